@@ -1,0 +1,17 @@
+#pragma once
+// Conversions between the program's UTF-8 strings and UTF-16, and counting in
+// UTF-16 code units where lengths and positions are specified that way.
+// Invalid UTF-8 sequences become U+FFFD; unpaired surrogates likewise.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kc::platform {
+
+std::u16string Utf8VersUtf16(std::string_view s);
+std::string Utf16VersUtf8(std::u16string_view s);
+// Number of UTF-16 code units of a UTF-8 text.
+size_t LongueurUtf16(std::string_view s);
+
+}  // namespace kc::platform
