@@ -52,29 +52,27 @@ bool TRegistre::LireEntier(HKEY racine, std::string_view cle, int, std::string_v
   return true;
 }
 
-bool TRegistre::EcrireChaine(HKEY racine, std::string_view cle, int, std::string_view nom, std::string_view valeur) {
+bool TRegistre::Ecrire(HKEY racine, std::string_view cle, std::string_view nom, const TValeurReglage& v) {
   Effacer();
   int s = TMagasinReglages::CreerCle(racine, cle);
   if (s != platform::kReglageOk)
     return Echec(Format("Échec de création de la clé de registre \"%s\". Erreur #%d", {cle, s}));
-  TValeurReglage v;
-  v.Chaine = std::string(valeur);
   if (TMagasinReglages::EcrireValeur(racine, cle, nom, v) != platform::kReglageOk)
     return Echec(Format("RegSetValueEx failed for path \"%s\" key \"%s\"", {cle, nom}));
   return true;
 }
 
+bool TRegistre::EcrireChaine(HKEY racine, std::string_view cle, int, std::string_view nom, std::string_view valeur) {
+  TValeurReglage v;
+  v.Chaine = std::string(valeur);
+  return Ecrire(racine, cle, nom, v);
+}
+
 bool TRegistre::EcrireEntier(HKEY racine, std::string_view cle, int, std::string_view nom, int32_t valeur) {
-  Effacer();
-  int s = TMagasinReglages::CreerCle(racine, cle);
-  if (s != platform::kReglageOk)
-    return Echec(Format("Échec de création de la clé de registre \"%s\". Erreur #%d", {cle, s}));
   TValeurReglage v;
   v.Genre = TValeurReglage::TGenre::Entier;
   v.Entier = valeur;
-  if (TMagasinReglages::EcrireValeur(racine, cle, nom, v) != platform::kReglageOk)
-    return Echec(Format("RegSetValueEx failed for path \"%s\" key \"%s\"", {cle, nom}));
-  return true;
+  return Ecrire(racine, cle, nom, v);
 }
 
 std::string TRegistre::LireChaineHKLM(std::string_view nom, std::string_view defaut) {

@@ -62,6 +62,7 @@ class TRegistre {
     FMessageErreur.clear();
   }
   bool Echec(std::string message);
+  bool Ecrire(HKEY racine, std::string_view cle, std::string_view nom, const platform::TValeurReglage& v);
 
   bool FErreur = false;
   std::string FMessageErreur;
