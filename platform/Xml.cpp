@@ -24,6 +24,21 @@ void InitialiserLibxml() {
 // Swallows libxml2's messages: errors are reported through exceptions.
 void SansMessage(void*, xmlErrorPtr) {}
 
+// Line ends as the parser leaves them: CR LF and a lone CR become LF.
+std::string FinsDeLigneXml(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      r += '\n';
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
 std::string S(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
@@ -123,7 +138,7 @@ std::optional<std::string> TNoeudXml::Valeur() const {
 void TNoeudXml::SetValeur(std::string_view valeur) {
   Verifier();
   xmlNodePtr n = N(FNoeud);
-  std::string v(valeur);
+  std::string v = FinsDeLigneXml(valeur);
   switch (n->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
@@ -402,7 +417,7 @@ TNoeudXml TDocumentXml::CreerElement(std::string_view nom) const {
 }
 
 TNoeudXml TDocumentXml::CreerTexte(std::string_view texte) const {
-  std::string v(texte);
+  std::string v = FinsDeLigneXml(texte);
   xmlNodePtr n = xmlNewDocText(FImpl->Doc, X(v));
   if (!n) throw EXmlErreur("Cannot create an XML text");
   FImpl->Detacher(n);
@@ -410,7 +425,7 @@ TNoeudXml TDocumentXml::CreerTexte(std::string_view texte) const {
 }
 
 TNoeudXml TDocumentXml::CreerCommentaire(std::string_view texte) const {
-  std::string v(texte);
+  std::string v = FinsDeLigneXml(texte);
   xmlNodePtr n = xmlNewDocComment(FImpl->Doc, X(v));
   if (!n) throw EXmlErreur("Cannot create an XML comment");
   FImpl->Detacher(n);
