@@ -91,4 +91,14 @@ int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_vi
   return Signe(r);
 }
 
+int32_t ComparerTextesSymboles(TForceCollation force, std::string_view a, std::string_view b) {
+  TClones& c = ClonesDuThread();
+  UErrorCode err = U_ZERO_ERROR;
+  UCollationResult r = c.departage[static_cast<size_t>(force)]->compareUTF8(
+      icu::StringPiece(a.data(), static_cast<int32_t>(a.size())), icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
+      err);
+  if (U_FAILURE(err)) return a < b ? -1 : (b < a ? 1 : 0);
+  return Signe(r);
+}
+
 }  // namespace kc::platform

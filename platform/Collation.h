@@ -21,6 +21,10 @@ enum class TForceCollation : uint8_t { Primaire, Secondaire, Tertiaire };
 // -1, 0 or 1.
 int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_view b);
 
+// The string-sort variant: punctuation and spaces count as symbols, sorted
+// before digits and letters, instead of weighing less than letters.
+int32_t ComparerTextesSymboles(TForceCollation force, std::string_view a, std::string_view b);
+
 // Shorthands: case ignored (secondary), case-sensitive (tertiary), accents and
 // case ignored (primary).
 inline int32_t ComparerTexte(std::string_view a, std::string_view b) {
