@@ -69,4 +69,10 @@ class ERangeError : public Exception {
   [[noreturn]] void Lever() const override { throw *this; }
 };
 
+// A silent exception: stops an operation without any message being shown.
+class EAbort : public Exception {
+ public:
+  explicit EAbort(std::string message = "Operation aborted") : Exception(std::move(message)) {}
+};
+
 }  // namespace kc

@@ -1,0 +1,94 @@
+#include "platform/Collation.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/stringpiece.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace kc::platform {
+
+namespace {
+
+// Each force has two collators: the main one, where punctuation is shifted
+// (ignorable at the levels compared), and the tie-breaker at the same
+// strength where punctuation counts (below every letter).
+constexpr size_t kNbForces = 3;
+
+struct TModeles {
+  std::array<std::unique_ptr<icu::Collator>, kNbForces> principal;
+  std::array<std::unique_ptr<icu::Collator>, kNbForces> departage;
+};
+
+UColAttributeValue Force(TForceCollation f) {
+  switch (f) {
+    case TForceCollation::Primaire: return UCOL_PRIMARY;
+    case TForceCollation::Secondaire: return UCOL_SECONDARY;
+    case TForceCollation::Tertiaire: return UCOL_TERTIARY;
+  }
+  return UCOL_SECONDARY;
+}
+
+std::unique_ptr<icu::Collator> Creer(TForceCollation f, bool decale) {
+  UErrorCode err = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(icu::Locale("fr", "FR"), err));
+  if (U_FAILURE(err) || !c) throw std::runtime_error("ICU: collator fr_FR unavailable");
+  c->setAttribute(UCOL_STRENGTH, Force(f), err);
+  c->setAttribute(UCOL_ALTERNATE_HANDLING, decale ? UCOL_SHIFTED : UCOL_NON_IGNORABLE, err);
+  c->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, err);
+  if (U_FAILURE(err)) throw std::runtime_error("ICU: collator attributes refused");
+  return c;
+}
+
+const TModeles& Modeles() {
+  static const TModeles modeles = [] {
+    TModeles m;
+    for (size_t i = 0; i < kNbForces; ++i) {
+      m.principal[i] = Creer(static_cast<TForceCollation>(i), true);
+      m.departage[i] = Creer(static_cast<TForceCollation>(i), false);
+    }
+    return m;
+  }();
+  return modeles;
+}
+
+// The clones of the calling thread.
+struct TClones {
+  std::array<std::unique_ptr<icu::Collator>, kNbForces> principal;
+  std::array<std::unique_ptr<icu::Collator>, kNbForces> departage;
+};
+
+TClones& ClonesDuThread() {
+  thread_local TClones clones = [] {
+    const TModeles& m = Modeles();
+    TClones c;
+    for (size_t i = 0; i < kNbForces; ++i) {
+      c.principal[i].reset(m.principal[i]->clone());
+      c.departage[i].reset(m.departage[i]->clone());
+      if (!c.principal[i] || !c.departage[i]) throw std::bad_alloc();
+    }
+    return c;
+  }();
+  return clones;
+}
+
+int32_t Signe(UCollationResult r) { return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0; }
+
+}  // namespace
+
+int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_view b) {
+  TClones& c = ClonesDuThread();
+  const size_t i = static_cast<size_t>(force);
+  UErrorCode err = U_ZERO_ERROR;
+  icu::StringPiece pa(a.data(), static_cast<int32_t>(a.size()));
+  icu::StringPiece pb(b.data(), static_cast<int32_t>(b.size()));
+  UCollationResult r = c.principal[i]->compareUTF8(pa, pb, err);
+  if (U_SUCCESS(err) && r == UCOL_EQUAL) r = c.departage[i]->compareUTF8(pa, pb, err);
+  if (U_FAILURE(err)) return a < b ? -1 : (b < a ? 1 : 0);
+  return Signe(r);
+}
+
+}  // namespace kc::platform

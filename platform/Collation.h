@@ -1,0 +1,36 @@
+#pragma once
+// Comparison of UTF-8 texts in the program's one locale (French), through ICU.
+// Three collators, built once per process and used from any thread (each
+// thread works on its own clone):
+//  - Secondaire: case ignored, accents not ('dupont' = 'DUPONT', 'e' < 'é');
+//    the default comparison of names and of every unique index on a text field.
+//  - Tertiaire: case-sensitive as well ('a' < 'A'); the sorted string sets.
+//  - Primaire: case and accents ignored ('e' = 'É').
+// In all three, hyphens, apostrophes, spaces and other punctuation weigh less
+// than any letter: they are ignored first and only break ties between texts
+// that are otherwise equal ("co-op" sorts after "coa" and beside "coop", but
+// differs from it).
+
+#include <cstdint>
+#include <string_view>
+
+namespace kc::platform {
+
+enum class TForceCollation : uint8_t { Primaire, Secondaire, Tertiaire };
+
+// -1, 0 or 1.
+int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_view b);
+
+// Shorthands: case ignored (secondary), case-sensitive (tertiary), accents and
+// case ignored (primary).
+inline int32_t ComparerTexte(std::string_view a, std::string_view b) {
+  return ComparerTextes(TForceCollation::Secondaire, a, b);
+}
+inline int32_t ComparerTexteSensibleCasse(std::string_view a, std::string_view b) {
+  return ComparerTextes(TForceCollation::Tertiaire, a, b);
+}
+inline int32_t ComparerTexteSansAccents(std::string_view a, std::string_view b) {
+  return ComparerTextes(TForceCollation::Primaire, a, b);
+}
+
+}  // namespace kc::platform

@@ -1,0 +1,86 @@
+#include "platform/Collation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+using kc::platform::ComparerTexte;
+using kc::platform::ComparerTexteSansAccents;
+using kc::platform::ComparerTexteSensibleCasse;
+
+namespace {
+
+struct Cas {
+  const char* a;
+  const char* b;
+  int secondaire;  // case ignored
+  int tertiaire;   // case-sensitive
+  int primaire;    // accents ignored
+};
+
+const Cas kCas[] = {
+    {"dupont", "DUPONT", 0, -1, 0},
+    {"dupont", "dupont", 0, 0, 0},
+    {"e", "\xC3\xA9", -1, -1, 0},              // e / é
+    {"\xC3\xA9t\xC3\xA9", "ETE", 1, 1, 0},     // été / ETE
+    {"abc", "abd", -1, -1, -1},
+    {"", "a", -1, -1, -1},
+    {"co-op", "coa", 1, 1, 1},                 // the hyphen weighs less than a letter
+    {"co-op", "cop", -1, -1, -1},
+    {"l'ami", "lamp", -1, -1, -1},             // the apostrophe likewise
+    {"l'ami", "lamb", 1, 1, 1},
+    {"\xC5\x93uvre", "oeuvre", 1, 1, 0},        // œuvre: oe with a mark
+    {"Zo\xC3\xA9", "zoe", 1, 1, 0},            // Zoé
+};
+
+TEST(Collation, TableDeCas) {
+  for (const Cas& c : kCas) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(ComparerTexte(c.a, c.b), c.secondaire);
+    EXPECT_EQ(ComparerTexte(c.b, c.a), -c.secondaire);
+    EXPECT_EQ(ComparerTexteSensibleCasse(c.a, c.b), c.tertiaire);
+    EXPECT_EQ(ComparerTexteSansAccents(c.a, c.b), c.primaire);
+  }
+}
+
+TEST(Collation, PonctuationDepartageSeulement) {
+  // Texts that differ only by a hyphen or an apostrophe are not equal (a unique
+  // index on names keeps both), and they sort beside each other.
+  EXPECT_NE(ComparerTexte("coop", "co-op"), 0);
+  EXPECT_NE(ComparerTexte("lami", "l'ami"), 0);
+  std::vector<std::string> v{"cop", "co-op", "coa", "coop", "COOP", "coo"};
+  std::stable_sort(v.begin(), v.end(),
+                   [](const std::string& a, const std::string& b) { return ComparerTexte(a, b) < 0; });
+  // "coop" and "COOP" are equal (case ignored) and keep their order.
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_EQ(v[0], "coa");
+  EXPECT_EQ(v[1], "coo");
+  EXPECT_EQ(v.back(), "cop");
+}
+
+TEST(Collation, Utf8Invalide) {
+  // Bad UTF-8 does not throw and compares consistently.
+  std::string bad = "a\xFF" "b";
+  EXPECT_EQ(ComparerTexte(bad, bad), 0);
+  EXPECT_EQ(ComparerTexte(bad, "zzz"), -ComparerTexte("zzz", bad));
+}
+
+TEST(Collation, PlusieursThreads) {
+  std::vector<std::thread> threads;
+  std::vector<int> erreurs(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &erreurs] {
+      for (int i = 0; i < 2000; ++i) {
+        if (ComparerTexte("Dupont", "dupont") != 0) ++erreurs[t];
+        if (ComparerTexteSensibleCasse("b", "a") != 1) ++erreurs[t];
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int e : erreurs) EXPECT_EQ(e, 0);
+}
+
+}  // namespace
