@@ -129,6 +129,17 @@ int32_t TBinaryFormatter::LireFlux(TStream& flux) {
 
 // Enumerations, sets and dynamic arrays
 
+namespace {
+
+// True when a bit is set below the element type's minimum in the first byte
+// or above its maximum in the last one.
+bool EnsembleHorsBornes(const uint8_t* octets, const TInfoType& info) {
+  unsigned bas = static_cast<unsigned>(info.Min % 8), haut = static_cast<unsigned>(info.Max % 8);
+  return (octets[0] & ((1u << bas) - 1)) != 0 || (octets[info.TailleEnsemble() - 1] & ~((2u << haut) - 1) & 0xFF) != 0;
+}
+
+}  // namespace
+
 int32_t TBinaryFormatter::EcrireValeur(const void* adresse, const TInfoType& info) {
   switch (info.Genre) {
     case TGenreType::Enumeration: {
@@ -141,11 +152,7 @@ int32_t TBinaryFormatter::EcrireValeur(const void* adresse, const TInfoType& inf
     case TGenreType::Ensemble: {
       size_t n = info.TailleEnsemble();
       auto* octets = static_cast<const uint8_t*>(adresse);
-      if (GetAvecExceptions()) {
-        int bas = static_cast<int>(info.Min % 8), haut = static_cast<int>(info.Max % 8);
-        if ((octets[0] & ((1u << bas) - 1)) != 0 || (octets[n - 1] & ~((2u << haut) - 1) & 0xFF) != 0)
-          throw ERangeError(SWriteError);
-      }
+      if (GetAvecExceptions() && EnsembleHorsBornes(octets, info)) throw ERangeError(SWriteError);
       return EcrireOctets(octets, static_cast<int32_t>(n));
     }
     case TGenreType::TableauDynamique: {
@@ -179,9 +186,7 @@ int32_t TBinaryFormatter::LireValeur(void* adresse, const TInfoType& info) {
       std::vector<uint8_t> octets(n);
       int32_t lu = LireOctets(octets.data(), static_cast<int32_t>(n));
       if (lu > 0) {
-        int bas = static_cast<int>(info.Min % 8), haut = static_cast<int>(info.Max % 8);
-        if ((octets[0] & ((1u << bas) - 1)) != 0 || (octets[n - 1] & ~((2u << haut) - 1) & 0xFF) != 0)
-          throw ERangeError(SReadError);
+        if (EnsembleHorsBornes(octets.data(), info)) throw ERangeError(SReadError);
         std::memcpy(adresse, octets.data(), n);
       }
       return lu;
