@@ -1,0 +1,73 @@
+#include "app/MessagesSimples.h"
+
+#include "core/DictionnaireExtensions.h"
+#include "platform/ThreadPrincipal.h"
+
+namespace kc {
+
+int ReponseSansAffichage(uint16_t boutons) { return (boutons & kbNon) ? mrNo : mrOk; }
+
+TPileGestionMessageSimple::TPileGestionMessageSimple(const Intf<IGestionMessageSimple>& premier) {
+  if (premier) FPile.push_back(premier);
+}
+
+int TPileGestionMessageSimple::AfficherMessage(bool afficher, const std::string& message, const std::string& titre,
+                                               uint8_t genre, uint16_t boutons, TControleFenetre* controle,
+                                               uint8_t optionA, uint8_t optionB, uint8_t optionC) {
+  if (FPile.empty()) return ReponseSansAffichage(boutons);
+  // Hold the handler: it may pop itself while its dialog is shown.
+  Intf<IGestionMessageSimple> haut = FPile.back();
+  return haut->AfficherMessage(afficher, message, titre, genre, boutons, controle, optionA, optionB, optionC);
+}
+
+int TPileGestionMessageSimple::AfficherMessageAvecDelai(const std::string& message, const std::string& titre,
+                                                        uint32_t delaiMs, uint8_t genre, uint16_t boutons,
+                                                        uint8_t optionB, uint8_t optionC) {
+  if (FPile.empty()) return mrNone;
+  Intf<IGestionMessageSimple> haut = FPile.back();
+  return haut->AfficherMessageAvecDelai(message, titre, delaiMs, genre, boutons, optionB, optionC);
+}
+
+void TPileGestionMessageSimple::Empiler(const Intf<IGestionMessageSimple>& gestionnaire) {
+  FPile.push_back(gestionnaire);
+}
+
+void TPileGestionMessageSimple::Depiler() {
+  if (!FPile.empty()) FPile.pop_back();
+}
+
+Intf<IPileGestionMessageSimple> GestionnaireMessages() {
+  if (!platform::EstThreadPrincipal()) return nullptr;
+  return TSingletonDictionnaireExtensions::TryGet<IPileGestionMessageSimple>();
+}
+
+int AfficherMessageSimple(bool afficher, const std::string& message, const std::string& titre, uint8_t genre,
+                          uint16_t boutons, TControleFenetre* controle, uint8_t optionA, uint8_t optionB,
+                          uint8_t optionC) {
+  Intf<IPileGestionMessageSimple> pile = GestionnaireMessages();
+  if (!pile) return ReponseSansAffichage(boutons);
+  return pile->AfficherMessage(afficher, message, titre, genre, boutons, controle, optionA, optionB, optionC);
+}
+
+int AfficherMessageAvecDelai(const std::string& message, const std::string& titre, uint32_t delaiMs, uint8_t genre,
+                             uint16_t boutons, uint8_t optionB, uint8_t optionC) {
+  Intf<IPileGestionMessageSimple> pile = GestionnaireMessages();
+  if (!pile) return ReponseSansAffichage(boutons);
+  return pile->AfficherMessageAvecDelai(message, titre, delaiMs, genre, boutons, optionB, optionC);
+}
+
+int MessageConfirmation(const std::string& message, const std::string& titre) {
+  return AfficherMessageSimple(true, message, titre, kmConfirmation, kbOui | kbNon, nullptr, 0, 1, 0);
+}
+
+int MessageInformation(const std::string& message, const std::string& titre) {
+  return AfficherMessageSimple(true, message, titre, kmInformation, kbOk, nullptr, 0, 1, 0);
+}
+
+int MessageErreur(const std::string& message) { return MessageErreurAvecTitre(message, ""); }
+
+int MessageErreurAvecTitre(const std::string& message, const std::string& titre) {
+  return AfficherMessageSimple(true, message, titre, kmErreur, kbOk, nullptr, 0, 1, 0);
+}
+
+}  // namespace kc

@@ -1,0 +1,93 @@
+#pragma once
+// The simple-message layer: information, confirmation and error messages that
+// any part of the program shows without knowing how they are drawn. Each
+// request goes to the handler on top of the handler stack registered in the
+// extension registry (IPileGestionMessageSimple). With no handler (none
+// registered, or a call off the main thread) the request is answered at once
+// without display: No when the buttons offer No, else OK; never Yes, so that
+// nothing unseen is ever confirmed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Interface.h"
+#include "core/ObjetInterfacable.h"
+
+namespace kc {
+
+// A window control shown inside a dialog (defined by the window subsystems).
+class TControleFenetre;
+
+// Modal results.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+
+// Kinds of message.
+inline constexpr uint8_t kmInformation = 0;
+inline constexpr uint8_t kmConfirmation = 1;
+inline constexpr uint8_t kmErreur = 3;
+inline constexpr uint8_t kmFiche = 4;
+
+// Buttons (bits of a 16-bit set).
+inline constexpr uint16_t kbOui = 1 << 0;
+inline constexpr uint16_t kbNon = 1 << 1;
+inline constexpr uint16_t kbOk = 1 << 3;
+
+struct IGestionMessageSimple : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{EA0808FA-1677-44C4-83C8-C5A7B6E6B68E}");
+  virtual int AfficherMessage(bool afficher, const std::string& message, const std::string& titre, uint8_t genre,
+                              uint16_t boutons, TControleFenetre* controle, uint8_t optionA, uint8_t optionB,
+                              uint8_t optionC) = 0;
+  // The dialog closes by itself after delaiMs.
+  virtual int AfficherMessageAvecDelai(const std::string& message, const std::string& titre, uint32_t delaiMs,
+                                       uint8_t genre, uint16_t boutons, uint8_t optionB, uint8_t optionC) = 0;
+  virtual bool MessageEnCours() = 0;
+};
+
+struct IPileGestionMessageSimple : IGestionMessageSimple {
+  static constexpr TGUID IID = TGUID::Parse("{3E7C1A90-55B2-4D0F-8E61-2B9D4F7A0C13}");
+  virtual void Empiler(const Intf<IGestionMessageSimple>& gestionnaire) = 0;
+  // Drops the top handler (nothing when empty).
+  virtual void Depiler() = 0;
+};
+
+// The answer given without display: No when the buttons offer No, else OK.
+int ReponseSansAffichage(uint16_t boutons);
+
+// A stack of handlers: every request goes unchanged to the handler on top.
+class TPileGestionMessageSimple : public TImplemente<TObjetInterfacable, IPileGestionMessageSimple> {
+ public:
+  explicit TPileGestionMessageSimple(const Intf<IGestionMessageSimple>& premier = nullptr);
+
+  int AfficherMessage(bool afficher, const std::string& message, const std::string& titre, uint8_t genre,
+                      uint16_t boutons, TControleFenetre* controle, uint8_t optionA, uint8_t optionB,
+                      uint8_t optionC) override;
+  int AfficherMessageAvecDelai(const std::string& message, const std::string& titre, uint32_t delaiMs, uint8_t genre,
+                               uint16_t boutons, uint8_t optionB, uint8_t optionC) override;
+  bool MessageEnCours() override { return false; }
+  void Empiler(const Intf<IGestionMessageSimple>& gestionnaire) override;
+  void Depiler() override;
+
+ private:
+  std::vector<Intf<IGestionMessageSimple>> FPile;
+};
+
+// The handler stack of this thread: the registered one on the main thread,
+// null elsewhere or when none is registered.
+Intf<IPileGestionMessageSimple> GestionnaireMessages();
+
+int AfficherMessageSimple(bool afficher, const std::string& message, const std::string& titre, uint8_t genre,
+                          uint16_t boutons, TControleFenetre* controle, uint8_t optionA, uint8_t optionB,
+                          uint8_t optionC);
+int AfficherMessageAvecDelai(const std::string& message, const std::string& titre, uint32_t delaiMs, uint8_t genre,
+                             uint16_t boutons, uint8_t optionB, uint8_t optionC);
+// Yes and No; callers compare the result with mrYes.
+int MessageConfirmation(const std::string& message, const std::string& titre);
+int MessageInformation(const std::string& message, const std::string& titre);
+int MessageErreur(const std::string& message);
+int MessageErreurAvecTitre(const std::string& message, const std::string& titre);
+
+}  // namespace kc

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/MessagesSimples.h"
+#include "core/DictionnaireExtensions.h"
+
+using namespace kc;
+
+namespace {
+
+// Records what it is asked and answers a fixed result.
+class TGestionnaireTest : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
+ public:
+  explicit TGestionnaireTest(int reponse) : FReponse(reponse) {}
+  int AfficherMessage(bool afficher, const std::string& message, const std::string& titre, uint8_t genre,
+                      uint16_t boutons, TControleFenetre*, uint8_t a, uint8_t b, uint8_t c) override {
+    ++Appels;
+    Afficher = afficher;
+    Message = message;
+    Titre = titre;
+    Genre = genre;
+    Boutons = boutons;
+    Options = a * 100 + b * 10 + c;
+    return FReponse;
+  }
+  int AfficherMessageAvecDelai(const std::string& message, const std::string&, uint32_t delai, uint8_t, uint16_t,
+                               uint8_t, uint8_t) override {
+    ++Appels;
+    Message = message;
+    Delai = delai;
+    return FReponse;
+  }
+  bool MessageEnCours() override { return true; }
+
+  int Appels = 0;
+  bool Afficher = false;
+  std::string Message, Titre;
+  int Genre = -1, Boutons = -1, Options = -1;
+  uint32_t Delai = 0;
+
+ private:
+  int FReponse;
+};
+
+class Messages : public ::testing::Test {
+ protected:
+  void TearDown() override { TSingletonDictionnaireExtensions::Finaliser(); }
+  Intf<IPileGestionMessageSimple> Enregistrer(const Intf<IGestionMessageSimple>& premier) {
+    auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(premier);
+    TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
+    return pile;
+  }
+};
+
+}  // namespace
+
+TEST_F(Messages, WithoutHandlerNothingUnseenIsConfirmed) {
+  EXPECT_EQ(MessageConfirmation("Supprimer ?", ""), mrNo);
+  EXPECT_EQ(MessageInformation("i", ""), mrOk);
+  EXPECT_EQ(MessageErreur("e"), mrOk);
+  EXPECT_EQ(AfficherMessageSimple(false, "m", "", 5, kbOui, nullptr, 0, 1, 0), mrOk);
+  EXPECT_EQ(AfficherMessageAvecDelai("m", "", 10, 1, kbOui | kbNon, 1, 0), mrNo);
+}
+
+TEST_F(Messages, EmptyStackAnswersWithoutDisplay) {
+  auto pile = Enregistrer(nullptr);
+  EXPECT_EQ(MessageConfirmation("Supprimer ?", ""), mrNo);
+  EXPECT_EQ(MessageErreurAvecTitre("e", "t"), mrOk);
+  EXPECT_EQ(AfficherMessageAvecDelai("m", "", 10, 1, kbOui | kbNon, 1, 0), mrNone);
+}
+
+TEST_F(Messages, RequestGoesUnchangedToTheTopHandler) {
+  auto bas = Intf<TGestionnaireTest>(Nouveau<TGestionnaireTest>(mrOk));
+  auto haut = Intf<TGestionnaireTest>(Nouveau<TGestionnaireTest>(mrYes));
+  auto pile = Enregistrer(Intf<IGestionMessageSimple>(bas.get()));
+  pile->Empiler(Intf<IGestionMessageSimple>(haut.get()));
+
+  EXPECT_EQ(MessageConfirmation("Continuer ?", "Titre"), mrYes);
+  EXPECT_EQ(haut->Appels, 1);
+  EXPECT_EQ(bas->Appels, 0);
+  EXPECT_TRUE(haut->Afficher);
+  EXPECT_EQ(haut->Message, "Continuer ?");
+  EXPECT_EQ(haut->Titre, "Titre");
+  EXPECT_EQ(haut->Genre, kmConfirmation);
+  EXPECT_EQ(haut->Boutons, 3);
+  EXPECT_EQ(haut->Options, 10);
+
+  EXPECT_EQ(AfficherMessageAvecDelai("d", "", 1500, 0, kbOk, 1, 0), mrYes);
+  EXPECT_EQ(haut->Delai, 1500u);
+
+  pile->Depiler();
+  EXPECT_EQ(MessageErreur("Erreur"), mrOk);
+  EXPECT_EQ(bas->Appels, 1);
+  EXPECT_EQ(bas->Genre, kmErreur);
+  EXPECT_EQ(bas->Boutons, 8);
+  EXPECT_EQ(bas->Titre, "");
+  pile->Depiler();
+  pile->Depiler();  // popping an empty stack does nothing
+  EXPECT_EQ(MessageInformation("i", ""), mrOk);
+}
+
+TEST_F(Messages, OffTheMainThreadNothingIsShown) {
+  auto h = Intf<TGestionnaireTest>(Nouveau<TGestionnaireTest>(mrYes));
+  auto pile = Enregistrer(Intf<IGestionMessageSimple>(h.get()));
+  int reponse = -1;
+  std::thread t([&] { reponse = MessageConfirmation("Supprimer ?", ""); });
+  t.join();
+  EXPECT_EQ(reponse, mrNo);
+  EXPECT_EQ(h->Appels, 0);
+}
