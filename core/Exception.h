@@ -62,10 +62,13 @@ class EFCreateError : public EStreamError {
   [[noreturn]] void Lever() const override { throw *this; }
 };
 
-// A value outside the range of its type (an enumeration or set read back).
+// A value outside its range: a position outside the elements of a list or an
+// array ("Range check error"), an enumeration or set value outside its type
+// (with the stream's read or write error message).
 class ERangeError : public Exception {
  public:
-  using Exception::Exception;
+  ERangeError() : Exception("Range check error") {}
+  explicit ERangeError(std::string message) : Exception(std::move(message)) {}
   [[noreturn]] void Lever() const override { throw *this; }
 };
 
@@ -73,16 +76,7 @@ class ERangeError : public Exception {
 class EAbort : public Exception {
  public:
   explicit EAbort(std::string message = "Operation aborted") : Exception(std::move(message)) {}
-};
-
-}  // namespace kc
-
-namespace kc {
-
-// A position outside the elements of a list or an array.
-class ERangeError : public Exception {
- public:
-  ERangeError() : Exception("Range check error") {}
+  [[noreturn]] void Lever() const override { throw *this; }
 };
 
 }  // namespace kc
