@@ -88,21 +88,20 @@ HRESULT ProxyQueryInterface(TConcentrateurDInterface* hub, IInterface* proxy, co
   return resultat;
 }
 
-int32_t ProxyAddRef(TConcentrateurDInterface* hub, IInterface* proxy) {
+namespace {
+// _AddRef (1) or _Release (2) through the hub.
+int32_t AppelerCompteur(TConcentrateurDInterface* hub, IInterface* proxy, int32_t indice) {
   int32_t resultat = 0;
   void* valeurs[1] = {&resultat};
   TCadreAppel cadre(proxy, valeurs);
-  hub->Invoquer(1, cadre);
+  hub->Invoquer(indice, cadre);
   return resultat;
 }
+}  // namespace
 
-int32_t ProxyRelease(TConcentrateurDInterface* hub, IInterface* proxy) {
-  int32_t resultat = 0;
-  void* valeurs[1] = {&resultat};
-  TCadreAppel cadre(proxy, valeurs);
-  hub->Invoquer(2, cadre);
-  return resultat;
-}
+int32_t ProxyAddRef(TConcentrateurDInterface* hub, IInterface* proxy) { return AppelerCompteur(hub, proxy, 1); }
+
+int32_t ProxyRelease(TConcentrateurDInterface* hub, IInterface* proxy) { return AppelerCompteur(hub, proxy, 2); }
 
 bool DispatcherIInterface(IInterface* cible, int32_t indice, TCadreAppel& cadre) {
   switch (indice) {

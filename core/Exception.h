@@ -25,4 +25,10 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// A silent exception: stops an operation without any message being shown.
+class EAbort : public Exception {
+ public:
+  explicit EAbort(std::string message = "Operation aborted") : Exception(std::move(message)) {}
+};
+
 }  // namespace kc

@@ -1,7 +1,33 @@
-// ServiceWeb: the program routine chooses the mode from the command line.
+// ServiceWeb: the program routine chooses the mode from the command line and
+// the application object runs its phases.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-  std::fprintf(stderr, "ServiceWeb: no mode is built yet.\n");
-  return 1;
+#include "app/LigneDeCommande.h"
+#include "app/ServicesApplication.h"
+#include "app/modes/ProgrammeServiceWeb.h"
+#include "core/DictionnaireExtensions.h"
+#include "core/Empreintes.h"
+
+int main(int argc, char** argv) {
+  using namespace kc;
+  TLigneDeCommande::DefinirParametres(std::vector<std::string>(argv, argv + argc));
+  TApplicationNorvelVcl::AjouterProcedureInitialisation([] { TSingletonCryptographieMS::Initialiser(); });
+  int code = 0;
+  try {
+    TApplicationNorvel& application = ProgrammeServiceWeb();
+    application.Execute();
+    code = application.CodeDeSortie();
+  } catch (const std::exception& e) {
+    // What leaves the program routine or the phases unhandled ends the process.
+    std::fprintf(stderr, "ServiceWeb : %s\n", e.what());
+    code = 1;
+  }
+  // End of the program: the application, then the singletons.
+  TInstanceApplicationNorvel::Liberer();
+  TServicesApplication::Finaliser();
+  TSingletonDictionnaireExtensions::Finaliser();
+  TSingletonCryptographieMS::Finaliser();
+  return code;
 }

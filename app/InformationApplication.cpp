@@ -1,0 +1,105 @@
+#include "app/InformationApplication.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "app/LigneDeCommande.h"
+#include "core/Empreintes.h"
+
+namespace kc {
+
+const char* CodeGenreApplication(TypeGenreApplicationNorvel genre) {
+  static constexpr const char* kCodes[] = {"MONOPOSTE",  "CLIENT",           "SERVEUR",         "RELAIS",
+                                           "POINTNET",   "CONTROLEUR",       "SERVICEWEB",      "ADMINSERVEUR",
+                                           "ADMINRELAIS", "ADMINSERVEURHTTP", "ADMINCONTROLEUR", "ADMINSERVICEWEB",
+                                           "PROFNOTE",   "INDEFINI"};
+  return genre <= ROZ_Indefini ? kCodes[genre] : kCodes[ROZ_Indefini];
+}
+
+std::string NomAvecGenre(const std::string& nom, TypeGenreApplicationNorvel genre) {
+  switch (genre) {
+    case ROZ_Monoposte: return nom + " Monoposte";
+    case ROZ_Client: return "Client " + nom;
+    case ROZ_ServeurDonnees: return "Serveur " + nom;
+    case ROZ_Relais: return nom + " Relais";
+    case ROZ_ServeurHttp: return nom + ".net";
+    case ROZ_Controleur: return "Contrôleur " + nom;
+    case ROZ_ServiceWeb: return "Service web " + nom;
+    case ROZ_Indefini: return "Application " + nom;
+    default: return nom;
+  }
+}
+
+TInformationApplicationKC::TInformationApplicationKC(TypeGenreApplicationNorvel genre, TNumerosVersion version)
+    : FGenre(genre), FVersion(std::move(version)) {
+  FNomApplication = NomAvecGenre(FNomProduit, FGenre);
+  FNomVersion = FVersion.empty() ? std::string() : NomDeVersion(FVersion[0]);
+}
+
+std::string TInformationApplicationKC::NomDeVersion(int majeure) {
+  return std::to_string(majeure > 3 ? majeure + 2002 : majeure);
+}
+
+namespace {
+
+std::string Numeros(const TNumerosVersion& v, size_t debut, size_t fin) {
+  std::string r;
+  for (size_t i = debut; i < fin && i < v.size(); ++i) {
+    if (i > debut) r += ".";
+    r += std::to_string(v[i]);
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string TInformationApplicationKC::TexteVersionDe(const TNumerosVersion& version, int, uint32_t drapeaux) {
+  std::string t = (drapeaux & 1) ? std::string() : (drapeaux & 2) ? FNomApplication : FNomProduit;
+  if (version.empty()) return t;
+  if (version[0] > 3) {
+    t += " " + NomDeVersion(version[0]);
+    if (version.size() >= 2) t += " - " + Numeros(version, 1, version.size());
+  } else {
+    t += " " + Numeros(version, 0, std::max<size_t>(2, version.size()));
+  }
+  return t;
+}
+
+std::string TInformationApplicationKC::TexteProduitVersion(const TNumerosVersion& version, int nombre,
+                                                           TypeGenreApplicationNorvel genre, uint8_t produit,
+                                                           uint32_t drapeaux) {
+  if (produit == kProduitKaleidochrone) {
+    std::string t = (drapeaux & 1) ? std::string() : (drapeaux & 2) ? NomAvecGenre(FNomProduit, genre) : FNomProduit;
+    return t + TexteVersionDe(version, nombre, 1);
+  }
+  return Numeros(version, 0, static_cast<size_t>(std::max(nombre, 0)));
+}
+
+Intf<IInformationApplication> CreerInformationApplication() {
+  return NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
+}
+
+std::string CheminExecutable() {
+  char chemin[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+  if (n <= 0) return TLigneDeCommande::ParametresBruts().empty() ? std::string() : TLigneDeCommande::ParametresBruts()[0];
+  return std::string(chemin, static_cast<size_t>(n));
+}
+
+std::string NomContexteParDefaut(const std::string& cheminExecutable) {
+  std::string majuscules = cheminExecutable;
+  for (char& c : majuscules)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // The digest read as a GUID (first three fields little-endian), in registry form.
+  return EmpreinteMD5(std::string_view(majuscules)).Valeur.ToString();
+}
+
+Intf<IContexteExecution> CreerContexteExecution(const std::string& nom) {
+  std::string n = nom;
+  if (n.empty()) TLigneDeCommande::ValeurParam("Plannings", n);
+  if (n.empty()) n = NomContexteParDefaut(CheminExecutable());
+  return NouvelleInterface<IContexteExecution, TContexteExecution>(uint8_t{1}, n);
+}
+
+}  // namespace kc

@@ -1,0 +1,93 @@
+#include "app/ServicesApplication.h"
+
+#include <algorithm>
+
+namespace kc {
+
+namespace {
+
+using Liste = std::vector<Intf<IServiceNorvel>>;
+constexpr int kBandes = 3;
+
+// One list per (trigger, band), at trigger * 3 + band.
+std::unique_ptr<std::array<Liste, 6>>& Listes() {
+  static std::unique_ptr<std::array<Liste, 6>> l;
+  return l;
+}
+
+std::array<Liste, 6>& LesListes() {
+  auto& l = Listes();
+  if (!l) l = std::make_unique<std::array<Liste, 6>>();
+  return *l;
+}
+
+// Leaves the service when the pass ends, also by an exception.
+struct Sortie {
+  IServiceNorvel* s;
+  ~Sortie() { s->Sortir(); }
+};
+
+}  // namespace
+
+bool TServicesApplication::Ajouter(const Intf<IServiceNorvel>& service, TypeDeclenchementServiceNorvel declenchement,
+                                   TypePrioriteServiceNorvel priorite, bool activer) {
+  auto& listes = LesListes();
+  bool deplace = Enlever(service);
+  listes[declenchement * kBandes + priorite].push_back(service);
+  if (activer) service->SetActif(true);
+  return !deplace;
+}
+
+bool TServicesApplication::Enlever(const Intf<IServiceNorvel>& service) {
+  auto& l = Listes();
+  if (!l) return false;
+  bool enleve = false;
+  for (int d = 0; d < 2; ++d)
+    for (int b = 0; b < kBandes; ++b) {
+      Liste& liste = (*l)[d * kBandes + b];
+      auto it = std::find(liste.begin(), liste.end(), service);
+      if (it != liste.end()) {
+        Intf<IServiceNorvel> garde = *it;  // released after the list is consistent
+        liste.erase(it);
+        enleve = true;
+        break;
+      }
+    }
+  return enleve;
+}
+
+bool TServicesApplication::Invoquer(TypeDeclenchementServiceNorvel declenchement) {
+  auto& listes = LesListes();
+  bool resultat = true;
+  for (int b = 0; b < kBandes; ++b) {
+    const Liste instantane = listes[declenchement * kBandes + b];
+    for (const Intf<IServiceNorvel>& s : instantane) {
+      if (!s->EstActif() || !s->Entrer()) continue;
+      Sortie sortie{s.get()};
+      resultat = s->Executer() && resultat;
+    }
+  }
+  return resultat;
+}
+
+void TServicesApplication::Arreter() {
+  for (Liste& liste : LesListes()) {
+    const Liste instantane = liste;
+    for (const Intf<IServiceNorvel>& s : instantane) s->SetActif(false);
+  }
+}
+
+void TServicesApplication::Finaliser() {
+  std::unique_ptr<std::array<Liste, 6>> l = std::move(Listes());
+  l.reset();
+}
+
+bool TServicesApplication::ListesCreees() { return Listes() != nullptr; }
+
+bool TServiceNorvelNonReentrant::Entrer() {
+  if (FEnExecution != 0) return false;
+  FEnExecution = 1;
+  return true;
+}
+
+}  // namespace kc

@@ -1,0 +1,84 @@
+#include "core/Empreintes.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/Format.h"
+#include "core/Hexa.h"
+#include "platform/Hachage.h"
+
+namespace kc {
+
+void TSingletonCryptographieMS::Initialiser() {
+  if (!platform::ChargerAlgorithmesHachage())
+    throw Exception(Format("Le fournisseur cryptographique \"%s\" n'a pas pu être chargé.",
+                           {platform::NomFournisseurHachage()}));
+}
+
+void TSingletonCryptographieMS::Finaliser() { platform::LibererAlgorithmesHachage(); }
+
+namespace {
+
+platform::TAlgorithmeHachage Algorithme(uint32_t identifiant) {
+  switch (identifiant) {
+    case CALG_MD5: return platform::TAlgorithmeHachage::MD5;
+    case CALG_SHA1: return platform::TAlgorithmeHachage::SHA1;
+    case CALG_SHA_256: return platform::TAlgorithmeHachage::SHA256;
+    default: throw CreerExceptionHachage(EINVAL, "algorithme de hachage inconnu");
+  }
+}
+
+}  // namespace
+
+void CalculerEmpreinte(uint32_t algorithme, const void* donnees, size_t taille, size_t tailleAttendue,
+                       uint8_t* empreinte) {
+  TSingletonCryptographieMS::Initialiser();
+  size_t longueur;
+  uint8_t tampon[64];
+  try {
+    platform::THachage h(Algorithme(algorithme));
+    h.Ajouter(donnees, taille);
+    longueur = h.Terminer(tampon, sizeof tampon);
+  } catch (const platform::EErreurHachage& e) {
+    throw CreerExceptionHachage(static_cast<int64_t>(e.Code), e.what());
+  }
+  if (longueur != tailleAttendue) throw Exception("La valeur de hachage n'a pas la taille attendue");
+  std::memcpy(empreinte, tampon, longueur);
+}
+
+TypeEmpreinteMD5 EmpreinteMD5(const void* donnees, size_t taille) {
+  uint8_t o[16];
+  CalculerEmpreinte(CALG_MD5, donnees, taille, 16, o);
+  return TypeEmpreinteMD5::DepuisOctets(o);
+}
+
+TypeEmpreinteMD5 EmpreinteMD5(const std::vector<uint8_t>& octets) { return EmpreinteMD5(octets.data(), octets.size()); }
+
+TypeEmpreinteMD5 EmpreinteMD5(std::string_view texte) { return EmpreinteMD5(texte.data(), texte.size()); }
+
+std::array<uint8_t, 32> EmpreinteSHA256(const void* donnees, size_t taille) {
+  std::array<uint8_t, 32> r{};
+  CalculerEmpreinte(CALG_SHA_256, donnees, taille, 32, r.data());
+  return r;
+}
+
+std::string EmpreinteMD5EnHexa(const TypeEmpreinteMD5& empreinte) {
+  auto o = empreinte.Octets();
+  return OctetsEnHexa(o.data(), o.size());
+}
+
+Exception CreerExceptionSysteme(std::string_view format, int64_t code, std::string_view message) {
+  return Exception(Format(format, {code, std::string(message)}));
+}
+
+Exception CreerExceptionSysteme(std::string_view format, int code) {
+  return CreerExceptionSysteme(format, static_cast<int64_t>(code), std::strerror(code));
+}
+
+Exception CreerExceptionSystemeDerniereErreur(std::string_view format) { return CreerExceptionSysteme(format, errno); }
+
+Exception CreerExceptionHachage(int64_t code, std::string_view message) {
+  return CreerExceptionSysteme("Échec de l'opération de hachage (0x%0:.8x) : %1:s", code, message);
+}
+
+}  // namespace kc

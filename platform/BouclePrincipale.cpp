@@ -1,0 +1,135 @@
+#include "platform/BouclePrincipale.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <map>
+#include <optional>
+
+namespace kc::platform {
+
+namespace asio = boost::asio;
+using Horloge = std::chrono::steady_clock;
+
+struct TBouclePrincipale::TEtat {
+  asio::io_context io;
+  asio::executor_work_guard<asio::io_context::executor_type> garde{io.get_executor()};
+  std::atomic<int64_t> enAttente{0};
+  struct TMinuterie {
+    Horloge::time_point echeance;
+    Horloge::duration periode;
+    std::function<void()> action;
+    bool repeter;
+  };
+  std::map<uint64_t, TMinuterie> minuteries;
+  uint64_t prochainId = 1;
+  std::optional<asio::signal_set> signaux;
+
+  // The timer due first, or none.
+  std::map<uint64_t, TMinuterie>::iterator Prochaine() {
+    auto meilleure = minuteries.end();
+    for (auto it = minuteries.begin(); it != minuteries.end(); ++it)
+      if (meilleure == minuteries.end() || it->second.echeance < meilleure->second.echeance) meilleure = it;
+    return meilleure;
+  }
+};
+
+TBouclePrincipale& TBouclePrincipale::Instance() {
+  static TBouclePrincipale boucle;
+  return boucle;
+}
+
+TBouclePrincipale::TBouclePrincipale() : F(std::make_unique<TEtat>()) {}
+
+TBouclePrincipale::~TBouclePrincipale() = default;
+
+asio::io_context& TBouclePrincipale::Contexte() { return F->io; }
+
+void TBouclePrincipale::ApresFork() { F->io.notify_fork(asio::execution_context::fork_child); }
+
+void TBouclePrincipale::Poster(std::function<void()> travail) {
+  ++F->enAttente;
+  asio::post(F->io, [this, travail = std::move(travail)] {
+    --F->enAttente;
+    travail();
+  });
+}
+
+void TBouclePrincipale::DemanderFin() {
+  Poster([this] {
+    if (SurQuitter) SurQuitter();
+    FTermine = true;
+  });
+}
+
+bool TBouclePrincipale::FileVide() const {
+  if (F->enAttente.load() > 0) return false;
+  auto it = F->Prochaine();
+  return it == F->minuteries.end() || it->second.echeance > Horloge::now();
+}
+
+bool TBouclePrincipale::TraiterUnMessage() {
+  if (F->io.poll_one()) return true;
+  auto it = F->Prochaine();
+  if (it == F->minuteries.end() || it->second.echeance > Horloge::now()) return false;
+  std::function<void()> action = it->second.action;  // the action may remove its timer
+  if (it->second.repeter)
+    it->second.echeance = Horloge::now() + it->second.periode;
+  else
+    F->minuteries.erase(it);
+  action();
+  return true;
+}
+
+void TBouclePrincipale::AttendreMessage() {
+  auto it = F->Prochaine();
+  if (it == F->minuteries.end())
+    F->io.run_one();
+  else if (it->second.echeance > Horloge::now())
+    F->io.run_one_until(it->second.echeance);
+}
+
+void TBouclePrincipale::TraiterMessage() {
+  if (TraiterUnMessage()) return;
+  bool fini = true;
+  if (SurInactivite) fini = SurInactivite();
+  if (fini) AttendreMessage();
+}
+
+uint64_t TBouclePrincipale::AjouterMinuterie(std::chrono::milliseconds periode, std::function<void()> action,
+                                             bool repeter) {
+  uint64_t id = F->prochainId++;
+  F->minuteries[id] = {Horloge::now() + periode, periode, std::move(action), repeter};
+  return id;
+}
+
+void TBouclePrincipale::SupprimerMinuterie(uint64_t id) { F->minuteries.erase(id); }
+
+void TBouclePrincipale::ArreterSurSignaux(bool actif) {
+  if (!actif) {
+    if (F->signaux) {
+      boost::system::error_code ec;
+      F->signaux->clear(ec);  // back to the default dispositions
+      F->signaux.reset();
+    }
+    return;
+  }
+  if (F->signaux) return;
+  F->signaux.emplace(F->io, SIGTERM, SIGINT);
+  // Each signal is a message: it posts the quit request, and waits again.
+  struct Attente {
+    TBouclePrincipale* boucle;
+    void operator()(const boost::system::error_code& ec, int) const {
+      if (ec || !boucle->F->signaux) return;
+      boucle->DemanderFin();
+      boucle->F->signaux->async_wait(*this);
+    }
+  };
+  F->signaux->async_wait(Attente{this});
+}
+
+}  // namespace kc::platform

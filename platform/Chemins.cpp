@@ -1,0 +1,66 @@
+#include "platform/Chemins.h"
+
+#include <vector>
+
+namespace kc::platform {
+
+std::string CheminLinux(std::string_view stocke) {
+  std::string r;
+  r.reserve(stocke.size());
+  for (char c : stocke) {
+    if (EstSeparateur(c)) {
+      if (r.empty() || r.back() != '/') r += '/';
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
+namespace {
+
+bool ADesLettreLecteur(std::string_view s) {
+  return s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+}
+
+}  // namespace
+
+std::string JoindreSousRacine(std::string_view racine, std::string_view nom) {
+  auto refuser = [&](const char* pourquoi) -> void {
+    throw EErreurChemin("Path '" + std::string(nom) + "' refused: " + pourquoi);
+  };
+  if (nom.empty()) refuser("empty name");
+  if (nom.find('\0') != std::string_view::npos) refuser("NUL character");
+  if (EstSeparateur(nom.front())) refuser("absolute path");
+  if (ADesLettreLecteur(nom)) refuser("drive letter");
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= nom.size()) {
+    size_t j = i;
+    while (j < nom.size() && !EstSeparateur(nom[j])) ++j;
+    std::string_view part = nom.substr(i, j - i);
+    if (part == "..") {
+      if (parts.empty()) refuser("'..' leaves its root");
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.emplace_back(part);
+    }
+    i = j + 1;
+  }
+  std::string r = CheminLinux(racine);
+  for (const auto& p : parts) {
+    if (!r.empty() && r.back() != '/') r += '/';
+    r += p;
+  }
+  return r;
+}
+
+bool EstNomSimple(std::string_view nom) {
+  if (nom.empty() || nom == "." || nom == "..") return false;
+  for (char c : nom)
+    if (EstSeparateur(c) || c == '\0') return false;
+  if (ADesLettreLecteur(nom)) return false;
+  return true;
+}
+
+}  // namespace kc::platform

@@ -1,0 +1,87 @@
+#include "platform/Hachage.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include <array>
+#include <mutex>
+
+namespace kc::platform {
+
+namespace {
+
+constexpr const char* kNoms[] = {"MD5", "SHA1", "SHA256"};
+
+struct TAlgorithmes {
+  std::mutex verrou;
+  std::array<EVP_MD*, 3> md{};
+  bool charges = false;
+};
+
+TAlgorithmes& Algorithmes() {
+  static TAlgorithmes a;
+  return a;
+}
+
+[[noreturn]] void Erreur() {
+  unsigned long code = ERR_get_error();
+  char texte[256] = "erreur inconnue de la bibliothèque de chiffrement";
+  if (code) ERR_error_string_n(code, texte, sizeof texte);
+  ERR_clear_error();
+  throw EErreurHachage(code, texte);
+}
+
+const EVP_MD* Algorithme(TAlgorithmeHachage a) {
+  if (!ChargerAlgorithmesHachage()) Erreur();
+  return Algorithmes().md[static_cast<size_t>(a)];
+}
+
+}  // namespace
+
+bool ChargerAlgorithmesHachage() {
+  TAlgorithmes& a = Algorithmes();
+  std::lock_guard l(a.verrou);
+  if (a.charges) return true;
+  for (size_t i = 0; i < a.md.size(); ++i) {
+    if (!a.md[i]) a.md[i] = EVP_MD_fetch(nullptr, kNoms[i], nullptr);
+    if (!a.md[i]) return false;
+  }
+  a.charges = true;
+  return true;
+}
+
+const char* NomFournisseurHachage() { return "default"; }
+
+void LibererAlgorithmesHachage() {
+  TAlgorithmes& a = Algorithmes();
+  std::lock_guard l(a.verrou);
+  for (EVP_MD*& m : a.md) {
+    EVP_MD_free(m);
+    m = nullptr;
+  }
+  a.charges = false;
+}
+
+THachage::THachage(TAlgorithmeHachage algorithme) : FContexte(EVP_MD_CTX_new()) {
+  if (!FContexte) Erreur();
+  if (EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(FContexte), Algorithme(algorithme), nullptr) != 1) {
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(FContexte));
+    Erreur();
+  }
+}
+
+THachage::~THachage() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(FContexte)); }
+
+void THachage::Ajouter(const void* donnees, size_t taille) {
+  if (taille && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(FContexte), donnees, taille) != 1) Erreur();
+}
+
+size_t THachage::Terminer(uint8_t* sortie, size_t capacite) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> tampon{};
+  unsigned int longueur = 0;
+  if (EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(FContexte), tampon.data(), &longueur) != 1) Erreur();
+  for (size_t i = 0; i < longueur && i < capacite; ++i) sortie[i] = tampon[i];
+  return longueur;
+}
+
+}  // namespace kc::platform

@@ -1,0 +1,353 @@
+#include "platform/MagasinReglages.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unicode/unistr.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/Fichiers.h"
+
+namespace kc::platform {
+namespace {
+
+constexpr const char* kEntete = "KCREG\t1";
+constexpr size_t kTailleMax = 16u << 20;  // a settings file larger than this is refused
+
+std::string Plier(std::string_view s) {
+  std::string r;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())))
+      .foldCase()
+      .toUTF8String(r);
+  return r;
+}
+
+// "\a\\b\" -> "a\b": separators trimmed and collapsed, "/" taken as "\".
+std::string NormaliserCle(std::string_view cle) {
+  std::string r;
+  for (char c : cle) {
+    if (c == '\\' || c == '/') {
+      if (!r.empty() && r.back() != '\\') r += '\\';
+    } else {
+      r += c;
+    }
+  }
+  while (!r.empty() && r.back() == '\\') r.pop_back();
+  return r;
+}
+
+struct TValeurStockee {
+  std::string Nom;  // as written
+  TValeurReglage Valeur;
+};
+
+struct TCle {
+  std::string Nom;                              // as written
+  std::map<std::string, TValeurStockee> Valeurs;  // by folded name
+};
+
+using TContenu = std::map<std::string, TCle>;  // by folded key path
+
+std::string Echapper(std::string_view s) {
+  std::string r;
+  for (char c : s) {
+    switch (c) {
+      case '%': r += "%25"; break;
+      case '\t': r += "%09"; break;
+      case '\n': r += "%0A"; break;
+      case '\r': r += "%0D"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+bool Desechapper(std::string_view s, std::string& r) {
+  auto h = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  r.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      r += s[i];
+      continue;
+    }
+    if (i + 2 >= s.size()) return false;
+    int a = h(s[i + 1]), b = h(s[i + 2]);
+    if (a < 0 || b < 0) return false;
+    r += static_cast<char>(a * 16 + b);
+    i += 2;
+  }
+  return true;
+}
+
+std::vector<std::string_view> Champs(std::string_view ligne) {
+  std::vector<std::string_view> r;
+  size_t i = 0;
+  for (;;) {
+    size_t j = ligne.find('\t', i);
+    if (j == std::string_view::npos) {
+      r.push_back(ligne.substr(i));
+      return r;
+    }
+    r.push_back(ligne.substr(i, j - i));
+    i = j + 1;
+  }
+}
+
+// Parses a settings file. Lines that cannot be read are skipped: a damaged
+// line never costs the others.
+TContenu Analyser(std::string_view texte) {
+  TContenu contenu;
+  TCle* courante = nullptr;
+  size_t i = 0;
+  while (i < texte.size()) {
+    size_t j = texte.find('\n', i);
+    if (j == std::string_view::npos) j = texte.size();
+    std::string_view ligne = texte.substr(i, j - i);
+    i = j + 1;
+    if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+    if (ligne.empty() || ligne.front() == '#') continue;
+    auto champs = Champs(ligne);
+    if (champs[0] == "K" && champs.size() == 2) {
+      std::string nom;
+      if (!Desechapper(champs[1], nom)) {
+        courante = nullptr;
+        continue;
+      }
+      nom = NormaliserCle(nom);
+      TCle& cle = contenu[Plier(nom)];
+      if (cle.Nom.empty()) cle.Nom = nom;
+      courante = &cle;
+    } else if (champs[0] == "V" && champs.size() == 4 && courante) {
+      TValeurStockee v;
+      std::string texteValeur;
+      if (!Desechapper(champs[1], v.Nom) || !Desechapper(champs[3], texteValeur)) continue;
+      if (champs[2] == "S") {
+        v.Valeur.Genre = TValeurReglage::TGenre::Chaine;
+        v.Valeur.Chaine = std::move(texteValeur);
+      } else if (champs[2] == "I") {
+        int32_t n = 0;
+        auto [p, ec] = std::from_chars(texteValeur.data(), texteValeur.data() + texteValeur.size(), n);
+        if (ec != std::errc() || p != texteValeur.data() + texteValeur.size()) continue;
+        v.Valeur.Genre = TValeurReglage::TGenre::Entier;
+        v.Valeur.Entier = n;
+      } else {
+        continue;
+      }
+      courante->Valeurs[Plier(v.Nom)] = std::move(v);
+    }
+  }
+  return contenu;
+}
+
+std::string Ecrire(const TContenu& contenu, TRacineReglages racine) {
+  std::string r = kEntete;
+  r += "\n# KALEIDOCHRONE settings, ";
+  r += racine == TRacineReglages::Machine ? "machine root" : "user root";
+  r += ". Rewritten by the program: edit with care.\n";
+  for (const auto& [cleP, cle] : contenu) {
+    r += "K\t" + Echapper(cle.Nom) + "\n";
+    for (const auto& [nomP, v] : cle.Valeurs) {
+      r += "V\t" + Echapper(v.Nom) + "\t";
+      if (v.Valeur.Genre == TValeurReglage::TGenre::Entier) {
+        r += "I\t" + std::to_string(v.Valeur.Entier);
+      } else {
+        r += "S\t" + Echapper(v.Valeur.Chaine);
+      }
+      r += "\n";
+    }
+  }
+  return r;
+}
+
+// Reads a root's file; kReglageOk with an empty content when it does not exist.
+int Charger(TRacineReglages racine, TContenu& contenu) {
+  contenu.clear();
+  const std::string fichier = TMagasinReglages::FichierRacine(racine);
+  int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kReglageOk : kReglageAccesRefuse;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || static_cast<size_t>(st.st_size) > kTailleMax) {
+    ::close(fd);
+    return kReglageAccesRefuse;
+  }
+  ::close(fd);
+  std::string texte;
+  try {
+    if (!LireFichierSiExiste(fichier, texte)) return kReglageOk;
+  } catch (const EErreurFichier&) {
+    return kReglageAccesRefuse;
+  }
+  if (texte.size() > kTailleMax) return kReglageAccesRefuse;
+  contenu = Analyser(texte);
+  return kReglageOk;
+}
+
+bool CreerDossiers(const std::string& dossier) {
+  std::string partiel;
+  size_t i = 0;
+  while (i <= dossier.size()) {
+    size_t j = dossier.find('/', i);
+    if (j == std::string::npos) j = dossier.size();
+    partiel = dossier.substr(0, j);
+    if (!partiel.empty() && ::mkdir(partiel.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    i = j + 1;
+  }
+  struct stat st {};
+  return ::stat(dossier.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Runs a change of a root's content under the root's writer lock, then
+// rewrites the file.
+template <class F>
+int Modifier(TRacineReglages racine, F&& changement, std::string* erreur) {
+  static std::mutex mutexProcessus;  // flock does not serialise threads sharing a process
+  std::lock_guard verrouProcessus(mutexProcessus);
+  const std::string dossier = TMagasinReglages::DossierRacine(racine);
+  if (!CreerDossiers(dossier)) {
+    if (erreur) *erreur = "cannot create the folder '" + dossier + "': " + std::strerror(errno);
+    return kReglageAccesRefuse;
+  }
+  const std::string fichier = TMagasinReglages::FichierRacine(racine);
+  const std::string verrou = fichier + ".lock";
+  int fdv = ::open(verrou.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fdv < 0) {
+    if (erreur) *erreur = "cannot open '" + verrou + "': " + std::strerror(errno);
+    return kReglageAccesRefuse;
+  }
+  while (::flock(fdv, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  int statut = kReglageOk;
+  try {
+    TContenu contenu;
+    statut = Charger(racine, contenu);
+    if (statut == kReglageOk) {
+      statut = changement(contenu);
+      if (statut == kReglageOk) EcrireFichierAtomique(fichier, Ecrire(contenu, racine));
+    } else if (erreur) {
+      *erreur = "cannot read '" + fichier + "'";
+    }
+  } catch (const std::exception& e) {
+    if (erreur) *erreur = e.what();
+    statut = kReglageErreurEcriture;
+  }
+  ::flock(fdv, LOCK_UN);
+  ::close(fdv);
+  return statut;
+}
+
+std::string Env(const char* nom) {
+  const char* v = std::getenv(nom);
+  return v ? std::string(v) : std::string();
+}
+
+}  // namespace
+
+std::string TMagasinReglages::DossierRacine(TRacineReglages racine) {
+  if (racine == TRacineReglages::Machine) {
+    std::string v = Env("KC_REGLAGES_MACHINE");
+    return v.empty() ? std::string("/etc/kaleidochrone") : v;
+  }
+  std::string v = Env("KC_REGLAGES_UTILISATEUR");
+  if (!v.empty()) return v;
+  std::string xdg = Env("XDG_CONFIG_HOME");
+  if (xdg.empty() || xdg.front() != '/') {
+    std::string home = Env("HOME");
+    xdg = (home.empty() ? std::string("/tmp") : home) + "/.config";
+  }
+  return xdg + "/kaleidochrone";
+}
+
+std::string TMagasinReglages::FichierRacine(TRacineReglages racine) {
+  return DossierRacine(racine) + "/registre.conf";
+}
+
+int TMagasinReglages::OuvrirCle(TRacineReglages racine, std::string_view cle) {
+  TContenu contenu;
+  int s = Charger(racine, contenu);
+  if (s != kReglageOk) return s;
+  return contenu.count(Plier(NormaliserCle(cle))) ? kReglageOk : kReglageIntrouvable;
+}
+
+int TMagasinReglages::LireValeur(TRacineReglages racine, std::string_view cle, std::string_view nom,
+                                 TValeurReglage& valeur) {
+  TContenu contenu;
+  int s = Charger(racine, contenu);
+  if (s != kReglageOk) return s;
+  auto c = contenu.find(Plier(NormaliserCle(cle)));
+  if (c == contenu.end()) return kReglageIntrouvable;
+  auto v = c->second.Valeurs.find(Plier(nom));
+  if (v == c->second.Valeurs.end()) return kReglageIntrouvable;
+  valeur = v->second.Valeur;
+  return kReglageOk;
+}
+
+std::vector<std::string> TMagasinReglages::NomsValeurs(TRacineReglages racine, std::string_view cle) {
+  std::vector<std::string> r;
+  TContenu contenu;
+  if (Charger(racine, contenu) != kReglageOk) return r;
+  auto c = contenu.find(Plier(NormaliserCle(cle)));
+  if (c == contenu.end()) return r;
+  for (const auto& [k, v] : c->second.Valeurs) r.push_back(v.Nom);
+  return r;
+}
+
+int TMagasinReglages::CreerCle(TRacineReglages racine, std::string_view cle) {
+  std::string nom = NormaliserCle(cle);
+  if (nom.empty()) return kReglageAccesRefuse;
+  TContenu existant;
+  if (Charger(racine, existant) == kReglageOk && existant.count(Plier(nom))) return kReglageOk;
+  return Modifier(
+      racine,
+      [&](TContenu& contenu) {
+        TCle& c = contenu[Plier(nom)];
+        if (c.Nom.empty()) c.Nom = nom;
+        return kReglageOk;
+      },
+      nullptr);
+}
+
+int TMagasinReglages::EcrireValeur(TRacineReglages racine, std::string_view cle, std::string_view nom,
+                                   const TValeurReglage& valeur, std::string* erreur) {
+  std::string nomCle = NormaliserCle(cle);
+  if (nomCle.empty()) {
+    if (erreur) *erreur = "empty key path";
+    return kReglageAccesRefuse;
+  }
+  return Modifier(
+      racine,
+      [&](TContenu& contenu) {
+        TCle& c = contenu[Plier(nomCle)];
+        if (c.Nom.empty()) c.Nom = nomCle;
+        TValeurStockee& v = c.Valeurs[Plier(nom)];
+        v.Nom = std::string(nom);
+        v.Valeur = valeur;
+        return kReglageOk;
+      },
+      erreur);
+}
+
+int TMagasinReglages::SupprimerValeur(TRacineReglages racine, std::string_view cle, std::string_view nom) {
+  std::string nomCle = NormaliserCle(cle);
+  return Modifier(
+      racine,
+      [&](TContenu& contenu) {
+        auto c = contenu.find(Plier(nomCle));
+        if (c == contenu.end() || c->second.Valeurs.erase(Plier(nom)) == 0) return int(kReglageIntrouvable);
+        return int(kReglageOk);
+      },
+      nullptr);
+}
+
+}  // namespace kc::platform

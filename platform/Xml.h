@@ -1,0 +1,133 @@
+#pragma once
+// A small XML DOM of ours over libxml2: documents, nodes, attributes, XPath.
+//
+// Parsing never reaches the network, never loads an external DTD and never
+// expands entities. Whitespace text nodes are kept as they are in the text,
+// so that a document rewritten after a change keeps its layout.
+//
+// TNoeudXml is a light handle: it keeps its document alive. A node taken out
+// of its tree (RetirerFils) or created and not inserted yet stays owned by its
+// document and may be inserted again later; the document frees it at the end.
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kc::platform {
+
+// A failing DOM operation or a text that is not well-formed XML.
+class EXmlErreur : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class TTypeNoeudXml {
+  Autre = 0,
+  Element = 1,
+  Attribut = 2,
+  Texte = 3,
+  CData = 4,
+  InstructionTraitement = 7,
+  Commentaire = 8,
+  Document = 9,
+};
+
+class TDocumentXml;
+struct TDocumentXmlImpl;
+
+class TNoeudXml {
+ public:
+  TNoeudXml() = default;
+
+  explicit operator bool() const { return FNoeud != nullptr; }
+  bool operator==(const TNoeudXml& o) const { return FNoeud == o.FNoeud; }
+
+  TTypeNoeudXml Type() const;
+  // The DOM's nodeName: the tag of an element or attribute, "#text",
+  // "#comment", "#cdata-section", "#document".
+  std::string Nom() const;
+  // The name without its namespace prefix.
+  std::string NomLocal() const;
+  // The DOM's nodeValue: the text of a text, CDATA, comment or attribute
+  // node; nothing for elements and documents.
+  std::optional<std::string> Valeur() const;
+  void SetValeur(std::string_view valeur);
+  // The DOM's textContent: every text below the node, concatenated.
+  std::string Texte() const;
+
+  // Attributes of an element.
+  std::optional<std::string> Attribut(std::string_view nom) const;
+  void SetAttribut(std::string_view nom, std::string_view valeur);
+  void SupprimerAttribut(std::string_view nom);
+  std::vector<TNoeudXml> Attributs() const;
+
+  TNoeudXml Parent() const;
+  TNoeudXml PremierFils() const;
+  TNoeudXml DernierFils() const;
+  TNoeudXml Precedent() const;
+  TNoeudXml Suivant() const;
+  std::vector<TNoeudXml> Fils() const;
+  size_t NbFils() const;
+  bool AFils() const { return static_cast<bool>(PremierFils()); }
+  TDocumentXml Document() const;
+
+  // appendChild: the node is moved when it already sits in a tree.
+  TNoeudXml AjouterFils(TNoeudXml noeud);
+  // insertBefore: at the end when reference is null.
+  TNoeudXml InsererAvant(TNoeudXml noeud, TNoeudXml reference);
+  // removeChild: the node leaves the tree and stays owned by the document.
+  TNoeudXml RetirerFils(TNoeudXml noeud);
+
+  // XPath evaluated with this node as context node. A bad expression raises.
+  std::vector<TNoeudXml> SelectionnerNoeuds(std::string_view xpath) const;
+  TNoeudXml SelectionnerNoeud(std::string_view xpath) const;
+
+  // The node written as XML text (no declaration).
+  std::string Xml() const;
+
+ private:
+  friend class TDocumentXml;
+  friend struct TDocumentXmlImpl;
+  TNoeudXml(std::shared_ptr<TDocumentXmlImpl> doc, void* noeud) : FDoc(std::move(doc)), FNoeud(noeud) {}
+  void Verifier() const;
+
+  std::shared_ptr<TDocumentXmlImpl> FDoc;
+  void* FNoeud = nullptr;
+};
+
+class TDocumentXml {
+ public:
+  // An empty document (no document element).
+  TDocumentXml();
+
+  // Parses a UTF-8 (or declared-encoding) text; raises EXmlErreur.
+  static TDocumentXml Charger(std::string_view texte);
+  static TDocumentXml ChargerFichier(const std::string& chemin);
+
+  TNoeudXml Noeud() const;  // the document node
+  TNoeudXml ElementDocument() const;
+  void SetElementDocument(TNoeudXml element);
+
+  TNoeudXml CreerElement(std::string_view nom) const;
+  TNoeudXml CreerTexte(std::string_view texte) const;
+  TNoeudXml CreerCommentaire(std::string_view texte) const;
+
+  // The document as UTF-8 text with its XML declaration; indenter adds line
+  // breaks and indentation where the document has no text between elements.
+  std::string Enregistrer(bool indenter = false) const;
+  // Writes Enregistrer(indenter) to a file: temporary file in the same folder,
+  // synced, then renamed over the old one.
+  void EnregistrerFichier(const std::string& chemin, bool indenter = false) const;
+
+  bool operator==(const TDocumentXml& o) const { return FImpl == o.FImpl; }
+
+ private:
+  friend class TNoeudXml;
+  explicit TDocumentXml(std::shared_ptr<TDocumentXmlImpl> impl) : FImpl(std::move(impl)) {}
+  std::shared_ptr<TDocumentXmlImpl> FImpl;
+};
+
+}  // namespace kc::platform

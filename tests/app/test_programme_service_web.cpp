@@ -1,0 +1,131 @@
+// Runs the built ServiceWeb program with the command lines of each mode.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/InformationApplication.h"
+
+extern char** environ;
+
+using namespace kc;
+
+namespace {
+
+const std::string kServiceWeb = KC_BINARY_DIR "/app/ServiceWeb";
+
+struct Resultat {
+  int code = -1;
+  std::string erreur;
+};
+
+Resultat Lancer(const std::string& programme, const std::vector<std::string>& parametres) {
+  int tube[2];
+  if (pipe(tube) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 2);
+  posix_spawn_file_actions_addclose(&actions, tube[0]);
+  std::vector<char*> argv{const_cast<char*>(programme.c_str())};
+  for (const auto& p : parametres) argv.push_back(const_cast<char*>(p.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  Resultat r;
+  if (posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    close(tube[1]);
+    char buf[512];
+    ssize_t n;
+    while ((n = read(tube[0], buf, sizeof buf)) > 0) r.erreur.append(buf, static_cast<size_t>(n));
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  } else {
+    close(tube[1]);
+  }
+  close(tube[0]);
+  posix_spawn_file_actions_destroy(&actions);
+  return r;
+}
+
+std::string Contexte(const std::string& sortie) {
+  const std::string marque = "contexte d'exécution : ";
+  size_t p = sortie.find(marque);
+  if (p == std::string::npos) return "?";
+  p += marque.size();
+  return sortie.substr(p, sortie.find(".\n", p) - p);
+}
+
+std::string CheminReel(const std::string& chemin) {
+  char r[PATH_MAX];
+  return realpath(chemin.c_str(), r) ? r : chemin;
+}
+
+}  // namespace
+
+TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
+  const std::string parDefaut = NomContexteParDefaut(CheminReel(kServiceWeb));
+  struct Cas {
+    std::vector<std::string> parametres;
+    std::string classe;
+    std::string contexte;
+  } cas[] = {
+      {{}, "TApplicationServiceWebModeLanceur", "aucun"},
+      {{"CONFIG_ADMIN_WINDOWS", "x"}, "TApplicationConfigAdminWindows", "aucun"},
+      {{"INSTALLATION_HB", "x"}, "TApplicationInstallationHebergee", "aucun"},
+      {{"x", "INSTALLATION_HB"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"x", "CONFIG_ADMIN_WINDOWS"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-maj"}, "TApplicationClientPourMaJ", parDefaut},
+      {{"/testmaj", "-Serveur", "P"}, "TApplicationClientPourMaJ", parDefaut},
+      {{"a", "-maj"}, "TApplicationClientPourMaJ", parDefaut},
+      {{"--", "-maj"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-MAJ"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-svc"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-svc", "-Plannings", "Planning A"}, "TApplicationServiceWebModeServeur", "Planning A"},
+      {{"-Serveur"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-Serveur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", "-Plannings", "P"},
+       "TApplicationServiceWebModeServeur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
+  };
+  for (const Cas& c : cas) {
+    Resultat r = Lancer(kServiceWeb, c.parametres);
+    std::string ligne;
+    for (const auto& p : c.parametres) ligne += p + " ";
+    SCOPED_TRACE(ligne);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.erreur.find("(" + c.classe + ") n'est pas encore disponible"), std::string::npos) << r.erreur;
+    EXPECT_EQ(Contexte(r.erreur), c.contexte);
+  }
+}
+
+TEST(ProgrammeServiceWeb, DefaultContextNameDependsOnTheExecutablesFolder) {
+  namespace fs = std::filesystem;
+  fs::path base = fs::path(testing::TempDir()) / "kc_copies";
+  fs::remove_all(base);
+  fs::create_directories(base / "un");
+  fs::create_directories(base / "deux");
+  fs::copy_file(kServiceWeb, base / "un" / "ServiceWeb");
+  fs::copy_file(kServiceWeb, base / "deux" / "ServiceWeb");
+  // Started through a relative-looking argv[0] in another folder: the name
+  // still comes from the executable's real path.
+  std::string un = Contexte(Lancer((base / "un" / "ServiceWeb").string(), {"-svc"}).erreur);
+  std::string deux = Contexte(Lancer((base / "deux" / "ServiceWeb").string(), {"-svc"}).erreur);
+  std::string unEncore = Contexte(Lancer((base / "un" / "ServiceWeb").string(), {"-svc"}).erreur);
+  EXPECT_NE(un, deux);
+  EXPECT_EQ(un, unEncore);
+  EXPECT_EQ(un, NomContexteParDefaut(CheminReel((base / "un" / "ServiceWeb").string())));
+  fs::remove_all(base);
+}
+
+TEST(ProgrammeServiceWeb, DefaultNameIsTheDigestOfTheUpperCasedPathReadAsAGuid) {
+  // MD5("/OPT/KC/SERVICEWEB") = ABF0FC84 38DD F28F 9103 5E08F99CC63B, read with
+  // its first three fields little-endian.
+  const std::string attendu = "{84FCF0AB-DD38-8FF2-9103-5E08F99CC63B}";
+  EXPECT_EQ(NomContexteParDefaut("/opt/kc/ServiceWeb"), attendu);
+  EXPECT_EQ(NomContexteParDefaut("/OPT/KC/SERVICEWEB"), attendu);
+  EXPECT_NE(NomContexteParDefaut("/opt/kc/ServiceWéb"), NomContexteParDefaut("/opt/kc/ServiceWÉb"));  // a..z only
+}

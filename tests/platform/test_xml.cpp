@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/Xml.h"
+
+using namespace kc::platform;
+
+TEST(Xml, ParsesAndKeepsWhitespaceNodes) {
+  auto doc = TDocumentXml::Charger("<a>\r\n\t<b x=\"1\">t</b>\r\n</a>");
+  auto a = doc.ElementDocument();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a.Nom(), "a");
+  ASSERT_EQ(a.NbFils(), 3u);
+  EXPECT_EQ(a.PremierFils().Type(), TTypeNoeudXml::Texte);
+  auto b = a.SelectionnerNoeud("b");
+  EXPECT_EQ(b.Attribut("x").value(), "1");
+  EXPECT_FALSE(b.Attribut("y"));
+  EXPECT_EQ(b.SelectionnerNoeud("text()").Valeur().value(), "t");
+  EXPECT_EQ(doc.Noeud().SelectionnerNoeuds("//b/@x").size(), 1u);
+}
+
+TEST(Xml, RefusesMalformedTextWithAClearError) {
+  EXPECT_THROW(TDocumentXml::Charger("<a><b></a>"), EXmlErreur);
+  EXPECT_THROW(TDocumentXml::Charger(""), EXmlErreur);
+  EXPECT_THROW(TDocumentXml::Charger("<a/>").ElementDocument().SelectionnerNoeuds("(("), EXmlErreur);
+}
+
+TEST(Xml, NeverExpandsOrLoadsEntities) {
+  // Entity declarations (external or internal) are refused; a DOCTYPE without
+  // them is accepted and its external DTD is not loaded.
+  const std::string secret = std::string(KC_BINARY_DIR) + "/xml_secret.txt";
+  std::ofstream(secret) << "SECRET";
+  EXPECT_THROW(TDocumentXml::Charger("<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + secret + "\">]><a>&e;</a>"),
+               EXmlErreur);
+  EXPECT_THROW(TDocumentXml::Charger("<!DOCTYPE a [<!ENTITY i \"inner\">]><a>&i;</a>"), EXmlErreur);
+  auto doc = TDocumentXml::Charger("<!DOCTYPE a SYSTEM \"file://" + secret + "\"><a>x</a>");
+  EXPECT_EQ(doc.ElementDocument().Texte(), "x");
+  std::remove(secret.c_str());
+}
+
+TEST(Xml, InsertRemoveAndSaveKeepSeparateTextNodes) {
+  TDocumentXml doc;
+  auto racine = doc.CreerElement("Options");
+  doc.SetElementDocument(racine);
+  racine.AjouterFils(doc.CreerTexte("\r\n\t"));
+  racine.AjouterFils(doc.CreerTexte("\r\n"));
+  EXPECT_EQ(racine.NbFils(), 2u);  // adjacent texts stay two nodes
+  auto e = racine.InsererAvant(doc.CreerElement("E"), racine.DernierFils());
+  e.SetAttribut("nom", "a<b&\"c\"");
+  EXPECT_EQ(racine.NbFils(), 3u);
+  auto relu = TDocumentXml::Charger(doc.Enregistrer());
+  EXPECT_EQ(relu.ElementDocument().SelectionnerNoeud("E").Attribut("nom").value(), "a<b&\"c\"");
+  racine.RetirerFils(e);
+  EXPECT_EQ(racine.NbFils(), 2u);
+  racine.AjouterFils(e);  // a removed node can come back
+  EXPECT_EQ(racine.DernierFils(), e);
+  EXPECT_THROW(e.AjouterFils(racine), EXmlErreur);
+  EXPECT_THROW(doc.CreerElement("1bad"), EXmlErreur);
+}
+
+TEST(Xml, SavesToAFileAndReadsItBack) {
+  const std::string f = std::string(KC_BINARY_DIR) + "/xml_test_save.xml";
+  TDocumentXml doc;
+  doc.SetElementDocument(doc.CreerElement("R"));
+  doc.ElementDocument().AjouterFils(doc.CreerElement("X")).AjouterFils(doc.CreerTexte("é"));
+  doc.EnregistrerFichier(f, true);
+  auto relu = TDocumentXml::ChargerFichier(f);
+  EXPECT_EQ(relu.ElementDocument().SelectionnerNoeud("X").Texte(), "é");
+  std::remove(f.c_str());
+  EXPECT_THROW(TDocumentXml::ChargerFichier(f), EXmlErreur);
+}
