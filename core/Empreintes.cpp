@@ -72,7 +72,10 @@ Exception CreerExceptionSysteme(std::string_view format, int64_t code, std::stri
 }
 
 Exception CreerExceptionSysteme(std::string_view format, int code) {
-  return CreerExceptionSysteme(format, static_cast<int64_t>(code), std::strerror(code));
+  char tampon[256];
+  // GNU strerror_r: thread-safe, answers the message (maybe a static one).
+  const char* message = strerror_r(code, tampon, sizeof tampon);
+  return CreerExceptionSysteme(format, static_cast<int64_t>(code), message);
 }
 
 Exception CreerExceptionSystemeDerniereErreur(std::string_view format) { return CreerExceptionSysteme(format, errno); }

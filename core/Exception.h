@@ -32,3 +32,13 @@ class EAbort : public Exception {
 };
 
 }  // namespace kc
+
+namespace kc {
+
+// A position outside the elements of a list or an array.
+class ERangeError : public Exception {
+ public:
+  ERangeError() : Exception("Range check error") {}
+};
+
+}  // namespace kc
