@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/InfosChamps.h"
 #include "core/TypeVersion.h"
 
 namespace kc {
@@ -48,6 +49,9 @@ using TypeChaineCourte60 = TypeChaineCourte<60>;
 using TypeChaineCourte128 = TypeChaineCourte<128>;
 using TypeChaineCourte200 = TypeChaineCourte<200>;
 
+struct IFormatter;
+struct IFormatterTypesSimples;
+
 // Compares the two texts (each of its own length) in the French locale,
 // ignoring case: -1, 0 or 1.
 template <size_t N>
@@ -68,6 +72,24 @@ bool FromStrinRepr(TypeChaineCourte<N>& valeur, std::string_view texte) {
   valeur = TypeChaineCourte<N>(texte);
   return true;
 }
+
+// Mode 0 writes the text as a string; another mode reads a string and
+// stores it (cut to the capacity).
+void SerialiserTypeChaineCourte(size_t capacite, int32_t mode, uint16_t& longueur, char16_t* caracteres,
+                                IFormatter& formateur);
+
+// The field traits of the record framework: comparer, serialiser and text form.
+template <size_t N>
+struct TTraitsChamp<TypeChaineCourte<N>> {
+  static constexpr TTypeKind Genre = TTypeKind::tkRecord;
+  static int32_t Comparer(const TypeChaineCourte<N>& a, const TypeChaineCourte<N>& b) {
+    return ComparerChaineCourte(a, b);
+  }
+  static void Serialiser(int32_t mode, TypeChaineCourte<N>& v, IFormatterTypesSimples& f);
+  static void ToStringRepr(const TypeChaineCourte<N>& v, std::string& texte) { texte = v.Texte(); }
+  static bool FromStrinRepr(TypeChaineCourte<N>& v, std::string_view texte) { return kc::FromStrinRepr(v, texte); }
+  static void Texte(const TypeChaineCourte<N>& v, std::string& texte) { texte = v.Texte(); }
+};
 
 // One-byte-character fixed strings.
 std::string ChaineCourteAnsiVersChaine(uint8_t longueur, const char* caracteres, size_t capacite);
@@ -95,6 +117,11 @@ using TypeChaineCourte255Ansi = TypeChaineCourteAnsi<255>;
 
 // The version of a host announcement from its four numbers (low byte of each).
 TypeVersion VersionDepuisNumeros(uint32_t majeure, uint32_t mineure, uint32_t release, uint32_t build);
+
+template <size_t N>
+void TTraitsChamp<TypeChaineCourte<N>>::Serialiser(int32_t mode, TypeChaineCourte<N>& v, IFormatterTypesSimples& f) {
+  SerialiserTypeChaineCourte(N, mode, v.FLongueur, v.FCaracteres, f);
+}
 
 // Called by module start and end code ("Finalisation du module Registre.");
 // does nothing.

@@ -1,9 +1,11 @@
 #include "core/MethodesMathematique.h"
 
 #include <array>
+#include <chrono>
 #include <cfenv>
 #include <cmath>
 
+#include "platform/BouclePrincipale.h"
 #include "platform/Utf16.h"
 
 namespace kc {
@@ -125,5 +127,26 @@ uint32_t TMethodesMathematique::Crc32(std::string_view chaine) {
 
 float TMethodesMathematique::ReelEnSimple(long double x) { return Reduire<float>(x); }
 double TMethodesMathematique::ReelEnDouble(long double x) { return Reduire<double>(x); }
+
+uint32_t TMethodesMathematique::NombreTicks() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void TMethodesMathematique::AttendreEnTraitantMessages(uint32_t millisecondes) {
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  // The timer wakes the loop when the delay runs out.
+  const uint64_t minuterie = boucle.AjouterMinuterie(std::chrono::milliseconds(millisecondes), [] {}, false);
+  const uint32_t debut = NombreTicks();
+  try {
+    while (DelaiNonEcoule(NombreTicks(), debut, millisecondes) && !boucle.Termine()) {
+      if (!boucle.TraiterUnMessage()) boucle.AttendreMessage();
+    }
+  } catch (...) {
+    boucle.SupprimerMinuterie(minuterie);
+    throw;
+  }
+  boucle.SupprimerMinuterie(minuterie);
+}
 
 }  // namespace kc

@@ -60,6 +60,11 @@ class TMethodesMathematique {
   static bool DelaiNonEcoule(uint32_t maintenant, uint32_t debut, uint32_t delai) {
     return delai == 0 || static_cast<uint32_t>(maintenant - debut) <= delai;
   }
+  // Milliseconds of a monotonic clock, on 32 bits (wraps like a tick count).
+  static uint32_t NombreTicks();
+  // Handles the main loop's messages one at a time for `millisecondes`, or
+  // until the loop is asked to end. Main thread only.
+  static void AttendreEnTraitantMessages(uint32_t millisecondes);
 };
 
 }  // namespace kc

@@ -4,6 +4,7 @@
 
 #include "core/Exception.h"
 #include "core/Format.h"
+#include "core/Formatter.h"
 #include "core/ProduitNorvel.h"
 
 namespace kc {
@@ -46,6 +47,27 @@ int TypeVersion::ComparerNumeros(const std::vector<uint8_t>& gauche, const std::
     if (finD) return 1;
     if (gauche[i] != droite[i]) return gauche[i] < droite[i] ? -1 : 1;
   }
+}
+
+void TypeVersion::Serialiser(IFormatter& formateur) const {
+  formateur.EcrireInteger(static_cast<int32_t>(Numeros.size()));
+  for (uint8_t n : Numeros) formateur.EcrireCardinal(n);
+}
+
+void TypeVersion::Deserialiser(IFormatter& formateur) {
+  int32_t nombre = 0;
+  if (formateur.LireInteger(nombre) < 0) return;
+  std::vector<uint8_t> lus;
+  if (nombre > 0) {
+    if (!ControlerTailleLue(&formateur, nombre)) return;
+    lus.reserve(static_cast<size_t>(nombre));
+    for (int32_t i = 0; i < nombre; ++i) {
+      uint32_t v = 0;
+      if (formateur.LireCardinal(v) < 0) return;
+      lus.push_back(static_cast<uint8_t>(v & 0xFF));
+    }
+  }
+  Numeros = std::move(lus);
 }
 
 platform::TNoeudXml TypeVersion::SerialiserDansXml(platform::TNoeudXml noeud) const {

@@ -13,6 +13,8 @@
 
 namespace kc {
 
+struct IFormatter;
+
 struct TypeVersion {
   std::vector<uint8_t> Numeros;
 
@@ -35,6 +37,12 @@ struct TypeVersion {
   static int Comparer(const TypeVersion& gauche, const TypeVersion& droite) {
     return ComparerNumeros(gauche.Numeros, droite.Numeros);
   }
+
+  // The count of parts (EcrireInteger), then each part as one 32-bit
+  // EcrireCardinal. Reading keeps the low byte of each; a count larger than
+  // what the stream holds is refused like any size read from a stream.
+  void Serialiser(IFormatter& formateur) const;
+  void Deserialiser(IFormatter& formateur);
 
   // Replaces the child element "TypeVersion" of the node by a new one with
   // one "Numero" element per part; answers it.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/MethodesMathematique.h"
+#include "platform/BouclePrincipale.h"
 
 using kc::TMethodesMathematique;
 using M = TMethodesMathematique;
@@ -67,4 +68,15 @@ TEST(MethodesMathematique, DelayAcrossTheTickWrap) {
   EXPECT_TRUE(M::DelaiNonEcoule(123, 999999, 0));
   EXPECT_TRUE(M::DelaiNonEcoule(50, 0xFFFFFFF0u, 100));   // 66 ms elapsed
   EXPECT_FALSE(M::DelaiNonEcoule(200, 0xFFFFFFF0u, 100));  // 216 ms elapsed
+}
+
+TEST(MethodesMathematique, WaitHandlesMessagesUntilTheDelay) {
+  auto& boucle = kc::platform::TBouclePrincipale::Instance();
+  int traites = 0;
+  boucle.Poster([&] { ++traites; });
+  boucle.Poster([&] { ++traites; });
+  const uint32_t debut = M::NombreTicks();
+  M::AttendreEnTraitantMessages(50);
+  EXPECT_EQ(traites, 2);
+  EXPECT_GE(M::NombreTicks() - debut, 50u);
 }
