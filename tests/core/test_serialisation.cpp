@@ -65,7 +65,7 @@ class ESerialisableEssai : public EExceptionSerialisableAvecTitre {
 template <class F>
 struct TFlux {
   TMemoryStream flux;
-  TPossede<F> f{Nouveau<F>(TEncodage::UTF8, false, &flux)};
+  TPossede<F> f{Nouveau<F>(TEncodage::UTF8(), false, &flux)};
   void Relire() { flux.SetPosition(0); }
 };
 
