@@ -6,6 +6,7 @@
 #include "core/Chaines.h"
 #include "core/Exception.h"
 #include "core/Format.h"
+#include "core/Formatter.h"
 #include "platform/Collation.h"
 #include "platform/Utf16.h"
 
@@ -42,6 +43,16 @@ void ChaineVersChaineCourteAnsi(uint8_t& longueur, char* caracteres, std::string
   std::memset(caracteres, 0, capacite);
   std::memcpy(caracteres, octets.data(), n);
   longueur = static_cast<uint8_t>(n);
+}
+
+void SerialiserTypeChaineCourte(size_t capacite, int32_t mode, uint16_t& longueur, char16_t* caracteres,
+                                IFormatter& formateur) {
+  if (mode == 0) {
+    formateur.EcrireString(ChaineCourteVersChaine(longueur, caracteres, capacite));
+  } else {
+    std::string texte;
+    if (formateur.LireString(texte) >= 0) ChaineVersChaineCourte(longueur, caracteres, texte, capacite);
+  }
 }
 
 TypeVersion VersionDepuisNumeros(uint32_t majeure, uint32_t mineure, uint32_t release, uint32_t build) {

@@ -1,5 +1,3 @@
-// Binary forms of versions and fixed strings (kept apart from the one-byte
-// encodings, whose TEncodage name the formatters also use).
 #include <gtest/gtest.h>
 
 #include "core/BinaryFormatter.h"
@@ -10,7 +8,7 @@ using namespace kc;
 
 TEST(TypeVersionBinaire, CountThenOne32BitCardinalPerPart) {
   TMemoryStream flux;
-  auto f = TBinaryFormatter::CreerFormateur(TEncodage::UTF8, &flux, false);
+  auto f = TBinaryFormatter::CreerFormateur(TEncodage::UTF8(), &flux, false);
   TypeVersion{12, 0, 3}.Serialiser(*f);
   EXPECT_EQ(flux.Octets(), std::string("\x03\0\0\0\x0C\0\0\0\0\0\0\0\x03\0\0\0", 16));
   flux.SetPosition(0);
@@ -19,18 +17,18 @@ TEST(TypeVersionBinaire, CountThenOne32BitCardinalPerPart) {
   EXPECT_EQ(lu, (TypeVersion{12, 0, 3}));
 
   TMemoryStream autre(std::string("\x01\0\0\0\x2C\x01\0\0", 8));  // one part of 300
-  auto g = TBinaryFormatter::CreerFormateur(TEncodage::UTF8, &autre, false);
+  auto g = TBinaryFormatter::CreerFormateur(TEncodage::UTF8(), &autre, false);
   lu.Deserialiser(*g);
   EXPECT_EQ(lu, (TypeVersion{44}));
 
   TMemoryStream court(std::string("\xFF\xFF\xFF\x0F\x01\0\0\0", 8));  // a count the stream cannot hold
-  auto h = TBinaryFormatter::CreerFormateur(TEncodage::UTF8, &court, false);
+  auto h = TBinaryFormatter::CreerFormateur(TEncodage::UTF8(), &court, false);
   EXPECT_THROW(lu.Deserialiser(*h), Exception);
 }
 
 TEST(ChaineCourteBinaire, WrittenAsAStringAndCutOnReading) {
   TMemoryStream flux;
-  auto f = TBinaryFormatter::CreerFormateur(TEncodage::UTF8, &flux, false);
+  auto f = TBinaryFormatter::CreerFormateur(TEncodage::UTF8(), &flux, false);
   TypeChaineCourte<8> c("abc");
   TTraitsChamp<TypeChaineCourte<8>>::Serialiser(0, c, *f.Query<IFormatterTypesSimples>());
   EXPECT_EQ(flux.Octets(), std::string("\x03\0\0\0abc", 7));
