@@ -20,8 +20,12 @@
 
 #include "app/InformationApplication.h"
 #include "core/Exception.h"
+#include "core/InvocateurMultiple.h"
 
 namespace kc {
+
+// The application-closing notification (a parameterless event).
+using TNotifFermetureApplication = TPointeurMethode<void()>;
 
 class TApplicationNorvel {
  public:
@@ -48,10 +52,11 @@ class TApplicationNorvel {
   // when missing. The temporary folder is $TMPDIR, else /tmp.
   std::string RepertoireUserTemp();
 
-  // The application-closing notification: called once when the outermost
-  // Finalize runs. Answers an id for Desabonner.
-  int AbonnerFermetureApplication(std::function<void()> notification);
-  void DesabonnerFermetureApplication(int id);
+  // The application's multicast invokers (application-wide events).
+  TGestionnaireInvocateursMultiples& GetMulticastEventsManager() { return *FMulticastEventsManager; }
+  // The application-closing notification, invoked once when the outermost
+  // Finalize runs; subscribers add their method to it.
+  Intf<IInvocateurMultiple<TNotifFermetureApplication>> GetNotificationFermeture();
 
   // The executable's file name without folder and extension.
   const std::string& Nom() const { return FNom; }
@@ -71,8 +76,7 @@ class TApplicationNorvel {
  private:
   std::string FNom;
   int32_t FCompteurInitialisations = 0;
-  std::vector<std::pair<int, std::function<void()>>> FNotificationsFermeture;
-  int FProchainAbonnement = 1;
+  std::unique_ptr<TGestionnaireInvocateursMultiples> FMulticastEventsManager;
   int FCodeDeSortie = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ClasseFinalisable.h"
+
 namespace kc {
 
 namespace {
@@ -17,7 +19,10 @@ std::unique_ptr<std::array<Liste, 6>>& Listes() {
 
 std::array<Liste, 6>& LesListes() {
   auto& l = Listes();
-  if (!l) l = std::make_unique<std::array<Liste, 6>>();
+  if (!l) {
+    l = std::make_unique<std::array<Liste, 6>>();
+    TClasseFinalisable::InscrireFinalisation<TServicesApplication>();
+  }
   return *l;
 }
 

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "app/LigneDeCommande.h"
-#include "app/ServicesApplication.h"
 #include "app/modes/ProgrammeServiceWeb.h"
-#include "core/DictionnaireExtensions.h"
+#include "core/ClasseFinalisable.h"
 #include "core/Empreintes.h"
 #include "core/InitialisationCore.h"
 
@@ -28,10 +27,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ServiceWeb : %s\n", e.what());
     code = 1;
   }
-  // End of the program: the application, then the singletons.
+  // End of the program: the application first.
   TInstanceApplicationNorvel::Liberer();
-  TServicesApplication::Finaliser();
-  TSingletonDictionnaireExtensions::Finaliser();
-  TSingletonCryptographieMS::Finaliser();
+  // Then every singleton, last created first.
+  TClasseFinalisable::FinaliserTout();
   return code;
 }
