@@ -237,7 +237,11 @@ TEST_F(Serialisation, NamesThatCannotBeInstantiated) {
   } cas[] = {
       {"IFSTout", "Pas d'instanciateur pour les méta-informations de nom IFSTout"},
       {"TINCONNUE", "Les méta-informations de nom \"TINCONNUE\" sont incomplètes ou manquantes."},
+      {"IDeuxFois", "Les méta-informations de nom \"IDeuxFois\" sont incomplètes ou manquantes."},
   };
+  // A name registered for two entries.
+  TSingletonMetaInfo::GetMetaInfo(TGUID::Parse("{00000002-0000-0000-0000-0000000000B1}"), "IDeuxFois");
+  TSingletonMetaInfo::GetMetaInfo(TGUID::Parse("{00000002-0000-0000-0000-0000000000B2}"), "IDEUXFOIS");
   for (const auto& c : cas) {
     TFlux<TBinaryFormatter> t;
     t.f->EcrireString(c.nom);
