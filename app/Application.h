@@ -21,6 +21,7 @@
 #include "app/InformationApplication.h"
 #include "core/Exception.h"
 #include "core/InvocateurMultiple.h"
+#include "core/Resultat.h"
 
 namespace kc {
 
@@ -125,11 +126,13 @@ class TApplicationNorvelVcl : public TApplicationNorvel {
   bool FEnCours = false;
 };
 
-// Applications that open bases. Reports of the verifiable services go to
-// SurErreurService once those services exist.
+// Applications that open bases. The errors of the verifiable services are
+// reported to SurErreurService (nothing at this level; the product's layers
+// show the result).
 class TApplicationDBNorvel : public TApplicationNorvelVcl {
  public:
   using TApplicationNorvelVcl::TApplicationNorvelVcl;
+  virtual void SurErreurService(const Intf<IResultat>& /*resultat*/) {}
 };
 
 // The process-wide application instance (class operations only).

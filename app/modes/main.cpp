@@ -8,10 +8,14 @@
 #include "app/modes/ProgrammeServiceWeb.h"
 #include "core/ClasseFinalisable.h"
 #include "core/Empreintes.h"
+#include "core/InitialisationCore.h"
 
 int main(int argc, char** argv) {
   using namespace kc;
   TLigneDeCommande::DefinirParametres(std::vector<std::string>(argv, argv + argc));
+  // The registrations of the libraries' units, in order, before the program
+  // routine: what is read from a stream is recreated through them.
+  InitialiserUnitesCore();
   TApplicationNorvelVcl::AjouterProcedureInitialisation([] { TSingletonCryptographieMS::Initialiser(); });
   int code = 0;
   try {
