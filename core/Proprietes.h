@@ -212,6 +212,8 @@ class TProprietes {
   std::vector<TypeCoupleEnumere> Feuilles() const;
 
   std::unique_ptr<TProprietes> CreerCopie() const;
+  // Exchanges the entries of the two trees.
+  void Echanger(TProprietes& autre) noexcept { FProps.swap(autre.FProps); }
 
  private:
   using TEntree = std::pair<std::string, std::unique_ptr<TValeurProp>>;

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/LigneDeCommande.h"
+#include "app/OptionsApplication.h"
 #include "app/modes/ProgrammeServiceWeb.h"
 #include "core/ClasseFinalisable.h"
 #include "core/Empreintes.h"
 #include "core/InitialisationCore.h"
+#include "core/OptionsWrapper.h"
 
 int main(int argc, char** argv) {
   using namespace kc;
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
   // The registrations of the libraries' units, in order, before the program
   // routine: what is read from a stream is recreated through them.
   InitialiserUnitesCore();
+  // The debug options, then their file next to the program.
+  InstallerLiaisonOptions();
+  InitialiserOptionsDebug();
   TApplicationNorvelVcl::AjouterProcedureInitialisation([] { TSingletonCryptographieMS::Initialiser(); });
   int code = 0;
   try {
