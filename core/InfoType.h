@@ -51,6 +51,9 @@ struct TInfoType {
   size_t (*Longueur)(const void* tableau) = nullptr;
   void (*SetLongueur)(void* tableau, size_t n) = nullptr;
   void* (*Donnees)(void* tableau) = nullptr;
+  // Enumeration: the names of the values Min..Max (null when not known);
+  // the text formatters write an enumeration by name.
+  const char* const* Noms = nullptr;
 
   // Bytes of an ordinal in memory (1, 2 or 4).
   size_t TailleOrdinal() const {
@@ -129,6 +132,17 @@ inline constexpr TInfoType kInfoTypeDe = FaireInfoTypeDe<T>();
 template <class T>
 constexpr const TInfoType& InfoTypeDe() {
   return kInfoTypeDe<T>;
+}
+
+// An enumeration of bounds min..max, stored in memory as E, with the names
+// of its values (noms[i] for the value min + i).
+template <class E>
+constexpr TInfoType FaireInfoTypeEnumerationNommee(const char* nom, int64_t min, int64_t max, const char* const* noms) {
+  static_assert(std::is_enum_v<E> && (sizeof(E) == 1 || sizeof(E) == 2 || sizeof(E) == 4));
+  using U = std::make_unsigned_t<std::underlying_type_t<E>>;
+  TInfoType t{TGenreType::Enumeration, nom, detail::TypeOrdinalDe<U>(), TTypeFlottant::Double, min, max};
+  t.Noms = noms;
+  return t;
 }
 
 // An enumeration of bounds min..max, stored in memory as E.
