@@ -83,7 +83,7 @@ void TConteneurTableauOuvert::LibererStockage() {
 
 const TTypeNatif& TSerialisateurParametre::NatifRequis() const {
   if (!FNatif)
-    throw Exception(Format("%s : type des valeurs inconnu dans ce processus", {std::string(NomClasse())}));
+    throw Exception(Format("%s : type des valeurs inconnu dans ce processus", {std::string(ClassName())}));
   return *FNatif;
 }
 
