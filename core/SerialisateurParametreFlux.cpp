@@ -16,12 +16,6 @@ namespace {
 int32_t Cumul(int32_t total, int32_t n) { return total < 0 || n < 0 ? -1 : total + n; }
 
 // A section of a trace holding what `ecrire` writes.
-template <class F>
-void Section(IFormatter* formateur, const char* nom, F ecrire) {
-  formateur->DebutEcritureSection(nom);
-  ecrire();
-  formateur->FinEcritureSection();
-}
 
 }  // namespace
 
@@ -29,7 +23,7 @@ void Section(IFormatter* formateur, const char* nom, F ecrire) {
 // Base
 
 void TSerialisateurParametre::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  Section(formateur, "Classe", [&] { formateur->EcrireString(ClassName()); });
+  EcrireSectionTrace(formateur, "Classe", [&] { formateur->EcrireString(ClassName()); });
   SerialiserPourTraceChamps(formateur, format);
 }
 
@@ -59,7 +53,7 @@ void TSerialisateurParametreRaw::Deserialiser(IFormatter* formateur, TypeClasseF
 }
 
 void TSerialisateurParametreRaw::SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation) {
-  Section(formateur, "Taille", [&] { formateur->EcrireInteger(FTaille); });
+  EcrireSectionTrace(formateur, "Taille", [&] { formateur->EcrireInteger(FTaille); });
 }
 
 // ---------------------------------------------------------------------------
@@ -130,7 +124,7 @@ void TSerialisateurParametreInterface::Deserialiser(IFormatter* formateur, TypeC
 }
 
 void TSerialisateurParametreInterface::SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation) {
-  Section(formateur, "Guid", [&] { formateur->EcrireGuid(FGuid); });
+  EcrireSectionTrace(formateur, "Guid", [&] { formateur->EcrireGuid(FGuid); });
 }
 
 // ---------------------------------------------------------------------------
@@ -197,8 +191,8 @@ void TSerialisateurParametreRecord::Deserialiser(IFormatter* formateur, TypeClas
 
 void TSerialisateurParametreRecord::SerialiserPourTraceChamps(IFormatter* formateur,
                                                               TypeClasseFormatSerialisation format) {
-  Section(formateur, "Taille", [&] { formateur->EcrireInteger(FTaille); });
-  Section(formateur, "InfoChamps", [&] { FInfoChamps.SerialiserPourTrace(formateur, format); });
+  EcrireSectionTrace(formateur, "Taille", [&] { formateur->EcrireInteger(FTaille); });
+  EcrireSectionTrace(formateur, "InfoChamps", [&] { FInfoChamps.SerialiserPourTrace(formateur, format); });
 }
 
 // ---------------------------------------------------------------------------
@@ -215,24 +209,30 @@ void TSerialisateurParametreTableau::VerifierNombre(int64_t nombre, IFormatter* 
   if (!ControlerTailleLue(formateur, nombre * std::max<int64_t>(minimum, 1))) throw EReadError();
 }
 
-int32_t TSerialisateurParametreTableau::EcrireElements(void* tableau, size_t nombre, IFormatter* formateur) {
-  ISerialisateurParametre* element = Elements().FSerialisateur.get();
+namespace {
+// Applies `f` (element serialiser, element address) to each element in turn;
+// stops at the first -1.
+template <class F>
+int32_t ParcourirElements(TInfoParametreServiceInvocable& elements, const TTypeNatif& natif, void* tableau,
+                          size_t nombre, F f) {
+  ISerialisateurParametre* element = elements.FSerialisateur.get();
   if (!element) throw Exception("Les éléments du tableau n'ont pas de sérialisateur");
-  const TTypeNatif& natif = NatifRequis();
   int32_t total = 0;
-  for (size_t i = 0; i < nombre && total >= 0; ++i)
-    total = Cumul(total, element->ValeurVersFormateur(natif.Element(tableau, i), formateur, false));
+  for (size_t i = 0; i < nombre && total >= 0; ++i) total = Cumul(total, f(*element, natif.Element(tableau, i)));
   return total;
+}
+}  // namespace
+
+int32_t TSerialisateurParametreTableau::EcrireElements(void* tableau, size_t nombre, IFormatter* formateur) {
+  return ParcourirElements(Elements(), NatifRequis(), tableau, nombre, [&](ISerialisateurParametre& e, void* v) {
+    return e.ValeurVersFormateur(v, formateur, false);
+  });
 }
 
 int32_t TSerialisateurParametreTableau::LireElements(void* tableau, size_t nombre, IFormatter* formateur) {
-  ISerialisateurParametre* element = Elements().FSerialisateur.get();
-  if (!element) throw Exception("Les éléments du tableau n'ont pas de sérialisateur");
-  const TTypeNatif& natif = NatifRequis();
-  int32_t total = 0;
-  for (size_t i = 0; i < nombre && total >= 0; ++i)
-    total = Cumul(total, element->FormateurVersValeur(natif.Element(tableau, i), formateur, false));
-  return total;
+  return ParcourirElements(Elements(), NatifRequis(), tableau, nombre, [&](ISerialisateurParametre& e, void* v) {
+    return e.FormateurVersValeur(v, formateur, false);
+  });
 }
 
 void TSerialisateurParametreTableau::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
@@ -246,7 +246,7 @@ void TSerialisateurParametreTableau::Deserialiser(IFormatter* formateur, TypeCla
 
 void TSerialisateurParametreTableau::SerialiserPourTraceChamps(IFormatter* formateur,
                                                                TypeClasseFormatSerialisation format) {
-  Section(formateur, "SousParametreElements", [&] { Elements().SerialiserPourTrace(formateur, format); });
+  EcrireSectionTrace(formateur, "SousParametreElements", [&] { Elements().SerialiserPourTrace(formateur, format); });
 }
 
 int32_t TSerialisateurParametreTableauDynamique::ValeurVersFormateur(const void* adresse, IFormatter* formateur,
@@ -332,7 +332,7 @@ void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* formateu
 void TSerialisateurParametreTableauTailleFixe::SerialiserPourTraceChamps(IFormatter* formateur,
                                                                          TypeClasseFormatSerialisation format) {
   TSerialisateurParametreTableau::SerialiserPourTraceChamps(formateur, format);
-  Section(formateur, "NombreElements", [&] { formateur->EcrireInteger(FNombreElements); });
+  EcrireSectionTrace(formateur, "NombreElements", [&] { formateur->EcrireInteger(FNombreElements); });
 }
 
 // ---------------------------------------------------------------------------

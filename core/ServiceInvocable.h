@@ -243,6 +243,14 @@ Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TTypeInfo* type)
 Intf<ISerialisateurParametre> CreerSerialisateurTableauOuvert(const TTypeInfo* element,
                                                                const TTypeNatif* natifTableau);
 
+// A named section of a trace holding what `ecrire` writes.
+template <class F>
+void EcrireSectionTrace(IFormatter* formateur, const char* nom, F ecrire) {
+  formateur->DebutEcritureSection(nom);
+  ecrire();
+  formateur->FinEcritureSection();
+}
+
 // Whether the result of this type comes back in the return register.
 bool ResultatDansRegistre(const TTypeInfo& type);
 

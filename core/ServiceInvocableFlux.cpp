@@ -21,12 +21,6 @@ void VerifierNombreLu(IFormatter* formateur, int32_t nombre, int64_t tailleMinim
   if (!ControlerTailleLue(formateur, int64_t(nombre) * tailleMinimale)) throw EReadError();
 }
 
-template <class F>
-void Section(IFormatter* formateur, const char* nom, F ecrire) {
-  formateur->DebutEcritureSection(nom);
-  ecrire();
-  formateur->FinEcritureSection();
-}
 
 }  // namespace
 
@@ -56,21 +50,21 @@ void TInfoParametreServiceInvocable::Deserialiser(IFormatter* formateur, TypeCla
 
 void TInfoParametreServiceInvocable::SerialiserPourTrace(IFormatter* formateur,
                                                          TypeClasseFormatSerialisation format) {
-  Section(formateur, "Classe", [&] { formateur->EcrireString("TInfoParametreServiceInvocable"); });
-  Section(formateur, "Nom", [&] { formateur->EcrireString(FNom); });
-  Section(formateur, "Offset", [&] { formateur->EcrireInteger(FOffset); });
-  Section(formateur, "Modes", [&] {
+  EcrireSectionTrace(formateur, "Classe", [&] { formateur->EcrireString("TInfoParametreServiceInvocable"); });
+  EcrireSectionTrace(formateur, "Nom", [&] { formateur->EcrireString(FNom); });
+  EcrireSectionTrace(formateur, "Offset", [&] { formateur->EcrireInteger(FOffset); });
+  EcrireSectionTrace(formateur, "Modes", [&] {
     static constexpr TInfoType kModes = FaireInfoTypeEnsemble("TypeModesParametre", 0, 2);
     // In memory: bit 0 mpEntrant, 1 mpSortant, 2 mpParReference.
     uint8_t modes = FModes & 7;
     formateur->EcrireValeur(&modes, kModes);
   });
-  Section(formateur, "Serialisateur", [&] {
+  EcrireSectionTrace(formateur, "Serialisateur", [&] {
     Intf<IFSPourTrace> trace = FSerialisateur.Query<IFSPourTrace>();
     if (trace) trace->SerialiserPourTrace(formateur, format);
   });
-  Section(formateur, "NePasLibererLaValeur", [&] { formateur->EcrireBoolean(FNePasLibererLaValeur); });
-  Section(formateur, "PlusieursParametres", [&] { formateur->EcrireBoolean(FPlusieursParametres); });
+  EcrireSectionTrace(formateur, "NePasLibererLaValeur", [&] { formateur->EcrireBoolean(FNePasLibererLaValeur); });
+  EcrireSectionTrace(formateur, "PlusieursParametres", [&] { formateur->EcrireBoolean(FPlusieursParametres); });
 }
 
 // ---------------------------------------------------------------------------
@@ -99,7 +93,7 @@ void TypeListeInfoParametresServiceInvocable::Deserialiser(IFormatter* formateur
 void TypeListeInfoParametresServiceInvocable::SerialiserPourTrace(IFormatter* formateur,
                                                                   TypeClasseFormatSerialisation format) const {
   for (TInfoParametreServiceInvocable* info : FInfoParametres)
-    Section(formateur, "Parametre", [&] { info->SerialiserPourTrace(formateur, format); });
+    EcrireSectionTrace(formateur, "Parametre", [&] { info->SerialiserPourTrace(formateur, format); });
 }
 
 // ---------------------------------------------------------------------------
@@ -125,13 +119,13 @@ void TInfoMethodeServiceInvocable::Deserialiser(IFormatter* formateur, TypeClass
 
 void TInfoMethodeServiceInvocable::SerialiserPourTrace(IFormatter* formateur,
                                                        TypeClasseFormatSerialisation format) const {
-  Section(formateur, "Classe", [&] { formateur->EcrireString("TInfoMethodeServiceInvocable"); });
-  Section(formateur, "Nom", [&] { formateur->EcrireString(FNom); });
-  Section(formateur, "TaillePile", [&] { formateur->EcrireInteger(FTaillePile); });
-  Section(formateur, "ResultatDansEax", [&] { formateur->EcrireBoolean(FResultatDansEax); });
-  Section(formateur, "AutorisationsSpeciales", [&] { formateur->EcrireInteger(FAutorisationsSpeciales); });
-  Section(formateur, "OffsetInterface", [&] { formateur->EcrireInteger(FOffsetInterface); });
-  Section(formateur, "Parametres", [&] { FInfoParametres.SerialiserPourTrace(formateur, format); });
+  EcrireSectionTrace(formateur, "Classe", [&] { formateur->EcrireString("TInfoMethodeServiceInvocable"); });
+  EcrireSectionTrace(formateur, "Nom", [&] { formateur->EcrireString(FNom); });
+  EcrireSectionTrace(formateur, "TaillePile", [&] { formateur->EcrireInteger(FTaillePile); });
+  EcrireSectionTrace(formateur, "ResultatDansEax", [&] { formateur->EcrireBoolean(FResultatDansEax); });
+  EcrireSectionTrace(formateur, "AutorisationsSpeciales", [&] { formateur->EcrireInteger(FAutorisationsSpeciales); });
+  EcrireSectionTrace(formateur, "OffsetInterface", [&] { formateur->EcrireInteger(FOffsetInterface); });
+  EcrireSectionTrace(formateur, "Parametres", [&] { FInfoParametres.SerialiserPourTrace(formateur, format); });
 }
 
 // ---------------------------------------------------------------------------
@@ -156,11 +150,11 @@ void TInfoServiceInvocable::Deserialiser(IFormatter* formateur, TypeClasseFormat
 }
 
 void TInfoServiceInvocable::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  Section(formateur, "GuidService", [&] { formateur->EcrireGuid(FGuid); });
-  Section(formateur, "NomService", [&] { formateur->EcrireString(FNom); });
-  Section(formateur, "Methodes", [&] {
+  EcrireSectionTrace(formateur, "GuidService", [&] { formateur->EcrireGuid(FGuid); });
+  EcrireSectionTrace(formateur, "NomService", [&] { formateur->EcrireString(FNom); });
+  EcrireSectionTrace(formateur, "Methodes", [&] {
     for (TInfoMethodeServiceInvocable* m : FMethodes)
-      Section(formateur, "Methode", [&] { m->SerialiserPourTrace(formateur, format); });
+      EcrireSectionTrace(formateur, "Methode", [&] { m->SerialiserPourTrace(formateur, format); });
   });
 }
 
