@@ -10,7 +10,7 @@ namespace kc {
 static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10,
               "Extended values need the x87 80-bit long double");
 
-Intf<IFormatter> TBinaryFormatter::CreerFormateur(TEncodage encodage, TStream* flux, bool possedeFlux) {
+Intf<IFormatter> TBinaryFormatter::CreerFormateur(const TEncodage* encodage, TStream* flux, bool possedeFlux) {
   auto* f = Nouveau<TBinaryFormatter>(encodage, possedeFlux, flux);
   Intf<IFormatter> r(f->AsIFormatter());
   f->LibererQuandInutilise();
@@ -213,12 +213,12 @@ int32_t TBinaryFormatter::LireValeur(void* adresse, const TInfoType& info) {
 
 // TBinaryFormatterWithSize
 
-TBinaryFormatterWithSize::TBinaryFormatterWithSize(TEncodage encodage, bool possedeFlux, TStream* flux)
+TBinaryFormatterWithSize::TBinaryFormatterWithSize(const TEncodage* encodage, bool possedeFlux, TStream* flux)
     : TBinaryFormatter(encodage, possedeFlux, flux) {
   FSectionsInactives = true;
 }
 
-Intf<IFormatter> TBinaryFormatterWithSize::CreerFormateur(TEncodage encodage, TStream* flux, bool possedeFlux) {
+Intf<IFormatter> TBinaryFormatterWithSize::CreerFormateur(const TEncodage* encodage, TStream* flux, bool possedeFlux) {
   auto* f = Nouveau<TBinaryFormatterWithSize>(encodage, possedeFlux, flux);
   Intf<IFormatter> r(f->AsIFormatter());
   f->LibererQuandInutilise();

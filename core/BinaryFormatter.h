@@ -19,10 +19,10 @@ class TBinaryFormatter : public TCustomFormateur {
   KC_CLASSE(TBinaryFormatter, TCustomFormateur)
 
  public:
-  explicit TBinaryFormatter(TEncodage encodage = TEncodage::UTF8, bool possedeFlux = false, TStream* flux = nullptr)
+  explicit TBinaryFormatter(const TEncodage* encodage = TEncodage::UTF8(), bool possedeFlux = false, TStream* flux = nullptr)
       : TCustomFormateur(encodage, possedeFlux, flux) {}
   // A formatter handed to reference counting, as IFormatter.
-  static Intf<IFormatter> CreerFormateur(TEncodage encodage, TStream* flux, bool possedeFlux);
+  static Intf<IFormatter> CreerFormateur(const TEncodage* encodage, TStream* flux, bool possedeFlux);
 
   int32_t EcrireBoolean(bool v) override;
   int32_t LireBoolean(bool& v) override;
@@ -97,9 +97,9 @@ class TBinaryFormatterWithSize : public TBinaryFormatter {
   KC_CLASSE(TBinaryFormatterWithSize, TBinaryFormatter)
 
  public:
-  explicit TBinaryFormatterWithSize(TEncodage encodage = TEncodage::UTF8, bool possedeFlux = false,
+  explicit TBinaryFormatterWithSize(const TEncodage* encodage = TEncodage::UTF8(), bool possedeFlux = false,
                                     TStream* flux = nullptr);
-  static Intf<IFormatter> CreerFormateur(TEncodage encodage, TStream* flux, bool possedeFlux);
+  static Intf<IFormatter> CreerFormateur(const TEncodage* encodage, TStream* flux, bool possedeFlux);
 
   // The buffer of the innermost open section, else the formatter's stream.
   TStream* GetFlux() override;

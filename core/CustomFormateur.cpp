@@ -83,9 +83,9 @@ bool ControlerTailleLue(IFormatter* formateur, int64_t taille) {
 
 // TCustomFormateur
 
-TCustomFormateur::TCustomFormateur(TEncodage encodage, bool possedeFlux, TStream* flux)
+TCustomFormateur::TCustomFormateur(const TEncodage* encodage, bool possedeFlux, TStream* flux)
     : TObjetInterfacable(false), FPossedeFlux(flux ? possedeFlux : true), FFlux(flux ? flux : new TMemoryStream),
-      FEncodage(encodage) {}
+      FEncodage(encodage ? encodage : TEncodage::UTF8()) {}
 
 TCustomFormateur::~TCustomFormateur() {
   if (FPossedeFlux) delete FFlux;
@@ -111,23 +111,16 @@ int32_t TCustomFormateur::ErreurEcriture() {
   return -1;
 }
 
+// UTF-8, the encoding of every formatter of the program, is checked in one
+// pass and copied; other encodings convert.
 std::string TCustomFormateur::Encoder(std::string_view texte) const {
-  if (FEncodage == TEncodage::UTF8) return std::string(texte);
-  std::u16string u = platform::Utf8VersUtf16(texte);
-  std::string r(u.size() * 2, '\0');
-  for (size_t i = 0; i < u.size(); ++i) {
-    r[2 * i] = static_cast<char>(u[i] & 0xFF);
-    r[2 * i + 1] = static_cast<char>(u[i] >> 8);
-  }
-  return r;
+  if (FEncodage->PageDeCode() == 65001) return platform::Utf8Valide(texte);
+  return FEncodage->VersOctets(texte);
 }
 
 std::string TCustomFormateur::Decoder(std::string_view octets) const {
-  if (FEncodage == TEncodage::UTF8) return platform::Utf8Valide(octets);
-  std::u16string u(octets.size() / 2, u'\0');
-  for (size_t i = 0; i < u.size(); ++i)
-    u[i] = static_cast<char16_t>(static_cast<uint8_t>(octets[2 * i]) | static_cast<uint8_t>(octets[2 * i + 1]) << 8);
-  return platform::Utf16VersUtf8(u);
+  if (FEncodage->PageDeCode() == 65001) return platform::Utf8Valide(octets);
+  return FEncodage->DepuisOctets(octets);
 }
 
 int32_t TCustomFormateur::LireInteger(int32_t& v) {

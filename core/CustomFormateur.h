@@ -34,11 +34,12 @@ class TCustomFormateur : public TObjetInterfacable, public IBinaryFormatter {
 
   // With a stream, uses it (and frees it with the formatter when told);
   // without, writes to a memory stream of its own.
-  TCustomFormateur(TEncodage encodage, bool possedeFlux, TStream* flux);
+  // A null encoding is UTF-8.
+  TCustomFormateur(const TEncodage* encodage, bool possedeFlux, TStream* flux);
 
   TStream* GetFlux() override { return FFlux; }
-  TEncodage GetEncodage() override { return FEncodage; }
-  void SetEncodage(TEncodage e) override { FEncodage = e; }
+  const TEncodage* GetEncodage() override { return FEncodage; }
+  void SetEncodage(const TEncodage* e) override { FEncodage = e ? e : TEncodage::UTF8(); }
   bool GetAvecExceptions() override { return FAvecExceptions; }
   void SetAvecExceptions(bool v) override { FAvecExceptions = v; }
   Intf<IInterface> GetContexte() override { return FContexte; }
@@ -103,7 +104,7 @@ class TCustomFormateur : public TObjetInterfacable, public IBinaryFormatter {
   bool FPossedeFlux;
   bool FAvecExceptions = true;
   TStream* FFlux;
-  TEncodage FEncodage;
+  const TEncodage* FEncodage;
   Intf<IInterface> FContexte;
   int FProfondeurLecture = 0;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Chaines.h"
 #include "core/DateTime.h"
 #include "core/InfoType.h"
 #include "core/ObjetInterfacable.h"
@@ -43,9 +44,6 @@ class TCustomFormatSerialisation {
 };
 using TypeClasseFormatSerialisation = const TCustomFormatSerialisation*;
 
-// Text encodings of the strings a formatter writes (every formatter of the
-// program is built with UTF-8).
-enum class TEncodage { UTF8, UTF16LE };
 
 struct IFormatter : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}");
@@ -103,8 +101,10 @@ struct IFormatter : IInterface {
 
   // The stream currently written or read.
   virtual TStream* GetFlux() = 0;
-  virtual TEncodage GetEncodage() = 0;
-  virtual void SetEncodage(TEncodage e) = 0;
+  // The encoding of strings (TEncodage::UTF8() for every formatter of the
+  // program); the formatter does not own it.
+  virtual const TEncodage* GetEncodage() = 0;
+  virtual void SetEncodage(const TEncodage* e) = 0;
   virtual bool GetAvecExceptions() = 0;
   virtual void SetAvecExceptions(bool v) = 0;
   // An object of the caller's choice that readers use to resolve names.

@@ -57,12 +57,12 @@ int32_t TConcentrateurAppelDistant::Invoquer(int32_t indice, TCadreAppel& cadre)
   TInfoMethodeServiceInvocable& methode = MethodeAppelable(InfoService().get(), indice);
   TMemoryStream requete;
   {
-    TBinaryFormatter formateur(TEncodage::UTF8, false, &requete);
+    TBinaryFormatter formateur(TEncodage::UTF8(), false, &requete);
     EcrireRequete(methode, cadre, &formateur);
   }
   std::string reponse = FTransport(indice, methode.FAutorisationsSpeciales, std::string(requete.Octets()));
   TMemoryStream flux(reponse);
-  TBinaryFormatter formateur(TEncodage::UTF8, false, &flux);
+  TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
   LireReponse(methode, cadre, &formateur);
   return methode.FTaillePile;
 }
@@ -112,7 +112,7 @@ void TProxyGeneriqueServiceInvocable::Executer(int32_t indice, const std::string
 
   {
     TMemoryStream flux(requete);
-    TBinaryFormatter formateur(TEncodage::UTF8, false, &flux);
+    TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
     formateur.SetContexte(contexte.get());
     for (int32_t i = 0; i < n; ++i) {
       TInfoParametreServiceInvocable* p = methode.GetIEmeInfoParametre(i);
@@ -128,7 +128,7 @@ void TProxyGeneriqueServiceInvocable::Executer(int32_t indice, const std::string
 
   TMemoryStream flux;
   {
-    TBinaryFormatter formateur(TEncodage::UTF8, false, &flux);
+    TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
     for (int32_t i = n - 1; i >= 0; --i) {
       TInfoParametreServiceInvocable* p = methode.GetIEmeInfoParametre(i);
       if (p->FModes & mpSortant)

@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] % 2 == 0) {
       Intf<IInfoServiceInvocable> info = NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocable>();
       TMemoryStream flux(octets);
-      TBinaryFormatter f(TEncodage::UTF8, false, &flux);
+      TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
       info->Deserialiser(&f, TFSTout::Classe());
       TMemoryStream sortie;
-      TBinaryFormatter s(TEncodage::UTF8, false, &sortie);
+      TBinaryFormatter s(TEncodage::UTF8(), false, &sortie);
       info->Serialiser(&s, TFSTout::Classe());
     } else {
       std::string reponse;

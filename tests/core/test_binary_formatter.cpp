@@ -21,7 +21,7 @@ std::string Hex(std::string_view octets) {
 
 template <class F>
 TPossede<F> Formateur(TMemoryStream& flux) {
-  return TPossede<F>(Nouveau<F>(TEncodage::UTF8, false, &flux));
+  return TPossede<F>(Nouveau<F>(TEncodage::UTF8(), false, &flux));
 }
 
 // The bytes that `ecrire` writes with the formatter F.
@@ -164,6 +164,17 @@ TEST(BinaryFormatter, StringCountsFromOutside) {
   }
 }
 
+TEST(BinaryFormatter, StringsInAnotherEncoding) {
+  TMemoryStream flux;
+  TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::Unicode(), false, &flux));
+  EXPECT_EQ(f->EcrireString("é€"), 8);
+  EXPECT_EQ(Hex(flux.Octets()), "04 00 00 00 E9 00 AC 20");
+  flux.SetPosition(0);
+  std::string s;
+  f->LireString(s);
+  EXPECT_EQ(s, "é€");
+}
+
 TEST(BinaryFormatter, InvalidUtf8IsReplaced) {
   TMemoryStream flux(std::string("\x03\x00\x00\x00" "a\xFF" "b", 7));
   auto f = Formateur<TBinaryFormatter>(flux);
@@ -201,7 +212,7 @@ TEST(BinaryFormatter, QueriesAnswerTheBinaryInterfaces) {
   Intf<IFormatterTypesSimples> t;
   EXPECT_TRUE(Supports(f->AsIFormatter(), b));
   EXPECT_TRUE(Supports(f->AsIFormatter(), t));
-  Intf<IFormatter> parInterface = TBinaryFormatterWithSize::CreerFormateur(TEncodage::UTF8, nullptr, true);
+  Intf<IFormatter> parInterface = TBinaryFormatterWithSize::CreerFormateur(TEncodage::UTF8(), nullptr, true);
   EXPECT_EQ(parInterface->EcrireInteger(5), 8);
   EXPECT_EQ(parInterface->GetFlux()->GetSize(), 8);
 }

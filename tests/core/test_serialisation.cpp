@@ -65,7 +65,7 @@ class ESerialisableEssai : public EExceptionSerialisableAvecTitre {
 template <class F>
 struct TFlux {
   TMemoryStream flux;
-  TPossede<F> f{Nouveau<F>(TEncodage::UTF8, false, &flux)};
+  TPossede<F> f{Nouveau<F>(TEncodage::UTF8(), false, &flux)};
   void Relire() { flux.SetPosition(0); }
 };
 
@@ -104,7 +104,7 @@ TEST_F(Serialisation, EResultatWithSubResultsReadBackAndRaisedWithItsClass) {
     } catch (const EResultat& relu) {
       EXPECT_EQ(relu.ClassName(), "EResultat");
       EXPECT_EQ(relu.Message(), "Refus global");
-      Intf<IResultat> r = const_cast<EResultat&>(relu).GetResultat();
+      Intf<IResultat> r = relu.Resultat();
       ASSERT_TRUE(r);
       Intf<IAvecMetaInfoClasse> classe = r.Query<IAvecMetaInfoClasse>();
       EXPECT_EQ(classe->GetMetaInfoClasse()->GetNom(), "TERREUR");
@@ -237,7 +237,11 @@ TEST_F(Serialisation, NamesThatCannotBeInstantiated) {
   } cas[] = {
       {"IFSTout", "Pas d'instanciateur pour les méta-informations de nom IFSTout"},
       {"TINCONNUE", "Les méta-informations de nom \"TINCONNUE\" sont incomplètes ou manquantes."},
+      {"IDeuxFois", "Les méta-informations de nom \"IDeuxFois\" sont incomplètes ou manquantes."},
   };
+  // A name registered for two entries.
+  TSingletonMetaInfo::GetMetaInfo(TGUID::Parse("{00000002-0000-0000-0000-0000000000B1}"), "IDeuxFois");
+  TSingletonMetaInfo::GetMetaInfo(TGUID::Parse("{00000002-0000-0000-0000-0000000000B2}"), "IDEUXFOIS");
   for (const auto& c : cas) {
     TFlux<TBinaryFormatter> t;
     t.f->EcrireString(c.nom);

@@ -33,7 +33,7 @@ std::string Octets(std::initializer_list<int> o) {
 template <class F>
 std::string Ecrire(F ecrire) {
   TMemoryStream flux;
-  TBinaryFormatter f(TEncodage::UTF8, false, &flux);
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
   ecrire(&f);
   return std::string(flux.Octets());
 }
@@ -45,7 +45,7 @@ std::string EcrireService(IInfoServiceInvocable* info) {
 Intf<IInfoServiceInvocable> LireService(const std::string& octets) {
   Intf<IInfoServiceInvocable> lu = NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocable>();
   TMemoryStream flux(octets);
-  TBinaryFormatter f(TEncodage::UTF8, false, &flux);
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
   lu->Deserialiser(&f, TFSTout::Classe());
   return lu;
 }
@@ -132,7 +132,7 @@ TEST_F(SerialisationService, ArraysInTheBinaryStream) {
   // Read back: the open array into a container, whose span points at the
   // elements read.
   TMemoryStream flux(Octets({2, 0, 0, 0}) + valeurs);
-  TBinaryFormatter f(TEncodage::UTF8, false, &flux);
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
   TConteneurParametre* c = ouvert->CreerConteneur("T");
   ouvert->FormateurVersConteneur(c, &f, false);
   auto lu = *static_cast<std::span<const int32_t>*>(c->FAdresseValeur);
@@ -147,7 +147,7 @@ TEST_F(SerialisationService, RecordTravelsFieldByFieldWithCountedStrings) {
   EXPECT_EQ(octets, Octets({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0xC3, 0xA9}));
   TypePoint lu;
   TMemoryStream flux(octets);
-  TBinaryFormatter f(TEncodage::UTF8, false, &flux);
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
   s->FormateurVersValeur(&lu, &f, false);
   EXPECT_EQ(lu, p);
   // With TFSJustePourTailleMemoire the record serialiser writes its size only.
@@ -181,7 +181,7 @@ TEST_F(SerialisationService, AbsurdCountsAreRefusedBeforeAnyAllocation) {
   };
   for (const Cas& c : cas) {
     TMemoryStream flux(c.octets);
-    TBinaryFormatter f(TEncodage::UTF8, false, &flux);
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
     TConteneurParametre* conteneur = c.s->CreerConteneur("x");
     if (c.refuse) {
       try {
@@ -223,12 +223,12 @@ TEST_F(SerialisationService, InterfaceOfAnotherKindLeavesTheValueUnchanged) {
   avant->FNom = "avant";
   Intf<IEcouteurEssai> valeur(static_cast<IEcouteurEssai*>(avant));
   TMemoryStream flux(octets);
-  TBinaryFormatter f(TEncodage::UTF8, false, &flux);
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
   s->FormateurVersValeur(&valeur, &f, false);
   EXPECT_EQ(valeur.get(), static_cast<IEcouteurEssai*>(avant));
   // "NIL" clears it.
   TMemoryStream nil(Octets({3, 0, 0, 0}) + "NIL");
-  TBinaryFormatter fn(TEncodage::UTF8, false, &nil);
+  TBinaryFormatter fn(TEncodage::UTF8(), false, &nil);
   s->FormateurVersValeur(&valeur, &fn, false);
   EXPECT_FALSE(valeur);
 }
@@ -358,7 +358,7 @@ TEST_F(SerialisationService, ExecutingABadRequestFailsCleanly) {
 TEST_F(SerialisationService, TraceOfADescription) {
   Intf<IInfoServiceInvocable> info = InfoServiceDe<IServiceEssai>();
   TMemoryStream flux;
-  TBinaryFormatterWithSize f(TEncodage::UTF8, false, &flux);
+  TBinaryFormatterWithSize f(TEncodage::UTF8(), false, &flux);
   info->SerialiserPourTrace(&f, TFSPourTrace::Classe());
   std::string octets(flux.Octets());
   EXPECT_NE(octets.find("TSerialisateurParametreTableauOuvert"), std::string::npos);
