@@ -176,13 +176,12 @@ TCalculChampBoolAvecParente::TCalculChampBoolAvecParente(TCustomXi* table, const
 
 void TCalculChampBoolAvecParente::MettreAJour() {
   struct Rendre {
-    TCalculChampBool* c;
     void*& b;
     TCustomXi* t;
     ~Rendre() {
       if (b) t->RendreBuffer(std::exchange(b, nullptr));
     }
-  } rendre{this, FBuffer, FTable};
+  } rendre{FBuffer, FTable};
   uint32_t etendue = FTable->Etendue();
   // 1: done; 2: waiting in the chain being climbed.
   std::vector<uint8_t> etat(etendue + 1, 0);
@@ -204,20 +203,31 @@ void TCalculChampBoolAvecParente::MettreAJour() {
   }
 }
 
+namespace {
+
+// The field of that name and size, else EExceptionErreurCreationIndex.
+const TInfoChamp* Champ(const TCustomXi* table, const std::string& nom, int32_t taille) {
+  const TInfoChamp* c = table->GetInfosChamps().GetInfoChamp(nom);
+  if (!c || c->Size() != taille)
+    throw EExceptionErreurCreationIndex("Erreur lors de la création de l'index : Champ \"" + nom +
+                                        "\" inexistant ou infos RTTI non renseignées ! : ");
+  return c;
+}
+
+}  // namespace
+
 Intf<IChampTri> CreerChampTriAvecParente(TCustomXi* table, const std::string& champRang,
                                          const std::string& champParent, TComparaisonRecords comparaison,
                                          void* contexte) {
-  const TInfosChamps& ic = table->GetInfosChamps();
-  return NouvelleInterface<IChampTri, TChampTriAvecParente>(table, ic.GetInfoChamp(champRang),
-                                                            ic.GetInfoChamp(champParent), comparaison, contexte);
+  return NouvelleInterface<IChampTri, TChampTriAvecParente>(table, Champ(table, champRang, 4),
+                                                            Champ(table, champParent, 4), comparaison, contexte);
 }
 
 Intf<IMajChampBool> CreerCalculChampBoolAvecParente(TCustomXi* table, const std::string& champ,
                                                     const std::string& champParent, TCalculBool calcul,
                                                     void* contexte) {
-  const TInfosChamps& ic = table->GetInfosChamps();
-  return NouvelleInterface<IMajChampBool, TCalculChampBoolAvecParente>(table, ic.GetInfoChamp(champ),
-                                                                       ic.GetInfoChamp(champParent), calcul, contexte);
+  return NouvelleInterface<IMajChampBool, TCalculChampBoolAvecParente>(table, Champ(table, champ, 1),
+                                                                       Champ(table, champParent, 4), calcul, contexte);
 }
 
 }  // namespace kc

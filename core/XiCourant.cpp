@@ -50,7 +50,9 @@ bool TGestionCourant_::Avancer(TIndexXi* index) {
 
 bool TGestionCourant_::Reculer(TIndexXi* index) {
   int32_t r = index->RangDuNumero(FNumeroArticleCourant);
-  r = r == 0 ? static_cast<int32_t>(FXi->GetNbArticles()) : r - 1;
+  // Not in the index: its last rank (the index may hold fewer articles than
+  // the table when it is filtered).
+  r = r == 0 ? index->NbArticles() : r - 1;
   return AccederParRang(index, r);
 }
 

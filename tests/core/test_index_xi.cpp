@@ -191,33 +191,30 @@ TEST(IndexXi, VerificationDesIndexes) {
 }
 
 TEST(IndexXi, ControleSurCasFabriques) {
-  // Each defect of order gives its own message.
+  // Records changed in place, behind the index's back, give each defect of
+  // order its own message. Mode 1 when Actif is False, 2 when True.
   struct Cas {
-    uint8_t modes[2];
-    uint32_t numeros[2];
+    TFiche avant[2];
+    TFiche apres[2];
     const char* message;
   };
   const Cas cas[] = {
-      {{2, 1}, {1, 2}, "Erreur de tri (mode indexation) !"},
-      {{1, 1}, {1, 2}, "Erreur de tri (doublon) !"},
-      {{2, 2}, {2, 1}, "Erreur de tri (numéros articles sur tri non unique)"},
+      {{F(1, "", 1, false), F(2, "", 1, true)}, {F(1, "", 1, true), F(2, "", 1, false)},
+       "Erreur de tri (mode indexation) !"},
+      {{F(1, "", 1, false), F(2, "", 2, false)}, {F(1, "", 1, false), F(2, "", 1, false)},
+       "Erreur de tri (doublon) !"},
+      {{F(1, "", 2, true), F(2, "", 1, true)}, {F(1, "", 1, true), F(2, "", 1, true)},
+       "Erreur de tri (numéros articles sur tri non unique)"},
   };
+  static const TFiltreChampBool filtre{offsetof(TFiche, Actif), {1, 2}};
   for (const Cas& c : cas) {
     Table t;
-    t->Creer(F(1, "", 0, c.modes[0] == 2));
-    t->Creer(F(2, "", 0, c.modes[1] == 2));
-    // Mode 1 when Actif is False, 2 when True; the order is forced by hand.
-    static const TFiltreChampBool filtre{offsetof(TFiche, Actif), {1, 2}};
     auto* idx = new TIndexComparaison<TFiche>(t.t, nullptr, &TFiltreChampBool::Filtrer, &filtre, &ComparaisonInstable,
                                               nullptr, std::vector<const TInfoChamp*>{});
-    // Rebuild the list in the order of the case through a walk of inserts.
-    idx->Vider();
-    struct Acces : TIndexComparaison<TFiche> {
-      using TIndexComparaison<TFiche>::FListe;
-    };
-    auto& liste = static_cast<Acces*>(static_cast<TIndexComparaison<TFiche>*>(idx))->FListe;
-    liste.Add(c.numeros[0]);
-    liste.Add(c.numeros[1]);
+    for (const TFiche& f : c.avant) ASSERT_NE(t->Creer(f), 0u);
+    ASSERT_EQ(idx->NbArticles(), 2);
+    idx->Verifier();
+    for (uint32_t n = 1; n <= 2; ++n) TArticle<TFiche>::Record(t->GetArticle(n)) = c.apres[n - 1];
     try {
       idx->Verifier();
       FAIL() << c.message;
