@@ -109,6 +109,16 @@ bool TIndexComparaison_::DoublonAutre(int32_t p, const void* record, uint32_t n)
   return false;
 }
 
+int32_t TIndexComparaison_::ComparerOrdre(uint32_t a, uint32_t b) const {
+  const void* ra = FTable->DonneesNumero(a);
+  const void* rb = FTable->DonneesNumero(b);
+  int32_t c = Comparer(ra, rb, 0);
+  if (c) return c;
+  int32_t ma = ModeDe(ra) & 0x7F, mb = ModeDe(rb) & 0x7F;
+  if (ma != mb) return ma < mb ? -1 : 1;
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 void TIndexComparaison_::PlacerEnAttente() {
   if (FEnAttente.Count() == 0) return;
   VerifierSiDemande();
@@ -116,15 +126,7 @@ void TIndexComparaison_::PlacerEnAttente() {
     std::vector<uint32_t> nums = FEnAttente.Items();
     TMergeSort<uint32_t>::SortRange(
         nums.data(), static_cast<int32_t>(nums.size()),
-        [this](const uint32_t& a, const uint32_t& b) -> int32_t {
-          const void* ra = FTable->DonneesNumero(a);
-          const void* rb = FTable->DonneesNumero(b);
-          int32_t c = Comparer(ra, rb, 0);
-          if (c) return c;
-          int32_t ma = ModeDe(ra) & 0x7F, mb = ModeDe(rb) & 0x7F;
-          if (ma != mb) return ma < mb ? -1 : 1;
-          return a < b ? -1 : (a > b ? 1 : 0);
-        },
+        [this](const uint32_t& a, const uint32_t& b) { return ComparerOrdre(a, b); },
         static_cast<int32_t>(nums.size()), 0);
     FEnAttente.Clear();
     int32_t debut = 0;
@@ -384,15 +386,7 @@ std::vector<uint32_t> TIndexComparaison_::TrierNumerosArticles(std::span<const u
     if (FTable->ArticleExiste(n) && ModeDe(FTable->DonneesNumero(n)) != 0) v.push_back(n);
   TMergeSort<uint32_t>::SortRange(
       v.data(), static_cast<int32_t>(v.size()),
-      [this](const uint32_t& a, const uint32_t& b) -> int32_t {
-        const void* ra = FTable->DonneesNumero(a);
-        const void* rb = FTable->DonneesNumero(b);
-        int32_t c = Comparer(ra, rb, 0);
-        if (c) return c;
-        int32_t ma = ModeDe(ra) & 0x7F, mb = ModeDe(rb) & 0x7F;
-        if (ma != mb) return ma < mb ? -1 : 1;
-        return a < b ? -1 : (a > b ? 1 : 0);
-      },
+      [this](const uint32_t& a, const uint32_t& b) { return ComparerOrdre(a, b); },
       static_cast<int32_t>(v.size()), 0);
   if (sansDoublons) v.erase(std::unique(v.begin(), v.end()), v.end());
   return v;

@@ -103,6 +103,8 @@ class TIndexComparaison_ : public TIndexXi {
  protected:
   ~TIndexComparaison_() override;
   void PlacerEnAttente();
+  // The order of the sorted list: key, then mode, then number.
+  int32_t ComparerOrdre(uint32_t a, uint32_t b) const;
   // 1-based insertion position of (key, mode m, number n), searching from
   // the 0-based position debut.
   int32_t Rechercher(int32_t debut, const void* cle, int32_t niveau, uint8_t m, uint32_t n, bool& trouve);
