@@ -61,7 +61,10 @@ std::string NomClasseException(const std::exception& e) { return SansEspaceDeNom
 
 TApplicationNorvel::TApplicationNorvel(const Intf<IInformationApplication>& information,
                                        const Intf<IContexteExecution>& contexte)
-    : FInformation(information), FContexte(contexte), FNom(NomSansDossierNiExtension(CheminExecutable())) {
+    : FInformation(information),
+      FContexte(contexte),
+      FNom(NomSansDossierNiExtension(CheminExecutable())),
+      FMulticastEventsManager(std::make_unique<TGestionnaireInvocateursMultiples>()) {
   if (information) {
     TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID,
                                                        Intf<IInterface>(information.get()));
@@ -90,19 +93,14 @@ void TApplicationNorvel::Finalize() {
   TSingletonDictionnaireExtensions::SupprimerExtension(IContexteExecution::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
   if (FCompteurInitialisations-- == 1) {
-    auto notifications = FNotificationsFermeture;  // a subscriber may unsubscribe
-    for (auto& [id, n] : notifications) n();
+    TNotifFermetureApplication multiple;
+    GetNotificationFermeture()->GetMultiple(multiple);
+    multiple();
   }
 }
 
-int TApplicationNorvel::AbonnerFermetureApplication(std::function<void()> notification) {
-  int id = FProchainAbonnement++;
-  FNotificationsFermeture.emplace_back(id, std::move(notification));
-  return id;
-}
-
-void TApplicationNorvel::DesabonnerFermetureApplication(int id) {
-  std::erase_if(FNotificationsFermeture, [id](const auto& p) { return p.first == id; });
+Intf<IInvocateurMultiple<TNotifFermetureApplication>> TApplicationNorvel::GetNotificationFermeture() {
+  return FMulticastEventsManager->GetInvocateurEvenement<void()>();
 }
 
 std::string TApplicationNorvel::NomClasse() const { return SansEspaceDeNoms(typeid(*this).name()); }

@@ -20,8 +20,13 @@
 
 #include "app/InformationApplication.h"
 #include "core/Exception.h"
+#include "core/InvocateurMultiple.h"
+#include "core/Resultat.h"
 
 namespace kc {
+
+// The application-closing notification (a parameterless event).
+using TNotifFermetureApplication = TPointeurMethode<void()>;
 
 class TApplicationNorvel {
  public:
@@ -48,10 +53,11 @@ class TApplicationNorvel {
   // when missing. The temporary folder is $TMPDIR, else /tmp.
   std::string RepertoireUserTemp();
 
-  // The application-closing notification: called once when the outermost
-  // Finalize runs. Answers an id for Desabonner.
-  int AbonnerFermetureApplication(std::function<void()> notification);
-  void DesabonnerFermetureApplication(int id);
+  // The application's multicast invokers (application-wide events).
+  TGestionnaireInvocateursMultiples& GetMulticastEventsManager() { return *FMulticastEventsManager; }
+  // The application-closing notification, invoked once when the outermost
+  // Finalize runs; subscribers add their method to it.
+  Intf<IInvocateurMultiple<TNotifFermetureApplication>> GetNotificationFermeture();
 
   // The executable's file name without folder and extension.
   const std::string& Nom() const { return FNom; }
@@ -71,8 +77,7 @@ class TApplicationNorvel {
  private:
   std::string FNom;
   int32_t FCompteurInitialisations = 0;
-  std::vector<std::pair<int, std::function<void()>>> FNotificationsFermeture;
-  int FProchainAbonnement = 1;
+  std::unique_ptr<TGestionnaireInvocateursMultiples> FMulticastEventsManager;
   int FCodeDeSortie = 0;
 };
 
@@ -121,11 +126,13 @@ class TApplicationNorvelVcl : public TApplicationNorvel {
   bool FEnCours = false;
 };
 
-// Applications that open bases. Reports of the verifiable services go to
-// SurErreurService once those services exist.
+// Applications that open bases. The errors of the verifiable services are
+// reported to SurErreurService (nothing at this level; the product's layers
+// show the result).
 class TApplicationDBNorvel : public TApplicationNorvelVcl {
  public:
   using TApplicationNorvelVcl::TApplicationNorvelVcl;
+  virtual void SurErreurService(const Intf<IResultat>& /*resultat*/) {}
 };
 
 // The process-wide application instance (class operations only).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ClasseFinalisable.h"
+
 namespace kc {
 
 namespace {
@@ -17,7 +19,10 @@ std::unique_ptr<std::array<Liste, 6>>& Listes() {
 
 std::array<Liste, 6>& LesListes() {
   auto& l = Listes();
-  if (!l) l = std::make_unique<std::array<Liste, 6>>();
+  if (!l) {
+    l = std::make_unique<std::array<Liste, 6>>();
+    TClasseFinalisable::InscrireFinalisation<TServicesApplication>();
+  }
   return *l;
 }
 
@@ -87,6 +92,48 @@ bool TServicesApplication::ListesCreees() { return Listes() != nullptr; }
 bool TServiceNorvelNonReentrant::Entrer() {
   if (FEnExecution != 0) return false;
   FEnExecution = 1;
+  return true;
+}
+
+TServiceNorvelAncienneFacon::TServiceNorvelAncienneFacon(TStockageDonnees* stockage)
+    : FStockage(stockage ? stockage : new TStockageInterfaces(this)),
+      FProprietaireStockage(stockage == nullptr),
+      FSurErreurService(Intf<IInvocateurMultiple<TypeProcSurErreurService>>(
+          dynamic_cast<IInvocateurMultiple<TypeProcSurErreurService>*>(
+              TInvocateurMultiple::CreerPourType<TypeProcSurErreurService>().get()))) {}
+
+TServiceNorvelAncienneFacon::~TServiceNorvelAncienneFacon() {
+  SetActif(false);
+  if (FProprietaireStockage) delete FStockage;
+}
+
+bool TServiceNorvelAncienneFacon::ExecuterService() {
+  FStockage->Nettoyer();
+  if (Intf<IResultat> r = InterfaceARapporter()) {
+    TypeProcSurErreurService multiple;
+    FSurErreurService->GetMultiple(multiple);
+    multiple(r);
+  }
+  return true;
+}
+
+const std::vector<Intf<IInterface>>& TServiceInterfaces::Interfaces() {
+  return static_cast<TListeInterfaces*>(Stockage().GetDonnees())->Elements;
+}
+
+bool TServiceInterfaces::Ajouter(const Intf<IInterface>& i) {
+  auto& liste = static_cast<TListeInterfaces*>(Stockage().GetDonnees())->Elements;
+  if (std::find(liste.begin(), liste.end(), i) != liste.end()) return false;
+  liste.push_back(i);
+  return true;
+}
+
+bool TServiceInterfaces::Enlever(const Intf<IInterface>& i) {
+  auto& liste = static_cast<TListeInterfaces*>(Stockage().GetDonnees())->Elements;
+  auto it = std::find(liste.begin(), liste.end(), i);
+  if (it == liste.end()) return false;
+  Intf<IInterface> garde = *it;
+  liste.erase(it);
   return true;
 }
 

@@ -11,8 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/ClasseFinalisable.h"
 #include "core/Interface.h"
+#include "core/InvocateurMultiple.h"
 #include "core/ObjetInterfacable.h"
+#include "core/Resultat.h"
+#include "core/StockageDonnees.h"
 
 namespace kc {
 
@@ -70,6 +74,70 @@ class TServiceNorvelNonReentrant : public TImplemente<TObjetInterfacable, IServi
  private:
   bool FActif = false;
   int32_t FEnExecution = 0;
+};
+
+// The procedure type of the service-error reports: one result per error.
+using TypeProcSurErreurService = TPointeurMethode<void(const Intf<IResultat>&)>;
+
+// A service that watches a data store: each execution cleans the store, then
+// reports the interface that its descendant finds to report, if any, to the
+// subscribers of its error event.
+class TServiceNorvelAncienneFacon : public TServiceNorvelNonReentrant {
+ public:
+  // Without a store the service owns a new interface store.
+  explicit TServiceNorvelAncienneFacon(TStockageDonnees* stockage = nullptr);
+  ~TServiceNorvelAncienneFacon() override;
+
+  // The error event: subscribers add their TypeProcSurErreurService.
+  Intf<IInvocateurMultiple<TypeProcSurErreurService>> GetSurErreurService() { return FSurErreurService; }
+  TStockageDonnees& Stockage() { return *FStockage; }
+
+ protected:
+  bool ExecuterService() override;
+  // The result to report now; null when there is none.
+  virtual Intf<IResultat> InterfaceARapporter() = 0;
+
+ private:
+  TStockageDonnees* FStockage;
+  bool FProprietaireStockage;
+  Intf<IInvocateurMultiple<TypeProcSurErreurService>> FSurErreurService;
+};
+
+struct IServiceInterfaces : IServiceNorvel {
+  static constexpr TGUID IID = TGUID::Parse("{8B1D4E72-3C5A-4F96-A0E7-6D2B9C184F35}");
+  // Adds the interface when it is not in the list; true when added.
+  virtual bool Ajouter(const Intf<IInterface>& i) = 0;
+  // Removes it; true when it was there.
+  virtual bool Enlever(const Intf<IInterface>& i) = 0;
+};
+
+// A service over a list of interfaces (its store).
+class TServiceInterfaces : public TImplemente<TServiceNorvelAncienneFacon, IServiceInterfaces> {
+ public:
+  TServiceInterfaces() : TImplemente(nullptr) {}
+
+  bool EstActif() override { return TServiceNorvelAncienneFacon::EstActif(); }
+  void SetActif(bool actif) override { TServiceNorvelAncienneFacon::SetActif(actif); }
+  bool Executer() override { return TServiceNorvelAncienneFacon::Executer(); }
+  bool Entrer() override { return TServiceNorvelAncienneFacon::Entrer(); }
+  void Sortir() override { TServiceNorvelAncienneFacon::Sortir(); }
+  bool Ajouter(const Intf<IInterface>& i) override;
+  bool Enlever(const Intf<IInterface>& i) override;
+  // The interfaces held, in order of addition.
+  const std::vector<Intf<IInterface>>& Interfaces();
+};
+
+// A singleton holding one service over interfaces. Derive implements
+//   static Intf<IServiceInterfaces> GetService(bool creer);
+// which answers the singleton's service, creating it only when creer is true.
+template <class Derive>
+class TSingletonServiceInterfaces : public TClasseFinalisable {
+ public:
+  static bool Ajouter(const Intf<IInterface>& i) { return Derive::GetService(true)->Ajouter(i); }
+  static bool Enlever(const Intf<IInterface>& i) {
+    Intf<IServiceInterfaces> s = Derive::GetService(false);
+    return s && s->Enlever(i);
+  }
 };
 
 }  // namespace kc

@@ -3,7 +3,37 @@
 # project root ("core/Guid.h"); generated headers from build/generated.
 function(kc_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.idl)
+  if(_idl AND NOT _src)
+    message(FATAL_ERROR "${dir}: interface sources need at least one .cpp file in the library")
+  endif()
   kc_library_from_sources(${name} "${_src}" ${ARGN})
+  if(_idl)
+    kc_generate_interfaces(${name} ${_idl})
+  endif()
+endfunction()
+
+# kc_generate_interfaces(TARGET SOURCE.idl...): runs the interface generator
+# (codegen/kcidl.py) on each source at build time; DIR/NAME.idl gives
+# ${CMAKE_BINARY_DIR}/generated/DIR/NAME_idl.h (included as "DIR/NAME_idl.h")
+# and NAME_idl.cpp, compiled into TARGET. Editing the generator regenerates.
+file(GLOB KC_CODEGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/codegen/*.py)
+function(kc_generate_interfaces target)
+  foreach(_idl ${ARGN})
+    get_filename_component(_abs ${_idl} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_abs})
+    get_filename_component(_dir ${_rel} DIRECTORY)
+    get_filename_component(_stem ${_rel} NAME_WE)
+    set(_out ${CMAKE_BINARY_DIR}/generated/${_dir}/${_stem}_idl)
+    add_custom_command(
+      OUTPUT ${_out}.h ${_out}.cpp
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcidl.py ${_abs}
+              --header ${_out}.h --source ${_out}.cpp --include ${_dir}/${_stem}_idl.h
+      DEPENDS ${_abs} ${KC_CODEGEN_SOURCES}
+      COMMENT "Generating the interfaces of ${_rel}"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${_out}.cpp ${_out}.h)
+  endforeach()
 endfunction()
 
 function(kc_library_from_sources name sources)
@@ -26,6 +56,11 @@ function(kc_test_program name dir)
     return()
   endif()
   add_executable(${name} ${_src})
+  file(GLOB _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
+  if(_idl)
+    kc_generate_interfaces(${name} ${_idl})
+    target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"

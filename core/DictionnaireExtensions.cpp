@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/ClasseFinalisable.h"
 #include "core/Format.h"
 #include "platform/ThreadPrincipal.h"
 
@@ -57,7 +58,10 @@ TDictionnaireExtensions& DictionnaireOuErreur() {
 TDictionnaireExtensions* TSingletonDictionnaireExtensions::GetDictionnaireExtensions() {
   if (!platform::EstThreadPrincipal()) return nullptr;
   auto& d = Dictionnaire();
-  if (!d) d = std::make_unique<TDictionnaireExtensions>();
+  if (!d) {
+    d = std::make_unique<TDictionnaireExtensions>();
+    TClasseFinalisable::InscrireFinalisation<TSingletonDictionnaireExtensions>();
+  }
   return d.get();
 }
 

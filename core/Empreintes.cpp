@@ -2,20 +2,46 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
+#include "core/ClasseFinalisable.h"
 #include "core/Format.h"
 #include "core/Hexa.h"
 #include "platform/Hachage.h"
 
 namespace kc {
 
+namespace {
+
+struct TEtatFournisseur {
+  std::mutex verrou;
+  bool charge = false;
+};
+
+TEtatFournisseur& EtatFournisseur() {
+  static TEtatFournisseur e;
+  return e;
+}
+
+}  // namespace
+
 void TSingletonCryptographieMS::Initialiser() {
+  TEtatFournisseur& e = EtatFournisseur();
+  std::lock_guard l(e.verrou);
+  if (e.charge) return;
   if (!platform::ChargerAlgorithmesHachage())
     throw Exception(Format("Le fournisseur cryptographique \"%s\" n'a pas pu être chargé.",
                            {platform::NomFournisseurHachage()}));
+  e.charge = true;
+  TClasseFinalisable::InscrireFinalisation<TSingletonCryptographieMS>();
 }
 
-void TSingletonCryptographieMS::Finaliser() { platform::LibererAlgorithmesHachage(); }
+void TSingletonCryptographieMS::Finaliser() {
+  TEtatFournisseur& e = EtatFournisseur();
+  std::lock_guard l(e.verrou);
+  platform::LibererAlgorithmesHachage();
+  e.charge = false;
+}
 
 namespace {
 
@@ -30,20 +56,66 @@ platform::TAlgorithmeHachage Algorithme(uint32_t identifiant) {
 
 }  // namespace
 
-void CalculerEmpreinte(uint32_t algorithme, const void* donnees, size_t taille, size_t tailleAttendue,
-                       uint8_t* empreinte) {
+namespace {
+
+// Creates the digest, lets alimenter feed it, and checks its length.
+void Hacher(uint32_t algorithme, size_t tailleAttendue, uint8_t* empreinte,
+            const std::function<void(platform::THachage&)>& alimenter) {
   TSingletonCryptographieMS::Initialiser();
   size_t longueur;
   uint8_t tampon[64];
   try {
     platform::THachage h(Algorithme(algorithme));
-    h.Ajouter(donnees, taille);
+    alimenter(h);
     longueur = h.Terminer(tampon, sizeof tampon);
   } catch (const platform::EErreurHachage& e) {
     throw CreerExceptionHachage(static_cast<int64_t>(e.Code), e.what());
   }
   if (longueur != tailleAttendue) throw Exception("La valeur de hachage n'a pas la taille attendue");
   std::memcpy(empreinte, tampon, longueur);
+}
+
+}  // namespace
+
+void CalculerEmpreinte(uint32_t algorithme, const void* donnees, size_t taille, size_t tailleAttendue,
+                       uint8_t* empreinte) {
+  Hacher(algorithme, tailleAttendue, empreinte, [&](platform::THachage& h) { h.Ajouter(donnees, taille); });
+}
+
+void CalculerEmpreinte(uint32_t algorithme, TStream& flux, size_t tailleAttendue, uint8_t* empreinte) {
+  if (auto* memoire = dynamic_cast<TMemoryStream*>(&flux)) {
+    std::string_view o = memoire->Octets();
+    CalculerEmpreinte(algorithme, o.data(), o.size(), tailleAttendue, empreinte);
+    return;
+  }
+  const int64_t position = flux.GetPosition();
+  struct Retour {
+    TStream& flux;
+    int64_t position;
+    ~Retour() {
+      try {
+        flux.SetPosition(position);
+      } catch (...) {
+      }
+    }
+  } retour{flux, position};
+  Hacher(algorithme, tailleAttendue, empreinte, [&](platform::THachage& h) {
+    constexpr int64_t kBloc = 16384;
+    std::vector<uint8_t> bloc(kBloc);
+    flux.SetPosition(0);
+    for (int64_t reste = flux.GetSize(); reste > 0;) {
+      int64_t n = reste < kBloc ? reste : kBloc;
+      flux.ReadBuffer(bloc.data(), n);  // a short stream raises
+      h.Ajouter(bloc.data(), static_cast<size_t>(n));
+      reste -= n;
+    }
+  });
+}
+
+TypeEmpreinteMD5 EmpreinteMD5Flux(TStream& flux) {
+  uint8_t o[16];
+  CalculerEmpreinte(CALG_MD5, flux, 16, o);
+  return TypeEmpreinteMD5::DepuisOctets(o);
 }
 
 TypeEmpreinteMD5 EmpreinteMD5(const void* donnees, size_t taille) {

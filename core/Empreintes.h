@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <vector>
 
 #include "core/Exception.h"
 #include "core/Guid.h"
+#include "core/Stream.h"
 
 namespace kc {
 
@@ -49,10 +51,17 @@ class TSingletonCryptographieMS {
 void CalculerEmpreinte(uint32_t algorithme, const void* donnees, size_t taille, size_t tailleAttendue,
                        uint8_t* empreinte);
 
+// The same over a whole stream: a memory stream in one call, any other read
+// from its start in blocks of 16384 bytes; its position is left where it was,
+// also after an error.
+void CalculerEmpreinte(uint32_t algorithme, TStream& flux, size_t tailleAttendue, uint8_t* empreinte);
+
 TypeEmpreinteMD5 EmpreinteMD5(const void* donnees, size_t taille);
 TypeEmpreinteMD5 EmpreinteMD5(const std::vector<uint8_t>& octets);
 // The MD5 of the text's UTF-8 bytes.
 TypeEmpreinteMD5 EmpreinteMD5(std::string_view texte);
+// The MD5 of the whole stream, whatever its position.
+TypeEmpreinteMD5 EmpreinteMD5Flux(TStream& flux);
 std::array<uint8_t, 32> EmpreinteSHA256(const void* donnees, size_t taille);
 std::string EmpreinteMD5EnHexa(const TypeEmpreinteMD5& empreinte);
 

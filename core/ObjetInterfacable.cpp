@@ -45,10 +45,10 @@ int32_t TObjetInterfacable::_Release() {
 void TObjetInterfacable::GetConteneur(Intf<IInterface>& conteneur) { conteneur = Intf<IInterface>(FConteneur); }
 
 bool TObjetInterfacable::SetConteneur(IInterface* conteneur, bool deleguerRequetes) {
-  if (FConteneur) return false;
+  // A null container would drop the object's own references.
+  if (FConteneur || !conteneur) return false;
   FConteneur = conteneur;
-  if (conteneur)
-    for (int32_t i = 0; i < FRefCount; ++i) conteneur->_AddRef();
+  for (int32_t i = 0; i < FRefCount; ++i) conteneur->_AddRef();
   FRefCount = 0;
   FDeleguerRequetes = deleguerRequetes;
   return true;
@@ -76,6 +76,42 @@ void TObjetInterfacable::LibererQuandInutilise() {
     Detruire();
   else
     FLibererSurDerniereRef = true;
+}
+
+// TObjetInterfacableExtensible
+
+TObjetInterfacableExtensible::~TObjetInterfacableExtensible() {
+  if (FExtensions)
+    for (auto& [iid, e] : *FExtensions)
+      if (e.Possede) e.Possede->Free();
+}
+
+bool TObjetInterfacableExtensible::AjouterExtension(const TGUID& iid, IAvecConteneur* extension) {
+  if (!extension) return false;
+  if (!FExtensions) FExtensions = std::make_unique<std::unordered_map<TGUID, TExtension, TGUIDHash>>();
+  if (FExtensions->count(iid)) return false;
+  // Held while we ask: an extension with no reference yet must not free itself.
+  Intf<IAvecConteneur> garde(extension);
+  Intf<IInterface> pourIid;
+  if (extension->QueryInterface(iid, pourIid.put()) != S_OK || !pourIid) return false;
+  if (!extension->SetConteneur(AsIInterface(), true)) return false;
+  auto* objet = dynamic_cast<TObjetInterfacable*>(extension);
+  if (objet) objet->SetLibererSurDerniereRef(false);
+  (*FExtensions)[iid] = TExtension{pourIid.get(), objet};
+  return true;
+}
+
+bool TObjetInterfacableExtensible::ChercherInterface(const TGUID& iid, void** obj) {
+  if (TImplemente::ChercherInterface(iid, obj)) return true;
+  if (FExtensions) {
+    auto it = FExtensions->find(iid);
+    if (it != FExtensions->end()) {
+      *obj = it->second.Interface;
+      it->second.Interface->_AddRef();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace kc

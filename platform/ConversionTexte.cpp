@@ -23,13 +23,6 @@ std::string EnMinuscules(std::string_view texte) {
   return r;
 }
 
-std::string EnMajuscules(std::string_view texte) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(texte.data(), static_cast<int32_t>(texte.size())));
-  std::string r;
-  u.toUpper(Francais()).toUTF8String(r);
-  return r;
-}
-
 char CaractereUsAscii(char32_t c) {
   if (c < 0x80) return static_cast<char>(c);
   switch (c) {  // punctuation that decomposition does not reach

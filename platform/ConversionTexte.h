@@ -8,7 +8,6 @@
 namespace kc::platform {
 
 std::string EnMinuscules(std::string_view texte);
-std::string EnMajuscules(std::string_view texte);
 
 // US-ASCII with the best-fit rules of code page 20127: a letter with
 // diacritics becomes its base letter ('é' -> 'e'), compatibility forms their

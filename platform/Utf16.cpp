@@ -88,4 +88,21 @@ size_t LongueurUtf16(std::string_view s) {
   return n;
 }
 
+std::string Utf8Valide(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  if (i == s.size()) return std::string(s);
+  std::string r(s.substr(0, i));
+  r.reserve(s.size());
+  while (i < s.size()) Encoder(Decoder(s, i), r);
+  return r;
+}
+
+std::string TransformerCodePoints(std::string_view s, char32_t (*f)(char32_t)) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) Encoder(f(Decoder(s, i)), r);
+  return r;
+}
+
 }  // namespace kc::platform

@@ -13,5 +13,11 @@ std::u16string Utf8VersUtf16(std::string_view s);
 std::string Utf16VersUtf8(std::u16string_view s);
 // Number of UTF-16 code units of a UTF-8 text.
 size_t LongueurUtf16(std::string_view s);
+// The text itself when it is valid UTF-8; otherwise a copy in which every
+// invalid sequence became U+FFFD.
+std::string Utf8Valide(std::string_view s);
+// Applies f to each code point (U+FFFD for an invalid sequence) and encodes
+// the results.
+std::string TransformerCodePoints(std::string_view s, char32_t (*f)(char32_t));
 
 }  // namespace kc::platform

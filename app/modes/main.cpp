@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "app/LigneDeCommande.h"
-#include "app/ServicesApplication.h"
 #include "app/modes/ProgrammeServiceWeb.h"
-#include "core/DictionnaireExtensions.h"
+#include "core/ClasseFinalisable.h"
 #include "core/Empreintes.h"
+#include "core/InitialisationCore.h"
 
 int main(int argc, char** argv) {
   using namespace kc;
   TLigneDeCommande::DefinirParametres(std::vector<std::string>(argv, argv + argc));
+  // The registrations of the libraries' units, in order, before the program
+  // routine: what is read from a stream is recreated through them.
+  InitialiserUnitesCore();
   TApplicationNorvelVcl::AjouterProcedureInitialisation([] { TSingletonCryptographieMS::Initialiser(); });
   int code = 0;
   try {
@@ -24,10 +27,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ServiceWeb : %s\n", e.what());
     code = 1;
   }
-  // End of the program: the application, then the singletons.
+  // End of the program: the application first.
   TInstanceApplicationNorvel::Liberer();
-  TServicesApplication::Finaliser();
-  TSingletonDictionnaireExtensions::Finaliser();
-  TSingletonCryptographieMS::Finaliser();
+  // Then every singleton, last created first.
+  TClasseFinalisable::FinaliserTout();
   return code;
 }

@@ -223,12 +223,20 @@ TEST_F(Application, ExceptionInTheLoopIsShownAndTheLoopGoesOn) {
                                                  "Finalize"}));
 }
 
+namespace {
+struct TAbonne {
+  int Fermetures = 0;
+  void SurFermeture() { ++Fermetures; }
+};
+}  // namespace
+
 TEST_F(Application, NestedInitializationNotifiesClosingOnceAtTheOuterLevel) {
   TApplicationTest app(nullptr, nullptr);
-  int fermetures = 0;
-  app.AbonnerFermetureApplication([&] { ++fermetures; });
-  int retire = app.AbonnerFermetureApplication([&] { fermetures += 100; });
-  app.DesabonnerFermetureApplication(retire);
+  TAbonne abonne, retire;
+  app.GetNotificationFermeture()->Ajouter(TNotifFermetureApplication(&abonne, &TAbonne::SurFermeture));
+  app.GetNotificationFermeture()->Ajouter(TNotifFermetureApplication(&retire, &TAbonne::SurFermeture));
+  app.GetNotificationFermeture()->Retirer(TNotifFermetureApplication(&retire, &TAbonne::SurFermeture));
+  int& fermetures = abonne.Fermetures;
   app.Initialize();
   app.Initialize();
   EXPECT_EQ(app.CompteurInitialisations(), 2);
@@ -236,6 +244,7 @@ TEST_F(Application, NestedInitializationNotifiesClosingOnceAtTheOuterLevel) {
   EXPECT_EQ(fermetures, 0);
   app.Finalize();
   EXPECT_EQ(fermetures, 1);
+  EXPECT_EQ(retire.Fermetures, 0);
 }
 
 TEST_F(Application, InstanceAndTemporaryFolder) {

@@ -115,3 +115,71 @@ TEST_F(Services, NeverReenteredAndLeftAfterAnException) {
   TServicesApplication::Invoquer(dsiBouclePrincApp);  // Sortir ran: a runs again
   EXPECT_EQ(gJournal, std::vector<std::string>{"a"});
 }
+
+namespace {
+
+// Reports each result of its list once.
+class TServiceARapporter : public TServiceInterfaces {
+ public:
+  std::vector<Intf<IResultat>> ARapporter;
+  int Nettoyages = 0;
+
+ protected:
+  Intf<IResultat> InterfaceARapporter() override {
+    if (ARapporter.empty()) return nullptr;
+    Intf<IResultat> r = ARapporter.front();
+    ARapporter.erase(ARapporter.begin());
+    return r;
+  }
+};
+
+struct TAbonne {
+  std::vector<IResultat*> Recus;
+  void SurErreur(const Intf<IResultat>& r) { Recus.push_back(r.get()); }
+};
+
+}  // namespace
+
+TEST_F(Services, ServiceOverInterfacesReportsToItsSubscribers) {
+  Intf<TServiceARapporter> s(Nouveau<TServiceARapporter>());
+  Intf<IInterface> a(Nouveau<TServiceTest>("a")->AsIInterface());
+  EXPECT_TRUE(s->Ajouter(a));
+  EXPECT_FALSE(s->Ajouter(a));
+  EXPECT_EQ(s->Interfaces().size(), 1u);
+  EXPECT_TRUE(s->Enlever(a));
+  EXPECT_FALSE(s->Enlever(a));
+
+  TAbonne abonne;
+  s->GetSurErreurService()->Ajouter(TypeProcSurErreurService(&abonne, &TAbonne::SurErreur));
+  Intf<IResultat> r(Nouveau<TResultat>());
+  s->ARapporter.push_back(r);
+  Intf<IServiceNorvel> service = s.Query<IServiceNorvel>();
+  ASSERT_TRUE(service);
+  EXPECT_TRUE(s.Query<IServiceInterfaces>());
+  TServicesApplication::Ajouter(service, dsiBouclePrincApp, psiIndifferent, true);
+  EXPECT_TRUE(TServicesApplication::Invoquer(dsiBouclePrincApp));
+  EXPECT_TRUE(TServicesApplication::Invoquer(dsiBouclePrincApp));  // nothing left to report
+  EXPECT_EQ(abonne.Recus, std::vector<IResultat*>{r.get()});
+}
+
+namespace {
+struct TSingletonTest : TSingletonServiceInterfaces<TSingletonTest> {
+  static Intf<IServiceInterfaces>& Service() {
+    static Intf<IServiceInterfaces> s;
+    return s;
+  }
+  static Intf<IServiceInterfaces> GetService(bool creer) {
+    if (!Service() && creer) Service() = Intf<IServiceInterfaces>(Nouveau<TServiceARapporter>());
+    return Service();
+  }
+};
+}  // namespace
+
+TEST_F(Services, SingletonOverInterfacesCreatesItsServiceOnlyToAdd) {
+  Intf<IInterface> a(Nouveau<TServiceTest>("a")->AsIInterface());
+  EXPECT_FALSE(TSingletonTest::Enlever(a));
+  EXPECT_FALSE(TSingletonTest::Service());
+  EXPECT_TRUE(TSingletonTest::Ajouter(a));
+  EXPECT_TRUE(TSingletonTest::Enlever(a));
+  TSingletonTest::Service() = nullptr;
+}

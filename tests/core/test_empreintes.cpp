@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -68,7 +70,20 @@ TEST(Empreintes, FileBytesMatchTheSystemTools) {
   std::ofstream(chemin, std::ios::binary).write(reinterpret_cast<const char*>(donnees.data()), donnees.size());
   auto sha = EmpreinteSHA256(donnees.data(), donnees.size());
   EXPECT_TRUE(EgauxSansCasse(OctetsEnHexa(sha.data(), sha.size()), Commande("sha256sum " + chemin)));
-  EXPECT_TRUE(EgauxSansCasse(EmpreinteMD5EnHexa(EmpreinteMD5(donnees)), Commande("md5sum " + chemin)));
+  const std::string md5sum = Commande("md5sum " + chemin);
+  EXPECT_TRUE(EgauxSansCasse(EmpreinteMD5EnHexa(EmpreinteMD5(donnees)), md5sum));
+  {
+    // A file stream positioned in the middle: the whole file is hashed and
+    // the position is left where it was.
+    TFileStream flux(chemin, TFileStream::fmOpenRead);
+    flux.SetPosition(41234);
+    EXPECT_TRUE(EgauxSansCasse(EmpreinteMD5EnHexa(EmpreinteMD5Flux(flux)), md5sum));
+    EXPECT_EQ(flux.GetPosition(), 41234);
+    TMemoryStream memoire(donnees.data(), donnees.size());
+    memoire.SetPosition(7);
+    EXPECT_TRUE(EgauxSansCasse(EmpreinteMD5EnHexa(EmpreinteMD5Flux(memoire)), md5sum));
+    EXPECT_EQ(memoire.GetPosition(), 7);
+  }
   std::remove(chemin.c_str());
 }
 
@@ -78,4 +93,36 @@ TEST(Empreintes, SystemErrorMessages) {
   EXPECT_EQ(CreerExceptionSysteme("Erreur [0x%0:.8x] : %1:s", EACCES).Message(),
             "Erreur [0x0000000D] : Permission denied");
   EXPECT_EQ(CreerExceptionHachage(5, "x").Message(), "Échec de l'opération de hachage (0x00000005) : x");
+}
+
+namespace {
+// A stream that claims more bytes than it gives.
+class TFluxCourt : public TStream {
+ public:
+  int64_t Read(void* buffer, int64_t count) override {
+    int64_t n = std::min<int64_t>(count, 10 - FPosition);
+    if (n <= 0) return 0;
+    std::memset(buffer, 'x', static_cast<size_t>(n));
+    FPosition += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    if (origin == TSeekOrigin::soBeginning) FPosition = offset;
+    if (origin == TSeekOrigin::soCurrent) FPosition += offset;
+    return FPosition;
+  }
+  int64_t GetSize() override { return 50000; }
+  void SetSize(int64_t) override {}
+
+ private:
+  int64_t FPosition = 0;
+};
+}  // namespace
+
+TEST(Empreintes, ShortStreamRaisesAndKeepsItsPosition) {
+  TFluxCourt flux;
+  flux.SetPosition(3);
+  EXPECT_THROW(EmpreinteMD5Flux(flux), Exception);
+  EXPECT_EQ(flux.GetPosition(), 3);
 }

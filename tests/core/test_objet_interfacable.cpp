@@ -71,3 +71,92 @@ TEST(ObjetInterfacable, SetConteneurMovesCountsToContainer) {
   agrege->_Release();  // last one: the aggregate then its container go
   EXPECT_EQ(gDetruits, 2);
 }
+
+TEST(ObjetInterfacable, SetConteneurRefusesNull) {
+  TTest* t = Nouveau<TTest>();
+  Intf<IInterface> ref(t->AsIInterface());
+  EXPECT_FALSE(t->SetConteneur(nullptr, true));
+  EXPECT_EQ(t->RefCount(), 1);
+}
+
+TEST(ObjetInterfacable, ReleaseDuringDestructionDoesNothing) {
+  gDetruits = 0;
+  struct TSeRelache : TTest {
+    ~TSeRelache() override {
+      _AddRef();
+      _Release();  // back to 0 while being destroyed: no second destruction
+    }
+  };
+  { Intf<ITest> t = NouvelleInterface<ITest, TSeRelache>(); }
+  EXPECT_EQ(gDetruits, 1);
+}
+
+TEST(ObjetInterfacable, LibererQuandInutiliseWithOneReference) {
+  gDetruits = 0;
+  TTest* t = Nouveau<TTest>(false);
+  Intf<ITest> ref(static_cast<ITest*>(t));
+  t->LibererQuandInutilise();
+  EXPECT_EQ(gDetruits, 0);
+  ref = nullptr;
+  EXPECT_EQ(gDetruits, 1);
+}
+
+namespace {
+
+struct IExtension : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{11111111-2222-3333-4444-666666666666}");
+  virtual int Numero() = 0;
+};
+
+int gExtensionsDetruites = 0;
+
+class TExtension : public TImplemente<TObjetInterfacable, IExtension> {
+ public:
+  using TImplemente::TImplemente;
+  int Numero() override { return 7; }
+  ~TExtension() override { ++gExtensionsDetruites; }
+};
+
+class TExtensible : public TImplemente<TObjetInterfacableExtensible, ITest> {
+ public:
+  using TImplemente::TImplemente;
+  int Valeur() override { return 1; }
+  ~TExtensible() override { ++gDetruits; }
+};
+
+}  // namespace
+
+TEST(ObjetInterfacableExtensible, ExtensionsAnswerAsTheContainer) {
+  gDetruits = 0;
+  gExtensionsDetruites = 0;
+  {
+    Intf<ITest> conteneur = NouvelleInterface<ITest, TExtensible>();
+    Intf<IInterfaceExtensible> ext = conteneur.Query<IInterfaceExtensible>();
+    ASSERT_TRUE(ext);
+    Intf<IAvecConteneur> extension(Nouveau<TExtension>());
+    // Not answered by the extension: refused, nothing stored.
+    EXPECT_FALSE(ext->AjouterExtension(ITest::IID, extension.get()));
+    EXPECT_FALSE(conteneur.Query<IExtension>());
+    EXPECT_TRUE(ext->AjouterExtension(IExtension::IID, extension.get()));
+    Intf<IExtension> viaConteneur = conteneur.Query<IExtension>();
+    ASSERT_TRUE(viaConteneur);
+    EXPECT_EQ(viaConteneur->Numero(), 7);
+    // The extension answers as its container.
+    EXPECT_EQ(viaConteneur.Query<ITest>(), conteneur);
+    // A GUID already present: refused.
+    Intf<IAvecConteneur> autre(Nouveau<TExtension>());
+    EXPECT_FALSE(ext->AjouterExtension(IExtension::IID, autre.get()));
+    autre = nullptr;
+    EXPECT_EQ(gExtensionsDetruites, 1);
+    // Holding only the extension keeps the container alive.
+    conteneur = nullptr;
+    ext = nullptr;
+    extension = nullptr;
+    EXPECT_EQ(gDetruits, 0);
+    EXPECT_EQ(viaConteneur->Numero(), 7);
+  }
+  // The last reference went through the extension: the container and the
+  // extension it owns are gone.
+  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gExtensionsDetruites, 2);
+}

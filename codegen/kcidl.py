@@ -1,0 +1,830 @@
+#!/usr/bin/env python3
+"""Interface generator: reads one interface source (.idl, format in
+codegen/README.md) and writes a C++ header and source:
+
+- the enumerations, records and array types it declares;
+- each interface as an abstract C++ struct with its IID and its methods in
+  declared order (after QueryInterface, _AddRef and _Release), and a static
+  InfoType() giving its type information;
+- the type information (kinds, 32-bit sizes and field offsets, parameter
+  flags, special rights) from which the service descriptions are built;
+- per interface a proxy (every method packs its arguments into a call frame
+  and calls its hub's Invoquer) and a dispatcher (replays a frame on an
+  object).
+
+Standard library only. Usage:
+    kcidl.py SOURCE.idl --header OUT.h --source OUT.cpp --include INCLUDE/PATH.h
+"""
+
+import argparse
+import os
+import re
+import sys
+
+
+class ErreurSource(Exception):
+    pass
+
+
+# ---------------------------------------------------------------------------
+# Lexer
+
+JETON = re.compile(
+    r"""
+    (?P<espace>[ \t\r\n]+)
+  | (?P<commentaire>//[^\n]*|/\*.*?\*/)
+  | (?P<guid>\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\})
+  | (?P<texte>"(?:[^"\\\n]|\\.)*")
+  | (?P<nombre>-?[0-9]+)
+  | (?P<ident>[A-Za-z_][A-Za-z0-9_]*)
+  | (?P<point2>\.\.)
+  | (?P<symbole>[()\[\];:,=.<>])
+    """,
+    re.VERBOSE | re.DOTALL,
+)
+
+
+class Jeton:
+    def __init__(self, genre, valeur, ligne):
+        self.genre = genre
+        self.valeur = valeur
+        self.ligne = ligne
+
+    def __repr__(self):
+        return "%s %r" % (self.genre, self.valeur)
+
+
+def decouper(texte, nom_fichier):
+    jetons = []
+    pos = 0
+    ligne = 1
+    while pos < len(texte):
+        m = JETON.match(texte, pos)
+        if not m:
+            raise ErreurSource("%s:%d: caractère inattendu %r" % (nom_fichier, ligne, texte[pos]))
+        genre = m.lastgroup
+        valeur = m.group(genre)
+        if genre not in ("espace", "commentaire"):
+            if genre == "texte":
+                valeur = bytes(valeur[1:-1], "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
+            jetons.append(Jeton(genre, valeur, ligne))
+        ligne += valeur.count("\n") if genre in ("espace", "commentaire") else 0
+        pos = m.end()
+    jetons.append(Jeton("fin", "", ligne))
+    return jetons
+
+
+# ---------------------------------------------------------------------------
+# Model
+
+class Type:
+    """A type: predefined, declared (enum, record, alias, interface, class)
+    or anonymous (inline arrays)."""
+
+    def __init__(self, genre, nom):
+        self.genre = genre  # see GENRES below
+        self.nom = nom
+        self.cpp = nom
+        self.taille = 4
+        self.alignement = 4
+        self.geres = False
+        self.element = None
+        self.nombre = 0
+        self.valeurs = []
+        self.champs = []
+        self.guid = None
+        self.methodes = []
+        self.base = None
+        self.entete = None
+        self.externe = False
+        self.info = None  # C++ expression of its TTypeInfo address
+        self.ordinal = None
+        self.flottant = None
+        self.min = 0
+        self.max = 0
+        self.scalaire = False
+        self.attributs = {}
+
+
+class Champ:
+    def __init__(self, nom, type_, ligne):
+        self.nom = nom
+        self.type = type_
+        self.ligne = ligne
+        self.offset = 0
+
+
+class Parametre:
+    def __init__(self, nom, mode, type_, ouvert, attributs):
+        self.nom = nom
+        self.mode = mode  # "", "var", "const", "out"
+        self.type = type_
+        self.ouvert = ouvert  # open array of `type`
+        self.attributs = attributs
+
+
+class Methode:
+    def __init__(self, nom, parametres, resultat, attributs, ligne):
+        self.nom = nom
+        self.parametres = parametres
+        self.resultat = resultat
+        self.attributs = attributs
+        self.ligne = ligne
+
+
+def predefini(noms, genre, cpp, taille, alignement=None, ordinal=None, flottant=None, mini=0, maxi=0, scalaire=True,
+              info=None):
+    t = Type(genre, noms[0])
+    t.cpp = cpp
+    t.taille = taille
+    t.alignement = alignement if alignement is not None else taille
+    t.ordinal = ordinal
+    t.flottant = flottant
+    t.min = mini
+    t.max = maxi
+    t.scalaire = scalaire
+    t.info = "&infotype::" + (info or noms[0])
+    t.geres = genre in ("Chaine", "ChaineLarge")
+    return [(n.lower(), t) for n in noms]
+
+
+PREDEFINIS = dict(
+    predefini(["Boolean"], "Enumeration", "bool", 1, ordinal="Octet", maxi=1)
+    + predefini(["ShortInt"], "Entier", "int8_t", 1, ordinal="OctetSigne")
+    + predefini(["Byte"], "Entier", "uint8_t", 1, ordinal="Octet")
+    + predefini(["SmallInt"], "Entier", "int16_t", 2, ordinal="MotSigne")
+    + predefini(["Word"], "Entier", "uint16_t", 2, ordinal="Mot")
+    + predefini(["Integer", "LongInt"], "Entier", "int32_t", 4, ordinal="LongSigne")
+    + predefini(["Cardinal", "LongWord"], "Entier", "uint32_t", 4, ordinal="LongNonSigne")
+    + predefini(["Int64"], "Int64", "int64_t", 8)
+    + predefini(["UInt64"], "Int64", "uint64_t", 8)
+    + predefini(["Single"], "Flottant", "float", 4, flottant="Simple")
+    + predefini(["Double"], "Flottant", "double", 8, flottant="Double")
+    + predefini(["Extended"], "Flottant", "long double", 10, 8, flottant="Etendu")
+    + predefini(["AnsiChar"], "Caractere", "char", 1, ordinal="Octet")
+    + predefini(["Char", "WideChar"], "CaractereLarge", "char16_t", 2, ordinal="Mot")
+    + predefini(["string"], "Chaine", "std::string", 4, scalaire=False, info="String")
+    + predefini(["WideString"], "ChaineLarge", "std::u16string", 4, scalaire=False)
+    + predefini(["TGUID"], "Enregistrement", "TGUID", 16, 4, scalaire=False, info="Guid")
+)
+
+# Attributes this generator reads; names with a dot ("Soap.Action") belong to
+# other generators and are kept without being checked.
+ATTRIBUTS_CONNUS = {
+    "methode": {"AutorisationsSpeciales"},
+    "interface": set(),
+    "parametre": set(),
+    "type": set(),
+    "champ": set(),
+}
+
+
+class Source:
+    def __init__(self, nom_fichier):
+        self.nom_fichier = nom_fichier
+        self.types = {}  # lower-case name -> Type
+        self.ordre = []  # declared types, in order
+        self.entetes = []
+        self.anonymes = []
+
+
+# ---------------------------------------------------------------------------
+# Parser
+
+class Analyseur:
+    def __init__(self, jetons, source):
+        self.jetons = jetons
+        self.i = 0
+        self.source = source
+
+    def erreur(self, message, jeton=None):
+        jeton = jeton or self.jetons[self.i]
+        raise ErreurSource("%s:%d: %s" % (self.source.nom_fichier, jeton.ligne, message))
+
+    def voir(self, valeur=None, genre=None):
+        j = self.jetons[self.i]
+        if genre and j.genre != genre:
+            return False
+        if valeur is not None:
+            return j.genre in ("ident", "symbole", "point2") and j.valeur.lower() == valeur.lower()
+        return True
+
+    def prendre(self, valeur=None, genre=None):
+        j = self.jetons[self.i]
+        if valeur is not None and not self.voir(valeur):
+            self.erreur("%r attendu, %r trouvé" % (valeur, j.valeur or "fin du fichier"))
+        if genre is not None and j.genre != genre:
+            self.erreur("%s attendu, %r trouvé" % (genre, j.valeur or "fin du fichier"))
+        self.i += 1
+        return j
+
+    def ident(self):
+        return self.prendre(genre="ident").valeur
+
+    def accepter(self, valeur):
+        if self.voir(valeur):
+            self.i += 1
+            return True
+        return False
+
+    # attributes: [Nom = valeur, Autre.Nom = "texte"]
+    def attributs(self, quoi):
+        resultat = {}
+        while self.accepter("["):
+            while True:
+                j = self.jetons[self.i]
+                nom = self.ident()
+                while self.accepter("."):
+                    nom += "." + self.ident()
+                valeur = True
+                if self.accepter("="):
+                    v = self.prendre()
+                    if v.genre == "nombre":
+                        valeur = int(v.valeur)
+                    elif v.genre in ("texte", "ident", "guid"):
+                        valeur = v.valeur
+                    else:
+                        self.erreur("valeur d'attribut attendue", v)
+                if "." not in nom and nom not in ATTRIBUTS_CONNUS[quoi]:
+                    self.erreur("attribut %s inconnu ici" % nom, j)
+                resultat[nom] = valeur
+                if not (self.accepter(",") or self.accepter(";")):
+                    break
+                if self.voir("]"):
+                    break
+            self.prendre("]")
+        return resultat
+
+    def declarer(self, t, jeton):
+        cle = t.nom.lower()
+        if cle in self.source.types or cle in PREDEFINIS:
+            self.erreur("%s est déjà déclaré" % t.nom, jeton)
+        self.source.types[cle] = t
+        self.source.ordre.append(t)
+
+    def type_nomme(self):
+        j = self.jetons[self.i]
+        nom = self.ident()
+        t = self.source.types.get(nom.lower()) or PREDEFINIS.get(nom.lower())
+        if t is None:
+            self.erreur("type %s inconnu" % nom, j)
+        return t
+
+    def reference_type(self):
+        if self.accepter("array"):
+            if self.accepter("["):
+                bas = int(self.prendre(genre="nombre").valeur)
+                self.prendre("..")
+                haut = int(self.prendre(genre="nombre").valeur)
+                self.prendre("]")
+                if haut < bas:
+                    self.erreur("bornes de tableau inversées")
+                self.prendre("of")
+                return self.anonyme_tableau(self.reference_type(), haut - bas + 1)
+            self.prendre("of")
+            return self.anonyme_tableau(self.reference_type(), None)
+        return self.type_nomme()
+
+    def anonyme_tableau(self, element, nombre):
+        t = Type("Tableau" if nombre is not None else "TableauDynamique", "")
+        t.element = element
+        t.nombre = nombre or 0
+        if nombre is None and element.cpp == "bool":
+            self.erreur("un tableau dynamique de Boolean n'est pas pris en charge")
+        t.cpp = ("std::array<%s, %d>" % (element.cpp, nombre)) if nombre is not None else "std::vector<%s>" % element.cpp
+        t.nom = "array"
+        self.source.anonymes.append(t)
+        return t
+
+    def analyser(self):
+        while not self.voir(genre="fin"):
+            attributs = self.attributs("type") if self.voir("[") else {}
+            j = self.jetons[self.i]
+            if self.accepter("enum"):
+                self.enumeration(j)
+            elif self.accepter("record"):
+                self.enregistrement(j)
+            elif self.accepter("type"):
+                self.alias(j)
+            elif self.accepter("interface"):
+                self.interface(j, attributs)
+            elif self.accepter("external"):
+                self.externe(j)
+            else:
+                self.erreur("déclaration attendue (enum, record, type, interface, external)")
+
+    def enumeration(self, j):
+        t = Type("Enumeration", self.ident())
+        self.prendre("(")
+        t.valeurs.append(self.ident())
+        while self.accepter(","):
+            t.valeurs.append(self.ident())
+        self.prendre(")")
+        self.prendre(";")
+        n = len(t.valeurs)
+        t.taille = 1 if n <= 256 else 2 if n <= 65536 else 4
+        t.alignement = t.taille
+        t.ordinal = {1: "Octet", 2: "Mot", 4: "LongSigne"}[t.taille]
+        t.min, t.max = 0, n - 1
+        t.scalaire = True
+        self.declarer(t, j)
+
+    def enregistrement(self, j):
+        t = Type("Enregistrement", self.ident())
+        t.scalaire = False
+        while not self.accepter("end"):
+            self.attributs("champ")
+            jc = self.jetons[self.i]
+            noms = [self.ident()]
+            while self.accepter(","):
+                noms.append(self.ident())
+            self.prendre(":")
+            ty = self.reference_type()
+            self.prendre(";")
+            for n in noms:
+                if any(c.nom.lower() == n.lower() for c in t.champs):
+                    self.erreur("champ %s en double" % n, jc)
+                t.champs.append(Champ(n, ty, jc.ligne))
+        self.prendre(";")
+        self.declarer(t, j)
+
+    def alias(self, j):
+        nom = self.ident()
+        self.prendre("=")
+        cible = self.reference_type()
+        self.prendre(";")
+        if cible.nom != "array":
+            self.erreur("seuls les types tableau peuvent être nommés par type", j)
+        cible.nom = nom
+        cible.definition = cible.cpp
+        cible.cpp = nom
+        self.source.anonymes.remove(cible)
+        t = cible
+        self.declarer(t, j)
+
+    def externe(self, j):
+        if self.accepter("interface"):
+            t = Type("Interface", self.ident())
+            t.cpp = "Intf<%s>" % t.nom
+        elif self.accepter("class"):
+            t = Type("Classe", self.ident())
+            t.cpp = "%s*" % t.nom
+            t.scalaire = True
+        else:
+            self.erreur("interface ou class attendu après external")
+        self.prendre("from")
+        t.entete = self.prendre(genre="texte").valeur
+        self.prendre(";")
+        t.externe = True
+        if t.entete not in self.source.entetes:
+            self.source.entetes.append(t.entete)
+        self.declarer(t, j)
+
+    def interface(self, j, attributs):
+        t = Type("Interface", self.ident())
+        t.cpp = "Intf<%s>" % t.nom
+        t.attributs = attributs
+        t.scalaire = False
+        if self.accepter("("):
+            jb = self.jetons[self.i]
+            base = self.ident()
+            self.prendre(")")
+            if base.lower() != "iinterface":
+                b = self.source.types.get(base.lower())
+                if b is None or b.genre != "Interface" or b.externe:
+                    self.erreur("interface de base %s inconnue" % base, jb)
+                t.base = b
+        self.prendre("=")
+        t.guid = self.prendre(genre="guid").valeur.upper()
+        self.declarer(t, j)  # usable by its own methods
+        noms = set(m.nom.lower() for m in (t.base.toutes_methodes() if t.base else []))
+        while not self.accepter("end"):
+            attrs = self.attributs("methode") if self.voir("[") else {}
+            jm = self.jetons[self.i]
+            if self.accepter("procedure"):
+                fonction = False
+            elif self.accepter("function"):
+                fonction = True
+            else:
+                self.erreur("procedure ou function attendu")
+            nom = self.ident()
+            if nom.lower() in noms:
+                self.erreur("méthode %s en double" % nom, jm)
+            noms.add(nom.lower())
+            parametres = []
+            if self.accepter("("):
+                if not self.voir(")"):
+                    parametres.extend(self.parametres())
+                    while self.accepter(";"):
+                        parametres.extend(self.parametres())
+                self.prendre(")")
+            resultat = None
+            if fonction:
+                self.prendre(":")
+                resultat = self.reference_type()
+            self.prendre(";")
+            vus = set()
+            for p in parametres:
+                if p.nom.lower() in vus or p.nom.lower() == "result":
+                    self.erreur("paramètre %s en double" % p.nom, jm)
+                vus.add(p.nom.lower())
+            t.methodes.append(Methode(nom, parametres, resultat, attrs, jm.ligne))
+        self.prendre(";")
+
+        def toutes(self_=t):
+            return (self_.base.toutes_methodes() if self_.base else []) + self_.methodes
+
+        t.toutes_methodes = toutes
+
+    def parametres(self):
+        attrs = self.attributs("parametre") if self.voir("[") else {}
+        mode = ""
+        for m in ("var", "const", "out"):
+            if self.accepter(m):
+                mode = m
+                break
+        noms = [self.ident()]
+        while self.accepter(","):
+            noms.append(self.ident())
+        self.prendre(":")
+        ouvert = False
+        if self.voir("array") and self.jetons[self.i + 1].valeur.lower() == "of":
+            self.prendre("array")
+            self.prendre("of")
+            ouvert = True
+            ty = self.type_nomme()
+        else:
+            ty = self.reference_type()
+        return [Parametre(n, mode, ty, ouvert, attrs) for n in noms]
+
+
+# ---------------------------------------------------------------------------
+# 32-bit layout of the types (what the descriptions carry)
+
+def disposer(t, en_cours=None):
+    """Sets taille, alignement and geres of a declared or anonymous type."""
+    en_cours = en_cours or set()
+    if getattr(t, "_dispose", False) or t.info and t.info.startswith("&infotype::"):
+        return
+    if id(t) in en_cours:
+        raise ErreurSource("type %s récursif" % t.nom)
+    en_cours.add(id(t))
+    if t.genre == "Enregistrement":
+        offset = 0
+        alignement = 1
+        geres = False
+        for c in t.champs:
+            disposer(c.type, en_cours)
+            a = min(c.type.alignement, 8)
+            offset = (offset + a - 1) // a * a
+            c.offset = offset
+            offset += c.type.taille
+            alignement = max(alignement, a)
+            geres = geres or c.type.geres
+        t.alignement = alignement
+        t.taille = (offset + alignement - 1) // alignement * alignement
+        t.geres = geres
+    elif t.genre == "Tableau":
+        disposer(t.element, en_cours)
+        t.taille = t.element.taille * t.nombre
+        t.alignement = t.element.alignement
+        t.geres = t.element.geres
+    elif t.genre == "TableauDynamique":
+        disposer(t.element, en_cours)
+        t.taille, t.alignement, t.geres = 4, 4, True
+    elif t.genre == "Interface":
+        t.taille, t.alignement, t.geres = 4, 4, True
+    elif t.genre == "Classe":
+        t.taille, t.alignement, t.geres = 4, 4, False
+    t._dispose = True
+    en_cours.discard(id(t))
+
+
+# ---------------------------------------------------------------------------
+# C++ output
+
+def ident_cpp(t):
+    return re.sub(r"[^A-Za-z0-9_]", "_", t)
+
+
+def texte_cpp(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+class Generateur:
+    def __init__(self, source, inclusion, espace):
+        self.s = source
+        self.inclusion = inclusion
+        self.espace = espace
+        self.numero = 0
+
+    def nommer_infos(self):
+        for t in self.s.ordre + self.s.anonymes:
+            if t.info is None:
+                if t.nom == "array":
+                    self.numero += 1
+                    t.info = "&kType_tableau%d" % self.numero
+                else:
+                    t.info = "&kType_%s" % ident_cpp(t.nom)
+
+    def type_parametre(self, p):
+        t = p.type
+        if p.ouvert:
+            return "std::span<%s%s>" % ("const " if p.mode in ("", "const") else "", t.cpp)
+        if p.mode in ("var", "out"):
+            return "%s&" % t.cpp
+        if t.scalaire:
+            return t.cpp
+        return "const %s&" % t.cpp
+
+    def signature(self, m):
+        params = ", ".join("%s %s" % (self.type_parametre(p), p.nom) for p in m.parametres)
+        resultat = m.resultat.cpp if m.resultat else "void"
+        return "%s %s(%s)" % (resultat, m.nom, params)
+
+    # --- header
+    def entete(self):
+        o = []
+        o.append("#pragma once")
+        o.append("// Generated by codegen/kcidl.py from %s. Do not edit." % self.s.nom_fichier)
+        o.append("")
+        for inc in ("array", "cstdint", "span", "string", "vector"):
+            o.append("#include <%s>" % inc)
+        o.append("")
+        o.append('#include "core/InfoTypeInterface.h"')
+        o.append('#include "core/Interface.h"')
+        for e in self.s.entetes:
+            o.append('#include "%s"' % e)
+        o.append("")
+        o.append("namespace kc {")
+        o.append("")
+        interfaces = [t for t in self.s.ordre if t.genre == "Interface" and not t.externe]
+        for t in interfaces:
+            o.append("struct %s;" % t.nom)
+        if interfaces:
+            o.append("")
+        for t in self.s.ordre:
+            if t.externe:
+                continue
+            if t.genre == "Enumeration":
+                o.append("enum class %s : %s { %s };" % (
+                    t.nom, {1: "uint8_t", 2: "uint16_t", 4: "uint32_t"}[t.taille], ", ".join(t.valeurs)))
+                o.append("")
+            elif t.genre == "Enregistrement":
+                o.append("struct %s {" % t.nom)
+                for c in t.champs:
+                    o.append("  %s %s{};" % (c.type.cpp, c.nom))
+                if not any(c.type.genre == "Flottant" and c.type.cpp == "long double" for c in t.champs):
+                    o.append("  bool operator==(const %s&) const = default;" % t.nom)
+                o.append("};")
+                o.append("")
+            elif t.genre in ("Tableau", "TableauDynamique"):
+                o.append("using %s = %s;" % (t.nom, t.definition))
+                o.append("")
+            elif t.genre == "Interface":
+                base = t.base.nom if t.base else "IInterface"
+                o.append("struct %s : %s {" % (t.nom, base))
+                o.append('  static constexpr TGUID IID = TGUID::Parse("%s");' % t.guid)
+                o.append("  // Type information: methods, parameters and their types.")
+                o.append("  static const TTypeInfo& InfoType();")
+                for m in t.methodes:
+                    o.append("  virtual %s = 0;" % self.signature(m))
+                o.append("};")
+                o.append("")
+        o.append("}  // namespace kc")
+        o.append("")
+        return "\n".join(o)
+
+    # --- source
+    def info_type(self, t, o, fait):
+        if t.info.startswith("&infotype::") or id(t) in fait:
+            return
+        fait.add(id(t))
+        for dep in ([t.element] if t.element else []) + [c.type for c in t.champs]:
+            self.info_type(dep, o, fait)
+        var = t.info[1:]
+        champs = []
+        if t.genre == "Enregistrement":
+            o.append("const TInfoChampType kChamps_%s[] = {" % ident_cpp(t.nom))
+            for c in t.champs:
+                o.append('    {%s, %s, %d, [](void* r) -> void* { return &static_cast<%s*>(r)->%s; }},' % (
+                    texte_cpp(c.nom), c.type.info, c.offset, t.cpp, c.nom))
+            if not t.champs:
+                o.append("    {},")
+            o.append("};")
+        init = {
+            "Genre": "TypeGenre::%s" % t.genre,
+            "Nom": texte_cpp(t.nom),
+            "Taille": str(t.taille),
+        }
+        if t.ordinal:
+            init["Ordinal"] = "TypeOrdinal::%s" % t.ordinal
+        if t.genre == "Enumeration":
+            init["Min"] = str(t.min)
+            init["Max"] = str(t.max)
+        if t.element is not None:
+            init["Element"] = t.element.info
+        if t.genre == "Tableau":
+            init["NombreElements"] = str(t.nombre)
+        if t.genre == "Interface":
+            init["Guid"] = "%s::IID" % t.nom
+        if t.genre == "Enregistrement":
+            if t.champs:
+                init["Champs"] = "kChamps_%s" % ident_cpp(t.nom)
+            init["ChampsGeres"] = "true" if t.geres else "false"
+        if t.genre == "Interface" and not t.externe:
+            init["Interface"] = "&kInterface_%s" % t.nom
+        init["Natif"] = "NatifDe<%s>()" % t.cpp
+        ordre = ["Genre", "Nom", "Taille", "Ordinal", "Flottant", "Min", "Max", "Element", "NombreElements",
+                 "TailleElement", "Guid", "Champs", "ChampsGeres", "Interface", "Natif"]
+        o.append("const TTypeInfo %s{" % var)
+        for k in ordre:
+            if k in init:
+                o.append("    .%s = %s," % (k, init[k]))
+        o.append("};")
+        o.append("")
+
+    def drapeaux(self, p):
+        d = []
+        if p.mode == "var":
+            d.append("dpVar")
+        elif p.mode == "const":
+            d.append("dpConst")
+        elif p.mode == "out":
+            d.append("dpSortie")
+        if p.ouvert:
+            d.append("dpTableau")
+        if not d and p.type.genre == "Classe":
+            d.append("dpAdresse")
+        return " | ".join(d) if d else "0"
+
+    def source_cpp(self):
+        o = []
+        o.append("// Generated by codegen/kcidl.py from %s. Do not edit." % self.s.nom_fichier)
+        o.append('#include "%s"' % self.inclusion)
+        o.append("")
+        o.append('#include "core/CadreAppel.h"')
+        o.append('#include "core/ConcentrateurInterface.h"')
+        o.append('#include "core/InfoTypesDeBase.h"')
+        o.append("")
+        o.append("namespace kc {")
+        o.append("namespace %s {" % self.espace)
+        o.append("")
+        interfaces = [t for t in self.s.ordre if t.genre == "Interface" and not t.externe]
+        # Declarations first: interfaces refer to each other.
+        for t in self.s.ordre + self.s.anonymes:
+            if not t.info.startswith("&infotype::"):
+                o.append("extern const TTypeInfo %s;" % t.info[1:])
+        for t in interfaces:
+            o.append("extern const TInfoInterfaceType kInterface_%s;" % t.nom)
+        o.append("")
+        fait = set()
+        for t in self.s.ordre + self.s.anonymes:
+            self.info_type(t, o, fait)
+        for t in interfaces:
+            self.interface_cpp(t, o)
+        o.append("}  // namespace %s" % self.espace)
+        o.append("")
+        for t in interfaces:
+            o.append("const TTypeInfo& %s::InfoType() { return %s::kType_%s; }" % (t.nom, self.espace, t.nom))
+        o.append("")
+        o.append("}  // namespace kc")
+        o.append("")
+        return "\n".join(o)
+
+    def interface_cpp(self, t, o):
+        methodes = t.toutes_methodes()
+        n = t.nom
+        for m in methodes:
+            if m.parametres:
+                o.append("const TInfoParametreType kParametres_%s_%s[] = {" % (n, m.nom))
+                for p in m.parametres:
+                    ouvert = ("NatifDe<%s>()" % self.type_parametre(p)) if p.ouvert else "nullptr"
+                    o.append("    {%s, %s, %s, %s}," % (texte_cpp(p.nom), self.drapeaux(p), p.type.info, ouvert))
+                o.append("};")
+        o.append("const TInfoMethodeType kMethodes_%s[] = {" % n)
+        for m in methodes:
+            o.append("    {%s, %s, %s, %d}," % (
+                texte_cpp(m.nom), m.resultat.info if m.resultat else "nullptr",
+                ("kParametres_%s_%s" % (n, m.nom)) if m.parametres else "{}",
+                int(m.attributs.get("AutorisationsSpeciales", 0))))
+        if not methodes:
+            o.append("    {},")
+        o.append("};")
+        o.append("")
+        # Proxy
+        o.append("class TProxy%s final : public %s {" % (n, n))
+        o.append(" public:")
+        o.append("  explicit TProxy%s(TConcentrateurDInterface* hub) : FHub(hub) {}" % n)
+        o.append("  ~TProxy%s() override = default;" % n)
+        o.append("  HRESULT QueryInterface(const TGUID& iid, void** obj) override {")
+        o.append("    return generation::ProxyQueryInterface(FHub, this, iid, obj);")
+        o.append("  }")
+        o.append("  int32_t _AddRef() override { return generation::ProxyAddRef(FHub, this); }")
+        o.append("  int32_t _Release() override { return generation::ProxyRelease(FHub, this); }")
+        for i, m in enumerate(methodes):
+            o.append("  %s override {" % self.signature(m))
+            valeurs = []
+            if m.resultat:
+                o.append("    %s Result{};" % m.resultat.cpp)
+                valeurs.append("&Result")
+            for p in m.parametres:
+                valeurs.append("generation::Adresse(%s)" % p.nom)
+            if valeurs:
+                o.append("    void* valeurs[] = {%s};" % ", ".join(valeurs))
+                o.append("    TCadreAppel cadre(this, valeurs);")
+            else:
+                o.append("    TCadreAppel cadre(this, {});")
+            o.append("    FHub->Invoquer(%d, cadre);" % (i + 3))
+            if m.resultat:
+                o.append("    return Result;")
+            o.append("  }")
+        o.append("")
+        o.append(" private:")
+        o.append("  TConcentrateurDInterface* FHub;")
+        o.append("};")
+        o.append("")
+        # Dispatcher
+        o.append("void Dispatcher%s(IInterface* cible, int32_t indice, TCadreAppel& cadre) {" % n)
+        o.append("  if (generation::DispatcherIInterface(cible, indice, cadre)) return;")
+        if methodes:
+            o.append("  auto* objet = static_cast<%s*>(cible);" % n)
+            o.append("  switch (indice) {")
+            for i, m in enumerate(methodes):
+                k = 1 if m.resultat else 0
+                args = []
+                for j, p in enumerate(m.parametres):
+                    ty = self.type_parametre(p)
+                    base = ty[:-1] if ty.endswith("&") else ty
+                    base = base[6:] if base.startswith("const ") else base
+                    args.append("cadre.A<%s>(%d)" % (base, j + k))
+                appel = "objet->%s(%s)" % (m.nom, ", ".join(args))
+                if m.resultat:
+                    appel = "cadre.A<%s>(0) = %s" % (m.resultat.cpp, appel)
+                o.append("    case %d:" % (i + 3))
+                o.append("      %s;" % appel)
+                o.append("      return;")
+            o.append("  }")
+        o.append('  generation::MethodeInconnue("%s", indice);' % n)
+        o.append("}")
+        o.append("")
+        o.append("IInterface* CreerProxy%s(TConcentrateurDInterface* hub) { return new TProxy%s(hub); }" % (n, n))
+        o.append("void DetruireProxy%s(IInterface* proxy) { delete static_cast<TProxy%s*>(proxy); }" % (n, n))
+        o.append("")
+        o.append("const TInfoInterfaceType kInterface_%s{" % n)
+        o.append("    .Methodes = kMethodes_%s," % n if methodes else "    .Methodes = {},")
+        o.append("    .CreerProxy = CreerProxy%s," % n)
+        o.append("    .DetruireProxy = DetruireProxy%s," % n)
+        o.append("    .Dispatcher = Dispatcher%s," % n)
+        o.append("};")
+        o.append("")
+
+
+def generer(chemin, entete, source, inclusion):
+    with open(chemin, encoding="utf-8") as f:
+        texte = f.read()
+    nom = os.path.basename(chemin)
+    src = Source(nom)
+    Analyseur(decouper(texte, nom), src).analyser()
+    for t in src.ordre + src.anonymes:
+        disposer(t)
+    espace = "idl_" + ident_cpp(os.path.splitext(nom)[0])
+    g = Generateur(src, inclusion, espace)
+    g.nommer_infos()
+    ecrire_si_change(entete, g.entete())
+    ecrire_si_change(source, g.source_cpp())
+
+
+def ecrire_si_change(chemin, contenu):
+    """Leaves the file untouched when its content does not change, so that
+    what includes it is not rebuilt."""
+    try:
+        with open(chemin, encoding="utf-8") as f:
+            if f.read() == contenu:
+                return
+    except OSError:
+        pass
+    os.makedirs(os.path.dirname(os.path.abspath(chemin)), exist_ok=True)
+    temporaire = chemin + ".tmp"
+    with open(temporaire, "w", encoding="utf-8") as f:
+        f.write(contenu)
+    os.replace(temporaire, chemin)
+
+
+def main(argv):
+    p = argparse.ArgumentParser(description="Generates C++ interfaces, descriptions, proxies and dispatchers.")
+    p.add_argument("source")
+    p.add_argument("--header", required=True)
+    p.add_argument("--source", dest="sortie_source", required=True)
+    p.add_argument("--include", required=True, help="path by which the source includes the header")
+    a = p.parse_args(argv)
+    try:
+        generer(a.source, a.header, a.sortie_source, a.include)
+    except ErreurSource as e:
+        print("kcidl: erreur: %s" % e, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

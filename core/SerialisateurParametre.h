@@ -1,0 +1,247 @@
+#pragma once
+// Parameter serialisers: one class per kind of type. A serialiser creates
+// containers that hold one value of its type, copies and resets values, writes
+// a value to a formatter and reads it back, and reports the value's memory
+// size on the 32-bit platform (what the descriptions carry).
+//
+// Values are our C++ values (TTypeNatif says how to build and walk them):
+// raw kinds are trivially copyable values of at least the raw size (the raw
+// bytes are the value's first bytes, little-endian), strings std::string,
+// wide strings std::u16string, interfaces Intf<I> (one I*, every interface
+// deriving from IInterface by single inheritance), records our structs (each
+// field at its own offset), dynamic arrays std::vector, static arrays
+// std::array and open arrays std::span.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/ServiceInvocable.h"
+
+namespace kc {
+
+// A container: one value of a parameter for the length of a call.
+class TConteneurParametre {
+ public:
+  explicit TConteneurParametre(std::string nom) : FNom(std::move(nom)) {}
+  TConteneurParametre(const TConteneurParametre&) = delete;
+  TConteneurParametre& operator=(const TConteneurParametre&) = delete;
+  virtual ~TConteneurParametre() = default;
+
+  std::string FNom;
+  void* FAdresseValeur = nullptr;
+};
+
+// A container that owns its value: built with the type's C++ operations, or,
+// without them, as `taille` zero bytes.
+class TConteneurValeur : public TConteneurParametre {
+ public:
+  TConteneurValeur(std::string nom, const TTypeNatif* natif, size_t taille = 0);
+  ~TConteneurValeur() override;
+
+ private:
+  const TTypeNatif* FNatif;
+  void* FStockage = nullptr;
+  size_t FAlignement = 1;
+};
+
+// The container of an array: its value and a container for the element being
+// processed (which never owns its value: it points into the array).
+class TConteneurTableau : public TConteneurValeur {
+ public:
+  TConteneurTableau(std::string nom, const TTypeNatif* natif) : TConteneurValeur(std::move(nom), natif), FConteneurElement("Elements") {}
+  TConteneurParametre FConteneurElement;
+};
+
+// The container of an open array: the span and the elements it points to.
+class TConteneurTableauOuvert : public TConteneurTableau {
+ public:
+  TConteneurTableauOuvert(std::string nom, const TTypeNatif* natif, const TTypeNatif* natifElement)
+      : TConteneurTableau(std::move(nom), natif), FNatifElement(natifElement) {}
+  ~TConteneurTableauOuvert() override { LibererStockage(); }
+  // Replaces the elements by n default ones.
+  void* AllouerStockage(size_t n);
+  void LibererStockage();
+  size_t NombreStocke() const { return FNombre; }
+
+ private:
+  const TTypeNatif* FNatifElement;
+  void* FStockage = nullptr;
+  size_t FNombre = 0;
+};
+
+// The base of the serialisers.
+class TSerialisateurParametre : public TImplemente<TObjetInterfacable, ISerialisateurParametre> {
+ public:
+  TSerialisateurParametre() : TImplemente(true) {}
+
+  TConteneurParametre* CreerConteneur(const std::string& nom) override;
+  void DetruireConteneur(TConteneurParametre* conteneur, bool libererValeur) override;
+  void LireAutresParametresSurPile(TCadreAppel&, TConteneurParametre*) override {}
+  void EcrireAutresParametresSurPile(TCadreAppel&, TConteneurParametre*) override {}
+  int32_t ConteneurVersFormateur(TConteneurParametre* conteneur, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersConteneur(TConteneurParametre* conteneur, IFormatter* formateur, bool surPlace) override;
+  int32_t TailleMinimaleFlux() override { return TailleMemoire(); }
+
+  // Our C++ value of the type; null when unknown (a serialiser read from a
+  // stream knows only what travels).
+  const TTypeNatif* Natif() const { return FNatif; }
+  void SetNatif(const TTypeNatif* natif) { FNatif = natif; }
+  // The class name, as descriptions and traces show it.
+  virtual const char* NomClasse() const = 0;
+
+ protected:
+  // FNatif, or an error when values of the type cannot be held.
+  const TTypeNatif& NatifRequis() const;
+
+  const TTypeNatif* FNatif = nullptr;
+};
+
+// T bytes copied as they are.
+class TSerialisateurParametreRaw : public TSerialisateurParametre {
+ public:
+  explicit TSerialisateurParametreRaw(int32_t taille = 0, const TTypeNatif* natif = nullptr);
+  const char* NomClasse() const override { return "TSerialisateurParametreRaw"; }
+  TConteneurParametre* CreerConteneur(const std::string& nom) override;
+  void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
+  void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
+  int32_t TailleMemoire() override { return FTaille; }
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t Taille() const { return FTaille; }
+
+ private:
+  int32_t FTaille;
+};
+
+// Serialisers of values handled by their C++ operations (copy = assignment,
+// reset = default value).
+class TSerialisateurParametreValeur : public TSerialisateurParametre {
+ public:
+  void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
+  void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
+  int32_t TailleMemoire() override { return 4; }
+};
+
+class TSerialisateurParametreString : public TSerialisateurParametreValeur {
+ public:
+  TSerialisateurParametreString();
+  const char* NomClasse() const override { return "TSerialisateurParametreString"; }
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+};
+
+class TSerialisateurParametreWideString : public TSerialisateurParametreValeur {
+ public:
+  TSerialisateurParametreWideString();
+  const char* NomClasse() const override { return "TSerialisateurParametreWideString"; }
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+};
+
+class TSerialisateurParametreInterface : public TSerialisateurParametreValeur {
+ public:
+  explicit TSerialisateurParametreInterface(const TGUID& guid = {}, const TTypeNatif* natif = nullptr);
+  const char* NomClasse() const override { return "TSerialisateurParametreInterface"; }
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t TailleMinimaleFlux() override { return 7; }  // "NIL"
+  const TGUID& Guid() const { return FGuid; }
+
+ private:
+  TGUID FGuid;
+};
+
+// A record: one description per field, each with its serialiser.
+class TSerialisateurParametreRecord : public TImplemente<TSerialisateurParametre, ISerialisateurAvecSousParametres> {
+ public:
+  explicit TSerialisateurParametreRecord(int32_t taille = 0, const TTypeNatif* natif = nullptr);
+  const char* NomClasse() const override { return "TSerialisateurParametreRecord"; }
+  void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
+  void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
+  int32_t TailleMemoire() override { return FTaille; }
+  int32_t TailleMinimaleFlux() override;
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+  void GetListeInfoParametreDeNom(const std::string& nom, TypeListeInfoParametresServiceInvocable& liste) override {
+    FInfoChamps.GetListeInfoParametreDeNom(nom, liste);
+  }
+
+  int32_t FTaille;
+  TypeListeInfoParametresServiceInvocable FInfoChamps{true};
+
+ private:
+  static void* Champ(void* adresse, const TInfoParametreServiceInvocable& champ);
+};
+
+// The base of the array serialisers: one description, "Elements".
+class TSerialisateurParametreTableau : public TImplemente<TSerialisateurParametre, ISerialisateurAvecSousParametres> {
+ public:
+  TSerialisateurParametreTableau();
+  void GetListeInfoParametreDeNom(const std::string& nom, TypeListeInfoParametresServiceInvocable& liste) override {
+    FInfoElements.GetListeInfoParametreDeNom(nom, liste);
+  }
+  TConteneurParametre* CreerConteneur(const std::string& nom) override;
+  // The container of the element being processed.
+  virtual TConteneurParametre* GetConteneurElement(TConteneurParametre* conteneur);
+  TInfoParametreServiceInvocable& Elements() { return *FInfoElements[0]; }
+
+  TypeListeInfoParametresServiceInvocable FInfoElements{true};
+
+ protected:
+  // Checks a count read from a stream before anything is allocated.
+  void VerifierNombre(int32_t nombre, IFormatter* formateur);
+  int32_t EcrireElements(const void* adresse, size_t nombre, IFormatter* formateur);
+  int32_t LireElements(void* adresse, size_t nombre, IFormatter* formateur);
+};
+
+class TSerialisateurParametreTableauDynamique : public TSerialisateurParametreTableau {
+ public:
+  using TSerialisateurParametreTableau::TSerialisateurParametreTableau;
+  const char* NomClasse() const override { return "TSerialisateurParametreTableauDynamique"; }
+  void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
+  void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
+  int32_t TailleMemoire() override { return 4; }
+  int32_t TailleMinimaleFlux() override { return 4; }
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+};
+
+class TSerialisateurParametreTableauOuvert : public TSerialisateurParametreTableau {
+ public:
+  using TSerialisateurParametreTableau::TSerialisateurParametreTableau;
+  const char* NomClasse() const override { return "TSerialisateurParametreTableauOuvert"; }
+  TConteneurParametre* CreerConteneur(const std::string& nom) override;
+  void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
+  void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
+  int32_t TailleMemoire() override { return 8; }
+  int32_t TailleMinimaleFlux() override { return 4; }
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  // In place on the caller's span: the count read must be the span's.
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+  // Into a container: new elements, which the container's span points to.
+  int32_t FormateurVersConteneur(TConteneurParametre* conteneur, IFormatter* formateur, bool surPlace) override;
+
+  // Our C++ element (for the container's storage).
+  const TTypeNatif* FNatifElement = nullptr;
+};
+
+class TSerialisateurParametreTableauTailleFixe : public TSerialisateurParametreTableau {
+ public:
+  explicit TSerialisateurParametreTableauTailleFixe(int32_t nombre = 0) : FNombreElements(nombre) {}
+  const char* NomClasse() const override { return "TSerialisateurParametreTableauTailleFixe"; }
+  void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
+  void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
+  int32_t TailleMemoire() override;
+  int32_t TailleMinimaleFlux() override;
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+
+  int32_t FNombreElements;
+};
+
+// The serialiser of object references (class kind); null until the
+// serialisable objects exist.
+Intf<ISerialisateurParametre> CreerSerialisateurObjet(const TTypeNatif* natif);
+
+}  // namespace kc

@@ -1,0 +1,84 @@
+// Objects read from arbitrary bytes, as they come from the network and from
+// files: the first byte chooses the formatter (with or without sizes), the
+// error policy and what is read (an object, an instance that is raised again
+// when it is an exception, or typed values); the rest is the stream. Reading
+// must end with a clear error or a result, never a crash, a huge allocation or
+// a leak.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/BinaryFormatter.h"
+#include "core/InitialisationCore.h"
+#include "core/Resultat.h"
+
+namespace {
+
+enum class TCouleur : uint8_t { Rouge, Vert, Bleu };
+constexpr kc::TInfoType kCouleur = kc::FaireInfoTypeEnumeration<TCouleur>("TCouleur", 0, 2);
+constexpr kc::TInfoType kJours = kc::FaireInfoTypeEnsemble("TJours", 1, 7);
+constexpr kc::TInfoType kTextes = kc::FaireInfoTypeTableau<std::string>("TTextes", &kc::InfoTypeDe<std::string>());
+constexpr kc::TInfoType kTableauTextes = kc::FaireInfoTypeTableau<std::vector<std::string>>("TTableauTextes", &kTextes);
+
+void LireValeurs(kc::TCustomFormateur& f) {
+  TCouleur c;
+  uint8_t jours;
+  std::vector<std::vector<std::string>> textes;
+  kc::TGUID g;
+  long double e;
+  kc::TClasse classe;
+  f.LireValeur(&c, kCouleur);
+  f.LireValeur(&jours, kJours);
+  f.LireValeur(&textes, kTableauTextes);
+  f.LireGuid(g);
+  f.LireExtended(e);
+  f.LireClasse(classe);
+  f.DebutLectureSection("a");
+  f.LireValeur(&textes, kTableauTextes);
+  f.FinLectureSection();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool initialise = (kc::InitialiserUnitesCore(), true);
+  (void)initialise;
+  if (size < 1) return 0;
+  const uint8_t mode = data[0];
+  kc::TMemoryStream flux(data + 1, size - 1);
+  kc::TPossede<kc::TCustomFormateur> f;
+  if (mode & 1)
+    f.reset(kc::Nouveau<kc::TBinaryFormatterWithSize>(kc::TEncodage::UTF8(), false, &flux));
+  else
+    f.reset(kc::Nouveau<kc::TBinaryFormatter>(kc::TEncodage::UTF8(), false, &flux));
+  f->SetAvecExceptions((mode & 2) == 0);
+  // Several objects one after the other, until the stream ends.
+  for (int i = 0; i < 8 && flux.Restant() > 0; ++i) {
+    try {
+      switch ((mode >> 2) & 3) {
+        case 0: {
+          kc::Intf<kc::IInterface> objet;
+          f->LireObjet(kc::TFSTout::Classe(), objet);
+          if (auto r = objet.Query<kc::IResultat>()) r->GetTousLesResultats();
+          break;
+        }
+        case 1: {
+          kc::TPossede<kc::TObjet> objet = f->LireInstance(kc::TFSTout::Classe());
+          kc::LeverExceptionLue(objet);
+          break;
+        }
+        case 2: {
+          kc::TPossede<kc::TObjet> objet =
+              f->LireInstance(kc::TFSTout::Classe(), &kc::EExceptionSerialisable::ClasseInfo());
+          kc::LeverExceptionLue(objet);
+          break;
+        }
+        default: LireValeurs(*f); break;
+      }
+    } catch (const kc::Exception&) {
+      if (mode & 2) break;  // exceptions on: a stream whose reading failed is abandoned
+    }
+  }
+  return 0;
+}

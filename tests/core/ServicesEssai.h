@@ -1,0 +1,62 @@
+#pragma once
+// Objects of the tests of proxies, dispatchers and multiple invokers.
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/ObjetInterfacable.h"
+#include "tests/core/InterfacesEssai_idl.h"
+
+namespace kc::essai {
+
+// A real implementation of IServiceEssai: every result depends on every
+// argument, and every out parameter is written.
+class TServiceEssai : public TImplemente<TObjetInterfacable, IServiceEssai> {
+ public:
+  TServiceEssai() : TImplemente(true) {}
+  int32_t Additionner(int32_t A, const std::string& S) override { return A + static_cast<int32_t>(S.size()); }
+  std::string Nom() override { return "service é"; }
+  void Echanger(int32_t& X, std::string& Y, std::span<const int32_t> T, std::span<int32_t> U, const TypePoint& P,
+                std::vector<int32_t>& L, const Intf<IEcouteurEssai>& E, Intf<IEcouteurEssai>& E2) override {
+    X = X * 2 + std::accumulate(T.begin(), T.end(), 0);
+    Y = P.Nom + "/" + std::to_string(P.X) + "/" + std::to_string(P.Y) + "/" + std::to_string(T.size());
+    for (int32_t& u : U) u += 100;
+    L.push_back(X);
+    E2 = E;
+    if (E) E->Notifier(X, Y);
+  }
+  TypeMelange LireFichier(const std::u16string& Nom, TypeCouleur Couleur, std::vector<TypePoint>& Points) override {
+    Points = {{1, 2, "un"}, {3, 4, "deux"}};
+    TypeMelange m;
+    m.Octet = static_cast<uint8_t>(Couleur);
+    m.Entier = static_cast<int32_t>(Nom.size());
+    m.Reel = 2.5;
+    m.Texte = "fichier";
+    m.Drapeau = true;
+    m.Quatre = {1, 2, 3, static_cast<uint16_t>(Nom.empty() ? 0 : Nom[0])};
+    return m;
+  }
+  int64_t Compter(const TypeDouzeOctets& D, double R, int64_t Grand) override {
+    return int64_t(D.A) + D.B + D.C + static_cast<int64_t>(R) + Grand;
+  }
+  void Rien() override { ++FRien; }
+
+  int FRien = 0;
+};
+
+// A listener that writes what it receives into a journal.
+class TEcouteurEssai : public TImplemente<TObjetInterfacable, IEcouteurEssai> {
+ public:
+  TEcouteurEssai(std::string nom, std::vector<std::string>* journal)
+      : TImplemente(true), FNom(std::move(nom)), FJournal(journal) {}
+  void Notifier(int32_t Valeur, const std::string& Texte) override {
+    if (FJournal) FJournal->push_back(FNom + ":" + std::to_string(Valeur) + ":" + Texte);
+  }
+  void Compter(int32_t& Total) override { ++Total; }
+
+  std::string FNom;
+  std::vector<std::string>* FJournal;
+};
+
+}  // namespace kc::essai
