@@ -60,3 +60,30 @@ class TEcouteurEssai : public TImplemente<TObjetInterfacable, IEcouteurEssai> {
 };
 
 }  // namespace kc::essai
+
+#include "core/ObjetSerialisable.h"
+
+namespace kc::essai {
+
+// A listener that travels: its name is its content.
+class TEcouteurSerialisable : public TImplemente<TObjetSerialisable, IEcouteurEssai> {
+  KC_CLASSE(TEcouteurSerialisable, TObjetSerialisable)
+
+ public:
+  explicit TEcouteurSerialisable(bool libererSurDerniereRef = true) : TImplemente(libererSurDerniereRef) {}
+  void Notifier(int32_t, const std::string&) override { ++FNotifications; }
+  void Compter(int32_t& Total) override { Total += 10; }
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override {
+    TObjetSerialisable::Serialiser(formateur, format);
+    formateur->EcrireString(FNom);
+  }
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override {
+    TObjetSerialisable::Deserialiser(formateur, format);
+    formateur->LireString(FNom);
+  }
+
+  std::string FNom;
+  int FNotifications = 0;
+};
+
+}  // namespace kc::essai
