@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/Objet.h"
 
 namespace kc {
 
@@ -83,6 +84,10 @@ struct TTypeNatif {
   // After raw bytes were read into the value: makes it a valid value (a
   // Boolean byte other than 0 becomes true).
   void (*Normaliser)(void* p) = nullptr;
+  // Object references (C*, C deriving from TObjet): the object as TObjet, and
+  // storing one (false when it is not a C).
+  TObjet* (*VersObjet)(const void* p) = nullptr;
+  bool (*DepuisObjet)(void* p, TObjet* objet) = nullptr;
 };
 
 namespace natif {
@@ -119,6 +124,20 @@ constexpr TTypeNatif Construire() {
       std::memcpy(&o, p, 1);
       o = o != 0;
       std::memcpy(p, &o, 1);
+    };
+  }
+  if constexpr (std::is_pointer_v<T> && std::is_base_of_v<TObjet, std::remove_pointer_t<T>>) {
+    using C = std::remove_pointer_t<T>;
+    n.VersObjet = [](const void* p) -> TObjet* { return *static_cast<C* const*>(p); };
+    n.DepuisObjet = [](void* p, TObjet* o) {
+      C* c = nullptr;
+      if constexpr (std::is_same_v<C, TObjet>)
+        c = o;
+      else
+        c = dynamic_cast<C*>(o);
+      if (o && !c) return false;
+      *static_cast<C**>(p) = c;
+      return true;
     };
   }
   if constexpr (EstVector<T>::value) {

@@ -1,6 +1,7 @@
 #include "core/InitialisationCore.h"
 
 #include "core/Resultat.h"
+#include "core/SerialisateurParametre.h"
 
 namespace kc {
 
@@ -17,6 +18,12 @@ void InitialiserUnitesCore() {
   TObjetSerialisable::GarantirMetaInfoClasse<TErreurAnnulation>();
   // Plain results too, so that a result list read first can hold them.
   TObjetSerialisable::GarantirMetaInfoClasse<TResultat>();
+  // Service descriptions and their parameter serialisers.
+  TSingletonMetaInfo::GetMetaInfo(ISerialisateurParametre::IID, "ISerialisateurParametre");
+  TSingletonMetaInfo::GetMetaInfo(ISerialisateurAvecSousParametres::IID, "ISerialisateurAvecSousParametres");
+  TSingletonMetaInfo::GetMetaInfo(IInfoServiceInvocable::IID, "IInfoServiceInvocable");
+  TSingletonMetaInfo::GetMetaInfo(IAvecInfoServiceInvocable::IID, "IAvecInfoServiceInvocable");
+  DeclarerSerialisateursParametres();
 }
 
 }  // namespace kc

@@ -310,9 +310,8 @@ Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TTypeInfo* type)
       return NouvelleInterface<ISerialisateurParametre, TSerialisateurParametreString>();
     case TypeGenre::Tableau: {
       if (!type->Element) return Raw(type->Taille, type->Natif);
-      auto* s = Nouveau<TSerialisateurParametreTableauTailleFixe>(type->NombreElements);
+      auto* s = Nouveau<TSerialisateurParametreTableauTailleFixe>(type->NombreElements, type->Natif);
       Intf<ISerialisateurParametre> r(s);
-      s->SetNatif(type->Natif);
       PreparerElements(*s, CreerSerialisateurParametre(type->Element));
       return r;
     }

@@ -18,7 +18,7 @@ TInfoMethodeServiceInvocable& Methode(const Intf<IInfoServiceInvocable>& info, c
 
 std::string ClasseDe(const Intf<ISerialisateurParametre>& s) {
   auto* objet = dynamic_cast<TSerialisateurParametre*>(s.get());
-  return objet ? objet->NomClasse() : "";
+  return objet ? std::string(objet->ClassName()) : "";
 }
 
 }  // namespace
