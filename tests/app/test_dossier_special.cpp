@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/DossierSpecial.h"
+#include "core/Exception.h"
+#include "platform/Chemins.h"
+#include "platform/MagasinReglages.h"
+
+using namespace kc;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DossierSpecialTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    racine = fs::path(KC_BINARY_DIR) / ("dossiers_" + std::to_string(::getpid()));
+    fs::remove_all(racine);
+    setenv("KC_DOSSIERS_DONNEES", racine.c_str(), 1);
+    setenv("KC_REGLAGES_MACHINE", (racine / "reglages").c_str(), 1);
+    info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
+  }
+  void TearDown() override {
+    unsetenv("KC_DOSSIERS_DONNEES");
+    fs::remove_all(racine);
+  }
+  std::string Versionne() {
+    TNumerosVersion v = info->GetVersion();
+    return "VERSION " + std::to_string(v[0]) + "-" + std::to_string(v[1]) + " (" + info->GetNomVersion() + ")";
+  }
+  fs::path racine;
+  Intf<IInformationApplication> info;
+};
+
+}  // namespace
+
+TEST_F(DossierSpecialTest, FoldersOfAContextUnderTheOverridingRoot) {
+  auto contexte = NouvelleInterface<IContexteExecution, TContexteExecution>(uint8_t{1}, std::string("Planning 2026"));
+  TDossierSpecial d(info, contexte.get());
+  std::string donnees;
+  d.GetDossierDonnees(donnees);
+  const std::string versionne = (racine / "commun" / "Norvel" / "KALEIDOCHRONE" / info->GetCodeGenre() / Versionne()).string();
+  EXPECT_EQ(donnees, versionne + "/FR/Plannings/Planning 2026/");
+  EXPECT_TRUE(fs::is_directory(versionne + "/FR"));     // created
+  EXPECT_FALSE(fs::exists(donnees));                    // the context's folder is not
+  std::string c;
+  d.CheminDossier(1, NDS_ApplicationCommun, 0, "Journaux", c);
+  EXPECT_EQ(c, (racine / "utilisateur" / "Norvel" / "KALEIDOCHRONE" / info->GetCodeGenre() / "TOUTES VERSIONS" /
+                "Journaux").string() + "/");
+  unsetenv("TMPDIR");
+  d.CheminDossier(2, NDS_Societe, 0, "", c);
+  EXPECT_EQ(c, "/tmp/Norvel/");
+}
+
+TEST_F(DossierSpecialTest, ContextNamesThatLeaveTheirFolderAreRefused) {
+  TDossierSpecial d(info);
+  for (const char* nom : {"..", "../x", "a/b", "/etc", "", "C:x"}) {
+    auto contexte = NouvelleInterface<IContexteExecution, TContexteExecution>(uint8_t{1}, std::string(nom));
+    std::string c;
+    try {
+      d.DossierDuContexte(contexte.get(), c);
+      ADD_FAILURE() << nom;
+    } catch (const platform::EErreurChemin& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("'") + nom + "'"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(DossierSpecialTest, OverridesFromTheMachineSettings) {
+  platform::TValeurReglage v;
+  v.Chaine = (racine / "surcharge").string();
+  platform::TMagasinReglages::EcrireValeur(platform::TRacineReglages::Machine,
+                                           "SOFTWARE\\Norvel\\SurchargeRepertoiresWindows", "CSIDL_COMMON_APPDATA", v);
+  TDossierSpecial d(info);
+  std::string c;
+  d.CheminDossier(0, NDS_Produit, 0, "", c);
+  EXPECT_EQ(c, (racine / "surcharge" / "Norvel" / "KALEIDOCHRONE").string() + "/");
+  EXPECT_TRUE(d.SetDossierDonnees((racine / "x" / "y").string()));
+}
+
+namespace {
+struct TPersistance : TImplemente<TObjetInterfacable, IPersistanceParametresApplicatif> {
+  explicit TPersistance(TypeNiveauDossierSpecial n) : FNiveau(n) {}
+  TypeNiveauDossierSpecial GetNiveau() override { return FNiveau; }
+  TypeNiveauDossierSpecial FNiveau;
+};
+}  // namespace
+
+TEST(ListePersistances, OnePerLevel) {
+  TListePersistanceParametresApplicatif l;
+  Intf<IPersistanceParametresApplicatif> p;
+  EXPECT_FALSE(l.GetPersistanceNiveau(NDS_Produit, p));
+  EXPECT_FALSE(p);
+  l.AjouterPersistance(NouvelleInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit));
+  EXPECT_THROW(l.AjouterPersistance(NouvelleInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit)),
+               Exception);
+  EXPECT_TRUE(l.GetPersistanceNiveau(NDS_Produit, p));
+  EXPECT_EQ(p->GetNiveau(), NDS_Produit);
+}
