@@ -135,8 +135,10 @@ uint32_t TMethodesMathematique::NombreTicks() {
 
 void TMethodesMathematique::AttendreEnTraitantMessages(uint32_t millisecondes) {
   auto& boucle = platform::TBouclePrincipale::Instance();
-  // The timer wakes the loop when the delay runs out.
-  const uint64_t minuterie = boucle.AjouterMinuterie(std::chrono::milliseconds(millisecondes), [] {}, false);
+  // The timer wakes the loop once the delay has run out (one millisecond
+  // later, so that the tick count shows it out), and again until it ends.
+  const uint64_t minuterie =
+      boucle.AjouterMinuterie(std::chrono::milliseconds(static_cast<int64_t>(millisecondes) + 1), [] {}, true);
   const uint32_t debut = NombreTicks();
   try {
     while (DelaiNonEcoule(NombreTicks(), debut, millisecondes) && !boucle.Termine()) {

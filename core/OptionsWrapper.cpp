@@ -251,10 +251,13 @@ bool TOptionsWrapper::EditerOptionNumero(int n, void* parent) {
 
 // -------------------------------------------------------------------- files
 
+std::string TOptionsWrapper::NomFichierOptions(std::string_view nomOptions, std::string executable) {
+  if (auto p = executable.rfind('.'); p != std::string::npos && p > 0) executable.resize(p);
+  return std::string(nomOptions) + Format("_%s", {executable}) + "_POD" + ".xml";
+}
+
 std::string TOptionsWrapper::FichierSauvegarde() const {
-  std::string exe = NomExecutable();
-  if (auto p = exe.rfind('.'); p != std::string::npos && p > 0) exe.resize(p);
-  return TPath::Make(CheminProgramme(true), FNomOptions + Format("_%s", {exe}) + "_POD" + ".xml");
+  return TPath::Make(CheminProgramme(true), NomFichierOptions(FNomOptions, NomExecutable()));
 }
 
 void TOptionsWrapper::ToFile() {

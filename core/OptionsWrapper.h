@@ -75,6 +75,8 @@ class TOptionsWrapper {
   // The program's folder, the set's name, "_" and the executable's name
   // without extension, "_POD.xml".
   std::string FichierSauvegarde() const;
+  // The file name alone: "<set name>_<executable without extension>_POD.xml".
+  static std::string NomFichierOptions(std::string_view nomOptions, std::string executable);
   // Writes the values under a document element "Options"; never raises.
   void ToFile();
   // Reads the file when it exists (after the question when the program was

@@ -168,6 +168,9 @@ TEST(OptionsDebug, DefaultsAndTheirFileName) {
   EXPECT_EQ(w.NbOptions(), 16);
   for (int n = 0; n < w.NbOptions(); ++n) EXPECT_TRUE(w.EstValeurParDefaut(n)) << w.StrIdentifiant(n);
   EXPECT_EQ(w.StrValeur(Numero(w, "Nb max évaluations fenêtre sélection cours")), "500000");
+  EXPECT_EQ(TOptionsWrapper::NomFichierOptions("Options KC Debug", "ServiceWeb"), "Options KC Debug_ServiceWeb_POD.xml");
+  EXPECT_EQ(TOptionsWrapper::NomFichierOptions("Options KC Debug", "ServiceWeb.exe"),
+            "Options KC Debug_ServiceWeb_POD.xml");
   std::string f = w.FichierSauvegarde();
   EXPECT_EQ(f.substr(f.find_last_of("/\\") + 1), "Options KC Debug_kc_core_tests_POD.xml");
 }

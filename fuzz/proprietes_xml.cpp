@@ -1,0 +1,31 @@
+// Option and settings files read from arbitrary bytes: the XML text parsed by
+// the DOM layer, then read as a property tree by the XML saver; the entities
+// of the text decoded too. Reading must end with a clear error or a result.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/EntitesSgml.h"
+#include "core/SauvegardeurXml.h"
+#include "core/UtilitairesTexte.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string texte(reinterpret_cast<const char*>(data), size);
+  try {
+    auto doc = kc::platform::TDocumentXml::Charger(texte);
+    if (auto racine = doc.ElementDocument()) {
+      kc::TProprietes p;
+      kc::TSauvegardeurXML::LireXML(p, racine);
+      p.Feuilles();
+      auto copie = p.CreerCopie();
+    }
+  } catch (const std::exception&) {
+  }
+  try {
+    kc::TEntitesXml entites;
+    kc::DecoderEntitesHtml(texte, entites, size % 2 == 0);
+  } catch (const std::exception&) {
+  }
+  kc::CouperLignes(texte, static_cast<int>(size % 17), "\r\n");
+  return 0;
+}
