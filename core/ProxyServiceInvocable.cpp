@@ -46,12 +46,12 @@ void LireReponse(TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre
 
 // ---------------------------------------------------------------------------
 
-TConcentrateurAppelDistant::TConcentrateurAppelDistant(Intf<IInfoServiceInvocable> info, TTransport transport)
+TConcentrateurServiceInvocable::TConcentrateurServiceInvocable(Intf<IInfoServiceInvocable> info, TTransport transport)
     : TConcentrateurDInterface(true), FTransport(std::move(transport)) {
   Initialiser(info);
 }
 
-int32_t TConcentrateurAppelDistant::Invoquer(int32_t indice, TCadreAppel& cadre) {
+int32_t TConcentrateurServiceInvocable::Invoquer(int32_t indice, TCadreAppel& cadre) {
   if (indice < 3) return TConcentrateurDInterface::Invoquer(indice, cadre);
   Intf<IInterface> garde(AsIInterface());
   TInfoMethodeServiceInvocable& methode = MethodeAppelable(InfoService().get(), indice);

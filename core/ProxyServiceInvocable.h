@@ -1,6 +1,6 @@
 #pragma once
 // Calls of a service interface as bytes.
-// - Calling side: TConcentrateurAppelDistant, a hub whose generated interface
+// - Calling side: TConcentrateurServiceInvocable, a hub whose generated interface
 //   writes each call's in parameters into a request, hands it to a transport
 //   with the method's index and special rights, and reads the out parameters
 //   back from the response into the caller's variables.
@@ -27,13 +27,13 @@ namespace kc {
 void EcrireRequete(TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre, IFormatter* formateur);
 void LireReponse(TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre, IFormatter* formateur);
 
-class TConcentrateurAppelDistant : public TConcentrateurDInterface {
+class TConcentrateurServiceInvocable : public TConcentrateurDInterface {
  public:
   // Sends one request (method index, the method's special rights as the
   // calling side knows them, request bytes); answers the response bytes.
   using TTransport = std::function<std::string(int32_t indice, int32_t autorisations, const std::string& requete)>;
 
-  TConcentrateurAppelDistant(Intf<IInfoServiceInvocable> info, TTransport transport);
+  TConcentrateurServiceInvocable(Intf<IInfoServiceInvocable> info, TTransport transport);
   int32_t Invoquer(int32_t indice, TCadreAppel& cadre) override;
 
  private:

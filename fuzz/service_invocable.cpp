@@ -24,6 +24,7 @@ struct TEnvironnement {
   TEnvironnement() {
     InitialiserUnitesCore();
     TObjetSerialisable::GarantirMetaInfoClasse<essai::TEcouteurSerialisable>();
+    TObjetSerialisable::GarantirMetaInfoClasse<TObjetParametreEssai>();
     service = Intf<IServiceEssai>(static_cast<IServiceEssai*>(Nouveau<essai::TServiceEssai>()));
     executant = Nouveau<TProxyGeneriqueServiceInvocable>(InfoServiceDe<IServiceEssai>(),
                                                          static_cast<IInterface*>(service.get()));

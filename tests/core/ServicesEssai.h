@@ -41,6 +41,15 @@ class TServiceEssai : public TImplemente<TObjetInterfacable, IServiceEssai> {
     return int64_t(D.A) + D.B + D.C + static_cast<int64_t>(R) + Grand;
   }
   void Rien() override { ++FRien; }
+  void Modifier(TObjetParametreEssai* O, TObjetParametreEssai*& Copie) override {
+    Copie = nullptr;
+    if (!O) return;
+    O->FValeur *= 2;
+    O->FTexte += "+";
+    Copie = new TObjetParametreEssai(false);
+    Copie->FValeur = O->FValeur + 1;
+    Copie->FTexte = O->FTexte;
+  }
 
   int FRien = 0;
 };
@@ -57,6 +66,18 @@ class TEcouteurEssai : public TImplemente<TObjetInterfacable, IEcouteurEssai> {
 
   std::string FNom;
   std::vector<std::string>* FJournal;
+};
+
+// A listener of the extended interface.
+class TEcouteurEtendu : public TImplemente<TEcouteurEssai, IEcouteurEtendu> {
+ public:
+  using TImplemente::TImplemente;
+  void Notifier(int32_t Valeur, const std::string& Texte) override { TEcouteurEssai::Notifier(Valeur, Texte); }
+  void Compter(int32_t& Total) override { TEcouteurEssai::Compter(Total); }
+  bool Terminer(const std::string& Motif) override {
+    if (FJournal) FJournal->push_back(FNom + " fin " + Motif);
+    return Motif.empty();
+  }
 };
 
 }  // namespace kc::essai

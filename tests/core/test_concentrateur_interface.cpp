@@ -139,3 +139,31 @@ TEST(ConcentrateurDInterface, CallsThroughTheProxyReplayedByTheDispatcherMatchDi
   proxy->Rien();
   EXPECT_EQ(reel->FRien, 1);
 }
+
+TEST(ConcentrateurDInterface, InheritedMethodsComeFirstAndAreReplayed) {
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<IEcouteurEtendu>();
+  ASSERT_EQ(info->GetNombreMethodes(), 6);
+  EXPECT_EQ(info->GetInfoMethodeDIndice(3)->FNom, "Notifier");
+  EXPECT_EQ(info->GetInfoMethodeDIndice(4)->FNom, "Compter");
+  EXPECT_EQ(info->GetInfoMethodeDIndice(5)->FNom, "Terminer");
+  EXPECT_TRUE(info->GetInfoMethodeDIndice(5)->FResultatDansEax);  // Boolean
+
+  std::vector<std::string> journal;
+  auto* reel = Nouveau<TEcouteurEtendu>("r", &journal);
+  Intf<IEcouteurEtendu> direct(static_cast<IEcouteurEtendu*>(reel));
+  auto* relais = Nouveau<TRelais>(Intf<IInterface>(static_cast<IInterface*>(direct.get())));
+  Intf<IInterface> garde(relais->AsIInterface());
+  relais->Initialiser(info);
+  Intf<IEcouteurEtendu> proxy = Generee<IEcouteurEtendu>(relais);
+  proxy->Notifier(1, "a");
+  int32_t total = 1;
+  proxy->Compter(total);
+  EXPECT_EQ(total, 2);
+  EXPECT_FALSE(proxy->Terminer("x"));
+  EXPECT_TRUE(proxy->Terminer(""));
+  EXPECT_EQ(journal, (std::vector<std::string>{"r:1:a", "r fin x", "r fin "}));
+  // Through the base interface too: the same entries.
+  Intf<IEcouteurEssai> base(static_cast<IEcouteurEssai*>(proxy.get()));
+  base->Notifier(2, "b");
+  EXPECT_EQ(journal.back(), "r:2:b");
+}

@@ -20,6 +20,7 @@ class SerialisationService : public ::testing::Test {
   static void SetUpTestSuite() {
     InitialiserUnitesCore();
     TObjetSerialisable::GarantirMetaInfoClasse<TEcouteurSerialisable>();
+    TObjetSerialisable::GarantirMetaInfoClasse<TObjetParametreEssai>();
   }
 };
 
@@ -275,7 +276,7 @@ struct TDistant {
     executant = Nouveau<TProxyGeneriqueServiceInvocable>(InfoServiceDe<IServiceEssai>(),
                                                          static_cast<IInterface*>(service.get()));
     gardeExecutant = executant->AsIInterface();
-    auto* hub = Nouveau<TConcentrateurAppelDistant>(
+    auto* hub = Nouveau<TConcentrateurServiceInvocable>(
         InfoServiceDe<IServiceEssai>(), [this](int32_t indice, int32_t autorisations, const std::string& requete) {
           autorisationsRecues.push_back(autorisations);
           std::string reponse;
@@ -328,6 +329,54 @@ TEST_F(SerialisationService, RemoteCallGivesTheResultsAndOutParametersOfADirectC
   EXPECT_EQ(d.proxy->Compter({1, 2, 3}, 4.5, int64_t(1) << 40), direct->Compter({1, 2, 3}, 4.5, int64_t(1) << 40));
   d.proxy->Rien();
   EXPECT_EQ(d.reel->FRien, 1);
+}
+
+TEST_F(SerialisationService, ObjectByAddressComesBackInPlace) {
+  TDistant d;
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<IServiceEssai>();
+  TInfoMethodeServiceInvocable* m = info->GetInfoMethodeDeNom("Modifier");
+  EXPECT_EQ(m->GetInfoParametre("O")->FModes, mpEntrant | mpSortant);
+  EXPECT_TRUE(m->GetInfoParametre("O")->RetourSurPlace());
+  EXPECT_EQ(m->GetInfoParametre("Copie")->FModes, mpSortant | mpParReference);
+
+  auto modifier = [](IServiceEssai* s) {
+    TPossede<TObjetParametreEssai> o(new TObjetParametreEssai(false));
+    o->FValeur = 21;
+    o->FTexte = "objet";
+    TObjetParametreEssai* avant = o.get();
+    TObjetParametreEssai* copie = nullptr;
+    s->Modifier(o.get(), copie);
+    TPossede<TObjetParametreEssai> garde(copie);
+    EXPECT_EQ(o.get(), avant);  // the caller's object, changed in place
+    return std::make_tuple(o->FValeur, o->FTexte, copie ? copie->FValeur : -1, copie ? copie->FTexte : "");
+  };
+  auto attendu = modifier(d.service.get());
+  EXPECT_EQ(attendu, std::make_tuple(42, std::string("objet+"), 43, std::string("objet+")));
+  EXPECT_EQ(modifier(d.proxy.get()), attendu);
+}
+
+namespace {
+class TServiceEssaiInscrit : public TImplemente<TServiceInvocable, IEcouteurEssai> {
+ public:
+  TServiceEssaiInscrit() : TImplemente(true) { InscrireOperations<IEcouteurEssai>(this); }
+  void Notifier(int32_t Valeur, const std::string&) override { FDernier = Valeur; }
+  void Compter(int32_t& Total) override { Total *= 3; }
+  int32_t FDernier = 0;
+};
+}  // namespace
+
+TEST_F(SerialisationService, ServiceRegistersItsDescriptionAndGenericProxy) {
+  auto* service = Nouveau<TServiceEssaiInscrit>();
+  Intf<IEcouteurEssai> garde(static_cast<IEcouteurEssai*>(service));
+  TProxyGeneriqueServiceInvocable* proxy = service->Proxy();
+  ASSERT_NE(proxy, nullptr);
+  TGUID guid;
+  proxy->InfoService()->GetGuid(guid);
+  EXPECT_EQ(guid, IEcouteurEssai::IID);
+  int32_t total = 5;
+  std::string requete = Ecrire([&](IFormatter* f) { f->EcrireInteger(total); }), reponse;
+  proxy->Executer(4, requete, nullptr, reponse);
+  EXPECT_EQ(reponse, Octets({15, 0, 0, 0}));
 }
 
 TEST_F(SerialisationService, SpecialRightsComeFromTheExecutingSidesDescription) {
