@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/DateTime.h"
+
 namespace kc {
 
 bool ComparaisonInteger(int32_t a, int32_t b, int& resultat);
@@ -24,5 +26,8 @@ bool ComparaisonDouble(double a, double b, int& resultat);
 // Date-times (days as a double): bit-identical values are equal; otherwise
 // equal when they differ by at most max(1e-12, 1e-12 x the smaller magnitude).
 bool ComparaisonDateTime(double a, double b, int& resultat);
+inline bool ComparaisonDateTime(TDateTime a, TDateTime b, int& resultat) {
+  return ComparaisonDateTime(a.Valeur(), b.Valeur(), resultat);
+}
 
 }  // namespace kc

@@ -112,20 +112,8 @@ class TOptionsWrapper {
   void BindEnum(std::string_view path, E& val, E def, std::string_view descr, std::string_view nomType,
                 TypeModeLiaison mode) {
     static_assert(sizeof(E) == 1, "one-byte enumerations");
-    TAutreInfo info;
-    info.Description = descr;
-    info.StrDuType = nomType;
-    int min = 255, max = 0;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) {
-      min = std::min(min, static_cast<int>(d.value));
-      max = std::max(max, static_cast<int>(d.value));
-    });
-    info.MinEnum = min;
-    info.ListeEnum.assign(static_cast<size_t>(std::max(max - min + 1, 0)), std::string());
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>(
-        [&](auto d) { info.ListeEnum[static_cast<size_t>(static_cast<int>(d.value) - min)] = d.name; });
     uint8_t v = static_cast<uint8_t>(val);
-    BindEnumOctet(path, v, static_cast<uint8_t>(def), std::move(info), mode);
+    BindEnumOctet(path, v, static_cast<uint8_t>(def), InfoEnumeration<E>(descr, nomType), mode);
     val = static_cast<E>(v);
   }
   // A set of `taille` bytes (at most 32); without type information its text
@@ -135,6 +123,13 @@ class TOptionsWrapper {
   template <class E>
   void BindSet(std::string_view path, void* val, const void* def, std::string_view descr, std::string_view nomType,
                int taille, TypeModeLiaison mode) {
+    BindSetInfo(path, val, def, InfoEnumeration<E>(descr, nomType), taille, mode);
+  }
+
+ private:
+  // The description with the names of an enumeration described with Boost.Describe.
+  template <class E>
+  static TAutreInfo InfoEnumeration(std::string_view descr, std::string_view nomType) {
     TAutreInfo info;
     info.Description = descr;
     info.StrDuType = nomType;
@@ -147,10 +142,8 @@ class TOptionsWrapper {
     info.ListeEnum.assign(static_cast<size_t>(std::max(max - min + 1, 0)), std::string());
     boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>(
         [&](auto d) { info.ListeEnum[static_cast<size_t>(static_cast<int>(d.value) - min)] = d.name; });
-    BindSetInfo(path, val, def, std::move(info), taille, mode);
+    return info;
   }
-
- private:
   template <class T>
   void BindValeur(std::string_view path, T& val, T def, TAutreInfo info, TypeModeLiaison mode);
   void BindEnumOctet(std::string_view path, uint8_t& val, uint8_t def, TAutreInfo info, TypeModeLiaison mode);
