@@ -170,20 +170,20 @@ constexpr const TTypeNatif* NatifDe() {
   return &natif::De<T>;
 }
 
-struct TTypeInfo;
+struct TInfoTypeService;
 struct TInfoInterfaceType;
 
 // One field of a record: its name, its offset on the 32-bit platform (what the
 // descriptions carry) and how to reach it in our C++ struct.
 struct TInfoChampType {
   const char* Nom = "";
-  const TTypeInfo* Type = nullptr;
+  const TInfoTypeService* Type = nullptr;
   int32_t Offset = 0;
   void* (*Acces)(void* enregistrement) = nullptr;
 };
 
 // The type information of one type.
-struct TTypeInfo {
+struct TInfoTypeService {
   TypeGenre Genre = TypeGenre::Inconnu;
   const char* Nom = "";
   // Size on the 32-bit platform: of the value for ordinals, floats, sets,
@@ -195,7 +195,7 @@ struct TTypeInfo {
   int32_t Min = 0;
   int32_t Max = 0;
   // Element type of static and dynamic arrays (null: none described).
-  const TTypeInfo* Element = nullptr;
+  const TInfoTypeService* Element = nullptr;
   int32_t NombreElements = 0;  // static arrays
   int32_t TailleElement = 0;   // dynamic arrays whose element is not described
   TGUID Guid{};                // interfaces
@@ -215,7 +215,7 @@ struct TTypeInfo {
 struct TInfoParametreType {
   const char* Nom = "";
   uint8_t Drapeaux = 0;
-  const TTypeInfo* Type = nullptr;
+  const TInfoTypeService* Type = nullptr;
   const TTypeNatif* NatifTableauOuvert = nullptr;
 };
 
@@ -223,7 +223,7 @@ struct TInfoParametreType {
 // parameters in order, and the special rights it requires.
 struct TInfoMethodeType {
   const char* Nom = "";
-  const TTypeInfo* Resultat = nullptr;
+  const TInfoTypeService* Resultat = nullptr;
   std::span<const TInfoParametreType> Parametres{};
   int32_t AutorisationsSpeciales = 0;
 };

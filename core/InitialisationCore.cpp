@@ -2,6 +2,7 @@
 
 #include "core/Resultat.h"
 #include "core/SerialisateurParametre.h"
+#include "core/ServiceBase.h"
 
 namespace kc {
 
@@ -24,6 +25,8 @@ void InitialiserUnitesCore() {
   TSingletonMetaInfo::GetMetaInfo(IInfoServiceInvocable::IID, "IInfoServiceInvocable");
   TSingletonMetaInfo::GetMetaInfo(IAvecInfoServiceInvocable::IID, "IAvecInfoServiceInvocable");
   DeclarerSerialisateursParametres();
+  // Refusals of the business services.
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseArticleParDefaut>();
 }
 
 }  // namespace kc

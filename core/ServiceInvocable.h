@@ -227,7 +227,7 @@ class TInfoServiceInvocableAuto : public TInfoServiceInvocable {
   KC_CLASSE(TInfoServiceInvocableAuto, TInfoServiceInvocable)
 
  public:
-  explicit TInfoServiceInvocableAuto(const TTypeInfo& typeInterface);
+  explicit TInfoServiceInvocableAuto(const TInfoTypeService& typeInterface);
 };
 
 // The description of interface I (generated: I::InfoType()).
@@ -237,10 +237,10 @@ Intf<IInfoServiceInvocable> InfoServiceDe() {
 }
 
 // The serialiser of a type; null for a kind that is not marshalled.
-Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TTypeInfo* type);
+Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TInfoTypeService* type);
 // The serialiser of an open array of `element`; `natifTableau` gives our
 // std::span of the element.
-Intf<ISerialisateurParametre> CreerSerialisateurTableauOuvert(const TTypeInfo* element,
+Intf<ISerialisateurParametre> CreerSerialisateurTableauOuvert(const TInfoTypeService* element,
                                                                const TTypeNatif* natifTableau);
 
 // A named section of a trace holding what `ecrire` writes.
@@ -252,6 +252,6 @@ void EcrireSectionTrace(IFormatter* formateur, const char* nom, F ecrire) {
 }
 
 // Whether the result of this type comes back in the return register.
-bool ResultatDansRegistre(const TTypeInfo& type);
+bool ResultatDansRegistre(const TInfoTypeService& type);
 
 }  // namespace kc
