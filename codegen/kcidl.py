@@ -161,6 +161,7 @@ PREDEFINIS = dict(
     + predefini(["Single"], "Flottant", "float", 4, flottant="Simple")
     + predefini(["Double"], "Flottant", "double", 8, flottant="Double")
     + predefini(["Extended"], "Flottant", "long double", 10, 8, flottant="Etendu")
+    + predefini(["TDateTime"], "Flottant", "TDateTime", 8, flottant="Double", info="DateTime")
     + predefini(["AnsiChar"], "Caractere", "char", 1, ordinal="Octet")
     + predefini(["Char", "WideChar"], "CaractereLarge", "char16_t", 2, ordinal="Mot")
     + predefini(["string"], "Chaine", "std::string", 4, scalaire=False, info="String")
@@ -551,6 +552,7 @@ class Generateur:
         for inc in ("array", "cstdint", "span", "string", "vector"):
             o.append("#include <%s>" % inc)
         o.append("")
+        o.append('#include "core/DateTime.h"')
         o.append('#include "core/InfoTypeInterface.h"')
         o.append('#include "core/Interface.h"')
         for e in self.s.entetes:

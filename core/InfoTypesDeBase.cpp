@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/DateTime.h"
+
 namespace kc::infotype {
 
 namespace {
@@ -49,6 +51,8 @@ const TInfoTypeService Single = Simple(TypeGenre::Flottant, "Single", 4, NatifDe
 const TInfoTypeService Double = Simple(TypeGenre::Flottant, "Double", 8, NatifDe<double>(), TypeFlottant::Double);
 // Our long double holds the x87 80-bit value in its first 10 bytes.
 const TInfoTypeService Extended = Simple(TypeGenre::Flottant, "Extended", 10, NatifDe<long double>(), TypeFlottant::Etendu);
+// The double of days since 1899-12-30.
+const TInfoTypeService DateTime = Simple(TypeGenre::Flottant, "TDateTime", 8, NatifDe<TDateTime>(), TypeFlottant::Double);
 const TInfoTypeService AnsiChar = Ordinal(TypeGenre::Caractere, "AnsiChar", 1, TypeOrdinal::Octet, 0, 255, NatifDe<char>());
 const TInfoTypeService Char =
     Ordinal(TypeGenre::CaractereLarge, "Char", 2, TypeOrdinal::Mot, 0, 65535, NatifDe<char16_t>());

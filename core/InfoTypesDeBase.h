@@ -18,6 +18,7 @@ extern const TInfoTypeService UInt64;
 extern const TInfoTypeService Single;
 extern const TInfoTypeService Double;
 extern const TInfoTypeService Extended;
+extern const TInfoTypeService DateTime;
 extern const TInfoTypeService AnsiChar;
 extern const TInfoTypeService Char;
 extern const TInfoTypeService String;

@@ -1,7 +1,7 @@
 // Reads a service description, or the request of a call of the test
 // interface executed on a real object, from arbitrary bytes.
 // The first byte chooses: even, a description; odd, a request of method
-// 3 + (byte / 2) % 6.
+// 3 + (byte / 2) % 9.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       info->Serialiser(&s, TFSTout::Classe());
     } else {
       std::string reponse;
-      env.executant->Executer(3 + (data[0] / 2) % 6, octets, nullptr, reponse);
+      env.executant->Executer(3 + (data[0] / 2) % 9, octets, nullptr, reponse);
     }
   } catch (const Exception&) {
   }

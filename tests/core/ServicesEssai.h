@@ -40,6 +40,7 @@ class TServiceEssai : public TImplemente<TObjetInterfacable, IServiceEssai> {
   int64_t Compter(const TypeDouzeOctets& D, double R, int64_t Grand) override {
     return int64_t(D.A) + D.B + D.C + static_cast<int64_t>(R) + Grand;
   }
+  TDateTime Lendemain(TDateTime Jour) override { return TDateTime(Jour.Valeur() + 1); }
   void Rien() override { ++FRien; }
   void Modifier(TObjetParametreEssai* O, TObjetParametreEssai*& Copie) override {
     Copie = nullptr;

@@ -96,6 +96,15 @@ TEST(ConcentrateurDInterface, UnhandledMethodsDoNothingAndReportTheirSize) {
   hub->Free();
 }
 
+TEST(ConcentrateurDInterface, InitialisedOnce) {
+  auto* hub = Nouveau<TConcentrateurDInterface>(false);
+  hub->Initialiser(InfoServiceDe<IEcouteurEssai>());
+  IInterface* g = hub->InterfaceGeneree();
+  EXPECT_THROW(hub->Initialiser(InfoServiceDe<IServiceEssai>()), Exception);
+  EXPECT_EQ(hub->InterfaceGeneree(), g);
+  hub->Free();
+}
+
 TEST(ConcentrateurDInterface, DescriptionWithoutGeneratedProxyIsRefused) {
   auto* hub = Nouveau<TConcentrateurDInterface>(false);
   Intf<IInfoServiceInvocable> vide = NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocable>();

@@ -327,6 +327,7 @@ TEST_F(SerialisationService, RemoteCallGivesTheResultsAndOutParametersOfADirectC
   EXPECT_EQ(m1, m2);
   EXPECT_EQ(p1, p2);
   EXPECT_EQ(d.proxy->Compter({1, 2, 3}, 4.5, int64_t(1) << 40), direct->Compter({1, 2, 3}, 4.5, int64_t(1) << 40));
+  EXPECT_EQ(d.proxy->Lendemain(TDateTime(45000.25)), TDateTime(45001.25));
   d.proxy->Rien();
   EXPECT_EQ(d.reel->FRien, 1);
 }
