@@ -13,18 +13,27 @@ function(kc_library name dir)
   endif()
 endfunction()
 
-# kc_generate_interfaces(TARGET SOURCE.idl...): runs the interface generator
-# (codegen/kcidl.py) on each source at build time; DIR/NAME.idl gives
-# ${CMAKE_BINARY_DIR}/generated/DIR/NAME_idl.h (included as "DIR/NAME_idl.h")
-# and NAME_idl.cpp, compiled into TARGET. Editing the generator regenerates.
+# kc_generate_interfaces(TARGET [PRIVATE] SOURCE.idl...): runs the interface
+# generator (codegen/kcidl.py) on each source at build time; DIR/NAME.idl
+# gives ${CMAKE_BINARY_DIR}/generated/DIR/NAME_idl.h (included as
+# "DIR/NAME_idl.h") and NAME_idl.cpp, compiled into TARGET. With PRIVATE the
+# files go to a folder of TARGET's own (for a program that compiles sources
+# already generated for another target). Editing the generator regenerates.
 file(GLOB KC_CODEGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/codegen/*.py)
 function(kc_generate_interfaces target)
-  foreach(_idl ${ARGN})
+  set(_racine ${CMAKE_BINARY_DIR}/generated)
+  set(_sources ${ARGN})
+  if(ARGV1 STREQUAL "PRIVATE")
+    list(REMOVE_AT _sources 0)
+    set(_racine ${CMAKE_CURRENT_BINARY_DIR}/generated-${target})
+    target_include_directories(${target} BEFORE PRIVATE ${_racine})
+  endif()
+  foreach(_idl ${_sources})
     get_filename_component(_abs ${_idl} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
     file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_abs})
     get_filename_component(_dir ${_rel} DIRECTORY)
     get_filename_component(_stem ${_rel} NAME_WE)
-    set(_out ${CMAKE_BINARY_DIR}/generated/${_dir}/${_stem}_idl)
+    set(_out ${_racine}/${_dir}/${_stem}_idl)
     add_custom_command(
       OUTPUT ${_out}.h ${_out}.cpp
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcidl.py ${_abs}

@@ -97,7 +97,7 @@ class Type:
         self.base = None
         self.entete = None
         self.externe = False
-        self.info = None  # C++ expression of its TTypeInfo address
+        self.info = None  # C++ expression of its TInfoTypeService address
         self.ordinal = None
         self.flottant = None
         self.min = 0
@@ -161,6 +161,7 @@ PREDEFINIS = dict(
     + predefini(["Single"], "Flottant", "float", 4, flottant="Simple")
     + predefini(["Double"], "Flottant", "double", 8, flottant="Double")
     + predefini(["Extended"], "Flottant", "long double", 10, 8, flottant="Etendu")
+    + predefini(["TDateTime"], "Flottant", "TDateTime", 8, flottant="Double", info="DateTime")
     + predefini(["AnsiChar"], "Caractere", "char", 1, ordinal="Octet")
     + predefini(["Char", "WideChar"], "CaractereLarge", "char16_t", 2, ordinal="Mot")
     + predefini(["string"], "Chaine", "std::string", 4, scalaire=False, info="String")
@@ -551,6 +552,7 @@ class Generateur:
         for inc in ("array", "cstdint", "span", "string", "vector"):
             o.append("#include <%s>" % inc)
         o.append("")
+        o.append('#include "core/DateTime.h"')
         o.append('#include "core/InfoTypeInterface.h"')
         o.append('#include "core/Interface.h"')
         for e in self.s.entetes:
@@ -586,7 +588,7 @@ class Generateur:
                 o.append("struct %s : %s {" % (t.nom, base))
                 o.append('  static constexpr TGUID IID = TGUID::Parse("%s");' % t.guid)
                 o.append("  // Type information: methods, parameters and their types.")
-                o.append("  static const TTypeInfo& InfoType();")
+                o.append("  static const TInfoTypeService& InfoType();")
                 for m in t.methodes:
                     o.append("  virtual %s = 0;" % self.signature(m))
                 o.append("};")
@@ -637,7 +639,7 @@ class Generateur:
         init["Natif"] = "NatifDe<%s>()" % t.cpp
         ordre = ["Genre", "Nom", "Taille", "Ordinal", "Flottant", "Min", "Max", "Element", "NombreElements",
                  "TailleElement", "Guid", "Champs", "ChampsGeres", "Interface", "Natif"]
-        o.append("const TTypeInfo %s{" % var)
+        o.append("const TInfoTypeService %s{" % var)
         for k in ordre:
             if k in init:
                 o.append("    .%s = %s," % (k, init[k]))
@@ -674,7 +676,7 @@ class Generateur:
         # Declarations first: interfaces refer to each other.
         for t in self.s.ordre + self.s.anonymes:
             if not t.info.startswith("&infotype::"):
-                o.append("extern const TTypeInfo %s;" % t.info[1:])
+                o.append("extern const TInfoTypeService %s;" % t.info[1:])
         for t in interfaces:
             o.append("extern const TInfoInterfaceType kInterface_%s;" % t.nom)
         o.append("")
@@ -686,7 +688,7 @@ class Generateur:
         o.append("}  // namespace %s" % self.espace)
         o.append("")
         for t in interfaces:
-            o.append("const TTypeInfo& %s::InfoType() { return %s::kType_%s; }" % (t.nom, self.espace, t.nom))
+            o.append("const TInfoTypeService& %s::InfoType() { return %s::kType_%s; }" % (t.nom, self.espace, t.nom))
         o.append("")
         o.append("}  // namespace kc")
         o.append("")

@@ -216,7 +216,7 @@ class TCollection_Transactionnelle {
     if (FModeBatch) throw EModeBatchInterdit("modes batch imbriqués");
     if (FJournal && FJournal->FTransactionCourante && !FJournal->FTransactionCourante->FullBackup) {
       T* copie = new T[static_cast<size_t>(FCount > 0 ? FCount : 1)];
-      std::memcpy(copie, FItems, sizeof(T) * static_cast<size_t>(FCount));
+      if (FCount) std::memcpy(copie, FItems, sizeof(T) * static_cast<size_t>(FCount));
       FJournal->FTransactionCourante->FullBackup =
           FJournal->Journaliser(TypeGenreRollback::opRestore, FCount, 0, T{}, copie);
       ++FJournal->FNbBackups;

@@ -14,10 +14,8 @@ void TConcentrateurDInterface::Initialiser(const Intf<IInfoServiceInvocable>& in
     if (info) info->GetNom(nom);
     throw Exception(Format("L'interface %s n'a pas de proxy généré", {nom}));
   }
-  if (FInterfaceGeneree) {
-    FType->DetruireProxy(FInterfaceGeneree);
-    FInterfaceGeneree = nullptr;
-  }
+  // Callers may hold the generated interface: it is never replaced.
+  if (FInterfaceGeneree) throw Exception("Concentrateur d'interface déjà initialisé");
   FInfo = info;
   FType = type;
   FInterfaceGeneree = type->CreerProxy(this);

@@ -17,8 +17,9 @@ class TConcentrateurDInterface : public TObjetInterfacable {
  public:
   explicit TConcentrateurDInterface(bool libererSurDerniereRef = true) : TObjetInterfacable(libererSurDerniereRef) {}
 
-  // Keeps the description and builds the generated interface. Raises when the
-  // description has no generated proxy (a description read from a stream).
+  // Keeps the description and builds the generated interface, once. Raises
+  // when the description has no generated proxy (a description read from a
+  // stream) and when the hub is already initialised.
   void Initialiser(const Intf<IInfoServiceInvocable>& info);
   // The generated interface (counted on the hub).
   void GetInterfaceGeneree(Intf<IInterface>& intf);

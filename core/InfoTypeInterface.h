@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/Objet.h"
 
 namespace kc {
 
@@ -83,6 +84,10 @@ struct TTypeNatif {
   // After raw bytes were read into the value: makes it a valid value (a
   // Boolean byte other than 0 becomes true).
   void (*Normaliser)(void* p) = nullptr;
+  // Object references (C*, C deriving from TObjet): the object as TObjet, and
+  // storing one (false when it is not a C).
+  TObjet* (*VersObjet)(const void* p) = nullptr;
+  bool (*DepuisObjet)(void* p, TObjet* objet) = nullptr;
 };
 
 namespace natif {
@@ -121,6 +126,20 @@ constexpr TTypeNatif Construire() {
       std::memcpy(p, &o, 1);
     };
   }
+  if constexpr (std::is_pointer_v<T> && std::is_base_of_v<TObjet, std::remove_pointer_t<T>>) {
+    using C = std::remove_pointer_t<T>;
+    n.VersObjet = [](const void* p) -> TObjet* { return *static_cast<C* const*>(p); };
+    n.DepuisObjet = [](void* p, TObjet* o) {
+      C* c = nullptr;
+      if constexpr (std::is_same_v<C, TObjet>)
+        c = o;
+      else
+        c = dynamic_cast<C*>(o);
+      if (o && !c) return false;
+      *static_cast<C**>(p) = c;
+      return true;
+    };
+  }
   if constexpr (EstVector<T>::value) {
     static_assert(!std::is_same_v<T, std::vector<bool>>, "vector<bool> has no addressable elements");
     n.Nombre = [](const void* p) { return static_cast<const T*>(p)->size(); };
@@ -151,20 +170,20 @@ constexpr const TTypeNatif* NatifDe() {
   return &natif::De<T>;
 }
 
-struct TTypeInfo;
+struct TInfoTypeService;
 struct TInfoInterfaceType;
 
 // One field of a record: its name, its offset on the 32-bit platform (what the
 // descriptions carry) and how to reach it in our C++ struct.
 struct TInfoChampType {
   const char* Nom = "";
-  const TTypeInfo* Type = nullptr;
+  const TInfoTypeService* Type = nullptr;
   int32_t Offset = 0;
   void* (*Acces)(void* enregistrement) = nullptr;
 };
 
 // The type information of one type.
-struct TTypeInfo {
+struct TInfoTypeService {
   TypeGenre Genre = TypeGenre::Inconnu;
   const char* Nom = "";
   // Size on the 32-bit platform: of the value for ordinals, floats, sets,
@@ -176,7 +195,7 @@ struct TTypeInfo {
   int32_t Min = 0;
   int32_t Max = 0;
   // Element type of static and dynamic arrays (null: none described).
-  const TTypeInfo* Element = nullptr;
+  const TInfoTypeService* Element = nullptr;
   int32_t NombreElements = 0;  // static arrays
   int32_t TailleElement = 0;   // dynamic arrays whose element is not described
   TGUID Guid{};                // interfaces
@@ -196,7 +215,7 @@ struct TTypeInfo {
 struct TInfoParametreType {
   const char* Nom = "";
   uint8_t Drapeaux = 0;
-  const TTypeInfo* Type = nullptr;
+  const TInfoTypeService* Type = nullptr;
   const TTypeNatif* NatifTableauOuvert = nullptr;
 };
 
@@ -204,7 +223,7 @@ struct TInfoParametreType {
 // parameters in order, and the special rights it requires.
 struct TInfoMethodeType {
   const char* Nom = "";
-  const TTypeInfo* Resultat = nullptr;
+  const TInfoTypeService* Resultat = nullptr;
   std::span<const TInfoParametreType> Parametres{};
   int32_t AutorisationsSpeciales = 0;
 };

@@ -6,22 +6,23 @@
 
 namespace kc::infotype {
 
-extern const TTypeInfo Boolean;
-extern const TTypeInfo ShortInt;
-extern const TTypeInfo Byte;
-extern const TTypeInfo SmallInt;
-extern const TTypeInfo Word;
-extern const TTypeInfo Integer;
-extern const TTypeInfo Cardinal;
-extern const TTypeInfo Int64;
-extern const TTypeInfo UInt64;
-extern const TTypeInfo Single;
-extern const TTypeInfo Double;
-extern const TTypeInfo Extended;
-extern const TTypeInfo AnsiChar;
-extern const TTypeInfo Char;
-extern const TTypeInfo String;
-extern const TTypeInfo WideString;
-extern const TTypeInfo Guid;
+extern const TInfoTypeService Boolean;
+extern const TInfoTypeService ShortInt;
+extern const TInfoTypeService Byte;
+extern const TInfoTypeService SmallInt;
+extern const TInfoTypeService Word;
+extern const TInfoTypeService Integer;
+extern const TInfoTypeService Cardinal;
+extern const TInfoTypeService Int64;
+extern const TInfoTypeService UInt64;
+extern const TInfoTypeService Single;
+extern const TInfoTypeService Double;
+extern const TInfoTypeService Extended;
+extern const TInfoTypeService DateTime;
+extern const TInfoTypeService AnsiChar;
+extern const TInfoTypeService Char;
+extern const TInfoTypeService String;
+extern const TInfoTypeService WideString;
+extern const TInfoTypeService Guid;
 
 }  // namespace kc::infotype

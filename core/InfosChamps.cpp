@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/Format.h"
+#include "core/Formatter.h"
 #include "platform/Collation.h"
 #include "platform/Utf16.h"
 
@@ -86,6 +87,26 @@ int32_t TBaseComparer::ComparerBlob(const void* a, const void* b) {
   int r = std::memcmp(x.data(), y.data(), x.size());
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
+
+// ---------------------------------------------------------------------------
+// Serialisers: mode 0 writes, any other mode reads.
+
+#define KC_SERIALISEUR(TYPE, ECRIRE, LIRE)                                               \
+  void TTraitsChamp<TYPE>::Serialiser(int32_t mode, TYPE& v, IFormatterTypesSimples& f) { \
+    if (mode == 0)                                                                        \
+      f.ECRIRE(v);                                                                        \
+    else                                                                                  \
+      f.LIRE(v);                                                                          \
+  }
+KC_SERIALISEUR(uint32_t, EcrireCardinal, LireCardinal)
+KC_SERIALISEUR(int32_t, EcrireInteger, LireInteger)
+KC_SERIALISEUR(uint16_t, EcrireWord, LireWord)
+KC_SERIALISEUR(bool, EcrireBoolean, LireBoolean)
+KC_SERIALISEUR(double, EcrireReal, LireReal)
+KC_SERIALISEUR(char16_t, EcrireChar, LireChar)
+KC_SERIALISEUR(std::string, EcrireString, LireString)
+KC_SERIALISEUR(TDateTime, EcrireDateTime, LireDateTime)
+#undef KC_SERIALISEUR
 
 // ---------------------------------------------------------------------------
 // TDebugStream

@@ -39,6 +39,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/DateTime.h"
 #include "core/Exception.h"
 #include "core/Guid.h"
 
@@ -283,6 +284,7 @@ const TTypeInfo* Construire() {
     static constexpr TTypeKind Genre = TTypeKind::GENRE;                                                  \
     static int32_t Comparer(const TYPE& a, const TYPE& b) { return TBaseComparer::COMPARER(&a, &b); }     \
     static void Texte(const TYPE& v, std::string& s) { TEXTE; }                                           \
+    static void Serialiser(int32_t mode, TYPE& v, IFormatterTypesSimples& f);                             \
   };
 
 KC_TRAITS_CHAMP_SIMPLE(uint32_t, tkInteger, ComparerCardinal, detail::TexteNonSigne(v, s))
@@ -298,6 +300,14 @@ struct TTraitsChamp<std::string> {
   static constexpr TTypeKind Genre = TTypeKind::tkUString;
   static int32_t Comparer(const std::string& a, const std::string& b) { return TBaseComparer::ComparerTexte(&a, &b); }
   static void Texte(const std::string& v, std::string& s) { s = v; }
+  static void Serialiser(int32_t mode, std::string& v, IFormatterTypesSimples& f);
+};
+template <>
+struct TTraitsChamp<TDateTime> {
+  static constexpr TTypeKind Genre = TTypeKind::tkFloat;
+  static int32_t Comparer(const TDateTime& a, const TDateTime& b) { return TBaseComparer::ComparerDate(&a, &b); }
+  static void Texte(const TDateTime& v, std::string& s) { detail::TexteReel(v.Valeur(), s); }
+  static void Serialiser(int32_t mode, TDateTime& v, IFormatterTypesSimples& f);
 };
 template <>
 struct TTraitsChamp<char> {  // one-byte character

@@ -1,6 +1,8 @@
 #include "core/InitialisationCore.h"
 
 #include "core/Resultat.h"
+#include "core/SerialisateurParametre.h"
+#include "core/ServiceBase.h"
 
 namespace kc {
 
@@ -17,6 +19,14 @@ void InitialiserUnitesCore() {
   TObjetSerialisable::GarantirMetaInfoClasse<TErreurAnnulation>();
   // Plain results too, so that a result list read first can hold them.
   TObjetSerialisable::GarantirMetaInfoClasse<TResultat>();
+  // Service descriptions and their parameter serialisers.
+  TSingletonMetaInfo::GetMetaInfo(ISerialisateurParametre::IID, "ISerialisateurParametre");
+  TSingletonMetaInfo::GetMetaInfo(ISerialisateurAvecSousParametres::IID, "ISerialisateurAvecSousParametres");
+  TSingletonMetaInfo::GetMetaInfo(IInfoServiceInvocable::IID, "IInfoServiceInvocable");
+  TSingletonMetaInfo::GetMetaInfo(IAvecInfoServiceInvocable::IID, "IAvecInfoServiceInvocable");
+  DeclarerSerialisateursParametres();
+  // Refusals of the business services.
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseArticleParDefaut>();
 }
 
 }  // namespace kc

@@ -49,7 +49,7 @@ Intf<IInterface> TInvocateurMultiple::CreerPourInterface(const Intf<IInfoService
   return Intf<IInterface>(Nouveau<TObjInvocateurMultipleInterface>(info)->AsIInterface());
 }
 
-Intf<IInterface> TInvocateurMultiple::CreerPourType(const TTypeInfo& type) {
+Intf<IInterface> TInvocateurMultiple::CreerPourType(const TInfoTypeService& type) {
   if (type.Genre != TypeGenre::Interface || !type.Interface) return nullptr;
   return CreerPourInterface(NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocableAuto>(type));
 }

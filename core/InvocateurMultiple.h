@@ -215,7 +215,7 @@ class TInvocateurMultiple {
   static Intf<IInterface> CreerPourInterface(const Intf<IInfoServiceInvocable>& info);
   // By type information: an invoker for a described interface, null otherwise
   // (event invokers are made from their C++ type, below).
-  static Intf<IInterface> CreerPourType(const TTypeInfo& type);
+  static Intf<IInterface> CreerPourType(const TInfoTypeService& type);
   // By C++ type: TPointeurMethode<Sig> gives an event invoker, a generated
   // interface an interface invoker, any other type null.
   template <class T>

@@ -129,6 +129,8 @@ class EResultat : public EExceptionSerialisable, public IExceptionAvecResultat {
   int32_t _AddRef() override { return 1; }
   int32_t _Release() override { return 1; }
   Intf<IResultat> GetResultat() override { return FResultat; }
+  // The same, for a caught `const EResultat&`.
+  Intf<IResultat> Resultat() const { return FResultat; }
   // The current result goes under `resultat`, which becomes the result.
   void AjouterResultatParent(IResultat* resultat);
 

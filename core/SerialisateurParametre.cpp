@@ -83,7 +83,7 @@ void TConteneurTableauOuvert::LibererStockage() {
 
 const TTypeNatif& TSerialisateurParametre::NatifRequis() const {
   if (!FNatif)
-    throw Exception(Format("%s : type des valeurs inconnu dans ce processus", {std::string(NomClasse())}));
+    throw Exception(Format("%s : type des valeurs inconnu dans ce processus", {std::string(ClassName())}));
   return *FNatif;
 }
 
@@ -154,10 +154,40 @@ TSerialisateurParametreString::TSerialisateurParametreString() { FNatif = NatifD
 
 TSerialisateurParametreWideString::TSerialisateurParametreWideString() { FNatif = NatifDe<std::u16string>(); }
 
+TSerialisateurParametreInterface::TSerialisateurParametreInterface() : TSerialisateurParametreInterface(TGUID{}, nullptr) {}
+
 TSerialisateurParametreInterface::TSerialisateurParametreInterface(const TGUID& guid, const TTypeNatif* natif)
     : FGuid(guid) {
   static_assert(sizeof(Intf<IInterface>) == sizeof(IInterface*));
   FNatif = natif ? natif : NatifDe<Intf<IInterface>>();
+}
+
+// ---------------------------------------------------------------------------
+// Object
+
+TSerialisateurParametreObject::TSerialisateurParametreObject() { FNatif = NatifDe<TObjet*>(); }
+
+void TSerialisateurParametreObject::CopierMemoire(const void* source, void* destination, bool libererDestination) {
+  const TTypeNatif& natif = NatifRequis();
+  TObjet* s = natif.VersObjet(source);
+  TObjet* d = natif.VersObjet(destination);
+  if (s == d) return;
+  if (libererDestination && d) d->Free();
+  natif.Copier(source, destination);
+}
+
+void TSerialisateurParametreObject::ReinitialiserMemoire(void* adresse, bool libererValeur) {
+  const TTypeNatif& natif = NatifRequis();
+  TObjet* ancien = natif.VersObjet(adresse);
+  natif.Reinitialiser(adresse);
+  if (libererValeur && ancien) ancien->Free();
+}
+
+Intf<ISerialisateurParametre> CreerSerialisateurObjet(const TTypeNatif* natif) {
+  auto* s = Nouveau<TSerialisateurParametreObject>();
+  Intf<ISerialisateurParametre> r(s);
+  if (natif && natif->VersObjet && natif->DepuisObjet) s->SetNatif(natif);
+  return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -241,6 +271,12 @@ void TSerialisateurParametreTableauOuvert::ReinitialiserMemoire(void* adresse, b
   const TTypeNatif& natif = NatifRequis();
   size_t n = natif.Nombre(adresse);
   for (size_t i = 0; i < n; ++i) Elements().ReinitialiserMemoireEx(natif.Element(adresse, i), true);
+}
+
+TSerialisateurParametreTableauTailleFixe::TSerialisateurParametreTableauTailleFixe(int32_t nombre,
+                                                                                 const TTypeNatif* natif)
+    : FNombreElements(nombre) {
+  FNatif = natif;
 }
 
 void TSerialisateurParametreTableauTailleFixe::CopierMemoire(const void* source, void* destination,

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Formatter.h"
+#include "core/ObjetSerialisable.h"
 #include "core/ServiceInvocable.h"
 
 namespace kc {
@@ -70,10 +72,16 @@ class TConteneurTableauOuvert : public TConteneurTableau {
   size_t FNombre = 0;
 };
 
-// The base of the serialisers.
-class TSerialisateurParametre : public TImplemente<TObjetInterfacable, ISerialisateurParametre> {
+// The base of the serialisers. Serialisers are serialisable: a whole service
+// description, serialisers included, can be written and read back (what
+// each writes of itself is its 32-bit settings) and traced.
+class TSerialisateurParametre : public TImplemente<TObjetSerialisable, ISerialisateurParametre, IFSPourTrace> {
+  KC_CLASSE(TSerialisateurParametre, TObjetSerialisable)
+
  public:
   TSerialisateurParametre() : TImplemente(true) {}
+  // Section "Classe" (the class name), then what SerialiserPourTraceChamps adds.
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
   TConteneurParametre* CreerConteneur(const std::string& nom) override;
   void DetruireConteneur(TConteneurParametre* conteneur, bool libererValeur) override;
@@ -87,21 +95,32 @@ class TSerialisateurParametre : public TImplemente<TObjetInterfacable, ISerialis
   // stream knows only what travels).
   const TTypeNatif* Natif() const { return FNatif; }
   void SetNatif(const TTypeNatif* natif) { FNatif = natif; }
-  // The class name, as descriptions and traces show it.
-  virtual const char* NomClasse() const = 0;
-
  protected:
+  // The serialiser's own settings in a trace (nothing here).
+  virtual void SerialiserPourTraceChamps(IFormatter*, TypeClasseFormatSerialisation) {}
   // FNatif, or an error when values of the type cannot be held.
   const TTypeNatif& NatifRequis() const;
 
   const TTypeNatif* FNatif = nullptr;
 };
 
+// The serialisers' own settings are written by Serialiser (after nothing of
+// TObjetSerialisable) and shown by SerialiserPourTraceChamps; the default
+// constructors are those of readers.
+#define KC_SERIALISATEUR_FLUX                                                              \
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;   \
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override; \
+                                                                                           \
+ protected:                                                                                \
+  void SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+
 // T bytes copied as they are.
 class TSerialisateurParametreRaw : public TSerialisateurParametre {
+  KC_CLASSE(TSerialisateurParametreRaw, TSerialisateurParametre)
+
  public:
-  explicit TSerialisateurParametreRaw(int32_t taille = 0, const TTypeNatif* natif = nullptr);
-  const char* NomClasse() const override { return "TSerialisateurParametreRaw"; }
+  TSerialisateurParametreRaw() : FTaille(0) {}
+  TSerialisateurParametreRaw(int32_t taille, const TTypeNatif* natif);
   TConteneurParametre* CreerConteneur(const std::string& nom) override;
   void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
   void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
@@ -109,6 +128,7 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre {
   int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t Taille() const { return FTaille; }
+  KC_SERIALISATEUR_FLUX
 
  private:
   int32_t FTaille;
@@ -117,6 +137,8 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre {
 // Serialisers of values handled by their C++ operations (copy = assignment,
 // reset = default value).
 class TSerialisateurParametreValeur : public TSerialisateurParametre {
+  KC_CLASSE(TSerialisateurParametreValeur, TSerialisateurParametre)
+
  public:
   void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
   void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
@@ -124,39 +146,66 @@ class TSerialisateurParametreValeur : public TSerialisateurParametre {
 };
 
 class TSerialisateurParametreString : public TSerialisateurParametreValeur {
+  KC_CLASSE(TSerialisateurParametreString, TSerialisateurParametreValeur)
+
  public:
   TSerialisateurParametreString();
-  const char* NomClasse() const override { return "TSerialisateurParametreString"; }
   int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
 };
 
 class TSerialisateurParametreWideString : public TSerialisateurParametreValeur {
+  KC_CLASSE(TSerialisateurParametreWideString, TSerialisateurParametreValeur)
+
  public:
   TSerialisateurParametreWideString();
-  const char* NomClasse() const override { return "TSerialisateurParametreWideString"; }
   int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
 };
 
+// An interface reference of GUID G. Not in place, the object travels with
+// its class name (EcrireObjet, TFSTout); read back, it is kept when it
+// answers G, null stays null, anything else leaves the value unchanged. In
+// place, only the content of the existing object travels.
 class TSerialisateurParametreInterface : public TSerialisateurParametreValeur {
+  KC_CLASSE(TSerialisateurParametreInterface, TSerialisateurParametreValeur)
+
  public:
-  explicit TSerialisateurParametreInterface(const TGUID& guid = {}, const TTypeNatif* natif = nullptr);
-  const char* NomClasse() const override { return "TSerialisateurParametreInterface"; }
+  TSerialisateurParametreInterface();
+  TSerialisateurParametreInterface(const TGUID& guid, const TTypeNatif* natif);
   int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t TailleMinimaleFlux() override { return 7; }  // "NIL"
   const TGUID& Guid() const { return FGuid; }
+  KC_SERIALISATEUR_FLUX
 
  private:
   TGUID FGuid;
 };
 
-// A record: one description per field, each with its serialiser.
-class TSerialisateurParametreRecord : public TImplemente<TSerialisateurParametre, ISerialisateurAvecSousParametres> {
+// An object reference (TObjet*). Not in place: EcrireInstance / LireInstance
+// (TFSTout); in place: the content of the existing object.
+class TSerialisateurParametreObject : public TSerialisateurParametre {
+  KC_CLASSE(TSerialisateurParametreObject, TSerialisateurParametre)
+
  public:
-  explicit TSerialisateurParametreRecord(int32_t taille = 0, const TTypeNatif* natif = nullptr);
-  const char* NomClasse() const override { return "TSerialisateurParametreRecord"; }
+  TSerialisateurParametreObject();
+  void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
+  void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
+  int32_t TailleMemoire() override { return 4; }
+  int32_t TailleMinimaleFlux() override { return 7; }  // "NIL"
+  int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
+  int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+};
+
+// A record: one description per field, each with its serialiser.
+class TSerialisateurParametreRecord
+    : public TImplemente<TSerialisateurParametre, ISerialisateurAvecSousParametres, IFSJustePourTailleMemoire> {
+  KC_CLASSE(TSerialisateurParametreRecord, TSerialisateurParametre)
+
+ public:
+  TSerialisateurParametreRecord() : FTaille(0) {}
+  TSerialisateurParametreRecord(int32_t taille, const TTypeNatif* natif);
   void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
   void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
   int32_t TailleMemoire() override { return FTaille; }
@@ -166,7 +215,10 @@ class TSerialisateurParametreRecord : public TImplemente<TSerialisateurParametre
   void GetListeInfoParametreDeNom(const std::string& nom, TypeListeInfoParametresServiceInvocable& liste) override {
     FInfoChamps.GetListeInfoParametreDeNom(nom, liste);
   }
+  // With TFSJustePourTailleMemoire: only the size.
+  KC_SERIALISATEUR_FLUX
 
+ public:
   int32_t FTaille;
   TypeListeInfoParametresServiceInvocable FInfoChamps{true};
 
@@ -176,6 +228,8 @@ class TSerialisateurParametreRecord : public TImplemente<TSerialisateurParametre
 
 // The base of the array serialisers: one description, "Elements".
 class TSerialisateurParametreTableau : public TImplemente<TSerialisateurParametre, ISerialisateurAvecSousParametres> {
+  KC_CLASSE(TSerialisateurParametreTableau, TSerialisateurParametre)
+
  public:
   TSerialisateurParametreTableau();
   void GetListeInfoParametreDeNom(const std::string& nom, TypeListeInfoParametresServiceInvocable& liste) override {
@@ -185,20 +239,26 @@ class TSerialisateurParametreTableau : public TImplemente<TSerialisateurParametr
   // The container of the element being processed.
   virtual TConteneurParametre* GetConteneurElement(TConteneurParametre* conteneur);
   TInfoParametreServiceInvocable& Elements() { return *FInfoElements[0]; }
+  KC_SERIALISATEUR_FLUX
 
+ public:
   TypeListeInfoParametresServiceInvocable FInfoElements{true};
 
  protected:
-  // Checks a count read from a stream before anything is allocated.
-  void VerifierNombre(int32_t nombre, IFormatter* formateur);
-  int32_t EcrireElements(const void* adresse, size_t nombre, IFormatter* formateur);
-  int32_t LireElements(void* adresse, size_t nombre, IFormatter* formateur);
+  // Checks a count read from a stream before anything is allocated: refused
+  // ("Erreur de lecture du flux") when negative, when its elements would take
+  // more than 4 times the stream's size in memory, or when the bytes left in
+  // the stream cannot hold them.
+  void VerifierNombre(int64_t nombre, IFormatter* formateur);
+  int32_t EcrireElements(void* tableau, size_t nombre, IFormatter* formateur);
+  int32_t LireElements(void* tableau, size_t nombre, IFormatter* formateur);
 };
 
 class TSerialisateurParametreTableauDynamique : public TSerialisateurParametreTableau {
+  KC_CLASSE(TSerialisateurParametreTableauDynamique, TSerialisateurParametreTableau)
+
  public:
-  using TSerialisateurParametreTableau::TSerialisateurParametreTableau;
-  const char* NomClasse() const override { return "TSerialisateurParametreTableauDynamique"; }
+  TSerialisateurParametreTableauDynamique() = default;
   void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
   void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
   int32_t TailleMemoire() override { return 4; }
@@ -208,9 +268,10 @@ class TSerialisateurParametreTableauDynamique : public TSerialisateurParametreTa
 };
 
 class TSerialisateurParametreTableauOuvert : public TSerialisateurParametreTableau {
+  KC_CLASSE(TSerialisateurParametreTableauOuvert, TSerialisateurParametreTableau)
+
  public:
-  using TSerialisateurParametreTableau::TSerialisateurParametreTableau;
-  const char* NomClasse() const override { return "TSerialisateurParametreTableauOuvert"; }
+  TSerialisateurParametreTableauOuvert() = default;
   TConteneurParametre* CreerConteneur(const std::string& nom) override;
   void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
   void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
@@ -227,21 +288,30 @@ class TSerialisateurParametreTableauOuvert : public TSerialisateurParametreTable
 };
 
 class TSerialisateurParametreTableauTailleFixe : public TSerialisateurParametreTableau {
+  KC_CLASSE(TSerialisateurParametreTableauTailleFixe, TSerialisateurParametreTableau)
+
  public:
-  explicit TSerialisateurParametreTableauTailleFixe(int32_t nombre = 0) : FNombreElements(nombre) {}
-  const char* NomClasse() const override { return "TSerialisateurParametreTableauTailleFixe"; }
+  TSerialisateurParametreTableauTailleFixe() : FNombreElements(0) {}
+  TSerialisateurParametreTableauTailleFixe(int32_t nombre, const TTypeNatif* natif);
   void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
   void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
   int32_t TailleMemoire() override;
   int32_t TailleMinimaleFlux() override;
   int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
+  KC_SERIALISATEUR_FLUX
 
+ public:
   int32_t FNombreElements;
 };
 
-// The serialiser of object references (class kind); null until the
-// serialisable objects exist.
+#undef KC_SERIALISATEUR_FLUX
+
+// The serialiser of object references.
 Intf<ISerialisateurParametre> CreerSerialisateurObjet(const TTypeNatif* natif);
+
+// Declares the serialiser classes in the meta-information registry, so that
+// descriptions can be read before any was written.
+void DeclarerSerialisateursParametres();
 
 }  // namespace kc

@@ -152,7 +152,7 @@ void TInfoServiceInvocable::SetNombreMethodes(int32_t n) {
 // ---------------------------------------------------------------------------
 // TInfoServiceInvocableAuto
 
-bool ResultatDansRegistre(const TTypeInfo& type) {
+bool ResultatDansRegistre(const TInfoTypeService& type) {
   switch (type.Genre) {
     case TypeGenre::Entier:
     case TypeGenre::Caractere:
@@ -175,7 +175,7 @@ bool ResultatDansRegistre(const TTypeInfo& type) {
 namespace {
 
 // Sets up one description; answers the new frame size.
-int32_t PreparerParametre(TInfoParametreServiceInvocable& info, const char* nom, const TTypeInfo* type,
+int32_t PreparerParametre(TInfoParametreServiceInvocable& info, const char* nom, const TInfoTypeService* type,
                           const TTypeNatif* natifTableauOuvert, uint8_t drapeaux, bool dansRegistre, int32_t taille) {
   info.FNom = nom;
   if (drapeaux & dpTableau)
@@ -214,7 +214,7 @@ int32_t PreparerParametre(TInfoParametreServiceInvocable& info, const char* nom,
 
 }  // namespace
 
-TInfoServiceInvocableAuto::TInfoServiceInvocableAuto(const TTypeInfo& type) {
+TInfoServiceInvocableAuto::TInfoServiceInvocableAuto(const TInfoTypeService& type) {
   if (type.Genre != TypeGenre::Interface || !type.Interface)
     throw Exception(Format("Le type %s n'est pas une interface décrite", {std::string(type.Nom)}));
   FGuid = type.Guid;
@@ -287,7 +287,7 @@ void PreparerElements(TSerialisateurParametreTableau& tableau, Intf<ISerialisate
 
 }  // namespace
 
-Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TTypeInfo* type) {
+Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TInfoTypeService* type) {
   if (!type) return nullptr;
   switch (type->Genre) {
     case TypeGenre::Entier:
@@ -310,9 +310,8 @@ Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TTypeInfo* type)
       return NouvelleInterface<ISerialisateurParametre, TSerialisateurParametreString>();
     case TypeGenre::Tableau: {
       if (!type->Element) return Raw(type->Taille, type->Natif);
-      auto* s = Nouveau<TSerialisateurParametreTableauTailleFixe>(type->NombreElements);
+      auto* s = Nouveau<TSerialisateurParametreTableauTailleFixe>(type->NombreElements, type->Natif);
       Intf<ISerialisateurParametre> r(s);
-      s->SetNatif(type->Natif);
       PreparerElements(*s, CreerSerialisateurParametre(type->Element));
       return r;
     }
@@ -347,7 +346,7 @@ Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TTypeInfo* type)
   }
 }
 
-Intf<ISerialisateurParametre> CreerSerialisateurTableauOuvert(const TTypeInfo* element, const TTypeNatif* natifTableau) {
+Intf<ISerialisateurParametre> CreerSerialisateurTableauOuvert(const TInfoTypeService* element, const TTypeNatif* natifTableau) {
   auto* s = Nouveau<TSerialisateurParametreTableauOuvert>();
   Intf<ISerialisateurParametre> r(s);
   s->SetNatif(natifTableau);

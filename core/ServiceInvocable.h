@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "core/CadreAppel.h"
+#include "core/Formatter.h"
 #include "core/InfoTypeInterface.h"
 #include "core/ObjetInterfacable.h"
 
 namespace kc {
-
-struct IFormatter;
 class TConteneurParametre;
 struct TypeListeInfoParametresServiceInvocable;
 
@@ -93,6 +92,12 @@ class TInfoParametreServiceInvocable {
   bool RetourSurPlace() const { return FModes == (mpEntrant | mpSortant); }
   void SetSerialisateur(Intf<ISerialisateurParametre> serialisateur) { FSerialisateur = std::move(serialisateur); }
 
+  // Name, offset, modes, the serialiser (as an object, same format) and the
+  // two Booleans. Read back, an object that is not a serialiser leaves none.
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format);
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format);
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format);
+
  private:
   ISerialisateurParametre& Serialisateur();
 };
@@ -117,6 +122,13 @@ struct TypeListeInfoParametresServiceInvocable {
   // Resolves a dotted name ("P.C"): the list `resultat` gets the descriptions
   // from the innermost to the outermost. Raises when a part is not found.
   void GetListeInfoParametreDeNom(const std::string& nom, TypeListeInfoParametresServiceInvocable& resultat) const;
+
+  // The count, then each description. Reading checks the count against the
+  // stream before anything is allocated, empties the list and owns what it
+  // reads.
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) const;
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format);
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) const;
 };
 
 // The description of one method.
@@ -147,6 +159,10 @@ class TInfoMethodeServiceInvocable {
   // The innermost description of a dotted name.
   TInfoParametreServiceInvocable* GetInfoParametre(const std::string& nom) const;
   void SetSerialisateurParametre(const std::string& nom, Intf<ISerialisateurParametre> serialisateur);
+
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) const;
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format);
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) const;
 };
 
 struct IInfoServiceInvocable : IInterface {
@@ -158,6 +174,11 @@ struct IInfoServiceInvocable : IInterface {
   virtual int32_t GetNombreMethodes() = 0;
   virtual void GetNom(std::string& nom) = 0;
   virtual bool SansParametreSortant(bool strict) = 0;
+  // GUID, name, number of methods, then each method. Reading checks the
+  // number of methods against the stream before anything is allocated.
+  virtual void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
+  virtual void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
+  virtual void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
   // Ours: the generated proxy and dispatcher of the interface; null for a
   // description read from a stream.
   virtual const TInfoInterfaceType* GetInfoInterfaceType() = 0;
@@ -168,7 +189,10 @@ struct IAvecInfoServiceInvocable : IInterface {
   virtual void GetInfoServiceInvocable(Intf<IInfoServiceInvocable>& info) = 0;
 };
 
-class TInfoServiceInvocable : public TImplemente<TObjetInterfacable, IInfoServiceInvocable> {
+// Also answers IFSTout and IFSPourTrace, so that the formats reach it.
+class TInfoServiceInvocable : public TImplemente<TObjetInterfacable, IInfoServiceInvocable, IFSTout, IFSPourTrace> {
+  KC_CLASSE(TInfoServiceInvocable, TObjetInterfacable)
+
  public:
   TInfoServiceInvocable() : TImplemente(true) {}
 
@@ -179,6 +203,10 @@ class TInfoServiceInvocable : public TImplemente<TObjetInterfacable, IInfoServic
   void GetNom(std::string& nom) override { nom = FNom; }
   bool SansParametreSortant(bool strict) override;
   const TInfoInterfaceType* GetInfoInterfaceType() override { return FInfoInterface; }
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  // A description read from a stream has no generated proxy.
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
   // Frees the methods from index n on, then creates empty ones up to n.
   void SetNombreMethodes(int32_t n);
@@ -196,8 +224,10 @@ class TInfoServiceInvocable : public TImplemente<TObjetInterfacable, IInfoServic
 
 // The description of an interface built from its type information.
 class TInfoServiceInvocableAuto : public TInfoServiceInvocable {
+  KC_CLASSE(TInfoServiceInvocableAuto, TInfoServiceInvocable)
+
  public:
-  explicit TInfoServiceInvocableAuto(const TTypeInfo& typeInterface);
+  explicit TInfoServiceInvocableAuto(const TInfoTypeService& typeInterface);
 };
 
 // The description of interface I (generated: I::InfoType()).
@@ -207,13 +237,21 @@ Intf<IInfoServiceInvocable> InfoServiceDe() {
 }
 
 // The serialiser of a type; null for a kind that is not marshalled.
-Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TTypeInfo* type);
+Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TInfoTypeService* type);
 // The serialiser of an open array of `element`; `natifTableau` gives our
 // std::span of the element.
-Intf<ISerialisateurParametre> CreerSerialisateurTableauOuvert(const TTypeInfo* element,
+Intf<ISerialisateurParametre> CreerSerialisateurTableauOuvert(const TInfoTypeService* element,
                                                                const TTypeNatif* natifTableau);
 
+// A named section of a trace holding what `ecrire` writes.
+template <class F>
+void EcrireSectionTrace(IFormatter* formateur, const char* nom, F ecrire) {
+  formateur->DebutEcritureSection(nom);
+  ecrire();
+  formateur->FinEcritureSection();
+}
+
 // Whether the result of this type comes back in the return register.
-bool ResultatDansRegistre(const TTypeInfo& type);
+bool ResultatDansRegistre(const TInfoTypeService& type);
 
 }  // namespace kc

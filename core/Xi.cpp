@@ -30,7 +30,18 @@ void THookXi::Vider() {}
 void THookXi::EntrerModeBatch(std::span<const uint32_t>) {}
 void THookXi::SortirModeBatch() {}
 
-std::string TIndexXi::ToString() const { return boost::core::demangle(typeid(*this).name()); }
+std::string NomDeClasse(const std::type_info& ti) {
+  std::string n = boost::core::demangle(ti.name());
+  size_t fin = n.find('<');
+  size_t p = n.rfind("::", fin == std::string::npos ? std::string::npos : fin);
+  return p == std::string::npos ? n : n.substr(p + 2);
+}
+
+std::string TIndexXi::ToString() const {
+  std::string r = NomDeClasse(typeid(*this));
+  if (FComparateur) r += " " + FComparateur->ToString();
+  return r;
+}
 
 // ---------------------------------------------------------------------------
 // Creation index
@@ -84,8 +95,15 @@ int32_t TIndexCreation_::NbArticles() { return static_cast<int32_t>(FTable->GetN
 // ---------------------------------------------------------------------------
 // Exceptions
 
+TOptionsXi& OptionsXi() {
+  static TOptionsXi options;
+  return options;
+}
+
 EExceptionArticleInexistant::EExceptionArticleInexistant(const TCustomXi* table, uint32_t numero)
-    : Exception("Article inexistant"), FTable(table), FNumero(numero) {}
+    : Exception(OptionsXi().Debug && table ? table->NomClasse() + " Article inexistant" : "Article inexistant"),
+      FTable(table),
+      FNumero(numero) {}
 
 // ---------------------------------------------------------------------------
 // Table
@@ -126,7 +144,7 @@ TCustomXi::~TCustomXi() {
   ::operator delete(FArticleVide, std::align_val_t(FClasse->Ops.Alignement > 8 ? FClasse->Ops.Alignement : 8));
 }
 
-std::string TCustomXi::NomClasse() const { return boost::core::demangle(typeid(*this).name()); }
+std::string TCustomXi::NomClasse() const { return NomDeClasse(typeid(*this)); }
 
 void TCustomXi::RetirerHook(THookXi* h) {
   auto it = std::find(FHooks.begin(), FHooks.end(), h);
@@ -357,6 +375,9 @@ bool TCustomXi::Supprimer(uint32_t numero) {
 
 void TCustomXi::DebuterSuppressionMultiple(std::span<const uint32_t> numeros) {
   if (numeros.size() <= 70) return;
+  // The level that pending begins wait for opens first, so that the hooks'
+  // batch changes are made inside it and undone by its rollback.
+  OuvrirTransactionEnAttente();
   for (THookXi* h : FHooks) h->EntrerModeBatch(numeros);
 }
 

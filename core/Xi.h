@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,18 @@
 namespace kc {
 
 class TCustomXi;
+
+// The framework's switches, set from the library options: Debug gives
+// detailed messages, VerifIndexes checks the order of every index around each
+// placement of pending entries.
+struct TOptionsXi {
+  bool Debug = false;
+  bool VerifIndexes = false;
+};
+TOptionsXi& OptionsXi();
+
+// The class name of an object without its namespaces ("TXiRessource").
+std::string NomDeClasse(const std::type_info& ti);
 
 // The article class of a table: how its records are built and copied, and
 // their type information.
@@ -109,10 +122,20 @@ class THookXi : public TObjetInterfacable {
   bool FEnregistre;
 };
 
+// Comparison of two records on the first niveau key fields (all when 0 or
+// less): negative when a sorts first.
+using TFonctionComparaisonXi = int32_t (*)(const void* contexte, const void* a, const void* b, int32_t niveau);
+
 // An index of a table: its articles in some order.
 class TIndexXi : public THookXi {
  public:
   using THookXi::THookXi;
+  int32_t Comparer(const void* a, const void* b, int32_t niveau = 0) const {
+    return FComparaison ? FComparaison(FContexteComparaison, a, b, niveau) : 0;
+  }
+  bool AvecComparaison() const { return FComparaison != nullptr; }
+  // The field comparator, when the index has one.
+  const TComparateurChamps* Comparateur() const { return FComparateur.get(); }
   // Moves a walk one step: position (1-based rank) and current number.
   virtual void RangSuivant(int32_t& position, uint32_t& courant) = 0;
   virtual uint32_t NumeroAuRang(int32_t rang) = 0;
@@ -120,7 +143,13 @@ class TIndexXi : public THookXi {
   virtual int32_t RangDuNumero(uint32_t numero) = 0;
   virtual std::vector<uint32_t> TousLesNumeros() = 0;
   virtual int32_t NbArticles() = 0;
+  // The class name, then a blank and the comparator's text when there is one.
   virtual std::string ToString() const;
+
+ protected:
+  TFonctionComparaisonXi FComparaison = nullptr;
+  const void* FContexteComparaison = nullptr;
+  std::unique_ptr<TComparateurChamps> FComparateur;
 };
 
 // The creation index: the live articles by number, computed from the freed
@@ -202,6 +231,8 @@ class TCustomXi : public TObjetInterfacable {
   TArticleXi_* GetArticle(uint32_t numero, int32_t mode = 0) const;
   bool LireArticle(uint32_t numero, void* record) const;
   const void* GetDonneesArticle(uint32_t numero) const;
+  // The record of a live number (unchecked).
+  const void* DonneesNumero(uint32_t numero) const { return FArticles[static_cast<int32_t>(numero - 1)]->Donnees(); }
   bool ArticleExiste(uint32_t numero) const {
     if (numero == 0 || numero > Etendue()) return false;
     return FArticles[static_cast<int32_t>(numero - 1)] != nullptr;

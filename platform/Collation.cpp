@@ -80,6 +80,7 @@ int32_t Signe(UCollationResult r) { return r == UCOL_LESS ? -1 : r == UCOL_GREAT
 }  // namespace
 
 int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_view b) {
+  if (a == b) return 0;  // identical bytes are equal at every strength
   TClones& c = ClonesDuThread();
   const size_t i = static_cast<size_t>(force);
   UErrorCode err = U_ZERO_ERROR;

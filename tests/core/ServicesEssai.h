@@ -40,7 +40,17 @@ class TServiceEssai : public TImplemente<TObjetInterfacable, IServiceEssai> {
   int64_t Compter(const TypeDouzeOctets& D, double R, int64_t Grand) override {
     return int64_t(D.A) + D.B + D.C + static_cast<int64_t>(R) + Grand;
   }
+  TDateTime Lendemain(TDateTime Jour) override { return TDateTime(Jour.Valeur() + 1); }
   void Rien() override { ++FRien; }
+  void Modifier(TObjetParametreEssai* O, TObjetParametreEssai*& Copie) override {
+    Copie = nullptr;
+    if (!O) return;
+    O->FValeur *= 2;
+    O->FTexte += "+";
+    Copie = new TObjetParametreEssai(false);
+    Copie->FValeur = O->FValeur + 1;
+    Copie->FTexte = O->FTexte;
+  }
 
   int FRien = 0;
 };
@@ -57,6 +67,45 @@ class TEcouteurEssai : public TImplemente<TObjetInterfacable, IEcouteurEssai> {
 
   std::string FNom;
   std::vector<std::string>* FJournal;
+};
+
+// A listener of the extended interface.
+class TEcouteurEtendu : public TImplemente<TEcouteurEssai, IEcouteurEtendu> {
+ public:
+  using TImplemente::TImplemente;
+  void Notifier(int32_t Valeur, const std::string& Texte) override { TEcouteurEssai::Notifier(Valeur, Texte); }
+  void Compter(int32_t& Total) override { TEcouteurEssai::Compter(Total); }
+  bool Terminer(const std::string& Motif) override {
+    if (FJournal) FJournal->push_back(FNom + " fin " + Motif);
+    return Motif.empty();
+  }
+};
+
+}  // namespace kc::essai
+
+#include "core/ObjetSerialisable.h"
+
+namespace kc::essai {
+
+// A listener that travels: its name is its content.
+class TEcouteurSerialisable : public TImplemente<TObjetSerialisable, IEcouteurEssai> {
+  KC_CLASSE(TEcouteurSerialisable, TObjetSerialisable)
+
+ public:
+  explicit TEcouteurSerialisable(bool libererSurDerniereRef = true) : TImplemente(libererSurDerniereRef) {}
+  void Notifier(int32_t, const std::string&) override { ++FNotifications; }
+  void Compter(int32_t& Total) override { Total += 10; }
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override {
+    TObjetSerialisable::Serialiser(formateur, format);
+    formateur->EcrireString(FNom);
+  }
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override {
+    TObjetSerialisable::Deserialiser(formateur, format);
+    formateur->LireString(FNom);
+  }
+
+  std::string FNom;
+  int FNotifications = 0;
 };
 
 }  // namespace kc::essai

@@ -96,6 +96,15 @@ TEST(ConcentrateurDInterface, UnhandledMethodsDoNothingAndReportTheirSize) {
   hub->Free();
 }
 
+TEST(ConcentrateurDInterface, InitialisedOnce) {
+  auto* hub = Nouveau<TConcentrateurDInterface>(false);
+  hub->Initialiser(InfoServiceDe<IEcouteurEssai>());
+  IInterface* g = hub->InterfaceGeneree();
+  EXPECT_THROW(hub->Initialiser(InfoServiceDe<IServiceEssai>()), Exception);
+  EXPECT_EQ(hub->InterfaceGeneree(), g);
+  hub->Free();
+}
+
 TEST(ConcentrateurDInterface, DescriptionWithoutGeneratedProxyIsRefused) {
   auto* hub = Nouveau<TConcentrateurDInterface>(false);
   Intf<IInfoServiceInvocable> vide = NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocable>();
@@ -138,4 +147,32 @@ TEST(ConcentrateurDInterface, CallsThroughTheProxyReplayedByTheDispatcherMatchDi
   EXPECT_EQ(proxy->Compter({1, 2, 3}, 4.5, 1LL << 40), direct->Compter({1, 2, 3}, 4.5, 1LL << 40));
   proxy->Rien();
   EXPECT_EQ(reel->FRien, 1);
+}
+
+TEST(ConcentrateurDInterface, InheritedMethodsComeFirstAndAreReplayed) {
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<IEcouteurEtendu>();
+  ASSERT_EQ(info->GetNombreMethodes(), 6);
+  EXPECT_EQ(info->GetInfoMethodeDIndice(3)->FNom, "Notifier");
+  EXPECT_EQ(info->GetInfoMethodeDIndice(4)->FNom, "Compter");
+  EXPECT_EQ(info->GetInfoMethodeDIndice(5)->FNom, "Terminer");
+  EXPECT_TRUE(info->GetInfoMethodeDIndice(5)->FResultatDansEax);  // Boolean
+
+  std::vector<std::string> journal;
+  auto* reel = Nouveau<TEcouteurEtendu>("r", &journal);
+  Intf<IEcouteurEtendu> direct(static_cast<IEcouteurEtendu*>(reel));
+  auto* relais = Nouveau<TRelais>(Intf<IInterface>(static_cast<IInterface*>(direct.get())));
+  Intf<IInterface> garde(relais->AsIInterface());
+  relais->Initialiser(info);
+  Intf<IEcouteurEtendu> proxy = Generee<IEcouteurEtendu>(relais);
+  proxy->Notifier(1, "a");
+  int32_t total = 1;
+  proxy->Compter(total);
+  EXPECT_EQ(total, 2);
+  EXPECT_FALSE(proxy->Terminer("x"));
+  EXPECT_TRUE(proxy->Terminer(""));
+  EXPECT_EQ(journal, (std::vector<std::string>{"r:1:a", "r fin x", "r fin "}));
+  // Through the base interface too: the same entries.
+  Intf<IEcouteurEssai> base(static_cast<IEcouteurEssai*>(proxy.get()));
+  base->Notifier(2, "b");
+  EXPECT_EQ(journal.back(), "r:2:b");
 }

@@ -195,3 +195,64 @@ TEST(InfosChamps, TextesEtListage) {
 }
 
 }  // namespace tchamps
+
+#include "core/BinaryFormatter.h"
+
+namespace tchamps {
+
+struct TTousTypes {
+  uint32_t C = 0;
+  int32_t I = 0;
+  uint16_t W = 0;
+  bool B = false;
+  double D = 0;
+  char16_t Ch = 0;
+  std::string S;
+  TDateTime Dt;
+  int64_t SansSerialiseur = 0;
+};
+BOOST_DESCRIBE_STRUCT(TTousTypes, (), (C, I, W, B, D, Ch, S, Dt, SansSerialiseur))
+
+TEST(InfosChamps, SerialiseursDesChamps) {
+  auto ic = TInfosChamps::De<TTousTypes>();
+  TTousTypes a;
+  a.C = 4000000000u;
+  a.I = -7;
+  a.W = 65535;
+  a.B = true;
+  a.D = 2.5;
+  a.Ch = u'\u00E9';
+  a.S = "\xC3\xA9t\xC3\xA9";
+  a.Dt = TDateTime(45000.75);
+  TMemoryStream flux;
+  Intf<IFormatter> f = TBinaryFormatter::CreerFormateur(TEncodage::UTF8(), &flux, false);
+  Intf<IFormatterTypesSimples> fs = f.Query<IFormatterTypesSimples>();
+  ASSERT_TRUE(fs);
+  for (const auto& c : ic->Champs()) {
+    if (c->NomChamp() == "SansSerialiseur") {
+      EXPECT_EQ(c->Serialiseur(), nullptr);
+      continue;
+    }
+    ASSERT_NE(c->Serialiseur(), nullptr) << c->NomChamp();
+    c->Serialiseur()(0, c->Adresse(&a), fs.get());
+  }
+  flux.SetPosition(0);
+  TTousTypes b;
+  for (const auto& c : ic->Champs())
+    if (c->Serialiseur()) c->Serialiseur()(1, c->Adresse(&b), fs.get());
+  EXPECT_EQ(b.C, a.C);
+  EXPECT_EQ(b.I, a.I);
+  EXPECT_EQ(b.W, a.W);
+  EXPECT_EQ(b.B, a.B);
+  EXPECT_EQ(b.D, a.D);
+  EXPECT_EQ(b.Ch, a.Ch);
+  EXPECT_EQ(b.S, a.S);
+  EXPECT_EQ(b.Dt, a.Dt);
+  // TDateTime compares exactly.
+  TTousTypes x, y;
+  x.Dt = TDateTime(1.0);
+  y.Dt = TDateTime(1.0 + 1e-15);
+  EXPECT_LT(ic->GetInfoChamp("Dt")->Comparateur()(&x.Dt, &y.Dt), 0);
+}
+
+}  // namespace tchamps

@@ -102,6 +102,8 @@ TEST(GestionnaireInvocateursMultiples, SameInvokerForTheSameTypeAndTheSameGuid) 
   Intf<IInterface> a = g.GetInvocateur<IEcouteurEssai>();
   EXPECT_EQ(g.GetInvocateur<IEcouteurEssai>(), a);
   EXPECT_NE(g.GetInvocateur<IServiceEssai>(), a);
+  // Another interface type with the same GUID shares it.
+  EXPECT_EQ(g.GetInvocateur<IEcouteurHomonyme>(), a);
   // Asked by its description, the same GUID gives the same invoker.
   EXPECT_EQ(g.GetInvocateurDeService(InfoServiceDe<IEcouteurEssai>()), a);
   Intf<IAvecInfoServiceInvocable> avecInfo = a.Query<IAvecInfoServiceInvocable>();

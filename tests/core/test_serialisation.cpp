@@ -104,7 +104,7 @@ TEST_F(Serialisation, EResultatWithSubResultsReadBackAndRaisedWithItsClass) {
     } catch (const EResultat& relu) {
       EXPECT_EQ(relu.ClassName(), "EResultat");
       EXPECT_EQ(relu.Message(), "Refus global");
-      Intf<IResultat> r = const_cast<EResultat&>(relu).GetResultat();
+      Intf<IResultat> r = relu.Resultat();
       ASSERT_TRUE(r);
       Intf<IAvecMetaInfoClasse> classe = r.Query<IAvecMetaInfoClasse>();
       EXPECT_EQ(classe->GetMetaInfoClasse()->GetNom(), "TERREUR");

@@ -18,7 +18,7 @@ TInfoMethodeServiceInvocable& Methode(const Intf<IInfoServiceInvocable>& info, c
 
 std::string ClasseDe(const Intf<ISerialisateurParametre>& s) {
   auto* objet = dynamic_cast<TSerialisateurParametre*>(s.get());
-  return objet ? objet->NomClasse() : "";
+  return objet ? std::string(objet->ClassName()) : "";
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ TEST(InfoServiceInvocable, SansParametreSortant) {
 }
 
 TEST(InfoServiceInvocable, ResultInRegisterByKind) {
-  TTypeInfo t;
+  TInfoTypeService t;
   struct {
     TypeGenre genre;
     int32_t taille;
@@ -209,7 +209,7 @@ TEST(SerialisateurParametre, SetSizesFromTheBoundsOfTheirElements) {
     int32_t min, max, taille;
   } cas[] = {{0, 20, 4}, {0, 7, 1}, {0, 15, 2}, {10, 20, 2}, {0, 31, 4}, {0, 255, 32}};
   for (auto& c : cas) {
-    TTypeInfo t;
+    TInfoTypeService t;
     t.Genre = TypeGenre::Ensemble;
     t.Min = c.min;
     t.Max = c.max;
@@ -222,7 +222,7 @@ TEST(SerialisateurParametre, SetSizesFromTheBoundsOfTheirElements) {
 TEST(SerialisateurParametre, KindsWithoutSerialiser) {
   for (TypeGenre g : {TypeGenre::ChaineCourte, TypeGenre::Variant, TypeGenre::Methode, TypeGenre::Pointeur,
                       TypeGenre::ReferenceClasse, TypeGenre::Inconnu}) {
-    TTypeInfo t;
+    TInfoTypeService t;
     t.Genre = g;
     EXPECT_FALSE(CreerSerialisateurParametre(&t)) << static_cast<int>(g);
   }

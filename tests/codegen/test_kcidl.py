@@ -1,0 +1,103 @@
+"""Tests of the interface generator: source errors and 32-bit layouts."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "codegen"))
+
+import kcidl  # noqa: E402
+
+
+def analyser(texte):
+    src = kcidl.Source("essai.idl")
+    kcidl.Analyseur(kcidl.decouper(texte, "essai.idl"), src).analyser()
+    for t in src.ordre + src.anonymes:
+        kcidl.disposer(t)
+    return src
+
+
+GUID = "{01234567-89AB-CDEF-0123-456789ABCDEF}"
+
+
+class Erreurs(unittest.TestCase):
+    def test_refused_sources(self):
+        cas = {
+            "unknown type": "record R A: Inconnu; end;",
+            "duplicate field": "record R A: Integer; a: Byte; end;",
+            "duplicate method": "interface I = %s procedure P; procedure p; end;" % GUID,
+            "duplicate parameter": "interface I = %s procedure P(A: Integer; a: Byte); end;" % GUID,
+            "parameter named Result": "interface I = %s function F(Result: Integer): Integer; end;" % GUID,
+            "unknown attribute": "interface I = %s [Inconnu = 1] procedure P; end;" % GUID,
+            "missing GUID": "interface I procedure P; end;",
+            "bad GUID": "interface I = {0123} procedure P; end;",
+            "unknown base": "interface I(IAutre) = %s end;" % GUID,
+            "type declared twice": "enum E (A); enum e (B);",
+            "recursive record": "record R A: R; end;",
+            "reversed bounds": "record R A: array[3..1] of Byte; end;",
+            "unterminated": "record R A: Integer;",
+        }
+        for nom, texte in cas.items():
+            with self.subTest(nom):
+                with self.assertRaises(kcidl.ErreurSource):
+                    analyser(texte)
+
+    def test_error_names_the_line(self):
+        with self.assertRaisesRegex(kcidl.ErreurSource, r"essai\.idl:3:"):
+            analyser("enum E (A);\n\nrecord R X: Inconnu; end;")
+
+    def test_attributes_of_other_generators_are_kept(self):
+        src = analyser('interface I = %s [Soap.Action = "urn:x", AutorisationsSpeciales = 12] procedure P; end;' % GUID)
+        m = src.types["i"].methodes[0]
+        self.assertEqual(m.attributs, {"Soap.Action": "urn:x", "AutorisationsSpeciales": 12})
+
+
+class Dispositions(unittest.TestCase):
+    def champs(self, texte, nom="R"):
+        t = analyser(texte).types[nom.lower()]
+        return [c.offset for c in t.champs], t.taille, t.alignement
+
+    def test_record_layouts_of_the_32_bit_platform(self):
+        cas = [
+            ("record R A: Byte; B: Int64; end;", ([0, 8], 16, 8)),
+            ("record R A: Byte; B: Word; C: Byte; end;", ([0, 2, 4], 6, 2)),
+            ("record R A: Byte; S: string; end;", ([0, 4], 8, 4)),
+            ("record R A: Byte; E: Extended; end;", ([0, 8], 24, 8)),
+            ("record R A: Byte; G: TGUID; end;", ([0, 4], 20, 4)),
+            ("record R A: Byte; T: array[0..2] of Word; end;", ([0, 2], 8, 2)),
+            ("record P X: Byte; Y: Double; end; record R A: Byte; P: P; end;", ([0, 8], 24, 8)),
+            ("type L = array of Byte; record R A: Byte; L: L; end;", ([0, 4], 8, 4)),
+        ]
+        for texte, attendu in cas:
+            with self.subTest(texte):
+                self.assertEqual(self.champs(texte), attendu)
+
+    def test_enumeration_sizes(self):
+        grande = "enum G (%s);" % ", ".join("V%d" % i for i in range(300))
+        self.assertEqual(analyser("enum E (A, B);").types["e"].taille, 1)
+        self.assertEqual(analyser(grande).types["g"].taille, 2)
+
+    def test_managed_records(self):
+        src = analyser("record A X: Integer; end; record B S: string; end; record C B: B; end;")
+        self.assertEqual([src.types[n].geres for n in "abc"], [False, True, True])
+
+
+class Generation(unittest.TestCase):
+    def test_unchanged_output_is_not_rewritten(self):
+        with tempfile.TemporaryDirectory() as d:
+            source = os.path.join(d, "s.idl")
+            with open(source, "w") as f:
+                f.write("interface I = %s procedure P(const A: array of Integer); end;" % GUID)
+            h, c = os.path.join(d, "s_idl.h"), os.path.join(d, "s_idl.cpp")
+            kcidl.generer(source, h, c, "s_idl.h")
+            avant = os.stat(h).st_mtime_ns
+            os.utime(h, ns=(avant - 10**9, avant - 10**9))
+            kcidl.generer(source, h, c, "s_idl.h")
+            self.assertEqual(os.stat(h).st_mtime_ns, avant - 10**9)
+            with open(h) as f:
+                self.assertIn("virtual void P(std::span<const int32_t> A) = 0;", f.read())
+
+
+if __name__ == "__main__":
+    unittest.main()
