@@ -136,24 +136,6 @@ class TIndexComparaison_ : public TIndexXi {
   bool FEnBatch = false;
 };
 
-// The typed index of a record type T.
-template <class T>
-class TIndexComparaison : public TIndexComparaison_ {
- public:
-  using TIndexComparaison_::TIndexComparaison_;
-  using TIndexComparaison_::CompterArticles;
-  uint32_t ChercherNumero(const T& cle, int32_t niveau = 0) { return ChercherNumeroArticle(&cle, niveau); }
-  std::vector<uint32_t> ListeNumeros(const T& cle, int32_t niveau = 0) { return ChercherNumerosArticles(&cle, niveau); }
-  int32_t CompterArticles(const T& cle, int32_t niveau = 0) { return TIndexComparaison_::CompterArticles(&cle, niveau); }
-};
-
-// The internal index a reference creates when no declared index fits.
-class TIndexComparaisonInterne_ : public TIndexComparaison_ {
- public:
-  using TIndexComparaison_::TIndexComparaison_;
-  std::string ToString() const override { return "IndexReferencement : " + TIndexComparaison_::ToString(); }
-};
-
 // A walk along an index.
 struct TIterateurIndexXi {
   uint8_t FEtat = 2;  // 0 not started, 1 walking, 2 ended
@@ -170,6 +152,36 @@ struct TIterateurIndexXi {
   // MoveNext, then copies the current record; False at the end.
   bool Suivant(void* record);
   uint32_t Numero() const { return FNumero; }
+};
+
+// A walk over a table of records T, keeping its current article.
+template <class T>
+struct TIterateurXi : TIterateurIndexXi {
+  TArticleXi_* FArticle = nullptr;
+};
+
+// The typed index of a record type T.
+template <class T>
+class TIndexComparaison : public TIndexComparaison_ {
+ public:
+  using TIndexComparaison_::TIndexComparaison_;
+  using TIndexComparaison_::CompterArticles;
+  uint32_t ChercherNumero(const T& cle, int32_t niveau = 0) { return ChercherNumeroArticle(&cle, niveau); }
+  std::vector<uint32_t> ListeNumeros(const T& cle, int32_t niveau = 0) { return ChercherNumerosArticles(&cle, niveau); }
+  int32_t CompterArticles(const T& cle, int32_t niveau = 0) { return TIndexComparaison_::CompterArticles(&cle, niveau); }
+  // A walk from the first article whose key is not below the key (it does
+  // not stop after the equal keys); no current article yet.
+  void InitIterateurSurCle(const T& cle, int32_t niveau, TIterateurXi<T>& it) {
+    it.InitSurCle(this, &cle, niveau);
+    it.FArticle = nullptr;
+  }
+};
+
+// The internal index a reference creates when no declared index fits.
+class TIndexComparaisonInterne_ : public TIndexComparaison_ {
+ public:
+  using TIndexComparaison_::TIndexComparaison_;
+  std::string ToString() const override { return "IndexReferencement : " + TIndexComparaison_::ToString(); }
 };
 
 // Declares a unique or non-unique index on the named fields (dotted names for

@@ -375,6 +375,9 @@ bool TCustomXi::Supprimer(uint32_t numero) {
 
 void TCustomXi::DebuterSuppressionMultiple(std::span<const uint32_t> numeros) {
   if (numeros.size() <= 70) return;
+  // The level that pending begins wait for opens first, so that the hooks'
+  // batch changes are made inside it and undone by its rollback.
+  OuvrirTransactionEnAttente();
   for (THookXi* h : FHooks) h->EntrerModeBatch(numeros);
 }
 

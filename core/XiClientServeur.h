@@ -264,12 +264,6 @@ class TXiClientServeur_ : public TImplemente<TXiCourant, IXiClientServeur> {
   int32_t FModeIndexIdent;
 };
 
-// A walk over a table of records T, keeping its current article.
-template <class T>
-struct TIterateurXi : TIterateurIndexXi {
-  TArticleXi_* FArticle = nullptr;
-};
-
 // The typed operations shared by TXi<T> and TXiClientServeur<T>.
 template <class T, class Base>
 class TXiType_ : public Base {
@@ -295,7 +289,9 @@ class TXiType_ : public Base {
   bool LireArticle(uint32_t numero, T& record) const { return TCustomXi::LireArticle(numero, &record); }
   using Base::LireArticle;
   const T* Donnees(uint32_t numero) const { return static_cast<const T*>(this->GetDonneesArticle(numero)); }
-  void InitialiserArticle(T& record) { record = T{}; }
+  // Resets the record to empty; tables override it to set their defaults
+  // after calling it.
+  virtual void InitialiserArticle(T& record) { record = T{}; }
   void InitialiserNouvelArticle(void* record) override { InitialiserArticle(*static_cast<T*>(record)); }
 
   void InitIterateur(TIterateurXi<T>& it) {

@@ -1,6 +1,7 @@
 #include "app/modes/ProgrammeServiceWeb.h"
 
 #include "app/LigneDeCommande.h"
+#include "app/modes/ParamInstallationHebergee.h"
 #include "core/Format.h"
 
 namespace kc {
@@ -31,9 +32,14 @@ TApplicationNorvel& ProgrammeServiceWeb() {
     application = std::make_unique<TApplicationModeNonDisponible>(
         "de configuration de l'administration", "TApplicationConfigAdminWindows", informationOutil, nullptr);
   } else if (brut(1) == "INSTALLATION_HB") {
-    // The installation parameters of raw parameter 2 cannot be decoded yet.
+    TypeParamInstallationHebergee param = DecoderParamInstallationHebergee(brut(2));
+    const TypeConfigInstallationServiceNT& config = param.ConfigInstallationServiceNT;
+    if (config.Action != GAIH_Aucune && config.GUID.empty()) throw Exception("appel incorrect");
+    // The mode also gets the Windows-service parameters of the planning named
+    // by the GUID and the kind text "ADMINSERVICEWEB" once it exists.
+    Intf<IContexteExecution> contexte = CreerContexteExecution(config.GUID);
     application = std::make_unique<TApplicationModeNonDisponible>(
-        "d'installation hébergée", "TApplicationInstallationHebergee", information, nullptr);
+        "d'installation hébergée", "TApplicationInstallationHebergee", information, contexte);
   } else if (TLigneDeCommande::ParametrePresent("maj") || TLigneDeCommande::ParametrePresent("testmaj")) {
     Intf<IContexteExecution> contexte = CreerContexteExecution("");
     application = std::make_unique<TApplicationModeNonDisponible>("client de mise à jour", "TApplicationClientPourMaJ",

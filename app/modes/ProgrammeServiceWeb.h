@@ -9,7 +9,8 @@
 namespace kc {
 
 // Raises "appel incorrect" for a hosted installation asked with an action but
-// without a service configuration.
+// without a service configuration, "Paramètre incorrect" for badly formed
+// installation parameters.
 TApplicationNorvel& ProgrammeServiceWeb();
 
 // A mode whose application class this program does not have yet: it starts,

@@ -77,7 +77,10 @@ TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
   } cas[] = {
       {{}, "TApplicationServiceWebModeLanceur", "aucun"},
       {{"CONFIG_ADMIN_WINDOWS", "x"}, "TApplicationConfigAdminWindows", "aucun"},
-      {{"INSTALLATION_HB", "x"}, "TApplicationInstallationHebergee", "aucun"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0};localhost;8081;"},
+       "TApplicationInstallationHebergee", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Aucune;;h;1;", "-Plannings", "P"}, "TApplicationInstallationHebergee", "P"},
+      {{"INSTALLATION_HB", "CIHB1;Autre;;h;1;"}, "TApplicationInstallationHebergee", parDefaut},
       {{"x", "INSTALLATION_HB"}, "TApplicationServiceWebModeServeur", parDefaut},
       {{"x", "CONFIG_ADMIN_WINDOWS"}, "TApplicationServiceWebModeServeur", parDefaut},
       {{"-maj"}, "TApplicationClientPourMaJ", parDefaut},
@@ -99,6 +102,24 @@ TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.erreur.find("(" + c.classe + ") n'est pas encore disponible"), std::string::npos) << r.erreur;
     EXPECT_EQ(Contexte(r.erreur), c.contexte);
+  }
+}
+
+TEST(ProgrammeServiceWeb, RefusedHostedInstallationEndsBeforeAnyApplication) {
+  struct Cas {
+    std::vector<std::string> parametres;
+    std::string message;
+  } cas[] = {
+      {{"INSTALLATION_HB"}, "appel incorrect"},  // no text: installation without GUID
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Desinstallation;;h;1;"}, "appel incorrect"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;G;h;"}, "Paramètre incorrect"},
+      {{"INSTALLATION_HB", "CIHB2;GAIH_Installation;G;h;1;"}, "Paramètre incorrect"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;G;h;1"}, "Chaîne de caractères tronquée"},
+  };
+  for (const Cas& c : cas) {
+    Resultat r = Lancer(kServiceWeb, c.parametres);
+    EXPECT_EQ(r.code, 1) << r.erreur;
+    EXPECT_EQ(r.erreur, "ServiceWeb : " + c.message + "\n");
   }
 }
 

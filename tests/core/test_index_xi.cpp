@@ -250,6 +250,18 @@ TEST(IndexXi, SuppressionParLots) {
   u->Verifier();
   TFiche cle = F(81);
   EXPECT_EQ(u->ChercherNumeroArticle(&cle), 81u);
+  // Inside a begun transaction whose level is not open yet: the rollback
+  // brings every entry back.
+  for (uint32_t i = 1000; i < 1010; ++i) t->Creer(F(i, "", 3));
+  std::vector<uint32_t> avantU = u->TousLesNumeros(), avantNu = nu->TousLesNumeros();
+  t->DebuterTransaction();
+  std::vector<uint32_t> tous = t->GetNumerosArticles();
+  ASSERT_GT(tous.size(), 70u);
+  EXPECT_EQ(t->SupprimerNumeros(tous), 0u);
+  EXPECT_EQ(u->NbArticles(), 0);
+  t->AnnulerTransaction();
+  EXPECT_EQ(u->TousLesNumeros(), avantU);
+  EXPECT_EQ(nu->TousLesNumeros(), avantNu);
 }
 
 TEST(IndexXi, RendreUniqueEtNonUnique) {
@@ -326,12 +338,8 @@ bool CleUniquePrise(const Modele& m, TIndexComparaison_* idx, const TFiche& f, u
   return false;
 }
 
-TEST(IndexXi, SequenceAleatoireContreUnModele) {
-  struct Garde {
-    ~Garde() { OptionsXi().VerifIndexes = false; }
-  } garde;
-  OptionsXi().VerifIndexes = true;
-  std::mt19937 rng(20261212);
+void Sequence(uint32_t graine, std::map<std::string, int>& vus) {
+  std::mt19937 rng(graine);
   auto alea = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
   const char* noms[] = {"alpha", "Alpha", "beta", "g\xC3\xA9rard", "Gerard", "delta", "l'ami", "lami"};
   auto fiche = [&] {
@@ -347,7 +355,6 @@ TEST(IndexXi, SequenceAleatoireContreUnModele) {
   };
   Modele m;
   std::vector<Modele> niveaux;  // the model at each open begin
-  std::map<std::string, int> vus;  // what the sequence went through
   auto verifier = [&](int etape) {
     ASSERT_EQ(t->GetNbArticles(), m.articles.size()) << etape;
     for (const auto& [n, f] : m.articles) {
@@ -412,12 +419,13 @@ TEST(IndexXi, SequenceAleatoireContreUnModele) {
       m = niveaux.back();
       niveaux.pop_back();
       ++vus["annulation"];
-    } else if (op < 99 && niveaux.empty() && alea(8) == 0) {
+    } else if (op < 99 && alea(8) == 0) {
       t->Vider();
       m.articles.clear();
+      ++vus["vidage"];
     }
     if (etape % 50 == 0) verifier(etape);
-    if (HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
   }
   while (!niveaux.empty()) {
     t->AnnulerTransaction();
@@ -425,8 +433,22 @@ TEST(IndexXi, SequenceAleatoireContreUnModele) {
     niveaux.pop_back();
   }
   verifier(-1);
-  for (const char* k : {"insertion", "insertion refusée", "modification", "modification refusée", "lot", "annulation"})
-    EXPECT_GT(vus[k], 5) << k;
+}
+
+TEST(IndexXi, SequenceAleatoireContreUnModele) {
+  struct Garde {
+    ~Garde() { OptionsXi().VerifIndexes = false; }
+  } garde;
+  OptionsXi().VerifIndexes = true;
+  std::map<std::string, int> vus;  // what the sequences went through
+  for (uint32_t graine : {20261212u, 7u, 11u}) {
+    SCOPED_TRACE(graine);
+    Sequence(graine, vus);
+    if (HasFatalFailure()) return;
+  }
+  for (const char* k :
+       {"insertion", "insertion refusée", "modification", "modification refusée", "lot", "annulation", "vidage"})
+    EXPECT_GT(vus[k], 2) << k;
 }
 
 }  // namespace tidx

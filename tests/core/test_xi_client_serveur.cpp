@@ -308,6 +308,33 @@ TEST_F(Base, IterateurType) {
   EXPECT_EQ(noms, (std::vector<std::string>{"A", "B"}));
   EXPECT_TRUE(villes->EstArticleNul(it.FArticle));
   EXPECT_EQ(v.Nom, "");
+  // A walk along an index from a key, typed.
+  auto* parNom = villes->DeclarerIndex(false, {"Nom"});
+  v = Ville("C", france);
+  villes->Creer(v);
+  TVille cle;
+  cle.Nom = "b";
+  parNom->InitIterateurSurCle(cle, 0, it);
+  noms.clear();
+  while (villes->IterateurAvancer(it)) noms.push_back(TArticle<TVille>::Record(it.FArticle).Nom);
+  EXPECT_EQ(noms, (std::vector<std::string>{"B", "C"}));
+}
+
+class TXiPaysParDefaut : public TXiClientServeur<TPays> {
+ public:
+  void InitialiserArticle(TPays& p) override {
+    TXiClientServeur<TPays>::InitialiserArticle(p);
+    p.Nom = "(sans nom)";
+  }
+};
+
+TEST(XiClientServeur, ValeursParDefautDUnNouvelArticle) {
+  auto* t = new TXiPaysParDefaut();
+  TPays p{7, "x"};
+  t->InitialiserNouvelArticle(&p);
+  EXPECT_EQ(p.Nom, "(sans nom)");
+  EXPECT_EQ(p.Ident, 0u);
+  t->Free();
 }
 
 TEST(XiClientServeur, DestructionDansNimporteQuelOrdre) {
