@@ -20,6 +20,9 @@ enum class TForceCollation : uint8_t { Primaire, Secondaire, Tertiaire };
 
 // -1, 0 or 1.
 int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_view b);
+// The same, always through ICU (ComparerTextes answers texts made only of
+// ASCII letters and digits without it, with the same result).
+int32_t ComparerTextesIcu(TForceCollation force, std::string_view a, std::string_view b);
 
 // Shorthands: case ignored (secondary), case-sensitive (tertiary), accents and
 // case ignored (primary).
