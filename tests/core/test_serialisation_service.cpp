@@ -159,6 +159,35 @@ TEST_F(SerialisationService, RecordTravelsFieldByFieldWithCountedStrings) {
   EXPECT_EQ(taille, Octets({12, 0, 0, 0}));
 }
 
+TEST_F(SerialisationService, RecordWithAFixedArrayInTheStream) {
+  Intf<ISerialisateurParametre> s = Serialisateur(InfoServiceDe<IServiceEssai>().get(), "LireFichier", "Result");
+  TypeMelange m;
+  m.Octet = 0xAB;
+  m.Entier = 2;
+  m.Reel = 1.0;
+  m.Texte = "t";
+  m.Drapeau = true;
+  m.Quatre = {1, 2, 3, 0x0405};
+  std::string attendu = Octets({0xAB, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 1, 0, 0, 0, 't', 1,
+                                1, 0, 2, 0, 3, 0, 5, 4});  // the 4 Words, no count
+  EXPECT_EQ(Ecrire([&](IFormatter* f) { s->ValeurVersFormateur(&m, f, false); }), attendu);
+  TypeMelange lu;
+  TMemoryStream flux(attendu);
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  s->FormateurVersValeur(&lu, &f, false);
+  EXPECT_EQ(lu, m);
+  // What the record serialiser writes of itself: its 32-bit size, then its
+  // fields with their 32-bit offsets; the fixed array its element and count.
+  auto* record = dynamic_cast<TSerialisateurParametreRecord*>(s.get());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->FTaille, 32);
+  auto* quatre = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(
+      record->FInfoChamps[5]->FSerialisateur.get());
+  ASSERT_NE(quatre, nullptr);
+  EXPECT_EQ(quatre->FNombreElements, 4);
+  EXPECT_EQ(quatre->TailleMemoire(), 8);
+}
+
 TEST_F(SerialisationService, AbsurdCountsAreRefusedBeforeAnyAllocation) {
   Intf<IInfoServiceInvocable> info = InfoServiceDe<IServiceEssai>();
   Intf<ISerialisateurParametre> dynamique = Serialisateur(info.get(), "Echanger", "L");
