@@ -77,10 +77,46 @@ TClones& ClonesDuThread() {
 
 int32_t Signe(UCollationResult r) { return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0; }
 
+// Texts made only of ASCII letters and digits: the collators' order is that of
+// the letters folded to lower case (digits before letters, a shorter prefix
+// first), then, at the tertiary strength, lower case before upper case at the
+// first letter whose case differs. Answers false when a text holds anything
+// else (the collator decides).
+bool ComparerAlphanumerique(TForceCollation force, std::string_view a, std::string_view b, int32_t& r) {
+  auto alnum = [](unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  auto bas = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  int32_t casse = 0;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (!alnum(x) || !alnum(y)) return false;
+    unsigned char lx = bas(x), ly = bas(y);
+    if (lx != ly) {
+      for (size_t j = i + 1; j < a.size(); ++j)
+        if (!alnum(static_cast<unsigned char>(a[j]))) return false;
+      for (size_t j = i + 1; j < b.size(); ++j)
+        if (!alnum(static_cast<unsigned char>(b[j]))) return false;
+      r = lx < ly ? -1 : 1;
+      return true;
+    }
+    if (casse == 0 && x != y) casse = x > y ? -1 : 1;  // lower case ('a' > 'A' in ASCII) first
+  }
+  for (size_t j = n; j < a.size(); ++j)
+    if (!alnum(static_cast<unsigned char>(a[j]))) return false;
+  for (size_t j = n; j < b.size(); ++j)
+    if (!alnum(static_cast<unsigned char>(b[j]))) return false;
+  if (a.size() != b.size())
+    r = a.size() < b.size() ? -1 : 1;
+  else
+    r = force == TForceCollation::Tertiaire ? casse : 0;
+  return true;
+}
+
 }  // namespace
 
-int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_view b) {
-  if (a == b) return 0;  // identical bytes are equal at every strength
+int32_t ComparerTextesIcu(TForceCollation force, std::string_view a, std::string_view b) {
   TClones& c = ClonesDuThread();
   const size_t i = static_cast<size_t>(force);
   UErrorCode err = U_ZERO_ERROR;
@@ -90,6 +126,13 @@ int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_vi
   if (U_SUCCESS(err) && r == UCOL_EQUAL) r = c.departage[i]->compareUTF8(pa, pb, err);
   if (U_FAILURE(err)) return a < b ? -1 : (b < a ? 1 : 0);
   return Signe(r);
+}
+
+int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_view b) {
+  if (a == b) return 0;  // identical bytes are equal at every strength
+  int32_t r;
+  if (ComparerAlphanumerique(force, a, b, r)) return r;
+  return ComparerTextesIcu(force, a, b);
 }
 
 int32_t ComparerTextesSymboles(TForceCollation force, std::string_view a, std::string_view b) {

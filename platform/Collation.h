@@ -20,6 +20,9 @@ enum class TForceCollation : uint8_t { Primaire, Secondaire, Tertiaire };
 
 // -1, 0 or 1.
 int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_view b);
+// The same, always through ICU (ComparerTextes answers texts made only of
+// ASCII letters and digits without it, with the same result).
+int32_t ComparerTextesIcu(TForceCollation force, std::string_view a, std::string_view b);
 
 // The string-sort variant: punctuation and spaces count as symbols, sorted
 // before digits and letters, instead of weighing less than letters.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,32 @@ TEST(Collation, PlusieursThreads) {
   }
   for (auto& th : threads) th.join();
   for (int e : erreurs) EXPECT_EQ(e, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shortcut for ASCII letters and digits gives the collators' answers.
+TEST(Collation, RaccourciAlphanumeriqueCommeIcu) {
+  using kc::platform::ComparerTextes;
+  using kc::platform::ComparerTextesIcu;
+  using kc::platform::TForceCollation;
+  std::mt19937 rng(5);
+  const std::string alphabet = "aAbBzZ09e5E";
+  auto texte = [&] {
+    std::string s;
+    size_t n = rng() % 5;
+    for (size_t i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string a = texte(), b = texte();
+    if (i % 7 == 0) b = a;
+    if (i % 11 == 0 && !a.empty()) b = a, b[0] = static_cast<char>(b[0] ^ 0x20);
+    for (TForceCollation f : {TForceCollation::Primaire, TForceCollation::Secondaire, TForceCollation::Tertiaire})
+      ASSERT_EQ(ComparerTextes(f, a, b), ComparerTextesIcu(f, a, b)) << a << " / " << b << " " << static_cast<int>(f);
+  }
 }
 
 }  // namespace
