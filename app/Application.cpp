@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "app/DossierSpecial.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "core/DictionnaireExtensions.h"
@@ -70,6 +71,8 @@ TApplicationNorvel::TApplicationNorvel(const Intf<IInformationApplication>& info
                                                        Intf<IInterface>(information.get()));
     if (contexte)
       TSingletonDictionnaireExtensions::AjouterExtension(IContexteExecution::IID, Intf<IInterface>(contexte.get()));
+    auto dossiers = NouvelleInterface<IDossierSpecial, TDossierSpecial>(information, contexte.get());
+    TSingletonDictionnaireExtensions::AjouterExtension(IDossierSpecial::IID, Intf<IInterface>(dossiers.get()));
   }
 }
 
@@ -87,9 +90,18 @@ void TApplicationNorvel::Execute() {
   Garde([this] { Finalize(); }, &TApplicationNorvel::SurErreurFinalisation, this);
 }
 
-void TApplicationNorvel::Initialize() { ++FCompteurInitialisations; }
+void TApplicationNorvel::Initialize() {
+  ++FCompteurInitialisations;
+  if (!TSingletonDictionnaireExtensions::TryGet<IListePersistanceParametresApplicatif>()) {
+    auto liste = NouvelleInterface<IListePersistanceParametresApplicatif, TListePersistanceParametresApplicatif>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IListePersistanceParametresApplicatif::IID,
+                                                       Intf<IInterface>(liste.get()));
+  }
+}
 
 void TApplicationNorvel::Finalize() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IListePersistanceParametresApplicatif::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IContexteExecution::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
   if (FCompteurInitialisations-- == 1) {

@@ -74,5 +74,7 @@ function(kc_test_program name dir)
   target_compile_definitions(${name} PRIVATE
     KC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KC_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The special folders of the programs under test stay in the build folder.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "KC_DOSSIERS_DONNEES=${CMAKE_BINARY_DIR}/essais-dossiers")
 endfunction()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/DossierSpecial.h"
 #include "app/Application.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
@@ -123,11 +124,16 @@ TEST_F(Application, TheFrameRegistersAndRemovesItsComponents) {
     TApplicationTest app(information, contexte);
     EXPECT_EQ(TSingletonDictionnaireExtensions::Get<IContexteExecution>()->GetNom(), "P");
     EXPECT_EQ(TSingletonDictionnaireExtensions::Get<IInformationApplication>()->GetCodeGenre(), "SERVICEWEB");
+    std::string donnees;
+    TSingletonDictionnaireExtensions::Get<IDossierSpecial>()->GetDossierDonnees(donnees);
+    EXPECT_EQ(donnees.substr(donnees.size() - 13), "/Plannings/P/");
     app.AuLancement = [] { throw EAbort(); };
     app.Execute();
   }
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IContexteExecution>());
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IInformationApplication>());
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>());
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IListePersistanceParametresApplicatif>());
   // A context without application information is not registered.
   TApplicationTest seul(nullptr, contexte);
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IContexteExecution>());
