@@ -90,21 +90,24 @@ void TApplicationNorvel::Execute() {
   Garde([this] { Finalize(); }, &TApplicationNorvel::SurErreurFinalisation, this);
 }
 
+// Initialize and Finalize nest: only the outermost level registers the list
+// of settings persistences and removes the frame's registrations (a second
+// registration would be refused, and an inner Finalize must not take the
+// components from the levels still running).
 void TApplicationNorvel::Initialize() {
-  ++FCompteurInitialisations;
-  if (!TSingletonDictionnaireExtensions::TryGet<IListePersistanceParametresApplicatif>()) {
-    auto liste = NouvelleInterface<IListePersistanceParametresApplicatif, TListePersistanceParametresApplicatif>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IListePersistanceParametresApplicatif::IID,
-                                                       Intf<IInterface>(liste.get()));
-  }
+  if (++FCompteurInitialisations != 1) return;
+  auto persistances =
+      NouvelleInterface<IListePersistanceParametresApplicatif, TListePersistanceParametresApplicatif>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IListePersistanceParametresApplicatif::IID,
+                                                     Intf<IInterface>(persistances.get()));
 }
 
 void TApplicationNorvel::Finalize() {
-  TSingletonDictionnaireExtensions::SupprimerExtension(IListePersistanceParametresApplicatif::IID);
-  TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
-  TSingletonDictionnaireExtensions::SupprimerExtension(IContexteExecution::IID);
-  TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
   if (FCompteurInitialisations-- == 1) {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IListePersistanceParametresApplicatif::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IContexteExecution::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     TNotifFermetureApplication multiple;
     GetNotificationFermeture()->GetMultiple(multiple);
     multiple();
@@ -123,8 +126,8 @@ std::string TApplicationNorvel::RepertoireUserTemp() {
   if (dossier.back() != '/') dossier += '/';
   dossier += "Norvel";
   ::mkdir(dossier.c_str(), 0700);
-  TNumerosVersion version = FInformation ? FInformation->GetVersion() : TNumerosVersion{};
-  dossier += "/" + FNom + "-" + std::to_string(version.empty() ? 0 : version[0]) + "-" + NomClasse();
+  const int majeure = FInformation ? FInformation->GetVersion().VersionMajeure() : 0;
+  dossier += "/" + FNom + "-" + std::to_string(majeure) + "-" + NomClasse();
   ::mkdir(dossier.c_str(), 0700);
   return dossier + "/";
 }
