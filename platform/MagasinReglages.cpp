@@ -208,12 +208,15 @@ bool CreerDossiers(const std::string& dossier) {
   return ::stat(dossier.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Writers of this process, one at a time (the advisory lock serialises the
+// processes).
+std::mutex gEcrivains;
+
 // Runs a change of a root's content under the root's writer lock, then
 // rewrites the file.
 template <class F>
 int Modifier(TRacineReglages racine, F&& changement, std::string* erreur) {
-  static std::mutex mutexProcessus;  // flock does not serialise threads sharing a process
-  std::lock_guard verrouProcessus(mutexProcessus);
+  std::lock_guard verrouProcessus(gEcrivains);
   const std::string dossier = TMagasinReglages::DossierRacine(racine);
   if (!CreerDossiers(dossier)) {
     if (erreur) *erreur = "cannot create the folder '" + dossier + "': " + std::strerror(errno);

@@ -30,9 +30,11 @@ struct DossiersDeTest {
   DossiersDeTest() { setenv("KC_DOSSIERS_DONNEES", Racine().c_str(), 1); }
   ~DossiersDeTest() {
     unsetenv("KC_DOSSIERS_DONNEES");
-    std::filesystem::remove_all(Racine());
+    std::error_code ec;  // never raise from here
+    std::filesystem::remove_all(Racine(), ec);
   }
-  static std::string Racine() { return testing::TempDir() + "kc_dossiers_programme"; }
+  // One folder per test process: the tests run side by side.
+  static std::string Racine() { return testing::TempDir() + "kc_dossiers_programme_" + std::to_string(::getpid()); }
 };
 
 Resultat Lancer(const std::string& programme, const std::vector<std::string>& parametres) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
@@ -96,4 +98,24 @@ TEST_F(MagasinReglagesTest, DamagedLinesCostOnlyThemselves) {
   EXPECT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "A", "bad2", lu), kReglageIntrouvable);
   ASSERT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "A", "ok", lu), kReglageOk);
   EXPECT_EQ(lu.Entier, 7);
+}
+
+TEST_F(MagasinReglagesTest, ConcurrentWritersLoseNothing) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 10; ++i) {
+        TValeurReglage v;
+        v.Genre = TValeurReglage::TGenre::Entier;
+        v.Entier = i;
+        TMagasinReglages::EcrireValeur(TRacineReglages::Utilisateur, "K", "V" + std::to_string(t), v);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < 4; ++t) {
+    TValeurReglage lu;
+    ASSERT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Utilisateur, "K", "V" + std::to_string(t), lu), kReglageOk);
+    EXPECT_EQ(lu.Entier, 9);
+  }
 }
