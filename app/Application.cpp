@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "app/DossierSpecial.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "core/DictionnaireExtensions.h"
@@ -70,6 +71,8 @@ TApplicationNorvel::TApplicationNorvel(const Intf<IInformationApplication>& info
                                                        Intf<IInterface>(information.get()));
     if (contexte)
       TSingletonDictionnaireExtensions::AjouterExtension(IContexteExecution::IID, Intf<IInterface>(contexte.get()));
+    auto dossiers = NouvelleInterface<IDossierSpecial, TDossierSpecial>(information, contexte.get());
+    TSingletonDictionnaireExtensions::AjouterExtension(IDossierSpecial::IID, Intf<IInterface>(dossiers.get()));
   }
 }
 
@@ -87,12 +90,24 @@ void TApplicationNorvel::Execute() {
   Garde([this] { Finalize(); }, &TApplicationNorvel::SurErreurFinalisation, this);
 }
 
-void TApplicationNorvel::Initialize() { ++FCompteurInitialisations; }
+// Initialize and Finalize nest: only the outermost level registers the list
+// of settings persistences and removes the frame's registrations (a second
+// registration would be refused, and an inner Finalize must not take the
+// components from the levels still running).
+void TApplicationNorvel::Initialize() {
+  if (++FCompteurInitialisations != 1) return;
+  auto persistances =
+      NouvelleInterface<IListePersistanceParametresApplicatif, TListePersistanceParametresApplicatif>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IListePersistanceParametresApplicatif::IID,
+                                                     Intf<IInterface>(persistances.get()));
+}
 
 void TApplicationNorvel::Finalize() {
-  TSingletonDictionnaireExtensions::SupprimerExtension(IContexteExecution::IID);
-  TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
   if (FCompteurInitialisations-- == 1) {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IListePersistanceParametresApplicatif::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IContexteExecution::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     TNotifFermetureApplication multiple;
     GetNotificationFermeture()->GetMultiple(multiple);
     multiple();
@@ -111,8 +126,8 @@ std::string TApplicationNorvel::RepertoireUserTemp() {
   if (dossier.back() != '/') dossier += '/';
   dossier += "Norvel";
   ::mkdir(dossier.c_str(), 0700);
-  TNumerosVersion version = FInformation ? FInformation->GetVersion() : TNumerosVersion{};
-  dossier += "/" + FNom + "-" + std::to_string(version.empty() ? 0 : version[0]) + "-" + NomClasse();
+  const int majeure = FInformation ? FInformation->GetVersion().VersionMajeure() : 0;
+  dossier += "/" + FNom + "-" + std::to_string(majeure) + "-" + NomClasse();
   ::mkdir(dossier.c_str(), 0700);
   return dossier + "/";
 }

@@ -103,7 +103,7 @@ void TDossierSpecial::CheminDossierApplication(const std::string& nomApplication
     if (niveau >= NDS_Application) Ajouter(chemin, nomApplication);
     if (niveau == NDS_ApplicationCommun) Ajouter(chemin, "TOUTES VERSIONS");
     if (niveau == NDS_AppliVersionnee) {
-      TNumerosVersion v = FInformation->GetVersion();
+      std::vector<uint8_t> v = FInformation->GetVersion().Numeros;
       v.resize(2, 0);
       Ajouter(chemin, Format("VERSION %s (%s)", {std::to_string(v[0]) + "-" + std::to_string(v[1]),
                                                  FInformation->GetNomVersion()}));

@@ -31,10 +31,10 @@ std::string NomAvecGenre(const std::string& nom, TypeGenreApplicationNorvel genr
   }
 }
 
-TInformationApplicationKC::TInformationApplicationKC(TypeGenreApplicationNorvel genre, TNumerosVersion version)
+TInformationApplicationKC::TInformationApplicationKC(TypeGenreApplicationNorvel genre, TypeVersion version)
     : FGenre(genre), FVersion(std::move(version)) {
   FNomApplication = NomAvecGenre(FNomProduit, FGenre);
-  FNomVersion = FVersion.empty() ? std::string() : NomDeVersion(FVersion[0]);
+  FNomVersion = FVersion.Numeros.empty() ? std::string() : NomDeVersion(FVersion.Numeros[0]);
 }
 
 std::string TInformationApplicationKC::NomDeVersion(int majeure) {
@@ -43,7 +43,8 @@ std::string TInformationApplicationKC::NomDeVersion(int majeure) {
 
 namespace {
 
-std::string Numeros(const TNumerosVersion& v, size_t debut, size_t fin) {
+std::string Numeros(const TypeVersion& version, size_t debut, size_t fin) {
+  const std::vector<uint8_t>& v = version.Numeros;
   std::string r;
   for (size_t i = debut; i < fin && i < v.size(); ++i) {
     if (i > debut) r += ".";
@@ -54,22 +55,23 @@ std::string Numeros(const TNumerosVersion& v, size_t debut, size_t fin) {
 
 }  // namespace
 
-std::string TInformationApplicationKC::TexteVersionDe(const TNumerosVersion& version, int, uint32_t drapeaux) {
+std::string TInformationApplicationKC::TexteVersionDe(const TypeVersion& version, int, uint32_t drapeaux) {
   std::string t = (drapeaux & 1) ? std::string() : (drapeaux & 2) ? FNomApplication : FNomProduit;
-  if (version.empty()) return t;
-  if (version[0] > 3) {
-    t += " " + NomDeVersion(version[0]);
-    if (version.size() >= 2) t += " - " + Numeros(version, 1, version.size());
+  const std::vector<uint8_t>& v = version.Numeros;
+  if (v.empty()) return t;
+  if (v[0] > 3) {
+    t += " " + NomDeVersion(v[0]);
+    if (v.size() >= 2) t += " - " + Numeros(version, 1, v.size());
   } else {
-    t += " " + Numeros(version, 0, std::max<size_t>(2, version.size()));
+    t += " " + Numeros(version, 0, std::max<size_t>(2, v.size()));
   }
   return t;
 }
 
-std::string TInformationApplicationKC::TexteProduitVersion(const TNumerosVersion& version, int nombre,
+std::string TInformationApplicationKC::TexteProduitVersion(const TypeVersion& version, int nombre,
                                                            TypeGenreApplicationNorvel genre, uint8_t produit,
                                                            uint32_t drapeaux) {
-  if (produit == kProduitKaleidochrone) {
+  if (produit == PNV_KC) {
     std::string t = (drapeaux & 1) ? std::string() : (drapeaux & 2) ? NomAvecGenre(FNomProduit, genre) : FNomProduit;
     return t + TexteVersionDe(version, nombre, 1);
   }

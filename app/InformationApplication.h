@@ -9,6 +9,8 @@
 
 #include "core/Interface.h"
 #include "core/ObjetInterfacable.h"
+#include "core/ProduitNorvel.h"
+#include "core/TypeVersion.h"
 
 namespace kc {
 
@@ -32,21 +34,18 @@ enum TypeGenreApplicationNorvel : uint8_t {
 // "MONOPOSTE" ... "PROFNOTE", and "INDEFINI" for ROZ_Indefini.
 const char* CodeGenreApplication(TypeGenreApplicationNorvel genre);
 
-// The numbers of a version, most significant first (12.0.2).
-using TNumerosVersion = std::vector<uint8_t>;
-
 struct IInformationApplication : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{BA438C2C-D1FB-4457-82B3-52BF1C57E4E1}");
   virtual TypeGenreApplicationNorvel GetGenre() = 0;
-  virtual TNumerosVersion GetVersion() = 0;
+  virtual TypeVersion GetVersion() = 0;
   virtual std::string GetNomProduit() = 0;
   virtual std::string GetNomApplication() = 0;
   virtual std::string GetNomProduitEtVersion() = 0;
   // The program's own version as text (flags: bit 1 start empty, bit 2 start
   // with the application name, else with the product name).
   virtual std::string TexteVersion(int nombre, uint32_t drapeaux) = 0;
-  virtual std::string TexteVersionDe(const TNumerosVersion& version, int nombre, uint32_t drapeaux) = 0;
-  virtual std::string TexteProduitVersion(const TNumerosVersion& version, int nombre,
+  virtual std::string TexteVersionDe(const TypeVersion& version, int nombre, uint32_t drapeaux) = 0;
+  virtual std::string TexteProduitVersion(const TypeVersion& version, int nombre,
                                           TypeGenreApplicationNorvel genre, uint8_t produit, uint32_t drapeaux) = 0;
   virtual int NombreNumeros(int a, int b) = 0;
   virtual std::string GetDesignation() = 0;
@@ -54,27 +53,26 @@ struct IInformationApplication : IInterface {
   virtual std::string GetNomVersion() = 0;
   virtual std::string NomDeVersion(int majeure) = 0;
   virtual std::string GetCodePays() = 0;
-  virtual uint8_t GetProduit() = 0;
+  virtual TypeProduitNorvel GetProduit() = 0;
 };
 
 // The product's application information.
 class TInformationApplicationKC : public TImplemente<TObjetInterfacable, IInformationApplication> {
  public:
   // The program's version: 12.0.2.
-  static TNumerosVersion VersionProgramme() { return {12, 0, 2}; }
-  static constexpr uint8_t kProduitKaleidochrone = 4;
+  static TypeVersion VersionProgramme() { return TypeVersion{12, 0, 2}; }
 
   explicit TInformationApplicationKC(TypeGenreApplicationNorvel genre,
-                                     TNumerosVersion version = VersionProgramme());
+                                     TypeVersion version = VersionProgramme());
 
   TypeGenreApplicationNorvel GetGenre() override { return FGenre; }
-  TNumerosVersion GetVersion() override { return FVersion; }
+  TypeVersion GetVersion() override { return FVersion; }
   std::string GetNomProduit() override { return FNomProduit; }
   std::string GetNomApplication() override { return FNomApplication; }
   std::string GetNomProduitEtVersion() override { return FNomProduit + " " + FNomVersion; }
   std::string TexteVersion(int nombre, uint32_t drapeaux) override { return TexteVersionDe(FVersion, nombre, drapeaux); }
-  std::string TexteVersionDe(const TNumerosVersion& version, int nombre, uint32_t drapeaux) override;
-  std::string TexteProduitVersion(const TNumerosVersion& version, int nombre, TypeGenreApplicationNorvel genre,
+  std::string TexteVersionDe(const TypeVersion& version, int nombre, uint32_t drapeaux) override;
+  std::string TexteProduitVersion(const TypeVersion& version, int nombre, TypeGenreApplicationNorvel genre,
                                   uint8_t produit, uint32_t drapeaux) override;
   int NombreNumeros(int a, int b) override { return a + b > 1 ? a + b : 1; }
   std::string GetDesignation() override { return FNomProduit; }
@@ -82,11 +80,11 @@ class TInformationApplicationKC : public TImplemente<TObjetInterfacable, IInform
   std::string GetNomVersion() override { return FNomVersion; }
   std::string NomDeVersion(int majeure) override;
   std::string GetCodePays() override { return "fr"; }
-  uint8_t GetProduit() override { return kProduitKaleidochrone; }
+  TypeProduitNorvel GetProduit() override { return PNV_KC; }
 
  private:
   TypeGenreApplicationNorvel FGenre;
-  TNumerosVersion FVersion;
+  TypeVersion FVersion;
   std::string FNomProduit = "KALEIDOCHRONE";
   std::string FNomApplication;
   std::string FNomVersion;

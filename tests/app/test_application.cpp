@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/Application.h"
+#include "app/DossierSpecial.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "core/DictionnaireExtensions.h"
@@ -86,12 +87,16 @@ class TGestionnaireJournal : public TImplemente<TObjetInterfacable, IGestionMess
 class Application : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The special folders of the applications built here stay in the test's folder.
+    setenv("KC_DOSSIERS_DONNEES", (testing::TempDir() + "kc_dossiers_application").c_str(), 1);
     gJournal.clear();
     auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(
         Intf<IGestionMessageSimple>(Nouveau<TGestionnaireJournal>()));
     TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
   }
   void TearDown() override {
+    unsetenv("KC_DOSSIERS_DONNEES");
+    std::filesystem::remove_all(testing::TempDir() + "kc_dossiers_application");
     TServicesApplication::Finaliser();
     TSingletonDictionnaireExtensions::Finaliser();
   }
@@ -123,11 +128,14 @@ TEST_F(Application, TheFrameRegistersAndRemovesItsComponents) {
     TApplicationTest app(information, contexte);
     EXPECT_EQ(TSingletonDictionnaireExtensions::Get<IContexteExecution>()->GetNom(), "P");
     EXPECT_EQ(TSingletonDictionnaireExtensions::Get<IInformationApplication>()->GetCodeGenre(), "SERVICEWEB");
+    EXPECT_TRUE(TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>());
     app.AuLancement = [] { throw EAbort(); };
     app.Execute();
   }
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IContexteExecution>());
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IInformationApplication>());
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>());
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IListePersistanceParametresApplicatif>());
   // A context without application information is not registered.
   TApplicationTest seul(nullptr, contexte);
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IContexteExecution>());
@@ -242,9 +250,11 @@ TEST_F(Application, NestedInitializationNotifiesClosingOnceAtTheOuterLevel) {
   EXPECT_EQ(app.CompteurInitialisations(), 2);
   app.Finalize();
   EXPECT_EQ(fermetures, 0);
+  EXPECT_TRUE(TSingletonDictionnaireExtensions::TryGet<IListePersistanceParametresApplicatif>());
   app.Finalize();
   EXPECT_EQ(fermetures, 1);
   EXPECT_EQ(retire.Fermetures, 0);
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet<IListePersistanceParametresApplicatif>());
 }
 
 TEST_F(Application, InstanceAndTemporaryFolder) {

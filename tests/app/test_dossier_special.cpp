@@ -28,7 +28,7 @@ class DossierSpecialTest : public ::testing::Test {
     fs::remove_all(racine);
   }
   std::string Versionne() {
-    TNumerosVersion v = info->GetVersion();
+    std::vector<uint8_t> v = info->GetVersion().Numeros;
     return "VERSION " + std::to_string(v[0]) + "-" + std::to_string(v[1]) + " (" + info->GetNomVersion() + ")";
   }
   fs::path racine;

@@ -25,7 +25,18 @@ struct Resultat {
   std::string erreur;
 };
 
+// The special folders of the runs stay in the test's folder.
+struct DossiersDeTest {
+  DossiersDeTest() { setenv("KC_DOSSIERS_DONNEES", Racine().c_str(), 1); }
+  ~DossiersDeTest() {
+    unsetenv("KC_DOSSIERS_DONNEES");
+    std::filesystem::remove_all(Racine());
+  }
+  static std::string Racine() { return testing::TempDir() + "kc_dossiers_programme"; }
+};
+
 Resultat Lancer(const std::string& programme, const std::vector<std::string>& parametres) {
+  DossiersDeTest dossiers;
   int tube[2];
   if (pipe(tube) != 0) return {};
   posix_spawn_file_actions_t actions;
