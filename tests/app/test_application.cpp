@@ -88,7 +88,7 @@ class Application : public ::testing::Test {
  protected:
   void SetUp() override {
     // The special folders of the applications built here stay in the test's folder.
-    setenv("KC_DOSSIERS_DONNEES", (testing::TempDir() + "kc_dossiers_application").c_str(), 1);
+    setenv("KC_DOSSIERS_DONNEES", Dossiers().c_str(), 1);
     gJournal.clear();
     auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(
         Intf<IGestionMessageSimple>(Nouveau<TGestionnaireJournal>()));
@@ -96,11 +96,14 @@ class Application : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("KC_DOSSIERS_DONNEES");
-    std::filesystem::remove_all(testing::TempDir() + "kc_dossiers_application");
+    std::error_code ec;
+    std::filesystem::remove_all(Dossiers(), ec);
     TServicesApplication::Finaliser();
     TSingletonDictionnaireExtensions::Finaliser();
   }
   static std::vector<std::string> Journal() { return gJournal; }
+  // One folder per test process: ctest runs the tests of this file at once.
+  static std::string Dossiers() { return testing::TempDir() + "kc_dossiers_application_" + std::to_string(getpid()); }
 };
 
 }  // namespace
@@ -273,7 +276,7 @@ TEST_F(Application, InstanceAndTemporaryFolder) {
   EXPECT_TRUE(b);
   EXPECT_EQ(&TInstanceApplicationNorvel::GetInstance(), premier);
 
-  std::string tmp = testing::TempDir() + "kc_tmp";
+  std::string tmp = testing::TempDir() + "kc_tmp_" + std::to_string(getpid());
   std::filesystem::remove_all(tmp);
   std::filesystem::create_directories(tmp);
   setenv("TMPDIR", tmp.c_str(), 1);

@@ -30,11 +30,11 @@ struct DossiersDeTest {
   DossiersDeTest() { setenv("KC_DOSSIERS_DONNEES", Racine().c_str(), 1); }
   ~DossiersDeTest() {
     unsetenv("KC_DOSSIERS_DONNEES");
-    std::error_code ec;  // never raise from here
+    std::error_code ec;
     std::filesystem::remove_all(Racine(), ec);
   }
-  // One folder per test process: the tests run side by side.
-  static std::string Racine() { return testing::TempDir() + "kc_dossiers_programme_" + std::to_string(::getpid()); }
+  // One folder per test process: ctest runs the tests of this file at once.
+  static std::string Racine() { return testing::TempDir() + "kc_dossiers_programme_" + std::to_string(getpid()); }
 };
 
 Resultat Lancer(const std::string& programme, const std::vector<std::string>& parametres) {
@@ -138,7 +138,7 @@ TEST(ProgrammeServiceWeb, RefusedHostedInstallationEndsBeforeAnyApplication) {
 
 TEST(ProgrammeServiceWeb, DefaultContextNameDependsOnTheExecutablesFolder) {
   namespace fs = std::filesystem;
-  fs::path base = fs::path(testing::TempDir()) / "kc_copies";
+  fs::path base = fs::path(testing::TempDir()) / ("kc_copies_" + std::to_string(getpid()));
   fs::remove_all(base);
   fs::create_directories(base / "un");
   fs::create_directories(base / "deux");

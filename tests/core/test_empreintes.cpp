@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -63,7 +65,7 @@ TEST(Empreintes, KnownDigests) {
 }
 
 TEST(Empreintes, FileBytesMatchTheSystemTools) {
-  std::string chemin = testing::TempDir() + "empreinte.bin";
+  std::string chemin = testing::TempDir() + "empreinte_" + std::to_string(getpid()) + ".bin";
   std::vector<uint8_t> donnees(100000);
   std::mt19937 g(7);
   for (auto& o : donnees) o = static_cast<uint8_t>(g());
