@@ -1,7 +1,5 @@
 #include "app/InformationApplication.h"
 
-
-
 #include "app/LigneDeCommande.h"
 #include "core/Empreintes.h"
 #include "platform/Chemins.h"
