@@ -117,7 +117,7 @@ class TIndexComparaison_ : public TIndexXi {
   bool DoublonAutre(int32_t p, const void* record, uint32_t n);
   void Placer(uint32_t n, uint8_t mode);
   void VerifierSiDemande() {
-    if (OptionsXi().VerifIndexes) Verifier();
+    if (OptionsLibrairies().xi.verifindexes) Verifier();
   }
 
   TListe_Transactionnelle<uint32_t> FListe;

@@ -95,13 +95,8 @@ int32_t TIndexCreation_::NbArticles() { return static_cast<int32_t>(FTable->GetN
 // ---------------------------------------------------------------------------
 // Exceptions
 
-TOptionsXi& OptionsXi() {
-  static TOptionsXi options;
-  return options;
-}
-
 EExceptionArticleInexistant::EExceptionArticleInexistant(const TCustomXi* table, uint32_t numero)
-    : Exception(OptionsXi().Debug && table ? table->NomClasse() + " Article inexistant" : "Article inexistant"),
+    : Exception(OptionsLibrairies().debug && table ? table->NomClasse() + " Article inexistant" : "Article inexistant"),
       FTable(table),
       FNumero(numero) {}
 

@@ -20,19 +20,11 @@
 #include "core/InfosChamps.h"
 #include "core/Listes.h"
 #include "core/ObjetInterfacable.h"
+#include "core/OptionsLibrairies.h"
 
 namespace kc {
 
 class TCustomXi;
-
-// The framework's switches, set from the library options: Debug gives
-// detailed messages, VerifIndexes checks the order of every index around each
-// placement of pending entries.
-struct TOptionsXi {
-  bool Debug = false;
-  bool VerifIndexes = false;
-};
-TOptionsXi& OptionsXi();
 
 // The class name of an object without its namespaces ("TXiRessource").
 std::string NomDeClasse(const std::type_info& ti);

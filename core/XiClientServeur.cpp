@@ -232,7 +232,7 @@ namespace {
 
 std::string MessageReferencementInvalide(const std::vector<TImplReferencement*>& refs) {
   std::string m = "Erreur de référencement";
-  if (OptionsXi().Debug) {
+  if (OptionsLibrairies().debug) {
     m += " :";
     for (size_t i = 0; i < refs.size(); ++i) m += (i ? ", " : " ") + refs[i]->ToString();
   }
@@ -247,7 +247,7 @@ EExceptionReferencementInvalide::EExceptionReferencementInvalide(std::vector<TIm
 EExceptionReferencementArticleSurSuppression::EExceptionReferencementArticleSurSuppression(
     TXiClientServeur_* table, const std::vector<TImplReferencement*>& entrantes, uint32_t numero)
     : EOperationImpossibleCS("Tentative de suppression d'un article référencé"), FTable(table), FNumeroArticle(numero) {
-  if (!OptionsXi().Debug) return;
+  if (!OptionsLibrairies().debug) return;
   std::string m = FMessage + " :";
   bool premier = true;
   for (TImplReferencement* r : entrantes) {
@@ -262,7 +262,7 @@ EExceptionReferencementArticleSurSuppression::EExceptionReferencementArticleSurS
 
 EExceptionCreationImpossible::EExceptionCreationImpossible(const TCustomXi* table)
     : EOperationImpossibleCS("Erreur : création de l'article impossible") {
-  if (OptionsXi().Debug && table) FMessage += "\n\r" + table->NomClasse();
+  if (OptionsLibrairies().debug && table) FMessage += "\n\r" + table->NomClasse();
 }
 
 // ---------------------------------------------------------------------------

@@ -169,7 +169,7 @@ int32_t ComparaisonInstable(const void*, const void* a, const void* b, int32_t) 
 TEST(IndexXi, VerificationDesIndexes) {
   struct Garde {
     ~Garde() {
-      OptionsXi().VerifIndexes = false;
+      OptionsLibrairies().xi.verifindexes = false;
       gInverse = false;
     }
   } g;
@@ -178,7 +178,7 @@ TEST(IndexXi, VerificationDesIndexes) {
   t->Creer(F(1, "", 1));
   t->Creer(F(2, "", 2));
   t->Creer(F(3, "", 3));
-  OptionsXi().VerifIndexes = true;
+  OptionsLibrairies().xi.verifindexes = true;
   EXPECT_EQ(idx->NbArticles(), 3);
   gInverse = true;
   t->Creer(F(4, "", 4));
@@ -437,9 +437,9 @@ void Sequence(uint32_t graine, std::map<std::string, int>& vus) {
 
 TEST(IndexXi, SequenceAleatoireContreUnModele) {
   struct Garde {
-    ~Garde() { OptionsXi().VerifIndexes = false; }
+    ~Garde() { OptionsLibrairies().xi.verifindexes = false; }
   } garde;
-  OptionsXi().VerifIndexes = true;
+  OptionsLibrairies().xi.verifindexes = true;
   std::map<std::string, int> vus;  // what the sequences went through
   for (uint32_t graine : {20261212u, 7u, 11u}) {
     SCOPED_TRACE(graine);

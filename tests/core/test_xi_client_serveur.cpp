@@ -181,9 +181,9 @@ TEST_F(Base, ReferenceZeroEtInvalide) {
 
 TEST_F(Base, MessageDetailleEnDebug) {
   struct Garde {
-    ~Garde() { OptionsXi().Debug = false; }
+    ~Garde() { OptionsLibrairies().debug = false; }
   } g;
-  OptionsXi().Debug = true;
+  OptionsLibrairies().debug = true;
   TVille v = Ville("Lyon", 0);
   EXPECT_EQ(Message<EExceptionReferencementInvalide>([&] { villes->Creer(v); }),
             "Erreur de référencement : TXiVille : Pays -> TXiPays");
