@@ -1,11 +1,8 @@
 #include "app/InformationApplication.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "app/LigneDeCommande.h"
 #include "core/Empreintes.h"
+#include "platform/Chemins.h"
 
 namespace kc {
 
@@ -83,10 +80,9 @@ Intf<IInformationApplication> CreerInformationApplication() {
 }
 
 std::string CheminExecutable() {
-  char chemin[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
-  if (n <= 0) return TLigneDeCommande::ParametresBruts().empty() ? std::string() : TLigneDeCommande::ParametresBruts()[0];
-  return std::string(chemin, static_cast<size_t>(n));
+  std::string chemin = platform::CheminExecutable();
+  if (chemin.empty() && !TLigneDeCommande::ParametresBruts().empty()) chemin = TLigneDeCommande::ParametresBruts()[0];
+  return chemin;
 }
 
 std::string NomContexteParDefaut(const std::string& cheminExecutable) {

@@ -17,14 +17,6 @@ bool ALecteur(std::string_view s) {
 
 bool EstPartage(std::string_view s) { return s.size() >= 2 && s[0] == '\\' && s[1] == '\\'; }
 
-std::string CheminExecutable() {
-  std::string buf(4096, '\0');
-  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return {};
-  buf.resize(static_cast<size_t>(n));
-  return buf;
-}
-
 std::string Majuscules(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -113,7 +105,7 @@ std::string DossierTemporaire() {
 }
 
 std::string CheminProgramme(bool) {
-  std::string exe = CheminExecutable();
+  std::string exe = platform::CheminExecutable();
   std::string dossier = exe.substr(0, exe.rfind('/') + 1);
   if (dossier.empty()) dossier = "./";
   std::string maj = Majuscules(dossier);
@@ -127,7 +119,7 @@ std::string CheminProgramme(bool) {
 }
 
 std::string NomExecutable() {
-  std::string exe = CheminExecutable();
+  std::string exe = platform::CheminExecutable();
   return exe.substr(exe.rfind('/') + 1);
 }
 

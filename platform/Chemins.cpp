@@ -1,5 +1,7 @@
 #include "platform/Chemins.h"
 
+#include <unistd.h>
+
 #include <vector>
 
 namespace kc::platform {
@@ -61,6 +63,14 @@ bool EstNomSimple(std::string_view nom) {
     if (EstSeparateur(c) || c == '\0') return false;
   if (ADesLettreLecteur(nom)) return false;
   return true;
+}
+
+std::string CheminExecutable() {
+  std::string buf(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  buf.resize(static_cast<size_t>(n));
+  return buf;
 }
 
 }  // namespace kc::platform

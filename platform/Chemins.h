@@ -27,6 +27,10 @@ constexpr bool EstSeparateur(char c) { return c == '\\' || c == '/'; }
 // separators become one (a leading "//" of a share name included).
 std::string CheminLinux(std::string_view stocke);
 
+// The real absolute path of the running executable (/proc/self/exe, never
+// argv[0]); empty when it cannot be read.
+std::string CheminExecutable();
+
 // Joins a name that comes from outside under a root (a Linux folder or a
 // stored path). Refused with EErreurChemin: an empty name, an absolute name
 // (starting with a separator), a drive letter ("X:"), a NUL character, and a

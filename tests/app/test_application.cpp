@@ -336,3 +336,18 @@ TEST_F(Application, SigtermAndSigintStopTheApplicationLikeTheServiceStopControl)
     EXPECT_EQ(sortie, "pret\nInitialize\nLancerApplication\nAvantTerminerApplication\nTerminerApplication\nFinalize\n");
   }
 }
+
+TEST_F(Application, MainLoopServiceThatRaisesIsShownAndPolledAgain) {
+  TApplicationTest app(nullptr, nullptr);
+  int passes = 0;
+  auto service = Service([&] {
+    if (++passes == 1) throw Exception("service en panne");
+    if (passes == 2) TApplicationNorvelVcl::Terminer();
+    return true;
+  });
+  TServicesApplication::Ajouter(service, dsiBouclePrincApp, psiIndifferent, true);
+  app.Execute();
+  EXPECT_GE(passes, 2);
+  EXPECT_EQ(gJournal[2], "GererException service en panne");
+  EXPECT_EQ(gJournal.back(), "Finalize");
+}
