@@ -3,9 +3,27 @@
 #include "core/DictionnaireExtensions.h"
 #include "platform/ThreadPrincipal.h"
 
+#include <cstdio>
+
 namespace kc {
 
 int ReponseSansAffichage(uint16_t boutons) { return (boutons & kbNon) ? mrNo : mrOk; }
+
+namespace {
+
+// A message that should be shown when nobody can show it (no handler, off the
+// main thread) goes to standard error, so that a server's journal keeps it.
+int SansAffichage(bool afficher, const std::string& message, const std::string& titre, uint16_t boutons) {
+  if (afficher) {
+    if (titre.empty())
+      std::fprintf(stderr, "%s\n", message.c_str());
+    else
+      std::fprintf(stderr, "%s : %s\n", titre.c_str(), message.c_str());
+  }
+  return ReponseSansAffichage(boutons);
+}
+
+}  // namespace
 
 TPileGestionMessageSimple::TPileGestionMessageSimple(const Intf<IGestionMessageSimple>& premier) {
   if (premier) FPile.push_back(premier);
@@ -14,7 +32,7 @@ TPileGestionMessageSimple::TPileGestionMessageSimple(const Intf<IGestionMessageS
 int TPileGestionMessageSimple::AfficherMessage(bool afficher, const std::string& message, const std::string& titre,
                                                uint8_t genre, uint16_t boutons, TControleFenetre* controle,
                                                uint8_t optionA, uint8_t optionB, uint8_t optionC) {
-  if (FPile.empty()) return ReponseSansAffichage(boutons);
+  if (FPile.empty()) return SansAffichage(afficher, message, titre, boutons);
   // Hold the handler: it may pop itself while its dialog is shown.
   Intf<IGestionMessageSimple> haut = FPile.back();
   return haut->AfficherMessage(afficher, message, titre, genre, boutons, controle, optionA, optionB, optionC);
@@ -23,7 +41,10 @@ int TPileGestionMessageSimple::AfficherMessage(bool afficher, const std::string&
 int TPileGestionMessageSimple::AfficherMessageAvecDelai(const std::string& message, const std::string& titre,
                                                         uint32_t delaiMs, uint8_t genre, uint16_t boutons,
                                                         uint8_t optionB, uint8_t optionC) {
-  if (FPile.empty()) return mrNone;
+  if (FPile.empty()) {
+    SansAffichage(true, message, titre, boutons);
+    return mrNone;
+  }
   Intf<IGestionMessageSimple> haut = FPile.back();
   return haut->AfficherMessageAvecDelai(message, titre, delaiMs, genre, boutons, optionB, optionC);
 }
@@ -45,14 +66,14 @@ int AfficherMessageSimple(bool afficher, const std::string& message, const std::
                           uint16_t boutons, TControleFenetre* controle, uint8_t optionA, uint8_t optionB,
                           uint8_t optionC) {
   Intf<IPileGestionMessageSimple> pile = GestionnaireMessages();
-  if (!pile) return ReponseSansAffichage(boutons);
+  if (!pile) return SansAffichage(afficher, message, titre, boutons);
   return pile->AfficherMessage(afficher, message, titre, genre, boutons, controle, optionA, optionB, optionC);
 }
 
 int AfficherMessageAvecDelai(const std::string& message, const std::string& titre, uint32_t delaiMs, uint8_t genre,
                              uint16_t boutons, uint8_t optionB, uint8_t optionC) {
   Intf<IPileGestionMessageSimple> pile = GestionnaireMessages();
-  if (!pile) return ReponseSansAffichage(boutons);
+  if (!pile) return SansAffichage(true, message, titre, boutons);
   return pile->AfficherMessageAvecDelai(message, titre, delaiMs, genre, boutons, optionB, optionC);
 }
 

@@ -63,6 +63,16 @@ TEST_F(Messages, WithoutHandlerNothingUnseenIsConfirmed) {
   EXPECT_EQ(AfficherMessageAvecDelai("m", "", 10, 1, kbOui | kbNon, 1, 0), mrNo);
 }
 
+TEST_F(Messages, UnseenMessagesGoToStandardError) {
+  testing::internal::CaptureStderr();
+  MessageErreurAvecTitre("Base introuvable", "ServiceWeb");
+  AfficherMessageSimple(false, "jamais montré", "", 5, kbOk, nullptr, 0, 1, 0);
+  auto pile = Enregistrer(nullptr);
+  MessageInformation("Pile vide", "");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "ServiceWeb : Base introuvable\nPile vide\n");
+}
+
 TEST_F(Messages, EmptyStackAnswersWithoutDisplay) {
   auto pile = Enregistrer(nullptr);
   EXPECT_EQ(MessageConfirmation("Supprimer ?", ""), mrNo);
