@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/EnumSet.h"
+#include "core/InfoType.h"
+
 namespace kc {
 
 enum TypeProduitNorvel : uint8_t {
@@ -19,6 +22,12 @@ enum TypeProduitNorvel : uint8_t {
 
 // The products that send messages: PNV_OSTRANE to PNV_KC.
 using TypeProduitMessage = TypeProduitNorvel;
+
+// Sets of products: two bytes (ordinals 0..8) and one byte (1..4).
+using TypeProduitsNorvel = EnumSet<TypeProduitNorvel, PNV_NONASSIGNE, PNV_OUTIL>;
+using TypeProduitsMessage = EnumSet<TypeProduitMessage, PNV_OSTRANE, PNV_KC>;
+inline constexpr TInfoType kInfoTypeProduitsNorvel = FaireInfoTypeEnsemble("TypeProduitsNorvel", PNV_NONASSIGNE, PNV_OUTIL);
+inline constexpr TInfoType kInfoTypeProduitsMessage = FaireInfoTypeEnsemble("TypeProduitsMessage", PNV_OSTRANE, PNV_KC);
 
 // The product text; empty for PNV_NONASSIGNE and any ordinal without product.
 std::string LibelleProduit(uint8_t produit);
