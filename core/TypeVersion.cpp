@@ -71,7 +71,8 @@ void TypeVersion::Deserialiser(IFormatter& formateur) {
 }
 
 platform::TNoeudXml TypeVersion::SerialiserDansXml(platform::TNoeudXml noeud) const {
-  if (auto ancien = noeud.SelectionnerNoeud("TypeVersion")) noeud.RetirerFils(ancien);
+  // Every old one goes: a reader takes the first, which must be the new one.
+  for (auto& ancien : noeud.SelectionnerNoeuds("TypeVersion")) noeud.RetirerFils(ancien);
   platform::TDocumentXml doc = noeud.Document();
   platform::TNoeudXml tv = noeud.AjouterFils(doc.CreerElement("TypeVersion"));
   for (uint8_t n : Numeros) tv.AjouterFils(doc.CreerElement("Numero")).AjouterFils(doc.CreerTexte(std::to_string(n)));

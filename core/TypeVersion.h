@@ -44,7 +44,7 @@ struct TypeVersion {
   void Serialiser(IFormatter& formateur) const;
   void Deserialiser(IFormatter& formateur);
 
-  // Replaces the child element "TypeVersion" of the node by a new one with
+  // Replaces the child elements "TypeVersion" of the node by a new one with
   // one "Numero" element per part; answers it.
   platform::TNoeudXml SerialiserDansXml(platform::TNoeudXml noeud) const;
   // Reads the child "TypeVersion" (none: the empty version); each Numero

@@ -48,6 +48,19 @@ TEST(TypeVersion, XmlRoundTripAndLowByte) {
                EConvertError);
 }
 
+TEST(TypeVersion, XmlWriteReplacesEveryOldVersion) {
+  // A node holding two versions: the one written must be the one read back.
+  TDocumentXml doc = TDocumentXml::Charger(
+      "<r><TypeVersion><Numero>1</Numero></TypeVersion><TypeVersion><Numero>2</Numero></TypeVersion></r>");
+  auto r = doc.ElementDocument();
+  const TypeVersion v{7, 3};
+  v.SerialiserDansXml(r);
+  EXPECT_EQ(r.SelectionnerNoeuds("TypeVersion").size(), 1u);
+  TypeVersion lu;
+  lu.DeserialiserDepuisXml(r);
+  EXPECT_EQ(lu, v);
+}
+
 TEST(Produits, Texts) {
   EXPECT_EQ(LibelleProduit(PNV_KC), "KALEIDOCHRONE");
   EXPECT_EQ(LibelleProduit(9), "");
