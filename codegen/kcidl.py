@@ -104,9 +104,11 @@ class Type:
         self.max = 0
         self.scalaire = False
         self.attributs = {}
+        self.definition = None  # named arrays, sets, subranges: the C++ type named
         self.intervalle = False  # an ordinal subrange (min..max of its host)
         self.hote = None  # the enumeration of an enumeration subrange
         self.octets = 0  # sets: their stored bytes
+        self.ordinaux = []  # enumerations: the ordinal of each value
 
 
 class Champ:
@@ -409,24 +411,40 @@ class Analyseur:
 
     def enumeration(self, j):
         t = Type("Enumeration", self.ident())
-        self.prendre("(")
-        t.valeurs.append(self.ident())
-        while self.accepter(","):
-            t.valeurs.append(self.ident())
-        self.prendre(")")
+        self.valeurs_enumeration(t)
         self.prendre(";")
-        n = len(t.valeurs)
-        t.taille = 1 if n <= 256 else 2 if n <= 65536 else 4
-        t.alignement = t.taille
-        t.ordinal = {1: "Octet", 2: "Mot", 4: "LongSigne"}[t.taille]
-        t.min, t.max = 0, n - 1
-        t.scalaire = True
         self.declarer(t, j)
         self.noter_valeurs(t)
 
+    def valeurs_enumeration(self, t):
+        """(A, B, C = 8, D): ordinals from 0, each one more than the previous
+        unless given; they must increase. Sets the size from the largest."""
+        j = self.jetons[self.i]
+        self.prendre("(")
+        while True:
+            t.valeurs.append(self.ident())
+            ordinal = t.ordinaux[-1] + 1 if t.ordinaux else 0
+            if self.accepter("="):
+                ordinal = int(self.prendre(genre="nombre").valeur)
+                if ordinal < 0 or (t.ordinaux and ordinal <= t.ordinaux[-1]):
+                    self.erreur("les ordinaux d'une énumération croissent à partir de 0", j)
+            t.ordinaux.append(ordinal)
+            if not self.accepter(","):
+                break
+        self.prendre(")")
+        t.min, t.max = t.ordinaux[0], t.ordinaux[-1]
+        self.taille_enumeration(t)
+
+    @staticmethod
+    def taille_enumeration(t):
+        t.taille = 1 if t.max < 256 else 2 if t.max < 65536 else 4
+        t.alignement = t.taille
+        t.ordinal = {1: "Octet", 2: "Mot", 4: "LongSigne"}[t.taille]
+        t.scalaire = True
+
     def noter_valeurs(self, t):
         vus = set()
-        for ordinal, v in enumerate(t.valeurs):
+        for v, ordinal in zip(t.valeurs, t.ordinaux):
             if v.lower() in vus:
                 self.erreur("valeur %s en double dans %s" % (v, t.nom))
             vus.add(v.lower())
@@ -475,8 +493,10 @@ class Analyseur:
             t.scalaire = True
         elif self.accepter("enum"):
             t = self.enumeration_externe()
+        elif self.accepter("type"):
+            t = self.alias_externe()
         else:
-            self.erreur("interface, class ou enum attendu après external")
+            self.erreur("interface, class, enum ou type attendu après external")
         self.prendre("from")
         t.entete = self.prendre(genre="texte").valeur
         self.prendre(";")
@@ -488,7 +508,7 @@ class Analyseur:
             self.noter_valeurs(t)
 
     def enumeration_externe(self):
-        """external enum E (A, B, C) from "h": its values, ordinals from 0;
+        """external enum E (A, B, C) from "h": its values (as in enum);
         external enum E = 0..8 from "h": its ordinal bounds only."""
         j = self.jetons[self.i]
         t = Type("Enumeration", self.ident())
@@ -498,17 +518,24 @@ class Analyseur:
             t.max = int(self.prendre(genre="nombre").valeur)
             if t.min < 0 or t.max < t.min:
                 self.erreur("bornes d'énumération invalides", j)
+            self.taille_enumeration(t)
         else:
-            self.prendre("(")
-            t.valeurs.append(self.ident())
-            while self.accepter(","):
-                t.valeurs.append(self.ident())
-            self.prendre(")")
-            t.min, t.max = 0, len(t.valeurs) - 1
-        t.taille = 1 if t.max < 256 else 2 if t.max < 65536 else 4
-        t.alignement = t.taille
-        t.ordinal = {1: "Octet", 2: "Mot", 4: "LongSigne"}[t.taille]
-        t.scalaire = True
+            self.valeurs_enumeration(t)
+        return t
+
+    def alias_externe(self):
+        """external type N = set of ... from "h": a set or a subrange declared
+        in C++; the generated source checks that it is the same C++ type."""
+        j = self.jetons[self.i]
+        nom = self.ident()
+        self.prendre("=")
+        t = self.reference_type()
+        if t.nom not in ("set", "intervalle") or t not in self.source.anonymes:
+            self.erreur("external type : un ensemble ou un intervalle", j)
+        self.source.anonymes.remove(t)
+        t.nom = nom
+        t.definition = t.cpp
+        t.cpp = nom
         return t
 
     def interface(self, j, attributs):
@@ -703,8 +730,10 @@ class Generateur:
             if t.externe:
                 continue
             if t.genre == "Enumeration" and not t.intervalle:
+                valeurs = [v if o == (t.ordinaux[i - 1] + 1 if i else 0) else "%s = %d" % (v, o)
+                           for i, (v, o) in enumerate(zip(t.valeurs, t.ordinaux))]
                 o.append("enum class %s : %s { %s };" % (
-                    t.nom, {1: "uint8_t", 2: "uint16_t", 4: "uint32_t"}[t.taille], ", ".join(t.valeurs)))
+                    t.nom, {1: "uint8_t", 2: "uint16_t", 4: "uint32_t"}[t.taille], ", ".join(valeurs)))
                 o.append("")
             elif t.genre == "Enregistrement":
                 o.append("struct %s {" % t.nom)
@@ -809,6 +838,8 @@ class Generateur:
         o.append('#include "core/ConcentrateurInterface.h"')
         o.append('#include "core/InfoTypesDeBase.h"')
         o.append("")
+        o.append("#include <type_traits>")
+        o.append("")
         o.append("namespace kc {")
         o.append("namespace %s {" % self.espace)
         o.append("")
@@ -825,9 +856,12 @@ class Generateur:
                 # What the source says of an enumeration declared elsewhere.
                 o.append("static_assert(sizeof(%s) == %d, \"%s: %d byte(s) in the interface source\");" % (
                     t.nom, t.taille, t.nom, t.taille))
-                for ordinal, v in enumerate(t.valeurs):
+                for v, ordinal in zip(t.valeurs, t.ordinaux):
                     o.append("static_assert(static_cast<long long>(%s::%s) == %d);" % (t.nom, v, ordinal))
                 o.append("")
+            elif t.externe and t.definition:
+                o.append("static_assert(std::is_same_v<%s, %s>, \"%s: another type in the interface source\");" % (
+                    t.nom, t.definition, t.nom))
         for t in self.s.anonymes + self.s.ordre:
             if t.genre == "Ensemble":
                 # Our value holds the stored bytes; a set of 3 takes 4 on the 32-bit platform.

@@ -52,6 +52,9 @@ class Erreurs(unittest.TestCase):
             "alias of a named type": "type N = Byte;",
             "external enumeration without bounds": 'external enum E from "e.h";',
             "external enumeration with reversed bounds": 'external enum E = 5..2 from "e.h";',
+            "ordinals that do not increase": "enum E (A = 3, B = 3);",
+            "external type of a record": 'record P X: Byte; end; external type N = P from "n.h";',
+            "external type of an array": 'external type N = array of Byte from "n.h";',
         }
         for nom, texte in cas.items():
             with self.subTest(nom):
@@ -104,6 +107,8 @@ class Dispositions(unittest.TestCase):
             (jours + "type S = set of Sa..Di;", 1, 1, 5, 6),
             ('external enum P = 0..8 from "p.h"; type S = set of P;', 2, 2, 0, 8),
             ('external enum P (X, Y, Z) from "p.h"; type S = set of Y..Z;', 1, 1, 1, 2),
+            ('external enum P (X, Y = 8) from "p.h"; external type S = set of P from "s.h";', 2, 2, 0, 8),
+            ("enum E (A = 9, B = 20); type S = set of E;", 2, 2, 9, 20),
         ]
         for texte, taille, alignement, mini, maxi in cas:
             with self.subTest(texte):
@@ -126,6 +131,9 @@ class Dispositions(unittest.TestCase):
         grande = "enum G (%s);" % ", ".join("V%d" % i for i in range(300))
         self.assertEqual(analyser("enum E (A, B);").types["e"].taille, 1)
         self.assertEqual(analyser(grande).types["g"].taille, 2)
+        self.assertEqual(analyser("enum E (A, B = 255);").types["e"].taille, 1)
+        self.assertEqual(analyser("enum E (A, B = 256);").types["e"].taille, 2)
+        self.assertEqual(analyser('external enum E = 0..70000 from "e.h";').types["e"].taille, 4)
 
     def test_managed_records(self):
         src = analyser("record A X: Integer; end; record B S: string; end; record C B: B; end;")
@@ -157,7 +165,9 @@ class Generation(unittest.TestCase):
                     type TJours = set of TJour;
                     type TOuvre = Mardi..Mercredi;
                     type TGrand = set of 1..52;
-                    external enum TProduit (PA, PB) from "p.h";
+                    external enum TProduit (PA, PB = 4) from "p.h";
+                    external type TProduits = set of TProduit from "p.h";
+                    enum TTrou (Premier, Second = 5, Troisieme);
                     interface I = %s
                       function F(J: TJours; G: TGrand; var O: set of TOuvre; P: set of TProduit): TJours;
                     end;""" % GUID)
@@ -171,12 +181,15 @@ class Generation(unittest.TestCase):
                             "using TJours = EnumSet<TJour, 0, 2>;",
                             'inline constexpr TInfoType kInfoTJours = FaireInfoTypeEnsemble("TJours", 0, 2);',
                             "using TOuvre = TJour;",
+                            "enum class TTrou : uint8_t { Premier, Second = 5, Troisieme };",
                             "virtual TJours F(TJours J, const TGrand& G, EnumSet<TOuvre, 1, 2>& O, "
-                            "EnumSet<TProduit, 0, 1> P) = 0;"):
+                            "EnumSet<TProduit, 0, 4> P) = 0;"):
                 self.assertIn(attendu, entete)
             self.assertNotIn("enum class TProduit", entete)
+            self.assertNotIn("using TProduits", entete)
             for attendu in ("static_assert(sizeof(TProduit) == 1",
-                            "static_assert(static_cast<long long>(TProduit::PB) == 1);",
+                            "static_assert(static_cast<long long>(TProduit::PB) == 4);",
+                            "static_assert(std::is_same_v<TProduits, EnumSet<TProduit, 0, 4>>",
                             "static_assert(sizeof(TGrand) == 7);",
                             ".Genre = TypeGenre::Ensemble,"):
                 self.assertIn(attendu, cpp)

@@ -52,7 +52,7 @@ class TServiceEssai : public TImplemente<TObjetInterfacable, IServiceEssai> {
     Copie->FTexte = O->FTexte;
   }
 
-  TypeVingt Ensembles(TypeJours Jours, TypeVingt Vingt, TypeSemaines& Semaines, TypeProduits& Produits,
+  TypeVingt Ensembles(TypeJours Jours, TypeVingt Vingt, TypeSemaines& Semaines, TypeProduitsNorvel& Produits,
                       const TypeAvecEnsembles& R, TypeOuvres Ouvres) override {
     Semaines = Semaines + R.Semaines;
     Semaines.Inclure(static_cast<uint8_t>(Jours.Nombre() + 10 * Ouvres.Nombre()));

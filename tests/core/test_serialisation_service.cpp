@@ -368,7 +368,7 @@ TEST_F(SerialisationService, SetsTravelAsTheirBytesAndComeBackAsFromADirectCall)
   TDistant d;
   auto ensembles = [](IServiceEssai* s) {
     TypeSemaines semaines{1, 8, 52};
-    TypeProduits produits{PNV_KC};  // out: replaced
+    TypeProduitsNorvel produits{PNV_KC};  // out: replaced
     TypeAvecEnsembles r;
     r.Octet = 5;
     r.Jours = {TypeJour::Mardi};
@@ -383,7 +383,7 @@ TEST_F(SerialisationService, SetsTravelAsTheirBytesAndComeBackAsFromADirectCall)
   auto attendu = ensembles(d.reel);
   EXPECT_EQ(std::get<0>(attendu), (TypeVingt{0, 3, 7, 17, 19, 20}));
   EXPECT_EQ(std::get<1>(attendu), (TypeSemaines{1, 2, 8, 22, 51, 52}));
-  EXPECT_EQ(std::get<2>(attendu), (TypeProduits{PNV_OSTRANE, PNV_OUTIL}));
+  EXPECT_EQ(std::get<2>(attendu), (TypeProduitsNorvel{PNV_OSTRANE, PNV_OUTIL}));
   EXPECT_EQ(ensembles(d.proxy.get()), attendu);
   // In: Jours (1 byte), Vingt (3 stored bytes and a zero: 4 in memory),
   // Semaines (7), the record field by field, Ouvres (1).
