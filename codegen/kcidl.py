@@ -104,6 +104,11 @@ class Type:
         self.max = 0
         self.scalaire = False
         self.attributs = {}
+        self.definition = None  # named arrays, sets, subranges: the C++ type named
+        self.intervalle = False  # an ordinal subrange (min..max of its host)
+        self.hote = None  # the enumeration of an enumeration subrange
+        self.octets = 0  # sets: their stored bytes
+        self.ordinaux = []  # enumerations: the ordinal of each value
 
 
 class Champ:
@@ -150,20 +155,20 @@ def predefini(noms, genre, cpp, taille, alignement=None, ordinal=None, flottant=
 
 PREDEFINIS = dict(
     predefini(["Boolean"], "Enumeration", "bool", 1, ordinal="Octet", maxi=1)
-    + predefini(["ShortInt"], "Entier", "int8_t", 1, ordinal="OctetSigne")
-    + predefini(["Byte"], "Entier", "uint8_t", 1, ordinal="Octet")
-    + predefini(["SmallInt"], "Entier", "int16_t", 2, ordinal="MotSigne")
-    + predefini(["Word"], "Entier", "uint16_t", 2, ordinal="Mot")
-    + predefini(["Integer", "LongInt"], "Entier", "int32_t", 4, ordinal="LongSigne")
-    + predefini(["Cardinal", "LongWord"], "Entier", "uint32_t", 4, ordinal="LongNonSigne")
+    + predefini(["ShortInt"], "Entier", "int8_t", 1, ordinal="OctetSigne", mini=-128, maxi=127)
+    + predefini(["Byte"], "Entier", "uint8_t", 1, ordinal="Octet", maxi=255)
+    + predefini(["SmallInt"], "Entier", "int16_t", 2, ordinal="MotSigne", mini=-32768, maxi=32767)
+    + predefini(["Word"], "Entier", "uint16_t", 2, ordinal="Mot", maxi=65535)
+    + predefini(["Integer", "LongInt"], "Entier", "int32_t", 4, ordinal="LongSigne", mini=-2**31, maxi=2**31 - 1)
+    + predefini(["Cardinal", "LongWord"], "Entier", "uint32_t", 4, ordinal="LongNonSigne", maxi=2**32 - 1)
     + predefini(["Int64"], "Int64", "int64_t", 8)
     + predefini(["UInt64"], "Int64", "uint64_t", 8)
     + predefini(["Single"], "Flottant", "float", 4, flottant="Simple")
     + predefini(["Double"], "Flottant", "double", 8, flottant="Double")
     + predefini(["Extended"], "Flottant", "long double", 10, 8, flottant="Etendu")
     + predefini(["TDateTime"], "Flottant", "TDateTime", 8, flottant="Double", info="DateTime")
-    + predefini(["AnsiChar"], "Caractere", "char", 1, ordinal="Octet")
-    + predefini(["Char", "WideChar"], "CaractereLarge", "char16_t", 2, ordinal="Mot")
+    + predefini(["AnsiChar"], "Caractere", "char", 1, ordinal="Octet", maxi=255)
+    + predefini(["Char", "WideChar"], "CaractereLarge", "char16_t", 2, ordinal="Mot", maxi=65535)
     + predefini(["string"], "Chaine", "std::string", 4, scalaire=False, info="String")
     + predefini(["WideString"], "ChaineLarge", "std::u16string", 4, scalaire=False)
     + predefini(["TGUID"], "Enregistrement", "TGUID", 16, 4, scalaire=False, info="Guid")
@@ -187,6 +192,7 @@ class Source:
         self.ordre = []  # declared types, in order
         self.entetes = []
         self.anonymes = []
+        self.valeurs = {}  # lower-case enumeration value -> [(enumeration, ordinal)]
 
 
 # ---------------------------------------------------------------------------
@@ -272,6 +278,11 @@ class Analyseur:
         return t
 
     def reference_type(self):
+        if self.accepter("set"):
+            self.prendre("of")
+            return self.anonyme_ensemble(self.element_ensemble())
+        if self.voir_intervalle():
+            return self.intervalle()
         if self.accepter("array"):
             if self.accepter("["):
                 bas = int(self.prendre(genre="nombre").valeur)
@@ -297,6 +308,90 @@ class Analyseur:
         self.source.anonymes.append(t)
         return t
 
+    # --- ordinal subranges and sets
+
+    def voir_intervalle(self):
+        """A subrange starts with a number, or with a name followed by ".."."""
+        j = self.jetons[self.i]
+        return j.genre == "nombre" or (j.genre == "ident" and self.jetons[self.i + 1].genre == "point2")
+
+    def borne(self):
+        """A bound of a subrange: (ordinal, enumeration or None)."""
+        j = self.jetons[self.i]
+        if j.genre == "nombre":
+            self.i += 1
+            return int(j.valeur), None
+        nom = self.ident()
+        trouves = self.source.valeurs.get(nom.lower(), [])
+        if not trouves:
+            self.erreur("valeur d'énumération %s inconnue" % nom, j)
+        if len(trouves) > 1:
+            self.erreur("valeur %s de plusieurs énumérations" % nom, j)
+        enumeration, ordinal = trouves[0]
+        return ordinal, enumeration
+
+    def intervalle(self):
+        """An anonymous subrange a..b of integers or of one enumeration's
+        values: the C++ type of its host, its own bounds."""
+        j = self.jetons[self.i]
+        bas, hote_bas = self.borne()
+        self.prendre("..")
+        haut, hote_haut = self.borne()
+        if hote_bas is not hote_haut:
+            self.erreur("bornes d'intervalle de types différents", j)
+        if haut < bas:
+            self.erreur("bornes d'intervalle inversées", j)
+        if hote_bas is not None:
+            t = Type("Enumeration", "")
+            t.cpp = hote_bas.cpp
+            t.taille = t.alignement = hote_bas.taille
+            t.ordinal = hote_bas.ordinal
+        else:
+            for cpp, taille, ordinal, mini, maxi in (
+                    ("uint8_t", 1, "Octet", 0, 255), ("int8_t", 1, "OctetSigne", -128, 127),
+                    ("uint16_t", 2, "Mot", 0, 65535), ("int16_t", 2, "MotSigne", -32768, 32767),
+                    ("uint32_t", 4, "LongNonSigne", 0, 2**32 - 1), ("int32_t", 4, "LongSigne", -2**31, 2**31 - 1)):
+                if mini <= bas and haut <= maxi:
+                    break
+            else:
+                self.erreur("intervalle hors des entiers de 32 bits", j)
+            t = Type("Entier", "")
+            t.cpp, t.taille, t.alignement, t.ordinal = cpp, taille, taille, ordinal
+        t.hote = hote_bas
+        t.intervalle = True
+        t.min, t.max = bas, haut
+        t.scalaire = True
+        t.nom = "intervalle"
+        self.source.anonymes.append(t)
+        return t
+
+    def element_ensemble(self):
+        """The element type of a set: an enumeration, Boolean, Byte, or a
+        subrange (named or written a..b) of ordinals 0..255."""
+        j = self.jetons[self.i]
+        t = self.intervalle() if self.voir_intervalle() else self.type_nomme()
+        if t.genre not in ("Enumeration", "Entier"):
+            self.erreur("un ensemble porte sur une énumération ou un intervalle, pas sur %s" % (t.nom or t.cpp), j)
+        if t.min < 0 or t.max > 255:
+            self.erreur("les éléments d'un ensemble sont les ordinaux 0..255 (%s : %d..%d)" % (
+                t.nom, t.min, t.max), j)
+        return t
+
+    def anonyme_ensemble(self, element):
+        t = Type("Ensemble", "set")
+        t.element = element
+        t.min, t.max = element.min, element.max
+        octets = t.max // 8 - t.min // 8 + 1
+        # 32-bit memory: a set of 3 bytes takes 4; 1, 2 and 4 bytes are
+        # aligned on their size, longer sets on bytes.
+        t.taille = 4 if octets == 3 else octets
+        t.alignement = t.taille if t.taille in (1, 2, 4) else 1
+        t.octets = octets
+        t.scalaire = t.taille <= 4
+        t.cpp = "EnumSet<%s, %d, %d>" % (element.cpp, t.min, t.max)
+        self.source.anonymes.append(t)
+        return t
+
     def analyser(self):
         while not self.voir(genre="fin"):
             attributs = self.attributs("type") if self.voir("[") else {}
@@ -316,19 +411,44 @@ class Analyseur:
 
     def enumeration(self, j):
         t = Type("Enumeration", self.ident())
-        self.prendre("(")
-        t.valeurs.append(self.ident())
-        while self.accepter(","):
-            t.valeurs.append(self.ident())
-        self.prendre(")")
+        self.valeurs_enumeration(t)
         self.prendre(";")
-        n = len(t.valeurs)
-        t.taille = 1 if n <= 256 else 2 if n <= 65536 else 4
+        self.declarer(t, j)
+        self.noter_valeurs(t)
+
+    def valeurs_enumeration(self, t):
+        """(A, B, C = 8, D): ordinals from 0, each one more than the previous
+        unless given; they must increase. Sets the size from the largest."""
+        j = self.jetons[self.i]
+        self.prendre("(")
+        while True:
+            t.valeurs.append(self.ident())
+            ordinal = t.ordinaux[-1] + 1 if t.ordinaux else 0
+            if self.accepter("="):
+                ordinal = int(self.prendre(genre="nombre").valeur)
+                if ordinal < 0 or (t.ordinaux and ordinal <= t.ordinaux[-1]):
+                    self.erreur("les ordinaux d'une énumération croissent à partir de 0", j)
+            t.ordinaux.append(ordinal)
+            if not self.accepter(","):
+                break
+        self.prendre(")")
+        t.min, t.max = t.ordinaux[0], t.ordinaux[-1]
+        self.taille_enumeration(t)
+
+    @staticmethod
+    def taille_enumeration(t):
+        t.taille = 1 if t.max < 256 else 2 if t.max < 65536 else 4
         t.alignement = t.taille
         t.ordinal = {1: "Octet", 2: "Mot", 4: "LongSigne"}[t.taille]
-        t.min, t.max = 0, n - 1
         t.scalaire = True
-        self.declarer(t, j)
+
+    def noter_valeurs(self, t):
+        vus = set()
+        for v, ordinal in zip(t.valeurs, t.ordinaux):
+            if v.lower() in vus:
+                self.erreur("valeur %s en double dans %s" % (v, t.nom))
+            vus.add(v.lower())
+            self.source.valeurs.setdefault(v.lower(), []).append((t, ordinal))
 
     def enregistrement(self, j):
         t = Type("Enregistrement", self.ident())
@@ -354,8 +474,8 @@ class Analyseur:
         self.prendre("=")
         cible = self.reference_type()
         self.prendre(";")
-        if cible.nom != "array":
-            self.erreur("seuls les types tableau peuvent être nommés par type", j)
+        if cible.nom not in ("array", "set", "intervalle") or cible not in self.source.anonymes:
+            self.erreur("seuls les tableaux, les ensembles et les intervalles peuvent être nommés par type", j)
         cible.nom = nom
         cible.definition = cible.cpp
         cible.cpp = nom
@@ -371,8 +491,12 @@ class Analyseur:
             t = Type("Classe", self.ident())
             t.cpp = "%s*" % t.nom
             t.scalaire = True
+        elif self.accepter("enum"):
+            t = self.enumeration_externe()
+        elif self.accepter("type"):
+            t = self.alias_externe()
         else:
-            self.erreur("interface ou class attendu après external")
+            self.erreur("interface, class, enum ou type attendu après external")
         self.prendre("from")
         t.entete = self.prendre(genre="texte").valeur
         self.prendre(";")
@@ -380,6 +504,39 @@ class Analyseur:
         if t.entete not in self.source.entetes:
             self.source.entetes.append(t.entete)
         self.declarer(t, j)
+        if t.genre == "Enumeration":
+            self.noter_valeurs(t)
+
+    def enumeration_externe(self):
+        """external enum E (A, B, C) from "h": its values (as in enum);
+        external enum E = 0..8 from "h": its ordinal bounds only."""
+        j = self.jetons[self.i]
+        t = Type("Enumeration", self.ident())
+        if self.accepter("="):
+            t.min = int(self.prendre(genre="nombre").valeur)
+            self.prendre("..")
+            t.max = int(self.prendre(genre="nombre").valeur)
+            if t.min < 0 or t.max < t.min:
+                self.erreur("bornes d'énumération invalides", j)
+            self.taille_enumeration(t)
+        else:
+            self.valeurs_enumeration(t)
+        return t
+
+    def alias_externe(self):
+        """external type N = set of ... from "h": a set or a subrange declared
+        in C++; the generated source checks that it is the same C++ type."""
+        j = self.jetons[self.i]
+        nom = self.ident()
+        self.prendre("=")
+        t = self.reference_type()
+        if t.nom not in ("set", "intervalle") or t not in self.source.anonymes:
+            self.erreur("external type : un ensemble ou un intervalle", j)
+        self.source.anonymes.remove(t)
+        t.nom = nom
+        t.definition = t.cpp
+        t.cpp = nom
+        return t
 
     def interface(self, j, attributs):
         t = Type("Interface", self.ident())
@@ -522,9 +679,10 @@ class Generateur:
     def nommer_infos(self):
         for t in self.s.ordre + self.s.anonymes:
             if t.info is None:
-                if t.nom == "array":
+                anonyme = {"array": "tableau", "set": "ensemble", "intervalle": "intervalle"}.get(t.nom)
+                if anonyme:
                     self.numero += 1
-                    t.info = "&kType_tableau%d" % self.numero
+                    t.info = "&kType_%s%d" % (anonyme, self.numero)
                 else:
                     t.info = "&kType_%s" % ident_cpp(t.nom)
 
@@ -553,6 +711,9 @@ class Generateur:
             o.append("#include <%s>" % inc)
         o.append("")
         o.append('#include "core/DateTime.h"')
+        if any(t.genre == "Ensemble" for t in self.s.ordre + self.s.anonymes):
+            o.append('#include "core/EnumSet.h"')
+            o.append('#include "core/InfoType.h"')
         o.append('#include "core/InfoTypeInterface.h"')
         o.append('#include "core/Interface.h"')
         for e in self.s.entetes:
@@ -568,9 +729,11 @@ class Generateur:
         for t in self.s.ordre:
             if t.externe:
                 continue
-            if t.genre == "Enumeration":
+            if t.genre == "Enumeration" and not t.intervalle:
+                valeurs = [v if o == (t.ordinaux[i - 1] + 1 if i else 0) else "%s = %d" % (v, o)
+                           for i, (v, o) in enumerate(zip(t.valeurs, t.ordinaux))]
                 o.append("enum class %s : %s { %s };" % (
-                    t.nom, {1: "uint8_t", 2: "uint16_t", 4: "uint32_t"}[t.taille], ", ".join(t.valeurs)))
+                    t.nom, {1: "uint8_t", 2: "uint16_t", 4: "uint32_t"}[t.taille], ", ".join(valeurs)))
                 o.append("")
             elif t.genre == "Enregistrement":
                 o.append("struct %s {" % t.nom)
@@ -580,8 +743,13 @@ class Generateur:
                     o.append("  bool operator==(const %s&) const = default;" % t.nom)
                 o.append("};")
                 o.append("")
-            elif t.genre in ("Tableau", "TableauDynamique"):
+            elif t.genre in ("Tableau", "TableauDynamique") or t.intervalle:
                 o.append("using %s = %s;" % (t.nom, t.definition))
+                o.append("")
+            elif t.genre == "Ensemble":
+                o.append("using %s = %s;" % (t.nom, t.definition))
+                o.append("inline constexpr TInfoType kInfo%s = FaireInfoTypeEnsemble(%s, %d, %d);" % (
+                    t.nom, texte_cpp(t.nom), t.min, t.max))
                 o.append("")
             elif t.genre == "Interface":
                 base = t.base.nom if t.base else "IInterface"
@@ -621,9 +789,10 @@ class Generateur:
         }
         if t.ordinal:
             init["Ordinal"] = "TypeOrdinal::%s" % t.ordinal
-        if t.genre == "Enumeration":
-            init["Min"] = str(t.min)
-            init["Max"] = str(t.max)
+        if t.genre in ("Enumeration", "Ensemble") or t.intervalle:
+            # int32_t, as the 32-bit descriptions hold them (Cardinal bounds wrap).
+            init["Min"] = str(t.min - 2**32 if t.min >= 2**31 else t.min)
+            init["Max"] = str(t.max - 2**32 if t.max >= 2**31 else t.max)
         if t.element is not None:
             init["Element"] = t.element.info
         if t.genre == "Tableau":
@@ -669,6 +838,8 @@ class Generateur:
         o.append('#include "core/ConcentrateurInterface.h"')
         o.append('#include "core/InfoTypesDeBase.h"')
         o.append("")
+        o.append("#include <type_traits>")
+        o.append("")
         o.append("namespace kc {")
         o.append("namespace %s {" % self.espace)
         o.append("")
@@ -680,6 +851,21 @@ class Generateur:
         for t in interfaces:
             o.append("extern const TInfoInterfaceType kInterface_%s;" % t.nom)
         o.append("")
+        for t in self.s.ordre:
+            if t.externe and t.genre == "Enumeration":
+                # What the source says of an enumeration declared elsewhere.
+                o.append("static_assert(sizeof(%s) == %d, \"%s: %d byte(s) in the interface source\");" % (
+                    t.nom, t.taille, t.nom, t.taille))
+                for v, ordinal in zip(t.valeurs, t.ordinaux):
+                    o.append("static_assert(static_cast<long long>(%s::%s) == %d);" % (t.nom, v, ordinal))
+                o.append("")
+            elif t.externe and t.definition:
+                o.append("static_assert(std::is_same_v<%s, %s>, \"%s: another type in the interface source\");" % (
+                    t.nom, t.definition, t.nom))
+        for t in self.s.anonymes + self.s.ordre:
+            if t.genre == "Ensemble":
+                # Our value holds the stored bytes; a set of 3 takes 4 on the 32-bit platform.
+                o.append("static_assert(sizeof(%s) == %d);" % (t.cpp, t.octets))
         fait = set()
         for t in self.s.ordre + self.s.anonymes:
             self.info_type(t, o, fait)

@@ -82,7 +82,8 @@ struct TTypeNatif {
   void (*Redimensionner)(void* p, size_t n) = nullptr;         // vector only
   void (*Pointer)(void* p, void* donnees, size_t n) = nullptr;  // span only
   // After raw bytes were read into the value: makes it a valid value (a
-  // Boolean byte other than 0 becomes true).
+  // Boolean byte other than 0 becomes true, a set loses the bits outside its
+  // bounds).
   void (*Normaliser)(void* p) = nullptr;
   // Object references (C*, C deriving from TObjet): the object as TObjet, and
   // storing one (false when it is not a C).
@@ -124,6 +125,13 @@ constexpr TTypeNatif Construire() {
       std::memcpy(&o, p, 1);
       o = o != 0;
       std::memcpy(p, &o, 1);
+    };
+  }
+  // Sets (EnumSet): bits read outside the element bounds are dropped.
+  if constexpr (requires(const T& v) { T::DepuisOctets(v.Octets().data()); }) {
+    n.Normaliser = [](void* p) {
+      T* v = static_cast<T*>(p);
+      *v = T::DepuisOctets(v->Octets().data());
     };
   }
   if constexpr (std::is_pointer_v<T> && std::is_base_of_v<TObjet, std::remove_pointer_t<T>>) {
@@ -194,7 +202,8 @@ struct TInfoTypeService {
   // Bounds of an enumeration, or of the element type of a set.
   int32_t Min = 0;
   int32_t Max = 0;
-  // Element type of static and dynamic arrays (null: none described).
+  // Element type of static and dynamic arrays (null: none described), or of
+  // a set.
   const TInfoTypeService* Element = nullptr;
   int32_t NombreElements = 0;  // static arrays
   int32_t TailleElement = 0;   // dynamic arrays whose element is not described

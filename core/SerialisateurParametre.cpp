@@ -115,11 +115,16 @@ int32_t TSerialisateurParametre::FormateurVersConteneur(TConteneurParametre* con
 // ---------------------------------------------------------------------------
 // Raw
 
-TSerialisateurParametreRaw::TSerialisateurParametreRaw(int32_t taille, const TTypeNatif* natif) : FTaille(taille) {
+TSerialisateurParametreRaw::TSerialisateurParametreRaw(int32_t taille, const TTypeNatif* natif)
+    : TSerialisateurParametreRaw(taille, natif, taille) {}
+
+TSerialisateurParametreRaw::TSerialisateurParametreRaw(int32_t taille, const TTypeNatif* natif, int32_t octetsValeur)
+    : FTaille(taille), FOctetsValeur(octetsValeur) {
   if (taille < 0) throw Exception("Taille de valeur négative");
-  if (natif && natif->Taille < static_cast<size_t>(taille))
+  if (octetsValeur < 0 || octetsValeur > taille) throw Exception("Taille de valeur hors de sa taille décrite");
+  if (natif && natif->Taille < static_cast<size_t>(octetsValeur))
     throw Exception(Format("Valeur de %d octets plus petite que sa taille décrite %d",
-                           {static_cast<int>(natif->Taille), taille}));
+                           {static_cast<int>(natif->Taille), octetsValeur}));
   FNatif = natif;
 }
 
@@ -131,14 +136,14 @@ void TSerialisateurParametreRaw::CopierMemoire(const void* source, void* destina
   if (FNatif)
     FNatif->Copier(source, destination);
   else
-    std::memmove(destination, source, static_cast<size_t>(FTaille));
+    std::memmove(destination, source, static_cast<size_t>(FOctetsValeur));
 }
 
 void TSerialisateurParametreRaw::ReinitialiserMemoire(void* adresse, bool) {
   if (FNatif)
     FNatif->Reinitialiser(adresse);
   else
-    std::memset(adresse, 0, static_cast<size_t>(FTaille));
+    std::memset(adresse, 0, static_cast<size_t>(FOctetsValeur));
 }
 
 // ---------------------------------------------------------------------------

@@ -114,13 +114,17 @@ class TSerialisateurParametre : public TImplemente<TObjetSerialisable, ISerialis
  protected:                                                                                \
   void SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
-// T bytes copied as they are.
+// T bytes copied as they are. A value may hold fewer bytes than its 32-bit
+// size (a set of 3 bytes takes 4 there): built with `octetsValeur`, the value
+// is its first octetsValeur bytes, and the rest travels as zeros and is
+// dropped when read.
 class TSerialisateurParametreRaw : public TSerialisateurParametre {
   KC_CLASSE(TSerialisateurParametreRaw, TSerialisateurParametre)
 
  public:
-  TSerialisateurParametreRaw() : FTaille(0) {}
+  TSerialisateurParametreRaw() : FTaille(0), FOctetsValeur(0) {}
   TSerialisateurParametreRaw(int32_t taille, const TTypeNatif* natif);
+  TSerialisateurParametreRaw(int32_t taille, const TTypeNatif* natif, int32_t octetsValeur);
   TConteneurParametre* CreerConteneur(const std::string& nom) override;
   void CopierMemoire(const void* source, void* destination, bool libererDestination) override;
   void ReinitialiserMemoire(void* adresse, bool libererValeur) override;
@@ -132,6 +136,7 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre {
 
  private:
   int32_t FTaille;
+  int32_t FOctetsValeur;  // bytes of the value itself, at most FTaille
 };
 
 // Serialisers of values handled by their C++ operations (copy = assignment,

@@ -1,6 +1,8 @@
 // Parameter serialisers: what they write to a formatter and read back, of a
 // value and of themselves.
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "core/Exception.h"
 #include "core/MetaInfo.h"
@@ -31,11 +33,21 @@ void TSerialisateurParametre::SerialiserPourTrace(IFormatter* formateur, TypeCla
 // Raw
 
 int32_t TSerialisateurParametreRaw::ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool) {
-  return formateur->EcrireOctets(adresse, FTaille);
+  if (FOctetsValeur == FTaille) return formateur->EcrireOctets(adresse, FTaille);
+  std::vector<uint8_t> octets(static_cast<size_t>(FTaille), 0);
+  std::memcpy(octets.data(), adresse, static_cast<size_t>(FOctetsValeur));
+  return formateur->EcrireOctets(octets.data(), FTaille);
 }
 
 int32_t TSerialisateurParametreRaw::FormateurVersValeur(void* adresse, IFormatter* formateur, bool) {
-  int32_t n = formateur->LireOctets(adresse, FTaille);
+  int32_t n;
+  if (FOctetsValeur == FTaille) {
+    n = formateur->LireOctets(adresse, FTaille);
+  } else {
+    std::vector<uint8_t> octets(static_cast<size_t>(FTaille), 0);
+    n = formateur->LireOctets(octets.data(), FTaille);
+    if (n >= 0) std::memcpy(adresse, octets.data(), static_cast<size_t>(FOctetsValeur));
+  }
   if (FNatif && FNatif->Normaliser) FNatif->Normaliser(adresse);
   return n;
 }
@@ -49,6 +61,7 @@ void TSerialisateurParametreRaw::Deserialiser(IFormatter* formateur, TypeClasseF
   formateur->LireInteger(taille);
   if (taille < 0) throw EReadError();
   FTaille = taille;
+  FOctetsValeur = taille;
   FNatif = nullptr;  // a size read from a stream: values held as bytes
 }
 

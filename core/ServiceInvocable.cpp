@@ -1,5 +1,7 @@
 #include "core/ServiceInvocable.h"
 
+#include <algorithm>
+
 #include "core/Exception.h"
 #include "core/Format.h"
 #include "core/SerialisateurParametre.h"
@@ -298,9 +300,11 @@ Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TInfoTypeService
     case TypeGenre::Flottant:
       return Raw(TailleFlottante(type->Flottant), type->Natif);
     case TypeGenre::Ensemble: {
-      int32_t taille = ((type->Max - 8 * (type->Min / 8)) / 8) + 1;
-      if (taille == 3) taille = 4;
-      return Raw(taille, type->Natif);
+      int32_t octets = ((type->Max - 8 * (type->Min / 8)) / 8) + 1;
+      if (octets != 3) return Raw(octets, type->Natif);
+      // 4 bytes on the 32-bit platform; our EnumSet holds the 3 stored ones.
+      int32_t octetsValeur = type->Natif ? static_cast<int32_t>(std::min<size_t>(type->Natif->Taille, 4)) : 4;
+      return NouvelleInterface<ISerialisateurParametre, TSerialisateurParametreRaw>(4, type->Natif, octetsValeur);
     }
     case TypeGenre::Classe:
       return CreerSerialisateurObjet(type->Natif);

@@ -37,6 +37,24 @@ class Erreurs(unittest.TestCase):
             "recursive record": "record R A: R; end;",
             "reversed bounds": "record R A: array[3..1] of Byte; end;",
             "unterminated": "record R A: Integer;",
+            "set of a 32-bit integer": "type S = set of Integer;",
+            "set of Word (beyond 255)": "type S = set of Word;",
+            "set of a string": "type S = set of string;",
+            "set of a record": "record P X: Byte; end; type S = set of P;",
+            "set beyond 255": "type S = set of 0..256;",
+            "set of negative ordinals": "type S = set of -1..3;",
+            "reversed subrange": "enum E (A, B); type S = set of B..A;",
+            "bounds of two enumerations": "enum E (A, B); enum F (C, D); type S = set of A..D;",
+            "bound of another kind": "enum E (A, B); type S = set of 0..B;",
+            "unknown value": "type S = set of X..Y;",
+            "value of two enumerations": "enum E (A, B); enum F (B, C); type S = set of B..B;",
+            "value twice in an enumeration": "enum E (A, a);",
+            "alias of a named type": "type N = Byte;",
+            "external enumeration without bounds": 'external enum E from "e.h";',
+            "external enumeration with reversed bounds": 'external enum E = 5..2 from "e.h";',
+            "ordinals that do not increase": "enum E (A = 3, B = 3);",
+            "external type of a record": 'record P X: Byte; end; external type N = P from "n.h";',
+            "external type of an array": 'external type N = array of Byte from "n.h";',
         }
         for nom, texte in cas.items():
             with self.subTest(nom):
@@ -73,10 +91,49 @@ class Dispositions(unittest.TestCase):
             with self.subTest(texte):
                 self.assertEqual(self.champs(texte), attendu)
 
+    def test_set_sizes_and_bounds(self):
+        jours = "enum J (Lu, Ma, Me, Je, Ve, Sa, Di); "
+        cas = [
+            ("type S = set of 0..7;", 1, 1, 0, 7),
+            ("type S = set of 0..15;", 2, 2, 0, 15),
+            ("type S = set of 10..20;", 2, 2, 10, 20),
+            ("type S = set of 0..20;", 4, 4, 0, 20),  # 3 stored bytes take 4
+            ("type S = set of 0..31;", 4, 4, 0, 31),
+            ("type S = set of 1..52;", 7, 1, 1, 52),
+            ("type S = set of Byte;", 32, 1, 0, 255),
+            ("type S = set of Boolean;", 1, 1, 0, 1),
+            (jours + "type S = set of J;", 1, 1, 0, 6),
+            (jours + "type O = Ma..Ve; type S = set of O;", 1, 1, 1, 4),
+            (jours + "type S = set of Sa..Di;", 1, 1, 5, 6),
+            ('external enum P = 0..8 from "p.h"; type S = set of P;', 2, 2, 0, 8),
+            ('external enum P (X, Y, Z) from "p.h"; type S = set of Y..Z;', 1, 1, 1, 2),
+            ('external enum P (X, Y = 8) from "p.h"; external type S = set of P from "s.h";', 2, 2, 0, 8),
+            ("enum E (A = 9, B = 20); type S = set of E;", 2, 2, 9, 20),
+        ]
+        for texte, taille, alignement, mini, maxi in cas:
+            with self.subTest(texte):
+                t = analyser(texte).types["s"]
+                self.assertEqual((t.genre, t.taille, t.alignement, t.min, t.max),
+                                 ("Ensemble", taille, alignement, mini, maxi))
+
+    def test_record_layouts_with_sets(self):
+        cas = [
+            ("type S = set of 0..20; record R A: Byte; S: S; end;", ([0, 4], 8, 4)),
+            ("type S = set of 1..52; record R A: Byte; S: S; B: Word; end;", ([0, 1, 8], 10, 2)),
+            ("record R A: Byte; S: set of 0..15; end;", ([0, 2], 4, 2)),
+            ("record R A: Byte; S: set of 0..7; B: Byte; end;", ([0, 1, 2], 3, 1)),
+        ]
+        for texte, attendu in cas:
+            with self.subTest(texte):
+                self.assertEqual(self.champs(texte), attendu)
+
     def test_enumeration_sizes(self):
         grande = "enum G (%s);" % ", ".join("V%d" % i for i in range(300))
         self.assertEqual(analyser("enum E (A, B);").types["e"].taille, 1)
         self.assertEqual(analyser(grande).types["g"].taille, 2)
+        self.assertEqual(analyser("enum E (A, B = 255);").types["e"].taille, 1)
+        self.assertEqual(analyser("enum E (A, B = 256);").types["e"].taille, 2)
+        self.assertEqual(analyser('external enum E = 0..70000 from "e.h";').types["e"].taille, 4)
 
     def test_managed_records(self):
         src = analyser("record A X: Integer; end; record B S: string; end; record C B: B; end;")
@@ -97,6 +154,45 @@ class Generation(unittest.TestCase):
             self.assertEqual(os.stat(h).st_mtime_ns, avant - 10**9)
             with open(h) as f:
                 self.assertIn("virtual void P(std::span<const int32_t> A) = 0;", f.read())
+
+
+    def test_sets_and_subranges_in_cpp(self):
+        with tempfile.TemporaryDirectory() as d:
+            source = os.path.join(d, "s.idl")
+            with open(source, "w") as f:
+                f.write("""
+                    enum TJour (Lundi, Mardi, Mercredi);
+                    type TJours = set of TJour;
+                    type TOuvre = Mardi..Mercredi;
+                    type TGrand = set of 1..52;
+                    external enum TProduit (PA, PB = 4) from "p.h";
+                    external type TProduits = set of TProduit from "p.h";
+                    enum TTrou (Premier, Second = 5, Troisieme);
+                    interface I = %s
+                      function F(J: TJours; G: TGrand; var O: set of TOuvre; P: set of TProduit): TJours;
+                    end;""" % GUID)
+            h, c = os.path.join(d, "s_idl.h"), os.path.join(d, "s_idl.cpp")
+            kcidl.generer(source, h, c, "s_idl.h")
+            with open(h) as f:
+                entete = f.read()
+            with open(c) as f:
+                cpp = f.read()
+            for attendu in ('#include "core/EnumSet.h"',
+                            "using TJours = EnumSet<TJour, 0, 2>;",
+                            'inline constexpr TInfoType kInfoTJours = FaireInfoTypeEnsemble("TJours", 0, 2);',
+                            "using TOuvre = TJour;",
+                            "enum class TTrou : uint8_t { Premier, Second = 5, Troisieme };",
+                            "virtual TJours F(TJours J, const TGrand& G, EnumSet<TOuvre, 1, 2>& O, "
+                            "EnumSet<TProduit, 0, 4> P) = 0;"):
+                self.assertIn(attendu, entete)
+            self.assertNotIn("enum class TProduit", entete)
+            self.assertNotIn("using TProduits", entete)
+            for attendu in ("static_assert(sizeof(TProduit) == 1",
+                            "static_assert(static_cast<long long>(TProduit::PB) == 4);",
+                            "static_assert(std::is_same_v<TProduits, EnumSet<TProduit, 0, 4>>",
+                            "static_assert(sizeof(TGrand) == 7);",
+                            ".Genre = TypeGenre::Ensemble,"):
+                self.assertIn(attendu, cpp)
 
 
 if __name__ == "__main__":

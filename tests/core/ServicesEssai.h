@@ -52,6 +52,25 @@ class TServiceEssai : public TImplemente<TObjetInterfacable, IServiceEssai> {
     Copie->FTexte = O->FTexte;
   }
 
+  TypeVingt Ensembles(TypeJours Jours, TypeVingt Vingt, TypeSemaines& Semaines, TypeProduitsNorvel& Produits,
+                      const TypeAvecEnsembles& R, TypeOuvres Ouvres) override {
+    Semaines = Semaines + R.Semaines;
+    Semaines.Inclure(static_cast<uint8_t>(Jours.Nombre() + 10 * Ouvres.Nombre()));
+    Produits = R.Produits;
+    if (Jours.Contient(TypeJour::Dimanche)) Produits.Inclure(PNV_OUTIL);
+    TypeVingt r = Vingt + R.Vingt;
+    r.Inclure(static_cast<uint8_t>((R.Octet + R.Texte.size()) % 21));
+    return r;
+  }
+  TypeSemaines GrandsEnsembles(const TypeSemaines& S, const TypeSemaines& S2, TypeAvecEnsembles& R) override {
+    R.Semaines = S * S2;
+    R.Jours.Inclure(TypeJour::Lundi);
+    R.Texte += "+";
+    TypeSemaines r = S + S2;
+    r.Exclure(52);
+    return r;
+  }
+
   int FRien = 0;
 };
 

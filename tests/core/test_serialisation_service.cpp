@@ -299,6 +299,7 @@ struct TDistant {
   TProxyGeneriqueServiceInvocable* executant;
   Intf<IInterface> gardeExecutant;
   std::vector<int32_t> autorisationsRecues;
+  std::string derniereRequete, derniereReponse;
   Intf<IServiceEssai> proxy;
 
   TDistant() {
@@ -310,6 +311,8 @@ struct TDistant {
           autorisationsRecues.push_back(autorisations);
           std::string reponse;
           executant->Executer(indice, requete, nullptr, reponse);
+          derniereRequete = requete;
+          derniereReponse = reponse;
           return reponse;
         });
     proxy = Intf<IServiceEssai>(static_cast<IServiceEssai*>(hub->InterfaceGeneree()));
@@ -359,6 +362,67 @@ TEST_F(SerialisationService, RemoteCallGivesTheResultsAndOutParametersOfADirectC
   EXPECT_EQ(d.proxy->Lendemain(TDateTime(45000.25)), TDateTime(45001.25));
   d.proxy->Rien();
   EXPECT_EQ(d.reel->FRien, 1);
+}
+
+TEST_F(SerialisationService, SetsTravelAsTheirBytesAndComeBackAsFromADirectCall) {
+  TDistant d;
+  auto ensembles = [](IServiceEssai* s) {
+    TypeSemaines semaines{1, 8, 52};
+    TypeProduitsNorvel produits{PNV_KC};  // out: replaced
+    TypeAvecEnsembles r;
+    r.Octet = 5;
+    r.Jours = {TypeJour::Mardi};
+    r.Vingt = {0, 19};
+    r.Semaines = {2, 51};
+    r.Texte = "ab";
+    r.Produits = {PNV_OSTRANE, PNV_OUTIL};
+    TypeVingt resultat = s->Ensembles({TypeJour::Lundi, TypeJour::Dimanche}, {3, 17, 20}, semaines, produits, r,
+                                      {TypeJour::Mercredi, TypeJour::Vendredi});
+    return std::make_tuple(resultat, semaines, produits);
+  };
+  auto attendu = ensembles(d.reel);
+  EXPECT_EQ(std::get<0>(attendu), (TypeVingt{0, 3, 7, 17, 19, 20}));
+  EXPECT_EQ(std::get<1>(attendu), (TypeSemaines{1, 2, 8, 22, 51, 52}));
+  EXPECT_EQ(std::get<2>(attendu), (TypeProduitsNorvel{PNV_OSTRANE, PNV_OUTIL}));
+  EXPECT_EQ(ensembles(d.proxy.get()), attendu);
+  // In: Jours (1 byte), Vingt (3 stored bytes and a zero: 4 in memory),
+  // Semaines (7), the record field by field, Ouvres (1).
+  std::string vingt = Octets({0x08, 0x00, 0x12, 0x00});                       // 3, 17, 20
+  std::string semaines = Octets({0x02, 0x01, 0, 0, 0, 0, 0x10});            // 1, 8, 52
+  std::string record = Octets({5, 0x02, 0x01, 0x00, 0x08, 0x00}) +           // Octet, Jours, Vingt 0 and 19
+                       Octets({0x04, 0, 0, 0, 0, 0, 0x08}) +                 // Semaines 2 and 51
+                       Octets({2, 0, 0, 0}) + "ab" + Octets({0x02, 0x01});  // Texte, Produits
+  EXPECT_EQ(d.derniereRequete, Octets({0x41}) + vingt + semaines + record + Octets({0x14}));
+  // Out, from the last description to the first: Produits, Semaines, Result.
+  EXPECT_EQ(d.derniereReponse, Octets({0x02, 0x01}) + Octets({0x06, 0x01, 0x40, 0, 0, 0, 0x18}) +
+                                   Octets({0x89, 0x00, 0x1A, 0x00}));
+
+  auto grands = [](IServiceEssai* s) {
+    TypeAvecEnsembles r;
+    r.Texte = "t";
+    TypeSemaines resultat = s->GrandsEnsembles({1, 2, 52}, {2, 3, 52}, r);
+    return std::make_tuple(resultat, r);
+  };
+  auto attendus = grands(d.reel);
+  EXPECT_EQ(std::get<0>(attendus), (TypeSemaines{1, 2, 3}));
+  EXPECT_EQ(std::get<1>(attendus).Semaines, (TypeSemaines{2, 52}));
+  EXPECT_EQ(grands(d.proxy.get()), attendus);
+}
+
+TEST_F(SerialisationService, SetBitsOutsideTheBoundsAreDroppedWhenRead) {
+  Intf<ISerialisateurParametre> ouvres = Serialisateur(InfoServiceDe<IServiceEssai>().get(), "Ensembles", "Ouvres");
+  Intf<ISerialisateurParametre> vingt = Serialisateur(InfoServiceDe<IServiceEssai>().get(), "Ensembles", "Vingt");
+  TMemoryStream flux(Octets({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  TypeOuvres o;
+  EXPECT_EQ(ouvres->FormateurVersValeur(&o, &f, false), 1);
+  EXPECT_EQ(o, (TypeOuvres{TypeJour::Mardi, TypeJour::Mercredi, TypeJour::Jeudi, TypeJour::Vendredi}));
+  EXPECT_EQ(o.Octets()[0], 0x1E);
+  TypeVingt v;  // 4 bytes read, the 4th dropped, bits beyond 20 cleared
+  EXPECT_EQ(vingt->FormateurVersValeur(&v, &f, false), 4);
+  EXPECT_EQ(v.Nombre(), 21);
+  EXPECT_EQ(v.Octets()[2], 0x1F);
+  EXPECT_EQ(flux.Restant(), 0);
 }
 
 TEST_F(SerialisationService, ObjectByAddressComesBackInPlace) {

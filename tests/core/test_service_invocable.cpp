@@ -6,6 +6,9 @@
 #include "core/ServiceInvocable.h"
 #include "tests/core/InterfacesEssai_idl.h"
 
+#include <span>
+#include <tuple>
+
 using namespace kc;
 
 namespace {
@@ -162,6 +165,102 @@ TEST(InfoServiceInvocable, RecordFieldsCarryTheir32BitOffsets) {
   EXPECT_THROW(m.GetInfoParametre("Result.Inconnu"), Exception);
   EXPECT_THROW(m.GetInfoParametre("Nom.Sous"), Exception);  // a string has no sub-parameters
   EXPECT_EQ(m.GetInfoParametre("Couleur")->TailleMemoireEx(), 1);
+}
+
+TEST(InfoServiceInvocable, SetParametersInTheFrame) {
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<IServiceEssai>();
+  struct Attendu {
+    const char* nom;
+    int32_t offset;
+    TypeModesParametre modes;
+    int32_t taille;
+  };
+  // A 4-byte set result comes back in the register; const sets of up to 4
+  // bytes travel by value, larger ones by reference.
+  TInfoMethodeServiceInvocable& m = Methode(info, "Ensembles");
+  EXPECT_TRUE(m.FResultatDansEax);
+  EXPECT_EQ(m.FOffsetInterface, 8);
+  Attendu ensembles[] = {
+      {"Result", 0, mpSortant, 4},
+      {"Jours", 12, mpEntrant, 1},
+      {"Vingt", 16, mpEntrant, 4},
+      {"Semaines", 20, mpEntrant | mpSortant | mpParReference, 7},
+      {"Produits", 24, mpSortant | mpParReference, 2},
+      {"R", 28, mpEntrant | mpParReference, 24},
+      {"Ouvres", 32, mpEntrant, 1},
+  };
+  // A 7-byte result goes by reference; by value, 7 bytes take 8 of the frame.
+  TInfoMethodeServiceInvocable& g = Methode(info, "GrandsEnsembles");
+  EXPECT_FALSE(g.FResultatDansEax);
+  EXPECT_EQ(g.FOffsetInterface, 12);
+  Attendu grands[] = {
+      {"Result", 8, mpSortant | mpParReference, 7},
+      {"S", 16, mpEntrant, 7},
+      {"S2", 24, mpEntrant | mpParReference, 7},
+      {"R", 28, mpEntrant | mpSortant | mpParReference, 24},
+  };
+  for (auto [methode, attendus, taillePile] : {std::make_tuple(&m, std::span<Attendu>(ensembles), 28),
+                                               std::make_tuple(&g, std::span<Attendu>(grands), 24)}) {
+    ASSERT_EQ(methode->GetNombreParametres(), static_cast<int32_t>(attendus.size()));
+    for (size_t i = 0; i < attendus.size(); ++i) {
+      TInfoParametreServiceInvocable* p = methode->GetIEmeInfoParametre(static_cast<int32_t>(i));
+      EXPECT_EQ(p->FNom, attendus[i].nom);
+      EXPECT_EQ(p->FOffset, attendus[i].offset) << attendus[i].nom;
+      EXPECT_EQ(p->FModes, attendus[i].modes) << attendus[i].nom;
+      EXPECT_EQ(p->TailleMemoireEx(), attendus[i].taille) << attendus[i].nom;
+    }
+    EXPECT_EQ(methode->FTaillePile, taillePile) << methode->FNom;
+  }
+}
+
+TEST(InfoServiceInvocable, SetTypesAndRecordFieldsOfSets) {
+  // The generated type information, as the method declarations give it.
+  auto type = [](const char* methode, const char* parametre) -> const TInfoTypeService& {
+    for (const TInfoMethodeType& m : IServiceEssai::InfoType().Interface->Methodes)
+      if (std::string_view(m.Nom) == methode)
+        for (const TInfoParametreType& p : m.Parametres)
+          if (std::string_view(p.Nom) == parametre) return *p.Type;
+    throw Exception(parametre);
+  };
+  struct {
+    const TInfoTypeService& type;
+    int32_t taille, min, max;
+  } ensembles[] = {
+      {type("Ensembles", "Jours"), 1, 0, 6},      {type("Ensembles", "Ouvres"), 1, 1, 4},
+      {type("Ensembles", "Vingt"), 4, 0, 20},     {type("Ensembles", "Semaines"), 7, 1, 52},
+      {type("Ensembles", "Produits"), 2, 0, 8},
+  };
+  for (auto& e : ensembles) {
+    EXPECT_EQ(e.type.Genre, TypeGenre::Ensemble) << e.type.Nom;
+    EXPECT_EQ(e.type.Taille, e.taille) << e.type.Nom;
+    EXPECT_EQ(e.type.Min, e.min) << e.type.Nom;
+    EXPECT_EQ(e.type.Max, e.max) << e.type.Nom;
+    ASSERT_NE(e.type.Element, nullptr);
+    EXPECT_EQ(e.type.Element->Min, e.min) << e.type.Nom;
+    EXPECT_EQ(CreerSerialisateurParametre(&e.type)->TailleMemoire(), e.taille) << e.type.Nom;
+  }
+  EXPECT_EQ(type("Ensembles", "Ouvres").Element->Genre, TypeGenre::Enumeration);
+  EXPECT_EQ(std::string(type("Ensembles", "Ouvres").Element->Nom), "TypeJourOuvre");
+  EXPECT_EQ(std::string(type("Ensembles", "Jours").Nom), "TypeJours");
+  // The formatters' description of the same sets.
+  EXPECT_EQ(kInfoTypeVingt.Genre, TGenreType::Ensemble);
+  EXPECT_EQ(kInfoTypeVingt.TailleEnsemble(), 3u);
+  EXPECT_EQ(kInfoTypeSemaines.Min, 1);
+  EXPECT_EQ(kInfoTypeSemaines.Max, 52);
+
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<IServiceEssai>();
+  TInfoMethodeServiceInvocable& m = Methode(info, "Ensembles");
+  EXPECT_EQ(m.GetInfoParametre("R")->TailleMemoireEx(), 24);
+  struct {
+    const char* nom;
+    int32_t offset;
+    int32_t taille;
+  } champs[] = {{"Octet", 0, 1}, {"Jours", 1, 1}, {"Vingt", 4, 4}, {"Semaines", 8, 7}, {"Texte", 16, 4}, {"Produits", 20, 2}};
+  for (auto& c : champs) {
+    TInfoParametreServiceInvocable* p = m.GetInfoParametre(std::string("R.") + c.nom);
+    EXPECT_EQ(p->FOffset, c.offset) << c.nom;
+    EXPECT_EQ(p->TailleMemoireEx(), c.taille) << c.nom;
+  }
 }
 
 TEST(InfoServiceInvocable, MethodByNameIgnoresCase) {
