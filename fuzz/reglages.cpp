@@ -2,9 +2,9 @@
 // named in the file is opened and its values read; then a value of another
 // key is written, which rewrites the file. The rewrite must keep every value
 // that could be read before, unchanged.
+#include <unicode/unistr.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 
 #include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
+#include "platform/Utf16.h"
 
 using kc::platform::TMagasinReglages;
 using kc::platform::TRacineReglages;
@@ -78,6 +79,17 @@ TLu Lire(const std::vector<std::string>& cles) {
   return lu;
 }
 
+// Names the store takes as one: the same bytes, or texts of valid UTF-8 equal
+// once case is folded.
+bool MemeNom(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (kc::platform::Utf8Valide(a) != a || kc::platform::Utf8Valide(b) != b) return false;
+  std::string pa, pb;
+  icu::UnicodeString::fromUTF8(a).foldCase().toUTF8String(pa);
+  icu::UnicodeString::fromUTF8(b).foldCase().toUTF8String(pb);
+  return pa == pb;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -102,22 +114,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kc::platform::EcrireFichierAtomique(dossier + "/registre.conf", texte);
   const auto cles = ClesNommees(texte);
   const TLu avant = Lire(cles);
-  if (TMagasinReglages::EcrireValeur(TRacineReglages::Utilisateur, "Fuzz\\Ajout", nom, v) !=
-      kc::platform::kReglageOk)
+  // The value goes to the first key of the file, so that it meets the others.
+  std::string cible = "Fuzz\\Ajout";
+  for (const auto& c : cles)
+    if (c.find_first_not_of("\\/") != std::string::npos) {
+      cible = c;
+      break;
+    }
+  if (TMagasinReglages::EcrireValeur(TRacineReglages::Utilisateur, cible, nom, v) != kc::platform::kReglageOk)
     std::abort();
   TValeurReglage relu;
-  if (TMagasinReglages::LireValeur(TRacineReglages::Utilisateur, "fuzz/ajout", nom, relu) != kc::platform::kReglageOk ||
+  if (TMagasinReglages::LireValeur(TRacineReglages::Utilisateur, cible, nom, relu) != kc::platform::kReglageOk ||
       Decrire(relu) != Decrire(v))
     std::abort();  // the value written must read back
   const TLu apres = Lire(cles);
   for (const auto& [cle, valeurs] : avant) {
-    std::string minuscules;
-    for (char ch : cle) minuscules += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (minuscules.find("ajout") != std::string::npos) continue;  // the key written here
     auto c = apres.find(cle);
     if (c == apres.end()) std::abort();  // a key lost by the rewrite
-    for (const auto& [nom, valeur] : valeurs) {
-      auto n = c->second.find(nom);
+    for (const auto& [ancien, valeur] : valeurs) {
+      if (MemeNom(ancien, nom)) continue;  // may be the value written here
+      auto n = c->second.find(ancien);
       if (n == c->second.end() || n->second != valeur) std::abort();  // a value lost or changed
     }
   }

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/Fichiers.h"
+#include "platform/Utf16.h"
 
 namespace kc::platform {
 namespace {
@@ -21,7 +22,12 @@ namespace {
 constexpr const char* kEntete = "KCREG\t1";
 constexpr size_t kTailleMax = 16u << 20;  // a settings file larger than this is refused
 
+// The form under which keys and names are compared: case folded. A text that
+// is not valid UTF-8 is compared byte for byte, behind a 0xFF byte that no
+// folded text holds: otherwise its invalid sequences, all read as U+FFFD,
+// would make distinct names one and a write would overwrite another value.
 std::string Plier(std::string_view s) {
+  if (Utf8Valide(s) != s) return "\xFF" + std::string(s);
   std::string r;
   icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())))
       .foldCase()

@@ -8,7 +8,8 @@
 //                 ($XDG_CONFIG_HOME defaults to ~/.config)
 // Each root is the file "registre.conf" in its folder (format in
 // docs/formats/reglages.md). Key paths use "\" between their parts; keys and
-// value names are compared without regard to case.
+// value names are compared without regard to case (byte for byte when they
+// are not valid UTF-8).
 //
 // Reading only opens the file for reading: a reader without the right to
 // write reads. Writing rewrites the whole file atomically (temporary file,

@@ -89,6 +89,29 @@ TEST_F(MagasinReglagesTest, AReaderWithoutWriteAccessStillReads) {
   }
 }
 
+TEST_F(MagasinReglagesTest, NamesThatAreNotValidUtf8StayDistinct) {
+  // Invalid sequences are compared byte for byte: writing one never
+  // overwrites another, nor a name holding the replacement character.
+  const std::string noms[] = {"\xFF", "\xFE", "\xEF\xBF\xBD", "a\xC3"};
+  for (const auto& nom : noms) {
+    ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", nom, Chaine("v" + nom)), kReglageOk);
+    ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K" + nom, "V", Chaine("k" + nom)), kReglageOk);
+  }
+  EXPECT_EQ(TMagasinReglages::NomsValeurs(TRacineReglages::Machine, "K").size(), std::size(noms));
+  for (const auto& nom : noms) {
+    TValeurReglage lu;
+    ASSERT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "K", nom, lu), kReglageOk);
+    EXPECT_EQ(lu.Chaine, "v" + nom);
+    ASSERT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "K" + nom, "V", lu), kReglageOk);
+    EXPECT_EQ(lu.Chaine, "k" + nom);
+  }
+  // Valid names still meet without regard to case.
+  TValeurReglage lu;
+  ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "\xC3\x89t\xC3\xA9", Chaine("x")), kReglageOk);
+  ASSERT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "k", "\xC3\xA9T\xC3\x89", lu), kReglageOk);
+  EXPECT_EQ(lu.Chaine, "x");
+}
+
 TEST_F(MagasinReglagesTest, DamagedLinesCostOnlyThemselves) {
   fs::create_directories(dossier / "machine");
   EcrireFichierAtomique(TMagasinReglages::FichierRacine(TRacineReglages::Machine),
