@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,15 +23,22 @@ using kc::platform::TValeurReglage;
 
 namespace {
 
-const std::string& Dossier() {
-  static const std::string d = [] {
-    char modele[] = "/dev/shm/kc_fuzz_reglagesXXXXXX";
-    char* r = ::mkdtemp(modele);
-    if (!r) std::abort();
-    ::setenv("KC_REGLAGES_UTILISATEUR", r, 1);
-    return std::string(r);
+// The folder of the settings root, removed when the process ends (a plain
+// array: it outlives every destructor run at exit).
+char gDossier[] = "/dev/shm/kc_fuzz_reglagesXXXXXX";
+
+std::string Dossier() {
+  static const bool cree = [] {
+    if (!::mkdtemp(gDossier)) std::abort();
+    ::setenv("KC_REGLAGES_UTILISATEUR", gDossier, 1);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(gDossier, ec);
+    });
+    return true;
   }();
-  return d;
+  (void)cree;
+  return gDossier;
 }
 
 // The key paths the file names, unescaped ("%41" -> "A"), as a reader of the
@@ -93,7 +101,7 @@ bool MemeNom(const std::string& a, const std::string& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& dossier = Dossier();
+  const std::string dossier = Dossier();
   // After the last byte 1 come the name and the text of the value written
   // (separated by a byte 2; a text that reads as an integer is written as one).
   std::string texte(reinterpret_cast<const char*>(data), size);
