@@ -1,5 +1,6 @@
 #include "app/LigneDeCommande.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -12,7 +13,7 @@ struct Etat {
   std::mutex verrou;
   bool definis = false;
   std::vector<std::string> parametres;
-  int compte = 0;  // cached ParamCount, 0 while not counted
+  std::atomic<int> compte{0};  // cached ParamCount, 0 while not counted
 };
 
 Etat& LEtat() {
@@ -57,7 +58,7 @@ const std::vector<std::string>& TLigneDeCommande::ParametresBruts() {
 int TLigneDeCommande::ParamCount() {
   const auto& p = ParametresBruts();
   Etat& e = LEtat();
-  if (e.compte > 0) return e.compte;
+  if (int c = e.compte.load(); c > 0) return c;
   int n = 0;
   for (size_t i = 1; i < p.size() && p[i] != "--"; ++i) ++n;
   e.compte = n;
