@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "app/DossierSpecial.h"
+#include "app/Dossiers.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "core/DictionnaireExtensions.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/Application.h"
-#include "app/DossierSpecial.h"
+#include "app/Dossiers.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "core/DictionnaireExtensions.h"

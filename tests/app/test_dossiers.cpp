@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/DossierSpecial.h"
+#include "app/Dossiers.h"
 #include "core/Exception.h"
 #include "platform/Chemins.h"
 #include "platform/MagasinReglages.h"

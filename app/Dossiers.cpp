@@ -1,4 +1,4 @@
-#include "app/DossierSpecial.h"
+#include "app/Dossiers.h"
 
 #include <cstdlib>
 #include <filesystem>
