@@ -10,7 +10,7 @@
 #include "app/Dossiers.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
-#include "core/DictionnaireExtensions.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "platform/BouclePrincipale.h"
 
 namespace kc {

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/InformationApplication.h"
-#include "core/Exception.h"
-#include "core/InvocateurMultiple.h"
-#include "core/Resultat.h"
+#include "core/base/Exception.h"
+#include "core/rpc/InvocateurMultiple.h"
+#include "core/stream/Resultat.h"
 
 namespace kc {
 

@@ -3,10 +3,10 @@
 #include <csignal>
 #include <fstream>
 
-#include "core/Format.h"
-#include "core/FormateurTexte.h"
-#include "core/OptionsLibrairies.h"
-#include "core/Stream.h"
+#include "core/text/Format.h"
+#include "core/stream/FormateurTexte.h"
+#include "core/settings/OptionsLibrairies.h"
+#include "core/stream/Stream.h"
 
 namespace kc {
 namespace {

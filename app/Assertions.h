@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Exception.h"
-#include "core/Interface.h"
+#include "core/base/Exception.h"
+#include "core/object/Interface.h"
 
 namespace kc {
 

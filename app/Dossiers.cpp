@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/Exception.h"
-#include "core/Format.h"
-#include "core/Path.h"
-#include "core/ProduitNorvel.h"
+#include "core/base/Exception.h"
+#include "core/text/Format.h"
+#include "core/settings/Path.h"
+#include "core/settings/ProduitNorvel.h"
 #include "platform/Chemins.h"
 #include "platform/Casse.h"
 #include "platform/MagasinReglages.h"

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "app/InformationApplication.h"
-#include "core/Interface.h"
-#include "core/ObjetInterfacable.h"
+#include "core/object/Interface.h"
+#include "core/object/ObjetInterfacable.h"
 
 namespace kc {
 

@@ -1,7 +1,7 @@
 #include "app/InformationApplication.h"
 
 #include "app/LigneDeCommande.h"
-#include "core/Empreintes.h"
+#include "core/stream/Empreintes.h"
 #include "platform/Chemins.h"
 
 namespace kc {

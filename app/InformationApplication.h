@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Interface.h"
-#include "core/ObjetInterfacable.h"
-#include "core/ProduitNorvel.h"
-#include "core/TypeVersion.h"
+#include "core/object/Interface.h"
+#include "core/object/ObjetInterfacable.h"
+#include "core/settings/ProduitNorvel.h"
+#include "core/settings/TypeVersion.h"
 
 namespace kc {
 

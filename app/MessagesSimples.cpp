@@ -1,6 +1,6 @@
 #include "app/MessagesSimples.h"
 
-#include "core/DictionnaireExtensions.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "platform/ThreadPrincipal.h"
 
 #include <cstdio>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Interface.h"
-#include "core/ObjetInterfacable.h"
+#include "core/object/Interface.h"
+#include "core/object/ObjetInterfacable.h"
 
 namespace kc {
 

@@ -2,7 +2,7 @@
 
 #include "app/LigneDeCommande.h"
 #include "app/MessagesSimples.h"
-#include "core/OptionsWrapper.h"
+#include "core/settings/OptionsWrapper.h"
 
 namespace kc {
 

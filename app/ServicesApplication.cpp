@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ClasseFinalisable.h"
+#include "core/object/ClasseFinalisable.h"
 
 namespace kc {
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/ClasseFinalisable.h"
-#include "core/Interface.h"
-#include "core/InvocateurMultiple.h"
-#include "core/ObjetInterfacable.h"
-#include "core/Resultat.h"
-#include "core/StockageDonnees.h"
+#include "core/object/ClasseFinalisable.h"
+#include "core/object/Interface.h"
+#include "core/rpc/InvocateurMultiple.h"
+#include "core/object/ObjetInterfacable.h"
+#include "core/stream/Resultat.h"
+#include "core/object/StockageDonnees.h"
 
 namespace kc {
 

@@ -1,7 +1,7 @@
 // Insertion and lookup by number of 100,000 articles of a 20-field record.
 #include <benchmark/benchmark.h>
 
-#include "core/Xi.h"
+#include "core/xi/Xi.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "core/XiClientServeur.h"
+#include "core/xi/XiClientServeur.h"
 
 namespace {
 

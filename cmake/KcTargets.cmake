@@ -1,13 +1,25 @@
-# kc_library(NAME DIR [DEPS ...]): one static library from the .cpp files of DIR
-# (not its subfolders), linked publicly to DEPS. Headers are included from the
-# project root ("core/Guid.h"); generated headers from build/generated.
+# kc_library(NAME DIR [DEPS ...] [FOLDERS SUB ...]): one static library from the
+# .cpp files of DIR (not its subfolders), and of each listed subfolder of DIR,
+# linked publicly to DEPS. Headers are included from the project root
+# ("core/base/Guid.h"); generated headers from build/generated.
 function(kc_library name dir)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  file(GLOB _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.idl)
+  cmake_parse_arguments(PARSE_ARGV 2 _kc "" "" "FOLDERS")
+  set(_src)
+  set(_idl)
+  foreach(_d "" ${_kc_FOLDERS})
+    set(_p ${CMAKE_SOURCE_DIR}/${dir})
+    if(_d)
+      set(_p ${_p}/${_d})
+    endif()
+    file(GLOB _s CONFIGURE_DEPENDS ${_p}/*.cpp)
+    file(GLOB _i CONFIGURE_DEPENDS ${_p}/*.idl)
+    list(APPEND _src ${_s})
+    list(APPEND _idl ${_i})
+  endforeach()
   if(_idl AND NOT _src)
     message(FATAL_ERROR "${dir}: interface sources need at least one .cpp file in the library")
   endif()
-  kc_library_from_sources(${name} "${_src}" ${ARGN})
+  kc_library_from_sources(${name} "${_src}" ${_kc_UNPARSED_ARGUMENTS})
   if(_idl)
     kc_generate_interfaces(${name} ${_idl})
   endif()
@@ -58,14 +70,14 @@ function(kc_library_from_sources name sources)
 endfunction()
 
 # kc_test_program(NAME DIR [DEPS ...]): one GoogleTest program from the .cpp
-# files of tests/DIR, registered with CTest.
+# files of tests/DIR and its subfolders, registered with CTest.
 function(kc_test_program name dir)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT _src)
     return()
   endif()
   add_executable(${name} ${_src})
-  file(GLOB _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
+  file(GLOB_RECURSE _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
   if(_idl)
     kc_generate_interfaces(${name} ${_idl})
     target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)

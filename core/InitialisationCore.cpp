@@ -1,8 +1,8 @@
 #include "core/InitialisationCore.h"
 
-#include "core/Resultat.h"
-#include "core/SerialisateurParametre.h"
-#include "core/ServiceBase.h"
+#include "core/stream/Resultat.h"
+#include "core/rpc/SerialisateurParametre.h"
+#include "core/rpc/ServiceBase.h"
 
 namespace kc {
 

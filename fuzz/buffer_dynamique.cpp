@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/BufferDynamique.h"
+#include "core/base/BufferDynamique.h"
 
 namespace {
 

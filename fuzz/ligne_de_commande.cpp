@@ -11,7 +11,7 @@
 #include "app/InformationApplication.h"
 #include "app/LigneDeCommande.h"
 #include "app/modes/ParamInstallationHebergee.h"
-#include "core/Exception.h"
+#include "core/base/Exception.h"
 
 namespace {
 

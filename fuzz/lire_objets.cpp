@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BinaryFormatter.h"
+#include "core/stream/BinaryFormatter.h"
 #include "core/InitialisationCore.h"
-#include "core/Resultat.h"
+#include "core/stream/Resultat.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Chaines.h"
-#include "core/Exception.h"
-#include "core/Hexa.h"
+#include "core/text/Chaines.h"
+#include "core/base/Exception.h"
+#include "core/text/Hexa.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string texte(reinterpret_cast<const char*>(data), size);

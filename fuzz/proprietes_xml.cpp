@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/EntitesSgml.h"
-#include "core/SauvegardeurXml.h"
-#include "core/UtilitairesTexte.h"
+#include "core/text/EntitesSgml.h"
+#include "core/settings/SauvegardeurXml.h"
+#include "core/text/UtilitairesTexte.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texte(reinterpret_cast<const char*>(data), size);

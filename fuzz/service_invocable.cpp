@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/BinaryFormatter.h"
-#include "core/Exception.h"
+#include "core/stream/BinaryFormatter.h"
+#include "core/base/Exception.h"
 #include "core/InitialisationCore.h"
-#include "core/ProxyServiceInvocable.h"
-#include "core/Stream.h"
-#include "tests/core/ServicesEssai.h"
+#include "core/rpc/ProxyServiceInvocable.h"
+#include "core/stream/Stream.h"
+#include "tests/core/rpc/ServicesEssai.h"
 
 using namespace kc;
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Chaines.h"
-#include "core/EntitesSgml.h"
-#include "core/Exception.h"
-#include "core/FluxTexte.h"
+#include "core/text/Chaines.h"
+#include "core/text/EntitesSgml.h"
+#include "core/base/Exception.h"
+#include "core/stream/FluxTexte.h"
 
 namespace {
 

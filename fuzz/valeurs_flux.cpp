@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/BinaryFormatter.h"
-#include "core/ChaineCourte.h"
-#include "core/Exception.h"
-#include "core/TypeVersion.h"
+#include "core/stream/BinaryFormatter.h"
+#include "core/xi/ChaineCourte.h"
+#include "core/base/Exception.h"
+#include "core/settings/TypeVersion.h"
 #include "platform/Xml.h"
 
 namespace {

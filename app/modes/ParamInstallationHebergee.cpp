@@ -1,7 +1,7 @@
 #include "app/modes/ParamInstallationHebergee.h"
 
-#include "core/Chaines.h"
-#include "core/Exception.h"
+#include "core/text/Chaines.h"
+#include "core/base/Exception.h"
 
 namespace kc {
 

@@ -2,7 +2,7 @@
 
 #include "app/LigneDeCommande.h"
 #include "app/modes/ParamInstallationHebergee.h"
-#include "core/Format.h"
+#include "core/text/Format.h"
 
 namespace kc {
 

@@ -7,10 +7,10 @@
 #include "app/LigneDeCommande.h"
 #include "app/OptionsApplication.h"
 #include "app/modes/ProgrammeServiceWeb.h"
-#include "core/ClasseFinalisable.h"
-#include "core/Empreintes.h"
+#include "core/object/ClasseFinalisable.h"
+#include "core/stream/Empreintes.h"
 #include "core/InitialisationCore.h"
-#include "core/OptionsWrapper.h"
+#include "core/settings/OptionsWrapper.h"
 
 int main(int argc, char** argv) {
   using namespace kc;

@@ -2,8 +2,8 @@
 
 #include "app/Assertions.h"
 #include "core/InitialisationCore.h"
-#include "core/OptionsLibrairies.h"
-#include "core/Resultat.h"
+#include "core/settings/OptionsLibrairies.h"
+#include "core/stream/Resultat.h"
 #include "platform/Xml.h"
 
 using namespace kc;

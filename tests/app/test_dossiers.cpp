@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/Dossiers.h"
-#include "core/Exception.h"
+#include "core/base/Exception.h"
 #include "platform/Chemins.h"
 #include "platform/MagasinReglages.h"
 

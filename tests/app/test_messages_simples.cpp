@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "app/MessagesSimples.h"
-#include "core/DictionnaireExtensions.h"
+#include "core/object/DictionnaireExtensions.h"
 
 using namespace kc;
 

@@ -3,8 +3,8 @@
 #include "app/LigneDeCommande.h"
 #include "app/MessagesSimples.h"
 #include "app/OptionsApplication.h"
-#include "core/DictionnaireExtensions.h"
-#include "core/OptionsWrapper.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/settings/OptionsWrapper.h"
 
 using namespace kc;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/modes/ParamInstallationHebergee.h"
-#include "core/Exception.h"
+#include "core/base/Exception.h"
 
 using namespace kc;
 

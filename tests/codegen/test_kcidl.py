@@ -177,7 +177,7 @@ class Generation(unittest.TestCase):
                 entete = f.read()
             with open(c) as f:
                 cpp = f.read()
-            for attendu in ('#include "core/EnumSet.h"',
+            for attendu in ('#include "core/base/EnumSet.h"',
                             "using TJours = EnumSet<TJour, 0, 2>;",
                             'inline constexpr TInfoType kInfoTJours = FaireInfoTypeEnsemble("TJours", 0, 2);',
                             "using TOuvre = TJour;",

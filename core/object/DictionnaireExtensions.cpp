@@ -1,0 +1,101 @@
+#include "core/object/DictionnaireExtensions.h"
+
+#include <memory>
+
+#include "core/object/ClasseFinalisable.h"
+#include "core/text/Format.h"
+#include "platform/ThreadPrincipal.h"
+
+namespace kc {
+
+void TDictionnaireExtensions::AjouterExtension(const TGUID& guid, const Intf<IInterface>& extension) {
+  if (!FExtensions.try_emplace(guid, extension).second)
+    throw Exception(Format("Extension déjà recensée %s", {guid.ToString()}));
+}
+
+void TDictionnaireExtensions::AjouterExtensions(std::initializer_list<TGUID> guids, const Intf<IInterface>& extension) {
+  for (const TGUID& g : guids) AjouterExtension(g, extension);
+}
+
+void TDictionnaireExtensions::SupprimerExtension(const TGUID& guid) {
+  auto it = FExtensions.find(guid);
+  if (it == FExtensions.end()) return;
+  // Keep the reference alive until every alias is gone: the last removal may
+  // destroy the component.
+  Intf<IInterface> valeur = it->second;
+  std::vector<TGUID> cles;
+  for (const auto& [cle, v] : FExtensions)
+    if (v == valeur) cles.push_back(cle);
+  for (const TGUID& c : cles) FExtensions.erase(c);
+}
+
+bool TDictionnaireExtensions::TryGetNonType(const TGUID& guid, Intf<IInterface>& extension) const {
+  extension = nullptr;
+  auto it = FExtensions.find(guid);
+  if (it == FExtensions.end() || !it->second) return false;
+  return it->second->QueryInterface(guid, extension.put()) == S_OK && extension;
+}
+
+void TDictionnaireExtensions::GetNonType(const TGUID& guid, Intf<IInterface>& extension) const {
+  if (!TryGetNonType(guid, extension)) throw Exception(Format("Extension non recensée %s", {guid.ToString()}));
+}
+
+namespace {
+
+std::unique_ptr<TDictionnaireExtensions>& Dictionnaire() {
+  static std::unique_ptr<TDictionnaireExtensions> d;
+  return d;
+}
+
+TDictionnaireExtensions& DictionnaireOuErreur() {
+  TDictionnaireExtensions* d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  if (!d) throw Exception("Le dictionnaire des extensions n'est accessible que depuis le thread principal");
+  return *d;
+}
+
+}  // namespace
+
+TDictionnaireExtensions* TSingletonDictionnaireExtensions::GetDictionnaireExtensions() {
+  if (!platform::EstThreadPrincipal()) return nullptr;
+  auto& d = Dictionnaire();
+  if (!d) {
+    d = std::make_unique<TDictionnaireExtensions>();
+    TClasseFinalisable::InscrireFinalisation<TSingletonDictionnaireExtensions>();
+  }
+  return d.get();
+}
+
+void TSingletonDictionnaireExtensions::Finaliser() {
+  if (!platform::EstThreadPrincipal()) return;
+  // Move out first: destructors of released components may look the registry up.
+  std::unique_ptr<TDictionnaireExtensions> d = std::move(Dictionnaire());
+  d.reset();
+}
+
+void TSingletonDictionnaireExtensions::AjouterExtension(const TGUID& guid, const Intf<IInterface>& extension) {
+  DictionnaireOuErreur().AjouterExtension(guid, extension);
+}
+
+void TSingletonDictionnaireExtensions::AjouterExtensions(std::initializer_list<TGUID> guids,
+                                                         const Intf<IInterface>& extension) {
+  DictionnaireOuErreur().AjouterExtensions(guids, extension);
+}
+
+void TSingletonDictionnaireExtensions::SupprimerExtension(const TGUID& guid) {
+  if (TDictionnaireExtensions* d = GetDictionnaireExtensions()) d->SupprimerExtension(guid);
+}
+
+bool TSingletonDictionnaireExtensions::TryGetNonType(const TGUID& guid, Intf<IInterface>& extension) {
+  extension = nullptr;
+  TDictionnaireExtensions* d = GetDictionnaireExtensions();
+  return d && d->TryGetNonType(guid, extension);
+}
+
+void TSingletonDictionnaireExtensions::GetNonType(const TGUID& guid, Intf<IInterface>& extension) {
+  extension = nullptr;
+  TDictionnaireExtensions* d = GetDictionnaireExtensions();
+  if (!d) throw Exception(Format("Extension non recensée %s", {guid.ToString()}));
+  d->GetNonType(guid, extension);
+}
+
+}  // namespace kc

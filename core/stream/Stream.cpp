@@ -1,0 +1,180 @@
+#include "core/stream/Stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "core/text/Format.h"
+
+namespace kc {
+
+int64_t TStream::GetSize() {
+  int64_t pos = Seek(0, TSeekOrigin::soCurrent);
+  int64_t taille = Seek(0, TSeekOrigin::soEnd);
+  Seek(pos, TSeekOrigin::soBeginning);
+  return taille;
+}
+
+int64_t TStream::Restant() {
+  int64_t r = GetSize() - GetPosition();
+  return r > 0 ? r : 0;
+}
+
+void TStream::ReadBuffer(void* buffer, int64_t count) {
+  if (count > 0 && Read(buffer, count) != count) throw EReadError();
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count) {
+  if (count > 0 && Write(buffer, count) != count) throw EWriteError();
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+  if (count == 0) {
+    source.SetPosition(0);
+    count = source.GetSize();
+  }
+  uint8_t tampon[65536];
+  int64_t reste = count;
+  while (reste > 0) {
+    int64_t n = std::min<int64_t>(reste, sizeof tampon);
+    source.ReadBuffer(tampon, n);
+    WriteBuffer(tampon, n);
+    reste -= n;
+  }
+  return count;
+}
+
+// TMemoryStream
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count) {
+  int64_t taille = GetSize();
+  if (count <= 0 || FPosition >= taille) return 0;
+  int64_t n = std::min(count, taille - FPosition);
+  std::memcpy(buffer, FDonnees.data() + FPosition, static_cast<size_t>(n));
+  FPosition += n;
+  return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
+  if (count <= 0) return 0;
+  int64_t fin = FPosition + count;
+  if (fin > GetSize()) {
+    if (static_cast<size_t>(fin) > FDonnees.capacity())
+      FDonnees.reserve(std::max<size_t>(static_cast<size_t>(fin), FDonnees.capacity() * 2));
+    FDonnees.resize(static_cast<size_t>(fin));
+  }
+  std::memcpy(FDonnees.data() + FPosition, buffer, static_cast<size_t>(count));
+  FPosition = fin;
+  return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+  int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPosition : GetSize();
+  int64_t p = base + offset;
+  FPosition = p < 0 ? 0 : p;
+  return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t size) {
+  if (size < 0) size = 0;
+  FDonnees.resize(static_cast<size_t>(size));
+  if (FPosition > size) FPosition = size;
+}
+
+void TMemoryStream::Clear() {
+  FDonnees.clear();
+  FPosition = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& source) {
+  source.SetPosition(0);
+  int64_t taille = source.GetSize();
+  FDonnees.resize(static_cast<size_t>(taille));
+  FPosition = 0;
+  if (taille > 0) source.ReadBuffer(FDonnees.data(), taille);
+}
+
+void TMemoryStream::LoadFromFile(const std::string& chemin) {
+  TFileStream f(chemin, TFileStream::fmOpenRead);
+  LoadFromStream(f);
+}
+
+void TMemoryStream::SaveToStream(TStream& cible) const {
+  cible.WriteBuffer(FDonnees.data(), static_cast<int64_t>(FDonnees.size()));
+}
+
+void TMemoryStream::SaveToFile(const std::string& chemin) const {
+  TFileStream f(chemin, TFileStream::fmCreate);
+  SaveToStream(f);
+}
+
+// TFileStream
+
+TFileStream::TFileStream(const std::string& chemin, TMode mode) : FChemin(chemin) {
+  int drapeaux = O_CLOEXEC;
+  if (mode == fmCreate)
+    drapeaux |= O_RDWR | O_CREAT | O_TRUNC;
+  else if (mode == fmOpenWrite)
+    drapeaux |= O_WRONLY;
+  else if (mode == fmOpenReadWrite)
+    drapeaux |= O_RDWR;
+  else
+    drapeaux |= O_RDONLY;
+  FDescripteur = ::open(chemin.c_str(), drapeaux, 0666);
+  if (FDescripteur < 0) {
+    std::string raison = std::strerror(errno);
+    if (mode == fmCreate) throw EFCreateError(Format("Impossible de créer le fichier \"%s\". %s", {chemin, raison}));
+    throw EFOpenError(Format("Impossible d'ouvrir le fichier \"%s\". %s", {chemin, raison}));
+  }
+}
+
+TFileStream::~TFileStream() {
+  if (FDescripteur >= 0) ::close(FDescripteur);
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+  int64_t total = 0;
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (total < count) {
+    ssize_t n = ::read(FDescripteur, p + total, static_cast<size_t>(count - total));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    total += n;
+  }
+  return total;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+  int64_t total = 0;
+  auto* p = static_cast<const uint8_t*>(buffer);
+  while (total < count) {
+    ssize_t n = ::write(FDescripteur, p + total, static_cast<size_t>(count - total));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    total += n;
+  }
+  return total;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+  int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+  off_t r = ::lseek(FDescripteur, offset, whence);
+  if (r < 0) r = ::lseek(FDescripteur, 0, SEEK_CUR);
+  return r;
+}
+
+void TFileStream::SetSize(int64_t size) {
+  int64_t pos = GetPosition();
+  if (::ftruncate(FDescripteur, size < 0 ? 0 : size) != 0) throw EWriteError();
+  if (pos > size) SetPosition(size);
+}
+
+void TFileStream::Synchroniser() {
+  if (::fsync(FDescripteur) != 0) throw EWriteError();
+}
+
+}  // namespace kc

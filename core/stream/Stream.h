@@ -1,0 +1,107 @@
+#pragma once
+// TStream: a byte stream with a position and a size, as the program's readers
+// and writers use it (formatters, hashing, text files). TMemoryStream keeps
+// its bytes in memory; TFileStream reads and writes a file.
+//
+// Read and Write move as many bytes as they can and answer how many; the
+// ...Buffer forms raise EReadError / EWriteError when fewer bytes moved.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/Exception.h"
+
+namespace kc {
+
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+class TStream {
+ public:
+  TStream() = default;
+  TStream(const TStream&) = delete;
+  TStream& operator=(const TStream&) = delete;
+  virtual ~TStream() = default;
+
+  // Moves up to count bytes; answers the number moved (0 at the end).
+  virtual int64_t Read(void* buffer, int64_t count) = 0;
+  virtual int64_t Write(const void* buffer, int64_t count) = 0;
+  // Moves the position; answers the new position. A position past the end is
+  // allowed (a later write fills the gap with zeros in memory streams).
+  virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+  virtual int64_t GetSize();
+  // Truncates or extends (with zeros); the position is kept, clamped to the size.
+  virtual void SetSize(int64_t size) = 0;
+
+  int64_t GetPosition() { return Seek(0, TSeekOrigin::soCurrent); }
+  void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+  // Bytes between the position and the end (0 when the position is past it).
+  int64_t Restant();
+
+  void ReadBuffer(void* buffer, int64_t count);
+  void WriteBuffer(const void* buffer, int64_t count);
+  // Copies count bytes of source from its position; count 0 copies the whole
+  // source from its start. Answers the bytes copied; raises EReadError when
+  // the source is short.
+  int64_t CopyFrom(TStream& source, int64_t count);
+};
+
+class TMemoryStream : public TStream {
+ public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::string_view octets) : FDonnees(octets.begin(), octets.end()) {}
+  TMemoryStream(const void* octets, size_t taille)
+      : FDonnees(static_cast<const uint8_t*>(octets), static_cast<const uint8_t*>(octets) + taille) {}
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t GetSize() override { return static_cast<int64_t>(FDonnees.size()); }
+  void SetSize(int64_t size) override;
+
+  // Empties the stream (size and position 0).
+  void Clear();
+  uint8_t* Memory() { return FDonnees.data(); }
+  const uint8_t* Memory() const { return FDonnees.data(); }
+  // The whole content, whatever the position.
+  std::string_view Octets() const {
+    return {reinterpret_cast<const char*>(FDonnees.data()), FDonnees.size()};
+  }
+  void LoadFromStream(TStream& source);
+  void LoadFromFile(const std::string& chemin);
+  void SaveToStream(TStream& cible) const;
+  void SaveToFile(const std::string& chemin) const;
+
+ private:
+  std::vector<uint8_t> FDonnees;
+  int64_t FPosition = 0;
+};
+
+class TFileStream : public TStream {
+ public:
+  enum TMode {
+    fmOpenRead = 0,
+    fmOpenWrite = 1,
+    fmOpenReadWrite = 2,
+    fmCreate = 0xFF00,  // creates or truncates, then reads and writes
+  };
+  // Opens the file (a Linux path); raises EFOpenError or EFCreateError with
+  // the system's reason.
+  TFileStream(const std::string& chemin, TMode mode);
+  ~TFileStream() override;
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  void SetSize(int64_t size) override;
+  const std::string& FileName() const { return FChemin; }
+  // Flushes the file's data to the disk (before a rename that replaces a file).
+  void Synchroniser();
+
+ private:
+  std::string FChemin;
+  int FDescripteur = -1;
+};
+
+}  // namespace kc

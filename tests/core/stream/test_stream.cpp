@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/stream/Stream.h"
+
+using namespace kc;
+
+TEST(Stream, MemoryStreamReadWriteSeek) {
+  TMemoryStream m;
+  m.WriteBuffer("abcdef", 6);
+  EXPECT_EQ(m.GetSize(), 6);
+  EXPECT_EQ(m.GetPosition(), 6);
+  EXPECT_EQ(m.Restant(), 0);
+  m.SetPosition(2);
+  char b[8] = {};
+  EXPECT_EQ(m.Read(b, 8), 4);
+  EXPECT_EQ(std::string(b, 4), "cdef");
+  // Writing past the end fills the gap with zeros.
+  m.Seek(2, TSeekOrigin::soEnd);
+  m.WriteBuffer("z", 1);
+  EXPECT_EQ(m.Octets(), std::string_view("abcdef\0\0z", 9));
+  m.SetSize(3);
+  EXPECT_EQ(m.GetPosition(), 3);
+  EXPECT_EQ(m.Octets(), "abc");
+  m.SetPosition(1);
+  EXPECT_THROW(m.ReadBuffer(b, 3), EReadError);
+  m.Clear();
+  EXPECT_EQ(m.GetSize(), 0);
+  EXPECT_EQ(m.Restant(), 0);
+}
+
+TEST(Stream, CopyFromWholeOrPart) {
+  TMemoryStream source("0123456789");
+  source.SetPosition(7);
+  TMemoryStream cible;
+  EXPECT_EQ(cible.CopyFrom(source, 0), 10);  // 0: all of it, from the start
+  EXPECT_EQ(cible.Octets(), "0123456789");
+  source.SetPosition(4);
+  TMemoryStream partie;
+  EXPECT_EQ(partie.CopyFrom(source, 3), 3);
+  EXPECT_EQ(partie.Octets(), "456");
+  EXPECT_THROW(partie.CopyFrom(source, 10), EReadError);
+}
+
+TEST(Stream, FileStreamRoundTripAndErrors) {
+  auto dossier = std::filesystem::temp_directory_path() / ("kc_stream_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dossier);
+  std::string chemin = (dossier / "f.bin").string();
+  {
+    TFileStream f(chemin, TFileStream::fmCreate);
+    f.WriteBuffer("hello world", 11);
+    EXPECT_EQ(f.GetSize(), 11);
+    f.SetSize(5);
+    f.Synchroniser();
+  }
+  {
+    TFileStream f(chemin, TFileStream::fmOpenRead);
+    EXPECT_EQ(f.GetSize(), 5);
+    char b[5];
+    f.ReadBuffer(b, 5);
+    EXPECT_EQ(std::string(b, 5), "hello");
+    EXPECT_EQ(f.Read(b, 1), 0);
+    EXPECT_THROW(f.WriteBuffer("x", 1), EWriteError);
+  }
+  TMemoryStream m;
+  m.LoadFromFile(chemin);
+  EXPECT_EQ(m.Octets(), "hello");
+  EXPECT_THROW(TFileStream((dossier / "absent").string(), TFileStream::fmOpenRead), EFOpenError);
+  EXPECT_THROW(TFileStream((dossier / "non" / "x").string(), TFileStream::fmCreate), EFCreateError);
+  std::filesystem::remove_all(dossier);
+}

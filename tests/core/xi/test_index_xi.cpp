@@ -1,0 +1,454 @@
+#include "core/xi/IndexXi.h"
+#include "core/xi/XiClientServeur.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+using namespace kc;
+
+namespace tidx {
+
+struct TFiche {
+  uint32_t Code = 0;
+  std::string Nom;
+  int32_t Valeur = 0;
+  bool Actif = false;
+  double Date = 0;
+};
+BOOST_DESCRIBE_STRUCT(TFiche, (), (Code, Nom, Valeur, Actif, Date))
+
+TFiche F(uint32_t code, std::string nom = {}, int32_t valeur = 0, bool actif = false, double date = 0) {
+  TFiche f;
+  f.Code = code;
+  f.Nom = std::move(nom);
+  f.Valeur = valeur;
+  f.Actif = actif;
+  f.Date = date;
+  return f;
+}
+
+struct Table {
+  TXi<TFiche>* t = new TXi<TFiche>();
+  ~Table() { t->Free(); }
+  TXi<TFiche>* operator->() { return t; }
+};
+
+std::vector<uint32_t> V(std::initializer_list<uint32_t> v) { return v; }
+
+TEST(IndexXi, UniqueRefuseLeDoublon) {
+  Table t;
+  auto* u = t->DeclarerIndex(true, {"Code"});
+  auto* nu = t->DeclarerIndex(false, {"Valeur"});
+  EXPECT_EQ(t->Creer(F(5, "a", 1)), 1u);
+  EXPECT_EQ(t->Creer(F(5, "b", 1)), 0u);
+  EXPECT_EQ(t->Statut(), kStatutInsertionRefusee);
+  EXPECT_EQ(t->HookRefus(), u);
+  EXPECT_EQ(t->Creer(F(6, "b", 1)), 2u);
+  EXPECT_EQ(t->Creer(F(4, "c", 0)), 3u);
+  EXPECT_EQ(nu->TousLesNumeros(), V({3, 1, 2}));  // equal keys by number
+  EXPECT_EQ(u->TousLesNumeros(), V({3, 1, 2}));
+  // A modification onto an existing key is refused (-5), onto its own key accepted.
+  TFiche f = F(6, "x", 9);
+  EXPECT_FALSE(t->Remplacer(1, &f));
+  EXPECT_EQ(t->Statut(), kStatutModificationRefusee);
+  f.Code = 5;
+  EXPECT_TRUE(t->Remplacer(1, &f));
+  EXPECT_EQ(nu->TousLesNumeros(), V({3, 2, 1}));
+}
+
+TEST(IndexXi, ClesTexteSansCasse) {
+  Table t;
+  t->DeclarerIndex(true, {"Nom"});
+  EXPECT_NE(t->Creer(F(1, "Dupont")), 0u);
+  EXPECT_EQ(t->Creer(F(2, "DUPONT")), 0u);
+  EXPECT_NE(t->Creer(F(3, "Dupont-Martin")), 0u);
+  EXPECT_NE(t->Creer(F(4, "Dupont Martin")), 0u);  // differs from the hyphenated name
+  EXPECT_EQ(t->Creer(F(5, "dupont-martin")), 0u);
+  EXPECT_NE(t->Creer(F(6, "Dup\xC3\xB4nt")), 0u);  // an accent makes another key
+}
+
+TEST(IndexXi, FiltreBooleen) {
+  Table t;
+  auto* actifs = t->DeclarerIndex(false, {"Valeur"}, "Actif");
+  auto* inactifs = t->DeclarerIndex(true, {"Valeur"}, "!Actif");
+  t->Creer(F(1, "", 3, true));
+  t->Creer(F(2, "", 1, false));
+  t->Creer(F(3, "", 2, true));
+  EXPECT_EQ(actifs->TousLesNumeros(), V({3, 1}));
+  EXPECT_EQ(inactifs->TousLesNumeros(), V({2}));
+  TFiche f;
+  t->LireArticle(1, f);
+  f.Actif = false;
+  t->Remplacer(1, &f);
+  EXPECT_EQ(actifs->TousLesNumeros(), V({3}));
+  EXPECT_EQ(inactifs->TousLesNumeros(), V({2, 1}));
+  t->LireArticle(2, f);
+  f.Actif = true;
+  f.Valeur = 10;
+  t->Remplacer(2, &f);
+  EXPECT_EQ(actifs->TousLesNumeros(), V({3, 2}));
+  EXPECT_EQ(inactifs->TousLesNumeros(), V({1}));
+  // The unique filtered index only refuses among the articles it holds.
+  EXPECT_NE(t->Creer(F(4, "", 3, true)), 0u);
+  EXPECT_EQ(t->Creer(F(5, "", 3, false)), 0u);
+}
+
+TEST(IndexXi, OrdreInverseEtNiveau) {
+  Table t;
+  auto* idx = t->DeclarerIndex(false, {"Nom", "!Date"});
+  t->Creer(F(1, "b", 0, false, 10));
+  t->Creer(F(2, "a", 0, false, 5));
+  t->Creer(F(3, "b", 0, false, 20));
+  t->Creer(F(4, "a", 0, false, 7));
+  EXPECT_EQ(idx->TousLesNumeros(), V({4, 2, 3, 1}));
+  EXPECT_EQ(idx->ToString(), "TIndexComparaison<tidx::TFiche> [Nom, !Date]");
+  TFiche cle = F(0, "B", 0, false, 999);
+  EXPECT_EQ(idx->ChercherNumeroArticle(&cle, 1), 3u);  // first of "b", whatever the date
+  EXPECT_EQ(idx->ChercherNumeroArticle(&cle, 0), 0u);
+  EXPECT_EQ(idx->CompterArticles(&cle, 1), 2);
+  EXPECT_EQ(idx->ChercherNumerosArticles(&cle, 1), V({3, 1}));
+  std::vector<uint32_t> n{1, 9, 2, 1, 3};
+  EXPECT_EQ(idx->TrierNumerosArticles(n, false), V({2, 3, 1, 1}));
+  EXPECT_EQ(idx->TrierNumerosArticles(n, true), V({2, 3, 1}));
+}
+
+TEST(IndexXi, ParcoursDepuisUneCleAbsente) {
+  Table t;
+  auto* idx = t->DeclarerIndex(true, {"Code"});
+  for (uint32_t c : {10u, 30u, 20u, 40u}) t->Creer(F(c));
+  TIterateurIndexXi it;
+  TFiche cle = F(25);
+  EXPECT_FALSE(it.InitSurCle(idx, &cle));
+  std::vector<uint32_t> codes;
+  TFiche f;
+  while (it.Suivant(&f)) codes.push_back(f.Code);
+  EXPECT_EQ(codes, V({30, 40}));  // goes on to the end of the index
+  cle.Code = 20;
+  EXPECT_TRUE(it.InitSurCle(idx, &cle));
+  ASSERT_TRUE(it.MoveNext());
+  EXPECT_EQ(it.Numero(), 3u);
+  cle.Code = 99;
+  EXPECT_FALSE(it.InitSurCle(idx, &cle));
+  EXPECT_FALSE(it.MoveNext());
+}
+
+TEST(IndexXi, SuppressionDeLArticleCourantFinitLeParcours) {
+  Table t;
+  auto* idx = t->DeclarerIndex(false, {"Code"});
+  for (uint32_t c = 1; c <= 5; ++c) t->Creer(F(c));
+  TIterateurIndexXi it;
+  it.Init(idx);
+  ASSERT_TRUE(it.MoveNext());
+  ASSERT_TRUE(it.MoveNext());
+  EXPECT_EQ(it.Numero(), 2u);
+  t->Supprimer(2);
+  EXPECT_FALSE(it.MoveNext());
+  // An article inserted before the current one: the walk goes on from the
+  // current article.
+  it.Init(idx);
+  it.MoveNext();
+  it.MoveNext();
+  EXPECT_EQ(it.Numero(), 3u);
+  t->Creer(F(0));
+  std::vector<uint32_t> suite;
+  while (it.MoveNext()) suite.push_back(it.Numero());
+  EXPECT_EQ(suite, V({4, 5}));
+}
+
+// A comparison whose order can be turned around, to break an index on purpose.
+bool gInverse = false;
+int32_t ComparaisonInstable(const void*, const void* a, const void* b, int32_t) {
+  int32_t x = static_cast<const TFiche*>(a)->Valeur, y = static_cast<const TFiche*>(b)->Valeur;
+  int32_t r = x < y ? -1 : (x > y ? 1 : 0);
+  return gInverse ? -r : r;
+}
+
+TEST(IndexXi, VerificationDesIndexes) {
+  struct Garde {
+    ~Garde() {
+      OptionsLibrairies().xi.verifindexes = false;
+      gInverse = false;
+    }
+  } g;
+  Table t;
+  auto* idx = t->DeclarerIndexAvecFonction(false, &ComparaisonInstable, nullptr);
+  t->Creer(F(1, "", 1));
+  t->Creer(F(2, "", 2));
+  t->Creer(F(3, "", 3));
+  OptionsLibrairies().xi.verifindexes = true;
+  EXPECT_EQ(idx->NbArticles(), 3);
+  gInverse = true;
+  t->Creer(F(4, "", 4));
+  try {
+    idx->NbArticles();
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Erreur de tri !");
+  }
+}
+
+TEST(IndexXi, ControleSurCasFabriques) {
+  // Records changed in place, behind the index's back, give each defect of
+  // order its own message. Mode 1 when Actif is False, 2 when True.
+  struct Cas {
+    TFiche avant[2];
+    TFiche apres[2];
+    const char* message;
+  };
+  const Cas cas[] = {
+      {{F(1, "", 1, false), F(2, "", 1, true)}, {F(1, "", 1, true), F(2, "", 1, false)},
+       "Erreur de tri (mode indexation) !"},
+      {{F(1, "", 1, false), F(2, "", 2, false)}, {F(1, "", 1, false), F(2, "", 1, false)},
+       "Erreur de tri (doublon) !"},
+      {{F(1, "", 2, true), F(2, "", 1, true)}, {F(1, "", 1, true), F(2, "", 1, true)},
+       "Erreur de tri (numéros articles sur tri non unique)"},
+  };
+  static const TFiltreChampBool filtre{offsetof(TFiche, Actif), {1, 2}};
+  for (const Cas& c : cas) {
+    Table t;
+    auto* idx = new TIndexComparaison<TFiche>(t.t, nullptr, &TFiltreChampBool::Filtrer, &filtre, &ComparaisonInstable,
+                                              nullptr, std::vector<const TInfoChamp*>{});
+    for (const TFiche& f : c.avant) ASSERT_NE(t->Creer(f), 0u);
+    ASSERT_EQ(idx->NbArticles(), 2);
+    idx->Verifier();
+    for (uint32_t n = 1; n <= 2; ++n) TArticle<TFiche>::Record(t->GetArticle(n)) = c.apres[n - 1];
+    try {
+      idx->Verifier();
+      FAIL() << c.message;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+TEST(IndexXi, SuppressionParLots) {
+  Table t;
+  auto* u = t->DeclarerIndex(true, {"Code"});
+  auto* nu = t->DeclarerIndex(false, {"Valeur"});
+  std::vector<uint32_t> numeros;
+  for (uint32_t i = 1; i <= 200; ++i) t->Creer(F(i, "", static_cast<int32_t>(i % 7)));
+  nu->NbArticles();  // place the pending entries
+  for (uint32_t i = 201; i <= 220; ++i) t->Creer(F(i, "", static_cast<int32_t>(i % 7)));  // some still pending
+  for (uint32_t i = 2; i <= 220; i += 2) numeros.push_back(i);
+  EXPECT_EQ(t->SupprimerNumeros(numeros), 0u);
+  EXPECT_EQ(u->NbArticles(), 110);
+  EXPECT_EQ(nu->NbArticles(), 110);
+  nu->Verifier();
+  u->Verifier();
+  // A failing number stops the deletion; the articles not deleted stay indexed.
+  std::vector<uint32_t> autres;
+  for (uint32_t i = 1; i <= 150; i += 2) autres.push_back(i);
+  autres.insert(autres.begin() + 40, 2);  // already deleted
+  EXPECT_EQ(t->SupprimerNumeros(autres), 2u);
+  EXPECT_EQ(t->GetNbArticles(), 70u);
+  EXPECT_EQ(u->NbArticles(), 70);
+  EXPECT_EQ(nu->NbArticles(), 70);
+  nu->Verifier();
+  u->Verifier();
+  TFiche cle = F(81);
+  EXPECT_EQ(u->ChercherNumeroArticle(&cle), 81u);
+  // Inside a begun transaction whose level is not open yet: the rollback
+  // brings every entry back.
+  for (uint32_t i = 1000; i < 1010; ++i) t->Creer(F(i, "", 3));
+  std::vector<uint32_t> avantU = u->TousLesNumeros(), avantNu = nu->TousLesNumeros();
+  t->DebuterTransaction();
+  std::vector<uint32_t> tous = t->GetNumerosArticles();
+  ASSERT_GT(tous.size(), 70u);
+  EXPECT_EQ(t->SupprimerNumeros(tous), 0u);
+  EXPECT_EQ(u->NbArticles(), 0);
+  t->AnnulerTransaction();
+  EXPECT_EQ(u->TousLesNumeros(), avantU);
+  EXPECT_EQ(nu->TousLesNumeros(), avantNu);
+}
+
+TEST(IndexXi, RendreUniqueEtNonUnique) {
+  Table t;
+  auto* idx = t->DeclarerIndex(false, {"Valeur"});
+  t->Creer(F(1, "", 1));
+  t->Creer(F(2, "", 1));
+  t->Creer(F(3, "", 2));
+  t->Creer(F(4, "", 1));
+  EXPECT_EQ(idx->ListeDoublons(), (TypeTableauDoublons{{1, 2, 4}}));
+  struct Ctx {
+    TXi<TFiche>* t;
+    int appels = 0;
+  } ctx{t.t};
+  auto gestion = [](void* c, const TypeTableauDoublons& d) {
+    auto* x = static_cast<Ctx*>(c);
+    ++x->appels;
+    // Keeps the first of each group, moves the others to new values.
+    for (const auto& g : d)
+      for (size_t i = 1; i < g.size(); ++i) {
+        TFiche f;
+        x->t->LireArticle(g[i], f);
+        f.Valeur = 100 + static_cast<int32_t>(g[i]);
+        x->t->Remplacer(g[i], &f);
+      }
+  };
+  EXPECT_THROW(RendreIndexUnique(idx), EExceptionDetectionDoublon);
+  RendreIndexUnique(idx, gestion, &ctx);
+  EXPECT_EQ(ctx.appels, 1);
+  EXPECT_EQ(t->Creer(F(9, "", 2)), 0u);  // now unique
+  RendreIndexNonUnique(idx);
+  EXPECT_NE(t->Creer(F(9, "", 2)), 0u);
+  try {
+    RendreIndexNonUnique(idx);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Ne gère pas encore les index non uniformes");
+  }
+}
+
+TEST(IndexXi, ChampInconnu) {
+  Table t;
+  EXPECT_THROW(t->DeclarerIndex(true, {"Absent"}), EExceptionErreurCreationIndex);
+}
+
+// ---------------------------------------------------------------------------
+// Random changes and transactions against a plain model.
+
+struct Modele {
+  std::map<uint32_t, TFiche> articles;
+};
+
+// The order of an index: key, then mode, then number.
+std::vector<uint32_t> OrdreAttendu(const Modele& m, TIndexComparaison_* idx) {
+  std::vector<uint32_t> r;
+  for (const auto& [n, f] : m.articles)
+    if (idx->ModeDe(&f) != 0) r.push_back(n);
+  std::stable_sort(r.begin(), r.end(), [&](uint32_t a, uint32_t b) {
+    const TFiche& fa = m.articles.at(a);
+    const TFiche& fb = m.articles.at(b);
+    int32_t c = idx->Comparer(&fa, &fb, 0);
+    if (c) return c < 0;
+    uint8_t ma = idx->ModeDe(&fa), mb = idx->ModeDe(&fb);
+    if (ma != mb) return ma < mb;
+    return a < b;
+  });
+  return r;
+}
+
+bool CleUniquePrise(const Modele& m, TIndexComparaison_* idx, const TFiche& f, uint32_t sauf) {
+  if (idx->ModeDe(&f) != 1) return false;
+  for (const auto& [n, g] : m.articles)
+    if (n != sauf && idx->ModeDe(&g) != 0 && idx->Comparer(&g, &f, 0) == 0) return true;
+  return false;
+}
+
+void Sequence(uint32_t graine, std::map<std::string, int>& vus) {
+  std::mt19937 rng(graine);
+  auto alea = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+  const char* noms[] = {"alpha", "Alpha", "beta", "g\xC3\xA9rard", "Gerard", "delta", "l'ami", "lami"};
+  auto fiche = [&] {
+    return F(alea(400), noms[alea(8)], static_cast<int32_t>(alea(10)) - 5, alea(2) == 0, alea(50) * 1.5);
+  };
+  Table t;
+  std::vector<TIndexComparaison_*> index{
+      t->DeclarerIndex(true, {"Code"}),
+      t->DeclarerIndex(false, {"Nom", "!Valeur"}),
+      t->DeclarerIndex(true, {"Valeur", "Nom"}, "Actif"),
+      t->DeclarerIndex(false, {"!Date"}, "!Actif"),
+      t->DeclarerIndex(true, {"Nom", "Date"}),
+  };
+  Modele m;
+  std::vector<Modele> niveaux;  // the model at each open begin
+  auto verifier = [&](int etape) {
+    ASSERT_EQ(t->GetNbArticles(), m.articles.size()) << etape;
+    for (const auto& [n, f] : m.articles) {
+      TFiche g;
+      ASSERT_TRUE(t->LireArticle(n, g)) << etape;
+      ASSERT_EQ(g.Code, f.Code);
+      ASSERT_EQ(g.Nom, f.Nom);
+      ASSERT_EQ(g.Valeur, f.Valeur);
+    }
+    for (auto* idx : index) {
+      ASSERT_EQ(idx->TousLesNumeros(), OrdreAttendu(m, idx)) << etape << " " << idx->ToString();
+      idx->Verifier();
+    }
+  };
+  for (int etape = 0; etape < 6000; ++etape) {
+    uint32_t op = alea(100);
+    if (op < 45) {
+      TFiche f = fiche();
+      bool refus = false;
+      for (auto* idx : index) refus = refus || CleUniquePrise(m, idx, f, 0);
+      uint32_t n = t->Creer(f);
+      ASSERT_EQ(n == 0, refus) << etape;
+      ++vus[refus ? "insertion refusée" : "insertion"];
+      if (n) {
+        ASSERT_EQ(m.articles.count(n), 0u);
+        m.articles[n] = f;
+      }
+    } else if (op < 65 && !m.articles.empty()) {
+      auto it = std::next(m.articles.begin(), alea(static_cast<uint32_t>(m.articles.size())));
+      TFiche f = it->second;
+      switch (alea(4)) {
+        case 0: f.Code = alea(400); break;
+        case 1: f.Nom = noms[alea(8)]; break;
+        case 2: f.Actif = !f.Actif; break;
+        default: f.Valeur = static_cast<int32_t>(alea(10)) - 5; f.Date = alea(50) * 1.5; break;
+      }
+      bool refus = false;
+      for (auto* idx : index) refus = refus || CleUniquePrise(m, idx, f, it->first);
+      ASSERT_EQ(t->Remplacer(it->first, &f), !refus) << etape;
+      ++vus[refus ? "modification refusée" : "modification"];
+      if (!refus) it->second = f;
+    } else if (op < 72 && !m.articles.empty()) {
+      auto it = std::next(m.articles.begin(), alea(static_cast<uint32_t>(m.articles.size())));
+      ASSERT_TRUE(t->Supprimer(it->first));
+      m.articles.erase(it);
+    } else if (op < 74 && m.articles.size() > 80) {
+      std::vector<uint32_t> nums;
+      for (const auto& [n, f] : m.articles)
+        if (alea(10) != 0) nums.push_back(n);
+      std::shuffle(nums.begin(), nums.end(), rng);
+      ASSERT_EQ(t->SupprimerNumeros(nums), 0u);
+      if (nums.size() > 70) ++vus["lot"];
+      for (uint32_t n : nums) m.articles.erase(n);
+    } else if (op < 84 && niveaux.size() < 4) {
+      t->DebuterTransaction();
+      niveaux.push_back(m);
+    } else if (op < 93 && !niveaux.empty()) {
+      t->ValiderTransaction();
+      niveaux.pop_back();
+    } else if (op < 96 && !niveaux.empty()) {
+      t->AnnulerTransaction();
+      m = niveaux.back();
+      niveaux.pop_back();
+      ++vus["annulation"];
+    } else if (op < 99 && alea(8) == 0) {
+      t->Vider();
+      m.articles.clear();
+      ++vus["vidage"];
+    }
+    if (etape % 50 == 0) verifier(etape);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  while (!niveaux.empty()) {
+    t->AnnulerTransaction();
+    m = niveaux.back();
+    niveaux.pop_back();
+  }
+  verifier(-1);
+}
+
+TEST(IndexXi, SequenceAleatoireContreUnModele) {
+  struct Garde {
+    ~Garde() { OptionsLibrairies().xi.verifindexes = false; }
+  } garde;
+  OptionsLibrairies().xi.verifindexes = true;
+  std::map<std::string, int> vus;  // what the sequences went through
+  for (uint32_t graine : {20261212u, 7u, 11u}) {
+    SCOPED_TRACE(graine);
+    Sequence(graine, vus);
+    if (HasFatalFailure()) return;
+  }
+  for (const char* k :
+       {"insertion", "insertion refusée", "modification", "modification refusée", "lot", "annulation", "vidage"})
+    EXPECT_GT(vus[k], 2) << k;
+}
+
+}  // namespace tidx
