@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/JournalEvenements.h"
 #include "core/base/Exception.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
 
 namespace kc {
@@ -12,9 +14,13 @@ namespace {
 
 TBaseXi::TFabriqueGestionnaireInvocateurs gFabriqueGestionnaireInvocateurs = nullptr;
 
-// Writes an anomaly of the base to the event journal.
+// Writes an anomaly of the base to the event journal (standard error when the
+// program has none).
 void JournaliserAnomalie(const std::string& texte1, const std::string& texte2) {
-  std::fprintf(stderr, "Base : Anomalie : %s : %s\n", texte1.c_str(), texte2.c_str());
+  if (Intf<IJournauxEvenements> j = TSingletonDictionnaireExtensions::TryGet<IJournauxEvenements>())
+    j->Ecrire("Base", cPrioriteAnomalie, texte1, texte2, 1);
+  else
+    std::fprintf(stderr, "Base : %s : %s : %s\n", cPrioriteAnomalie, texte1.c_str(), texte2.c_str());
 }
 
 }  // namespace

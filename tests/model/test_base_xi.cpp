@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/JournalEvenements.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/model/UnitesEssai.h"
 
@@ -177,7 +179,32 @@ class TGestionnaireEssai : public TGestionnaireArticlesInitiaux {
   std::string FLeveDans;
 };
 
+// An event journal that keeps what it is asked to write.
+class TJournauxEssai : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
+ public:
+  void CreerJournaux() override {}
+  void Ecrire(std::string_view categorie, std::string_view priorite, std::string_view description,
+              std::string_view detail, int32_t niveau) override {
+    FEntrees.push_back(std::string(categorie) + "|" + std::string(priorite) + "|" + std::string(description) + "|" +
+                       std::string(detail) + "|" + std::to_string(niveau));
+  }
+  void DeclarerCategorie(std::string_view, std::string_view, std::string_view, uint32_t, bool, int32_t,
+                         int32_t) override {}
+  TCategorie* SetNiveauActivation(std::string_view, int32_t) override { return nullptr; }
+  void SetActif(int, bool) override {}
+  Intf<IJournalEvenements> GetJournal(int) override { return nullptr; }
+  std::string GetNomFichier(int) override { return {}; }
+  TStream* GetFlux(int) override { return nullptr; }
+  void Afficher(int) override {}
+  VS FEntrees;
+};
+
 TEST_F(BaseXi, ArticlesInitiaux) {
+  Intf<TJournauxEssai> journaux(Nouveau<TJournauxEssai>());
+  TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(journaux->AsIInterface()));
+  struct Retrait {
+    ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+  } retrait;
   auto base = TBaseXi::Creer<TBaseEssai>();
   base->DeclarerGestionnaireArticlesInitiaux<TXiSite>(NouvelleInterface<IGestionnaireArticlesInitiaux,
                                                                          TGestionnaireEssai>("sites", base->FSites));
@@ -197,6 +224,8 @@ TEST_F(BaseXi, ArticlesInitiaux) {
                            "salles:Preparer", "salles:CreerArticlesObligatoires", "notes:Preparer",
                            "notes:CreerArticlesObligatoires", "notes:CreerArticlesParDefaut(0)"}));
   EXPECT_EQ(base->FSites->GetNbArticles(), 2u);
+  // The failure is not silent.
+  EXPECT_EQ(journaux->FEntrees, VS{"Base|Anomalie|TXiSalle|en panne|1"});
   // Once more: the mandatory site is found, the table was not empty.
   Journal().clear();
   base->CreerArticlesInitiaux(&typeid(TXiSite), false);
