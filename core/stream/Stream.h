@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/Exception.h"
+#include "platform/Descripteur.h"
 
 namespace kc {
 
@@ -106,7 +107,7 @@ class TFileStream : public TStream {
 
  private:
   std::string FChemin;
-  int FDescripteur = -1;
+  platform::TDescripteur FDescripteur;
 };
 
 }  // namespace kc
