@@ -8,6 +8,7 @@
 #include "core/base/Exception.h"
 #include "platform/Chemins.h"
 #include "platform/MagasinReglages.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -19,19 +20,17 @@ class DossierSpecialTest : public ::testing::Test {
   void SetUp() override {
     racine = fs::path(KC_BINARY_DIR) / ("dossiers_" + std::to_string(::getpid()));
     fs::remove_all(racine);
-    setenv("KC_DOSSIERS_DONNEES", racine.c_str(), 1);
-    setenv("KC_REGLAGES_MACHINE", (racine / "reglages").c_str(), 1);
+    dossiers.emplace("KC_DOSSIERS_DONNEES", racine.string());
+    reglages.emplace("KC_REGLAGES_MACHINE", (racine / "reglages").string());
     info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
   }
-  void TearDown() override {
-    unsetenv("KC_DOSSIERS_DONNEES");
-    fs::remove_all(racine);
-  }
+  void TearDown() override { fs::remove_all(racine); }
   std::string Versionne() {
     std::vector<uint8_t> v = info->GetVersion().Numeros;
     return "VERSION " + std::to_string(v[0]) + "-" + std::to_string(v[1]) + " (" + info->GetNomVersion() + ")";
   }
   fs::path racine;
+  std::optional<essai::TGardeEnv> dossiers, reglages;
   Intf<IInformationApplication> info;
 };
 
@@ -50,9 +49,8 @@ TEST_F(DossierSpecialTest, FoldersOfAContextUnderTheOverridingRoot) {
   d.CheminDossier(1, NDS_ApplicationCommun, 0, "Journaux", c);
   EXPECT_EQ(c, (racine / "utilisateur" / "Norvel" / "KALEIDOCHRONE" / info->GetCodeGenre() / "TOUTES VERSIONS" /
                 "Journaux").string() + "/");
-  unsetenv("TMPDIR");
   d.CheminDossier(2, NDS_Societe, 0, "", c);
-  EXPECT_EQ(c, "/tmp/Norvel/");
+  EXPECT_EQ(c, essai::DossierEssais() + "Norvel/");
 }
 
 TEST_F(DossierSpecialTest, ContextNamesThatLeaveTheirFolderAreRefused) {

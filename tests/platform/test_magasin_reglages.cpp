@@ -9,6 +9,7 @@
 
 #include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc::platform;
 namespace fs = std::filesystem;
@@ -20,8 +21,8 @@ class MagasinReglagesTest : public ::testing::Test {
   void SetUp() override {
     dossier = fs::path(KC_BINARY_DIR) / ("reglages_" + std::to_string(::getpid()));
     fs::remove_all(dossier);
-    setenv("KC_REGLAGES_MACHINE", (dossier / "machine").c_str(), 1);
-    setenv("KC_REGLAGES_UTILISATEUR", (dossier / "user").c_str(), 1);
+    machine.emplace("KC_REGLAGES_MACHINE", (dossier / "machine").string());
+    utilisateur.emplace("KC_REGLAGES_UTILISATEUR", (dossier / "user").string());
   }
   void TearDown() override {
     DefinirCrochetAvantRenommage(nullptr);
@@ -35,14 +36,15 @@ class MagasinReglagesTest : public ::testing::Test {
     return v;
   }
   fs::path dossier;
+  std::optional<kc::essai::TGardeEnv> machine, utilisateur;
 };
 
 }  // namespace
 
 TEST_F(MagasinReglagesTest, RootsFollowTheEnvironment) {
   EXPECT_EQ(TMagasinReglages::FichierRacine(TRacineReglages::Machine), (dossier / "machine" / "registre.conf").string());
-  unsetenv("KC_REGLAGES_UTILISATEUR");
-  setenv("XDG_CONFIG_HOME", "/xdg", 1);
+  kc::essai::TGardeEnv sansUtilisateur("KC_REGLAGES_UTILISATEUR", std::nullopt);
+  kc::essai::TGardeEnv xdg("XDG_CONFIG_HOME", "/xdg");
   EXPECT_EQ(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), "/xdg/kaleidochrone");
 }
 
