@@ -83,15 +83,14 @@ bool TServiceNorvelNonReentrant::Entrer() {
 }
 
 TServiceNorvelAncienneFacon::TServiceNorvelAncienneFacon(TStockageDonnees* stockage)
-    : FStockage(stockage ? stockage : new TStockageInterfaces(this)),
-      FProprietaireStockage(stockage == nullptr),
+    : FStockagePossede(stockage ? nullptr : std::make_unique<TStockageInterfaces>(this)),
+      FStockage(stockage ? stockage : FStockagePossede.get()),
       FSurErreurService(Intf<IInvocateurMultiple<TypeProcSurErreurService>>(
           dynamic_cast<IInvocateurMultiple<TypeProcSurErreurService>*>(
               TInvocateurMultiple::CreerPourType<TypeProcSurErreurService>().get()))) {}
 
 TServiceNorvelAncienneFacon::~TServiceNorvelAncienneFacon() {
   SetActif(false);
-  if (FProprietaireStockage) delete FStockage;
 }
 
 bool TServiceNorvelAncienneFacon::ExecuterService() {
