@@ -2,6 +2,7 @@
 
 #include "app/LigneDeCommande.h"
 #include "core/stream/Empreintes.h"
+#include "platform/Casse.h"
 #include "platform/Chemins.h"
 
 namespace kc {
@@ -86,9 +87,7 @@ std::string CheminExecutable() {
 }
 
 std::string NomContexteParDefaut(const std::string& cheminExecutable) {
-  std::string majuscules = cheminExecutable;
-  for (char& c : majuscules)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string majuscules = platform::MajusculesAscii(cheminExecutable);
   // The digest read as a GUID (first three fields little-endian), in registry form.
   return EmpreinteMD5(std::string_view(majuscules)).Valeur.ToString();
 }
