@@ -103,21 +103,12 @@ TEST(ListePersistances, OnePerLevel) {
 // Without HOME (nor XDG_DATA_HOME) there is no per-user folder: root 1 is
 // refused with a clear error, never moved to a shared folder; the others stay.
 TEST_F(DossierSpecialTest, WithoutHomeThePerUserRootIsRefused) {
-  struct Garde {
-    std::string nom;
-    std::optional<std::string> ancienne;
-    explicit Garde(const char* n) : nom(n) {
-      if (const char* v = std::getenv(n)) ancienne = v;
-      unsetenv(n);
-    }
-    ~Garde() {
-      if (ancienne) setenv(nom.c_str(), ancienne->c_str(), 1);
-    }
-  } home("HOME"), xdg("XDG_DATA_HOME"), donnees("KC_DOSSIERS_DONNEES");
+  essai::TGardeEnv home("HOME", std::nullopt), xdg("XDG_DATA_HOME", std::nullopt),
+      donnees("KC_DOSSIERS_DONNEES", std::nullopt);
   EXPECT_THROW(TDossierSpecial::RacineUtilisateur(), platform::EErreurChemin);
-  setenv("KC_DOSSIERS_DONNEES", racine.c_str(), 1);
+  std::optional<essai::TGardeEnv> avecRacine(std::in_place, "KC_DOSSIERS_DONNEES", racine.string());
   TDossierSpecial d(info);
-  unsetenv("KC_DOSSIERS_DONNEES");
+  avecRacine.reset();
   std::string c;
   d.CheminDossier(1, NDS_Societe, 0, "", c);  // the folder was taken when d was made
   EXPECT_EQ(c, (racine / "utilisateur" / "Norvel").string() + "/");
