@@ -51,52 +51,89 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 // TMemoryStream
 
+TMemoryStream::~TMemoryStream() {
+  if (FCapacite) delete[] FOctets;
+}
+
+void TMemoryStream::Reserver(size_t taille) {
+  if (FCapacite && taille <= FCapacite) return;
+  size_t capacite = std::max<size_t>({taille, FTaille, FCapacite * 2, 64});
+  auto* neuf = new uint8_t[capacite];
+  if (FTaille) std::memcpy(neuf, FOctets, FTaille);
+  if (FCapacite) delete[] FOctets;
+  FOctets = neuf;
+  FCapacite = capacite;
+}
+
+void TMemoryStream::Affecter(const void* octets, size_t taille) {
+  Reserver(taille);
+  if (taille) std::memcpy(FOctets, octets, taille);
+  FTaille = taille;
+  FPosition = 0;
+}
+
+uint8_t* TMemoryStream::Memory() {
+  if (!FCapacite && FTaille) Reserver(FTaille);
+  return FOctets;
+}
+
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
-  int64_t taille = GetSize();
-  if (count <= 0 || FPosition >= taille) return 0;
-  int64_t n = std::min(count, taille - FPosition);
-  std::memcpy(buffer, FDonnees.data() + FPosition, static_cast<size_t>(n));
+  if (count <= 0 || FPosition >= FTaille) return 0;
+  size_t n = std::min(static_cast<size_t>(count), FTaille - FPosition);
+  std::memcpy(buffer, FOctets + FPosition, n);
   FPosition += n;
-  return n;
+  return static_cast<int64_t>(n);
 }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
-  int64_t fin = FPosition + count;
-  if (fin > GetSize()) {
-    if (static_cast<size_t>(fin) > FDonnees.capacity())
-      FDonnees.reserve(std::max<size_t>(static_cast<size_t>(fin), FDonnees.capacity() * 2));
-    FDonnees.resize(static_cast<size_t>(fin));
-  }
-  std::memcpy(FDonnees.data() + FPosition, buffer, static_cast<size_t>(count));
+  size_t n = static_cast<size_t>(count);
+  size_t fin = FPosition + n;
+  if (fin > FCapacite || !FCapacite) Reserver(fin);
+  // A position past the end leaves a gap of zeros.
+  if (FPosition > FTaille) std::memset(FOctets + FTaille, 0, FPosition - FTaille);
+  std::memcpy(FOctets + FPosition, buffer, n);
   FPosition = fin;
+  if (fin > FTaille) FTaille = fin;
   return count;
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPosition : GetSize();
+  int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                 : origin == TSeekOrigin::soCurrent ? static_cast<int64_t>(FPosition)
+                                                     : static_cast<int64_t>(FTaille);
   int64_t p = base + offset;
-  FPosition = p < 0 ? 0 : p;
-  return FPosition;
+  FPosition = p < 0 ? 0 : static_cast<size_t>(p);
+  return static_cast<int64_t>(FPosition);
 }
 
 void TMemoryStream::SetSize(int64_t size) {
-  if (size < 0) size = 0;
-  FDonnees.resize(static_cast<size_t>(size));
-  if (FPosition > size) FPosition = size;
+  size_t taille = size < 0 ? 0 : static_cast<size_t>(size);
+  if (taille > FTaille) {
+    Reserver(taille);
+    std::memset(FOctets + FTaille, 0, taille - FTaille);
+  } else if (!FCapacite && taille) {
+    Reserver(taille);
+  }
+  FTaille = taille;
+  if (FPosition > taille) FPosition = taille;
 }
 
 void TMemoryStream::Clear() {
-  FDonnees.clear();
+  if (!FCapacite) FOctets = nullptr;
+  FTaille = 0;
   FPosition = 0;
 }
 
 void TMemoryStream::LoadFromStream(TStream& source) {
   source.SetPosition(0);
   int64_t taille = source.GetSize();
-  FDonnees.resize(static_cast<size_t>(taille));
+  FTaille = 0;
   FPosition = 0;
-  if (taille > 0) source.ReadBuffer(FDonnees.data(), taille);
+  if (taille <= 0) return;
+  Reserver(static_cast<size_t>(taille));
+  source.ReadBuffer(FOctets, taille);
+  FTaille = static_cast<size_t>(taille);
 }
 
 void TMemoryStream::LoadFromFile(const std::string& chemin) {
@@ -105,7 +142,7 @@ void TMemoryStream::LoadFromFile(const std::string& chemin) {
 }
 
 void TMemoryStream::SaveToStream(TStream& cible) const {
-  cible.WriteBuffer(FDonnees.data(), static_cast<int64_t>(FDonnees.size()));
+  cible.WriteBuffer(FOctets, static_cast<int64_t>(FTaille));
 }
 
 void TMemoryStream::SaveToFile(const std::string& chemin) const {
@@ -127,8 +164,8 @@ TFileStream::TFileStream(const std::string& chemin, TMode mode) : FChemin(chemin
     drapeaux |= O_RDWR | O_CREAT;
   else
     drapeaux |= O_RDONLY;
-  FDescripteur = ::open(chemin.c_str(), drapeaux, 0666);
-  if (FDescripteur < 0) {
+  FDescripteur = platform::TDescripteur(::open(chemin.c_str(), drapeaux, 0666));
+  if (!FDescripteur) {
     std::string raison = std::strerror(errno);
     if (mode == fmCreate) throw EFCreateError(Format("Impossible de créer le fichier \"%s\". %s", {chemin, raison}));
     throw EFOpenError(Format("Impossible d'ouvrir le fichier \"%s\". %s", {chemin, raison}));
@@ -137,20 +174,18 @@ TFileStream::TFileStream(const std::string& chemin, TMode mode) : FChemin(chemin
 
 bool TFileStream::VerrouillerExclusif() {
   int r;
-  do r = ::flock(FDescripteur, LOCK_EX | LOCK_NB);
+  do r = ::flock(FDescripteur.Get(), LOCK_EX | LOCK_NB);
   while (r < 0 && errno == EINTR);
   return r == 0;
 }
 
-TFileStream::~TFileStream() {
-  if (FDescripteur >= 0) ::close(FDescripteur);
-}
+TFileStream::~TFileStream() = default;
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
   int64_t total = 0;
   auto* p = static_cast<uint8_t*>(buffer);
   while (total < count) {
-    ssize_t n = ::read(FDescripteur, p + total, static_cast<size_t>(count - total));
+    ssize_t n = ::read(FDescripteur.Get(), p + total, static_cast<size_t>(count - total));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     total += n;
@@ -162,7 +197,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   int64_t total = 0;
   auto* p = static_cast<const uint8_t*>(buffer);
   while (total < count) {
-    ssize_t n = ::write(FDescripteur, p + total, static_cast<size_t>(count - total));
+    ssize_t n = ::write(FDescripteur.Get(), p + total, static_cast<size_t>(count - total));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     total += n;
@@ -172,19 +207,19 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
   int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
-  off_t r = ::lseek(FDescripteur, offset, whence);
-  if (r < 0) r = ::lseek(FDescripteur, 0, SEEK_CUR);
+  off_t r = ::lseek(FDescripteur.Get(), offset, whence);
+  if (r < 0) r = ::lseek(FDescripteur.Get(), 0, SEEK_CUR);
   return r;
 }
 
 void TFileStream::SetSize(int64_t size) {
   int64_t pos = GetPosition();
-  if (::ftruncate(FDescripteur, size < 0 ? 0 : size) != 0) throw EWriteError();
+  if (::ftruncate(FDescripteur.Get(), size < 0 ? 0 : size) != 0) throw EWriteError();
   if (pos > size) SetPosition(size);
 }
 
 void TFileStream::Synchroniser() {
-  if (::fsync(FDescripteur) != 0) throw EWriteError();
+  if (::fsync(FDescripteur.Get()) != 0) throw EWriteError();
 }
 
 }  // namespace kc
