@@ -10,6 +10,7 @@
 #include "core/text/Hexa.h"
 #include "platform/MagasinReglages.h"
 #include "platform/Utf16.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -23,14 +24,15 @@ class BrouilleurTest : public ::testing::Test {
   void SetUp() override {
     dossier = fs::path(KC_BINARY_DIR) / ("brouilleur_" + std::to_string(::getpid()));
     fs::remove_all(dossier);
-    setenv("KC_REGLAGES_MACHINE", dossier.c_str(), 1);
+    machine.emplace("KC_REGLAGES_MACHINE", dossier.string());
     RelireConstantesBrouilleur();
   }
   void TearDown() override {
     RelireConstantesBrouilleur();
-    unsetenv("KC_REGLAGES_MACHINE");
+    machine.reset();
     fs::remove_all(dossier);
   }
+  std::optional<essai::TGardeEnv> machine;
   void DefinirConstantes(const std::string& texte) {
     platform::TValeurReglage v;
     v.Genre = platform::TValeurReglage::TGenre::Chaine;
