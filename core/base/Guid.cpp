@@ -1,10 +1,9 @@
 #include "core/base/Guid.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "core/base/Exception.h"
-#include "platform/Aleatoire.h"
+#include "platform/Chiffrement.h"
 
 namespace kc {
 
@@ -37,7 +36,7 @@ TGUID NouveauGUID() {
   uint8_t b[16];
   try {
     platform::OctetsAleatoires(b, sizeof b);
-  } catch (const std::system_error& e) {
+  } catch (const platform::EErreurChiffrement& e) {
     throw Exception(std::string("Le générateur aléatoire du système a échoué : ") + e.what());
   }
   b[7] = static_cast<uint8_t>((b[7] & 0x0F) | 0x40);  // version 4 (high nibble of D3)
