@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "core/base/Exception.h"
 #include "core/crypto/ChiffrementNorvel.h"
@@ -142,8 +143,8 @@ TEST_F(BrouilleurTest, HexadecimalForm) {
   EXPECT_EQ(r.FModeComparaison, 3u);
   r.SetValeurHexa("0102030404030201");
   EXPECT_EQ(r.FModeComparaison, 0x01020304u);
-  for (const char* faux : {"", "0100000", "01000000A", h.substr(2).c_str(), "0a000000", "XY01000000"}) {
-    std::string s = faux;
+  for (const std::string& s :
+       std::vector<std::string>{"", "0100000", "01000000A", h.substr(1), "0a000000", "XY01000000"}) {
     AttendreErreur([&] { r.SetValeurHexa(s); }, "Valeur héxadécimale incorrecte");
   }
   EXPECT_EQ(r.FModeComparaison, 0x01020304u);  // a refused text changes nothing
