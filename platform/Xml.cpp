@@ -62,10 +62,33 @@ std::string Prendre(xmlChar* s) {
   return S(s);
 }
 
+// From the "<" at i, the position of the ">" that closes the tag (or the
+// end of the text), quotes stepped over; brackets count too in a declaration
+// (its internal subset). egaux counts the "=" outside quotes.
+size_t FinBalise(std::string_view t, size_t i, bool declaration, size_t& egaux) {
+  int crochets = 0;
+  char guillemet = 0;
+  for (++i; i < t.size(); ++i) {
+    char c = t[i];
+    if (guillemet) {
+      if (c == guillemet) guillemet = 0;
+    } else if (c == '"' || c == '\'') {
+      guillemet = c;
+    } else if (c == '=') {
+      ++egaux;
+    } else if (declaration && (c == '[' || c == ']')) {
+      crochets += c == '[' ? 1 : -1;
+    } else if (c == '>' && crochets <= 0) {
+      break;
+    }
+  }
+  return i;
+}
+
 // Refuses, before parsing, an element with more than `maximum` attributes.
 // One pass over the markup: comments, CDATA sections, processing
-// instructions and declarations are stepped over; in a start tag, each "="
-// outside quotes is one attribute.
+// instructions, declarations and end tags are stepped over; in a start tag,
+// each "=" outside quotes is one attribute.
 void VerifierAttributs(std::string_view t, size_t maximum) {
   auto sauter = [&](size_t debut, std::string_view fin) {
     size_t j = t.find(fin, debut);
@@ -73,7 +96,8 @@ void VerifierAttributs(std::string_view t, size_t maximum) {
   };
   size_t i = 0;
   while ((i = t.find('<', i)) != std::string_view::npos) {
-    std::string_view reste = t.substr(i);
+    const std::string_view reste = t.substr(i);
+    size_t egaux = 0;
     if (reste.substr(0, 4) == "<!--") {
       i = sauter(i + 4, "-->");
     } else if (reste.substr(0, 9) == "<![CDATA[") {
@@ -81,39 +105,12 @@ void VerifierAttributs(std::string_view t, size_t maximum) {
     } else if (reste.substr(0, 2) == "<?") {
       i = sauter(i + 2, "?>");
     } else if (reste.substr(0, 2) == "<!" || reste.substr(0, 2) == "</") {
-      // A declaration (its internal subset between brackets) or an end tag.
-      int crochets = 0;
-      char guillemet = 0;
-      for (++i; i < t.size(); ++i) {
-        char c = t[i];
-        if (guillemet) {
-          if (c == guillemet) guillemet = 0;
-        } else if (c == '"' || c == '\'') {
-          guillemet = c;
-        } else if (c == '[') {
-          ++crochets;
-        } else if (c == ']') {
-          --crochets;
-        } else if (c == '>' && crochets <= 0) {
-          break;
-        }
-      }
+      i = FinBalise(t, i, true, egaux);
     } else {
-      size_t attributs = 0;
-      char guillemet = 0;
-      for (++i; i < t.size(); ++i) {
-        char c = t[i];
-        if (guillemet) {
-          if (c == guillemet) guillemet = 0;
-        } else if (c == '"' || c == '\'') {
-          guillemet = c;
-        } else if (c == '=') {
-          if (++attributs > maximum)
-            throw EXmlErreur("Invalid XML: an element has more than " + std::to_string(maximum) + " attributes");
-        } else if (c == '>') {
-          break;
-        }
-      }
+      // The count is checked once the tag is read: the scan is linear either way.
+      i = FinBalise(t, i, false, egaux);
+      if (egaux > maximum)
+        throw EXmlErreur("Invalid XML: an element has more than " + std::to_string(maximum) + " attributes");
     }
   }
 }
