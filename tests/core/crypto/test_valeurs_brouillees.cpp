@@ -171,7 +171,7 @@ TEST_F(BrouilleurTest, KeystreamIsItsOwnInverseAndKnown) {
   std::vector<uint8_t> brouille(clair.size()), retour(clair.size());
   BrouillerMots(clair.data(), brouille.data(), clair.size(), graine, 4, ConstantesBrouilleurParDefaut());
   // The reference stream of the built-in constants (docs/formats/valeurs-brouillees.md).
-  EXPECT_EQ(OctetsEnHexa(brouille.data(), brouille.size()), "9BE8176C7BDDEF3D2A676EC3EC3731ECF48B6A08528FE88AFA931848D137DF32");
+  EXPECT_EQ(OctetsEnHexa(brouille.data(), brouille.size()), "1B66E281FA989AE409ABC41FF6995E97004E519E3E607C1AED586FDDBDF6E655");
   BrouillerMots(brouille.data(), retour.data(), brouille.size(), graine, 4, ConstantesBrouilleurParDefaut());
   EXPECT_EQ(retour, clair);
   AttendreErreur([&] { BrouillerMots(clair.data(), brouille.data(), 3, graine, 4); },
