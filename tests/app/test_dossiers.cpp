@@ -21,7 +21,7 @@ class DossierSpecialTest : public ::testing::Test {
     fs::remove_all(racine);
     setenv("KC_DOSSIERS_DONNEES", racine.c_str(), 1);
     setenv("KC_REGLAGES_MACHINE", (racine / "reglages").c_str(), 1);
-    info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
+    info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(GAN_ServiceWeb);
   }
   void TearDown() override {
     unsetenv("KC_DOSSIERS_DONNEES");
