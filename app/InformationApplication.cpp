@@ -1,6 +1,7 @@
 #include "app/InformationApplication.h"
 
 #include "app/LigneDeCommande.h"
+#include "app/langue/ChainesRessources.h"
 #include "core/settings/OptionsLibrairies.h"
 #include "core/stream/Empreintes.h"
 #include "platform/Chemins.h"
@@ -17,14 +18,14 @@ const char* CodeGenreApplication(TypeGenreApplicationNorvel genre) {
 
 std::string NomAvecGenre(const std::string& nom, TypeGenreApplicationNorvel genre) {
   switch (genre) {
-    case GAN_Monoposte: return nom + " Monoposte";
-    case GAN_Client: return "Client " + nom;
-    case GAN_ServeurDonnees: return "Serveur " + nom;
-    case GAN_Relais: return nom + " Relais";
+    case GAN_Monoposte: return nom + " " + rs::InformationApplication_RS_Monoposte();
+    case GAN_Client: return rs::InformationApplication_RS_Client() + " " + nom;
+    case GAN_ServeurDonnees: return rs::InformationApplication_RS_Serveur() + " " + nom;
+    case GAN_Relais: return nom + " " + rs::InformationApplication_RS_Relais();
     case GAN_ServeurHttp: return nom + ".net";
-    case GAN_Controleur: return "Contrôleur " + nom;
-    case GAN_ServiceWeb: return "Service web " + nom;
-    case GAN_Indefini: return "Application " + nom;
+    case GAN_Controleur: return rs::InformationApplication_RS_Controleur() + " " + nom;
+    case GAN_ServiceWeb: return rs::InformationApplication_RS_ServiceWeb() + " " + nom;
+    case GAN_Indefini: return rs::InformationApplication_RS_Application() + " " + nom;
     default: return nom;
   }
 }
