@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/JournalEvenements.h"
 #include "app/LigneDeCommande.h"
 #include "app/OptionsApplication.h"
 #include "app/langue/ChangementDeLangue.h"
 #include "app/langue/Traduction.h"
 #include "app/modes/ProgrammeServiceWeb.h"
 #include "core/object/ClasseFinalisable.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "core/stream/Empreintes.h"
 #include "core/InitialisationCore.h"
 #include "core/settings/OptionsWrapper.h"
@@ -36,8 +38,16 @@ int main(int argc, char** argv) {
   InitialiserOptionsDebug();
   TApplicationNorvelVcl::AjouterProcedureInitialisation([] { TSingletonCryptographieMS::Initialiser(); });
   int code = 0;
+  bool journaux = false;
   try {
     TApplicationNorvel& application = ProgrammeServiceWeb();
+    // The event journals and their categories, until the product's
+    // application layer registers them itself.
+    auto j = NouvelleInterface<IJournauxEvenements, TJournaux>();
+    j->CreerJournaux();
+    DeclarerCategoriesJournaux(*j);
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(j.get()));
+    journaux = true;
     application.Execute();
     code = application.CodeDeSortie();
   } catch (const std::exception& e) {
@@ -45,6 +55,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ServiceWeb : %s\n", e.what());
     code = 1;
   }
+  if (journaux) TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
   // End of the program: the application first.
   TInstanceApplicationNorvel::Liberer();
   // Then every singleton, last created first.

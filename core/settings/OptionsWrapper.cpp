@@ -66,7 +66,7 @@ void TOptionsWrapper::Vider() {
 
 void TOptionsWrapper::AddSubTree(std::string_view path) {
   for (TProprietes* p : {&FValeurOptions, &FValeursParDefaut})
-    if (!p->ProprieteExiste(path)) p->Ajouter(path, TypeValeurProp::DeProprietes(new TProprietes));
+    if (!p->ProprieteExiste(path)) p->AjouterSousArbre(path, std::make_unique<TProprietes>());
 }
 
 // ------------------------------------------------------------------ binding

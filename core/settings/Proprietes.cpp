@@ -11,38 +11,6 @@ namespace kc {
 
 // ------------------------------------------------------------- TypeValeurProp
 
-TypeValeurProp::TypeValeurProp(const TypeValeurProp& o)
-    : VString(o.VString),
-      SeraFinalise(false),
-      TypeProp(o.TypeProp),
-      VInteger(o.VInteger),
-      VCardinal(o.VCardinal),
-      VInt64(o.VInt64),
-      VExtended(o.VExtended),
-      VTDateTime(o.VTDateTime),
-      VBoolean(o.VBoolean),
-      VSet(o.VSet),
-      VProprietes(o.VProprietes),
-      VBuffer(o.VBuffer) {}
-
-TypeValeurProp& TypeValeurProp::operator=(const TypeValeurProp& o) {
-  if (this != &o) {
-    VString = o.VString;
-    SeraFinalise = false;
-    TypeProp = o.TypeProp;
-    VInteger = o.VInteger;
-    VCardinal = o.VCardinal;
-    VInt64 = o.VInt64;
-    VExtended = o.VExtended;
-    VTDateTime = o.VTDateTime;
-    VBoolean = o.VBoolean;
-    VSet = o.VSet;
-    VProprietes = o.VProprietes;
-    VBuffer = o.VBuffer;
-  }
-  return *this;
-}
-
 TypeValeurProp TypeValeurProp::DeInteger(int32_t v) {
   TypeValeurProp r;
   r.TypeProp = tvInteger;
@@ -148,15 +116,6 @@ TypeByteSet TypeValeurProp::EnSet() const {
   return VSet;
 }
 
-void TypeValeurProp::Finaliser() {
-  if (TypeProp == tvProprietes) {
-    delete VProprietes;
-    VProprietes = nullptr;
-  } else if (TypeProp == tvBlob) {
-    VBuffer.clear();
-  }
-}
-
 bool operator==(const TypeValeurProp& a, const TypeValeurProp& b) {
   if (a.TypeProp != b.TypeProp) return false;
   switch (a.TypeProp) {
@@ -179,7 +138,22 @@ bool operator==(const TypeValeurProp& a, const TypeValeurProp& b) {
 
 // ---------------------------------------------------------------- TValeurProp
 
-TValeurProp::TValeurProp(const TypeValeurProp& val) : FValeur(val) { FValeur.SeraFinalise = true; }
+TValeurProp::TValeurProp(const TypeValeurProp& val) : FValeur(val) {
+  if (FValeur.TypeProp == tvProprietes && FValeur.VProprietes) {
+    FSousArbre = FValeur.VProprietes->CreerCopie();
+    FValeur.VProprietes = FSousArbre.get();
+  }
+}
+
+TValeurProp::TValeurProp(std::unique_ptr<TProprietes> sousArbre) : FSousArbre(std::move(sousArbre)) {
+  FValeur.TypeProp = tvProprietes;
+  FValeur.VProprietes = FSousArbre.get();
+}
+
+std::unique_ptr<TProprietes> TValeurProp::PrendreSousArbre() {
+  FValeur.VProprietes = nullptr;
+  return std::move(FSousArbre);
+}
 
 std::unique_ptr<TValeurProp> TValeurProp::CreateSet(int taille, const void* ensemble) {
   TypeByteSet s{};
@@ -193,9 +167,7 @@ std::unique_ptr<TValeurProp> TValeurProp::CreateBlob(const void* octets, size_t 
 
 std::unique_ptr<TValeurProp> TValeurProp::CreateBlobVide() { return CreateBlob(nullptr, 0); }
 
-TValeurProp::~TValeurProp() {
-  if (FValeur.SeraFinalise) FValeur.Finaliser();
-}
+TValeurProp::~TValeurProp() = default;
 
 // ---------------------------------------------------------------- TProprietes
 
@@ -259,7 +231,7 @@ void TProprietes::SetValeur(std::string_view path, std::unique_ptr<TValeurProp> 
     auto sous = std::make_unique<TProprietes>();
     TProprietes* brut = sous.get();
     FProps.emplace(FProps.begin() + static_cast<std::ptrdiff_t>(i), std::string(c.Premier),
-                   std::make_unique<TValeurProp>(TypeValeurProp::DeProprietes(sous.release())));
+                   std::make_unique<TValeurProp>(std::move(sous)));
     brut->SetValeur(c.Reste, std::move(valeur), modifiable);
     return;
   }
@@ -273,6 +245,10 @@ void TProprietes::SetValeur(std::string_view path, std::unique_ptr<TValeurProp> 
 
 void TProprietes::Ajouter(std::string_view path, const TypeValeurProp& val) {
   SetValeur(path, std::make_unique<TValeurProp>(val), false);
+}
+
+void TProprietes::AjouterSousArbre(std::string_view path, std::unique_ptr<TProprietes> sousArbre) {
+  SetValeur(path, std::make_unique<TValeurProp>(std::move(sousArbre)), false);
 }
 
 void TProprietes::AjouterSet(std::string_view path, const void* ensemble, int taille) {
@@ -327,16 +303,12 @@ std::unique_ptr<TProprietes> TProprietes::DetacherSousPropriete(std::string_view
   bool trouve = false;
   size_t i = Chercher(c.Premier, trouve);
   if (!trouve) return nullptr;
-  TypeValeurProp& v = FProps[i].second->FValeur;
+  TValeurProp& v = *FProps[i].second;
   if (c.AReste) {
-    if (v.TypeProp != tvProprietes) PasUnSousArbre(v.TypeProp);
-    return v.VProprietes->DetacherSousPropriete(c.Reste);
+    if (v.FValeur.TypeProp != tvProprietes) PasUnSousArbre(v.FValeur.TypeProp);
+    return v.FValeur.VProprietes->DetacherSousPropriete(c.Reste);
   }
-  std::unique_ptr<TProprietes> r;
-  if (v.TypeProp == tvProprietes) {
-    r.reset(v.VProprietes);
-    v.VProprietes = nullptr;
-  }
+  std::unique_ptr<TProprietes> r = v.PrendreSousArbre();
   FProps.erase(FProps.begin() + static_cast<std::ptrdiff_t>(i));
   return r;
 }
@@ -424,11 +396,8 @@ bool TProprietes::GetSet(std::string_view path, void* ensemble, int taille) cons
 std::unique_ptr<TProprietes> TProprietes::CreerCopie() const {
   auto copie = std::make_unique<TProprietes>();
   copie->FProps.reserve(FProps.size());
-  for (const auto& [nom, valeur] : FProps) {
-    TypeValeurProp v = valeur->FValeur;
-    if (v.TypeProp == tvProprietes && v.VProprietes) v.VProprietes = v.VProprietes->CreerCopie().release();
-    copie->FProps.emplace_back(nom, std::make_unique<TValeurProp>(v));
-  }
+  // Storing a value copies the sub-tree it points to.
+  for (const auto& [nom, valeur] : FProps) copie->FProps.emplace_back(nom, std::make_unique<TValeurProp>(valeur->FValeur));
   return copie;
 }
 

@@ -57,12 +57,11 @@ enum TypeTypeProp : uint8_t {
 // A set of 0..255 in 32 bytes (bit i of byte i / 8 for member i).
 using TypeByteSet = std::array<uint8_t, 32>;
 
-// One typed value. A value built by the conversions does not own a sub-tree
-// it points to (SeraFinalise false); the TValeurProp that stores it in a tree
-// owns it. Copies of a value never own.
+// One typed value, freely copied. A tvProprietes value only points to a
+// sub-tree: the tree that stores the value (through its TValeurProp) owns it,
+// and a value never frees one.
 struct TypeValeurProp {
   std::string VString;
-  bool SeraFinalise = false;
   TypeTypeProp TypeProp = tvInteger;
   int32_t VInteger = 0;
   uint32_t VCardinal = 0;
@@ -71,13 +70,9 @@ struct TypeValeurProp {
   TDateTime VTDateTime;
   bool VBoolean = false;
   TypeByteSet VSet{};
-  TProprietes* VProprietes = nullptr;
+  TProprietes* VProprietes = nullptr;  // not owned
   std::vector<uint8_t> VBuffer;  // the bytes of a blob
   int32_t VTaille() const { return static_cast<int32_t>(VBuffer.size()); }
-
-  TypeValeurProp() = default;
-  TypeValeurProp(const TypeValeurProp& o);
-  TypeValeurProp& operator=(const TypeValeurProp& o);
 
   static TypeValeurProp DeInteger(int32_t v);
   static TypeValeurProp DeCardinal(uint32_t v);
@@ -86,7 +81,8 @@ struct TypeValeurProp {
   static TypeValeurProp DeDateTime(TDateTime v);
   static TypeValeurProp DeString(std::string_view v);
   static TypeValeurProp DeBoolean(bool v);
-  // The value points to the tree; storing it in a tree hands the tree over.
+  // The value points to the tree; storing it in a tree stores a copy of the
+  // tree (hand a tree over with TProprietes::AjouterSousArbre).
   static TypeValeurProp DeProprietes(TProprietes* v);
   static TypeValeurProp DeSet(const TypeByteSet& v);
   static TypeValeurProp DeBlob(const void* octets, size_t taille);
@@ -103,9 +99,6 @@ struct TypeValeurProp {
   TProprietes* EnProprietes() const;
   TypeByteSet EnSet() const;
 
-  // Frees the sub-tree of a tvProprietes value; empties a blob.
-  void Finaliser();
-
   // Same type and same value: Integer, Cardinal, Boolean, TDateTime and Int64
   // by value; Extended with a relative tolerance of 1e-16; strings
   // case-sensitively in the French locale; sets by their bytes; blobs by size
@@ -117,11 +110,14 @@ struct TypeValeurProp {
   void Verifier(TypeTypeProp attendu) const;
 };
 
-// A stored value; it owns its value's sub-tree.
+// A stored value; it owns its sub-tree, which FValeur.VProprietes points to.
 class TValeurProp {
  public:
-  // Takes over the value (and its sub-tree).
+  // Stores a copy of the value; a sub-tree it points to is copied too, so the
+  // caller's tree stays the caller's.
   explicit TValeurProp(const TypeValeurProp& val);
+  // Takes the tree over: a tvProprietes value pointing to it (null: no tree).
+  explicit TValeurProp(std::unique_ptr<TProprietes> sousArbre);
   static std::unique_ptr<TValeurProp> CreateSet(int taille, const void* ensemble);
   static std::unique_ptr<TValeurProp> CreateBlob(const void* octets, size_t taille);
   static std::unique_ptr<TValeurProp> CreateBlobVide();
@@ -129,7 +125,13 @@ class TValeurProp {
   TValeurProp(const TValeurProp&) = delete;
   TValeurProp& operator=(const TValeurProp&) = delete;
 
+  // Hands the sub-tree over to the caller; the value then points to none.
+  std::unique_ptr<TProprietes> PrendreSousArbre();
+
   TypeValeurProp FValeur;
+
+ private:
+  std::unique_ptr<TProprietes> FSousArbre;
 };
 
 class TProprietes {
@@ -168,7 +170,10 @@ class TProprietes {
   // modifiable: an existing value is replaced. A name already present and not
   // modifiable raises EStringListError; the value object is freed on failure.
   void SetValeur(std::string_view path, std::unique_ptr<TValeurProp> valeur, bool modifiable);
+  // Stores a copy of the value (and of a sub-tree it points to).
   void Ajouter(std::string_view path, const TypeValeurProp& val);
+  // Hands the tree over to this tree, stored at the path (not modifiable).
+  void AjouterSousArbre(std::string_view path, std::unique_ptr<TProprietes> sousArbre);
   void AjouterSet(std::string_view path, const void* ensemble, int taille);
   void Affecter(std::string_view path, const TypeValeurProp& val);
 

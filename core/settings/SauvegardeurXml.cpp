@@ -1,11 +1,13 @@
 #include "core/settings/SauvegardeurXml.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/text/Conversions.h"
 #include "core/text/Format.h"
 #include "core/text/Hexa.h"
 #include "core/text/UtilitairesTexte.h"
+#include "platform/Collation.h"
 
 namespace kc {
 
@@ -35,6 +37,37 @@ size_t LireHexa(std::string_view texte, uint8_t* octets, size_t maximum) {
 }
 
 std::string Val(const TNoeudXml& e) { return e.Attribut("val").value_or(std::string()); }
+
+// The parts of a dotted name (offset, length), each one level of sub-tree
+// but the last, cut where the tree cuts them: at each "." that does not end
+// the name.
+using TParties = std::vector<std::pair<size_t, size_t>>;
+TParties Parties(std::string_view nom) {
+  TParties r;
+  size_t debut = 0;
+  for (;;) {
+    size_t p = nom.find('.', debut);
+    if (p == std::string_view::npos || p + 1 == nom.size()) break;
+    r.emplace_back(debut, p - debut);
+    debut = p + 1;
+  }
+  r.emplace_back(debut, nom.size() - debut);
+  return r;
+}
+
+// Name order of the tree, part by part: a name before the names below it.
+bool AvantParParties(std::string_view a, const TParties& pa, std::string_view b, const TParties& pb) {
+  for (size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
+    int c = platform::ComparerTexte(a.substr(pa[i].first, pa[i].second), b.substr(pb[i].first, pb[i].second));
+    if (c != 0) return c < 0;
+  }
+  return pa.size() < pb.size();
+}
+
+[[noreturn]] void TropProfond() {
+  throw EExceptionSauvegardeurXML(
+      Format("Sous-propriétés imbriquées au-delà de %d niveaux", {TSauvegardeurXML::kProfondeurMax}));
+}
 
 }  // namespace
 
@@ -71,6 +104,12 @@ void TSauvegardeurXML::Ecrire(const TProprietes& props) {
 
 int TSauvegardeurXML::Lire(TProprietes& props) {
   props.Vider();
+  struct TEntreeLue {
+    std::string Nom;
+    TParties Parties;
+    std::unique_ptr<TValeurProp> Valeur;
+  };
+  std::vector<TEntreeLue> entrees;
   for (TNoeudXml e = FNode.PremierFils(); e; e = e.Suivant()) {
     // Layout between elements (the document keeps whitespace) is not an entry.
     if (e.Type() == TTypeNoeudXml::Texte && e.Valeur().value_or("").find_first_not_of(" \t\r\n") == std::string::npos)
@@ -80,7 +119,14 @@ int TSauvegardeurXML::Lire(TProprietes& props) {
     for (int t = 0; t < 10; ++t)
       if (tag == kTags[t]) type = t;
     if (type < 0) throw EExceptionSauvegardeurXML(Format("Tag de type inconnu : %s", {tag}));
-    std::unique_ptr<TValeurProp> valeur;
+    TEntreeLue entree;
+    entree.Nom = e.Attribut("nom").value_or(std::string());
+    entree.Parties = Parties(entree.Nom);
+    // Each part of a dotted name but the last opens one level of sub-tree:
+    // they count against the depth limit as nested elements do.
+    const size_t profondeur = static_cast<size_t>(FProfondeur) + entree.Parties.size() - 1;
+    if (profondeur > static_cast<size_t>(kProfondeurMax)) TropProfond();
+    std::unique_ptr<TValeurProp>& valeur = entree.Valeur;
     switch (static_cast<TypeTypeProp>(type)) {
       case tvInteger: valeur = std::make_unique<TValeurProp>(TypeValeurProp::DeInteger(StrToInt(Val(e)))); break;
       case tvCardinal:
@@ -97,11 +143,10 @@ int TSauvegardeurXML::Lire(TProprietes& props) {
         valeur = std::make_unique<TValeurProp>(TypeValeurProp::DeString(AjusterFinsDeLigne(e.Texte())));
         break;
       case tvProprietes: {
-        if (FProfondeur >= kProfondeurMax)
-          throw EExceptionSauvegardeurXML(Format("Sous-propriétés imbriquées au-delà de %d niveaux", {kProfondeurMax}));
+        if (profondeur >= static_cast<size_t>(kProfondeurMax)) TropProfond();
         auto sous = std::make_unique<TProprietes>();
-        TSauvegardeurXML(e, FProfondeur + 1).Lire(*sous);
-        valeur = std::make_unique<TValeurProp>(TypeValeurProp::DeProprietes(sous.release()));
+        TSauvegardeurXML(e, static_cast<int>(profondeur) + 1).Lire(*sous);
+        valeur = std::make_unique<TValeurProp>(std::move(sous));
         break;
       }
       case tvSet: {
@@ -118,8 +163,14 @@ int TSauvegardeurXML::Lire(TProprietes& props) {
         break;
       }
     }
-    props.SetValeur(e.Attribut("nom").value_or(std::string()), std::move(valeur), false);
+    entrees.push_back(std::move(entree));
   }
+  // Stored in the tree's order, each entry lands at the end of its level: a
+  // document in any order reads in n log n. The sort is stable, so among
+  // equal names the later one is refused as a duplicate, as in document order.
+  std::stable_sort(entrees.begin(), entrees.end(),
+                   [](const TEntreeLue& a, const TEntreeLue& b) { return AvantParParties(a.Nom, a.Parties, b.Nom, b.Parties); });
+  for (TEntreeLue& entree : entrees) props.SetValeur(entree.Nom, std::move(entree.Valeur), false);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "core/stream/Stream.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +123,8 @@ TFileStream::TFileStream(const std::string& chemin, TMode mode) : FChemin(chemin
     drapeaux |= O_WRONLY;
   else if (mode == fmOpenReadWrite)
     drapeaux |= O_RDWR;
+  else if (mode == fmOpenOrCreate)
+    drapeaux |= O_RDWR | O_CREAT;
   else
     drapeaux |= O_RDONLY;
   FDescripteur = ::open(chemin.c_str(), drapeaux, 0666);
@@ -130,6 +133,13 @@ TFileStream::TFileStream(const std::string& chemin, TMode mode) : FChemin(chemin
     if (mode == fmCreate) throw EFCreateError(Format("Impossible de créer le fichier \"%s\". %s", {chemin, raison}));
     throw EFOpenError(Format("Impossible d'ouvrir le fichier \"%s\". %s", {chemin, raison}));
   }
+}
+
+bool TFileStream::VerrouillerExclusif() {
+  int r;
+  do r = ::flock(FDescripteur, LOCK_EX | LOCK_NB);
+  while (r < 0 && errno == EINTR);
+  return r == 0;
 }
 
 TFileStream::~TFileStream() {

@@ -85,6 +85,7 @@ class TFileStream : public TStream {
     fmOpenWrite = 1,
     fmOpenReadWrite = 2,
     fmCreate = 0xFF00,  // creates or truncates, then reads and writes
+    fmOpenOrCreate = 0xFF01,  // opens, or creates when missing; reads and writes
   };
   // Opens the file (a Linux path); raises EFOpenError or EFCreateError with
   // the system's reason.
@@ -98,6 +99,10 @@ class TFileStream : public TStream {
   const std::string& FileName() const { return FChemin; }
   // Flushes the file's data to the disk (before a rename that replaces a file).
   void Synchroniser();
+  // Takes the exclusive advisory lock (flock) of the file without waiting,
+  // which stands for denying writes to others; false when another open file
+  // holds it. It is released when the stream is freed.
+  bool VerrouillerExclusif();
 
  private:
   std::string FChemin;

@@ -112,29 +112,47 @@ std::string AjusterFinsDeLigne(std::string_view texte, TTextLineBreakStyle style
 
 namespace {
 
-std::u16string Couper(const std::u16string& s, size_t largeur, const std::u16string& fin) {
-  if (s.size() <= largeur) return s;
-  if (!fin.empty()) {
-    size_t p = s.find(fin);
-    if (p != std::u16string::npos)
-      return Couper(s.substr(0, p), largeur, fin) + fin + Couper(s.substr(p + fin.size()), largeur, fin);
-  }
-  size_t coupe = largeur;  // after the width-th character
-  for (size_t k = largeur; k > 0; --k) {
-    if (s[k - 1] == u' ') {
-      coupe = k;  // the blank stays at the end of the first line
-      break;
+// Appends one line (without line break) wrapped at the width: cut after the
+// last blank at or before the width-th character, else after the width-th
+// character. One pass; the rest is never copied.
+void CouperLigne(std::u16string_view ligne, size_t largeur, std::u16string_view fin, std::u16string& r) {
+  while (ligne.size() > largeur) {
+    size_t coupe = largeur;  // after the width-th character
+    for (size_t k = largeur; k > 0; --k) {
+      if (ligne[k - 1] == u' ') {
+        coupe = k;  // the blank stays at the end of the first line
+        break;
+      }
     }
+    r.append(ligne.substr(0, coupe));
+    r.append(fin);
+    ligne.remove_prefix(coupe);
   }
-  return s.substr(0, coupe) + fin + Couper(s.substr(coupe), largeur, fin);
+  r.append(ligne);
 }
 
 }  // namespace
 
 std::string CouperLignes(std::string_view texte, int largeur, std::string_view finDeLigne) {
   if (largeur < 1) return std::string(texte);
-  return platform::Utf16VersUtf8(
-      Couper(platform::Utf8VersUtf16(texte), static_cast<size_t>(largeur), platform::Utf8VersUtf16(finDeLigne)));
+  const std::u16string s = platform::Utf8VersUtf16(texte);
+  const std::u16string fin = platform::Utf8VersUtf16(finDeLigne);
+  const size_t l = static_cast<size_t>(largeur);
+  std::u16string r;
+  r.reserve(s.size() + s.size() / l * (fin.size() + 1));
+  // The existing line breaks are kept; each line between them is wrapped.
+  std::u16string_view reste = s;
+  for (;;) {
+    size_t p = fin.empty() ? std::u16string_view::npos : reste.find(fin);
+    if (p == std::u16string_view::npos) {
+      CouperLigne(reste, l, fin, r);
+      break;
+    }
+    CouperLigne(reste.substr(0, p), l, fin, r);
+    r.append(fin);
+    reste.remove_prefix(p + fin.size());
+  }
+  return platform::Utf16VersUtf8(r);
 }
 
 }  // namespace kc

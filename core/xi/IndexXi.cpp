@@ -120,8 +120,9 @@ int32_t TIndexComparaison_::ComparerOrdre(uint32_t a, uint32_t b) const {
 }
 
 void TIndexComparaison_::PlacerEnAttente() {
-  if (FEnAttente.Count() == 0) return;
+  // The check runs before every lookup and walk step, pending entries or not.
   VerifierSiDemande();
+  if (FEnAttente.Count() == 0) return;
   if (FEnAttente.Count() >= 2) {
     std::vector<uint32_t> nums = FEnAttente.Items();
     TMergeSort<uint32_t>::SortRange(

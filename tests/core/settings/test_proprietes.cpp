@@ -48,7 +48,7 @@ TEST(Proprietes, EnumerationInNameOrder) {
   p.Ajouter("b", V::DeInteger(1));
   p.Ajouter("a.y", V::DeInteger(2));
   p.Ajouter("a.x", V::DeInteger(3));
-  p.Ajouter("vide", V::DeProprietes(new TProprietes));
+  p.AjouterSousArbre("vide", std::make_unique<TProprietes>());
   std::vector<std::string> chemins;
   for (const auto& c : p.Feuilles()) chemins.push_back(c.PathProp);
   EXPECT_EQ(chemins, (std::vector<std::string>{"a.x", "a.y", "b"}));
@@ -108,6 +108,34 @@ TEST(Proprietes, CopyAndDetach) {
   EXPECT_FALSE(p.DetacherSousPropriete("absent"));
   copie.reset();  // each frees its own bytes
   EXPECT_EQ(p.GetAvecException("blob").VTaille(), 3);
+}
+
+// A value read from a tree points to the tree's sub-tree; storing it stores a
+// copy, so each entry frees its own sub-tree and neither sees the other's changes.
+TEST(Proprietes, StoringAValueThatPointsToATreeStoresACopy) {
+  auto p = std::make_unique<TProprietes>();
+  p->Ajouter("a.x", V::DeInteger(1));
+  V v;
+  ASSERT_TRUE(p->ChercherValeur("a", v));
+  p->Affecter("b", v);
+  p->Ajouter("c", v);
+  EXPECT_NE(p->GetAvecException("b").VProprietes, p->GetAvecException("a").VProprietes);
+  EXPECT_NE(p->GetAvecException("c").VProprietes, p->GetAvecException("b").VProprietes);
+  p->Affecter("a.x", V::DeInteger(2));
+  EXPECT_EQ(p->GetAvecException("b.x").EnInteger(), 1);
+  EXPECT_EQ(p->GetAvecException("a.x").EnInteger(), 2);
+  // Replacing an entry by a value pointing to its own sub-tree keeps a whole copy.
+  ASSERT_TRUE(p->ChercherValeur("a", v));
+  p->Affecter("a", v);
+  EXPECT_EQ(p->GetAvecException("a.x").EnInteger(), 2);
+  // A tree handed over is the tree stored.
+  auto arbre = std::make_unique<TProprietes>();
+  arbre->Ajouter("y", V::DeInteger(3));
+  TProprietes* brut = arbre.get();
+  p->AjouterSousArbre("d", std::move(arbre));
+  EXPECT_EQ(p->GetAvecException("d").VProprietes, brut);
+  EXPECT_EQ(p->GetAvecException("d.y").EnInteger(), 3);
+  p.reset();  // every sub-tree freed once (AddressSanitizer checks it)
 }
 
 TEST(EncodageSetOf, TextForms) {

@@ -124,6 +124,93 @@ TEST(SauvegardeurXml, DeepNestingIsRefused) {
   EXPECT_THROW(TSauvegardeurXML::LireXML(q, TDocumentXml::Charger(texte).ElementDocument()), EExceptionSauvegardeurXML);
 }
 
+// Each part of a dotted name but the last is one level of sub-tree and counts
+// against the limit as a nested element does: 64 levels read, 65 are refused,
+// whether made by names, by elements or by both; a name of 30,000 parts (a
+// 60 KB options file) is refused before anything is built.
+TEST(SauvegardeurXml, DottedNamesCountAgainstTheDepthLimit) {
+  auto nom = [](int parties) {
+    std::string r = "a";
+    for (int i = 1; i < parties; ++i) r += ".a";
+    return r;
+  };
+  auto imbrique = [](int niveaux, const std::string& dedans) {
+    std::string r;
+    for (int i = 0; i < niveaux; ++i) r += "<Proprietes nom=\"p\">";
+    r += dedans;
+    for (int i = 0; i < niveaux; ++i) r += "</Proprietes>";
+    return "<O>" + r + "</O>";
+  };
+  struct Cas {
+    int elements;      // nested Proprietes elements around the entry
+    std::string entree;
+    bool lu;
+  };
+  const Cas cas[] = {
+      {0, "<Integer nom=\"" + nom(65) + "\" val=\"1\"/>", true},
+      {0, "<Integer nom=\"" + nom(66) + "\" val=\"1\"/>", false},
+      {0, "<Integer nom=\"" + nom(30000) + "\" val=\"1\"/>", false},
+      {0, "<Proprietes nom=\"" + nom(64) + "\"/>", true},
+      {0, "<Proprietes nom=\"" + nom(65) + "\"/>", false},
+      {40, "<Integer nom=\"" + nom(25) + "\" val=\"1\"/>", true},
+      {40, "<Integer nom=\"" + nom(26) + "\" val=\"1\"/>", false},
+      {63, "<Proprietes nom=\"x\"/>", true},
+      {63, "<Proprietes nom=\"x.y\"/>", false},
+      // A trailing "." belongs to the last name and opens no level.
+      {0, "<Integer nom=\"" + nom(65) + ".\" val=\"1\"/>", true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::to_string(c.elements) + " " + c.entree.substr(0, 60));
+    TProprietes q;
+    auto doc = TDocumentXml::Charger(imbrique(c.elements, c.entree));
+    if (c.lu) {
+      EXPECT_EQ(TSauvegardeurXML::LireXML(q, doc.ElementDocument()), 0);
+      EXPECT_EQ(q.NbProprietes(), 1);
+    } else {
+      try {
+        TSauvegardeurXML::LireXML(q, doc.ElementDocument());
+        ADD_FAILURE() << "read";
+      } catch (const EExceptionSauvegardeurXML& e) {
+        EXPECT_EQ(e.Message(), "Sous-propriétés imbriquées au-delà de 64 niveaux");
+      }
+    }
+  }
+}
+
+// Entries in any document order land in name order, below their dotted
+// prefixes too; a duplicate is still refused whatever its place.
+TEST(SauvegardeurXml, EntriesInAnyOrder) {
+  std::string texte = "<O>";
+  for (int i = 40000; i-- > 0;) texte += "<Integer nom=\"n" + std::to_string(100000 + i) + "\" val=\"" + std::to_string(i) + "\"/>";
+  for (int i = 2000; i-- > 0;) texte += "<Integer nom=\"s.t.m" + std::to_string(10000 + i) + "\" val=\"" + std::to_string(i) + "\"/>";
+  texte += "<String nom=\"s.a\">x</String><Integer nom=\"A\" val=\"7\"/></O>";
+  TProprietes q;
+  TSauvegardeurXML::LireXML(q, TDocumentXml::Charger(texte).ElementDocument());
+  ASSERT_EQ(q.NbProprietes(), 40002);
+  std::string nom;
+  V v;
+  q.GetPropNumero(0, nom, v);
+  EXPECT_EQ(nom, "A");
+  q.GetPropNumero(1, nom, v);
+  EXPECT_EQ(nom, "n100000");
+  EXPECT_EQ(v.EnInteger(), 0);
+  q.GetPropNumero(40000, nom, v);
+  EXPECT_EQ(nom, "n139999");
+  EXPECT_EQ(q.GetAvecException("s.t.m11999").EnInteger(), 1999);
+  EXPECT_EQ(q.GetAvecException("s.a").EnString(), "x");
+  auto feuilles = q.Feuilles();
+  ASSERT_EQ(feuilles.size(), 42002u);
+  EXPECT_EQ(feuilles[40001].PathProp, "s.a");
+  EXPECT_EQ(feuilles[40002].PathProp, "s.t.m10000");
+
+  for (const char* doublon : {"<Integer nom=\"b\" val=\"1\"/><Integer nom=\"a\" val=\"1\"/><Integer nom=\"B\" val=\"2\"/>",
+                              "<Integer nom=\"s.b\" val=\"1\"/><Integer nom=\"s.a\" val=\"1\"/><Integer nom=\"S.B\" val=\"2\"/>"}) {
+    SCOPED_TRACE(doublon);
+    EXPECT_THROW(TSauvegardeurXML::LireXML(q, TDocumentXml::Charger(std::string("<O>") + doublon + "</O>").ElementDocument()),
+                 EStringListError);
+  }
+}
+
 TEST(Conversions, MachineFormats) {
   EXPECT_EQ(FloatToStr(0.5L), "0.5");
   EXPECT_EQ(FloatToStr(1e20L), "1E20");

@@ -77,6 +77,22 @@ TEST(UtilitairesTexte, Wrapping) {
   for (const auto& c : cas) EXPECT_EQ(CouperLignes(c.texte, c.largeur), c.attendu) << c.texte;
 }
 
+// Long inputs: 100,000 short lines, and one line of 100,000 characters cut
+// into 50,000 pieces. Each piece costs its own length, not the rest's.
+TEST(UtilitairesTexte, WrappingLongTexts) {
+  std::string lignes, attendu;
+  for (int i = 0; i < 100000; ++i) {
+    lignes += "ab cd\r\n";
+    attendu += "ab \r\ncd\r\n";
+  }
+  EXPECT_EQ(CouperLignes(lignes, 3), attendu);
+  std::string longue(100000, 'x'), coupee;
+  for (int i = 0; i < 50000; ++i) coupee += i ? "\nxx" : "xx";
+  EXPECT_EQ(CouperLignes(longue, 2, "\n"), coupee);
+  // Width one: a blank at the start of the rest makes a line of its own.
+  EXPECT_EQ(CouperLignes("a b", 1, "|"), "a| |b");
+}
+
 TEST(UtilitairesTexte, UnrepresentableCharactersBecomeEntities) {
   TEntitesSgml t;
   EXPECT_EQ(EncoderEntitesNonRepresentables("a€é<", *TEncodage::ASCII(), t), "a&#8364;&#233;<");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -187,6 +188,50 @@ TEST(IndexXi, VerificationDesIndexes) {
     FAIL() << "no error";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Erreur de tri !");
+  }
+}
+
+// The check also runs when nothing is pending: an index already placed,
+// unique or not, is checked on the next lookup, walk step and change of mode
+// function.
+TEST(IndexXi, VerificationSansEntreeEnAttente) {
+  struct Garde {
+    ~Garde() {
+      OptionsLibrairies().xi.verifindexes = false;
+      gInverse = false;
+    }
+  } g;
+  using TOperation = std::function<void(TIndexComparaison<TFiche>*)>;
+  const std::pair<const char*, TOperation> operations[] = {
+      {"NbArticles", [](TIndexComparaison<TFiche>* i) { i->NbArticles(); }},
+      {"ChercherNumeroArticle",
+       [](TIndexComparaison<TFiche>* i) {
+         TFiche cle = F(0, "", 2);
+         i->ChercherNumeroArticle(&cle);
+       }},
+      {"pas de parcours",
+       [](TIndexComparaison<TFiche>* i) {
+         TIterateurIndexXi it;
+         it.Init(i);
+         while (it.MoveNext()) {
+         }
+       }},
+      {"SetFonctionMode", [](TIndexComparaison<TFiche>* i) { i->SetFonctionMode(i->FonctionMode(), i->ContexteMode()); }},
+  };
+  for (bool unique : {true, false}) {
+    for (const auto& [nom, operation] : operations) {
+      SCOPED_TRACE(std::string(nom) + (unique ? " unique" : " non unique"));
+      OptionsLibrairies().xi.verifindexes = false;
+      gInverse = false;
+      Table t;
+      auto* idx = t->DeclarerIndexAvecFonction(unique, &ComparaisonInstable, nullptr);
+      for (int32_t v : {1, 2, 3}) t->Creer(F(static_cast<uint32_t>(v), "", v));
+      ASSERT_EQ(idx->NbArticles(), 3);  // everything placed
+      ASSERT_EQ(idx->NbEnAttente(), 0);
+      OptionsLibrairies().xi.verifindexes = true;
+      gInverse = true;
+      EXPECT_THROW(operation(idx), Exception);
+    }
   }
 }
 
