@@ -84,7 +84,14 @@ TEST_F(DossierSpecialTest, OverridesFromTheMachineSettings) {
 namespace {
 struct TPersistance : TImplemente<TObjetInterfacable, IPersistanceParametresApplicatif> {
   explicit TPersistance(TypeNiveauDossierSpecial n) : FNiveau(n) {}
-  TypeNiveauDossierSpecial GetNiveau() override { return FNiveau; }
+  bool Enregistrer() override { return true; }
+  void Charger() override {}
+  void GetRacine(platform::TNoeudXml&) override {}
+  bool ChercherSection(std::string_view, platform::TNoeudXml&, int&, bool&) override { return false; }
+  void GetSection(std::string_view, int, platform::TNoeudXml&, bool) override {}
+  void GetVersion(TypeVersion&) override {}
+  void Reinitialiser() override {}
+  TypeNiveauDossierSpecial GetNiveauDossier() override { return FNiveau; }
   TypeNiveauDossierSpecial FNiveau;
 };
 }  // namespace
@@ -98,5 +105,5 @@ TEST(ListePersistances, OnePerLevel) {
   EXPECT_THROW(l.AjouterPersistance(NouvelleInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit)),
                Exception);
   EXPECT_TRUE(l.GetPersistanceNiveau(NDS_Produit, p));
-  EXPECT_EQ(p->GetNiveau(), NDS_Produit);
+  EXPECT_EQ(p->GetNiveauDossier(), NDS_Produit);
 }
