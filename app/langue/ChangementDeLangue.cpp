@@ -27,8 +27,10 @@ struct TModule {
   std::string Chaines;
 };
 
-std::mutex gVerrouModules;
-std::map<HMODULE, TModule> gModules;
+// Never destroyed: the end-of-program finalisers (the dictionary's) still
+// reach them after the statics are gone.
+std::mutex& gVerrouModules = *new std::mutex;
+std::map<HMODULE, TModule>& gModules = *new std::map<HMODULE, TModule>;
 HMODULE gProchainModule = kModuleProgramme + 1;
 HMODULE gModuleRessources = 0;
 
@@ -62,8 +64,8 @@ bool FichierExiste(const std::string& chemin) {
 }
 
 std::vector<INotifiableChangementDeLangue*>& Abonnes() {
-  static std::vector<INotifiableChangementDeLangue*> abonnes;
-  return abonnes;
+  static auto* abonnes = new std::vector<INotifiableChangementDeLangue*>;  // never destroyed, as above
+  return *abonnes;
 }
 
 struct TEtatLangue {
@@ -75,8 +77,8 @@ struct TEtatLangue {
   std::string Executable;   // test override
 };
 TEtatLangue& Etat() {
-  static TEtatLangue etat;
-  return etat;
+  static auto* etat = new TEtatLangue;  // never destroyed, as above
+  return *etat;
 }
 
 bool EgauxSansCasseAscii(std::string_view a, std::string_view b) {

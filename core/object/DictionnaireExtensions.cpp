@@ -42,9 +42,11 @@ void TDictionnaireExtensions::GetNonType(const TGUID& guid, Intf<IInterface>& ex
 
 namespace {
 
+// The holder is never destroyed: its finaliser may run at exit after the
+// statics built later than the first finaliser's registration are gone.
 std::unique_ptr<TDictionnaireExtensions>& Dictionnaire() {
-  static std::unique_ptr<TDictionnaireExtensions> d;
-  return d;
+  static auto* d = new std::unique_ptr<TDictionnaireExtensions>;
+  return *d;
 }
 
 TDictionnaireExtensions& DictionnaireOuErreur() {
