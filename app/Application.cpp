@@ -1,7 +1,6 @@
 #include "app/Application.h"
 
 #include <cxxabi.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,10 @@
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/text/Format.h"
 #include "platform/BouclePrincipale.h"
+#include "platform/Environnement.h"
+#include "platform/Fichiers.h"
 
 namespace kc {
 
@@ -121,14 +123,12 @@ Intf<IInvocateurMultiple<TNotifFermetureApplication>> TApplicationNorvel::GetNot
 std::string TApplicationNorvel::NomClasse() const { return SansEspaceDeNoms(typeid(*this).name()); }
 
 std::string TApplicationNorvel::RepertoireUserTemp() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dossier = (tmp && *tmp) ? tmp : "/tmp";
-  if (dossier.back() != '/') dossier += '/';
-  dossier += "Norvel";
-  ::mkdir(dossier.c_str(), 0700);
   const int majeure = FInformation ? FInformation->GetVersion().VersionMajeure() : 0;
-  dossier += "/" + FNom + "-" + std::to_string(majeure) + "-" + NomClasse();
-  ::mkdir(dossier.c_str(), 0700);
+  const std::string dossier =
+      platform::DossierTemporaire() + "Norvel/" + FNom + "-" + std::to_string(majeure) + "-" + NomClasse();
+  std::error_code ec;
+  if (!platform::CreerDossiers(dossier, ec, 0700))
+    throw Exception(Format("Impossible de créer le dossier temporaire '%s' : %s", {dossier, ec.message()}));
   return dossier + "/";
 }
 

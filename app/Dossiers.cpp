@@ -1,7 +1,5 @@
 #include "app/Dossiers.h"
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "core/base/Exception.h"
 #include "core/text/Format.h"
@@ -9,16 +7,13 @@
 #include "core/settings/ProduitNorvel.h"
 #include "platform/Chemins.h"
 #include "platform/Casse.h"
+#include "platform/Environnement.h"
+#include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
 
 namespace kc {
 
 namespace {
-
-std::string Env(const char* nom) {
-  const char* v = std::getenv(nom);
-  return v ? std::string(v) : std::string();
-}
 
 std::string AvecSeparateur(std::string chemin) {
   if (!chemin.empty() && !platform::EstSeparateur(chemin.back())) chemin += '/';
@@ -32,9 +27,7 @@ void Ajouter(std::string& chemin, const std::string& nom) {
 
 bool CreerDossiers(const std::string& chemin) {
   std::error_code ec;
-  std::filesystem::path p(platform::CheminLinux(chemin));
-  std::filesystem::create_directories(p, ec);
-  return std::filesystem::is_directory(p, ec);
+  return platform::CreerDossiers(platform::CheminLinux(chemin), ec);
 }
 
 std::string Surcharge(const char* nom) {
@@ -50,22 +43,18 @@ std::string Surcharge(const char* nom) {
 }  // namespace
 
 std::string TDossierSpecial::RacineTousUtilisateurs() {
-  std::string d = Env("KC_DOSSIERS_DONNEES");
+  std::string d = platform::ValeurEnvironnement("KC_DOSSIERS_DONNEES");
   return d.empty() ? std::string("/var/lib") : AvecSeparateur(d) + "commun";
 }
 
 std::string TDossierSpecial::RacineUtilisateur() {
-  std::string d = Env("KC_DOSSIERS_DONNEES");
+  std::string d = platform::ValeurEnvironnement("KC_DOSSIERS_DONNEES");
   if (!d.empty()) return AvecSeparateur(d) + "utilisateur";
-  std::string xdg = Env("XDG_DATA_HOME");
-  if (!xdg.empty() && xdg.front() == '/') return xdg;
-  std::string home = Env("HOME");
-  return (home.empty() ? std::string("/tmp") : home) + "/.local/share";
+  return platform::DossierUtilisateur("XDG_DATA_HOME", ".local/share");
 }
 
 std::string TDossierSpecial::RacineTemporaire() {
-  std::string t = Env("TMPDIR");
-  return t.empty() ? std::string("/tmp") : t;
+  return platform::DossierTemporaire();
 }
 
 TDossierSpecial::TDossierSpecial(const Intf<IInformationApplication>& information, IContexteExecution* contexte)
@@ -73,7 +62,14 @@ TDossierSpecial::TDossierSpecial(const Intf<IInformationApplication>& informatio
   FDossierTousUtilisateurs = Surcharge("CSIDL_COMMON_APPDATA");
   FDossierUtilisateur = Surcharge("CSIDL_APPDATA");
   if (FDossierTousUtilisateurs.empty()) FDossierTousUtilisateurs = RacineTousUtilisateurs();
-  if (FDossierUtilisateur.empty()) FDossierUtilisateur = RacineUtilisateur();
+  if (FDossierUtilisateur.empty()) {
+    // Without a per-user folder, only the folders under root 1 are refused.
+    try {
+      FDossierUtilisateur = RacineUtilisateur();
+    } catch (const platform::EErreurChemin& e) {
+      FErreurRacineUtilisateur = e.what();
+    }
+  }
   if (contexte) {
     DossierDuContexte(contexte, FDossierDonnees);
   } else if (FInformation->GetProduit() != PNV_OUTIL) {
@@ -93,7 +89,10 @@ void TDossierSpecial::CheminDossierApplication(const std::string& nomApplication
                                                const std::string& sousDossier, std::string& chemin) {
   switch (racine) {
     case 0: chemin = FDossierTousUtilisateurs; break;
-    case 1: chemin = FDossierUtilisateur; break;
+    case 1:
+      if (FDossierUtilisateur.empty()) throw platform::EErreurChemin(FErreurRacineUtilisateur);
+      chemin = FDossierUtilisateur;
+      break;
     case 2: chemin = RacineTemporaire(); break;
     default: chemin.clear();
   }

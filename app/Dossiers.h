@@ -5,7 +5,8 @@
 //
 // Roots (Linux paths):
 //   0, all users' application data: /var/lib
-//   1, the user's application data: $XDG_DATA_HOME (default ~/.local/share)
+//   1, the user's application data: $XDG_DATA_HOME (default ~/.local/share;
+//      without either variable, asking for root 1 raises EErreurChemin)
 //   2, the temporary folder:        $TMPDIR, or /tmp when it is empty
 // $KC_DOSSIERS_DONNEES moves roots 0 and 1 to its "commun" and "utilisateur"
 // sub-folders (tests, a user install). The machine root of the settings store
@@ -111,6 +112,7 @@ class TDossierSpecial : public TImplemente<TObjetInterfacable, IDossierSpecial> 
   Intf<IInformationApplication> FInformation;
   std::string FDossierDonnees;
   std::string FDossierTousUtilisateurs;
+  std::string FErreurRacineUtilisateur;  // why there is no per-user folder, when there is none
   std::string FDossierUtilisateur;
 };
 

@@ -4,6 +4,7 @@
 #include "app/langue/ChainesRessources.h"
 #include "core/settings/OptionsLibrairies.h"
 #include "core/stream/Empreintes.h"
+#include "platform/Casse.h"
 #include "platform/Chemins.h"
 
 namespace kc {
@@ -113,9 +114,7 @@ std::string CheminExecutable() {
 }
 
 std::string NomContexteParDefaut(const std::string& cheminExecutable) {
-  std::string majuscules = cheminExecutable;
-  for (char& c : majuscules)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string majuscules = platform::MajusculesAscii(cheminExecutable);
   // The digest read as a GUID (first three fields little-endian), in registry form.
   return EmpreinteMD5(std::string_view(majuscules)).Valeur.ToString();
 }

@@ -1,7 +1,8 @@
 // A settings file made of arbitrary bytes, read through the store: every key
 // named in the file is opened and its values read; then a value of another
 // key is written, which rewrites the file. The rewrite must keep every value
-// that could be read before, unchanged.
+// that could be read before, unchanged; a file that does not start with the
+// format's header must be refused and left as it was.
 #include <unicode/unistr.h>
 #include <unistd.h>
 
@@ -129,6 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       cible = c;
       break;
     }
+  const std::string premiere = texte.substr(0, texte.find('\n'));
+  if (!texte.empty() && premiere != "KCREG\t1" && premiere != "KCREG\t1\r") {
+    if (TMagasinReglages::EcrireValeur(TRacineReglages::Utilisateur, cible, nom, v) == kc::platform::kReglageOk ||
+        kc::platform::LireFichier(dossier + "/registre.conf") != texte)
+      std::abort();  // a foreign file rewritten
+    return 0;
+  }
   if (TMagasinReglages::EcrireValeur(TRacineReglages::Utilisateur, cible, nom, v) != kc::platform::kReglageOk)
     std::abort();
   TValeurReglage relu;

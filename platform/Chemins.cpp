@@ -19,14 +19,6 @@ std::string CheminLinux(std::string_view stocke) {
   return r;
 }
 
-namespace {
-
-bool ADesLettreLecteur(std::string_view s) {
-  return s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
-}
-
-}  // namespace
-
 std::string JoindreSousRacine(std::string_view racine, std::string_view nom) {
   auto refuser = [&](const char* pourquoi) -> void {
     throw EErreurChemin("Path '" + std::string(nom) + "' refused: " + pourquoi);

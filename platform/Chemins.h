@@ -23,6 +23,11 @@ class EErreurChemin : public std::runtime_error {
 // True for "\" and "/".
 constexpr bool EstSeparateur(char c) { return c == '\\' || c == '/'; }
 
+// True for a name that starts with a drive letter and a colon ("C:", "c:\\x").
+constexpr bool ADesLettreLecteur(std::string_view s) {
+  return s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+}
+
 // The Linux path of a stored path: every "\" becomes "/" and runs of
 // separators become one (a leading "//" of a share name included).
 std::string CheminLinux(std::string_view stocke);

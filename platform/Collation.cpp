@@ -3,6 +3,7 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
+#include <unicode/unistr.h>
 
 #include <array>
 #include <memory>
@@ -133,6 +134,36 @@ int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_vi
   int32_t r;
   if (ComparerAlphanumerique(force, a, b, r)) return r;
   return ComparerTextesIcu(force, a, b);
+}
+
+namespace {
+
+void AjouterClef(icu::Collator& c, const icu::UnicodeString& u, std::string& cle) {
+  const size_t debut = cle.size();
+  size_t place = static_cast<size_t>(u.length()) * 4 + 16;
+  for (;;) {
+    cle.resize(debut + place);
+    int32_t n = c.getSortKey(u, reinterpret_cast<uint8_t*>(cle.data() + debut), static_cast<int32_t>(place));
+    if (n <= 0) {
+      cle.resize(debut);
+      return;
+    }
+    if (static_cast<size_t>(n) <= place) {
+      cle.resize(debut + static_cast<size_t>(n));
+      return;
+    }
+    place = static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void AjouterClefDeTri(TForceCollation force, std::string_view texte, std::string& cle) {
+  TClones& c = ClonesDuThread();
+  const size_t i = static_cast<size_t>(force);
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(texte.data(), static_cast<int32_t>(texte.size())));
+  AjouterClef(*c.principal[i], u, cle);
+  AjouterClef(*c.departage[i], u, cle);
 }
 
 int32_t ComparerTextesSymboles(TForceCollation force, std::string_view a, std::string_view b) {

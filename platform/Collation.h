@@ -12,6 +12,7 @@
 // differs from it).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kc::platform {
@@ -23,6 +24,17 @@ int32_t ComparerTextes(TForceCollation force, std::string_view a, std::string_vi
 // The same, always through ICU (ComparerTextes answers texts made only of
 // ASCII letters and digits without it, with the same result).
 int32_t ComparerTextesIcu(TForceCollation force, std::string_view a, std::string_view b);
+
+// The sort key of a text: two texts compare as ComparerTextes compares them
+// when their keys are compared byte by byte (std::string's order). The key
+// is the collator's key with punctuation ignored, then the tie-breaker's;
+// neither holds a zero byte but their terminators. Appended to `cle`.
+void AjouterClefDeTri(TForceCollation force, std::string_view texte, std::string& cle);
+inline std::string ClefDeTri(TForceCollation force, std::string_view texte) {
+  std::string cle;
+  AjouterClefDeTri(force, texte, cle);
+  return cle;
+}
 
 // The string-sort variant: punctuation and spaces count as symbols, sorted
 // before digits and letters, instead of weighing less than letters.

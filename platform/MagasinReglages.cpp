@@ -8,11 +8,13 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "platform/Descripteur.h"
+#include "platform/Environnement.h"
 #include "platform/Fichiers.h"
 #include "platform/Utf16.h"
 
@@ -57,9 +59,16 @@ struct TValeurStockee {
 struct TCle {
   std::string Nom;                              // as written
   std::map<std::string, TValeurStockee> Valeurs;  // by folded name
+  std::vector<std::string> Gardees;  // lines of the key not read (or comments), carried over as they are
 };
 
-using TContenu = std::map<std::string, TCle>;  // by folded key path
+struct TContenu {
+  std::map<std::string, TCle> Cles;  // by folded key path
+  std::vector<std::string> Gardees;  // such lines outside any key
+  bool Vide = true;                  // no file, or an empty one
+  bool EnteteValide = false;         // the first line is the format's header
+  std::string PremiereLigne;
+};
 
 std::string Echapper(std::string_view s) {
   std::string r;
@@ -111,47 +120,75 @@ std::vector<std::string_view> Champs(std::string_view ligne) {
   }
 }
 
-// Parses a settings file. Lines that cannot be read are skipped: a damaged
-// line never costs the others.
+constexpr const char* kCommentaire = "# KALEIDOCHRONE settings, ";  // the program's own comment, rewritten each time
+
+// Parses a settings file. Lines that cannot be read are skipped for reading
+// (a damaged line never costs the others) and kept, with comments, so that
+// a rewrite carries them over unchanged.
 TContenu Analyser(std::string_view texte) {
   TContenu contenu;
+  contenu.Vide = texte.empty();
   TCle* courante = nullptr;
+  bool premiere = true;
   size_t i = 0;
   while (i < texte.size()) {
     size_t j = texte.find('\n', i);
     if (j == std::string_view::npos) j = texte.size();
-    std::string_view ligne = texte.substr(i, j - i);
+    const std::string_view brute = texte.substr(i, j - i);
+    std::string_view ligne = brute;
     i = j + 1;
     if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
-    if (ligne.empty() || ligne.front() == '#') continue;
+    if (premiere) {
+      premiere = false;
+      contenu.PremiereLigne = std::string(ligne);
+      contenu.EnteteValide = ligne == kEntete;
+      if (contenu.EnteteValide) continue;
+    }
+    if (ligne.empty()) continue;
+    auto garder = [&] { (courante ? courante->Gardees : contenu.Gardees).emplace_back(brute); };
+    if (ligne.front() == '#') {
+      if (ligne.rfind(kCommentaire, 0) != 0) garder();
+      continue;
+    }
     auto champs = Champs(ligne);
     if (champs[0] == "K" && champs.size() == 2) {
       std::string nom;
       if (!Desechapper(champs[1], nom)) {
+        // The lines after a key that cannot be read belong to no key.
         courante = nullptr;
+        garder();
         continue;
       }
       nom = NormaliserCle(nom);
-      TCle& cle = contenu[Plier(nom)];
+      TCle& cle = contenu.Cles[Plier(nom)];
       if (cle.Nom.empty()) cle.Nom = nom;
       courante = &cle;
     } else if (champs[0] == "V" && champs.size() == 4 && courante) {
       TValeurStockee v;
       std::string texteValeur;
-      if (!Desechapper(champs[1], v.Nom) || !Desechapper(champs[3], texteValeur)) continue;
+      if (!Desechapper(champs[1], v.Nom) || !Desechapper(champs[3], texteValeur)) {
+        garder();
+        continue;
+      }
       if (champs[2] == "S") {
         v.Valeur.Genre = TValeurReglage::TGenre::Chaine;
         v.Valeur.Chaine = std::move(texteValeur);
       } else if (champs[2] == "I") {
         int32_t n = 0;
         auto [p, ec] = std::from_chars(texteValeur.data(), texteValeur.data() + texteValeur.size(), n);
-        if (ec != std::errc() || p != texteValeur.data() + texteValeur.size()) continue;
+        if (ec != std::errc() || p != texteValeur.data() + texteValeur.size()) {
+          garder();
+          continue;
+        }
         v.Valeur.Genre = TValeurReglage::TGenre::Entier;
         v.Valeur.Entier = n;
       } else {
+        garder();
         continue;
       }
       courante->Valeurs[Plier(v.Nom)] = std::move(v);
+    } else {
+      garder();
     }
   }
   return contenu;
@@ -159,10 +196,12 @@ TContenu Analyser(std::string_view texte) {
 
 std::string Ecrire(const TContenu& contenu, TRacineReglages racine) {
   std::string r = kEntete;
-  r += "\n# KALEIDOCHRONE settings, ";
+  r += "\n";
+  r += kCommentaire;
   r += racine == TRacineReglages::Machine ? "machine root" : "user root";
   r += ". Rewritten by the program: edit with care.\n";
-  for (const auto& [cleP, cle] : contenu) {
+  for (const auto& l : contenu.Gardees) r += l + "\n";
+  for (const auto& [cleP, cle] : contenu.Cles) {
     r += "K\t" + Echapper(cle.Nom) + "\n";
     for (const auto& [nomP, v] : cle.Valeurs) {
       r += "V\t" + Echapper(v.Nom) + "\t";
@@ -173,45 +212,41 @@ std::string Ecrire(const TContenu& contenu, TRacineReglages racine) {
       }
       r += "\n";
     }
+    for (const auto& l : cle.Gardees) r += l + "\n";
   }
   return r;
 }
 
-// Reads a root's file; kReglageOk with an empty content when it does not exist.
-int Charger(TRacineReglages racine, TContenu& contenu) {
-  contenu.clear();
-  const std::string fichier = TMagasinReglages::FichierRacine(racine);
-  int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kReglageOk : kReglageAccesRefuse;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || static_cast<size_t>(st.st_size) > kTailleMax) {
-    ::close(fd);
-    return kReglageAccesRefuse;
-  }
-  ::close(fd);
+// Reads a root's file; kReglageOk with an empty content when it does not
+// exist. Anything but a regular file of at most kTailleMax bytes is refused,
+// the bound holding on the bytes read.
+int Charger(TRacineReglages racine, TContenu& contenu, std::string* erreur = nullptr) {
+  contenu = TContenu();
   std::string texte;
   try {
-    if (!LireFichierSiExiste(fichier, texte)) return kReglageOk;
-  } catch (const EErreurFichier&) {
+    if (!LireFichierSiExiste(TMagasinReglages::FichierRacine(racine), texte, kTailleMax)) return kReglageOk;
+  } catch (const std::exception& e) {
+    if (erreur) *erreur = e.what();
     return kReglageAccesRefuse;
   }
-  if (texte.size() > kTailleMax) return kReglageAccesRefuse;
   contenu = Analyser(texte);
   return kReglageOk;
 }
 
-bool CreerDossiers(const std::string& dossier) {
-  std::string partiel;
-  size_t i = 0;
-  while (i <= dossier.size()) {
-    size_t j = dossier.find('/', i);
-    if (j == std::string::npos) j = dossier.size();
-    partiel = dossier.substr(0, j);
-    if (!partiel.empty() && ::mkdir(partiel.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    i = j + 1;
+// Removes the temporary files that writers killed between naming and
+// renaming left beside the file. Called under the root's writer lock: no
+// other writer is between those two steps then.
+void RetirerTemporairesOrphelins(const std::string& dossier, const std::string& fichier) {
+  namespace fs = std::filesystem;
+  const std::string prefixe = fs::path(PrefixeTemporaire(fichier)).filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string nom = it->path().filename().string();
+    if (nom.size() > prefixe.size() && nom.compare(0, prefixe.size(), prefixe) == 0) {
+      std::error_code ignore;
+      fs::remove(it->path(), ignore);
+    }
   }
-  struct stat st {};
-  return ::stat(dossier.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Writers of this process, one at a time (the advisory lock serialises the
@@ -223,59 +258,64 @@ std::mutex gEcrivains;
 template <class F>
 int Modifier(TRacineReglages racine, F&& changement, std::string* erreur) {
   std::lock_guard verrouProcessus(gEcrivains);
-  const std::string dossier = TMagasinReglages::DossierRacine(racine);
-  if (!CreerDossiers(dossier)) {
-    if (erreur) *erreur = "cannot create the folder '" + dossier + "': " + std::strerror(errno);
+  std::string dossier, fichier;
+  try {
+    dossier = TMagasinReglages::DossierRacine(racine);
+    fichier = TMagasinReglages::FichierRacine(racine);
+  } catch (const std::exception& e) {
+    if (erreur) *erreur = e.what();
     return kReglageAccesRefuse;
   }
-  const std::string fichier = TMagasinReglages::FichierRacine(racine);
+  std::error_code ec;
+  if (!CreerDossiers(dossier, ec)) {
+    if (erreur) *erreur = "cannot create the folder '" + dossier + "': " + ec.message();
+    return kReglageAccesRefuse;
+  }
   const std::string verrou = fichier + ".lock";
-  int fdv = ::open(verrou.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fdv < 0) {
+  TDescripteur fdv(::open(verrou.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (!fdv) {
     if (erreur) *erreur = "cannot open '" + verrou + "': " + std::strerror(errno);
     return kReglageAccesRefuse;
   }
-  while (::flock(fdv, LOCK_EX) != 0 && errno == EINTR) {
+  while (::flock(fdv.Get(), LOCK_EX) != 0 && errno == EINTR) {
   }
   int statut = kReglageOk;
   try {
+    RetirerTemporairesOrphelins(dossier, fichier);
     TContenu contenu;
-    statut = Charger(racine, contenu);
-    if (statut == kReglageOk) {
+    std::string raison;
+    statut = Charger(racine, contenu, &raison);
+    if (statut != kReglageOk) {
+      if (erreur) *erreur = "cannot read '" + fichier + "': " + raison;
+    } else if (!contenu.Vide && !contenu.EnteteValide) {
+      // A file of another version, or no settings file at all: the program's
+      // lines must not replace it.
+      statut = kReglageErreurEcriture;
+      if (erreur)
+        *erreur = "'" + fichier + "' does not start with the line \"KCREG<TAB>1\" (it starts with \"" +
+                  contenu.PremiereLigne.substr(0, 40) + "\"): not rewritten";
+    } else {
       statut = changement(contenu);
       if (statut == kReglageOk) EcrireFichierAtomique(fichier, Ecrire(contenu, racine));
-    } else if (erreur) {
-      *erreur = "cannot read '" + fichier + "'";
     }
   } catch (const std::exception& e) {
     if (erreur) *erreur = e.what();
     statut = kReglageErreurEcriture;
   }
-  ::flock(fdv, LOCK_UN);
-  ::close(fdv);
+  ::flock(fdv.Get(), LOCK_UN);
   return statut;
-}
-
-std::string Env(const char* nom) {
-  const char* v = std::getenv(nom);
-  return v ? std::string(v) : std::string();
 }
 
 }  // namespace
 
 std::string TMagasinReglages::DossierRacine(TRacineReglages racine) {
   if (racine == TRacineReglages::Machine) {
-    std::string v = Env("KC_REGLAGES_MACHINE");
+    std::string v = ValeurEnvironnement("KC_REGLAGES_MACHINE");
     return v.empty() ? std::string("/etc/kaleidochrone") : v;
   }
-  std::string v = Env("KC_REGLAGES_UTILISATEUR");
+  std::string v = ValeurEnvironnement("KC_REGLAGES_UTILISATEUR");
   if (!v.empty()) return v;
-  std::string xdg = Env("XDG_CONFIG_HOME");
-  if (xdg.empty() || xdg.front() != '/') {
-    std::string home = Env("HOME");
-    xdg = (home.empty() ? std::string("/tmp") : home) + "/.config";
-  }
-  return xdg + "/kaleidochrone";
+  return DossierUtilisateur("XDG_CONFIG_HOME", ".config") + "/kaleidochrone";
 }
 
 std::string TMagasinReglages::FichierRacine(TRacineReglages racine) {
@@ -286,7 +326,7 @@ int TMagasinReglages::OuvrirCle(TRacineReglages racine, std::string_view cle) {
   TContenu contenu;
   int s = Charger(racine, contenu);
   if (s != kReglageOk) return s;
-  return contenu.count(Plier(NormaliserCle(cle))) ? kReglageOk : kReglageIntrouvable;
+  return contenu.Cles.count(Plier(NormaliserCle(cle))) ? kReglageOk : kReglageIntrouvable;
 }
 
 int TMagasinReglages::LireValeur(TRacineReglages racine, std::string_view cle, std::string_view nom,
@@ -294,8 +334,8 @@ int TMagasinReglages::LireValeur(TRacineReglages racine, std::string_view cle, s
   TContenu contenu;
   int s = Charger(racine, contenu);
   if (s != kReglageOk) return s;
-  auto c = contenu.find(Plier(NormaliserCle(cle)));
-  if (c == contenu.end()) return kReglageIntrouvable;
+  auto c = contenu.Cles.find(Plier(NormaliserCle(cle)));
+  if (c == contenu.Cles.end()) return kReglageIntrouvable;
   auto v = c->second.Valeurs.find(Plier(nom));
   if (v == c->second.Valeurs.end()) return kReglageIntrouvable;
   valeur = v->second.Valeur;
@@ -306,8 +346,8 @@ std::vector<std::string> TMagasinReglages::NomsValeurs(TRacineReglages racine, s
   std::vector<std::string> r;
   TContenu contenu;
   if (Charger(racine, contenu) != kReglageOk) return r;
-  auto c = contenu.find(Plier(NormaliserCle(cle)));
-  if (c == contenu.end()) return r;
+  auto c = contenu.Cles.find(Plier(NormaliserCle(cle)));
+  if (c == contenu.Cles.end()) return r;
   for (const auto& [k, v] : c->second.Valeurs) r.push_back(v.Nom);
   return r;
 }
@@ -316,11 +356,11 @@ int TMagasinReglages::CreerCle(TRacineReglages racine, std::string_view cle) {
   std::string nom = NormaliserCle(cle);
   if (nom.empty()) return kReglageAccesRefuse;
   TContenu existant;
-  if (Charger(racine, existant) == kReglageOk && existant.count(Plier(nom))) return kReglageOk;
+  if (Charger(racine, existant) == kReglageOk && existant.Cles.count(Plier(nom))) return kReglageOk;
   return Modifier(
       racine,
       [&](TContenu& contenu) {
-        TCle& c = contenu[Plier(nom)];
+        TCle& c = contenu.Cles[Plier(nom)];
         if (c.Nom.empty()) c.Nom = nom;
         return kReglageOk;
       },
@@ -337,7 +377,7 @@ int TMagasinReglages::EcrireValeur(TRacineReglages racine, std::string_view cle,
   return Modifier(
       racine,
       [&](TContenu& contenu) {
-        TCle& c = contenu[Plier(nomCle)];
+        TCle& c = contenu.Cles[Plier(nomCle)];
         if (c.Nom.empty()) c.Nom = nomCle;
         TValeurStockee& v = c.Valeurs[Plier(nom)];
         v.Nom = std::string(nom);
@@ -352,8 +392,8 @@ int TMagasinReglages::SupprimerValeur(TRacineReglages racine, std::string_view c
   return Modifier(
       racine,
       [&](TContenu& contenu) {
-        auto c = contenu.find(Plier(nomCle));
-        if (c == contenu.end() || c->second.Valeurs.erase(Plier(nom)) == 0) return int(kReglageIntrouvable);
+        auto c = contenu.Cles.find(Plier(nomCle));
+        if (c == contenu.Cles.end() || c->second.Valeurs.erase(Plier(nom)) == 0) return int(kReglageIntrouvable);
         return int(kReglageOk);
       },
       nullptr);

@@ -1,5 +1,8 @@
 #include "platform/Utf16.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kc::platform {
 namespace {
 
@@ -96,6 +99,33 @@ std::string Utf8Valide(std::string_view s) {
   r.reserve(s.size());
   while (i < s.size()) Encoder(Decoder(s, i), r);
   return r;
+}
+
+bool EstUtf8Valide(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    // Eight ASCII bytes at a time.
+    if (i + 8 <= n) {
+      uint64_t bloc;
+      std::memcpy(&bloc, p + i, 8);
+      if ((bloc & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    char32_t cp = Decoder(s, j);
+    // U+FFFD stands for an invalid sequence unless the bytes are U+FFFD itself.
+    if (cp == 0xFFFD && !(j - i == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD)) return false;
+    i = j;
+  }
+  return true;
 }
 
 std::string TransformerCodePoints(std::string_view s, char32_t (*f)(char32_t)) {

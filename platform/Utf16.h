@@ -16,6 +16,9 @@ size_t LongueurUtf16(std::string_view s);
 // The text itself when it is valid UTF-8; otherwise a copy in which every
 // invalid sequence became U+FFFD.
 std::string Utf8Valide(std::string_view s);
+// True when Utf8Valide would answer the text unchanged (checked in place,
+// nothing allocated).
+bool EstUtf8Valide(std::string_view s);
 // Applies f to each code point (U+FFFD for an invalid sequence) and encodes
 // the results.
 std::string TransformerCodePoints(std::string_view s, char32_t (*f)(char32_t));

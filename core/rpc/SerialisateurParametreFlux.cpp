@@ -214,12 +214,8 @@ void TSerialisateurParametreRecord::SerialiserPourTraceChamps(IFormatter* format
 void TSerialisateurParametreTableau::VerifierNombre(int64_t nombre, IFormatter* formateur) {
   if (nombre < 0) throw EReadError();
   int64_t taille = Elements().FSerialisateur ? Elements().TailleMemoireEx() : 0;
-  TStream* flux = formateur->GetFlux();
-  int64_t tailleFlux = flux ? flux->GetSize() : 0;
-  if (nombre * taille > 4 * tailleFlux) throw EReadError();
-  // Each element takes at least this many bytes of what is left.
   int64_t minimum = Elements().FSerialisateur ? Elements().FSerialisateur->TailleMinimaleFlux() : 0;
-  if (!ControlerTailleLue(formateur, nombre * std::max<int64_t>(minimum, 1))) throw EReadError();
+  if (!NombreLuAcceptable(formateur, nombre, taille, minimum)) throw EReadError();
 }
 
 namespace {

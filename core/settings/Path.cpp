@@ -6,28 +6,20 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/Casse.h"
 #include "platform/Chemins.h"
+#include "platform/Environnement.h"
 
 namespace kc {
 namespace {
 
-bool ALecteur(std::string_view s) {
-  return s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
-}
-
 bool EstPartage(std::string_view s) { return s.size() >= 2 && s[0] == '\\' && s[1] == '\\'; }
-
-std::string Majuscules(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 }  // namespace
 
 std::string TPath::Make(std::string_view directory, std::string_view fileName, bool expand) {
   std::string r;
-  if (directory.empty() || ALecteur(fileName) || EstPartage(fileName) || (!fileName.empty() && fileName[0] == '/')) {
+  if (directory.empty() || platform::ADesLettreLecteur(fileName) || EstPartage(fileName) || (!fileName.empty() && fileName[0] == '/')) {
     r = std::string(fileName);
   } else {
     r = std::string(directory);
@@ -97,18 +89,13 @@ std::string TPath::SubstituerVariablesDEnvironnement(std::string_view path) {
   return r;
 }
 
-std::string DossierTemporaire() {
-  const char* t = std::getenv("TMPDIR");
-  std::string r = (t && *t) ? std::string(t) : std::string("/tmp");
-  if (r.back() != '/') r += '/';
-  return r;
-}
+std::string DossierTemporaire() { return platform::DossierTemporaire(); }
 
 std::string CheminProgramme(bool) {
   std::string exe = platform::CheminExecutable();
   std::string dossier = exe.substr(0, exe.rfind('/') + 1);
   if (dossier.empty()) dossier = "./";
-  std::string maj = Majuscules(dossier);
+  std::string maj = platform::MajusculesAscii(dossier);
   for (const char* fin : {"/WIN32/", "/WIN64/"}) {
     if (maj.size() >= 7 && maj.compare(maj.size() - 7, 7, fin) == 0) {
       std::string reste = dossier.substr(0, dossier.size() - 7);

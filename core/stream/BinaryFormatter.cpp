@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/text/Format.h"
+#include "platform/Utf16.h"
 
 namespace kc {
 
@@ -40,14 +41,9 @@ int32_t TBinaryFormatter::LireBrut(void* adresse, int32_t nombre) {
   return nombre;
 }
 
-int32_t TBinaryFormatter::EcrireBoolean(bool v) {
-  uint8_t b = v ? 1 : 0;
-  return EcrireOctets(&b, 1);
-}
-
 int32_t TBinaryFormatter::LireBoolean(bool& v) {
   uint8_t b = 0;
-  int32_t n = LireOctets(&b, 1);
+  int32_t n = LireValeurBrute(b);
   if (n >= 0) v = b != 0;
   return n;
 }
@@ -84,9 +80,15 @@ int32_t TBinaryFormatter::LireGuid(TGUID& v) {
   return n;
 }
 
-int32_t TBinaryFormatter::EcrireString(std::string_view v) {
-  std::string octets = Encoder(v);
+int32_t TBinaryFormatter::EcrireBloc(std::string_view octets) {
+  // The count is a signed 32-bit integer: a longer value does not fit.
+  if (octets.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return ErreurEcriture();
   int32_t taille = static_cast<int32_t>(octets.size());
+  if (FMemoire) {
+    FMemoire->EcrireDirect(&taille, 4);
+    if (taille > 0) FMemoire->EcrireDirect(octets.data(), octets.size());
+    return 4 + taille;
+  }
   if (EcrireBrut(&taille, 4) < 0) return -1;
   if (taille < 1) return 4;
   // The body of a block is written whatever the error policy.
@@ -94,21 +96,43 @@ int32_t TBinaryFormatter::EcrireString(std::string_view v) {
   return 4 + taille;
 }
 
+int32_t TBinaryFormatter::EcrireString(std::string_view v) {
+  if (EstUtf8()) {
+    // Checked in place: valid UTF-8 is written as it is, without a copy.
+    if (v.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return ErreurEcriture();
+    if (platform::EstUtf8Valide(v)) return EcrireBloc(v);
+  }
+  return EcrireBloc(Encoder(v));
+}
+
 int32_t TBinaryFormatter::LireString(std::string& v) {
   v.clear();
   int32_t taille = 0;
-  if (LireBrut(&taille, 4) < 0) return -1;
+  if (!(FMemoire && FMemoire->LireDirect(&taille, 4)) && LireBrut(&taille, 4) < 0) return -1;
   if (taille < 1) return 4;
   // Checked before anything is allocated: the body must be in the stream.
   if (taille > GetFlux()->Restant()) throw EReadError();
+  if (FMemoire) {
+    std::string_view octets(FMemoire->PrendreDirect(static_cast<size_t>(taille)), static_cast<size_t>(taille));
+    if (EstUtf8() && platform::EstUtf8Valide(octets))
+      v.assign(octets);
+    else
+      v = Decoder(octets);
+    return 4 + taille;
+  }
   std::string octets(static_cast<size_t>(taille), '\0');
   GetFlux()->ReadBuffer(octets.data(), taille);
-  v = Decoder(octets);
+  if (EstUtf8() && platform::EstUtf8Valide(octets))
+    v = std::move(octets);
+  else
+    v = Decoder(octets);
   return 4 + taille;
 }
 
 int32_t TBinaryFormatter::EcrireFlux(TStream& flux) {
-  int32_t taille = static_cast<int32_t>(flux.GetSize());
+  int64_t tailleFlux = flux.GetSize();
+  if (tailleFlux > std::numeric_limits<int32_t>::max()) return ErreurEcriture();
+  int32_t taille = static_cast<int32_t>(tailleFlux);
   if (EcrireBrut(&taille, 4) < 0) return -1;
   if (taille < 1) return 4;
   TStream* cible = GetFlux();
@@ -130,6 +154,28 @@ int32_t TBinaryFormatter::LireFlux(TStream& flux) {
 // Enumerations, sets and dynamic arrays
 
 namespace {
+
+// The fewest bytes a value of the type takes in a binary stream.
+int64_t TailleMinimaleFlux(const TInfoType& info) {
+  switch (info.Genre) {
+    case TGenreType::Entier: return static_cast<int64_t>(info.TailleOrdinal());
+    case TGenreType::Caractere: return 2;
+    case TGenreType::Flottant:
+      switch (info.TypeFlottant) {
+        case TTypeFlottant::Single: return 4;
+        case TTypeFlottant::Double: return 8;
+        case TTypeFlottant::Extended: return 10;
+        default: return 0;  // written as nothing
+      }
+    case TGenreType::Int64: return 8;
+    case TGenreType::Ensemble: return static_cast<int64_t>(info.TailleEnsemble());
+    case TGenreType::Enumeration:
+    case TGenreType::Chaine:
+    case TGenreType::Classe:
+    case TGenreType::TableauDynamique: return 4;
+    default: return 1;
+  }
+}
 
 // True when a bit is set below the element type's minimum in the first byte
 // or above its maximum in the last one.
@@ -198,9 +244,9 @@ int32_t TBinaryFormatter::LireValeur(void* adresse, const TInfoType& info) {
       int32_t longueur = 0;
       int32_t total = LireInteger(longueur);
       if (total < 0) longueur = 0;
-      // Every element takes at least one byte of the stream.
-      if (longueur < 0) return ErreurLecture();
-      if (!ControlerTailleLue(this, longueur)) return -1;
+      // The count rule of every reader, with the fewest bytes an element takes.
+      const int64_t minimum = TailleMinimaleFlux(*info.Element);
+      if (!NombreLuAcceptable(this, longueur, minimum, minimum)) return ErreurLecture();
       info.SetLongueur(adresse, static_cast<size_t>(longueur));
       auto* donnees = static_cast<uint8_t*>(info.Donnees(adresse));
       for (int32_t i = 0; i < longueur && total >= 0; ++i)
@@ -216,6 +262,8 @@ int32_t TBinaryFormatter::LireValeur(void* adresse, const TInfoType& info) {
 TBinaryFormatterWithSize::TBinaryFormatterWithSize(const TEncodage* encodage, bool possedeFlux, TStream* flux)
     : TBinaryFormatter(encodage, possedeFlux, flux) {
   FSectionsInactives = true;
+  // Every raw value carries its size here: no direct access to the buffer.
+  FMemoire = nullptr;
 }
 
 Intf<IFormatter> TBinaryFormatterWithSize::CreerFormateur(const TEncodage* encodage, TStream* flux, bool possedeFlux) {

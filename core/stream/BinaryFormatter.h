@@ -7,7 +7,6 @@
 // The byte layouts are in docs/formats/binary-formatter.md.
 
 #include <cstring>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -19,13 +18,20 @@ class TBinaryFormatter : public TCustomFormateur {
   KC_CLASSE(TBinaryFormatter, TCustomFormateur)
 
  public:
+  // Over a memory stream, values go straight to and from its buffer.
   explicit TBinaryFormatter(const TEncodage* encodage = TEncodage::UTF8(), bool possedeFlux = false, TStream* flux = nullptr)
-      : TCustomFormateur(encodage, possedeFlux, flux) {}
+      : TCustomFormateur(encodage, possedeFlux, flux), FMemoire(dynamic_cast<TMemoryStream*>(GetFlux())) {}
   // A formatter handed to reference counting, as IFormatter.
   static Intf<IFormatter> CreerFormateur(const TEncodage* encodage, TStream* flux, bool possedeFlux);
 
-  int32_t EcrireBoolean(bool v) override;
+  int32_t EcrireBoolean(bool v) override { return EcrireValeurBrute(static_cast<uint8_t>(v ? 1 : 0)); }
   int32_t LireBoolean(bool& v) override;
+  int32_t EcrireInteger(int32_t v) override { return EcrireValeurBrute(v); }
+  int32_t LireInteger(int32_t& v) override { return LireValeurBrute(v); }
+  int32_t EcrireCardinal(uint32_t v) override { return EcrireValeurBrute(v); }
+  int32_t LireCardinal(uint32_t& v) override { return LireValeurBrute(v); }
+  int32_t EcrireReal(double v) override { return EcrireValeurBrute(v); }
+  int32_t LireReal(double& v) override { return LireValeurBrute(v); }
   int32_t EcrireChar(char16_t v) override { return EcrireValeurBrute(v); }
   int32_t LireChar(char16_t& v) override { return LireValeurBrute(v); }
   int32_t EcrireShortInt(int8_t v) override { return EcrireValeurBrute(v); }
@@ -66,8 +72,8 @@ class TBinaryFormatter : public TCustomFormateur {
   // The bytes as they are, to GetFlux(); the count, or -1 (or the error).
   virtual int32_t EcrireBrut(const void* adresse, int32_t nombre);
   virtual int32_t LireBrut(void* adresse, int32_t nombre);
-  // A 4-byte signed size (low 32 bits of the stream's size), then the whole
-  // stream from its start.
+  // A 4-byte signed size, then the whole stream from its start. A stream of
+  // 2 GiB or more does not fit the format: the write error, nothing written.
   int32_t EcrireFlux(TStream& flux) override;
   // Reads a size-prefixed block and appends it to the stream at its
   // position. A size above the bytes left raises EReadError, even with
@@ -77,20 +83,33 @@ class TBinaryFormatter : public TCustomFormateur {
  protected:
   bool ChercherInterface(const TGUID& iid, void** obj) override;
 
+  // The formatter's stream when it is a memory stream written and read
+  // without size prefixes; null otherwise (every value then goes through
+  // EcrireOctets / LireOctets).
+  TMemoryStream* FMemoire;
+
  private:
   template <class T>
   int32_t EcrireValeurBrute(T v) {
+    if (FMemoire) {
+      FMemoire->EcrireDirect(&v, sizeof(T));
+      return sizeof(T);
+    }
     uint8_t b[sizeof(T)];
     std::memcpy(b, &v, sizeof(T));
     return EcrireOctets(b, sizeof(T));
   }
+  // Sets v only when the read succeeded.
   template <class T>
   int32_t LireValeurBrute(T& v) {
+    if (FMemoire && FMemoire->LireDirect(&v, sizeof(T))) return sizeof(T);
     uint8_t b[sizeof(T)];
     int32_t n = LireOctets(b, sizeof(T));
     if (n >= 0) std::memcpy(&v, b, sizeof(T));
     return n;
   }
+  // A 32-bit count, then the bytes (already in the formatter's encoding).
+  int32_t EcrireBloc(std::string_view octets);
 };
 
 class TBinaryFormatterWithSize : public TBinaryFormatter {

@@ -1,6 +1,8 @@
 #include "core/stream/CustomFormateur.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/text/Format.h"
 #include "platform/Utf16.h"
@@ -79,6 +81,15 @@ bool ControlerTailleLue(IFormatter* formateur, int64_t taille) {
   if (taille <= 0 || (flux && taille <= flux->Restant())) return true;
   if (formateur->GetAvecExceptions()) throw EReadError();
   return false;
+}
+
+bool NombreLuAcceptable(IFormatter* formateur, int64_t nombre, int64_t tailleMemoire, int64_t tailleMinimale) {
+  if (nombre < 0) return false;
+  TStream* flux = formateur->GetFlux();
+  int64_t tailleFlux = flux ? flux->GetSize() : 0;
+  if (nombre * tailleMemoire > 4 * tailleFlux) return false;
+  int64_t besoin = nombre * std::max<int64_t>(tailleMinimale, 1);
+  return besoin <= 0 || (flux && besoin <= flux->Restant());
 }
 
 // TCustomFormateur
@@ -160,6 +171,8 @@ int32_t TCustomFormateur::LireOctets(void* adresse, int32_t nombre) {
 
 int32_t TCustomFormateur::EcrireFlux(TStream& flux) {
   int64_t taille = flux.GetSize();
+  // The size is a signed 32-bit integer: a longer stream does not fit.
+  if (taille > std::numeric_limits<int32_t>::max()) return ErreurEcriture();
   int32_t total = EcrireLongInt(static_cast<int32_t>(taille));
   if (total < 0 || taille < 1) return total;
   flux.SetPosition(0);
@@ -229,64 +242,53 @@ int32_t TCustomFormateur::LireClasse(TClasse& v) {
   return n;
 }
 
-// Values described by type information
+// Values described by type information: each kind is copied between the
+// address (which may be unaligned) and the typed operation of its width.
+
+namespace {
+
+template <class T>
+int32_t EcrireCopie(IFormatter* f, int32_t (IFormatter::*ecrire)(T), const void* adresse) {
+  T v;
+  std::memcpy(&v, adresse, sizeof v);
+  return (f->*ecrire)(v);
+}
+
+// Stores the value only when the read succeeded.
+template <class T>
+int32_t LireCopie(IFormatter* f, int32_t (IFormatter::*lire)(T&), void* adresse) {
+  T v{};
+  int32_t n = (f->*lire)(v);
+  if (n > 0) std::memcpy(adresse, &v, sizeof v);
+  return n;
+}
+
+}  // namespace
 
 int32_t TCustomFormateur::EcrireValeur(const void* adresse, const TInfoType& info) {
+  IFormatter* f = this;
   switch (info.Genre) {
-    case TGenreType::Entier: {
+    case TGenreType::Entier:
       switch (info.TypeOrdinal) {
-        case TTypeOrdinal::SByte: return EcrireShortInt(*static_cast<const int8_t*>(adresse));
-        case TTypeOrdinal::UByte: return EcrireByte(*static_cast<const uint8_t*>(adresse));
-        case TTypeOrdinal::SWord: {
-          int16_t v;
-          std::memcpy(&v, adresse, 2);
-          return EcrireSmallInt(v);
-        }
-        case TTypeOrdinal::UWord: {
-          uint16_t v;
-          std::memcpy(&v, adresse, 2);
-          return EcrireWord(v);
-        }
-        case TTypeOrdinal::SLong: {
-          int32_t v;
-          std::memcpy(&v, adresse, 4);
-          return EcrireLongInt(v);
-        }
-        case TTypeOrdinal::ULong: {
-          uint32_t v;
-          std::memcpy(&v, adresse, 4);
-          return EcrireLongWord(v);
-        }
+        case TTypeOrdinal::SByte: return EcrireCopie<int8_t>(f, &IFormatter::EcrireShortInt, adresse);
+        case TTypeOrdinal::UByte: return EcrireCopie<uint8_t>(f, &IFormatter::EcrireByte, adresse);
+        case TTypeOrdinal::SWord: return EcrireCopie<int16_t>(f, &IFormatter::EcrireSmallInt, adresse);
+        case TTypeOrdinal::UWord: return EcrireCopie<uint16_t>(f, &IFormatter::EcrireWord, adresse);
+        case TTypeOrdinal::SLong: return EcrireCopie<int32_t>(f, &IFormatter::EcrireLongInt, adresse);
+        case TTypeOrdinal::ULong: return EcrireCopie<uint32_t>(f, &IFormatter::EcrireLongWord, adresse);
       }
       break;
-    }
     case TGenreType::Flottant:
       switch (info.TypeFlottant) {
-        case TTypeFlottant::Single: {
-          float v;
-          std::memcpy(&v, adresse, sizeof v);
-          return EcrireSingle(v);
-        }
-        case TTypeFlottant::Double: {
-          double v;
-          std::memcpy(&v, adresse, sizeof v);
-          return EcrireDouble(v);
-        }
-        case TTypeFlottant::Extended: {
-          long double v;
-          std::memcpy(&v, adresse, sizeof v);
-          return EcrireExtended(v);
-        }
+        case TTypeFlottant::Single: return EcrireCopie<float>(f, &IFormatter::EcrireSingle, adresse);
+        case TTypeFlottant::Double: return EcrireCopie<double>(f, &IFormatter::EcrireDouble, adresse);
+        case TTypeFlottant::Extended: return EcrireCopie<long double>(f, &IFormatter::EcrireExtended, adresse);
         case TTypeFlottant::Comp:
         case TTypeFlottant::Currency: return 0;
       }
       break;
     case TGenreType::Classe: return EcrireClasse(*static_cast<const TClasse*>(adresse));
-    case TGenreType::Int64: {
-      int64_t v;
-      std::memcpy(&v, adresse, sizeof v);
-      return EcrireInt64(v);
-    }
+    case TGenreType::Int64: return EcrireCopie<int64_t>(f, &IFormatter::EcrireInt64, adresse);
     case TGenreType::Chaine: return EcrireString(*static_cast<const std::string*>(adresse));
     default: break;
   }
@@ -294,69 +296,29 @@ int32_t TCustomFormateur::EcrireValeur(const void* adresse, const TInfoType& inf
 }
 
 int32_t TCustomFormateur::LireValeur(void* adresse, const TInfoType& info) {
+  IFormatter* f = this;
   switch (info.Genre) {
-    case TGenreType::Entier: {
+    case TGenreType::Entier:
       switch (info.TypeOrdinal) {
-        case TTypeOrdinal::SByte: return LireShortInt(*static_cast<int8_t*>(adresse));
-        case TTypeOrdinal::UByte: return LireByte(*static_cast<uint8_t*>(adresse));
-        case TTypeOrdinal::SWord: {
-          int16_t v = 0;
-          int32_t n = LireSmallInt(v);
-          if (n > 0) std::memcpy(adresse, &v, 2);
-          return n;
-        }
-        case TTypeOrdinal::UWord: {
-          uint16_t v = 0;
-          int32_t n = LireWord(v);
-          if (n > 0) std::memcpy(adresse, &v, 2);
-          return n;
-        }
-        case TTypeOrdinal::SLong: {
-          int32_t v = 0;
-          int32_t n = LireLongInt(v);
-          if (n > 0) std::memcpy(adresse, &v, 4);
-          return n;
-        }
-        case TTypeOrdinal::ULong: {
-          uint32_t v = 0;
-          int32_t n = LireLongWord(v);
-          if (n > 0) std::memcpy(adresse, &v, 4);
-          return n;
-        }
+        case TTypeOrdinal::SByte: return LireCopie<int8_t>(f, &IFormatter::LireShortInt, adresse);
+        case TTypeOrdinal::UByte: return LireCopie<uint8_t>(f, &IFormatter::LireByte, adresse);
+        case TTypeOrdinal::SWord: return LireCopie<int16_t>(f, &IFormatter::LireSmallInt, adresse);
+        case TTypeOrdinal::UWord: return LireCopie<uint16_t>(f, &IFormatter::LireWord, adresse);
+        case TTypeOrdinal::SLong: return LireCopie<int32_t>(f, &IFormatter::LireLongInt, adresse);
+        case TTypeOrdinal::ULong: return LireCopie<uint32_t>(f, &IFormatter::LireLongWord, adresse);
       }
       break;
-    }
     case TGenreType::Flottant:
       switch (info.TypeFlottant) {
-        case TTypeFlottant::Single: {
-          float v = 0;
-          int32_t n = LireSingle(v);
-          if (n > 0) std::memcpy(adresse, &v, sizeof v);
-          return n;
-        }
-        case TTypeFlottant::Double: {
-          double v = 0;
-          int32_t n = LireDouble(v);
-          if (n > 0) std::memcpy(adresse, &v, sizeof v);
-          return n;
-        }
-        case TTypeFlottant::Extended: {
-          long double v = 0;
-          int32_t n = LireExtended(v);
-          if (n > 0) std::memcpy(adresse, &v, sizeof v);
-          return n;
-        }
+        case TTypeFlottant::Single: return LireCopie<float>(f, &IFormatter::LireSingle, adresse);
+        case TTypeFlottant::Double: return LireCopie<double>(f, &IFormatter::LireDouble, adresse);
+        case TTypeFlottant::Extended: return LireCopie<long double>(f, &IFormatter::LireExtended, adresse);
         case TTypeFlottant::Comp:
         case TTypeFlottant::Currency: return 0;
       }
       break;
     case TGenreType::Classe: return LireClasse(*static_cast<TClasse*>(adresse));
-    case TGenreType::Int64: {
-      int64_t v = 0;
-      int32_t n = LireInt64(v);
-      if (n > 0) std::memcpy(adresse, &v, sizeof v);
-      return n;
-    }
+    case TGenreType::Int64: return LireCopie<int64_t>(f, &IFormatter::LireInt64, adresse);
     case TGenreType::Chaine: return LireString(*static_cast<std::string*>(adresse));
     default: break;
   }

@@ -89,6 +89,7 @@ class TCustomFormateur : public TObjetInterfacable, public IBinaryFormatter {
   // Adds two counts; -1 once either is -1.
   static int32_t Ajouter(int32_t total, int32_t n) { return total < 0 || n < 0 ? -1 : total + n; }
 
+  bool EstUtf8() const { return FEncodage->PageDeCode() == 65001; }
   // Strings in the formatter's encoding, and back to UTF-8.
   std::string Encoder(std::string_view texte) const;
   std::string Decoder(std::string_view octets) const;

@@ -196,4 +196,11 @@ class TFSJustePourTailleMemoire : public TCustomFormatSerialisation {
 // raises EReadError when exceptions are on and answers false when they are off.
 bool ControlerTailleLue(IFormatter* formateur, int64_t taille);
 
+// The rule of every count of items read from a stream, checked before
+// anything is allocated for them: the count is not negative, its items would
+// not take more than 4 times the formatter's whole stream in memory
+// (`tailleMemoire` bytes each), and the bytes left can hold them at the fewest
+// bytes one item takes (`tailleMinimale`, at least 1). Raises nothing.
+bool NombreLuAcceptable(IFormatter* formateur, int64_t nombre, int64_t tailleMemoire, int64_t tailleMinimale);
+
 }  // namespace kc

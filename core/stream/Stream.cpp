@@ -51,52 +51,89 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 // TMemoryStream
 
+TMemoryStream::~TMemoryStream() {
+  if (FCapacite) delete[] FOctets;
+}
+
+void TMemoryStream::Reserver(size_t taille) {
+  if (FCapacite && taille <= FCapacite) return;
+  size_t capacite = std::max<size_t>({taille, FTaille, FCapacite * 2, 64});
+  auto* neuf = new uint8_t[capacite];
+  if (FTaille) std::memcpy(neuf, FOctets, FTaille);
+  if (FCapacite) delete[] FOctets;
+  FOctets = neuf;
+  FCapacite = capacite;
+}
+
+void TMemoryStream::Affecter(const void* octets, size_t taille) {
+  Reserver(taille);
+  if (taille) std::memcpy(FOctets, octets, taille);
+  FTaille = taille;
+  FPosition = 0;
+}
+
+uint8_t* TMemoryStream::Memory() {
+  if (!FCapacite && FTaille) Reserver(FTaille);
+  return FOctets;
+}
+
 int64_t TMemoryStream::Read(void* buffer, int64_t count) {
-  int64_t taille = GetSize();
-  if (count <= 0 || FPosition >= taille) return 0;
-  int64_t n = std::min(count, taille - FPosition);
-  std::memcpy(buffer, FDonnees.data() + FPosition, static_cast<size_t>(n));
+  if (count <= 0 || FPosition >= FTaille) return 0;
+  size_t n = std::min(static_cast<size_t>(count), FTaille - FPosition);
+  std::memcpy(buffer, FOctets + FPosition, n);
   FPosition += n;
-  return n;
+  return static_cast<int64_t>(n);
 }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
-  int64_t fin = FPosition + count;
-  if (fin > GetSize()) {
-    if (static_cast<size_t>(fin) > FDonnees.capacity())
-      FDonnees.reserve(std::max<size_t>(static_cast<size_t>(fin), FDonnees.capacity() * 2));
-    FDonnees.resize(static_cast<size_t>(fin));
-  }
-  std::memcpy(FDonnees.data() + FPosition, buffer, static_cast<size_t>(count));
+  size_t n = static_cast<size_t>(count);
+  size_t fin = FPosition + n;
+  if (fin > FCapacite || !FCapacite) Reserver(fin);
+  // A position past the end leaves a gap of zeros.
+  if (FPosition > FTaille) std::memset(FOctets + FTaille, 0, FPosition - FTaille);
+  std::memcpy(FOctets + FPosition, buffer, n);
   FPosition = fin;
+  if (fin > FTaille) FTaille = fin;
   return count;
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPosition : GetSize();
+  int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                 : origin == TSeekOrigin::soCurrent ? static_cast<int64_t>(FPosition)
+                                                     : static_cast<int64_t>(FTaille);
   int64_t p = base + offset;
-  FPosition = p < 0 ? 0 : p;
-  return FPosition;
+  FPosition = p < 0 ? 0 : static_cast<size_t>(p);
+  return static_cast<int64_t>(FPosition);
 }
 
 void TMemoryStream::SetSize(int64_t size) {
-  if (size < 0) size = 0;
-  FDonnees.resize(static_cast<size_t>(size));
-  if (FPosition > size) FPosition = size;
+  size_t taille = size < 0 ? 0 : static_cast<size_t>(size);
+  if (taille > FTaille) {
+    Reserver(taille);
+    std::memset(FOctets + FTaille, 0, taille - FTaille);
+  } else if (!FCapacite && taille) {
+    Reserver(taille);
+  }
+  FTaille = taille;
+  if (FPosition > taille) FPosition = taille;
 }
 
 void TMemoryStream::Clear() {
-  FDonnees.clear();
+  if (!FCapacite) FOctets = nullptr;
+  FTaille = 0;
   FPosition = 0;
 }
 
 void TMemoryStream::LoadFromStream(TStream& source) {
   source.SetPosition(0);
   int64_t taille = source.GetSize();
-  FDonnees.resize(static_cast<size_t>(taille));
+  FTaille = 0;
   FPosition = 0;
-  if (taille > 0) source.ReadBuffer(FDonnees.data(), taille);
+  if (taille <= 0) return;
+  Reserver(static_cast<size_t>(taille));
+  source.ReadBuffer(FOctets, taille);
+  FTaille = static_cast<size_t>(taille);
 }
 
 void TMemoryStream::LoadFromFile(const std::string& chemin) {
@@ -105,7 +142,7 @@ void TMemoryStream::LoadFromFile(const std::string& chemin) {
 }
 
 void TMemoryStream::SaveToStream(TStream& cible) const {
-  cible.WriteBuffer(FDonnees.data(), static_cast<int64_t>(FDonnees.size()));
+  cible.WriteBuffer(FOctets, static_cast<int64_t>(FTaille));
 }
 
 void TMemoryStream::SaveToFile(const std::string& chemin) const {

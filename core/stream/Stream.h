@@ -7,6 +7,7 @@
 // ...Buffer forms raise EReadError / EWriteError when fewer bytes moved.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,35 +48,77 @@ class TStream {
   int64_t CopyFrom(TStream& source, int64_t count);
 };
 
+// Its bytes live in one buffer that grows without zero-filling what is about
+// to be written; a stream built over outside bytes (Vue) reads them in place
+// and copies them only when first changed. The formatters read and write the
+// buffer directly through the inline ...Direct operations.
 class TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
-  explicit TMemoryStream(std::string_view octets) : FDonnees(octets.begin(), octets.end()) {}
-  TMemoryStream(const void* octets, size_t taille)
-      : FDonnees(static_cast<const uint8_t*>(octets), static_cast<const uint8_t*>(octets) + taille) {}
+  explicit TMemoryStream(std::string_view octets) { Affecter(octets.data(), octets.size()); }
+  TMemoryStream(const void* octets, size_t taille) { Affecter(octets, taille); }
+  ~TMemoryStream() override;
+
+  // A stream reading `octets` in place: they must stay live and unchanged
+  // while the stream has not been written.
+  static constexpr struct TVue {} Vue{};
+  TMemoryStream(TVue, std::string_view octets)
+      : FOctets(reinterpret_cast<uint8_t*>(const_cast<char*>(octets.data()))), FTaille(octets.size()) {}
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-  int64_t GetSize() override { return static_cast<int64_t>(FDonnees.size()); }
+  int64_t GetSize() override { return static_cast<int64_t>(FTaille); }
   void SetSize(int64_t size) override;
 
   // Empties the stream (size and position 0).
   void Clear();
-  uint8_t* Memory() { return FDonnees.data(); }
-  const uint8_t* Memory() const { return FDonnees.data(); }
+  uint8_t* Memory();
+  const uint8_t* Memory() const { return FOctets; }
   // The whole content, whatever the position.
-  std::string_view Octets() const {
-    return {reinterpret_cast<const char*>(FDonnees.data()), FDonnees.size()};
-  }
+  std::string_view Octets() const { return {reinterpret_cast<const char*>(FOctets), FTaille}; }
   void LoadFromStream(TStream& source);
   void LoadFromFile(const std::string& chemin);
   void SaveToStream(TStream& cible) const;
   void SaveToFile(const std::string& chemin) const;
 
+  // Writes n bytes at the position (as Write, which never fails short here).
+  void EcrireDirect(const void* p, size_t n) {
+    if (FPosition <= FTaille && FPosition + n <= FCapacite) {
+      std::memcpy(FOctets + FPosition, p, n);
+      FPosition += n;
+      if (FPosition > FTaille) FTaille = FPosition;
+    } else {
+      Write(p, static_cast<int64_t>(n));
+    }
+  }
+  // Reads n bytes when the stream holds them past the position; otherwise
+  // answers false and moves nothing.
+  bool LireDirect(void* p, size_t n) {
+    if (FPosition > FTaille || n > FTaille - FPosition) return false;
+    std::memcpy(p, FOctets + FPosition, n);
+    FPosition += n;
+    return true;
+  }
+  // The n bytes past the position, which it then passes; null (and nothing
+  // moved) when fewer are left.
+  const char* PrendreDirect(size_t n) {
+    if (FPosition > FTaille || n > FTaille - FPosition) return nullptr;
+    const char* p = reinterpret_cast<const char*>(FOctets + FPosition);
+    FPosition += n;
+    return p;
+  }
+
  private:
-  std::vector<uint8_t> FDonnees;
-  int64_t FPosition = 0;
+  void Affecter(const void* octets, size_t taille);
+  // Makes room for `taille` bytes in a buffer of its own (copying outside
+  // bytes); zero-fills nothing.
+  void Reserver(size_t taille);
+
+  uint8_t* FOctets = nullptr;   // the buffer, or outside bytes (FCapacite 0)
+  size_t FTaille = 0;
+  size_t FCapacite = 0;         // 0 while the bytes are not the stream's own
+  size_t FPosition = 0;
 };
 
 class TFileStream : public TStream {

@@ -1,13 +1,11 @@
 #include "core/text/Conversions.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cctype>
-#include <cstdlib>
 
 #include "core/base/Exception.h"
 #include "core/text/Format.h"
+#include "platform/Casse.h"
 
 namespace kc {
 namespace {
@@ -23,9 +21,11 @@ std::string_view Rogner(std::string_view s) {
 std::string FloatToStr(long double v) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  // to_chars ignores the C locale: "." whatever setlocale did.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15Lg", v);
-  std::string s = buf;
+  auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  if (ec != std::errc()) throw EConvertError("FloatToStr: value too long");
+  std::string s(buf, fin);
   size_t e = s.find('e');
   if (e == std::string::npos) return s;
   std::string mantisse = s.substr(0, e);
@@ -39,32 +39,52 @@ std::string FloatToStr(long double v) {
 bool TryStrToFloat(std::string_view texte, long double& v) {
   std::string_view s = Rogner(texte);
   if (s.empty()) return false;
-  // Digits, one ".", an optional exponent: nothing the C library would read
-  // differently in another locale (no hexadecimal, no "inf").
+  // Digits, one ".", an optional exponent: nothing read differently in
+  // another locale (no hexadecimal, no "inf").
   size_t i = 0;
   if (s[i] == '+' || s[i] == '-') ++i;
   size_t chiffres = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++chiffres;
+  bool nonNul = false;
+  int64_t puissance = 0;  // decimal exponent of the first significant digit, roughly
+  bool virgule = false;
+  auto chiffre = [&](char c) {
+    ++chiffres;
+    if (c != '0' && !nonNul) nonNul = true;
+    if (nonNul && !virgule) ++puissance;
+    if (!nonNul && virgule) --puissance;
+  };
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') chiffre(s[i++]);
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++chiffres;
+    virgule = true;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') chiffre(s[i++]);
   }
   if (chiffres == 0) return false;
+  bool exposantNegatif = false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) exposantNegatif = s[i++] == '-';
     size_t ex = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++ex;
+    int64_t exposant = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      if (exposant < 100000000) exposant = exposant * 10 + (s[i] - '0');
+      ++i, ++ex;
+    }
     if (ex == 0) return false;
+    puissance += exposantNegatif ? -exposant : exposant;
   }
   if (i != s.size()) return false;
-  std::string copie(s);
-  // strtold follows LC_NUMERIC; the text holds "." and the program never
-  // changes the C locale from "C".
-  char* fin = nullptr;
-  errno = 0;
-  long double r = std::strtold(copie.c_str(), &fin);
-  if (fin != copie.c_str() + copie.size() || (errno == ERANGE && std::isinf(r))) return false;
+  // from_chars ignores the C locale and takes no "+".
+  std::string_view nombre = s.front() == '+' ? s.substr(1) : s;
+  long double r = 0;
+  auto [fin, ec] = std::from_chars(nombre.data(), nombre.data() + nombre.size(), r, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    // Too large is refused; too small reads as a zero of its sign.
+    if (puissance > 0) return false;
+    r = s.front() == '-' ? -0.0L : 0.0L;
+  } else if (ec != std::errc() || fin != nombre.data() + nombre.size()) {
+    return false;
+  }
   v = r;
   return true;
 }
@@ -147,8 +167,7 @@ int32_t StrToInt(std::string_view texte) {
 bool StrToBool(std::string_view texte) {
   long double n = 0;
   if (TryStrToFloat(texte, n)) return n != 0;
-  std::string s(Rogner(texte));
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string s = platform::MinusculesAscii(Rogner(texte));
   if (s == "true") return true;
   if (s == "false") return false;
   throw EConvertError(Format("'%s' is not a valid boolean value", {texte}));

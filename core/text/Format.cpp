@@ -1,9 +1,13 @@
 #include "core/text/Format.h"
 
-#include <cctype>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
+
+#include "platform/Casse.h"
 
 namespace kc {
 namespace {
@@ -43,12 +47,20 @@ std::string Grouper(const std::string& chiffres, char sep) {
   return r;
 }
 
+// The digits of a number with "." whatever the C locale (printf would follow it).
+std::string Chiffres(double v, std::chars_format forme, int prec) {
+  prec = std::clamp(prec, 0, 1000);
+  std::string buf(static_cast<size_t>(prec) + 400, '\0');  // 309 integer digits at most, sign, exponent
+  auto [fin, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, forme, prec);
+  if (ec != std::errc()) throw EConvertError("Format: number too long");
+  buf.resize(static_cast<size_t>(fin - buf.data()));
+  return buf;
+}
+
 std::string Fixe(double v, int prec, const TFormatSettings& fs, bool milliers) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", prec, v);
-  std::string s = buf;
+  std::string s = Chiffres(v, std::chars_format::fixed, prec);
   bool neg = !s.empty() && s[0] == '-';
   if (neg) s.erase(0, 1);
   std::string entier = s, frac;
@@ -67,27 +79,23 @@ std::string Scientifique(double v, int prec, const TFormatSettings& fs) {
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (prec < 1) prec = 1;
   if (prec > 18) prec = 18;
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.*E", prec - 1, v);
-  std::string s = buf;
-  auto e = s.find('E');
+  std::string s = Chiffres(v, std::chars_format::scientific, prec - 1);
+  auto e = s.find('e');
   std::string mant = s.substr(0, e);
   int exposant = std::atoi(s.c_str() + e + 1);
   if (auto p = mant.find('.'); p != std::string::npos) mant[p] = fs.DecimalSeparator;
-  char ex[16];
-  std::snprintf(ex, sizeof ex, "E%c%03d", exposant < 0 ? '-' : '+', std::abs(exposant));
-  return mant + ex;
+  std::string ex = std::to_string(std::abs(exposant));
+  if (ex.size() < 3) ex.insert(0, 3 - ex.size(), '0');
+  return mant + "E" + (exposant < 0 ? "-" : "+") + ex;
 }
 
 std::string General(double v, int prec, const TFormatSettings& fs) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (prec < 1 || prec > 18) prec = 15;
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.*G", prec, v);
-  std::string s = buf;
+  std::string s = Chiffres(v, std::chars_format::general, prec);
   std::string mant = s, ex;
-  if (auto e = s.find('E'); e != std::string::npos) {
+  if (auto e = s.find('e'); e != std::string::npos) {
     mant = s.substr(0, e);
     int exposant = std::atoi(s.c_str() + e + 1);
     ex = "E" + std::to_string(exposant);
@@ -186,7 +194,7 @@ std::string Format(std::string_view format, std::initializer_list<TVarRec> argLi
       lireNombre(prec);
     }
     if (i >= n) Invalide(format);
-    char type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+    char type = platform::MinusculeAscii(format[i]);
     ++i;
     if (argIndex >= args.size()) Invalide(format);
     const TVarRec& a = *args[argIndex++];

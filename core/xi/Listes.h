@@ -378,6 +378,42 @@ class TypeListeCardinal : public TListeNombres_<uint32_t> {
   std::vector<uint32_t>& _ItemsByRef() { return ItemsParRef(); }
 };
 
+// List of strings in order, duplicates kept (event paths, lists of names).
+// Capacity grows to 8, then by half; copies share the array until one writes.
+class TypeListeString : public TListeOrdonnee_<std::string> {
+  using B = TListeOrdonnee_<std::string>;
+
+ public:
+  using B::Append;
+  TypeListeString() = default;
+  TypeListeString(std::initializer_list<std::string> v) { Append(v); }
+
+  // Appends the other list's strings (the list itself may be given).
+  void Append(const TypeListeString& autre) {
+    std::vector<std::string> v = autre.Items();
+    for (const std::string& s : v) B::AjouterFin(s);
+  }
+  void Append(std::span<const std::string> v) {
+    for (const std::string& s : v) B::AjouterFin(s);
+  }
+  void Append(std::initializer_list<std::string> v) { Append(std::span<const std::string>(v.begin(), v.size())); }
+  // Empties the list, releasing its array, then appends each string.
+  void Assign(std::span<const std::string> v) {
+    FCount = 0;
+    FItems.reset();
+    Append(v);
+  }
+  void Assign(std::initializer_list<std::string> v) { Assign(std::span<const std::string>(v.begin(), v.size())); }
+  const std::string& GetItem(int32_t position) const { return GetVal(position); }
+  // Negative positions count from the end; ERangeError outside the list.
+  void SetItem(int32_t position, std::string x) {
+    if (position < 0) position += FCount;
+    if (position < 0 || position >= FCount) throw ERangeError();
+    Donnees()[position] = std::move(x);
+  }
+  int32_t Capacite() const { return B::Capacite(); }
+};
+
 // List of object references (not owned).
 class TypeListeObjet : public TListeOrdonnee_<void*> {
   using B = TListeOrdonnee_<void*>;

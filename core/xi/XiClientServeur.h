@@ -51,6 +51,21 @@ class TAssocParGenreValeurEtTable {
   void Definir(std::vector<TXiClientServeur_*> tables) {
     Definir(InfoType<E>(), std::move(tables));
   }
+  // Adds or replaces the table of one value of a genre enumeration.
+  void Associer(const TTypeInfo* typeGenre, uint32_t valeur, TXiClientServeur_* table) {
+    auto& v = FAssoc[typeGenre];
+    if (v.size() <= valeur) v.resize(static_cast<size_t>(valeur) + 1, nullptr);
+    v[valeur] = table;
+  }
+  template <class E>
+  void Associer(E valeur, TXiClientServeur_* table) {
+    Associer(InfoType<E>(), static_cast<uint32_t>(valeur), table);
+  }
+  // The table of one value; null for a pair never associated.
+  TXiClientServeur_* Table(const TTypeInfo* typeGenre, uint32_t valeur) const {
+    const auto* v = Tables(typeGenre);
+    return v && valeur < v->size() ? (*v)[valeur] : nullptr;
+  }
   const std::vector<TXiClientServeur_*>* Tables(const TTypeInfo* typeGenre) const {
     auto it = FAssoc.find(typeGenre);
     return it == FAssoc.end() ? nullptr : &it->second;

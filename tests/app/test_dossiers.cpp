@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/Dossiers.h"
 #include "core/base/Exception.h"
@@ -106,4 +107,38 @@ TEST(ListePersistances, OnePerLevel) {
                Exception);
   EXPECT_TRUE(l.GetPersistanceNiveau(NDS_Produit, p));
   EXPECT_EQ(p->GetNiveauDossier(), NDS_Produit);
+}
+
+// Without HOME (nor XDG_DATA_HOME) there is no per-user folder: root 1 is
+// refused with a clear error, never moved to a shared folder; the others stay.
+TEST_F(DossierSpecialTest, WithoutHomeThePerUserRootIsRefused) {
+  struct Garde {
+    std::string nom;
+    std::optional<std::string> ancienne;
+    explicit Garde(const char* n) : nom(n) {
+      if (const char* v = std::getenv(n)) ancienne = v;
+      unsetenv(n);
+    }
+    ~Garde() {
+      if (ancienne) setenv(nom.c_str(), ancienne->c_str(), 1);
+    }
+  } home("HOME"), xdg("XDG_DATA_HOME"), donnees("KC_DOSSIERS_DONNEES");
+  EXPECT_THROW(TDossierSpecial::RacineUtilisateur(), platform::EErreurChemin);
+  setenv("KC_DOSSIERS_DONNEES", racine.c_str(), 1);
+  TDossierSpecial d(info);
+  unsetenv("KC_DOSSIERS_DONNEES");
+  std::string c;
+  d.CheminDossier(1, NDS_Societe, 0, "", c);  // the folder was taken when d was made
+  EXPECT_EQ(c, (racine / "utilisateur" / "Norvel").string() + "/");
+  // Root 0 moved by the machine settings, so that nothing is made under /var/lib.
+  platform::TValeurReglage commun;
+  commun.Chaine = (racine / "commun").string();
+  ASSERT_EQ(platform::TMagasinReglages::EcrireValeur(platform::TRacineReglages::Machine,
+                                                     "SOFTWARE\\Norvel\\SurchargeRepertoiresWindows",
+                                                     "CSIDL_COMMON_APPDATA", commun),
+            platform::kReglageOk);
+  TDossierSpecial sansRacine(info);
+  EXPECT_THROW(sansRacine.CheminDossier(1, NDS_Societe, 0, "", c), platform::EErreurChemin);
+  sansRacine.CheminDossier(2, NDS_Societe, 0, "", c);
+  EXPECT_EQ(c.rfind("/Norvel/"), c.size() - 8);
 }

@@ -111,3 +111,32 @@ TEST(Collation, RaccourciAlphanumeriqueCommeIcu) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sort keys compared byte by byte give the order of ComparerTextes, at every
+// strength, over accents, hyphens, apostrophes, spaces, case and ligatures.
+TEST(Collation, ClefsDeTriCommeLaComparaison) {
+  using kc::platform::ClefDeTri;
+  using kc::platform::ComparerTextes;
+  using kc::platform::TForceCollation;
+  const std::vector<std::string> morceaux{"a",  "A",  "e",  "\xC3\xA9", "\xC3\x89", "o", "oe", "\xC5\x93", "\xC5\x92",
+                                          "ae", "\xC3\xA6", "-", "'", " ", "z", "Z", "1", "c", "\xC3\xA7", "ss",
+                                          "\xC3\x9F", "\xE2\x80\x99", ".", "l", "L"};
+  std::mt19937 rng(17);
+  auto texte = [&] {
+    std::string s;
+    size_t n = rng() % 6;
+    for (size_t i = 0; i < n; ++i) s += morceaux[rng() % morceaux.size()];
+    return s;
+  };
+  auto signe = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+  for (int i = 0; i < 20000; ++i) {
+    std::string a = texte(), b = i % 9 == 0 ? a : texte();
+    for (TForceCollation f : {TForceCollation::Primaire, TForceCollation::Secondaire, TForceCollation::Tertiaire})
+      ASSERT_EQ(signe(ClefDeTri(f, a).compare(ClefDeTri(f, b))), ComparerTextes(f, a, b))
+          << a << " / " << b << " " << static_cast<int>(f);
+  }
+}
+
+}  // namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/Chemins.h"
 #include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
 
@@ -141,4 +146,165 @@ TEST_F(MagasinReglagesTest, ConcurrentWritersLoseNothing) {
     ASSERT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Utilisateur, "K", "V" + std::to_string(t), lu), kReglageOk);
     EXPECT_EQ(lu.Entier, 9);
   }
+}
+
+namespace {
+
+// Sets or unsets an environment variable for a scope, then puts it back.
+struct TGardeVariable {
+  std::string Nom;
+  std::optional<std::string> Ancienne;
+  TGardeVariable(const char* nom, const char* valeur) : Nom(nom) {
+    if (const char* v = std::getenv(nom)) Ancienne = v;
+    if (valeur) setenv(nom, valeur, 1);
+    else unsetenv(nom);
+  }
+  ~TGardeVariable() {
+    if (Ancienne) setenv(Nom.c_str(), Ancienne->c_str(), 1);
+    else unsetenv(Nom.c_str());
+  }
+};
+
+std::vector<std::string> NomsDuDossier(const fs::path& d) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(d)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+// A FIFO or a device in place of the settings file is refused at once: the
+// read neither waits for a writer nor runs without end, and a writer leaves
+// it in place.
+TEST_F(MagasinReglagesTest, AFifoOrADeviceIsNotASettingsFile) {
+  const fs::path fichier = TMagasinReglages::FichierRacine(TRacineReglages::Machine);
+  fs::create_directories(fichier.parent_path());
+  for (const char* genre : {"fifo", "/dev/zero"}) {
+    SCOPED_TRACE(genre);
+    fs::remove(fichier);
+    if (std::string(genre) == "fifo") ASSERT_EQ(::mkfifo(fichier.c_str(), 0644), 0);
+    else fs::create_symlink(genre, fichier);
+    TValeurReglage lu;
+    EXPECT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "K", "V", lu), kReglageAccesRefuse);
+    std::string erreur;
+    EXPECT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "V", Chaine("x"), &erreur),
+              kReglageAccesRefuse);
+    EXPECT_NE(erreur.find("not a regular file"), std::string::npos) << erreur;
+  }
+}
+
+// A file that does not start with the format's header (a later version, or
+// no settings file at all) is never rewritten; reading it stays possible.
+TEST_F(MagasinReglagesTest, AForeignFileIsNotRewritten) {
+  const std::string fichier = TMagasinReglages::FichierRacine(TRacineReglages::Machine);
+  fs::create_directories(fs::path(fichier).parent_path());
+  for (const std::string contenu : {"KCREG\t2\nK\tA\nV\tv\tS\tx\n", "[section]\nclef=valeur\n", "\nKCREG\t1\n"}) {
+    SCOPED_TRACE(contenu);
+    fs::remove(fichier);
+    EcrireFichierAtomique(fichier, contenu);
+    std::string erreur;
+    EXPECT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "A", "w", Chaine("y"), &erreur),
+              kReglageErreurEcriture);
+    EXPECT_NE(erreur.find("KCREG<TAB>1"), std::string::npos) << erreur;
+    EXPECT_EQ(LireFichier(fichier), contenu);
+    EXPECT_EQ(TMagasinReglages::SupprimerValeur(TRacineReglages::Machine, "A", "v"), kReglageErreurEcriture);
+    EXPECT_EQ(LireFichier(fichier), contenu);
+  }
+  // An empty file is a new one.
+  EcrireFichierAtomique(fichier, "");
+  EXPECT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "A", "w", Chaine("y")), kReglageOk);
+}
+
+// Lines that cannot be read, and comments, are carried over as they are;
+// the program's own comment is written once.
+TEST_F(MagasinReglagesTest, UnreadableLinesAreCarriedOver) {
+  const std::string fichier = TMagasinReglages::FichierRacine(TRacineReglages::Machine);
+  fs::create_directories(fs::path(fichier).parent_path());
+  const std::vector<std::string> gardees = {
+      "# note d'un administrateur",
+      "V\tavant\tS\tsans clef",
+      "V\tbad\tI\tnot-a-number",
+      "V\tpourcent\tS\t100 % sûr",
+      "V\tgenre\tX\tinconnu",
+      "garbage\tline",
+      "K\t%zz",
+      "V\torpheline\tS\tvaleur",
+  };
+  std::string texte = "KCREG\t1\n# KALEIDOCHRONE settings, machine root. Rewritten by the program: edit with care.\n";
+  texte += gardees[0] + "\n" + gardees[1] + "\nK\tA\nV\tok\tI\t7\n";
+  for (size_t i = 2; i < gardees.size(); ++i) texte += gardees[i] + "\r\n";
+  EcrireFichierAtomique(fichier, texte);
+  for (int passe = 0; passe < 2; ++passe) {
+    ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "A", "nouveau", Chaine("n")), kReglageOk);
+    const std::string apres = LireFichier(fichier);
+    for (const auto& l : gardees) {
+      size_t p = apres.find(l);
+      EXPECT_NE(p, std::string::npos) << l;
+      EXPECT_EQ(apres.find(l, p + 1), std::string::npos) << "twice: " << l;
+    }
+    size_t c = apres.find("# KALEIDOCHRONE settings");
+    EXPECT_EQ(apres.find("# KALEIDOCHRONE settings", c + 1), std::string::npos);
+    TValeurReglage lu;
+    ASSERT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "A", "ok", lu), kReglageOk);
+    EXPECT_EQ(lu.Entier, 7);
+    EXPECT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "A", "orpheline", lu), kReglageIntrouvable);
+    EXPECT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "A", "avant", lu), kReglageIntrouvable);
+  }
+}
+
+TEST_F(MagasinReglagesTest, ARewriteKeepsAPrivateFilePrivate) {
+  ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Utilisateur, "K", "secret", Chaine("a")), kReglageOk);
+  const std::string fichier = TMagasinReglages::FichierRacine(TRacineReglages::Utilisateur);
+  ASSERT_EQ(::chmod(fichier.c_str(), 0600), 0);
+  ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Utilisateur, "K", "secret", Chaine("b")), kReglageOk);
+  struct stat st {};
+  ASSERT_EQ(::stat(fichier.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// Writers killed at any moment leave no temporary file once the next writer
+// has run, and lose no value.
+TEST_F(MagasinReglagesTest, KilledWritersLeaveNoTemporaryFile) {
+  ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "premier", Chaine("a")), kReglageOk);
+  const fs::path racine = TMagasinReglages::DossierRacine(TRacineReglages::Machine);
+  for (int i = 0; i < 60; ++i) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // A large value makes each rewrite long enough to be killed inside it.
+      const std::string grand(1 << 20, 'x');
+      for (int n = 0;; ++n) TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "grand", Chaine(grand + std::to_string(n)));
+    }
+    ::usleep(static_cast<useconds_t>(2000 + (i * 7919) % 20000));
+    ::kill(pid, SIGKILL);
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+  }
+  ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "dernier", Chaine("z")), kReglageOk);
+  EXPECT_EQ(NomsDuDossier(racine), (std::vector<std::string>{"registre.conf", "registre.conf.lock"}));
+  TValeurReglage lu;
+  ASSERT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "K", "premier", lu), kReglageOk);
+  EXPECT_EQ(lu.Chaine, "a");
+}
+
+// Without HOME (nor XDG_CONFIG_HOME) the user root is unavailable, with a
+// clear error; nothing is read from or written to a shared folder.
+TEST_F(MagasinReglagesTest, WithoutHomeTheUserRootIsUnavailable) {
+  TGardeVariable u("KC_REGLAGES_UTILISATEUR", nullptr), x("XDG_CONFIG_HOME", nullptr), h("HOME", nullptr);
+  EXPECT_THROW(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), EErreurChemin);
+  TValeurReglage lu;
+  EXPECT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Utilisateur, "K", "V", lu), kReglageAccesRefuse);
+  std::string erreur;
+  EXPECT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Utilisateur, "K", "V", Chaine("x"), &erreur),
+            kReglageAccesRefuse);
+  EXPECT_NE(erreur.find("HOME"), std::string::npos) << erreur;
+  {
+    TGardeVariable relatif("HOME", "relatif");
+    EXPECT_THROW(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), EErreurChemin);
+  }
+  // The machine root does not depend on it.
+  EXPECT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "V", Chaine("x")), kReglageOk);
+  TGardeVariable home("HOME", "/home/quelquun");
+  EXPECT_EQ(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), "/home/quelquun/.config/kaleidochrone");
 }

@@ -22,3 +22,19 @@ TEST(Utf16, InvalidSequencesBecomeReplacementCharacter) {
   EXPECT_EQ(Utf8VersUtf16("\xED\xA0\x80"), u"\uFFFD");    // encoded surrogate
   EXPECT_EQ(Utf16VersUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
+
+// The in-place check agrees with the copying one on valid and invalid texts.
+TEST(Utf16, ControleEnPlaceCommeLaCopie) {
+  const std::string cas[] = {"",
+                             "abcdefghijklmnop",
+                             "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+                             "\xEF\xBF\xBD",            // U+FFFD itself is valid
+                             "abcdefgh\xC3",            // cut after 8 ASCII bytes
+                             "\xC0\xAF",                // overlong
+                             "\xED\xA0\x80",            // encoded surrogate
+                             "\xF4\x90\x80\x80",        // above U+10FFFF
+                             "abc\x80",                 // stray continuation byte
+                             "\xE2\x82",                // cut sequence
+                             "12345678\xFF" "12345678"};
+  for (const std::string& s : cas) EXPECT_EQ(EstUtf8Valide(s), Utf8Valide(s) == s) << s;
+}

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+
+#include "tests/core/LocaleFrancaise.h"
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <fstream>
 
 #include "core/text/Conversions.h"
+#include "core/text/Format.h"
 #include "core/settings/SauvegardeurXml.h"
 
 using namespace kc;
@@ -226,4 +232,75 @@ TEST(Conversions, MachineFormats) {
   EXPECT_TRUE(StrToBool("-1"));
   EXPECT_FALSE(StrToBool("FALSE"));
   EXPECT_THROW(StrToBool("oui"), EConvertError);
+}
+
+// FloatToStr gives the digits printf's "%.15Lg" gives in the C locale, for
+// values over the whole range, and StrToFloat reads each text back to a value
+// that writes the same.
+TEST(Conversions, SameDigitsAsBefore) {
+  auto reference = [](long double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15Lg", v);  // the C locale: tests never change LC_NUMERIC here
+    std::string s = buf;
+    size_t e = s.find('e');
+    if (e == std::string::npos) return s;
+    std::string ex = s.substr(e + 1);
+    bool negatif = ex[0] == '-';
+    size_t i = 1;
+    while (i + 1 < ex.size() && ex[i] == '0') ++i;
+    return s.substr(0, e) + "E" + (negatif ? "-" : "") + ex.substr(i);
+  };
+  std::mt19937_64 alea(20261212);
+  std::uniform_real_distribution<double> mantisse(-10.0, 10.0);
+  std::uniform_int_distribution<int> exposant(-4900, 4900);
+  for (int i = 0; i < 20000; ++i) {
+    long double v = static_cast<long double>(mantisse(alea)) * std::pow(10.0L, exposant(alea) / (i % 3 == 0 ? 1 : 100));
+    if (i % 5 == 0) v = std::nextafter(static_cast<long double>(static_cast<int64_t>(mantisse(alea) * 1e6)) / 1000, 0.0L);
+    const std::string texte = FloatToStr(v);
+    ASSERT_EQ(texte, reference(v)) << i;
+    ASSERT_EQ(FloatToStr(StrToFloat(texte)), texte) << i;
+  }
+  // Beyond the range: too large is refused, too small reads as zero.
+  EXPECT_THROW(StrToFloat("1E99999"), EConvertError);
+  EXPECT_EQ(StrToFloat("-1E-99999"), 0.0L);
+  EXPECT_EQ(StrToFloat("+2.5"), 2.5L);
+  EXPECT_EQ(StrToFloat(".5"), 0.5L);
+  EXPECT_EQ(StrToFloat("5."), 5.0L);
+}
+
+// Under a French C locale, numbers of machine formats keep ".": options
+// files write and read "1.5", conversions and Format keep their digits.
+TEST(Conversions, AFrenchLocaleChangesNothing) {
+  TProprietes p;
+  p.Ajouter("e", V::DeExtended(1.5L));
+  p.Ajouter("d", V::DeDateTime(TDateTime(41699.587)));
+  essais::TLocaleFrancaise fr;
+  ASSERT_TRUE(fr.Active()) << essais::TLocaleFrancaise::kAbsente;
+  TDocumentXml doc = DocumentOptions();
+  TSauvegardeurXML::EcrireXML(p, doc.ElementDocument());
+  const std::string texte = doc.Enregistrer();
+  EXPECT_NE(texte.find("val=\"1.5\""), std::string::npos) << texte;
+  EXPECT_NE(texte.find("val=\"41699.587\""), std::string::npos) << texte;
+  TProprietes q;
+  TSauvegardeurXML::LireXML(q, TDocumentXml::Charger(texte).ElementDocument());
+  EXPECT_EQ(q.GetAvecException("e").EnExtended(), 1.5L);
+  EXPECT_EQ(FloatToStr(1.0L / 3), "0.333333333333333");
+  EXPECT_EQ(FloatToStr(1e-5L), "1E-5");
+  EXPECT_EQ(StrToFloat("1.5"), 1.5L);
+  EXPECT_THROW(StrToFloat("1,5"), EConvertError);
+  EXPECT_FALSE(StrToBool("0.0"));
+  struct Cas {
+    const char* format;
+    double v;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"%.2f", 1.5, "1.50"}, {"%n", 1234567.25, "1,234,567.25"}, {"%e", 1.5, "1.50000000000000E+000"},
+      {"%.3e", -12345.678, "-1.23E+004"}, {"%g", 0.1, "0.1"}, {"%g", 1e20, "1E20"}, {"%.4g", 2.0 / 3, "0.6667"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(Format(c.format, {c.v}), c.attendu) << c.format;
+  TFormatSettings virgule;
+  virgule.DecimalSeparator = ',';
+  virgule.ThousandSeparator = ' ';
+  EXPECT_EQ(Format("%n", {1234.5}, virgule), "1 234,50");
 }

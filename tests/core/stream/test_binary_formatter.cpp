@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cstring>
 #include <functional>
+#include <stdexcept>
 
 #include "core/stream/BinaryFormatter.h"
 
@@ -376,5 +380,101 @@ TEST(BinaryFormatter, UnsupportedKindsNameTheFormatter) {
     FAIL();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "TBinaryFormatter.Read () ne sait pas lire une donnée de type Variant");
+  }
+}
+
+namespace {
+constexpr TInfoType kInfoChaines = FaireInfoTypeTableau<std::string>("TChaines", &InfoTypeDe<std::string>());
+constexpr TInfoType kInfoTableaux = FaireInfoTypeTableau<std::vector<int32_t>>("TTableaux", &kInfoTableau);
+
+// Reserved address space that must never be touched (any access faults): a
+// value of that length can be refused only on its length.
+struct TZoneInterdite {
+  void* p = MAP_FAILED;
+  size_t taille;
+  explicit TZoneInterdite(size_t t) : taille(t) {
+    p = ::mmap(nullptr, taille, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  }
+  ~TZoneInterdite() {
+    if (p != MAP_FAILED) ::munmap(p, taille);
+  }
+};
+
+// A stream that claims a size and holds nothing.
+class TFluxGeant : public TStream {
+ public:
+  explicit TFluxGeant(int64_t taille) : FTaille(taille) {}
+  int64_t Read(void*, int64_t) override { throw std::logic_error("read"); }
+  int64_t Write(const void*, int64_t) override { throw std::logic_error("write"); }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    FPosition = (origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPosition : FTaille) + offset;
+    return FPosition;
+  }
+  void SetSize(int64_t) override {}
+
+ private:
+  int64_t FTaille;
+  int64_t FPosition = 0;
+};
+}  // namespace
+
+// A string or a stream of 2 GiB or more does not fit the 32-bit count: the
+// write error (or -1), and nothing is written.
+TEST(BinaryFormatter, ValuesTooLongForTheCountAreRefused) {
+  const size_t tailles[] = {size_t(1) << 31, (size_t(1) << 32) + 10};
+  for (size_t taille : tailles) {
+    TZoneInterdite zone(taille);
+    ASSERT_NE(zone.p, MAP_FAILED) << "address space for " << taille << " bytes";
+    std::string_view texte(static_cast<const char*>(zone.p), taille);
+    TFluxGeant geant(static_cast<int64_t>(taille));
+    for (bool avecTaille : {false, true}) {
+      TMemoryStream flux;
+      TPossede<TBinaryFormatter> f(avecTaille ? Nouveau<TBinaryFormatterWithSize>(TEncodage::UTF8(), false, &flux)
+                                              : Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+      EXPECT_THROW(f->EcrireString(texte), EWriteError) << taille;
+      EXPECT_THROW(f->EcrireFlux(geant), EWriteError) << taille;
+      f->SetAvecExceptions(false);
+      EXPECT_EQ(f->EcrireString(texte), -1);
+      EXPECT_EQ(f->EcrireFlux(geant), -1);
+      EXPECT_EQ(flux.GetSize(), 0) << taille;
+    }
+  }
+}
+
+// A typed array read from a stream keeps the count rule of every reader: each
+// element takes at least its fewest bytes (4 for a string or an array) of
+// what is left.
+TEST(BinaryFormatter, ArrayCountsAgainstTheFewestBytesOfAnElement) {
+  struct Cas {
+    const TInfoType* info;
+    int32_t nombre;
+    size_t octetsSuivants;
+    bool accepte;
+  } cas[] = {
+      {&kInfoChaines, 1000, 1000, false},  // 1000 strings cannot fit in 1000 bytes
+      {&kInfoChaines, 250, 1000, true},    // 250 empty strings
+      {&kInfoTableaux, 1000, 1000, false},
+      {&kInfoTableaux, 250, 1000, true},
+      {&kInfoTableau, 251, 1000, false},
+  };
+  for (const Cas& c : cas) {
+    std::string octets(4, '\0');
+    std::memcpy(octets.data(), &c.nombre, 4);
+    octets.append(c.octetsSuivants, '\0');
+    TMemoryStream flux(octets);
+    auto f = Formateur<TBinaryFormatter>(flux);
+    std::vector<std::string> chaines;
+    std::vector<std::vector<int32_t>> tableaux;
+    std::vector<int32_t> entiers;
+    void* adresse = c.info == &kInfoChaines ? static_cast<void*>(&chaines)
+                    : c.info == &kInfoTableaux ? static_cast<void*>(&tableaux)
+                                               : static_cast<void*>(&entiers);
+    if (c.accepte) {
+      EXPECT_EQ(f->LireValeur(adresse, *c.info), 4 + 4 * c.nombre) << c.info->Nom;
+      EXPECT_EQ(chaines.size() + tableaux.size(), static_cast<size_t>(c.nombre));
+    } else {
+      EXPECT_THROW(f->LireValeur(adresse, *c.info), EReadError) << c.info->Nom << " " << c.nombre;
+      EXPECT_TRUE(chaines.empty() && tableaux.empty() && entiers.empty());
+    }
   }
 }

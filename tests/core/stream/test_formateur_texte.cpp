@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/LocaleFrancaise.h"
+
 #include <clocale>
 
 #include "core/stream/FormateurTexte.h"
@@ -50,14 +52,14 @@ TEST(FormateurTexte, ValuesOnePerLine) {
 }
 
 TEST(FormateurTexte, FloatsUseAPointWhateverTheLocale) {
-  const char* ancienne = std::setlocale(LC_NUMERIC, nullptr);
-  std::string sauvee = ancienne ? ancienne : "C";
-  std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");  // when installed, its separator is ","
+  essais::TLocaleFrancaise fr;
+  ASSERT_TRUE(fr.Active()) << essais::TLocaleFrancaise::kAbsente;
   Formateur t;
   t.f->EcrireDouble(0.5);
   t.f->EcrireExtended(1e20L);
-  std::setlocale(LC_NUMERIC, sauvee.c_str());
-  EXPECT_EQ(t.Texte(), "0.5\r\n1E20\r\n");
+  t.f->EcrireDouble(1.0 / 3);
+  t.f->EcrireSingle(1.5f);
+  EXPECT_EQ(t.Texte(), "0.5\r\n1E20\r\n0.333333333333333\r\n1.5\r\n");
 }
 
 TEST(FormateurTexte, ReadsAreWriteOnlyErrors) {

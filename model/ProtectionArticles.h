@@ -1,0 +1,49 @@
+#pragma once
+// The protections of articles that table units give through
+// PeutModifierArticle and PeutSupprimerArticle: small pieces a unit keeps as
+// fields and asks from its overrides (see docs/architecture.md, "How to write
+// a table unit").
+
+#include <cstdint>
+
+#include "core/xi/Listes.h"
+#include "core/xi/XiClientServeur.h"
+
+namespace kc {
+
+// Referenced: an article may be deleted only while nothing refers to it.
+inline bool SuppressionSiNonReference(TXiClientServeur_& table, uint32_t numero) {
+  return !table.EstReference(numero);
+}
+
+// Default article: the number of the table's default article (0 when none),
+// which may be neither changed nor deleted. Vider forgets it.
+class TArticleParDefaut {
+ public:
+  uint32_t Numero() const { return FNumero; }
+  void Definir(uint32_t numero) { FNumero = numero; }
+  // False for the default article.
+  bool Autorise(uint32_t numero) const { return numero == 0 || numero != FNumero; }
+  void Vider() { FNumero = 0; }
+
+ private:
+  uint32_t FNumero = 0;
+};
+
+// Protected set: the articles the table created as mandatory, which may be
+// neither changed nor deleted. Vider empties the set.
+class TArticlesProteges {
+ public:
+  void Proteger(uint32_t numero) {
+    if (numero != 0) FProteges.Add(numero);
+  }
+  bool EstProtege(uint32_t numero) const { return FProteges.Contains(numero); }
+  bool Autorise(uint32_t numero) const { return !EstProtege(numero); }
+  const TypeEnsembleCardinal& Proteges() const { return FProteges; }
+  void Vider() { FProteges.Clear(); }
+
+ private:
+  TypeEnsembleCardinal FProteges;
+};
+
+}  // namespace kc

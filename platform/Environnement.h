@@ -1,0 +1,22 @@
+#pragma once
+// The process environment as the program reads it: variables, the temporary
+// folder and the per-user base folders.
+
+#include <string>
+#include <string_view>
+
+namespace kc::platform {
+
+// The value of an environment variable; empty when it is unset.
+std::string ValeurEnvironnement(const char* nom);
+
+// $TMPDIR when set and not empty, else /tmp; always with a final "/".
+std::string DossierTemporaire();
+
+// A per-user base folder: $variable when it holds an absolute path (an XDG
+// variable), else $HOME followed by sousDossierHome. Without either, raises
+// EErreurChemin naming both: a per-user folder never falls back to a folder
+// that other users can write.
+std::string DossierUtilisateur(const char* variable, std::string_view sousDossierHome);
+
+}  // namespace kc::platform
