@@ -166,6 +166,12 @@ void AjouterClefDeTri(TForceCollation force, std::string_view texte, std::string
   AjouterClef(*c.departage[i], u, cle);
 }
 
+void AjouterClefPrincipale(TForceCollation force, std::string_view texte, std::string& cle) {
+  TClones& c = ClonesDuThread();
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(texte.data(), static_cast<int32_t>(texte.size())));
+  AjouterClef(*c.principal[static_cast<size_t>(force)], u, cle);
+}
+
 int32_t ComparerTextesSymboles(TForceCollation force, std::string_view a, std::string_view b) {
   TClones& c = ClonesDuThread();
   UErrorCode err = U_ZERO_ERROR;

@@ -30,6 +30,10 @@ int32_t ComparerTextesIcu(TForceCollation force, std::string_view a, std::string
 // is the collator's key with punctuation ignored, then the tie-breaker's;
 // neither holds a zero byte but their terminators. Appended to `cle`.
 void AjouterClefDeTri(TForceCollation force, std::string_view texte, std::string& cle);
+// The first half of that key: the collator's key with punctuation ignored,
+// ended by a zero byte and holding no other. Two texts whose such keys
+// differ compare as their keys; equal keys leave the order to ComparerTextes.
+void AjouterClefPrincipale(TForceCollation force, std::string_view texte, std::string& cle);
 inline std::string ClefDeTri(TForceCollation force, std::string_view texte) {
   std::string cle;
   AjouterClefDeTri(force, texte, cle);

@@ -62,24 +62,28 @@ void LibererAlgorithmesHachage() {
   a.charges = false;
 }
 
-THachage::THachage(TAlgorithmeHachage algorithme) : FContexte(EVP_MD_CTX_new()) {
+// TContexte is never defined: a TContexte* is the library's EVP_MD_CTX*.
+namespace {
+EVP_MD_CTX* Ctx(THachage::TContexte* c) { return reinterpret_cast<EVP_MD_CTX*>(c); }
+}  // namespace
+
+void THachage::TLibererContexte::operator()(TContexte* c) const { EVP_MD_CTX_free(Ctx(c)); }
+
+THachage::THachage(TAlgorithmeHachage algorithme) : FContexte(reinterpret_cast<TContexte*>(EVP_MD_CTX_new())) {
   if (!FContexte) Erreur();
-  if (EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(FContexte), Algorithme(algorithme), nullptr) != 1) {
-    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(FContexte));
-    Erreur();
-  }
+  if (EVP_DigestInit_ex(Ctx(FContexte.get()), Algorithme(algorithme), nullptr) != 1) Erreur();
 }
 
-THachage::~THachage() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(FContexte)); }
+THachage::~THachage() = default;
 
 void THachage::Ajouter(const void* donnees, size_t taille) {
-  if (taille && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(FContexte), donnees, taille) != 1) Erreur();
+  if (taille && EVP_DigestUpdate(Ctx(FContexte.get()), donnees, taille) != 1) Erreur();
 }
 
 size_t THachage::Terminer(uint8_t* sortie, size_t capacite) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> tampon{};
   unsigned int longueur = 0;
-  if (EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(FContexte), tampon.data(), &longueur) != 1) Erreur();
+  if (EVP_DigestFinal_ex(Ctx(FContexte.get()), tampon.data(), &longueur) != 1) Erreur();
   for (size_t i = 0; i < longueur && i < capacite; ++i) sortie[i] = tampon[i];
   return longueur;
 }

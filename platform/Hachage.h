@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,8 @@ void LibererAlgorithmesHachage();
 
 class THachage {
  public:
+  // The crypto library's digest context (its header stays in the .cpp file).
+  struct TContexte;
   explicit THachage(TAlgorithmeHachage algorithme);
   ~THachage();
   THachage(const THachage&) = delete;
@@ -37,7 +40,10 @@ class THachage {
   size_t Terminer(uint8_t* sortie, size_t capacite);
 
  private:
-  void* FContexte;
+  struct TLibererContexte {
+    void operator()(TContexte* c) const;
+  };
+  std::unique_ptr<TContexte, TLibererContexte> FContexte;
 };
 
 }  // namespace kc::platform

@@ -6,6 +6,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <unordered_set>
@@ -43,11 +44,75 @@ const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>
 
 std::string S(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
 
+// Owners of libxml2's objects, each freed by its own function.
+struct TLibererXml {
+  void operator()(xmlDocPtr p) const { xmlFreeDoc(p); }
+  void operator()(xmlParserCtxtPtr p) const { xmlFreeParserCtxt(p); }
+  void operator()(xmlXPathContextPtr p) const { xmlXPathFreeContext(p); }
+  void operator()(xmlXPathObjectPtr p) const { xmlXPathFreeObject(p); }
+  void operator()(xmlBufferPtr p) const { xmlBufferFree(p); }
+  void operator()(xmlChar* p) const { xmlFree(p); }
+};
+template <class T>
+using TPossedeXml = std::unique_ptr<T, TLibererXml>;
+
 // Takes over a string libxml2 allocated.
 std::string Prendre(xmlChar* s) {
-  std::string r = S(s);
-  if (s) xmlFree(s);
-  return r;
+  TPossedeXml<xmlChar> possede(s);
+  return S(s);
+}
+
+// From the "<" at i, the position of the ">" that closes the tag (or the
+// end of the text), quotes stepped over; brackets count too in a declaration
+// (its internal subset). egaux counts the "=" outside quotes.
+size_t FinBalise(std::string_view t, size_t i, bool declaration, size_t& egaux) {
+  int crochets = 0;
+  char guillemet = 0;
+  for (++i; i < t.size(); ++i) {
+    char c = t[i];
+    if (guillemet) {
+      if (c == guillemet) guillemet = 0;
+    } else if (c == '"' || c == '\'') {
+      guillemet = c;
+    } else if (c == '=') {
+      ++egaux;
+    } else if (declaration && (c == '[' || c == ']')) {
+      crochets += c == '[' ? 1 : -1;
+    } else if (c == '>' && crochets <= 0) {
+      break;
+    }
+  }
+  return i;
+}
+
+// Refuses, before parsing, an element with more than `maximum` attributes.
+// One pass over the markup: comments, CDATA sections, processing
+// instructions, declarations and end tags are stepped over; in a start tag,
+// each "=" outside quotes is one attribute.
+void VerifierAttributs(std::string_view t, size_t maximum) {
+  auto sauter = [&](size_t debut, std::string_view fin) {
+    size_t j = t.find(fin, debut);
+    return j == std::string_view::npos ? t.size() : j + fin.size();
+  };
+  size_t i = 0;
+  while ((i = t.find('<', i)) != std::string_view::npos) {
+    const std::string_view reste = t.substr(i);
+    size_t egaux = 0;
+    if (reste.substr(0, 4) == "<!--") {
+      i = sauter(i + 4, "-->");
+    } else if (reste.substr(0, 9) == "<![CDATA[") {
+      i = sauter(i + 9, "]]>");
+    } else if (reste.substr(0, 2) == "<?") {
+      i = sauter(i + 2, "?>");
+    } else if (reste.substr(0, 2) == "<!" || reste.substr(0, 2) == "</") {
+      i = FinBalise(t, i, true, egaux);
+    } else {
+      // The count is checked once the tag is read: the scan is linear either way.
+      i = FinBalise(t, i, false, egaux);
+      if (egaux > maximum)
+        throw EXmlErreur("Invalid XML: an element has more than " + std::to_string(maximum) + " attributes");
+    }
+  }
 }
 
 constexpr int kOptionsLecture = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -305,25 +370,20 @@ TNoeudXml TNoeudXml::RetirerFils(TNoeudXml noeud) {
 std::vector<TNoeudXml> TNoeudXml::SelectionnerNoeuds(std::string_view xpath) const {
   Verifier();
   xmlNodePtr n = N(FNoeud);
-  xmlXPathContextPtr ctx = xmlXPathNewContext(n->doc);
+  TPossedeXml<xmlXPathContext> ctx(xmlXPathNewContext(n->doc));
   if (!ctx) throw EXmlErreur("Cannot create an XPath context");
   ctx->error = SansMessage;
   ctx->node = n;
   std::string expr(xpath);
-  xmlXPathObjectPtr res = xmlXPathEvalExpression(X(expr), ctx);
+  TPossedeXml<xmlXPathObject> res(xmlXPathEvalExpression(X(expr), ctx.get()));
+  if (!res) throw EXmlErreur("Invalid XPath expression '" + expr + "'");
   std::vector<TNoeudXml> r;
-  if (!res) {
-    xmlXPathFreeContext(ctx);
-    throw EXmlErreur("Invalid XPath expression '" + expr + "'");
-  }
   if (res->type == XPATH_NODESET && res->nodesetval) {
     for (int i = 0; i < res->nodesetval->nodeNr; ++i) {
       xmlNodePtr t = res->nodesetval->nodeTab[i];
       if (t && EstNoeudArbre(t)) r.push_back(TNoeudXml(FDoc, t));
     }
   }
-  xmlXPathFreeObject(res);
-  xmlXPathFreeContext(ctx);
   return r;
 }
 
@@ -334,11 +394,11 @@ TNoeudXml TNoeudXml::SelectionnerNoeud(std::string_view xpath) const {
 
 std::string TNoeudXml::Xml() const {
   Verifier();
-  xmlBufferPtr buf = xmlBufferCreate();
-  xmlNodeDump(buf, N(FNoeud)->doc, N(FNoeud), 0, 0);
-  std::string r(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
-  xmlBufferFree(buf);
-  return r;
+  TPossedeXml<xmlBuffer> buf(xmlBufferCreate());
+  if (!buf) throw EXmlErreur("Cannot write the XML node");
+  xmlNodeDump(buf.get(), N(FNoeud)->doc, N(FNoeud), 0, 0);
+  return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf.get())),
+                     static_cast<size_t>(xmlBufferLength(buf.get())));
 }
 
 // -------------------------------------------------------------- TDocumentXml
@@ -349,45 +409,44 @@ TDocumentXml::TDocumentXml() : FImpl(std::make_shared<TDocumentXmlImpl>()) {
   if (!FImpl->Doc) throw EXmlErreur("Cannot create an XML document");
 }
 
-TDocumentXml TDocumentXml::Charger(std::string_view texte) {
+TDocumentXml TDocumentXml::Charger(std::string_view texte, const TLimitesXml& limites) {
   InitialiserLibxml();
-  if (texte.size() > static_cast<size_t>(INT32_MAX)) throw EXmlErreur("XML text too large");
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  const size_t tailleMax = std::min(limites.TailleMax, static_cast<size_t>(INT32_MAX));
+  if (texte.size() > tailleMax)
+    throw EXmlErreur("XML text too large: " + std::to_string(texte.size()) + " bytes, the limit is " +
+                     std::to_string(tailleMax));
+  VerifierAttributs(texte, limites.AttributsMax);
+  TPossedeXml<xmlParserCtxt> ctxt(xmlNewParserCtxt());
   if (!ctxt) throw EXmlErreur("Cannot create an XML parser");
   // No network, no external DTD, no entity substitution: the defaults of a
   // parser context with none of XML_PARSE_DTDLOAD / NOENT / DTDATTR given.
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, texte.data(), static_cast<int>(texte.size()), nullptr, nullptr,
-                                    kOptionsLecture);
+  TPossedeXml<xmlDoc> doc(xmlCtxtReadMemory(ctxt.get(), texte.data(), static_cast<int>(texte.size()), nullptr,
+                                            nullptr, kOptionsLecture));
   if (!doc || !ctxt->wellFormed) {
     std::string msg = "Invalid XML";
-    if (xmlErrorPtr e = xmlCtxtGetLastError(ctxt); e && e->message) {
+    if (xmlErrorPtr e = xmlCtxtGetLastError(ctxt.get()); e && e->message) {
       msg += " (line " + std::to_string(e->line) + "): " + e->message;
       while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r')) msg.pop_back();
     }
-    if (doc) xmlFreeDoc(doc);
-    xmlFreeParserCtxt(ctxt);
     throw EXmlErreur(msg);
   }
-  xmlFreeParserCtxt(ctxt);
   // Entity declarations are refused outright: their references are never
   // expanded, and nothing the program reads needs them.
-  if (doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities)) {
-    xmlFreeDoc(doc);
+  if (doc->intSubset && (doc->intSubset->entities || doc->intSubset->pentities))
     throw EXmlErreur("Invalid XML: entity declarations are not accepted");
-  }
   auto impl = std::make_shared<TDocumentXmlImpl>();
-  impl->Doc = doc;
+  impl->Doc = doc.release();
   return TDocumentXml(impl);
 }
 
-TDocumentXml TDocumentXml::ChargerFichier(const std::string& chemin) {
+TDocumentXml TDocumentXml::ChargerFichier(const std::string& chemin, const TLimitesXml& limites) {
   std::string octets;
   try {
-    octets = LireFichier(chemin);
+    octets = LireFichier(chemin, limites.TailleMax);
   } catch (const EErreurFichier& e) {
     throw EXmlErreur(e.what());
   }
-  return Charger(octets);
+  return Charger(octets, limites);
 }
 
 TNoeudXml TDocumentXml::Noeud() const { return TNoeudXml(FImpl, reinterpret_cast<xmlNodePtr>(FImpl->Doc)); }
@@ -436,10 +495,9 @@ std::string TDocumentXml::Enregistrer(bool indenter) const {
   xmlChar* mem = nullptr;
   int taille = 0;
   xmlDocDumpFormatMemoryEnc(FImpl->Doc, &mem, &taille, "UTF-8", indenter ? 1 : 0);
+  TPossedeXml<xmlChar> possede(mem);
   if (!mem) throw EXmlErreur("Cannot write the XML document");
-  std::string r(reinterpret_cast<const char*>(mem), static_cast<size_t>(taille));
-  xmlFree(mem);
-  return r;
+  return std::string(reinterpret_cast<const char*>(mem), static_cast<size_t>(taille));
 }
 
 void TDocumentXml::EnregistrerFichier(const std::string& chemin, bool indenter) const {

@@ -98,14 +98,24 @@ class TNoeudXml {
   void* FNoeud = nullptr;
 };
 
+// Bounds of a document read from outside, checked before parsing.
+struct TLimitesXml {
+  size_t TailleMax = size_t{32} << 20;  // bytes of the text
+  size_t AttributsMax = 256;            // attributes of one element
+};
+
 class TDocumentXml {
  public:
   // An empty document (no document element).
   TDocumentXml();
 
-  // Parses a UTF-8 (or declared-encoding) text; raises EXmlErreur.
-  static TDocumentXml Charger(std::string_view texte);
-  static TDocumentXml ChargerFichier(const std::string& chemin);
+  // Parses a UTF-8 (or declared-encoding) text; raises EXmlErreur, also for a
+  // text larger than the limit or an element with more attributes than the
+  // limit (both checked before parsing: the parser's cost grows with the
+  // square of the attributes of one element).
+  static TDocumentXml Charger(std::string_view texte, const TLimitesXml& limites = {});
+  // The same for a regular file, read up to the size limit.
+  static TDocumentXml ChargerFichier(const std::string& chemin, const TLimitesXml& limites = {});
 
   TNoeudXml Noeud() const;  // the document node
   TNoeudXml ElementDocument() const;

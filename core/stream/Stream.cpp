@@ -164,8 +164,8 @@ TFileStream::TFileStream(const std::string& chemin, TMode mode) : FChemin(chemin
     drapeaux |= O_RDWR | O_CREAT;
   else
     drapeaux |= O_RDONLY;
-  FDescripteur = ::open(chemin.c_str(), drapeaux, 0666);
-  if (FDescripteur < 0) {
+  FDescripteur = platform::TDescripteur(::open(chemin.c_str(), drapeaux, 0666));
+  if (!FDescripteur) {
     std::string raison = std::strerror(errno);
     if (mode == fmCreate) throw EFCreateError(Format("Impossible de créer le fichier \"%s\". %s", {chemin, raison}));
     throw EFOpenError(Format("Impossible d'ouvrir le fichier \"%s\". %s", {chemin, raison}));
@@ -174,20 +174,18 @@ TFileStream::TFileStream(const std::string& chemin, TMode mode) : FChemin(chemin
 
 bool TFileStream::VerrouillerExclusif() {
   int r;
-  do r = ::flock(FDescripteur, LOCK_EX | LOCK_NB);
+  do r = ::flock(FDescripteur.Get(), LOCK_EX | LOCK_NB);
   while (r < 0 && errno == EINTR);
   return r == 0;
 }
 
-TFileStream::~TFileStream() {
-  if (FDescripteur >= 0) ::close(FDescripteur);
-}
+TFileStream::~TFileStream() = default;
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
   int64_t total = 0;
   auto* p = static_cast<uint8_t*>(buffer);
   while (total < count) {
-    ssize_t n = ::read(FDescripteur, p + total, static_cast<size_t>(count - total));
+    ssize_t n = ::read(FDescripteur.Get(), p + total, static_cast<size_t>(count - total));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     total += n;
@@ -199,7 +197,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   int64_t total = 0;
   auto* p = static_cast<const uint8_t*>(buffer);
   while (total < count) {
-    ssize_t n = ::write(FDescripteur, p + total, static_cast<size_t>(count - total));
+    ssize_t n = ::write(FDescripteur.Get(), p + total, static_cast<size_t>(count - total));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     total += n;
@@ -209,19 +207,19 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
   int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
-  off_t r = ::lseek(FDescripteur, offset, whence);
-  if (r < 0) r = ::lseek(FDescripteur, 0, SEEK_CUR);
+  off_t r = ::lseek(FDescripteur.Get(), offset, whence);
+  if (r < 0) r = ::lseek(FDescripteur.Get(), 0, SEEK_CUR);
   return r;
 }
 
 void TFileStream::SetSize(int64_t size) {
   int64_t pos = GetPosition();
-  if (::ftruncate(FDescripteur, size < 0 ? 0 : size) != 0) throw EWriteError();
+  if (::ftruncate(FDescripteur.Get(), size < 0 ? 0 : size) != 0) throw EWriteError();
   if (pos > size) SetPosition(size);
 }
 
 void TFileStream::Synchroniser() {
-  if (::fsync(FDescripteur) != 0) throw EWriteError();
+  if (::fsync(FDescripteur.Get()) != 0) throw EWriteError();
 }
 
 }  // namespace kc

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/Exception.h"
+#include "platform/Descripteur.h"
 
 namespace kc {
 
@@ -149,7 +150,7 @@ class TFileStream : public TStream {
 
  private:
   std::string FChemin;
-  int FDescripteur = -1;
+  platform::TDescripteur FDescripteur;
 };
 
 }  // namespace kc

@@ -1,8 +1,10 @@
 #include "core/xi/IndexXi.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/xi/MergeSort.h"
+#include "platform/Collation.h"
 
 namespace kc {
 
@@ -34,6 +36,108 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* table, TIndexXi* parent, TFonc
   FComparaison = &ComparerParChamps;
   FContexteComparaison = FComparateur.get();
   FChampsCle = FComparateur->GetChamps();
+  PreparerAcces();
+}
+
+void TIndexComparaison_::PreparerAcces() {
+  const auto& etapes = FComparateur->Comparateurs();
+  if (etapes.empty() || !etapes[0].FComparateur) return;
+  const TypeComparateur& premier = etapes[0];
+  if (premier.FComparateur == InfoType<std::string>()->Comparateur) {
+    FClefs = std::make_unique<TClefsTexte>();
+    FClefs->FOffset = premier.FOffset;
+    FClefs->FInverse = premier.FInverse;
+  } else if (etapes.size() == 1 && premier.FComparateur == InfoType<uint32_t>()->Comparateur) {
+    FHachage = std::make_unique<std::unordered_map<uint32_t, uint32_t>>();
+    FOffsetEntier = premier.FOffset;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Sort keys and the hashed side index
+
+const char* TIndexComparaison_::TClefsTexte::Stocker(const std::string& cle) {
+  const size_t n = cle.size() + 1;
+  if (FReste < n) {
+    size_t taille = std::max<size_t>(n, 64 * 1024);
+    FBlocs.push_back(std::make_unique_for_overwrite<char[]>(taille));
+    FLibre = FBlocs.back().get();
+    FReste = taille;
+  }
+  char* r = FLibre;
+  std::memcpy(r, cle.c_str(), n);
+  FLibre += n;
+  FReste -= n;
+  FTotal += n;
+  return r;
+}
+
+const char* TIndexComparaison_::ClefDeTexte(const std::string& texte, std::string& tampon) {
+  tampon.clear();
+  platform::AjouterClefPrincipale(platform::TForceCollation::Secondaire, texte, tampon);
+  // The key ends with its zero byte: c_str() adds nothing to compare.
+  while (!tampon.empty() && tampon.back() == '\0') tampon.pop_back();
+  return tampon.c_str();
+}
+
+const char* TIndexComparaison_::ClefDe(uint32_t n, const void* record) {
+  TClefsTexte& k = *FClefs;
+  if (n >= k.FClef.size()) k.FClef.resize(std::max<size_t>(n + 1, k.FClef.size() * 3 / 2));
+  if (const char* c = k.FClef[n]) return c;
+  if (!record) record = FTable->DonneesNumero(n);
+  ClefDeTexte(*reinterpret_cast<const std::string*>(static_cast<const char*>(record) + k.FOffset), k.FTampon);
+  return k.FClef[n] = k.Stocker(k.FTampon);
+}
+
+int32_t TIndexComparaison_::ComparerAvecClef(uint32_t n, const void*& rec, const void* cle, const char* clefCle,
+                                             int32_t niveau) {
+  int32_t r = std::strcmp(ClefDe(n, rec), clefCle);
+  if (r != 0) {
+    r = r < 0 ? -1 : 1;
+    return FClefs->FInverse ? -r : r;
+  }
+  if (!rec) rec = FTable->DonneesNumero(n);
+  return Comparer(rec, cle, niveau);
+}
+
+void TIndexComparaison_::Toucher(uint32_t n) {
+  if (!FClefs) return;
+  TClefsTexte& k = *FClefs;
+  if (n < k.FClef.size() && k.FClef[n]) {
+    k.FPerdus += std::strlen(k.FClef[n]) + 1;
+    k.FClef[n] = nullptr;
+  }
+  if (!FNiveaux.empty()) FNiveaux.back()->FTouches.push_back(n);
+  // Mostly unused keys: start again (they are computed again on use).
+  if (k.FPerdus > 1024 * 1024 && k.FPerdus * 2 > k.FTotal) OublierClefs();
+}
+
+void TIndexComparaison_::OublierClefs() {
+  if (!FClefs) return;
+  TClefsTexte& k = *FClefs;
+  std::fill(k.FClef.begin(), k.FClef.end(), nullptr);
+  k.FBlocs.clear();
+  k.FLibre = nullptr;
+  k.FReste = k.FTotal = k.FPerdus = 0;
+}
+
+void TIndexComparaison_::ReconstruireHachage() {
+  FHachage->clear();
+  FHachage->reserve(static_cast<size_t>(FListe.Count()));
+  FHachageDoublons = false;
+  // The first article of a key in index order answers, as a search would.
+  for (uint32_t n : FListe)
+    if (!FHachage->emplace(EntierDe(FTable->DonneesNumero(n)), n).second) FHachageDoublons = true;
+  FHachageValide = true;
+}
+
+bool TIndexComparaison_::ChercherNumeroParEntier(uint32_t cle, uint32_t& numero) {
+  if (!FHachage || FFonctionMode != &TAuxDeclIndex::DeclIndexUnique) return false;
+  PlacerEnAttente();
+  if (!FHachageValide) ReconstruireHachage();
+  auto it = FHachage->find(cle);
+  numero = it == FHachage->end() ? 0 : it->second;
+  return true;
 }
 
 TIndexComparaison_::TIndexComparaison_(TCustomXi* table, TIndexXi* parent, TFonctionModeIndex mode,
@@ -53,14 +157,23 @@ TIndexComparaison_::~TIndexComparaison_() {
 // Searches
 
 int32_t TIndexComparaison_::Rechercher(int32_t debut, const void* cle, int32_t niveau, uint8_t m, uint32_t n,
-                                       bool& trouve) {
+                                       bool& trouve, const char* clefCle) {
   int32_t lo = debut, hi = FListe.Count();
   bool egalite = false;
+  std::string tampon;
+  if (FClefs && lo < hi && !clefCle)
+    clefCle = ClefDeTexte(*reinterpret_cast<const std::string*>(static_cast<const char*>(cle) + FClefs->FOffset), tampon);
   while (lo < hi) {
     int32_t milieu = (lo + hi) / 2;
     uint32_t num = FListe[milieu];
-    const void* rec = FTable->DonneesNumero(num);
-    int32_t c = Comparer(rec, cle, niveau);
+    const void* rec = nullptr;
+    int32_t c;
+    if (clefCle) {
+      c = ComparerAvecClef(num, rec, cle, clefCle, niveau);
+    } else {
+      rec = FTable->DonneesNumero(num);
+      c = Comparer(rec, cle, niveau);
+    }
     if (c > 0) {
       hi = milieu;
       egalite = false;
@@ -70,6 +183,7 @@ int32_t TIndexComparaison_::Rechercher(int32_t debut, const void* cle, int32_t n
     } else {
       trouve = true;
       egalite = true;
+      if (!rec) rec = FTable->DonneesNumero(num);
       uint8_t mm = ModeDe(rec) & 0x7F;
       if (m < mm || (m == mm && num >= n))
         hi = milieu;
@@ -83,7 +197,9 @@ int32_t TIndexComparaison_::Rechercher(int32_t debut, const void* cle, int32_t n
 
 int32_t TIndexComparaison_::RechercheExacte(uint32_t n, const void* record, uint8_t m) {
   bool trouve = false;
-  int32_t p = Rechercher(0, record, 0, m, n, trouve);
+  // The article's own record: its key is the one kept.
+  const char* clef = FClefs && FTable->ArticleExiste(n) && record == FTable->DonneesNumero(n) ? ClefDe(n, record) : nullptr;
+  int32_t p = Rechercher(0, record, 0, m, n, trouve, clef);
   if (p - 1 < FListe.Count() && FListe[p - 1] == n) return p - 1;
   return -1;
 }
@@ -109,7 +225,14 @@ bool TIndexComparaison_::DoublonAutre(int32_t p, const void* record, uint32_t n)
   return false;
 }
 
-int32_t TIndexComparaison_::ComparerOrdre(uint32_t a, uint32_t b) const {
+int32_t TIndexComparaison_::ComparerOrdre(uint32_t a, uint32_t b) {
+  if (FClefs) {
+    int32_t r = std::strcmp(ClefDe(a), ClefDe(b));
+    if (r != 0) {
+      r = r < 0 ? -1 : 1;
+      return FClefs->FInverse ? -r : r;
+    }
+  }
   const void* ra = FTable->DonneesNumero(a);
   const void* rb = FTable->DonneesNumero(b);
   int32_t c = Comparer(ra, rb, 0);
@@ -130,24 +253,26 @@ void TIndexComparaison_::PlacerEnAttente() {
         [this](const uint32_t& a, const uint32_t& b) { return ComparerOrdre(a, b); },
         static_cast<int32_t>(nums.size()), 0);
     FEnAttente.Clear();
+    FHachageValide = false;
     int32_t debut = 0;
     for (uint32_t n : nums) {
       const void* r = FTable->DonneesNumero(n);
       uint8_t m = ModeDe(r);
       if (m == 0) continue;
       bool trouve = false;
-      int32_t p = Rechercher(debut, r, 0, m, n, trouve);
+      int32_t p = Rechercher(debut, r, 0, m, n, trouve, FClefs ? ClefDe(n, r) : nullptr);
       FListe.Insert(p - 1, n);
       debut = p;
     }
   } else {
     uint32_t n = FEnAttente[0];
     FEnAttente.Delete(0);
+    FHachageValide = false;
     const void* r = FTable->DonneesNumero(n);
     uint8_t m = ModeDe(r);
     if (m != 0) {
       bool trouve = false;
-      FListe.Insert(Rechercher(0, r, 0, m, n, trouve) - 1, n);
+      FListe.Insert(Rechercher(0, r, 0, m, n, trouve, FClefs ? ClefDe(n, r) : nullptr) - 1, n);
     }
   }
   VerifierSiDemande();
@@ -175,6 +300,13 @@ bool TIndexComparaison_::PeutInserer(uint32_t numero, const void* record) {
 }
 
 void TIndexComparaison_::ApresInsertion(uint32_t numero) {
+  Toucher(numero);  // a number freed earlier may come back
+  if (FHachage && FHachageValide) {
+    if (FModeCourant == 1)
+      FHachage->emplace(EntierDe(FTable->DonneesNumero(numero)), numero);
+    else if (FModeCourant != 0)
+      FHachageValide = false;
+  }
   Placer(numero, FModeCourant);
   if (FModeCourant == 1) VerifierSiDemande();
 }
@@ -198,6 +330,8 @@ bool TIndexComparaison_::PeutModifier(uint32_t numero, const void* ancien, const
 }
 
 void TIndexComparaison_::ApresModification(uint32_t numero) {
+  Toucher(numero);
+  if (FGenrePlace != 0) FHachageValide = false;
   switch (FGenrePlace) {
     case 0:
       return;
@@ -227,12 +361,21 @@ void TIndexComparaison_::ApresModification(uint32_t numero) {
 bool TIndexComparaison_::PeutSupprimer(uint32_t numero, const void* record) {
   FGenrePlace = 0;
   if (FEnBatch) return true;
+  if (FHachage) FEntierEnSuppression = EntierDe(record);
   LocaliserPlace(numero, record, ModeDe(record));
   return true;
 }
 
-void TIndexComparaison_::ApresSuppression(uint32_t) {
+void TIndexComparaison_::ApresSuppression(uint32_t numero) {
   if (FEnBatch) return;
+  Toucher(numero);
+  if (FHachage && FHachageValide && FGenrePlace != 0) {
+    auto it = FHachage->find(FEntierEnSuppression);
+    if (FHachageDoublons)
+      FHachageValide = false;  // another article of that key may take its place
+    else if (it != FHachage->end() && it->second == numero)
+      FHachage->erase(it);
+  }
   if (FGenrePlace == 1)
     FEnAttente.Delete(FPlaceAncienne);
   else if (FGenrePlace == 3 && FPlaceAncienne >= 0)
@@ -244,22 +387,48 @@ void TIndexComparaison_::Vider() {
   FListe.Clear();
   FEnAttente.Clear();
   FPositionCache = 0;
+  OublierClefs();
+  FHachageValide = false;
 }
 
 std::unique_ptr<TEtatHookXi> TIndexComparaison_::SauverEtat() {
   FListe.InitTrans();
   FEnAttente.InitTrans();
-  return nullptr;
+  auto etat = std::make_unique<TEtatIndex>();
+  FNiveaux.push_back(etat.get());
+  return etat;
 }
 
-void TIndexComparaison_::AnnulerEtat(TEtatHookXi*) {
+void TIndexComparaison_::AnnulerEtat(TEtatHookXi* etat) {
   FEnAttente.Rollback();
   FListe.Rollback();
+  FHachageValide = false;
+  // The records the level touched come back as they were: their keys go.
+  auto it = std::find(FNiveaux.begin(), FNiveaux.end(), etat);
+  if (it == FNiveaux.end()) {
+    OublierClefs();
+    return;
+  }
+  std::vector<uint32_t> touches = std::move((*it)->FTouches);
+  FNiveaux.erase(it, FNiveaux.end());
+  if (FClefs)
+    for (uint32_t n : touches)
+      if (n < FClefs->FClef.size() && FClefs->FClef[n]) {
+        FClefs->FPerdus += std::strlen(FClefs->FClef[n]) + 1;
+        FClefs->FClef[n] = nullptr;
+      }
 }
 
-void TIndexComparaison_::ValiderEtat(TEtatHookXi*) {
+void TIndexComparaison_::ValiderEtat(TEtatHookXi* etat) {
   FListe.Commit();
   FEnAttente.Commit();
+  // What the level touched, the level around it now answers for.
+  auto it = std::find(FNiveaux.begin(), FNiveaux.end(), etat);
+  if (it == FNiveaux.end()) return;
+  std::vector<uint32_t> touches = std::move((*it)->FTouches);
+  FNiveaux.erase(it, FNiveaux.end());
+  if (!FNiveaux.empty())
+    FNiveaux.back()->FTouches.insert(FNiveaux.back()->FTouches.end(), touches.begin(), touches.end());
 }
 
 void TIndexComparaison_::EntrerModeBatch(std::span<const uint32_t> numeros) {
@@ -273,6 +442,7 @@ void TIndexComparaison_::EntrerModeBatch(std::span<const uint32_t> numeros) {
   }
   FGenrePlace = 0;
   FNumerosBatch.assign(numeros.begin(), numeros.end());
+  FHachageValide = false;
   FEnAttente.DeclarerModeBatch(posAttente);
   FListe.DeclarerModeBatch(posListe);
   FEnBatch = true;
@@ -283,6 +453,8 @@ void TIndexComparaison_::SortirModeBatch() {
   FEnAttente.SortirModeBatch();
   FListe.SortirModeBatch();
   FEnBatch = false;
+  for (uint32_t n : FNumerosBatch) Toucher(n);
+  FHachageValide = false;
   // Articles blanked but not deleted (the deletion stopped at a failing
   // number) come back through the pending set.
   for (uint32_t n : FNumerosBatch)
@@ -376,6 +548,8 @@ std::vector<TArticleXi_*> TIndexComparaison_::ChercherArticles(const void* cle, 
 }
 
 uint32_t TIndexComparaison_::ChercherNumeroArticle(const void* cle, int32_t niveau) {
+  uint32_t numero;
+  if (FHachage && niveau <= 1 && ChercherNumeroParEntier(EntierDe(cle), numero)) return numero;
   bool trouve;
   int32_t p = RechercherRang(cle, niveau, trouve);
   return trouve ? FListe[p - 1] : 0;
@@ -408,6 +582,7 @@ TypeTableauDoublons TIndexComparaison_::ListeDoublons() {
 }
 
 void TIndexComparaison_::SetFonctionMode(TFonctionModeIndex mode, const void* contexte) {
+  FHachageValide = false;
   FFonctionMode = mode;
   FContexteMode = contexte;
   PlacerEnAttente();

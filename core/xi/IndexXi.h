@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/xi/Xi.h"
@@ -99,15 +100,21 @@ class TIndexComparaison_ : public TIndexXi {
   int32_t NbEnAttente() const { return FEnAttente.Count(); }
   // An article already in the table when the index is declared.
   void AjouterExistant(uint32_t numero) { FEnAttente.Add(numero); }
+  // A unique index on one 32-bit unsigned field (the Ident) answers a lookup
+  // of a key from a hashed side index; false when this index has none (the
+  // caller then searches).
+  bool ChercherNumeroParEntier(uint32_t cle, uint32_t& numero);
 
  protected:
   ~TIndexComparaison_() override;
   void PlacerEnAttente();
   // The order of the sorted list: key, then mode, then number.
-  int32_t ComparerOrdre(uint32_t a, uint32_t b) const;
+  int32_t ComparerOrdre(uint32_t a, uint32_t b);
   // 1-based insertion position of (key, mode m, number n), searching from
   // the 0-based position debut.
-  int32_t Rechercher(int32_t debut, const void* cle, int32_t niveau, uint8_t m, uint32_t n, bool& trouve);
+  // `clefCle`: the sort key of the key when known (an article's own).
+  int32_t Rechercher(int32_t debut, const void* cle, int32_t niveau, uint8_t m, uint32_t n, bool& trouve,
+                     const char* clefCle = nullptr);
   // 0-based position of n in the sorted list, -1 when absent.
   int32_t RechercheExacte(uint32_t n, const void* record, uint8_t m);
   // Locates the former place of n (mode m): sets FGenrePlace and FPlaceAncienne.
@@ -119,8 +126,57 @@ class TIndexComparaison_ : public TIndexXi {
   void VerifierSiDemande() {
     if (OptionsLibrairies().xi.verifindexes) Verifier();
   }
+  // Sets up the keys or the hashed side index the comparison allows.
+  void PreparerAcces();
+
+  // Sort keys of the first key field when it is a text compared by the
+  // collator: each article's key (punctuation ignored), kept by article
+  // number, so that a step of a search or of a sort compares bytes instead of
+  // running the collator. Keys that differ decide; equal keys leave the
+  // order to the full comparison. A key is computed on first use and
+  // forgotten when its article is inserted, modified or deleted, and, on a
+  // rollback, for every article the rolled-back level touched.
+  struct TClefsTexte {
+    size_t FOffset = 0;                 // the text in the record
+    bool FInverse = false;              // "!Nom"
+    std::vector<const char*> FClef;     // per number: its key, null when not computed
+    // The keys, each ended by its zero byte, in blocks that never move.
+    std::vector<std::unique_ptr<char[]>> FBlocs;
+    char* FLibre = nullptr;
+    size_t FReste = 0;
+    size_t FTotal = 0;                  // bytes of keys stored
+    size_t FPerdus = 0;                 // of which no longer used
+    std::string FTampon;
+    const char* Stocker(const std::string& cle);
+  };
+  // The numbers that a transaction level touched (their records come back on
+  // its rollback).
+  struct TEtatIndex : TEtatHookXi {
+    std::vector<uint32_t> FTouches;
+  };
+  // The key of the article n (its record is `record` when known).
+  const char* ClefDe(uint32_t n, const void* record = nullptr);
+  // The key of a text, into `tampon`.
+  static const char* ClefDeTexte(const std::string& texte, std::string& tampon);
+  // Compares article n (record `rec`) with `cle`, whose key is `clefCle`.
+  // `rec` is loaded when needed.
+  int32_t ComparerAvecClef(uint32_t n, const void*& rec, const void* cle, const char* clefCle, int32_t niveau);
+  // Forgets what the article's record gave (its key, its hashed entry).
+  void Toucher(uint32_t n);
+  void OublierClefs();
+  void ReconstruireHachage();
+  uint32_t EntierDe(const void* record) const { return *reinterpret_cast<const uint32_t*>(static_cast<const char*>(record) + FOffsetEntier); }
 
   TListe_Transactionnelle<uint32_t> FListe;
+  std::unique_ptr<TClefsTexte> FClefs;
+  // The hashed side index of a unique index on one 32-bit unsigned field:
+  // number by key, rebuilt after what it cannot follow step by step.
+  std::unique_ptr<std::unordered_map<uint32_t, uint32_t>> FHachage;
+  bool FHachageValide = false;
+  bool FHachageDoublons = false;  // two articles had one key when it was built
+  size_t FOffsetEntier = 0;
+  uint32_t FEntierEnSuppression = 0;
+  std::vector<TEtatIndex*> FNiveaux;  // the open transaction levels, innermost last
   std::vector<const TInfoChamp*> FChampsCle;
   uint8_t FModeCourant = 0;
   uint8_t FGenrePlace = 0;  // 0 nothing to move, 1 pending, 2 not in the index, 3 in the list

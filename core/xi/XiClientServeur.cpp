@@ -320,6 +320,8 @@ void TXiClientServeur_::SetIdent(void* record, uint32_t ident) const {
 
 uint32_t TXiClientServeur_::NumeroDeIdent(uint32_t ident) {
   if (!FIndexIdent) return 0;
+  uint32_t numero;
+  if (FIndexIdent->ChercherNumeroParEntier(ident, numero)) return numero;
   TBuffer b(this);
   EcrireCardinal(b.p, FChampIdent, ident);
   return FIndexIdent->ChercherNumeroArticle(b.p, 1);

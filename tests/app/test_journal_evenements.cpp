@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,6 +12,7 @@
 #include "app/JournalEvenements.h"
 #include "core/text/Hexa.h"
 #include "platform/Fichiers.h"
+#include "tests/Commande.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -52,17 +52,7 @@ class JournalTest : public ::testing::Test {
 std::string Node(const std::string& arguments, const std::string& script, int& code) {
   fs::path fichier = fs::path(KC_BINARY_DIR) / ("journal_node_" + std::to_string(::getpid()) + ".js");
   std::ofstream(fichier, std::ios::binary) << script;
-  std::string commande = "node " + arguments + " '" + fichier.string() + "' 2>&1";
-  FILE* p = ::popen(commande.c_str(), "r");
-  std::string sortie;
-  if (p) {
-    char tampon[4096];
-    size_t n;
-    while ((n = std::fread(tampon, 1, sizeof tampon, p)) > 0) sortie.append(tampon, n);
-    code = ::pclose(p);
-  } else {
-    code = -1;
-  }
+  std::string sortie = essais::ExecuterCommande("node " + arguments + " '" + fichier.string() + "'", code);
   fs::remove(fichier);
   return sortie;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -70,4 +72,54 @@ TEST(Xml, SavesToAFileAndReadsItBack) {
   EXPECT_EQ(relu.ElementDocument().SelectionnerNoeud("X").Texte(), "é");
   std::remove(f.c_str());
   EXPECT_THROW(TDocumentXml::ChargerFichier(f), EXmlErreur);
+}
+
+// Bounds checked before parsing: the size of the text, and the attributes of
+// one element (the parser's cost grows with their square: 120,000 of them,
+// 1.3 MB, would take it half a minute).
+TEST(Xml, SizeAndAttributesAreBoundedBeforeParsing) {
+  auto element = [](size_t n) {
+    std::string r = "<e";
+    for (size_t i = 0; i < n; ++i) r += " a" + std::to_string(i) + "=\"1\"";
+    return r + "/>";
+  };
+  try {
+    TDocumentXml::Charger(element(120000));
+    ADD_FAILURE() << "read";
+  } catch (const EXmlErreur& e) {
+    EXPECT_STREQ(e.what(), "Invalid XML: an element has more than 256 attributes");
+  }
+  struct Cas {
+    std::string texte;
+    bool lu;
+  };
+  const std::string bruit = "<!-- a=b c=d --><?pi x=1 y=2?><![CDATA[ p=q ]]>";
+  const Cas cas[] = {
+      {"<r>" + element(256) + "</r>", true},
+      {"<r>" + element(257) + "</r>", false},
+      {"<r x=\"1\">" + element(255) + "</r>", true},
+      // "=" in values, comments, CDATA and instructions count for nothing.
+      {"<r a=\"" + std::string(300, '=') + "\" b='=='>" + bruit + bruit + "</r>", true},
+      {"<!DOCTYPE r [ <!ELEMENT r ANY> ]><r>" + element(3) + "</r>", true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte.substr(0, 60));
+    if (c.lu) EXPECT_NO_THROW(TDocumentXml::Charger(c.texte));
+    else EXPECT_THROW(TDocumentXml::Charger(c.texte), EXmlErreur);
+  }
+  TLimitesXml petit;
+  petit.TailleMax = 10;
+  EXPECT_NO_THROW(TDocumentXml::Charger("<r>12345</r>", TLimitesXml{12, 256}));
+  try {
+    TDocumentXml::Charger("<r>123456</r>", petit);
+    ADD_FAILURE() << "read";
+  } catch (const EXmlErreur& e) {
+    EXPECT_STREQ(e.what(), "XML text too large: 13 bytes, the limit is 10");
+  }
+  const std::string f = std::string(KC_BINARY_DIR) + "/xml_taille_" + std::to_string(::getpid()) + ".xml";
+  { std::ofstream(f) << "<r>123456</r>"; }
+  EXPECT_THROW(TDocumentXml::ChargerFichier(f, petit), EXmlErreur);
+  EXPECT_NO_THROW(TDocumentXml::ChargerFichier(f));
+  std::remove(f.c_str());
+  EXPECT_THROW(TDocumentXml::ChargerFichier("/dev/zero"), EXmlErreur);
 }

@@ -1,5 +1,6 @@
 #include "core/xi/IndexXi.h"
 #include "core/xi/XiClientServeur.h"
+#include "platform/Collation.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,14 @@ void Sequence(uint32_t graine, std::map<std::string, int>& vus) {
       ASSERT_EQ(idx->TousLesNumeros(), OrdreAttendu(m, idx)) << etape << " " << idx->ToString();
       idx->Verifier();
     }
+    // Lookups of the unique code (answered by its hashed side index).
+    std::map<uint32_t, uint32_t> parCode;
+    for (const auto& [n, f] : m.articles) parCode.emplace(f.Code, n);
+    for (uint32_t code = 0; code < 400; code += 7) {
+      TFiche cle = F(code);
+      auto it = parCode.find(code);
+      ASSERT_EQ(index[0]->ChercherNumeroArticle(&cle), it == parCode.end() ? 0u : it->second) << etape << " " << code;
+    }
   };
   for (int etape = 0; etape < 6000; ++etape) {
     uint32_t op = alea(100);
@@ -478,6 +487,80 @@ void Sequence(uint32_t graine, std::map<std::string, int>& vus) {
     niveaux.pop_back();
   }
   verifier(-1);
+}
+
+// The order of an index on a text is the collator's own comparison, then
+// the number, over accents, hyphens, apostrophes, spaces, case and
+// ligatures, through insertions, changes and rolled-back changes; a lookup
+// finds the first article of an equal text.
+TEST(IndexXi, OrdreDesTextesCommeLeCollateur) {
+  const std::vector<std::string> morceaux{"a", "A", "e", "\xC3\xA9", "\xC3\x89", "\xC3\xA8", "o", "oe", "\xC5\x93",
+                                          "\xC5\x92", "ae", "\xC3\xA6", "-", "'", "\xE2\x80\x99", " ", "z", "Z",
+                                          "1", "c", "\xC3\xA7", "l", "L", "D'", "de ", "Le "};
+  std::mt19937 rng(2026);
+  auto texte = [&] {
+    std::string s;
+    size_t n = 1 + rng() % 5;
+    for (size_t i = 0; i < n; ++i) s += morceaux[rng() % morceaux.size()];
+    return s;
+  };
+  Table t;
+  auto* idx = t->DeclarerIndex(false, {"Nom"});
+  auto* inverse = t->DeclarerIndex(false, {"!Nom", "Code"});
+  std::map<uint32_t, std::string> noms;
+  auto verifier = [&](const char* etape) {
+    std::vector<uint32_t> attendu;
+    for (const auto& [n, nom] : noms) attendu.push_back(n);
+    std::stable_sort(attendu.begin(), attendu.end(),
+                     [&](uint32_t a, uint32_t b) { return platform::ComparerTexte(noms[a], noms[b]) < 0; });
+    ASSERT_EQ(idx->TousLesNumeros(), attendu) << etape;
+    std::vector<uint32_t> attenduInverse = attendu;
+    std::stable_sort(attenduInverse.begin(), attenduInverse.end(), [&](uint32_t a, uint32_t b) {
+      int c = platform::ComparerTexte(noms[a], noms[b]);
+      return c != 0 ? c > 0 : a < b;  // the code is the number here
+    });
+    ASSERT_EQ(inverse->TousLesNumeros(), attenduInverse) << etape;
+    for (size_t i = 0; i < attendu.size(); i += 3) {
+      TFiche cle = F(0, noms[attendu[i]]);
+      uint32_t premier = attendu[i];
+      for (size_t j = i; j-- > 0 && platform::ComparerTexte(noms[attendu[j]], cle.Nom) == 0;) premier = attendu[j];
+      ASSERT_EQ(idx->ChercherNumeroArticle(&cle), premier) << etape << " " << cle.Nom;
+    }
+  };
+  for (int i = 0; i < 1500; ++i) {
+    std::string nom = texte();
+    uint32_t n = t->Creer(F(0, nom));
+    ASSERT_NE(n, 0u);
+    TFiche f = F(n, nom);
+    ASSERT_TRUE(t->Remplacer(n, &f));
+    noms[n] = nom;
+  }
+  verifier("insertions");
+  // Changes, some of them rolled back.
+  for (int tour = 0; tour < 6; ++tour) {
+    auto avant = noms;
+    t->DebuterTransaction();
+    for (int i = 0; i < 200; ++i) {
+      uint32_t n = 1 + static_cast<uint32_t>(rng() % 1500);
+      if (!noms.count(n)) continue;
+      if (rng() % 5 == 0) {
+        ASSERT_TRUE(t->Supprimer(n));
+        noms.erase(n);
+      } else {
+        TFiche f = F(n, texte());
+        ASSERT_TRUE(t->Remplacer(n, &f));
+        noms[n] = f.Nom;
+      }
+    }
+    verifier("changements");
+    if (tour % 2) {
+      t->AnnulerTransaction();
+      noms = avant;
+      verifier("annulation");
+    } else {
+      t->ValiderTransaction();
+    }
+  }
 }
 
 TEST(IndexXi, SequenceAleatoireContreUnModele) {
