@@ -72,7 +72,7 @@ class TBase150 : public TBaseXi {
  public:
   TBase150() : TBaseXi(0) {}
   void CreerTables() override {
-    for (int i = 0; i < 150; ++i) AjouterTable(new TXiClientServeur<TypeLigne>());
+    for (int i = 0; i < 150; ++i) AjouterNouvelleTable<TXiClientServeur<TypeLigne>>();
   }
 };
 

@@ -58,16 +58,13 @@ TBaseXi::~TBaseXi() {
   FObjetsParClasse.clear();
   FGestionnaires.clear();
   FSingletons.reset();
-  // Queries before the tables they read, tables before the parameter objects.
-  for (auto it = FRequetes.rbegin(); it != FRequetes.rend(); ++it) (*it)->Free();
-  FRequetes.clear();
+  // Queries before the tables they read, tables before the parameter objects;
+  // each group last created first.
+  while (!FRequetes.empty()) FRequetes.pop_back();
   FTablesParClasse.clear();
   FTablesParAncetre.clear();
-  for (auto it = FTables.rbegin(); it != FTables.rend(); ++it)
-    if (*it) (*it)->Free();
-  FTables.clear();
-  for (auto it = FParametres.rbegin(); it != FParametres.rend(); ++it) (*it)->Free();
-  FParametres.clear();
+  while (!FTables.empty()) FTables.pop_back();
+  while (!FParametres.empty()) FParametres.pop_back();
   FPublisher.reset();
   FGestionnaireInvocateurs.reset();
   FAssocGenres.reset();
@@ -75,21 +72,35 @@ TBaseXi::~TBaseXi() {
 
 // --- registration
 
-void TBaseXi::AjouterParametres(TParametresBase* parametres) {
-  FParametres.push_back(parametres);
-  parametres->SetPublisher(FPublisher.get());
+TParametresBase* TBaseXi::AjouterParametres(TPossede<TParametresBase> parametres) {
+  TParametresBase* p = parametres.get();
+  FParametres.push_back(std::move(parametres));
+  p->SetPublisher(FPublisher.get());
+  return p;
 }
 
-void TBaseXi::AjouterTable(TXiClientServeur_* table) {
-  FTables.push_back(table);
-  FTablesParClasse[std::type_index(typeid(*table))] = table;
+TXiClientServeur_* TBaseXi::AjouterTable(TPossede<TXiClientServeur_> table) {
+  TXiClientServeur_* t = table.get();
+  FTables.push_back(std::move(table));
+  FTablesParClasse[std::type_index(typeid(*t))] = t;
+  return t;
 }
 
-void TBaseXi::AjouterRequetes(TRequetesXi* requetes) { FRequetes.push_back(requetes); }
+TRequetesXi* TBaseXi::AjouterRequetes(TPossede<TRequetesXi> requetes) {
+  FRequetes.push_back(std::move(requetes));
+  return FRequetes.back().get();
+}
+
+std::vector<TXiClientServeur_*> TBaseXi::Tables() const {
+  std::vector<TXiClientServeur_*> r;
+  r.reserve(FTables.size());
+  for (const auto& t : FTables) r.push_back(t.get());
+  return r;
+}
 
 void TBaseXi::DeclarerReferencementsTables() {
-  for (TXiClientServeur_* t : FTables) t->SetAssocGenres(FAssocGenres.get());
-  for (TXiClientServeur_* t : FTables) t->DeclarerReferencements();
+  for (const auto& t : FTables) t->SetAssocGenres(FAssocGenres.get());
+  for (const auto& t : FTables) t->DeclarerReferencements();
 }
 
 TXiClientServeur_* TBaseXi::GetTableFromType(const std::type_info& classe) const {
@@ -109,10 +120,7 @@ void TBaseXi::CreerArticlesInitiaux(const std::type_info* classeTable, bool sans
     CreerArticlesInitiauxTable(*classeTable, sansCreation);
     return;
   }
-  // A copy: a manager may not add tables, but the walk must not depend on it.
-  std::vector<TXiClientServeur_*> tables = FTables;
-  for (TXiClientServeur_* t : tables)
-    if (t) CreerArticlesInitiauxTable(typeid(*t), sansCreation);
+  for (TXiClientServeur_* t : Tables()) CreerArticlesInitiauxTable(typeid(*t), sansCreation);
 }
 
 void TBaseXi::CreerArticlesInitiauxTable(const std::type_info& classe, bool sansCreation) {
@@ -159,10 +167,10 @@ bool TBaseXi::EstEnSimulation() const { return FBaseTrans && FBaseTrans->EstOccu
 
 // --- auxiliary objects
 
-void TBaseXi::AjouterObjet(std::type_index classe, void* objet, void (*liberer)(void*)) {
+void TBaseXi::AjouterObjet(std::type_index classe, TObjetAux objet, bool possede) {
   LibererObjet(classe);  // an object kept before under the class
-  FObjetsParClasse[classe] = TObjetAux{objet, liberer};
-  if (liberer) FClassesPossedees.push_back(classe);
+  FObjetsParClasse.insert_or_assign(classe, std::move(objet));
+  if (possede) FClassesPossedees.push_back(classe);
 }
 
 void TBaseXi::LibererObjet(std::type_index classe) {
@@ -170,30 +178,26 @@ void TBaseXi::LibererObjet(std::type_index classe) {
   auto p = std::find(FClassesPossedees.rbegin(), FClassesPossedees.rend(), classe);
   if (p != FClassesPossedees.rend()) FClassesPossedees.erase(std::next(p).base());
   if (it == FObjetsParClasse.end()) return;
-  TObjetAux o = it->second;
+  TObjetAux o = std::move(it->second);
   FObjetsParClasse.erase(it);
-  if (o.Liberer) o.Liberer(o.Objet);
 }
 
 // --- for the network base
 
 void TBaseXi::ViderTables() {
-  for (TXiClientServeur_* t : FTables)
-    if (t) t->Vider();
+  for (const auto& t : FTables) t->Vider();
   FSingletons->Initialiser();
 }
 
 void TBaseXi::ApresChargementTables() {
-  for (TXiClientServeur_* t : FTables)
-    if (t) t->ApresChargement();
+  for (const auto& t : FTables) t->ApresChargement();
 }
 
 // --- TSetupBaseXi
 
 void TSetupBaseXi::DebuterTransaction(TBaseXi& base, TypeTransactionBaseXi& transaction) {
   transaction.FTransactionsXi.assign(base.FTables.size(), TypeTransactionXi{});
-  for (size_t i = 0; i < base.FTables.size(); ++i)
-    if (base.FTables[i]) transaction.FTransactionsXi[i].Debuter(base.FTables[i]);
+  for (size_t i = 0; i < base.FTables.size(); ++i) transaction.FTransactionsXi[i].Debuter(base.FTables[i].get());
   transaction.FSingletons = base.FSingletons.get();
   transaction.FSingletons->Debuter();
 }

@@ -95,23 +95,38 @@ class TBaseXi : public TObjet {
   // references, then queries and display queries.
   template <class T, class... A>
   static TPossede<T> Creer(A&&... args) {
-    TPossede<T> base(new T(std::forward<A>(args)...));
+    TPossede<T> base(Nouveau<T>(std::forward<A>(args)...));
     base->Construire();
     return base;
   }
 
-  // --- registration (from the creation steps)
+  // --- registration (from the creation steps); the base owns what it is
+  // given and answers it.
   // Appends the block and gives it the base's publisher.
-  void AjouterParametres(TParametresBase* parametres);
+  TParametresBase* AjouterParametres(TPossede<TParametresBase> parametres);
   // Appends the table and keeps it under its exact class (a second table of
   // one class replaces the first there; both stay in the list).
-  void AjouterTable(TXiClientServeur_* table);
-  void AjouterRequetes(TRequetesXi* requetes);
+  TXiClientServeur_* AjouterTable(TPossede<TXiClientServeur_> table);
+  TRequetesXi* AjouterRequetes(TPossede<TRequetesXi> requetes);
+  // The same, building the object of class T from its constructor arguments.
+  template <class T, class... A>
+  T* AjouterNouveauxParametres(A&&... args) {
+    return static_cast<T*>(AjouterParametres(TPossede<TParametresBase>(Nouveau<T>(std::forward<A>(args)...))));
+  }
+  template <class T, class... A>
+  T* AjouterNouvelleTable(A&&... args) {
+    return static_cast<T*>(AjouterTable(TPossede<TXiClientServeur_>(Nouveau<T>(std::forward<A>(args)...))));
+  }
+  template <class T, class... A>
+  T* AjouterNouvellesRequetes(A&&... args) {
+    return static_cast<T*>(AjouterRequetes(TPossede<TRequetesXi>(Nouveau<T>(std::forward<A>(args)...))));
+  }
 
   // --- tables
   int32_t GetNbTables() const { return static_cast<int32_t>(FTables.size()); }
-  TXiClientServeur_* GetTableFromIndex(int32_t index) const { return FTables.at(static_cast<size_t>(index)); }
-  const std::vector<TXiClientServeur_*>& Tables() const { return FTables; }
+  TXiClientServeur_* GetTableFromIndex(int32_t index) const { return FTables.at(static_cast<size_t>(index)).get(); }
+  // The tables in creation order.
+  std::vector<TXiClientServeur_*> Tables() const;
   // The table registered for exactly that class; null when none.
   TXiClientServeur_* GetTableFromType(const std::type_info& classe) const;
   template <class T>
@@ -126,9 +141,9 @@ class TBaseXi : public TObjet {
     if (TXiClientServeur_* t = GetTableFromType(typeid(T))) return static_cast<T*>(t);
     auto it = FTablesParAncetre.find(std::type_index(typeid(T)));
     if (it != FTablesParAncetre.end()) return static_cast<T*>(it->second);
-    for (TXiClientServeur_* t : FTables) {
-      if (T* d = dynamic_cast<T*>(t)) {
-        FTablesParAncetre.emplace(std::type_index(typeid(T)), t);
+    for (const auto& t : FTables) {
+      if (T* d = dynamic_cast<T*>(t.get())) {
+        FTablesParAncetre.emplace(std::type_index(typeid(T)), t.get());
         return d;
       }
     }
@@ -168,13 +183,27 @@ class TBaseXi : public TObjet {
   template <class T>
   T* GetObjetParClasse() const {
     auto it = FObjetsParClasse.find(std::type_index(typeid(T)));
-    return it == FObjetsParClasse.end() ? nullptr : static_cast<T*>(it->second.Objet);
+    return it == FObjetsParClasse.end() ? nullptr : static_cast<T*>(it->second.get());
   }
-  // Keeps the object under its class; owned objects are freed by the base,
-  // last registered first.
+  // Keeps the object under its class, owned: the base frees its owned objects
+  // last registered first. An object kept before under the class is
+  // forgotten (freed when owned).
   template <class T>
-  void AjouterObjetParClasse(T* objet, bool proprietaire) {
-    AjouterObjet(std::type_index(typeid(T)), objet, proprietaire ? &LibererObjetAux<T> : nullptr);
+  T* AjouterObjetParClasse(std::unique_ptr<T> objet) {
+    T* p = objet.get();
+    AjouterObjet(std::type_index(typeid(T)), TObjetAux(objet.release(), [](void* o) { delete static_cast<T*>(o); }));
+    return p;
+  }
+  template <class T>
+  T* AjouterObjetParClasse(TPossede<T> objet) {
+    T* p = objet.get();
+    AjouterObjet(std::type_index(typeid(T)), TObjetAux(objet.release(), [](void* o) { static_cast<T*>(o)->Free(); }));
+    return p;
+  }
+  // Keeps the object under its class, not owned.
+  template <class T>
+  void AjouterObjetParClasse(T& objet) {
+    AjouterObjet(std::type_index(typeid(T)), TObjetAux(&objet, [](void*) {}), false);
   }
   // Frees the object when owned, and forgets it.
   template <class T>
@@ -199,8 +228,8 @@ class TBaseXi : public TObjet {
   TPublisherBaseXi* Publisher() const { return FPublisher.get(); }
   TGestionnaireInvocateursBase* GestionnaireInvocateurs() const { return FGestionnaireInvocateurs.get(); }
   TAssocParGenreValeurEtTable* AssociationsGenres() const { return FAssocGenres.get(); }
-  const std::vector<TParametresBase*>& Parametres() const { return FParametres; }
-  const std::vector<TRequetesXi*>& Requetes() const { return FRequetes; }
+  int32_t NbParametres() const { return static_cast<int32_t>(FParametres.size()); }
+  int32_t NbRequetes() const { return static_cast<int32_t>(FRequetes.size()); }
   int32_t Mode() const { return FMode; }
 
   // The factory of every base's invoker manager (the base class when none).
@@ -231,19 +260,9 @@ class TBaseXi : public TObjet {
  private:
   friend class TSetupBaseXi;
   void Construire();
-  struct TObjetAux {
-    void* Objet;
-    void (*Liberer)(void*);  // null when not owned
-  };
-  template <class T>
-  static void LibererObjetAux(void* p) {
-    T* t = static_cast<T*>(p);
-    if constexpr (std::is_base_of_v<TObjet, T>)
-      t->Free();
-    else
-      delete t;
-  }
-  void AjouterObjet(std::type_index classe, void* objet, void (*liberer)(void*));
+  // An auxiliary object and how it goes (nothing when not owned).
+  using TObjetAux = std::unique_ptr<void, void (*)(void*)>;
+  void AjouterObjet(std::type_index classe, TObjetAux objet, bool possede = true);
   void LibererObjet(std::type_index classe);
   void CreerArticlesInitiauxTable(const std::type_info& classe, bool sansCreation);
 
@@ -256,9 +275,9 @@ class TBaseXi : public TObjet {
   std::unordered_map<std::type_index, TXiClientServeur_*> FTablesParAncetre;
   int32_t FMode;
   Intf<IBaseTrans> FBaseTrans;
-  std::vector<TParametresBase*> FParametres;  // owned
-  std::vector<TXiClientServeur_*> FTables;    // owned
-  std::vector<TRequetesXi*> FRequetes;        // owned
+  std::vector<TPossede<TParametresBase>> FParametres;
+  std::vector<TPossede<TXiClientServeur_>> FTables;
+  std::vector<TPossede<TRequetesXi>> FRequetes;
   std::unique_ptr<TAssocParGenreValeurEtTable> FAssocGenres;
   std::unique_ptr<TPublisherBaseXi> FPublisher;
   std::unique_ptr<TGestionnaireInvocateursBase> FGestionnaireInvocateurs;

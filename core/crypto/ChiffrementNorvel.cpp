@@ -22,7 +22,7 @@ constexpr const char* kErreurConstantes =
 constexpr size_t kTailleGraine = 4;
 constexpr size_t kTailleBloc = 16;
 
-constexpr TConstantesBrouilleur kParDefaut{0x6A3D, 0xC517, 0x0B29, 0x93E4, 0x2F81, 0x7D56, 0x0065};
+constexpr TConstantesBrouilleur kParDefaut{0x6A3D, 0xC517, 0x0B29, 0x93E4, 0x2F81, 0x7D56, 0x0017};
 
 struct TEtatConstantes {
   std::mutex Verrou;
@@ -188,19 +188,35 @@ std::vector<uint8_t> ChiffrerOctets(const std::vector<uint8_t>& octets) {
   return ChiffrerOctets(octets.data(), octets.size());
 }
 
-bool DechiffrerOctets(const uint8_t* octets, size_t taille, std::vector<uint8_t>& resultat) {
-  resultat.clear();
+namespace {
+
+// Unscrambles into a byte container (a vector, or a string so that short
+// values need no allocation); false, with the container empty, when the value
+// is refused.
+template <class C>
+bool DechiffrerDans(const uint8_t* octets, size_t taille, C& clair) {
+  clair.clear();
   if (taille <= kTailleGraine || (taille - kTailleGraine) % kTailleBloc != 0) return false;
-  std::vector<uint8_t> clair(taille - kTailleGraine);
-  BrouillerMots(octets + kTailleGraine, clair.data(), clair.size(), octets, kTailleGraine);
-  const uint8_t p = clair.back();
-  if (p == 0 || p > kTailleBloc || p > clair.size()) return false;
+  clair.resize(taille - kTailleGraine);
+  auto* d = reinterpret_cast<uint8_t*>(clair.data());
+  BrouillerMots(octets + kTailleGraine, d, clair.size(), octets, kTailleGraine);
+  const size_t n = clair.size();
+  const uint8_t p = d[n - 1];
+  bool valide = p != 0 && p <= kTailleBloc && p <= n;
   // The padding bytes between the first one and the last must be p.
-  for (size_t i = clair.size() - p + 1; p >= 3 && i + 1 < clair.size(); ++i)
-    if (clair[i] != p) return false;
-  clair.resize(clair.size() - p);
-  resultat = std::move(clair);
+  for (size_t i = n - p + 1; valide && p >= 3 && i + 1 < n; ++i) valide = d[i] == p;
+  if (!valide) {
+    clair.clear();
+    return false;
+  }
+  clair.resize(n - p);
   return true;
+}
+
+}  // namespace
+
+bool DechiffrerOctets(const uint8_t* octets, size_t taille, std::vector<uint8_t>& resultat) {
+  return DechiffrerDans(octets, taille, resultat);
 }
 
 bool DechiffrerOctets(const std::vector<uint8_t>& octets, std::vector<uint8_t>& resultat) {
@@ -218,12 +234,10 @@ std::vector<uint8_t> ChiffrerTexte(std::string_view texte) {
 }
 
 bool DechiffrerTexte(const std::vector<uint8_t>& octets, std::string& texte) {
-  std::vector<uint8_t> r;
-  texte.clear();
-  if (!DechiffrerOctets(octets, r)) return false;
+  if (!DechiffrerDans(octets.data(), octets.size(), texte)) return false;
   // Bytes that are not UTF-8 (a value scrambled under other constants that
   // happened to pass) become replacement characters.
-  texte = platform::Utf8Valide(std::string_view(reinterpret_cast<const char*>(r.data()), r.size()));
+  if (!platform::EstUtf8Valide(texte)) texte = platform::Utf8Valide(texte);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/text/Hexa.h"
 #include "platform/Fichiers.h"
 #include "tests/Commande.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -231,16 +232,14 @@ TEST_F(JournalTest, AboveTenBackupsTheOldestGoes) {
 }
 
 TEST_F(JournalTest, ShowWritesAnHtmlCopyInTheTemporaryFolder) {
-  setenv("TMPDIR", (dossier / "tmp").c_str(), 1);
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  essai::TGardeEnv tmpdir("TMPDIR", (dossier / "tmp").string()), display("DISPLAY", std::nullopt),
+      wayland("WAYLAND_DISPLAY", std::nullopt);
   journal->Afficher();
   auto* html = dynamic_cast<TJournalEvenementsHTML*>(journal.get());
   ASSERT_NE(html, nullptr);
   EXPECT_EQ(html->NomFichierAffichage(), (dossier / "tmp" / "Journal.html").string());
   EXPECT_EQ(platform::LireFichier(html->NomFichierAffichage()), Contenu());
   EXPECT_EQ(Contenu().substr(0, 9), "\xEF\xBB\xBF<HTML>");
-  unsetenv("TMPDIR");
 }
 
 namespace {

@@ -198,8 +198,7 @@ class TBaseEssai : public TBaseXi {
 
   void CreerParametres() override {
     Journal().push_back("CreerParametres");
-    FParametres = new TParametresEssai();
-    AjouterParametres(FParametres);
+    FParametres = AjouterNouveauxParametres<TParametresEssai>();
   }
   void CreerTables() override {
     Journal().push_back("CreerTables");
@@ -207,12 +206,9 @@ class TBaseEssai : public TBaseXi {
       FCreerTables(*this);
       return;
     }
-    FSites = new TXiSite();
-    AjouterTable(FSites);
-    FSalles = new TXiSalle(FParametres, FSites);
-    AjouterTable(FSalles);
-    FNotes = new TXiNote();
-    AjouterTable(FNotes);
+    FSites = AjouterNouvelleTable<TXiSite>();
+    FSalles = AjouterNouvelleTable<TXiSalle>(FParametres, FSites);
+    FNotes = AjouterNouvelleTable<TXiNote>();
   }
   void DeclarerAssociationsGenres() override {
     Journal().push_back("DeclarerAssociationsGenres");
@@ -221,11 +217,11 @@ class TBaseEssai : public TBaseXi {
   }
   void CreerRequetes() override {
     Journal().push_back("CreerRequetes");
-    AjouterRequetes(new TRequetesEssai("requetes"));
+    AjouterNouvellesRequetes<TRequetesEssai>("requetes");
   }
   void CreerRequetesVisu() override {
     Journal().push_back("CreerRequetesVisu");
-    AjouterRequetes(new TRequetesEssai("requetesvisu"));
+    AjouterNouvellesRequetes<TRequetesEssai>("requetesvisu");
   }
   std::vector<const std::type_info*> GetTablesAPurger() override { return FAPurger; }
 

@@ -27,7 +27,8 @@ TEST_F(BaseXi, EtapesDeCreationDansLOrdre) {
   EXPECT_EQ(base->GetNbTables(), 3);
   EXPECT_EQ(base->GetTableFromIndex(1), base->FSalles);
   EXPECT_EQ(base->FParametres->Publisher(), base->Publisher());
-  EXPECT_EQ(base->Requetes().size(), 2u);
+  EXPECT_EQ(base->NbRequetes(), 2);
+  EXPECT_EQ(base->NbParametres(), 1);
   EXPECT_FALSE(base->EstEnSimulation());
   EXPECT_EQ(base->AssociationsGenres()->Table(InfoType<TypeGenreCible>(), 1), base->FSalles);
   EXPECT_EQ(base->AssociationsGenres()->Table(InfoType<TypeGenreCible>(), 2), nullptr);
@@ -75,9 +76,9 @@ TEST_F(BaseXi, DestructionDansLOrdre) {
   TCacheC nonPossede;
   {
     auto base = TBaseXi::Creer<TBaseEssai>();
-    base->AjouterObjetParClasse(new TCacheA, true);
-    base->AjouterObjetParClasse(&nonPossede, false);
-    base->AjouterObjetParClasse(new TCacheB, true);
+    base->AjouterObjetParClasse(std::make_unique<TCacheA>());
+    base->AjouterObjetParClasse(nonPossede);
+    base->AjouterObjetParClasse(std::make_unique<TCacheB>());
     EXPECT_EQ(base->GetObjetParClasse<TCacheC>(), &nonPossede);
     EXPECT_EQ(base->NbObjetsPossedes(), 2);
     Journal().clear();
@@ -89,12 +90,11 @@ TEST_F(BaseXi, DestructionDansLOrdre) {
 TEST_F(BaseXi, ObjetsParClasse) {
   auto base = TBaseXi::Creer<TBaseEssai>();
   EXPECT_EQ(base->GetObjetParClasse<TCacheA>(), nullptr);
-  auto* a = new TCacheA;
-  base->AjouterObjetParClasse(a, true);
+  TCacheA* a = base->AjouterObjetParClasse(std::make_unique<TCacheA>());
   EXPECT_EQ(base->GetObjetParClasse<TCacheA>(), a);
   Journal().clear();
   // Replacing an owned object frees the one kept before.
-  base->AjouterObjetParClasse(new TCacheA, true);
+  base->AjouterObjetParClasse(std::make_unique<TCacheA>());
   EXPECT_EQ(Journal(), VS{"libere:cacheA"});
   EXPECT_EQ(base->NbObjetsPossedes(), 1);
   base->LibererObjetParClasse<TCacheA>();
@@ -115,15 +115,16 @@ TEST_F(BaseXi, RechercheDesTablesParClasse) {
   TXiSiteBis* bis = nullptr;
   TXiSiteTer* ter = nullptr;
   auto base = TBaseXi::Creer<TBaseEssai>([&](TBaseEssai& b) {
-    b.AjouterTable(premier = new TXiSite);
-    b.AjouterTable(bis = new TXiSiteBis);
-    b.AjouterTable(second = new TXiSite);
-    b.AjouterTable(ter = new TXiSiteTer);
+    premier = b.AjouterNouvelleTable<TXiSite>();
+    bis = b.AjouterNouvelleTable<TXiSiteBis>();
+    second = b.AjouterNouvelleTable<TXiSite>();
+    ter = b.AjouterNouvelleTable<TXiSiteTer>();
   });
   // Both tables of one class stay in the list; the class finds the last.
   EXPECT_EQ(base->GetNbTables(), 4);
   EXPECT_EQ(base->GetTableFromType<TXiSite>(), second);
   EXPECT_EQ(base->GetTableFromType<TXiSiteBis>(), bis);
+  EXPECT_EQ(base->GetTableFromType<TXiSiteTer>(), ter);
   EXPECT_EQ(base->GetTableFromType<TXiAutre>(), nullptr);
   EXPECT_EQ(base->ChercherTable<TXiSite>(), second);  // exact class first
   // An ancestor of several: the first created, then remembered.
@@ -142,8 +143,8 @@ TEST_F(BaseXi, IndexImpossibleEmpecheLaBase) {
     TXiMauvaise() { DeclarerIndex(false, {"Inexistant"}); }
   };
   EXPECT_THROW(TBaseXi::Creer<TBaseEssai>([](TBaseEssai& b) {
-                 b.AjouterTable(new TXiSite);
-                 b.AjouterTable(new TXiMauvaise);
+                 b.AjouterNouvelleTable<TXiSite>();
+                 b.AjouterNouvelleTable<TXiMauvaise>();
                }),
                EExceptionErreurCreationIndex);
   // What was built was freed.
@@ -305,7 +306,7 @@ TEST_F(BaseXi, FabriqueDuGestionnaireDInvocateurs) {
     }
   };
   TBaseXi::SetFabriqueGestionnaireInvocateurs(
-      [] { return std::unique_ptr<TGestionnaireInvocateursBase>(new TGestionnaireClient); });
+      []() -> std::unique_ptr<TGestionnaireInvocateursBase> { return std::make_unique<TGestionnaireClient>(); });
   auto base = TBaseXi::Creer<TBaseEssai>();
   TBaseXi::SetFabriqueGestionnaireInvocateurs(nullptr);
   std::vector<uint8_t> r;

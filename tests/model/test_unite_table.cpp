@@ -196,8 +196,7 @@ TEST_F(UniteTable, MessagesDeCreationDIndex) {
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(Message([&] {
-                TXiLarges* t = new TXiLarges(c.champ);
-                t->Free();
+                TPossede<TXiLarges> t(Nouveau<TXiLarges>(c.champ));
               }),
               c.message);
   }

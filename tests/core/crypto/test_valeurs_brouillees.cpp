@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "core/base/Exception.h"
 #include "core/crypto/ChiffrementNorvel.h"
@@ -10,6 +11,7 @@
 #include "core/text/Hexa.h"
 #include "platform/MagasinReglages.h"
 #include "platform/Utf16.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -23,14 +25,15 @@ class BrouilleurTest : public ::testing::Test {
   void SetUp() override {
     dossier = fs::path(KC_BINARY_DIR) / ("brouilleur_" + std::to_string(::getpid()));
     fs::remove_all(dossier);
-    setenv("KC_REGLAGES_MACHINE", dossier.c_str(), 1);
+    machine.emplace("KC_REGLAGES_MACHINE", dossier.string());
     RelireConstantesBrouilleur();
   }
   void TearDown() override {
     RelireConstantesBrouilleur();
-    unsetenv("KC_REGLAGES_MACHINE");
+    machine.reset();
     fs::remove_all(dossier);
   }
+  std::optional<essai::TGardeEnv> machine;
   void DefinirConstantes(const std::string& texte) {
     platform::TValeurReglage v;
     v.Genre = platform::TValeurReglage::TGenre::Chaine;
@@ -140,8 +143,8 @@ TEST_F(BrouilleurTest, HexadecimalForm) {
   EXPECT_EQ(r.FModeComparaison, 3u);
   r.SetValeurHexa("0102030404030201");
   EXPECT_EQ(r.FModeComparaison, 0x01020304u);
-  for (const char* faux : {"", "0100000", "01000000A", h.substr(2).c_str(), "0a000000", "XY01000000"}) {
-    std::string s = faux;
+  for (const std::string& s :
+       std::vector<std::string>{"", "0100000", "01000000A", h.substr(1), "0a000000", "XY01000000"}) {
     AttendreErreur([&] { r.SetValeurHexa(s); }, "Valeur héxadécimale incorrecte");
   }
   EXPECT_EQ(r.FModeComparaison, 0x01020304u);  // a refused text changes nothing
@@ -168,7 +171,7 @@ TEST_F(BrouilleurTest, KeystreamIsItsOwnInverseAndKnown) {
   std::vector<uint8_t> brouille(clair.size()), retour(clair.size());
   BrouillerMots(clair.data(), brouille.data(), clair.size(), graine, 4, ConstantesBrouilleurParDefaut());
   // The reference stream of the built-in constants (docs/formats/valeurs-brouillees.md).
-  EXPECT_EQ(OctetsEnHexa(brouille.data(), brouille.size()), "9BE8176C7BDDEF3D2A676EC3EC3731ECF48B6A08528FE88AFA931848D137DF32");
+  EXPECT_EQ(OctetsEnHexa(brouille.data(), brouille.size()), "1B66E281FA989AE409ABC41FF6995E97004E519E3E607C1AED586FDDBDF6E655");
   BrouillerMots(brouille.data(), retour.data(), brouille.size(), graine, 4, ConstantesBrouilleurParDefaut());
   EXPECT_EQ(retour, clair);
   AttendreErreur([&] { BrouillerMots(clair.data(), brouille.data(), 3, graine, 4); },
