@@ -9,6 +9,7 @@
 #include "app/Dossiers.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
+#include "core/object/ClasseFinalisable.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
 #include "platform/BouclePrincipale.h"
@@ -50,10 +51,9 @@ std::vector<std::function<void()>>& ProceduresInitialisation() {
   return p;
 }
 
-std::unique_ptr<TApplicationNorvel>& Instance() {
-  static std::unique_ptr<TApplicationNorvel> i;
-  return i;
-}
+// The application of the process. Recording it registers its release, which
+// therefore runs before the finalisers of the singletons it uses.
+constinit TEtatSingleton<TApplicationNorvel> gInstance(&TInstanceApplicationNorvel::Liberer);
 
 }  // namespace
 
@@ -240,16 +240,17 @@ void TApplicationNorvelVcl::Finalize() {
 // TInstanceApplicationNorvel
 
 void TInstanceApplicationNorvel::SetInstance(std::unique_ptr<TApplicationNorvel>& application) {
-  if (!Instance()) Instance() = std::move(application);
+  gInstance.Installer(std::move(application));
 }
 
 TApplicationNorvel& TInstanceApplicationNorvel::GetInstance() {
-  if (!Instance()) throw Exception("Norvel : Application non initialisée");
-  return *Instance();
+  TApplicationNorvel* application = gInstance.Existant();
+  if (!application) throw Exception("Norvel : Application non initialisée");
+  return *application;
 }
 
-bool TInstanceApplicationNorvel::Existe() { return Instance() != nullptr; }
+bool TInstanceApplicationNorvel::Existe() { return gInstance.Existant() != nullptr; }
 
-void TInstanceApplicationNorvel::Liberer() { Instance().reset(); }
+void TInstanceApplicationNorvel::Liberer() { gInstance.Liberer(); }
 
 }  // namespace kc

@@ -12,19 +12,9 @@ using Liste = std::vector<Intf<IServiceNorvel>>;
 constexpr int kBandes = 3;
 
 // One list per (trigger, band), at trigger * 3 + band.
-std::unique_ptr<std::array<Liste, 6>>& Listes() {
-  static std::unique_ptr<std::array<Liste, 6>> l;
-  return l;
-}
+constinit TEtatSingleton<std::array<Liste, 6>> gListes(&TServicesApplication::Finaliser);
 
-std::array<Liste, 6>& LesListes() {
-  auto& l = Listes();
-  if (!l) {
-    l = std::make_unique<std::array<Liste, 6>>();
-    TClasseFinalisable::InscrireFinalisation<TServicesApplication>();
-  }
-  return *l;
-}
+std::array<Liste, 6>& LesListes() { return gListes.Obtenir(); }
 
 // Leaves the service when the pass ends, also by an exception.
 struct Sortie {
@@ -44,7 +34,7 @@ bool TServicesApplication::Ajouter(const Intf<IServiceNorvel>& service, TypeDecl
 }
 
 bool TServicesApplication::Enlever(const Intf<IServiceNorvel>& service) {
-  auto& l = Listes();
+  auto* l = gListes.Existant();
   if (!l) return false;
   bool enleve = false;
   for (int d = 0; d < 2; ++d)
@@ -82,12 +72,9 @@ void TServicesApplication::Arreter() {
   }
 }
 
-void TServicesApplication::Finaliser() {
-  std::unique_ptr<std::array<Liste, 6>> l = std::move(Listes());
-  l.reset();
-}
+void TServicesApplication::Finaliser() { gListes.Liberer(); }
 
-bool TServicesApplication::ListesCreees() { return Listes() != nullptr; }
+bool TServicesApplication::ListesCreees() { return gListes.Existant() != nullptr; }
 
 bool TServiceNorvelNonReentrant::Entrer() {
   if (FEnExecution != 0) return false;
@@ -96,15 +83,14 @@ bool TServiceNorvelNonReentrant::Entrer() {
 }
 
 TServiceNorvelAncienneFacon::TServiceNorvelAncienneFacon(TStockageDonnees* stockage)
-    : FStockage(stockage ? stockage : new TStockageInterfaces(this)),
-      FProprietaireStockage(stockage == nullptr),
+    : FStockagePossede(stockage ? nullptr : std::make_unique<TStockageInterfaces>(this)),
+      FStockage(stockage ? stockage : FStockagePossede.get()),
       FSurErreurService(Intf<IInvocateurMultiple<TypeProcSurErreurService>>(
           dynamic_cast<IInvocateurMultiple<TypeProcSurErreurService>*>(
               TInvocateurMultiple::CreerPourType<TypeProcSurErreurService>().get()))) {}
 
 TServiceNorvelAncienneFacon::~TServiceNorvelAncienneFacon() {
   SetActif(false);
-  if (FProprietaireStockage) delete FStockage;
 }
 
 bool TServiceNorvelAncienneFacon::ExecuterService() {

@@ -98,8 +98,8 @@ class TServiceNorvelAncienneFacon : public TServiceNorvelNonReentrant {
   virtual Intf<IResultat> InterfaceARapporter() = 0;
 
  private:
-  TStockageDonnees* FStockage;
-  bool FProprietaireStockage;
+  std::unique_ptr<TStockageDonnees> FStockagePossede;  // the store when the service made it
+  TStockageDonnees* FStockage;                        // the store, owned or not
   Intf<IInvocateurMultiple<TypeProcSurErreurService>> FSurErreurService;
 };
 

@@ -70,13 +70,16 @@ function(kc_library_from_sources name sources)
 endfunction()
 
 # kc_test_program(NAME DIR [DEPS ...]): one GoogleTest program from the .cpp
-# files of tests/DIR and its subfolders, registered with CTest.
+# files of tests/DIR and its subfolders and of tests/commun, registered with
+# CTest.
 function(kc_test_program name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT _src)
     return()
   endif()
-  add_executable(${name} ${_src})
+  # Every test program shares tests/commun (environment guard, temporary folder).
+  file(GLOB _commun CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/commun/*.cpp)
+  add_executable(${name} ${_src} ${_commun})
   file(GLOB_RECURSE _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
   if(_idl)
     kc_generate_interfaces(${name} ${_idl})

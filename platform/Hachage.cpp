@@ -18,10 +18,9 @@ struct TAlgorithmes {
   bool charges = false;
 };
 
-TAlgorithmes& Algorithmes() {
-  static TAlgorithmes a;
-  return a;
-}
+// Constant-initialised at namespace scope: it outlives the end-of-program
+// finalisers, which release the algorithms through it.
+constinit TAlgorithmes gAlgorithmes;
 
 [[noreturn]] void Erreur() {
   unsigned long code = ERR_get_error();
@@ -33,27 +32,29 @@ TAlgorithmes& Algorithmes() {
 
 const EVP_MD* Algorithme(TAlgorithmeHachage a) {
   if (!ChargerAlgorithmesHachage()) Erreur();
-  return Algorithmes().md[static_cast<size_t>(a)];
+  return gAlgorithmes.md[static_cast<size_t>(a)];
 }
 
 }  // namespace
 
-bool ChargerAlgorithmesHachage() {
-  TAlgorithmes& a = Algorithmes();
+bool ChargerAlgorithmesHachage(bool* nouveau) {
+  TAlgorithmes& a = gAlgorithmes;
   std::lock_guard l(a.verrou);
+  if (nouveau) *nouveau = false;
   if (a.charges) return true;
   for (size_t i = 0; i < a.md.size(); ++i) {
     if (!a.md[i]) a.md[i] = EVP_MD_fetch(nullptr, kNoms[i], nullptr);
     if (!a.md[i]) return false;
   }
   a.charges = true;
+  if (nouveau) *nouveau = true;
   return true;
 }
 
 const char* NomFournisseurHachage() { return "default"; }
 
 void LibererAlgorithmesHachage() {
-  TAlgorithmes& a = Algorithmes();
+  TAlgorithmes& a = gAlgorithmes;
   std::lock_guard l(a.verrou);
   for (EVP_MD*& m : a.md) {
     EVP_MD_free(m);

@@ -20,8 +20,11 @@ class EErreurHachage : public std::runtime_error {
 };
 
 // Loads the digest algorithms of the crypto library once; false when one is
-// missing. The name of the provider used, for messages.
-bool ChargerAlgorithmesHachage();
+// missing. nouveau (when given) tells whether this very call loaded them, so
+// that one caller registers their release. The process keeps the loaded state
+// here only; it lives until the process ends. The name of the provider used,
+// for messages.
+bool ChargerAlgorithmesHachage(bool* nouveau = nullptr);
 const char* NomFournisseurHachage();
 void LibererAlgorithmesHachage();
 

@@ -1,8 +1,9 @@
 #include "core/base/Guid.h"
 
-#include <openssl/rand.h>
-
 #include <cstdio>
+
+#include "core/base/Exception.h"
+#include "platform/Chiffrement.h"
 
 namespace kc {
 
@@ -33,7 +34,11 @@ TGUID TGUID::FromBytes(const uint8_t* b) {
 
 TGUID NouveauGUID() {
   uint8_t b[16];
-  if (RAND_bytes(b, sizeof b) != 1) throw std::runtime_error("random generator failed");
+  try {
+    platform::OctetsAleatoires(b, sizeof b);
+  } catch (const platform::EErreurChiffrement& e) {
+    throw Exception(std::string("Le générateur aléatoire du système a échoué : ") + e.what());
+  }
   b[7] = static_cast<uint8_t>((b[7] & 0x0F) | 0x40);  // version 4 (high nibble of D3)
   b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // variant 1
   return TGUID::FromBytes(b);

@@ -3,7 +3,9 @@
 // finalisation, and the process-wide lock of the meta-information registry.
 
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace kc {
@@ -47,6 +49,47 @@ class TClasseFinalisable : public TClasseNonInstanciable {
   // Runs the process's finalisers now; called once at program end.
   static void FinaliserTout();
   static TListeFinalisations& Liste();
+};
+
+// The state of a singleton, the one way to hold process-wide state that a
+// finaliser releases. Declare it `constinit` at namespace scope: it is a plain
+// pointer with no destructor, so the static destructors never touch it and it
+// is valid whenever the finalisers run (a function-local static created after
+// the end-of-program run was installed would be destroyed before it). The
+// state is created on first use (or installed), which registers the
+// singleton's finaliser; the finaliser calls Liberer or Extraire. The state is
+// taken out before it is destroyed: destructors that look the singleton up
+// meanwhile find none. Callers serialise the calls (main thread, or a lock).
+template <class T>
+class TEtatSingleton {
+ public:
+  using TypeFinaliseur = void (*)();
+  constexpr explicit TEtatSingleton(TypeFinaliseur finaliseur) : FFinaliseur(finaliseur) {}
+  TEtatSingleton(const TEtatSingleton&) = delete;
+  TEtatSingleton& operator=(const TEtatSingleton&) = delete;
+
+  // The state, created by the first call after each release.
+  T& Obtenir() {
+    if (!FEtat) Installer(std::make_unique<T>());
+    return *FEtat;
+  }
+  // Makes etat the state when there is none (answers true); otherwise
+  // changes nothing and leaves etat to the caller.
+  bool Installer(std::unique_ptr<T>&& etat) {
+    if (FEtat || !etat) return false;
+    TClasseFinalisable::InscrireFinalisation(FFinaliseur);
+    FEtat = etat.release();
+    return true;
+  }
+  // The state, or null; never creates it.
+  T* Existant() const { return FEtat; }
+  // Takes the state out; the next Obtenir creates a new one.
+  std::unique_ptr<T> Extraire() { return std::unique_ptr<T>(std::exchange(FEtat, nullptr)); }
+  void Liberer() { Extraire().reset(); }
+
+ private:
+  TypeFinaliseur FFinaliseur;
+  T* FEtat = nullptr;
 };
 
 // The process-wide lock of the meta-information registry. The thread holding

@@ -42,10 +42,7 @@ void TDictionnaireExtensions::GetNonType(const TGUID& guid, Intf<IInterface>& ex
 
 namespace {
 
-std::unique_ptr<TDictionnaireExtensions>& Dictionnaire() {
-  static std::unique_ptr<TDictionnaireExtensions> d;
-  return d;
-}
+constinit TEtatSingleton<TDictionnaireExtensions> gDictionnaire(&TSingletonDictionnaireExtensions::Finaliser);
 
 TDictionnaireExtensions& DictionnaireOuErreur() {
   TDictionnaireExtensions* d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
@@ -57,19 +54,13 @@ TDictionnaireExtensions& DictionnaireOuErreur() {
 
 TDictionnaireExtensions* TSingletonDictionnaireExtensions::GetDictionnaireExtensions() {
   if (!platform::EstThreadPrincipal()) return nullptr;
-  auto& d = Dictionnaire();
-  if (!d) {
-    d = std::make_unique<TDictionnaireExtensions>();
-    TClasseFinalisable::InscrireFinalisation<TSingletonDictionnaireExtensions>();
-  }
-  return d.get();
+  return &gDictionnaire.Obtenir();
 }
 
 void TSingletonDictionnaireExtensions::Finaliser() {
   if (!platform::EstThreadPrincipal()) return;
-  // Move out first: destructors of released components may look the registry up.
-  std::unique_ptr<TDictionnaireExtensions> d = std::move(Dictionnaire());
-  d.reset();
+  // Taken out first: destructors of released components may look the registry up.
+  gDictionnaire.Liberer();
 }
 
 void TSingletonDictionnaireExtensions::AjouterExtension(const TGUID& guid, const Intf<IInterface>& extension) {

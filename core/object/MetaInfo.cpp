@@ -14,16 +14,10 @@ struct TListeMetaInfo {
   std::unordered_map<TGUID, Intf<IMetaInfo>, TGUIDHash> FAssocGuidInterface;
 };
 
-TListeMetaInfo* gListe = nullptr;
+// The storage, created by the first lookup (under the registry's lock).
+constinit TEtatSingleton<TListeMetaInfo> gListe(&TSingletonMetaInfo::Finaliser);
 
-// The storage, created by the first lookup, which registers its finalisation.
-TListeMetaInfo& Stockage() {
-  if (!gListe) {
-    gListe = new TListeMetaInfo;
-    TClasseFinalisable::InscrireFinalisation<TSingletonMetaInfo>();
-  }
-  return *gListe;
-}
+TListeMetaInfo& Stockage() { return gListe.Obtenir(); }
 
 }  // namespace
 
@@ -105,14 +99,13 @@ Intf<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(std::string_view nom) {
 }
 
 void TSingletonMetaInfo::Finaliser() {
-  TListeMetaInfo* liste;
+  std::unique_ptr<TListeMetaInfo> liste;
   {
     TSectionCritiqueMetaInfo section;
-    liste = gListe;
-    gListe = nullptr;
+    liste = gListe.Extraire();
   }
   // Entries may look the registry up while they go: free them outside.
-  delete liste;
+  liste.reset();
   FinaliserSectionCritique();
 }
 

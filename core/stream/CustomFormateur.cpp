@@ -95,12 +95,12 @@ bool NombreLuAcceptable(IFormatter* formateur, int64_t nombre, int64_t tailleMem
 // TCustomFormateur
 
 TCustomFormateur::TCustomFormateur(const TEncodage* encodage, bool possedeFlux, TStream* flux)
-    : TObjetInterfacable(false), FPossedeFlux(flux ? possedeFlux : true), FFlux(flux ? flux : new TMemoryStream),
+    : TObjetInterfacable(false),
+      FFluxPossede(!flux ? std::make_unique<TMemoryStream>() : possedeFlux ? std::unique_ptr<TStream>(flux) : nullptr),
+      FFlux(flux ? flux : FFluxPossede.get()),
       FEncodage(encodage ? encodage : TEncodage::UTF8()) {}
 
-TCustomFormateur::~TCustomFormateur() {
-  if (FPossedeFlux) delete FFlux;
-}
+TCustomFormateur::~TCustomFormateur() = default;
 
 bool TCustomFormateur::ChercherInterface(const TGUID& iid, void** obj) {
   *obj = nullptr;

@@ -102,9 +102,9 @@ class TCustomFormateur : public TObjetInterfacable, public IBinaryFormatter {
   int32_t LireObjetInterne(TypeClasseFormatSerialisation format, TClasse attendue, TObjet*& objet,
                            Intf<IInterface>& interface);
 
-  bool FPossedeFlux;
+  std::unique_ptr<TStream> FFluxPossede;  // the stream when the formatter owns it
   bool FAvecExceptions = true;
-  TStream* FFlux;
+  TStream* FFlux;                         // the stream, owned or not
   const TEncodage* FEncodage;
   Intf<IInterface> FContexte;
   int FProfondeurLecture = 0;

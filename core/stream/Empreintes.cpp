@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "core/object/ClasseFinalisable.h"
 #include "core/text/Format.h"
@@ -11,37 +10,17 @@
 
 namespace kc {
 
-namespace {
-
-struct TEtatFournisseur {
-  std::mutex verrou;
-  bool charge = false;
-};
-
-TEtatFournisseur& EtatFournisseur() {
-  static TEtatFournisseur e;
-  return e;
-}
-
-}  // namespace
-
+// The loaded state is the platform layer's; the call that loads the provider
+// registers its release.
 void TSingletonCryptographieMS::Initialiser() {
-  TEtatFournisseur& e = EtatFournisseur();
-  std::lock_guard l(e.verrou);
-  if (e.charge) return;
-  if (!platform::ChargerAlgorithmesHachage())
+  bool nouveau = false;
+  if (!platform::ChargerAlgorithmesHachage(&nouveau))
     throw Exception(Format("Le fournisseur cryptographique \"%s\" n'a pas pu être chargé.",
                            {platform::NomFournisseurHachage()}));
-  e.charge = true;
-  TClasseFinalisable::InscrireFinalisation<TSingletonCryptographieMS>();
+  if (nouveau) TClasseFinalisable::InscrireFinalisation<TSingletonCryptographieMS>();
 }
 
-void TSingletonCryptographieMS::Finaliser() {
-  TEtatFournisseur& e = EtatFournisseur();
-  std::lock_guard l(e.verrou);
-  platform::LibererAlgorithmesHachage();
-  e.charge = false;
-}
+void TSingletonCryptographieMS::Finaliser() { platform::LibererAlgorithmesHachage(); }
 
 namespace {
 

@@ -1,11 +1,12 @@
 #pragma once
-// Arrays of 32-bit numbers or references whose changes can be undone by
-// nested transaction levels: each change journals its inverse operation until
-// the level takes a whole-array backup (a Clear or a batch declaration), after
-// which nothing more is journaled in that level.
+// Arrays (of 32-bit numbers or references, in the Xi tables) whose changes
+// can be undone by nested transaction levels: each change journals its
+// inverse operation until the level takes a whole-array backup (a Clear or a
+// batch declaration), after which nothing more is journaled in that level.
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -23,6 +24,56 @@ class EModeBatchInterdit : public Exception {
 
 enum class TypeGenreRollback : uint8_t { opInsert, opDel, opMove, opRestore, opSet };
 
+// The elements of a transactional array: Capacity slots, the first Count in
+// use. Growth: 20 slots, then n + n div 2 + 1.
+template <class T>
+struct TTableauTransactionnel {
+  std::unique_ptr<T[]> Items;
+  int32_t Count = 0;
+  int32_t Capacity = 0;
+
+  // A copy holding the count first elements of source in capacite slots.
+  static TTableauTransactionnel Copie(const T* source, int32_t count, int32_t capacite) {
+    TTableauTransactionnel t;
+    if (capacite > 0) t.Items = std::make_unique<T[]>(static_cast<size_t>(capacite));
+    if (count > 0) std::copy(source, source + count, t.Items.get());
+    t.Count = count;
+    t.Capacity = capacite;
+    return t;
+  }
+  void Agrandir() {
+    if (Count < Capacity) return;
+    int32_t n = Capacity == 0 ? 20 : Capacity + Capacity / 2 + 1;
+    auto nouveau = std::make_unique<T[]>(static_cast<size_t>(n));
+    if (Count) std::copy(Items.get(), Items.get() + Count, nouveau.get());
+    Items = std::move(nouveau);
+    Capacity = n;
+  }
+  void Inserer(int32_t position, const T& valeur) {
+    Agrandir();
+    T* p = Items.get();
+    std::copy_backward(p + position, p + Count, p + Count + 1);
+    p[position] = valeur;
+    ++Count;
+  }
+  void Supprimer(int32_t position) {
+    T* p = Items.get();
+    std::copy(p + position + 1, p + Count, p + position);
+    --Count;
+    p[Count] = T{};
+  }
+  void Deplacer(int32_t de, int32_t vers) {
+    if (de == vers) return;
+    T* p = Items.get();
+    T v = p[de];
+    if (de < vers)
+      std::copy(p + de + 1, p + vers + 1, p + de);
+    else
+      std::copy_backward(p + vers, p + de, p + de + 1);
+    p[vers] = v;
+  }
+};
+
 template <class T>
 struct TypeOpRollback {
   TypeGenreRollback Genre;
@@ -30,265 +81,260 @@ struct TypeOpRollback {
   int32_t Position;      // opMove: the new position; opRestore: the element count
   int32_t Position2;     // opMove: the old position
   T Valeur;
-  T* Tableau;  // opRestore: the saved array
+  std::unique_ptr<T[]> Tableau;  // opRestore: the saved array (none when empty)
 };
 
+// A transaction level.
+template <class T>
 struct TTransaction {
-  TTransaction* Next;  // the enclosing level
-  void* PrevOp;        // the journal's latest operation when the level opened
-  void* FullBackup;    // this level's whole-array backup, none until taken
+  TypeOpRollback<T>* PrevOp;      // the journal's latest operation when the level opened
+  TypeOpRollback<T>* FullBackup;  // this level's whole-array backup, none until taken
 };
 
-// The journal: its elements are the operations.
+// The journal: its elements are the operations, built and destroyed in the
+// allocator's elements; the levels, innermost last.
 template <class T>
 class TJournalRollback : public TAllocateurParBloc {
  public:
   using Op = TypeOpRollback<T>;
+  static_assert(alignof(Op) <= 8);
   TJournalRollback() : TAllocateurParBloc(sizeof(Op), 3) {}
   ~TJournalRollback() override {
-    for (Op* op = FOp; op; op = op->Next)
-      if (op->Genre == TypeGenreRollback::opRestore) delete[] op->Tableau;
-    while (FTransactionCourante) {
-      TTransaction* t = FTransactionCourante;
-      FTransactionCourante = t->Next;
-      delete t;
+    while (FOp) Depiler();
+  }
+  void InitNewTrans() { FTransactions.push_back({FOp, nullptr}); }
+  TTransaction<T>* Courante() { return FTransactions.empty() ? nullptr : &FTransactions.back(); }
+  // Journals an operation; raises std::bad_alloc with nothing journaled.
+  // A saved array passes to the operation only once it is journaled.
+  Op* Journaliser(TypeGenreRollback genre, int32_t p1, int32_t p2, const T& valeur,
+                  std::unique_ptr<T[]>&& tableau = nullptr) {
+    void* place = Allouer();
+    Op* op;
+    try {
+      op = ::new (place) Op{genre, FOp, p1, p2, valeur, std::move(tableau)};
+    } catch (...) {
+      Rendre(place);
+      throw;
     }
-  }
-  void InitNewTrans() {
-    FTransactionCourante = new TTransaction{FTransactionCourante, FOp, nullptr};
-    ++FNbTrans;
-  }
-  Op* Journaliser(TypeGenreRollback genre, int32_t p1, int32_t p2, T valeur, T* tableau) {
-    Op* op = static_cast<Op*>(Allouer());
-    *op = Op{genre, FOp, p1, p2, valeur, tableau};
     FOp = op;
     return op;
   }
-  // Gives the latest operation back (its saved array is the caller's).
-  void Depiler() {
+  // Destroys the latest operation (and its saved array).
+  void Depiler() noexcept {
     Op* op = FOp;
     FOp = op->Next;
+    op->~Op();
     Rendre(op);
   }
-  TTransaction* PopTransaction() {
-    TTransaction* t = FTransactionCourante;
-    FTransactionCourante = t->Next;
-    --FNbTrans;
-    return t;
-  }
+  void PopTransaction() { FTransactions.pop_back(); }
+  int32_t NbTrans() const { return static_cast<int32_t>(FTransactions.size()); }
 
   int32_t FNbBackups = 0;
   Op* FOp = nullptr;
-  TTransaction* FTransactionCourante = nullptr;
-  int32_t FNbTrans = 0;
+
+ private:
+  std::vector<TTransaction<T>> FTransactions;
 };
 
+// Every change leaves the array as it was when it raises (an element's copy
+// that throws, memory), and journals nothing then. Elements that copy without
+// throwing are changed in place; others on a copy that replaces the array.
 template <class T>
 class TCollection_Transactionnelle {
-  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8);
+  static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>);
 
  public:
   using Op = TypeOpRollback<T>;
   TCollection_Transactionnelle() = default;
   TCollection_Transactionnelle(const TCollection_Transactionnelle&) = delete;
   TCollection_Transactionnelle& operator=(const TCollection_Transactionnelle&) = delete;
-  virtual ~TCollection_Transactionnelle() {
-    delete FJournal;
-    delete[] FItems;
-  }
+  virtual ~TCollection_Transactionnelle() = default;
 
-  int32_t Count() const { return FCount; }
+  int32_t Count() const { return FTab.Count; }
+  int32_t Capacite() const { return FTab.Capacity; }
   T GetVal(int32_t index) const {
     VerifierHorsBatch();
-    if (index < 0 || index >= FCount) throw ERangeError();
-    return FItems[index];
+    if (index < 0 || index >= FTab.Count) throw ERangeError();
+    return FTab.Items[index];
   }
   // Unchecked read (hot paths).
-  T operator[](int32_t index) const { return FItems[index]; }
-  const T* Donnees() const { return FItems; }
+  T operator[](int32_t index) const { return FTab.Items[index]; }
+  const T* Donnees() const { return FTab.Items.get(); }
   std::vector<T> Items() const {
     VerifierHorsBatch();
-    return std::vector<T>(FItems, FItems + FCount);
+    return std::vector<T>(begin(), end());
   }
-  const T* begin() const { return FItems; }
-  const T* end() const { return FItems + FCount; }
+  const T* begin() const { return FTab.Items.get(); }
+  const T* end() const { return FTab.Items.get() + FTab.Count; }
 
   T Delete(int32_t position) {
     VerifierHorsBatch();
-    if (position < 0 || position >= FCount) throw ERangeError();
-    T v = FItems[position];
-    std::memmove(FItems + position, FItems + position + 1, sizeof(T) * static_cast<size_t>(FCount - position - 1));
-    --FCount;
-    FItems[FCount] = T{};
-    if (AJournaliser()) FJournal->Journaliser(TypeGenreRollback::opInsert, position, 0, v, nullptr);
+    if (position < 0 || position >= FTab.Count) throw ERangeError();
+    T v = FTab.Items[position];
+    Changer(TypeGenreRollback::opInsert, position, 0, v, [&](TTableauTransactionnel<T>& t) { t.Supprimer(position); });
     return v;
   }
 
   void Clear() {
     VerifierHorsBatch();
-    if (FJournal && FJournal->FTransactionCourante) {
-      TTransaction* t = FJournal->FTransactionCourante;
+    if (TTransaction<T>* t = FJournal ? FJournal->Courante() : nullptr) {
       if (!t->FullBackup) {
-        t->FullBackup = FJournal->Journaliser(TypeGenreRollback::opRestore, FCount, 0, T{}, FItems);
+        // The array itself becomes the level's backup.
+        t->FullBackup = FJournal->Journaliser(TypeGenreRollback::opRestore, FTab.Count, 0, T{}, std::move(FTab.Items));
         ++FJournal->FNbBackups;
-      } else {
-        delete[] FItems;
       }
-      FItems = nullptr;
-      FCapacity = 0;
+      FTab = {};
     }
-    FCount = 0;
+    FTab.Count = 0;
   }
 
   // Opens a transaction level (the journal is created on first use).
   void InitTrans() {
-    if (!FJournal) FJournal = new TJournalRollback<T>();
+    if (!FJournal) FJournal = std::make_unique<TJournalRollback<T>>();
     FJournal->InitNewTrans();
   }
   bool EnTransaction() const { return FJournal != nullptr; }
-  int32_t NbTransactions() const { return FJournal ? FJournal->FNbTrans : 0; }
+  int32_t NbTransactions() const { return FJournal ? FJournal->NbTrans() : 0; }
   int32_t NbBackups() const { return FJournal ? FJournal->FNbBackups : 0; }
 
   // Commits the innermost level.
   void Commit() {
-    if (!FJournal || !FJournal->FTransactionCourante) return;
-    if (FJournal->FNbTrans == 1) {
-      delete FJournal;
-      FJournal = nullptr;
+    if (!FJournal || !FJournal->Courante()) return;
+    if (FJournal->NbTrans() == 1) {
+      FJournal.reset();
       return;
     }
-    TTransaction* t = FJournal->PopTransaction();
-    if (t->FullBackup) {
-      TTransaction* englobante = FJournal->FTransactionCourante;
+    TTransaction<T> t = *FJournal->Courante();
+    FJournal->PopTransaction();
+    if (t.FullBackup) {
+      TTransaction<T>* englobante = FJournal->Courante();
       if (!englobante->FullBackup) {
-        englobante->FullBackup = t->FullBackup;
+        englobante->FullBackup = t.FullBackup;
       } else {
-        Op* b = static_cast<Op*>(t->FullBackup);
-        delete[] b->Tableau;
-        b->Tableau = nullptr;
-        b->Position = 0;
+        t.FullBackup->Tableau.reset();
+        t.FullBackup->Position = 0;
       }
     }
-    delete t;
   }
 
-  // Rolls the innermost level back.
+  // Rolls the innermost level back, whole, or not at all when it raises (an
+  // element's copy that throws, memory): then the array, the journal and the
+  // level are as they were. The array of the level's start is built aside
+  // from the journal, then replaces the array.
   void Rollback() {
     VerifierHorsBatch();
-    if (!FJournal || !FJournal->FTransactionCourante) return;
-    TJournalRollback<T>* j = FJournal;
-    FJournal = nullptr;  // inverse operations are not journaled
-    TTransaction* t = j->FTransactionCourante;
-    if (t->FullBackup) {
-      while (j->FOp != t->FullBackup) {
-        Op* op = j->FOp;
-        if (op->Genre == TypeGenreRollback::opRestore) {
-          delete[] op->Tableau;
-          --j->FNbBackups;
-        }
-        j->Depiler();
-      }
-    }
-    while (j->FOp != t->PrevOp) {
-      Op* op = j->FOp;
+    TTransaction<T>* t = FJournal ? FJournal->Courante() : nullptr;
+    if (!t) return;
+    // Operations above the level's backup (from inner levels) are dropped.
+    Op* debut = t->FullBackup ? t->FullBackup : FJournal->FOp;
+    TTableauTransactionnel<T> travail;
+    bool construit = false;
+    for (Op* op = debut; op != t->PrevOp; op = op->Next) {
       if (op->Genre == TypeGenreRollback::opRestore) {
-        delete[] FItems;
-        FItems = op->Tableau;
-        FCount = FCapacity = op->Position;
-        if (!FItems) FCount = FCapacity = 0;
-        --j->FNbBackups;
+        travail = TTableauTransactionnel<T>::Copie(op->Tableau.get(), op->Tableau ? op->Position : 0,
+                                                   op->Tableau ? op->Position : 0);
       } else {
-        AppliquerOp(op->Genre, op->Position, op->Position2, op->Valeur);
+        if (!construit) travail = TTableauTransactionnel<T>::Copie(FTab.Items.get(), FTab.Count, FTab.Capacity);
+        Inverser(travail, *op);
       }
-      j->Depiler();
+      construit = true;
     }
-    if (j->FNbTrans == 1) {
-      delete j;
-    } else {
-      delete j->PopTransaction();
-      FJournal = j;
+    // Nothing below raises.
+    if (construit) FTab = std::move(travail);
+    while (FJournal->FOp != t->PrevOp) {
+      if (FJournal->FOp->Genre == TypeGenreRollback::opRestore) --FJournal->FNbBackups;
+      FJournal->Depiler();
     }
+    if (FJournal->NbTrans() == 1)
+      FJournal.reset();
+    else
+      FJournal->PopTransaction();
   }
 
   // Batch deletion: blanks the given positions at once (after a backup of the
   // array when a level is open); SortirModeBatch removes the blanks.
   void DeclarerModeBatch(std::span<const int32_t> positions) {
     if (FModeBatch) throw EModeBatchInterdit("modes batch imbriqués");
-    if (FJournal && FJournal->FTransactionCourante && !FJournal->FTransactionCourante->FullBackup) {
-      T* copie = new T[static_cast<size_t>(FCount > 0 ? FCount : 1)];
-      if (FCount) std::memcpy(copie, FItems, sizeof(T) * static_cast<size_t>(FCount));
-      FJournal->FTransactionCourante->FullBackup =
-          FJournal->Journaliser(TypeGenreRollback::opRestore, FCount, 0, T{}, copie);
+    TTransaction<T>* t = FJournal ? FJournal->Courante() : nullptr;
+    if (t && !t->FullBackup) {
+      auto copie = TTableauTransactionnel<T>::Copie(FTab.Items.get(), FTab.Count, FTab.Count > 0 ? FTab.Count : 1);
+      t->FullBackup = FJournal->Journaliser(TypeGenreRollback::opRestore, FTab.Count, 0, T{}, std::move(copie.Items));
       ++FJournal->FNbBackups;
     }
     for (int32_t p : positions)
-      if (p >= 0 && p < FCount) FItems[p] = T{};
+      if (p >= 0 && p < FTab.Count) FTab.Items[p] = T{};
     FModeBatch = true;
   }
   void SortirModeBatch() {
     if (!FModeBatch) return;
+    T* items = FTab.Items.get();
     int32_t n = 0;
-    for (int32_t i = 0; i < FCount; ++i)
-      if (FItems[i] != T{}) FItems[n++] = FItems[i];
-    for (int32_t i = n; i < FCount; ++i) FItems[i] = T{};
-    FCount = n;
+    for (int32_t i = 0; i < FTab.Count; ++i)
+      if (items[i] != T{}) {
+        if (n != i) items[n] = items[i];
+        ++n;
+      }
+    for (int32_t i = n; i < FTab.Count; ++i) items[i] = T{};
+    FTab.Count = n;
     FModeBatch = false;
   }
   bool ModeBatch() const { return FModeBatch; }
 
  protected:
-  bool AJournaliser() const { return FJournal && FJournal->FTransactionCourante && !FJournal->FTransactionCourante->FullBackup; }
+  bool AJournaliser() const {
+    TTransaction<T>* t = FJournal ? FJournal->Courante() : nullptr;
+    return t && !t->FullBackup;
+  }
   void VerifierHorsBatch() const {
     if (FModeBatch) throw EModeBatchInterdit("Opération interdite en mode batch suppression");
   }
-  void Agrandir() {
-    if (FCount < FCapacity) return;
-    int32_t n = FCapacity == 0 ? 20 : FCapacity + FCapacity / 2 + 1;
-    T* nouveau = new T[static_cast<size_t>(n)]();
-    if (FCount) std::memcpy(nouveau, FItems, sizeof(T) * static_cast<size_t>(FCount));
-    delete[] FItems;
-    FItems = nouveau;
-    FCapacity = n;
+  // Journals the inverse operation, then applies the change; when the change
+  // raises, the array is as it was and the operation leaves the journal.
+  template <class F>
+  void Changer(TypeGenreRollback inverse, int32_t p1, int32_t p2, const T& valeur, F&& changement) {
+    bool journal = AJournaliser();
+    if (journal) FJournal->Journaliser(inverse, p1, p2, valeur);
+    try {
+      if constexpr (std::is_nothrow_copy_constructible_v<T> && std::is_nothrow_copy_assignable_v<T>) {
+        changement(FTab);
+      } else {
+        auto copie = TTableauTransactionnel<T>::Copie(FTab.Items.get(), FTab.Count, FTab.Capacity);
+        changement(copie);
+        FTab = std::move(copie);
+      }
+    } catch (...) {
+      if (journal) FJournal->Depiler();
+      throw;
+    }
   }
-  void InsererSansControle(int32_t position, T valeur) {
-    Agrandir();
-    std::memmove(FItems + position + 1, FItems + position, sizeof(T) * static_cast<size_t>(FCount - position));
-    FItems[position] = valeur;
-    ++FCount;
-    if (AJournaliser()) FJournal->Journaliser(TypeGenreRollback::opDel, position, 0, valeur, nullptr);
+  void InsererSansControle(int32_t position, const T& valeur) {
+    Changer(TypeGenreRollback::opDel, position, 0, valeur,
+            [&](TTableauTransactionnel<T>& t) { t.Inserer(position, valeur); });
   }
-  void RemplacerSansControle(int32_t position, T valeur) {
-    T ancien = FItems[position];
-    FItems[position] = valeur;
-    if (AJournaliser()) FJournal->Journaliser(TypeGenreRollback::opSet, position, 0, ancien, nullptr);
+  void RemplacerSansControle(int32_t position, const T& valeur) {
+    T ancien = FTab.Items[position];
+    Changer(TypeGenreRollback::opSet, position, 0, ancien,
+            [&](TTableauTransactionnel<T>& t) { t.Items[position] = valeur; });
   }
   void DeplacerSansControle(int32_t de, int32_t vers) {
     if (de == vers) return;
-    T v = FItems[de];
-    if (de < vers)
-      std::memmove(FItems + de, FItems + de + 1, sizeof(T) * static_cast<size_t>(vers - de));
-    else
-      std::memmove(FItems + vers + 1, FItems + vers, sizeof(T) * static_cast<size_t>(de - vers));
-    FItems[vers] = v;
-    if (AJournaliser()) FJournal->Journaliser(TypeGenreRollback::opMove, vers, de, v, nullptr);
+    T v = FTab.Items[de];
+    Changer(TypeGenreRollback::opMove, vers, de, v, [&](TTableauTransactionnel<T>& t) { t.Deplacer(de, vers); });
   }
 
-  // Applies one inverse operation.
-  virtual void AppliquerOp(TypeGenreRollback genre, int32_t position, int32_t position2, T valeur) {
-    VerifierHorsBatch();
-    switch (genre) {
-      case TypeGenreRollback::opInsert: InsererSansControle(position, valeur); break;
-      case TypeGenreRollback::opDel: Delete(position); break;
-      case TypeGenreRollback::opMove: DeplacerSansControle(position, position2); break;
-      case TypeGenreRollback::opSet: RemplacerSansControle(position, valeur); break;
+  // Applies one inverse operation to an array being rolled back.
+  static void Inverser(TTableauTransactionnel<T>& t, const Op& op) {
+    switch (op.Genre) {
+      case TypeGenreRollback::opInsert: t.Inserer(op.Position, op.Valeur); break;
+      case TypeGenreRollback::opDel: t.Supprimer(op.Position); break;
+      case TypeGenreRollback::opMove: t.Deplacer(op.Position, op.Position2); break;
+      case TypeGenreRollback::opSet: t.Items[op.Position] = op.Valeur; break;
       case TypeGenreRollback::opRestore: break;
     }
   }
 
-  int32_t FCount = 0;
-  int32_t FCapacity = 0;
-  T* FItems = nullptr;
-  TJournalRollback<T>* FJournal = nullptr;
+  TTableauTransactionnel<T> FTab;
+  std::unique_ptr<TJournalRollback<T>> FJournal;
   bool FModeBatch = false;
 };
 
@@ -300,26 +346,26 @@ class TListe_Transactionnelle : public TCollection_Transactionnelle<T> {
  public:
   void Insert(int32_t position, T valeur) {
     B::VerifierHorsBatch();
-    if (position < 0 || position > B::FCount) throw ERangeError();
+    if (position < 0 || position > B::Count()) throw ERangeError();
     B::InsererSansControle(position, valeur);
   }
-  void Add(T valeur) { Insert(B::FCount, valeur); }
+  void Add(T valeur) { Insert(B::Count(), valeur); }
   void Set(int32_t position, T valeur) {
     B::VerifierHorsBatch();
-    if (position < 0 || position >= B::FCount) throw ERangeError();
+    if (position < 0 || position >= B::Count()) throw ERangeError();
     B::RemplacerSansControle(position, valeur);
   }
   void MovePos(int32_t de, int32_t vers) {
     B::VerifierHorsBatch();
-    if (de < 0 || de >= B::FCount || vers < 0 || vers >= B::FCount) throw ERangeError();
+    if (de < 0 || de >= B::Count() || vers < 0 || vers >= B::Count()) throw ERangeError();
     B::DeplacerSansControle(de, vers);
   }
   // Removes every occurrence; answers how many.
   int32_t RemoveAll(T valeur) {
     B::VerifierHorsBatch();
     int32_t n = 0;
-    for (int32_t i = B::FCount - 1; i >= 0; --i)
-      if (B::FItems[i] == valeur) {
+    for (int32_t i = B::Count() - 1; i >= 0; --i)
+      if (B::FTab.Items[i] == valeur) {
         B::Delete(i);
         ++n;
       }
@@ -329,14 +375,12 @@ class TListe_Transactionnelle : public TCollection_Transactionnelle<T> {
 
 // Ascending set of unsigned 32-bit numbers without duplicates.
 class TEnsemble_Transactionnel : public TCollection_Transactionnelle<uint32_t> {
-  using B = TCollection_Transactionnelle<uint32_t>;
-
  public:
   // Its index, or -(count + 1) when absent.
   int32_t Find(uint32_t valeur) const {
     VerifierHorsBatch();
     int32_t p;
-    return Chercher(valeur, p) ? p : -(FCount + 1);
+    return Chercher(valeur, p) ? p : -(FTab.Count + 1);
   }
   bool Contains(uint32_t valeur) const {
     int32_t p;
@@ -345,8 +389,8 @@ class TEnsemble_Transactionnel : public TCollection_Transactionnelle<uint32_t> {
   bool Add(uint32_t valeur) {
     VerifierHorsBatch();
     int32_t p;
-    if (FCount > 0 && FItems[FCount - 1] < valeur) {
-      p = FCount;
+    if (FTab.Count > 0 && FTab.Items[FTab.Count - 1] < valeur) {
+      p = FTab.Count;
     } else if (Chercher(valeur, p)) {
       return false;
     }
@@ -369,10 +413,10 @@ class TEnsemble_Transactionnel : public TCollection_Transactionnelle<uint32_t> {
 
  protected:
   bool Chercher(uint32_t valeur, int32_t& position) const {
-    int32_t lo = 0, hi = FCount - 1;
+    int32_t lo = 0, hi = FTab.Count - 1;
     while (lo <= hi) {
       int32_t m = (lo + hi) / 2;
-      uint32_t v = FItems[m];
+      uint32_t v = FTab.Items[m];
       if (v == valeur) {
         position = m;
         return true;
@@ -384,9 +428,6 @@ class TEnsemble_Transactionnel : public TCollection_Transactionnelle<uint32_t> {
     }
     position = lo;
     return false;
-  }
-  void AppliquerOp(TypeGenreRollback genre, int32_t position, int32_t position2, uint32_t valeur) override {
-    B::AppliquerOp(genre, position, position2, valeur);
   }
 };
 

@@ -11,13 +11,13 @@ namespace kc {
 // Set of article numbers
 
 TEnsembleNumerosArticles* TEnsembleNumerosArticles::Creer(TCustomXi* table) {
-  return &(new TWrapperCollection(table))->Ensemble();
+  return &table->CreerHook<TWrapperCollection>().Ensemble();
 }
 
 void TEnsembleNumerosArticles::Liberer() { FHook->Liberer(); }
 
 TWrapperCollection::TWrapperCollection(TCustomXi* table)
-    : THookXi(table), FEnsemble(new TEnsembleNumerosArticles()) {
+    : THookXi(table), FEnsemble(std::unique_ptr<TEnsembleNumerosArticles>(new TEnsembleNumerosArticles())) {
   FEnsemble->FHook = this;
 }
 

@@ -269,7 +269,7 @@ TIndexComparaison<T>* DeclarerIndexSurTable(TCustomXi* table, bool unique, const
       table, unique, noms, champFiltre,
       [](TCustomXi* t, TFonctionModeIndex mode, const void* ctx,
          std::unique_ptr<TComparateurChamps> c) -> TIndexComparaison_* {
-        return new TIndexComparaison<T>(t, nullptr, mode, ctx, std::move(c));
+        return &t->CreerHook<TIndexComparaison<T>>(nullptr, mode, ctx, std::move(c));
       }));
 }
 

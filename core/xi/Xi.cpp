@@ -10,9 +10,7 @@ namespace kc {
 // ---------------------------------------------------------------------------
 // Hooks
 
-THookXi::THookXi(TCustomXi* table, bool enregistrer) : TObjetInterfacable(false), FTable(table), FEnregistre(enregistrer) {
-  if (enregistrer && table) table->AjouterHook(this);
-}
+THookXi::THookXi(TCustomXi* table) : TObjetInterfacable(false), FTable(table) {}
 
 THookXi::~THookXi() {
   if (FEnregistre && FTable) FTable->RetirerHook(this);
@@ -46,7 +44,7 @@ std::string TIndexXi::ToString() const {
 // ---------------------------------------------------------------------------
 // Creation index
 
-TIndexCreation_::TIndexCreation_(TCustomXi* table) : TIndexXi(table, false) {}
+TIndexCreation_::TIndexCreation_(TCustomXi* table) : TIndexXi(table) {}
 
 uint32_t TIndexCreation_::NumeroAuRang(int32_t rang) {
   uint32_t n = FTable->GetNbArticles();
@@ -109,7 +107,7 @@ TCustomXi::TCustomXi(const TDescripteurArticle* classe)
       FAllocBackups(classe->Ops, classe->TailleEntete, 5),
       FAllocArticles(classe->Ops, classe->TailleEntete, 10),
       FAllocBuffers(classe->Ops, 0, 1) {
-  FIndexCreation = new TIndexCreation_(this);
+  FIndexCreation.reset(new TIndexCreation_(this));
   size_t taille = classe->TailleEntete + classe->Ops.Taille;
   void* p = ::operator new(taille, std::align_val_t(classe->Ops.Alignement > 8 ? classe->Ops.Alignement : 8));
   FArticleVide = static_cast<TArticleXi_*>(p);
@@ -124,12 +122,11 @@ TCustomXi::~TCustomXi() {
     while (FTransaction) AnnulerTransaction();
   } catch (...) {
   }
-  FIndexCreation->Free();
+  FIndexCreation.reset();
   while (!FHooks.empty()) {
-    THookXi* h = FHooks.back();
+    TPossede<THookXi> h = std::move(FHooks.back());
     FHooks.pop_back();
     h->FEnregistre = false;
-    h->Free();
   }
   // Articles still live: destroy their records.
   FAllocArticles.Clear();
@@ -141,9 +138,20 @@ TCustomXi::~TCustomXi() {
 
 std::string TCustomXi::NomClasse() const { return NomDeClasse(typeid(*this)); }
 
+void TCustomXi::AjouterHook(TPossede<THookXi>&& h) {
+  FHooks.push_back(std::move(h));
+  FHooks.back()->FEnregistre = true;
+}
+
 void TCustomXi::RetirerHook(THookXi* h) {
-  auto it = std::find(FHooks.begin(), FHooks.end(), h);
-  if (it != FHooks.end()) FHooks.erase(it);
+  auto it = std::find_if(FHooks.begin(), FHooks.end(), [h](const TPossede<THookXi>& p) { return p.get() == h; });
+  if (it == FHooks.end()) return;
+  (void)it->release();  // being destroyed by its own Free
+  FHooks.erase(it);
+}
+
+bool TCustomXi::EstHook(const THookXi* h) const {
+  return std::any_of(FHooks.begin(), FHooks.end(), [h](const TPossede<THookXi>& p) { return p.get() == h; });
 }
 
 std::unique_ptr<TEtatXi> TCustomXi::CreerEtat() const {
@@ -168,7 +176,7 @@ void TCustomXi::OuvrirTransactionEnAttente() {
   auto infos = std::make_unique<TInfosTransaction>();
   infos->FCopie = CreerEtat();
   infos->FTampon = FTransaction ? FTransaction->FTampon + 4 : 4;
-  for (THookXi* h : FHooks) infos->FEtatsHooks.emplace_back(h, h->SauverEtat());
+  for (const TPossede<THookXi>& h : FHooks) infos->FEtatsHooks.emplace_back(h.get(), h->SauverEtat());
   FNumerosLibres.InitTrans();
   FArticles.InitTrans();
   FTransaction = infos.release();
@@ -191,7 +199,7 @@ void TCustomXi::ValiderTransaction() {
   FNumerosLibres.Commit();
   FArticles.Commit();
   for (auto& [h, etat] : t->FEtatsHooks)
-    if (std::find(FHooks.begin(), FHooks.end(), h) != FHooks.end()) h->ValiderEtat(etat.get());
+    if (EstHook(h)) h->ValiderEtat(etat.get());
   delete t;
 }
 
@@ -204,7 +212,7 @@ void TCustomXi::AnnulerTransaction() {
   if (!t) return;
   AnnulerInfos(t);
   for (auto& [h, etat] : t->FEtatsHooks)
-    if (std::find(FHooks.begin(), FHooks.end(), h) != FHooks.end()) h->AnnulerEtat(etat.get());
+    if (EstHook(h)) h->AnnulerEtat(etat.get());
   FNumerosLibres.Rollback();
   AffecterEtat(*t->FCopie);
   FArticles.Rollback();
@@ -271,9 +279,9 @@ void TCustomXi::AnnulerInfos(TInfosTransaction* t) {
 
 uint32_t TCustomXi::Inserer(const void* record) {
   uint32_t numero = FNumerosLibres.Count() > 0 ? FNumerosLibres[0] : FNbArticles + 1;
-  for (THookXi* h : FHooks) {
+  for (const TPossede<THookXi>& h : FHooks) {
     if (!h->PeutInserer(numero, record)) {
-      FHookRefus = h;
+      FHookRefus = h.get();
       FStatut = kStatutInsertionRefusee;
       return 0;
     }
@@ -300,7 +308,7 @@ uint32_t TCustomXi::Inserer(const void* record) {
   else
     FArticles.Add(a);
   ++FNbArticles;
-  for (THookXi* h : FHooks) h->ApresInsertion(numero);
+  for (const TPossede<THookXi>& h : FHooks) h->ApresInsertion(numero);
   FStatut = kStatutInsere;
   return numero;
 }
@@ -311,9 +319,9 @@ bool TCustomXi::Remplacer(uint32_t numero, const void* record) {
     FStatut = kStatutModificationInexistant;
     return false;
   }
-  for (THookXi* h : FHooks) {
+  for (const TPossede<THookXi>& h : FHooks) {
     if (!h->PeutModifier(numero, a->Donnees(), record)) {
-      FHookRefus = h;
+      FHookRefus = h.get();
       FStatut = kStatutModificationRefusee;
       return false;
     }
@@ -330,7 +338,7 @@ bool TCustomXi::Remplacer(uint32_t numero, const void* record) {
     t->FBackups.push_back(b);
   }
   if (record != a->Donnees()) FClasse->Ops.Copier(record, a->Donnees());
-  for (THookXi* h : FHooks) h->ApresModification(numero);
+  for (const TPossede<THookXi>& h : FHooks) h->ApresModification(numero);
   FStatut = kStatutFait;
   return true;
 }
@@ -343,9 +351,9 @@ bool TCustomXi::Supprimer(uint32_t numero) {
     FStatut = kStatutSuppressionInexistant;
     return false;
   }
-  for (THookXi* h : FHooks) {
+  for (const TPossede<THookXi>& h : FHooks) {
     if (!h->PeutSupprimer(numero, a->Donnees())) {
-      FHookRefus = h;
+      FHookRefus = h.get();
       FStatut = kStatutSuppressionInexistant;
       return false;
     }
@@ -362,7 +370,7 @@ bool TCustomXi::Supprimer(uint32_t numero) {
   }
   FArticles.Set(static_cast<int32_t>(numero - 1), nullptr);
   DisposerArticle(FTransaction, a);
-  for (THookXi* h : FHooks) h->ApresSuppression(numero);
+  for (const TPossede<THookXi>& h : FHooks) h->ApresSuppression(numero);
   --FNbArticles;
   FStatut = kStatutFait;
   return true;
@@ -373,12 +381,12 @@ void TCustomXi::DebuterSuppressionMultiple(std::span<const uint32_t> numeros) {
   // The level that pending begins wait for opens first, so that the hooks'
   // batch changes are made inside it and undone by its rollback.
   OuvrirTransactionEnAttente();
-  for (THookXi* h : FHooks) h->EntrerModeBatch(numeros);
+  for (const TPossede<THookXi>& h : FHooks) h->EntrerModeBatch(numeros);
 }
 
 void TCustomXi::FinirSuppressionMultiple(std::span<const uint32_t> numeros) {
   if (numeros.size() <= 70) return;
-  for (THookXi* h : FHooks) h->SortirModeBatch();
+  for (const TPossede<THookXi>& h : FHooks) h->SortirModeBatch();
 }
 
 uint32_t TCustomXi::SupprimerNumeros(std::span<const uint32_t> numeros) {
@@ -404,7 +412,7 @@ bool TCustomXi::PeutSupprimerArticle(uint32_t) { return true; }
 
 void TCustomXi::Vider() {
   OuvrirTransactionEnAttente();
-  for (THookXi* h : FHooks) h->Vider();
+  for (const TPossede<THookXi>& h : FHooks) h->Vider();
   if (FTransaction) {
     for (int32_t i = 0; i < FArticles.Count(); ++i)
       if (TArticleXi_* a = FArticles[i]) DisposerArticle(FTransaction, a);

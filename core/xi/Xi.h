@@ -83,11 +83,12 @@ struct TEtatHookXi {
   virtual ~TEtatHookXi() = default;
 };
 
-// An observer of one table. A hook registers itself on its table when built
-// and is freed by the table (last registered first) unless freed before.
+// An observer of one table, made by the table (TCustomXi::CreerHook), which
+// keeps it and frees it when it goes (last made first), unless it is freed
+// before (Liberer).
 class THookXi : public TObjetInterfacable {
  public:
-  explicit THookXi(TCustomXi* table, bool enregistrer = true);
+  explicit THookXi(TCustomXi* table);
 
   virtual bool PeutInserer(uint32_t numero, const void* record);
   virtual void ApresInsertion(uint32_t numero);
@@ -111,7 +112,7 @@ class THookXi : public TObjetInterfacable {
   ~THookXi() override;
   friend class TCustomXi;
   TCustomXi* FTable;
-  bool FEnregistre;
+  bool FEnregistre = false;  // in its table's list
 };
 
 // Comparison of two records on the first niveau key fields (all when 0 or
@@ -283,8 +284,17 @@ class TCustomXi : public TObjetInterfacable {
   int32_t Statut() const { return FStatut; }
   void SetStatut(int32_t s) { FStatut = s; }
   THookXi* HookRefus() const { return FHookRefus; }
-  const std::vector<THookXi*>& Hooks() const { return FHooks; }
-  TIndexCreation_* IndexCreation() const { return FIndexCreation; }
+  const std::vector<TPossede<THookXi>>& Hooks() const { return FHooks; }
+  TIndexCreation_* IndexCreation() const { return FIndexCreation.get(); }
+
+  // Makes a hook of this table, H(this, args...), and keeps it.
+  template <class H, class... A>
+  H& CreerHook(A&&... args) {
+    TPossede<H> h(new H(this, std::forward<A>(args)...));
+    H& hook = *h;
+    AjouterHook(TPossede<THookXi>(h.release()));
+    return hook;
+  }
   const TDescripteurArticle* Classe() const { return FClasse; }
   TInfosTransaction* TransactionOuverte() const { return FTransaction; }
   int32_t DebutsEnAttente() const { return FDebutsEnAttente; }
@@ -294,8 +304,10 @@ class TCustomXi : public TObjetInterfacable {
 
  protected:
   friend class THookXi;
-  void AjouterHook(THookXi* h) { FHooks.push_back(h); }
+  void AjouterHook(TPossede<THookXi>&& h);
+  // Takes a hook being destroyed out of the list (without freeing it).
   void RetirerHook(THookXi* h);
+  bool EstHook(const THookXi* h) const;
   // Opens the level that pending begins wait for.
   void OuvrirTransactionEnAttente();
   // Disposes of a deleted article by the rules of a level (none: at once).
@@ -310,12 +322,12 @@ class TCustomXi : public TObjetInterfacable {
   TAllocateurRawObjects FAllocArticles;
   TAllocateurRawObjects FAllocBuffers;
   uint32_t FNbArticles = 0;
-  std::vector<THookXi*> FHooks;
+  std::vector<TPossede<THookXi>> FHooks;
   TListeArticlesXi FArticles;
   TArticleXi_* FArticleVide = nullptr;
   TEnsemble_Transactionnel FNumerosLibres;
   mutable std::unique_ptr<TInfosChamps> FInfosChamps;
-  TIndexCreation_* FIndexCreation = nullptr;
+  TPossede<TIndexCreation_> FIndexCreation;
   THookXi* FHookRefus = nullptr;
   int32_t FDebutsEnAttente = 0;
   int32_t FStatut = 0;

@@ -94,8 +94,8 @@ void TImplReferencement::Desenregistrer() {
 void TImplReferencement::ChoisirIndexRecherche(const std::vector<const TInfoChamp*>& champs) {
   FNbChamps = static_cast<int32_t>(champs.size());
   TIndexComparaison_* nonUnique = nullptr;
-  for (THookXi* h : FOwner->Hooks()) {
-    auto* index = dynamic_cast<TIndexComparaison_*>(h);
+  for (const TPossede<THookXi>& h : FOwner->Hooks()) {
+    auto* index = dynamic_cast<TIndexComparaison_*>(h.get());
     if (!index) continue;
     TFonctionModeIndex m = index->FonctionMode();
     if (m != &TAuxDeclIndex::DeclIndexUnique && m != &TAuxDeclIndex::DeclIndexNonUnique) continue;
@@ -119,7 +119,7 @@ void TImplReferencement::ChoisirIndexRecherche(const std::vector<const TInfoCham
       FOwner, false, noms, {},
       [](TCustomXi* t, TFonctionModeIndex mode, const void* ctx,
          std::unique_ptr<TComparateurChamps> c) -> TIndexComparaison_* {
-        return new TIndexComparaisonInterne_(t, nullptr, mode, ctx, std::move(c));
+        return &t->CreerHook<TIndexComparaisonInterne_>(nullptr, mode, ctx, std::move(c));
       });
 }
 

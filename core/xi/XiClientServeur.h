@@ -353,8 +353,8 @@ class TXi : public TXiType_<T, TXiCourant> {
   // An index with an explicit comparison and no key fields.
   TIndexComparaison<T>* DeclarerIndexAvecFonction(bool unique, TFonctionComparaisonXi comparaison,
                                                   const void* contexte) {
-    return new TIndexComparaison<T>(this, nullptr, GetMethodeDeclIndex(unique), nullptr, comparaison, contexte,
-                                    std::vector<const TInfoChamp*>{});
+    return &this->template CreerHook<TIndexComparaison<T>>(nullptr, GetMethodeDeclIndex(unique), nullptr, comparaison,
+                                                           contexte, std::vector<const TInfoChamp*>{});
   }
 };
 

@@ -15,6 +15,7 @@
 #include "app/ServicesApplication.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "platform/BouclePrincipale.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 using namespace std::chrono_literals;
@@ -88,14 +89,14 @@ class Application : public ::testing::Test {
  protected:
   void SetUp() override {
     // The special folders of the applications built here stay in the test's folder.
-    setenv("KC_DOSSIERS_DONNEES", Dossiers().c_str(), 1);
+    dossiers.emplace("KC_DOSSIERS_DONNEES", Dossiers());
     gJournal.clear();
     auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(
         Intf<IGestionMessageSimple>(Nouveau<TGestionnaireJournal>()));
     TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
   }
   void TearDown() override {
-    unsetenv("KC_DOSSIERS_DONNEES");
+    dossiers.reset();
     std::error_code ec;
     std::filesystem::remove_all(Dossiers(), ec);
     TServicesApplication::Finaliser();
@@ -104,6 +105,7 @@ class Application : public ::testing::Test {
   static std::vector<std::string> Journal() { return gJournal; }
   // One folder per test process: ctest runs the tests of this file at once.
   static std::string Dossiers() { return testing::TempDir() + "kc_dossiers_application_" + std::to_string(getpid()); }
+  std::optional<essai::TGardeEnv> dossiers;
 };
 
 }  // namespace
@@ -279,9 +281,11 @@ TEST_F(Application, InstanceAndTemporaryFolder) {
   std::string tmp = testing::TempDir() + "kc_tmp_" + std::to_string(getpid());
   std::filesystem::remove_all(tmp);
   std::filesystem::create_directories(tmp);
-  setenv("TMPDIR", tmp.c_str(), 1);
-  std::string dossier = premier->RepertoireUserTemp();
-  unsetenv("TMPDIR");
+  std::string dossier;
+  {
+    essai::TGardeEnv tmpdir("TMPDIR", tmp);
+    dossier = premier->RepertoireUserTemp();
+  }
   EXPECT_EQ(dossier, tmp + "/Norvel/kc_app_tests-12-TApplicationTest/");
   EXPECT_TRUE(std::filesystem::is_directory(dossier));
   std::filesystem::remove_all(tmp);

@@ -9,6 +9,7 @@
 #include "core/base/Exception.h"
 #include "platform/Chemins.h"
 #include "platform/MagasinReglages.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -20,19 +21,17 @@ class DossierSpecialTest : public ::testing::Test {
   void SetUp() override {
     racine = fs::path(KC_BINARY_DIR) / ("dossiers_" + std::to_string(::getpid()));
     fs::remove_all(racine);
-    setenv("KC_DOSSIERS_DONNEES", racine.c_str(), 1);
-    setenv("KC_REGLAGES_MACHINE", (racine / "reglages").c_str(), 1);
+    dossiers.emplace("KC_DOSSIERS_DONNEES", racine.string());
+    reglages.emplace("KC_REGLAGES_MACHINE", (racine / "reglages").string());
     info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
   }
-  void TearDown() override {
-    unsetenv("KC_DOSSIERS_DONNEES");
-    fs::remove_all(racine);
-  }
+  void TearDown() override { fs::remove_all(racine); }
   std::string Versionne() {
     std::vector<uint8_t> v = info->GetVersion().Numeros;
     return "VERSION " + std::to_string(v[0]) + "-" + std::to_string(v[1]) + " (" + info->GetNomVersion() + ")";
   }
   fs::path racine;
+  std::optional<essai::TGardeEnv> dossiers, reglages;
   Intf<IInformationApplication> info;
 };
 
@@ -51,9 +50,8 @@ TEST_F(DossierSpecialTest, FoldersOfAContextUnderTheOverridingRoot) {
   d.CheminDossier(1, NDS_ApplicationCommun, 0, "Journaux", c);
   EXPECT_EQ(c, (racine / "utilisateur" / "Norvel" / "KALEIDOCHRONE" / info->GetCodeGenre() / "TOUTES VERSIONS" /
                 "Journaux").string() + "/");
-  unsetenv("TMPDIR");
   d.CheminDossier(2, NDS_Societe, 0, "", c);
-  EXPECT_EQ(c, "/tmp/Norvel/");
+  EXPECT_EQ(c, essai::DossierEssais() + "Norvel/");
 }
 
 TEST_F(DossierSpecialTest, ContextNamesThatLeaveTheirFolderAreRefused) {
@@ -105,21 +103,12 @@ TEST(ListePersistances, OnePerLevel) {
 // Without HOME (nor XDG_DATA_HOME) there is no per-user folder: root 1 is
 // refused with a clear error, never moved to a shared folder; the others stay.
 TEST_F(DossierSpecialTest, WithoutHomeThePerUserRootIsRefused) {
-  struct Garde {
-    std::string nom;
-    std::optional<std::string> ancienne;
-    explicit Garde(const char* n) : nom(n) {
-      if (const char* v = std::getenv(n)) ancienne = v;
-      unsetenv(n);
-    }
-    ~Garde() {
-      if (ancienne) setenv(nom.c_str(), ancienne->c_str(), 1);
-    }
-  } home("HOME"), xdg("XDG_DATA_HOME"), donnees("KC_DOSSIERS_DONNEES");
+  essai::TGardeEnv home("HOME", std::nullopt), xdg("XDG_DATA_HOME", std::nullopt),
+      donnees("KC_DOSSIERS_DONNEES", std::nullopt);
   EXPECT_THROW(TDossierSpecial::RacineUtilisateur(), platform::EErreurChemin);
-  setenv("KC_DOSSIERS_DONNEES", racine.c_str(), 1);
+  std::optional<essai::TGardeEnv> avecRacine(std::in_place, "KC_DOSSIERS_DONNEES", racine.string());
   TDossierSpecial d(info);
-  unsetenv("KC_DOSSIERS_DONNEES");
+  avecRacine.reset();
   std::string c;
   d.CheminDossier(1, NDS_Societe, 0, "", c);  // the folder was taken when d was made
   EXPECT_EQ(c, (racine / "utilisateur" / "Norvel").string() + "/");

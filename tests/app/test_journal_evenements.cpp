@@ -15,6 +15,7 @@
 #include "core/text/Hexa.h"
 #include "platform/Fichiers.h"
 #include "tests/Commande.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -233,16 +234,14 @@ TEST_F(JournalTest, AboveTenBackupsTheOldestGoes) {
 }
 
 TEST_F(JournalTest, ShowWritesAnHtmlCopyInTheTemporaryFolder) {
-  setenv("TMPDIR", (dossier / "tmp").c_str(), 1);
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  essai::TGardeEnv tmpdir("TMPDIR", (dossier / "tmp").string()), display("DISPLAY", std::nullopt),
+      wayland("WAYLAND_DISPLAY", std::nullopt);
   journal->Afficher();
   auto* html = dynamic_cast<TJournalEvenementsHTML*>(journal.get());
   ASSERT_NE(html, nullptr);
   EXPECT_EQ(html->NomFichierAffichage(), (dossier / "tmp" / "Journal.html").string());
   EXPECT_EQ(platform::LireFichier(html->NomFichierAffichage()), Contenu());
   EXPECT_EQ(Contenu().substr(0, 9), "\xEF\xBB\xBF<HTML>");
-  unsetenv("TMPDIR");
 }
 
 namespace {
@@ -399,9 +398,7 @@ console.log(Lignes());
 TEST(JournalHTML, InTheDataFolderOfTheSpecialFolders) {
   fs::path racine = fs::path(KC_BINARY_DIR) / ("journal_dossiers_" + std::to_string(::getpid()));
   fs::remove_all(racine);
-  const char* avant = std::getenv("KC_DOSSIERS_DONNEES");
-  const std::string ancien = avant ? avant : "";
-  setenv("KC_DOSSIERS_DONNEES", racine.c_str(), 1);
+  essai::TGardeEnv donneesEssai("KC_DOSSIERS_DONNEES", racine.string());
   auto info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
   auto dossiers = NouvelleInterface<IDossierSpecial, TDossierSpecial>(info);
   std::string donnees;
@@ -416,9 +413,5 @@ TEST(JournalHTML, InTheDataFolderOfTheSpecialFolders) {
     EXPECT_TRUE(fs::exists(attendu));
     TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
   }
-  if (avant)
-    setenv("KC_DOSSIERS_DONNEES", ancien.c_str(), 1);
-  else
-    unsetenv("KC_DOSSIERS_DONNEES");
   fs::remove_all(racine);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/InformationApplication.h"
+#include "tests/commun/Essais.h"
 
 extern char** environ;
 
@@ -27,9 +28,8 @@ struct Resultat {
 
 // The special folders of the runs stay in the test's folder.
 struct DossiersDeTest {
-  DossiersDeTest() { setenv("KC_DOSSIERS_DONNEES", Racine().c_str(), 1); }
+  essai::TGardeEnv garde{"KC_DOSSIERS_DONNEES", Racine()};
   ~DossiersDeTest() {
-    unsetenv("KC_DOSSIERS_DONNEES");
     std::error_code ec;
     std::filesystem::remove_all(Racine(), ec);
   }

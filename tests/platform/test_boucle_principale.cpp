@@ -46,27 +46,36 @@ TEST(BouclePrincipale, QueueEmptyIsObservable) {
 TEST(BouclePrincipale, IdleHookRunsUntilDoneThenWaits) {
   TBouclePrincipale b;
   int appels = 0;
-  b.SurInactivite = [&] { return ++appels >= 3; };  // two "more work" answers
-  std::thread t([&] {
-    std::this_thread::sleep_for(50ms);
-    b.DemanderFin();
-  });
+  std::thread t;
+  // Two "more work" answers; the third answers done and only then does
+  // another thread post the quit request, which the loop must wait for.
+  b.SurInactivite = [&] {
+    if (++appels < 3) return false;
+    t = std::thread([&] { b.DemanderFin(); });
+    return true;
+  };
   b.TraiterMessage();  // idle, idle again
   b.TraiterMessage();
   EXPECT_EQ(appels, 2);
+  EXPECT_FALSE(t.joinable());
   b.TraiterMessage();  // third idle call answers done: waits for the quit
   EXPECT_EQ(appels, 3);
-  EXPECT_TRUE(b.Termine());
+  ASSERT_TRUE(t.joinable());
   t.join();
+  EXPECT_TRUE(b.Termine());
 }
 
 TEST(BouclePrincipale, TimersAndQuitHook) {
   TBouclePrincipale b;
-  int tics = 0, unique = 0;
+  int tics = 0, unique = 0, lointaine = 0;
+  b.AjouterMinuterie(1h, [&] { ++lointaine; }, false);
+  EXPECT_TRUE(b.FileVide());  // a timer not yet due is no message
   uint64_t id = b.AjouterMinuterie(5ms, [&] { ++tics; }, true);
   b.AjouterMinuterie(1ms, [&] { ++unique; }, false);
-  EXPECT_TRUE(b.FileVide());  // nothing due yet
-  while (tics < 3) b.TraiterMessage();
+  // Each step waits for the timer due first; the one-shot timer is due before
+  // the repeating one's first tick.
+  for (int i = 0; i < 1000 && tics < 3; ++i) b.TraiterMessage();
+  ASSERT_EQ(tics, 3);
   EXPECT_EQ(unique, 1);
   b.SupprimerMinuterie(id);
   bool crochet = false;
@@ -79,6 +88,7 @@ TEST(BouclePrincipale, TimersAndQuitHook) {
   EXPECT_TRUE(crochet);
   EXPECT_TRUE(b.Termine());
   EXPECT_EQ(tics, 3);
+  EXPECT_EQ(lointaine, 0);
 }
 
 TEST(BouclePrincipale, SignalPostsTheQuitRequest) {
@@ -87,7 +97,7 @@ TEST(BouclePrincipale, SignalPostsTheQuitRequest) {
   bool crochet = false;
   b.SurQuitter = [&] { crochet = true; };
   std::raise(SIGTERM);
-  while (!b.Termine()) b.TraiterMessage();
+  for (int i = 0; i < 100 && !b.Termine(); ++i) b.TraiterMessage();
   EXPECT_TRUE(crochet);
   b.ArreterSurSignaux(false);
 }

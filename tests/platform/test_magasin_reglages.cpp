@@ -14,6 +14,7 @@
 #include "platform/Chemins.h"
 #include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc::platform;
 namespace fs = std::filesystem;
@@ -25,8 +26,8 @@ class MagasinReglagesTest : public ::testing::Test {
   void SetUp() override {
     dossier = fs::path(KC_BINARY_DIR) / ("reglages_" + std::to_string(::getpid()));
     fs::remove_all(dossier);
-    setenv("KC_REGLAGES_MACHINE", (dossier / "machine").c_str(), 1);
-    setenv("KC_REGLAGES_UTILISATEUR", (dossier / "user").c_str(), 1);
+    machine.emplace("KC_REGLAGES_MACHINE", (dossier / "machine").string());
+    utilisateur.emplace("KC_REGLAGES_UTILISATEUR", (dossier / "user").string());
   }
   void TearDown() override {
     DefinirCrochetAvantRenommage(nullptr);
@@ -40,14 +41,15 @@ class MagasinReglagesTest : public ::testing::Test {
     return v;
   }
   fs::path dossier;
+  std::optional<kc::essai::TGardeEnv> machine, utilisateur;
 };
 
 }  // namespace
 
 TEST_F(MagasinReglagesTest, RootsFollowTheEnvironment) {
   EXPECT_EQ(TMagasinReglages::FichierRacine(TRacineReglages::Machine), (dossier / "machine" / "registre.conf").string());
-  unsetenv("KC_REGLAGES_UTILISATEUR");
-  setenv("XDG_CONFIG_HOME", "/xdg", 1);
+  kc::essai::TGardeEnv sansUtilisateur("KC_REGLAGES_UTILISATEUR", std::nullopt);
+  kc::essai::TGardeEnv xdg("XDG_CONFIG_HOME", "/xdg");
   EXPECT_EQ(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), "/xdg/kaleidochrone");
 }
 
@@ -149,21 +151,6 @@ TEST_F(MagasinReglagesTest, ConcurrentWritersLoseNothing) {
 }
 
 namespace {
-
-// Sets or unsets an environment variable for a scope, then puts it back.
-struct TGardeVariable {
-  std::string Nom;
-  std::optional<std::string> Ancienne;
-  TGardeVariable(const char* nom, const char* valeur) : Nom(nom) {
-    if (const char* v = std::getenv(nom)) Ancienne = v;
-    if (valeur) setenv(nom, valeur, 1);
-    else unsetenv(nom);
-  }
-  ~TGardeVariable() {
-    if (Ancienne) setenv(Nom.c_str(), Ancienne->c_str(), 1);
-    else unsetenv(Nom.c_str());
-  }
-};
 
 std::vector<std::string> NomsDuDossier(const fs::path& d) {
   std::vector<std::string> r;
@@ -291,7 +278,8 @@ TEST_F(MagasinReglagesTest, KilledWritersLeaveNoTemporaryFile) {
 // Without HOME (nor XDG_CONFIG_HOME) the user root is unavailable, with a
 // clear error; nothing is read from or written to a shared folder.
 TEST_F(MagasinReglagesTest, WithoutHomeTheUserRootIsUnavailable) {
-  TGardeVariable u("KC_REGLAGES_UTILISATEUR", nullptr), x("XDG_CONFIG_HOME", nullptr), h("HOME", nullptr);
+  kc::essai::TGardeEnv u("KC_REGLAGES_UTILISATEUR", std::nullopt), x("XDG_CONFIG_HOME", std::nullopt),
+      h("HOME", std::nullopt);
   EXPECT_THROW(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), EErreurChemin);
   TValeurReglage lu;
   EXPECT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Utilisateur, "K", "V", lu), kReglageAccesRefuse);
@@ -300,11 +288,11 @@ TEST_F(MagasinReglagesTest, WithoutHomeTheUserRootIsUnavailable) {
             kReglageAccesRefuse);
   EXPECT_NE(erreur.find("HOME"), std::string::npos) << erreur;
   {
-    TGardeVariable relatif("HOME", "relatif");
+    kc::essai::TGardeEnv relatif("HOME", "relatif");
     EXPECT_THROW(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), EErreurChemin);
   }
   // The machine root does not depend on it.
   EXPECT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "V", Chaine("x")), kReglageOk);
-  TGardeVariable home("HOME", "/home/quelquun");
+  kc::essai::TGardeEnv home("HOME", "/home/quelquun");
   EXPECT_EQ(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), "/home/quelquun/.config/kaleidochrone");
 }

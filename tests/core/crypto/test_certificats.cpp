@@ -12,6 +12,7 @@
 #include "core/text/Hexa.h"
 #include "platform/Fichiers.h"
 #include "tests/Commande.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -171,7 +172,7 @@ TEST_F(CertificatsTest, SerialisedAsDer) {
 
 TEST_F(CertificatsTest, StoreAddFindListAndKeyRights) {
   fs::path reglages = dossier / "reglages";
-  setenv("KC_REGLAGES_MACHINE", reglages.c_str(), 1);
+  essai::TGardeEnv machine("KC_REGLAGES_MACHINE", reglages.string());
   try {
     OuvrirMagasinSysteme("MY", true);
     ADD_FAILURE();
@@ -220,7 +221,6 @@ TEST_F(CertificatsTest, StoreAddFindListAndKeyRights) {
   EXPECT_EQ(magasin->ChercherParSujet("SANS.KC")->GetNomSujet(CERT_SIMPLE_NAME_STR), "FR, Université essai, sans.kc.test");
   EXPECT_FALSE(magasin->ChercherParSujet("absent"));
   EXPECT_TRUE(magasin->ChercherParSujet("UNIVERSITÉ ESSAI, CN=DEUX"));
-  unsetenv("KC_REGLAGES_MACHINE");
 }
 
 TEST(DroitsWindows, ModeOfTheSddlText) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "core/base/Exception.h"
 #include "core/crypto/ChiffrementNorvel.h"
@@ -10,6 +11,7 @@
 #include "core/text/Hexa.h"
 #include "platform/MagasinReglages.h"
 #include "platform/Utf16.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -23,14 +25,15 @@ class BrouilleurTest : public ::testing::Test {
   void SetUp() override {
     dossier = fs::path(KC_BINARY_DIR) / ("brouilleur_" + std::to_string(::getpid()));
     fs::remove_all(dossier);
-    setenv("KC_REGLAGES_MACHINE", dossier.c_str(), 1);
+    machine.emplace("KC_REGLAGES_MACHINE", dossier.string());
     RelireConstantesBrouilleur();
   }
   void TearDown() override {
     RelireConstantesBrouilleur();
-    unsetenv("KC_REGLAGES_MACHINE");
+    machine.reset();
     fs::remove_all(dossier);
   }
+  std::optional<essai::TGardeEnv> machine;
   void DefinirConstantes(const std::string& texte) {
     platform::TValeurReglage v;
     v.Genre = platform::TValeurReglage::TGenre::Chaine;
@@ -140,8 +143,8 @@ TEST_F(BrouilleurTest, HexadecimalForm) {
   EXPECT_EQ(r.FModeComparaison, 3u);
   r.SetValeurHexa("0102030404030201");
   EXPECT_EQ(r.FModeComparaison, 0x01020304u);
-  for (const char* faux : {"", "0100000", "01000000A", h.substr(2).c_str(), "0a000000", "XY01000000"}) {
-    std::string s = faux;
+  for (const std::string& s :
+       std::vector<std::string>{"", "0100000", "01000000A", h.substr(1), "0a000000", "XY01000000"}) {
     AttendreErreur([&] { r.SetValeurHexa(s); }, "Valeur héxadécimale incorrecte");
   }
   EXPECT_EQ(r.FModeComparaison, 0x01020304u);  // a refused text changes nothing

@@ -1,6 +1,7 @@
 #pragma once
 // Objects of the tests of proxies, dispatchers and multiple invokers.
 
+#include <cmath>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -10,18 +11,32 @@
 
 namespace kc::essai {
 
+// Arithmetic that wraps instead of overflowing: the calls are fed arbitrary
+// values (by the fuzz target too), and the results only need to depend on
+// every argument.
+inline int32_t Somme32(int64_t a, int64_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int64_t Somme64(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+// The integer part of r; 0 when it has none that fits.
+inline int64_t PartieEntiere(double r) { return std::fabs(r) < 9.2e18 ? static_cast<int64_t>(r) : 0; }
+
 // A real implementation of IServiceEssai: every result depends on every
 // argument, and every out parameter is written.
 class TServiceEssai : public TImplemente<TObjetInterfacable, IServiceEssai> {
  public:
   TServiceEssai() : TImplemente(true) {}
-  int32_t Additionner(int32_t A, const std::string& S) override { return A + static_cast<int32_t>(S.size()); }
+  int32_t Additionner(int32_t A, const std::string& S) override {
+    return Somme32(A, static_cast<int64_t>(S.size()));
+  }
   std::string Nom() override { return "service é"; }
   void Echanger(int32_t& X, std::string& Y, std::span<const int32_t> T, std::span<int32_t> U, const TypePoint& P,
                 std::vector<int32_t>& L, const Intf<IEcouteurEssai>& E, Intf<IEcouteurEssai>& E2) override {
-    X = X * 2 + std::accumulate(T.begin(), T.end(), 0);
+    X = Somme32(Somme32(X, X), std::accumulate(T.begin(), T.end(), int64_t{0}, Somme32));
     Y = P.Nom + "/" + std::to_string(P.X) + "/" + std::to_string(P.Y) + "/" + std::to_string(T.size());
-    for (int32_t& u : U) u += 100;
+    for (int32_t& u : U) u = Somme32(u, 100);
     L.push_back(X);
     E2 = E;
     if (E) E->Notifier(X, Y);
@@ -38,17 +53,17 @@ class TServiceEssai : public TImplemente<TObjetInterfacable, IServiceEssai> {
     return m;
   }
   int64_t Compter(const TypeDouzeOctets& D, double R, int64_t Grand) override {
-    return int64_t(D.A) + D.B + D.C + static_cast<int64_t>(R) + Grand;
+    return Somme64(Somme64(int64_t(D.A) + D.B + D.C, PartieEntiere(R)), Grand);
   }
   TDateTime Lendemain(TDateTime Jour) override { return TDateTime(Jour.Valeur() + 1); }
   void Rien() override { ++FRien; }
   void Modifier(TObjetParametreEssai* O, TObjetParametreEssai*& Copie) override {
     Copie = nullptr;
     if (!O) return;
-    O->FValeur *= 2;
+    O->FValeur = Somme32(O->FValeur, O->FValeur);
     O->FTexte += "+";
     Copie = new TObjetParametreEssai(false);
-    Copie->FValeur = O->FValeur + 1;
+    Copie->FValeur = Somme32(O->FValeur, 1);
     Copie->FTexte = O->FTexte;
   }
 

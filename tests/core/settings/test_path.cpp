@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/settings/Path.h"
+#include "tests/commun/Essais.h"
 
 using kc::TPath;
 
@@ -25,12 +26,17 @@ TEST(Path, ExtendedPrefix) {
 }
 
 TEST(Path, EnvironmentAndFolders) {
-  setenv("KC_TEST_VAR", "/x", 1);
+  kc::essai::TGardeEnv var("KC_TEST_VAR", "/x");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("%KC_TEST_VAR%\\y %NOT_SET_KC%"), "/x\\y %NOT_SET_KC%");
-  setenv("TMPDIR", "/var/tmp", 1);
-  EXPECT_EQ(kc::DossierTemporaire(), "/var/tmp/");
-  unsetenv("TMPDIR");
-  EXPECT_EQ(kc::DossierTemporaire(), "/tmp/");
+  {
+    kc::essai::TGardeEnv tmp("TMPDIR", "/var/tmp");
+    EXPECT_EQ(kc::DossierTemporaire(), "/var/tmp/");
+  }
+  {
+    kc::essai::TGardeEnv tmp("TMPDIR", std::nullopt);
+    EXPECT_EQ(kc::DossierTemporaire(), "/tmp/");
+  }
+  EXPECT_EQ(kc::DossierTemporaire(), kc::essai::DossierEssais());
   EXPECT_TRUE(TPath::Exists(kc::CheminProgramme()));
   EXPECT_EQ(kc::NomExecutable(), "kc_core_tests");
   EXPECT_TRUE(TPath::Exists("\\tmp"));

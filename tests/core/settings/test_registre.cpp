@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/settings/Registre.h"
+#include "tests/commun/Essais.h"
 
 namespace fs = std::filesystem;
 using kc::core::TRegistre;
@@ -16,12 +17,13 @@ class RegistreTest : public ::testing::Test {
   void SetUp() override {
     dossier = fs::path(KC_BINARY_DIR) / ("registre_" + std::to_string(::getpid()));
     fs::remove_all(dossier);
-    setenv("KC_REGLAGES_MACHINE", (dossier / "m").c_str(), 1);
-    setenv("KC_REGLAGES_UTILISATEUR", (dossier / "u").c_str(), 1);
+    machine.emplace("KC_REGLAGES_MACHINE", (dossier / "m").string());
+    utilisateur.emplace("KC_REGLAGES_UTILISATEUR", (dossier / "u").string());
     r.Racine = "Software\\Norvel\\Connexion";
   }
   void TearDown() override { fs::remove_all(dossier); }
   fs::path dossier;
+  std::optional<kc::essai::TGardeEnv> machine, utilisateur;
   TRegistre r;
 };
 

@@ -49,4 +49,10 @@ TEST(Guid, TextAndBytes) {
   EXPECT_FALSE(TGUID::TryParse("{9F05F894-1D75-4419-9290-49726A62FAAZ}"));
   EXPECT_FALSE(TGUID::TryParse("9F05F894"));
   EXPECT_NE(NouveauGUID(), NouveauGUID());
+  // Random GUIDs carry version 4 and variant 1.
+  for (int i = 0; i < 50; ++i) {
+    TGUID n = NouveauGUID();
+    EXPECT_EQ(n.D3 >> 12, 4);
+    EXPECT_EQ(n.D4[0] >> 6, 2);
+  }
 }

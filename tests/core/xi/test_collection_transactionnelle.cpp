@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 using namespace kc;
 
 namespace {
@@ -121,3 +124,131 @@ TEST(CollectionTransactionnelle, Ensemble) {
 }
 
 }  // namespace
+
+namespace {
+
+// An element whose copy throws once a budget of copies is spent.
+struct Fragile {
+  static inline int copiesPermises = -1;  // -1: no limit
+  uint32_t v = 0;
+  Fragile() = default;
+  Fragile(uint32_t x) : v(x) {}
+  Fragile(const Fragile& o) : v(o.v) { Copier(); }
+  Fragile& operator=(const Fragile& o) {
+    Copier();
+    v = o.v;
+    return *this;
+  }
+  bool operator==(const Fragile& o) const { return v == o.v; }
+  static void Copier() {
+    if (copiesPermises == 0) throw std::runtime_error("copie refusée");
+    if (copiesPermises > 0) --copiesPermises;
+  }
+};
+
+std::vector<uint32_t> Valeurs(const TListe_Transactionnelle<Fragile>& l) {
+  Fragile::copiesPermises = -1;
+  std::vector<uint32_t> v;
+  for (const Fragile& f : l) v.push_back(f.v);
+  return v;
+}
+
+// Each scenario changes a list of 1..25 inside one level (or two, the inner
+// one committed); the rollback then fails at every possible copy in turn.
+struct Scenario {
+  const char* nom;
+  std::function<void(TListe_Transactionnelle<Fragile>&)> changer;
+};
+
+}  // namespace
+
+TEST(CollectionTransactionnelle, RollbackIsWholeOrLeavesEverythingAsItWas) {
+  const std::vector<Scenario> scenarios = {
+      {"journaled changes",
+       [](auto& l) {
+         l.Insert(3, 100);
+         l.Delete(0);
+         l.MovePos(5, 1);
+         l.Set(2, 200);
+         for (uint32_t i = 0; i < 10; ++i) l.Add(300 + i);  // grows past 31 slots
+       }},
+      {"changes then a backup",
+       [](auto& l) {
+         l.Delete(4);
+         l.Set(0, 7);
+         l.Clear();
+         l.Add(1);
+       }},
+      {"inner level committed",
+       [](auto& l) {
+         l.Add(50);
+         l.InitTrans();
+         l.Delete(1);
+         l.Clear();
+         l.Add(60);
+         l.Commit();
+         l.Add(70);
+       }},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.nom);
+    TListe_Transactionnelle<Fragile> l;
+    for (uint32_t i = 1; i <= 25; ++i) l.Add(i);
+    const std::vector<uint32_t> depart = Valeurs(l);
+    l.InitTrans();
+    s.changer(l);
+    const std::vector<uint32_t> avant = Valeurs(l);
+    const int32_t niveaux = l.NbTransactions(), sauvegardes = l.NbBackups();
+    bool fait = false;
+    int echecs = 0;
+    for (int budget = 0; budget < 1000 && !fait; ++budget) {
+      Fragile::copiesPermises = budget;
+      try {
+        l.Rollback();
+        fait = true;
+      } catch (const std::runtime_error&) {
+        ++echecs;
+        EXPECT_EQ(Valeurs(l), avant) << "budget " << budget;
+        EXPECT_EQ(l.NbTransactions(), niveaux);
+        EXPECT_EQ(l.NbBackups(), sauvegardes);
+      }
+    }
+    Fragile::copiesPermises = -1;
+    ASSERT_TRUE(fait);
+    EXPECT_GT(echecs, 0);  // the rollback did copy elements, so it did fail first
+    EXPECT_EQ(Valeurs(l), depart);
+    EXPECT_FALSE(l.EnTransaction());
+  }
+}
+
+TEST(CollectionTransactionnelle, AChangeThatThrowsChangesAndJournalsNothing) {
+  TListe_Transactionnelle<Fragile> l;
+  for (uint32_t i = 1; i <= 20; ++i) l.Add(i);  // full: the next insertion grows the array
+  l.InitTrans();
+  l.Set(0, 9);
+  const std::vector<uint32_t> avant = Valeurs(l);
+  const std::vector<std::function<void()>> changements = {
+      [&] { l.Insert(0, 5); }, [&] { l.Delete(3); }, [&] { l.MovePos(0, 19); }, [&] { l.Set(4, 8); }};
+  for (size_t i = 0; i < changements.size(); ++i) {
+    for (int budget = 0; budget < 3; ++budget) {
+      Fragile::copiesPermises = budget;
+      EXPECT_THROW(changements[i](), std::runtime_error) << i << " " << budget;
+      EXPECT_EQ(Valeurs(l), avant) << i;
+    }
+  }
+  Fragile::copiesPermises = -1;
+  l.Rollback();  // only the Set was journaled
+  std::vector<uint32_t> attendu;
+  for (uint32_t i = 1; i <= 20; ++i) attendu.push_back(i);
+  EXPECT_EQ(Valeurs(l), attendu);
+}
+
+TEST(CollectionTransactionnelle, GrowthRule) {
+  TListe_Transactionnelle<uint32_t> l;
+  std::vector<int32_t> capacites;
+  for (uint32_t i = 0; i < 80; ++i) {
+    l.Add(i);
+    if (capacites.empty() || capacites.back() != l.Capacite()) capacites.push_back(l.Capacite());
+  }
+  EXPECT_EQ(capacites, (std::vector<int32_t>{20, 31, 47, 71, 107}));
+}

@@ -29,7 +29,7 @@ class TCompteur : public THookXi {
 
 struct Arbre : ::testing::Test {
   TXi<TNoeud>* t = new TXi<TNoeud>();
-  TCompteur* compteur = new TCompteur(t);
+  TCompteur* compteur = &t->CreerHook<TCompteur>();
   void TearDown() override { t->Free(); }
   uint32_t Ajouter(std::string nom, uint32_t parent = 0, int32_t rang = 0) {
     TNoeud n;

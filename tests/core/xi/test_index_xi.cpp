@@ -255,8 +255,8 @@ TEST(IndexXi, ControleSurCasFabriques) {
   static const TFiltreChampBool filtre{offsetof(TFiche, Actif), {1, 2}};
   for (const Cas& c : cas) {
     Table t;
-    auto* idx = new TIndexComparaison<TFiche>(t.t, nullptr, &TFiltreChampBool::Filtrer, &filtre, &ComparaisonInstable,
-                                              nullptr, std::vector<const TInfoChamp*>{});
+    auto* idx = &t->CreerHook<TIndexComparaison<TFiche>>(nullptr, &TFiltreChampBool::Filtrer, &filtre,
+                                                          &ComparaisonInstable, nullptr, std::vector<const TInfoChamp*>{});
     for (const TFiche& f : c.avant) ASSERT_NE(t->Creer(f), 0u);
     ASSERT_EQ(idx->NbArticles(), 2);
     idx->Verifier();

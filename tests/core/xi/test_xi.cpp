@@ -156,7 +156,7 @@ TEST(Xi, LectureEtModes) {
 
 TEST(Xi, RefusParUnHook) {
   Table t;
-  auto* h = new THookTest(t.t);
+  auto* h = &t->CreerHook<THookTest>();
   t->Ins(1);
   EXPECT_EQ(t->Ins(999), 0u);
   EXPECT_EQ(t->Statut(), kStatutInsertionRefusee);
@@ -173,7 +173,7 @@ TEST(Xi, RefusParUnHook) {
 TEST(Xi, SuppressionMultiple) {
   for (uint32_t nb : {70u, 71u}) {
     Table t;
-    auto* h = new THookTest(t.t);
+    auto* h = &t->CreerHook<THookTest>();
     std::vector<uint32_t> numeros;
     for (uint32_t i = 1; i <= nb; ++i) numeros.push_back(t->Ins(i));
     EXPECT_EQ(t->SupprimerNumeros(numeros), 0u);
