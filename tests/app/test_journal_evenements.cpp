@@ -399,7 +399,7 @@ TEST(JournalHTML, InTheDataFolderOfTheSpecialFolders) {
   fs::path racine = fs::path(KC_BINARY_DIR) / ("journal_dossiers_" + std::to_string(::getpid()));
   fs::remove_all(racine);
   essai::TGardeEnv donneesEssai("KC_DOSSIERS_DONNEES", racine.string());
-  auto info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
+  auto info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(GAN_ServiceWeb);
   auto dossiers = NouvelleInterface<IDossierSpecial, TDossierSpecial>(info);
   std::string donnees;
   dossiers->GetDossierDonnees(donnees);
