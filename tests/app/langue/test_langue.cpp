@@ -439,3 +439,46 @@ TEST(DecomposerUrl, Parts) {
                            "http://h/a b", "http://[::1/x"})
     EXPECT_FALSE(DecomposerUrl(faux, u)) << faux;
 }
+
+TEST_F(LangueTest, LookupsFromOtherThreadsDuringLanguageSwitches) {
+  auto d = NouvelleInterface<IDictionnaireDeTraductions, TDictionnaireTraductions>(kModuleProgramme);
+  Ecrire("a.chaines", "<chaine cle=\"InformationApplication_RS_Client\">Cliente</chaine>");
+  Ecrire("b.chaines", "<chaine cle=\"InformationApplication_RS_Client\">Klient</chaine>");
+  const HMODULE a = TModulesRessources::ChargerCommeDonnees(Chemin("a.chaines"));
+  const HMODULE b = TModulesRessources::ChargerCommeDonnees(Chemin("b.chaines"));
+  std::atomic<bool> fin{false};
+  std::atomic<int> inattendus{0};
+  std::vector<std::thread> lecteurs;
+  for (int t = 0; t < 4; ++t)
+    lecteurs.emplace_back([&] {
+      for (int i = 0; i < 200000 && !fin; ++i) {
+        const std::string v = d->ChercherTraductionParIdRessource(10502, kModuleProgramme);
+        if (v != "Client" && v != "Cliente" && v != "Klient") ++inattendus;
+      }
+    });
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_TRUE(d->PreparerChangementDeLangue(i % 2 ? a : b));
+    d->AppliquerChangementDeLangue(i % 2 ? a : b);
+  }
+  fin = true;
+  for (auto& t : lecteurs) t.join();
+  EXPECT_EQ(inattendus, 0);
+  EXPECT_EQ(d->ChercherTraductionParIdRessource(10502, kModuleProgramme), "Cliente");
+  TModulesRessources::Liberer(a);
+  TModulesRessources::Liberer(b);
+}
+
+TEST(Chaines, DictionaryOfTheProcessIsBuiltOnceOnTheMainThread) {
+  Intf<IDictionnaireDeTraductions> un = TSingletonDictionnaireTraductions::GetDictionnaire();
+  ASSERT_TRUE(un);
+  EXPECT_EQ(TSingletonDictionnaireTraductions::GetDictionnaire().get(), un.get());
+  Intf<IDictionnaireDeTraductions> ailleurs;
+  std::thread([&] { ailleurs = TSingletonDictionnaireTraductions::GetDictionnaire(); }).join();
+  EXPECT_EQ(ailleurs.get(), un.get());  // it exists: any thread gets it
+  TSingletonDictionnaireTraductions::Finaliser();
+  // Released: a request gets a temporary one, not kept.
+  Intf<IDictionnaireDeTraductions> temporaire = TSingletonDictionnaireTraductions::GetDictionnaire();
+  ASSERT_TRUE(temporaire);
+  EXPECT_NE(temporaire.get(), TSingletonDictionnaireTraductions::GetDictionnaire().get());
+  EXPECT_EQ(rs::InformationApplication_RS_Relais(), "Relais");
+}
