@@ -150,7 +150,7 @@ bool TListePersistanceParametresApplicatif::GetPersistanceNiveau(TypeNiveauDossi
 
 void TListePersistanceParametresApplicatif::AjouterPersistance(
     const Intf<IPersistanceParametresApplicatif>& persistance) {
-  TypeNiveauDossierSpecial niveau = persistance->GetNiveau();
+  TypeNiveauDossierSpecial niveau = persistance->GetNiveauDossier();
   if (FPersistances.count(niveau)) throw Exception("Duplicates not allowed");
   FPersistances[niveau] = persistance;
 }

@@ -18,10 +18,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "app/InformationApplication.h"
 #include "core/object/Interface.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/settings/TypeVersion.h"
+#include "platform/Xml.h"
 
 namespace kc {
 
@@ -53,10 +56,30 @@ struct IDossierSpecial : IInterface {
   virtual bool SetDossierDonnees(const std::string& chemin) = 0;
 };
 
-// A settings persistence of one folder level (its XML settings file).
+// A settings persistence of one folder level: its XML settings file (".xcfg"),
+// loaded into a document whose root's children are the sections of their
+// owners. Implemented by app/parametres/PersistanceParametres.h.
 struct IPersistanceParametresApplicatif : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{82CD5F7D-0452-4735-A581-B3FB0563599B}");
-  virtual TypeNiveauDossierSpecial GetNiveau() = 0;
+  // Saves the document; false when it could not be written.
+  virtual bool Enregistrer() = 0;
+  // (Re)loads the file.
+  virtual void Charger() = 0;
+  // The root element; null when there is no document.
+  virtual void GetRacine(platform::TNoeudXml& racine) = 0;
+  // A section for reading: the file's own, else the model's (duModele true);
+  // its "VERSION" (1 when absent or not an integer).
+  virtual bool ChercherSection(std::string_view tag, platform::TNoeudXml& noeud, int& version, bool& duModele) = 0;
+  // A section for writing, created at the end of the root's children when
+  // missing (or when recreer drops the existing one); "VERSION" set when
+  // version is not 0.
+  virtual void GetSection(std::string_view tag, int version, platform::TNoeudXml& noeud, bool recreer) = 0;
+  // The root's "VERSION" (numbers joined by "."); raises EConvertError
+  // "'%s' n'est pas une valeur entière correcte" for a part that is not a number.
+  virtual void GetVersion(TypeVersion& version) = 0;
+  // Replaces the document by an empty one and saves it.
+  virtual void Reinitialiser() = 0;
+  virtual TypeNiveauDossierSpecial GetNiveauDossier() = 0;
 };
 
 struct IListePersistanceParametresApplicatif : IInterface {

@@ -1,6 +1,8 @@
 #include "app/InformationApplication.h"
 
 #include "app/LigneDeCommande.h"
+#include "app/langue/ChainesRessources.h"
+#include "core/settings/OptionsLibrairies.h"
 #include "core/stream/Empreintes.h"
 #include "platform/Casse.h"
 #include "platform/Chemins.h"
@@ -12,27 +14,40 @@ const char* CodeGenreApplication(TypeGenreApplicationNorvel genre) {
                                            "POINTNET",   "CONTROLEUR",       "SERVICEWEB",      "ADMINSERVEUR",
                                            "ADMINRELAIS", "ADMINSERVEURHTTP", "ADMINCONTROLEUR", "ADMINSERVICEWEB",
                                            "PROFNOTE",   "INDEFINI"};
-  return genre <= ROZ_Indefini ? kCodes[genre] : kCodes[ROZ_Indefini];
+  return genre <= GAN_Indefini ? kCodes[genre] : kCodes[GAN_Indefini];
 }
 
 std::string NomAvecGenre(const std::string& nom, TypeGenreApplicationNorvel genre) {
   switch (genre) {
-    case ROZ_Monoposte: return nom + " Monoposte";
-    case ROZ_Client: return "Client " + nom;
-    case ROZ_ServeurDonnees: return "Serveur " + nom;
-    case ROZ_Relais: return nom + " Relais";
-    case ROZ_ServeurHttp: return nom + ".net";
-    case ROZ_Controleur: return "Contrôleur " + nom;
-    case ROZ_ServiceWeb: return "Service web " + nom;
-    case ROZ_Indefini: return "Application " + nom;
+    case GAN_Monoposte: return nom + " " + rs::InformationApplication_RS_Monoposte();
+    case GAN_Client: return rs::InformationApplication_RS_Client() + " " + nom;
+    case GAN_ServeurDonnees: return rs::InformationApplication_RS_Serveur() + " " + nom;
+    case GAN_Relais: return nom + " " + rs::InformationApplication_RS_Relais();
+    case GAN_ServeurHttp: return nom + ".net";
+    case GAN_Controleur: return rs::InformationApplication_RS_Controleur() + " " + nom;
+    case GAN_ServiceWeb: return rs::InformationApplication_RS_ServiceWeb() + " " + nom;
+    case GAN_Indefini: return rs::InformationApplication_RS_Application() + " " + nom;
     default: return nom;
   }
 }
 
+TInformationApplication::TInformationApplication(std::string designation, TypeVersion version)
+    : FVersion(std::move(version)),
+      FNomProduit(designation),
+      FDesignation(std::move(designation)),
+      FCodeGenre(CodeGenreApplication(GAN_Indefini)),
+      FCodePays(CodePaysDistribution(PaysDistribution())) {
+  FNomApplication = NomAvecGenre(FNomProduit, FGenre);
+}
+
 TInformationApplicationKC::TInformationApplicationKC(TypeGenreApplicationNorvel genre, TypeVersion version)
-    : FGenre(genre), FVersion(std::move(version)) {
+    : TInformationApplication("KALEIDOCHRONE", std::move(version)) {
+  FGenre = genre;
+  FProduit = PNV_KC;
+  FCodeGenre = CodeGenreApplication(genre);
   FNomApplication = NomAvecGenre(FNomProduit, FGenre);
   FNomVersion = FVersion.Numeros.empty() ? std::string() : NomDeVersion(FVersion.Numeros[0]);
+  FNomProduitEtVersion = FNomProduit + " " + FNomVersion;
 }
 
 std::string TInformationApplicationKC::NomDeVersion(int majeure) {
@@ -57,11 +72,13 @@ std::string TInformationApplicationKC::TexteVersionDe(const TypeVersion& version
   std::string t = (drapeaux & 1) ? std::string() : (drapeaux & 2) ? FNomApplication : FNomProduit;
   const std::vector<uint8_t>& v = version.Numeros;
   if (v.empty()) return t;
+  // The blank separates the version from a start text only.
+  if (!t.empty()) t += " ";
   if (v[0] > 3) {
-    t += " " + NomDeVersion(v[0]);
+    t += NomDeVersion(v[0]);
     if (v.size() >= 2) t += " - " + Numeros(version, 1, v.size());
   } else {
-    t += " " + Numeros(version, 0, std::max<size_t>(2, v.size()));
+    t += Numeros(version, 0, std::max<size_t>(2, v.size()));
   }
   return t;
 }
@@ -71,13 +88,23 @@ std::string TInformationApplicationKC::TexteProduitVersion(const TypeVersion& ve
                                                            uint32_t drapeaux) {
   if (produit == PNV_KC) {
     std::string t = (drapeaux & 1) ? std::string() : (drapeaux & 2) ? NomAvecGenre(FNomProduit, genre) : FNomProduit;
-    return t + TexteVersionDe(version, nombre, 1);
+    const std::string numeros = TexteVersionDe(version, nombre, 1);
+    return t.empty() || numeros.empty() ? t + numeros : t + " " + numeros;
   }
+  return TInformationApplication::TexteProduitVersion(version, nombre, genre, produit, drapeaux);
+}
+
+std::string TInformationApplication::TexteVersionDe(const TypeVersion& version, int nombre, uint32_t) {
   return Numeros(version, 0, static_cast<size_t>(std::max(nombre, 0)));
 }
 
+std::string TInformationApplication::TexteProduitVersion(const TypeVersion& version, int nombre,
+                                                         TypeGenreApplicationNorvel genre, uint8_t produit, uint32_t) {
+  return NomAvecGenre(LibelleProduit(produit), genre) + " " + Numeros(version, 0, static_cast<size_t>(std::max(nombre, 0)));
+}
+
 Intf<IInformationApplication> CreerInformationApplication() {
-  return NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
+  return NouvelleInterface<IInformationApplication, TInformationApplicationKC>(GAN_ServiceWeb);
 }
 
 std::string CheminExecutable() {

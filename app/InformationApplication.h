@@ -15,23 +15,23 @@
 namespace kc {
 
 enum TypeGenreApplicationNorvel : uint8_t {
-  ROZ_Monoposte,
-  ROZ_Client,
-  ROZ_ServeurDonnees,
-  ROZ_Relais,
-  ROZ_ServeurHttp,
-  ROZ_Controleur,
-  ROZ_ServiceWeb,
-  ROZ_AdminServeurDonnees,
-  ROZ_AdminRelais,
-  ROZ_AdminServeurHttp,
-  ROZ_AdminControleur,
-  ROZ_AdminServiceWeb,
-  ROZ_ProfNote,
-  ROZ_Indefini,
+  GAN_Monoposte,
+  GAN_Client,
+  GAN_ServeurDonnees,
+  GAN_Relais,
+  GAN_ServeurHttp,
+  GAN_Controleur,
+  GAN_ServiceWeb,
+  GAN_AdminServeurDonnees,
+  GAN_AdminRelais,
+  GAN_AdminServeurHttp,
+  GAN_AdminControleur,
+  GAN_AdminServiceWeb,
+  GAN_ProfNote,
+  GAN_Indefini,
 };
 
-// "MONOPOSTE" ... "PROFNOTE", and "INDEFINI" for ROZ_Indefini.
+// "MONOPOSTE" ... "PROFNOTE", and "INDEFINI" for GAN_Indefini.
 const char* CodeGenreApplication(TypeGenreApplicationNorvel genre);
 
 struct IInformationApplication : IInterface {
@@ -56,8 +56,49 @@ struct IInformationApplication : IInterface {
   virtual TypeProduitNorvel GetProduit() = 0;
 };
 
+// The generic application information: a designation and a version. The
+// product's class gives the version names and texts.
+class TInformationApplication : public TImplemente<TObjetInterfacable, IInformationApplication> {
+ public:
+  // Kind GAN_Indefini, product and designation `designation`, country code of
+  // the process's country of distribution.
+  TInformationApplication(std::string designation, TypeVersion version);
+
+  TypeGenreApplicationNorvel GetGenre() override { return FGenre; }
+  TypeVersion GetVersion() override { return FVersion; }
+  std::string GetNomProduit() override { return FNomProduit; }
+  std::string GetNomApplication() override { return FNomApplication; }
+  std::string GetNomProduitEtVersion() override { return FNomProduitEtVersion; }
+  std::string TexteVersion(int nombre, uint32_t drapeaux) override { return TexteVersionDe(FVersion, nombre, drapeaux); }
+  // The first `nombre` numbers joined by ".".
+  std::string TexteVersionDe(const TypeVersion& version, int nombre, uint32_t drapeaux) override;
+  // Another product: its name with the kind, " ", its first `nombre` numbers.
+  std::string TexteProduitVersion(const TypeVersion& version, int nombre, TypeGenreApplicationNorvel genre,
+                                  uint8_t produit, uint32_t drapeaux) override;
+  // max(1, a + b).
+  int NombreNumeros(int a, int b) override { return a + b > 1 ? a + b : 1; }
+  std::string GetDesignation() override { return FDesignation; }
+  std::string GetCodeGenre() override { return FCodeGenre; }
+  std::string GetNomVersion() override { return FNomVersion; }
+  std::string NomDeVersion(int majeure) override = 0;
+  std::string GetCodePays() override { return FCodePays; }
+  TypeProduitNorvel GetProduit() override { return FProduit; }
+
+ protected:
+  TypeGenreApplicationNorvel FGenre = GAN_Indefini;
+  TypeVersion FVersion;
+  std::string FNomProduit;
+  std::string FNomApplication;
+  std::string FNomProduitEtVersion;
+  std::string FNomVersion;
+  std::string FDesignation;
+  std::string FCodeGenre;
+  std::string FCodePays;
+  TypeProduitNorvel FProduit = PNV_NONASSIGNE;
+};
+
 // The product's application information.
-class TInformationApplicationKC : public TImplemente<TObjetInterfacable, IInformationApplication> {
+class TInformationApplicationKC : public TInformationApplication {
  public:
   // The program's version: 12.0.2.
   static TypeVersion VersionProgramme() { return TypeVersion{12, 0, 2}; }
@@ -65,29 +106,13 @@ class TInformationApplicationKC : public TImplemente<TObjetInterfacable, IInform
   explicit TInformationApplicationKC(TypeGenreApplicationNorvel genre,
                                      TypeVersion version = VersionProgramme());
 
-  TypeGenreApplicationNorvel GetGenre() override { return FGenre; }
-  TypeVersion GetVersion() override { return FVersion; }
-  std::string GetNomProduit() override { return FNomProduit; }
-  std::string GetNomApplication() override { return FNomApplication; }
-  std::string GetNomProduitEtVersion() override { return FNomProduit + " " + FNomVersion; }
-  std::string TexteVersion(int nombre, uint32_t drapeaux) override { return TexteVersionDe(FVersion, nombre, drapeaux); }
+  // Flags: bit 1 start empty, bit 2 start with the application name, else
+  // with the product name; then the version's name and its other numbers.
   std::string TexteVersionDe(const TypeVersion& version, int nombre, uint32_t drapeaux) override;
   std::string TexteProduitVersion(const TypeVersion& version, int nombre, TypeGenreApplicationNorvel genre,
                                   uint8_t produit, uint32_t drapeaux) override;
-  int NombreNumeros(int a, int b) override { return a + b > 1 ? a + b : 1; }
-  std::string GetDesignation() override { return FNomProduit; }
-  std::string GetCodeGenre() override { return CodeGenreApplication(FGenre); }
-  std::string GetNomVersion() override { return FNomVersion; }
+  // The major number + 2002 above 3 ("2014" for 12), else the number itself.
   std::string NomDeVersion(int majeure) override;
-  std::string GetCodePays() override { return "fr"; }
-  TypeProduitNorvel GetProduit() override { return PNV_KC; }
-
- private:
-  TypeGenreApplicationNorvel FGenre;
-  TypeVersion FVersion;
-  std::string FNomProduit = "KALEIDOCHRONE";
-  std::string FNomApplication;
-  std::string FNomVersion;
 };
 
 // The name of an application kind with the product: "Service web KALEIDOCHRONE".

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -36,6 +38,24 @@
 #include "core/xi/XiClientServeur.h"
 #include "platform/Collation.h"
 #include "platform/Utf16.h"
+
+// Heap allocations counted while gCompter is set (the executing side of a call).
+namespace {
+thread_local bool gCompter = false;
+thread_local uint64_t gAllocations = 0;
+}  // namespace
+
+// The replacements pair malloc with free themselves.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t taille) {
+  if (gCompter) ++gAllocations;
+  if (void* p = std::malloc(taille ? taille : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -434,7 +454,9 @@ struct TAppels {
     auto* hub = Nouveau<TConcentrateurServiceInvocable>(
         InfoServiceDe<IServiceBanc>(), [this](int32_t indice, int32_t, const std::string& requete) {
           std::string reponse;
+          gCompter = true;
           executant->Executer(indice, requete, nullptr, reponse);
+          gCompter = false;
           return reponse;
         });
     proxy = Intf<IServiceBanc>(static_cast<IServiceBanc*>(hub->InterfaceGeneree()));
@@ -457,6 +479,11 @@ void BM_Appel_Nous(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
   }
   if (reponse != kTexteAppel) state.SkipWithError("réponse fausse");
+  // Allocations of the executing side for one call of 7 values (result, 6
+  // parameters): the response's buffer and string and the strings' own bytes.
+  gAllocations = 0;
+  a.proxy->Traiter(1, 2, 3, kNomAppel, kTexteAppel, reponse);
+  state.counters["allocations_executant"] = static_cast<double>(gAllocations);
 }
 
 // The anchor: the same request and response bytes, written and read by hand,

@@ -102,8 +102,11 @@ std::string Utf8Valide(std::string_view s) {
 }
 
 bool EstUtf8Valide(std::string_view s) {
+  // The sequences Decoder accepts: no overlong form, no surrogate, nothing
+  // above U+10FFFF.
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
+  auto suite = [&](size_t k) { return (p[k] & 0xC0) == 0x80; };
   size_t i = 0;
   while (i < n) {
     // Eight ASCII bytes at a time.
@@ -115,15 +118,23 @@ bool EstUtf8Valide(std::string_view s) {
         continue;
       }
     }
-    if (p[i] < 0x80) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
       ++i;
-      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (i + 1 >= n || !suite(i + 1)) return false;
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (i + 2 >= n || !suite(i + 1) || !suite(i + 2)) return false;
+      if ((c == 0xE0 && p[i + 1] < 0xA0) || (c == 0xED && p[i + 1] >= 0xA0)) return false;
+      i += 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      if (i + 3 >= n || !suite(i + 1) || !suite(i + 2) || !suite(i + 3)) return false;
+      if ((c == 0xF0 && p[i + 1] < 0x90) || (c == 0xF4 && p[i + 1] >= 0x90)) return false;
+      i += 4;
+    } else {
+      return false;
     }
-    size_t j = i;
-    char32_t cp = Decoder(s, j);
-    // U+FFFD stands for an invalid sequence unless the bytes are U+FFFD itself.
-    if (cp == 0xFFFD && !(j - i == 3 && p[i] == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD)) return false;
-    i = j;
   }
   return true;
 }

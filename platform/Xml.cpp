@@ -89,6 +89,28 @@ size_t FinBalise(std::string_view t, size_t i, bool declaration, size_t& egaux) 
 // One pass over the markup: comments, CDATA sections, processing
 // instructions, declarations and end tags are stepped over; in a start tag,
 // each "=" outside quotes is one attribute.
+void VerifierAttributs(std::string_view t, size_t maximum);
+
+// A UTF-16 text (by its byte-order mark, or "<" as its first code unit) is
+// scanned as one byte per code unit, those beyond ASCII made "x".
+bool VerifierAttributsUtf16(std::string_view t, size_t maximum) {
+  if (t.size() < 2) return false;
+  const auto o0 = static_cast<unsigned char>(t[0]), o1 = static_cast<unsigned char>(t[1]);
+  bool le;
+  if ((o0 == 0xFF && o1 == 0xFE) || (o0 == '<' && o1 == 0)) le = true;
+  else if ((o0 == 0xFE && o1 == 0xFF) || (o0 == 0 && o1 == '<')) le = false;
+  else return false;
+  std::string unites;
+  unites.reserve(t.size() / 2);
+  for (size_t i = 0; i + 1 < t.size(); i += 2) {
+    const unsigned u = le ? static_cast<unsigned char>(t[i]) | static_cast<unsigned char>(t[i + 1]) << 8
+                          : static_cast<unsigned char>(t[i]) << 8 | static_cast<unsigned char>(t[i + 1]);
+    unites += u < 0x80 ? static_cast<char>(u) : 'x';
+  }
+  VerifierAttributs(unites, maximum);
+  return true;
+}
+
 void VerifierAttributs(std::string_view t, size_t maximum) {
   auto sauter = [&](size_t debut, std::string_view fin) {
     size_t j = t.find(fin, debut);
@@ -415,7 +437,7 @@ TDocumentXml TDocumentXml::Charger(std::string_view texte, const TLimitesXml& li
   if (texte.size() > tailleMax)
     throw EXmlErreur("XML text too large: " + std::to_string(texte.size()) + " bytes, the limit is " +
                      std::to_string(tailleMax));
-  VerifierAttributs(texte, limites.AttributsMax);
+  if (!VerifierAttributsUtf16(texte, limites.AttributsMax)) VerifierAttributs(texte, limites.AttributsMax);
   TPossedeXml<xmlParserCtxt> ctxt(xmlNewParserCtxt());
   if (!ctxt) throw EXmlErreur("Cannot create an XML parser");
   // No network, no external DTD, no entity substitution: the defaults of a

@@ -7,6 +7,8 @@
 #include "app/JournalEvenements.h"
 #include "app/LigneDeCommande.h"
 #include "app/OptionsApplication.h"
+#include "app/langue/ChangementDeLangue.h"
+#include "app/langue/Traduction.h"
 #include "app/modes/ProgrammeServiceWeb.h"
 #include "core/object/ClasseFinalisable.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -20,6 +22,17 @@ int main(int argc, char** argv) {
   // The registrations of the libraries' units, in order, before the program
   // routine: what is read from a stream is recreated through them.
   InitialiserUnitesCore();
+  // The program does not start without a language module that translates
+  // its texts (ServiceWeb.lng beside the program names it).
+  try {
+    VerifierModuleDeRessources();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ServiceWeb : %s\n", e.what());
+    const std::string raison = TChangementDeLangue::DerniereErreur();
+    if (!raison.empty()) std::fprintf(stderr, "ServiceWeb : %s\n", raison.c_str());
+    TClasseFinalisable::FinaliserTout();
+    return 1;
+  }
   // The debug options, then their file next to the program.
   InstallerLiaisonOptions();
   InitialiserOptionsDebug();

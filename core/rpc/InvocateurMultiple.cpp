@@ -8,18 +8,12 @@ int32_t TConcentrateurInvocateurMultiple::Invoquer(int32_t indice, TCadreAppel& 
 }
 
 TObjInvocateurMultipleInterface::TObjInvocateurMultipleInterface(Intf<IInfoServiceInvocable> info)
-    : TImplemente(true), FInfo(std::move(info)) {
-  FConcentrateur = Nouveau<TConcentrateurInvocateurMultiple>(this);
-  try {
-    FConcentrateur->SetConteneur(AsIInterface(), false);
-    FConcentrateur->Initialiser(FInfo);
-  } catch (...) {
-    FConcentrateur->Free();
-    throw;
-  }
+    : TImplemente(true), FConcentrateur(Nouveau<TConcentrateurInvocateurMultiple>(this)), FInfo(std::move(info)) {
+  FConcentrateur->SetConteneur(AsIInterface(), false);
+  FConcentrateur->Initialiser(FInfo);
 }
 
-TObjInvocateurMultipleInterface::~TObjInvocateurMultipleInterface() { FConcentrateur->Free(); }
+TObjInvocateurMultipleInterface::~TObjInvocateurMultipleInterface() = default;
 
 void TObjInvocateurMultipleInterface::GetMultiple(Intf<IInterface>& multiple) {
   FConcentrateur->GetInterfaceGeneree(multiple);

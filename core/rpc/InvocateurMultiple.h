@@ -173,7 +173,7 @@ class TObjInvocateurMultipleInterface : public TImplemente<TObjetInterfacable, I
 
  private:
   std::vector<Intf<IInterface>> FEcouteurs;
-  TConcentrateurInvocateurMultiple* FConcentrateur = nullptr;
+  TPossede<TConcentrateurInvocateurMultiple> FConcentrateur;
   Intf<IInfoServiceInvocable> FInfo;
   int32_t FSuspension = 0;
 };

@@ -1,6 +1,10 @@
 #include "core/rpc/ProxyServiceInvocable.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <typeinfo>
 
 #include "core/stream/BinaryFormatter.h"
 #include "core/base/Exception.h"
@@ -25,21 +29,23 @@ TInfoMethodeServiceInvocable& MethodeAppelable(IInfoServiceInvocable* info, int3
 }  // namespace
 
 void EcrireRequete(TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre, IFormatter* formateur) {
-  for (int32_t i = 0; i < methode.GetNombreParametres(); ++i) {
-    TInfoParametreServiceInvocable* p = methode.GetIEmeInfoParametre(i);
+  const auto& parametres = methode.FInfoParametres.FInfoParametres;
+  for (size_t i = 0; i < parametres.size(); ++i) {
+    TInfoParametreServiceInvocable* p = parametres[i].get();
     if (p->FModes & mpEntrant) {
       if (!p->FSerialisateur) throw Exception(Format("Le paramètre %s n'a pas de sérialisateur", {p->FNom}));
-      p->FSerialisateur->ValeurVersFormateur(cadre.Valeur(static_cast<size_t>(i)), formateur, false);
+      p->FSerialisateur->ValeurVersFormateur(cadre.Valeur(i), formateur, false);
     }
   }
 }
 
 void LireReponse(TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre, IFormatter* formateur) {
-  for (int32_t i = methode.GetNombreParametres() - 1; i >= 0; --i) {
-    TInfoParametreServiceInvocable* p = methode.GetIEmeInfoParametre(i);
+  const auto& parametres = methode.FInfoParametres.FInfoParametres;
+  for (size_t i = parametres.size(); i-- > 0;) {
+    TInfoParametreServiceInvocable* p = parametres[i].get();
     if (p->FModes & mpSortant) {
       if (!p->FSerialisateur) throw Exception(Format("Le paramètre %s n'a pas de sérialisateur", {p->FNom}));
-      p->FSerialisateur->FormateurVersValeur(cadre.Valeur(static_cast<size_t>(i)), formateur, p->RetourSurPlace());
+      p->FSerialisateur->FormateurVersValeur(cadre.Valeur(i), formateur, p->RetourSurPlace());
     }
   }
 }
@@ -61,7 +67,7 @@ int32_t TConcentrateurServiceInvocable::Invoquer(int32_t indice, TCadreAppel& ca
     EcrireRequete(methode, cadre, &formateur);
   }
   std::string reponse = FTransport(indice, methode.FAutorisationsSpeciales, std::string(requete.Octets()));
-  TMemoryStream flux(reponse);
+  TMemoryStream flux(TMemoryStream::Vue, reponse);
   TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
   LireReponse(methode, cadre, &formateur);
   return methode.FTaillePile;
@@ -69,19 +75,77 @@ int32_t TConcentrateurServiceInvocable::Invoquer(int32_t indice, TCadreAppel& ca
 
 // ---------------------------------------------------------------------------
 
+// The marshalling plan of a method: every value of a call (result first)
+// lives in one frame block at its own offset, built in place with the
+// type's C++ operations; nothing is allocated per parameter. A method gets a
+// plan only when each of its serialisers reads and writes a value at an
+// address (open arrays need their container) and its value type is known.
+struct TProxyGeneriqueServiceInvocable::TPlanAppel {
+  struct TValeur {
+    TInfoParametreServiceInvocable* FInfo;
+    ISerialisateurParametre* FSerialisateur;
+    const TTypeNatif* FNatif;  // null: FTailleBrute zero bytes
+    size_t FTailleBrute;
+    size_t FOffset;
+  };
+  std::vector<TValeur> FValeurs;
+  size_t FTaille = 0;
+  size_t FAlignement = 1;
+
+  static std::unique_ptr<const TPlanAppel> Construire(TInfoMethodeServiceInvocable& methode);
+};
+
+std::unique_ptr<const TProxyGeneriqueServiceInvocable::TPlanAppel> TProxyGeneriqueServiceInvocable::TPlanAppel::Construire(
+    TInfoMethodeServiceInvocable& methode) {
+  auto plan = std::make_unique<TPlanAppel>();
+  for (int32_t i = 0; i < methode.GetNombreParametres(); ++i) {
+    TInfoParametreServiceInvocable* p = methode.GetIEmeInfoParametre(i);
+    if (!p->FSerialisateur) return nullptr;
+    auto* s = dynamic_cast<TSerialisateurParametre*>(p->FSerialisateur.get());
+    if (!s) return nullptr;
+    // The serialisers whose containers only hold a value at an address.
+    const std::type_info& classe = typeid(*s);
+    const bool direct = classe == typeid(TSerialisateurParametreRaw) || classe == typeid(TSerialisateurParametreString) ||
+                        classe == typeid(TSerialisateurParametreWideString) ||
+                        classe == typeid(TSerialisateurParametreInterface) ||
+                        classe == typeid(TSerialisateurParametreObject) ||
+                        classe == typeid(TSerialisateurParametreRecord) ||
+                        classe == typeid(TSerialisateurParametreTableauDynamique) ||
+                        classe == typeid(TSerialisateurParametreTableauTailleFixe);
+    if (!direct) return nullptr;
+    TValeur v{p, p->FSerialisateur.get(), s->Natif(), 0, 0};
+    size_t taille, alignement;
+    if (v.FNatif) {
+      taille = v.FNatif->Taille;
+      alignement = std::max<size_t>(v.FNatif->Alignement, 1);
+    } else if (auto* brut = dynamic_cast<TSerialisateurParametreRaw*>(s)) {
+      v.FTailleBrute = static_cast<size_t>(brut->Taille());
+      taille = v.FTailleBrute;
+      alignement = alignof(std::max_align_t);
+    } else {
+      return nullptr;
+    }
+    plan->FTaille = (plan->FTaille + alignement - 1) / alignement * alignement;
+    v.FOffset = plan->FTaille;
+    plan->FTaille += std::max<size_t>(taille, 1);
+    plan->FAlignement = std::max(plan->FAlignement, alignement);
+    plan->FValeurs.push_back(v);
+  }
+  return plan;
+}
+
 TProxyGeneriqueServiceInvocable::TProxyGeneriqueServiceInvocable(Intf<IInfoServiceInvocable> info,
                                                                  IInterface* implementation)
-    : TObjetInterfacable(true), FInfo(std::move(info)), FImplementation(implementation) {
-  FConcentrateur = Nouveau<TConcentrateurDInterface>(false);
-  try {
-    FConcentrateur->Initialiser(FInfo);
-  } catch (...) {
-    FConcentrateur->Free();
-    throw;
+    : TObjetInterfacable(true), FInfo(std::move(info)), FImplementation(implementation),
+      FConcentrateur(Nouveau<TConcentrateurDInterface>(false)) {
+  FConcentrateur->Initialiser(FInfo);
+  for (int32_t i = 0; i < FInfo->GetNombreMethodes(); ++i) {
+    TInfoMethodeServiceInvocable* m = FInfo->GetInfoMethodeDIndice(i);
+    FPlans.push_back(i >= 3 && m ? TPlanAppel::Construire(*m) : nullptr);
   }
 }
 
-TProxyGeneriqueServiceInvocable::~TProxyGeneriqueServiceInvocable() { FConcentrateur->Free(); }
+TProxyGeneriqueServiceInvocable::~TProxyGeneriqueServiceInvocable() = default;
 
 int32_t TProxyGeneriqueServiceInvocable::AutorisationsSpeciales(int32_t indice) const {
   TInfoMethodeServiceInvocable* m = FInfo->GetInfoMethodeDIndice(indice);
@@ -91,6 +155,91 @@ int32_t TProxyGeneriqueServiceInvocable::AutorisationsSpeciales(int32_t indice) 
 void TProxyGeneriqueServiceInvocable::Executer(int32_t indice, const std::string& requete,
                                                const Intf<IInterface>& contexte, std::string& reponse) {
   TInfoMethodeServiceInvocable& methode = MethodeAppelable(FInfo.get(), indice);
+  const TPlanAppel* plan = static_cast<size_t>(indice) < FPlans.size() ? FPlans[static_cast<size_t>(indice)].get() : nullptr;
+  if (!plan) {
+    ExecuterAvecConteneurs(methode, indice, requete, contexte, reponse);
+    return;
+  }
+  const size_t n = plan->FValeurs.size();
+
+  // The frame block, on the stack when it is small; then the values built in
+  // it, reset (freeing objects) and destroyed in every case, first to last.
+  constexpr size_t kPile = 512, kValeursPile = 16;
+  alignas(std::max_align_t) unsigned char pile[kPile];
+  struct TBlocTas {
+    void* p = nullptr;
+    size_t alignement = 1;
+    ~TBlocTas() {
+      if (p) ::operator delete(p, std::align_val_t(alignement));
+    }
+  } tas;
+  unsigned char* bloc = pile;
+  if (plan->FTaille > kPile || plan->FAlignement > alignof(std::max_align_t)) {
+    tas.alignement = plan->FAlignement;
+    tas.p = ::operator new(plan->FTaille, std::align_val_t(plan->FAlignement));
+    bloc = static_cast<unsigned char*>(tas.p);
+  }
+  void* valeursPile[kValeursPile];
+  std::vector<void*> valeursTas;
+  void** valeurs = valeursPile;
+  if (n > kValeursPile) {
+    valeursTas.resize(n);
+    valeurs = valeursTas.data();
+  }
+  struct TValeursConstruites {
+    const TPlanAppel& plan;
+    void** valeurs;
+    size_t nombre = 0;
+    ~TValeursConstruites() {
+      for (size_t i = 0; i < nombre; ++i) {
+        const TPlanAppel::TValeur& v = plan.FValeurs[i];
+        try {
+          v.FInfo->ReinitialiserMemoireEx(valeurs[i], true);
+        } catch (...) {
+        }
+        if (v.FNatif) v.FNatif->Detruire(valeurs[i]);
+      }
+    }
+  } construites{*plan, valeurs};
+  for (size_t i = 0; i < n; ++i) {
+    const TPlanAppel::TValeur& v = plan->FValeurs[i];
+    void* adresse = bloc + v.FOffset;
+    if (v.FNatif)
+      v.FNatif->Construire(adresse);
+    else
+      std::memset(adresse, 0, std::max<size_t>(v.FTailleBrute, 1));
+    valeurs[i] = adresse;
+    construites.nombre = i + 1;
+  }
+
+  {
+    TMemoryStream flux(TMemoryStream::Vue, requete);
+    TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
+    formateur.SetContexte(contexte.get());
+    for (size_t i = 0; i < n; ++i) {
+      const TPlanAppel::TValeur& v = plan->FValeurs[i];
+      if (v.FInfo->FModes & mpEntrant) v.FSerialisateur->FormateurVersValeur(valeurs[i], &formateur, false);
+    }
+  }
+
+  TCadreAppel cadre(FImplementation, std::span<void*>(valeurs, n));
+  FConcentrateur->TransmettreAppel(FImplementation, indice, cadre);
+
+  TMemoryStream flux;
+  {
+    TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
+    for (size_t i = n; i-- > 0;) {
+      const TPlanAppel::TValeur& v = plan->FValeurs[i];
+      if (v.FInfo->FModes & mpSortant)
+        v.FSerialisateur->ValeurVersFormateur(valeurs[i], &formateur, v.FInfo->RetourSurPlace());
+    }
+  }
+  reponse.assign(flux.Octets());
+}
+
+void TProxyGeneriqueServiceInvocable::ExecuterAvecConteneurs(TInfoMethodeServiceInvocable& methode, int32_t indice,
+                                                             const std::string& requete,
+                                                             const Intf<IInterface>& contexte, std::string& reponse) {
   const int32_t n = methode.GetNombreParametres();
 
   // One container per description, freed (with their values) in every case.
@@ -111,7 +260,7 @@ void TProxyGeneriqueServiceInvocable::Executer(int32_t indice, const std::string
   }
 
   {
-    TMemoryStream flux(requete);
+    TMemoryStream flux(TMemoryStream::Vue, requete);
     TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
     formateur.SetContexte(contexte.get());
     for (int32_t i = 0; i < n; ++i) {

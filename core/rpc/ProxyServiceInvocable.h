@@ -15,6 +15,7 @@
 // the request is never used to grant anything.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,18 @@ class TProxyGeneriqueServiceInvocable : public TObjetInterfacable {
   ~TProxyGeneriqueServiceInvocable() override;
 
  private:
+  struct TPlanAppel;
+  // Reads, replays and writes one call through containers (the general
+  // case, for a method without a plan).
+  void ExecuterAvecConteneurs(TInfoMethodeServiceInvocable& methode, int32_t indice, const std::string& requete,
+                              const Intf<IInterface>& contexte, std::string& reponse);
+
   Intf<IInfoServiceInvocable> FInfo;
   IInterface* FImplementation;
-  TConcentrateurDInterface* FConcentrateur;
+  TPossede<TConcentrateurDInterface> FConcentrateur;
+  // The marshalling plan of each method by index, built with the proxy
+  // (null for a method whose values cannot all live in one frame block).
+  std::vector<std::unique_ptr<const TPlanAppel>> FPlans;
 };
 
 // A business service: when it registers its operations it builds the

@@ -209,18 +209,18 @@ void* TSerialisateurParametreRecord::Champ(void* adresse, const TInfoParametreSe
 }
 
 void TSerialisateurParametreRecord::CopierMemoire(const void* source, void* destination, bool libererDestination) {
-  for (TInfoParametreServiceInvocable* champ : FInfoChamps.FInfoParametres)
+  for (const auto& champ : FInfoChamps.FInfoParametres)
     champ->CopierMemoireEx(Champ(const_cast<void*>(source), *champ), Champ(destination, *champ), libererDestination);
 }
 
 void TSerialisateurParametreRecord::ReinitialiserMemoire(void* adresse, bool libererValeur) {
-  for (TInfoParametreServiceInvocable* champ : FInfoChamps.FInfoParametres)
+  for (const auto& champ : FInfoChamps.FInfoParametres)
     champ->ReinitialiserMemoireEx(Champ(adresse, *champ), libererValeur);
 }
 
 int32_t TSerialisateurParametreRecord::TailleMinimaleFlux() {
   int64_t total = 0;
-  for (TInfoParametreServiceInvocable* champ : FInfoChamps.FInfoParametres)
+  for (const auto& champ : FInfoChamps.FInfoParametres)
     if (champ->FSerialisateur) total += champ->FSerialisateur->TailleMinimaleFlux();
   return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
 }

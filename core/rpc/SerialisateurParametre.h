@@ -225,7 +225,7 @@ class TSerialisateurParametreRecord
 
  public:
   int32_t FTaille;
-  TypeListeInfoParametresServiceInvocable FInfoChamps{true};
+  TypeInfoParametresServiceInvocable FInfoChamps;
 
  private:
   static void* Champ(void* adresse, const TInfoParametreServiceInvocable& champ);
@@ -247,7 +247,7 @@ class TSerialisateurParametreTableau : public TImplemente<TSerialisateurParametr
   KC_SERIALISATEUR_FLUX
 
  public:
-  TypeListeInfoParametresServiceInvocable FInfoElements{true};
+  TypeInfoParametresServiceInvocable FInfoElements;
 
  protected:
   // Checks a count read from a stream before anything is allocated: refused

@@ -169,7 +169,7 @@ int32_t TSerialisateurParametreObject::FormateurVersValeur(void* adresse, IForma
 
 int32_t TSerialisateurParametreRecord::ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool) {
   int32_t total = 0;
-  for (TInfoParametreServiceInvocable* champ : FInfoChamps.FInfoParametres) {
+  for (const auto& champ : FInfoChamps.FInfoParametres) {
     if (!champ->FSerialisateur) throw Exception("Le champ " + champ->FNom + " n'a pas de sérialisateur");
     total = Cumul(total, champ->FSerialisateur->ValeurVersFormateur(Champ(const_cast<void*>(adresse), *champ),
                                                                     formateur, false));
@@ -179,7 +179,7 @@ int32_t TSerialisateurParametreRecord::ValeurVersFormateur(const void* adresse, 
 
 int32_t TSerialisateurParametreRecord::FormateurVersValeur(void* adresse, IFormatter* formateur, bool) {
   int32_t total = 0;
-  for (TInfoParametreServiceInvocable* champ : FInfoChamps.FInfoParametres) {
+  for (const auto& champ : FInfoChamps.FInfoParametres) {
     if (!champ->FSerialisateur) throw Exception("Le champ " + champ->FNom + " n'a pas de sérialisateur");
     total = Cumul(total, champ->FSerialisateur->FormateurVersValeur(Champ(adresse, *champ), formateur, false));
   }

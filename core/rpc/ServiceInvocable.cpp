@@ -63,26 +63,28 @@ int32_t TInfoParametreServiceInvocable::TailleSurPile() { return (TailleMemoireE
 // ---------------------------------------------------------------------------
 // TypeListeInfoParametresServiceInvocable
 
-int32_t TypeListeInfoParametresServiceInvocable::CreerInfoParametres(int32_t n) {
+TypeListeInfoParametresServiceInvocable::TypeListeInfoParametresServiceInvocable(bool proprietaire) {
+  if (proprietaire) throw Exception("Une liste de paramètres obtenue par nom ne possède pas ses descriptions");
+}
+
+int32_t TypeInfoParametresServiceInvocable::CreerInfoParametres(int32_t n) {
   int32_t premier = static_cast<int32_t>(FInfoParametres.size());
-  for (int32_t i = 0; i < n; ++i) FInfoParametres.push_back(new TInfoParametreServiceInvocable());
+  for (int32_t i = 0; i < n; ++i) AjouterInfoParametre();
   return premier;
 }
 
-void TypeListeInfoParametresServiceInvocable::Vider() {
-  if (FProprietaireInfoParametres)
-    for (TInfoParametreServiceInvocable* info : FInfoParametres) delete info;
-  FInfoParametres.clear();
+TInfoParametreServiceInvocable* TypeInfoParametresServiceInvocable::AjouterInfoParametre() {
+  return FInfoParametres.emplace_back(std::make_unique<TInfoParametreServiceInvocable>()).get();
 }
 
-void TypeListeInfoParametresServiceInvocable::GetListeInfoParametreDeNom(
+void TypeInfoParametresServiceInvocable::GetListeInfoParametreDeNom(
     const std::string& nom, TypeListeInfoParametresServiceInvocable& resultat) const {
   size_t point = nom.find('.');
   std::string tete = nom.substr(0, point);
   TInfoParametreServiceInvocable* trouve = nullptr;
-  for (TInfoParametreServiceInvocable* info : FInfoParametres)
+  for (const auto& info : FInfoParametres)
     if (MemeNom(info->FNom, tete)) {
-      trouve = info;
+      trouve = info.get();
       break;
     }
   if (!trouve) throw Exception(Format("Paramètre %s introuvable", {nom}));
@@ -93,7 +95,6 @@ void TypeListeInfoParametresServiceInvocable::GetListeInfoParametreDeNom(
     sous->GetListeInfoParametreDeNom(nom.substr(point + 1), resultat);
   } else {
     resultat.Vider();
-    resultat.FProprietaireInfoParametres = false;
   }
   resultat.AjouterInfoParametre(trouve);
 }
@@ -107,7 +108,7 @@ TInfoParametreServiceInvocable* TInfoMethodeServiceInvocable::GetIEmeInfoParamet
 }
 
 TInfoParametreServiceInvocable* TInfoMethodeServiceInvocable::GetInfoParametre(const std::string& nom) const {
-  TypeListeInfoParametresServiceInvocable liste(false);
+  TypeListeInfoParametresServiceInvocable liste;
   GetListeInfoParametreDeNom(nom, liste);
   return liste[0];
 }
@@ -137,7 +138,7 @@ TInfoMethodeServiceInvocable* TInfoServiceInvocable::GetInfoMethodeDeNom(const s
 
 bool TInfoServiceInvocable::SansParametreSortant(bool strict) {
   for (TInfoMethodeServiceInvocable* m : FMethodes)
-    for (TInfoParametreServiceInvocable* p : m->FInfoParametres.FInfoParametres)
+    for (const auto& p : m->FInfoParametres.FInfoParametres)
       if ((p->FModes & mpSortant) && (strict || !(p->FModes & mpEntrant))) return false;
   return true;
 }
@@ -325,8 +326,7 @@ Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TInfoTypeService
       auto* s = Nouveau<TSerialisateurParametreRecord>(type->Taille, type->Natif);
       Intf<ISerialisateurParametre> r(s);
       for (const TInfoChampType& champ : type->Champs) {
-        auto* info = new TInfoParametreServiceInvocable();
-        s->FInfoChamps.AjouterInfoParametre(info);
+        TInfoParametreServiceInvocable* info = s->FInfoChamps.AjouterInfoParametre();
         info->FNom = champ.Nom;
         info->FOffset = champ.Offset;
         info->FAccesNatif = champ.Acces;

@@ -6,6 +6,7 @@
 // read them to marshal and replay calls; they are serialisable themselves.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,30 +103,42 @@ class TInfoParametreServiceInvocable {
   ISerialisateurParametre& Serialisateur();
 };
 
-// A list of parameter descriptions; an owning list frees them when emptied.
+// A view on parameter descriptions owned elsewhere (what a dotted name
+// resolves to). It never owns them: the Boolean of its constructor, kept for
+// the callers written when one type served both, must be false.
 struct TypeListeInfoParametresServiceInvocable {
   TypeListeInfoParametresServiceInvocable() = default;
-  explicit TypeListeInfoParametresServiceInvocable(bool proprietaire) : FProprietaireInfoParametres(proprietaire) {}
-  TypeListeInfoParametresServiceInvocable(const TypeListeInfoParametresServiceInvocable&) = delete;
-  TypeListeInfoParametresServiceInvocable& operator=(const TypeListeInfoParametresServiceInvocable&) = delete;
-  ~TypeListeInfoParametresServiceInvocable() { Vider(); }
+  explicit TypeListeInfoParametresServiceInvocable(bool proprietaire);
 
   std::vector<TInfoParametreServiceInvocable*> FInfoParametres;
-  bool FProprietaireInfoParametres = false;
+
+  void AjouterInfoParametre(TInfoParametreServiceInvocable* info) { FInfoParametres.push_back(info); }
+  void Vider() { FInfoParametres.clear(); }
+  size_t Nombre() const { return FInfoParametres.size(); }
+  TInfoParametreServiceInvocable* operator[](size_t i) const { return FInfoParametres[i]; }
+};
+
+// The parameter descriptions of a method, a record or an array, which it owns.
+struct TypeInfoParametresServiceInvocable {
+  TypeInfoParametresServiceInvocable() = default;
+  TypeInfoParametresServiceInvocable(const TypeInfoParametresServiceInvocable&) = delete;
+  TypeInfoParametresServiceInvocable& operator=(const TypeInfoParametresServiceInvocable&) = delete;
+
+  std::vector<std::unique_ptr<TInfoParametreServiceInvocable>> FInfoParametres;
 
   // Appends n new descriptions; answers the index of the first.
   int32_t CreerInfoParametres(int32_t n);
-  void AjouterInfoParametre(TInfoParametreServiceInvocable* info) { FInfoParametres.push_back(info); }
-  void Vider();
+  // Appends a new description and answers it.
+  TInfoParametreServiceInvocable* AjouterInfoParametre();
+  void Vider() { FInfoParametres.clear(); }
   size_t Nombre() const { return FInfoParametres.size(); }
-  TInfoParametreServiceInvocable* operator[](size_t i) const { return FInfoParametres[i]; }
-  // Resolves a dotted name ("P.C"): the list `resultat` gets the descriptions
+  TInfoParametreServiceInvocable* operator[](size_t i) const { return FInfoParametres[i].get(); }
+  // Resolves a dotted name ("P.C"): the view `resultat` gets the descriptions
   // from the innermost to the outermost. Raises when a part is not found.
   void GetListeInfoParametreDeNom(const std::string& nom, TypeListeInfoParametresServiceInvocable& resultat) const;
 
   // The count, then each description. Reading checks the count against the
-  // stream before anything is allocated, empties the list and owns what it
-  // reads.
+  // stream before anything is allocated, and replaces the list.
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) const;
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format);
   void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) const;
@@ -134,7 +147,7 @@ struct TypeListeInfoParametresServiceInvocable {
 // The description of one method.
 class TInfoMethodeServiceInvocable {
  public:
-  TInfoMethodeServiceInvocable() : FInfoParametres(true) {}
+  TInfoMethodeServiceInvocable() = default;
   TInfoMethodeServiceInvocable(const TInfoMethodeServiceInvocable&) = delete;
   TInfoMethodeServiceInvocable& operator=(const TInfoMethodeServiceInvocable&) = delete;
 
@@ -143,7 +156,7 @@ class TInfoMethodeServiceInvocable {
   bool FResultatDansEax = false;
   int32_t FAutorisationsSpeciales = 0;
   int32_t FOffsetInterface = 0;
-  TypeListeInfoParametresServiceInvocable FInfoParametres;  // "Result" first when there is one
+  TypeInfoParametresServiceInvocable FInfoParametres;  // "Result" first when there is one
 
   void CreerInfoParametres(int32_t n) { FInfoParametres.CreerInfoParametres(n); }
   // The interface pointer takes the next 4 bytes of the frame.

@@ -68,31 +68,26 @@ void TInfoParametreServiceInvocable::SerialiserPourTrace(IFormatter* formateur,
 }
 
 // ---------------------------------------------------------------------------
-// TypeListeInfoParametresServiceInvocable
+// TypeInfoParametresServiceInvocable
 
-void TypeListeInfoParametresServiceInvocable::Serialiser(IFormatter* formateur,
+void TypeInfoParametresServiceInvocable::Serialiser(IFormatter* formateur,
                                                          TypeClasseFormatSerialisation format) const {
   formateur->EcrireInteger(static_cast<int32_t>(FInfoParametres.size()));
-  for (TInfoParametreServiceInvocable* info : FInfoParametres) info->Serialiser(formateur, format);
+  for (const auto& info : FInfoParametres) info->Serialiser(formateur, format);
 }
 
-void TypeListeInfoParametresServiceInvocable::Deserialiser(IFormatter* formateur,
+void TypeInfoParametresServiceInvocable::Deserialiser(IFormatter* formateur,
                                                            TypeClasseFormatSerialisation format) {
   int32_t nombre = 0;
   if (formateur->LireInteger(nombre) < 0) throw EReadError();
   VerifierNombreLu(formateur, nombre, kTailleMinimaleParametre);
   Vider();
-  FProprietaireInfoParametres = true;
-  for (int32_t i = 0; i < nombre; ++i) {
-    auto* info = new TInfoParametreServiceInvocable();
-    FInfoParametres.push_back(info);
-    info->Deserialiser(formateur, format);
-  }
+  for (int32_t i = 0; i < nombre; ++i) AjouterInfoParametre()->Deserialiser(formateur, format);
 }
 
-void TypeListeInfoParametresServiceInvocable::SerialiserPourTrace(IFormatter* formateur,
+void TypeInfoParametresServiceInvocable::SerialiserPourTrace(IFormatter* formateur,
                                                                   TypeClasseFormatSerialisation format) const {
-  for (TInfoParametreServiceInvocable* info : FInfoParametres)
+  for (const auto& info : FInfoParametres)
     EcrireSectionTrace(formateur, "Parametre", [&] { info->SerialiserPourTrace(formateur, format); });
 }
 

@@ -2,7 +2,22 @@
 
 #include <map>
 
+#include <atomic>
+
 namespace kc {
+
+namespace {
+std::atomic<uint8_t> gPaysDistribution{static_cast<uint8_t>(TypePaysDistribution::FRANCE)};
+}
+
+TypePaysDistribution PaysDistribution() { return static_cast<TypePaysDistribution>(gPaysDistribution.load()); }
+void DefinirPaysDistribution(TypePaysDistribution pays) { gPaysDistribution = static_cast<uint8_t>(pays); }
+
+const char* CodePaysDistribution(TypePaysDistribution pays) {
+  static constexpr const char* kCodes[] = {"fr", "it", "be", "ch", "nl", "al", "en", "ar"};
+  const auto i = static_cast<uint8_t>(pays);
+  return i < std::size(kCodes) ? kCodes[i] : "";
+}
 
 namespace {
 

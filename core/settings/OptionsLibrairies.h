@@ -18,6 +18,13 @@ BOOST_DEFINE_ENUM(TypeOptionAssert, cAssertStd, cAssertAsmInt3, cAssertDialogue)
 BOOST_DEFINE_FIXED_ENUM(TypePaysDistribution, uint8_t, FRANCE, ITALIE, BELGIQUE, SUISSE, PAYSBAS, ALLEMAGNE,
                         ANGLETERRE, MAROC)
 
+// The country of distribution of the running program: one process-wide value,
+// FRANCE unless set (at start-up, before anything reads it).
+TypePaysDistribution PaysDistribution();
+void DefinirPaysDistribution(TypePaysDistribution pays);
+// "fr", "it", "be", "ch", "nl", "al", "en", "ar"; empty outside the enumeration.
+const char* CodePaysDistribution(TypePaysDistribution pays);
+
 struct TypeOptionsTrace {
   bool actif = false;
 };

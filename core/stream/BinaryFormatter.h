@@ -20,7 +20,7 @@ class TBinaryFormatter : public TCustomFormateur {
  public:
   // Over a memory stream, values go straight to and from its buffer.
   explicit TBinaryFormatter(const TEncodage* encodage = TEncodage::UTF8(), bool possedeFlux = false, TStream* flux = nullptr)
-      : TCustomFormateur(encodage, possedeFlux, flux), FMemoire(dynamic_cast<TMemoryStream*>(GetFlux())) {}
+      : TCustomFormateur(encodage, possedeFlux, flux), FMemoire(GetFlux()->EnMemoire()) {}
   // A formatter handed to reference counting, as IFormatter.
   static Intf<IFormatter> CreerFormateur(const TEncodage* encodage, TStream* flux, bool possedeFlux);
 

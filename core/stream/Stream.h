@@ -17,6 +17,8 @@
 
 namespace kc {
 
+class TMemoryStream;
+
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream {
@@ -47,6 +49,8 @@ class TStream {
   // source from its start. Answers the bytes copied; raises EReadError when
   // the source is short.
   int64_t CopyFrom(TStream& source, int64_t count);
+  // The stream as a memory stream, when it is one.
+  virtual TMemoryStream* EnMemoire() { return nullptr; }
 };
 
 // Its bytes live in one buffer that grows without zero-filling what is about
@@ -71,6 +75,7 @@ class TMemoryStream : public TStream {
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
   int64_t GetSize() override { return static_cast<int64_t>(FTaille); }
   void SetSize(int64_t size) override;
+  TMemoryStream* EnMemoire() override { return this; }
 
   // Empties the stream (size and position 0).
   void Clear();

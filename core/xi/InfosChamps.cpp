@@ -8,6 +8,7 @@
 
 #include "core/text/Format.h"
 #include "core/stream/Formatter.h"
+#include "platform/Casse.h"
 #include "platform/Collation.h"
 #include "platform/Utf16.h"
 
@@ -166,17 +167,6 @@ std::string TInfoChamp::ToString() const {
 // ---------------------------------------------------------------------------
 // TInfosChamps
 
-namespace {
-
-std::string Minuscules(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
-
-}  // namespace
-
 TInfosChamps::TInfosChamps(const TTypeInfo* typeRecord) {
   if (typeRecord) Ajouter(nullptr, "", 0, typeRecord);
 }
@@ -186,7 +176,7 @@ void TInfosChamps::AjouterChamp(const TInfoChamp* parent, std::string nom, size_
   auto c = std::make_unique<TInfoChamp>(parent, nom, offset, type);
   c->FValeursEnum = std::move(valeursEnum);
   const TInfoChamp* champ = c.get();
-  FChampsParNom.emplace(Minuscules(nom), champ);
+  FChampsParNom.emplace(platform::MinusculesAscii(nom), champ);
   FChamps.push_back(std::move(c));
   if (!type) return;
   if (type->Genre == TTypeKind::tkRecord && !type->Membres.empty()) {
@@ -219,7 +209,7 @@ void TInfosChamps::Ajouter(const TInfoChamp* parent, const std::string& prefixe,
 }
 
 const TInfoChamp* TInfosChamps::GetInfoChamp(std::string_view nom) const {
-  auto it = FChampsParNom.find(Minuscules(nom));
+  auto it = FChampsParNom.find(platform::MinusculesAscii(nom));
   return it == FChampsParNom.end() ? nullptr : it->second;
 }
 

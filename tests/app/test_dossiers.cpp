@@ -23,7 +23,7 @@ class DossierSpecialTest : public ::testing::Test {
     fs::remove_all(racine);
     dossiers.emplace("KC_DOSSIERS_DONNEES", racine.string());
     reglages.emplace("KC_REGLAGES_MACHINE", (racine / "reglages").string());
-    info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(ROZ_ServiceWeb);
+    info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(GAN_ServiceWeb);
   }
   void TearDown() override { fs::remove_all(racine); }
   std::string Versionne() {
@@ -83,7 +83,14 @@ TEST_F(DossierSpecialTest, OverridesFromTheMachineSettings) {
 namespace {
 struct TPersistance : TImplemente<TObjetInterfacable, IPersistanceParametresApplicatif> {
   explicit TPersistance(TypeNiveauDossierSpecial n) : FNiveau(n) {}
-  TypeNiveauDossierSpecial GetNiveau() override { return FNiveau; }
+  bool Enregistrer() override { return true; }
+  void Charger() override {}
+  void GetRacine(platform::TNoeudXml&) override {}
+  bool ChercherSection(std::string_view, platform::TNoeudXml&, int&, bool&) override { return false; }
+  void GetSection(std::string_view, int, platform::TNoeudXml&, bool) override {}
+  void GetVersion(TypeVersion&) override {}
+  void Reinitialiser() override {}
+  TypeNiveauDossierSpecial GetNiveauDossier() override { return FNiveau; }
   TypeNiveauDossierSpecial FNiveau;
 };
 }  // namespace
@@ -97,7 +104,7 @@ TEST(ListePersistances, OnePerLevel) {
   EXPECT_THROW(l.AjouterPersistance(NouvelleInterface<IPersistanceParametresApplicatif, TPersistance>(NDS_Produit)),
                Exception);
   EXPECT_TRUE(l.GetPersistanceNiveau(NDS_Produit, p));
-  EXPECT_EQ(p->GetNiveau(), NDS_Produit);
+  EXPECT_EQ(p->GetNiveauDossier(), NDS_Produit);
 }
 
 // Without HOME (nor XDG_DATA_HOME) there is no per-user folder: root 1 is

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "app/InformationApplication.h"
 #include "tests/commun/Essais.h"
@@ -79,6 +81,13 @@ std::string CheminReel(const std::string& chemin) {
   return realpath(chemin.c_str(), r) ? r : chemin;
 }
 
+// A copy of the program with its language configuration and module.
+void CopierProgramme(const std::filesystem::path& dossier) {
+  namespace fs = std::filesystem;
+  for (const char* f : {"ServiceWeb", "ServiceWeb.lng", "ServiceWeb-fr.chaines"})
+    fs::copy_file(fs::path(KC_BINARY_DIR) / "app" / f, dossier / f);
+}
+
 }  // namespace
 
 TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
@@ -142,8 +151,8 @@ TEST(ProgrammeServiceWeb, DefaultContextNameDependsOnTheExecutablesFolder) {
   fs::remove_all(base);
   fs::create_directories(base / "un");
   fs::create_directories(base / "deux");
-  fs::copy_file(kServiceWeb, base / "un" / "ServiceWeb");
-  fs::copy_file(kServiceWeb, base / "deux" / "ServiceWeb");
+  CopierProgramme(base / "un");
+  CopierProgramme(base / "deux");
   // Started through a relative-looking argv[0] in another folder: the name
   // still comes from the executable's real path.
   std::string un = Contexte(Lancer((base / "un" / "ServiceWeb").string(), {"-svc"}).erreur);
@@ -162,4 +171,41 @@ TEST(ProgrammeServiceWeb, DefaultNameIsTheDigestOfTheUpperCasedPathReadAsAGuid) 
   EXPECT_EQ(NomContexteParDefaut("/opt/kc/ServiceWeb"), attendu);
   EXPECT_EQ(NomContexteParDefaut("/OPT/KC/SERVICEWEB"), attendu);
   EXPECT_NE(NomContexteParDefaut("/opt/kc/ServiceWéb"), NomContexteParDefaut("/opt/kc/ServiceWÉb"));  // a..z only
+}
+
+TEST(ProgrammeServiceWeb, DoesNotStartWithoutItsLanguageModule) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(testing::TempDir()) / ("kc_module_" + std::to_string(getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  CopierProgramme(base);
+  const std::string programme = (base / "ServiceWeb").string();
+  const std::string message = "ServiceWeb : Installation incorrecte : impossible de charger le module de ressources.\n";
+  // Complete: it starts as before.
+  EXPECT_EQ(Lancer(programme, {"-Serveur", "P"}).code, 2);
+  struct Cas {
+    const char* nom;
+    std::function<void()> casser;
+    std::string suite;
+  } cas[] = {
+      {"no module", [&] { fs::remove(base / "ServiceWeb-fr.chaines"); }, "ServiceWeb : Fichier .lng incorrect\n"},
+      {"no configuration", [&] { fs::remove(base / "ServiceWeb.lng"); }, ""},
+      {"a module whose locale text is empty",
+       [&] {
+         std::ofstream(base / "ServiceWeb.lng") << "Defaut=ServiceWeb-fr.chaines\r\n";
+         std::ofstream(base / "ServiceWeb-fr.chaines")
+             << "<chaine cle=\"ChangementDeLangue_RS_LocaleModuleDeRessources\"/><chaine cle=\"A_RS_B\">x</chaine>";
+       },
+       ""},
+      {"a configuration naming nothing usable",
+       [&] { std::ofstream(base / "ServiceWeb.lng") << "Autre=x\r\nDefaut=../ailleurs.chaines\r\n"; },
+       "ServiceWeb : Fichier .lng incorrect\n"},
+  };
+  for (const Cas& c : cas) {
+    c.casser();
+    Resultat r = Lancer(programme, {"-Serveur", "P"});
+    EXPECT_EQ(r.code, 1) << c.nom;
+    EXPECT_EQ(r.erreur, message + c.suite) << c.nom;
+  }
+  fs::remove_all(base);
 }

@@ -37,4 +37,18 @@ TEST(Utf16, ControleEnPlaceCommeLaCopie) {
                              "\xE2\x82",                // cut sequence
                              "12345678\xFF" "12345678"};
   for (const std::string& s : cas) EXPECT_EQ(EstUtf8Valide(s), Utf8Valide(s) == s) << s;
+  // Random bytes around the bounds of every sequence length.
+  const unsigned char octets[] = {'a', 0x7F, 0x80, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xED, 0xEF,
+                                  0xF0, 0xF4, 0xF5, 0xFF, 0x9F, 0xA0, 0x8F, 0x90};
+  uint32_t graine = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    std::string s;
+    size_t longueur = (graine >> 8) % 7;
+    for (size_t k = 0; k < longueur; ++k) {
+      graine = graine * 1103515245u + 12345u;
+      s += static_cast<char>(octets[(graine >> 16) % sizeof octets]);
+    }
+    graine = graine * 1103515245u + 12345u;
+    ASSERT_EQ(EstUtf8Valide(s), Utf8Valide(s) == s) << i;
+  }
 }

@@ -107,6 +107,17 @@ TEST(Xml, SizeAndAttributesAreBoundedBeforeParsing) {
     if (c.lu) EXPECT_NO_THROW(TDocumentXml::Charger(c.texte));
     else EXPECT_THROW(TDocumentXml::Charger(c.texte), EXmlErreur);
   }
+  // The same count in a UTF-16 text, either byte order.
+  for (bool le : {true, false}) {
+    for (size_t n : {256u, 257u}) {
+      const std::string utf8 = "<r>" + element(n) + "</r>";
+      std::string utf16 = le ? "\xFF\xFE" : "\xFE\xFF";
+      for (char c : utf8) utf16 += le ? std::string{c, '\0'} : std::string{'\0', c};
+      SCOPED_TRACE(std::to_string(n) + (le ? " LE" : " BE"));
+      if (n == 256) EXPECT_NO_THROW(TDocumentXml::Charger(utf16));
+      else EXPECT_THROW(TDocumentXml::Charger(utf16), EXmlErreur);
+    }
+  }
   TLimitesXml petit;
   petit.TailleMax = 10;
   EXPECT_NO_THROW(TDocumentXml::Charger("<r>12345</r>", TLimitesXml{12, 256}));

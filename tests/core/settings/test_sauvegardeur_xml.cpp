@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/LocaleFrancaise.h"
+#include "tests/commun/LocaleFrancaise.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -274,8 +274,8 @@ TEST(Conversions, AFrenchLocaleChangesNothing) {
   TProprietes p;
   p.Ajouter("e", V::DeExtended(1.5L));
   p.Ajouter("d", V::DeDateTime(TDateTime(41699.587)));
-  essais::TLocaleFrancaise fr;
-  ASSERT_TRUE(fr.Active()) << essais::TLocaleFrancaise::kAbsente;
+  essai::TLocaleFrancaise fr;
+  ASSERT_TRUE(fr.Active()) << essai::TLocaleFrancaise::kAbsente;
   TDocumentXml doc = DocumentOptions();
   TSauvegardeurXML::EcrireXML(p, doc.ElementDocument());
   const std::string texte = doc.Enregistrer();

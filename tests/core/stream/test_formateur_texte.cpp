@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/LocaleFrancaise.h"
+#include "tests/commun/LocaleFrancaise.h"
 
 #include <clocale>
 
@@ -52,8 +52,8 @@ TEST(FormateurTexte, ValuesOnePerLine) {
 }
 
 TEST(FormateurTexte, FloatsUseAPointWhateverTheLocale) {
-  essais::TLocaleFrancaise fr;
-  ASSERT_TRUE(fr.Active()) << essais::TLocaleFrancaise::kAbsente;
+  essai::TLocaleFrancaise fr;
+  ASSERT_TRUE(fr.Active()) << essai::TLocaleFrancaise::kAbsente;
   Formateur t;
   t.f->EcrireDouble(0.5);
   t.f->EcrireExtended(1e20L);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace kc::essais {
+namespace kc::essai {
 
 class TLocaleFrancaise {
  public:
@@ -35,4 +35,4 @@ class TLocaleFrancaise {
   bool FActive = false;
 };
 
-}  // namespace kc::essais
+}  // namespace kc::essai

@@ -1,0 +1,69 @@
+// A settings file (".xcfg") of arbitrary bytes, loaded by the settings
+// persistence, its version read, a section looked up and written, and the
+// document saved and loaded again: what was written must be read back. A file
+// that does not load is set aside as "<file>.bad" and the document is empty.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/parametres/PersistanceParametres.h"
+#include "core/base/Exception.h"
+#include "platform/Fichiers.h"
+
+namespace {
+
+// Removed when the process ends (a plain array outlives every destructor run at exit).
+char gDossier[] = "/dev/shm/kc_fuzz_xcfgXXXXXX";
+
+std::string Dossier() {
+  static const bool cree = [] {
+    if (!::mkdtemp(gDossier)) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(gDossier, ec);
+    });
+    return true;
+  }();
+  (void)cree;
+  return gDossier;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+  using namespace kc;
+  const std::string chemin = Dossier() + "/config.xcfg";
+  std::error_code ec;
+  std::filesystem::remove(chemin + ".bad", ec);
+  platform::EcrireFichierAtomique(chemin, std::string(reinterpret_cast<const char*>(donnees), taille));
+  TPersistanceParametresApplicatif p(chemin, {});
+  TypeVersion v;
+  try {
+    p.GetVersion(v);
+  } catch (const EConvertError&) {
+  }
+  platform::TNoeudXml racine;
+  p.GetRacine(racine);
+  if (!racine) std::abort();
+  platform::TNoeudXml section;
+  int version = 0;
+  bool duModele = true;
+  if (p.ChercherSection("PARAMETRESCONNEXION", section, version, duModele) && duModele) std::abort();
+  p.GetSection("ESSAI", 7, section, true);
+  section.SetAttribut("VALEUR", "x<&>\"y");
+  if (!p.Enregistrer()) std::abort();
+  std::filesystem::remove(chemin + ".bad", ec);  // the input, when it did not load
+  TPersistanceParametresApplicatif relu(chemin, {});
+  // The section written is the root's last "ESSAI" (the file may hold others).
+  platform::TNoeudXml derniere;
+  relu.GetRacine(racine);
+  for (platform::TNoeudXml n = racine.PremierFils(); n; n = n.Suivant())
+    if (n.Type() == platform::TTypeNoeudXml::Element && n.Nom() == "ESSAI") derniere = n;
+  if (!derniere || derniere.Attribut("VERSION") != "7" || derniere.Attribut("VALEUR") != "x<&>\"y") std::abort();
+  if (std::filesystem::exists(chemin + ".bad")) std::abort();  // what was saved loads
+  return 0;
+}

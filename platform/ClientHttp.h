@@ -1,0 +1,37 @@
+#pragma once
+// A small HTTP client over libcurl: one GET, its status and its body.
+// https is verified (peer certificate and host name); only http and https
+// are spoken; redirections are not followed; the body is refused beyond a
+// size given by the caller.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace kc::platform {
+
+// A request that could not be made or whose answer was refused (transport
+// error, body above the limit, a scheme other than http or https).
+class EErreurHttp : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TReponseHttp {
+  long Statut = 0;
+  std::string Corps;
+};
+
+struct TRequeteGet {
+  std::string Url;              // http:// or https://, without credentials
+  std::string Utilisateur;      // sent as Basic credentials when not empty
+  std::string MotDePasse;
+  size_t TailleMaxCorps = 1 << 20;
+  long DelaiSecondes = 30;      // whole request
+};
+
+// Sends "GET" (HTTP/1.1) and answers the status and the body, whatever the
+// status. Raises EErreurHttp.
+TReponseHttp EnvoyerGet(const TRequeteGet& requete);
+
+}  // namespace kc::platform

@@ -1,0 +1,27 @@
+#pragma once
+// An exclusive advisory lock (flock) on a lock file, shared by every process
+// of the machine that names the same file. It is released when its holder
+// ends, however it ends, so waiting for it without a time limit is safe.
+
+#include <string>
+
+namespace kc::platform {
+
+class TVerrouFichier {
+ public:
+  // Opens (creating it when missing) the lock file and waits for the lock.
+  // A file that cannot be written is opened for reading (flock needs no
+  // write right); when it cannot be opened at all the lock is not taken
+  // (Tenu() false) and the caller goes on without it.
+  explicit TVerrouFichier(const std::string& cheminLinux);
+  ~TVerrouFichier();
+  TVerrouFichier(const TVerrouFichier&) = delete;
+  TVerrouFichier& operator=(const TVerrouFichier&) = delete;
+
+  bool Tenu() const { return FDescripteur >= 0; }
+
+ private:
+  int FDescripteur = -1;
+};
+
+}  // namespace kc::platform
