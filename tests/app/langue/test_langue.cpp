@@ -17,6 +17,7 @@
 #include "core/base/Exception.h"
 #include "core/stream/Empreintes.h"
 #include "core/text/Hexa.h"
+#include "platform/ClientHttp.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -205,6 +206,9 @@ TEST_F(LangueTest, ChoiceOfTheModule) {
   // Read once per process: a later change of the file is not seen.
   Ecrire("Prog.lng", "Defaut=deux.chaines\r\n");
   EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(false), Chemin("un.chaines"));
+  // A configuration above its limit is not read: it counts as empty.
+  Configurer("Defaut=deux.chaines\r\n" + std::string(kTailleMaxConfigurationLng, '#'));
+  EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(true), "");
 }
 
 TEST(Chaines, ElementsOfTheStringsText) {
@@ -401,6 +405,25 @@ TEST_F(LangueTest, RefreshAgainstTheDigestOnTheServer) {
   TChangementDeLangue::MettreAJour("http://127.0.0.1:1/", Chemin("reste.chaines"));
   TChangementDeLangue::MettreAJour("ftp://127.0.0.1/", Chemin("reste.chaines"));
   EXPECT_EQ(Lire("reste.chaines"), ancien);
+
+  // The client itself: any status answered, bodies bounded, other schemes refused.
+  serveur.Definir("/grand", {200, std::string(5000, 'x')});
+  platform::TRequeteGet g;
+  g.Url = "http://127.0.0.1:" + std::to_string(serveur.Port()) + "/grand";
+  g.TailleMaxCorps = 5000;
+  EXPECT_EQ(platform::EnvoyerGet(g).Corps.size(), 5000u);
+  g.TailleMaxCorps = 4999;
+  EXPECT_THROW(platform::EnvoyerGet(g), platform::EErreurHttp);
+  g.Url = "http://127.0.0.1:" + std::to_string(serveur.Port()) + "/absent";
+  const platform::TReponseHttp r = platform::EnvoyerGet(g);
+  EXPECT_EQ(r.Statut, 404);
+  EXPECT_EQ(r.Corps, "absent");
+  g.Url = "file:///etc/passwd";
+  EXPECT_THROW(platform::EnvoyerGet(g), platform::EErreurHttp);
+  // https is verified: a server that does not speak it is refused.
+  g.Url = "https://127.0.0.1:" + std::to_string(serveur.Port()) + "/grand";
+  g.DelaiSecondes = 1;  // the plain server waits for a request line that never comes
+  EXPECT_THROW(platform::EnvoyerGet(g), platform::EErreurHttp);
 }
 
 TEST_F(LangueTest, LoadRefreshesFromTheConfiguredAddress) {
