@@ -17,6 +17,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Chaines.h"
 #include "core/text/FormatDateTime.h"
+#include "platform/Casse.h"
 #include "platform/Chemins.h"
 #include "platform/Fichiers.h"
 
@@ -242,12 +243,8 @@ std::pair<int64_t, int64_t> DateCreation(const std::string& chemin) {
 
 bool CommenceParSansCasse(std::string_view texte, std::string_view prefixe) {
   if (texte.size() < prefixe.size()) return false;
-  for (size_t i = 0; i < prefixe.size(); ++i) {
-    char a = texte[i], b = prefixe[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
-    if (a != b) return false;
-  }
+  for (size_t i = 0; i < prefixe.size(); ++i)
+    if (platform::MinusculeAscii(texte[i]) != platform::MinusculeAscii(prefixe[i])) return false;
   return true;
 }
 

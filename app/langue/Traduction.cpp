@@ -313,8 +313,12 @@ bool TDictionnaireTraductions::ModuleDeRessourcesCorrect() {
 
 namespace {
 
+struct TEtatDictionnaire {
+  Intf<IDictionnaireDeTraductions> Dictionnaire;
+};
+// The lock guards the state's pointer: lookups come from any thread.
 std::mutex gVerrouSingleton;
-Intf<IDictionnaireDeTraductions> gDictionnaire;
+constinit TEtatSingleton<TEtatDictionnaire> gEtat(&TSingletonDictionnaireTraductions::Finaliser);
 bool gEnConstruction = false;  // main thread only
 bool gLibere = false;
 
@@ -323,7 +327,7 @@ bool gLibere = false;
 Intf<IDictionnaireDeTraductions> TSingletonDictionnaireTraductions::GetDictionnaire() {
   {
     std::lock_guard verrou(gVerrouSingleton);
-    if (gDictionnaire) return gDictionnaire;
+    if (TEtatDictionnaire* e = gEtat.Existant()) return e->Dictionnaire;
   }
   if (!platform::EstThreadPrincipal() || gEnConstruction) return {};
   gEnConstruction = true;
@@ -338,23 +342,19 @@ Intf<IDictionnaireDeTraductions> TSingletonDictionnaireTraductions::GetDictionna
   gEnConstruction = false;
   if (gLibere) return d;  // after the end of the program's singletons: not kept
   TChangementDeLangue::AbonnerAuChangementDeLangue(d.get());
-  {
-    std::lock_guard verrou(gVerrouSingleton);
-    gDictionnaire = d;
-  }
-  TClasseFinalisable::InscrireFinalisation<TSingletonDictionnaireTraductions>();
+  std::lock_guard verrou(gVerrouSingleton);
+  gEtat.Installer(std::make_unique<TEtatDictionnaire>(TEtatDictionnaire{d}));
   return d;
 }
 
 void TSingletonDictionnaireTraductions::Finaliser() {
-  Intf<IDictionnaireDeTraductions> d;
+  std::unique_ptr<TEtatDictionnaire> e;
   {
     std::lock_guard verrou(gVerrouSingleton);
-    d = std::move(gDictionnaire);
-    gDictionnaire = {};
+    e = gEtat.Extraire();
     gLibere = true;
   }
-  if (d) TChangementDeLangue::DesabonnerDuChangementDeLangue(d.get());
+  if (e) TChangementDeLangue::DesabonnerDuChangementDeLangue(e->Dictionnaire.get());
 }
 
 std::string ChaineRessource(uint32_t idRessource, std::string_view francais) {

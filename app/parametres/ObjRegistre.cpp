@@ -4,6 +4,7 @@
 
 #include "app/InformationApplication.h"
 #include "app/langue/ChainesRessources.h"
+#include "core/object/ClasseFinalisable.h"
 #include "core/text/Conversions.h"
 #include "core/text/Format.h"
 #include "platform/MagasinReglages.h"
@@ -65,13 +66,16 @@ std::string TRegistre::LireUserClef(std::string_view chemin, std::string_view cl
 
 namespace {
 
-std::unique_ptr<app::TRegistre>& Registre() {
-  static auto* r = new std::unique_ptr<app::TRegistre>;  // never destroyed: used until the very end
-  return *r;
-}
-std::string& Racine() {
-  static auto* r = new std::string;
-  return *r;
+struct TEtatRegistre {
+  app::TRegistre Registre;
+  std::string Racine;
+};
+constinit TEtatSingleton<TEtatRegistre> gEtat(&FinaliserRegistre);
+
+app::TRegistre* Registre() { return gEtat.Existant() ? &gEtat.Existant()->Registre : nullptr; }
+const std::string& Racine() {
+  static const std::string vide;
+  return gEtat.Existant() ? gEtat.Existant()->Racine : vide;
 }
 
 std::string CheminPlacement(const std::vector<std::string>& chemin) {
@@ -91,18 +95,15 @@ std::vector<std::string> Decouper(const std::string& texte) {
 }  // namespace
 
 void InitialiserRegistre(IInformationApplication& information) {
-  Registre() = std::make_unique<app::TRegistre>();
-  const TypeVersion v = information.GetVersion();
-  const std::string version = TypeVersion(v, 2).EnChaine(".");
-  Racine() = "Software\\Norvel\\" + information.GetNomProduit() + "\\" + version + "\\";
+  const std::string version = TypeVersion(information.GetVersion(), 2).EnChaine(".");
+  gEtat.Liberer();
+  gEtat.Installer(std::make_unique<TEtatRegistre>(
+      TEtatRegistre{{}, "Software\\Norvel\\" + information.GetNomProduit() + "\\" + version + "\\"}));
 }
 
-void FinaliserRegistre() {
-  Registre().reset();
-  Racine().clear();
-}
+void FinaliserRegistre() { gEtat.Liberer(); }
 
-app::TRegistre* RegistreProcessus() { return Registre().get(); }
+app::TRegistre* RegistreProcessus() { return Registre(); }
 const std::string& RacineRegistreProduit() { return Racine(); }
 
 void EcrireSession(std::string_view cle, std::string_view valeur) {

@@ -11,6 +11,7 @@
 #include "core/crypto/DroitsWindows.h"
 #include "core/text/Format.h"
 #include "core/text/Hexa.h"
+#include "platform/Casse.h"
 #include "platform/Chemins.h"
 #include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
@@ -57,13 +58,6 @@ Exception ErreurMagasin(std::string_view nom, int code) {
 }
 
 std::string EnHexa(const TValeurEmpreinteSha1& e) { return OctetsEnHexa(e.data(), e.size()); }
-
-std::string Minuscules(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return r;
-}
 
 }  // namespace
 
@@ -227,9 +221,10 @@ Intf<ICertificat> TMagasinCertificats::ChercherParEmpreinte(const TValeurEmprein
 }
 
 Intf<ICertificat> TMagasinCertificats::ChercherParSujet(std::string_view texte) {
-  const std::string cherche = Minuscules(texte);
+  // Case ignored, accented letters included.
+  const std::string cherche = platform::MajusculesSimples(texte);
   for (const auto& c : ListeCertificats())
-    if (Minuscules(c->GetNomSujet(CERT_X500_NAME_STR)).find(cherche) != std::string::npos) return c;
+    if (platform::MajusculesSimples(c->GetNomSujet(CERT_X500_NAME_STR)).find(cherche) != std::string::npos) return c;
   return {};
 }
 

@@ -1,5 +1,6 @@
 #include "core/object/MetaInfo.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,17 @@ struct TListeMetaInfo {
 constinit TEtatSingleton<TListeMetaInfo> gListe(&TSingletonMetaInfo::Finaliser);
 
 TListeMetaInfo& Stockage() { return gListe.Obtenir(); }
+
+// Changes whenever a name gains an entry, an entry gains its instantiators or
+// the registry is freed: what was cached under another generation is stale.
+std::atomic<uint32_t> gGeneration{1};
+
+void NouvelleGeneration() {
+  uint32_t g = gGeneration.load();
+  // 0 never stands for a valid generation.
+  while (!gGeneration.compare_exchange_weak(g, g + 1 == 0 ? 1 : g + 1)) {
+  }
+}
 
 }  // namespace
 
@@ -63,6 +75,7 @@ Intf<IMetaInfo> TSingletonMetaInfo::GetMetaInfo(const TGUID& guid, std::string_v
   auto it = liste.FAssocGuidInterface.find(guid);
   if (it != liste.FAssocGuidInterface.end()) return it->second;
   Intf<IMetaInfo> entree(static_cast<IMetaInfo*>(Nouveau<TMetaInfo>(guid, std::string(nom), true)));
+  NouvelleGeneration();
   liste.FAssocGuidInterface.emplace(guid, entree);
   liste.FAssocStringInterface[Cle(nom)].push_back(entree);
   for (std::string_view autre : autresNoms) liste.FAssocStringInterface[Cle(autre)].push_back(entree);
@@ -86,6 +99,7 @@ Intf<IMetaInfoClasse> TSingletonMetaInfo::GetMetaInfoClasse(TClasse classe) {
   auto* nouvelle = Nouveau<TMetaInfoClasse>(classe, std::move(parente));
   Intf<IMetaInfoClasse> entree(static_cast<IMetaInfoClasse*>(nouvelle));
   // The recursion may have rehashed the map: look the list up again.
+  NouvelleGeneration();
   Stockage().FAssocStringInterface[cle].push_back(entree.Query<IMetaInfo>());
   return entree;
 }
@@ -103,17 +117,32 @@ void TSingletonMetaInfo::Finaliser() {
   {
     TSectionCritiqueMetaInfo section;
     liste = gListe.Extraire();
+    NouvelleGeneration();
   }
   // Entries may look the registry up while they go: free them outside.
   liste.reset();
   FinaliserSectionCritique();
 }
 
+uint32_t TSingletonMetaInfo::Generation() { return gGeneration.load(); }
+
 Intf<IMetaInfoClasse> GarantirMetaInfoClasse(TClasse classe) {
   if (!classe) return nullptr;
+  // The entry found last time, without the lock, while nothing changed.
+  const uint32_t g = gGeneration.load();
+  if (classe->FGenerationEntree.load() == g) {
+    IMetaInfoClasse* e = classe->FEntree.load();
+    if (e && classe->FGenerationEntree.load() == g) return Intf<IMetaInfoClasse>(e);
+  }
   TSectionCritiqueMetaInfo section;
   Intf<IMetaInfoClasse> entree = TSingletonMetaInfo::GetMetaInfoClasse(classe);
-  if (classe->Declarer && !entree.Query<IInstanciateur>()) classe->Declarer(entree.get());
+  if (classe->Declarer && !entree.Query<IInstanciateur>()) {
+    classe->Declarer(entree.get());
+    NouvelleGeneration();
+  }
+  classe->FGenerationEntree.store(0);
+  classe->FEntree.store(entree.get());
+  classe->FGenerationEntree.store(gGeneration.load());
   return entree;
 }
 

@@ -142,6 +142,10 @@ class TSingletonMetaInfo : public TClasseFinalisable {
 
   // The key of a name: upper-cased.
   static std::string Cle(std::string_view nom);
+  // Changes whenever an entry is added or gains its instantiators and when
+  // the registry is freed: an entry cached under an older generation must
+  // be looked up again.
+  static uint32_t Generation();
 };
 
 // The class entry with its family's instantiators attached: declares the

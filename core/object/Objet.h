@@ -16,6 +16,8 @@
 // overrides `Lever()`. Nothing is registered by the macro: the meta-information
 // registry learns classes from the initialisation routines (core/object/MetaInfo.h).
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <typeinfo>
 
@@ -38,6 +40,12 @@ struct TInfoClasse {
   // The declaring operation of the class's family: attaches the family's
   // instantiators to the class entry. Null when the family declares nothing.
   void (*Declarer)(IMetaInfoClasse* entree);
+
+  // The class's registry entry as last found (not counted; the registry holds
+  // it), valid while the registry's generation is FGenerationEntree
+  // (core/object/MetaInfo.cpp keeps both).
+  mutable std::atomic<IMetaInfoClasse*> FEntree{nullptr};
+  mutable std::atomic<uint32_t> FGenerationEntree{0};
 
   // True when this class is `ancetre` or derives from it.
   bool HeriteDe(const TInfoClasse* ancetre) const {

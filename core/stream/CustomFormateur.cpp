@@ -218,9 +218,25 @@ int32_t TCustomFormateur::LireMetaInfo(Intf<IMetaInfo>& entree) {
   int32_t n = LireString(nom);
   if (!FSectionsInactives) FinLectureSection();
   if (n < 0 || nom == "NIL") return n;
+  // The entry of the name read last on this thread, while the registry has
+  // not changed (objects of one class usually follow one another).
+  struct TDernierNom {
+    uint32_t generation = 0;
+    std::string nom;
+    IMetaInfo* entree = nullptr;  // held by the registry
+  };
+  thread_local TDernierNom dernier;
+  const uint32_t generation = TSingletonMetaInfo::Generation();
+  if (dernier.generation == generation && dernier.nom == nom) {
+    entree = dernier.entree;
+    return n;
+  }
   entree = TSingletonMetaInfo::GetMetaInfoParNom(nom);
   if (!entree)
     throw Exception(Format("Les méta-informations de nom \"%s\" sont incomplètes ou manquantes.", {nom}));
+  dernier.generation = generation;
+  dernier.nom = nom;
+  dernier.entree = entree.get();
   return n;
 }
 
@@ -336,11 +352,9 @@ int32_t TCustomFormateur::EcrireObjet(IInterface* objet, TypeClasseFormatSeriali
     } else {
       Intf<IAvecMetaInfoClasse> avecMetaInfo;
       if (!Supports(objet, avecMetaInfo)) throw Exception("L'interface ne supporte pas IAvecMetaInfoClasse");
-      {
-        TSectionCritiqueMetaInfo section;
-        Intf<IMetaInfoClasse> entree = avecMetaInfo->GetMetaInfoClasse();
-        total = Ajouter(total, EcrireMetaInfo(entree.get()));
-      }
+      // The entry is kept with the class information: no lock to take here.
+      Intf<IMetaInfoClasse> entree = avecMetaInfo->GetMetaInfoClasse();
+      total = Ajouter(total, EcrireMetaInfo(entree.get()));
       format->Serialiser(objet, this);
     }
   } catch (...) {

@@ -287,7 +287,9 @@ class TXiType_ : public Base {
  public:
   using Base::Base;
 
-  TGestionCourant_* CreerGestionCourant() override { return new TGestionCourant<T>(this); }
+  std::unique_ptr<TGestionCourant_> CreerGestionCourant() override {
+    return std::make_unique<TGestionCourant<T>>(this);
+  }
   TGestionCourant<T>* Courant() const { return static_cast<TGestionCourant<T>*>(this->FGestionCourant.get()); }
 
   // Unique or not, on the named fields (dotted names, "!" for reverse order),

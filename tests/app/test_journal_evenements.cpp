@@ -9,7 +9,9 @@
 #include <regex>
 #include <thread>
 
+#include "app/Dossiers.h"
 #include "app/JournalEvenements.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "core/text/Hexa.h"
 #include "platform/Fichiers.h"
 #include "tests/Commande.h"
@@ -391,4 +393,25 @@ console.log(Lignes());
             "--\n"
             // Process 12 from 10/12/26 0:00 to 31/12/26 23:59.
             "#FFFFFF 12|Application|Informations|d2||10/12/2026|08:00:00:0\n");
+}
+
+TEST(JournalHTML, InTheDataFolderOfTheSpecialFolders) {
+  fs::path racine = fs::path(KC_BINARY_DIR) / ("journal_dossiers_" + std::to_string(::getpid()));
+  fs::remove_all(racine);
+  essai::TGardeEnv donneesEssai("KC_DOSSIERS_DONNEES", racine.string());
+  auto info = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(GAN_ServiceWeb);
+  auto dossiers = NouvelleInterface<IDossierSpecial, TDossierSpecial>(info);
+  std::string donnees;
+  dossiers->GetDossierDonnees(donnees);
+  {
+    auto journal = NouvelleInterface<IJournalEvenementsFichier, TJournalEvenementsHTML>();
+    EXPECT_EQ(journal->GetNomFichier(), "");  // no special folders registered: nowhere to write
+    TSingletonDictionnaireExtensions::AjouterExtension(IDossierSpecial::IID, Intf<IInterface>(dossiers.get()));
+    const std::string attendu = (fs::path(donnees) / "JournalEvenements" / "Journal.log").lexically_normal().string();
+    EXPECT_EQ(fs::path(journal->GetNomFichier()).lexically_normal().string(), attendu);
+    journal->Ecrire(cCategorieInterne, cPrioriteInformations, "démarrage", "", 1);
+    EXPECT_TRUE(fs::exists(attendu));
+    TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
+  }
+  fs::remove_all(racine);
 }

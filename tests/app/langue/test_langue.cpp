@@ -17,6 +17,7 @@
 #include "core/base/Exception.h"
 #include "core/stream/Empreintes.h"
 #include "core/text/Hexa.h"
+#include "platform/ClientHttp.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -205,6 +206,9 @@ TEST_F(LangueTest, ChoiceOfTheModule) {
   // Read once per process: a later change of the file is not seen.
   Ecrire("Prog.lng", "Defaut=deux.chaines\r\n");
   EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(false), Chemin("un.chaines"));
+  // A configuration above its limit is not read: it counts as empty.
+  Configurer("Defaut=deux.chaines\r\n" + std::string(kTailleMaxConfigurationLng, '#'));
+  EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(true), "");
 }
 
 TEST(Chaines, ElementsOfTheStringsText) {
@@ -401,6 +405,25 @@ TEST_F(LangueTest, RefreshAgainstTheDigestOnTheServer) {
   TChangementDeLangue::MettreAJour("http://127.0.0.1:1/", Chemin("reste.chaines"));
   TChangementDeLangue::MettreAJour("ftp://127.0.0.1/", Chemin("reste.chaines"));
   EXPECT_EQ(Lire("reste.chaines"), ancien);
+
+  // The client itself: any status answered, bodies bounded, other schemes refused.
+  serveur.Definir("/grand", {200, std::string(5000, 'x')});
+  platform::TRequeteGet g;
+  g.Url = "http://127.0.0.1:" + std::to_string(serveur.Port()) + "/grand";
+  g.TailleMaxCorps = 5000;
+  EXPECT_EQ(platform::EnvoyerGet(g).Corps.size(), 5000u);
+  g.TailleMaxCorps = 4999;
+  EXPECT_THROW(platform::EnvoyerGet(g), platform::EErreurHttp);
+  g.Url = "http://127.0.0.1:" + std::to_string(serveur.Port()) + "/absent";
+  const platform::TReponseHttp r = platform::EnvoyerGet(g);
+  EXPECT_EQ(r.Statut, 404);
+  EXPECT_EQ(r.Corps, "absent");
+  g.Url = "file:///etc/passwd";
+  EXPECT_THROW(platform::EnvoyerGet(g), platform::EErreurHttp);
+  // https is verified: a server that does not speak it is refused.
+  g.Url = "https://127.0.0.1:" + std::to_string(serveur.Port()) + "/grand";
+  g.DelaiSecondes = 1;  // the plain server waits for a request line that never comes
+  EXPECT_THROW(platform::EnvoyerGet(g), platform::EErreurHttp);
 }
 
 TEST_F(LangueTest, LoadRefreshesFromTheConfiguredAddress) {
@@ -438,4 +461,47 @@ TEST(DecomposerUrl, Parts) {
   for (const char* faux : {"ftp://h/x", "http:///x", "http://h:0/", "http://h:70000/", "http://h:x/", "sans",
                            "http://h/a b", "http://[::1/x"})
     EXPECT_FALSE(DecomposerUrl(faux, u)) << faux;
+}
+
+TEST_F(LangueTest, LookupsFromOtherThreadsDuringLanguageSwitches) {
+  auto d = NouvelleInterface<IDictionnaireDeTraductions, TDictionnaireTraductions>(kModuleProgramme);
+  Ecrire("a.chaines", "<chaine cle=\"InformationApplication_RS_Client\">Cliente</chaine>");
+  Ecrire("b.chaines", "<chaine cle=\"InformationApplication_RS_Client\">Klient</chaine>");
+  const HMODULE a = TModulesRessources::ChargerCommeDonnees(Chemin("a.chaines"));
+  const HMODULE b = TModulesRessources::ChargerCommeDonnees(Chemin("b.chaines"));
+  std::atomic<bool> fin{false};
+  std::atomic<int> inattendus{0};
+  std::vector<std::thread> lecteurs;
+  for (int t = 0; t < 4; ++t)
+    lecteurs.emplace_back([&] {
+      for (int i = 0; i < 200000 && !fin; ++i) {
+        const std::string v = d->ChercherTraductionParIdRessource(10502, kModuleProgramme);
+        if (v != "Client" && v != "Cliente" && v != "Klient") ++inattendus;
+      }
+    });
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_TRUE(d->PreparerChangementDeLangue(i % 2 ? a : b));
+    d->AppliquerChangementDeLangue(i % 2 ? a : b);
+  }
+  fin = true;
+  for (auto& t : lecteurs) t.join();
+  EXPECT_EQ(inattendus, 0);
+  EXPECT_EQ(d->ChercherTraductionParIdRessource(10502, kModuleProgramme), "Cliente");
+  TModulesRessources::Liberer(a);
+  TModulesRessources::Liberer(b);
+}
+
+TEST(Chaines, DictionaryOfTheProcessIsBuiltOnceOnTheMainThread) {
+  Intf<IDictionnaireDeTraductions> un = TSingletonDictionnaireTraductions::GetDictionnaire();
+  ASSERT_TRUE(un);
+  EXPECT_EQ(TSingletonDictionnaireTraductions::GetDictionnaire().get(), un.get());
+  Intf<IDictionnaireDeTraductions> ailleurs;
+  std::thread([&] { ailleurs = TSingletonDictionnaireTraductions::GetDictionnaire(); }).join();
+  EXPECT_EQ(ailleurs.get(), un.get());  // it exists: any thread gets it
+  TSingletonDictionnaireTraductions::Finaliser();
+  // Released: a request gets a temporary one, not kept.
+  Intf<IDictionnaireDeTraductions> temporaire = TSingletonDictionnaireTraductions::GetDictionnaire();
+  ASSERT_TRUE(temporaire);
+  EXPECT_NE(temporaire.get(), TSingletonDictionnaireTraductions::GetDictionnaire().get());
+  EXPECT_EQ(rs::InformationApplication_RS_Relais(), "Relais");
 }

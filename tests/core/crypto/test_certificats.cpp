@@ -220,6 +220,7 @@ TEST_F(CertificatsTest, StoreAddFindListAndKeyRights) {
   ASSERT_TRUE(magasin->ChercherParSujet("SANS.KC"));
   EXPECT_EQ(magasin->ChercherParSujet("SANS.KC")->GetNomSujet(CERT_SIMPLE_NAME_STR), "FR, Université essai, sans.kc.test");
   EXPECT_FALSE(magasin->ChercherParSujet("absent"));
+  EXPECT_TRUE(magasin->ChercherParSujet("UNIVERSITÉ ESSAI, CN=DEUX"));
 }
 
 TEST(DroitsWindows, ModeOfTheSddlText) {

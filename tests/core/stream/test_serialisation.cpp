@@ -404,3 +404,36 @@ TEST_F(Serialisation, ObjectsWithoutTheirInterfaces) {
     EXPECT_EQ(e.Message(), "La classe TObjet n'implémente pas IInterface");
   }
 }
+
+// The entry a class keeps for writing and the last name read follow the
+// registry: after it is freed they are found again, and a name that gains a
+// second entry is no longer read.
+TEST_F(Serialisation, CachedEntriesFollowTheRegistry) {
+  auto allerRetour = [](int32_t nombre) {
+    TMemoryStream flux;
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    Intf<IInterface> objet(Nouveau<TObjetEssai>(true)->AsIInterface());
+    dynamic_cast<TObjetEssai*>(objet.get())->FNombre = nombre;
+    f.EcrireObjet(objet.get(), TFSTout::Classe());
+    flux.SetPosition(0);
+    Intf<IInterface> relu;
+    f.LireObjet(TFSTout::Classe(), relu, &TObjetEssai::ClasseInfo());
+    auto* r = dynamic_cast<TObjetEssai*>(relu.get());
+    return r ? r->FNombre : -1;
+  };
+  EXPECT_EQ(allerRetour(1), 1);
+  Intf<IMetaInfoClasse> avant = TSingletonMetaInfo::GetMetaInfoClasse(&TObjetEssai::ClasseInfo());
+  TSingletonMetaInfo::Finaliser();
+  InitialiserUnitesCore();
+  EXPECT_EQ(allerRetour(2), 2);
+  Intf<IMetaInfoClasse> apres = GarantirMetaInfoClasse(&TObjetEssai::ClasseInfo());
+  EXPECT_NE(apres.get(), avant.get());
+  EXPECT_EQ(apres.get(), TSingletonMetaInfo::GetMetaInfoClasse(&TObjetEssai::ClasseInfo()).get());
+  // A second entry under the class's name: the name no longer reads.
+  TSingletonMetaInfo::GetMetaInfo(TGUID::Parse("{00000002-0000-0000-0000-0000000000A6}"), "TObjetEssai");
+  EXPECT_THROW(allerRetour(3), Exception);
+  // The registry without the second entry, for what runs next.
+  TSingletonMetaInfo::Finaliser();
+  InitialiserUnitesCore();
+  EXPECT_EQ(allerRetour(4), 4);
+}
