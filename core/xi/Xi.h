@@ -319,6 +319,9 @@ class TCustomXi : public TObjetInterfacable {
   void ValiderInfos(TInfosTransaction* t);
   void AnnulerInfos(TInfosTransaction* t);
 
+  // The innermost open level, owned by the table; each level's copy points to
+  // the level it encloses. A level is freed when committed or rolled back;
+  // the destructor rolls back those left.
   TInfosTransaction* FTransaction = nullptr;
   const TDescripteurArticle* FClasse;
   TAllocateurRawObjects FAllocBackups;
