@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "netbase/LectureCommandes.h"
+#include "netbase/MethodesBitSet.h"
+#include "tests/netbase/FichierNetEssai.h"
+
+using namespace kc;
+using namespace essai_net;
+
+namespace {
+
+using Octs = std::vector<uint8_t>;
+
+// Three creations (operation 0) in a block of CMD sections, from a source base.
+Octs TroisCreations(TBaseNetEssai& source, const std::string& prefixe = "") {
+  TMemoryStream flux;
+  TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, nullptr);
+  for (const char* nom : {"un", "deux", "trois"}) {
+    const uint32_t n = source.Creer(prefixe + nom, 1);
+    Intf<IFSFichierCommandes> garde(
+        static_cast<IFSFichierCommandes*>(Nouveau<TCommandeModificationArticleElementaire>(source.Table, 0, n)));
+    Intf<IResultat> e;
+    f->EcrireCommande(*static_cast<TCommandeModificationArticleElementaire*>(garde.get()), e);
+  }
+  return Octets(flux);
+}
+
+std::string Texte(const Octs& o) { return std::string(o.begin(), o.end()); }
+
+TEST(LectureCommandes, UneCommandeEnEchecEstSignaleeEtLaSuivanteAppliquee) {
+  TBaseNetEssai source;
+  std::string bloc = Texte(TroisCreations(source));
+  // The second command names an item the base does not have.
+  const size_t premier = bloc.find("ARTICLES");
+  const size_t second = bloc.find("ARTICLES", premier + 1);
+  ASSERT_NE(second, std::string::npos);
+  bloc[second + 7] = 'X';
+  TJournauxInstalles journaux;
+  TBaseNetEssai cible;
+  TLectureEcritureCommandesModifications lecture(ListeNetFormatterClassKC(), Intf<IInterface>(cible.Net->AsIInterface()));
+  Intf<IResultat> erreurs = lecture.LireCommandes(bloc);
+  ASSERT_TRUE(erreurs);
+  EXPECT_EQ(cible.Xi->FArticles->GetNbArticles(), 2u);
+  TypeArticleEssai a;
+  std::vector<std::string> noms;
+  for (uint32_t n : cible.Xi->FArticles->Numeros()) noms.push_back(cible.Xi->FArticles->Donnees(n)->Nom);
+  EXPECT_EQ(noms, (std::vector<std::string>{"un", "trois"}));
+  ASSERT_EQ(journaux.Entrees().size(), 1u);
+  EXPECT_NE(journaux.Entrees()[0].find("ARTICLEX"), std::string::npos) << journaux.Entrees()[0];
+  EXPECT_NE(erreurs->GetTousLesResultats().size(), 0u);
+}
+
+TEST(LectureCommandes, LaLectureSArreteALaPremiereCommandeIllisible) {
+  TBaseNetEssai source;
+  std::string bloc = Texte(TroisCreations(source));
+  // The second command's class name is unknown: it and what follows are lost.
+  const size_t premier = bloc.find("MA");
+  const size_t second = bloc.find("MA", premier + 2);
+  ASSERT_NE(second, std::string::npos);
+  bloc[second] = 'Z';
+  TJournauxInstalles journaux;
+  TBaseNetEssai cible;
+  TLectureEcritureCommandesModifications lecture(ListeNetFormatterClassKC(), Intf<IInterface>(cible.Net->AsIInterface()));
+  Intf<IResultat> erreurs = lecture.LireCommandes(bloc);
+  ASSERT_TRUE(erreurs);
+  EXPECT_EQ(cible.Xi->FArticles->GetNbArticles(), 1u);
+  ASSERT_EQ(journaux.Entrees().size(), 1u);
+  EXPECT_NE(journaux.Entrees()[0].find("Erreur chargement"), std::string::npos) << journaux.Entrees()[0];
+  // The reader is ready for the next block.
+  TBaseNetEssai source2;
+  source2.Creer("", 0);
+  EXPECT_FALSE(lecture.LireCommandes(Texte(TroisCreations(source2, "b-"))));
+  EXPECT_EQ(cible.Xi->FArticles->GetNbArticles(), 4u);
+}
+
+TEST(MethodesBitSet, MotEtPositionDuBit) {
+  struct Cas {
+    uint16_t bit;
+    int32_t mot;
+    uint32_t valeur;
+  };
+  for (const Cas& c : {Cas{0, 0, 1u}, Cas{31, 0, 0x80000000u}, Cas{32, 1, 1u}, Cas{40, 1, 0x100u}, Cas{65535, 2047, 0x80000000u}}) {
+    std::vector<uint32_t> e;
+    EXPECT_EQ(TMethodesBitSet::IncludeBit(c.bit, e), c.mot);
+    ASSERT_EQ(e.size(), static_cast<size_t>(c.mot) + 1);
+    EXPECT_EQ(e[static_cast<size_t>(c.mot)], c.valeur);
+    EXPECT_TRUE(TMethodesBitSet::BitIsIncluded(c.bit, e));
+    EXPECT_FALSE(TMethodesBitSet::BitIsIncluded(static_cast<uint16_t>(c.bit ^ 1), e));
+  }
+  EXPECT_TRUE(TMethodesBitSet::BitIsIncluded(40, {0, 0x100u}));
+  EXPECT_FALSE(TMethodesBitSet::BitIsIncluded(40, {0xFFFFFFFFu}));
+}
+
+}  // namespace
