@@ -27,21 +27,36 @@ Octs TroisCreations(TBaseNetEssai& source, const std::string& prefixe = "") {
 
 std::string Texte(const Octs& o) { return std::string(o.begin(), o.end()); }
 
-TEST(LectureCommandes, UneCommandeEnEchecEstSignaleeEtLaSuivanteAppliquee) {
+// The block of three creations with one byte changed at the second
+// occurrence of `repere` (plus `decalage`).
+std::string BlocAltere(const std::string& repere, size_t decalage, char octet) {
   TBaseNetEssai source;
   std::string bloc = Texte(TroisCreations(source));
+  const size_t premier = bloc.find(repere);
+  const size_t second = bloc.find(repere, premier + repere.size());
+  if (second == std::string::npos) return {};
+  bloc[second + decalage] = octet;
+  return bloc;
+}
+
+// A base that blocks are applied to, with the journal installed.
+struct TCible {
+  TJournauxInstalles Journaux;
+  TBaseNetEssai Base;
+  TLectureEcritureCommandesModifications Lecture{ListeNetFormatterClassKC(),
+                                                 Intf<IInterface>(Base.Net->AsIInterface())};
+};
+
+TEST(LectureCommandes, UneCommandeEnEchecEstSignaleeEtLaSuivanteAppliquee) {
   // The second command names an item the base does not have.
-  const size_t premier = bloc.find("ARTICLES");
-  const size_t second = bloc.find("ARTICLES", premier + 1);
-  ASSERT_NE(second, std::string::npos);
-  bloc[second + 7] = 'X';
-  TJournauxInstalles journaux;
-  TBaseNetEssai cible;
-  TLectureEcritureCommandesModifications lecture(ListeNetFormatterClassKC(), Intf<IInterface>(cible.Net->AsIInterface()));
-  Intf<IResultat> erreurs = lecture.LireCommandes(bloc);
+  const std::string bloc = BlocAltere("ARTICLES", 7, 'X');
+  ASSERT_FALSE(bloc.empty());
+  TCible t;
+  auto& cible = t.Base;
+  auto& journaux = t.Journaux;
+  Intf<IResultat> erreurs = t.Lecture.LireCommandes(bloc);
   ASSERT_TRUE(erreurs);
   EXPECT_EQ(cible.Xi->FArticles->GetNbArticles(), 2u);
-  TypeArticleEssai a;
   std::vector<std::string> noms;
   for (uint32_t n : cible.Xi->FArticles->Numeros()) noms.push_back(cible.Xi->FArticles->Donnees(n)->Nom);
   EXPECT_EQ(noms, (std::vector<std::string>{"un", "trois"}));
@@ -51,16 +66,13 @@ TEST(LectureCommandes, UneCommandeEnEchecEstSignaleeEtLaSuivanteAppliquee) {
 }
 
 TEST(LectureCommandes, LaLectureSArreteALaPremiereCommandeIllisible) {
-  TBaseNetEssai source;
-  std::string bloc = Texte(TroisCreations(source));
   // The second command's class name is unknown: it and what follows are lost.
-  const size_t premier = bloc.find("MA");
-  const size_t second = bloc.find("MA", premier + 2);
-  ASSERT_NE(second, std::string::npos);
-  bloc[second] = 'Z';
-  TJournauxInstalles journaux;
-  TBaseNetEssai cible;
-  TLectureEcritureCommandesModifications lecture(ListeNetFormatterClassKC(), Intf<IInterface>(cible.Net->AsIInterface()));
+  const std::string bloc = BlocAltere("MA", 0, 'Z');
+  ASSERT_FALSE(bloc.empty());
+  TCible t;
+  auto& cible = t.Base;
+  auto& journaux = t.Journaux;
+  auto& lecture = t.Lecture;
   Intf<IResultat> erreurs = lecture.LireCommandes(bloc);
   ASSERT_TRUE(erreurs);
   EXPECT_EQ(cible.Xi->FArticles->GetNbArticles(), 1u);
