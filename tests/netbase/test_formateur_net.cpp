@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "core/settings/OptionsLibrairies.h"
@@ -450,6 +451,56 @@ TEST(FormateurNet, AncienFormatTraduitLesNomsDesFichiersAvant8) {
     EXPECT_EQ(f.TraduireNomNetDonnee(c.nom, c.version), c.attendu) << c.nom;
   TPossede<TNetDatabaseFormatter> kal(Nouveau<TNetDatabaseFormatter>(ClasseSupFormatterKalMonoFichier(), nullptr, nullptr));
   EXPECT_EQ(kal->TraduireNomNetDonnee("SMS", {7, 0, 0, 0}), "SMS");
+}
+
+}  // namespace
+
+namespace {
+
+// The folder shared with tests/netbase/python/fichier_base.py (which runs the
+// two tests below); without it they fail.
+std::string DossierFichiersBase() {
+  const char* d = std::getenv("KC_DOSSIER_FICHIERS_BASE");
+  return d ? d : "";
+}
+
+void EcrireFichier(const std::string& nom, const Octs& o) {
+  std::ofstream f(DossierFichiersBase() + "/" + nom, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(o.data()), static_cast<std::streamsize>(o.size()));
+  ASSERT_TRUE(f.good()) << nom;
+}
+
+TEST(FichiersBaseEcrits, DISABLED_EcrireFichiers) {
+  ASSERT_NE(DossierFichiersBase(), "");
+  TEcriture w;
+  EcrireFichier("base.kal", w.Ecrire());
+  EcrireFichier("base-commande.kal", w.Ecrire(true));
+  w.Fichier.Noms.clear();
+  EcrireFichier("base-vide.kal", w.Ecrire());
+  TMemoryStream flux;
+  TEcriture u;
+  TPossede<TNetFormatter> f = ClasseNetFormatterBaseUtilisateurs()->Creer(&flux, &u.Fichier);
+  u.Fichier.EcrireTout(*f);
+  EcrireFichier("base.profils", Octets(flux));
+}
+
+TEST(FichiersBaseEcrits, DISABLED_LireFichierPython) {
+  ASSERT_NE(DossierFichiersBase(), "");
+  std::ifstream f(DossierFichiersBase() + "/python.kal", std::ios::binary);
+  ASSERT_TRUE(f.good());
+  const std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  TBaseNetEssai lue;
+  TFichierNetEssai fichier(lue);
+  TResultatLecture r = LireBase(Octs(s.begin(), s.end()), lue, &fichier);
+  ASSERT_EQ(r.Arret, "");
+  EXPECT_TRUE(r.Erreurs.empty());
+  EXPECT_EQ(fichier.FParametre, 41);
+  EXPECT_EQ(fichier.FIdentifiant, "{11111111-2222-3333-4444-555555555555}");
+  EXPECT_EQ(fichier.FFlags, 1u);
+  ASSERT_EQ(lue.Xi->FArticles->GetNbArticles(), 1u);
+  const uint32_t n = *lue.Xi->FArticles->Numeros().begin();
+  EXPECT_EQ(lue.Xi->FArticles->Donnees(n)->Nom, "python");
+  EXPECT_EQ(lue.Xi->FArticles->Donnees(n)->Valeur, 42u);
 }
 
 }  // namespace
