@@ -326,14 +326,11 @@ void TProxyGeneriqueServiceInvocable::ExecuterAvecConteneurs(TInfoMethodeService
 
 // ---------------------------------------------------------------------------
 
-TServiceInvocable::~TServiceInvocable() {
-  if (FProxy) FProxy->_Release();
-}
+TServiceInvocable::~TServiceInvocable() = default;
 
 void TServiceInvocable::InscrireProxy(Intf<IInfoServiceInvocable> info, IInterface* implementation) {
   auto* proxy = Nouveau<TProxyGeneriqueServiceInvocable>(std::move(info), implementation);
-  proxy->_AddRef();
-  if (FProxy) FProxy->_Release();
+  FReferenceProxy = proxy->AsIInterface();
   FProxy = proxy;
 }
 

@@ -261,6 +261,8 @@ class TXiClientServeur_ : public TImplemente<TXiCourant, IXiClientServeur> {
   void SetIdent(void* record, uint32_t ident) const;
   uint32_t IdentSuivant() { return ++FCompteurIdent; }
   uint32_t CompteurIdent() const { return FCompteurIdent; }
+  // The stored body of a table gives the counter back.
+  void SetCompteurIdent(uint32_t compteur) { FCompteurIdent = compteur; }
   TIndexComparaison_* IndexIdent() const { return FIndexIdent; }
 
  protected:
