@@ -147,6 +147,20 @@ void TDictionnaireConvertisseurs::TraiterPostTable(const std::type_info& classeX
   }
 }
 
+// --- work sessions
+
+void TNetSessionDeTravail::Demarrer() {
+  if (FDemarree || !PeutDemarrer()) return;
+  FDemarree = true;
+  FSurChangement(this);
+}
+
+void TNetSessionDeTravail::Terminer() {
+  if (!FDemarree) return;
+  FDemarree = false;
+  FSurChangement(this);
+}
+
 // --- parameter blocks
 
 TNetParametresBase::TNetParametresBase(TNetBaseTrans* base, std::string nom, TParametresBase* parametres)

@@ -213,6 +213,35 @@ class TDictionnaireConvertisseurs {
   std::unordered_map<std::type_index, std::vector<Intf<IConvertisseurPostTable>>> FConvertisseursPostTable;
 };
 
+// --- work sessions
+
+struct ISessionDeTravail : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{C4A8E2D6-3B19-4F75-8D0C-6E1A9B7F2D34}");
+  virtual void Terminer() = 0;
+  virtual void Demarrer() = 0;
+  virtual bool EstDemarree() = 0;
+};
+// Told of each start and end of a session.
+using TSessionDeTravailChangeEvent = TPointeurMethode<void(ISessionDeTravail* session)>;
+
+class TNetSessionDeTravail : public TImplemente<TObjetInterfacable, ISessionDeTravail> {
+ public:
+  explicit TNetSessionDeTravail(TSessionDeTravailChangeEvent surChangement = {})
+      : TImplemente(true), FSurChangement(surChangement) {}
+  // Starts when not started and the session may start.
+  void Demarrer() override;
+  void Terminer() override;
+  bool EstDemarree() override { return FDemarree; }
+
+ protected:
+  // Whether the session may start (no by default).
+  virtual bool PeutDemarrer() { return false; }
+
+ private:
+  TSessionDeTravailChangeEvent FSurChangement;
+  bool FDemarree = false;
+};
+
 // --- parameter blocks
 
 // The network counterpart of one parameter block: binds the block to the base

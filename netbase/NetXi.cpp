@@ -207,16 +207,16 @@ void TNetXi::LireDonnees(IFormatter* formateur, Intf<IResultat>& erreurs) {
   if (!NombreLuAcceptable(formateur, FNombreArticles, 1, 4))
     throw EExceptionLectureFichier(Format("%s - Canary article non vérifié (décalage ?)", {FNom}));
   const std::string entete = Format("LireDonnee %s : Erreur chargement", {FNom});
+  const std::string enteteConversion = Format("LireArticle %s : Erreur de convertion", {FNom});
   for (uint32_t i = 0; i < FNombreArticles; ++i) {
     Intf<IResultat> e;
-    LireArticle(formateur, e);
+    LireArticle(formateur, enteteConversion, e);
     AjouterErreurSous(erreurs, entete, e.get());
   }
 }
 
-void TNetXi::LireArticle(IFormatter* formateur, Intf<IResultat>& erreurs) {
-  const std::string enteteConversion = Format("LireArticle %s : Erreur de convertion", {FNom});
-  const std::string canaryFaux = Format("%s - Canary article non vérifié (décalage ?)", {FNom});
+void TNetXi::LireArticle(IFormatter* formateur, const std::string& enteteConversion, Intf<IResultat>& erreurs) {
+  auto canaryFaux = [this] { return Format("%s - Canary article non vérifié (décalage ?)", {FNom}); };
   std::unique_ptr<TBufferXi> travail;
   if (FXi) travail = std::make_unique<TBufferXi>(FXi);
   uint32_t canary = 0;
@@ -225,12 +225,12 @@ void TNetXi::LireArticle(IFormatter* formateur, Intf<IResultat>& erreurs) {
     n = formateur->LireCardinal(canary);
   } catch (const std::exception&) {
   }
-  if (n != 4) throw EExceptionLectureFichier(canaryFaux);
+  if (n != 4) throw EExceptionLectureFichier(canaryFaux());
   if (canary == kCanaryArticleNonEcrit) {
     erreurs = NouvelleErreur(Format("%s - Article non écrit", {FNom}));
     return;
   }
-  if (canary != kCanaryArticle) throw EExceptionLectureFichier(canaryFaux);
+  if (canary != kCanaryArticle) throw EExceptionLectureFichier(canaryFaux());
   LireEnregistrement(formateur, FEnregistrement);
   try {
     if (travail) FXi->ViderDonnees(travail->get());
@@ -502,6 +502,27 @@ void TNetXi::ErreurConversionDeserialisation(Intf<IResultat>& erreurs, const std
 
 void TNetXi::ErreurConversionSerialisation(Intf<IResultat>& erreurs, const std::string& texte) {
   AjouterErreurSous(erreurs, Format("Erreur conversion sérialisation %s", {FNom}), NouvelleErreur(texte).get());
+}
+
+// --- TPersistanceBidonPourIdentsAuto
+
+uint32_t TPersistanceBidonPourIdentsAuto::Creer(const void* record) {
+  void* r = const_cast<void*>(record);
+  FXi->SetIdent(r, FXi->IdentSuivant());
+  const uint32_t numero = FXi->Inserer(r);
+  if (numero == 0) {
+    FXi->SetCompteurIdent(FXi->CompteurIdent() - 1);
+    throw EExceptionCreationImpossible(FXi);
+  }
+  return numero;
+}
+
+void TPersistanceBidonPourIdentsAuto::Modifier(uint32_t numero, const void* record) {
+  if (!FXi->Remplacer(numero, record)) throw EExceptionModificationImpossible();
+}
+
+void TPersistanceBidonPourIdentsAuto::Supprimer(uint32_t numero) {
+  if (!FXi->Supprimer(numero)) throw EExceptionArticleInexistant(FXi, numero);
 }
 
 // --- TNetXiTrans

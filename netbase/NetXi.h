@@ -134,8 +134,8 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
   uint32_t NombreArticlesEntete() const { return FNombreArticles; }
 
  protected:
-  // Also answers IPersistanceXi's identity through TObjetInterfacable.
-  void LireArticle(IFormatter* formateur, Intf<IResultat>& erreurs);
+  // One slot of the body; its errors go under `enteteConversion`.
+  void LireArticle(IFormatter* formateur, const std::string& enteteConversion, Intf<IResultat>& erreurs);
   void EcrireArticle(IFormatter* formateur, uint32_t numero, Intf<IResultat>& erreurs);
   void SignalerSuivi();
   // The refused change's index text when the table's status is `statut`.
@@ -164,6 +164,24 @@ class TNetXiTrans : public TNetXi {
   // Batch deletions tell the publisher before; SupprimerNumeros of TNetXi
   // calls AvantModification(2, 0, numbers) with this flag set.
   bool FAvantBatch = false;
+};
+
+// The persistence of an Xi table that the base's file version does not hold:
+// the table works in memory with automatic idents and nothing is stored.
+class TPersistanceBidonPourIdentsAuto : public TImplemente<TObjetInterfacable, IPersistanceXi> {
+ public:
+  explicit TPersistanceBidonPourIdentsAuto(TXiClientServeur_* xi) : TImplemente(true), FXi(xi) {}
+  // The next ident, then insertion; a refusal takes the counter back and
+  // raises EExceptionCreationImpossible.
+  uint32_t Creer(const void* record) override;
+  void Modifier(uint32_t numero, const void* record) override;
+  void Supprimer(uint32_t numero) override;
+  void SupprimerNumeros(std::span<const uint32_t> numeros) override { FXi->SupprimerNumeros(numeros); }
+  // The Xi table's class name followed by "_tmp".
+  void GetNom(std::string& nom) override { nom = FXi->NomClasse() + "_tmp"; }
+
+ private:
+  TXiClientServeur_* FXi;
 };
 
 // A table over the Xi record R and the file record F. The conversions copy

@@ -15,6 +15,7 @@
 #include "core/stream/Empreintes.h"
 #include "core/InitialisationCore.h"
 #include "core/settings/OptionsWrapper.h"
+#include "model/FichiersExternes.h"
 
 int main(int argc, char** argv) {
   using namespace kc;
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   // The registrations of the libraries' units, in order, before the program
   // routine: what is read from a stream is recreated through them.
   InitialiserUnitesCore();
+  DeclarerClassesFichiersExternes();
   // The program does not start without a language module that translates
   // its texts (ServiceWeb.lng beside the program names it).
   try {

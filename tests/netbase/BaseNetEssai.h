@@ -120,8 +120,13 @@ class TFichierEssai : public TImplemente<TObjetInterfacable, IFichierNetBase> {
 // An Xi base with its network base, table and notification item.
 struct TBaseNetEssai {
   TBaseNetEssai() {
-    InitialiserUnitesCore();
-    InitialiserUnitesNetBase();
+    // Registration can run again, but once per process is enough.
+    static const bool initialise = [] {
+      InitialiserUnitesCore();
+      InitialiserUnitesNetBase();
+      return true;
+    }();
+    (void)initialise;
     Xi = TBaseXi::Creer<TBaseXiEssaiNet>();
     Net.reset(Nouveau<TNetBaseTrans>(Xi.get()));
     Table = Net->AjouterNouvelleNetDonnee<TNetArticleEssai>(Net.get(), Xi->FArticles);

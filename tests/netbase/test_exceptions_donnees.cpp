@@ -187,6 +187,53 @@ TEST(DonneesNet, ConvertisseursEtTranslations) {
   OptionsLibrairies().debug = false;
 }
 
+TEST(DonneesNet, PersistanceBidonIdentsAutomatiques) {
+  TPossede<TBaseXiEssaiNet> xi = TBaseXi::Creer<TBaseXiEssaiNet>();
+  auto& t = *xi->FArticles;
+  Intf<IPersistanceXi> p(static_cast<IPersistanceXi*>(Nouveau<TPersistanceBidonPourIdentsAuto>(&t)));
+  t.SetPersistance(p.get());
+  std::string nom;
+  p->GetNom(nom);
+  EXPECT_EQ(nom, "TXiArticleEssai_tmp");
+  TypeArticleEssai a;
+  a.Nom = "x";
+  const uint32_t n = t.Creer(a);
+  EXPECT_EQ(a.Ident, 1u);
+  // A refused creation takes the counter back.
+  TypeArticleEssai doublon;
+  doublon.Nom = "x";
+  EXPECT_THROW(t.Creer(doublon), EExceptionCreationImpossible);
+  EXPECT_EQ(t.CompteurIdent(), 1u);
+  EXPECT_THROW(p->Supprimer(99), EExceptionArticleInexistant);
+  t.SupprimerArticle(n);
+  EXPECT_EQ(t.GetNbArticles(), 0u);
+  t.SetPersistance(nullptr);
+}
+
+TEST(DonneesNet, SessionDeTravail) {
+  struct TSession : TNetSessionDeTravail {
+    using TNetSessionDeTravail::TNetSessionDeTravail;
+    bool PeutDemarrer() override { return FPermise; }
+    bool FPermise = false;
+  };
+  struct TEcouteur {
+    int FChangements = 0;
+    void Recevoir(ISessionDeTravail*) { ++FChangements; }
+  } ecouteur;
+  Intf<ISessionDeTravail> garde(static_cast<ISessionDeTravail*>(
+      Nouveau<TSession>(TSessionDeTravailChangeEvent(&ecouteur, &TEcouteur::Recevoir))));
+  auto* s = static_cast<TSession*>(garde.get());
+  s->Demarrer();
+  EXPECT_FALSE(s->EstDemarree());
+  s->FPermise = true;
+  s->Demarrer();
+  s->Demarrer();
+  EXPECT_TRUE(s->EstDemarree());
+  s->Terminer();
+  s->Terminer();
+  EXPECT_EQ(ecouteur.FChangements, 2);
+}
+
 TEST(DonneesNet, ItemsParNomEtEtats) {
   TBaseNetEssai b;
   EXPECT_EQ(b.Net->GetNetDonneeParNom("ARTICLES"), b.Table);
