@@ -415,6 +415,50 @@ std::string TNetDataBaseFormatterKC7::TraduireNomNetDonnee(const std::string& no
   return nom;
 }
 
+// --- TSupFormatterSMPMultiFichier
+
+bool TSupFormatterSMPMultiFichier::Sonder(TStream& flux, uint16_t mots[12]) {
+  const int64_t position = flux.GetPosition();
+  bool lu = flux.GetSize() >= kTailleSonde;
+  if (lu) {
+    flux.SetPosition(0);
+    lu = flux.Read(mots, kTailleSonde) == kTailleSonde;
+  }
+  flux.SetPosition(position);
+  return lu && mots[0] <= 7 && mots[1] <= 1 && mots[2] < 100 && mots[11] < 100;
+}
+
+void TSupFormatterSMPMultiFichier::LireEntete(Intf<IResultat>& erreurs) {
+  erreurs = nullptr;
+  TypeVersion version;
+  uint32_t produit = 0;
+  if (LireVersion(version, produit) != 1) throw EExceptionLectureStream(kEnteteInconnue);
+  if (FFichier) {
+    TypeEnteteNetBase entete;
+    FFichier->RecevoirEntete(entete, produit, version);
+    GetFlux()->SetPosition(0);
+    try {
+      FFichier->LireParametresBase(this);
+    } catch (const EReadError&) {
+      throw EExceptionLectureStream(kTailleParametres);
+    }
+  }
+}
+
+TPossede<TCommandeModification> TSupFormatterSMPMultiFichier::LireCommande(Intf<IResultat>& erreurs) {
+  erreurs = nullptr;
+  throw EExceptionLectureStream(Format(kErreurCommande, {FFichier ? FFichier->GetNomFichier() : std::string()}));
+}
+
+int32_t TSupFormatterSMPMultiFichier::LireVersion(TypeVersion& version, uint32_t& produit) {
+  uint16_t mots[12] = {};
+  if (!Sonder(*GetFlux(), mots)) return -1;
+  version = TypeVersion{static_cast<uint8_t>(mots[0]), static_cast<uint8_t>(mots[1]), static_cast<uint8_t>(mots[2]), 0};
+  if (version >= TypeVersion{3, 1, 1, 0}) version.Numeros[3] = static_cast<uint8_t>(mots[11]);
+  produit = FClasse->GetProduit();
+  return 1;
+}
+
 // --- classes
 
 namespace {
@@ -450,6 +494,28 @@ TNetFormatterClass ClasseSupFormatterKalMonoFichier() {
 TNetFormatterClass ClasseNetDataBaseFormatterKC7() {
   static const TClasseMonoFichier<TNetDataBaseFormatterKC7> c("TNetDataBaseFormatterKC7", 0x0D0E, 4,
                                                               TEncodage::Default());
+  return &c;
+}
+
+namespace {
+class TClasseSMPMultiFichier : public TClasseNetFormatter {
+ public:
+  const char* Nom() const override { return "TSupFormatterSMPMultiFichier"; }
+  uint32_t GetProduit() const override { return 4; }
+  const TEncodage* GetEncodage() const override { return TEncodage::Default(); }
+  bool GereEnteteNetBase() const override { return false; }
+  bool AccepteSignature(uint16_t, const std::string&, IFormatter* formateur) const override {
+    uint16_t mots[12];
+    return formateur && formateur->GetFlux() && TSupFormatterSMPMultiFichier::Sonder(*formateur->GetFlux(), mots);
+  }
+  TPossede<TNetFormatter> Creer(TStream* flux, IFichierNetFormate* fichier) const override {
+    return TPossede<TNetFormatter>(Nouveau<TSupFormatterSMPMultiFichier>(this, flux, fichier));
+  }
+};
+}  // namespace
+
+TNetFormatterClass ClasseSupFormatterSMPMultiFichier() {
+  static const TClasseSMPMultiFichier c;
   return &c;
 }
 
@@ -506,8 +572,9 @@ int32_t TListeNetFormatterClass::VersionDuFichier(const std::string& nomFichier,
 }
 
 const TListeNetFormatterClass& ListeNetFormatterClassKC() {
-  static const TListeNetFormatterClass liste(ClasseSupFormatterKalMonoFichier(),
-                                             {ClasseSupFormatterKalMonoFichier(), ClasseNetDataBaseFormatterKC7()});
+  static const TListeNetFormatterClass liste(
+      ClasseSupFormatterKalMonoFichier(),
+      {ClasseSupFormatterSMPMultiFichier(), ClasseSupFormatterKalMonoFichier(), ClasseNetDataBaseFormatterKC7()});
   return liste;
 }
 

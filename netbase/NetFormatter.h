@@ -195,10 +195,40 @@ class TNetDataBaseFormatterKC7 : public TNetDatabaseFormatter {
   std::string TraduireNomNetDonnee(const std::string& nom, const TypeVersion& versionFichier) override;
 };
 
+// The main file of the older multi-file layout: recognised by a 24-byte
+// probe; reads the base parameters only (the file object's reader starts at
+// offset 0 and skips the probe itself), reports no DATA nor CMD section and
+// writes nothing.
+class TSupFormatterSMPMultiFichier : public TNetFormatter {
+  KC_CLASSE(TSupFormatterSMPMultiFichier, TNetFormatter)
+
+ public:
+  using TNetFormatter::TNetFormatter;
+  void LireEntete(Intf<IResultat>& erreurs) override;
+  bool DonneeSuivante() override { return false; }
+  TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs) override {
+    erreurs = nullptr;
+    return nullptr;
+  }
+  bool CommandeSuivante() override { return false; }
+  TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs) override;
+  void EcrireEntete(Intf<IResultat>& erreurs) override { erreurs = nullptr; }
+  void EcrireDonnee(const std::string&, TObjetSerialisable&, Intf<IResultat>& erreurs) override { erreurs = nullptr; }
+  void EcrireCommande(TCommandeModification&, Intf<IResultat>& erreurs) override { erreurs = nullptr; }
+  // (low byte of w0, of w1, of w2, 0), the fourth number the low byte of w11
+  // from 3.1.1 on (words at offsets 0, 2, 4 and 22).
+  int32_t LireVersion(TypeVersion& version, uint32_t& produit) override;
+
+  static constexpr int32_t kTailleSonde = 24;
+  // The probe: 24 bytes readable with w0 <= 7, w1 <= 1, w2 < 100, w11 < 100.
+  static bool Sonder(TStream& flux, uint16_t mots[12]);
+};
+
 // The class descriptors.
 TNetFormatterClass ClasseSupFormatterKalMonoFichier();     // 0x0848, product 4, UTF-8 (written)
 TNetFormatterClass ClasseNetDataBaseFormatterKC7();        // 0x0D0E, product 4, Windows-1252
 TNetFormatterClass ClasseNetFormatterBaseUtilisateurs();   // 0x0155, product 5, UTF-8
+TNetFormatterClass ClasseSupFormatterSMPMultiFichier();    // the probe, product 4, Windows-1252
 
 // The ordered list of the classes a file is recognised by, and the class
 // used for writing.
@@ -224,7 +254,8 @@ class TListeNetFormatterClass {
   std::vector<TNetFormatterClass> FClasses;
 };
 
-// The product's list: writes 0x0848, reads 0x0848 then 0x0D0E.
+// The product's list: writes 0x0848; reads the multi-file probe, 0x0848,
+// then 0x0D0E.
 const TListeNetFormatterClass& ListeNetFormatterClassKC();
 // The users base's list: 0x0155 only.
 const TListeNetFormatterClass& ListeNetFormatterClassBaseUtilisateurs();

@@ -504,3 +504,42 @@ TEST(FichiersBaseEcrits, DISABLED_LireFichierPython) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormateurNet, AncienFichierMultipleReconnuParSaSonde) {
+  struct Cas {
+    std::vector<uint16_t> mots;  // w0, w1, w2 and w11
+    bool accepte;
+    TypeVersion version;
+  };
+  for (const Cas& c : {Cas{{3, 1, 2, 9}, true, {3, 1, 2, 9}}, Cas{{3, 1, 0, 9}, true, {3, 1, 0, 0}},
+                       Cas{{7, 1, 99, 99}, true, {7, 1, 99, 99}}, Cas{{8, 1, 2, 9}, false, {}},
+                       Cas{{3, 2, 2, 9}, false, {}}, Cas{{3, 1, 100, 9}, false, {}}, Cas{{3, 1, 2, 100}, false, {}}}) {
+    Octs o(24, 0);
+    auto mettre = [&o](size_t i, uint16_t v) {
+      o[i] = static_cast<uint8_t>(v);
+      o[i + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    mettre(0, c.mots[0]);
+    mettre(2, c.mots[1]);
+    mettre(4, c.mots[2]);
+    mettre(22, c.mots[3]);
+    TMemoryStream flux(o.data(), o.size());
+    TNetFormatterClass classe = nullptr;
+    TypeVersion v;
+    uint32_t p = 0;
+    const int32_t r = ListeNetFormatterClassKC().VersionDuFlux(flux, "base.smp", classe, v, p);
+    EXPECT_EQ(classe == ClasseSupFormatterSMPMultiFichier(), c.accepte) << c.mots[0];
+    if (c.accepte) {
+      EXPECT_EQ(r, 1);
+      EXPECT_EQ(v, c.version);
+      EXPECT_EQ(p, 4u);
+    }
+    // 23 bytes are not enough.
+    TMemoryStream court(o.data(), 23);
+    EXPECT_NE(ListeNetFormatterClassKC().ClasseDuFlux(court, "base.smp"), ClasseSupFormatterSMPMultiFichier());
+  }
+}
+
+}  // namespace
