@@ -1,6 +1,7 @@
 #include "core/InitialisationCore.h"
 
 #include "core/stream/Resultat.h"
+#include "core/stream/Tableaux.h"
 #include "core/rpc/SerialisateurParametre.h"
 #include "core/rpc/ServiceBase.h"
 
@@ -27,6 +28,9 @@ void InitialiserUnitesCore() {
   DeclarerSerialisateursParametres();
   // Refusals of the business services.
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseArticleParDefaut>();
+  // Typed parameters, their value types and the storage exceptions; arrays.
+  DeclarerParametresTypes();
+  DeclarerTableaux();
 }
 
 }  // namespace kc
