@@ -12,6 +12,9 @@ void InitialiserUnitesCore() {
   TSingletonMetaInfo::GetMetaInfo(IFSPourTrace::IID, "IFSPourTrace");
   TSingletonMetaInfo::GetMetaInfo(IInstanciateurObjetSerialisable::IID, "IInstanciateurObjetSerialisable");
   TSingletonMetaInfo::GetMetaInfo(IFSJustePourTailleMemoire::IID, "IFSJustePourTailleMemoire");
+  // Typed parameters and their value types; serialisable arrays.
+  DeclarerParametresTypes();
+  DeclarerTableaux();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionSerialisable>();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionSerialisableAvecTitre>();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EResultat>();
@@ -28,9 +31,6 @@ void InitialiserUnitesCore() {
   DeclarerSerialisateursParametres();
   // Refusals of the business services.
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseArticleParDefaut>();
-  // Typed parameters, their value types and the storage exceptions; arrays.
-  DeclarerParametresTypes();
-  DeclarerTableaux();
 }
 
 }  // namespace kc

@@ -330,7 +330,7 @@ Intf<ICustomParametre> TDictionnaireParametres::GetParametre(std::string_view no
 }
 
 void TDictionnaireParametres::LeverNomInconnu() {
-  throw EExceptionLectureFichier(Intf<IResultat>(static_cast<IErreur*>(Nouveau<TErreur>("Nom de paramètres inconnu"))));
+  throw EExceptionLectureFichier(NouvelleErreur("Nom de paramètres inconnu"));
 }
 
 void DeclarerParametresTypes() {
@@ -345,8 +345,6 @@ void DeclarerParametresTypes() {
   TObjetSerialisable::GarantirMetaInfoClasse<TParametreIntegerArray>();
   TObjetSerialisable::GarantirMetaInfoClasse<TParametreReal>();
   TObjetSerialisable::GarantirMetaInfoClasse<TParametreString>();
-  EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionNet>();
-  EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionLectureFichier>();
 }
 
 }  // namespace kc

@@ -1,0 +1,17 @@
+#include "core/stream/ExceptionsNet.h"
+
+namespace kc {
+
+Intf<IResultat> NouvelleErreur(std::string message) {
+  return Intf<IResultat>(static_cast<IResultat*>(static_cast<TResultat*>(Nouveau<TErreur>(std::move(message)))));
+}
+
+void AjouterErreurSous(Intf<IResultat>& erreurs, std::string_view entete, IResultat* erreur) {
+  if (!erreur) return;
+  if (!erreurs) erreurs = NouvelleErreur(std::string(entete));
+  erreurs->AjouterResultat(erreur);
+}
+
+EExceptionNet::EExceptionNet(const std::string& message) : EResultat(NouvelleErreur(message)) {}
+
+}  // namespace kc
