@@ -86,6 +86,9 @@ function(kc_test_program name dir)
     target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   endif()
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  # The test framework's header and the standard headers every test uses are
+  # compiled once per program.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
   target_compile_definitions(${name} PRIVATE
     KC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KC_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -31,6 +31,13 @@ void InitialiserUnitesCore() {
   DeclarerSerialisateursParametres();
   // Refusals of the business services.
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseArticleParDefaut>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseArticleInexistant>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseCreationImpossible>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseModificationImpossible>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseSuppressionImpossible>();
+  // The base of the storage exceptions.
+  EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionNet>();
+  EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionLectureFichier>();
 }
 
 }  // namespace kc

@@ -12,7 +12,8 @@ namespace kc {
 
 namespace {
 
-TBaseXi::TFabriqueGestionnaireInvocateurs gFabriqueGestionnaireInvocateurs = nullptr;
+// Set once by the client-server layer's initialisation; a plain pointer.
+constinit TBaseXi::TFabriqueGestionnaireInvocateurs gFabriqueGestionnaireInvocateurs = nullptr;
 
 // Writes an anomaly of the base to the event journal (standard error when the
 // program has none).

@@ -191,7 +191,7 @@ class TBaseXi : public TObjet {
   template <class T>
   T* AjouterObjetParClasse(std::unique_ptr<T> objet) {
     T* p = objet.get();
-    AjouterObjet(std::type_index(typeid(T)), TObjetAux(objet.release(), [](void* o) { delete static_cast<T*>(o); }));
+    AjouterObjet(std::type_index(typeid(T)), TObjetAux(objet.release(), [](void* o) { std::default_delete<T>()(static_cast<T*>(o)); }));
     return p;
   }
   template <class T>

@@ -66,3 +66,27 @@ TReponseHttp EnvoyerGet(const TRequeteGet& requete) {
 }
 
 }  // namespace kc::platform
+
+namespace kc::platform {
+
+std::string ComposerUrl(const TPartiesUrl& parties) {
+  InitialiserCurl();
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+  if (!url) throw EErreurHttp("URL : mémoire insuffisante");
+  auto poser = [&](CURLUPart part, const std::string& valeur, const char* nom) {
+    CURLUcode c = curl_url_set(url.get(), part, valeur.c_str(), 0);
+    if (c != CURLUE_OK) throw EErreurHttp(std::string("URL : ") + nom + " refusé (" + curl_url_strerror(c) + ")");
+  };
+  poser(CURLUPART_SCHEME, parties.Schema, "schéma");
+  poser(CURLUPART_HOST, parties.Hote, "hôte");
+  if (parties.Port != 0) poser(CURLUPART_PORT, std::to_string(parties.Port), "port");
+  if (!parties.Chemin.empty()) poser(CURLUPART_PATH, parties.Chemin, "chemin");
+  char* texte = nullptr;
+  CURLUcode c = curl_url_get(url.get(), CURLUPART_URL, &texte, 0);
+  if (c != CURLUE_OK) throw EErreurHttp(std::string("URL : composition refusée (") + curl_url_strerror(c) + ")");
+  std::string r(texte);
+  curl_free(texte);
+  return r;
+}
+
+}  // namespace kc::platform

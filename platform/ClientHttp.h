@@ -35,3 +35,20 @@ struct TRequeteGet {
 TReponseHttp EnvoyerGet(const TRequeteGet& requete);
 
 }  // namespace kc::platform
+
+namespace kc::platform {
+
+// The parts of a URL to compose.
+struct TPartiesUrl {
+  std::string Schema;  // "http" or "https"
+  std::string Hote;
+  long Port = 0;       // 0: none given
+  std::string Chemin;  // empty: none
+};
+
+// Composes a URL with libcurl's URL parser: each part is checked as it is
+// set, so a host or path it refuses raises EErreurHttp instead of making a
+// URL that says something else.
+std::string ComposerUrl(const TPartiesUrl& parties);
+
+}  // namespace kc::platform

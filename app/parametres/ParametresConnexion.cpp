@@ -71,6 +71,11 @@ std::atomic<uint32_t> gIdentServeurDonnees{0};
 uint32_t GetIdentServeurDonneesCourant() { return gIdentServeurDonnees; }
 void SetIdentServeurDonneesCourant(uint32_t ident) { gIdentServeurDonnees = ident; }
 
+TXiUtilisateur* GetXiUtilisateur() {
+  Intf<IRechercheBaseUtilisateurs> base = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
+  return base ? base->GetXiUtilisateur() : nullptr;
+}
+
 uint32_t ServeurDonneesCourant() {
   return TSingletonDictionnaireExtensions::Get<IRechercheBaseUtilisateurs>()->NumeroServeurDonnees(
       gIdentServeurDonnees);

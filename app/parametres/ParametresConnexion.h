@@ -14,6 +14,7 @@
 
 #include "core/object/Interface.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/xi/TablesUtilisateurs.h"
 
 namespace kc {
 
@@ -50,7 +51,13 @@ struct IRechercheBaseUtilisateurs : IInterface {
   virtual uint32_t NumeroServeurDonnees(uint32_t ident) = 0;
   // The article number of the user with that ident; 0 when none.
   virtual uint32_t NumeroUtilisateur(uint32_t ident) = 0;
+  // The users table of the users base (its records, the reserved users).
+  virtual TXiUtilisateur* GetXiUtilisateur() = 0;
 };
+
+// The users table of the registered users base; none when no users base is
+// registered.
+TXiUtilisateur* GetXiUtilisateur();
 
 // Connection parameters over a connection object: ports as texts. When
 // synchronous, every value set is also set in the connection object.

@@ -7,7 +7,7 @@
 namespace kc {
 
 struct TBufferDynamique::TBloc {
-  TBloc* Suivant = nullptr;
+  std::unique_ptr<TBloc> Suivant;
   int64_t Taille = 0;
   std::unique_ptr<uint8_t[]> Octets;
 };
@@ -20,28 +20,33 @@ void TBufferDynamique::ReleaseRef() {
   if (--FRefCount == 0) delete this;
 }
 
-void TBufferDynamique::Lier(TBloc* bloc) {
+void TBufferDynamique::Lier(std::unique_ptr<TBloc> bloc) {
+  TBloc* b = bloc.get();
+  FTotal += b->Taille;
   if (FDernier) {
-    FDernier->Suivant = bloc;
+    FDernier->Suivant = std::move(bloc);
   } else {
-    FTete = bloc;
+    FTete = std::move(bloc);
   }
-  FDernier = bloc;
+  FDernier = b;
   // Bytes appended after every byte was read become the unread bytes.
   if (!FPremier) {
-    FPremier = bloc;
+    FPremier = b;
     FSrc = 0;
   }
-  FTotal += bloc->Taille;
 }
+
+// One block at a time: a chain freed through its links would recurse once
+// per block.
+void TBufferDynamique::LibererTete() { FTete = std::move(FTete->Suivant); }
 
 bool TBufferDynamique::Put(const void* buffer, size_t count) {
   if (count == 0) return true;
-  auto* bloc = new TBloc;
+  auto bloc = std::make_unique<TBloc>();
   bloc->Taille = static_cast<int64_t>(count);
-  bloc->Octets.reset(new uint8_t[count]);
+  bloc->Octets = std::make_unique_for_overwrite<uint8_t[]>(count);
   std::memcpy(bloc->Octets.get(), buffer, count);
-  Lier(bloc);
+  Lier(std::move(bloc));
   return true;
 }
 
@@ -58,7 +63,7 @@ bool TBufferDynamique::Get(void* buffer, size_t count) {
     FSrc += static_cast<int64_t>(n);
     FLus += static_cast<int64_t>(n);
     if (FSrc == FPremier->Taille) {
-      FPremier = FPremier->Suivant;
+      FPremier = FPremier->Suivant.get();
       FSrc = 0;
     }
   }
@@ -71,7 +76,7 @@ void TBufferDynamique::Positionner() {
   int64_t debut = 0;
   FPremier = nullptr;
   FSrc = 0;
-  for (TBloc* b = FTete; b; b = b->Suivant) {
+  for (TBloc* b = FTete.get(); b; b = b->Suivant.get()) {
     if (FLus < debut + b->Taille) {
       FPremier = b;
       FSrc = FLus - debut;
@@ -89,12 +94,10 @@ void TBufferDynamique::Restaurer() {
 }
 
 void TBufferDynamique::ReInitSauvegarde() {
-  while (FTete && FTete != FPremier) {
-    TBloc* b = FTete;
-    FTete = b->Suivant;
-    FTotal -= b->Taille;
-    FLus -= b->Taille;
-    delete b;
+  while (FTete && FTete.get() != FPremier) {
+    FTotal -= FTete->Taille;
+    FLus -= FTete->Taille;
+    LibererTete();
   }
   if (!FTete) {
     FDernier = nullptr;
@@ -104,11 +107,7 @@ void TBufferDynamique::ReInitSauvegarde() {
 }
 
 void TBufferDynamique::Clear() {
-  while (FTete) {
-    TBloc* b = FTete;
-    FTete = b->Suivant;
-    delete b;
-  }
+  while (FTete) LibererTete();
   FPremier = FDernier = nullptr;
   FSrc = FTotal = FLus = 0;
   FSauveLus = -1;
@@ -118,12 +117,12 @@ bool TBufferDynamique::LireSocket(ISocketFlux& socket) {
   int64_t attente = socket.OctetsEnAttente();
   if (attente <= 0) return false;
   auto bloc = std::make_unique<TBloc>();
-  bloc->Octets.reset(new uint8_t[static_cast<size_t>(attente)]);
+  bloc->Octets = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(attente));
   int64_t recus = socket.Recevoir(bloc->Octets.get(), static_cast<size_t>(attente));
   if (recus < 0) return false;
   if (recus == 0) return true;
   bloc->Taille = std::min(recus, attente);
-  Lier(bloc.release());
+  Lier(std::move(bloc));
   return true;
 }
 

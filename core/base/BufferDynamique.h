@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace kc {
 
@@ -61,10 +62,11 @@ class TBufferDynamique {
 
  private:
   struct TBloc;
-  void Lier(TBloc* bloc);
+  void Lier(std::unique_ptr<TBloc> bloc);
   void Positionner();  // FPremier/FSrc from FLus
+  void LibererTete();  // frees the oldest block
 
-  TBloc* FTete = nullptr;      // oldest block still allocated
+  std::unique_ptr<TBloc> FTete;  // oldest block still allocated; each owns the next
   TBloc* FPremier = nullptr;   // first block holding unread bytes; null when all is read
   TBloc* FDernier = nullptr;
   int64_t FSrc = 0;            // read offset in FPremier

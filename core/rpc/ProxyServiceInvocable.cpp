@@ -26,6 +26,40 @@ TInfoMethodeServiceInvocable& MethodeAppelable(IInfoServiceInvocable* info, int3
   return *m;
 }
 
+// A memory stream of the calling thread for the length of one call, taken
+// from a few kept between calls (a call made during another takes its own),
+// so that a call does not allocate its buffers again. Streams that grew
+// large are not kept.
+class TFluxDeTravail {
+ public:
+  TFluxDeTravail() {
+    auto& reserve = Reserve();
+    if (reserve.empty()) {
+      FFlux = std::make_unique<TMemoryStream>();
+    } else {
+      FFlux = std::move(reserve.back());
+      reserve.pop_back();
+    }
+  }
+  ~TFluxDeTravail() {
+    auto& reserve = Reserve();
+    if (reserve.size() < 4 && FFlux->GetSize() <= 64 * 1024) {
+      FFlux->Clear();
+      reserve.push_back(std::move(FFlux));
+    }
+  }
+  TFluxDeTravail(const TFluxDeTravail&) = delete;
+  TFluxDeTravail& operator=(const TFluxDeTravail&) = delete;
+  TMemoryStream& operator*() { return *FFlux; }
+
+ private:
+  static std::vector<std::unique_ptr<TMemoryStream>>& Reserve() {
+    thread_local std::vector<std::unique_ptr<TMemoryStream>> reserve;
+    return reserve;
+  }
+  std::unique_ptr<TMemoryStream> FFlux;
+};
+
 }  // namespace
 
 void EcrireRequete(TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre, IFormatter* formateur) {
@@ -61,7 +95,8 @@ int32_t TConcentrateurServiceInvocable::Invoquer(int32_t indice, TCadreAppel& ca
   if (indice < 3) return TConcentrateurDInterface::Invoquer(indice, cadre);
   Intf<IInterface> garde(AsIInterface());
   TInfoMethodeServiceInvocable& methode = MethodeAppelable(InfoService().get(), indice);
-  TMemoryStream requete;
+  TFluxDeTravail travail;
+  TMemoryStream& requete = *travail;
   {
     TBinaryFormatter formateur(TEncodage::UTF8(), false, &requete);
     EcrireRequete(methode, cadre, &formateur);
@@ -225,7 +260,8 @@ void TProxyGeneriqueServiceInvocable::Executer(int32_t indice, const std::string
   TCadreAppel cadre(FImplementation, std::span<void*>(valeurs, n));
   FConcentrateur->TransmettreAppel(FImplementation, indice, cadre);
 
-  TMemoryStream flux;
+  TFluxDeTravail travail;
+  TMemoryStream& flux = *travail;
   {
     TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
     for (size_t i = n; i-- > 0;) {
@@ -275,7 +311,8 @@ void TProxyGeneriqueServiceInvocable::ExecuterAvecConteneurs(TInfoMethodeService
   TCadreAppel cadre(FImplementation, valeurs);
   FConcentrateur->TransmettreAppel(FImplementation, indice, cadre);
 
-  TMemoryStream flux;
+  TFluxDeTravail travail;
+  TMemoryStream& flux = *travail;
   {
     TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
     for (int32_t i = n - 1; i >= 0; --i) {
@@ -289,14 +326,11 @@ void TProxyGeneriqueServiceInvocable::ExecuterAvecConteneurs(TInfoMethodeService
 
 // ---------------------------------------------------------------------------
 
-TServiceInvocable::~TServiceInvocable() {
-  if (FProxy) FProxy->_Release();
-}
+TServiceInvocable::~TServiceInvocable() = default;
 
 void TServiceInvocable::InscrireProxy(Intf<IInfoServiceInvocable> info, IInterface* implementation) {
   auto* proxy = Nouveau<TProxyGeneriqueServiceInvocable>(std::move(info), implementation);
-  proxy->_AddRef();
-  if (FProxy) FProxy->_Release();
+  FReferenceProxy = proxy->AsIInterface();
   FProxy = proxy;
 }
 

@@ -92,7 +92,8 @@ class TServiceInvocable : public TObjetInterfacable {
   void InscrireProxy(Intf<IInfoServiceInvocable> info, IInterface* implementation);
 
  private:
-  TProxyGeneriqueServiceInvocable* FProxy = nullptr;
+  TProxyGeneriqueServiceInvocable* FProxy = nullptr;  // held by FReferenceProxy
+  Intf<IInterface> FReferenceProxy;
 };
 
 }  // namespace kc

@@ -31,12 +31,17 @@ bool TBinaryFormatter::ChercherInterface(const TGUID& iid, void** obj) {
 
 int32_t TBinaryFormatter::EcrireBrut(const void* adresse, int32_t nombre) {
   if (nombre <= 0) return 0;
+  if (FMemoire) {
+    FMemoire->EcrireDirect(adresse, static_cast<size_t>(nombre));
+    return nombre;
+  }
   if (GetFlux()->Write(adresse, nombre) != nombre) return ErreurEcriture();
   return nombre;
 }
 
 int32_t TBinaryFormatter::LireBrut(void* adresse, int32_t nombre) {
   if (nombre <= 0) return 0;
+  if (FMemoire && FMemoire->LireDirect(adresse, static_cast<size_t>(nombre))) return nombre;
   if (GetFlux()->Read(adresse, nombre) != nombre) return ErreurLecture();
   return nombre;
 }

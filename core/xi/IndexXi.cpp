@@ -48,7 +48,7 @@ void TIndexComparaison_::PreparerAcces() {
     FClefs->FOffset = premier.FOffset;
     FClefs->FInverse = premier.FInverse;
   } else if (etapes.size() == 1 && premier.FComparateur == InfoType<uint32_t>()->Comparateur) {
-    FHachage = std::make_unique<std::unordered_map<uint32_t, uint32_t>>();
+    FHachage = std::make_unique<TNumerosParEntier>();
     FOffsetEntier = premier.FOffset;
   }
 }
@@ -122,12 +122,11 @@ void TIndexComparaison_::OublierClefs() {
 }
 
 void TIndexComparaison_::ReconstruireHachage() {
-  FHachage->clear();
-  FHachage->reserve(static_cast<size_t>(FListe.Count()));
+  FHachage->Vider(static_cast<size_t>(FListe.Count()));
   FHachageDoublons = false;
   // The first article of a key in index order answers, as a search would.
   for (uint32_t n : FListe)
-    if (!FHachage->emplace(EntierDe(FTable->DonneesNumero(n)), n).second) FHachageDoublons = true;
+    if (!FHachage->Ajouter(EntierDe(FTable->DonneesNumero(n)), n)) FHachageDoublons = true;
   FHachageValide = true;
 }
 
@@ -135,8 +134,7 @@ bool TIndexComparaison_::ChercherNumeroParEntier(uint32_t cle, uint32_t& numero)
   if (!FHachage || FFonctionMode != &TAuxDeclIndex::DeclIndexUnique) return false;
   PlacerEnAttente();
   if (!FHachageValide) ReconstruireHachage();
-  auto it = FHachage->find(cle);
-  numero = it == FHachage->end() ? 0 : it->second;
+  numero = FHachage->Chercher(cle);
   return true;
 }
 
@@ -303,7 +301,7 @@ void TIndexComparaison_::ApresInsertion(uint32_t numero) {
   Toucher(numero);  // a number freed earlier may come back
   if (FHachage && FHachageValide) {
     if (FModeCourant == 1)
-      FHachage->emplace(EntierDe(FTable->DonneesNumero(numero)), numero);
+      FHachage->Ajouter(EntierDe(FTable->DonneesNumero(numero)), numero);
     else if (FModeCourant != 0)
       FHachageValide = false;
   }
@@ -370,11 +368,10 @@ void TIndexComparaison_::ApresSuppression(uint32_t numero) {
   if (FEnBatch) return;
   Toucher(numero);
   if (FHachage && FHachageValide && FGenrePlace != 0) {
-    auto it = FHachage->find(FEntierEnSuppression);
     if (FHachageDoublons)
       FHachageValide = false;  // another article of that key may take its place
-    else if (it != FHachage->end() && it->second == numero)
-      FHachage->erase(it);
+    else
+      FHachage->Retirer(FEntierEnSuppression, numero);
   }
   if (FGenrePlace == 1)
     FEnAttente.Delete(FPlaceAncienne);

@@ -9,9 +9,9 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "core/xi/NumerosParEntier.h"
 #include "core/xi/Xi.h"
 
 namespace kc {
@@ -171,7 +171,7 @@ class TIndexComparaison_ : public TIndexXi {
   std::unique_ptr<TClefsTexte> FClefs;
   // The hashed side index of a unique index on one 32-bit unsigned field:
   // number by key, rebuilt after what it cannot follow step by step.
-  std::unique_ptr<std::unordered_map<uint32_t, uint32_t>> FHachage;
+  std::unique_ptr<TNumerosParEntier> FHachage;
   bool FHachageValide = false;
   bool FHachageDoublons = false;  // two articles had one key when it was built
   size_t FOffsetEntier = 0;

@@ -229,6 +229,13 @@ std::vector<const TInfoChamp*> TInfosChamps::GetChamps(std::string_view nom) con
   return r;
 }
 
+bool TInfosChamps::RemplacerComparateur(std::string_view nom, TComparateur_ comparateur) {
+  auto it = FChampsParNom.find(platform::MinusculesAscii(nom));
+  if (it == FChampsParNom.end()) return false;
+  const_cast<TInfoChamp*>(it->second)->FComparateur = comparateur;
+  return true;
+}
+
 std::string TInfosChamps::ToString() const {
   std::string r;
   for (const auto& c : FChamps) r += c->ToString() + "; ";

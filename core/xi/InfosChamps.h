@@ -435,6 +435,10 @@ class TInfosChamps {
   const std::vector<std::unique_ptr<TInfoChamp>>& Champs() const { return FChamps; }
   // Each field's text form followed by "; ".
   std::string ToString() const;
+  // Gives one field another comparer (a table whose index compares a field
+  // in its own way does it before declaring the index); false for an
+  // unknown field.
+  bool RemplacerComparateur(std::string_view nom, TComparateur_ comparateur);
 
   // Debug listings; filter 1 lists a record through its sub-fields unless it
   // has a text form, any other value lists every field.

@@ -196,11 +196,11 @@ void TCustomXi::ValiderTransaction() {
   }
   ValiderInfos(t);
   FTransaction = t->FCopie->FTransaction;
+  std::unique_ptr<TInfosTransaction> fini(t);  // no longer the table's
   FNumerosLibres.Commit();
   FArticles.Commit();
   for (auto& [h, etat] : t->FEtatsHooks)
     if (EstHook(h)) h->ValiderEtat(etat.get());
-  delete t;
 }
 
 void TCustomXi::AnnulerTransaction() {
@@ -215,8 +215,8 @@ void TCustomXi::AnnulerTransaction() {
     if (EstHook(h)) h->AnnulerEtat(etat.get());
   FNumerosLibres.Rollback();
   AffecterEtat(*t->FCopie);
+  std::unique_ptr<TInfosTransaction> fini(t);  // no longer the table's
   FArticles.Rollback();
-  delete t;
 }
 
 void TCustomXi::LibererArticle(TArticleXi_* a) {

@@ -275,6 +275,9 @@ class TCustomXi : public TObjetInterfacable {
   void FinirSuppressionMultiple(std::span<const uint32_t> numeros);
 
   const TInfosChamps& GetInfosChamps() const;
+  // This table's field descriptions, to change a field's comparer before
+  // its indexes are declared.
+  TInfosChamps& ModifierInfosChamps() { return const_cast<TInfosChamps&>(GetInfosChamps()); }
   void ViderDonnees(void* record) const { FClasse->Ops.Reinitialiser(record); }
   // Scratch record buffers (always built empty).
   void* PrendreBuffer();
@@ -316,6 +319,9 @@ class TCustomXi : public TObjetInterfacable {
   void ValiderInfos(TInfosTransaction* t);
   void AnnulerInfos(TInfosTransaction* t);
 
+  // The innermost open level, owned by the table; each level's copy points to
+  // the level it encloses. A level is freed when committed or rolled back;
+  // the destructor rolls back those left.
   TInfosTransaction* FTransaction = nullptr;
   const TDescripteurArticle* FClasse;
   TAllocateurRawObjects FAllocBackups;

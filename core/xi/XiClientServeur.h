@@ -261,6 +261,8 @@ class TXiClientServeur_ : public TImplemente<TXiCourant, IXiClientServeur> {
   void SetIdent(void* record, uint32_t ident) const;
   uint32_t IdentSuivant() { return ++FCompteurIdent; }
   uint32_t CompteurIdent() const { return FCompteurIdent; }
+  // The stored body of a table gives the counter back.
+  void SetCompteurIdent(uint32_t compteur) { FCompteurIdent = compteur; }
   TIndexComparaison_* IndexIdent() const { return FIndexIdent; }
 
  protected:
@@ -285,7 +287,9 @@ class TXiType_ : public Base {
  public:
   using Base::Base;
 
-  TGestionCourant_* CreerGestionCourant() override { return new TGestionCourant<T>(this); }
+  std::unique_ptr<TGestionCourant_> CreerGestionCourant() override {
+    return std::make_unique<TGestionCourant<T>>(this);
+  }
   TGestionCourant<T>* Courant() const { return static_cast<TGestionCourant<T>*>(this->FGestionCourant.get()); }
 
   // Unique or not, on the named fields (dotted names, "!" for reverse order),

@@ -86,7 +86,7 @@ bool TGestionCourant_::Restaurer() {
 
 TXiCourant::~TXiCourant() = default;
 
-TGestionCourant_* TXiCourant::CreerGestionCourant() { return nullptr; }
+std::unique_ptr<TGestionCourant_> TXiCourant::CreerGestionCourant() { return nullptr; }
 
 uint32_t TXiCourant::Inserer(const void* record) {
   uint32_t n = TCustomXi::Inserer(record);

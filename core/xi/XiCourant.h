@@ -85,7 +85,7 @@ class TXiCourant : public TCustomXi {
   ~TXiCourant() override;
 
   // Makes the cursor; none here (the typed tables make one).
-  virtual TGestionCourant_* CreerGestionCourant();
+  virtual std::unique_ptr<TGestionCourant_> CreerGestionCourant();
   TGestionCourant_* GestionCourant() const { return FGestionCourant.get(); }
 
   uint32_t Inserer(const void* record) override;
@@ -97,7 +97,7 @@ class TXiCourant : public TCustomXi {
 
  protected:
   // Called by the typed constructors, where CreerGestionCourant is theirs.
-  void InitGestionCourant() { FGestionCourant.reset(CreerGestionCourant()); }
+  void InitGestionCourant() { FGestionCourant = CreerGestionCourant(); }
   void SuiviSuppression();
   std::unique_ptr<TGestionCourant_> FGestionCourant;
 };

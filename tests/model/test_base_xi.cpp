@@ -5,6 +5,7 @@
 #include "app/JournalEvenements.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "tests/model/BaseTransEssai.h"
+#include "tests/model/JournauxEssai.h"
 #include "tests/model/UnitesEssai.h"
 
 using namespace kc;
@@ -178,26 +179,6 @@ class TGestionnaireEssai : public TGestionnaireArticlesInitiaux {
   std::string FNom;
   TXiSite* FSites;
   std::string FLeveDans;
-};
-
-// An event journal that keeps what it is asked to write.
-class TJournauxEssai : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
- public:
-  void CreerJournaux() override {}
-  void Ecrire(std::string_view categorie, std::string_view priorite, std::string_view description,
-              std::string_view detail, int32_t niveau) override {
-    FEntrees.push_back(std::string(categorie) + "|" + std::string(priorite) + "|" + std::string(description) + "|" +
-                       std::string(detail) + "|" + std::to_string(niveau));
-  }
-  void DeclarerCategorie(std::string_view, std::string_view, std::string_view, uint32_t, bool, int32_t,
-                         int32_t) override {}
-  TCategorie* SetNiveauActivation(std::string_view, int32_t) override { return nullptr; }
-  void SetActif(int, bool) override {}
-  Intf<IJournalEvenements> GetJournal(int) override { return nullptr; }
-  std::string GetNomFichier(int) override { return {}; }
-  TStream* GetFlux(int) override { return nullptr; }
-  void Afficher(int) override {}
-  VS FEntrees;
 };
 
 TEST_F(BaseXi, ArticlesInitiaux) {

@@ -55,6 +55,9 @@ class TBaseUtilisateursEssai : public TImplemente<TObjetInterfacable, IRecherche
  public:
   uint32_t NumeroServeurDonnees(uint32_t ident) override { return ident == 42 ? 7 : 0; }
   uint32_t NumeroUtilisateur(uint32_t) override { return 0; }
+  TXiUtilisateur* GetXiUtilisateur() override { return FUtilisateurs; }
+  ~TBaseUtilisateursEssai() override { FUtilisateurs->Free(); }
+  TXiUtilisateur* FUtilisateurs = new TXiUtilisateur(nullptr);
 };
 
 class ParametresTest : public ::testing::Test {
@@ -337,9 +340,12 @@ TEST(ServeurDonneesCourant, IdentAndArticle) {
   SetIdentServeurDonneesCourant(42);
   EXPECT_EQ(GetIdentServeurDonneesCourant(), 42u);
   EXPECT_THROW(ServeurDonneesCourant(), Exception);  // the users base is not registered
+  EXPECT_EQ(GetXiUtilisateur(), nullptr);
   auto base = NouvelleInterface<IRechercheBaseUtilisateurs, TBaseUtilisateursEssai>();
   TSingletonDictionnaireExtensions::AjouterExtension(IRechercheBaseUtilisateurs::IID, Intf<IInterface>(base.get()));
   EXPECT_EQ(ServeurDonneesCourant(), 7u);
+  ASSERT_NE(GetXiUtilisateur(), nullptr);
+  EXPECT_EQ(GetXiUtilisateur(), base->GetXiUtilisateur());
   SetIdentServeurDonneesCourant(0);
   EXPECT_EQ(ServeurDonneesCourant(), 0u);
   TSingletonDictionnaireExtensions::SupprimerExtension(IRechercheBaseUtilisateurs::IID);

@@ -71,3 +71,35 @@ TEST(Stream, FileStreamRoundTripAndErrors) {
   EXPECT_THROW(TFileStream((dossier / "non" / "x").string(), TFileStream::fmCreate), EFCreateError);
   std::filesystem::remove_all(dossier);
 }
+
+// A stream over outside bytes reads them in place and copies them before its
+// first change, whatever changes it (write, size, direct write, Memory()).
+TEST(Stream, MemoryStreamViewCopiesOnFirstChange) {
+  struct Cas {
+    const char* nom;
+    void (*changer)(TMemoryStream&);
+    std::string_view attendu;
+  } cas[] = {
+      {"Write", [](TMemoryStream& m) { m.SetPosition(1); m.WriteBuffer("X", 1); }, "aXcdef"},
+      {"Write past the end", [](TMemoryStream& m) { m.Seek(2, TSeekOrigin::soEnd); m.WriteBuffer("z", 1); },
+       std::string_view("abcdef\0\0z", 9)},
+      {"SetSize smaller", [](TMemoryStream& m) { m.SetSize(2); }, "ab"},
+      {"SetSize larger", [](TMemoryStream& m) { m.SetSize(8); }, std::string_view("abcdef\0\0", 8)},
+      {"EcrireDirect", [](TMemoryStream& m) { m.EcrireDirect("XY", 2); }, "XYcdef"},
+      {"Memory", [](TMemoryStream& m) { m.Memory()[5] = 'F'; }, "abcdeF"},
+  };
+  for (const Cas& c : cas) {
+    const std::string source = "abcdef";
+    TMemoryStream m(TMemoryStream::Vue, source);
+    EXPECT_EQ(m.Octets().data(), source.data()) << c.nom;  // read in place
+    char b[4] = {};
+    EXPECT_TRUE(m.LireDirect(b, 3));
+    EXPECT_EQ(std::string(b, 3), "abc");
+    EXPECT_FALSE(m.LireDirect(b, 4));  // 3 left: nothing moves
+    EXPECT_EQ(m.GetPosition(), 3);
+    m.SetPosition(0);
+    c.changer(m);
+    EXPECT_EQ(m.Octets(), c.attendu) << c.nom;
+    EXPECT_EQ(source, "abcdef") << c.nom;
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Record-field behaviour of the scrambled login and password: they compare
+// under the two values' modes combined, and their text is the scrambled
+// hexadecimal form, so that no listing or debug dump shows a clear value.
+
+#include "core/crypto/LoginChiffre.h"
+#include "core/xi/InfosChamps.h"
+
+namespace kc {
+
+template <>
+struct TTraitsChamp<TypeLoginChiffre> {
+  static constexpr TTypeKind Genre = TTypeKind::tkRecord;
+  static int32_t Comparer(const TypeLoginChiffre& a, const TypeLoginChiffre& b) {
+    return TypeLoginChiffre::Comparer(a, b);
+  }
+  static void Texte(const TypeLoginChiffre& v, std::string& s) { s = v.GetValeurHexa(); }
+};
+
+template <>
+struct TTraitsChamp<TypeMotDePasseChiffre> {
+  static constexpr TTypeKind Genre = TTypeKind::tkRecord;
+  static int32_t Comparer(const TypeMotDePasseChiffre& a, const TypeMotDePasseChiffre& b) {
+    return TypeMotDePasseChiffre::Comparer(a, b);
+  }
+  static void Texte(const TypeMotDePasseChiffre& v, std::string& s) { s = v.GetValeurHexa(); }
+};
+
+}  // namespace kc

@@ -1,0 +1,331 @@
+#include "netbase/NetBase.h"
+
+#include <cstdio>
+
+#include "app/JournalEvenements.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/settings/OptionsLibrairies.h"
+#include "netbase/ExceptionsNet.h"
+#include "netbase/NetXi.h"
+
+namespace kc {
+
+void JournaliserAnomalieBase(const std::string& texte, const std::string& detail) {
+  if (Intf<IJournauxEvenements> j = TSingletonDictionnaireExtensions::TryGet<IJournauxEvenements>())
+    j->Ecrire("Base", cPrioriteAnomalie, texte, detail, 1);
+  else
+    std::fprintf(stderr, "Base : %s : %s : %s\n", cPrioriteAnomalie, texte.c_str(), detail.c_str());
+}
+
+// --- TNetBase
+
+TNetBase::TNetBase(TBaseXi* baseXi, uint32_t options)
+    : TImplemente(false), FEtats(options), FSuiviModifications(Intf<ISuiviModifications>(Nouveau<TSuiviModifications>())) {
+  TNetBase::SetBaseXi(baseXi);
+}
+
+TNetBase::~TNetBase() {
+  FTables.clear();
+  // Items go last created first; the parameter blocks before them.
+  FParametresBase = TDictionnaireNetParametresBase();
+  for (auto it = FOrdre.rbegin(); it != FOrdre.rend(); ++it) FDonnees.erase((*it)->Nom());
+}
+
+void TNetBase::EntrerEtat(TypeEtatNetBase etat) {
+  if (EstEnEtat(etat)) return;
+  for (TNetXi* t : FTables) t->EntrerEtat(etat);
+  FEtats |= 1u << etat;
+}
+
+void TNetBase::SortirEtat(TypeEtatNetBase etat) {
+  if (!EstEnEtat(etat)) return;
+  FEtats &= ~(1u << etat);
+  for (TNetXi* t : FTables) t->SortirEtat(etat);
+}
+
+Intf<IInterface> TNetBase::ObjetParNom(const std::string& nom) {
+  TCustomNetDonnee* d = GetNetDonneeParNom(nom);
+  return d ? Intf<IInterface>(d->AsIInterface()) : Intf<IInterface>();
+}
+
+TCustomNetDonnee* TNetBase::AjouterNetDonnee(TPossede<TCustomNetDonnee> donnee) {
+  TCustomNetDonnee* d = donnee.get();
+  if (FDonnees.contains(d->Nom())) throw Exception("Donnée de base en double : " + d->Nom());
+  FDonnees.emplace(d->Nom(), std::move(donnee));
+  FOrdre.push_back(d);
+  if (auto* t = dynamic_cast<TNetXi*>(d)) FTables.push_back(t);
+  return d;
+}
+
+TCustomNetDonnee* TNetBase::GetNetDonneeParNom(const std::string& nom) const {
+  auto it = FDonnees.find(nom);
+  return it == FDonnees.end() ? nullptr : it->second.get();
+}
+
+void TNetBase::SetBaseXi(TBaseXi* baseXi) {
+  FBaseXi = baseXi;
+  LierServices();
+}
+
+void TNetBase::SetProxiesLocaux(TListeProxiesServicesAbstraite* liste) {
+  FProxiesLocaux = liste;
+  LierServices();
+}
+
+void TNetBase::SetProxiesClient(TListeProxiesServicesAbstraite* liste) {
+  FProxiesClient = liste;
+  LierServices();
+}
+
+void TNetBase::EntrerServicesLocaux() {
+  ++FNiveauServicesLocaux;
+  LierServices();
+}
+
+void TNetBase::SortirServicesLocaux() {
+  if (FNiveauServicesLocaux > 0) --FNiveauServicesLocaux;
+  LierServices();
+}
+
+void TNetBase::LierServices() {
+  if (!FBaseXi) return;
+  TListeProxiesServicesAbstraite* liste =
+      FNiveauServicesLocaux > 0 || !FProxiesClient ? FProxiesLocaux : FProxiesClient;
+  TSetupBaseXi::ChangerListeProxies(*FBaseXi, liste);
+}
+
+// --- TNetBaseTrans
+
+TNetBaseTrans::TNetBaseTrans(TBaseXi* baseXi, uint32_t options) : TImplemente(nullptr, options) {
+  TNetBaseTrans::SetBaseXi(baseXi);
+}
+
+TNetBaseTrans::~TNetBaseTrans() {
+  try {
+    AnnulerTransactionsOuvertes();
+  } catch (...) {
+  }
+  if (FBaseXi && !EstCopie() && FBaseXi->BaseTrans() == static_cast<IBaseTrans*>(this))
+    TSetupBaseXi::SetBaseTrans(*FBaseXi, nullptr);
+}
+
+bool TNetBaseTrans::ChercherInterface(const TGUID& iid, void** obj) {
+  if (iid == IBaseTrans::IID) {
+    *obj = static_cast<IBaseTrans*>(static_cast<INetBaseTrans*>(this));
+    _AddRef();
+    return true;
+  }
+  return TImplemente::ChercherInterface(iid, obj);
+}
+
+void TNetBaseTrans::SetBaseXi(TBaseXi* baseXi) {
+  if (!EstCopie() && FBaseXi && FBaseXi != baseXi && FBaseXi->BaseTrans() == static_cast<IBaseTrans*>(this))
+    TSetupBaseXi::SetBaseTrans(*FBaseXi, nullptr);
+  TNetBase::SetBaseXi(baseXi);
+  if (!EstCopie() && baseXi) TSetupBaseXi::SetBaseTrans(*baseXi, static_cast<INetBaseTrans*>(this));
+}
+
+void TNetBaseTrans::CreerTransaction(bool simulation, Intf<ITransactionBase>& transaction) {
+  if (!simulation && FBaseXi && FBaseXi->ListeProxies() != FProxiesLocaux) {
+    // A client of a data server changes its copy only in simulation.
+    simulation = true;
+    if (OptionsLibrairies().netbase.boitechecktransactionclient)
+      JournaliserAnomalieBase("Il faut toujours créer des transactions en simulation côté client", "");
+  }
+  transaction = Intf<ITransactionBase>(static_cast<ITransactionNetBase*>(Nouveau<TNetTransaction>(this, simulation)));
+}
+
+void TNetBaseTrans::GetTransactionCourante(Intf<ITransactionBase>& transaction) {
+  transaction = Intf<ITransactionBase>(FTransactionCourante.get());
+}
+
+bool TNetBaseTrans::SetTransactionCourante(ITransactionBase* transaction) {
+  Intf<ITransactionNetBase> t;
+  if (transaction) t = Intf<ITransactionBase>(transaction).Query<ITransactionNetBase>();
+  FTransactionCourante = t;
+  return transaction == nullptr || t;
+}
+
+bool TNetBaseTrans::EstOccupee() {
+  return TNetBase::EstOccupee() || (FTransactionCourante && FTransactionCourante->EstSimulation());
+}
+
+TGestionnaireInvocateursMultiples* TNetBaseTrans::GetGestionnaireInvocateurs() {
+  return FBaseXi ? FBaseXi->GestionnaireInvocateurs() : nullptr;
+}
+
+void TNetBaseTrans::AnnulerTransactionsOuvertes() {
+  // Each rollback makes the parent current: innermost first.
+  for (int garde = 0; FTransactionCourante && garde < 100000; ++garde) {
+    Intf<ITransactionNetBase> t = FTransactionCourante;
+    t->Rollback();
+    if (FTransactionCourante == t) FTransactionCourante = nullptr;
+  }
+}
+
+void TNetBaseTrans::CommitCommandes(const std::vector<TypeCommandeSerialisee>& commandes, bool avecReconnexion,
+                                    bool forcer) {
+  if (commandes.empty()) return;
+  if (!forcer && !FIndicateurB) {
+    // Dropped as before, but no longer unseen.
+    JournaliserAnomalieBase("Commandes non écrites (base hors mode client/serveur)",
+                            std::to_string(commandes.size()) + " commande(s)");
+    return;
+  }
+  try {
+    if (!FFichier) throw EExceptionEcritureFichier("Aucun fichier de base ouvert");
+    FFichier->EcrireCommandes(commandes);
+  } catch (const EExceptionEcritureCommande&) {
+    throw EExceptionArretServeurNecessaire("EExceptionEcritureCommande");
+  } catch (const EExceptionEcritureFichier& e) {
+    const std::string texte = e.Resultat() ? e.Resultat()->GetMessage() : std::string("Erreur écriture article mode client/serveur");
+    JournaliserAnomalieBase("Erreur écriture article mode client/serveur", texte);
+    if (!avecReconnexion) throw;
+    try {
+      FFichier->Reconnecter();
+      CommitCommandes(commandes, false, false);
+    } catch (...) {
+      throw EExceptionArretServeurNecessaire("TentativeReconnexion en échec");
+    }
+    return;
+  } catch (const EExceptionArretServeurNecessaire&) {
+    throw;
+  } catch (...) {
+    throw EExceptionArretServeurNecessaire("Exception inattendue sur CommitCommandes");
+  }
+  if (FIndicateurB && FEcouteur) FEcouteur->CommandesCommitees(commandes);
+}
+
+// --- TNetTransaction
+
+TNetTransaction::TNetTransaction(TNetBaseTrans* base, bool simulation)
+    : TImplemente(true), FBase(base), FGardeBase(static_cast<INetBaseTrans*>(base)) {
+  FBase->GetTransactionCourante(FParente);
+  FBase->SetTransactionCourante(static_cast<ITransactionNetBase*>(this));
+  if (FParente) FNiveau = FParente->GetNiveau() + 1;
+  FSimulation = simulation || (FParente && FParente->EstSimulation());
+  if (FBase->BaseXi()) TSetupBaseXi::DebuterTransaction(*FBase->BaseXi(), FTransactionXi);
+  Evenement(evtTransactionDebut);
+  if (FSimulation) FBase->EntrerServicesLocaux();
+}
+
+TNetTransaction::~TNetTransaction() {
+  TSetupBaseXi::OublierTransaction(FTransactionXi);
+  FInfos.clear();
+}
+
+bool TNetTransaction::ChercherInterface(const TGUID& iid, void** obj) {
+  if (iid == ITransactionBase::IID) {
+    *obj = static_cast<ITransactionBase*>(static_cast<ITransactionNetBase*>(this));
+    _AddRef();
+    return true;
+  }
+  return TImplemente::ChercherInterface(iid, obj);
+}
+
+void TNetTransaction::Evenement(TypeEvenementTransaction evenement) {
+  TGestionnaireInvocateursMultiples* g = FBase->GetGestionnaireInvocateurs();
+  if (!g) return;
+  auto inv = g->GetInvocateurEvenement<void(ITransactionBase*, TypeEvenementTransaction)>();
+  if (!inv) return;
+  TEvenementTransaction multiple;
+  inv->GetMultiple(multiple);
+  multiple(static_cast<ITransactionNetBase*>(this), evenement);
+}
+
+void TNetTransaction::VerifierTransactionCourante() {
+  Intf<ITransactionBase> courante;
+  FBase->GetTransactionCourante(courante);
+  if (courante && courante->GetNiveau() == FNiveau) return;
+  // Inner transactions were left open: roll them back, then this one.
+  for (int garde = 0; garde < 100000; ++garde) {
+    FBase->GetTransactionCourante(courante);
+    if (!courante || courante->GetNiveau() == FNiveau) break;
+    courante->Rollback();
+  }
+  try {
+    AnnulerModifications();
+  } catch (...) {
+  }
+  Terminer();
+  throw Exception("GestionOubliFinTransaction");
+}
+
+void TNetTransaction::Commit() {
+  if (FTerminee) return;
+  VerifierTransactionCourante();
+  try {
+    ValiderModifications();
+  } catch (...) {
+    Terminer();
+    throw;
+  }
+  Terminer();
+}
+
+void TNetTransaction::Rollback() {
+  if (FTerminee) return;
+  VerifierTransactionCourante();
+  try {
+    AnnulerModifications();
+  } catch (...) {
+    Terminer();
+    throw;
+  }
+  Terminer();
+}
+
+void TNetTransaction::ValiderModifications() {
+  TSetupBaseXi::ValiderTransaction(FTransactionXi);
+  Evenement(evtTransactionCommit);
+  for (auto& i : FInfos) i->Commit();
+  if (!FParente && FSimulation && FBase->ProxiesClient()) {
+    // On a client of a data server the changes of a simulation stay in the
+    // local copy and the data server never sees them: kept, but not unseen.
+    JournaliserAnomalieBase("Simulation validée : modifications locales non transmises au serveur de données",
+                            std::to_string(FCommandes.size()) + " commande(s)");
+  }
+  if (FCommandes.empty()) return;
+  std::vector<TypeCommandeSerialisee> commandes;
+  commandes.swap(FCommandes);
+  if (FParente) {
+    Intf<ITransactionNetBase> parente = FParente.Query<ITransactionNetBase>();
+    if (parente) parente->AjouterCommandes(commandes);
+  } else {
+    FBase->CommitCommandes(commandes, true, false);
+  }
+}
+
+void TNetTransaction::AnnulerModifications() {
+  TSetupBaseXi::AnnulerTransaction(FTransactionXi);
+  Evenement(evtTransactionRollback);
+  for (auto& i : FInfos) i->Rollback(FSimulation);
+  FCommandes.clear();
+}
+
+void TNetTransaction::Terminer() {
+  if (FTerminee) return;
+  FTerminee = true;
+  FBase->SetTransactionCourante(FParente.get());
+  if (FSimulation) FBase->SortirServicesLocaux();
+}
+
+void TNetTransaction::CreerSousTransaction(Intf<ITransactionBase>& transaction) {
+  FBase->CreerTransaction(false, transaction);
+}
+
+void TNetTransaction::AjouterInfos(std::vector<std::unique_ptr<TInfosTransactionSupplementaire>> infos) {
+  for (auto& i : infos) FInfos.push_back(std::move(i));
+}
+
+TInfosTransactionSupplementaire* TNetTransaction::GetInfos(const std::string& nom) {
+  for (auto& i : FInfos)
+    if (i->FNom == nom) return i.get();
+  return nullptr;
+}
+
+void TNetTransaction::AjouterCommandes(const std::vector<TypeCommandeSerialisee>& commandes) {
+  FCommandes.insert(FCommandes.end(), commandes.begin(), commandes.end());
+}
+
+}  // namespace kc
