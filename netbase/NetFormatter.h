@@ -1,0 +1,263 @@
+#pragma once
+// The formatters of base files. A base file is a 4-byte file header (format
+// signature, header version), the writer's product, kind and country, the
+// base's version and the 48-byte base header, then a PARAM section, one DATA
+// section per stored item and the CMD sections appended since the last full
+// write. The layout is in docs/formats/fichier-base.md.
+//
+// A formatter class is described by a TClasseNetFormatter (signature,
+// product, encoding, what it accepts, how to build one); TNetFormatter is the
+// formatter itself, bound to the file object it works for (IFichierNetFormate).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings/TypeVersion.h"
+#include "core/stream/BinaryFormatter.h"
+#include "core/stream/ObjetSerialisable.h"
+#include "core/stream/Resultat.h"
+
+namespace kc {
+
+class TCommandeModification;
+
+// First 4 bytes of a base file.
+struct TypeEnteteNetFichier {
+  uint16_t Signature = 0;
+  uint8_t VersionFichier = 0;
+  uint8_t SousVersionFichier = 0;
+};
+
+// The 48-byte base header, decoded.
+struct TypeEnteteNetBase {
+  static constexpr int32_t kTaille = 48;
+  static constexpr size_t kLongueurIdentifiantMax = 38;
+  int32_t NombreNetDonnees = 0;
+  uint32_t Flags = 0;
+  std::string IdentifiantBase;  // at most 38 characters (braced GUID text)
+};
+
+// What the formatters ask of the file object they work for and of its base.
+struct IFichierNetFormate : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{5C0B7E3A-2F91-4D68-A7C4-1E9B3D5F8A26}");
+  // The full file name, for messages.
+  virtual std::string GetNomFichier() = 0;
+  // --- writing the header
+  virtual std::string GetIdentifiantBase() = 0;
+  virtual uint32_t GetFlagsBase() = 0;
+  virtual TypeVersion GetVersionBase() = 0;
+  // The number of items that DATA sections will be written for.
+  virtual int32_t GetNombreNetDonnees() = 0;
+  // --- reading the header: what it gives the base.
+  virtual void RecevoirEntete(const TypeEnteteNetBase& entete, uint32_t produit, const TypeVersion& version) = 0;
+  // --- the PARAM content (raise on failure)
+  virtual void EcrireParametresBase(IFormatter* formateur) = 0;
+  virtual void LireParametresBase(IFormatter* formateur) = 0;
+  // --- the item of a (translated) name; null when none.
+  virtual TObjetSerialisable* GetNetDonneeParNom(const std::string& nom) = 0;
+};
+
+// The product, kind of application and country written in a header: set once
+// at start-up by the application (product KALEIDOCHRONE, web service, and
+// the process-wide country of distribution unless set).
+struct TypeEcrivainNetFichier {
+  uint32_t Produit = 4;
+  uint32_t GenreApplication = 6;
+};
+TypeEcrivainNetFichier EcrivainNetFichier();
+void DefinirEcrivainNetFichier(const TypeEcrivainNetFichier& ecrivain);
+
+class TNetFormatter;
+class TClasseNetFormatter;
+using TNetFormatterClass = const TClasseNetFormatter*;
+
+// A formatter class: its constants and its class operations.
+class TClasseNetFormatter {
+ public:
+  virtual ~TClasseNetFormatter() = default;
+  virtual const char* Nom() const = 0;
+  // 0 for a class recognised by its own probe.
+  virtual uint16_t GetSignature() const { return 0; }
+  virtual uint32_t GetProduit() const = 0;
+  virtual const TEncodage* GetEncodage() const { return TEncodage::UTF8(); }
+  // Whether the 48-byte base header is in the file.
+  virtual bool GereEnteteNetBase() const { return true; }
+  // Whether a stream starting with this word is read by this class
+  // (`formateur` over the stream, its position kept).
+  virtual bool AccepteSignature(uint16_t signature, const std::string& nomFichier, IFormatter* formateur) const {
+    (void)nomFichier, (void)formateur;
+    return GetSignature() != 0 && signature == GetSignature();
+  }
+  // A formatter of this class over the stream (not owned), for `fichier`
+  // (may be null to read only a version).
+  virtual TPossede<TNetFormatter> Creer(TStream* flux, IFichierNetFormate* fichier) const = 0;
+};
+
+// A base-file formatter. The Part names of the operations are given at each.
+class TNetFormatter : public TBinaryFormatter {
+  KC_CLASSE(TNetFormatter, TBinaryFormatter)
+
+ public:
+  TNetFormatter(TNetFormatterClass classe, TStream* flux, IFichierNetFormate* fichier);
+
+  TNetFormatterClass Classe() const { return FClasse; }
+  IFichierNetFormate* Fichier() const { return FFichier; }
+
+  // Header and PARAM section (LireParametres). Raises EExceptionLectureStream.
+  virtual void LireEntete(Intf<IResultat>& erreurs) = 0;
+  // True when a DATA section follows, its tag consumed (NetDonneeSuivante).
+  virtual bool DonneeSuivante() = 0;
+  // One DATA section (LireNetDonnee); the item read, or null when skipped.
+  virtual TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs) = 0;
+  // True when a CMD section follows, its tag consumed.
+  virtual bool CommandeSuivante() = 0;
+  // One CMD section: the command read.
+  virtual TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs) = 0;
+  virtual void EcrireEntete(Intf<IResultat>& erreurs) = 0;
+  // One DATA section (EcrireNetDonnee).
+  virtual void EcrireDonnee(const std::string& nom, TObjetSerialisable& donnee, Intf<IResultat>& erreurs) = 0;
+  // Appends one CMD section at the end of the stream.
+  virtual void EcrireCommande(TCommandeModification& commande, Intf<IResultat>& erreurs) = 0;
+  // The name an item has in this version of the program.
+  virtual std::string TraduireNomNetDonnee(const std::string& nom, const TypeVersion& versionFichier) {
+    (void)versionFichier;
+    return nom;
+  }
+  // Reads only the header from offset 0: 1 and the version, or -1; the
+  // position is restored.
+  virtual int32_t LireVersion(TypeVersion& version, uint32_t& produit) = 0;
+
+  // Command classes go by their alias when they have one.
+  int32_t EcrireMetaInfo(IMetaInfo* entree) override;
+  int32_t LireMetaInfo(Intf<IMetaInfo>& entree) override;
+
+ protected:
+  TNetFormatterClass FClasse;
+  IFichierNetFormate* FFichier;
+};
+
+// The single-file formatter (signature, header 1.0 to 1.4 read, 1.4 written).
+class TNetDatabaseFormatter : public TNetFormatter {
+  KC_CLASSE(TNetDatabaseFormatter, TNetFormatter)
+
+ public:
+  using TNetFormatter::TNetFormatter;
+
+  void LireEntete(Intf<IResultat>& erreurs) override;
+  bool DonneeSuivante() override;
+  TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs) override;
+  bool CommandeSuivante() override;
+  TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs) override;
+  void EcrireEntete(Intf<IResultat>& erreurs) override;
+  void EcrireDonnee(const std::string& nom, TObjetSerialisable& donnee, Intf<IResultat>& erreurs) override;
+  void EcrireCommande(TCommandeModification& commande, Intf<IResultat>& erreurs) override;
+  int32_t LireVersion(TypeVersion& version, uint32_t& produit) override;
+
+  // What the header read holds.
+  const TypeEnteteNetFichier& EnteteFichier() const { return FEnteteFichier; }
+  const TypeEnteteNetBase& EnteteBase() const { return FEnteteBase; }
+  const TypeVersion& VersionFichier() const { return FVersion; }
+  uint32_t ProduitLu() const { return FProduit; }
+  uint32_t GenreApplicationLu() const { return FGenreApplication; }
+  uint32_t PaysLu() const { return FPays; }
+  int32_t NombreDonneesLues() const { return FNombreLues; }
+
+  // The product of an old header's product name, case ignored.
+  static uint32_t ProduitDuNom(const std::string& nom);
+
+ private:
+  // Reads the header fields (not the PARAM section); raises the header messages.
+  void LireChampsEntete();
+  // Answers whether the next string is `tag` (consumed), else restores the position.
+  bool SectionSuivante(std::string_view tag);
+  // Reads a size that must fit in the bytes left; -1 when it does not.
+  int32_t LireTailleSection();
+  int32_t ReserverTaille();
+  void ReporterTaille(int64_t position);
+
+  TypeEnteteNetFichier FEnteteFichier;
+  TypeEnteteNetBase FEnteteBase;
+  TypeVersion FVersion;
+  uint32_t FProduit = 0;
+  uint32_t FGenreApplication = 13;
+  uint32_t FPays = 0;
+  int32_t FNombreLues = 0;
+};
+
+// Older product files: DATA names of files before 8.0.0 translated.
+class TNetDataBaseFormatterKC7 : public TNetDatabaseFormatter {
+  KC_CLASSE(TNetDataBaseFormatterKC7, TNetDatabaseFormatter)
+
+ public:
+  using TNetDatabaseFormatter::TNetDatabaseFormatter;
+  std::string TraduireNomNetDonnee(const std::string& nom, const TypeVersion& versionFichier) override;
+};
+
+// The main file of the older multi-file layout: recognised by a 24-byte
+// probe; reads the base parameters only (the file object's reader starts at
+// offset 0 and skips the probe itself), reports no DATA nor CMD section and
+// writes nothing.
+class TSupFormatterSMPMultiFichier : public TNetFormatter {
+  KC_CLASSE(TSupFormatterSMPMultiFichier, TNetFormatter)
+
+ public:
+  using TNetFormatter::TNetFormatter;
+  void LireEntete(Intf<IResultat>& erreurs) override;
+  bool DonneeSuivante() override { return false; }
+  TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs) override {
+    erreurs = nullptr;
+    return nullptr;
+  }
+  bool CommandeSuivante() override { return false; }
+  TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs) override;
+  void EcrireEntete(Intf<IResultat>& erreurs) override { erreurs = nullptr; }
+  void EcrireDonnee(const std::string&, TObjetSerialisable&, Intf<IResultat>& erreurs) override { erreurs = nullptr; }
+  void EcrireCommande(TCommandeModification&, Intf<IResultat>& erreurs) override { erreurs = nullptr; }
+  // (low byte of w0, of w1, of w2, 0), the fourth number the low byte of w11
+  // from 3.1.1 on (words at offsets 0, 2, 4 and 22).
+  int32_t LireVersion(TypeVersion& version, uint32_t& produit) override;
+
+  static constexpr int32_t kTailleSonde = 24;
+  // The probe: 24 bytes readable with w0 <= 7, w1 <= 1, w2 < 100, w11 < 100.
+  static bool Sonder(TStream& flux, uint16_t mots[12]);
+};
+
+// The class descriptors.
+TNetFormatterClass ClasseSupFormatterKalMonoFichier();     // 0x0848, product 4, UTF-8 (written)
+TNetFormatterClass ClasseNetDataBaseFormatterKC7();        // 0x0D0E, product 4, Windows-1252
+TNetFormatterClass ClasseNetFormatterBaseUtilisateurs();   // 0x0155, product 5, UTF-8
+TNetFormatterClass ClasseSupFormatterSMPMultiFichier();    // the probe, product 4, Windows-1252
+
+// The ordered list of the classes a file is recognised by, and the class
+// used for writing.
+class TListeNetFormatterClass {
+ public:
+  TListeNetFormatterClass(TNetFormatterClass parDefaut, std::vector<TNetFormatterClass> classes)
+      : FParDefaut(parDefaut), FClasses(std::move(classes)) {}
+  virtual ~TListeNetFormatterClass() = default;
+
+  TNetFormatterClass GetClasseParDefaut() const { return FParDefaut; }
+  const std::vector<TNetFormatterClass>& Classes() const { return FClasses; }
+  // The first class accepting the first word of the stream (read when the
+  // stream holds 2 bytes, else 0); null when none. The position is kept.
+  TNetFormatterClass ClasseDuFlux(TStream& flux, const std::string& nomFichier) const;
+  // -3 missing file, -2 unreadable, -1 unknown format or bad header, 1 read.
+  int32_t VersionDuFichier(const std::string& nomFichier, TNetFormatterClass& classe, TypeVersion& version,
+                           uint32_t& produit) const;
+  int32_t VersionDuFlux(TStream& flux, const std::string& nomFichier, TNetFormatterClass& classe,
+                        TypeVersion& version, uint32_t& produit) const;
+
+ private:
+  TNetFormatterClass FParDefaut;
+  std::vector<TNetFormatterClass> FClasses;
+};
+
+// The product's list: writes 0x0848; reads the multi-file probe, 0x0848,
+// then 0x0D0E.
+const TListeNetFormatterClass& ListeNetFormatterClassKC();
+// The users base's list: 0x0155 only.
+const TListeNetFormatterClass& ListeNetFormatterClassBaseUtilisateurs();
+
+}  // namespace kc

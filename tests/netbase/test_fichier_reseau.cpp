@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/base/Exception.h"
+#include "netbase/FichierReseau.h"
+#include "platform/Fichiers.h"
+
+using namespace kc;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder for one test.
+struct TDossier {
+  explicit TDossier(const std::string& nom) : Chemin(fs::path(::testing::TempDir()) / ("fichier-reseau-" + nom)) {
+    fs::remove_all(Chemin);
+    fs::create_directories(Chemin);
+  }
+  ~TDossier() { fs::remove_all(Chemin); }
+  std::string Fichier(const std::string& contenu) const {
+    const std::string f = (Chemin / "base.kal").string();
+    std::ofstream(f, std::ios::binary) << contenu;
+    return f;
+  }
+  std::vector<std::string> Noms() const {
+    std::vector<std::string> v;
+    for (auto& e : fs::directory_iterator(Chemin)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  fs::path Chemin;
+};
+
+std::string Contenu(const std::string& f) {
+  std::ifstream i(f, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(i)), std::istreambuf_iterator<char>());
+}
+
+bool Ouvre(const std::string& f, TypeModeOuvertureFichier mode) {
+  try {
+    TFichierReseau r(f, mode, false, false, false);
+    return true;
+  } catch (const EFOpenError&) {
+    return false;
+  }
+}
+
+TEST(FichierReseau, DeuxiemeOuvertureSelonLePartageDeLaPremiere) {
+  TDossier d("partage");
+  const std::string f = d.Fichier("abc");
+  const TypeModeOuvertureFichier modes[] = {GOF_LectureSeule, GOF_LectureEcriture, GOF_LectureEcritureExclusive,
+                                            GOF_LectureSeuleExclusive};
+  // Row: the first opening; column: the second.
+  const bool attendu[4][4] = {{true, true, false, true},
+                              {true, false, false, false},
+                              {false, false, false, false},
+                              {true, false, false, true}};
+  for (int i = 0; i < 4; ++i) {
+    TFichierReseau premiere(f, modes[i], false, false, false);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(Ouvre(f, modes[j]), attendu[i][j]) << i << " puis " << j;
+  }
+  // Once closed, anything opens.
+  EXPECT_TRUE(Ouvre(f, GOF_LectureEcritureExclusive));
+}
+
+TEST(FichierReseau, CreationEtRemplacement) {
+  TDossier d("creation");
+  const std::string nouveau = (d.Chemin / "sous" / "neuf.kal").string();
+  try {
+    TFichierReseau r(nouveau, GOF_LectureEcriture, false, false, false);
+    FAIL() << "créé sans permission";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(std::string(e.what()), "Impossible de créer le fichier " + nouveau);
+  }
+  {
+    TFichierReseau r(nouveau, GOF_LectureEcriture, true, false, false);
+    EXPECT_TRUE(r.FichierValide());
+  }
+  const std::string f = d.Fichier("ancien contenu");
+  {
+    TFichierReseau r(f, GOF_LectureEcriture, false, true, false);
+    EXPECT_EQ(r.Flux()->GetSize(), 0);
+  }
+  EXPECT_EQ(Contenu(f), "");
+  EXPECT_EQ(d.Noms(), (std::vector<std::string>{"base.kal", "sous"}));
+  // A held file is neither moved nor replaced.
+  d.Fichier("tenu");
+  TFichierReseau tenu(f, GOF_LectureSeule, false, false, false);
+  EXPECT_THROW(TFichierReseau(f, GOF_LectureEcriture, false, true, false), EFCreateError);
+  EXPECT_EQ(Contenu(f), "tenu");
+  EXPECT_EQ(d.Noms(), (std::vector<std::string>{"base.kal", "sous"}));
+}
+
+TEST(FichierReseau, ImageRemplaceeAtomiquementEtModeGarde) {
+  TDossier d("image");
+  const std::string f = d.Fichier("ancienne image");
+  ASSERT_EQ(::chmod(f.c_str(), 0600), 0);
+  TFichierReseau r(f, GOF_LectureEcriture, false, false, false);
+  r.RemplacerParImage("nouvelle image");
+  EXPECT_EQ(Contenu(f), "nouvelle image");
+  struct stat s {};
+  ASSERT_EQ(::stat(f.c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 0777, 0600u);
+  EXPECT_TRUE(r.FichierValide());
+  EXPECT_EQ(r.Flux()->GetPosition(), 14);
+  // Still open in its mode on the new file.
+  EXPECT_FALSE(Ouvre(f, GOF_LectureEcriture));
+  EXPECT_TRUE(Ouvre(f, GOF_LectureSeule));
+  // A failure before the rename: old file intact, no temporary file left.
+  platform::DefinirCrochetAvantRenommage([](const std::string&) { throw platform::EErreurFichier("disque plein"); });
+  EXPECT_ANY_THROW(r.RemplacerParImage("perdue"));
+  platform::DefinirCrochetAvantRenommage(nullptr);
+  EXPECT_EQ(Contenu(f), "nouvelle image");
+  EXPECT_EQ(d.Noms(), std::vector<std::string>{"base.kal"});
+  EXPECT_FALSE(Ouvre(f, GOF_LectureEcriture));
+  EXPECT_TRUE(r.FichierValide());
+  // Another opening holds it: refused, nothing changed.
+  {
+    TFichierReseau autre(f, GOF_LectureSeule, false, false, false);
+    EXPECT_ANY_THROW(r.RemplacerParImage("refusée"));
+  }
+  EXPECT_EQ(Contenu(f), "nouvelle image");
+  // The path no longer names the file: not valid.
+  fs::remove(f);
+  EXPECT_FALSE(r.FichierValide());
+}
+
+}  // namespace
