@@ -3,6 +3,7 @@
 #include "core/rpc/SerialisateurParametre.h"
 
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <new>
 #include <string>
@@ -93,13 +94,8 @@ TConteneurParametre* TSerialisateurParametre::CreerConteneur(const std::string& 
 
 void TSerialisateurParametre::DetruireConteneur(TConteneurParametre* conteneur, bool libererValeur) {
   if (!conteneur) return;
-  try {
-    ReinitialiserMemoire(conteneur->FAdresseValeur, libererValeur);
-  } catch (...) {
-    delete conteneur;
-    throw;
-  }
-  delete conteneur;
+  std::unique_ptr<TConteneurParametre> garde(conteneur);  // freed even when the reset raises
+  ReinitialiserMemoire(garde->FAdresseValeur, libererValeur);
 }
 
 int32_t TSerialisateurParametre::ConteneurVersFormateur(TConteneurParametre* conteneur, IFormatter* formateur,

@@ -121,23 +121,21 @@ void TInfoMethodeServiceInvocable::SetSerialisateurParametre(const std::string& 
 // ---------------------------------------------------------------------------
 // TInfoServiceInvocable
 
-TInfoServiceInvocable::~TInfoServiceInvocable() {
-  for (TInfoMethodeServiceInvocable* m : FMethodes) delete m;
-}
+TInfoServiceInvocable::~TInfoServiceInvocable() = default;
 
 TInfoMethodeServiceInvocable* TInfoServiceInvocable::GetInfoMethodeDIndice(int32_t indice) {
   if (indice < 0 || static_cast<size_t>(indice) >= FMethodes.size()) return nullptr;
-  return FMethodes[static_cast<size_t>(indice)];
+  return FMethodes[static_cast<size_t>(indice)].get();
 }
 
 TInfoMethodeServiceInvocable* TInfoServiceInvocable::GetInfoMethodeDeNom(const std::string& nom) {
-  for (TInfoMethodeServiceInvocable* m : FMethodes)
-    if (MemeNom(m->FNom, nom)) return m;
+  for (const auto& m : FMethodes)
+    if (MemeNom(m->FNom, nom)) return m.get();
   return nullptr;
 }
 
 bool TInfoServiceInvocable::SansParametreSortant(bool strict) {
-  for (TInfoMethodeServiceInvocable* m : FMethodes)
+  for (const auto& m : FMethodes)
     for (const auto& p : m->FInfoParametres.FInfoParametres)
       if ((p->FModes & mpSortant) && (strict || !(p->FModes & mpEntrant))) return false;
   return true;
@@ -146,10 +144,9 @@ bool TInfoServiceInvocable::SansParametreSortant(bool strict) {
 void TInfoServiceInvocable::SetNombreMethodes(int32_t n) {
   if (n < 0) n = 0;
   size_t cible = static_cast<size_t>(n);
-  for (size_t i = cible; i < FMethodes.size(); ++i) delete FMethodes[i];
   if (FMethodes.size() > cible) FMethodes.resize(cible);
   FMethodes.reserve(cible);
-  while (FMethodes.size() < cible) FMethodes.push_back(new TInfoMethodeServiceInvocable());
+  while (FMethodes.size() < cible) FMethodes.push_back(std::make_unique<TInfoMethodeServiceInvocable>());
 }
 
 // ---------------------------------------------------------------------------

@@ -230,7 +230,7 @@ class TInfoServiceInvocable : public TImplemente<TObjetInterfacable, IInfoServic
   ~TInfoServiceInvocable() override;
 
   TGUID FGuid{};
-  std::vector<TInfoMethodeServiceInvocable*> FMethodes;
+  std::vector<std::unique_ptr<TInfoMethodeServiceInvocable>> FMethodes;  // owned, in method order
   std::string FNom;
   const TInfoInterfaceType* FInfoInterface = nullptr;
 };

@@ -130,7 +130,7 @@ void TInfoServiceInvocable::Serialiser(IFormatter* formateur, TypeClasseFormatSe
   formateur->EcrireGuid(FGuid);
   formateur->EcrireString(FNom);
   formateur->EcrireInteger(static_cast<int32_t>(FMethodes.size()));
-  for (TInfoMethodeServiceInvocable* m : FMethodes) m->Serialiser(formateur, format);
+  for (const auto& m : FMethodes) m->Serialiser(formateur, format);
 }
 
 void TInfoServiceInvocable::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
@@ -141,14 +141,14 @@ void TInfoServiceInvocable::Deserialiser(IFormatter* formateur, TypeClasseFormat
   VerifierNombreLu(formateur, nombre, kTailleMinimaleMethode);
   FInfoInterface = nullptr;
   SetNombreMethodes(nombre);
-  for (TInfoMethodeServiceInvocable* m : FMethodes) m->Deserialiser(formateur, format);
+  for (const auto& m : FMethodes) m->Deserialiser(formateur, format);
 }
 
 void TInfoServiceInvocable::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   EcrireSectionTrace(formateur, "GuidService", [&] { formateur->EcrireGuid(FGuid); });
   EcrireSectionTrace(formateur, "NomService", [&] { formateur->EcrireString(FNom); });
   EcrireSectionTrace(formateur, "Methodes", [&] {
-    for (TInfoMethodeServiceInvocable* m : FMethodes)
+    for (const auto& m : FMethodes)
       EcrireSectionTrace(formateur, "Methode", [&] { m->SerialiserPourTrace(formateur, format); });
   });
 }

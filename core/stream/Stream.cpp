@@ -51,17 +51,13 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 // TMemoryStream
 
-TMemoryStream::~TMemoryStream() {
-  if (FCapacite) delete[] FOctets;
-}
-
 void TMemoryStream::Reserver(size_t taille) {
   if (FCapacite && taille <= FCapacite) return;
   size_t capacite = std::max<size_t>({taille, FTaille, FCapacite * 2, 64});
-  auto* neuf = new uint8_t[capacite];
-  if (FTaille) std::memcpy(neuf, FOctets, FTaille);
-  if (FCapacite) delete[] FOctets;
-  FOctets = neuf;
+  auto neuf = std::make_unique_for_overwrite<uint8_t[]>(capacite);
+  if (FTaille) std::memcpy(neuf.get(), FOctets, FTaille);
+  FPropre = std::move(neuf);
+  FOctets = FPropre.get();
   FCapacite = capacite;
 }
 

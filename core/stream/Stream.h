@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,7 @@ class TMemoryStream : public TStream {
   TMemoryStream() = default;
   explicit TMemoryStream(std::string_view octets) { Affecter(octets.data(), octets.size()); }
   TMemoryStream(const void* octets, size_t taille) { Affecter(octets, taille); }
-  ~TMemoryStream() override;
+  ~TMemoryStream() override = default;
 
   // A stream reading `octets` in place: they must stay live and unchanged
   // while the stream has not been written.
@@ -121,9 +122,10 @@ class TMemoryStream : public TStream {
   // bytes); zero-fills nothing.
   void Reserver(size_t taille);
 
-  uint8_t* FOctets = nullptr;   // the buffer, or outside bytes (FCapacite 0)
+  std::unique_ptr<uint8_t[]> FPropre;  // the stream's own buffer, when it has one
+  uint8_t* FOctets = nullptr;   // the bytes read and written: FPropre, or outside bytes
   size_t FTaille = 0;
-  size_t FCapacite = 0;         // 0 while the bytes are not the stream's own
+  size_t FCapacite = 0;         // size of FPropre; 0 while the bytes are not the stream's own
   size_t FPosition = 0;
 };
 
