@@ -76,7 +76,7 @@ platform::TypePartageFichier PartageDuMode(TypeModeOuvertureFichier mode) {
 }
 
 TFichierReseau::TFichierReseau(TStream* flux, bool possedeFlux)
-    : FFluxDonne(flux), FPossedeFlux(possedeFlux), FFormateur(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), possedeFlux, flux)) {}
+    : FFormateur(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), possedeFlux, flux)) {}
 
 TFichierReseau::TFichierReseau(const std::string& nomFichier, TypeModeOuvertureFichier mode, bool creerSiManquant,
                                bool remplacer, bool reessayer)
@@ -124,10 +124,19 @@ TFichierReseau::TFichierReseau(const std::string& nomFichier, TypeModeOuvertureF
   Lier();
 }
 
-TFichierReseau::~TFichierReseau() {
-  FFormateur.reset();
-  if (FPossedeFlux) FFluxDonne = nullptr;
+TFichierReseau::TFichierReseau(TFichierReseau& source, const std::string& nomFichier, TypeModeOuvertureFichier mode,
+                               bool creerSiManquant, bool remplacer, bool reessayer)
+    : TFichierReseau(nomFichier, mode, creerSiManquant, remplacer, reessayer) {
+  TStream& flux = *source.Flux();
+  if (flux.GetSize() > 0) {
+    const int64_t position = flux.GetPosition();
+    Flux()->CopyFrom(flux, 0);
+    flux.SetPosition(position);
+  }
 }
+
+// The formatter goes first: it works on the file's stream.
+TFichierReseau::~TFichierReseau() { FFormateur.reset(); }
 
 void TFichierReseau::Lier() {
   FFluxFichier = std::make_unique<TFluxDescripteur>(FFichier->Descripteur());

@@ -39,6 +39,10 @@ class TFichierReseau {
   // Every EFCreateError reads "Impossible de créer le fichier <full path>".
   TFichierReseau(const std::string& nomFichier, TypeModeOuvertureFichier mode, bool creerSiManquant, bool remplacer,
                  bool reessayer);
+  // Opens or creates the file as above, then copies the source's whole
+  // stream into it when that stream is not empty.
+  TFichierReseau(TFichierReseau& source, const std::string& nomFichier, TypeModeOuvertureFichier mode,
+                 bool creerSiManquant, bool remplacer, bool reessayer);
   ~TFichierReseau();
   TFichierReseau(const TFichierReseau&) = delete;
   TFichierReseau& operator=(const TFichierReseau&) = delete;
@@ -64,8 +68,6 @@ class TFichierReseau {
   std::string FNomFichier;
   std::unique_ptr<platform::TFichierPartage> FFichier;
   std::unique_ptr<TStream> FFluxFichier;
-  TStream* FFluxDonne = nullptr;
-  bool FPossedeFlux = false;
   TPossede<TBinaryFormatter> FFormateur;
 };
 

@@ -44,16 +44,16 @@ Intf<IResultat> TLectureEcritureCommandesModifications::LireCommandes(std::strin
       TPossede<TCommandeModification> commande = FNetFormatter->LireCommande(erreur);
       try {
         commande->ExecuterCommande(erreur);
-      } catch (const Exception& e) {
-        erreur = NouvelleErreur(e.Message());
+      } catch (const std::exception& e) {
+        erreur = NouvelleErreur(e.what());
       }
       const std::string message = MessageErreur(erreur.get());
       if (!message.empty()) signaler(message);
     }
     // Bytes left that are no command: the rest of the block is lost.
     if (FStreamTravail.Restant() > 0) signaler("Bloc de commandes illisible après la dernière commande lue");
-  } catch (const Exception& e) {
-    signaler(e.Message());
+  } catch (const std::exception& e) {
+    signaler(e.what());
   }
   FStreamTravail.SetSize(0);
   return erreurs;

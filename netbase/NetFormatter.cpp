@@ -6,6 +6,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "app/InformationApplication.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "core/settings/OptionsLibrairies.h"
 #include "core/text/Format.h"
 #include "netbase/Commandes.h"
@@ -85,6 +87,8 @@ void LireVersionFichier(TStream& flux, TypeVersion& version) {
 }  // namespace
 
 TypeEcrivainNetFichier EcrivainNetFichier() {
+  if (Intf<IInformationApplication> info = TSingletonDictionnaireExtensions::TryGet<IInformationApplication>())
+    return {static_cast<uint32_t>(info->GetProduit()), static_cast<uint32_t>(info->GetGenre())};
   std::lock_guard verrou(gMutexEcrivain);
   return gEcrivain;
 }

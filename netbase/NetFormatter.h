@@ -59,12 +59,14 @@ struct IFichierNetFormate : IInterface {
   virtual TObjetSerialisable* GetNetDonneeParNom(const std::string& nom) = 0;
 };
 
-// The product, kind of application and country written in a header: set once
-// at start-up by the application (product KALEIDOCHRONE, web service, and
-// the process-wide country of distribution unless set).
+// The product and kind of application written in a header: those of the
+// running application's information (IInformationApplication in the
+// extension registry), else the values set here (KALEIDOCHRONE, kind
+// undefined unless set). The country is the process-wide country of
+// distribution.
 struct TypeEcrivainNetFichier {
   uint32_t Produit = 4;
-  uint32_t GenreApplication = 6;
+  uint32_t GenreApplication = 13;
 };
 TypeEcrivainNetFichier EcrivainNetFichier();
 void DefinirEcrivainNetFichier(const TypeEcrivainNetFichier& ecrivain);

@@ -94,6 +94,24 @@ TEST(FichierReseau, CreationEtRemplacement) {
   EXPECT_EQ(d.Noms(), (std::vector<std::string>{"base.kal", "sous"}));
 }
 
+TEST(FichierReseau, CopieDUnFluxSource) {
+  TDossier d("copie");
+  TMemoryStream* image = new TMemoryStream(std::string_view("image source"));
+  image->SetPosition(3);
+  TFichierReseau source(image, true);
+  const std::string f = (d.Chemin / "copie.kal").string();
+  {
+    TFichierReseau copie(source, f, GOF_LectureEcriture, true, false, false);
+    EXPECT_EQ(copie.Flux()->GetSize(), 12);
+  }
+  EXPECT_EQ(Contenu(f), "image source");
+  EXPECT_EQ(image->GetPosition(), 3);
+  // An empty source leaves the file as it was.
+  TFichierReseau vide(new TMemoryStream(), true);
+  { TFichierReseau copie(vide, f, GOF_LectureEcriture, false, false, false); }
+  EXPECT_EQ(Contenu(f), "image source");
+}
+
 TEST(FichierReseau, ImageRemplaceeAtomiquementEtModeGarde) {
   TDossier d("image");
   const std::string f = d.Fichier("ancienne image");

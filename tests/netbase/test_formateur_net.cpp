@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/InformationApplication.h"
 #include "core/settings/OptionsLibrairies.h"
 #include "tests/netbase/FichierNetEssai.h"
 
@@ -145,7 +146,19 @@ struct TEcriture {
   }
 };
 
+// The running application's information, installed in the extension
+// registry for the lifetime of this object.
+struct TInformationInstallee {
+  explicit TInformationInstallee(TypeGenreApplicationNorvel genre)
+      : Information(Nouveau<TInformationApplicationKC>(genre)) {
+    TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, Intf<IInterface>(Information.get()));
+  }
+  ~TInformationInstallee() { TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID); }
+  Intf<IInformationApplication> Information;
+};
+
 TEST(FormateurNet, EcritLEnteteLesSectionsEtRelitLaMemeBase) {
+  TInformationInstallee information(GAN_ServiceWeb);
   DefinirPaysDistribution(TypePaysDistribution::BELGIQUE);
   TEcriture w;
   const Octs o = w.Ecrire();
@@ -472,6 +485,7 @@ void EcrireFichier(const std::string& nom, const Octs& o) {
 
 TEST(FichiersBaseEcrits, DISABLED_EcrireFichiers) {
   ASSERT_NE(DossierFichiersBase(), "");
+  TInformationInstallee information(GAN_ServiceWeb);
   TEcriture w;
   EcrireFichier("base.kal", w.Ecrire());
   EcrireFichier("base-commande.kal", w.Ecrire(true));
