@@ -89,6 +89,12 @@ function(kc_test_program name dir)
   # The test framework's header and the standard headers every test uses are
   # compiled once per program.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
+  # g++ 12 reports out-of-bounds copies and overflows inside std::string's operator+ when
+  # the string headers come precompiled (a false positive of its array-bounds
+  # and overflow analyses on inlined library code); the test programs do not take them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KC_BINARY_DIR="${CMAKE_BINARY_DIR}")

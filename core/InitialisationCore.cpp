@@ -1,6 +1,7 @@
 #include "core/InitialisationCore.h"
 
 #include "core/stream/Resultat.h"
+#include "core/stream/Tableaux.h"
 #include "core/rpc/SerialisateurParametre.h"
 #include "core/rpc/ServiceBase.h"
 
@@ -11,6 +12,9 @@ void InitialiserUnitesCore() {
   TSingletonMetaInfo::GetMetaInfo(IFSPourTrace::IID, "IFSPourTrace");
   TSingletonMetaInfo::GetMetaInfo(IInstanciateurObjetSerialisable::IID, "IInstanciateurObjetSerialisable");
   TSingletonMetaInfo::GetMetaInfo(IFSJustePourTailleMemoire::IID, "IFSJustePourTailleMemoire");
+  // Typed parameters and their value types; serialisable arrays.
+  DeclarerParametresTypes();
+  DeclarerTableaux();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionSerialisable>();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionSerialisableAvecTitre>();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EResultat>();

@@ -14,6 +14,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/stream/Empreintes.h"
 #include "core/InitialisationCore.h"
+#include "model/InitialisationModel.h"
 #include "core/settings/OptionsWrapper.h"
 #include "model/FichiersExternes.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   // The registrations of the libraries' units, in order, before the program
   // routine: what is read from a stream is recreated through them.
   InitialiserUnitesCore();
+  InitialiserUnitesModel();
   DeclarerClassesFichiersExternes();
   // The program does not start without a language module that translates
   // its texts (ServiceWeb.lng beside the program names it).

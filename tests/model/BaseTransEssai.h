@@ -68,6 +68,8 @@ inline TTransactionEssai::TTransactionEssai(TBaseTransEssai* gestionnaire, TBase
   TSetupBaseXi::DebuterTransaction(base, FTransactionXi);
 }
 inline void TTransactionEssai::Rollback() {
+  // Attached information (snapshots of parameter blocks) last first.
+  for (auto it = FInfos.rbegin(); it != FInfos.rend(); ++it) (*it)->Rollback(false);
   TSetupBaseXi::AnnulerTransaction(FTransactionXi);
   FGestionnaire->SetTransactionCourante(FParente.get());
 }

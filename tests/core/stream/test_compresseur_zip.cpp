@@ -1,0 +1,25 @@
+#include "core/stream/CompresseurZip.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kc;
+
+namespace {
+class TCompresseurEssai : public TCompresseurZip {
+ public:
+  void Ouvrir(std::string_view nom, bool forcer) override { FOuverts.push_back({std::string(nom), forcer}); }
+  bool AjouterFichier(std::string_view, bool, std::string_view) override { return true; }
+  std::vector<std::pair<std::string, bool>> FOuverts;
+};
+}  // namespace
+
+TEST(CompresseurZip, OpensWhenNamedAndRefusesStreamsByDefault) {
+  auto z = TCompresseurZip::Creer<TCompresseurEssai>("archive", true);
+  ASSERT_EQ(z->FOuverts.size(), 1u);
+  EXPECT_EQ(z->FOuverts[0], (std::pair<std::string, bool>{"archive", true}));
+  EXPECT_TRUE(TCompresseurZip::Creer<TCompresseurEssai>("", false)->FOuverts.empty());
+  TMemoryStream flux;
+  EXPECT_FALSE(z->AjouterFichierDepuisStream("a.txt", flux, false));
+}

@@ -1,0 +1,116 @@
+#include "core/stream/Tableaux.h"
+
+#include <gtest/gtest.h>
+
+#include "core/InitialisationCore.h"
+#include "core/stream/BinaryFormatter.h"
+
+using namespace kc;
+
+namespace {
+
+std::vector<std::string> Elements(const TArrayOfString& t) {
+  std::vector<std::string> r;
+  auto it = t.GetIterateur();
+  while (it.MoveNext()) r.push_back(it.GetCurrent());
+  return r;
+}
+
+using VS = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ArrayOfString, NewArrayIsSortedAndAcceptsDuplicates) {
+  TArrayOfString t(0, 100);
+  EXPECT_TRUE(t.Trie());
+  EXPECT_TRUE(t.DoublonsAutorises());
+  EXPECT_FALSE(t.ToujoursTrie());
+  EXPECT_EQ(t.Ajouter("b"), 0);
+  EXPECT_EQ(t.Ajouter("a"), 1);
+  EXPECT_FALSE(t.Trie());
+  EXPECT_EQ(t.GetElement(-1), "");
+  EXPECT_EQ(t.GetElement(2), "");
+  t.SetToujoursTrie(true);
+  EXPECT_EQ(Elements(t), (VS{"a", "b"}));
+  t.SetDoublonsAutorises(false);
+  EXPECT_FALSE(t.DoublonsAutorises());
+  EXPECT_EQ(t.Ajouter("B"), 1);  // equal without case: the existing index, nothing added
+  EXPECT_EQ(t.GetNombre(), 2);
+  EXPECT_EQ(t.Ajouter("c"), 2);
+  EXPECT_EQ(t.Ajouter("Ab"), 1);
+  EXPECT_EQ(Elements(t), (VS{"a", "Ab", "b", "c"}));
+  // No place-changing operation in an array that keeps itself sorted.
+  t.SetElement(0, "z");
+  t.Inserer("z", 0);
+  t.Deplacer(0, 3);
+  EXPECT_EQ(Elements(t), (VS{"a", "Ab", "b", "c"}));
+}
+
+TEST(ArrayOfString, DuplicatesKeptAllowedWhenPresent) {
+  TArrayOfString t;
+  for (const char* s : {"x", "y", "x"}) t.Ajouter(s);
+  t.SetDoublonsAutorises(false);
+  EXPECT_TRUE(t.ToujoursTrie());
+  EXPECT_TRUE(t.DoublonsAutorises());
+  EXPECT_EQ(Elements(t), (VS{"x", "x", "y"}));
+}
+
+TEST(ArrayOfString, SearchRemoveMoveInsert) {
+  TArrayOfString t;
+  for (const char* s : {"d", "a", "c", "a", "b"}) t.Ajouter(s);
+  int32_t pos = -5;
+  EXPECT_TRUE(t.Chercher("c", 0, nullptr, pos, 0, true));
+  EXPECT_EQ(pos, 2);
+  EXPECT_TRUE(t.Chercher("a", 0, nullptr, pos, 4, false));
+  EXPECT_EQ(pos, 3);
+  EXPECT_FALSE(t.Chercher("z", 0, nullptr, pos, 0, true));
+  EXPECT_EQ(pos, 5);
+  EXPECT_FALSE(t.Chercher("a", 0, nullptr, pos, 7, true));
+  EXPECT_EQ(pos, 7);
+  t.Deplacer(0, 2);
+  EXPECT_EQ(Elements(t), (VS{"a", "c", "d", "a", "b"}));
+  EXPECT_EQ(t.Supprimer("A", 1), 1);
+  EXPECT_EQ(Elements(t), (VS{"c", "d", "a", "b"}));
+  t.Inserer("e", 4);
+  t.Inserer("f", 9);
+  EXPECT_EQ(Elements(t), (VS{"c", "d", "a", "b", "e"}));
+  t.Trier(0, nullptr);
+  EXPECT_EQ(Elements(t), (VS{"a", "b", "c", "d", "e"}));
+  // Sorted under this mode: binary search, lower bound forward.
+  EXPECT_FALSE(t.Chercher("bb", 0, nullptr, pos, 0, true));
+  EXPECT_EQ(pos, 2);
+  EXPECT_FALSE(t.Chercher("bb", 0, nullptr, pos, 4, false));
+  EXPECT_EQ(pos, 1);
+  t.Trier(1, nullptr);
+  EXPECT_EQ(Elements(t), (VS{"e", "d", "c", "b", "a"}));
+  TArrayOfString autres;
+  autres.Ajouter("c");
+  autres.Ajouter("a");
+  t.SupprimerTous(autres);
+  EXPECT_EQ(Elements(t), (VS{"e", "d", "b"}));
+  Intf<IParametreString> p = CreerParametreString("d", "P");
+  EXPECT_TRUE(t.SupprimerToutParametre(p.get()));
+  t.GetElementDans(0, p.get());
+  EXPECT_EQ(p->GetValeur(), "e");
+}
+
+TEST(ArrayOfString, StoredFormReadBackWhole) {
+  InitialiserUnitesCore();
+  TArrayOfString t(3, 7);
+  for (const char* s : {"b", "a", "é"}) t.Ajouter(s);
+  t.SetToujoursTrie(true);
+  TMemoryStream flux;
+  TPossede<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux)};
+  f->EcrireObjet(t.AsIInterface(), TFSTout::Classe());
+  flux.SetPosition(0);
+  Intf<IInterface> lu;
+  ASSERT_GT(f->LireObjet(TFSTout::Classe(), lu, &TCustomArray::ClasseInfo()), 0);
+  auto* relu = dynamic_cast<TArrayOfString*>(lu.get());
+  ASSERT_TRUE(relu);
+  EXPECT_EQ(Elements(*relu), (VS{"a", "b", "é"}));
+  EXPECT_TRUE(relu->ToujoursTrie());
+  EXPECT_TRUE(relu->Trie());
+  EXPECT_EQ(relu->IncrementTaille(), 7);
+  EXPECT_EQ(relu->GetTaille(), t.GetTaille());
+  EXPECT_EQ(flux.Restant(), 0);
+}
