@@ -286,7 +286,7 @@ TPossede<TCommandeModification> TNetDatabaseFormatter::LireCommande(Intf<IResult
   const int64_t debut = flux.GetPosition();
   TPossede<TCommandeModification> commande;
   try {
-    TPossede<TObjet> lu = LireInstance(TFSFichierCommandes::Classe(), &TCommandeModification::ClasseInfo());
+    TPossede<TObjet> lu = LireInstance(FClasse->FormatCommandes(), &TCommandeModification::ClasseInfo());
     auto* c = dynamic_cast<TCommandeModification*>(lu.get());
     if (c) {
       lu.release();
@@ -383,7 +383,7 @@ void TNetDatabaseFormatter::EcrireCommande(TCommandeModification& commande, Intf
     flux.Seek(0, TSeekOrigin::soEnd);
     if (EcrireString("CMD") < 0) throw EExceptionEcritureCommande("Erreur écriture commande");
     const int64_t position = ReserverTaille();
-    EcrireInstance(&commande, TFSFichierCommandes::Classe());
+    EcrireInstance(&commande, FClasse->FormatCommandes());
     ReporterTaille(position);
   } catch (const EExceptionEcritureCommande&) {
     throw;
@@ -466,6 +466,12 @@ int32_t TSupFormatterSMPMultiFichier::LireVersion(TypeVersion& version, uint32_t
 
 // --- classes
 
+TPossede<TNetFormatter> TClasseNetFormatter::CreerSurFichier(TFichierReseau& fichierReseau,
+                                                             IFichierNetFormate* fichier) const {
+  fichierReseau.GetFormatterBinaire()->SetEncodage(GetEncodage());
+  return Creer(fichierReseau.Flux(), fichier);
+}
+
 namespace {
 
 template <class F>
@@ -480,6 +486,7 @@ class TClasseMonoFichier : public TClasseNetFormatter {
   TPossede<TNetFormatter> Creer(TStream* flux, IFichierNetFormate* fichier) const override {
     return TPossede<TNetFormatter>(Nouveau<F>(this, flux, fichier));
   }
+  TypeClasseFormatSerialisation FormatCommandes() const override { return TFSFichierCommandes::Classe(); }
 
  private:
   const char* FNom;

@@ -96,6 +96,13 @@ class TClasseNetFormatter {
   // A formatter of this class over the stream (not owned), for `fichier`
   // (may be null to read only a version).
   virtual TPossede<TNetFormatter> Creer(TStream* flux, IFichierNetFormate* fichier) const = 0;
+  // The serialisation purpose commands are written and read with in CMD
+  // sections; null for a class without CMD sections.
+  virtual TypeClasseFormatSerialisation FormatCommandes() const { return nullptr; }
+  // A formatter of this class on an open base file's stream, not owning it.
+  // The class's encoding is first set on the file's own formatter, so that
+  // both read and write strings alike.
+  TPossede<TNetFormatter> CreerSurFichier(TFichierReseau& fichierReseau, IFichierNetFormate* fichier) const;
 };
 
 // A base-file formatter. The Part names of the operations are given at each.

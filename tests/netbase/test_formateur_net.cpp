@@ -6,6 +6,8 @@
 
 #include "app/InformationApplication.h"
 #include "core/settings/OptionsLibrairies.h"
+#include "netbase/Commandes.h"
+#include "netbase/FichierReseau.h"
 #include "tests/netbase/FichierNetEssai.h"
 
 using namespace kc;
@@ -558,3 +560,34 @@ TEST(FormateurNet, AncienFichierMultipleReconnuParSaSonde) {
 }
 
 }  // namespace
+
+TEST(FormateurNet, FormatDesCommandesParClasse) {
+  for (TNetFormatterClass c : {ClasseSupFormatterKalMonoFichier(), ClasseNetDataBaseFormatterKC7(),
+                               ClasseNetFormatterBaseUtilisateurs()}) {
+    EXPECT_EQ(c->FormatCommandes(), TFSFichierCommandes::Classe()) << c->Nom();
+  }
+  EXPECT_EQ(ClasseSupFormatterSMPMultiFichier()->FormatCommandes(), nullptr);
+}
+
+TEST(FormateurNet, FormateurSurUnFichierOuvertPrendSonFluxEtLuiDonneSonEncodage) {
+  auto* flux = new TMemoryStream;
+  TFichierReseau fichier(flux, true);
+  ASSERT_EQ(fichier.GetFormatterBinaire()->GetEncodage(), TEncodage::UTF8());
+  {
+    TPossede<TNetFormatter> f = ClasseNetDataBaseFormatterKC7()->CreerSurFichier(fichier, nullptr);
+    EXPECT_EQ(fichier.GetFormatterBinaire()->GetEncodage(), TEncodage::Default());
+    EXPECT_EQ(f->GetFlux(), fichier.Flux());
+    ASSERT_GE(f->EcrireString("b\xC3\xA9ta"), 0);
+  }
+  // The string went out in Windows-1252 (one byte for é) and the file's own
+  // formatter, now in the same encoding, reads it back; the stream outlived
+  // the formatter that did not own it.
+  EXPECT_EQ(flux->GetSize(), 4 + 4);
+  flux->SetPosition(0);
+  std::string lu;
+  ASSERT_GE(fichier.GetFormatterBinaire()->LireString(lu), 0);
+  EXPECT_EQ(lu, "b\xC3\xA9ta");
+  // Back to a UTF-8 class: the file's formatter follows.
+  TPossede<TNetFormatter> g = ClasseSupFormatterKalMonoFichier()->CreerSurFichier(fichier, nullptr);
+  EXPECT_EQ(fichier.GetFormatterBinaire()->GetEncodage(), TEncodage::UTF8());
+}
