@@ -12,6 +12,7 @@
 #include "core/text/Format.h"
 #include "netbase/Commandes.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/FichierReseau.h"
 
 namespace kc {
 
@@ -546,6 +547,10 @@ TNetFormatterClass TListeNetFormatterClass::ClasseDuFlux(TStream& flux, const st
     if (accepte) return c;
   }
   return nullptr;
+}
+
+TNetFormatterClass TListeNetFormatterClass::ClasseDuFichier(TFichierReseau& fichier) const {
+  return ClasseDuFlux(*fichier.Flux(), fichier.NomFichier());
 }
 
 int32_t TListeNetFormatterClass::VersionDuFlux(TStream& flux, const std::string& nomFichier,

@@ -22,6 +22,7 @@
 namespace kc {
 
 class TCommandeModification;
+class TFichierReseau;
 
 // First 4 bytes of a base file.
 struct TypeEnteteNetFichier {
@@ -245,6 +246,8 @@ class TListeNetFormatterClass {
   // The first class accepting the first word of the stream (read when the
   // stream holds 2 bytes, else 0); null when none. The position is kept.
   TNetFormatterClass ClasseDuFlux(TStream& flux, const std::string& nomFichier) const;
+  // The same for an open file (ClasseDuFichier).
+  TNetFormatterClass ClasseDuFichier(TFichierReseau& fichier) const;
   // -3 missing file, -2 unreadable, -1 unknown format or bad header, 1 read.
   int32_t VersionDuFichier(const std::string& nomFichier, TNetFormatterClass& classe, TypeVersion& version,
                            uint32_t& produit) const;

@@ -6,6 +6,7 @@
 
 #include "core/base/Exception.h"
 #include "netbase/FichierReseau.h"
+#include "netbase/NetFormatter.h"
 #include "platform/Fichiers.h"
 
 using namespace kc;
@@ -106,6 +107,13 @@ TEST(FichierReseau, CopieDUnFluxSource) {
   }
   EXPECT_EQ(Contenu(f), "image source");
   EXPECT_EQ(image->GetPosition(), 3);
+  // Recognised by its first word, the position kept.
+  const std::string kal = d.Fichier(std::string("\x48\x08\x01\x04", 4));
+  TFichierReseau ouvert(kal, GOF_LectureSeule, false, false, false);
+  ouvert.Flux()->SetPosition(2);
+  EXPECT_EQ(ListeNetFormatterClassKC().ClasseDuFichier(ouvert), ClasseSupFormatterKalMonoFichier());
+  EXPECT_EQ(ouvert.Flux()->GetPosition(), 2);
+  EXPECT_EQ(ListeNetFormatterClassBaseUtilisateurs().ClasseDuFichier(ouvert), nullptr);
   // An empty source leaves the file as it was.
   TFichierReseau vide(new TMemoryStream(), true);
   { TFichierReseau copie(vide, f, GOF_LectureEcriture, false, false, false); }

@@ -265,8 +265,9 @@ TEST(FormateurNet, VariantesDEnteteLuesAvecLeursValeursFixes) {
   }
   {
     Octs o = En14(3);
-    o << Entier(3) << Version({9, 1, 2, 3}) << EnteteBase(0, 1, "{B}", 3);
-    cas.push_back({"1.3", o, 3, 13, 0, 0, 1, "{B}"});
+    // The identifier is Windows-1252 whatever the format's encoding.
+    o << Entier(3) << Version({9, 1, 2, 3}) << EnteteBase(0, 1, "{\xE9}", 3);
+    cas.push_back({"1.3", o, 3, 13, 0, 0, 1, "{\xC3\xA9}"});
   }
   {
     Octs o = En14(4);
