@@ -12,7 +12,7 @@
 #include "core/stream/BinaryFormatter.h"
 #include "core/InitialisationCore.h"
 #include "core/stream/Resultat.h"
-#include "model/FichiersExternes.h"
+#include "model/InitialisationModel.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void LireValeurs(kc::TCustomFormateur& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool initialise = (kc::InitialiserUnitesCore(), kc::DeclarerClassesFichiersExternes(), true);
+  static const bool initialise = (kc::InitialiserUnitesCore(), kc::InitialiserUnitesModel(), true);
   (void)initialise;
   if (size < 1) return 0;
   const uint8_t mode = data[0];

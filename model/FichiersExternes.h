@@ -9,18 +9,12 @@
 #include <string>
 
 #include "core/base/EnumSet.h"
+#include "core/stream/Parametres.h"  // EIntfCastError
 #include "core/stream/Resultat.h"
 #include "core/stream/Stream.h"
 #include "core/xi/XiClientServeur.h"
 
 namespace kc {
-
-// A formatter that does not answer the interface an object needs.
-class EIntfCastError : public Exception {
- public:
-  EIntfCastError() : Exception("Interface non supportée") {}
-  [[noreturn]] void Lever() const override { throw *this; }
-};
 
 // A memory stream that is a serialisable object: written and read through a
 // binary formatter (its bytes, then its position), created by name.

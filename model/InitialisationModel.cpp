@@ -1,6 +1,7 @@
 #include "model/InitialisationModel.h"
 
 #include "model/Domaine.h"
+#include "model/FichiersExternes.h"
 #include "model/ObjetParametres.h"
 
 namespace kc {
@@ -8,6 +9,7 @@ namespace kc {
 void InitialiserUnitesModel() {
   TMethodesDomaine_::DeclarerMetaInfo();
   DeclarerObjetParametres();
+  DeclarerClassesFichiersExternes();
 }
 
 }  // namespace kc

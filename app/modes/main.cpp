@@ -16,7 +16,6 @@
 #include "core/InitialisationCore.h"
 #include "model/InitialisationModel.h"
 #include "core/settings/OptionsWrapper.h"
-#include "model/FichiersExternes.h"
 
 int main(int argc, char** argv) {
   using namespace kc;
@@ -25,7 +24,6 @@ int main(int argc, char** argv) {
   // routine: what is read from a stream is recreated through them.
   InitialiserUnitesCore();
   InitialiserUnitesModel();
-  DeclarerClassesFichiersExternes();
   // The program does not start without a language module that translates
   // its texts (ServiceWeb.lng beside the program names it).
   try {
