@@ -292,6 +292,12 @@ TEST(FormateurNet, VariantesDEnteteLuesAvecLeursValeursFixes) {
     EXPECT_EQ(f.VersionFichier(), (TypeVersion{9, 1, 2, 3}));
     EXPECT_FALSE(f.DonneeSuivante());
   }
+  // The highest reasonable version.
+  TBaseNetEssai lue;
+  TFichierNetEssai fichier(lue);
+  fichier.Noms.clear();
+  EXPECT_EQ(LireBase(Debut(0, {39, 9, 39, 255}), lue, &fichier).Arret, "");
+  EXPECT_EQ(fichier.FVersionLue, (TypeVersion{39, 9, 39, 255}));
 }
 
 // Each failure message from a file made for it.
@@ -500,6 +506,30 @@ TEST(FormateurNet, AncienFormatTraduitLesNomsDesFichiersAvant8) {
     EXPECT_EQ(f.TraduireNomNetDonnee(c.nom, c.version), c.attendu) << c.nom;
   TPossede<TNetDatabaseFormatter> kal(Nouveau<TNetDatabaseFormatter>(ClasseSupFormatterKalMonoFichier(), nullptr, nullptr));
   EXPECT_EQ(kal->TraduireNomNetDonnee("SMS", {7, 0, 0, 0}), "SMS");
+}
+
+// The translation applies to the DATA sections read: in a 7.x file of the
+// older format, the section "SMS" fills the item "SMSENVOYE".
+TEST(FormateurNet, AncienFichierRemplitLItemDuNomTraduit) {
+  struct TFichierSms : TFichierNetEssai {
+    using TFichierNetEssai::TFichierNetEssai;
+    TObjetSerialisable* GetNetDonneeParNom(const std::string& nom) override {
+      return nom == "SMSENVOYE" ? FBase.Table : nullptr;
+    }
+  };
+  TBaseNetEssai source;
+  source.Creer("alpha", 1);
+  for (const auto& [version, lus] : {std::pair{std::vector<uint32_t>{7, 9, 0, 0}, 1u}, {{8, 0, 0, 0}, 0u}}) {
+    Octs o = Debut(1, version);
+    o[0] = 0x0E, o[1] = 0x0D;
+    o << Donnee("SMS", EcrireCorps(*source.Table));
+    TBaseNetEssai lue;
+    TFichierSms fichier(lue);
+    TResultatLecture r = LireBase(o, lue, &fichier, ClasseNetDataBaseFormatterKC7());
+    EXPECT_EQ(r.Arret, "") << version[0];
+    EXPECT_EQ(r.Erreurs.size(), 1u - lus) << version[0];  // 8.0: "SMS" is unknown
+    EXPECT_EQ(lue.Xi->FArticles->GetNbArticles(), lus) << version[0];
+  }
 }
 
 }  // namespace
