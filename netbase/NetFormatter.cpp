@@ -13,6 +13,7 @@
 #include "netbase/Commandes.h"
 #include "netbase/ExceptionsNet.h"
 #include "netbase/FichierReseau.h"
+#include "platform/Casse.h"
 
 namespace kc {
 
@@ -130,8 +131,7 @@ int32_t TNetFormatter::LireMetaInfo(Intf<IMetaInfo>& entree) {
 // --- TNetDatabaseFormatter
 
 uint32_t TNetDatabaseFormatter::ProduitDuNom(const std::string& nom) {
-  std::string m = nom;
-  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string m = platform::MajusculesAscii(nom);
   if (m == "VESPRA") return 2;
   if (m == "CARNELIS") return 3;
   if (m == "KALEIDOCHRONE") return 4;
@@ -413,8 +413,7 @@ int32_t TNetDatabaseFormatter::LireVersion(TypeVersion& version, uint32_t& produ
 
 std::string TNetDataBaseFormatterKC7::TraduireNomNetDonnee(const std::string& nom, const TypeVersion& versionFichier) {
   if (versionFichier >= TypeVersion{8, 0, 0}) return nom;
-  std::string m = nom;
-  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string m = platform::MajusculesAscii(nom);
   if (m == "COURRIERENVOYE") return "LETTREENVOYEE";
   if (m == "SMS") return "SMSENVOYE";
   return nom;
