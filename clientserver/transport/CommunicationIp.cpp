@@ -116,7 +116,7 @@ void OuvrirTraceReseau() {
   dossiers->GetDossierDonnees(dossier);
   if (dossier.empty()) return;
   if (dossier.back() != '/') dossier += '/';
-  auto* trace = new TTraceSimple(kNomTrace, dossier + "Debug/.Reseau.traces", true, 9, false);
+  TTraceSimple* trace = TTraceSimple::Creer(kNomTrace, dossier + "Debug/.Reseau.traces", true, 9, false);
   trace->Activer(LireNiveauTrace(kNomTrace));
 }
 
