@@ -12,7 +12,8 @@
 //
 // With the release option, a value that leaves the map is handed to
 // LibererValeur once no live entry holds it any more (when its entry is
-// removed, and once per distinct value when the map is emptied).
+// removed or given another value, and once per distinct value when the map
+// is emptied).
 //
 // OrdreValeur::Comparer(a, b) answers <0, 0 or >0; 0 is the values'
 // equality.
@@ -275,7 +276,9 @@ class TAssociationCardinal_ {
       Inserer(FOrdreCles, pc, s);
       if (FAvecOrdreValeurs) Inserer(FOrdreValeurs, pv, s);
     }
+    const V remplacee = e.Valeur;
     e.Valeur = valeur;
+    if (FLibererValeurs && !Egales(remplacee, FDefaut) && !EstTenue(remplacee)) LibererValeur(remplacee);
   }
   // Puts the orders back in order after values were changed in place.
   void Reordonner() {
