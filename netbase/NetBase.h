@@ -57,6 +57,14 @@ struct IControleBase : IInterface {
   virtual void SetIndicateurB(bool valeur) = 0;
 };
 
+// A network base as a network request sees it: whether the base answers
+// requests itself (it is served by this process), so that a request about
+// it runs in place instead of going over the network.
+struct IBaseDeDonnees : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{8A163E6A-F3A7-494F-A720-AC335AAEC241}");
+  virtual bool RepondRequetes() = 0;
+};
+
 // Signalled after each change of the base.
 struct ISuiviModifications : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{D0C7E5B2-1A94-4C3F-B68E-5F2A9D7C1E46}");
@@ -94,7 +102,8 @@ struct IEcouteurCommandesCommitees : IInterface {
   virtual void CommandesCommitees(const std::vector<TypeCommandeSerialisee>& commandes) = 0;
 };
 
-class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControleBase, IContexteSerialisation> {
+class TNetBase
+    : public TImplemente<TObjetInterfacable, IInfosNetBase, IControleBase, IContexteSerialisation, IBaseDeDonnees> {
  public:
   // options: the initial state set (1 << ENB_Copie for a working copy).
   explicit TNetBase(TBaseXi* baseXi, uint32_t options = 0);
@@ -118,6 +127,9 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   void SetIndicateurB(bool v) override { FIndicateurB = v; }
   // IContexteSerialisation: the item of that name.
   Intf<IInterface> ObjetParNom(const std::string& nom) override;
+  // IBaseDeDonnees: false unless set (a client's copy goes to its server).
+  bool RepondRequetes() override { return FRepondRequetes; }
+  void SetRepondRequetes(bool valeur) { FRepondRequetes = valeur; }
 
   // True while the base has a key (the transactional base adds its answer).
   virtual bool EstOccupee() { return FCle != 0; }
@@ -173,6 +185,7 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   uint32_t FCle = 0;
   bool FIndicateurA = false;
   bool FIndicateurB = false;
+  bool FRepondRequetes = false;
   std::string FNomFichier;
   Intf<ISuiviModifications> FSuiviModifications;
   TDictionnaireConvertisseurs* FConvertisseurs = nullptr;
