@@ -87,10 +87,11 @@ class CommunicationUdp : public testing::Test {
   }
   const TXiServeurPresent& Table() { return *client.TableServeurPresent(); }
 
-  TServeurUdp ecoute;  // where the presence requests go
-  TCommunicationUdpClient client;
+  // The client tells its events until it is gone: what they fill outlives it.
   int changements = 0;
   std::vector<std::string> suppressions;
+  TServeurUdp ecoute;  // where the presence requests go
+  TCommunicationUdpClient client;
 };
 
 }  // namespace
