@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "clientserver/orders/Interlocuteur.h"
 #include "core/object/MetaInfo.h"
 #include "core/stream/ExceptionSerialisable.h"
 #include "core/stream/Resultat.h"
@@ -80,7 +81,7 @@ struct IComportementAsynchrone : IInterface {
 
 // The interlocutor of a remote peer: packs calls into request blocks, sends
 // them, and runs the requests that arrive (TOrdreInvocationService).
-struct IInterlocuteurDistant : IInterface {
+struct IInterlocuteurDistant : IInterlocuteur {
   static constexpr TGUID IID = TGUID::Parse("{C4D2A6E1-7F38-4B5C-9E0A-3B71D8F2C645}");
   // Sends a request block (emptied) and gives the response block (empty when
   // asynchronous).

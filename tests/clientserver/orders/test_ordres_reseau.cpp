@@ -69,6 +69,17 @@ class TInterlocuteurEssai
     Envois.push_back("async " + ordre->GetNomOrdre() + " " + std::to_string(autorisations));
     return nullptr;
   }
+  Intf<IInterface> GetContexteSerialisation() override { return nullptr; }
+  void SetContexteSerialisation(const Intf<IInterface>&) override {}
+  TListeProxiesServicesInvocables* GetListeProxies() override { return nullptr; }
+  TGestionnaireInvocateursMultiplesCS* GetGestionnaireInvocateursCS() override { return nullptr; }
+  uint32_t GetGenre() override { return 1; }
+  void AjouterListeProxies(TListeProxiesServicesInvocables*) override {}
+  void RetirerListeProxies(TListeProxiesServicesInvocables*) override {}
+  void InvoquerDistant(const TGUID&, const TGUID&, std::string&, bool, int32_t, std::string&, std::string&,
+                       int32_t) override {}
+  void InvoquerLocal(const TGUID&, const TGUID&, std::string&, const std::string&, const std::string&,
+                     int32_t) override {}
   void EnvoyerRequete(std::string&, int32_t, std::string&, bool) override {}
   void TraiterRequete(std::string& requete, std::string& reponse) override {
     reponse = "réponse à " + requete;
