@@ -98,19 +98,6 @@ std::string SansSegmentsPoints(std::string_view chemin) {
   return r;
 }
 
-// The date of the "Date" header, RFC 1123, whatever the process locale.
-std::string DateHttp() {
-  static constexpr const char* kJours[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr const char* kMois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char tampon[40];
-  std::snprintf(tampon, sizeof tampon, "%s, %02d %s %04d %02d:%02d:%02d GMT", kJours[tm.tm_wday % 7], tm.tm_mday,
-                kMois[tm.tm_mon % 12], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return tampon;
-}
 
 bool EstJeton(std::string_view nom) {
   if (nom.empty()) return false;
@@ -279,6 +266,19 @@ bool DecoderCheminHttp(std::string_view cible, std::string& chemin, std::string&
   return true;
 }
 
+std::string DateHttp() {
+  static constexpr const char* kJours[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char tampon[40];
+  std::snprintf(tampon, sizeof tampon, "%s, %02d %s %04d %02d:%02d:%02d GMT", kJours[tm.tm_wday % 7], tm.tm_mday,
+                kMois[tm.tm_mon % 12], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return tampon;
+}
+
 const std::string* TRequeteRecueHttp::Entete(std::string_view nom) const {
   for (const auto& [n, v] : Entetes)
     if (EgalSansCasse(n, nom)) return &v;
@@ -336,8 +336,7 @@ class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
 };
 
 struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
-  TCoeurEcouteHttp(IProprietaireEcouteHttp& p, TConfigurationEcouteHttp c)
-      : Proprietaire(p), Config(std::move(c)) {}
+  TCoeurEcouteHttp(IProprietaireEcouteHttp& p, TConfigurationEcouteHttp c) : Proprietaire(p), Config(std::move(c)) {}
   ~TCoeurEcouteHttp() {
     // Connections and queued hand-overs go before the context they use.
     Sessions.clear();
@@ -352,8 +351,8 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   std::optional<asio::steady_timer> AttenteAcceptation;
   std::vector<std::unique_ptr<tcp::acceptor>> Accepteurs;
   std::unordered_map<TSessionHttp*, std::shared_ptr<TSessionHttp>> Sessions;  // I/O thread
-  uint64_t DernierIdRequete = 0;                                                 // I/O thread
-  uint64_t DernierIdConnexion = 0;                                               // I/O thread
+  uint64_t DernierIdRequete = 0;                                              // I/O thread
+  uint64_t DernierIdConnexion = 0;                                            // I/O thread
   std::atomic<bool> Arrete{false};
   std::atomic<uint16_t> Port{0};
 
@@ -464,7 +463,8 @@ class TSessionFlux final : public TSessionHttp {
 
   void Remettre(TEtapeHttp etape) {
     Couche().expires_never();  // the owner may take its time
-    FCoeur.Enfiler(TRemiseHttp(etape, std::move(FEchange), weak_from_this(), FCoeur.weak_from_this()));
+    FCoeur.Enfiler(TRemiseHttp(etape, std::move(FEchange), weak_from_this(), FCoeur.weak_from_this(),
+                               FAnalyseur->is_done()));
   }
 
   void LireCorps() {
@@ -703,8 +703,10 @@ bool TCoeurEcouteHttp::Demarrer() {
       ec.clear();
       tcp::resolver resolveur(Io);
       auto resultats = resolveur.resolve(hote, std::to_string(Config.Port), ec);
-      if (!ec && !resultats.empty()) adresse = resultats.begin()->endpoint().address();
-      else if (!ec) ec = asio::error::host_not_found;
+      if (!ec && !resultats.empty())
+        adresse = resultats.begin()->endpoint().address();
+      else if (!ec)
+        ec = asio::error::host_not_found;
     }
     if (!ec) Ecouter(tcp::endpoint(adresse, Config.Port), ec);
   }
@@ -750,7 +752,7 @@ void TCoeurEcouteHttp::NouvelleSession(tcp::socket socket) {
   std::shared_ptr<TSessionHttp> s;
   if (Tls)
     s = std::make_shared<TSessionFlux<beast::ssl_stream<beast::tcp_stream>>>(*this, id, std::move(texte),
-                                                                                std::move(socket), *Tls);
+                                                                             std::move(socket), *Tls);
   else
     s = std::make_shared<TSessionFlux<beast::tcp_stream>>(*this, id, std::move(texte), std::move(socket));
   Sessions.emplace(s.get(), s);
@@ -760,13 +762,18 @@ void TCoeurEcouteHttp::NouvelleSession(tcp::socket socket) {
 // ---------------------------------------------------------------------------
 
 TRemiseHttp::TRemiseHttp(TEtapeHttp etape, TEchangeHttpPossede echange, std::weak_ptr<TSessionHttp> session,
-                         std::weak_ptr<TCoeurEcouteHttp> coeur)
-    : FEtape(etape), FEchange(std::move(echange)), FSession(std::move(session)), FCoeur(std::move(coeur)) {}
+                         std::weak_ptr<TCoeurEcouteHttp> coeur, bool sansCorps)
+    : FEtape(etape),
+      FEchange(std::move(echange)),
+      FSession(std::move(session)),
+      FCoeur(std::move(coeur)),
+      FSansCorps(sansCorps && etape == TEtapeHttp::Entetes) {}
 
 TRemiseHttp& TRemiseHttp::operator=(TRemiseHttp&& autre) noexcept {
   if (this != &autre) {
     Abandonner();
     FEtape = autre.FEtape;
+    FSansCorps = autre.FSansCorps;
     FEchange = std::move(autre.FEchange);
     FSession = std::move(autre.FSession);
     FCoeur = std::move(autre.FCoeur);

@@ -51,7 +51,7 @@ struct TRequeteRecueHttp {
   uint16_t VersionMajeure = 1;
   uint16_t VersionMineure = 1;
   std::vector<std::pair<std::string, std::string>> Entetes;
-  std::string Corps;            // after the body was read (empty when dropped)
+  std::string Corps;                         // after the body was read (empty when dropped)
   std::optional<uint64_t> LongueurAnnoncee;  // Content-Length, when sent
   bool CorpsEnMorceaux = false;              // chunked transfer coding
 
@@ -100,15 +100,15 @@ class IProprietaireEcouteHttp {
 
 struct TConfigurationEcouteHttp {
   bool Https = false;
-  std::string Hote = "+";  // "+" or "*": every address; else one name or address
-  uint16_t Port = 80;      // 0: a free port chosen by the system (see PortEcoute)
+  std::string Hote = "+";         // "+" or "*": every address; else one name or address
+  uint16_t Port = 80;             // 0: a free port chosen by the system (see PortEcoute)
   std::string FichierCertificat;  // https: the certificate chain, PEM
   std::string FichierCle;         // https: its private key, PEM
   size_t TailleMaxEntetes = 64 * 1024;
   uint64_t TailleMaxCorps = 32 * 1024 * 1024;
-  std::string Serveur;     // value of "Server" in the answers the listener makes itself
+  std::string Serveur;  // value of "Server" in the answers the listener makes itself
   std::string TypeCorps413 = "text/plain; charset=UTF-8";
-  std::string Corps413;    // the body of the 413 answer
+  std::string Corps413;  // the body of the 413 answer
   std::chrono::milliseconds Delai{120000};
 };
 
@@ -141,7 +141,7 @@ using TEchangeHttpPossede = std::unique_ptr<TEchangeHttp, TLibererEchangeHttp>;
 class TRemiseHttp {
  public:
   TRemiseHttp(TEtapeHttp etape, TEchangeHttpPossede echange, std::weak_ptr<TSessionHttp> session,
-              std::weak_ptr<TCoeurEcouteHttp> coeur);
+              std::weak_ptr<TCoeurEcouteHttp> coeur, bool sansCorps = false);
   TRemiseHttp(TRemiseHttp&&) noexcept = default;
   TRemiseHttp& operator=(TRemiseHttp&&) noexcept;
   // A hand-over destroyed without Terminer drops its request: the exchange is
@@ -150,6 +150,13 @@ class TRemiseHttp {
 
   TEtapeHttp Etape() const { return FEtape; }
   TEchangeHttp& Echange() const { return *FEchange; }
+  // Headers stage of a request that has no body: once the owner lets it go
+  // on (no status set), it may treat it as the request stage at once, which
+  // spares the round trip through the I/O thread.
+  bool SansCorps() const { return FSansCorps; }
+  void PasserALaRequete() {
+    if (FSansCorps) FEtape = TEtapeHttp::Requete;
+  }
   // Gives the exchange back to the I/O thread, which goes on with it (sends
   // the response or reads the body). When the listener has stopped, the
   // exchange is freed unanswered.
@@ -162,6 +169,7 @@ class TRemiseHttp {
   TEchangeHttpPossede FEchange;
   std::weak_ptr<TSessionHttp> FSession;
   std::weak_ptr<TCoeurEcouteHttp> FCoeur;
+  bool FSansCorps = false;
 };
 
 // The listener: its I/O thread starts at construction.
@@ -194,7 +202,7 @@ class TEcouteurHttp {
 // would answer by itself (0 when the request is acceptable), the request,
 // and how many bytes it took.
 struct TLectureRequeteHttp {
-  uint16_t Statut = 0;  // 0, 400, 413 or 431
+  uint16_t Statut = 0;    // 0, 400, 413 or 431
   bool Complete = false;  // the whole request (body included) was read
   TRequeteRecueHttp Requete;
   size_t OctetsLus = 0;
@@ -204,6 +212,10 @@ struct TLectureRequeteHttp {
 // `morceau` bytes (0: all at once), with the listener's bounds.
 TLectureRequeteHttp LireRequeteHttp(std::string_view octets, size_t tailleMaxEntetes, uint64_t tailleMaxCorps,
                                     size_t morceau = 0);
+
+// The current time in the form of the Date header (RFC 1123, in English
+// whatever the process locale).
+std::string DateHttp();
 
 // The absolute path of a request target, percent-decoded, dot segments
 // removed; false when the target is not an absolute path (or an absolute

@@ -19,21 +19,53 @@ namespace kc {
 namespace {
 
 constexpr const char* kNomsEntetes[] = {
-    "Cache-Control",   "Connection",       "Date",           "Keep-Alive",       "Pragma",
-    "Trailer",         "Transfer-Encoding", "Upgrade",       "Via",              "Warning",
-    "Allow",           "Content-Length",   "Content-Type",   "Content-Encoding", "Content-Language",
-    "Content-Location", "Content-MD5",     "Content-Range",  "Expires",          "Last-Modified",
+    "Cache-Control",
+    "Connection",
+    "Date",
+    "Keep-Alive",
+    "Pragma",
+    "Trailer",
+    "Transfer-Encoding",
+    "Upgrade",
+    "Via",
+    "Warning",
+    "Allow",
+    "Content-Length",
+    "Content-Type",
+    "Content-Encoding",
+    "Content-Language",
+    "Content-Location",
+    "Content-MD5",
+    "Content-Range",
+    "Expires",
+    "Last-Modified",
 };
 constexpr const char* kNomsEntetesRequete[] = {
-    "Accept",        "Accept-Charset",    "Accept-Encoding",     "Accept-Language", "Authorization",
-    "Cookie",        "Expect",            "From",                "Host",            "If-Match",
-    "If-Modified-Since", "If-None-Match", "If-Range",            "If-Unmodified-Since", "Max-Forwards",
-    "Proxy-Authorization", "Referer",     "Range",               "TE",              "Translate",
+    "Accept",
+    "Accept-Charset",
+    "Accept-Encoding",
+    "Accept-Language",
+    "Authorization",
+    "Cookie",
+    "Expect",
+    "From",
+    "Host",
+    "If-Match",
+    "If-Modified-Since",
+    "If-None-Match",
+    "If-Range",
+    "If-Unmodified-Since",
+    "Max-Forwards",
+    "Proxy-Authorization",
+    "Referer",
+    "Range",
+    "TE",
+    "Translate",
     "User-Agent",
 };
 constexpr const char* kNomsEntetesReponse[] = {
-    "Accept-Ranges", "Age",       "ETag", "Location", "Proxy-Authenticate",
-    "Retry-After",   "Server",    "Set-Cookie", "Vary", "WWW-Authenticate",
+    "Accept-Ranges", "Age",    "ETag",       "Location", "Proxy-Authenticate",
+    "Retry-After",   "Server", "Set-Cookie", "Vary",     "WWW-Authenticate",
 };
 constexpr int kCommuns = 20;
 static_assert(std::size(kNomsEntetes) == kCommuns);
@@ -135,8 +167,7 @@ const char* NomAutreEnteteReponseHttp(TypeAutreEnteteReponseHttp entete) {
 EExceptionServeurHttp::EExceptionServeurHttp(int64_t code, std::string_view complement)
     : EExceptionServeurHttp(code, std::strerror(static_cast<int>(code)), complement) {}
 
-EExceptionServeurHttp::EExceptionServeurHttp(int64_t code, std::string_view texteSysteme,
-                                             std::string_view complement)
+EExceptionServeurHttp::EExceptionServeurHttp(int64_t code, std::string_view texteSysteme, std::string_view complement)
     : FCode(code) {
   FMessage = Format(rs::ServeurHttp_RS_EchecHttpApi_DS(), {code, std::string(texteSysteme)});
   if (!complement.empty()) FMessage += "\r\n" + std::string(complement);
@@ -317,7 +348,8 @@ platform::TConfigurationEcouteHttp TServeurHttp::Configuration() const {
 void TServeurHttp::SetActif(bool actif) {
   if (actif == EstActif()) return;
   if (actif)
-    FEcouteur = std::make_unique<platform::TEcouteurHttp>(static_cast<platform::IProprietaireEcouteHttp&>(*this), Configuration());
+    FEcouteur = std::make_unique<platform::TEcouteurHttp>(static_cast<platform::IProprietaireEcouteHttp&>(*this),
+                                                          Configuration());
   else
     FEcouteur.reset();  // waits for the listener; queued hand-overs are freed unanswered
 }
@@ -365,7 +397,8 @@ EExceptionServeurHttp ExceptionDeEchec(const platform::TEchecEcouteHttp& echec, 
   std::string complement;
   switch (echec.Genre) {
     case platform::TGenreEchecHttp::Ecoute:
-      if (echec.Code == EACCES || echec.Code == EADDRINUSE) complement = Format(rs::ServeurHttp_RS_EchecEcoute_S(), {prefixe});
+      if (echec.Code == EACCES || echec.Code == EADDRINUSE)
+        complement = Format(rs::ServeurHttp_RS_EchecEcoute_S(), {prefixe});
       break;
     case platform::TGenreEchecHttp::Certificat:
     case platform::TGenreEchecHttp::Cle: {
@@ -374,9 +407,9 @@ EExceptionServeurHttp ExceptionDeEchec(const platform::TEchecEcouteHttp& echec, 
         complement = Format(rs::ServeurHttp_RS_ReglageHttpsAbsent_SS(),
                             {std::string(certificat ? kValeurCertificat : kValeurCle), std::string(kCleServiceWeb)});
       else
-        complement = Format(certificat ? rs::ServeurHttp_RS_CertificatHttpsIllisible_S()
-                                       : rs::ServeurHttp_RS_CleHttpsIllisible_S(),
-                            {echec.Fichier});
+        complement = Format(
+            certificat ? rs::ServeurHttp_RS_CertificatHttpsIllisible_S() : rs::ServeurHttp_RS_CleHttpsIllisible_S(),
+            {echec.Fichier});
       break;
     }
     case platform::TGenreEchecHttp::Interne:
@@ -386,6 +419,17 @@ EExceptionServeurHttp ExceptionDeEchec(const platform::TEchecEcouteHttp& echec, 
 }
 
 }  // namespace
+
+void TServeurHttp::Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echange) {
+  try {
+    if (etape == platform::TEtapeHttp::Entetes)
+      VerifierEntetes(echange);
+    else
+      TraiterRequete(echange);
+  } catch (const Exception& e) {
+    echange.RepondreErreurInterne(e.Message());
+  }
+}
 
 bool TServeurHttp::ExecuterService() {
   if (!FEcouteur) return true;
@@ -408,13 +452,11 @@ bool TServeurHttp::ExecuterService() {
   std::vector<platform::TRemiseHttp> remises = FEcouteur->RecupererRemises();
   for (platform::TRemiseHttp& remise : remises) {
     auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
-    try {
-      if (remise.Etape() == platform::TEtapeHttp::Entetes)
-        VerifierEntetes(echange);
-      else
-        TraiterRequete(echange);
-    } catch (const Exception& e) {
-      echange.RepondreErreurInterne(e.Message());
+    Traiter(remise.Etape(), echange);
+    // A request without body goes on to its request stage at once.
+    if (remise.SansCorps() && echange.Statut() == 0) {
+      remise.PasserALaRequete();
+      Traiter(remise.Etape(), echange);
     }
     if (echange.Statut() != 0) echange.PreparerReponse();
     remise.Terminer();

@@ -188,6 +188,8 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   void LibererEchangeHttp(platform::TEchangeHttp* echange) noexcept override;
   void ReveillerHttp() noexcept override;
   platform::TConfigurationEcouteHttp Configuration() const;
+  // Runs the handler of the stage; an Exception becomes the 500 page.
+  void Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echange);
 
   std::string FPrefixe;
   std::string FCheminPrefixe = "/";

@@ -19,12 +19,22 @@ extern char** environ;
 
 namespace kc::essai {
 
+std::string MessageLeve(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "(rien)";
+}
+
 bool TournerBoucle(const std::function<bool()>& fini, std::chrono::milliseconds delai) {
   platform::TBouclePrincipale& boucle = platform::TBouclePrincipale::Instance();
   auto ancien = boucle.SurInactivite;
   boucle.SurInactivite = [] { return TServicesApplication::Invoquer(dsiIdle); };
   // A tick keeps the loop from waiting past the deadline.
-  const uint64_t tic = boucle.AjouterMinuterie(5ms, [] {}, true);
+  const uint64_t tic = boucle.AjouterMinuterie(
+      5ms, [] {}, true);
   const auto fin = std::chrono::steady_clock::now() + delai;
   struct Remise {
     platform::TBouclePrincipale& b;

@@ -1,8 +1,10 @@
 #pragma once
-// What the HTTP tests share: running the main loop (with the idle pass that
+// What the web service's tests share: the message an action raises, running the main loop (with the idle pass that
 // polls the application services) until a condition or a deadline, client
 // programs (curl, python3, xmllint, openssl) run beside the loop, and a test
 // server whose handlers are functions.
+
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
-
 #include "webservice/ServeurHttp.h"
 
 namespace kc::essai {
 
 using namespace std::chrono_literals;
+
+// The message of the Exception that f raises; "(rien)" when it raises none.
+std::string MessageLeve(const std::function<void()>& f);
 
 // Runs the main loop, its idle pass polling the services of dsiIdle, until
 // fini() answers true or the delay has passed; answers fini().

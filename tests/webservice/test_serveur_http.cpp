@@ -131,9 +131,10 @@ TEST(ServeurHttp, ExchangeHeadersAndEncodings) {
   e->PreparerReponse();
   EXPECT_EQ(e->ReponseAEnvoyer.Raison, "Deplace");  // US-ASCII, best fit
   using P = std::pair<std::string, std::string>;
-  EXPECT_EQ(e->ReponseAEnvoyer.Entetes,
-            (std::vector<P>{{"Content-Length", "3"}, {"Content-Type", "text/plain"}, {"Location", "http://h/e"},
-                            {"Content-Disposition", "attachment"}}));
+  EXPECT_EQ(e->ReponseAEnvoyer.Entetes, (std::vector<P>{{"Content-Length", "3"},
+                                                        {"Content-Type", "text/plain"},
+                                                        {"Location", "http://h/e"},
+                                                        {"Content-Disposition", "attachment"}}));
 }
 
 TEST(ServeurHttp, InternalErrorPage) {
@@ -142,12 +143,13 @@ TEST(ServeurHttp, InternalErrorPage) {
   EXPECT_EQ(e->Statut(), 500);
   EXPECT_EQ(e->ReponseAEnvoyer.Raison, "Internal Server Error");
   EXPECT_EQ(e->EnteteReponse(TypeEnteteReponseHttp::ContentType), "text/html; charset=utf-8");
-  EXPECT_EQ(e->CorpsReponse(),
-            "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
-            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\r\n"
-            "<title>Internal Server Error</title>\r\n</head>\r\n<body>\r\n<p>a&lt;b&amp;c</p>\r\n</body>\r\n</html>\r\n");
+  EXPECT_EQ(
+      e->CorpsReponse(),
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\r\n"
+      "<title>Internal Server Error</title>\r\n</head>\r\n<body>\r\n<p>a&lt;b&amp;c</p>\r\n</body>\r\n</html>\r\n");
 }
 
 TEST(ServeurHttp, LargeHeadersAnsweredAndServerHeader) {
@@ -177,7 +179,8 @@ TEST(ServeurHttp, HeaderAndBodyCaps) {
   int appels = 0;
   s->SurEntetes = [&](TEchangeServeurHttp&) { ++appels; };
   int code = 0;
-  std::string sortie = Curl({"-D", "-", "-o", "/dev/null", "-H", "X-Grand: " + std::string(10000, 'g'), s->Url()}, code);
+  std::string sortie =
+      Curl({"-D", "-", "-o", "/dev/null", "-H", "X-Grand: " + std::string(10000, 'g'), s->Url()}, code);
   EXPECT_NE(sortie.find("HTTP/1.1 431 "), std::string::npos) << sortie;
   EXPECT_NE(sortie.find("Connection: close"), std::string::npos) << sortie;
   EXPECT_EQ(appels, 0);  // never handed over
@@ -274,7 +277,8 @@ TEST(ServeurHttp, EmptyBodyReachesBothStagesAndKeepAliveSharesTheConnection) {
 
   etapes.clear();
   connexions.clear();
-  const std::string sortie = Curl({"-o", "/dev/null", "-o", "/dev/null", "-w", "%{num_connects};", s->Url("a"), s->Url("b")}, code);
+  const std::string sortie =
+      Curl({"-o", "/dev/null", "-o", "/dev/null", "-w", "%{num_connects};", s->Url("a"), s->Url("b")}, code);
   EXPECT_EQ(sortie, "1;0;");
   ASSERT_EQ(connexions.size(), 2u);
   EXPECT_EQ(connexions[0], connexions[1]);
@@ -372,14 +376,16 @@ TEST(ServeurHttp, BaseFailureHandlerRaisesToTheLoop) {
   TPossede<TServeurHttp> s(Nouveau<TServeurHttp>("http://192.0.2.1:0/kc/", false));
   s->SetActif(true);
   bool leve = false;
-  TournerBoucle([&] {
-    try {
-      TServicesApplication::Invoquer(dsiIdle);
-    } catch (const EExceptionServeurHttp& e) {
-      leve = e.Message().rfind("Arrêt du serveur HTTP (0x", 0) == 0;
-    }
-    return leve;
-  }, 10s);
+  TournerBoucle(
+      [&] {
+        try {
+          TServicesApplication::Invoquer(dsiIdle);
+        } catch (const EExceptionServeurHttp& e) {
+          leve = e.Message().rfind("Arrêt du serveur HTTP (0x", 0) == 0;
+        }
+        return leve;
+      },
+      10s);
   EXPECT_TRUE(leve);
   EXPECT_FALSE(s->EstActif());
 }
