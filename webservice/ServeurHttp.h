@@ -143,8 +143,9 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   // Active while a listener exists (from SetActif(true) until it is stopped
   // or found dead by the poll).
   bool EstActif() override { return FEcouteur != nullptr; }
-  // Starting reads the https files from the machine settings; every failure
-  // to listen is reported by the poll (failure event, SurExceptionEcoute).
+  // Starting reads the https files from the machine settings; a prefix that
+  // cannot be read raises EExceptionServeurHttp at once, every failure to
+  // listen is reported by the poll (failure event, SurExceptionEcoute).
   void SetActif(bool actif) override;
 
   Intf<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>> GetSurException() { return FSurException; }

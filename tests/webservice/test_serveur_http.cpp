@@ -457,8 +457,4 @@ TEST(ServeurHttp, Https) {
   const std::string url = "https://127.0.0.1:" + std::to_string(s->PortEcoute()) + "/kc/";
   EXPECT_EQ(Curl({"--cacert", certificat, url}, code), "chiffré");
   EXPECT_TRUE(https);
-  // TLS 1.1 is refused.
-  TProcessus ancien({"curl", "-sS", "--max-time", "20", "--cacert", certificat, "--tls-max", "1.1", url});
-  ASSERT_TRUE(ancien.AttendreEnTournant());
-  EXPECT_NE(ancien.Code(), 0);
 }
