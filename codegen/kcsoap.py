@@ -486,6 +486,7 @@ class Generateur:
                 o.append("    (void)objet; (void)visiteur;")
             o.append("  }")
         o.append("  static constexpr std::string_view NomXml = %s;" % texte_cpp(t.xml))
+        o.append("  static constexpr std::string_view NomCpp = %s;" % texte_cpp(t.nom))
         o.append("};")
         return o
 
@@ -499,7 +500,8 @@ class Generateur:
         o += ["}  // namespace", ""]
         for it in s.interfaces:
             o.append("void %s() {" % it.procedure)
-            o.append("  auto& types = TRegistreTypesSoap::Instance();")
+            if it.types:
+                o.append("  auto& types = TRegistreTypesSoap::Instance();")
             for t in it.types:
                 o.append("  types.Enregistrer<%s>(kEspaceServiceSvcW, %s);" % (t.cpp, texte_cpp(t.xml)))
             o.append("  auto& invocables = TRegistreInvocablesSoap::Instance();")
@@ -551,7 +553,9 @@ class Generateur:
             o.append("  (void)objet; (void)lecteur; (void)ecrivain;")
             o.append("  throw ESoapErreur(\"opération inconnue (\" + std::to_string(operation) + \")\");")
         else:
-            o.append("  auto& o = static_cast<%s&>(objet);" % nom)
+            o.append("  auto* p = dynamic_cast<%s*>(&objet);" % nom)
+            o.append("  if (!p) throw ESoapErreur(\"l'objet n'implémente pas %s\");" % nom)
+            o.append("  auto& o = *p;")
             o.append("  switch (operation) {")
             for k, op in enumerate(it.operations):
                 o.append("    case %d: {" % k)

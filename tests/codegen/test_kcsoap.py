@@ -99,7 +99,7 @@ class SourceDuService(unittest.TestCase):
         self.assertEqual(len(unites) + len(partages), len(self.src.ordre))
         cles = [t for t in self.src.ordre if t.nom.startswith("TKcSvcWCle")]
         self.assertEqual(len(cles), 27)
-        self.assertTrue(all(t.entete == "webservice/ClesSvcW.h" for t in cles))
+        self.assertTrue(all(t.entete == "webservice/TypesSvcW.h" for t in cles))
 
     def test_array_item_names(self):
         types = {t.nom: t for t in self.src.ordre}
