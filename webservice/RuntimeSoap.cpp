@@ -370,6 +370,12 @@ std::vector<uint8_t> LireBase64(std::string_view texte) {
   return r;
 }
 
+bool EstNil(const TNoeud& n) {
+  for (const auto& [nom, valeur] : n.Attributs)
+    if (nom == "{http://www.w3.org/2001/XMLSchema-instance}nil") return valeur == "true" || valeur == "1";
+  return false;
+}
+
 void EchapperXml(std::string& sortie, std::string_view texte) {
   size_t debut = 0;
   for (size_t i = 0; i < texte.size(); ++i) {

@@ -248,9 +248,13 @@ void Ecrire(TContexteEcriture& c, std::string_view nom, bool qualifie, const T& 
   }
 }
 
+// xsi:nil="true" (or "1"): the element stands for its type's empty value.
+bool EstNil(const TNoeud& n);
+
 template <class T>
 T Lire(const TNoeud& n) {
   using I = TInfoSoap<T>;
+  if (EstNil(n)) return T{};
   if constexpr (I::Genre == TGenreSoap::Simple) {
     return static_cast<T>(Lire<typename I::Base>(n));
   } else if constexpr (I::Genre == TGenreSoap::Enumeration) {

@@ -153,6 +153,11 @@ TEST_F(TRuntimeSoap, ArraysEmptyMissingOrWithOtherItemNames) {
 TEST_F(TRuntimeSoap, EnumerationsAndDates) {
   EXPECT_EQ(Parties(Appeler("DeviseCoutsHoraires", "")), (std::vector<std::string>{"return=mcCHF"}));
   EXPECT_EQ(Parties(Appeler("DatePremierJourBase", "")), (std::vector<std::string>{"return=2026-09-01"}));
+  // A nil part is its type's empty value.
+  EXPECT_EQ(Parties(Appeler("HeureMinuteEnKcSvcWDuree",
+                            "<AHeure xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" i:nil=\"true\"/>"
+                            "<AMinute>36</AMinute>")),
+            (std::vector<std::string>{"return=0.025"}));
 }
 
 TEST_F(TRuntimeSoap, ExceptionBecomesAFaultThatXmllintAccepts) {
