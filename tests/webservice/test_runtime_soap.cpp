@@ -28,7 +28,7 @@ class TSvcWAdminEssai : public IKcSvcWAdmin, public TSvcWInvokableBaseXi {
   TSvcWAdminEssai() { ++Crees; Dernier = this; RacineVue = FBaseXiKC; }
   static inline int Crees = 0;
   static inline TSvcWAdminEssai* Dernier = nullptr;
-  static inline IRacineBaseXiSvcW* RacineVue = nullptr;
+  static inline IRacineSvcW* RacineVue = nullptr;
 
   std::string Version() override { throw std::runtime_error("a<b&c\r\nligne 2"); }
   TKcSvcWTableauSemaines SemaineEnTableauSemaines(TKcSvcWSemaine s) override { return {s}; }
@@ -55,6 +55,16 @@ class TSvcWAdminEssai : public IKcSvcWAdmin, public TSvcWInvokableBaseXi {
   TKcSvcWDevise DeviseCoutsHoraires() override { return TKcSvcWDevise::mcCHF; }
   void ModifierDeviseCoutsHoraires(TKcSvcWDevise) override {}
   TDateSoap DatePremierJourBase() override { return TDateSoap{EncodeDate(2026, 9, 1)}; }
+};
+
+// A published root holding user copies only.
+struct TRacineEssai : IRacineSvcW {
+  TXiClientServeur_* TableCles(TypeTableClesSvcW) override { return nullptr; }
+  TXiCopieUtilisateur* CopiesUtilisateurs() override { return FCopies; }
+  int32_t PlacesParHeure() override { return 2; }
+  int32_t PlacesParJour() override { return 20; }
+  int32_t PlacesParSemaine() override { return 100; }
+  TXiCopieUtilisateur* FCopies = nullptr;
 };
 
 class TRuntimeSoap : public ::testing::Test {
@@ -184,20 +194,18 @@ TEST_F(TRuntimeSoap, UnknownActionsAndMismatchedBodiesAreFaults) {
 }
 
 TEST_F(TRuntimeSoap, TwoCallsTwoObjectsEachWithTheRootCurrentAtItsConstruction) {
-  struct TRacine : IRacineBaseXiSvcW {
-    TXiCopieUtilisateur* CopiesUtilisateurs() override { return nullptr; }
-  } a, b;
+  TRacineEssai a, b;
   int avant = TSvcWAdminEssai::Crees;
-  DefinirRacineBaseXiSvcW(&a);
+  DefinirRacineSvcW(&a);
   Appeler("AnneeComplete", "");
   auto* premier = TSvcWAdminEssai::Dernier;
   EXPECT_EQ(TSvcWAdminEssai::RacineVue, &a);
-  DefinirRacineBaseXiSvcW(&b);
+  DefinirRacineSvcW(&b);
   Appeler("AnneeComplete", "");
   EXPECT_EQ(TSvcWAdminEssai::RacineVue, &b);
   EXPECT_EQ(TSvcWAdminEssai::Crees, avant + 2);
   (void)premier;
-  DefinirRacineBaseXiSvcW(nullptr);
+  DefinirRacineSvcW(nullptr);
 }
 
 TEST_F(TRuntimeSoap, OutsideInputRefused) {
@@ -318,10 +326,7 @@ TEST(ModifiantCourant, ConnectedUsersCopyOrZero) {
   c.NoOriginal = 5;
   c.Nom = "Durand";
   uint32_t durand = copies->Creer(c);
-  struct TRacine : IRacineBaseXiSvcW {
-    TXiCopieUtilisateur* FCopies = nullptr;
-    TXiCopieUtilisateur* CopiesUtilisateurs() override { return FCopies; }
-  } racine;
+  TRacineEssai racine;
   racine.FCopies = copies.get();
   static_cast<TSession*>(session.get())->FNumero = 5;
   auto m = ModifiantCourant(&racine);
