@@ -102,7 +102,7 @@ TResultatLecture LireBase(const Octs& octets, TBaseNetEssai& b, IFichierNetForma
   TResultatLecture r;
   TMemoryStream flux(octets.data(), octets.size());
   TPossede<TNetFormatter> f = classe->Creer(&flux, fichier);
-  f->SetContexte(b.Net->AsIInterface());
+  f->SetContexte(b.Contexte());
   try {
     Intf<IResultat> e;
     f->LireEntete(e);
