@@ -20,6 +20,7 @@
 #include "core/text/FormatDateTime.h"
 #include "platform/Casse.h"
 #include "platform/Chemins.h"
+#include "platform/Environnement.h"
 #include "platform/Fichiers.h"
 
 extern char** environ;
@@ -244,12 +245,6 @@ bool CommenceParSansCasse(std::string_view texte, std::string_view prefixe) {
   return true;
 }
 
-bool SessionGraphique() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
-
 }  // namespace
 
 std::string_view TJournalEvenementsHTML::EnTete() { return kEnTete; }
@@ -440,7 +435,7 @@ void TJournalEvenementsHTML::Afficher() {
     std::string copie = NomFichierAffichage();
     fs::create_directories(fs::path(copie).parent_path());
     platform::EcrireFichierAtomique(copie, platform::LireFichier(GetNomFichier()));
-    if (!SessionGraphique()) return;
+    if (!platform::SessionGraphique()) return;
     // The program is called directly (no shell): the path is one argument.
     std::string programme = "xdg-open";
     std::vector<char*> arguments{programme.data(), copie.data(), nullptr};

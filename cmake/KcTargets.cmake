@@ -6,6 +6,7 @@ function(kc_library name dir)
   cmake_parse_arguments(PARSE_ARGV 2 _kc "" "" "FOLDERS")
   set(_src)
   set(_idl)
+  set(_blocs)
   foreach(_d "" ${_kc_FOLDERS})
     set(_p ${CMAKE_SOURCE_DIR}/${dir})
     if(_d)
@@ -13,8 +14,10 @@ function(kc_library name dir)
     endif()
     file(GLOB _s CONFIGURE_DEPENDS ${_p}/*.cpp)
     file(GLOB _i CONFIGURE_DEPENDS ${_p}/*.idl)
+    file(GLOB _b CONFIGURE_DEPENDS ${_p}/*.blocs)
     list(APPEND _src ${_s})
     list(APPEND _idl ${_i})
+    list(APPEND _blocs ${_b})
   endforeach()
   if(_idl AND NOT _src)
     message(FATAL_ERROR "${dir}: interface sources need at least one .cpp file in the library")
@@ -23,6 +26,31 @@ function(kc_library name dir)
   if(_idl)
     kc_generate_interfaces(${name} ${_idl})
   endif()
+  if(_blocs)
+    kc_generate_blocs(${name} ${_blocs})
+  endif()
+endfunction()
+
+# kc_generate_blocs(TARGET SOURCE.blocs...): runs the parameter-block
+# generator (codegen/kcblocs.py) at build time; DIR/NAME.blocs gives
+# ${CMAKE_BINARY_DIR}/generated/DIR/NAME_blocs.h (included as
+# "DIR/NAME_blocs.h") and NAME_blocs.cpp, compiled into TARGET.
+function(kc_generate_blocs target)
+  foreach(_src ${ARGN})
+    get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_abs})
+    get_filename_component(_dir ${_rel} DIRECTORY)
+    get_filename_component(_stem ${_rel} NAME_WE)
+    set(_out ${CMAKE_BINARY_DIR}/generated/${_dir}/${_stem}_blocs)
+    add_custom_command(
+      OUTPUT ${_out}.h ${_out}.cpp
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcblocs.py ${_abs}
+              --header ${_out}.h --source ${_out}.cpp --include ${_dir}/${_stem}_blocs.h
+      DEPENDS ${_abs} ${KC_CODEGEN_SOURCES}
+      COMMENT "Generating the parameter blocks of ${_rel}"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${_out}.cpp ${_out}.h)
+  endforeach()
 endfunction()
 
 # kc_generate_interfaces(TARGET [PRIVATE] SOURCE.idl...): runs the interface

@@ -999,19 +999,25 @@ def ecrire_si_change(chemin, contenu):
     os.replace(temporaire, chemin)
 
 
-def main(argv):
-    p = argparse.ArgumentParser(description="Generates C++ interfaces, descriptions, proxies and dispatchers.")
+def executer(argv, description, generer_source, nom):
+    """The command line shared by the generators: SOURCE --header H --source
+    S --include I; a source error is printed and gives 1."""
+    p = argparse.ArgumentParser(description=description)
     p.add_argument("source")
     p.add_argument("--header", required=True)
     p.add_argument("--source", dest="sortie_source", required=True)
     p.add_argument("--include", required=True, help="path by which the source includes the header")
     a = p.parse_args(argv)
     try:
-        generer(a.source, a.header, a.sortie_source, a.include)
+        generer_source(a.source, a.header, a.sortie_source, a.include)
     except ErreurSource as e:
-        print("kcidl: erreur: %s" % e, file=sys.stderr)
+        print("%s: erreur: %s" % (nom, e), file=sys.stderr)
         return 1
     return 0
+
+
+def main(argv):
+    return executer(argv, "Generates C++ interfaces, descriptions, proxies and dispatchers.", generer, "kcidl")
 
 
 if __name__ == "__main__":

@@ -1,11 +1,11 @@
 #include "model/FichiersExternes.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include "app/langue/ChainesRessources.h"
 #include "core/settings/Path.h"
@@ -14,6 +14,7 @@
 #include "core/text/Hexa.h"
 #include "platform/Casse.h"
 #include "platform/Chemins.h"
+#include "platform/FichierPartage.h"
 
 namespace kc {
 
@@ -150,13 +151,6 @@ std::string TXiFichierExterne::GetCheminComplet(uint32_t numero, bool avecPrefix
 
 namespace {
 
-struct TFichierOuvert {
-  int fd = -1;
-  ~TFichierOuvert() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 bool Existe(const std::string& chemin) {
   struct stat st;
   return !chemin.empty() && ::stat(chemin.c_str(), &st) == 0;
@@ -170,23 +164,31 @@ bool MemeEmpreinte(const TMemoryStream& flux, const std::string& checksum) {
 }
 
 // Loads a file of the expected size into the stream; the code of the
-// failure, 0 on success.
+// failure, 0 on success. The file is opened as the platform's stream loading
+// opens it: for reading, others may only read, so a file that another
+// opening is writing is "in use".
 uint8_t Charger(const std::string& chemin, int64_t tailleAttendue, TMemoryStream& flux) {
-  TFichierOuvert f;
-  // Non-blocking, so that a pipe at that name cannot hold the server.
-  if (!chemin.empty()) f.fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (f.fd < 0) return Existe(chemin) ? kFichierExterneUtilise : kFichierExterneAbsentBase;
   struct stat st;
-  if (::fstat(f.fd, &st) != 0) return kFichierExterneErreurCopieFlux;
+  if (chemin.empty() || ::stat(chemin.c_str(), &st) != 0) return kFichierExterneAbsentBase;
   // Something that is not a plain file (folder, pipe, device) exists there
-  // but cannot be read as the file.
+  // but cannot be read as the file; a pipe is never opened, so that it
+  // cannot hold the server.
+  if (!S_ISREG(st.st_mode)) return kFichierExterneUtilise;
+  std::unique_ptr<platform::TFichierPartage> f;
+  try {
+    f = std::make_unique<platform::TFichierPartage>(chemin, platform::TypeAccesFichier::Lecture,
+                                                    platform::TypePartageFichier::Lecture);
+  } catch (const platform::EErreurFichier&) {
+    return Existe(chemin) ? kFichierExterneUtilise : kFichierExterneAbsentBase;
+  }
+  if (::fstat(f->Descripteur(), &st) != 0) return kFichierExterneErreurCopieFlux;
   if (!S_ISREG(st.st_mode)) return kFichierExterneUtilise;
   // A size that differs is known before anything is read.
   if (st.st_size != tailleAttendue) return kFichierExterneDesynchronise;
   flux.SetSize(st.st_size);
   int64_t lu = 0;
   while (lu < st.st_size) {
-    ssize_t n = ::read(f.fd, flux.Memory() + lu, static_cast<size_t>(st.st_size - lu));
+    ssize_t n = ::read(f->Descripteur(), flux.Memory() + lu, static_cast<size_t>(st.st_size - lu));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n == 0 ? kFichierExterneDesynchronise : kFichierExterneErreurCopieFlux;
     lu += n;

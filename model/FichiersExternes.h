@@ -82,7 +82,9 @@ enum class TypeOptionGenreFichierExterne : uint8_t {
 using TypeOptionsGenreFichierExterne = EnumSet<TypeOptionGenreFichierExterne, 0, 2>;
 
 // The folders of one genre of external files.
-class TInfosGenreFichierExterne {
+class TInfosGenreFichierExterne : public TObjet {
+  KC_CLASSE(TInfosGenreFichierExterne, TObjet)
+
  public:
   int32_t FGenre = 0;
   std::string FRepertoireRacinePrincipal;
@@ -94,12 +96,18 @@ class TInfosGenreFichierExterne {
   std::string GetRepertoireRacine() const;
 };
 
+// The map from numbers to objects (with the parameter blocks).
+class TAssociationCardinalObjet;
+
 // The external-file configuration of a base: the genres and their folders.
 // Implemented with the table descriptors of the product; tests give their own.
 struct IConfigurationFichierExterne : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{7593656A-2E11-4115-8FCD-9F8E02B1C904}");
   // The genre's description; none when the genre is not declared.
   virtual const TInfosGenreFichierExterne* GetInfosGenre(uint32_t genre) = 0;
+  // Every declared genre: genre numbers to their TInfosGenreFichierExterne,
+  // owned by the map, which the configuration keeps.
+  virtual TAssociationCardinalObjet* GetAssociationGenres() = 0;
   // Declares the genres and their folders from the path of the base.
   virtual void Initialiser(const std::string& cheminBase) = 0;
 };

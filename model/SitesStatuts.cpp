@@ -69,10 +69,18 @@ uint32_t TXiStatutProfesseur::GetStatutParDefaut() {
   return FIndexDefaut->ChercherNumero(cle);
 }
 
+namespace {
+// Quotite - T1 - T3 - T2Forfait in 32-bit arithmetic that wraps, as stored
+// values from any peer may be extreme (no undefined overflow).
+int32_t T2(const TypeStatutProfesseur& s) {
+  return static_cast<int32_t>(static_cast<int64_t>(s.Quotite) - s.T1 - s.T3 - s.T2Forfait);
+}
+}  // namespace
+
 int32_t TXiStatutProfesseur::GetT2(uint32_t numero) const {
   TypeStatutProfesseur s;
   LireArticleExistant(numero, s);
-  return s.Quotite - s.T1 - s.T3 - s.T2Forfait;
+  return T2(s);
 }
 
 double TXiStatutProfesseur::GetRatioT2T1(uint32_t numero) const {
@@ -80,12 +88,14 @@ double TXiStatutProfesseur::GetRatioT2T1(uint32_t numero) const {
   TypeStatutProfesseur s;
   LireArticleExistant(numero, s);
   if (s.T1 <= 0) return 0;
-  return static_cast<double>(s.Quotite - s.T1 - s.T3 - s.T2Forfait) / s.T1;
+  return static_cast<double>(T2(s)) / s.T1;
 }
 
 int32_t TXiStatutProfesseur::GetT2DepuisT1(uint32_t numero, int32_t t1) const {
-  // The default rounding mode rounds halves to the even neighbour.
-  return static_cast<int32_t>(std::nearbyint(GetRatioT2T1(numero) * t1));
+  // |ratio| <= 2^31 and |t1| <= 2^31: the product fits a 64-bit integer. The
+  // default rounding mode rounds halves to the even neighbour; the result
+  // keeps its low 32 bits.
+  return static_cast<int32_t>(std::llrint(GetRatioT2T1(numero) * t1));
 }
 
 uint32_t TXiStatutProfesseur::GetStatutLePlusProche(double ratio) const {

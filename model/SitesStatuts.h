@@ -7,18 +7,12 @@
 #include <string>
 
 #include "core/xi/XiClientServeur.h"
+#include "model/Couleur.h"
 #include "model/Domaine.h"
+#include "model/GenreRessource.h"
 #include "model/ProtectionArticles.h"
 
 namespace kc {
-
-// A colour: red, green and blue bytes, or a system colour (high byte 0xFF).
-using TColor = int32_t;
-inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
-
-// The six resource genres.
-enum class TypeGenreRessource : uint8_t { Professeur, Groupe, Classe, TD, Option, Salle };
-BOOST_DESCRIBE_ENUM(TypeGenreRessource, Professeur, Groupe, Classe, TD, Option, Salle)
 
 struct TypeSite {
   uint32_t Ident = 0;

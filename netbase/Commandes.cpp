@@ -255,8 +255,10 @@ void TCommandeModificationArticleElementaire::DeserialiserCommande(IFormatter* f
   TCommandeModification::DeserialiserCommande(formateur, format);
   FArticle.reset();
   if (formateur->LireInteger(FOperation) != 4) throw EReadError("Erreur de lecture du flux");
-  auto* flux = new TMemoryStream();
-  FFormateurEnAttente.reset(Nouveau<TBinaryFormatter>(formateur->GetEncodage(), true, flux));
+  auto possede = std::make_unique<TMemoryStream>();
+  TMemoryStream* flux = possede.get();
+  // The formatter owns the stream from here on.
+  FFormateurEnAttente.reset(Nouveau<TBinaryFormatter>(formateur->GetEncodage(), true, possede.release()));
   SimplesOuErreur(formateur)->LireFlux(*flux);
   flux->SetPosition(0);
   FFormat = format;

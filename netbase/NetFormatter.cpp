@@ -1,9 +1,11 @@
 #include "netbase/NetFormatter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "app/InformationApplication.h"
@@ -13,6 +15,8 @@
 #include "netbase/Commandes.h"
 #include "netbase/ExceptionsNet.h"
 #include "netbase/FichierReseau.h"
+#include "platform/Casse.h"
+#include "platform/FichierPartage.h"
 
 namespace kc {
 
@@ -127,11 +131,39 @@ int32_t TNetFormatter::LireMetaInfo(Intf<IMetaInfo>& entree) {
   return n;
 }
 
+template <class F>
+int32_t TNetFormatter::NoterLectureCourte(F&& lire) {
+  int32_t n = -1;
+  try {
+    n = lire();
+  } catch (const EReadError&) {
+    FLectureCourte = true;
+    throw;
+  }
+  if (n < 0) FLectureCourte = true;
+  return n;
+}
+
+int32_t TNetFormatter::LireBrut(void* adresse, int32_t nombre) {
+  return NoterLectureCourte([&] { return TBinaryFormatter::LireBrut(adresse, nombre); });
+}
+
+int32_t TNetFormatter::LireString(std::string& v) {
+  return NoterLectureCourte([&] { return TBinaryFormatter::LireString(v); });
+}
+
+int32_t TNetFormatter::LireFlux(TStream& flux) {
+  return NoterLectureCourte([&] { return TBinaryFormatter::LireFlux(flux); });
+}
+
+int32_t TNetFormatter::LireValeur(void* adresse, const TInfoType& info) {
+  return NoterLectureCourte([&] { return TBinaryFormatter::LireValeur(adresse, info); });
+}
+
 // --- TNetDatabaseFormatter
 
 uint32_t TNetDatabaseFormatter::ProduitDuNom(const std::string& nom) {
-  std::string m = nom;
-  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string m = platform::MajusculesAscii(nom);
   if (m == "VESPRA") return 2;
   if (m == "CARNELIS") return 3;
   if (m == "KALEIDOCHRONE") return 4;
@@ -201,7 +233,7 @@ void TNetDatabaseFormatter::LireEntete(Intf<IResultat>& erreurs) {
   const int64_t debut = flux.GetPosition();
   if (FFichier) {
     try {
-      FFichier->LireParametresBase(this);
+      LireDansSection(taille, [this](TNetFormatter& section) { FFichier->LireParametresBase(&section); });
     } catch (const EReadError&) {
       throw EExceptionLectureStream(kTailleParametres);
     }
@@ -209,6 +241,39 @@ void TNetDatabaseFormatter::LireEntete(Intf<IResultat>& erreurs) {
     flux.Seek(taille, TSeekOrigin::soCurrent);
   }
   if (flux.GetPosition() != debut + taille) throw EExceptionLectureStream(kTailleParametres);
+}
+
+template <class F>
+int64_t TNetDatabaseFormatter::LireDansSection(int32_t taille, F&& lire) {
+  TStream& flux = *GetFlux();
+  const int64_t debut = flux.GetPosition();
+  std::string copie;
+  std::string_view octets;
+  if (TMemoryStream* memoire = flux.EnMemoire()) {
+    octets = memoire->Octets().substr(static_cast<size_t>(debut), static_cast<size_t>(taille));
+  } else {
+    // A file: the section in one read rather than one per value.
+    copie.resize(static_cast<size_t>(taille));
+    flux.ReadBuffer(copie.data(), taille);
+    flux.SetPosition(debut);
+    octets = copie;
+  }
+  TMemoryStream vue(TMemoryStream::Vue, octets);
+  TPossede<TNetFormatter> section = FClasse->Creer(&vue, FFichier);
+  section->SetEncodage(GetEncodage());
+  section->SetContexte(GetContexte().get());
+  try {
+    lire(*section);
+  } catch (...) {
+    flux.SetPosition(debut + vue.GetPosition());
+    // The body ran past its section: the section's size is wrong, whatever
+    // the reader made of it.
+    if (section->LectureCourte()) throw EReadError();
+    throw;
+  }
+  flux.SetPosition(debut + vue.GetPosition());
+  if (section->LectureCourte()) throw EReadError();
+  return vue.GetPosition();
 }
 
 int32_t TNetDatabaseFormatter::LireTailleSection() {
@@ -260,7 +325,7 @@ TObjetSerialisable* TNetDatabaseFormatter::LireDonnee(Intf<IResultat>& erreurs) 
   TObjetSerialisable* donnee = FFichier ? FFichier->GetNetDonneeParNom(TraduireNomNetDonnee(nom, FVersion)) : nullptr;
   if (donnee) {
     try {
-      donnee->Deserialiser(this, TFSTout::Classe());
+      LireDansSection(taille, [donnee](TNetFormatter& section) { donnee->Deserialiser(&section, TFSTout::Classe()); });
     } catch (const EExceptionDeserializationNetDonnee& e) {
       erreurs = e.Resultat();
     } catch (const EReadError&) {
@@ -286,7 +351,10 @@ TPossede<TCommandeModification> TNetDatabaseFormatter::LireCommande(Intf<IResult
   const int64_t debut = flux.GetPosition();
   TPossede<TCommandeModification> commande;
   try {
-    TPossede<TObjet> lu = LireInstance(FClasse->FormatCommandes(), &TCommandeModification::ClasseInfo());
+    TPossede<TObjet> lu;
+    LireDansSection(taille, [this, &lu](TNetFormatter& section) {
+      lu = section.LireInstance(FClasse->FormatCommandes(), &TCommandeModification::ClasseInfo());
+    });
     auto* c = dynamic_cast<TCommandeModification*>(lu.get());
     if (c) {
       lu.release();
@@ -413,8 +481,7 @@ int32_t TNetDatabaseFormatter::LireVersion(TypeVersion& version, uint32_t& produ
 
 std::string TNetDataBaseFormatterKC7::TraduireNomNetDonnee(const std::string& nom, const TypeVersion& versionFichier) {
   if (versionFichier >= TypeVersion{8, 0, 0}) return nom;
-  std::string m = nom;
-  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string m = platform::MajusculesAscii(nom);
   if (m == "COURRIERENVOYE") return "LETTREENVOYEE";
   if (m == "SMS") return "SMSENVOYE";
   return nom;
@@ -574,13 +641,25 @@ int32_t TListeNetFormatterClass::VersionDuFichier(const std::string& nomFichier,
   classe = nullptr;
   std::error_code ec;
   if (!std::filesystem::exists(nomFichier, ec)) return -3;
-  // Only the header is read: a header with the old product block is the longest.
+  // Only the header is read: a header with the old product block is the
+  // longest. Opened to read, sharing everything: refused only by an opening
+  // that shares nothing.
   std::string octets(4 + 256 + 16 + TypeEnteteNetBase::kTaille, '\0');
-  std::ifstream fichier(nomFichier, std::ios::binary);
-  if (!fichier) return -2;
-  fichier.read(octets.data(), static_cast<std::streamsize>(octets.size()));
-  if (fichier.bad()) return -2;
-  octets.resize(static_cast<size_t>(fichier.gcount()));
+  size_t lus = 0;
+  try {
+    platform::TFichierPartage fichier(nomFichier, platform::TypeAccesFichier::Lecture,
+                                      platform::TypePartageFichier::LectureEcriture);
+    while (lus < octets.size()) {
+      const ssize_t n = ::pread(fichier.Descripteur(), octets.data() + lus, octets.size() - lus, static_cast<off_t>(lus));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -2;
+      if (n == 0) break;
+      lus += static_cast<size_t>(n);
+    }
+  } catch (const std::exception&) {
+    return -2;
+  }
+  octets.resize(lus);
   TMemoryStream flux(TMemoryStream::Vue, octets);
   const size_t barre = nomFichier.find_last_of('/');
   return VersionDuFlux(flux, barre == std::string::npos ? nomFichier : nomFichier.substr(barre + 1), classe, version,

@@ -81,14 +81,15 @@ class TClasseNetFormatter {
  public:
   virtual ~TClasseNetFormatter() = default;
   virtual const char* Nom() const = 0;
-  // 0 for a class recognised by its own probe.
+  // 0 for a class recognised by its own probe (Signature).
   virtual uint16_t GetSignature() const { return 0; }
   virtual uint32_t GetProduit() const = 0;
+  // The strings' encoding (Encodage).
   virtual const TEncodage* GetEncodage() const { return TEncodage::UTF8(); }
-  // Whether the 48-byte base header is in the file.
+  // Whether the 48-byte base header is in the file (AvecEnteteNetBase).
   virtual bool GereEnteteNetBase() const { return true; }
   // Whether a stream starting with this word is read by this class
-  // (`formateur` over the stream, its position kept).
+  // (`formateur` over the stream, its position kept) (Accepte).
   virtual bool AccepteSignature(uint16_t signature, const std::string& nomFichier, IFormatter* formateur) const {
     (void)nomFichier, (void)formateur;
     return GetSignature() != 0 && signature == GetSignature();
@@ -125,6 +126,7 @@ class TNetFormatter : public TBinaryFormatter {
   virtual bool CommandeSuivante() = 0;
   // One CMD section: the command read.
   virtual TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs) = 0;
+  // Header and PARAM section.
   virtual void EcrireEntete(Intf<IResultat>& erreurs) = 0;
   // One DATA section (EcrireNetDonnee).
   virtual void EcrireDonnee(const std::string& nom, TObjetSerialisable& donnee, Intf<IResultat>& erreurs) = 0;
@@ -143,9 +145,23 @@ class TNetFormatter : public TBinaryFormatter {
   int32_t EcrireMetaInfo(IMetaInfo* entree) override;
   int32_t LireMetaInfo(Intf<IMetaInfo>& entree) override;
 
+  // Reads that note when the stream could not give what they asked for.
+  int32_t LireBrut(void* adresse, int32_t nombre) override;
+  int32_t LireString(std::string& v) override;
+  int32_t LireFlux(TStream& flux) override;
+  int32_t LireValeur(void* adresse, const TInfoType& info) override;
+  // True once a read asked for more than the stream held, even when the
+  // reader caught and replaced the error.
+  bool LectureCourte() const { return FLectureCourte; }
+
  protected:
   TNetFormatterClass FClasse;
   IFichierNetFormate* FFichier;
+
+ private:
+  template <class F>
+  int32_t NoterLectureCourte(F&& lire);
+  bool FLectureCourte = false;
 };
 
 // The single-file formatter (signature, header 1.0 to 1.4 read, 1.4 written).
@@ -184,6 +200,12 @@ class TNetDatabaseFormatter : public TNetFormatter {
   bool SectionSuivante(std::string_view tag);
   // Reads a size that must fit in the bytes left; -1 when it does not.
   int32_t LireTailleSection();
+  // Runs `lire` on a formatter of this class (same encoding and context)
+  // bound to the `taille` bytes at the position, so that nothing in the
+  // section reads, sizes or allocates past its end; the position then moves
+  // past what was read (also on failure). Answers the bytes read.
+  template <class F>
+  int64_t LireDansSection(int32_t taille, F&& lire);
   int32_t ReserverTaille();
   void ReporterTaille(int64_t position);
 

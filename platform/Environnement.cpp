@@ -6,10 +6,15 @@
 
 namespace kc::platform {
 
-std::string ValeurEnvironnement(const char* nom) {
+std::optional<std::string> VariableEnvironnement(const char* nom) {
   const char* v = std::getenv(nom);
-  return v ? std::string(v) : std::string();
+  if (!v) return std::nullopt;
+  return std::string(v);
 }
+
+std::string ValeurEnvironnement(const char* nom) { return VariableEnvironnement(nom).value_or(std::string()); }
+
+bool SessionGraphique() { return !ValeurEnvironnement("DISPLAY").empty() || !ValeurEnvironnement("WAYLAND_DISPLAY").empty(); }
 
 std::string DossierTemporaire() {
   std::string r = ValeurEnvironnement("TMPDIR");

@@ -2,6 +2,7 @@
 // The process environment as the program reads it: variables, the temporary
 // folder and the per-user base folders.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,14 @@ namespace kc::platform {
 
 // The value of an environment variable; empty when it is unset.
 std::string ValeurEnvironnement(const char* nom);
+
+// The value of an environment variable, or nothing when it is unset (a set
+// but empty variable answers an empty string).
+std::optional<std::string> VariableEnvironnement(const char* nom);
+
+// True when a graphical session is reachable ($DISPLAY or $WAYLAND_DISPLAY set
+// and not empty).
+bool SessionGraphique();
 
 // $TMPDIR when set and not empty, else /tmp; always with a final "/".
 std::string DossierTemporaire();

@@ -39,11 +39,18 @@ bool Prendre(int fd, off_t octet) {
 
 std::string Raison(const std::string& chemin) { return chemin + ": " + std::strerror(errno); }
 
+// Whether another open file description holds any of the four bytes.
+bool TenuParUnAutre(int fd) {
+  bool tenu = false;
+  for (off_t o : {kLit, kEcrit, kRefuseLecture, kRefuseEcriture}) tenu = tenu || Tenu(fd, o);
+  return tenu;
+}
+
 }  // namespace
 
 TFichierPartage::TFichierPartage(const std::string& chemin, TypeAccesFichier acces, TypePartageFichier partage)
     : FChemin(chemin), FAcces(acces), FPartage(partage) {
-  Ouvrir();
+  FDescripteur = Ouvrir(FChemin);
 }
 
 TFichierPartage::~TFichierPartage() { Fermer(); }
@@ -53,22 +60,27 @@ void TFichierPartage::Fermer() {
   FDescripteur = -1;
 }
 
-void TFichierPartage::Ouvrir() {
+int TFichierPartage::Ouvrir(const std::string& chemin) const {
   const bool ecrit = FAcces == TypeAccesFichier::LectureEcriture;
-  int fd = ::open(FChemin.c_str(), (ecrit ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) throw EErreurFichier(Raison(FChemin));
+  int fd = ::open(chemin.c_str(), (ecrit ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) throw EErreurFichier(Raison(chemin));
   const bool refuseLecture = FPartage == TypePartageFichier::Aucun;
   const bool refuseEcriture = FPartage != TypePartageFichier::LectureEcriture;
+  // This opening's locks are taken first, then the others' tested: of two
+  // openings at the same instant, the later test sees the other's locks, so
+  // two openings that exclude each other never both succeed (both may be
+  // refused).
+  const bool pris = Prendre(fd, kLit) && (!ecrit || Prendre(fd, kEcrit)) &&
+                    (!refuseLecture || Prendre(fd, kRefuseLecture)) && (!refuseEcriture || Prendre(fd, kRefuseEcriture));
   // Refused when an earlier opening does not share this access, or has an
   // access this opening does not share.
-  const bool refuse = Tenu(fd, kRefuseLecture) || (ecrit && Tenu(fd, kRefuseEcriture)) ||
+  const bool refuse = !pris || Tenu(fd, kRefuseLecture) || (ecrit && Tenu(fd, kRefuseEcriture)) ||
                       (refuseLecture && Tenu(fd, kLit)) || (refuseEcriture && Tenu(fd, kEcrit));
-  if (refuse || !Prendre(fd, kLit) || (ecrit && !Prendre(fd, kEcrit)) ||
-      (refuseLecture && !Prendre(fd, kRefuseLecture)) || (refuseEcriture && !Prendre(fd, kRefuseEcriture))) {
+  if (refuse) {
     ::close(fd);
     throw EErreurPartage(FChemin + ": le fichier est utilisé par une autre ouverture");
   }
-  FDescripteur = fd;
+  return fd;
 }
 
 bool TFichierPartage::Valide() const {
@@ -81,8 +93,7 @@ bool TFichierPartage::Valide() const {
 bool TFichierPartage::EstTenu(const std::string& chemin) {
   int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool tenu = false;
-  for (off_t o : {kLit, kEcrit, kRefuseLecture, kRefuseEcriture}) tenu = tenu || Tenu(fd, o);
+  const bool tenu = TenuParUnAutre(fd);
   ::close(fd);
   return tenu;
 }
@@ -90,12 +101,20 @@ bool TFichierPartage::EstTenu(const std::string& chemin) {
 void TFichierPartage::Remplacer(std::string_view octets) {
   // Another opening: only one of ours may hold it. Our own locks are not
   // seen through our own description.
-  bool autre = false;
-  for (off_t o : {kLit, kEcrit, kRefuseLecture, kRefuseEcriture}) autre = autre || Tenu(FDescripteur, o);
-  if (autre) throw EErreurPartage(FChemin + ": le fichier est utilisé par une autre ouverture");
-  EcrireFichierAtomique(FChemin, octets);
-  Fermer();
-  Ouvrir();
+  if (TenuParUnAutre(FDescripteur)) throw EErreurPartage(FChemin + ": le fichier est utilisé par une autre ouverture");
+  // The new file is opened, with this opening's locks, before it takes the
+  // name: no other opening can slip in between.
+  int nouveau = -1;
+  try {
+    EcrireFichierAtomique(FChemin, octets, 0644, [this, &nouveau](const std::string& temporaire) {
+      nouveau = Ouvrir(temporaire);
+    });
+  } catch (...) {
+    if (nouveau >= 0) ::close(nouveau);
+    throw;
+  }
+  ::close(FDescripteur);
+  FDescripteur = nouveau;
 }
 
 }  // namespace kc::platform

@@ -5,6 +5,9 @@
 // opening has. Kept with advisory open-file-description locks (F_OFD_SETLK)
 // on four bytes far beyond any content, so that two openings in one process
 // conflict as two processes would; only programs using this class see them.
+// An opening takes its locks before it tests the others', so that two
+// openings that exclude each other never both succeed, even at the same
+// instant (both may then be refused).
 
 #include <string>
 #include <string_view>
@@ -39,9 +42,11 @@ class TFichierPartage {
   // The descriptor answers fstat and the path still names the file opened.
   bool Valide() const;
   // Replaces the file by `octets` atomically (EcrireFichierAtomique: the old
-  // file's permission bits kept, the temporary file removed on failure), then
-  // opens the new file in the same access and sharing. Refused
-  // (EErreurPartage, nothing changed) while another opening holds the file.
+  // file's permission bits kept, the temporary file removed on failure); the
+  // new file is opened in the same access and sharing before it takes the
+  // name, so that it is never left unheld. Refused (EErreurPartage, nothing
+  // changed) while another opening holds the file; on any failure the old
+  // file stays, still open.
   void Remplacer(std::string_view octets);
 
   // Whether an opening holds the file; false for
@@ -49,7 +54,8 @@ class TFichierPartage {
   static bool EstTenu(const std::string& chemin);
 
  private:
-  void Ouvrir();
+  // A descriptor of `chemin` with this object's access, sharing and locks.
+  int Ouvrir(const std::string& chemin) const;
   void Fermer();
 
   std::string FChemin;

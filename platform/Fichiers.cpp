@@ -71,6 +71,11 @@ void DefinirCrochetAvantRenommage(std::function<void(const std::string&)> croche
 }
 
 void EcrireFichierAtomique(const std::string& chemin, std::string_view octets, unsigned mode) {
+  EcrireFichierAtomique(chemin, octets, mode, {});
+}
+
+void EcrireFichierAtomique(const std::string& chemin, std::string_view octets, unsigned mode,
+                           const std::function<void(const std::string&)>& avantRenommage) {
   const std::string dossier = DossierParent(chemin);
   // The file replaced, when there is one, gives its mode and owner.
   struct stat ancien {};
@@ -117,6 +122,7 @@ void EcrireFichierAtomique(const std::string& chemin, std::string_view octets, u
     std::lock_guard lock(gCrochetMutex);
     crochet = gCrochet;
   }
+  if (avantRenommage) avantRenommage(garde.Chemin);
   if (crochet) crochet(garde.Chemin);
   if (::rename(garde.Chemin.c_str(), chemin.c_str()) != 0) Echec("Cannot replace", chemin, errno);
   garde.Chemin.clear();

@@ -26,6 +26,12 @@ class EErreurFichier : public std::runtime_error {
 // replaces; `mode` is the permission of a new file. A file that this process
 // may not write (a read-only file) is not replaced. Raises EErreurFichier.
 void EcrireFichierAtomique(const std::string& chemin, std::string_view octets, unsigned mode = 0644);
+// The same, calling `avantRenommage` with the temporary file's path once it
+// is complete and named, just before the rename (an exception it raises
+// cancels the replacement): a caller may open the new file before it takes
+// the name.
+void EcrireFichierAtomique(const std::string& chemin, std::string_view octets, unsigned mode,
+                           const std::function<void(const std::string&)>& avantRenommage);
 
 // The prefix of the temporary names EcrireFichierAtomique gives next to
 // `chemin`; a writer that holds the file's lock may remove what bears it.

@@ -15,14 +15,12 @@ namespace kc {
 
 TMultiParametresReseau::TMultiParametresReseau() { FJeuxParametresReseau.Init(false); }
 
-TMultiParametresReseau::~TMultiParametresReseau() {
-  auto it = FJeuxParametresReseau.Values();
-  while (it.MoveNext()) delete it.GetCurrent();
-}
+TMultiParametresReseau::~TMultiParametresReseau() = default;
 
 bool TMultiParametresReseau::DefinirJeuParametres(const std::string& nom, std::unique_ptr<TParametresReseau> parametres) {
   if (nom.empty() || !parametres || FJeuxParametresReseau.HasKey(nom)) return false;
-  FJeuxParametresReseau.SetValue(nom, parametres.release());
+  FJeuxParametresReseau.SetValue(nom, parametres.get());
+  FJeuxPossedes.push_back(std::move(parametres));
   return true;
 }
 

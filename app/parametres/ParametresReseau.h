@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Mapping.h"
 #include "app/parametres/ParametresConnexion.h"
@@ -76,7 +77,8 @@ class TMultiParametresReseau {
   virtual bool Verifier();
 
  private:
-  TMapping<std::string, TParametresReseau*, TComparaisonOrdinale> FJeuxParametresReseau;
+  TMapping<std::string, TParametresReseau*, TComparaisonOrdinale> FJeuxParametresReseau;  // views
+  std::vector<std::unique_ptr<TParametresReseau>> FJeuxPossedes;  // owns every set of the mapping
   std::string FNomJeuCourant;
   std::string FNomJeuParDefaut;
 };

@@ -77,8 +77,8 @@ std::string TPath::SubstituerVariablesDEnvironnement(std::string_view path) {
       size_t j = path.find('%', i + 1);
       if (j != std::string_view::npos && j > i + 1) {
         std::string nom(path.substr(i + 1, j - i - 1));
-        if (const char* v = std::getenv(nom.c_str())) {
-          r += v;
+        if (auto v = platform::VariableEnvironnement(nom.c_str())) {
+          r += *v;
           i = j + 1;
           continue;
         }

@@ -19,17 +19,19 @@ struct TRecordTemporaire {
   void* p;
 };
 
-bool& ChampSynchronise(const TCustomXi& table, void* record) {
-  static thread_local const TCustomXi* derniere = nullptr;
-  static thread_local size_t offset = 0;
-  if (derniere != &table) {
-    const TInfoChamp* c = table.GetInfosChamps().GetInfoChamp("Synchronise");
-    if (!c || c->TypeKind() != TTypeKind::tkEnumeration || c->Size() != 1)
-      throw Exception("Table sans champ Synchronise : " + table.NomClasse());
-    offset = c->Offset();
-    derniere = &table;
-  }
-  return *reinterpret_cast<bool*>(static_cast<char*>(record) + offset);
+// The place of the field "Synchronise" in the table's records.
+size_t PlaceSynchronise(const TCustomXi& table) {
+  const TInfoChamp* c = table.GetInfosChamps().GetInfoChamp("Synchronise");
+  if (!c || c->TypeKind() != TTypeKind::tkEnumeration || c->Size() != 1)
+    throw Exception("Table sans champ Synchronise : " + table.NomClasse());
+  return c->Offset();
+}
+
+bool& ChampSynchronise(void* record, size_t place) {
+  return *reinterpret_cast<bool*>(static_cast<char*>(record) + place);
+}
+bool ChampSynchronise(const void* record, size_t place) {
+  return *reinterpret_cast<const bool*>(static_cast<const char*>(record) + place);
 }
 
 uint32_t& Cardinal(const TInfoChamp* champ, void* record) {
@@ -48,10 +50,11 @@ std::unique_ptr<TEtatXiUtilisateurs> EtatEtendu(std::unique_ptr<TEtatXi> base) {
 namespace detail {
 
 void MarquerNonSynchronises(TXiClientServeur_& table) {
+  const size_t place = PlaceSynchronise(table);
   TRecordTemporaire r(table);
   for (uint32_t n : table.GetNumerosArticles()) {
     table.Classe()->Ops.Copier(table.DonneesNumero(n), r.p);
-    ChampSynchronise(table, r.p) = false;
+    ChampSynchronise(r.p, place) = false;
     table.Remplacer(n, r.p);
   }
 }
@@ -61,6 +64,15 @@ void SynchroniserDepuis(TXiClientServeur_& table, TXiClientServeur_& source, uin
   const auto& refsSource = source.Referencements();
   if (refs.size() != refsSource.size())
     throw Exception("Synchronisation impossible : références différentes (" + table.NomClasse() + ")");
+  // The articles that the source no longer holds and that are still unmarked
+  // go first (the last pass would delete them): a login or a name that the
+  // source gave to a new article since is then free for it.
+  const size_t place = PlaceSynchronise(table);
+  for (uint32_t n : table.GetNumerosArticles()) {
+    const void* d = table.DonneesNumero(n);
+    uint32_t ident = table.GetIdent(d);
+    if (!ChampSynchronise(d, place) && (ident == 0 || source.NumeroDeIdent(ident) == 0)) table.Supprimer(n);
+  }
   TRecordTemporaire r(table);
   uint32_t identMax = 0;
   for (uint32_t n : source.GetNumerosArticles()) {
@@ -87,8 +99,9 @@ void SynchroniserDepuis(TXiClientServeur_& table, TXiClientServeur_& source, uin
 }
 
 void SupprimerNonSynchronises(TXiClientServeur_& table) {
+  const size_t place = PlaceSynchronise(table);
   for (uint32_t n : table.GetNumerosArticles())
-    if (!ChampSynchronise(table, const_cast<void*>(table.DonneesNumero(n)))) table.Supprimer(n);
+    if (!ChampSynchronise(table.DonneesNumero(n), place)) table.Supprimer(n);
 }
 
 }  // namespace detail

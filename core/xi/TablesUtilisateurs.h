@@ -165,7 +165,8 @@ namespace detail {
 void MarquerNonSynchronises(TXiClientServeur_& table);
 // Copies every article of the source, its references renumbered through the
 // idents of the referenced tables; raises the ident counter to the highest
-// Ident held.
+// Ident held. The unmarked articles the source does not hold are deleted
+// first; an article an index still refuses raises EOperationImpossibleCS.
 void SynchroniserDepuis(TXiClientServeur_& table, TXiClientServeur_& source, uint32_t& compteurIdent);
 void SupprimerNonSynchronises(TXiClientServeur_& table);
 }  // namespace detail

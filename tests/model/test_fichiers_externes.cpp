@@ -10,6 +10,7 @@
 
 #include "core/stream/BinaryFormatter.h"
 #include "core/stream/FormateurTexte.h"
+#include "platform/FichierPartage.h"
 #include "tests/commun/Essais.h"
 
 using namespace kc;
@@ -25,6 +26,7 @@ class TConfigurationEssai : public TImplemente<TObjetInterfacable, IConfiguratio
     auto it = FGenres.find(genre);
     return it == FGenres.end() ? nullptr : &it->second;
   }
+  TAssociationCardinalObjet* GetAssociationGenres() override { return nullptr; }
   void Initialiser(const std::string& cheminBase) override {
     FGenres[1].FGenre = 1;
     FGenres[1].FRepertoireRacinePrincipal = cheminBase;
@@ -133,6 +135,40 @@ TEST_F(FichiersExternes, NomQuiNEstPasUnFichier) {
     EXPECT_FALSE(t->VerifierFichier(n, valide)) << nom;
     EXPECT_TRUE(valide) << nom;  // it exists; reading it failed
   }
+}
+
+// A file held by another opening: in use (code 3) while that opening writes
+// it or shares nothing; a reader that shares reading lets it be served.
+TEST_F(FichiersExternes, FichierTenuParUneAutreOuverture) {
+  using platform::TypeAccesFichier;
+  using platform::TypePartageFichier;
+  Ecrire("a.txt", "abc");
+  uint32_t n = Article(1, "a.txt", 3, kMd5Abc);
+  const struct {
+    TypeAccesFichier acces;
+    TypePartageFichier partage;
+    uint8_t code;
+  } cas[] = {
+      {TypeAccesFichier::Lecture, TypePartageFichier::LectureEcriture, 0},
+      {TypeAccesFichier::Lecture, TypePartageFichier::Lecture, 0},
+      {TypeAccesFichier::LectureEcriture, TypePartageFichier::LectureEcriture, 3},
+      {TypeAccesFichier::Lecture, TypePartageFichier::Aucun, 3},
+  };
+  for (const auto& c : cas) {
+    platform::TFichierPartage autre(racine + "/a.txt", c.acces, c.partage);
+    uint8_t code = CodeDe([&] {
+      t->ChargerFichier(n);
+      throw EResultat(Intf<IResultat>(static_cast<IResultat*>(Nouveau<TResultatFichierExterne>(0, ""))));
+    });
+    EXPECT_EQ(code, c.code);
+    bool valide = false;
+    EXPECT_EQ(t->VerifierFichier(n, valide), c.code == 0);
+    EXPECT_TRUE(valide);  // it exists; when held, reading it failed
+  }
+  // Released: served again.
+  bool valide = false;
+  EXPECT_TRUE(t->VerifierFichier(n, valide));
+  EXPECT_TRUE(valide);
 }
 
 // Relative paths come from outside: they stay under the genre's root.

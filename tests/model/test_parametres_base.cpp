@@ -5,6 +5,7 @@
 #include "core/InitialisationCore.h"
 #include "model/PublisherBase.h"
 #include "tests/model/BaseTransEssai.h"
+#include "tests/model/BlocsEssai.h"
 #include "tests/model/UnitesEssai.h"
 
 using namespace kc;
@@ -46,26 +47,7 @@ class TParametresArchivage : public TParametresBase {
   int32_t FDelai = 7;
 };
 
-// Records what the block hands to its persistence.
-class TPersistanceEssai : public TImplemente<TObjetInterfacable, IPersistanceParametresBase> {
- public:
-  TPersistanceEssai() : TImplemente(false) {}
-  void SignalerModification(int32_t, const std::string&) override {}
-  bool ModificationAutorisee() override { return FAutorisee; }
-  uint32_t GetCleBase() override { return 0; }
-  std::string GetNomFichierBase() override { return {}; }
-  bool EstBaseChargee() override { return true; }
-  void NotifierModification(int32_t numero, const std::vector<Intf<ICustomParametre>>& parametres, bool indexe) override {
-    FRecus.push_back({numero, parametres, indexe});
-  }
-  struct TRecu {
-    int32_t Numero;
-    std::vector<Intf<ICustomParametre>> Parametres;
-    bool Indexe;
-  };
-  bool FAutorisee = true;
-  std::vector<TRecu> FRecus;
-};
+using TPersistanceEssai = essai::TProprietaireEspion;
 
 class TPublisherEssai : public TPublisherParametresBase {
  public:
@@ -88,6 +70,7 @@ struct ParametresBase : ::testing::Test {
   TParametresArchivage bloc;
   void SetUp() override {
     InitialiserUnitesCore();
+    persistance.FAutorisee = true;
     bloc.SetBaseTrans(&gestionnaire);
     bloc.SetPersistance(&persistance);
   }

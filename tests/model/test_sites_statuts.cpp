@@ -85,6 +85,15 @@ TEST_F(Statuts, RatiosEtArrondis) {
     int32_t t1, t2;
   } cas[] = {{2, 2}, {6, 8}, {4, 5}, {1, 1}, {3, 4}, {-2, -2}};
   for (const auto& c : cas) EXPECT_EQ(t->GetT2DepuisT1(s, c.t1), c.t2) << c.t1;
+
+  // Extreme values from a peer: 32-bit arithmetic that wraps, no overflow
+  // trap (UBSan).
+  uint32_t extreme = Creer("Extrême", INT32_MAX, 1, -10, 0);
+  EXPECT_EQ(t->GetT2(extreme), INT32_MIN + 8);  // INT32_MAX - 1 + 10 wraps
+  EXPECT_DOUBLE_EQ(t->GetRatioT2T1(extreme), INT32_MIN + 8.0);
+  // Ratio 2^30 times 2^31 - 1: 2^61 - 2^30, whose low 32 bits are -2^30.
+  uint32_t grand = Creer("Grand", (1 << 30) + 1, 1, 0, 0);
+  EXPECT_EQ(t->GetT2DepuisT1(grand, INT32_MAX), -(1 << 30));
 }
 
 TEST_F(Statuts, StatutLePlusProche) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "core/base/Exception.h"
 #include "netbase/FichierReseau.h"
@@ -64,6 +67,38 @@ TEST(FichierReseau, DeuxiemeOuvertureSelonLePartageDeLaPremiere) {
     for (int j = 0; j < 4; ++j) EXPECT_EQ(Ouvre(f, modes[j]), attendu[i][j]) << i << " puis " << j;
   }
   // Once closed, anything opens.
+  EXPECT_TRUE(Ouvre(f, GOF_LectureEcritureExclusive));
+}
+
+// Two openings that exclude each other, made at the same instant: never
+// both accepted.
+TEST(FichierReseau, OuverturesSimultaneesJamaisAccepteesToutesDeux) {
+  TDossier d("simultanees");
+  const std::string f = d.Fichier("abc");
+  for (int tour = 0; tour < 300; ++tour) {
+    std::atomic<int> prets{0}, finis{0};
+    std::atomic<int> acceptees{0};
+    auto ouvrir = [&] {
+      std::unique_ptr<TFichierReseau> r;
+      prets.fetch_add(1);
+      while (prets.load() < 2) {
+      }
+      try {
+        r = std::make_unique<TFichierReseau>(f, GOF_LectureEcritureExclusive, false, false, false);
+        acceptees.fetch_add(1);
+      } catch (const EFOpenError&) {
+      }
+      // Held until both have tried.
+      finis.fetch_add(1);
+      while (finis.load() < 2) {
+      }
+    };
+    std::thread a(ouvrir), b(ouvrir);
+    a.join();
+    b.join();
+    ASSERT_LE(acceptees.load(), 1) << "tour " << tour;
+  }
+  // Once both are closed, the file opens again.
   EXPECT_TRUE(Ouvre(f, GOF_LectureEcritureExclusive));
 }
 
@@ -135,6 +170,13 @@ TEST(FichierReseau, ImageRemplaceeAtomiquementEtModeGarde) {
   // Still open in its mode on the new file.
   EXPECT_FALSE(Ouvre(f, GOF_LectureEcriture));
   EXPECT_TRUE(Ouvre(f, GOF_LectureSeule));
+  // The new file is held in the mode before it takes the name.
+  bool tenuAvantRenommage = false;
+  platform::DefinirCrochetAvantRenommage(
+      [&](const std::string& temporaire) { tenuAvantRenommage = platform::TFichierPartage::EstTenu(temporaire); });
+  r.RemplacerParImage("nouvelle image");
+  platform::DefinirCrochetAvantRenommage(nullptr);
+  EXPECT_TRUE(tenuAvantRenommage);
   // A failure before the rename: old file intact, no temporary file left.
   platform::DefinirCrochetAvantRenommage([](const std::string&) { throw platform::EErreurFichier("disque plein"); });
   EXPECT_ANY_THROW(r.RemplacerParImage("perdue"));

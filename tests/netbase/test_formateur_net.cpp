@@ -292,6 +292,12 @@ TEST(FormateurNet, VariantesDEnteteLuesAvecLeursValeursFixes) {
     EXPECT_EQ(f.VersionFichier(), (TypeVersion{9, 1, 2, 3}));
     EXPECT_FALSE(f.DonneeSuivante());
   }
+  // The highest reasonable version.
+  TBaseNetEssai lue;
+  TFichierNetEssai fichier(lue);
+  fichier.Noms.clear();
+  EXPECT_EQ(LireBase(Debut(0, {39, 9, 39, 255}), lue, &fichier).Arret, "");
+  EXPECT_EQ(fichier.FVersionLue, (TypeVersion{39, 9, 39, 255}));
 }
 
 // Each failure message from a file made for it.
@@ -361,6 +367,29 @@ TEST(FormateurNet, ChaqueMessageDEchecVientDUnFichierFaitPourLui) {
     const Octs sans = w.Ecrire();
     o[sans.size() + 7] += 1;  // one byte more than the command holds
     cas.push_back({"taille CMD", o, "LireCommande /essai/base.kal : Erreur chargement"});
+  }
+  // Bodies that would run past their sections: read within the section
+  // only (a string's length is checked against the section, not the file).
+  {
+    // The block's name claims 40 bytes: the section holds 20, the file more.
+    Octs o = En14();
+    o << Entier(4) << Entier(6) << Entier(0) << Version({12, 0, 0, 0}) << EnteteBase(1, 0, "", 0);
+    Octs p = Entier(40);
+    p.insert(p.end(), 16, 'B');
+    o << Section("PARAM", p) << Donnee("ARTICLES", corps);
+    cas.push_back({"PARAM dépassée", o, "Problème taille lue et écrite"});
+  }
+  {
+    Octs o = Debut(2);
+    o << Donnee("ARTICLES", corps, -1) << Donnee("ARTICLES", corps);
+    cas.push_back({"DATA dépassée", o, "Différence de taille écrite et lue de la netdonnee ARTICLES"});
+  }
+  {
+    TEcriture w;
+    Octs o = w.Ecrire(true);
+    const Octs sans = w.Ecrire();
+    o[sans.size() + 7] -= 1;  // the command's last byte outside its section
+    cas.push_back({"CMD dépassée", o, "LireCommande /essai/base.kal : Erreur chargement"});
   }
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -443,6 +472,16 @@ TEST(FormateurNet, VersionDuFichierNeLitQueLEntete) {
   EXPECT_EQ(v, (TypeVersion{12, 3, 1, 7}));
   EXPECT_EQ(p, 4u);
   EXPECT_EQ(ListeNetFormatterClassBaseUtilisateurs().VersionDuFichier(nom, c, v, p), -1);
+  // An opening that shares nothing refuses the reading; one that shares
+  // reading does not.
+  {
+    TFichierReseau exclusif(nom, GOF_LectureEcritureExclusive, false, false, false);
+    EXPECT_EQ(ListeNetFormatterClassKC().VersionDuFichier(nom, c, v, p), -2);
+  }
+  {
+    TFichierReseau partage(nom, GOF_LectureEcriture, false, false, false);
+    EXPECT_EQ(ListeNetFormatterClassKC().VersionDuFichier(nom, c, v, p), 1);
+  }
   EXPECT_EQ(ListeNetFormatterClassKC().VersionDuFichier(dossier + "/absent.kal", c, v, p), -3);
   o[3] = 9;
   {
@@ -467,6 +506,30 @@ TEST(FormateurNet, AncienFormatTraduitLesNomsDesFichiersAvant8) {
     EXPECT_EQ(f.TraduireNomNetDonnee(c.nom, c.version), c.attendu) << c.nom;
   TPossede<TNetDatabaseFormatter> kal(Nouveau<TNetDatabaseFormatter>(ClasseSupFormatterKalMonoFichier(), nullptr, nullptr));
   EXPECT_EQ(kal->TraduireNomNetDonnee("SMS", {7, 0, 0, 0}), "SMS");
+}
+
+// The translation applies to the DATA sections read: in a 7.x file of the
+// older format, the section "SMS" fills the item "SMSENVOYE".
+TEST(FormateurNet, AncienFichierRemplitLItemDuNomTraduit) {
+  struct TFichierSms : TFichierNetEssai {
+    using TFichierNetEssai::TFichierNetEssai;
+    TObjetSerialisable* GetNetDonneeParNom(const std::string& nom) override {
+      return nom == "SMSENVOYE" ? FBase.Table : nullptr;
+    }
+  };
+  TBaseNetEssai source;
+  source.Creer("alpha", 1);
+  for (const auto& [version, lus] : {std::pair{std::vector<uint32_t>{7, 9, 0, 0}, 1u}, {{8, 0, 0, 0}, 0u}}) {
+    Octs o = Debut(1, version);
+    o[0] = 0x0E, o[1] = 0x0D;
+    o << Donnee("SMS", EcrireCorps(*source.Table));
+    TBaseNetEssai lue;
+    TFichierSms fichier(lue);
+    TResultatLecture r = LireBase(o, lue, &fichier, ClasseNetDataBaseFormatterKC7());
+    EXPECT_EQ(r.Arret, "") << version[0];
+    EXPECT_EQ(r.Erreurs.size(), 1u - lus) << version[0];  // 8.0: "SMS" is unknown
+    EXPECT_EQ(lue.Xi->FArticles->GetNbArticles(), lus) << version[0];
+  }
 }
 
 }  // namespace
@@ -590,4 +653,47 @@ TEST(FormateurNet, FormateurSurUnFichierOuvertPrendSonFluxEtLuiDonneSonEncodage)
   // Back to a UTF-8 class: the file's formatter follows.
   TPossede<TNetFormatter> g = ClasseSupFormatterKalMonoFichier()->CreerSurFichier(fichier, nullptr);
   EXPECT_EQ(fichier.GetFormatterBinaire()->GetEncodage(), TEncodage::UTF8());
+}
+
+// Read from a file (not a memory stream): each section is read at once and
+// the result is the same as from memory.
+TEST(FormateurNet, BaseLueDepuisUnFichierOuvert) {
+  TEcriture w;
+  const Octs o = w.Ecrire(true);
+  const std::string nom = ::testing::TempDir() + "/formateur-fichier.kal";
+  {
+    std::ofstream f(nom, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(o.data()), static_cast<std::streamsize>(o.size()));
+  }
+  TBaseNetEssai lue;
+  TFichierNetEssai fichierLu(lue);
+  fichierLu.FParametre = 0;
+  {
+    TFichierReseau fichier(nom, GOF_LectureSeule, false, false, false);
+    TNetFormatterClass classe = ListeNetFormatterClassKC().ClasseDuFichier(fichier);
+    ASSERT_EQ(classe, ClasseSupFormatterKalMonoFichier());
+    TPossede<TNetFormatter> f = classe->CreerSurFichier(fichier, &fichierLu);
+    f->SetContexte(lue.Net->AsIInterface());
+    Intf<IResultat> e;
+    f->LireEntete(e);
+    int donnees = 0, commandes = 0;
+    while (f->DonneeSuivante()) {
+      f->LireDonnee(e);
+      EXPECT_FALSE(e);
+      ++donnees;
+    }
+    while (f->CommandeSuivante()) {
+      f->LireCommande(e);
+      ++commandes;
+    }
+    EXPECT_EQ(donnees, 2);
+    EXPECT_EQ(commandes, 1);
+    EXPECT_EQ(fichier.Flux()->GetPosition(), static_cast<int64_t>(o.size()));
+  }
+  std::remove(nom.c_str());
+  EXPECT_EQ(fichierLu.FParametre, 77);
+  std::vector<std::string> noms;
+  for (uint32_t n : lue.Xi->FArticles->Numeros()) noms.push_back(lue.Xi->FArticles->Donnees(n)->Nom);
+  std::sort(noms.begin(), noms.end());
+  EXPECT_EQ(noms, (std::vector<std::string>{"alpha", "béta"}));
 }

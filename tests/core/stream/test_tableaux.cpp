@@ -98,7 +98,9 @@ TEST(ArrayOfString, StoredFormReadBackWhole) {
   InitialiserUnitesCore();
   TArrayOfString t(3, 7);
   for (const char* s : {"b", "a", "é"}) t.Ajouter(s);
-  t.SetToujoursTrie(true);
+  t.SetLibererElements(true);
+  t.Trier(1, nullptr);  // reversed French order
+  t.SetDoublonsAutorises(false);
   TMemoryStream flux;
   TPossede<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux)};
   f->EcrireObjet(t.AsIInterface(), TFSTout::Classe());
@@ -107,10 +109,17 @@ TEST(ArrayOfString, StoredFormReadBackWhole) {
   ASSERT_GT(f->LireObjet(TFSTout::Classe(), lu, &TCustomArray::ClasseInfo()), 0);
   auto* relu = dynamic_cast<TArrayOfString*>(lu.get());
   ASSERT_TRUE(relu);
-  EXPECT_EQ(Elements(*relu), (VS{"a", "b", "é"}));
+  EXPECT_EQ(Elements(*relu), (VS{"é", "b", "a"}));
   EXPECT_TRUE(relu->ToujoursTrie());
   EXPECT_TRUE(relu->Trie());
+  EXPECT_EQ(relu->ModeComparaison(), 1);
+  EXPECT_FALSE(relu->DoublonsAutorises());
+  EXPECT_TRUE(relu->LibererElements());
   EXPECT_EQ(relu->IncrementTaille(), 7);
   EXPECT_EQ(relu->GetTaille(), t.GetTaille());
   EXPECT_EQ(flux.Restant(), 0);
+  // Still kept sorted in its mode, refusing an equal element.
+  EXPECT_EQ(relu->Ajouter("c"), 1);
+  EXPECT_EQ(relu->Ajouter("C"), 1);
+  EXPECT_EQ(Elements(*relu), (VS{"é", "c", "b", "a"}));
 }

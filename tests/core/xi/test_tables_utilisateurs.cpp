@@ -406,7 +406,9 @@ TEST(TablesUtilisateurs, SynchronisationDepuisUneAutreBase) {
   cible.Compte("autre@exemple.fr");
   cible.Compte("encore@exemple.fr");
   cible.parvanel->SupprimerArticle(2);  // ident 4 will take number 2
-  cible.Utilisateur("zoe", "Zoé", TypeGenreUtilisateur::GU_Standard);
+  // A user the source deleted, whose login the source gave since to a new
+  // user (same key in mode 3).
+  cible.Utilisateur("ALICE", "Zoé", TypeGenreUtilisateur::GU_Standard);
   cible.Serveur("S0");
 
   cible.SynchroniserDepuis(source);
@@ -418,6 +420,8 @@ TEST(TablesUtilisateurs, SynchronisationDepuisUneAutreBase) {
   EXPECT_EQ(Idents(*cible.secondaires), Idents(*source.secondaires));
   EXPECT_EQ(Idents(*cible.affectations), Idents(*source.affectations));
   EXPECT_EQ(cible.utilisateurs->GetNbArticles(), 2u);
+  EXPECT_EQ(cible.utilisateurs->GetNomComplet(cible.utilisateurs->ChercherNumeroParLogin(Login("alice", 3))),
+            "Alice");
 
   // References name the same articles, by ident.
   auto memeCible = [](TXiClientServeur_* ts, uint32_t ns, TXiClientServeur_* tc, uint32_t nc) {
@@ -458,6 +462,18 @@ TEST(TablesUtilisateurs, SynchronisationDepuisUneAutreBase) {
   uint32_t nouveau = cible.Utilisateur("nouveau", "Nouveau", TypeGenreUtilisateur::GU_Standard);
   EXPECT_EQ(Idents(*cible.utilisateurs).size(), 3u);
   EXPECT_EQ(source.utilisateurs->NumeroDeIdent(cible.utilisateurs->IdentDeNumero(nouveau)), 0u);
+}
+
+// Two articles that swapped their logins: the copy of the first meets the
+// second's login, still held: a clear refusal.
+TEST(TablesUtilisateurs, SynchronisationRefuseeParUnIndex) {
+  TBaseUti source, cible;
+  source.Utilisateur("a", "A", TypeGenreUtilisateur::GU_Standard);
+  source.Utilisateur("b", "B", TypeGenreUtilisateur::GU_Standard);
+  cible.Utilisateur("b", "A", TypeGenreUtilisateur::GU_Standard);
+  cible.Utilisateur("a", "B", TypeGenreUtilisateur::GU_Standard);
+  cible.utilisateurs->MarquerNonSynchronises();
+  EXPECT_THROW(cible.utilisateurs->SynchroniserDepuis(*source.utilisateurs), EOperationImpossibleCS);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "model/IntervallesDates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/Exception.h"
+
+namespace kc {
+
+namespace {
+
+// The whole day of a date (truncated toward zero); a date that is no day
+// number raises ERangeError.
+int64_t NumeroJour(TDateTime date) {
+  const double j = std::trunc(date.Valeur());
+  if (!(j >= -2147483648.0 && j <= 2147483647.0)) throw ERangeError();
+  return static_cast<int64_t>(j);
+}
+
+}  // namespace
+
+TypeIntervalDateTime CreerIntervalDateTime(TDateTime debut, TDateTime fin) { return {debut, fin}; }
+
+bool IntervalleContient(const TypeIntervalDateTime& intervalle, TDateTime date) {
+  return intervalle.DateDebut <= date && date <= intervalle.DateFin;
+}
+
+bool IntervallesContiennent(const TIntervalDatetimeDynArray& intervalles, TDateTime date) {
+  return std::any_of(intervalles.begin(), intervalles.end(),
+                     [&](const TypeIntervalDateTime& i) { return IntervalleContient(i, date); });
+}
+
+bool IntervallesSeChevauchent(const TypeIntervalDateTime& a, const TypeIntervalDateTime& b) {
+  return b.DateDebut <= a.DateFin && b.DateFin >= a.DateDebut;
+}
+
+TIntervalDatetimeDynArray IntersecterIntervalles(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
+  TIntervalDatetimeDynArray r;
+  for (const auto& x : a)
+    for (const auto& y : b)
+      if (x.DateDebut <= y.DateFin && x.DateFin >= y.DateDebut)
+        r.push_back({std::max(x.DateDebut, y.DateDebut), std::min(x.DateFin, y.DateFin)});
+  return r;
+}
+
+TIntervalDatetimeDynArray UnirIntervallesParJours(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
+  if (a.empty() && b.empty()) return {TypeIntervalDateTime{}};
+  // Runs of days merged when they touch: the days of a set, without walking
+  // every day of a long interval.
+  std::vector<std::pair<int64_t, int64_t>> plages;
+  for (const auto* liste : {&a, &b})
+    for (const auto& i : *liste) {
+      const int64_t debut = NumeroJour(i.DateDebut), fin = NumeroJour(i.DateFin);
+      if (debut <= fin) plages.emplace_back(debut, fin);
+    }
+  std::sort(plages.begin(), plages.end());
+  TIntervalDatetimeDynArray r;
+  int64_t fin = 0;
+  for (const auto& [d, f] : plages) {
+    if (!r.empty() && d <= fin + 1) {
+      fin = std::max(fin, f);
+      r.back().DateFin = TDateTime(static_cast<double>(fin));
+    } else {
+      fin = f;
+      r.push_back({TDateTime(static_cast<double>(d)), TDateTime(static_cast<double>(f))});
+    }
+  }
+  return r;
+}
+
+TIntervalDatetimeDynArray EnleverIntervalle(const TIntervalDatetimeDynArray& a, const TypeIntervalDateTime& b) {
+  TIntervalDatetimeDynArray r;
+  const double bd = b.DateDebut.Valeur(), bf = b.DateFin.Valeur();
+  for (const auto& x : a) {
+    if (!IntervallesSeChevauchent(x, b)) {
+      r.push_back(x);
+      continue;
+    }
+    if (x.DateDebut.Valeur() < bd - 1) r.push_back({x.DateDebut, TDateTime(bd - 1)});
+    if (x.DateFin.Valeur() > bf + 1) r.push_back({TDateTime(bf + 1), x.DateFin});
+  }
+  return r;
+}
+
+void TypeListeIntervalDatetime::Append(const TypeIntervalDateTime& x) {
+  if (FCount >= static_cast<int32_t>(FItems.size()))
+    FItems.resize(FCount <= 7 ? 8 : static_cast<size_t>(FCount + FCount / 2));
+  FItems[static_cast<size_t>(FCount++)] = x;
+}
+
+}  // namespace kc

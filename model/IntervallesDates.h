@@ -1,0 +1,50 @@
+#pragma once
+// Date intervals (both ends included) and their list operations.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/base/DateTime.h"
+
+namespace kc {
+
+struct TypeIntervalDateTime {
+  TDateTime DateDebut;
+  TDateTime DateFin;
+
+  void Vider() { DateDebut = DateFin = TDateTime(); }
+  friend bool operator==(const TypeIntervalDateTime&, const TypeIntervalDateTime&) = default;
+  // By the start only.
+  friend bool operator<(const TypeIntervalDateTime& a, const TypeIntervalDateTime& b) { return a.DateDebut < b.DateDebut; }
+};
+using TIntervalDatetimeDynArray = std::vector<TypeIntervalDateTime>;
+
+TypeIntervalDateTime CreerIntervalDateTime(TDateTime debut, TDateTime fin);
+bool IntervalleContient(const TypeIntervalDateTime& intervalle, TDateTime date);
+bool IntervallesContiennent(const TIntervalDatetimeDynArray& intervalles, TDateTime date);
+// b starts before a ends and ends after a starts.
+bool IntervallesSeChevauchent(const TypeIntervalDateTime& a, const TypeIntervalDateTime& b);
+// The overlap of every overlapping pair (a of A outer, b of B inner), in
+// that order, neither merged nor sorted.
+TIntervalDatetimeDynArray IntersecterIntervalles(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b);
+// The whole days covered by A and B as runs of consecutive days, ascending,
+// each end a whole day number; [0, 0] when both are empty.
+TIntervalDatetimeDynArray UnirIntervallesParJours(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b);
+// A without B: an interval overlapping B keeps the days before B and those
+// after it, each piece only when longer than a single point.
+TIntervalDatetimeDynArray EnleverIntervalle(const TIntervalDatetimeDynArray& a, const TypeIntervalDateTime& b);
+
+// A list that grows by steps and answers a copy of its elements.
+struct TypeListeIntervalDatetime {
+  int32_t FCount = 0;
+  TIntervalDatetimeDynArray FItems;  // may be longer than the count
+
+  void Clear() { FCount = 0; }
+  // Grows to 8 slots when full with at most 7 elements, else by half.
+  void Append(const TypeIntervalDateTime& x);
+  TIntervalDatetimeDynArray Items() const {
+    return TIntervalDatetimeDynArray(FItems.begin(), FItems.begin() + FCount);
+  }
+};
+
+}  // namespace kc
