@@ -11,6 +11,11 @@
 
 namespace kc {
 
+void DeclarerReferencementModifiant(TXiClientServeur_& table, const std::string& champNumero,
+                                    const std::string& champGenre, bool nullAutorise) {
+  table.DeclarerReferencementParGenre(InfoType<TypeGenreModifiant>(), false, nullAutorise, champGenre, champNumero);
+}
+
 namespace {
 
 template <class E>

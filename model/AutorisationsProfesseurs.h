@@ -45,6 +45,13 @@ struct TypeModifiant {
 };
 BOOST_DESCRIBE_STRUCT(TypeModifiant, (), (Genre, Numero))
 
+// Declares on `table` the reference by article number of the field
+// `champNumero`, whose target is the table that the base's genre map gives
+// the value of the TypeGenreModifiant field `champGenre` (a user copy or a
+// resource).
+void DeclarerReferencementModifiant(TXiClientServeur_& table, const std::string& champNumero,
+                                    const std::string& champGenre, bool nullAutorise);
+
 // --- the rights of one way of connecting. Stored raw: 57 bytes, the fields
 // in order, Boolean one byte, Cardinal four bytes little-endian, no gaps
 // (docs/formats/autorisations-professeurs.md).

@@ -178,6 +178,12 @@ class TParametresBloc : public TImplemente<TParametresBase, IGestionStructurePar
   void NotifierApresModification(const char* cle, void* adresse) {
     NotifierParametre(cNotifApresModification, cle, adresse);
   }
+  // The element of an array field at a position computed from a row
+  // number; the empty value outside the array.
+  template <class T, size_t N>
+  static T Element(const std::array<T, N>& tableau, int64_t position) {
+    return position >= 0 && position < static_cast<int64_t>(N) ? tableau[static_cast<size_t>(position)] : T{};
+  }
   // Sets a column of the row by name (nothing when the row lacks it).
   template <class T>
   static void Colonne(TLigneStructure* ligne, std::string_view nom, const T& valeur) {

@@ -52,6 +52,21 @@ T Reduire(long double x) {
 
 }  // namespace
 
+int32_t MulDiv(int32_t nombre, int32_t multiplicateur, int32_t diviseur) {
+  if (diviseur == 0) return -1;
+  // |product| <= 2^62: exact on 64 bits.
+  const int64_t produit = int64_t{nombre} * multiplicateur;
+  int64_t q = produit / diviseur;
+  const int64_t r = produit % diviseur;  // the sign of the product
+  // |r| >= |diviseur| - |r|: at or past the half, away from zero. Written
+  // without doubling r, which could leave 64 bits for no reason.
+  const uint64_t ar = r < 0 ? static_cast<uint64_t>(-r) : static_cast<uint64_t>(r);
+  const uint64_t ad = diviseur < 0 ? static_cast<uint64_t>(-int64_t{diviseur}) : static_cast<uint64_t>(diviseur);
+  if (ar != 0 && ar >= ad - ar) q += ((produit < 0) != (diviseur < 0)) ? -1 : 1;
+  if (q < INT32_MIN || q > INT32_MAX) return -1;
+  return static_cast<int32_t>(q);
+}
+
 bool TMethodesMathematique::IncrementerSansDebordement(int32_t& r, int32_t i) {
   if (r == MaxInt) return false;
   if (r == -MaxInt) return true;

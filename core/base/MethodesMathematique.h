@@ -1,7 +1,7 @@
 #pragma once
 // TMethodesMathematique: saturating Integer arithmetic with infinity
 // sentinels, floor and rounding of reals, CRC-16 and CRC-32, narrowing of
-// reals, and the 32-bit tick-count delay test.
+// reals, and the 32-bit tick-count delay test; MulDiv.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +28,11 @@ class EInexactResult : public EMathError {
  public:
   EInexactResult() : EMathError("Floating point inexact result") {}
 };
+
+// nombre × multiplicateur / diviseur, the product taken on 64 bits and the
+// quotient rounded to the nearest integer, halves away from zero; -1 when
+// the divisor is 0 or the result does not fit 32 bits.
+int32_t MulDiv(int32_t nombre, int32_t multiplicateur, int32_t diviseur);
 
 enum TypeArrondi : uint8_t { ArrondiParDefaut = 0, ArrondiAuPlusProche = 1, ArrondiParExces = 2 };
 

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "core/base/DateTime.h"
+#include "core/base/EnumSet.h"
 #include "core/base/Exception.h"
 #include "core/base/Guid.h"
 
@@ -356,6 +357,34 @@ struct TTraitsChamp<std::vector<uint8_t>> {
   static constexpr TTypeKind Genre = TTypeKind::tkDynArray;
   static int32_t Comparer(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     return TBaseComparer::ComparerBlob(&a, &b);
+  }
+};
+
+// Sets of enumeration values: compared as the unsigned number their bytes
+// make (last byte most significant); their text lists the members in
+// ordinal order, by name when the enumeration is described, as "[a,b]".
+template <class E, int Min, int Max>
+struct TTraitsChamp<EnumSet<E, Min, Max>> {
+  using S = EnumSet<E, Min, Max>;
+  static constexpr TTypeKind Genre = TTypeKind::tkSet;
+  static int32_t Comparer(const S& a, const S& b) {
+    for (size_t i = S::Taille; i-- > 0;)
+      if (a.Octets()[i] != b.Octets()[i]) return a.Octets()[i] < b.Octets()[i] ? -1 : 1;
+    return 0;
+  }
+  static void Texte(const S& v, std::string& s) {
+    s = "[";
+    bool premier = true;
+    for (int o = Min; o <= Max; ++o) {
+      const E e = static_cast<E>(o);
+      if (!v.Contient(e)) continue;
+      if (!premier) s += ',';
+      premier = false;
+      const char* nom = nullptr;
+      if constexpr (boost::describe::has_describe_enumerators<E>::value) nom = boost::describe::enum_to_string(e, nullptr);
+      s += nom ? std::string(nom) : std::to_string(o);
+    }
+    s += ']';
   }
 };
 

@@ -298,6 +298,12 @@ class TXiType_ : public Base {
                                       const std::string& champFiltre = {}) {
     return DeclarerIndexSurTable<T>(this, unique, noms, champFiltre);
   }
+  // An index with an explicit comparison of two records and no key fields.
+  TIndexComparaison<T>* DeclarerIndexAvecFonction(bool unique, TFonctionComparaisonXi comparaison,
+                                                  const void* contexte) {
+    return &this->template CreerHook<TIndexComparaison<T>>(nullptr, GetMethodeDeclIndex(unique), nullptr, comparaison,
+                                                           contexte, std::vector<const TInfoChamp*>{});
+  }
   bool ChercherArticle(uint32_t numero, TArticleXi_*& article) const {
     article = this->GetArticle(numero, 0);
     return article != nullptr;
@@ -354,12 +360,6 @@ class TXi : public TXiType_<T, TXiCourant> {
  public:
   TXi() : TXiType_<T, TXiCourant>(TArticle<T>::Descripteur()) { this->InitGestionCourant(); }
   uint32_t Creer(const T& record) { return this->Inserer(&record); }
-  // An index with an explicit comparison and no key fields.
-  TIndexComparaison<T>* DeclarerIndexAvecFonction(bool unique, TFonctionComparaisonXi comparaison,
-                                                  const void* contexte) {
-    return &this->template CreerHook<TIndexComparaison<T>>(nullptr, GetMethodeDeclIndex(unique), nullptr, comparaison,
-                                                           contexte, std::vector<const TInfoChamp*>{});
-  }
 };
 
 }  // namespace kc

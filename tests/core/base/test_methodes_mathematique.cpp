@@ -80,3 +80,38 @@ TEST(MethodesMathematique, WaitHandlesMessagesUntilTheDelay) {
   EXPECT_EQ(traites, 2);
   EXPECT_GE(M::NombreTicks() - debut, 50u);
 }
+
+TEST(MethodesMathematique, MulDiv) {
+  const struct {
+    int32_t a, b, c, r;
+  } cas[] = {
+      {120, 1, 4, 30},
+      {90, 3, 2, 135},
+      {5, 1, 2, 3},     // 2.5: half away from zero
+      {-5, 1, 2, -3},   // -2.5
+      {5, -1, 2, -3},
+      {5, 1, -2, -3},
+      {-5, -1, 2, 3},
+      {7, 1, 3, 2},     // 2.33
+      {8, 1, 3, 3},     // 2.67
+      {-8, 1, 3, -3},
+      {1, 1, 3, 0},
+      {-1, 1, 3, 0},
+      {10, 10, 0, -1},  // divisor 0
+      {0, 0, 0, -1},
+      {0, 5, 7, 0},
+      {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},  // 64-bit product
+      {INT32_MAX, 2, 2, INT32_MAX},
+      {INT32_MAX, 2, 1, -1},                          // beyond 32 bits
+      {INT32_MIN, 1, 1, INT32_MIN},
+      {INT32_MIN, -1, 1, -1},                         // 2^31
+      {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+      {INT32_MIN, INT32_MIN, -1, -1},                 // -2^62
+      {INT32_MAX, 1, INT32_MIN, -1},                  // -0.99999...
+      {1 << 30, 1, INT32_MIN, -1},                    // -0.5
+      {(1 << 30) - 1, 1, INT32_MIN, 0},               // -0.49999...
+      {INT32_MIN, 1, INT32_MIN, 1},
+      {3, 1, INT32_MAX, 0},
+  };
+  for (const auto& c : cas) EXPECT_EQ(kc::MulDiv(c.a, c.b, c.c), c.r) << c.a << " " << c.b << " " << c.c;
+}
