@@ -75,6 +75,12 @@ class TConteneurArticle : public TConteneurParametre {
 
 }  // namespace
 
+// --- TSerialisateurParametreCardinal
+
+TConteneurParametre* TSerialisateurParametreCardinal::CreerConteneur(const std::string& nom) {
+  return new TConteneurParametreCardinal(nom);
+}
+
 // --- TSerialisateurArticle
 
 TSerialisateurArticle::TSerialisateurArticle(TNetXi* table)

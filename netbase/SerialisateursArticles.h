@@ -53,7 +53,7 @@ class TSerialisateurParametreCardinal : public TSerialisateurParametre {
   KC_CLASSE(TSerialisateurParametreCardinal, TSerialisateurParametre)
 
  public:
-  TConteneurParametre* CreerConteneur(const std::string& nom) override { return new TConteneurParametreCardinal(nom); }
+  TConteneurParametre* CreerConteneur(const std::string& nom) override;
   void CopierMemoire(const void* source, void* destination, bool) override {
     *static_cast<uint32_t*>(destination) = *static_cast<const uint32_t*>(source);
   }

@@ -466,14 +466,22 @@ TEST(NetBase, ModesDOuvertureEssayesDansLOrdre) {
     std::vector<std::pair<int, int>> Vus;
   } ecouteur;
   {
+    // Held by another opening that shares nothing: refused before any mode.
     TFichierReseau tenu(chemin, GOF_LectureEcritureExclusive, false, false, false);
     TBaseFichierEssai b;
+    EXPECT_EQ(MessageDe([&] { b.Ouvrir(chemin); }), "Le fichier est utilisé par un autre processus");
+  }
+  {
+    // Held for reading by another that lets nobody write: both writing
+    // modes fail.
+    TFichierReseau tenu(chemin, GOF_LectureSeuleExclusive, false, false, false);
+    TBaseFichierEssai b;
     Intf<IResultat> e;
-    EXPECT_THROW(b.Net->LireBaseDepuisFichiers(chemin, {GOF_LectureEcriture, GOF_LectureSeule}, nullptr, 0, 0, 0,
-                                               &ecouteur, nullptr, e),
+    EXPECT_THROW(b.Net->LireBaseDepuisFichiers(chemin, {GOF_LectureEcriture, GOF_LectureEcritureExclusive}, nullptr, 0,
+                                               0, 0, &ecouteur, nullptr, e),
                  EExceptionVerrouillageFichier);
-    EXPECT_EQ(ecouteur.Vus, (std::vector<std::pair<int, int>>{{GOF_LectureEcriture, GOF_LectureSeule},
-                                                              {GOF_LectureSeule, -1}}));
+    EXPECT_EQ(ecouteur.Vus, (std::vector<std::pair<int, int>>{{GOF_LectureEcriture, GOF_LectureEcritureExclusive},
+                                                              {GOF_LectureEcritureExclusive, -1}}));
   }
   // Held for reading by another: the read-write mode fails, the read-only
   // one succeeds.
