@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/rpc/ProxyServiceInvocable.h"
+#include "core/rpc/ExecuteurServiceInvocable.h"
 #include "netbase/ContexteSerialisation.h"
 #include "netbase/SerialisateursArticles.h"
 #include "tests/netbase/BaseNetEssai.h"
