@@ -127,7 +127,7 @@ void TRequeteReseau::Traiter(TClasseComportementCS comportement, int32_t autoris
                              Intf<IResultat>& resultat) {
   Intf<IBaseDeDonnees> base;
   GetBaseDeDonnees(base);
-  if (base && base->RepondRequetes()) {
+  if (base && base->GetIndicateurA()) {
     ExecuterOrdre(resultat);
     return;
   }

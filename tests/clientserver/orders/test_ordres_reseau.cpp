@@ -50,7 +50,10 @@ class TRequeteEssai : public TRequeteReseau {
 class TBaseEssai : public TImplemente<TObjetInterfacable, IBaseDeDonnees> {
  public:
   explicit TBaseEssai(bool repond) : TImplemente(true), FRepond(repond) {}
-  bool RepondRequetes() override { return FRepond; }
+  bool GetIndicateurA() override { return FRepond; }
+  void SetIndicateurA(bool) override {}
+  bool GetIndicateurB() override { return false; }
+  void SetIndicateurB(bool) override {}
 
  private:
   bool FRepond;
