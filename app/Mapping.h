@@ -111,6 +111,13 @@ struct TMapping {
     int p = 0;
     return ChercherCle(cle, p);
   }
+  // True with the key's value; false, the value untouched, when absent.
+  bool TryGetValue(const K& cle, V& valeur) const {
+    int p = 0;
+    if (!ChercherCle(cle, p)) return false;
+    valeur = Assocs[IndexParCle[p]].Valeur;
+    return true;
+  }
 
   // Lower bound of a key in the key order: found or not, and the position
   // where it is or would be inserted.

@@ -642,6 +642,8 @@ class Generateur:
         o.append("")
         o.append("void %s::RemplirEnregistrement(TLigneStructure* ALigne, int32_t ANumero) {" % cl)
         o.append("  (void)ANumero;")
+        if all(col.expression is None for col in b.colonnes):
+            o.append("  (void)ALigne;  // every column is filled by the derived class")
         for col in b.colonnes:
             if col.expression is not None:
                 o.append("  Colonne(ALigne, %s, %s);" % (chaine_cpp(col.nom), col.expression))

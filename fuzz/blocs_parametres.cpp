@@ -18,9 +18,17 @@
 #include "model/InitialisationModel.h"
 #include "model/ParametresArchivage.h"
 #include "model/ParametresConfiguration.h"
+#include "model/ParametresDemiPension.h"
+#include "model/ParametresExportICAL.h"
+#include "model/ParametresExports.h"
+#include "model/ParametresImports.h"
+#include "model/ParametresIndispoParDefaut.h"
+#include "model/ParametresLibelleHeure.h"
+#include "model/ParametresLibelleSequence.h"
 #include "model/ParametresModificationTraduction.h"
 #include "model/ParametresNotation.h"
 #include "model/ParametresProprietes.h"
+#include "model/ParametresSauvegarde.h"
 #include "model/ParametresSite.h"
 #include "model/ParametresStatutProfesseur.h"
 #include "model/ParametresTemps.h"
@@ -38,6 +46,15 @@ TParametresTemps* Temps() {
   return temps;
 }
 
+TParametresLibelleHeure* Libelles() {
+  static TParametresLibelleHeure* libelles = [] {
+    auto* l = Nouveau<TParametresLibelleHeure>(Temps());
+    l->InitialiserValeurs();
+    return l;
+  }();
+  return libelles;
+}
+
 const std::vector<std::function<TParametresBloc*()>>& Fabriques() {
   static const std::vector<std::function<TParametresBloc*()>> f = {
       [] { return Nouveau<TParametresArchivage>(); },
@@ -48,6 +65,18 @@ const std::vector<std::function<TParametresBloc*()>>& Fabriques() {
       [] { return Nouveau<TParametresProprietes>(); },
       [] { return Nouveau<TParametresSite>(Temps()); },
       [] { return Nouveau<TParametresStatutProfesseur>(); },
+      [] { return Nouveau<TParametresLibelleHeure>(Temps()); },
+      [] { return Nouveau<TParametresDemiPension>(Libelles(), Temps()); },
+      [] { return Nouveau<TParametresExportICAL>(); },
+      [] { return Nouveau<TParametresExportCarnelis>(); },
+      [] { return Nouveau<TParametresExportSQL>(); },
+      [] { return Nouveau<TParametresExportTexte>(); },
+      [] { return Nouveau<TParametresImportSQL>(); },
+      [] { return Nouveau<TParametresImportTexte>(); },
+      [] { return Nouveau<TParametresIndispoParDefaut>(); },
+      [] { return Nouveau<TParametresLibelleSequence>(Temps()); },
+      [] { return Nouveau<TParametresSauvegarde>(); },
+      [] { return Nouveau<TParametresSauvegardeMonoposte>(); },
   };
   return f;
 }

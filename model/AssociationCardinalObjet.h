@@ -4,24 +4,34 @@
 // key), optional ownership of the objects, and a second index by object so
 // that an object stored under several keys is found, and freed, once.
 //
-// Entries live in slots that stay allocated once used; a removal frees its
-// slot for the next new key (last freed, first reused). The key index holds
-// the live slots sorted by key (unsigned), equal keys by object; the object
-// index the live slots sorted by object address, then key. Arrays grow by 20.
+// It is the sorted number map of model/AssociationCardinal.h over object
+// references: slots that stay allocated once used, freed slots reused last
+// first, a key index (unsigned keys, equal keys by object) and an object
+// index (object addresses, then keys), arrays grown by 20.
 //
 // An association that owns its objects frees an object when no live key
 // holds it any more: when its last key is removed or given another object,
 // and when the association is emptied or destroyed (each object once).
 
 #include <cstdint>
-#include <vector>
+#include <functional>
 
 #include "core/object/ObjetInterfacable.h"
+#include "model/AssociationCardinal.h"
 
 namespace kc {
 
-class TAssociationCardinalObjet_BASE : public TObjetInterfacable {
+// Objects ordered by address.
+struct TOrdreObjetAssociation_ {
+  static int32_t Comparer(const TObjet* a, const TObjet* b) {
+    return std::less<const TObjet*>()(a, b) ? -1 : (a == b ? 0 : 1);
+  }
+};
+
+class TAssociationCardinalObjet_BASE : public TObjetInterfacable,
+                                       public TAssociationCardinal_<TObjet*, TOrdreObjetAssociation_> {
   KC_CLASSE(TAssociationCardinalObjet_BASE, TObjetInterfacable)
+  using Core = TAssociationCardinal_<TObjet*, TOrdreObjetAssociation_>;
 
  public:
   TAssociationCardinalObjet_BASE(TObjet* defaut, bool unique, bool proprietaire, bool parObjet,
@@ -31,15 +41,12 @@ class TAssociationCardinalObjet_BASE : public TObjetInterfacable {
       : TAssociationCardinalObjet_BASE(nullptr, unique, proprietaire, true, libererSurDerniereRef) {}
 
   // The object of the first entry of that key, or the default object.
-  TObjet* GetValeur(uint32_t cle) const;
-  // Adds the key, gives it another object, or (the default object) removes it.
-  void SetValeur(uint32_t cle, TObjet* valeur);
+  TObjet* GetValeur(uint32_t cle) const { return Core::GetValeur(cle); }
+  // Adds the key, gives it another object, or (the default object) removes
+  // it: Core::SetValeur.
   // Frees the owned objects (each once) and forgets every entry; the arrays
-  // keep their capacity.
-  void Vider();
+  // keep their capacity: Core::Vider.
 
-  int32_t NombreCles() const { return static_cast<int32_t>(FIndexCles.size()); }
-  int32_t NombreEmplacementsUtilises() const { return FUtilises; }
   TObjet* Defaut() const { return FDefaut; }
 
  protected:
@@ -48,34 +55,7 @@ class TAssociationCardinalObjet_BASE : public TObjetInterfacable {
   virtual void LibererObjet(TObjet*& objet) { (void)objet; }
 
  private:
-  struct TEntree {
-    uint32_t Cle = 0;
-    TObjet* Valeur = nullptr;
-  };
-  // The position of the key in the key index (the first of equal keys);
-  // false with the insertion position when absent.
-  bool ChercherCle(uint32_t cle, int32_t& position) const;
-  // The first position of the index whose entry `avant` does not place before.
-  template <class F>
-  int32_t BorneInferieure(const std::vector<int32_t>& index, F avant) const;
-  int32_t PositionCle(int32_t emplacement) const;     // where the slot goes in the key index
-  int32_t PositionObjet(int32_t emplacement) const;   // where the slot goes in the object index
-  void RetirerObjet(int32_t emplacement);
-  void InsererObjet(int32_t emplacement);
-  // Whether a live entry other than `emplacement` holds the object.
-  bool EstTenuAilleurs(TObjet* objet, int32_t emplacement) const;
-  void Liberer(TObjet* objet);
-  static void Reserver(std::vector<int32_t>& v);
-
-  std::vector<TEntree> FEntrees;
-  int32_t FUtilises = 0;
-  std::vector<int32_t> FLibres;
-  std::vector<int32_t> FIndexCles;
-  std::vector<int32_t> FIndexObjets;
-  TObjet* FDefaut;
-  bool FUnique;
-  bool FProprietaire;
-  bool FParObjet;
+  void LibererValeur(TObjet* const& valeur) override;
 };
 
 // Frees the objects it owns.

@@ -10,6 +10,9 @@
 // an Integer (its ordinal, any value read kept); a set of up to 4 bytes as a
 // Cardinal whose low bytes are the set.
 
+#include <boost/describe/enum_to_string.hpp>
+#include <boost/describe/enumerators.hpp>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -123,6 +126,15 @@ struct TValeurBloc<EnumSet<E, Min, Max>> {
   }
   static T Depuis(const TDictionnaireParametres& d, std::string_view nom) { return DepuisCardinal(d.GetCardinal(nom)); }
 };
+
+// The name of a value of an enumeration described with BOOST_DESCRIBE_ENUM,
+// as written ("FE_HeureFixe"); empty for any other value. The enumerations a
+// block source declares have their own NomValeur.
+template <class E>
+  requires boost::describe::has_describe_enumerators<E>::value
+const char* NomValeur(E valeur) {
+  return boost::describe::enum_to_string(valeur, "");
+}
 
 // The parts of a base's path as the blocks read it: "\" and "/" separate
 // folders, ":" only right after a drive letter. DossierDuChemin is the folder

@@ -87,6 +87,8 @@ struct TypeDomaine {
 };
 
 constexpr TypeDomaine DomaineVide{};
+// Weeks 1 to 52: the full year.
+constexpr TypeDomaine DomainePlein{MasqueSemaines};
 
 // Three-way comparison of the masked values (the later highest differing week
 // is the greater).

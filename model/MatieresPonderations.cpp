@@ -7,10 +7,6 @@
 
 namespace kc {
 
-namespace {
-constexpr TColor cGris = 0x808080;  // new subjects
-}  // namespace
-
 // --- subjects
 
 TXiMatiere_Base::TXiMatiere_Base(TXiCopieUtilisateur* copies) : FCopies(copies) {
@@ -31,13 +27,11 @@ void TXiMatiere::InitialiserArticle(TypeMatiere& record) {
   TXiMatiere_Base::InitialiserArticle(record);
   record.EstPublie = true;
   if (FCopies) record.Proprietaire = FCopies->GetCopieUtilisateurCourant();
-  record.CouleurMatiere = cGris;
+  record.CouleurMatiere = clGris;
 }
 
 std::vector<uint32_t> TXiMatiere::GetMatieresDuProprietaire(uint32_t proprietaire) {
-  TypeMatiere cle;
-  cle.Proprietaire = proprietaire;
-  return FIndexProprietaire->ListeNumeros(cle, 1);
+  return FIndexProprietaire->ListeNumerosDe(&TypeMatiere::Proprietaire, proprietaire);
 }
 
 bool TXiMatiere::EstMatierePubliee(uint32_t numero) const {

@@ -33,12 +33,16 @@ void TParametresCPArchivage::InitialiserValeurs() {
   FAvecLettreType = r.AvecLettreType;
 }
 
-std::string TParametresCPArchivage::RepertoireParDefaut() {
+std::string RepertoireRacine(TParametresBase& bloc, const std::string& nom) {
   std::string dossier;
   Intf<IGestionnaireRepertoire> gestionnaire;
-  if (TSingletonDictionnaireExtensions::TryGet(gestionnaire)) dossier = gestionnaire->GetRepertoire("ARCHIVAGE");
-  if (dossier.empty() && Persistance()) dossier = DossierDuChemin(Persistance()->GetNomFichierBase());
-  return TPath::Make(dossier, FNomRepertoire, true);
+  if (TSingletonDictionnaireExtensions::TryGet(gestionnaire)) dossier = gestionnaire->GetRepertoire(nom);
+  if (dossier.empty() && bloc.Persistance()) dossier = DossierDuChemin(bloc.Persistance()->GetNomFichierBase());
+  return dossier;
+}
+
+std::string TParametresCPArchivage::RepertoireParDefaut() {
+  return TPath::Make(RepertoireRacine(*this, "ARCHIVAGE"), FNomRepertoire, true);
 }
 
 }  // namespace kc

@@ -17,6 +17,11 @@ struct IGestionnaireRepertoire : IInterface {
   virtual std::string GetRepertoire(const std::string& nom) = 0;
 };
 
+// The root folder of a block's files for `nom` ("ARCHIVAGE", "SAUVEGARDE"):
+// the directory manager's folder for that name, else the folder part of
+// the base's path (from the block's owner; empty without owner).
+std::string RepertoireRacine(TParametresBase& bloc, const std::string& nom);
+
 struct TMethodesOptionsArchivage {
   // The Cardinal whose low byte is the set.
   static uint32_t EnsembleEnCardinal(TypeOptionsArchivage options) {

@@ -10,6 +10,8 @@
 // point at the table's own column objects. Numbers are written with "." as
 // decimal separator in every dialect (a machine format).
 
+#include <boost/describe/enum.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 namespace kc {
 
 enum TypeFormatSpecifiqueSQL : uint8_t { FSSQL_Aucun = 0, FSSQL_MySQL = 1, FSSQL_Oracle = 2 };
+BOOST_DESCRIBE_ENUM(TypeFormatSpecifiqueSQL, FSSQL_Aucun, FSSQL_MySQL, FSSQL_Oracle)
 
 // A checked cast of an object to a class it does not belong to.
 class EInvalidCast : public Exception {

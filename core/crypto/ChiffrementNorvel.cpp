@@ -2,13 +2,12 @@
 
 #include <array>
 #include <cstring>
-#include <mutex>
 
 #include "core/base/Exception.h"
+#include "core/settings/ReglageMachine.h"
 #include "core/text/Chaines.h"
 #include "core/text/Hexa.h"
 #include "platform/Chiffrement.h"
-#include "platform/MagasinReglages.h"
 #include "platform/Utf16.h"
 
 namespace kc {
@@ -23,18 +22,6 @@ constexpr size_t kTailleGraine = 4;
 constexpr size_t kTailleBloc = 16;
 
 constexpr TConstantesBrouilleur kParDefaut{0x6A3D, 0xC517, 0x0B29, 0x93E4, 0x2F81, 0x7D56, 0x0017};
-
-struct TEtatConstantes {
-  std::mutex Verrou;
-  bool Lu = false;
-  bool Valides = false;
-  TConstantesBrouilleur Constantes;
-};
-
-TEtatConstantes& Etat() {
-  static TEtatConstantes e;
-  return e;
-}
 
 // One mixing step of a triple: the 16-bit sum of the value, the partner and
 // the counter, its two bytes swapped; the value takes the old partner, the
@@ -79,31 +66,19 @@ std::string TConstantesBrouilleur::EnTexte() const {
 
 const TConstantesBrouilleur& ConstantesBrouilleurParDefaut() { return kParDefaut; }
 
-const TConstantesBrouilleur& ConstantesBrouilleur() {
-  TEtatConstantes& e = Etat();
-  std::lock_guard verrou(e.Verrou);
-  if (!e.Lu) {
-    platform::TValeurReglage v;
-    int s = platform::TMagasinReglages::LireValeur(platform::TRacineReglages::Machine, kCleReglage, kNomReglage, v);
-    if (s == platform::kReglageIntrouvable) {
-      e.Constantes = kParDefaut;
-      e.Valides = true;
-    } else {
-      e.Valides = s == platform::kReglageOk && v.Genre == platform::TValeurReglage::TGenre::Chaine &&
-                  TConstantesBrouilleur::DepuisTexte(v.Chaine, e.Constantes);
-    }
-    e.Lu = true;
-  }
-  if (!e.Valides) throw Exception(kErreurConstantes);
-  return e.Constantes;
+namespace {
+
+TReglageMachineLuUneFois<TConstantesBrouilleur>& Reglage() {
+  static TReglageMachineLuUneFois<TConstantesBrouilleur> r(kCleReglage, kNomReglage, kParDefaut,
+                                                           &TConstantesBrouilleur::DepuisTexte, kErreurConstantes);
+  return r;
 }
 
-void RelireConstantesBrouilleur() {
-  TEtatConstantes& e = Etat();
-  std::lock_guard verrou(e.Verrou);
-  e.Lu = false;
-  e.Valides = false;
-}
+}  // namespace
+
+const TConstantesBrouilleur& ConstantesBrouilleur() { return Reglage().Valeur(); }
+
+void RelireConstantesBrouilleur() { Reglage().Relire(); }
 
 void BrouillerMots(const uint8_t* source, uint8_t* destination, size_t longueur, const uint8_t* graine,
                    size_t longueurGraine, const TConstantesBrouilleur& k) {

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/PointeurMethode.h"
 #include "core/rpc/ConcentrateurInterface.h"
 #include "core/object/ObjetInterfacable.h"
 #include "core/rpc/ServiceInvocable.h"
@@ -41,57 +42,6 @@ struct IInvocateurMultiple : IInterface {
 // The invoker of an interface: listeners are given as IInterface, each being
 // a pointer to the described interface (see AjouterEcouteur).
 using IInvocateurMultipleInterface = IInvocateurMultiple<Intf<IInterface>>;
-
-// A method pointer: an object and one of its member functions, compared by
-// both (what an event handler's identity is). Events are procedures.
-template <class Sig>
-class TPointeurMethode;
-
-template <class... A>
-class TPointeurMethode<void(A...)> {
- public:
-  TPointeurMethode() = default;
-  template <class C>
-  TPointeurMethode(C* objet, void (C::*methode)(A...)) : FObjet(objet) {
-    Garder(methode);
-    FAppel = [](void* o, const unsigned char* code, A... args) {
-      void (C::*m)(A...);
-      std::memcpy(&m, code, sizeof(m));
-      (static_cast<C*>(o)->*m)(std::forward<A>(args)...);
-    };
-  }
-  template <class C>
-  TPointeurMethode(const C* objet, void (C::*methode)(A...) const) : FObjet(const_cast<C*>(objet)) {
-    Garder(methode);
-    FAppel = [](void* o, const unsigned char* code, A... args) {
-      void (C::*m)(A...) const;
-      std::memcpy(&m, code, sizeof(m));
-      (static_cast<const C*>(o)->*m)(std::forward<A>(args)...);
-    };
-  }
-
-  explicit operator bool() const { return FAppel != nullptr; }
-  void operator()(A... args) const {
-    if (FAppel) FAppel(FObjet, FCode, std::forward<A>(args)...);
-  }
-  void* Objet() const { return FObjet; }
-
-  friend bool operator==(const TPointeurMethode& a, const TPointeurMethode& b) {
-    return a.FObjet == b.FObjet && a.FAppel == b.FAppel && std::memcmp(a.FCode, b.FCode, sizeof(FCode)) == 0;
-  }
-
- private:
-  template <class M>
-  void Garder(M methode) {
-    static_assert(sizeof(M) <= sizeof(FCode), "member function pointer too large");
-    std::memcpy(FCode, &methode, sizeof(M));
-  }
-
-  void* FObjet = nullptr;
-  // Identifies the class and the signature: one function per (class, form).
-  void (*FAppel)(void*, const unsigned char*, A...) = nullptr;
-  alignas(void*) unsigned char FCode[2 * sizeof(void*)] = {};
-};
 
 // The invoker of an event type.
 template <class Sig>

@@ -139,6 +139,11 @@ TTraceSimple::TTraceSimple(std::string nomTrace, std::string nomFichier, bool tr
   l.Traces.push_back(this);
 }
 
+TTraceSimple* TTraceSimple::Creer(std::string nomTrace, std::string nomFichier, bool traceDatee, uint32_t nbNiveaux,
+                                  bool tracesDeControle) {
+  return new TTraceSimple(std::move(nomTrace), std::move(nomFichier), traceDatee, nbNiveaux, tracesDeControle);
+}
+
 TTraceSimple::~TTraceSimple() {
   try {
     Desactiver();

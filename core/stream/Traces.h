@@ -93,6 +93,10 @@ class TTraceSimple {
   TTraceSimple(std::string nomTrace, std::string nomFichier, bool traceDatee, uint32_t nbNiveaux,
                bool tracesDeControle);
   virtual ~TTraceSimple();
+  // A new trace owned by the process-wide list (freed at the end of the
+  // program, or by deleting it): the creator keeps no owner of its own.
+  static TTraceSimple* Creer(std::string nomTrace, std::string nomFichier, bool traceDatee, uint32_t nbNiveaux,
+                             bool tracesDeControle);
   TTraceSimple(const TTraceSimple&) = delete;
   TTraceSimple& operator=(const TTraceSimple&) = delete;
 

@@ -110,6 +110,20 @@ std::string AjusterFinsDeLigne(std::string_view texte, TTextLineBreakStyle style
   return r;
 }
 
+std::vector<std::string> LignesDeTexte(std::string_view texte) {
+  std::vector<std::string> lignes;
+  size_t debut = 0;
+  for (size_t i = 0; i < texte.size(); ++i) {
+    const char c = texte[i];
+    if (c != '\r' && c != '\n') continue;
+    lignes.emplace_back(texte.substr(debut, i - debut));
+    if (c == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
+    debut = i + 1;
+  }
+  if (debut < texte.size()) lignes.emplace_back(texte.substr(debut));
+  return lignes;
+}
+
 namespace {
 
 // Appends one line (without line break) wrapped at the width: cut after the

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kc {
 
@@ -26,6 +27,9 @@ std::string EncoderEntitesNonRepresentables(std::string_view texte, const TEncod
 std::string FinsDeLigneEnHtml(std::string_view texte);
 // Every line break (CR LF, CR or LF) becomes the style's line break.
 std::string AjusterFinsDeLigne(std::string_view texte, TTextLineBreakStyle style = TTextLineBreakStyle::tlbsCRLF);
+// The lines of a text as a string list splits it: CR LF, LF or CR ends a
+// line; a break at the very end adds no empty line; an empty text has none.
+std::vector<std::string> LignesDeTexte(std::string_view texte);
 // Wraps the text at `largeur` characters: after the last blank at or before
 // the width-th character, else after the width-th character; existing line
 // breaks are kept. A width below 1 leaves the text unchanged.

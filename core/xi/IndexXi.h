@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/xi/NumerosParEntier.h"
@@ -225,6 +226,15 @@ class TIndexComparaison : public TIndexComparaison_ {
   uint32_t ChercherNumero(const T& cle, int32_t niveau = 0) { return ChercherNumeroArticle(&cle, niveau); }
   std::vector<uint32_t> ListeNumeros(const T& cle, int32_t niveau = 0) { return ChercherNumerosArticles(&cle, niveau); }
   int32_t CompterArticles(const T& cle, int32_t niveau = 0) { return TIndexComparaison_::CompterArticles(&cle, niveau); }
+  // The articles whose first key field, the member `champ` (of T or of a
+  // base of T), holds the value.
+  template <class V, class B>
+    requires std::is_base_of_v<B, T>
+  std::vector<uint32_t> ListeNumerosDe(V B::*champ, const std::type_identity_t<V>& valeur) {
+    T cle{};
+    cle.*champ = valeur;
+    return ListeNumeros(cle, 1);
+  }
   // A walk from the first article whose key is not below the key (it does
   // not stop after the equal keys); no current article yet.
   void InitIterateurSurCle(const T& cle, int32_t niveau, TIterateurXi<T>& it) {

@@ -73,6 +73,16 @@ class Generation(unittest.TestCase):
         # A replayed index outside its array changes nothing.
         self.assertIn("if (i0 < 1 || i0 > 4) break;", source)
 
+    def test_columns_left_to_the_class(self):
+        # A table whose columns all come from the derived class: the row
+        # filler leaves its row alone (and says so to the compiler).
+        _, source = self.generer(bloc("champ 0 A: Integer", 'sql "T" lignes 3', 'colonne "A" Integer'))
+        self.assertIn("(void)ALigne;", source)
+        self.assertIn("int32_t _TParametresX::NombreEnregistrements() { return 3; }", source)
+        _, source = self.generer(bloc("champ 0 A: Integer", 'sql "T"', 'colonne "A" Integer = A'))
+        self.assertNotIn("(void)ALigne;", source)
+        self.assertIn('Colonne(ALigne, "A", FA);', source)
+
     def test_enumerations_and_sets(self):
         entete, source = self.generer("enum class E : int32_t (A, B = 4, C)\nensemble S = E")
         self.assertIn("enum class E : int32_t {", entete)

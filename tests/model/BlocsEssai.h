@@ -76,6 +76,12 @@ inline Intf<ICustomParametre> ParametreDeTexte(const std::string& nom, const std
     case 'S': return Intf<ICustomParametre>(CreerParametreString(v, nom).get());
     case 'D': return Intf<ICustomParametre>(CreerParametreDateTime(TDateTime(static_cast<double>(StrToFloat(v))), nom).get());
     case 'L': return Intf<ICustomParametre>(CreerParametreInt64(StrToInt64(v), nom).get());
+    case 'A': {  // "A:1,2,"
+      std::vector<int32_t> valeurs;
+      for (size_t debut = 0, fin; (fin = v.find(',', debut)) != std::string::npos; debut = fin + 1)
+        valeurs.push_back(StrToInt(v.substr(debut, fin - debut)));
+      return Intf<ICustomParametre>(CreerParametreIntegerArray(valeurs, nom).get());
+    }
     default: return {};
   }
 }

@@ -14,9 +14,17 @@
 #include "model/Horloge.h"
 #include "model/ParametresArchivage.h"
 #include "model/ParametresConfiguration.h"
+#include "model/ParametresDemiPension.h"
+#include "model/ParametresExportICAL.h"
+#include "model/ParametresExports.h"
+#include "model/ParametresImports.h"
+#include "model/ParametresIndispoParDefaut.h"
+#include "model/ParametresLibelleHeure.h"
+#include "model/ParametresLibelleSequence.h"
 #include "model/ParametresModificationTraduction.h"
 #include "model/ParametresNotation.h"
 #include "model/ParametresProprietes.h"
+#include "model/ParametresSauvegarde.h"
 #include "model/ParametresSite.h"
 #include "model/ParametresStatutProfesseur.h"
 #include "model/ParametresTemps.h"
@@ -43,6 +51,15 @@ TParametresTemps& TempsCommun() {
   return *temps;
 }
 
+TParametresLibelleHeure& LibellesCommuns() {
+  static TParametresLibelleHeure* libelles = [] {
+    auto* l = Nouveau<TParametresLibelleHeure>(&TempsCommun());
+    l->InitialiserValeurs();
+    return l;
+  }();
+  return *libelles;
+}
+
 using TFabrique = std::function<TParametresBloc*()>;
 
 struct TBloc {
@@ -60,6 +77,18 @@ const std::vector<TBloc>& Blocs() {
       {"TParametresProprietes", [] { return Nouveau<TParametresProprietes>(); }},
       {"TParametresSite", [] { return Nouveau<TParametresSite>(&TempsCommun()); }},
       {"TParametresStatutProfesseur", [] { return Nouveau<TParametresStatutProfesseur>(); }},
+      {"TParametresLibelleHeure", [] { return Nouveau<TParametresLibelleHeure>(&TempsCommun()); }},
+      {"TParametresDemiPension", [] { return Nouveau<TParametresDemiPension>(&LibellesCommuns(), &TempsCommun()); }},
+      {"TParametresExportICAL", [] { return Nouveau<TParametresExportICAL>(); }},
+      {"TParametresExportCarnelis", [] { return Nouveau<TParametresExportCarnelis>(); }},
+      {"TParametresExportSQL", [] { return Nouveau<TParametresExportSQL>(); }},
+      {"TParametresExportTexte", [] { return Nouveau<TParametresExportTexte>(); }},
+      {"TParametresImportSQL", [] { return Nouveau<TParametresImportSQL>(); }},
+      {"TParametresImportTexte", [] { return Nouveau<TParametresImportTexte>(); }},
+      {"TParametresIndispoParDefaut", [] { return Nouveau<TParametresIndispoParDefaut>(); }},
+      {"TParametresLibelleSequence", [] { return Nouveau<TParametresLibelleSequence>(&TempsCommun()); }},
+      {"TParametresSauvegarde", [] { return Nouveau<TParametresSauvegarde>(); }},
+      {"TParametresSauvegardeMonoposte", [] { return Nouveau<TParametresSauvegardeMonoposte>(); }},
   };
   return blocs;
 }
@@ -136,6 +165,94 @@ const std::vector<TCasSetter> kSetters = {
     {"TParametresStatutProfesseur", 6, {{"AMaxHSS", "I:170"}}, ""},
     {"TParametresStatutProfesseur", 7, {{"ASeuilHSA", "I:86000"}}, ""},
     {"TParametresStatutProfesseur", 8, {{"AMaxHSA", "I:7700"}}, ""},
+    // Indexed setters record their index arguments first.
+    {"TParametresLibelleHeure", 0, {{"APositionHoraire", "I:1"}, {"APlaceHoraire", "I:5"}, {"AHoraire", "S:09h00"}}, ""},
+    {"TParametresLibelleHeure", 1,
+     {{"APositionVisibleEcranVespra", "I:0"}, {"APlaceVisibleEcranVespra", "I:144"}, {"AVisibleEcranVespra", "B:1"}}, ""},
+    {"TParametresLibelleHeure", 2,
+     {{"APositionVisibleImpressionVespra", "I:1"}, {"APlaceVisibleImpressionVespra", "I:0"},
+      {"AVisibleImpressionVespra", "B:1"}}, ""},
+    {"TParametresLibelleHeure", 3,
+     {{"APositionVisibleEcranPlanning", "I:1"}, {"APlaceVisibleEcranPlanning", "I:5"}, {"AVisibleEcranPlanning", "B:1"}},
+     ""},
+    {"TParametresLibelleHeure", 4,
+     {{"APositionVisibleImpressionPlanning", "I:0"}, {"APlaceVisibleImpressionPlanning", "I:7"},
+      {"AVisibleImpressionPlanning", "B:1"}}, ""},
+    {"TParametresDemiPension", 0, {{"AActivation", "B:1"}}, "ACTIVATIONDP"},
+    {"TParametresDemiPension", 1, {{"ADebut", "I:10"}}, "DEBUTDP"},
+    {"TParametresDemiPension", 2, {{"AFin", "I:16"}}, "FINDP"},
+    {"TParametresDemiPension", 3, {{"ADuree", "I:2"}}, ""},
+    {"TParametresDemiPension", 4, {{"AGenresRessources", "C:33"}}, "GENRERESS"},
+    {"TParametresDemiPension", 5, {{"ARegroupementAutourDP", "B:1"}}, ""},
+    {"TParametresDemiPension", 6, {{"AEspacementMinimumClasse", "I:2"}}, ""},
+    {"TParametresDemiPension", 7, {{"AEspacementMinimumProfesseur", "I:3"}}, ""},
+    {"TParametresDemiPension", 8, {{"APlaceDemiJournee", "I:12"}}, "PLACEDJ"},
+    {"TParametresDemiPension", 9, {{"APausePauseActive", "I:4"}, {"APauseActive", "B:1"}}, "PAUSEACTIVE"},
+    {"TParametresDemiPension", 10, {{"APausePausePlace", "I:1"}, {"APausePlace", "I:20"}}, "PAUSEPLACE"},
+    {"TParametresExportICAL", 0, {{"ATypeRepertoire", "I:0"}, {"ARepertoire", "S:/srv/ical"}}, "REPERTOIRE"},
+    {"TParametresExportICAL", 1, {{"ATypeNomFichier", "I:18"}, {"ANomFichier", "S:edt"}}, "NOMFICHIER"},
+    {"TParametresExportICAL", 2, {{"ATypeExtension", "I:3"}, {"AExtension", "S:.ical"}}, "EXTENSION"},
+    {"TParametresExportICAL", 3, {{"ATypeActif", "I:6"}, {"AActif", "B:1"}}, "ACTIF"},
+    {"TParametresExportICAL", 4, {{"ATypeFrequence", "I:7"}, {"AFrequence", "I:2"}}, "FREQUENCE"},
+    {"TParametresExportICAL", 5, {{"ATypeHeure", "I:1"}, {"AHeure", "D:0.5"}}, "HEURE"},
+    {"TParametresExportICAL", 6, {{"ATypeIntervalle", "I:2"}, {"AIntervalle", "I:6"}}, "INTERVALLE"},
+    {"TParametresExportICAL", 7, {{"ATypeNomFichierAvecUID", "I:16"}, {"ANomFichierAvecUID", "B:1"}}, "NOMFICHIERAVECUID"},
+    {"TParametresExportICAL", 8, {{"ATypeNomFichierAvecCleUnique", "I:5"}, {"ANomFichierAvecCleUnique", "B:1"}},
+     "NOMFICHIERAVECCLEUNIQUE"},
+    {"TParametresExportCarnelis", 0, {{"ARepertoire", "S:/srv/carnelis"}}, "CEXRREPERTOIRE"},
+    {"TParametresExportCarnelis", 1, {{"AActif", "B:1"}}, "EXCRECTIF"},
+    {"TParametresExportCarnelis", 2, {{"AFrequence", "I:3"}}, "EXCRFREQUENCE"},
+    {"TParametresExportCarnelis", 3, {{"AHeure", "D:0.25"}}, "EXCRHEURE"},
+    {"TParametresExportCarnelis", 4, {{"AIntervalle", "I:4"}}, "EXCRINTERVALLE"},
+    {"TParametresExportCarnelis", 5, {{"AGestionGroupe", "I:1"}}, "EXCRGESTIONGROUPE"},
+    {"TParametresExportSQL", 0, {{"ARepertoire", "S:/srv/sql"}}, "SQLEXREPERTOIRE"},
+    {"TParametresExportSQL", 1, {{"AActif", "B:1"}}, "SQLEXACTIF"},
+    {"TParametresExportSQL", 2, {{"AFrequence", "I:1"}}, "SQLEXFREQUENCE"},
+    {"TParametresExportSQL", 3, {{"AHeure", "D:0.125"}}, "SQLEXHEURE"},
+    {"TParametresExportSQL", 4, {{"AIntervalle", "I:24"}}, "SQLEXINTERVALLE"},
+    {"TParametresExportSQL", 5, {{"AFormat", "I:2"}}, "SQLEXFORMAT"},
+    {"TParametresExportSQL", 6, {{"ANomFichier", "S:base.sql"}}, "SQLEXNOMFICHIER"},
+    {"TParametresExportSQL", 7, {{"AEncodage", "I:2"}}, "SQLEXENCODAGE"},
+    {"TParametresExportTexte", 0, {{"ATypeNomFormat", "I:15"}, {"ANomFormat", "S:Stages.xml"}}, "TEXNOMFORMAT"},
+    {"TParametresExportTexte", 1, {{"ATypeRepertoire", "I:0"}, {"ARepertoire", "S:/srv/texte"}}, "TEXREPERTOIRE"},
+    {"TParametresExportTexte", 2, {{"ATypeNomFichier", "I:10"}, {"ANomFichier", "S:perso"}}, "TEXNOMFICHIER"},
+    {"TParametresExportTexte", 3, {{"ATypeExtension", "I:1"}, {"AExtension", "S:.csv"}}, "TEXEXTENSION"},
+    {"TParametresExportTexte", 4, {{"ATypeActif", "I:2"}, {"AActif", "B:1"}}, "TEXACTIF"},
+    {"TParametresExportTexte", 5, {{"ATypeFrequence", "I:3"}, {"AFrequence", "I:3"}}, "TEXFREQUENCE"},
+    {"TParametresExportTexte", 6, {{"ATypeHeure", "I:4"}, {"AHeure", "D:0.375"}}, "TEXHEURE"},
+    {"TParametresExportTexte", 7, {{"ATypeIntervalle", "I:5"}, {"AIntervalle", "I:48"}}, "TEXINTERVALLE"},
+    {"TParametresImportSQL", 0, {{"ATypeNomFormat", "I:16"}, {"ANomFormat", "S:importautosql.xml"}}, "SQLNOMFORMAT"},
+    {"TParametresImportSQL", 1, {{"ATypeActif", "I:0"}, {"AActif", "B:1"}}, "SQLACTIF"},
+    {"TParametresImportSQL", 2, {{"ATypeFrequence", "I:11"}, {"AFrequence", "I:2"}}, "SQLFREQUENCE"},
+    {"TParametresImportSQL", 3, {{"ATypeHeure", "I:3"}, {"AHeure", "D:0.5"}}, "SQLHEURE"},
+    {"TParametresImportSQL", 4, {{"ATypeIntervalle", "I:4"}, {"AIntervalle", "I:1"}}, "SQLINTERVALLE"},
+    // The text block numbers its setters after its folder one higher.
+    {"TParametresImportTexte", 0, {{"ATypeNomFormat", "I:10"}, {"ANomFormat", "S:Perso.xml"}}, "TIMNOMFORMAT"},
+    {"TParametresImportTexte", 1, {{"ATypeRepertoire", "I:1"}, {"ARepertoire", "S:/srv/import"}}, "TIMREPERTOIRE"},
+    {"TParametresImportTexte", 2, {{"ATypeActif", "I:2"}, {"AActif", "B:1"}}, "TIMACTIF"},
+    {"TParametresImportTexte", 3, {{"ATypeFrequence", "I:3"}, {"AFrequence", "I:1"}}, "TIMFREQUENCE"},
+    {"TParametresImportTexte", 4, {{"ATypeHeure", "I:16"}, {"AHeure", "D:0.9"}}, "TIMHEURE"},
+    {"TParametresImportTexte", 5, {{"ATypeIntervalle", "I:5"}, {"AIntervalle", "I:2"}}, "TIMINTERVALLE"},
+    {"TParametresIndispoParDefaut", 0, {{"AIndispoParDefautProfesseur", "A:3,1,"}}, ""},
+    {"TParametresIndispoParDefaut", 1, {{"AVoeuParDefautProfesseur", "A:8,"}}, ""},
+    {"TParametresIndispoParDefaut", 2, {{"AIndispoParDefautClasse", "A:0,179,"}}, ""},
+    {"TParametresIndispoParDefaut", 3, {{"AVoeuParDefautClasse", "A:1,7,"}}, ""},
+    {"TParametresLibelleSequence", 0, {{"AHeureHoraire", "I:23"}, {"AHoraire", "S:M1"}}, ""},
+    {"TParametresLibelleSequence", 1, {{"AHeureVisibleEcranVespra", "I:0"}, {"AVisibleEcranVespra", "B:1"}}, ""},
+    {"TParametresLibelleSequence", 2, {{"AHeureVisibleImpressionVespra", "I:3"}, {"AVisibleImpressionVespra", "B:1"}}, ""},
+    {"TParametresLibelleSequence", 3, {{"AHeureVisibleEcranPlanning", "I:5"}, {"AVisibleEcranPlanning", "B:1"}}, ""},
+    {"TParametresLibelleSequence", 4,
+     {{"AHeureVisibleImpressionPlanning", "I:12"}, {"AVisibleImpressionPlanning", "B:1"}}, ""},
+    {"TParametresSauvegarde", 0, {{"ASauvegardeActive", "B:1"}}, "SAUVEGARDEACTIVE"},
+    {"TParametresSauvegarde", 1, {{"AFrequenceSauvegarde", "I:12"}}, "FREQUENCESAUVEGARDE"},
+    {"TParametresSauvegarde", 2, {{"ARepertoireSauvegarde", "S:/srv/sauvegardes"}}, "REPERTOIRESAUVEGARDE"},
+    {"TParametresSauvegarde", 3, {{"ACompteurDerniereSauvegarde", "I:7"}}, "COMPTEURDERNIERESAUVEGARDE"},
+    {"TParametresSauvegarde", 4, {{"ADateDerniereSauvegarde", "D:45902.5"}}, "DATEDERNIERESAUVEGARDE"},
+    {"TParametresSauvegardeMonoposte", 0, {{"ASauvegardeActive", "B:1"}}, "SAUVEGARDEACTIVE"},
+    {"TParametresSauvegardeMonoposte", 1, {{"AFrequenceSauvegarde", "I:6"}}, "FREQUENCESAUVEGARDE"},
+    {"TParametresSauvegardeMonoposte", 2, {{"ARepertoireSauvegarde", "S:/srv/mono"}}, "REPERTOIRESAUVEGARDE"},
+    {"TParametresSauvegardeMonoposte", 3, {{"ACompteurDerniereSauvegarde", "I:1"}}, "COMPTEURDERNIERESAUVEGARDE"},
+    {"TParametresSauvegardeMonoposte", 4, {{"ADateDerniereSauvegarde", "D:45903"}}, "DATEDERNIERESAUVEGARDE"},
 };
 
 // A block bound to a spy owner and a spy publisher.
@@ -188,9 +305,11 @@ TEST_P(Setters, RecordIndexParametersAndKeyOnlyOnChange) {
     EXPECT_TRUE(e.Publisher.FRecus.empty());
   }
 
-  // The same value again: nothing.
+  // The same value again: nothing (a replayed array is always another
+  // array, and the default unavailabilities compare arrays by identity).
   e.Bloc->AppliquerModification(c.Indice, d);
-  EXPECT_EQ(e.Proprietaire.FRecus.size(), 1u);
+  const bool parIdentite = std::string(c.Bloc) == "TParametresIndispoParDefaut";
+  EXPECT_EQ(e.Proprietaire.FRecus.size(), parIdentite ? 2u : 1u);
   EXPECT_EQ(e.Publisher.FRecus.size(), *c.Cle ? 1u : 0u);
 
   // The value reached the field: written, it differs from a new block's.
@@ -208,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Blocs, Setters, ::testing::ValuesIn(kSetters), [](const
 
 TEST(BlocsParametres, EveryRecordedSetterIsInTheTable) {
   // Replaying an index that no row lists, up to 20, changes nothing; so the
-  // table covers every recorded setter of the eight blocks.
+  // table covers every recorded setter of every block.
   for (const auto& b : Blocs()) {
     TBlocEspionne e(b);
     for (int32_t i = -1; i <= 20; ++i) {
@@ -246,6 +365,61 @@ TEST(BlocsParametres, ReplayedIndexOutsideItsArrayChangesNothing) {
   EXPECT_EQ(site->GetPositionPause(static_cast<TypeGenrePauseSite>(5)), 0);
   site->SetPositionPause(static_cast<TypeGenrePauseSite>(5), 9);
   EXPECT_TRUE(e.Proprietaire.FRecus.empty());
+}
+
+TEST(BlocsParametres, ReplayedIndexesOutsideTheirArraysChangeNothing) {
+  // Block, setter, the index parameters (the first one out of its array),
+  // the value: nothing recorded, nothing written differently.
+  struct TCas {
+    const char* Bloc;
+    int32_t Indice;
+    std::vector<std::pair<std::string, std::string>> Parametres;
+  };
+  const std::vector<TCas> cas = {
+      {"TParametresLibelleHeure", 0, {{"APositionHoraire", "I:2"}, {"APlaceHoraire", "I:0"}, {"AHoraire", "S:09h00"}}},
+      {"TParametresLibelleHeure", 0, {{"APositionHoraire", "I:-1"}, {"APlaceHoraire", "I:0"}, {"AHoraire", "S:09h00"}}},
+      {"TParametresLibelleHeure", 0, {{"APositionHoraire", "I:256"}, {"APlaceHoraire", "I:0"}, {"AHoraire", "S:x"}}},
+      {"TParametresLibelleHeure", 3,
+       {{"APositionVisibleEcranPlanning", "I:0"}, {"APlaceVisibleEcranPlanning", "I:145"}, {"AVisibleEcranPlanning", "B:1"}}},
+      {"TParametresLibelleHeure", 3,
+       {{"APositionVisibleEcranPlanning", "I:1"}, {"APlaceVisibleEcranPlanning", "I:-1"}, {"AVisibleEcranPlanning", "B:1"}}},
+      {"TParametresDemiPension", 9, {{"APausePauseActive", "I:0"}, {"APauseActive", "B:1"}}},
+      {"TParametresDemiPension", 10, {{"APausePausePlace", "I:5"}, {"APausePlace", "I:3"}}},
+      {"TParametresExportICAL", 0, {{"ATypeRepertoire", "I:19"}, {"ARepertoire", "S:x"}}},
+      {"TParametresExportICAL", 3, {{"ATypeActif", "I:275"}, {"AActif", "B:1"}}},
+      {"TParametresExportTexte", 4, {{"ATypeActif", "I:16"}, {"AActif", "B:1"}}},
+      {"TParametresImportSQL", 1, {{"ATypeActif", "I:17"}, {"AActif", "B:1"}}},
+      {"TParametresImportTexte", 1, {{"ATypeRepertoire", "I:-3"}, {"ARepertoire", "S:x"}}},
+      {"TParametresLibelleSequence", 0, {{"AHeureHoraire", "I:24"}, {"AHoraire", "S:x"}}},
+      {"TParametresLibelleSequence", 4, {{"AHeureVisibleImpressionPlanning", "I:-1"}, {"AVisibleImpressionPlanning", "B:1"}}},
+  };
+  for (const auto& c : cas) {
+    TBlocEspionne e(Bloc(c.Bloc));
+    TPossede<TParametresBloc> neuf(Bloc(c.Bloc).Creer());
+    TDictionnaireParametres d;
+    for (const auto& [nom, texte] : c.Parametres) d.Ajouter(essai::ParametreDeTexte(nom, texte).get());
+    e.Bloc->AppliquerModification(c.Indice, d);
+    EXPECT_TRUE(e.Proprietaire.FRecus.empty()) << c.Bloc << " " << c.Parametres[0].second;
+    EXPECT_TRUE(e.Publisher.FRecus.empty()) << c.Bloc;
+    TMemoryStream a, b;
+    TBinaryFormatter fa(TEncodage::UTF8(), false, &a), fb(TEncodage::UTF8(), false, &b);
+    e.Bloc->EcrireValeurs(&fa, nullptr);
+    neuf->EcrireValeurs(&fb, nullptr);
+    EXPECT_EQ(a.Octets(), b.Octets()) << c.Bloc << " " << c.Parametres[0].second;
+  }
+  // Getters outside the arrays answer the empty value.
+  TParametresLibelleHeure libelles(&TempsCommun());
+  libelles.InitialiserValeurs();
+  EXPECT_EQ(libelles.GetHoraire(static_cast<TypePositionPlage>(2), 0), "");
+  EXPECT_EQ(libelles.GetHoraire(H_Debut, 145), "");
+  EXPECT_FALSE(libelles.GetVisibleEcranVespra(H_Debut, -1));
+  TParametresExportICAL ical;
+  ical.InitialiserValeurs();
+  EXPECT_EQ(ical.GetRepertoire(static_cast<TypeGenreRessourceImp>(19)), "");
+  EXPECT_EQ(ical.GetIntervalle(static_cast<TypeGenreRessourceImp>(255)), 0);
+  TParametresDemiPension demiPension(&libelles, &TempsCommun());
+  EXPECT_EQ(demiPension.GetPausePlace(0), 0);
+  EXPECT_FALSE(demiPension.GetPauseActive(5));
 }
 
 TEST(BlocsParametres, EnumerationsKeepTheValueRead) {
@@ -592,7 +766,10 @@ TEST(BlocsParametres, ArchiveDefaults) {
 
 class TGestionnaireRepertoireEssai : public TImplemente<TObjetInterfacable, IGestionnaireRepertoire> {
  public:
-  std::string GetRepertoire(const std::string& nom) override { return nom == "ARCHIVAGE" ? "/var/kc/" : ""; }
+  std::string GetRepertoire(const std::string& nom) override {
+    if (nom == "ARCHIVAGE") return "/var/kc/";
+    return nom == "SAUVEGARDE" ? "/var/sauvegardes/" : "";
+  }
 };
 
 TEST(BlocsParametres, ArchiveFolderFromTheDirectoryManager) {
@@ -600,7 +777,34 @@ TEST(BlocsParametres, ArchiveFolderFromTheDirectoryManager) {
   TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireRepertoire::IID, Intf<IInterface>(g.get()));
   TParametresArchivage a;
   EXPECT_EQ(a.RepertoireParDefaut(), "/var/kc/Archives");
+  // The backups ask for their own folder, even with a base's path.
+  essai::TProprietaireEspion proprietaire;
+  proprietaire.FChemin = "/srv/Bases/Lycee.kal";
+  TParametresSauvegardeMonoposte s;
+  s.SetPersistance(&proprietaire);
+  s.InitialiserValeurs();
+  s.SetPersistance(nullptr);
+  EXPECT_EQ(s.GetRepertoireSauvegarde(), "/var/sauvegardes/SauvegardesMonoposte");
+  EXPECT_EQ(s.GetRepertoireRacine("ARCHIVAGE"), "/var/kc/");
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireRepertoire::IID);
+}
+
+TEST(BlocsParametres, BackupDefaults) {
+  essai::TProprietaireEspion proprietaire;
+  proprietaire.FChemin = "/srv/Bases/Lycee.kal";
+  TParametresSauvegarde serveur;
+  TParametresSauvegardeMonoposte monoposte;
+  for (auto [bloc, dossier] : {std::pair<TParametresCPSauvegarde*, const char*>{&serveur, "/srv/Bases/Sauvegardes"},
+                               {&monoposte, "/srv/Bases/SauvegardesMonoposte"}}) {
+    bloc->SetPersistance(&proprietaire);
+    bloc->InitialiserValeurs();
+    bloc->SetPersistance(nullptr);
+    EXPECT_TRUE(bloc->GetSauvegardeActive());
+    EXPECT_EQ(bloc->GetFrequenceSauvegarde(), 24);
+    EXPECT_EQ(bloc->GetRepertoireSauvegarde(), dossier);
+    EXPECT_EQ(bloc->GetCompteurDerniereSauvegarde(), 0);
+    EXPECT_EQ(bloc->GetDateDerniereSauvegarde(), TDateTime());
+  }
 }
 
 }  // namespace

@@ -13,9 +13,17 @@
 #include "model/Horloge.h"
 #include "model/ParametresArchivage.h"
 #include "model/ParametresConfiguration.h"
+#include "model/ParametresDemiPension.h"
+#include "model/ParametresExportICAL.h"
+#include "model/ParametresExports.h"
+#include "model/ParametresImports.h"
+#include "model/ParametresIndispoParDefaut.h"
+#include "model/ParametresLibelleHeure.h"
+#include "model/ParametresLibelleSequence.h"
 #include "model/ParametresModificationTraduction.h"
 #include "model/ParametresNotation.h"
 #include "model/ParametresProprietes.h"
+#include "model/ParametresSauvegarde.h"
 #include "model/ParametresSite.h"
 #include "model/ParametresStatutProfesseur.h"
 #include "model/ParametresTemps.h"
@@ -368,6 +376,149 @@ TEST(StructureTable, BlockRows) {
   EXPECT_EQ(s->GetChampDepuisNom("MAXCHANGEMENTELEVES")->GetValeur(), "4");
   site.SetGenreActivation(static_cast<TypeGenreActivation>(9));
   EXPECT_EQ(Declarer(site)->GetChampDepuisNom("ACTIVATION")->GetValeur(), "''");
+}
+
+// The tables of the other blocks: names, columns in order, primary key and
+// row count (per place, per hour, per kind, per place of a union), then
+// every row run by SQLite.
+TEST(StructureTable, RemainingBlocksRunInSqlite) {
+  InitialiserUnitesCore();
+  THorlogeFixe horloge(EncodeDateTime(2025, 9, 3, 9, 0, 0, 0));
+  TParametresTemps temps;
+  temps.SetPlacesParJour(30);
+  temps.SetHeuresParJour(6);
+  TParametresLibelleHeure libelles(&temps);
+  libelles.CalculerHoraires(0, H_Debut, "7h30", false);
+  TParametresDemiPension demiPension(&libelles, &temps);
+  demiPension.InitialiserValeurs();
+  TParametresLibelleSequence sequences(&temps);
+  sequences.InitialiserValeurs();
+  sequences.SetHoraire(2, "M'3");
+  TParametresExportICAL ical;
+  ical.InitialiserValeurs();
+  ical.SetFrequence(SalleImp, FE_HeureFixe);
+  TParametresExportCarnelis carnelis;
+  carnelis.InitialiserValeurs();
+  TParametresExportSQL exportSql;
+  exportSql.InitialiserValeurs();
+  exportSql.SetFormat(FSSQL_Oracle);
+  TParametresExportTexte exportTexte;
+  exportTexte.InitialiserValeurs();
+  TParametresImportSQL importSql;
+  importSql.InitialiserValeurs();
+  TParametresImportTexte importTexte;
+  importTexte.InitialiserValeurs();
+  TParametresIndispoParDefaut indispo;
+  indispo.SetIndispoParDefautProfesseur(TTableauIntegerPartage({3, 1, 3}));
+  indispo.SetVoeuParDefautClasse(TTableauIntegerPartage({1, 7}));
+  TParametresSauvegarde sauvegarde;
+  sauvegarde.InitialiserValeurs();
+  TParametresSauvegardeMonoposte monoposte;
+  monoposte.InitialiserValeurs();
+
+  struct TCas {
+    TParametresBloc* Bloc;
+    const char* Table;
+    std::vector<std::string> Colonnes;
+    const char* ClePrimaire;  // empty: none
+    int32_t Lignes;
+  };
+  const std::vector<std::string> colonnesSauvegarde = {"SAUVEGARDEACTIVE", "FREQUENCESAUV", "REPERTOIRESAUV",
+                                                       "COMPTEURSAUV", "DATEDERNIERESAUV"};
+  const std::vector<TCas> cas = {
+      {&libelles, "KAL_PARAM_BASES_LIBELHEURE",
+       {"H_PLACE", "H_DEBUT", "H_DEBUT_VISIBLEECRAN", "H_DEBUT_VISIBLEIMPRESSION", "H_DEBUT_VISIBLEECRANPLAN",
+        "H_DEBUT_VISIBLEIMPRESSIONPLAN", "H_FIN", "H_FIN_VISIBLEECRAN", "H_FIN_VISIBLEIMPRESSION",
+        "H_FIN_VISIBLEECRANPLAN", "H_FIN_VISIBLEIMPRESSIONPLAN"},
+       "", 30},
+      {&demiPension, "KAL_PARAM_BASES_DEMIPENS",
+       {"ACTIVATION", "DEBUT", "FIN", "DUREE", "GENRESRESSOURCES", "REGROUPEMENTAUTOURDP", "ESPACEMENTMINIMUMCLASSE",
+        "ESPACEMENTMINIMUMPROFESSEUR", "PLACEDEMIJOURNEE", "PAUSEACTIVE1", "PAUSEPLACE1", "PAUSEACTIVE2", "PAUSEPLACE2",
+        "PAUSEACTIVE3", "PAUSEPLACE3", "PAUSEACTIVE4", "PAUSEPLACE4"},
+       "", 1},
+      {&sequences, "KAL_PARAM_BASES_LIBELSEQ",
+       {"H_NUMEROSEQUENCE", "H_SEQUENCE", "H_SEQUENCE_VISIBLEECRAN", "H_SEQUENCE_VISIBLEIMPR",
+        "H_SEQUENCE_VISIBLEECRANPLAN", "H_SEQUENCE_VISIBLEIMPRPLAN"},
+       "", 6},
+      {&ical, "KAL_PARAM_BASE_EXPORT_ICAL",
+       {"TYPE", "REPERTOIRE", "NOMFICHIER", "EXTENSION", "ACTIF", "FREQUENCE", "HEURE", "INTERVALLE",
+        "NOMFICHIERAVECUID", "NOMFICHIERAVECCLEUNIQUE"},
+       "", 19},
+      {&carnelis, "KAL_PARAM_BASE_EXPORT_CARNELIS",
+       {"REPERTOIRE", "ACTIF", "FREQUENCE", "HEURE", "INTERVALLE", "GESTIONGP"}, "", 1},
+      {&exportSql, "KAL_PARAM_BASE_EXPORT_SQL",
+       {"REPERTOIRE", "ACTIF", "FREQUENCE", "HEURE", "INTERVALLE", "FORMAT", "NOMFICHIER", "EXTENTION"}, "", 1},
+      {&exportTexte, "KAL_PARAM_BASE_EXPORT_TEXTE",
+       {"TYPE", "FORMAT", "REPERTOIRE", "NOMFICHIER", "EXTENSION", "ACTIF", "FREQUENCE", "HEURE", "INTERVALLE"}, "", 16},
+      {&importSql, "KAL_PARAM_BASE_IMPORT_SQL", {"TYPE", "FORMAT", "ACTIF", "FREQUENCE", "HEURE", "INTERVALLE"}, "", 17},
+      {&importTexte, "KAL_PARAM_BASE_IMPORT_TEXTE",
+       {"TYPE", "FORMAT", "REPERTOIRE", "ACTIF", "FREQUENCE", "HEURE", "INTERVALLE"}, "", 17},
+      {&indispo, "KAL_PARAM_BASES_INDISPODEFAUT",
+       {"PLACE", "ENSEIGNANT_INDISPO", "ENSEIGNANT_VOEU", "PROMOTION_INDISPO", "PROMOTION_VOEU"},
+       "PK_KAL_PB_INDISPODEFAUT", 3},
+      {&sauvegarde, "KAL_PARAM_BASE_SAUVEGARDE", colonnesSauvegarde, "", 1},
+      {&monoposte, "KAL_PARAM_BASE_SAUVEGARDE_MONOPOSTE", colonnesSauvegarde, "", 1},
+  };
+  std::vector<std::string> instructions, tables;
+  std::string attendu;
+  std::vector<std::unique_ptr<TStructureTable>> structures;
+  for (const auto& c : cas) {
+    auto table = std::make_unique<TStructureTable>();
+    EXPECT_TRUE(c.Bloc->DeclarerStructure(nullptr, table.get())) << c.Table;
+    EXPECT_EQ(table->FNomTable, c.Table);
+    std::vector<std::string> noms;
+    for (const auto& champ : table->FChamps) noms.push_back(champ->FNom);
+    EXPECT_EQ(noms, c.Colonnes) << c.Table;
+    EXPECT_EQ(table->FContraintePK ? table->FContraintePK->FNom : "", c.ClePrimaire) << c.Table;
+    EXPECT_EQ(c.Bloc->NombreEnregistrements(), c.Lignes) << c.Table;
+    instructions.push_back(CreateTable(*table));
+    tables.push_back(table->FNomTable);
+    TLigneStructure ligne(*table);
+    for (int32_t n = 1; n <= c.Bloc->NombreEnregistrements(); ++n) {
+      c.Bloc->RemplirEnregistrement(&ligne, n);
+      instructions.push_back(Insert(*table));
+      attendu += LigneAttendue(*table);
+    }
+    structures.push_back(std::move(table));
+  }
+  EXPECT_EQ(ExecuterSqlite(instructions, tables), attendu);
+
+  // A few rows as they must read back.
+  for (const char* ligne : {
+           "KAL_PARAM_BASES_LIBELHEURE: 5|08h30|oui|oui|oui|oui|08h42|non|non|non|non\n",
+           "KAL_PARAM_BASES_LIBELHEURE: 29|13h18|non|non|non|non|13h30|oui|oui|oui|oui\n",
+           "KAL_PARAM_BASES_DEMIPENS: non|10|20|5|ProfesseurEx, GroupeEx, ClasseEx, PartieEx, EleveEx|oui|0|0|23|"
+           "non|0|non|0|non|0|non|0\n",
+           "KAL_PARAM_BASES_LIBELSEQ: 0|1|oui|oui|oui|oui\n",
+           "KAL_PARAM_BASES_LIBELSEQ: 2|M'3|oui|oui|oui|oui\n",
+           "KAL_PARAM_BASES_LIBELSEQ: 5|6|oui|oui|oui|oui\n",
+           "KAL_PARAM_BASE_EXPORT_ICAL: ProfesseurImp|C:\\ICAL||.ics|non|FE_Fermeture|1899-12-30 18:00:00|12|non|oui\n",
+           "KAL_PARAM_BASE_EXPORT_ICAL: SalleImp|C:\\ICAL||.ics|non|FE_HeureFixe|",
+           "KAL_PARAM_BASE_EXPORT_ICAL: AucunImp|",
+           "KAL_PARAM_BASE_EXPORT_CARNELIS: |non|FE_Fermeture|1899-12-30 18:00:00|12|GGEP_ConservationDansListeGroupe\n",
+           "KAL_PARAM_BASE_EXPORT_SQL: |non|FE_Fermeture|1899-12-30 18:00:00|12|FSSQL_Oracle|_KC_SQL.sql|\n",
+           "KAL_PARAM_BASE_EXPORT_TEXTE: MatieresPerso.|ExportAuto.xml||EXPAUTO_MatieresPerso.|.txt|non|FE_Fermeture|",
+           "KAL_PARAM_BASE_IMPORT_SQL: LiensTDOptions|ImportAutoSQL.xml|non|FE_Fermeture|",
+           "KAL_PARAM_BASE_IMPORT_TEXTE: Stages|ImportAuto.xml||non|",
+           "KAL_PARAM_BASES_INDISPODEFAUT: 1|oui|non|non|oui\n",
+           "KAL_PARAM_BASES_INDISPODEFAUT: 3|oui|non|non|non\n",
+           "KAL_PARAM_BASES_INDISPODEFAUT: 7|non|non|non|oui\n",
+       })
+    EXPECT_NE(attendu.find(ligne), std::string::npos) << ligne;
+  EXPECT_LT(attendu.find("LIBELHEURE: 0|"), attendu.find("LIBELHEURE: 29|"));
+  EXPECT_LT(attendu.find("ICAL: ProfesseurImp"), attendu.find("ICAL: AucunImp"));
+
+  // Rows of the default unavailabilities: below 1 is 1, beyond the union
+  // fills nothing.
+  TStructureTable t;
+  indispo.DeclarerStructure(nullptr, &t);
+  TLigneStructure ligne(t);
+  indispo.RemplirEnregistrement(&ligne, 0);
+  EXPECT_EQ(t.GetChampDepuisNom("PLACE")->GetValeur(), "1");
+  indispo.RemplirEnregistrement(&ligne, 4);
+  EXPECT_EQ(t.GetChampDepuisNom("PLACE")->GetValeur(), "1");
+  TParametresIndispoParDefaut vide;
+  EXPECT_EQ(vide.NombreEnregistrements(), 0);
 }
 
 }  // namespace

@@ -98,3 +98,22 @@ TEST(UtilitairesTexte, UnrepresentableCharactersBecomeEntities) {
   EXPECT_EQ(EncoderEntitesNonRepresentables("a€é<", *TEncodage::ASCII(), t), "a&#8364;&#233;<");
   EXPECT_EQ(EncoderEntitesNonRepresentables("a€é", *TEncodage::Default(), t), "a€é");
 }
+
+TEST(UtilitairesTexte, LignesDeTexte) {
+  using L = std::vector<std::string>;
+  const struct {
+    const char* texte;
+    L lignes;
+  } cas[] = {
+      {"", {}},
+      {"un", {"un"}},
+      {"un\r\n", {"un"}},  // a break at the very end adds no line
+      {"un\r\ndeux", {"un", "deux"}},
+      {"un\rdeux\ntrois", {"un", "deux", "trois"}},
+      {"un\n\rdeux", {"un", "", "deux"}},  // LF then CR: two breaks
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"un\n\n", {"un", ""}},
+  };
+  for (const auto& c : cas) EXPECT_EQ(kc::LignesDeTexte(c.texte), c.lignes) << c.texte;
+}
