@@ -32,7 +32,7 @@
 
 #include "bench/ServiceBanc_idl.h"
 #include "core/InitialisationCore.h"
-#include "core/rpc/ProxyServiceInvocable.h"
+#include "core/rpc/ExecuteurServiceInvocable.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/stream/ObjetSerialisable.h"
 #include "core/xi/XiClientServeur.h"
@@ -443,19 +443,16 @@ class TServiceBanc : public TImplemente<TObjetInterfacable, IServiceBanc> {
 struct TAppels {
   TServiceBanc* reel = Nouveau<TServiceBanc>();
   Intf<IServiceBanc> service{static_cast<IServiceBanc*>(reel)};
-  Intf<IInterface> gardeExecutant;
-  TProxyGeneriqueServiceInvocable* executant = nullptr;
+  std::unique_ptr<TExecuteurServiceInvocable> executant =
+      std::make_unique<TExecuteurServiceInvocable>(InfoServiceDe<IServiceBanc>());
   Intf<IServiceBanc> proxy;
 
   TAppels() {
-    executant = Nouveau<TProxyGeneriqueServiceInvocable>(InfoServiceDe<IServiceBanc>(),
-                                                         static_cast<IInterface*>(service.get()));
-    gardeExecutant = executant->AsIInterface();
     auto* hub = Nouveau<TConcentrateurServiceInvocable>(
-        InfoServiceDe<IServiceBanc>(), [this](int32_t indice, int32_t, const std::string& requete) {
+        InfoServiceDe<IServiceBanc>(), [this](int32_t indice, int32_t, std::string& requete) {
           std::string reponse;
           gCompter = true;
-          executant->Executer(indice, requete, nullptr, reponse);
+          executant->Executer(service.get(), indice, requete, nullptr, reponse);
           gCompter = false;
           return reponse;
         });

@@ -3,7 +3,7 @@
 #include "core/stream/Resultat.h"
 #include "core/stream/Tableaux.h"
 #include "core/rpc/SerialisateurParametre.h"
-#include "core/rpc/ServiceBase.h"
+#include "core/rpc/ResultatBase.h"
 
 namespace kc {
 
@@ -29,6 +29,9 @@ void InitialiserUnitesCore() {
   TSingletonMetaInfo::GetMetaInfo(IInfoServiceInvocable::IID, "IInfoServiceInvocable");
   TSingletonMetaInfo::GetMetaInfo(IAvecInfoServiceInvocable::IID, "IAvecInfoServiceInvocable");
   DeclarerSerialisateursParametres();
+  // Results received as interface parameters belong to the results family.
+  DeclarerClasseAttendueInterface(IResultat::IID, &TResultat::ClasseInfo());
+  DeclarerClasseAttendueInterface(IErreur::IID, &TErreur_::ClasseInfo());
   // Refusals of the business services.
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseArticleParDefaut>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseArticleInexistant>();

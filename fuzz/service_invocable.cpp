@@ -4,12 +4,13 @@
 // 3 + (byte / 2) % 9.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/stream/BinaryFormatter.h"
 #include "core/base/Exception.h"
 #include "core/InitialisationCore.h"
-#include "core/rpc/ProxyServiceInvocable.h"
+#include "core/rpc/ExecuteurServiceInvocable.h"
 #include "core/stream/Stream.h"
 #include "tests/core/rpc/ServicesEssai.h"
 
@@ -19,16 +20,13 @@ namespace {
 
 struct TEnvironnement {
   Intf<IServiceEssai> service;
-  TProxyGeneriqueServiceInvocable* executant;
-  Intf<IInterface> garde;
+  std::unique_ptr<TExecuteurServiceInvocable> executant;
   TEnvironnement() {
     InitialiserUnitesCore();
     TObjetSerialisable::GarantirMetaInfoClasse<essai::TEcouteurSerialisable>();
     TObjetSerialisable::GarantirMetaInfoClasse<TObjetParametreEssai>();
     service = Intf<IServiceEssai>(static_cast<IServiceEssai*>(Nouveau<essai::TServiceEssai>()));
-    executant = Nouveau<TProxyGeneriqueServiceInvocable>(InfoServiceDe<IServiceEssai>(),
-                                                         static_cast<IInterface*>(service.get()));
-    garde = executant->AsIInterface();
+    executant = std::make_unique<TExecuteurServiceInvocable>(InfoServiceDe<IServiceEssai>());
   }
 };
 
@@ -49,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       info->Serialiser(&s, TFSTout::Classe());
     } else {
       std::string reponse;
-      env.executant->Executer(3 + (data[0] / 2) % 9, octets, nullptr, reponse);
+      env.executant->Executer(env.service.get(), 3 + (data[0] / 2) % 9, octets, nullptr, reponse);
     }
   } catch (const Exception&) {
   }

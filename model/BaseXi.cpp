@@ -26,7 +26,8 @@ void JournaliserAnomalie(const std::string& texte1, const std::string& texte2) {
 
 }  // namespace
 
-void TGestionnaireInvocateursBase::InvoquerViaProxy(const TGUID& service, int32_t methode, const void*,
+void TGestionnaireInvocateursBase::InvoquerViaProxy(const TGUID& service, int32_t methode,
+                                                    const std::vector<uint8_t>*,
                                                     const std::vector<uint8_t>&, IInterface*,
                                                     std::vector<uint8_t>&) {
   throw Exception(Format("Aucun proxy pour la méthode %d du service %s", {methode, service.ToString()}));

@@ -43,9 +43,10 @@ class TListeProxiesServicesAbstraite {
 class TGestionnaireInvocateursBase : public TGestionnaireInvocateursMultiples {
  public:
   // Invokes method `methode` of the service `service` through its registered
-  // proxy, given the serialised parameters; answers the result bytes. Raises
-  // here: a base without a client-server layer has no proxy.
-  virtual void InvoquerViaProxy(const TGUID& service, int32_t methode, const void* annexe,
+  // proxy, given the serialised parameters and the annex data of the call
+  // (null: none); answers the result bytes. Raises here: a base without a
+  // client-server layer has no proxy.
+  virtual void InvoquerViaProxy(const TGUID& service, int32_t methode, const std::vector<uint8_t>* annexes,
                                 const std::vector<uint8_t>& parametres, IInterface* contexte,
                                 std::vector<uint8_t>& resultat);
 };

@@ -37,7 +37,7 @@ void TParametresLibelleHeure::InitialiserValeurs() {
 
 void TParametresLibelleHeure::CalculerHoraires(TypePlaceLibelleHeure place, TypePositionPlage position,
                                                const std::string& horaire, bool modification, bool reporter) {
-  if (place < 0 || place > cDernierePlaceLibelleHeure || position > H_Fin) return;
+  if (place < 0 || place > cDernierePlaceLibelleHeure) return;
   const auto p = static_cast<size_t>(place);
   const int32_t derniere = DernierePlaceCalculee();
 
@@ -67,6 +67,7 @@ void TParametresLibelleHeure::CalculerHoraires(TypePlaceLibelleHeure place, Type
     return;
   }
 
+  if (position > H_Fin) return;
   std::string& actuel = FHoraire[position][p];
   if (horaire.empty() || actuel.empty() || !reporter) {
     actuel = horaire;

@@ -1,6 +1,6 @@
 #include "netbase/Commandes.h"
 
-#include "core/rpc/ServiceBase.h"
+#include "core/rpc/ResultatBase.h"
 #include "core/text/Format.h"
 #include "netbase/ExceptionsNet.h"
 

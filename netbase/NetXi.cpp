@@ -1,6 +1,6 @@
 #include "netbase/NetXi.h"
 
-#include "core/rpc/ServiceBase.h"
+#include "core/rpc/ResultatBase.h"
 #include "core/settings/OptionsLibrairies.h"
 #include "core/text/Format.h"
 #include "netbase/Commandes.h"

@@ -13,8 +13,11 @@
 #include "core/object/ClasseFinalisable.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/stream/Empreintes.h"
+#include "clientserver/InitialisationClientServeur.h"
+#include "clientserver/orders/ProxiesServices.h"
 #include "core/InitialisationCore.h"
 #include "model/InitialisationModel.h"
+#include "placement/InitialisationPlacement.h"
 #include "core/settings/OptionsWrapper.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
   // routine: what is read from a stream is recreated through them.
   InitialiserUnitesCore();
   InitialiserUnitesModel();
+  InitialiserUnitesClientServeur();
+  InitialiserUnitesPlacement();
+  // Every base's multicast manager connects proxies with its invokers.
+  TBaseXi::SetFabriqueGestionnaireInvocateurs(&CreerGestionnaireInvocateursMultiplesCS);
   // The program does not start without a language module that translates
   // its texts (ServiceWeb.lng beside the program names it).
   try {

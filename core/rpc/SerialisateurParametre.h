@@ -170,8 +170,10 @@ class TSerialisateurParametreWideString : public TSerialisateurParametreValeur {
 
 // An interface reference of GUID G. Not in place, the object travels with
 // its class name (EcrireObjet, TFSTout); read back, it is kept when it
-// answers G, null stays null, anything else leaves the value unchanged. In
-// place, only the content of the existing object travels.
+// answers G, null stays null, anything else leaves the value unchanged. When
+// a family is declared for G (DeclarerClasseAttendueInterface), a class
+// outside it is refused (EReadError) before anything is built. In place,
+// only the content of the existing object travels.
 class TSerialisateurParametreInterface : public TSerialisateurParametreValeur {
   KC_CLASSE(TSerialisateurParametreInterface, TSerialisateurParametreValeur)
 
@@ -318,5 +320,11 @@ Intf<ISerialisateurParametre> CreerSerialisateurObjet(const TTypeNatif* natif);
 // Declares the serialiser classes in the meta-information registry, so that
 // descriptions can be read before any was written.
 void DeclarerSerialisateursParametres();
+
+// The family an object read for an interface parameter of GUID `iid` must
+// belong to (the class or one of its descendants); declaring again replaces
+// it. Null: none declared, any registered class that answers `iid` is kept.
+void DeclarerClasseAttendueInterface(const TGUID& iid, TClasse classe);
+TClasse ClasseAttendueInterface(const TGUID& iid);
 
 }  // namespace kc

@@ -2,6 +2,8 @@
 // value and of themselves.
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/Exception.h"
@@ -97,7 +99,32 @@ int32_t TSerialisateurParametreWideString::FormateurVersValeur(void* adresse, IF
 namespace {
 // Our Intf<I> holds one I*, which is also the object's IInterface* for I.
 IInterface* InterfaceA(const void* adresse) { return *static_cast<IInterface* const*>(adresse); }
+
+struct TClassesAttendues {
+  std::mutex verrou;
+  std::unordered_map<TGUID, TClasse, TGUIDHash> classes;
+};
+TClassesAttendues& ClassesAttendues() {
+  static TClassesAttendues c;
+  return c;
+}
 }  // namespace
+
+void DeclarerClasseAttendueInterface(const TGUID& iid, TClasse classe) {
+  TClassesAttendues& c = ClassesAttendues();
+  std::lock_guard<std::mutex> garde(c.verrou);
+  if (classe)
+    c.classes[iid] = classe;
+  else
+    c.classes.erase(iid);
+}
+
+TClasse ClasseAttendueInterface(const TGUID& iid) {
+  TClassesAttendues& c = ClassesAttendues();
+  std::lock_guard<std::mutex> garde(c.verrou);
+  auto it = c.classes.find(iid);
+  return it == c.classes.end() ? nullptr : it->second;
+}
 
 int32_t TSerialisateurParametreInterface::ValeurVersFormateur(const void* adresse, IFormatter* formateur,
                                                               bool surPlace) {
@@ -113,7 +140,7 @@ int32_t TSerialisateurParametreInterface::FormateurVersValeur(void* adresse, IFo
     return 0;
   }
   Intf<IInterface> lu;
-  int32_t n = formateur->LireObjet(TFSTout::Classe(), lu);
+  int32_t n = formateur->LireObjet(TFSTout::Classe(), lu, ClasseAttendueInterface(FGuid));
   if (!lu) {
     NatifRequis().Reinitialiser(adresse);
     return n;

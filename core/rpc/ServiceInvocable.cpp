@@ -1,6 +1,8 @@
 #include "core/rpc/ServiceInvocable.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "core/base/Exception.h"
 #include "core/text/Format.h"
@@ -354,6 +356,48 @@ Intf<ISerialisateurParametre> CreerSerialisateurTableauOuvert(const TInfoTypeSer
   s->FNatifElement = element ? element->Natif : nullptr;
   PreparerElements(*s, CreerSerialisateurParametre(element));
   return r;
+}
+
+// ---------------------------------------------------------------------------
+// Service interfaces by GUID
+
+namespace {
+
+struct TRegistreInterfaces {
+  std::mutex verrou;
+  std::unordered_map<TGUID, const TInfoTypeService*, TGUIDHash> types;
+};
+
+TRegistreInterfaces& RegistreInterfaces() {
+  static TRegistreInterfaces registre;
+  return registre;
+}
+
+}  // namespace
+
+void DeclarerInterfaceService(const TInfoTypeService& type) {
+  if (type.Genre != TypeGenre::Interface || !type.Interface)
+    throw Exception(Format("%s n'est pas une interface de service décrite", {std::string(type.Nom)}));
+  TRegistreInterfaces& r = RegistreInterfaces();
+  std::lock_guard<std::mutex> garde(r.verrou);
+  r.types[type.Guid] = &type;
+}
+
+const TInfoTypeService* InterfaceServiceDeGuid(const TGUID& guid) {
+  TRegistreInterfaces& r = RegistreInterfaces();
+  std::lock_guard<std::mutex> garde(r.verrou);
+  auto it = r.types.find(guid);
+  return it == r.types.end() ? nullptr : it->second;
+}
+
+Intf<IInfoServiceInvocable> InfoServiceLocale(const Intf<IInfoServiceInvocable>& info) {
+  if (!info) return nullptr;
+  if (info->GetInfoInterfaceType()) return info;
+  TGUID guid;
+  info->GetGuid(guid);
+  const TInfoTypeService* type = InterfaceServiceDeGuid(guid);
+  if (!type) return nullptr;
+  return NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocableAuto>(*type);
 }
 
 }  // namespace kc

@@ -249,6 +249,23 @@ Intf<IInfoServiceInvocable> InfoServiceDe() {
   return NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocableAuto>(I::InfoType());
 }
 
+// The service interfaces this process knows by GUID, with their generated type
+// information. A description read from a peer carries no C++ type: a proxy
+// built on one finds here the interface's generated proxy and dispatcher.
+// Declared once by the initialisation routine of the library that holds the
+// interface; declaring again replaces the entry.
+void DeclarerInterfaceService(const TInfoTypeService& type);
+template <class I>
+void DeclarerInterfaceService() {
+  DeclarerInterfaceService(I::InfoType());
+}
+// Null when no interface of that GUID is declared.
+const TInfoTypeService* InterfaceServiceDeGuid(const TGUID& guid);
+// The description built from a description's generated type information: the
+// description itself when it has one, else the one of the declared interface
+// of its GUID; null when neither.
+Intf<IInfoServiceInvocable> InfoServiceLocale(const Intf<IInfoServiceInvocable>& info);
+
 // The serialiser of a type; null for a kind that is not marshalled.
 Intf<ISerialisateurParametre> CreerSerialisateurParametre(const TInfoTypeService* type);
 // The serialiser of an open array of `element`; `natifTableau` gives our

@@ -45,7 +45,7 @@ void TResultat::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisatio
   if (!ControlerTailleLue(formateur, int64_t(nombre) * 4)) return;
   for (int32_t i = 0; i < nombre; ++i) {
     Intf<IInterface> objet;
-    formateur->LireObjet(format, objet);
+    formateur->LireObjet(format, objet, &TResultat::ClasseInfo());
     Intf<IResultat> r = objet.Query<IResultat>();
     if (r) AjouterResultat(r.get());
   }
@@ -104,7 +104,7 @@ void EResultat::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation 
 void EResultat::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   EExceptionSerialisable::Deserialiser(formateur, format);
   Intf<IInterface> objet;
-  formateur->LireObjet(format, objet);
+  formateur->LireObjet(format, objet, &TResultat::ClasseInfo());
   if (!objet) {
     FResultat = nullptr;
     return;

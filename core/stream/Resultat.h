@@ -67,7 +67,8 @@ class TResultat : public TImplemente<TObjetSerialisable, IResultat> {
 
   // The count of sub-results, then each one as an object.
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
-  // Appends the sub-results read; objects that are not results are dropped.
+  // Appends the sub-results read; an object outside the results family is
+  // refused (EReadError) before it is built.
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
  private:

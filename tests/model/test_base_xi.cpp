@@ -280,7 +280,7 @@ TEST_F(BaseXi, ListeDeProxies) {
 
 TEST_F(BaseXi, FabriqueDuGestionnaireDInvocateurs) {
   struct TGestionnaireClient : TGestionnaireInvocateursBase {
-    void InvoquerViaProxy(const TGUID&, int32_t methode, const void*, const std::vector<uint8_t>& p, IInterface*,
+    void InvoquerViaProxy(const TGUID&, int32_t methode, const std::vector<uint8_t>*, const std::vector<uint8_t>& p, IInterface*,
                           std::vector<uint8_t>& r) override {
       r = p;
       r.push_back(static_cast<uint8_t>(methode));

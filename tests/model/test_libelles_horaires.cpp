@@ -116,6 +116,7 @@ TEST(LibellesHeures, NoLabelBeyondPlace144) {
   EXPECT_EQ(g.Libelles.GetHoraire(H_Fin, 144), "15h23");
   g.Libelles.CalculerHoraires(145, H_Debut, "16h00", true, true);
   g.Libelles.CalculerHoraires(-1, H_Debut, "16h00", false);
+  g.Libelles.CalculerHoraires(144, static_cast<TypePositionPlage>(2), "16h00", true);
   EXPECT_EQ(g.Libelles.GetHoraire(H_Debut, 144), "15h20");
 }
 

@@ -1,7 +1,7 @@
 // The shape of a table unit, on the rooms of tests/model/UnitesEssai.h.
 #include <gtest/gtest.h>
 
-#include "core/rpc/ServiceBase.h"
+#include "core/rpc/ResultatBase.h"
 #include "tests/model/UnitesEssai.h"
 
 using namespace kc;
@@ -151,7 +151,7 @@ TEST_F(UniteTable, ProtectionReferencee) {
   EXPECT_TRUE(salles.PeutSupprimerArticle(a));  // the last record naming it is gone
   // The business services ask before deleting.
   salles.FProteges.Proteger(a);
-  EXPECT_EQ(Message([&] { TServiceBase::VerifierSuppressionArticle(salles, a); }),
+  EXPECT_EQ(Message([&] { VerifierSuppressionArticle(salles, a); }),
             "Le traitement n'est pas autorisé sur un article par défaut");
 }
 
@@ -169,7 +169,7 @@ TEST_F(UniteTable, ArticleParDefautEtEnsembleProtegeOubliesParVider) {
     EXPECT_EQ(salles.PeutModifierArticle(k.numero), k.autorise) << k.numero;
     EXPECT_EQ(salles.PeutSupprimerArticle(k.numero), k.autorise) << k.numero;
   }
-  EXPECT_THROW(TServiceBase::VerifierModificationArticle(salles, a), EResultat);
+  EXPECT_THROW(VerifierModificationArticle(salles, a), EResultat);
   salles.Vider();
   EXPECT_EQ(salles.FParDefaut.Numero(), 0u);
   EXPECT_TRUE(salles.FProteges.Proteges().Vide());

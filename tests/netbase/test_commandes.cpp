@@ -166,7 +166,7 @@ TEST(Commandes, SBIdentsDisparusEtComptes) {
 // An invoker manager that records the replayed notifications.
 class TInvocateursEssai : public TGestionnaireInvocateursBase {
  public:
-  void InvoquerViaProxy(const TGUID& service, int32_t methode, const void*, const std::vector<uint8_t>& p,
+  void InvoquerViaProxy(const TGUID& service, int32_t methode, const std::vector<uint8_t>*, const std::vector<uint8_t>& p,
                         IInterface*, std::vector<uint8_t>&) override {
     if (service.IsNull()) throw Exception("service inconnu");
     FAppels.push_back(std::to_string(methode) + ":" + std::to_string(p.size()));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/rpc/ServiceBase.h"
+#include "core/rpc/ResultatBase.h"
 #include "core/settings/OptionsLibrairies.h"
 #include "tests/netbase/BaseNetEssai.h"
 

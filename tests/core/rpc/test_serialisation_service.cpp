@@ -4,7 +4,7 @@
 #include "core/base/Exception.h"
 #include "core/rpc/InfoTypesDeBase.h"
 #include "core/InitialisationCore.h"
-#include "core/rpc/ProxyServiceInvocable.h"
+#include "core/rpc/ExecuteurServiceInvocable.h"
 #include "core/stream/Resultat.h"
 #include "core/rpc/SerialisateurParametre.h"
 #include "core/stream/Stream.h"
@@ -296,21 +296,18 @@ namespace {
 struct TDistant {
   TServiceEssai* reel = Nouveau<TServiceEssai>();
   Intf<IServiceEssai> service{static_cast<IServiceEssai*>(reel)};
-  TProxyGeneriqueServiceInvocable* executant;
-  Intf<IInterface> gardeExecutant;
+  std::unique_ptr<TExecuteurServiceInvocable> executant =
+      std::make_unique<TExecuteurServiceInvocable>(InfoServiceDe<IServiceEssai>());
   std::vector<int32_t> autorisationsRecues;
   std::string derniereRequete, derniereReponse;
   Intf<IServiceEssai> proxy;
 
   TDistant() {
-    executant = Nouveau<TProxyGeneriqueServiceInvocable>(InfoServiceDe<IServiceEssai>(),
-                                                         static_cast<IInterface*>(service.get()));
-    gardeExecutant = executant->AsIInterface();
     auto* hub = Nouveau<TConcentrateurServiceInvocable>(
-        InfoServiceDe<IServiceEssai>(), [this](int32_t indice, int32_t autorisations, const std::string& requete) {
+        InfoServiceDe<IServiceEssai>(), [this](int32_t indice, int32_t autorisations, std::string& requete) {
           autorisationsRecues.push_back(autorisations);
           std::string reponse;
-          executant->Executer(indice, requete, nullptr, reponse);
+          executant->Executer(service.get(), indice, requete, nullptr, reponse);
           derniereRequete = requete;
           derniereReponse = reponse;
           return reponse;
@@ -449,30 +446,6 @@ TEST_F(SerialisationService, ObjectByAddressComesBackInPlace) {
   EXPECT_EQ(modifier(d.proxy.get()), attendu);
 }
 
-namespace {
-class TServiceEssaiInscrit : public TImplemente<TServiceInvocable, IEcouteurEssai> {
- public:
-  TServiceEssaiInscrit() : TImplemente(true) { InscrireOperations<IEcouteurEssai>(this); }
-  void Notifier(int32_t Valeur, const std::string&) override { FDernier = Valeur; }
-  void Compter(int32_t& Total) override { Total *= 3; }
-  int32_t FDernier = 0;
-};
-}  // namespace
-
-TEST_F(SerialisationService, ServiceRegistersItsDescriptionAndGenericProxy) {
-  auto* service = Nouveau<TServiceEssaiInscrit>();
-  Intf<IEcouteurEssai> garde(static_cast<IEcouteurEssai*>(service));
-  TProxyGeneriqueServiceInvocable* proxy = service->Proxy();
-  ASSERT_NE(proxy, nullptr);
-  TGUID guid;
-  proxy->InfoService()->GetGuid(guid);
-  EXPECT_EQ(guid, IEcouteurEssai::IID);
-  int32_t total = 5;
-  std::string requete = Ecrire([&](IFormatter* f) { f->EcrireInteger(total); }), reponse;
-  proxy->Executer(4, requete, nullptr, reponse);
-  EXPECT_EQ(reponse, Octets({15, 0, 0, 0}));
-}
-
 TEST_F(SerialisationService, SpecialRightsComeFromTheExecutingSidesDescription) {
   TDistant d;
   std::vector<TypePoint> points;
@@ -490,12 +463,12 @@ TEST_F(SerialisationService, SpecialRightsComeFromTheExecutingSidesDescription) 
 TEST_F(SerialisationService, ExecutingABadRequestFailsCleanly) {
   TDistant d;
   std::string reponse;
-  EXPECT_THROW(d.executant->Executer(1, "", nullptr, reponse), Exception);   // _AddRef is not callable
-  EXPECT_THROW(d.executant->Executer(42, "", nullptr, reponse), Exception);  // unknown
-  EXPECT_THROW(d.executant->Executer(3, Octets({1, 0}), nullptr, reponse), EReadError);
+  EXPECT_THROW(d.executant->Executer(d.service.get(), 1, "", nullptr, reponse), Exception);   // _AddRef is not callable
+  EXPECT_THROW(d.executant->Executer(d.service.get(), 42, "", nullptr, reponse), Exception);  // unknown
+  EXPECT_THROW(d.executant->Executer(d.service.get(), 3, Octets({1, 0}), nullptr, reponse), EReadError);
   // Echanger with an open array claiming a billion elements.
   std::string requete = Octets({1, 0, 0, 0}) + Octets({0x00, 0xCA, 0x9A, 0x3B});
-  EXPECT_THROW(d.executant->Executer(5, requete, nullptr, reponse), EReadError);
+  EXPECT_THROW(d.executant->Executer(d.service.get(), 5, requete, nullptr, reponse), EReadError);
 }
 
 TEST_F(SerialisationService, TraceOfADescription) {

@@ -2,7 +2,7 @@
 
 #include <boost/describe.hpp>
 
-#include "core/rpc/ServiceBase.h"
+#include "core/rpc/ResultatBase.h"
 #include "core/xi/Xi.h"
 
 using namespace kc;
@@ -30,7 +30,7 @@ TEST(ServiceBase, ArticleChecksBeforeModificationAndDeletion) {
   tsb::TRec r;
   table->Inserer(&r);
   table->Inserer(&r);
-  for (auto verifier : {&TServiceBase::VerifierModificationArticle, &TServiceBase::VerifierSuppressionArticle}) {
+  for (auto verifier : {&VerifierModificationArticle, &VerifierSuppressionArticle}) {
     EXPECT_NO_THROW(verifier(*table, 2));
     EXPECT_THROW(verifier(*table, 3), EExceptionArticleInexistant);
     try {

@@ -1,12 +1,12 @@
 #pragma once
 // What the record framework needs of the business services: the refusals of
 // the business services (TResultatBase, each subclass fixing its message) and
-// the checks a service makes before it modifies or deletes an article.
+// the checks a service makes before it modifies or deletes an article (the
+// service base of the client-server layer answers them as its own).
 
 #include <cstdint>
 #include <string>
 
-#include "core/rpc/ProxyServiceInvocable.h"
 #include "core/stream/ExceptionsNet.h"
 #include "core/stream/Resultat.h"
 
@@ -101,13 +101,9 @@ class TResultatBaseArticleParDefaut : public TResultatBaseOperationTable {
   std::string GetMessage() override { return "Le traitement n'est pas autorisé sur un article par défaut"; }
 };
 
-class TServiceBase : public TServiceInvocable {
- public:
-  using TServiceInvocable::TServiceInvocable;
-  // The article must exist (EExceptionArticleInexistant otherwise) and the
-  // table must accept its change; a refusal raises TResultatBaseArticleParDefaut.
-  static void VerifierModificationArticle(TCustomXi& table, uint32_t numero);
-  static void VerifierSuppressionArticle(TCustomXi& table, uint32_t numero);
-};
+// The article must exist (EExceptionArticleInexistant otherwise) and the
+// table must accept its change; a refusal raises TResultatBaseArticleParDefaut.
+void VerifierModificationArticle(TCustomXi& table, uint32_t numero);
+void VerifierSuppressionArticle(TCustomXi& table, uint32_t numero);
 
 }  // namespace kc

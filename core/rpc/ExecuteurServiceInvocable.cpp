@@ -1,4 +1,4 @@
-#include "core/rpc/ProxyServiceInvocable.h"
+#include "core/rpc/ExecuteurServiceInvocable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,19 +91,28 @@ TConcentrateurServiceInvocable::TConcentrateurServiceInvocable(Intf<IInfoService
   Initialiser(info);
 }
 
+TConcentrateurServiceInvocable::TConcentrateurServiceInvocable(TTransport transport, TContexte contexte,
+                                                               bool libererSurDerniereRef)
+    : TConcentrateurDInterface(libererSurDerniereRef), FTransport(std::move(transport)), FContexte(std::move(contexte)) {}
+
 int32_t TConcentrateurServiceInvocable::Invoquer(int32_t indice, TCadreAppel& cadre) {
   if (indice < 3) return TConcentrateurDInterface::Invoquer(indice, cadre);
   Intf<IInterface> garde(AsIInterface());
   TInfoMethodeServiceInvocable& methode = MethodeAppelable(InfoService().get(), indice);
-  TFluxDeTravail travail;
-  TMemoryStream& requete = *travail;
+  Intf<IInterface> contexte = FContexte ? FContexte() : Intf<IInterface>();
+  std::string octets;
   {
+    TFluxDeTravail travail;
+    TMemoryStream& requete = *travail;
     TBinaryFormatter formateur(TEncodage::UTF8(), false, &requete);
+    formateur.SetContexte(contexte.get());
     EcrireRequete(methode, cadre, &formateur);
+    octets.assign(requete.Octets());
   }
-  std::string reponse = FTransport(indice, methode.FAutorisationsSpeciales, std::string(requete.Octets()));
+  std::string reponse = FTransport(indice, methode.FAutorisationsSpeciales, octets);
   TMemoryStream flux(TMemoryStream::Vue, reponse);
   TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
+  formateur.SetContexte(contexte.get());
   LireReponse(methode, cadre, &formateur);
   return methode.FTaillePile;
 }
@@ -115,7 +124,7 @@ int32_t TConcentrateurServiceInvocable::Invoquer(int32_t indice, TCadreAppel& ca
 // type's C++ operations; nothing is allocated per parameter. A method gets a
 // plan only when each of its serialisers reads and writes a value at an
 // address (open arrays need their container) and its value type is known.
-struct TProxyGeneriqueServiceInvocable::TPlanAppel {
+struct TExecuteurServiceInvocable::TPlanAppel {
   struct TValeur {
     TInfoParametreServiceInvocable* FInfo;
     ISerialisateurParametre* FSerialisateur;
@@ -130,7 +139,7 @@ struct TProxyGeneriqueServiceInvocable::TPlanAppel {
   static std::unique_ptr<const TPlanAppel> Construire(TInfoMethodeServiceInvocable& methode);
 };
 
-std::unique_ptr<const TProxyGeneriqueServiceInvocable::TPlanAppel> TProxyGeneriqueServiceInvocable::TPlanAppel::Construire(
+std::unique_ptr<const TExecuteurServiceInvocable::TPlanAppel> TExecuteurServiceInvocable::TPlanAppel::Construire(
     TInfoMethodeServiceInvocable& methode) {
   auto plan = std::make_unique<TPlanAppel>();
   for (int32_t i = 0; i < methode.GetNombreParametres(); ++i) {
@@ -169,10 +178,8 @@ std::unique_ptr<const TProxyGeneriqueServiceInvocable::TPlanAppel> TProxyGeneriq
   return plan;
 }
 
-TProxyGeneriqueServiceInvocable::TProxyGeneriqueServiceInvocable(Intf<IInfoServiceInvocable> info,
-                                                                 IInterface* implementation)
-    : TObjetInterfacable(true), FInfo(std::move(info)), FImplementation(implementation),
-      FConcentrateur(Nouveau<TConcentrateurDInterface>(false)) {
+TExecuteurServiceInvocable::TExecuteurServiceInvocable(Intf<IInfoServiceInvocable> info)
+    : FInfo(std::move(info)), FConcentrateur(Nouveau<TConcentrateurDInterface>(false)) {
   FConcentrateur->Initialiser(FInfo);
   for (int32_t i = 0; i < FInfo->GetNombreMethodes(); ++i) {
     TInfoMethodeServiceInvocable* m = FInfo->GetInfoMethodeDIndice(i);
@@ -180,19 +187,20 @@ TProxyGeneriqueServiceInvocable::TProxyGeneriqueServiceInvocable(Intf<IInfoServi
   }
 }
 
-TProxyGeneriqueServiceInvocable::~TProxyGeneriqueServiceInvocable() = default;
+TExecuteurServiceInvocable::~TExecuteurServiceInvocable() = default;
 
-int32_t TProxyGeneriqueServiceInvocable::AutorisationsSpeciales(int32_t indice) const {
+int32_t TExecuteurServiceInvocable::AutorisationsSpeciales(int32_t indice) const {
   TInfoMethodeServiceInvocable* m = FInfo->GetInfoMethodeDIndice(indice);
   return m ? m->FAutorisationsSpeciales : -1;
 }
 
-void TProxyGeneriqueServiceInvocable::Executer(int32_t indice, const std::string& requete,
-                                               const Intf<IInterface>& contexte, std::string& reponse) {
+void TExecuteurServiceInvocable::Executer(IInterface* implementation, int32_t indice, const std::string& requete,
+                                          const Intf<IInterface>& contexte, std::string& reponse) {
+  if (!implementation) throw Exception("Aucune implémentation pour exécuter l'appel");
   TInfoMethodeServiceInvocable& methode = MethodeAppelable(FInfo.get(), indice);
   const TPlanAppel* plan = static_cast<size_t>(indice) < FPlans.size() ? FPlans[static_cast<size_t>(indice)].get() : nullptr;
   if (!plan) {
-    ExecuterAvecConteneurs(methode, indice, requete, contexte, reponse);
+    ExecuterAvecConteneurs(implementation, methode, indice, requete, contexte, reponse);
     return;
   }
   const size_t n = plan->FValeurs.size();
@@ -257,8 +265,8 @@ void TProxyGeneriqueServiceInvocable::Executer(int32_t indice, const std::string
     }
   }
 
-  TCadreAppel cadre(FImplementation, std::span<void*>(valeurs, n));
-  FConcentrateur->TransmettreAppel(FImplementation, indice, cadre);
+  TCadreAppel cadre(implementation, std::span<void*>(valeurs, n));
+  FConcentrateur->TransmettreAppel(implementation, indice, cadre);
 
   TFluxDeTravail travail;
   TMemoryStream& flux = *travail;
@@ -273,9 +281,9 @@ void TProxyGeneriqueServiceInvocable::Executer(int32_t indice, const std::string
   reponse.assign(flux.Octets());
 }
 
-void TProxyGeneriqueServiceInvocable::ExecuterAvecConteneurs(TInfoMethodeServiceInvocable& methode, int32_t indice,
-                                                             const std::string& requete,
-                                                             const Intf<IInterface>& contexte, std::string& reponse) {
+void TExecuteurServiceInvocable::ExecuterAvecConteneurs(IInterface* implementation, TInfoMethodeServiceInvocable& methode,
+                                                        int32_t indice, const std::string& requete,
+                                                        const Intf<IInterface>& contexte, std::string& reponse) {
   const int32_t n = methode.GetNombreParametres();
 
   // One container per description, freed (with their values) in every case.
@@ -308,8 +316,8 @@ void TProxyGeneriqueServiceInvocable::ExecuterAvecConteneurs(TInfoMethodeService
     }
   }
 
-  TCadreAppel cadre(FImplementation, valeurs);
-  FConcentrateur->TransmettreAppel(FImplementation, indice, cadre);
+  TCadreAppel cadre(implementation, valeurs);
+  FConcentrateur->TransmettreAppel(implementation, indice, cadre);
 
   TFluxDeTravail travail;
   TMemoryStream& flux = *travail;
@@ -322,16 +330,6 @@ void TProxyGeneriqueServiceInvocable::ExecuterAvecConteneurs(TInfoMethodeService
     }
   }
   reponse.assign(flux.Octets());
-}
-
-// ---------------------------------------------------------------------------
-
-TServiceInvocable::~TServiceInvocable() = default;
-
-void TServiceInvocable::InscrireProxy(Intf<IInfoServiceInvocable> info, IInterface* implementation) {
-  auto* proxy = Nouveau<TProxyGeneriqueServiceInvocable>(std::move(info), implementation);
-  FReferenceProxy = proxy->AsIInterface();
-  FProxy = proxy;
 }
 
 }  // namespace kc

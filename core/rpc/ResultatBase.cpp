@@ -1,4 +1,4 @@
-#include "core/rpc/ServiceBase.h"
+#include "core/rpc/ResultatBase.h"
 
 #include "core/settings/OptionsLibrairies.h"
 #include "core/text/Format.h"
@@ -35,12 +35,12 @@ void RefuserArticleParDefaut() {
 }
 }  // namespace
 
-void TServiceBase::VerifierModificationArticle(TCustomXi& table, uint32_t numero) {
+void VerifierModificationArticle(TCustomXi& table, uint32_t numero) {
   table.VerifierArticleExiste(numero);
   if (!table.PeutModifierArticle(numero)) RefuserArticleParDefaut();
 }
 
-void TServiceBase::VerifierSuppressionArticle(TCustomXi& table, uint32_t numero) {
+void VerifierSuppressionArticle(TCustomXi& table, uint32_t numero) {
   table.VerifierArticleExiste(numero);
   if (!table.PeutSupprimerArticle(numero)) RefuserArticleParDefaut();
 }

@@ -1,0 +1,99 @@
+// Calls of a typical service method (a record number and a name) through a
+// remote proxy: marshalled by the proxy's hub, sent through its invoker and a
+// test interlocutor to the other side's list, run by the serving proxy on the
+// local service, the response read back. Beside it, the same service reached
+// through its local proxy (the service itself), and two anchors: the direct
+// virtual call, and the same bytes written and read by hand around it.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "bench/Ratios.h"
+#include "tests/clientserver/orders/ProxiesEssai.h"
+
+using namespace kc;
+using namespace kc::essai_proxies;
+
+namespace {
+
+const std::string kNom = "Salle de conférences B-204 (bâtiment Lefèvre)";
+
+TDeuxCotes& Cotes() {
+  static TDeuxCotes d;
+  return d;
+}
+
+Intf<IServiceCalculEssai> ServiceDistant() {
+  static Intf<IServiceCalculEssai> s = [] {
+    TDeuxCotes& d = Cotes();
+    RecupererProxiesDistants(d.ListeClient, d.Invocateur, &d.NotifClient);
+    d.VersServeur->FEnregistrer = false;
+    return d.ListeClient.GetService<IServiceCalculEssai>();
+  }();
+  return s;
+}
+
+void BM_AppelDistant(benchmark::State& state) {
+  Intf<IServiceCalculEssai> s = ServiceDistant();
+  uint32_t n = 0;
+  for (auto _ : state) s->ModifierNom(++n, kNom);
+  if (Cotes().Calcul->FDernierNom != kNom) state.SkipWithError("appel faux");
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_AppelLocal(benchmark::State& state) {
+  Initialiser();
+  TListeProxiesServicesInvocables liste;
+  Nouveau<TServiceCalculEssai>(&liste);
+  Intf<IServiceCalculEssai> s = liste.GetService<IServiceCalculEssai>();
+  uint32_t n = 0;
+  for (auto _ : state) s->ModifierNom(++n, kNom);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_AppelDirect(benchmark::State& state) {
+  TListeProxiesServicesInvocables liste;
+  auto* service = Nouveau<TServiceCalculEssai>(&liste);
+  IServiceCalculEssai* s = service;
+  benchmark::DoNotOptimize(s);
+  uint32_t n = 0;
+  for (auto _ : state) s->ModifierNom(++n, kNom);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The request written by hand (number, length, bytes), read back by hand,
+// the call made, an empty response: what the proxy does, without its
+// machinery.
+void BM_AppelMain(benchmark::State& state) {
+  TListeProxiesServicesInvocables liste;
+  auto* service = Nouveau<TServiceCalculEssai>(&liste);
+  IServiceCalculEssai* s = service;
+  uint32_t n = 0;
+  for (auto _ : state) {
+    std::string requete;
+    ++n;
+    const uint32_t longueur = static_cast<uint32_t>(kNom.size());
+    requete.append(reinterpret_cast<const char*>(&n), 4);
+    requete.append(reinterpret_cast<const char*>(&longueur), 4);
+    requete.append(kNom);
+    uint32_t numero = 0, taille = 0;
+    std::memcpy(&numero, requete.data(), 4);
+    std::memcpy(&taille, requete.data() + 4, 4);
+    std::string nom(requete.data() + 8, taille);
+    s->ModifierNom(numero, nom);
+    std::string reponse;
+    benchmark::DoNotOptimize(reponse);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_AppelDistant);
+BENCHMARK(BM_AppelLocal);
+BENCHMARK(BM_AppelDirect);
+BENCHMARK(BM_AppelMain);
+
+}  // namespace
+
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AppelDistant", "BM_AppelDirect"},
+                               {"BM_AppelDistant", "BM_AppelMain"},
+                               {"BM_AppelLocal", "BM_AppelDirect"}})
