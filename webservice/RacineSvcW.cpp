@@ -13,6 +13,8 @@ IRacineSvcW* gRacine = nullptr;  // a view; main thread
 
 void DefinirRacineSvcW(IRacineSvcW* racine) { gRacine = racine; }
 
+IRacineSvcW* RacineSvcWCourante() { return gRacine; }
+
 IRacineSvcW& RacineSvcW() {
   if (!gRacine) throw Exception(rs::SupSvcW_RS_AucuneBasePubliee());
   return *gRacine;

@@ -41,6 +41,8 @@ class IRacineSvcW {
 void DefinirRacineSvcW(IRacineSvcW* racine);
 // The root; raises "Aucune base n'est publiée." when there is none.
 IRacineSvcW& RacineSvcW();
+// The root, or null when there is none (an operation object keeps it).
+IRacineSvcW* RacineSvcWCourante();
 // A table of the root; raises when there is no root or no such table.
 TXiClientServeur_& TableRacineSvcW(TypeTableClesSvcW table);
 
