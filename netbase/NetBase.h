@@ -338,8 +338,9 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   virtual void EcrireBase(IFormatter* formateur, IProgression* progression, Intf<IResultat>& erreurs);
   virtual void SurFermeture();
   virtual void LireParametresUtilisateurs(IFormatter*, IProgression*) {}
-  virtual void SauverCourants() {}
-  virtual void RestaurerCourants(bool) {}
+  // Save and restore the current article of each table's cursor.
+  virtual void SauverCourants();
+  virtual void RestaurerCourants(bool);
   // "<base folder>\UTILISATEURS\<kind>_<user>_<option>.util" (".imp").
   virtual std::string GetNomFichierParametresUtilisateurs(uint8_t genre, uint32_t utilisateur, uint8_t option);
   virtual std::string GetNomFichierParametresImpression(uint8_t genre, uint32_t utilisateur, uint8_t option);
@@ -379,6 +380,12 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
                    int32_t modeParametresUtilisateurs, Intf<IResultat>& erreurs);
   // Writes the base image into a stream (EcrireImage).
   void EcrireDansStream(TStream& flux, IProgression* progression, Intf<IResultat>& erreurs);
+  // CreerFichier: a new empty base file under that name, kept open in the
+  // first mode that creates it (EExceptionVerrouillageFichier when none).
+  void CreerFichier(const std::string& chemin, const std::vector<TypeModeOuvertureFichier>& modes);
+  // The base's name: its file's name without folder nor extension; empty in
+  // the neutral mode (option 13).
+  std::string GetNom() const;
   // Closes the base (Fermer) without saving user parameters.
   void Fermer() { FermerBase(false, 0, 0, 0, nullptr); }
   // The user-parameter file of a user: read (missing or unreadable:

@@ -727,6 +727,40 @@ std::string TNetBase::GetNomFichierParametresImpression(uint8_t genre, uint32_t 
   return NomFichierParametres(genre, utilisateur, option, "imp");
 }
 
+std::string TNetBase::GetNom() const {
+  if ((FEtats & (1u << 13)) != 0) return {};
+  std::string nom = DossierBase(FNomFichier);
+  const size_t separateur = nom.find_last_of("\\/");
+  return separateur == std::string::npos ? nom : nom.substr(separateur + 1);
+}
+
+void TNetBase::CreerFichier(const std::string& chemin, const std::vector<TypeModeOuvertureFichier>& modes) {
+  SetNomFichier(chemin);
+  Intf<IResultat> derniere;
+  for (TypeModeOuvertureFichier mode : ModesOuParDefaut(modes)) {
+    Intf<IResultat> e;
+    FFichier->CreerFichier(mode, e);
+    if (!e) {
+      FModeOuverture = mode;
+      return;
+    }
+    derniere = e;
+  }
+  throw EExceptionVerrouillageFichier(derniere ? derniere : NouvelleErreur(Format("Impossible de créer le fichier %s", {FNomFichier})));
+}
+
+void TNetBase::SauverCourants() {
+  if (!FBaseXi) return;
+  for (TXiClientServeur_* t : FBaseXi->Tables())
+    if (TGestionCourant_* g = t->GestionCourant()) g->Sauver();
+}
+
+void TNetBase::RestaurerCourants(bool) {
+  if (!FBaseXi) return;
+  for (TXiClientServeur_* t : FBaseXi->Tables())
+    if (TGestionCourant_* g = t->GestionCourant()) g->Restaurer();
+}
+
 bool TNetBase::SupprimerFichiers() {
   const bool supprime = FFichier->SupprimerFichier();
   if (supprime && !FNomFichier.empty()) TDirectory::DeleteContent(DossierBase(FNomFichier) + "\\UTILISATEURS", "*.*");

@@ -537,3 +537,29 @@ TEST(NetBase, VerrouillageEtVersions) {
   b.Net->SetFlag0(false);
   EXPECT_EQ(b.Net->Flags(), 2u);
 }
+
+TEST(NetBase, NomFichierNeufEtArticlesCourants) {
+  const std::string chemin = Chemin("nom/ma base.kal");
+  TBaseFichierEssai b;
+  b.Net->CreerFichier(chemin, {});
+  EXPECT_EQ(b.Net->GetNom(), "ma base");
+  EXPECT_EQ(b.Net->ModeOuverture(), GOF_LectureEcriture);
+  EXPECT_EQ(b.Net->Fichier()->GetTaille(), 0);
+  // The neutral mode has no name.
+  b.Net->EntrerEtat(static_cast<TypeEtatNetBase>(13));
+  EXPECT_EQ(b.Net->GetNom(), "");
+  // A file held by another opening that shares nothing cannot be created.
+  TBaseFichierEssai autre;
+  EXPECT_THROW(autre.Net->CreerFichier(chemin, {GOF_LectureEcriture}), EExceptionVerrouillageFichier);
+  // The cursors' current articles are saved and restored.
+  Intf<IResultat> e;
+  b.Net->Creer(nullptr, true, e);
+  const uint32_t un = b.CreerArticle("un", 1), deux = b.CreerArticle("deux", 2);
+  TGestionCourant_* courant = b.Xi->FArticles->GestionCourant();
+  ASSERT_NE(courant, nullptr);
+  courant->Acceder(un);
+  b.Net->SauverCourants();
+  courant->Acceder(deux);
+  b.Net->RestaurerCourants(false);
+  EXPECT_EQ(courant->NumeroCourant(), un);
+}
