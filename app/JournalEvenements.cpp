@@ -15,6 +15,7 @@
 
 #include "app/Dossiers.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/settings/FichiersDisques.h"
 #include "core/text/Chaines.h"
 #include "core/text/FormatDateTime.h"
 #include "platform/Casse.h"
@@ -231,15 +232,10 @@ function Afficher() {
 <DIV id="filtres"></DIV>
 <DIV id="liste"></DIV>)JOURNAL";
 
-// Creation time of a file: its birth time when the file system keeps one,
-// else its modification time (seconds and nanoseconds).
+// Creation time of a file (seconds and nanoseconds); the largest value when
+// it cannot be read.
 std::pair<int64_t, int64_t> DateCreation(const std::string& chemin) {
-  struct statx stx {};
-  if (::statx(AT_FDCWD, chemin.c_str(), 0, STATX_BTIME | STATX_MTIME, &stx) == 0) {
-    if (stx.stx_mask & STATX_BTIME) return {stx.stx_btime.tv_sec, stx.stx_btime.tv_nsec};
-    return {stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec};
-  }
-  return {INT64_MAX, 0};
+  return TFile::CreationTimeBrute(chemin).value_or(std::pair<int64_t, int64_t>{INT64_MAX, 0});
 }
 
 bool CommenceParSansCasse(std::string_view texte, std::string_view prefixe) {

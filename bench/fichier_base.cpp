@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "bench/AncreArticles.h"
 #include "bench/Ratios.h"
 #include "netbase/NetFormatter.h"
 #include "tests/netbase/BaseNetEssai.h"
@@ -96,11 +97,7 @@ void BM_LireFichier_Nous(benchmark::State& state) {
 }
 BENCHMARK(BM_LireFichier_Nous)->Unit(benchmark::kMillisecond);
 
-struct TArticleBrut {
-  uint32_t Ident;
-  std::string Nom;
-  int32_t Valeur;
-};
+using kc::bench::TArticleBrut;
 
 std::vector<std::vector<TArticleBrut>> TablesBrutes() {
   std::vector<std::vector<TArticleBrut>> t(kTables);
@@ -138,33 +135,8 @@ BENCHMARK(BM_EcrireFichier_Ancre)->Unit(benchmark::kMillisecond);
 
 void BM_LireFichier_Ancre(benchmark::State& state) {
   const std::vector<uint8_t> octets = EcrireBrut(TablesBrutes());
-  for (auto _ : state) {
-    const uint8_t* p = octets.data();
-    const uint8_t* fin = p + octets.size();
-    std::vector<std::vector<TArticleBrut>> tables(kTables);
-    std::vector<std::unordered_map<std::string, uint32_t>> index(kTables);
-    for (uint32_t t = 0; t < kTables && fin - p >= 4; ++t) {
-      uint32_t n;
-      std::memcpy(&n, p, 4);
-      p += 4;
-      tables[t].reserve(n);
-      for (uint32_t i = 0; i < n && fin - p >= 8; ++i) {
-        TArticleBrut a;
-        int32_t l;
-        std::memcpy(&a.Ident, p, 4);
-        std::memcpy(&l, p + 4, 4);
-        p += 8;
-        if (l < 0 || fin - p < l + 4) break;
-        a.Nom.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(l));
-        p += l;
-        std::memcpy(&a.Valeur, p, 4);
-        p += 4;
-        index[t].emplace(a.Nom, static_cast<uint32_t>(tables[t].size()));
-        tables[t].push_back(std::move(a));
-      }
-    }
-    benchmark::DoNotOptimize(tables.back().size());
-  }
+  for (auto _ : state)
+    kc::bench::LireTablesBrutes(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()), kTables);
   Compteurs(state, octets.size());
 }
 BENCHMARK(BM_LireFichier_Ancre)->Unit(benchmark::kMillisecond);

@@ -114,7 +114,7 @@ void BM_AppliquerMA_Nous(benchmark::State& state) {
       TMemoryStream flux(TMemoryStream::Vue,
                          std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
       TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
-      f->SetContexte(cible.Net->AsIInterface());
+      f->SetContexte(cible.Contexte());
       Intf<IFSFichierCommandes> garde(
           static_cast<IFSFichierCommandes*>(Nouveau<TCommandeModificationArticleElementaire>()));
       auto* c = static_cast<TCommandeModificationArticleElementaire*>(garde.get());

@@ -130,3 +130,24 @@ function(kc_test_program name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
     ENVIRONMENT "KC_DOSSIERS_DONNEES=${CMAKE_BINARY_DIR}/essais-dossiers")
 endfunction()
+
+# kc_generate_service_web(TARGET SOURCE.soap): runs the web-service generator
+# (codegen/kcsoap.py) at build time; DIR/NAME.soap gives
+# ${CMAKE_BINARY_DIR}/generated/DIR/NAME_soap.h (included as "DIR/NAME_soap.h"),
+# NAME_soap.cpp compiled into TARGET, and the description NAME.json.
+function(kc_generate_service_web target src)
+  get_filename_component(_abs ${src} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_abs})
+  get_filename_component(_dir ${_rel} DIRECTORY)
+  get_filename_component(_stem ${_rel} NAME_WE)
+  set(_out ${CMAKE_BINARY_DIR}/generated/${_dir}/${_stem})
+  add_custom_command(
+    OUTPUT ${_out}_soap.h ${_out}_soap.cpp ${_out}.json
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py ${_abs}
+            --header ${_out}_soap.h --source ${_out}_soap.cpp --include ${_dir}/${_stem}_soap.h
+            --description ${_out}.json
+    DEPENDS ${_abs} ${KC_CODEGEN_SOURCES}
+    COMMENT "Generating the web service of ${_rel}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${_out}_soap.cpp ${_out}_soap.h)
+endfunction()

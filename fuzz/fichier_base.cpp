@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] % 2 == 1) {
     // Every failure is answered, none raised.
     TJournauxInstalles journaux;
-    TLectureEcritureCommandesModifications lecture(ListeNetFormatterClassKC(), Intf<IInterface>(b.Net->AsIInterface()));
+    TLectureEcritureCommandesModifications lecture(ListeNetFormatterClassKC(), Intf<IInterface>(b.Contexte()));
     try {
       lecture.LireCommandes(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     } catch (...) {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFichierNetEssai fichier(b);
   TMemoryStream flux(data + 1, size - 1);
   TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, &fichier);
-  f->SetContexte(b.Net->AsIInterface());
+  f->SetContexte(b.Contexte());
   try {
     Intf<IResultat> e;
     f->LireEntete(e);

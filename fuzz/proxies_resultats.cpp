@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string octets(reinterpret_cast<const char*>(data + 1), size - 1);
   const TClasse attendue =
       data[0] % 2 == 0 ? &TProxyServiceInvocable::ClasseInfo() : &TResultat::ClasseInfo();
-  IInterface* contexte = env.base.Net->AsIInterface();
+  IInterface* contexte = env.base.Contexte();
   Intf<IInterface> objet;
   try {
     objet = Lire(octets, attendue, contexte);

@@ -47,7 +47,7 @@ template <class C>
 void LireCommande(TBaseNetEssai& b, const uint8_t* data, size_t size) {
   TMemoryStream flux(data, size);
   TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
-  f->SetContexte(b.Net->AsIInterface());
+  f->SetContexte(b.Contexte());
   Intf<IFSFichierCommandes> garde(static_cast<IFSFichierCommandes*>(Nouveau<C>()));
   auto* commande = static_cast<C*>(garde.get());
   try {

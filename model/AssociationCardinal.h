@@ -172,7 +172,9 @@ class TAssociationCardinal_ {
   virtual void LibererValeur(const V& valeur) { (void)valeur; }
 
   static bool Egales(const V& a, const V& b) { return OrdreValeur::Comparer(a, b) == 0; }
-  static size_t Slot(const std::vector<int32_t>& ordre, int32_t p) { return static_cast<size_t>(ordre[static_cast<size_t>(p)]); }
+  static size_t Slot(const std::vector<int32_t>& ordre, int32_t p) {
+    return static_cast<size_t>(ordre[static_cast<size_t>(p)]);
+  }
   uint32_t CleA(int32_t p) const { return FEmplacements[Slot(FOrdreCles, p)].Cle; }
   const V& ValeurA(int32_t p) const { return FEmplacements[Slot(FOrdreValeurs, p)].Valeur; }
 
@@ -240,7 +242,8 @@ class TAssociationCardinal_ {
       s = FLibres.back();
       FLibres.pop_back();
     } else {
-      if (FUtilises == static_cast<int32_t>(FEmplacements.size())) FEmplacements.resize(FEmplacements.size() + kPas, TEntree{0, FDefaut});
+      if (FUtilises == static_cast<int32_t>(FEmplacements.size()))
+        FEmplacements.resize(FEmplacements.size() + kPas, TEntree{0, FDefaut});
       s = FUtilises++;
     }
     FEmplacements[static_cast<size_t>(s)] = TEntree{cle, valeur};

@@ -33,9 +33,7 @@ uint32_t TXiPeriode::GetPeriodeParOrdre(uint32_t calendrier, uint32_t ordre) {
 }
 
 std::vector<uint32_t> TXiPeriode::GetPeriodesDuCalendrier(uint32_t calendrier) {
-  TypePeriode cle;
-  cle.NumeroCalendrier = calendrier;
-  return FIndexCalendrierOrdre->ListeNumeros(cle, 1);
+  return FIndexCalendrierOrdre->ListeNumerosDe(&TypePeriode::NumeroCalendrier, calendrier);
 }
 
 // --- public holidays

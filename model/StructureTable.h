@@ -30,13 +30,6 @@ namespace kc {
 enum TypeFormatSpecifiqueSQL : uint8_t { FSSQL_Aucun = 0, FSSQL_MySQL = 1, FSSQL_Oracle = 2 };
 BOOST_DESCRIBE_ENUM(TypeFormatSpecifiqueSQL, FSSQL_Aucun, FSSQL_MySQL, FSSQL_Oracle)
 
-// A checked cast of an object to a class it does not belong to.
-class EInvalidCast : public Exception {
- public:
-  EInvalidCast() : Exception("Transtypage de classe incorrect") {}
-  [[noreturn]] void Lever() const override { throw *this; }
-};
-
 // One column: its name, its dialect (the table's when it was added) and
 // whether NULL is refused. A value of a type the column does not take is
 // ignored.

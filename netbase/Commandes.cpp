@@ -3,6 +3,7 @@
 #include "core/rpc/ResultatBase.h"
 #include "core/text/Format.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/SerialisateursArticles.h"
 
 namespace kc {
 
@@ -157,13 +158,10 @@ void TCommandeModification::DeserialiserCommande(IFormatter* formateur, TypeClas
   FCible = nullptr;
   FNomCible.clear();
   if (formateur->LireString(FNomCible) < 0) return;
-  Intf<IInterface> contexte = formateur->GetContexte();
-  Intf<IContexteSerialisation> noms = contexte ? contexte.Query<IContexteSerialisation>() : nullptr;
-  if (!noms) return;
-  Intf<IInterface> objet = noms->ObjetParNom(FNomCible);
+  TObjet* objet = ChercherObjetContexte(formateur, FNomCible);
   if (!objet) return;
-  FCible = dynamic_cast<TCustomNetDonnee*>(objet.get());
-  if (!FCible) throw Exception("Transtypage de classe incorrect");
+  FCible = dynamic_cast<TCustomNetDonnee*>(objet);
+  if (!FCible) throw EInvalidCast();
 }
 
 void TCommandeModification::ExecuterCommande(Intf<IResultat>& erreur) {
@@ -415,6 +413,7 @@ void InitialiserUnitesNetBase() {
   TObjetSerialisable::GarantirMetaInfoClasse<TCommandeNotification>();
   TObjetSerialisable::GarantirMetaInfoClasse<TErreurAbandonLectureArticle>();
   DeclarerExceptionsNet();
+  DeclarerSerialisateursArticles();
 }
 
 }  // namespace kc

@@ -143,6 +143,8 @@ void TFichierReseau::Lier() {
   FFormateur.reset(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, FFluxFichier.get()));
 }
 
+bool TFichierReseau::Synchroniser() { return !FFichier || ::fsync(FFichier->Descripteur()) == 0; }
+
 bool TFichierReseau::FichierValide() const { return FFichier && FFichier->Valide(); }
 
 void TFichierReseau::RemplacerParImage(std::string_view image) {

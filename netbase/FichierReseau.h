@@ -14,10 +14,11 @@ namespace kc {
 
 // Open modes of base files and the access and sharing each gives.
 enum TypeModeOuvertureFichier : int32_t {
-  GOF_LectureSeule,              // read; others may read and write
-  GOF_LectureEcriture,           // read and write; others may read
-  GOF_LectureEcritureExclusive,  // read and write; exclusive
-  GOF_LectureSeuleExclusive,     // read; others may read (so any other value)
+  GOF_Aucun = 0,                     // not open (opens as any other value)
+  GOF_LectureSeule = 1,              // read; others may read and write
+  GOF_LectureEcriture = 2,           // read and write; others may read
+  GOF_LectureEcritureExclusive = 3,  // read and write; exclusive
+  GOF_LectureSeuleExclusive = 4,     // read; others may read (so any other value)
 };
 platform::TypeAccesFichier AccesDuMode(TypeModeOuvertureFichier mode);
 platform::TypePartageFichier PartageDuMode(TypeModeOuvertureFichier mode);
@@ -61,6 +62,11 @@ class TFichierReseau {
   // holds the file or the write fails. Not for a given stream.
   void RemplacerParImage(std::string_view image);
   const std::string& NomFichier() const { return FNomFichier; }
+  // Whether it works on a file (not on a given stream).
+  bool SurFichier() const { return FFichier != nullptr; }
+  // Syncs the file to its device; false when that fails (true over a given
+  // stream).
+  bool Synchroniser();
 
  private:
   void Lier();

@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include "app/InformationApplication.h"
 #include "app/JournalEvenements.h"
+#include "core/base/Guid.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/settings/OptionsLibrairies.h"
+#include "netbase/ContexteSerialisation.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/LectureCommandes.h"
 #include "netbase/NetXi.h"
 
 namespace kc {
@@ -19,16 +23,90 @@ void JournaliserAnomalieBase(const std::string& texte, const std::string& detail
 
 // --- TNetBase
 
-TNetBase::TNetBase(TBaseXi* baseXi, uint32_t options)
-    : TImplemente(false), FEtats(options), FSuiviModifications(Intf<ISuiviModifications>(Nouveau<TSuiviModifications>())) {
+TNetBase::TNetBase(uint32_t cle, TBaseXi* baseXi, uint32_t options, Intf<IPersonnalisationNetBase> instanciateur,
+                   TGestionnaireInvocateursMultiples* gestionnaireOuverture)
+    : TImplemente(false), FEtats(options), FCle(cle), FGestionnaireOuverture(gestionnaireOuverture) {
+  // A working copy keeps no instantiator, but takes its formatter list.
+  if (instanciateur) FListeFormatters = instanciateur->GetListeFormatters();
+  if (!EstCopie()) FInstanciateur = instanciateur;
+  SetBaseExemple(OptionsLibrairies().netbase.NouvelleBaseCommeExemple);
   TNetBase::SetBaseXi(baseXi);
+  if (instanciateur) {
+    FContexte = instanciateur->CreerContexteSerialisation(this);
+    FFichier = instanciateur->CreerFichierNetBase(this);
+    FSuiviModifications = instanciateur->CreerSuiviModifications(&FInvocateurs, static_cast<IControleBase*>(this));
+  }
+  if (!FContexte) FContexte = Intf<IContexteSerialisation>(Nouveau<TContexteSerialisationNetBase>(this));
+  if (FBaseXi) FContexte->SetObjet(kCleContexteBaseXi, FBaseXi);
+  if (!FFichier) FFichier = Intf<IFichierNetBase>(static_cast<IFichierNetBase*>(Nouveau<TFichierNetBase>(this)));
+  if (!FSuiviModifications) FSuiviModifications = Intf<ISuiviModifications>(Nouveau<TSuiviModifications>());
+  FFichier->SetValeurBase(FCle);
+  FFichier->SetNomFichier(FNomFichier, false);
+  SetListeFormatters(FListeFormatters);
 }
 
 TNetBase::~TNetBase() {
-  FTables.clear();
-  // Items go last created first; the parameter blocks before them.
-  FParametresBase = TDictionnaireNetParametresBase();
-  for (auto it = FOrdre.rbegin(); it != FOrdre.rend(); ++it) FDonnees.erase((*it)->Nom());
+  try {
+    if (FInstanciateur) FInstanciateur->BaseDetruite(this);
+  } catch (...) {
+  }
+  FSuiviModifications = nullptr;
+  FConvertisseurs.reset();
+  FControleursPostLecture.clear();
+  FControleursPreEcriture.clear();
+  FProxiesLocaux.reset();
+  FProxiesClient.reset();
+  FLectureEcritureCommandes.reset();
+  FVerifiable = nullptr;
+  if (FFichier) {
+    try {
+      FFichier->FermerFichier();
+    } catch (...) {
+    }
+  }
+  OublierNetDonnees();
+  try {
+    Evenement(evt_DestructionBase);
+  } catch (...) {
+  }
+  if (auto* c = dynamic_cast<TContexteSerialisationNetBase*>(FContexte.get())) c->OublierBase();
+}
+
+void TNetBase::SetListeFormatters(const TListeNetFormatterClass* liste) {
+  FListeFormatters = liste;
+  FLectureEcritureCommandes.reset();
+  if (liste) FLectureEcritureCommandes = std::make_unique<TLectureEcritureCommandesModifications>(*liste, GetContexte());
+}
+
+void TNetBase::SetFichier(Intf<IFichierNetBase> fichier) {
+  FFichier = std::move(fichier);
+  if (!FFichier) return;
+  for (TCustomNetDonnee* d : FOrdre) FFichier->AjouterNetDonnee(d);
+}
+
+Intf<IInterface> TNetBase::GetContexte() const {
+  return FContexte ? Intf<IInterface>(static_cast<IInterface*>(FContexte.get())) : Intf<IInterface>();
+}
+
+Intf<IInvocateurMultiple<TEvenementNetBase>> TNetBase::GetInvocateurEvenementNetBase() {
+  return FInvocateurs.GetInvocateurEvenement<void(TNetBase*, TypeEvenementNetBase)>();
+}
+
+void TNetBase::Evenement(TypeEvenementNetBase evenement) {
+  auto inv = GetInvocateurEvenementNetBase();
+  if (!inv) return;
+  TEvenementNetBase multiple;
+  inv->GetMultiple(multiple);
+  multiple(this, evenement);
+}
+
+void TNetBase::NotifierOuverture(TypeOperationOuverture operation) {
+  if (!FGestionnaireOuverture) return;
+  auto inv = FGestionnaireOuverture->GetInvocateurEvenement<void(TBaseXi*, TypeOperationOuverture)>();
+  if (!inv) return;
+  TNotifOpenCloseBaseXi multiple;
+  inv->GetMultiple(multiple);
+  multiple(FBaseXi, operation);
 }
 
 void TNetBase::EntrerEtat(TypeEtatNetBase etat) {
@@ -43,10 +121,13 @@ void TNetBase::SortirEtat(TypeEtatNetBase etat) {
   for (TNetXi* t : FTables) t->SortirEtat(etat);
 }
 
-Intf<IInterface> TNetBase::ObjetParNom(const std::string& nom) {
-  TCustomNetDonnee* d = GetNetDonneeParNom(nom);
-  return d ? Intf<IInterface>(d->AsIInterface()) : Intf<IInterface>();
+TypeVersion TNetBase::GetVersionCourante() {
+  if (Intf<IInformationApplication> info = TSingletonDictionnaireExtensions::TryGet<IInformationApplication>())
+    return info->GetVersion();
+  return TInformationApplicationKC::VersionProgramme();
 }
+
+// --- items
 
 TCustomNetDonnee* TNetBase::AjouterNetDonnee(TPossede<TCustomNetDonnee> donnee) {
   TCustomNetDonnee* d = donnee.get();
@@ -54,26 +135,84 @@ TCustomNetDonnee* TNetBase::AjouterNetDonnee(TPossede<TCustomNetDonnee> donnee) 
   FDonnees.emplace(d->Nom(), std::move(donnee));
   FOrdre.push_back(d);
   if (auto* t = dynamic_cast<TNetXi*>(d)) FTables.push_back(t);
+  if (FFichier) FFichier->AjouterNetDonnee(d);
   return d;
 }
 
-TCustomNetDonnee* TNetBase::GetNetDonneeParNom(const std::string& nom) const {
+TCustomNetDonnee* TNetBase::ChercherNetDonnee(const std::string& nom) const {
   auto it = FDonnees.find(nom);
   return it == FDonnees.end() ? nullptr : it->second.get();
 }
 
+TCustomNetDonnee* TNetBase::GetNetDonneeParNom(const std::string& nom) const {
+  if (FTraducteurNoms) return ChercherNetDonnee(FTraducteurNoms->TraduireNomNetDonnee(nom, FVersionLue));
+  return ChercherNetDonnee(nom);
+}
+
+void TNetBase::OublierNetDonnees() {
+  FTables.clear();
+  FParametresBase = TDictionnaireNetParametresBase();
+  while (!FOrdre.empty()) {
+    TCustomNetDonnee* d = FOrdre.back();
+    FOrdre.pop_back();
+    FDonnees.erase(d->Nom());
+  }
+}
+
+TNetXi* TNetBase::DeclarerNetXi(TXiClientServeur_* xi, const TypeVersion& premiereVersion,
+                                const std::function<TPossede<TNetXi>()>& creer) {
+  if (FVersionFichier >= premiereVersion) {
+    TPossede<TNetXi> table = creer();
+    table->SetPremiereVersion(premiereVersion);
+    return static_cast<TNetXi*>(AjouterNetDonnee(TPossede<TCustomNetDonnee>(table.release())));
+  }
+  if (xi) xi->SetPersistance(Nouveau<TPersistanceBidonPourIdentsAuto>(xi));
+  return nullptr;
+}
+
+// --- versions
+
+void TNetBase::SetVersionFichier(const TypeVersion& version, bool depuisFichier) {
+  // A base that has no version yet has the program's.
+  if (depuisFichier && !EstLectureFlux() && !version.Numeros.empty() &&
+      version != (FVersionFichier.Numeros.empty() ? GetVersionCourante() : FVersionFichier))
+    FConvertisseurs = std::make_unique<TDictionnaireConvertisseurs>();
+  if (TypeVersion(version, 3) == TypeVersion(FVersionFichier, 3) &&
+      version.Numeros.empty() == FVersionFichier.Numeros.empty()) {
+    FVersionFichier = version;
+    if (depuisFichier) FVersionLue = FVersionEcrite = version;
+    return;
+  }
+  if (!FVersionFichier.Numeros.empty() && FVersionFichier < TypeVersion(version, 2))
+    FIdentifiantBase = NouveauGUID().ToString();
+  FVersionFichier = version;
+  if (depuisFichier) FVersionLue = FVersionEcrite = version;
+  OublierNetDonnees();
+  if (version.Numeros.empty()) {
+    FVersionLue = FVersionEcrite = TypeVersion();
+    return;
+  }
+  DeclarerNetDonnees();
+}
+
+// --- Xi base and service lists
+
 void TNetBase::SetBaseXi(TBaseXi* baseXi) {
   FBaseXi = baseXi;
+  if (FContexte) FContexte->SetObjet(kCleContexteBaseXi, baseXi);
   LierServices();
 }
 
-void TNetBase::SetProxiesLocaux(TListeProxiesServicesAbstraite* liste) {
-  FProxiesLocaux = liste;
+void TNetBase::SetProxiesLocaux(std::unique_ptr<TListeProxiesServicesAbstraite> liste) {
+  // The Xi base lets go of the former list before it is freed.
+  std::unique_ptr<TListeProxiesServicesAbstraite> ancienne = std::move(FProxiesLocaux);
+  FProxiesLocaux = std::move(liste);
   LierServices();
 }
 
-void TNetBase::SetProxiesClient(TListeProxiesServicesAbstraite* liste) {
-  FProxiesClient = liste;
+void TNetBase::SetProxiesClient(std::unique_ptr<TListeProxiesServicesAbstraite> liste) {
+  std::unique_ptr<TListeProxiesServicesAbstraite> ancienne = std::move(FProxiesClient);
+  FProxiesClient = std::move(liste);
   LierServices();
 }
 
@@ -88,16 +227,51 @@ void TNetBase::SortirServicesLocaux() {
 }
 
 void TNetBase::LierServices() {
-  if (!FBaseXi) return;
+  if (!FBaseXi || EstCopie()) return;
   TListeProxiesServicesAbstraite* liste =
-      FNiveauServicesLocaux > 0 || !FProxiesClient ? FProxiesLocaux : FProxiesClient;
+      FNiveauServicesLocaux > 0 || !FProxiesClient ? FProxiesLocaux.get() : FProxiesClient.get();
   TSetupBaseXi::ChangerListeProxies(*FBaseXi, liste);
+}
+
+void TNetBase::AjouterControleurPostLecture(Intf<IControleurPostLecture> controleur) {
+  if (controleur) FControleursPostLecture.push_back(std::move(controleur));
+}
+
+void TNetBase::AjouterControleurPreEcriture(Intf<IControleurPreEcriture> controleur) {
+  if (controleur) FControleursPreEcriture.push_back(std::move(controleur));
+}
+
+// --- the default instantiator
+
+Intf<IFichierNetBase> TPersonnalisationNetBase::CreerFichierNetBase(TNetBase* base) {
+  return Intf<IFichierNetBase>(static_cast<IFichierNetBase*>(Nouveau<TFichierNetBase>(base)));
+}
+
+Intf<IContexteSerialisation> TPersonnalisationNetBase::CreerContexteSerialisation(TNetBase* base) {
+  return Intf<IContexteSerialisation>(Nouveau<TContexteSerialisationNetBase>(base));
+}
+
+Intf<ISuiviModifications> TPersonnalisationNetBase::CreerSuiviModifications(TGestionnaireInvocateursMultiples*,
+                                                                             IControleBase*) {
+  return Intf<ISuiviModifications>(Nouveau<TSuiviModifications>());
 }
 
 // --- TNetBaseTrans
 
-TNetBaseTrans::TNetBaseTrans(TBaseXi* baseXi, uint32_t options) : TImplemente(nullptr, options) {
+TNetBaseTrans::TNetBaseTrans(uint32_t cle, TBaseXi* baseXi, uint32_t options,
+                             Intf<IPersonnalisationNetBase> instanciateur,
+                             TGestionnaireInvocateursMultiples* gestionnaireOuverture)
+    : TImplemente(cle, baseXi, options, std::move(instanciateur), gestionnaireOuverture) {
   TNetBaseTrans::SetBaseXi(baseXi);
+}
+
+void TNetBaseTrans::FermerBase(bool sauverParametresUtilisateurs, uint8_t genre, uint32_t utilisateur, uint8_t option,
+                               IProgression* progression) {
+  try {
+    AnnulerTransactionsOuvertes();
+  } catch (...) {
+  }
+  TNetBase::FermerBase(sauverParametresUtilisateurs, genre, utilisateur, option, progression);
 }
 
 TNetBaseTrans::~TNetBaseTrans() {
@@ -126,7 +300,7 @@ void TNetBaseTrans::SetBaseXi(TBaseXi* baseXi) {
 }
 
 void TNetBaseTrans::CreerTransaction(bool simulation, Intf<ITransactionBase>& transaction) {
-  if (!simulation && FBaseXi && FBaseXi->ListeProxies() != FProxiesLocaux) {
+  if (!simulation && FBaseXi && FBaseXi->ListeProxies() != FProxiesLocaux.get()) {
     // A client of a data server changes its copy only in simulation.
     simulation = true;
     if (OptionsLibrairies().netbase.boitechecktransactionclient)
@@ -174,7 +348,8 @@ void TNetBaseTrans::CommitCommandes(const std::vector<TypeCommandeSerialisee>& c
   }
   try {
     if (!FFichier) throw EExceptionEcritureFichier("Aucun fichier de base ouvert");
-    FFichier->EcrireCommandes(commandes);
+    Intf<IResultat> erreur;
+    FFichier->EcrireCommandes(commandes, erreur);
   } catch (const EExceptionEcritureCommande&) {
     throw EExceptionArretServeurNecessaire("EExceptionEcritureCommande");
   } catch (const EExceptionEcritureFichier& e) {
@@ -183,7 +358,7 @@ void TNetBaseTrans::CommitCommandes(const std::vector<TypeCommandeSerialisee>& c
     if (!avecReconnexion) throw;
     try {
       FFichier->Reconnecter();
-      CommitCommandes(commandes, false, false);
+      CommitCommandes(commandes, false, forcer);
     } catch (...) {
       throw EExceptionArretServeurNecessaire("TentativeReconnexion en échec");
     }

@@ -8,6 +8,7 @@
 // services, and the commit of serialised commands to the base file.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/stream/ExceptionsNet.h"
 #include "model/BaseXi.h"
 #include "model/TransactionBase.h"
+#include "netbase/FichierNetBase.h"
 #include "netbase/NetDonnee.h"
 
 namespace kc {
@@ -36,14 +38,49 @@ enum TypeEtatNetBase : int32_t {
   ENB_EcritureMemoire = 19,
 };
 
+// The codes of the base's event.
+enum TypeEvenementNetBase : int32_t {
+  evt_NomBaseChange = 0,
+  evt_ChargementBaseChange = 1,
+  evt_AvantLectureDonnees = 2,
+  evt_FinLectureDonnees = 3,
+  evt_FinLectureBase = 4,
+  evt_FinLectureParametresUtilisateurs = 5,
+  evt_DebutEnregistrerSous = 6,
+  evt_FinEnregistrerSous = 7,
+  evt_DebutEnregistrer = 8,
+  evt_FinEnregistrer = 9,
+  evt_AvantEcritureBase = 10,
+  evt_AvantFermetureBase = 11,
+  evt_DestructionBase = 12,
+  evt_ReussiteEcritureBase = 13,
+  evt_EchecEcritureBase = 14,
+};
+
+class TNetBase;
+// The base's own event (in its invokers) and the open-close notification (in
+// the invokers given at creation).
+using TEvenementNetBase = TPointeurMethode<void(TNetBase* ANetBase, TypeEvenementNetBase AEvenement)>;
+using TNotifOpenCloseBaseXi = TPointeurMethode<void(TBaseXi* ABase, TypeOperationOuverture AEvenement)>;
+
 // What the items ask of their base.
 struct IInfosNetBase : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{B3E1C9A4-7D25-4F68-9A0E-2C5B8D1F4E73}");
+  // The product that wrote the file read.
+  virtual uint32_t GetProduitEcrivain() = 0;
+  virtual TypeVersion GetVersionLue() = 0;
+  virtual TypeVersion GetVersionFichier() = 0;
+  virtual TypeVersion GetVersionCourante() = 0;
   virtual uint32_t GetEtats() = 0;
   virtual bool EstEnEtat(TypeEtatNetBase etat) = 0;
   virtual uint32_t GetCle() = 0;
   // Whether the base is being read from a stream.
   virtual bool EstLectureFlux() = 0;
+  // Bits 0 and 1 of the base's flags (bit 1: a new base made as an example).
+  virtual bool GetFlag0() = 0;
+  virtual void SetFlag0(bool valeur) = 0;
+  virtual bool GetBaseExemple() = 0;
+  virtual void SetBaseExemple(bool valeur) = 0;
 };
 
 // Two flags: A is consulted by the transactional tables before recording a
@@ -51,6 +88,17 @@ struct IInfosNetBase : IInterface {
 // committed commands go to the base file.
 struct IControleBase : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{4F8A2D61-C3B7-4E19-85D0-9A6E1B3C7F28}");
+  virtual bool GetIndicateurA() = 0;
+  virtual void SetIndicateurA(bool valeur) = 0;
+  virtual bool GetIndicateurB() = 0;
+  virtual void SetIndicateurB(bool valeur) = 0;
+};
+
+// The interface of a network base for the network requests: the same
+// operations; the first (flag A) answers whether the base answers requests
+// itself.
+struct IBaseDeDonnees : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{0B7D3E95-6A21-4C48-9F13-D2E85A4C7B06}");
   virtual bool GetIndicateurA() = 0;
   virtual void SetIndicateurA(bool valeur) = 0;
   virtual bool GetIndicateurB() = 0;
@@ -77,111 +125,452 @@ class TSuiviModifications : public TImplemente<TObjetInterfacable, ISuiviModific
   int64_t FNombre = 0;
 };
 
-// The base file object, as far as committed commands need it.
-struct IFichierNetBase : IInterface {
-  static constexpr TGUID IID = TGUID::Parse("{7A2E4C98-B1D3-4F57-9E06-C8B5A3D1F274}");
-  // Appends the commands marked ACS_EcritureDansFichier to the open file and
-  // flushes it; passes the others on. Raises EExceptionEcritureCommande or
-  // EExceptionEcritureFichier on failure.
-  virtual void EcrireCommandes(const std::vector<TypeCommandeSerialisee>& commandes) = 0;
-  // Reopens the file after a write failure.
-  virtual void Reconnecter() = 0;
-};
-
 // Told the commands once they were written.
 struct IEcouteurCommandesCommitees : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{E5B9D3A1-6C27-4F80-A4D2-1B8E7C5F3A96}");
   virtual void CommandesCommitees(const std::vector<TypeCommandeSerialisee>& commandes) = 0;
 };
 
-class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControleBase, IContexteSerialisation> {
+// Told of each open mode tried on a base file.
+struct IEcouteurOuvertureFichier : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{1F6C8A37-E4D2-4B90-85A7-3C9E0B6D2F14}");
+  // `mode` failed; `suivant` is the mode tried next, -1 when none.
+  virtual void EchecOuverture(TypeModeOuvertureFichier mode, int32_t suivant, const std::string& message) = 0;
+  virtual void FichierOuvert(TypeModeOuvertureFichier mode) = 0;
+};
+
+// Asked, once a base file is open for writing, whether a backup must be
+// restored instead; answers true with the backup's name.
+struct IGestionRecuperationBackup : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{6E2A9D14-73B8-4F05-A1C6-8D4F2E7B9A53}");
+  virtual bool RecupererBackup(const std::string& nomFichier, std::string& nomBackup) = 0;
+};
+
+// The version patchers of a loaded base.
+struct IListePatchsNetBase : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{A9C4E7B2-1D63-4F80-9E25-7B0D3C8A6F41}");
+  virtual void Executer(bool baseConvertie, Intf<IResultat>& erreurs) = 0;
+};
+
+// The instantiator of a base: it gives the base its file object, formatter
+// list, serialisation context, modification tracker and default open modes,
+// and is told of each step.
+struct IPersonnalisationNetBase : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{C52F0A8E-9B14-4D73-86E1-4A7D2C9F0B38}");
+  virtual Intf<IFichierNetBase> CreerFichierNetBase(TNetBase* base) = 0;
+  // Null when the base reads and writes no file.
+  virtual const TListeNetFormatterClass* GetListeFormatters() = 0;
+  virtual Intf<IContexteSerialisation> CreerContexteSerialisation(TNetBase* base) = 0;
+  virtual Intf<ISuiviModifications> CreerSuiviModifications(TGestionnaireInvocateursMultiples* invocateurs,
+                                                            IControleBase* controle) = 0;
+  virtual std::vector<TypeModeOuvertureFichier> GetModesOuvertureParDefaut() = 0;
+  // Prepares the Xi base before a reading (not from a stream).
+  virtual void PreparerBaseXi(TNetBase* base) = 0;
+  virtual void BaseLueDepuisFlux(TNetBase* base) = 0;
+  // The verification object of the base after a reading; null for none.
+  virtual Intf<IInterface> GetVerifiable(TNetBase* base) = 0;
+  virtual void ApresLecture(TNetBase* base, Intf<IResultat>& erreurs) = 0;
+  // Null for none.
+  virtual Intf<IListePatchsNetBase> GetListePatchs(TNetBase* base) = 0;
+  // The base closes; it is released (its Xi content goes).
+  virtual void BaseFermee(TNetBase* base) = 0;
+  virtual void BaseLiberee(TNetBase* base) = 0;
+  virtual void BaseDetruite(TNetBase* base) = 0;
+};
+
+// The defaults: a TFichierNetBase (".kal"), a context of the base, a
+// counting tracker, read-write opening; the hooks do nothing.
+class TPersonnalisationNetBase : public TImplemente<TObjetInterfacable, IPersonnalisationNetBase> {
  public:
-  // options: the initial state set (1 << ENB_Copie for a working copy).
-  explicit TNetBase(TBaseXi* baseXi, uint32_t options = 0);
+  explicit TPersonnalisationNetBase(const TListeNetFormatterClass* liste) : TImplemente(true), FListe(liste) {}
+  Intf<IFichierNetBase> CreerFichierNetBase(TNetBase* base) override;
+  const TListeNetFormatterClass* GetListeFormatters() override { return FListe; }
+  Intf<IContexteSerialisation> CreerContexteSerialisation(TNetBase* base) override;
+  Intf<ISuiviModifications> CreerSuiviModifications(TGestionnaireInvocateursMultiples*, IControleBase*) override;
+  std::vector<TypeModeOuvertureFichier> GetModesOuvertureParDefaut() override { return {GOF_LectureEcriture}; }
+  void PreparerBaseXi(TNetBase*) override {}
+  void BaseLueDepuisFlux(TNetBase*) override {}
+  Intf<IInterface> GetVerifiable(TNetBase*) override { return nullptr; }
+  void ApresLecture(TNetBase*, Intf<IResultat>&) override {}
+  Intf<IListePatchsNetBase> GetListePatchs(TNetBase*) override { return nullptr; }
+  void BaseFermee(TNetBase*) override {}
+  void BaseLiberee(TNetBase*) override {}
+  void BaseDetruite(TNetBase*) override {}
+
+ private:
+  const TListeNetFormatterClass* FListe;
+};
+
+// Fills the base file object's open file for a reading and takes it back.
+struct IFournisseurFluxLecture {
+  virtual ~IFournisseurFluxLecture() = default;
+  virtual void Preparer(IFichierNetBase& fichier) = 0;
+  virtual void Restituer(IFichierNetBase& fichier) = 0;
+};
+
+// A memory stream filled by the descendant, over which the file object reads
+// (its own open file set aside meanwhile).
+class TFournisseurFluxLecture : public IFournisseurFluxLecture {
+ public:
+  void Preparer(IFichierNetBase& fichier) override;
+  void Restituer(IFichierNetBase& fichier) override;
+
+ protected:
+  virtual void RemplirFlux(IFichierNetBase& fichier, TMemoryStream& flux) = 0;
+  // Whether the bytes read are those of the open file (offsets hold there).
+  virtual bool MemesOctetsQueLeFichier() const { return false; }
+
+ private:
+  std::unique_ptr<TMemoryStream> FFlux;
+  std::unique_ptr<TFichierReseau> FFichierMisDeCote;
+  bool FPrepare = false;
+};
+
+// The whole content of the base's open (locked) file.
+class TFournisseurFluxLectureFichiersVerrouilles : public TFournisseurFluxLecture {
+ protected:
+  // EExceptionLectureFichier "Fichier %s non verrouillé" when the file is not
+  // open; EExceptionLectureFichier when fewer bytes are copied than it holds.
+  void RemplirFlux(IFichierNetBase& fichier, TMemoryStream& flux) override;
+  bool MemesOctetsQueLeFichier() const override { return true; }
+};
+
+// The size-prefixed data read from a formatter (a stream received from the
+// server).
+class TFournisseurFluxLectureFluxAgglomere : public TFournisseurFluxLecture {
+ public:
+  explicit TFournisseurFluxLectureFluxAgglomere(IFormatter* formateur) : FFormateur(formateur) {}
+
+ protected:
+  void RemplirFlux(IFichierNetBase& fichier, TMemoryStream& flux) override;
+
+ private:
+  IFormatter* FFormateur;
+};
+
+// Runs after every reading / before every write.
+struct IControleurPostLecture : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{5D9B2F60-8A17-4E3C-B4D9-0F6E1A3C7B82}");
+  virtual void Controler(TNetBase* base, Intf<IResultat>& erreurs) = 0;
+};
+struct IControleurPreEcriture : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{E84A1C36-2F95-4B07-9D6E-3A8C5F0B2D71}");
+  virtual void Controler(TNetBase* base, Intf<IResultat>& erreurs) = 0;
+};
+
+class TLectureEcritureCommandesModifications;
+
+// The local copy of one base on disk. The Part names of the operations that
+// other files name otherwise are given at each.
+class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDonnees, IControleBase> {
+ public:
+  // Create: `cle` kept for descendants; `options` the initial state set
+  // (1 << ENB_Copie for a working copy, which keeps no instantiator);
+  // `gestionnaireOuverture` the invokers of the open-close listeners (null
+  // for none). The instantiator gives the formatter list, the context, the
+  // file object and the tracker; without one the base makes its own.
+  TNetBase(uint32_t cle, TBaseXi* baseXi, uint32_t options, Intf<IPersonnalisationNetBase> instanciateur,
+           TGestionnaireInvocateursMultiples* gestionnaireOuverture);
+  explicit TNetBase(TBaseXi* baseXi, uint32_t options = 0) : TNetBase(0, baseXi, options, nullptr, nullptr) {}
+  // Tells the instantiator, frees the items, fires evt_DestructionBase.
   ~TNetBase() override;
 
-  // --- states: each network table is told of each change.
+  // --- virtual operations, in slot order
+  virtual bool EstChargee() { return EstEnEtat(ENB_Chargee); }
+  // Keeps the Xi base and rebinds the service proxies.
+  virtual void SetBaseXi(TBaseXi* baseXi);
+  virtual void AvantLecture(Intf<IResultat>& erreurs) { erreurs = nullptr; }
+  virtual void ApresLecture(IProgression*, Intf<IResultat>& erreurs) { erreurs = nullptr; }
+  // A base was loaded or created.
+  virtual void SurChargement() {}
+  virtual void SupprimerDonneesAnnexes(const std::string&, IProgression*) {}
+  // The items of the current file version: DeclarerParametresBase here.
+  virtual void DeclarerNetDonnees() { DeclarerParametresBase(); }
+  virtual void DeclarerParametresBase() {}
+  // The source's product, and its file object's extension when it differs.
+  virtual void CopierParametresFichier(TNetBase& source);
+  // Moment 4 after reading, 10 before writing.
+  virtual void Controler(int32_t moment, Intf<IResultat>& erreurs) {
+    (void)moment;
+    erreurs = nullptr;
+  }
+  // 1 accepts, -1 refuses with `erreur`, 0 gives no verdict. Refuses a
+  // readable file whose version to three numbers is above the program's
+  // ("Lecture de base ultérieure impossible").
+  virtual int32_t VerifierFichier(const TListeNetFormatterClass& liste, int32_t code, TNetFormatterClass classe,
+                                  const TypeVersion& version, uint32_t produit, Intf<IResultat>& erreur);
+  // Opens the file in the first mode that succeeds (EExceptionNet when none
+  // does; EExceptionAbandonPourRecuperationBackup when a backup is to be
+  // restored).
+  virtual void OuvrirFichiers(const std::vector<TypeModeOuvertureFichier>& modes, IEcouteurOuvertureFichier* ecouteur,
+                              IGestionRecuperationBackup* backup);
+  virtual std::vector<std::string> GetFichiersAnnexes() { return {}; }
+  virtual bool AvecParametresUtilisateurs(bool lecture) {
+    (void)lecture;
+    return false;
+  }
+  virtual bool InitialiserParametresUtilisateursSiAbsents() { return true; }
+  virtual void AvantEcriture() {}
+  // A new empty base in memory; `initialiser` runs on it before its initial
+  // articles; `charger` makes it loaded. Any failure closes the base.
+  virtual void Creer(const std::function<void(TNetBase&)>& initialiser, bool charger, Intf<IResultat>& erreurs);
+  // Creates the base file, writes the base, reads it back and writes it
+  // again (CreerNouvelleBase is SetNomFichier, Creer, then this).
+  virtual void CreerBase(const std::string& nom, const std::vector<TypeModeOuvertureFichier>& modes,
+                         IProgression* progression, IEcouteurOuvertureFichier* ecouteur, uint8_t genre,
+                         uint32_t utilisateur, uint8_t option, Intf<IResultat>& erreurs);
+  virtual bool PreparerLecture(bool) { return true; }
+  virtual int32_t ApresChargement(const TypeVersion&, bool, IProgression*) { return 1; }
+  // Closes the base (rolls nothing back here; the transactional base does).
+  virtual void FermerBase(bool sauverParametresUtilisateurs, uint8_t genre, uint32_t utilisateur, uint8_t option,
+                          IProgression* progression);
+  // Deletes the base file, then its user-parameter files; whether the base
+  // file is gone.
+  virtual bool SupprimerFichiers();
+  virtual void AnnulerOuverture() {}
+  // The program's current base version: the application's version (from
+  // IInformationApplication), else the program's own.
+  virtual TypeVersion GetVersionCourante() override;
+  virtual void ReinitialiserBaseXi();
+  // Reads the base through the provider (LireDepuisFormateur reads a stream).
+  virtual void LireBase(IFournisseurFluxLecture& fournisseur, IProgression* progression, Intf<IResultat>& erreurs);
+  // Writes the base into the formatter, or into its file when null (Ecrire).
+  virtual void EcrireBase(IFormatter* formateur, IProgression* progression, Intf<IResultat>& erreurs);
+  virtual void SurFermeture();
+  virtual void LireParametresUtilisateurs(IFormatter*, IProgression*) {}
+  // Save and restore the current article of each table's cursor.
+  virtual void SauverCourants();
+  virtual void RestaurerCourants(bool);
+  // "<base folder>\UTILISATEURS\<kind>_<user>_<option>.util" (".imp").
+  virtual std::string GetNomFichierParametresUtilisateurs(uint8_t genre, uint32_t utilisateur, uint8_t option);
+  virtual std::string GetNomFichierParametresImpression(uint8_t genre, uint32_t utilisateur, uint8_t option);
+  virtual void InitialiserParametresUtilisateurs(Intf<IResultat>& erreurs) { erreurs = nullptr; }
+  virtual void EcrireParametresUtilisateurs(IFormatter*, Intf<IResultat>& erreurs) { erreurs = nullptr; }
+  virtual void ApresLectureParametresUtilisateurs(Intf<IResultat>& erreurs) { erreurs = nullptr; }
+  // The path expanded; with `nomSeul` only the base's name changes (the file
+  // object is not told). False when the file object refuses the name.
+  virtual bool SetNomFichier(const std::string& chemin, bool nomSeul = false);
+  // True while the base has a key (the transactional base adds its answer).
+  virtual bool EstOccupee() { return FCle != 0; }
+  virtual bool AvecGestionnaireTransactions() { return false; }
+  // Test and set; false when already locked.
+  virtual bool Verrouiller();
+  // Unlocks and flushes the file (a failed flush closes the base and raises
+  // EExceptionArretServeurNecessaire).
+  virtual void Deverrouiller();
+
+  // --- the steps callers use
+  // CreerNouvelleBase: SetNomFichier, Creer, CreerBase.
+  void CreerNouvelleBase(const std::string& nom, const std::vector<TypeModeOuvertureFichier>& modes,
+                         const std::function<void(TNetBase&)>& initialiser, IProgression* progression,
+                         uint8_t genre, uint32_t utilisateur, uint8_t option, IEcouteurOuvertureFichier* ecouteur,
+                         Intf<IResultat>& erreurs);
+  // Opens an existing base (OuvrirEtLire): checks the file, opens it in the
+  // first mode that succeeds, reads it and takes the program's version.
+  void LireBaseDepuisFichiers(const std::string& nom, const std::vector<TypeModeOuvertureFichier>& modes,
+                              IProgression* progression, uint8_t genre, uint32_t utilisateur, uint8_t option,
+                              IEcouteurOuvertureFichier* ecouteur, IGestionRecuperationBackup* backup,
+                              Intf<IResultat>& erreurs);
+  // Reads an image from a formatter (LireDepuisFormateur): size-prefixed
+  // data, as the data server sends it.
+  void LireBaseDepuisStream(IFormatter* formateur, IFormatter* formateurParametresUtilisateurs,
+                            IProgression* progression, Intf<IResultat>& erreurs);
+  // Writes the base into its own file (fires the writing events).
+  void Enregistrer(uint8_t genre, uint32_t utilisateur, uint8_t option, IProgression* progression,
+                   int32_t modeParametresUtilisateurs, Intf<IResultat>& erreurs);
+  // Writes the base image into a stream (EcrireImage).
+  void EcrireDansStream(TStream& flux, IProgression* progression, Intf<IResultat>& erreurs);
+  // CreerFichier: a new empty base file under that name, kept open in the
+  // first mode that creates it (EExceptionVerrouillageFichier when none).
+  void CreerFichier(const std::string& chemin, const std::vector<TypeModeOuvertureFichier>& modes);
+  // The base's name: its file's name without folder nor extension; empty in
+  // the neutral mode (option 13).
+  std::string GetNom() const;
+  // Closes the base (Fermer) without saving user parameters.
+  void Fermer() { FermerBase(false, 0, 0, 0, nullptr); }
+  // The user-parameter file of a user: read (missing or unreadable:
+  // initialised), from a formatter, written (failures ignored).
+  void LireParametresUtilisateursFichier(uint8_t genre, uint32_t utilisateur, uint8_t option,
+                                         IProgression* progression);
+  void LireParametresUtilisateursFlux(IFormatter* formateur, IProgression* progression, Intf<IResultat>& erreur);
+  void EcrireParametresUtilisateursUtilisateur(uint8_t genre, uint32_t utilisateur, uint8_t option,
+                                               IProgression* progression);
+  // The base file's content as stored, as one size-prefixed block; with
+  // `preparer`, an open file no longer valid is reopened first.
+  void EcrireFichierDansFlux(IFormatter* formateur, bool preparer);
+
+  // --- version bookkeeping
+  // A version from a file, differing from the current one, starts a
+  // conversion; a change of the first three numbers declares the items
+  // again (a change of the first two renews the identifier).
+  void SetVersionFichier(const TypeVersion& version, bool depuisFichier);
+  const TypeVersion& VersionFichier() const { return FVersionFichier; }
+  const TypeVersion& VersionLue() const { return FVersionLue; }
+  const TypeVersion& VersionEcrite() const { return FVersionEcrite; }
+  // The version of the running program (GetVersionApplication).
+  TypeVersion GetVersionApplication() { return GetVersionCourante(); }
+
+  // --- states and options: each network table is told of each change
+  // (ActiverOption / DesactiverOption).
   void EntrerEtat(TypeEtatNetBase etat);
   void SortirEtat(TypeEtatNetBase etat);
   bool EstCopie() const { return (FEtats & (1u << ENB_Copie)) != 0; }
-  bool EstChargee() const { return (FEtats & (1u << ENB_Chargee)) != 0; }
 
   // IInfosNetBase
+  uint32_t GetProduitEcrivain() override { return FProduitEcrivain; }
+  TypeVersion GetVersionLue() override { return FVersionLue; }
+  TypeVersion GetVersionFichier() override { return FVersionFichier; }
   uint32_t GetEtats() override { return FEtats; }
   bool EstEnEtat(TypeEtatNetBase etat) override { return (FEtats & (1u << etat)) != 0; }
   uint32_t GetCle() override { return FCle; }
   bool EstLectureFlux() override { return EstEnEtat(ENB_LectureFlux); }
-  // IControleBase
+  bool GetFlag0() override { return (FFlags & 1u) != 0; }
+  void SetFlag0(bool v) override { FFlags = v ? FFlags | 1u : FFlags & ~1u; }
+  bool GetBaseExemple() override { return (FFlags & 2u) != 0; }
+  void SetBaseExemple(bool v) override { FFlags = v ? FFlags | 2u : FFlags & ~2u; }
+  // IControleBase, IBaseDeDonnees
   bool GetIndicateurA() override { return FIndicateurA; }
   void SetIndicateurA(bool v) override { FIndicateurA = v; }
   bool GetIndicateurB() override { return FIndicateurB; }
   void SetIndicateurB(bool v) override { FIndicateurB = v; }
-  // IContexteSerialisation: the item of that name.
-  Intf<IInterface> ObjetParNom(const std::string& nom) override;
 
-  // True while the base has a key (the transactional base adds its answer).
-  virtual bool EstOccupee() { return FCle != 0; }
   void SetCle(uint32_t cle) { FCle = cle; }
   const std::string& NomFichier() const { return FNomFichier; }
-  void SetNomFichier(std::string nom) { FNomFichier = std::move(nom); }
+  const std::string& IdentifiantBase() const { return FIdentifiantBase; }
+  void SetIdentifiantBase(std::string identifiant) { FIdentifiantBase = std::move(identifiant); }
+  uint32_t Flags() const { return FFlags; }
+  void SetFlags(uint32_t flags) { FFlags = flags; }
+  uint32_t ProduitFichier() const { return FProduitFichier; }
+  void SetProduitFichier(uint32_t produit) { FProduitFichier = produit; }
+  void SetProduitEcrivain(uint32_t produit) { FProduitEcrivain = produit; }
+  // The product expected while the base reads its image from a stream.
+  uint32_t ProduitAttendu() const { return FProduitAttendu; }
+  void SetProduitAttendu(uint32_t produit) { FProduitAttendu = produit; }
+  TypeModeOuvertureFichier ModeOuverture() const { return FModeOuverture; }
+  bool EstVerrouillee() const { return FVerrouillee; }
 
   // --- items
   // Registers the item under its name (the base owns it); a table also joins
-  // the list of tables. A second item of one name is refused (Exception).
+  // the list of tables, and the base file the item. A second item of one
+  // name is refused (Exception).
   TCustomNetDonnee* AjouterNetDonnee(TPossede<TCustomNetDonnee> donnee);
   template <class T, class... A>
   T* AjouterNouvelleNetDonnee(A&&... args) {
     return static_cast<T*>(AjouterNetDonnee(TPossede<TCustomNetDonnee>(Nouveau<T>(std::forward<A>(args)...))));
   }
-  // Null when none.
+  // The item of that name, translated for the version read while a file is
+  // read; null when none.
   TCustomNetDonnee* GetNetDonneeParNom(const std::string& nom) const;
+  // The same without translation.
+  TCustomNetDonnee* ChercherNetDonnee(const std::string& nom) const;
+  int32_t GetNombreNetDonnees() const { return static_cast<int32_t>(FOrdre.size()); }
   const std::vector<TNetXi*>& Tables() const { return FTables; }
   TDictionnaireNetParametresBase& ParametresBase() { return FParametresBase; }
+  // Frees every item, last registered first (the parameter blocks first).
+  void OublierNetDonnees();
+  // DeclarerNetXi / DeclarerTable: the table made by `creer` when the file
+  // version reaches `premiereVersion` (registered and answered); otherwise
+  // the Xi table, when there is one, gets an in-memory persistence and null
+  // is answered.
+  TNetXi* DeclarerNetXi(TXiClientServeur_* xi, const TypeVersion& premiereVersion,
+                        const std::function<TPossede<TNetXi>()>& creer);
+  // The name translator of the file being read (null when none).
+  void SetTraducteurNoms(TNetFormatter* traducteur) { FTraducteurNoms = traducteur; }
 
-  // --- modification tracker, converters
+  // --- modification tracker, converters, controllers
   ISuiviModifications* SuiviModifications() const { return FSuiviModifications.get(); }
   void SetSuiviModifications(Intf<ISuiviModifications> suivi) { FSuiviModifications = std::move(suivi); }
-  // Set while an older base is converted (not owned), else null.
-  TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs; }
-  void SetConvertisseurs(TDictionnaireConvertisseurs* c) { FConvertisseurs = c; }
+  // False without tracker.
+  bool EstModifiee() { return FSuiviModifications && FSuiviModifications->EstModifiee(); }
+  // Present while an older base is converted, else null.
+  TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs.get(); }
+  void AjouterControleurPostLecture(Intf<IControleurPostLecture> controleur);
+  void AjouterControleurPreEcriture(Intf<IControleurPreEcriture> controleur);
+  // Replaces the registered verification object.
+  void SetVerifiable(Intf<IInterface> verifiable) { FVerifiable = std::move(verifiable); }
+  IInterface* Verifiable() const { return FVerifiable.get(); }
 
   // --- Xi base and service lists
   TBaseXi* BaseXi() const { return FBaseXi; }
-  virtual void SetBaseXi(TBaseXi* baseXi);
-  // The local services, and the client proxies of a base that works as a
-  // client of a data server (null when none); neither owned.
-  void SetProxiesLocaux(TListeProxiesServicesAbstraite* liste);
-  void SetProxiesClient(TListeProxiesServicesAbstraite* liste);
-  TListeProxiesServicesAbstraite* ProxiesLocaux() const { return FProxiesLocaux; }
-  TListeProxiesServicesAbstraite* ProxiesClient() const { return FProxiesClient; }
+  // The base's lists (owned; a list given replaces and frees the former one).
+  void SetProxiesLocaux(std::unique_ptr<TListeProxiesServicesAbstraite> liste);
+  void SetProxiesClient(std::unique_ptr<TListeProxiesServicesAbstraite> liste);
+  TListeProxiesServicesAbstraite* ProxiesLocaux() const { return FProxiesLocaux.get(); }
+  TListeProxiesServicesAbstraite* ProxiesClient() const { return FProxiesClient.get(); }
   // Count the simulations in progress (never below 0) and rebind.
   void EntrerServicesLocaux();
   void SortirServicesLocaux();
   int32_t NiveauServicesLocaux() const { return FNiveauServicesLocaux; }
 
-  // --- base file
+  // --- events, instantiator, file, context
+  TGestionnaireInvocateursMultiples& Invocateurs() { return FInvocateurs; }
+  Intf<IInvocateurMultiple<TEvenementNetBase>> GetInvocateurEvenementNetBase();
+  IPersonnalisationNetBase* Instanciateur() const { return FInstanciateur.get(); }
+  const TListeNetFormatterClass* ListeFormatters() const { return FListeFormatters; }
+  void SetListeFormatters(const TListeNetFormatterClass* liste);
+  // GetFichier / GetFichierNetBase.
   IFichierNetBase* Fichier() const { return FFichier.get(); }
-  void SetFichier(Intf<IFichierNetBase> fichier) { FFichier = std::move(fichier); }
+  void SetFichier(Intf<IFichierNetBase> fichier);
+  IContexteSerialisation* Contexte() const { return FContexte.get(); }
+  Intf<IInterface> GetContexte() const;
+  TLectureEcritureCommandesModifications* LectureEcritureCommandes() const { return FLectureEcritureCommandes.get(); }
+  TNetBase* BaseSource() const { return FBaseSource; }
+  void SetBaseSource(TNetBase* source) { FBaseSource = source; }
 
  protected:
   // The Xi base uses the local services while a simulation runs, else the
   // client proxies when there are some, else the local services.
   void LierServices();
+  void Evenement(TypeEvenementNetBase evenement);
+  void NotifierOuverture(TypeOperationOuverture operation);
+  // Post-read controllers: EExceptionAbandonLecture gets the errors.
+  void ControlerPostLecture(Intf<IResultat>& erreurs);
+  void ControlerPreEcriture();
+  // The verification of the end of a reading (nothing here).
+  virtual void VerifierApresLecture(Intf<IResultat>& erreurs) { erreurs = nullptr; }
+  void ObtenirVerifiable();
+  void AppliquerPatchs(Intf<IResultat>& erreurs);
+  std::string TexteLecture() const;
+  // LireBase, its errors gathered under `entete` also when it raises.
+  void LireBaseSousEntete(IFournisseurFluxLecture& fournisseur, IProgression* progression, Intf<IResultat>& erreurs,
+                          const char* entete);
+  std::string NomFichierParametres(uint8_t genre, uint32_t utilisateur, uint8_t option, const std::string& extension);
+  void FermerFichierEtBase();
+  std::vector<TypeModeOuvertureFichier> ModesOuParDefaut(const std::vector<TypeModeOuvertureFichier>& modes);
 
   TBaseXi* FBaseXi = nullptr;
   uint32_t FEtats;
   uint32_t FCle = 0;
   bool FIndicateurA = false;
   bool FIndicateurB = false;
+  bool FVerrouillee = false;
   std::string FNomFichier;
+  std::string FIdentifiantBase;
+  uint32_t FFlags = 0;
+  TypeVersion FVersionFichier, FVersionLue, FVersionEcrite;
+  uint32_t FProduitFichier = 0;
+  uint32_t FProduitEcrivain = 0;
+  uint32_t FProduitAttendu = 0;
+  TypeModeOuvertureFichier FModeOuverture = GOF_Aucun;
+  TNetFormatter* FTraducteurNoms = nullptr;
+  TNetBase* FBaseSource = nullptr;
+  TGestionnaireInvocateursMultiples FInvocateurs;
+  TGestionnaireInvocateursMultiples* FGestionnaireOuverture;
+  Intf<IPersonnalisationNetBase> FInstanciateur;
+  const TListeNetFormatterClass* FListeFormatters = nullptr;
   Intf<ISuiviModifications> FSuiviModifications;
-  TDictionnaireConvertisseurs* FConvertisseurs = nullptr;
-  TListeProxiesServicesAbstraite* FProxiesLocaux = nullptr;
-  TListeProxiesServicesAbstraite* FProxiesClient = nullptr;
+  std::unique_ptr<TDictionnaireConvertisseurs> FConvertisseurs;
+  std::vector<Intf<IControleurPostLecture>> FControleursPostLecture;
+  std::vector<Intf<IControleurPreEcriture>> FControleursPreEcriture;
+  Intf<IInterface> FVerifiable;
+  std::unique_ptr<TListeProxiesServicesAbstraite> FProxiesLocaux;
+  std::unique_ptr<TListeProxiesServicesAbstraite> FProxiesClient;
   int32_t FNiveauServicesLocaux = 0;
+  Intf<IContexteSerialisation> FContexte;
   Intf<IFichierNetBase> FFichier;
+  std::unique_ptr<TLectureEcritureCommandesModifications> FLectureEcritureCommandes;
   std::map<std::string, TPossede<TCustomNetDonnee>> FDonnees;
-  std::vector<TCustomNetDonnee*> FOrdre;  // creation order, freed last first
+  std::vector<TCustomNetDonnee*> FOrdre;  // registration order, freed last first
   std::vector<TNetXi*> FTables;
   TDictionnaireNetParametresBase FParametresBase;
 };
@@ -204,7 +593,9 @@ struct IGestionNetModifParametreBase : IInterface {
 
 class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, IGestionNetModifParametreBase> {
  public:
-  explicit TNetBaseTrans(TBaseXi* baseXi, uint32_t options = 0);
+  TNetBaseTrans(uint32_t cle, TBaseXi* baseXi, uint32_t options, Intf<IPersonnalisationNetBase> instanciateur,
+                TGestionnaireInvocateursMultiples* gestionnaireOuverture);
+  explicit TNetBaseTrans(TBaseXi* baseXi, uint32_t options = 0) : TNetBaseTrans(0, baseXi, options, nullptr, nullptr) {}
   // Rolls back every open transaction, innermost first.
   ~TNetBaseTrans() override;
 
@@ -230,7 +621,10 @@ class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, IGestionNetMod
   void SetBaseXi(TBaseXi* baseXi) override;
   // Rolls back every open transaction, innermost first.
   void AnnulerTransactionsOuvertes();
-  bool AvecGestionnaireTransactions() const { return FTransactionCourante.get() != nullptr; }
+  bool AvecGestionnaireTransactions() override { return FTransactionCourante.get() != nullptr; }
+  // Every open transaction rolled back first.
+  void FermerBase(bool sauverParametresUtilisateurs, uint8_t genre, uint32_t utilisateur, uint8_t option,
+                  IProgression* progression) override;
   void SetEcouteurCommandes(Intf<IEcouteurCommandesCommitees> ecouteur) { FEcouteur = std::move(ecouteur); }
 
  protected:

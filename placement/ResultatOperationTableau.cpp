@@ -99,9 +99,7 @@ void TResultatOperationTableau::Deserialiser(IFormatter* formateur, TypeClasseFo
   TResultat::Deserialiser(formateur, format);
   std::string tag;
   if (formateur->LireString(tag) < 0) throw EReadError();
-  Intf<IContexteSerialisation> contexte = formateur->GetContexte().Query<IContexteSerialisation>();
-  Intf<IInterface> objet = contexte ? contexte->ObjetParNom(tag) : Intf<IInterface>();
-  auto* table = dynamic_cast<TNetXi*>(objet.get());
+  auto* table = dynamic_cast<TNetXi*>(ChercherObjetContexte(formateur, tag));
   if (!table || !table->Xi())
     throw Exception(Format("Résultat d'une opération sur un tableau : la table %s est inconnue de la base", {tag}));
   FXi = table->Xi();

@@ -25,6 +25,9 @@ std::string TexteErreurSysteme(int code) {
 
 EErreurSystemeReseau::EErreurSystemeReseau(int code) : std::runtime_error(TexteErreurSysteme(code)), Code(code) {}
 
+EErreurSystemeReseau::EErreurSystemeReseau(int code, const std::string& message)
+    : std::runtime_error(message), Code(code) {}
+
 std::optional<uint32_t> AdresseIpv4DepuisTexte(const std::string& texte) {
   in_addr a{};
   if (inet_aton(texte.c_str(), &a) == 0) return std::nullopt;

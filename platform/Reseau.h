@@ -44,6 +44,8 @@ std::string TexteErreurSysteme(int code);
 class EErreurSystemeReseau : public std::runtime_error {
  public:
   explicit EErreurSystemeReseau(int code);
+  // With a message of its own (a name that does not resolve).
+  EErreurSystemeReseau(int code, const std::string& message);
   int Code;
 };
 

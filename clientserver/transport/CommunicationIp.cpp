@@ -14,6 +14,7 @@
 #include "clientserver/transport/OctetsPetitBoutiste.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/settings/NiveauxTraces.h"
+#include "core/settings/OptionsLibrairies.h"
 #include "core/text/Format.h"
 
 namespace kc {
@@ -36,6 +37,17 @@ void EcrireChaineCourte128(uint8_t* p, const TypeChaineCourte128& chaine) {
     p[2 + 2 * i] = static_cast<uint8_t>(chaine.FCaracteres[i]);
     p[3 + 2 * i] = static_cast<uint8_t>(chaine.FCaracteres[i] >> 8);
   }
+}
+
+// The text of a fixed string of 128 read from the wire; false when its
+// length is beyond the capacity.
+bool LireChaineCourte128(const uint8_t* p, std::string& texte) {
+  TypeChaineCourte128 chaine;
+  chaine.FLongueur = static_cast<uint16_t>(p[0] | (p[1] << 8));
+  if (chaine.FLongueur > 128) return false;
+  for (size_t i = 0; i < 128; ++i) chaine.FCaracteres[i] = static_cast<char16_t>(p[2 + 2 * i] | (p[3 + 2 * i] << 8));
+  texte = chaine;
+  return true;
 }
 
 std::string TexteChaineCourte(const TypeChaineCourte128& chaine) {
@@ -340,6 +352,100 @@ void TCommunicationIp::SignalerArretImminent(const TypeInfosEchange& infos, Type
   if (FAttenteApresArretImminent > 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(FAttenteApresArretImminent));
 }
+
+void TCommunicationIp::EnvoyerHostClient(const TypeInfosEchange& infos, TypeVersionHostClient version) {
+  TEnvoiHostClient host;
+  host.SetGenreProcess(FGenreApplication);
+  host.SetGenreProduit(FGenreProduit);
+  host.SetNomApplication(FNomApplication);
+  host.SetPaysDeDistribution(PaysDistribution());
+  if (OnRemplirInfosHostClient) OnRemplirInfosHostClient(this, infos.IdentConnexion, host);
+  host.SetHost(NomMachineComplet());
+  std::vector<uint32_t> adresses;
+  for (int32_t a : AdressesIpLocalesNumeriques()) adresses.push_back(static_cast<uint32_t>(a));
+  host.SetAdressesIpLocales(std::move(adresses));
+  EnvoyerHostClient(infos, host, version);
+}
+
+void TCommunicationIp::EnvoyerHostClient(const TypeInfosEchange& infos, const TEnvoiHostClient& host,
+                                         TypeVersionHostClient version) {
+  std::vector<uint8_t> octets = host.Serialiser(version);
+  EnvoyerHostClient_(infos, octets);
+}
+
+void TCommunicationIp::EnvoyerHostClient_(const TypeInfosEchange& infos, std::vector<uint8_t>& host) {
+  std::vector<std::vector<uint8_t>> pieces;
+  pieces.push_back(std::move(host));
+  host.clear();
+  EnvoyerOrdre(infos, CM_ENVOYER_HOST, pieces);
+}
+
+void TCommunicationIp::EnvoyerHostServeur(const TypeInfosEchange& infos, const TEnvoiHostServeur& host,
+                                          TypeVersionHostServeur version) {
+  std::vector<uint8_t> octets = host.Serialiser(version);
+  EnvoyerHostServeur_(infos, octets);
+}
+
+void TCommunicationIp::EnvoyerHostServeur_(const TypeInfosEchange& infos, std::vector<uint8_t>& host) {
+  EnvoyerHostClient_(infos, host);
+}
+
+bool TCommunicationIp::LireBlocOrdreReseau(const uint8_t* p, uint32_t taille, TBlocOrdreReseau& bloc) {
+  if (!p || taille < kTailleEnteteOrdreReseau || p[0] != 1) return false;
+  bloc.Infos = TypeInfosEchange::Lire(p + 2);
+  if (!LireChaineCourte128(p + 7, bloc.NomOrdre)) return false;
+  bloc.Autorisations = static_cast<int32_t>(LireUInt32LE(p + 265));
+  bloc.IdentifiantInterlocuteur = static_cast<int32_t>(LireUInt32LE(p + 269));
+  const uint32_t n = LireUInt32LE(p + 273);
+  if (n > taille - kTailleEnteteOrdreReseau) return false;
+  bloc.Ordre = n ? p + kTailleEnteteOrdreReseau : nullptr;
+  bloc.Taille = n;
+  return true;
+}
+
+bool TCommunicationIp::LireBlocReponseOrdreReseau(const uint8_t* p, uint32_t taille, TBlocReponseOrdreReseau& bloc) {
+  if (!p || taille < kTailleEnteteReponseOrdreReseau) return false;
+  if (!LireChaineCourte128(p, bloc.NomOrdre)) return false;
+  const uint32_t n = LireUInt32LE(p + kTailleChaineCourte128);
+  if (n > taille - kTailleEnteteReponseOrdreReseau) return false;
+  bloc.Reponse = n ? p + kTailleEnteteReponseOrdreReseau : nullptr;
+  bloc.Taille = n;
+  return true;
+}
+
+void TCommunicationIp::DefinirOrdresOrdreReseau() {
+  DefinirOrdreReseau(CM_ENVOYER_OrdreReseau, "CM_ENVOYER_OrdreReseau", kTailleEnteteOrdreReseau, kTailleMaxOrdre,
+                     TypeTraitementOrdre(this, &TCommunicationIp::TraiterOrdreReseau));
+  DefinirOrdreReseau(CM_REPONDRE_OrdreReseau, "CM_REPONDRE_OrdreReseau", kTailleEnteteReponseOrdreReseau,
+                     kTailleMaxOrdre, TypeTraitementOrdre(this, &TCommunicationIp::TraiterReponseOrdre));
+}
+
+bool TCommunicationIp::TraiterOrdreReseau(const TAdresseSocket& adresse, const TypeInfosEchange& infos, uint32_t,
+                                          const uint8_t* parametres, uint32_t taille) {
+  TBlocOrdreReseau bloc;
+  if (!LireBlocOrdreReseau(parametres, taille, bloc)) return true;
+  if (!AccepterBlocOrdreReseau(infos, bloc)) {
+    RefuserBlocOrdreReseau(infos, bloc);
+    return true;
+  }
+  if (ExecuterOrdreReseau) {
+    std::vector<uint8_t> ordre(bloc.Ordre, bloc.Ordre + bloc.Taille);
+    ExecuterOrdreReseau(this, adresse, infos, bloc.NomOrdre, bloc.Autorisations, bloc.IdentifiantInterlocuteur, ordre);
+  }
+  return true;
+}
+
+bool TCommunicationIp::TraiterReponseOrdre(const TAdresseSocket&, const TypeInfosEchange& infos, uint32_t,
+                                           const uint8_t* parametres, uint32_t taille) {
+  TBlocReponseOrdreReseau bloc;
+  if (!LireBlocReponseOrdreReseau(parametres, taille, bloc)) return true;
+  if (OnReceptionReponseOrdre) OnReceptionReponseOrdre(infos, bloc.NomOrdre, bloc.Reponse, bloc.Taille);
+  return true;
+}
+
+bool TCommunicationIp::AccepterBlocOrdreReseau(const TypeInfosEchange&, const TBlocOrdreReseau&) { return true; }
+
+void TCommunicationIp::RefuserBlocOrdreReseau(const TypeInfosEchange&, const TBlocOrdreReseau&) {}
 
 std::vector<uint8_t> TCommunicationIp::ChiffrerTrame(const std::vector<uint8_t>& trameClaire,
                                                      const std::string& cleFlux) {

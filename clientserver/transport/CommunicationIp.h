@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "clientserver/transport/AdressesIp.h"
+#include "clientserver/transport/EnvoiHost.h"
 #include "clientserver/transport/TypesReseau.h"
 #include "core/base/BufferDynamique.h"
 #include "core/base/DateTime.h"
@@ -149,6 +150,51 @@ class TCommunicationIp {
   using TSurNotification = std::function<void(TCommunicationIp* sender)>;
   using TSurDemandeCreationInfosDistant = std::function<bool(const TAdresseSocket& adresse)>;
   using TSurSuppressionInfosDistant = std::function<void(int32_t identConnexion, int32_t identConnexionServeur)>;
+  // Fill an outgoing host announcement (the connection sets kind, product,
+  // version, country, options).
+  using TOnRemplirInfosHostClient =
+      std::function<void(TCommunicationIp* sender, int32_t identConnexion, TEnvoiHostClient& host)>;
+  using TOnRemplirInfosHostServeur =
+      std::function<void(TCommunicationIp* sender, int32_t identConnexion, TEnvoiHostServeur& host)>;
+  // An announcement arrived; a server's answer is the handler's.
+  using TOnReceptionHostClient =
+      std::function<void(TCommunicationIp* sender, int32_t identConnexion, TEnvoiHostClient& host)>;
+  using TOnReceptionHostServeur = std::function<bool(TCommunicationIp* sender, int32_t identConnexion,
+                                                     const TAdresseSocket& adresse, TEnvoiHostServeur& host)>;
+  // A network order arrived (order 0x70003): the sender's address, the
+  // addressing as received, the order's class name, its special rights, the
+  // kind of interlocutor it is for, and the serialised order (the handler may
+  // take the bytes).
+  using TOnExecutionOrdreReseau =
+      std::function<void(TCommunicationIp* sender, const TAdresseSocket& adresse, const TypeInfosEchange& infos,
+                         const std::string& nomOrdre, int32_t autorisations, int32_t identifiantInterlocuteur,
+                         std::vector<uint8_t>& ordre)>;
+  // The reply to a network order arrived (order 0x70004): the addressing as
+  // received, the class name of the reply object, the serialised reply.
+  using TOnReceptionReponseOrdre = std::function<void(const TypeInfosEchange& infos, const std::string& nomOrdre,
+                                                      const uint8_t* reponse, uint32_t taille)>;
+
+  // The parts of a 0x70003 block: its addressing copy, the order's name, its
+  // special rights, the interlocutor's kind and the serialised order.
+  struct TBlocOrdreReseau {
+    TypeInfosEchange Infos;
+    std::string NomOrdre;
+    int32_t Autorisations = 0;
+    int32_t IdentifiantInterlocuteur = 0;
+    const uint8_t* Ordre = nullptr;
+    uint32_t Taille = 0;
+  };
+  // The parts of a 0x70004 block.
+  struct TBlocReponseOrdreReseau {
+    std::string NomOrdre;
+    const uint8_t* Reponse = nullptr;
+    uint32_t Taille = 0;
+  };
+  // Read a block from an order's parameters. False when the block's version
+  // is not 1 (0x70003), its name is longer than 128 units, or the length it
+  // announces does not fit in the parameters.
+  static bool LireBlocOrdreReseau(const uint8_t* parametres, uint32_t taille, TBlocOrdreReseau& bloc);
+  static bool LireBlocReponseOrdreReseau(const uint8_t* parametres, uint32_t taille, TBlocReponseOrdreReseau& bloc);
 
   // Opens the shared trace with the first channel; the table holds rows 6
   // and 0xA0001. The blacklisting object is not owned (may be null).
@@ -218,6 +264,17 @@ class TCommunicationIp {
   // thread waits AttenteApresArretImminent() milliseconds (100).
   void SignalerArretImminent(const TypeInfosEchange& infos, TypeModeDeconnexionApplicatif mode, TDateTime parametre);
 
+  // Order 6 with this process's client announcement: a TEnvoiHostClient
+  // that starts with the channel's kind, product and application name and
+  // the process's country, filled by OnRemplirInfosHostClient, with this
+  // machine's DNS name and IPv4 addresses, written in the version.
+  void EnvoyerHostClient(const TypeInfosEchange& infos, TypeVersionHostClient version);
+  void EnvoyerHostClient(const TypeInfosEchange& infos, const TEnvoiHostClient& host, TypeVersionHostClient version);
+  // Order 6 with announcement bytes already written (consumed).
+  void EnvoyerHostClient_(const TypeInfosEchange& infos, std::vector<uint8_t>& host);
+  void EnvoyerHostServeur(const TypeInfosEchange& infos, const TEnvoiHostServeur& host, TypeVersionHostServeur version);
+  void EnvoyerHostServeur_(const TypeInfosEchange& infos, std::vector<uint8_t>& host);
+
   // The format-2 frame of a format-1 frame: version, 2, Int32 block size, the
   // block enciphered with the key text (transports whose sending format is 2).
   static std::vector<uint8_t> ChiffrerTrame(const std::vector<uint8_t>& trameClaire, const std::string& cleFlux);
@@ -266,8 +323,30 @@ class TCommunicationIp {
   TSurNotification SurDesactivation;
   TSurDemandeCreationInfosDistant SurDemandeCreationInfosDistant;
   TSurSuppressionInfosDistant SurSuppressionInfosDistant;
+  TOnRemplirInfosHostClient OnRemplirInfosHostClient;
+  TOnRemplirInfosHostServeur OnRemplirInfosHostServeur;
+  TOnReceptionHostClient OnReceptionHostClient;
+  TOnReceptionHostServeur OnReceptionHostServeur;
+  TOnExecutionOrdreReseau ExecuterOrdreReseau;
+  TOnReceptionReponseOrdre OnReceptionReponseOrdre;
 
  protected:
+  // Rows 0x70003 and 0x70004 (the transports define them) with the handlers
+  // below.
+  void DefinirOrdresOrdreReseau();
+  // 0x70003: a readable block is offered to AccepterBlocOrdreReseau; an
+  // accepted order goes to ExecuterOrdreReseau, a refused one to
+  // RefuserBlocOrdreReseau. True.
+  bool TraiterOrdreReseau(const TAdresseSocket& adresse, const TypeInfosEchange& infos, uint32_t ordreId,
+                          const uint8_t* parametres, uint32_t taille);
+  // 0x70004: a readable block goes to OnReceptionReponseOrdre. True.
+  bool TraiterReponseOrdre(const TAdresseSocket& adresse, const TypeInfosEchange& infos, uint32_t ordreId,
+                           const uint8_t* parametres, uint32_t taille);
+  // Whether a network order is taken (true here), and what a refused one gets
+  // (nothing here).
+  virtual bool AccepterBlocOrdreReseau(const TypeInfosEchange& infos, const TBlocOrdreReseau& bloc);
+  virtual void RefuserBlocOrdreReseau(const TypeInfosEchange& infos, const TBlocOrdreReseau& bloc);
+
   // The object's number in the traces.
   uint64_t IdTrace() const { return reinterpret_cast<uintptr_t>(this); }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/describe/enum.hpp>
+
 #include "core/base/EnumSet.h"
 #include "core/base/Ports.h"
 
@@ -23,6 +25,8 @@ enum TypeGenreProcess : uint8_t {
   GP_Relais,
   GP_ServiceWeb,
 };
+BOOST_DESCRIBE_ENUM(TypeGenreProcess, GP_Inconnu, GP_Controleur, GP_Serveur, GP_Client, GP_ServeurHttp, GP_Relais,
+                    GP_ServiceWeb)
 
 using TypeEnsembleProtocoles = EnumSet<TypeDefinitionProtocole, UDP, TCP>;
 

@@ -72,6 +72,21 @@ class ERangeError : public Exception {
   [[noreturn]] void Lever() const override { throw *this; }
 };
 
+// A key or an item that a list or a dictionary does not hold.
+class EListError : public Exception {
+ public:
+  using Exception::Exception;
+  [[noreturn]] void Lever() const override { throw *this; }
+};
+
+// An object that is not of the class it is taken for.
+class EInvalidCast : public Exception {
+ public:
+  EInvalidCast() : Exception("Transtypage de classe incorrect") {}
+  using Exception::Exception;
+  [[noreturn]] void Lever() const override { throw *this; }
+};
+
 // A silent exception: stops an operation without any message being shown.
 class EAbort : public Exception {
  public:

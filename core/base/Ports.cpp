@@ -23,9 +23,6 @@ std::optional<TypeEntreeService> ServiceParNom(std::string_view nom, std::string
                            resultat->s_proto ? resultat->s_proto : p};
 }
 
-namespace {
-
-// A decimal integer: optional sign and digits only, the whole text.
 bool EntierDecimal(std::string_view t, int64_t& v) {
   if (t.empty()) return false;
   std::string_view chiffres = t;
@@ -41,8 +38,6 @@ bool EntierDecimal(std::string_view t, int64_t& v) {
   v = t.front() == '-' ? -n : n;
   return true;
 }
-
-}  // namespace
 
 int ConvertirPort(std::string_view texte, TypeDefinitionProtocole protocole, int64_t& port) {
   port = 0;

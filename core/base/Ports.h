@@ -26,6 +26,10 @@ struct TypeEntreeService {
 // protocol's number in decimal); none when the database has no such entry.
 std::optional<TypeEntreeService> ServiceParNom(std::string_view nom, std::string_view protocole);
 
+// A decimal integer: optional sign and digits only, the whole text; a value
+// beyond 64 bits saturates.
+bool EntierDecimal(std::string_view texte, int64_t& valeur);
+
 // Class of a port, as ConvertirPort answers it.
 enum : int {
   kPortValide = 0,         // 49152 to 65535

@@ -20,6 +20,8 @@
 
 namespace kc {
 
+class TInfoMethodeServiceInvocable;
+
 class TCadreAppel {
  public:
   // `valeurs` must stay live while the frame is in use.
@@ -41,6 +43,35 @@ class TCadreAppel {
  private:
   IInterface* FInterface;
   std::span<void*> FValeurs;
+};
+
+// The call whose values are being written, for the time they are written
+// (ours): a serialiser whose value depends on another value of the call (an
+// article number whose table a genre parameter chooses) finds that value
+// here. The writers of requests and responses set it; nested calls stack.
+class TCadreAppelCourant {
+ public:
+  TCadreAppelCourant(const TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre)
+      : FMethode(methode), FCadre(cadre), FPrecedent(Courant()) {
+    Courant() = this;
+  }
+  ~TCadreAppelCourant() { Courant() = FPrecedent; }
+  TCadreAppelCourant(const TCadreAppelCourant&) = delete;
+  TCadreAppelCourant& operator=(const TCadreAppelCourant&) = delete;
+
+  // The innermost call being written on this thread; null when none.
+  static const TCadreAppelCourant* Actif() { return Courant(); }
+  const TInfoMethodeServiceInvocable& Methode() const { return FMethode; }
+  const TCadreAppel& Cadre() const { return FCadre; }
+
+ private:
+  static const TCadreAppelCourant*& Courant() {
+    thread_local const TCadreAppelCourant* courant = nullptr;
+    return courant;
+  }
+  const TInfoMethodeServiceInvocable& FMethode;
+  const TCadreAppel& FCadre;
+  const TCadreAppelCourant* FPrecedent;
 };
 
 }  // namespace kc

@@ -63,6 +63,7 @@ class TFluxDeTravail {
 }  // namespace
 
 void EcrireRequete(TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre, IFormatter* formateur) {
+  TCadreAppelCourant courant(methode, cadre);
   const auto& parametres = methode.FInfoParametres.FInfoParametres;
   for (size_t i = 0; i < parametres.size(); ++i) {
     TInfoParametreServiceInvocable* p = parametres[i].get();
@@ -271,6 +272,7 @@ void TExecuteurServiceInvocable::Executer(IInterface* implementation, int32_t in
   TFluxDeTravail travail;
   TMemoryStream& flux = *travail;
   {
+    TCadreAppelCourant courant(methode, cadre);
     TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
     for (size_t i = n; i-- > 0;) {
       const TPlanAppel::TValeur& v = plan->FValeurs[i];
@@ -322,6 +324,7 @@ void TExecuteurServiceInvocable::ExecuterAvecConteneurs(IInterface* implementati
   TFluxDeTravail travail;
   TMemoryStream& flux = *travail;
   {
+    TCadreAppelCourant courant(methode, cadre);
     TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
     for (int32_t i = n - 1; i >= 0; --i) {
       TInfoParametreServiceInvocable* p = methode.GetIEmeInfoParametre(i);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/describe/enum.hpp>
+
 #include "core/base/EnumSet.h"
 #include "core/stream/InfoType.h"
 
@@ -19,6 +21,9 @@ enum TypeProduitNorvel : uint8_t {
   PNV_ZADEVI = 6,
   PNV_OUTIL = 8,
 };
+// The names of the values, as host announcements write them.
+BOOST_DESCRIBE_ENUM(TypeProduitNorvel, PNV_NONASSIGNE, PNV_OSTRANE, PNV_VESPRA, PNV_CARNELIS, PNV_KC, PNV_BASEUTILISATEUR,
+                    PNV_ZADEVI, PNV_OUTIL)
 
 // The products that send messages: PNV_OSTRANE to PNV_KC.
 using TypeProduitMessage = TypeProduitNorvel;

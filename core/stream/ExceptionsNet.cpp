@@ -1,5 +1,7 @@
 #include "core/stream/ExceptionsNet.h"
 
+#include "core/stream/Formatter.h"
+
 namespace kc {
 
 Intf<IResultat> NouvelleErreur(std::string message) {
@@ -13,5 +15,16 @@ void AjouterErreurSous(Intf<IResultat>& erreurs, std::string_view entete, IResul
 }
 
 EExceptionNet::EExceptionNet(const std::string& message) : EResultat(NouvelleErreur(message)) {}
+
+TObjet* ChercherObjetContexte(IFormatter* formateur, const std::string& cle) {
+  Intf<IInterface> contexte = formateur ? formateur->GetContexte() : nullptr;
+  Intf<IContexteSerialisation> c = contexte ? contexte.Query<IContexteSerialisation>() : nullptr;
+  if (!c) return nullptr;
+  try {
+    return c->GetObjet(cle);
+  } catch (const EListError&) {
+    return nullptr;
+  }
+}
 
 }  // namespace kc

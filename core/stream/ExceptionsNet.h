@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/object/Objet.h"
 #include "core/stream/Resultat.h"
 
 namespace kc {
@@ -25,6 +26,8 @@ class EExceptionNet : public EResultat {
   // A new TErreur carrying the message.
   explicit EExceptionNet(const std::string& message);
   explicit EExceptionNet(const char* message) : EExceptionNet(std::string(message)) {}
+  // Replaces the result carried (the message stays).
+  void SetResultat(Intf<IResultat> resultat) { FResultat = std::move(resultat); }
 };
 
 class EExceptionLectureFichier : public EExceptionNet {
@@ -42,12 +45,24 @@ struct ITableDesignee : IInterface {
   virtual std::string GetNomClasseTable() = 0;
 };
 
-// The objects a command reader resolves names with: the formatter's context
-// answers it (the network base being read).
+// The serialisation context a formatter carries: readers resolve the names
+// they read through it (the network base, its Xi base, a table by its tag).
+// Two dictionaries keyed by case-sensitive strings, one of objects (not
+// owned) and one of interfaces (counted).
 struct IContexteSerialisation : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{6A1F7C52-94D3-4E1B-8E0A-3B27C9D5E4F1}");
-  // The object registered under the name; null when none.
-  virtual Intf<IInterface> ObjetParNom(const std::string& nom) = 0;
+  // The object stored under the key; a key not present raises EListError.
+  virtual TObjet* GetObjet(const std::string& cle) = 0;
+  // Stores or replaces; a null object removes the key.
+  virtual void SetObjet(const std::string& cle, TObjet* objet) = 0;
+  // The interface stored under the key; a key not present raises EListError.
+  virtual Intf<IInterface> GetInterface(const std::string& cle) = 0;
+  // Stores or replaces; null removes the key.
+  virtual void SetInterface(const std::string& cle, const Intf<IInterface>& interface) = 0;
 };
+
+// GetObjet of the formatter's context; null when the formatter has no
+// context or the key is not present.
+TObjet* ChercherObjetContexte(IFormatter* formateur, const std::string& cle);
 
 }  // namespace kc

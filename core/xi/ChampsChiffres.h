@@ -1,9 +1,11 @@
 #pragma once
-// Record-field behaviour of the scrambled login and password: they compare
-// under the two values' modes combined, and their text is the scrambled
-// hexadecimal form, so that no listing or debug dump shows a clear value.
+// Record-field behaviour of the scrambled login and password and of MD5
+// digests: the scrambled values compare under the two values' modes combined,
+// and their text is the scrambled hexadecimal form, so that no listing or
+// debug dump shows a clear value.
 
 #include "core/crypto/LoginChiffre.h"
+#include "core/stream/Empreintes.h"
 #include "core/xi/InfosChamps.h"
 
 namespace kc {
@@ -24,6 +26,16 @@ struct TTraitsChamp<TypeMotDePasseChiffre> {
     return TypeMotDePasseChiffre::Comparer(a, b);
   }
   static void Texte(const TypeMotDePasseChiffre& v, std::string& s) { s = v.GetValeurHexa(); }
+};
+
+// An MD5 digest compares and shows as its GUID.
+template <>
+struct TTraitsChamp<TypeEmpreinteMD5> {
+  static constexpr TTypeKind Genre = TTypeKind::tkRecord;
+  static int32_t Comparer(const TypeEmpreinteMD5& a, const TypeEmpreinteMD5& b) {
+    return TBaseComparer::ComparerTGUID(&a.Valeur, &b.Valeur);
+  }
+  static void Texte(const TypeEmpreinteMD5& v, std::string& s) { s = v.Valeur.ToString(); }
 };
 
 }  // namespace kc

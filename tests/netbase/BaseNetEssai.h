@@ -96,10 +96,11 @@ class TNetArticleEssai : public TNetXiType<TypeArticleEssai, TypeNetArticleEssai
 };
 
 // Records the commands written; fails on demand.
-class TFichierEssai : public TImplemente<TObjetInterfacable, IFichierNetBase> {
+class TFichierEssai : public TFichierNetBase {
  public:
-  TFichierEssai() : TImplemente(true) {}
-  void EcrireCommandes(const std::vector<TypeCommandeSerialisee>& commandes) override {
+  explicit TFichierEssai(TNetBase* base) : TFichierNetBase(base) {}
+  void EcrireCommandes(const std::vector<TypeCommandeSerialisee>& commandes, Intf<IResultat>& erreur) override {
+    erreur = nullptr;
     ++FEcritures;
     if (FEchecs > 0) {
       --FEchecs;
@@ -119,24 +120,29 @@ class TFichierEssai : public TImplemente<TObjetInterfacable, IFichierNetBase> {
 
 // An Xi base with its network base, table and notification item.
 struct TBaseNetEssai {
-  TBaseNetEssai() {
-    // Registration can run again, but once per process is enough.
+  // Registration can run again, but once per process is enough.
+  static void Initialiser() {
     static const bool initialise = [] {
       InitialiserUnitesCore();
       InitialiserUnitesNetBase();
       return true;
     }();
     (void)initialise;
+  }
+  TBaseNetEssai() {
+    Initialiser();
     Xi = TBaseXi::Creer<TBaseXiEssaiNet>();
     Net.reset(Nouveau<TNetBaseTrans>(Xi.get()));
     Table = Net->AjouterNouvelleNetDonnee<TNetArticleEssai>(Net.get(), Xi->FArticles);
     Notifications = Net->AjouterNouvelleNetDonnee<TNetDonneeNotification>(Net.get());
-    Fichier = Intf<IFichierNetBase>(Nouveau<TFichierEssai>());
+    Fichier = Intf<IFichierNetBase>(static_cast<IFichierNetBase*>(Nouveau<TFichierEssai>(Net.get())));
     Net->SetFichier(Fichier);
   }
   ~TBaseNetEssai() { Net.reset(); }
 
   TFichierEssai& FichierEssai() { return *static_cast<TFichierEssai*>(Fichier.get()); }
+  // The context the base's readers resolve names through.
+  IInterface* Contexte() const { return Net->GetContexte().get(); }
   uint32_t Creer(const std::string& nom, uint32_t valeur) {
     TypeArticleEssai a;
     a.Nom = nom;
@@ -153,7 +159,7 @@ struct TBaseNetEssai {
 
 // The tests' event journal, installed in the extension registry for the
 // lifetime of this object.
-using essai::TJournauxEssai;
+using ::essai::TJournauxEssai;
 
 struct TJournauxInstalles {
   TJournauxInstalles() : Journaux(Nouveau<TJournauxEssai>()) {

@@ -24,7 +24,7 @@ template <class C>
 Intf<IFSFichierCommandes> Lire(TBaseNetEssai& b, const Octs& octets, C*& commande) {
   TMemoryStream flux(octets.data(), octets.size());
   TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
-  f->SetContexte(b.Net->AsIInterface());
+  f->SetContexte(b.Contexte());
   commande = Nouveau<C>();
   Intf<IFSFichierCommandes> garde(static_cast<IFSFichierCommandes*>(commande));
   commande->Deserialiser(f.get(), TFSFichierCommandes::Classe());

@@ -102,7 +102,7 @@ TResultatLecture LireBase(const Octs& octets, TBaseNetEssai& b, IFichierNetForma
   TResultatLecture r;
   TMemoryStream flux(octets.data(), octets.size());
   TPossede<TNetFormatter> f = classe->Creer(&flux, fichier);
-  f->SetContexte(b.Net->AsIInterface());
+  f->SetContexte(b.Contexte());
   try {
     Intf<IResultat> e;
     f->LireEntete(e);
@@ -673,7 +673,7 @@ TEST(FormateurNet, BaseLueDepuisUnFichierOuvert) {
     TNetFormatterClass classe = ListeNetFormatterClassKC().ClasseDuFichier(fichier);
     ASSERT_EQ(classe, ClasseSupFormatterKalMonoFichier());
     TPossede<TNetFormatter> f = classe->CreerSurFichier(fichier, &fichierLu);
-    f->SetContexte(lue.Net->AsIInterface());
+    f->SetContexte(lue.Contexte());
     Intf<IResultat> e;
     f->LireEntete(e);
     int donnees = 0, commandes = 0;

@@ -44,7 +44,7 @@ struct TCible {
   TJournauxInstalles Journaux;
   TBaseNetEssai Base;
   TLectureEcritureCommandesModifications Lecture{ListeNetFormatterClassKC(),
-                                                 Intf<IInterface>(Base.Net->AsIInterface())};
+                                                 Intf<IInterface>(Base.Contexte())};
 };
 
 TEST(LectureCommandes, UneCommandeEnEchecEstSignaleeEtLaSuivanteAppliquee) {

@@ -23,26 +23,29 @@ TypeCommandeSerialisee Commande(uint8_t octet) {
 
 TEST(TransactionsNet, SimulationHeriteeEtForceeCoteClient) {
   TBaseNetEssai b;
-  TListeEssai locaux, client;
-  b.Net->SetProxiesLocaux(&locaux);
+  auto listeLocale = std::make_unique<TListeEssai>();
+  TListeEssai* locaux = listeLocale.get();
+  b.Net->SetProxiesLocaux(std::move(listeLocale));
   Intf<ITransactionBase> t = b.Xi->CreerTransaction(true);
   Intf<ITransactionBase> sous;
   t->CreerSousTransaction(sous);
   EXPECT_TRUE(sous->EstSimulation());
   EXPECT_EQ(sous->GetNiveau(), 1);
   EXPECT_TRUE(b.Net->EstOccupee());
-  EXPECT_EQ(b.Xi->ListeProxies(), &locaux);
+  EXPECT_EQ(b.Xi->ListeProxies(), locaux);
   sous->Commit();
   t->Commit();
   EXPECT_EQ(b.Net->NiveauServicesLocaux(), 0);
   // A base whose services are the data server's proxies always simulates.
-  b.Net->SetProxiesClient(&client);
-  EXPECT_EQ(b.Xi->ListeProxies(), &client);
+  auto listeClient = std::make_unique<TListeEssai>();
+  TListeEssai* client = listeClient.get();
+  b.Net->SetProxiesClient(std::move(listeClient));
+  EXPECT_EQ(b.Xi->ListeProxies(), client);
   Intf<ITransactionBase> c = b.Xi->CreerTransaction(false);
   EXPECT_TRUE(c->EstSimulation());
-  EXPECT_EQ(b.Xi->ListeProxies(), &locaux);
+  EXPECT_EQ(b.Xi->ListeProxies(), locaux);
   c->Rollback();
-  EXPECT_EQ(b.Xi->ListeProxies(), &client);
+  EXPECT_EQ(b.Xi->ListeProxies(), client);
   // Leaving the local services at 0 stays at 0.
   b.Net->SortirServicesLocaux();
   EXPECT_EQ(b.Net->NiveauServicesLocaux(), 0);
@@ -168,9 +171,8 @@ TEST(TransactionsNet, CommandesAbandonneesEtSimulationValideeJournalisees) {
   EXPECT_EQ(b.FichierEssai().FEcritures, 1);
   // An outermost simulation committed on a client base is journalled.
   journaux.Entrees().clear();
-  TListeEssai locaux, client;
-  b.Net->SetProxiesLocaux(&locaux);
-  b.Net->SetProxiesClient(&client);
+  b.Net->SetProxiesLocaux(std::make_unique<TListeEssai>());
+  b.Net->SetProxiesClient(std::make_unique<TListeEssai>());
   Intf<ITransactionBase> t = b.Xi->CreerTransaction(false);
   t->Commit();
   ASSERT_EQ(journaux.Entrees().size(), 1u);

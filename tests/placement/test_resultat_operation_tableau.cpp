@@ -199,7 +199,7 @@ TEST_F(ResultatOperationTableau, NumbersTravelAsIdentsBetweenBases) {
   ASSERT_GE(octets.size(), fin.size());
   EXPECT_EQ(octets.substr(octets.size() - fin.size()), fin);
 
-  auto relu = Lire(octets, d.B.Net->AsIInterface());
+  auto relu = Lire(octets, d.B.Contexte());
   ASSERT_TRUE(relu);
   EXPECT_EQ(dynamic_cast<TObjet*>(relu.get())->ClassName(), "TResultatBaseModificationTableauPartielle");
   EXPECT_EQ(relu->GetNbSucces(), 1);
@@ -227,7 +227,7 @@ TEST_F(ResultatOperationTableau, DeletedArticleIsIdentZeroOnlyWhenTolerant) {
     const std::string octets = Ecrire(r.get());
     EXPECT_NE(octets.find(std::string("\x02\0\0\0\x0C\0\0\0\0\0\0\0", 12)), std::string::npos);
     // Ident 0 reads back as number 0.
-    EXPECT_EQ(Lire(octets, d.B.Net->AsIInterface())->GetNumerosEnEchec(), (std::vector<uint32_t>{d.numerosB[1], 0}));
+    EXPECT_EQ(Lire(octets, d.B.Contexte())->GetNumerosEnEchec(), (std::vector<uint32_t>{d.numerosB[1], 0}));
   }
   // Without a table, nothing can be written.
   EXPECT_THROW(Ecrire(NouveauResultat().get()), Exception);
@@ -244,19 +244,19 @@ TEST_F(ResultatOperationTableau, ReadingChecksTheTableTheIdentsAndTheCounts) {
   std::string autreTag = octets;
   autreTag.replace(autreTag.find("ARTICLES"), 8, "ARTICLEX");
   try {
-    Lire(autreTag, d.B.Net->AsIInterface());
+    Lire(autreTag, d.B.Contexte());
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Résultat d'une opération sur un tableau : la table ARTICLEX est inconnue de la base");
   }
   // An ident without record in the reading base.
   TBaseNetEssai vide;
-  EXPECT_THROW(Lire(octets, vide.Net->AsIInterface()), EExceptionArticleInexistant);
+  EXPECT_THROW(Lire(octets, vide.Contexte()), EExceptionArticleInexistant);
   // A count larger than the bytes left, and a negative one.
   const size_t position = octets.size() - 12;  // the failure count
   for (uint32_t compte : {1000000u, 0xFFFFFFFFu}) {
     std::string faux = octets;
     for (int i = 0; i < 4; ++i) faux[position + static_cast<size_t>(i)] = static_cast<char>((compte >> (8 * i)) & 0xFF);
-    EXPECT_THROW(Lire(faux, d.B.Net->AsIInterface()), EReadError) << compte;
+    EXPECT_THROW(Lire(faux, d.B.Contexte()), EReadError) << compte;
   }
 }

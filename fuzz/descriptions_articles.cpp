@@ -1,0 +1,56 @@
+// Article serialisers and annex-data managers read from arbitrary bytes
+// through the context of a test base, as a peer's service descriptions and
+// call values arrive: objects of the serialiser classes, each followed by one
+// value read with it. The first byte chooses: even, serialisers and values;
+// odd, an annex-data manager and the annex data it is asked to apply. Every
+// failure must be one of the program's exceptions; anything else aborts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "netbase/SerialisateursArticles.h"
+#include "tests/netbase/BaseNetEssai.h"
+
+using namespace kc;
+using namespace essai_net;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  TBaseNetEssai b;
+  for (uint32_t i = 1; i <= 3; ++i) b.Creer("article" + std::to_string(i), i);
+  TMemoryStream flux(data + 1, size - 1);
+  TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
+  formateur.SetContexte(b.Contexte());
+  try {
+    if (data[0] % 2 == 1) {
+      Intf<IInterface> lu;
+      formateur.LireObjet(TFSTout::Classe(), lu, &TGestionDonneesAnnexesBaseXi::ClasseInfo());
+      Intf<IGestionDonneesAnnexes> g = lu ? lu.Query<IGestionDonneesAnnexes>() : nullptr;
+      if (!g) return 0;
+      std::vector<uint8_t> annexes(static_cast<size_t>(flux.Restant()));
+      if (!annexes.empty()) flux.ReadBuffer(annexes.data(), static_cast<int64_t>(annexes.size()));
+      Intf<IInterface> jeton;
+      g->AppliquerDonneesAnnexes(annexes, jeton);
+      g->TerminerTransaction(jeton.get(), true);
+      return 0;
+    }
+    for (int i = 0; i < 64 && flux.Restant() > 0; ++i) {
+      Intf<IInterface> lu;
+      formateur.LireObjet(TFSTout::Classe(), lu, &TSerialisateurParametre::ClasseInfo());
+      Intf<ISerialisateurParametre> s = lu ? lu.Query<ISerialisateurParametre>() : nullptr;
+      if (!s) continue;
+      TConteneurParametre* c = s->CreerConteneur("Valeur");
+      struct TGarde {
+        ISerialisateurParametre* s;
+        TConteneurParametre* c;
+        ~TGarde() { s->DetruireConteneur(c, true); }
+      } garde{s.get(), c};
+      s->FormateurVersConteneur(c, &formateur, false);
+    }
+  } catch (const Exception&) {
+  } catch (...) {
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A read-only tree of the elements of an XML text from outside (SOAP
+// messages): names with their namespace URIs, attributes, text. Read by
+// libxml2's streaming reader with no DTD, no entity, no network; the depth
+// limit is checked while reading, so a deep text is refused before it is
+// built.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Xml.h"
+
+namespace kc::platform {
+
+struct TElementXmlLu {
+  std::string NomLocal;
+  std::string Espace;  // namespace URI, empty when none
+  std::vector<std::pair<std::string, std::string>> Attributs;  // {"{uri}local" or "local", value}
+  std::string Texte;   // the element's own text and CDATA, concatenated
+  std::vector<TElementXmlLu> Fils;
+
+  // The first child with this local name (any namespace), or null.
+  const TElementXmlLu* FilsNomme(std::string_view nomLocal) const;
+  // The child elements only (text children are kept in Texte).
+  bool AFils() const { return !Fils.empty(); }
+};
+
+struct TLimitesArbreXml {
+  size_t TailleMax = size_t{32} << 20;  // bytes of the text
+  size_t ProfondeurMax = 32;            // nested elements, the document element being 1
+  size_t ElementsMax = size_t{1} << 22; // elements in all
+};
+
+// Raises EXmlErreur for a text that is not well-formed, that holds a DTD or
+// an entity other than the five predefined ones and character references, or
+// that goes beyond a limit.
+TElementXmlLu LireArbreXml(std::string_view texte, const TLimitesArbreXml& limites = {});
+
+}  // namespace kc::platform

@@ -1,0 +1,225 @@
+#pragma once
+// An HTTP/1.1 server in place of the system's HTTP server facility.
+//  - One I/O thread (an Asio context) accepts connections, reads requests and
+//    sends responses (Boost.Beast, OpenSSL for https). It never decides
+//    anything: each request is handed to the owner twice, once when its
+//    headers have been read (TEtapeHttp::Entetes) and once when its body has
+//    been read (TEtapeHttp::Requete). A hand-over is queued under a lock and
+//    the owner is woken; the owner takes the queue (RecupererRemises), fills
+//    the response and gives each hand-over back (TRemiseHttp::Terminer), which
+//    posts the rest of the work to the I/O thread. The owner's thread never
+//    touches a socket, the I/O thread never runs the owner's handlers.
+//  - After the headers stage, a response status set by the owner is sent at
+//    once and the body is not read; otherwise the body is read ("100
+//    Continue" first when the client asked for it) and the request handed
+//    over again.
+//  - Bounds: the request line and headers together at most TailleMaxEntetes
+//    bytes (beyond: 431 and the connection closes, no hand-over); the body at
+//    most TailleMaxCorps bytes (beyond: reading stops, the owner's 413 answer
+//    is sent and the connection closes). A path that does not decode
+//    (percent escapes, UTF-8, NUL) is answered 400. Every wait on a peer
+//    (headers, each piece of a body, a send, an idle kept-alive connection,
+//    the TLS handshake) ends after Delai.
+//  - Keep-alive as HTTP/1.1 says; a response flagged Fermer, a request that
+//    asks to close, or a body left unread closes the connection after the
+//    send.
+// No header of Asio, Beast or OpenSSL is seen outside ServeurHttp.cpp.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kc::platform {
+
+// One request as read from the wire. Header names are as sent; values are
+// the raw bytes (the owner chooses their encoding).
+struct TRequeteRecueHttp {
+  uint64_t IdRequete = 0;    // unique for the listener, never 0
+  uint64_t IdConnexion = 0;  // the same for the requests of one connection
+  bool Https = false;
+  std::string AdresseDistante;  // "address:port" of the client
+  std::string Methode;          // as sent ("GET")
+  std::string Cible;            // the request target as sent
+  std::string Chemin;           // the absolute path, percent-decoded (UTF-8), dot segments removed
+  std::string ChaineRequete;    // the query with its "?", as sent; empty when none
+  uint16_t VersionMajeure = 1;
+  uint16_t VersionMineure = 1;
+  std::vector<std::pair<std::string, std::string>> Entetes;
+  std::string Corps;                         // after the body was read (empty when dropped)
+  std::optional<uint64_t> LongueurAnnoncee;  // Content-Length, when sent
+  bool CorpsEnMorceaux = false;              // chunked transfer coding
+
+  // The value of the first header of that name (ASCII case ignored), null when none.
+  const std::string* Entete(std::string_view nom) const;
+};
+
+// The response the owner sets. Header values are bytes; CR, LF and other
+// control characters in them (and in the reason) are sent as blanks.
+// Content-Length is computed from the body; Date is added when not set.
+struct TReponseServeurHttp {
+  uint16_t Statut = 0;  // 0: none set
+  std::string Raison;   // empty: the usual phrase of the status
+  std::vector<std::pair<std::string, std::string>> Entetes;
+  std::string Corps;
+  bool Fermer = false;  // close the connection once the response is sent
+};
+
+// One exchange: a request and its response. The owner makes them (it may
+// derive from this class); the listener holds each from the arrival of its
+// headers to the end of its send.
+class TEchangeHttp {
+ public:
+  virtual ~TEchangeHttp() = default;
+  TRequeteRecueHttp RequeteRecue;
+  TReponseServeurHttp ReponseAEnvoyer;
+  // Set at the headers stage: the body is read but not kept.
+  bool IgnorerCorps = false;
+};
+
+// What the owner of a listener provides.
+class IProprietaireEcouteHttp {
+ public:
+  // I/O thread: a new exchange for a request whose headers have arrived.
+  virtual TEchangeHttp* CreerEchangeHttp() = 0;
+  // Frees an exchange made by CreerEchangeHttp (on the I/O thread, or on the
+  // owner's thread for the hand-overs it still held when the listener stopped).
+  virtual void LibererEchangeHttp(TEchangeHttp* echange) noexcept = 0;
+  // I/O thread: something waits for the owner (a hand-over, the start of
+  // listening, a failure). Must only post a wake-up.
+  virtual void ReveillerHttp() noexcept = 0;
+
+ protected:
+  ~IProprietaireEcouteHttp() = default;
+};
+
+struct TConfigurationEcouteHttp {
+  bool Https = false;
+  std::string Hote = "+";         // "+" or "*": every address; else one name or address
+  uint16_t Port = 80;             // 0: a free port chosen by the system (see PortEcoute)
+  std::string FichierCertificat;  // https: the certificate chain, PEM
+  std::string FichierCle;         // https: its private key, PEM
+  size_t TailleMaxEntetes = 64 * 1024;
+  uint64_t TailleMaxCorps = 32 * 1024 * 1024;
+  std::string Serveur;  // value of "Server" in the answers the listener makes itself
+  std::string TypeCorps413 = "text/plain; charset=UTF-8";
+  std::string Corps413;  // the body of the 413 answer
+  std::chrono::milliseconds Delai{120000};
+};
+
+enum class TGenreEchecHttp : uint8_t { Ecoute, Certificat, Cle, Interne };
+
+// Why the I/O thread ended: a system (errno) or TLS library code, its text,
+// and the file concerned for Certificat and Cle.
+struct TEchecEcouteHttp {
+  TGenreEchecHttp Genre = TGenreEchecHttp::Interne;
+  int64_t Code = 0;
+  std::string TexteSysteme;
+  std::string Fichier;
+};
+
+enum class TEtapeHttp : uint8_t { Entetes, Requete };
+
+class TSessionHttp;
+struct TCoeurEcouteHttp;
+
+// Frees an exchange through its owner.
+struct TLibererEchangeHttp {
+  IProprietaireEcouteHttp* Proprietaire = nullptr;
+  void operator()(TEchangeHttp* e) const noexcept {
+    if (e && Proprietaire) Proprietaire->LibererEchangeHttp(e);
+  }
+};
+using TEchangeHttpPossede = std::unique_ptr<TEchangeHttp, TLibererEchangeHttp>;
+
+// One hand-over to the owner; it owns its exchange meanwhile.
+class TRemiseHttp {
+ public:
+  TRemiseHttp(TEtapeHttp etape, TEchangeHttpPossede echange, std::weak_ptr<TSessionHttp> session,
+              std::weak_ptr<TCoeurEcouteHttp> coeur, bool sansCorps = false);
+  TRemiseHttp(TRemiseHttp&&) noexcept = default;
+  TRemiseHttp& operator=(TRemiseHttp&&) noexcept;
+  // A hand-over destroyed without Terminer drops its request: the exchange is
+  // freed unanswered and the connection is closed.
+  ~TRemiseHttp();
+
+  TEtapeHttp Etape() const { return FEtape; }
+  TEchangeHttp& Echange() const { return *FEchange; }
+  // Headers stage of a request that has no body: once the owner lets it go
+  // on (no status set), it may treat it as the request stage at once, which
+  // spares the round trip through the I/O thread.
+  bool SansCorps() const { return FSansCorps; }
+  void PasserALaRequete() {
+    if (FSansCorps) FEtape = TEtapeHttp::Requete;
+  }
+  // Gives the exchange back to the I/O thread, which goes on with it (sends
+  // the response or reads the body). When the listener has stopped, the
+  // exchange is freed unanswered.
+  void Terminer();
+
+ private:
+  void Abandonner() noexcept;
+
+  TEtapeHttp FEtape;
+  TEchangeHttpPossede FEchange;
+  std::weak_ptr<TSessionHttp> FSession;
+  std::weak_ptr<TCoeurEcouteHttp> FCoeur;
+  bool FSansCorps = false;
+};
+
+// The listener: its I/O thread starts at construction.
+class TEcouteurHttp {
+ public:
+  TEcouteurHttp(IProprietaireEcouteHttp& proprietaire, TConfigurationEcouteHttp configuration);
+  // Stops the I/O thread (connections closed, nothing more is answered) and
+  // waits for it; hand-overs still queued are freed unanswered.
+  ~TEcouteurHttp();
+  TEcouteurHttp(const TEcouteurHttp&) = delete;
+  TEcouteurHttp& operator=(const TEcouteurHttp&) = delete;
+
+  // Takes the queued hand-overs, oldest first.
+  std::vector<TRemiseHttp> RecupererRemises();
+  size_t RemisesEnAttente() const;
+  // True once, after the listener started listening.
+  bool PrendreNotificationEcoute();
+  // Set when the I/O thread ended on a failure (start or later).
+  std::optional<TEchecEcouteHttp> Echec() const;
+  // The port listened on; 0 until listening.
+  uint16_t PortEcoute() const;
+
+ private:
+  std::shared_ptr<TCoeurEcouteHttp> F;
+};
+
+// --- reading requests, without sockets (also what the fuzz target drives)
+
+// The result of reading one request from bytes: the status the listener
+// would answer by itself (0 when the request is acceptable), the request,
+// and how many bytes it took.
+struct TLectureRequeteHttp {
+  uint16_t Statut = 0;    // 0, 400, 413 or 431
+  bool Complete = false;  // the whole request (body included) was read
+  TRequeteRecueHttp Requete;
+  size_t OctetsLus = 0;
+};
+
+// Reads one request from `octets`, fed to the reader in pieces of at most
+// `morceau` bytes (0: all at once), with the listener's bounds.
+TLectureRequeteHttp LireRequeteHttp(std::string_view octets, size_t tailleMaxEntetes, uint64_t tailleMaxCorps,
+                                    size_t morceau = 0);
+
+// The current time in the form of the Date header (RFC 1123, in English
+// whatever the process locale).
+std::string DateHttp();
+
+// The absolute path of a request target, percent-decoded, dot segments
+// removed; false when the target is not an absolute path (or an absolute
+// URL) or does not decode to UTF-8 without NUL.
+bool DecoderCheminHttp(std::string_view cible, std::string& chemin, std::string& chaineRequete);
+
+}  // namespace kc::platform

@@ -1,0 +1,188 @@
+"""Tests of the web-service generator: source errors, the service's own
+source, the generated dispatch and registration, the description."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+RACINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(RACINE, "codegen"))
+
+import kcsoap  # noqa: E402
+
+SOURCE_SERVICE = os.path.join(RACINE, "webservice", "KcSvcW.soap")
+GUID = "{01234567-89AB-CDEF-0123-456789ABCDEF}"
+GUID2 = "{11234567-89AB-CDEF-0123-456789ABCDEF}"
+TETE = 'namespace "urn:essai";\n'
+
+
+def analyser(texte):
+    return kcsoap.analyser_texte(texte, "essai.soap")
+
+
+class Erreurs(unittest.TestCase):
+    def test_refused_sources(self):
+        cas = {
+            "no namespace": "simple S = Double; shared S;",
+            "namespace of a WSDL variant": 'namespace "urn:KcSvcW2014"; ',
+            "two namespaces": TETE + 'namespace "urn:b";',
+            "unknown type": TETE + "type T = array of Inconnu; shared T;",
+            "type declared twice": TETE + "simple S = Double; simple s = Integer; shared S;",
+            "simple over a structure": TETE + "class C end; simple S = C; shared C, S;",
+            "simple over a date": TETE + "simple S = TXSDate; shared S;",
+            "bounds beyond the base": TETE + "simple S = Byte 0..256; shared S;",
+            "reversed bounds": TETE + "simple S = Word 52..1; shared S;",
+            "bounds on a double": TETE + "simple S = Double 0..1; shared S;",
+            "array of arrays": TETE + "type A = array of Double; type B = array of A; shared A, B;",
+            "duplicate enumeration value": TETE + "enum E (a, A); shared E;",
+            "duplicate field": TETE + "class C X: Double; x: Byte; end; shared C;",
+            "recursive structure": TETE + "class C X: C; end; shared C;",
+            "unregistered type": TETE + "simple S = Double;",
+            "type registered twice": TETE + "simple S = Double; shared S; interface I = %s port P class TI registers S; end;" % GUID,
+            "shared twice": TETE + "simple S = Double; shared S, S;",
+            "predefined registered": TETE + "shared Double;",
+            "duplicate operation": TETE + "interface I = %s port P class TI procedure A; procedure a; end;" % GUID,
+            "duplicate parameter": TETE + "interface I = %s port P class TI procedure A(X: Byte; x: Byte); end;" % GUID,
+            "parameter named return": TETE + "interface I = %s port P class TI procedure A(return: Byte); end;" % GUID,
+            "interface twice": TETE + "interface I = %s port P class TI end; interface I = %s port Q class TJ end;" % (GUID, GUID2),
+            "GUID twice": TETE + "interface I = %s port P class TI end; interface J = %s port Q class TJ end;" % (GUID, GUID),
+            "port twice": TETE + "interface I = %s port P class TI end; interface J = %s port P class TJ end;" % (GUID, GUID2),
+            "missing port": TETE + "interface I = %s class TI end;" % GUID,
+            "unterminated": TETE + "interface I = %s port P class TI procedure A;" % GUID,
+            "external without header": TETE + "external simple K = Cardinal; shared K;",
+        }
+        for nom, texte in cas.items():
+            with self.subTest(nom):
+                with self.assertRaises(kcsoap.ErreurSource):
+                    analyser(texte)
+
+    def test_error_names_its_line(self):
+        with self.assertRaisesRegex(kcsoap.ErreurSource, r"essai\.soap:3: type Inconnu inconnu"):
+            analyser(TETE + "\ntype T = array of Inconnu;")
+
+
+class SourceDuService(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with open(SOURCE_SERVICE, encoding="utf-8") as f:
+            cls.src = kcsoap.analyser_texte(f.read(), "KcSvcW.soap")
+
+    def test_interfaces_in_port_order(self):
+        ports = [i.port for i in self.src.interfaces]
+        self.assertEqual(ports, ["Matieres", "ModulesCursus", "Enseignants", "Promotions", "TDOptions", "Etudiants",
+                                 "Regroupements", "Salles", "Appariteurs", "Cours", "CoursAnnules", "Familles",
+                                 "Absences", "Parents", "Stages", "Notation", "Admin"])
+        annules = self.src.interfaces[10]
+        self.assertEqual((annules.nom, annules.classe, annules.procedure),
+                         ("IKcSvcWCoursAnnules", "TSvcWCoursAnnulation", "EnregistrerSvcWCoursAnnulation"))
+
+    def test_admin_operations(self):
+        admin = self.src.interfaces[-1]
+        self.assertEqual(admin.guid, "{1E4AE0A5-8C2E-47F0-7E87-025E0C9F8876}")
+        self.assertEqual(len(admin.operations), 15)
+        self.assertEqual(admin.types, [])
+        op = admin.operations[6]
+        self.assertEqual(op.nom, "KcSvcWDureeEnHeureMinute")
+        self.assertEqual([(n, m, t.nom) for n, m, t in op.parametres],
+                         [("ADuree", "", "TKcSvcWDuree"), ("AHeure", "out", "Byte"), ("AMinute", "out", "Byte")])
+        self.assertIsNone(op.resultat)
+
+    def test_registrations_cover_every_type_once(self):
+        partages = [t.nom for t in self.src.partages]
+        self.assertEqual(partages[0], "TKcSvcWDuree")
+        self.assertEqual(partages[-1], "TKcSvcWFormatPhoto")
+        self.assertEqual(len(partages), 16)
+        unites = [t.nom for i in self.src.interfaces for t in i.types]
+        self.assertEqual(len(unites) + len(partages), len(self.src.ordre))
+        cles = [t for t in self.src.ordre if t.nom.startswith("TKcSvcWCle")]
+        self.assertEqual(len(cles), 27)
+        self.assertTrue(all(t.entete == "webservice/TypesSvcW.h" for t in cles))
+
+    def test_array_item_names(self):
+        types = {t.nom: t for t in self.src.ordre}
+        self.assertEqual(types["TKcSvcWTableauChaines"].nom_element, "string")
+        self.assertEqual(types["TKcSvcWTableauDatesHeures"].nom_element, "dateTime")
+        self.assertEqual(types["TKcSvcWTableauClesMatieres"].nom_element, "TKcSvcWCleMatiere")
+        self.assertEqual(types["TKcSvcWTableauTypesSeances"].nom_element, "TKcSvcWTypeSeance")
+
+
+class Generation(unittest.TestCase):
+    TEXTE = TETE + """
+        simple D = Double;
+        enum E (eA, eB);
+        type TD = array of D;
+        class C X: D; Quand: TXSDateTime; end;
+        shared TD, D;
+        interface I = %s port P class TI
+          registers E, C;
+          function F(A: D; out B, B2: Byte; var V: TD): E;
+          procedure G;
+        end;
+        interface J = %s port Q class TJ
+        end;
+    """ % (GUID, GUID2)
+
+    def generer(self):
+        with tempfile.TemporaryDirectory() as d:
+            source = os.path.join(d, "e.soap")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write(self.TEXTE)
+            sorties = [os.path.join(d, n) for n in ("e_soap.h", "e_soap.cpp", "e.json")]
+            r = subprocess.run([sys.executable, os.path.join(RACINE, "codegen", "kcsoap.py"), source,
+                                "--header", sorties[0], "--source", sorties[1], "--include", "x/e_soap.h",
+                                "--description", sorties[2]], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            contenus = []
+            for s in sorties:
+                with open(s, encoding="utf-8") as f:
+                    contenus.append(f.read())
+            return contenus
+
+    def test_dispatch_reads_in_parts_writes_return_then_out_parts(self):
+        _, cpp, _ = self.generer()
+        debut = cpp.index("case 0:")
+        cas = cpp[debut:cpp.index("case 1:")]
+        lignes = [l.strip() for l in cas.splitlines()[1:] if l.strip()]
+        self.assertEqual(lignes, [
+            'auto A = lecteur.Lire<D>("A");', "uint8_t B{};", "uint8_t B2{};", 'auto V = lecteur.Lire<TD>("V");',
+            "auto resultat = o.F(A, B, B2, V);", 'ecrivain.Ecrire("return", resultat);',
+            'ecrivain.Ecrire("B", B);', 'ecrivain.Ecrire("B2", B2);', 'ecrivain.Ecrire("V", V);', "return;", "}"])
+
+    def test_master_registration_order(self):
+        _, cpp, _ = self.generer()
+        maitre = cpp[cpp.index("void EnregistrerInterfacesSvcW()"):]
+        ordre = [l.strip() for l in maitre.splitlines() if "types." in l or "&Enregistrer" in l]
+        self.assertEqual(ordre, [
+            "types.Desenregistrer<double>();", 'types.Enregistrer<D>(kEspaceServiceSvcW, "D");',
+            'types.Enregistrer<double>(kEspaceXmlSchema, "double");', 'types.Enregistrer<TD>(kEspaceServiceSvcW, "TD");',
+            "&EnregistrerI,", "&EnregistrerJ,"])
+        unite = cpp[cpp.index("void EnregistrerI()"):cpp.index("void EnregistrerJ()")]
+        self.assertIn('"urn:I#%operationName%"', unite)
+        self.assertLess(unite.index("Enregistrer<E>"), unite.index("Enregistrer<C>"))
+        self.assertLess(unite.index("Enregistrer<C>"), unite.index("EnregistrerInterface("))
+
+    def test_header_declares_types_and_interfaces(self):
+        h, _, _ = self.generer()
+        self.assertIn("using D = TSimpleSoap<double, D_Marque>;", h)
+        self.assertIn("enum class E : uint8_t { eA, eB };", h)
+        self.assertIn("using TD = std::vector<D>;", h)
+        self.assertIn("virtual E F(D A, uint8_t& B, uint8_t& B2, TD& V) = 0;", h)
+        self.assertIn('visiteur("Quand", objet.Quand);', h)
+
+    def test_description(self):
+        _, _, j = self.generer()
+        d = json.loads(j)
+        self.assertEqual(d["espace"], "urn:essai")
+        i = d["interfaces"][0]
+        self.assertEqual(i["action"], "urn:I#%operationName%")
+        self.assertEqual([p["mode"] for p in i["operations"][0]["parametres"]], ["in", "out", "out", "var"])
+        self.assertEqual(i["operations"][0]["resultat"], {"nom": "E", "espace": "urn:essai"})
+        c = [t for t in d["types"] if t["nom"] == "C"][0]
+        self.assertEqual(c["champs"][1]["type"], {"nom": "dateTime", "espace": "http://www.w3.org/2001/XMLSchema"})
+
+
+if __name__ == "__main__":
+    unittest.main()

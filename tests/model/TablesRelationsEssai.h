@@ -1,0 +1,102 @@
+#pragma once
+// The tables of the timetable's links over those of the resources, courses
+// and students, as a base builds them (genre maps included), with helpers
+// that create a resource, a course or a student.
+
+#include <string>
+
+#include "model/Authentifiants.h"
+#include "model/DemandesReservation.h"
+#include "model/Periodes.h"
+#include "model/Programmes.h"
+#include "model/RelationsCours.h"
+#include "tests/model/TablesEmploiDuTempsEssai.h"
+
+namespace essai {
+
+using namespace kc;
+
+// A stand-in for the staff, guardian and display-panel tables.
+struct TypeIndividuEssai {
+  uint32_t Ident = 0;
+  std::string Nom;
+};
+BOOST_DESCRIBE_STRUCT(TypeIndividuEssai, (), (Ident, Nom))
+class TXiIndividuEssai : public TXiClientServeur<TypeIndividuEssai> {
+ public:
+  uint32_t Creer(const std::string& nom) {
+    TypeIndividuEssai i{0, nom};
+    return TXiClientServeur::Creer(i);
+  }
+};
+
+struct TTablesRelations : TTablesEmploiDuTemps {
+  TPossede<TXiIndividuEssai> personnels{Nouveau<TXiIndividuEssai>()};
+  TPossede<TXiIndividuEssai> responsables{Nouveau<TXiIndividuEssai>()};
+  TPossede<TXiIndividuEssai> panneaux{Nouveau<TXiIndividuEssai>()};
+  TPossede<TXiPeriode> periodes{Nouveau<TXiPeriode>(calendriers.get())};
+  TPossede<TXiJourFerie> feries{Nouveau<TXiJourFerie>()};
+  TPossede<TXiRelationCours> relations{Nouveau<TXiRelationCours>(cours.get(), ressources.get())};
+  TPossede<TXiRelationRessourceEleve> membres{Nouveau<TXiRelationRessourceEleve>(eleves.get(), ressources.get())};
+  TPossede<TXiRelationParenteCours> parentes{Nouveau<TXiRelationParenteCours>(cours.get())};
+  TPossede<TXiDemandeReservation> demandes{
+      Nouveau<TXiDemandeReservation>(copies.get(), cours.get(), periodes.get(), ressources.get(), sites.get())};
+  TPossede<TXiDisponibiliteCours> disponibilites{Nouveau<TXiDisponibiliteCours>(cours.get())};
+  TPossede<TXiProgramme> programmes{Nouveau<TXiProgramme>(ressources.get())};
+  TPossede<TXiProgrammeContenu> contenus{Nouveau<TXiProgrammeContenu>(programmes.get())};
+  TPossede<TXiDocumentJoint> documents{Nouveau<TXiDocumentJoint>(fichiers.get(), ressources.get())};
+  TPossede<TXiRelationDocumentJoint> liensDocuments{
+      Nouveau<TXiRelationDocumentJoint>(documents.get(), contenus.get())};
+  TPossede<TXiRelationProgrammeRessource> liensProgrammes{
+      Nouveau<TXiRelationProgrammeRessource>(matieres.get(), programmes.get(), ressources.get())};
+  TPossede<TXiAuthentifiant> authentifiants{
+      Nouveau<TXiAuthentifiant>(eleves.get(), personnels.get(), responsables.get(), ressources.get())};
+  uint32_t matiere = 0;
+
+  TTablesRelations() {
+    genres.Definir<TypeDemandeurDemandeReservation>({ressources.get(), copies.get()});
+    genres.Definir<TypeGenreConnexion>({eleves.get(), personnels.get(), ressources.get(), ressources.get(),
+                                        panneaux.get(), responsables.get()});
+    TXiClientServeur_* tables[] = {personnels.get(),  responsables.get(), panneaux.get(),   periodes.get(),
+                                   feries.get(),      relations.get(),    membres.get(),    parentes.get(),
+                                   demandes.get(),    disponibilites.get(), programmes.get(), contenus.get(),
+                                   documents.get(),   liensDocuments.get(), liensProgrammes.get(),
+                                   authentifiants.get()};
+    for (TXiClientServeur_* t : tables) t->SetAssocGenres(&genres);
+    for (TXiClientServeur_* t : tables) t->DeclarerReferencements();
+    // What a new course needs: its subject, the built-in weighting and
+    // typology.
+    TypeMatiere m;
+    matieres->InitialiserArticle(m);
+    m.Libelle = "Mathématiques";
+    matiere = matieres->Creer(m);
+    TypePonderation p{0, 60, 60};
+    ponderations->SetPonderationInitiale(ponderations->Creer(p));
+    TypeTypologieCours ty{0, 0, "Aucun"};
+    const uint32_t aucun = typologies->Creer(ty);
+    typologies->AjouterTypologieInitiale(aucun);
+    typologies->SetTypologieAucun(aucun);
+  }
+
+  uint32_t Ressource(TypeGenreRessource genre, const std::string& nom) {
+    TypeRessource r;
+    ressources->InitialiserRessource(r, genre);
+    r.Nom = nom;
+    return ressources->Creer(r);
+  }
+  uint32_t Cours(TypeParenteCours parente = TypeParenteCours::CoursSimple) {
+    TypeCours c;
+    cours->InitialiserArticle(c);
+    c.NumeroMatiere = matiere;
+    c.ParenteCours = parente;
+    return cours->Creer(c);
+  }
+  uint32_t Eleve(const std::string& nom) {
+    TypeEleve e;
+    eleves->InitialiserArticle(e);
+    e.Nom = nom;
+    return eleves->Creer(e);
+  }
+};
+
+}  // namespace essai

@@ -1,0 +1,96 @@
+#include "model/PeriodesNotation.h"
+
+#include <gtest/gtest.h>
+
+#include "app/langue/ChainesRessources.h"
+#include "tests/model/TablesNotationEssai.h"
+
+using namespace kc;
+
+namespace {
+
+struct PeriodesNotation : ::testing::Test, essai::TTablesNotation {};
+
+TEST_F(PeriodesNotation, CalendriersUniquesEtProprietaire) {
+  uint32_t a = Calendrier("Licence");
+  EXPECT_THROW(Calendrier("Licence"), EExceptionCreationImpossible);
+  EXPECT_EQ(calendriers->GetProprietaire(a), copie);
+  EXPECT_EQ(calendriers->GetProprietaire(a + 1), 0u);
+  TypeCalendrierNotation c;
+  c.Libelle = "Master";
+  c.Proprietaire = 99;  // no such copy
+  EXPECT_THROW(calendriers->Creer(c), EExceptionReferencementInvalide);
+  c.Proprietaire = 0;  // null allowed
+  EXPECT_NE(calendriers->Creer(c), 0u);
+  EXPECT_THROW(copies->SupprimerArticle(copie), EExceptionReferencementArticleSurSuppression);
+}
+
+TEST_F(PeriodesNotation, DefautsEtAccesseurs) {
+  TypePeriodeNotation p;
+  p.Libelle = "x";
+  periodes->InitialiserArticle(p);
+  EXPECT_EQ(p.Libelle, "");
+  EXPECT_EQ(p.Couleur, 0x808080);
+  EXPECT_EQ(p.Proprietaire, copie);
+  uint32_t cal = Calendrier("Licence");
+  uint32_t s1 = Periode("Semestre 1", cal, 45170, 45290);
+  EXPECT_EQ(periodes->GetNumeroCalendrierNotation(s1), cal);
+  EXPECT_EQ(periodes->GetProprietaire(s1), copie);
+  EXPECT_EQ(periodes->GetDateDebut(s1), TDateTime(45170));
+  EXPECT_EQ(periodes->GetDateFin(s1), TDateTime(45290));
+  // A missing period reads as 0.
+  EXPECT_EQ(periodes->GetNumeroCalendrierNotation(s1 + 5), 0u);
+  EXPECT_EQ(periodes->GetProprietaire(s1 + 5), 0u);
+  EXPECT_EQ(periodes->GetDateDebut(s1 + 5), TDateTime(0.0));
+  EXPECT_EQ(periodes->GetDateFin(0), TDateTime(0.0));
+  // A period without calendar is allowed; a missing calendar is refused.
+  EXPECT_NE(Periode("Hors calendrier", 0, 45000), 0u);
+  EXPECT_THROW(Periode("Perdue", cal + 7, 45000), EExceptionReferencementInvalide);
+  // A calendar that holds periods cannot be deleted.
+  EXPECT_THROW(calendriers->SupprimerArticle(cal), EExceptionReferencementArticleSurSuppression);
+}
+
+TEST_F(PeriodesNotation, LibelleUniqueEtOrdreDuCalendrier) {
+  uint32_t licence = Calendrier("Licence"), master = Calendrier("Master");
+  uint32_t s2 = Periode("Semestre 2", licence, 45300);
+  uint32_t s1 = Periode("Semestre 1", licence, 45170);
+  uint32_t b = Periode("Bilan", licence, 45300);  // same start as Semestre 2: by name
+  uint32_t m1 = Periode("M1", master, 45100);
+  // A name is unique across calendars.
+  EXPECT_THROW(Periode("Semestre 1", master, 45170), EExceptionCreationImpossible);
+  EXPECT_EQ(periodes->GetPeriodesDuCalendrier(licence), (std::vector<uint32_t>{s1, b, s2}));
+  EXPECT_EQ(periodes->NombrePeriodesDuCalendrier(licence), 3);
+  EXPECT_EQ(periodes->GetPeriodesDuCalendrier(master), (std::vector<uint32_t>{m1}));
+  EXPECT_EQ(periodes->NombrePeriodesDuCalendrier(master + 1), 0);
+}
+
+TEST(PeriodesNotationSansCopies, PasDeProprietaire) {
+  TPossede<TXiCalendrierNotation> calendriers(Nouveau<TXiCalendrierNotation>(nullptr));
+  TPossede<TXiPeriodeNotation> periodes(Nouveau<TXiPeriodeNotation>(calendriers.get(), nullptr));
+  calendriers->DeclarerReferencements();
+  periodes->DeclarerReferencements();
+  TypePeriodeNotation p;
+  periodes->InitialiserArticle(p);
+  EXPECT_EQ(p.Proprietaire, 0u);
+  EXPECT_EQ(p.Couleur, 0x808080);
+}
+
+TEST(PeriodesNotationTraduction, TraduireLibelle) {
+  const struct {
+    const char* libelle;
+    const char* abrev;
+  } cas[] = {
+      {"Semestre 1", "S1"}, {"Semestre 3", "S3"},   {"Semestre 8", "S8"},  {"Trimestre 1", "T1"},
+      {"Trimestre 3", "T3"}, {"semestre 3", ""},    {"SEMESTRE 3", ""},    {"Semestre 9", ""},
+      {"Semestre 3 ", ""},  {"Trimestre 4", ""},    {"", ""},              {"Année", ""},
+  };
+  for (const auto& c : cas) {
+    std::string abrev = "avant";
+    TXiPeriodeNotation::TraduireLibelle(c.libelle, abrev);
+    EXPECT_EQ(abrev, c.abrev) << c.libelle;
+  }
+  // The names come from the string table.
+  EXPECT_EQ(rs::PeriodeNotation_RS_Semestre5(), "Semestre 5");
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "EssaisHttp.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/ServicesApplication.h"
+#include "platform/BouclePrincipale.h"
+#include "tests/commun/Essais.h"
+
+extern char** environ;
+
+namespace kc::essai {
+
+std::string MessageLeve(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "(rien)";
+}
+
+bool TournerBoucle(const std::function<bool()>& fini, std::chrono::milliseconds delai) {
+  platform::TBouclePrincipale& boucle = platform::TBouclePrincipale::Instance();
+  auto ancien = boucle.SurInactivite;
+  boucle.SurInactivite = [] { return TServicesApplication::Invoquer(dsiIdle); };
+  // A tick keeps the loop from waiting past the deadline.
+  const uint64_t tic = boucle.AjouterMinuterie(
+      5ms, [] {}, true);
+  const auto fin = std::chrono::steady_clock::now() + delai;
+  struct Remise {
+    platform::TBouclePrincipale& b;
+    uint64_t tic;
+    std::function<bool()> ancien;
+    ~Remise() {
+      b.SupprimerMinuterie(tic);
+      b.SurInactivite = ancien;
+    }
+  } remise{boucle, tic, ancien};
+  while (!fini() && std::chrono::steady_clock::now() < fin) boucle.TraiterMessage();
+  return fini();
+}
+
+namespace {
+
+std::string LireTout(const std::string& fichier) {
+  std::ifstream f(fichier, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::atomic<int> gNumero{0};
+
+}  // namespace
+
+TProcessus::TProcessus(std::vector<std::string> arguments) {
+  const std::string base = DossierEssais() + "processus-" + std::to_string(++gNumero);
+  FFichierSortie = base + ".out";
+  FFichierErreurs = base + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, FFichierSortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, FFichierErreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (r != 0) {
+    FErreurDemarrage = arguments[0] + " : " + std::strerror(r);
+    return;
+  }
+  FPid = pid;
+}
+
+TProcessus::~TProcessus() {
+  if (FPid > 0 && !Termine()) {
+    ::kill(FPid, SIGKILL);
+    int statut = 0;
+    ::waitpid(FPid, &statut, 0);
+  }
+}
+
+bool TProcessus::Termine() {
+  if (FFini || FPid <= 0) return FFini;
+  int statut = 0;
+  if (::waitpid(FPid, &statut, WNOHANG) != FPid) return false;
+  FFini = true;
+  FCode = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  return true;
+}
+
+bool TProcessus::AttendreEnTournant(std::chrono::milliseconds delai) {
+  return TournerBoucle([this] { return Termine(); }, delai);
+}
+
+bool TProcessus::Attendre(std::chrono::milliseconds delai) {
+  const auto fin = std::chrono::steady_clock::now() + delai;
+  while (!Termine() && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(5ms);
+  return Termine();
+}
+
+std::string TProcessus::Sortie() const { return LireTout(FFichierSortie); }
+std::string TProcessus::Erreurs() const { return LireTout(FFichierErreurs); }
+
+std::string Executer(std::vector<std::string> arguments, int& code, bool tournerBoucle) {
+  code = -1;
+  TProcessus p(std::move(arguments));
+  EXPECT_TRUE(p.Demarre()) << p.ErreurDemarrage();
+  if (!p.Demarre()) return {};
+  const bool fini = tournerBoucle ? p.AttendreEnTournant() : p.Attendre();
+  EXPECT_TRUE(fini) << "the program did not end in time";
+  code = p.Code();
+  if (code != 0) ADD_FAILURE_AT(__FILE__, __LINE__) << "exit code " << code << ": " << p.Erreurs();
+  return p.Sortie();
+}
+
+// ---------------------------------------------------------------------------
+
+uint16_t TServeurEssai::Demarrer() {
+  const int activations = Activations;
+  const size_t echecs = Echecs.size();
+  SetActif(true);
+  TournerBoucle([&] { return Activations > activations || Echecs.size() > echecs; });
+  return PortEcoute();
+}
+
+std::string TServeurEssai::Url(std::string_view chemin) const {
+  return "http://127.0.0.1:" + std::to_string(PortEcoute()) + "/kc/" + std::string(chemin);
+}
+
+TEchangeServeurHttp* TServeurEssai::CreerEchange() {
+  ++Crees;
+  return TServeurHttp::CreerEchange();
+}
+
+void TServeurEssai::LibererEchange(TEchangeServeurHttp* echange) {
+  if (echange) ++Liberes;
+  TServeurHttp::LibererEchange(echange);
+}
+
+void TServeurEssai::VerifierEntetes(TEchangeServeurHttp& echange) {
+  if (SurEntetes) SurEntetes(echange);
+}
+
+void TServeurEssai::TraiterRequete(TEchangeServeurHttp& echange) {
+  if (SurRequete) return SurRequete(echange);
+  echange.SetStatut(200, "OK");
+  echange.SetCorpsReponse("ok", "text/plain; charset=utf-8");
+}
+
+void TServeurEssai::SurExceptionEcoute(const EExceptionServeurHttp& exception) {
+  Echecs.push_back(exception.Message());
+}
+
+}  // namespace kc::essai

@@ -1,0 +1,338 @@
+// The SOAP run time: registries, dispatch of the administration interface
+// as callers send it, values round-tripped, faults, outside input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/object/ObjetInterfacable.h"
+#include "tests/commun/Essais.h"
+#include "tests/commun/LocaleFrancaise.h"
+#include "webservice/KcSvcW_soap.h"
+#include "webservice/RuntimeSoap.h"
+#include "webservice/operations/InvocableBaseXi.h"
+
+using namespace kc;
+
+namespace {
+
+constexpr const char* kEnv12 = "http://www.w3.org/2003/05/soap-envelope";
+constexpr const char* kEnv11 = "http://schemas.xmlsoap.org/soap/envelope/";
+
+// An administration interface whose operations answer what the tests check.
+class TSvcWAdminEssai : public IKcSvcWAdmin, public TSvcWInvokableBaseXi {
+ public:
+  TSvcWAdminEssai() { ++Crees; Dernier = this; RacineVue = FBaseXiKC; }
+  static inline int Crees = 0;
+  static inline TSvcWAdminEssai* Dernier = nullptr;
+  static inline IRacineSvcW* RacineVue = nullptr;
+
+  std::string Version() override { throw std::runtime_error("a<b&c\r\nligne 2"); }
+  TKcSvcWTableauSemaines SemaineEnTableauSemaines(TKcSvcWSemaine s) override { return {s}; }
+  TKcSvcWTableauSemaines AjouterSemaineAuTableauSemaines(TKcSvcWSemaine s, const TKcSvcWTableauSemaines& t) override {
+    auto r = t;
+    r.push_back(s);
+    return r;
+  }
+  TKcSvcWTableauSemaines EnleverSemaineAuTableauSemaines(TKcSvcWSemaine, const TKcSvcWTableauSemaines& t) override {
+    return t;
+  }
+  TKcSvcWTableauSemaines AnneeComplete() override { return {}; }
+  TKcSvcWDuree HeureMinuteEnKcSvcWDuree(uint8_t h, uint8_t m) override { return (h * 60 + m) / 1440.0; }
+  void KcSvcWDureeEnHeureMinute(TKcSvcWDuree d, uint8_t& h, uint8_t& m) override {
+    int minutes = static_cast<int>(std::lround(d * 1440));
+    h = static_cast<uint8_t>(minutes / 60);
+    m = static_cast<uint8_t>(minutes % 60);
+  }
+  TKcSvcWCouleur RGBEnKcSvcWCouleur(uint8_t, uint8_t, uint8_t) override { return 0; }
+  void KcSvcWCouleurEnRGB(TKcSvcWCouleur, uint8_t&, uint8_t&, uint8_t&) override {}
+  TKcSvcWFormatTexteICAL FormatTexteICAL(bool, bool, bool) override { return 0u; }
+  TKcSvcWFormatTexteICAL FormatTexteICALEnseignant(bool, bool, bool, bool, bool, bool) override { return 0u; }
+  TKcSvcWDuree DureeTotale(const TKcSvcWTableauSemaines& d) override { return static_cast<double>(d.size()); }
+  TKcSvcWDevise DeviseCoutsHoraires() override { return TKcSvcWDevise::mcCHF; }
+  void ModifierDeviseCoutsHoraires(TKcSvcWDevise) override {}
+  TDateSoap DatePremierJourBase() override { return TDateSoap{EncodeDate(2026, 9, 1)}; }
+};
+
+// A published root holding user copies only.
+struct TRacineEssai : IRacineSvcW {
+  TXiClientServeur_* TableCles(TypeTableClesSvcW) override { return nullptr; }
+  TXiCopieUtilisateur* CopiesUtilisateurs() override { return FCopies; }
+  int32_t PlacesParHeure() override { return 2; }
+  int32_t PlacesParJour() override { return 20; }
+  int32_t PlacesParSemaine() override { return 100; }
+  TXiCopieUtilisateur* FCopies = nullptr;
+};
+
+class TRuntimeSoap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnregistrerInterfacesSvcW();
+    TRegistreInvocablesSoap::Instance().DefinirFabrique(
+        "TSvcWAdmin", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAdminEssai>()); });
+  }
+};
+
+std::string Requete(const std::string& operation, const std::string& parties, const char* enveloppe = kEnv12) {
+  // The form a zeep client writes: prefixed envelope, the operation in the
+  // service namespace, parts unqualified.
+  return std::string("<?xml version='1.0' encoding='utf-8'?>\n<soap-env:Envelope xmlns:soap-env=\"") + enveloppe +
+         "\"><soap-env:Body><ns0:" + operation + " xmlns:ns0=\"urn:kaleidochrone:kcsvcw\">" + parties + "</ns0:" +
+         operation + "></soap-env:Body></soap-env:Envelope>";
+}
+
+TReponseSoap Appeler(const std::string& operation, const std::string& parties, const char* enveloppe = kEnv12) {
+  return DispatcherSoap("urn:IKcSvcWAdmin#" + operation, Requete(operation, parties, enveloppe),
+                        kOptionsConversionNeutres);
+}
+
+// The text of the response's part elements, in order: "name=value".
+std::vector<std::string> Parties(const TReponseSoap& r) {
+  auto env = platform::LireArbreXml(r.Octets);
+  const auto* corps = env.FilsNomme("Body");
+  std::vector<std::string> v;
+  if (!corps || corps->Fils.empty()) return v;
+  for (const auto& p : corps->Fils.front().Fils) v.push_back(p.NomLocal + "=" + p.Texte);
+  return v;
+}
+
+std::string Lire(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST_F(TRuntimeSoap, RegistriesAfterTwoRegistrationsEqualTheGoldenFile) {
+  EnregistrerInterfacesSvcW();
+  std::string dump = TRegistreTypesSoap::Instance().Decrire() + "--\n" + TRegistreInvocablesSoap::Instance().Decrire();
+  EXPECT_EQ(dump, Lire(std::string(KC_DOSSIER_ESSAIS_WEBSERVICE) + "/registres.attendu"));
+  const auto* duree = TRegistreTypesSoap::Instance().Chercher<TKcSvcWDuree>();
+  ASSERT_NE(duree, nullptr);
+  EXPECT_EQ(duree->Espace, "urn:kaleidochrone:kcsvcw");
+  EXPECT_EQ(TRegistreTypesSoap::Instance().Chercher<double>()->NomXml, "double");
+  EXPECT_EQ(TRegistreTypesSoap::Instance().Chercher<double>()->Espace, kEspaceXmlSchema);
+}
+
+TEST_F(TRuntimeSoap, DurationAnsweredInTheCLocaleUnderAFrenchLocale) {
+  essai::TLocaleFrancaise fr;
+  ASSERT_TRUE(fr.Active());
+  auto r = Appeler("HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure><AMinute>30</AMinute>");
+  EXPECT_TRUE(r.Soap12);
+  EXPECT_EQ(Parties(r), (std::vector<std::string>{"return=0.0625"}));
+  EXPECT_NE(r.Octets.find("<NS1:HeureMinuteEnKcSvcWDureeResponse xmlns:NS1=\"urn:kaleidochrone:kcsvcw\">"),
+            std::string::npos);
+  auto o = Appeler("KcSvcWDureeEnHeureMinute", "<ADuree>0.0625</ADuree>");
+  EXPECT_EQ(Parties(o), (std::vector<std::string>{"AHeure=1", "AMinute=30"}));
+}
+
+TEST_F(TRuntimeSoap, Soap11RequestAnsweredInSoap11) {
+  for (auto [op, parties, attendu] :
+       {std::tuple{"HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure><AMinute>30</AMinute>", "return=0.0625"},
+        std::tuple{"KcSvcWDureeEnHeureMinute", "<ADuree>0.0625</ADuree>", "AHeure=1"}}) {
+    auto r = Appeler(op, parties, kEnv11);
+    EXPECT_FALSE(r.Soap12);
+    EXPECT_NE(r.Octets.find(kEnv11), std::string::npos);
+    ASSERT_FALSE(Parties(r).empty());
+    EXPECT_EQ(Parties(r)[0], attendu);
+  }
+  auto faute = Appeler("Version", "", kEnv11);
+  EXPECT_FALSE(faute.Soap12);
+  EXPECT_NE(faute.Octets.find("<faultstring>"), std::string::npos);
+}
+
+TEST_F(TRuntimeSoap, ArraysEmptyMissingOrWithOtherItemNames) {
+  for (auto [parties, attendu] : {std::pair{"<ADomaine/>", "return=0"}, std::pair{"", "return=0"},
+                                   std::pair{"<ADomaine><int>3</int><x:s xmlns:x=\"urn:a\">4</x:s></ADomaine>",
+                                             "return=2"}}) {
+    EXPECT_EQ(Parties(Appeler("DureeTotale", parties)), (std::vector<std::string>{attendu})) << parties;
+  }
+  auto r = Appeler("AjouterSemaineAuTableauSemaines",
+                   "<ASemaine>5</ASemaine><ATableau><TKcSvcWSemaine>3</TKcSvcWSemaine></ATableau>");
+  EXPECT_NE(r.Octets.find("<return><NS1:TKcSvcWSemaine>3</NS1:TKcSvcWSemaine><NS1:TKcSvcWSemaine>5</NS1:"
+                          "TKcSvcWSemaine></return>"),
+            std::string::npos)
+      << r.Octets;
+}
+
+TEST_F(TRuntimeSoap, EnumerationsAndDates) {
+  EXPECT_EQ(Parties(Appeler("DeviseCoutsHoraires", "")), (std::vector<std::string>{"return=mcCHF"}));
+  EXPECT_EQ(Parties(Appeler("DatePremierJourBase", "")), (std::vector<std::string>{"return=2026-09-01"}));
+  // A nil part is its type's empty value.
+  EXPECT_EQ(Parties(Appeler("HeureMinuteEnKcSvcWDuree",
+                            "<AHeure xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" i:nil=\"true\"/>"
+                            "<AMinute>36</AMinute>")),
+            (std::vector<std::string>{"return=0.025"}));
+}
+
+TEST_F(TRuntimeSoap, ExceptionBecomesAFaultThatXmllintAccepts) {
+  auto r = Appeler("Version", "");
+  EXPECT_TRUE(r.Soap12);
+  EXPECT_NE(r.Octets.find("<env:Value>env:Receiver</env:Value>"), std::string::npos);
+  EXPECT_NE(r.Octets.find("<env:Text xml:lang=\"fr\">a&lt;b&amp;c&#13;\nligne 2</env:Text>"), std::string::npos);
+  std::string chemin = essai::DossierEssais() + "faute.xml";
+  std::ofstream(chemin, std::ios::binary) << r.Octets;
+  EXPECT_EQ(std::system(("xmllint --noout " + chemin).c_str()), 0);
+  auto env = platform::LireArbreXml(r.Octets);
+  EXPECT_EQ(env.FilsNomme("Body")->FilsNomme("Fault")->FilsNomme("Reason")->FilsNomme("Text")->Texte,
+            "a<b&c\r\nligne 2");
+}
+
+TEST_F(TRuntimeSoap, UnknownActionsAndMismatchedBodiesAreFaults) {
+  for (auto [action, corps] : {std::pair{"urn:IKcSvcWAdmin#Inconnue", "Inconnue"},
+                               std::pair{"urn:IKcSvcWInconnue#Version", "Version"}, std::pair{"Version", "Version"},
+                               std::pair{"urn:IKcSvcWAdmin#AnneeComplete", "Version"},
+                               std::pair{"urn:IKcSvcWMatieres#Version", "Version"}}) {
+    auto r = DispatcherSoap(action, Requete(corps, ""), kOptionsConversionNeutres);
+    EXPECT_NE(r.Octets.find("env:Fault"), std::string::npos) << action;
+  }
+}
+
+TEST_F(TRuntimeSoap, TwoCallsTwoObjectsEachWithTheRootCurrentAtItsConstruction) {
+  TRacineEssai a, b;
+  int avant = TSvcWAdminEssai::Crees;
+  DefinirRacineSvcW(&a);
+  Appeler("AnneeComplete", "");
+  auto* premier = TSvcWAdminEssai::Dernier;
+  EXPECT_EQ(TSvcWAdminEssai::RacineVue, &a);
+  DefinirRacineSvcW(&b);
+  Appeler("AnneeComplete", "");
+  EXPECT_EQ(TSvcWAdminEssai::RacineVue, &b);
+  EXPECT_EQ(TSvcWAdminEssai::Crees, avant + 2);
+  (void)premier;
+  DefinirRacineSvcW(nullptr);
+}
+
+TEST_F(TRuntimeSoap, OutsideInputRefused) {
+  std::string profond = "<ASemaine>";
+  for (int i = 0; i < 40; ++i) profond += "<a>";
+  for (int i = 0; i < 40; ++i) profond += "</a>";
+  profond += "</ASemaine>";
+  for (auto [op, parties] : {
+           std::pair<std::string, std::string>{"HeureMinuteEnKcSvcWDuree", "<AHeure>256</AHeure>"},
+           {"HeureMinuteEnKcSvcWDuree", "<AHeure>-1</AHeure>"},
+           {"HeureMinuteEnKcSvcWDuree", "<AHeure>1x</AHeure>"},
+           {"HeureMinuteEnKcSvcWDuree", "<AHeure></AHeure>"},
+           {"SemaineEnTableauSemaines", "<ASemaine>65536</ASemaine>"},
+           {"KcSvcWDureeEnHeureMinute", "<ADuree>0,5</ADuree>"},
+           {"ModifierDeviseCoutsHoraires", "<ADevise>mcInconnue</ADevise>"},
+           {"SemaineEnTableauSemaines", profond},
+       }) {
+    auto r = Appeler(op, parties);
+    EXPECT_NE(r.Octets.find("env:Fault"), std::string::npos) << parties;
+  }
+  std::string dtd = "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY x \"y\">]>" + Requete("AnneeComplete", "&x;").substr(38);
+  EXPECT_NE(DispatcherSoap("urn:IKcSvcWAdmin#AnneeComplete", dtd, kOptionsConversionNeutres).Octets.find("env:Fault"),
+            std::string::npos);
+  EXPECT_NE(DispatcherSoap("urn:IKcSvcWAdmin#AnneeComplete", "pas du XML", kOptionsConversionNeutres)
+                .Octets.find("env:Fault"),
+            std::string::npos);
+}
+
+TEST(ValeursSoap, ScalarsReadStrictlyAndWithinTheirType) {
+  using namespace soap;
+  EXPECT_EQ(LireNaturel("4294967295", UINT32_MAX), 4294967295u);
+  EXPECT_THROW(LireNaturel("4294967296", UINT32_MAX), ESoapErreur);
+  EXPECT_THROW(LireNaturel("", UINT32_MAX), ESoapErreur);
+  EXPECT_EQ(LireEntier(" -12 ", INT32_MIN, INT32_MAX), -12);
+  EXPECT_TRUE(LireBooleen("1"));
+  EXPECT_FALSE(LireBooleen("false"));
+  EXPECT_THROW(LireBooleen("yes"), ESoapErreur);
+  EXPECT_EQ(EcrireDouble(0.1), "0.1");
+  EXPECT_EQ(LireDouble("1E-3"), 0.001);
+  EXPECT_THROW(LireDouble("1.5.2"), ESoapErreur);
+  for (auto [texte, octets] : {std::pair{"", std::vector<uint8_t>{}}, std::pair{"AA==", std::vector<uint8_t>{0}},
+                               std::pair{"AAE=", std::vector<uint8_t>{0, 1}},
+                               std::pair{"/+8A", std::vector<uint8_t>{0xFF, 0xEF, 0}}}) {
+    EXPECT_EQ(LireBase64(texte), octets) << texte;
+    EXPECT_EQ(EcrireBase64(octets), texte);
+  }
+  for (auto mauvais : {"A", "AB=A", "AB==AAAA", "AB!=", "AF=="}) EXPECT_THROW(LireBase64(mauvais), ESoapErreur) << mauvais;
+}
+
+TEST(ValeursSoap, DateTimesWrittenWithZReadAsUtc) {
+  using namespace soap;
+  TDateTime d = EncodeDateTime(2026, 3, 2, 8, 30, 0, 0);
+  EXPECT_EQ(EcrireDateHeure(d), "2026-03-02T08:30:00Z");
+  EXPECT_EQ(LireDateHeure("2026-03-02T08:30:00Z"), d);
+  EXPECT_EQ(LireDateHeure("2026-03-02T08:30:00"), d);
+  EXPECT_EQ(LireDateHeure("2026-03-02T09:30:00+01:00"), d);
+  EXPECT_EQ(LireDateHeure("2026-03-01T23:30:00-09:00"), d);
+  EXPECT_EQ(LireDateHeure("2026-03-02T08:30:00.000Z"), d);
+  EXPECT_EQ(LireDate("2026-03-02"), EncodeDate(2026, 3, 2));
+  EXPECT_EQ(LireDate("2026-03-02+02:00"), EncodeDate(2026, 3, 2));
+  for (auto mauvais : {"2026-02-30T00:00:00Z", "2026-03-02T25:00:00", "2026-03-02 08:30:00", "2026-3-2T08:30:00",
+                       "2026-03-02T08:30:00+1:00"})
+    EXPECT_THROW(LireDateHeure(mauvais), ESoapErreur) << mauvais;
+}
+
+namespace {
+
+template <class T>
+T AllerRetour(const T& v) {
+  std::string texte = "<e xmlns:NS1=\"urn:kaleidochrone:kcsvcw\">";
+  soap::TContexteEcriture c{&texte, "NS1:"};
+  soap::Ecrire(c, "v", false, v);
+  texte += "</e>";
+  auto racine = platform::LireArbreXml(texte);
+  const auto* n = racine.FilsNomme("v");
+  return n ? soap::Lire<T>(*n) : T{};
+}
+
+}  // namespace
+
+TEST(ValeursSoap, StructuresRoundTripUnsetDatesIncluded) {
+  TKcSvcWTypeSeance s;
+  s.Matiere = TKcSvcWCleMatiere(7);
+  s.Duree = 0.0625;
+  s.TableauEnseignant = {TKcSvcWCleEnseignant(1), TKcSvcWCleEnseignant(4294967295u)};
+  s.TypeCours = "Cours <magistral> & \"TD\"";
+  s.JourEtHeureDebut.Valeur = EncodeDateTime(2026, 1, 5, 8, 0, 0, 0);
+  EXPECT_EQ(AllerRetour(s), s);
+  s.JourEtHeureDebut = {};
+  EXPECT_EQ(AllerRetour(s), s);
+
+  TKcSvcWTypeAbsence a;
+  a.Etudiant = TKcSvcWCleEtudiant(3);
+  a.DateHeureDebut.Valeur = EncodeDateTime(2026, 1, 5, 8, 0, 0, 0);
+  a.HeuresManqueesTousCours = 1.5;
+  a.AbsenceJustifiee = true;
+  a.CoursManques = {TKcSvcWCleCours(9)};
+  a.MotifAbsence = "Maladie\r\nsuite";
+  EXPECT_EQ(AllerRetour(a), a);
+  EXPECT_EQ(AllerRetour(TKcSvcWTypeAbsence{}), TKcSvcWTypeAbsence{});
+
+  TKcSvcWTableauTypesIntervalles t(2);
+  t[0].DateDebut.Valeur = EncodeDate(2026, 9, 1);
+  t[1].DateFin.Valeur = EncodeDate(2027, 6, 30);
+  EXPECT_EQ(AllerRetour(t), t);
+}
+
+TEST(ModifiantCourant, ConnectedUsersCopyOrZero) {
+  class TSession : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+   public:
+    uint32_t GetNumeroUtilisateur() override { return FNumero; }
+    uint32_t FNumero = 0;
+  };
+  auto session = NouvelleInterface<IGestionUtilisateurConnecte, TSession>();
+  TPossede<TXiCopieUtilisateur> copies{Nouveau<TXiCopieUtilisateur>(session)};
+  TypeCopieUtilisateur c;
+  copies->InitialiserArticle(c);
+  c.NoOriginal = 5;
+  c.Nom = "Durand";
+  uint32_t durand = copies->Creer(c);
+  TRacineEssai racine;
+  racine.FCopies = copies.get();
+  static_cast<TSession*>(session.get())->FNumero = 5;
+  auto m = ModifiantCourant(&racine);
+  EXPECT_EQ(m.Genre, TypeGenreModifiant::dmUtilisateur);
+  EXPECT_EQ(m.Numero, durand);
+  static_cast<TSession*>(session.get())->FNumero = 6;
+  EXPECT_EQ(ModifiantCourant(&racine).Numero, 0u);
+  EXPECT_EQ(ModifiantCourant(nullptr).Numero, 0u);
+}

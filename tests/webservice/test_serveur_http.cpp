@@ -1,0 +1,460 @@
+// The HTTP server on loopback, driven by curl, python3 and xmllint.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "EssaisHttp.h"
+#include "core/object/ObjetInterfacable.h"
+#include "core/settings/Registre.h"
+#include "platform/Descripteur.h"
+#include "tests/commun/Essais.h"
+
+using namespace kc;
+using namespace kc::essai;
+
+namespace {
+
+using Serveur = TPossede<TServeurEssai>;
+
+Serveur NouveauServeur(std::string prefixe = "http://127.0.0.1:0/kc/") {
+  return Serveur(Nouveau<TServeurEssai>(std::move(prefixe)));
+}
+
+std::string Curl(std::vector<std::string> arguments, int& code) {
+  arguments.insert(arguments.begin(), {"curl", "-sS", "--max-time", "20"});
+  return Executer(std::move(arguments), code);
+}
+
+std::string EcrireFichier(const std::string& nom, const std::string& contenu) {
+  const std::string chemin = DossierEssais() + nom;
+  std::ofstream(chemin, std::ios::binary) << contenu;
+  return chemin;
+}
+
+// A python3 client on a raw socket: sends the file's bytes, then reads until
+// the server closes ("<EOF>" is appended) or 10 s pass ("<TIMEOUT>").
+// With "continue", it waits for the first answer before sending the body
+// (what follows the blank line of the file).
+const char* kClientBrut = R"(
+import socket, sys
+port, fichier, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+donnees = open(fichier, 'rb').read()
+s = socket.create_connection(('127.0.0.1', port), timeout=10)
+recu = b''
+def lire_jusqua_fin():
+    global recu
+    try:
+        while True:
+            d = s.recv(65536)
+            if not d:
+                recu += b'<EOF>'
+                return
+            recu += d
+    except socket.timeout:
+        recu += b'<TIMEOUT>'
+if mode == 'continue':
+    entetes, corps = donnees.split(b'\r\n\r\n', 1)
+    s.sendall(entetes + b'\r\n\r\n')
+    while b'\r\n\r\n' not in recu:
+        d = s.recv(65536)
+        if not d:
+            break
+        recu += d
+    if recu.startswith(b'HTTP/1.1 100'):
+        s.sendall(corps)
+    lire_jusqua_fin()
+else:
+    s.sendall(donnees)
+    lire_jusqua_fin()
+sys.stdout.buffer.write(recu)
+)";
+
+std::string ClientBrut(uint16_t port, const std::string& requete, const std::string& mode = "simple") {
+  static const std::string script = EcrireFichier("client_brut.py", kClientBrut);
+  const std::string fichier = EcrireFichier("requete-" + std::to_string(port) + ".bin", requete);
+  int code = 0;
+  return Executer({"/usr/bin/python3", script, std::to_string(port), fichier, mode}, code);
+}
+
+}  // namespace
+
+TEST(ServeurHttp, PrefixAndItsPath) {
+  Serveur s = NouveauServeur("http://+:8080/KcSvcW/");
+  EXPECT_EQ(s->CheminPrefixe(), "/KcSvcW/");
+  std::string chemin = "/kcsvcw/wsdl";
+  EXPECT_TRUE(s->RetirerPrefixe(chemin));
+  EXPECT_EQ(chemin, "wsdl");
+  chemin = "/autre/wsdl";
+  EXPECT_FALSE(s->RetirerPrefixe(chemin));
+  EXPECT_EQ(chemin, "/autre/wsdl");
+  chemin = "/kcsvc";
+  EXPECT_FALSE(s->RetirerPrefixe(chemin));
+
+  s->SetUrl("https://h\xC3\xB4te:443/\xC3\x89t\xC3\xA9/");  // case of accented letters ignored too
+  chemin = "/\xC3\xA9T\xC3\x89/x";
+  EXPECT_TRUE(s->RetirerPrefixe(chemin));
+  EXPECT_EQ(chemin, "x");
+  s->SetUrl("http://+:80");
+  EXPECT_EQ(s->CheminPrefixe(), "/");
+
+  for (const char* mauvais : {"ftp://h/", "http:///x/", "http://h:99999/", "http://h:x/", "h:80/"})
+    EXPECT_THROW(s->SetUrl(mauvais), Exception) << mauvais;
+}
+
+TEST(ServeurHttp, ExchangeHeadersAndEncodings) {
+  TPossede<TEchangeServeurHttp> e(Nouveau<TEchangeServeurHttp>());
+  e->RequeteRecue.Entetes = {{"accept", "text/html, application/xhtml+xml"},
+                             {"X-Nom", "\xE9t\xE9"},  // Windows-1252
+                             {"Accept", "*/*"},
+                             {"authorization", "Basic x"},
+                             {"x-nom", "second"}};
+  EXPECT_EQ(e->EnteteConnu(TypeEnteteRequeteHttp::Accept), "text/html, application/xhtml+xml, */*");
+  EXPECT_EQ(e->EnteteConnu(TypeEnteteRequeteHttp::Authorization), "Basic x");
+  EXPECT_EQ(e->EnteteConnu(TypeEnteteRequeteHttp::ContentLength), "");
+  EXPECT_EQ(e->EnteteInconnu("X-NOM"), "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(e->EnteteInconnu("Accept"), "");  // a known header is not an unknown one
+  EXPECT_TRUE(e->AccepteXhtml());
+  e->RequeteRecue.Entetes = {{"Accept", "APPLICATION/XHTML+XML"}};
+  EXPECT_FALSE(e->AccepteXhtml());
+
+  e->SetStatut(301, "D\xC3\xA9plac\xC3\xA9");
+  e->SetAutreEnteteReponse(erhContentDisposition, "attachment");
+  e->SetEnteteReponse(TypeEnteteReponseHttp::Location, "http://h/\xC3\xA9");
+  e->SetCorpsReponse("abc", "text/plain");
+  e->PreparerReponse();
+  EXPECT_EQ(e->ReponseAEnvoyer.Raison, "Deplace");  // US-ASCII, best fit
+  using P = std::pair<std::string, std::string>;
+  EXPECT_EQ(e->ReponseAEnvoyer.Entetes, (std::vector<P>{{"Content-Length", "3"},
+                                                        {"Content-Type", "text/plain"},
+                                                        {"Location", "http://h/e"},
+                                                        {"Content-Disposition", "attachment"}}));
+}
+
+TEST(ServeurHttp, InternalErrorPage) {
+  TPossede<TEchangeServeurHttp> e(Nouveau<TEchangeServeurHttp>());
+  e->RepondreErreurInterne("a<b&c");
+  EXPECT_EQ(e->Statut(), 500);
+  EXPECT_EQ(e->ReponseAEnvoyer.Raison, "Internal Server Error");
+  EXPECT_EQ(e->EnteteReponse(TypeEnteteReponseHttp::ContentType), "text/html; charset=utf-8");
+  EXPECT_EQ(
+      e->CorpsReponse(),
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\r\n"
+      "<title>Internal Server Error</title>\r\n</head>\r\n<body>\r\n<p>a&lt;b&amp;c</p>\r\n</body>\r\n</html>\r\n");
+}
+
+TEST(ServeurHttp, LargeHeadersAnsweredAndServerHeader) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  std::string vu;
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    vu = e.EnteteInconnu("X-Grand");
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse(e.Requete().Chemin, "text/plain");
+  };
+  int code = 0;
+  const std::string sortie =
+      Curl({"-D", "-", "-H", "X-Grand: " + std::string(20000, 'g'), s->Url("%C3%A9t%C3%A9")}, code);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(vu, std::string(20000, 'g'));
+  EXPECT_NE(sortie.find("HTTP/1.1 200 OK\r\n"), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find("Server: 12.0.2.0\r\n"), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find("\r\n\r\n/kc/\xC3\xA9t\xC3\xA9"), std::string::npos) << sortie;
+}
+
+TEST(ServeurHttp, HeaderAndBodyCaps) {
+  Serveur s = NouveauServeur();
+  s->SetTailleMaxEntetes(8 * 1024);
+  s->SetTailleMaxCorps(1000, "Trop grand pour ce service.");
+  ASSERT_NE(s->Demarrer(), 0);
+  int appels = 0;
+  s->SurEntetes = [&](TEchangeServeurHttp&) { ++appels; };
+  int code = 0;
+  std::string sortie =
+      Curl({"-D", "-", "-o", "/dev/null", "-H", "X-Grand: " + std::string(10000, 'g'), s->Url()}, code);
+  EXPECT_NE(sortie.find("HTTP/1.1 431 "), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find("Connection: close"), std::string::npos) << sortie;
+  EXPECT_EQ(appels, 0);  // never handed over
+
+  const std::string gros = EcrireFichier("gros.bin", std::string(5000, 'x'));
+  for (bool enMorceaux : {false, true}) {
+    SCOPED_TRACE(enMorceaux);
+    std::vector<std::string> args = {"-D", "-", "--data-binary", "@" + gros, "-H", "Expect:"};
+    if (enMorceaux) args.insert(args.end(), {"-H", "Transfer-Encoding: chunked"});
+    args.push_back(s->Url());
+    sortie = Curl(args, code);
+    EXPECT_NE(sortie.find("HTTP/1.1 413 "), std::string::npos) << sortie;
+    EXPECT_NE(sortie.find("Trop grand pour ce service.\r\n"), std::string::npos) << sortie;
+    EXPECT_NE(sortie.find("Connection: close"), std::string::npos) << sortie;
+  }
+  EXPECT_EQ(appels, 2);  // the headers stage saw each
+  EXPECT_TRUE(TournerBoucle([&] { return s->Liberes == s->Crees; }, 5s));
+
+  // A body within the bound is read whole.
+  std::string recu;
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    recu = e.CorpsRequete();
+    e.SetStatut(200, "OK");
+  };
+  Curl({"--data-binary", "@" + EcrireFichier("petit.bin", std::string(1000, 'y')), s->Url()}, code);
+  EXPECT_EQ(recu, std::string(1000, 'y'));
+}
+
+TEST(ServeurHttp, HeadersStageAnswersWithoutReadingTheBody) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  int requetes = 0;
+  bool fermer = true;
+  s->SurEntetes = [&](TEchangeServeurHttp& e) {
+    e.SetStatut(401, "Unauthorized");
+    e.SetEnteteReponse(TypeEnteteReponseHttp::WwwAuthenticate, "Basic realm=\"KcSvcW\"");
+    e.SetFermerApresReponse(fermer);
+  };
+  s->SurRequete = [&](TEchangeServeurHttp&) { ++requetes; };
+  const std::string requete = "POST /kc/x HTTP/1.1\r\nHost: h\r\nContent-Length: 10000000\r\n\r\n";
+  std::string recu = ClientBrut(s->PortEcoute(), requete);
+  EXPECT_EQ(recu.rfind("HTTP/1.1 401 Unauthorized\r\n", 0), 0u) << recu;
+  EXPECT_NE(recu.find("WWW-Authenticate: Basic realm=\"KcSvcW\"\r\n"), std::string::npos);
+  EXPECT_EQ(recu.substr(recu.size() - 5), "<EOF>") << recu;  // closed, as flagged
+  EXPECT_EQ(requetes, 0);
+
+  // Not flagged, with no body: the connection stays open for the next request.
+  fermer = false;
+  recu = ClientBrut(s->PortEcoute(),
+                    "POST /kc/x HTTP/1.1\r\nContent-Length: 0\r\n\r\nGET /kc/y HTTP/1.1\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(recu.rfind("HTTP/1.1 401 ", 0), 0u) << recu;
+  EXPECT_NE(recu.find("HTTP/1.1 401 ", 10), std::string::npos) << recu;  // the second, on the same connection
+  EXPECT_EQ(recu.substr(recu.size() - 5), "<EOF>") << recu;
+}
+
+TEST(ServeurHttp, ContinueOnlyWhenTheBodyIsRead) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  bool refuser = true;
+  std::string corps;
+  s->SurEntetes = [&](TEchangeServeurHttp& e) {
+    if (refuser) e.SetStatut(403, "Forbidden");
+  };
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    corps = e.CorpsRequete();
+    e.SetStatut(200, "OK");
+  };
+  const std::string requete =
+      "POST /kc/ HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
+  std::string recu = ClientBrut(s->PortEcoute(), requete, "continue");
+  EXPECT_EQ(recu.rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u) << recu;
+  EXPECT_EQ(corps, "");
+  refuser = false;
+  recu = ClientBrut(s->PortEcoute(), requete, "continue");
+  EXPECT_EQ(recu.rfind("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", 0), 0u) << recu;
+  EXPECT_EQ(corps, "hello");
+}
+
+TEST(ServeurHttp, EmptyBodyReachesBothStagesAndKeepAliveSharesTheConnection) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  std::vector<std::string> etapes;
+  std::vector<uint64_t> connexions;
+  s->SurEntetes = [&](TEchangeServeurHttp& e) { etapes.push_back("entetes " + e.Requete().Methode); };
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    etapes.push_back("requete " + e.Requete().Methode + " [" + e.CorpsRequete() + "]");
+    connexions.push_back(e.Requete().IdConnexion);
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse("ok", "text/plain");
+  };
+  int code = 0;
+  Curl({"-o", "/dev/null", "-d", "", s->Url("a")}, code);
+  EXPECT_EQ(etapes, (std::vector<std::string>{"entetes POST", "requete POST []"}));
+
+  etapes.clear();
+  connexions.clear();
+  const std::string sortie =
+      Curl({"-o", "/dev/null", "-o", "/dev/null", "-w", "%{num_connects};", s->Url("a"), s->Url("b")}, code);
+  EXPECT_EQ(sortie, "1;0;");
+  ASSERT_EQ(connexions.size(), 2u);
+  EXPECT_EQ(connexions[0], connexions[1]);
+  EXPECT_EQ(etapes.size(), 4u);
+}
+
+TEST(ServeurHttp, HandlerExceptionGivesTheXhtmlPage) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  s->SurRequete = [&](TEchangeServeurHttp&) { throw Exception("a<b&c"); };
+  const std::string corps = DossierEssais() + "erreur.xhtml";
+  int code = 0;
+  const std::string entetes = Curl({"-D", "-", "-o", corps, s->Url()}, code);
+  EXPECT_EQ(entetes.rfind("HTTP/1.1 500 Internal Server Error\r\n", 0), 0u) << entetes;
+  EXPECT_NE(entetes.find("Content-Type: text/html; charset=utf-8\r\n"), std::string::npos) << entetes;
+  std::ifstream f(corps);
+  const std::string page((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("<p>a&lt;b&amp;c</p>"), std::string::npos) << page;
+  Executer({"xmllint", "--noout", "--nonet", corps}, code, false);
+  EXPECT_EQ(code, 0);
+}
+
+TEST(ServeurHttp, HandlerRunningTheLoopIsNotReentered) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  std::vector<std::string> trace;
+  int enCours = 0;
+  std::unique_ptr<TProcessus> rapide;
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    trace.push_back("debut " + e.Requete().Chemin);
+    ++enCours;
+    if (e.Requete().Chemin == "/kc/lent") {
+      // As a SOAP call waiting for the data server: the loop runs until
+      // another request waits in the queue, and a while longer.
+      rapide = std::make_unique<TProcessus>(
+          std::vector<std::string>{"curl", "-sS", "--max-time", "20", "-o", "/dev/null", s->Url("rapide")});
+      EXPECT_TRUE(TournerBoucle([&] { return s->RemisesEnAttente() > 0; }, 20s));
+      TournerBoucle([] { return false; }, 200ms);
+    }
+    EXPECT_EQ(enCours, 1);
+    --enCours;
+    trace.push_back("fin " + e.Requete().Chemin);
+    e.SetStatut(200, "OK");
+  };
+  TProcessus lent({"curl", "-sS", "--max-time", "20", "-o", "/dev/null", s->Url("lent")});
+  ASSERT_TRUE(lent.Demarre());
+  ASSERT_TRUE(lent.AttendreEnTournant());
+  ASSERT_TRUE(rapide && rapide->Demarre());
+  ASSERT_TRUE(rapide->AttendreEnTournant());
+  EXPECT_EQ(lent.Code(), 0);
+  EXPECT_EQ(rapide->Code(), 0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"debut /kc/lent", "fin /kc/lent", "debut /kc/rapide", "fin /kc/rapide"}));
+}
+
+namespace {
+
+struct TObservateur {
+  std::vector<std::string> Messages;
+  int Activations = 0;
+  void SurException(const std::string& m) { Messages.push_back(m); }
+  void SurActivation() { ++Activations; }
+};
+
+}  // namespace
+
+TEST(ServeurHttp, PortInUseFiresTheFailureEvent) {
+  platform::TDescripteur occupe(::socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(occupe.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(occupe.Get(), 1), 0);
+  socklen_t l = sizeof a;
+  ASSERT_EQ(::getsockname(occupe.Get(), reinterpret_cast<sockaddr*>(&a), &l), 0);
+  const std::string prefixe = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/kc/";
+
+  Serveur s = NouveauServeur(prefixe);
+  TObservateur o;
+  s->GetSurException()->Ajouter(TypeProcSurExceptionServeurHttp(&o, &TObservateur::SurException));
+  s->GetSurActivation()->Ajouter(TypeProcSurActivationServeurHttp(&o, &TObservateur::SurActivation));
+  s->Demarrer();
+  ASSERT_EQ(o.Messages.size(), 1u);
+  EXPECT_EQ(o.Messages[0],
+            "Arrêt du serveur HTTP (0x00000062) : Address already in use.\r\n"
+            "Les raisons possibles sont :\r\n- Le préfixe d'URL " +
+                prefixe +
+                " n'est pas réservé ou vous n'avez pas les droits nécessaires\r\n"
+                "- Une autre application écoute actuellement sur la même adresse");
+  EXPECT_EQ(s->Echecs, o.Messages);
+  EXPECT_EQ(o.Activations, 0);
+  EXPECT_FALSE(s->EstActif());
+}
+
+TEST(ServeurHttp, BaseFailureHandlerRaisesToTheLoop) {
+  TPossede<TServeurHttp> s(Nouveau<TServeurHttp>("http://192.0.2.1:0/kc/", false));
+  s->SetActif(true);
+  bool leve = false;
+  TournerBoucle(
+      [&] {
+        try {
+          TServicesApplication::Invoquer(dsiIdle);
+        } catch (const EExceptionServeurHttp& e) {
+          leve = e.Message().rfind("Arrêt du serveur HTTP (0x", 0) == 0;
+        }
+        return leve;
+      },
+      10s);
+  EXPECT_TRUE(leve);
+  EXPECT_FALSE(s->EstActif());
+}
+
+TEST(ServeurHttp, StoppingFreesQueuedHandOversUnanswered) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  const std::string url = s->Url();
+  TProcessus un({"curl", "-sS", "--max-time", "20", "-o", "/dev/null", "-w", "%{http_code}", url});
+  TProcessus deux({"curl", "-sS", "--max-time", "20", "-o", "/dev/null", "-w", "%{http_code}", url});
+  ASSERT_TRUE(un.Demarre());
+  ASSERT_TRUE(deux.Demarre());
+  // The loop does not run: the hand-overs stay queued.
+  const auto fin = std::chrono::steady_clock::now() + 20s;
+  while (s->RemisesEnAttente() < 2 && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(s->RemisesEnAttente(), 2u);
+  s->SetActif(false);
+  EXPECT_EQ(s->Crees, 2);
+  EXPECT_EQ(s->Liberes, 2);
+  ASSERT_TRUE(un.Attendre());
+  ASSERT_TRUE(deux.Attendre());
+  EXPECT_EQ(un.Sortie(), "000");  // no answer
+  EXPECT_EQ(deux.Sortie(), "000");
+  // Started again, it answers.
+  ASSERT_NE(s->Demarrer(), 0);
+  int code = 0;
+  EXPECT_EQ(Curl({s->Url()}, code), "ok");
+}
+
+TEST(ServeurHttp, Https) {
+  const std::string dossier = DossierEssais() + "https/";
+  std::filesystem::create_directories(dossier + "reglages");
+  TGardeEnv machine("KC_REGLAGES_MACHINE", dossier + "reglages");
+  const std::string certificat = dossier + "cert.pem", cle = dossier + "cle.pem";
+  int code = 0;
+  Executer({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", cle, "-out", certificat, "-days",
+            "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+           code, false);
+  ASSERT_EQ(code, 0);
+
+  // Without the settings the start fails and says which value is missing.
+  {
+    Serveur s = NouveauServeur("https://127.0.0.1:0/kc/");
+    s->Demarrer();
+    ASSERT_EQ(s->Echecs.size(), 1u);
+    EXPECT_NE(s->Echecs[0].find("\"CertificatHttps\""), std::string::npos) << s->Echecs[0];
+  }
+  core::TRegistre r;
+  r.Racine = "Software\\Norvel\\Kaleidochrone\\Service web";
+  ASSERT_TRUE(r.EcrireChaineHKLM("CertificatHttps", certificat));
+  ASSERT_TRUE(r.EcrireChaineHKLM("CleHttps", dossier + "absente.pem"));
+  {
+    Serveur s = NouveauServeur("https://127.0.0.1:0/kc/");
+    s->Demarrer();
+    ASSERT_EQ(s->Echecs.size(), 1u);
+    EXPECT_NE(s->Echecs[0].find("absente.pem"), std::string::npos) << s->Echecs[0];
+    EXPECT_NE(s->Echecs[0].find("(0x00000002) : No such file or directory."), std::string::npos) << s->Echecs[0];
+  }
+  ASSERT_TRUE(r.EcrireChaineHKLM("CleHttps", cle));
+  Serveur s = NouveauServeur("https://127.0.0.1:0/kc/");
+  ASSERT_NE(s->Demarrer(), 0);
+  ASSERT_TRUE(s->Echecs.empty()) << s->Echecs[0];
+  bool https = false;
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    https = e.Requete().Https;
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse("chiffré", "text/plain; charset=utf-8");
+  };
+  const std::string url = "https://127.0.0.1:" + std::to_string(s->PortEcoute()) + "/kc/";
+  EXPECT_EQ(Curl({"--cacert", certificat, url}, code), "chiffré");
+  EXPECT_TRUE(https);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the web service's shared operations read of the data-model root of the
+// published base: the tables whose records callers designate by key, the
+// user copies and the time grid. The root is installed when a base is
+// published and removed when it goes (main thread); the operations raise
+// when there is none.
+
+#include <cstdint>
+
+namespace kc {
+
+class TXiClientServeur_;
+class TXiCopieUtilisateur;
+
+// The tables of the root that carry keys (several kinds of object may share one).
+// clang-format off
+enum class TypeTableClesSvcW : uint8_t {
+  Matiere, Module, Cursus, Ressource, Partition, Eleve, Personnel, Ponderation, Cours, AnnulationCours,
+  Famille, SousFamille, Responsable, Entreprise, MaitreDeStage, Stage, Devoir, ModuleNotation,
+  ServiceNotation, CalendrierNotation, PeriodeNotation, AbsenceEleve
+};
+// clang-format on
+inline constexpr int kNombreTablesClesSvcW = 22;
+
+class IRacineSvcW {
+ public:
+  // The table; null when the base has none.
+  virtual TXiClientServeur_* TableCles(TypeTableClesSvcW table) = 0;
+  virtual TXiCopieUtilisateur* CopiesUtilisateurs() = 0;
+  // The time grid of the base.
+  virtual int32_t PlacesParHeure() = 0;
+  virtual int32_t PlacesParJour() = 0;
+  virtual int32_t PlacesParSemaine() = 0;
+
+ protected:
+  ~IRacineSvcW() = default;
+};
+
+// Installs the root (a view: the caller keeps it alive until it installs
+// another or null).
+void DefinirRacineSvcW(IRacineSvcW* racine);
+// The root; raises "Aucune base n'est publiée." when there is none.
+IRacineSvcW& RacineSvcW();
+// The root, or null when there is none (an operation object keeps it).
+IRacineSvcW* RacineSvcWCourante();
+// A table of the root; raises when there is no root or no such table.
+TXiClientServeur_& TableRacineSvcW(TypeTableClesSvcW table);
+
+}  // namespace kc

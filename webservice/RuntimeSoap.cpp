@@ -1,0 +1,518 @@
+#include "webservice/RuntimeSoap.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace kc {
+
+namespace {
+
+constexpr std::string_view kEnveloppe12 = "http://www.w3.org/2003/05/soap-envelope";
+constexpr std::string_view kEnveloppe11 = "http://schemas.xmlsoap.org/soap/envelope/";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Type registry
+
+TRegistreTypesSoap& TRegistreTypesSoap::Instance() {
+  static TRegistreTypesSoap registre;
+  return registre;
+}
+
+TRegistreTypesSoap::TRegistreTypesSoap() {
+  // The XML Schema types the run time knows from the start.
+  Enregistrer<bool>(kEspaceXmlSchema, "boolean");
+  Enregistrer<uint8_t>(kEspaceXmlSchema, "unsignedByte");
+  Enregistrer<uint16_t>(kEspaceXmlSchema, "unsignedShort");
+  Enregistrer<int32_t>(kEspaceXmlSchema, "int");
+  Enregistrer<uint32_t>(kEspaceXmlSchema, "unsignedInt");
+  Enregistrer<int64_t>(kEspaceXmlSchema, "long");
+  Enregistrer<double>(kEspaceXmlSchema, "double");
+  Enregistrer<std::string>(kEspaceXmlSchema, "string");
+  Enregistrer<TDateSoap>(kEspaceXmlSchema, "date");
+  Enregistrer<TDateHeureSoap>(kEspaceXmlSchema, "dateTime");
+  Enregistrer<TOctetsSoap>(kEspaceXmlSchema, "base64Binary");
+}
+
+void TRegistreTypesSoap::EnregistrerType(std::type_index type, std::string_view nomCpp, std::string_view espace,
+                                         std::string_view nom) {
+  TTypeEnregistreSoap info{std::string(nomCpp), std::string(espace), std::string(nom)};
+  for (auto& e : FEntrees)
+    if (e.Type == type) {
+      e.Info = std::move(info);
+      e.Actif = true;
+      return;
+    }
+  FEntrees.push_back({type, std::move(info), true});
+}
+
+void TRegistreTypesSoap::DesenregistrerType(std::type_index type) {
+  for (auto& e : FEntrees)
+    if (e.Type == type) e.Actif = false;
+}
+
+const TTypeEnregistreSoap* TRegistreTypesSoap::ChercherType(std::type_index type) const {
+  for (const auto& e : FEntrees)
+    if (e.Actif && e.Type == type) return &e.Info;
+  return nullptr;
+}
+
+const TTypeEnregistreSoap* TRegistreTypesSoap::ChercherXml(std::string_view espace, std::string_view nom) const {
+  for (const auto& e : FEntrees)
+    if (e.Actif && e.Info.Espace == espace && e.Info.NomXml == nom) return &e.Info;
+  return nullptr;
+}
+
+std::string TRegistreTypesSoap::Decrire() const {
+  std::string r;
+  for (const auto& e : FEntrees)
+    if (e.Actif) r += e.Info.NomCpp + " {" + e.Info.Espace + "}" + e.Info.NomXml + "\n";
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Invokable registry
+
+TRegistreInvocablesSoap& TRegistreInvocablesSoap::Instance() {
+  static TRegistreInvocablesSoap registre;
+  return registre;
+}
+
+TInterfaceEnregistreeSoap& TRegistreInvocablesSoap::Entree(std::string_view interface) {
+  for (auto& i : FInterfaces)
+    if (i.Interface && i.Interface->Nom == interface) return i;
+  throw ESoapErreur("interface non enregistrée : " + std::string(interface));
+}
+
+void TRegistreInvocablesSoap::EnregistrerInterface(const TInterfaceSoap& interface, std::string_view espace,
+                                                   std::string_view encodage) {
+  for (auto& i : FInterfaces)
+    if (i.Interface->Nom == interface.Nom) {
+      i.Interface = &interface;
+      i.Espace = espace;
+      i.Encodage = encodage;
+      return;
+    }
+  TInterfaceEnregistreeSoap i;
+  i.Interface = &interface;
+  i.Espace = espace;
+  i.Encodage = encodage;
+  FInterfaces.push_back(std::move(i));
+}
+
+void TRegistreInvocablesSoap::EnregistrerActionParDefaut(std::string_view interface, std::string_view action) {
+  Entree(interface).ActionParDefaut = action;
+}
+
+void TRegistreInvocablesSoap::EnregistrerOptionsInvocation(std::string_view interface,
+                                                           TOptionsInvocationSoap options) {
+  Entree(interface).Options = options;
+}
+
+void TRegistreInvocablesSoap::EnregistrerClasse(std::string_view interface, std::string_view classe) {
+  Entree(interface).Classe = classe;
+}
+
+void TRegistreInvocablesSoap::DefinirFabrique(std::string_view classe, TFabriqueInvocableSoap fabrique) {
+  FFabriques[std::string(classe)] = std::move(fabrique);
+}
+
+const TInterfaceEnregistreeSoap* TRegistreInvocablesSoap::Chercher(std::string_view interface) const {
+  for (const auto& i : FInterfaces)
+    if (i.Interface->Nom == interface) return &i;
+  return nullptr;
+}
+
+std::unique_ptr<IInvocableSoap> TRegistreInvocablesSoap::Creer(std::string_view interface) const {
+  const auto* i = Chercher(interface);
+  if (!i) throw ESoapErreur("interface non enregistrée : " + std::string(interface));
+  auto f = FFabriques.find(i->Classe);
+  if (i->Classe.empty() || f == FFabriques.end() || !f->second)
+    throw ESoapErreur("aucune classe n'implémente " + std::string(interface));
+  auto objet = f->second();
+  if (!objet) throw ESoapErreur("aucune classe n'implémente " + std::string(interface));
+  return objet;
+}
+
+std::string TRegistreInvocablesSoap::Decrire() const {
+  std::string r;
+  for (const auto& i : FInterfaces) {
+    char options[8];
+    std::snprintf(options, sizeof options, "0x%04X", static_cast<unsigned>(i.Options));
+    r += std::string(i.Interface->Nom) + " {" + i.Espace + "} " + i.Encodage + " " + i.ActionParDefaut + " " +
+         options + " " + i.Classe + " " + std::to_string(i.Interface->NbOperations) + "\n";
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Scalars
+
+namespace soap {
+
+namespace {
+
+std::string_view Ebarber(std::string_view t) {
+  auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+[[noreturn]] void Invalide(std::string_view quoi, std::string_view texte) {
+  std::string t(texte.substr(0, 64));
+  throw ESoapErreur(std::string(quoi) + " invalide : \"" + t + "\"");
+}
+
+int Chiffres(std::string_view t, size_t pos, size_t n, std::string_view quoi, std::string_view texte) {
+  if (pos + n > t.size()) Invalide(quoi, texte);
+  int v = 0;
+  for (size_t i = pos; i < pos + n; ++i) {
+    if (t[i] < '0' || t[i] > '9') Invalide(quoi, texte);
+    v = v * 10 + (t[i] - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+std::string EcrireDouble(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  char b[32];
+  auto r = std::to_chars(b, b + sizeof b, v);
+  return std::string(b, r.ptr);
+}
+
+double LireDouble(std::string_view texte) {
+  auto t = Ebarber(texte);
+  if (t == "INF" || t == "+INF") return HUGE_VAL;
+  if (t == "-INF") return -HUGE_VAL;
+  if (t == "NaN") return std::nan("");
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t.front())) || t.front() == '-' || t.front() == '.'))
+    Invalide("nombre", texte);
+  double v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) Invalide("nombre", texte);
+  return v;
+}
+
+int64_t LireEntier(std::string_view texte, int64_t min, int64_t max) {
+  auto t = Ebarber(texte);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  int64_t v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) Invalide("entier", texte);
+  if (v < min || v > max) Invalide("entier hors limites", texte);
+  return v;
+}
+
+uint64_t LireNaturel(std::string_view texte, uint64_t max) {
+  auto t = Ebarber(texte);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  uint64_t v = 0;
+  auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || t.front() == '-' || r.ec != std::errc() || r.ptr != t.data() + t.size()) Invalide("entier", texte);
+  if (v > max) Invalide("entier hors limites", texte);
+  return v;
+}
+
+bool LireBooleen(std::string_view texte) {
+  auto t = Ebarber(texte);
+  if (t == "true" || t == "1") return true;
+  if (t == "false" || t == "0") return false;
+  Invalide("booléen", texte);
+}
+
+std::string EcrireDate(const TDateTime& d) {
+  auto x = DecodeDateTime(d);
+  char b[32];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d", x.Annee, x.Mois, x.Jour);
+  return b;
+}
+
+std::string EcrireDateHeure(const TDateTime& d) {
+  // The base's local time, marked as UTC, as the service's callers expect.
+  auto x = DecodeDateTime(d);
+  char b[48];
+  if (x.Milliseconde)
+    std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", x.Annee, x.Mois, x.Jour, x.Heure, x.Minute,
+                  x.Seconde, x.Milliseconde);
+  else
+    std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02dZ", x.Annee, x.Mois, x.Jour, x.Heure, x.Minute,
+                  x.Seconde);
+  return b;
+}
+
+namespace {
+
+// YYYY-MM-DD at the start of t; the position after it.
+size_t LirePartieDate(std::string_view t, std::string_view texte, int& a, int& m, int& j) {
+  if (t.size() < 10 || t[4] != '-' || t[7] != '-') Invalide("date", texte);
+  a = Chiffres(t, 0, 4, "date", texte);
+  m = Chiffres(t, 5, 2, "date", texte);
+  j = Chiffres(t, 8, 2, "date", texte);
+  return 10;
+}
+
+// Z, +hh:mm or -hh:mm; the offset in minutes.
+int LireZone(std::string_view z, std::string_view texte) {
+  if (z == "Z") return 0;
+  if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':') Invalide("fuseau", texte);
+  int h = Chiffres(z, 1, 2, "fuseau", texte), mn = Chiffres(z, 4, 2, "fuseau", texte);
+  if (h > 14 || mn > 59) Invalide("fuseau", texte);
+  return (z[0] == '-' ? -1 : 1) * (h * 60 + mn);
+}
+
+TDateTime Encoder(int a, int m, int j, int h, int mn, int s, int ms, std::string_view texte) {
+  try {
+    return EncodeDateTime(a, m, j, h, mn, s, ms);
+  } catch (const std::exception&) {
+    Invalide("date", texte);
+  }
+}
+
+}  // namespace
+
+TDateTime LireDate(std::string_view texte) {
+  auto t = Ebarber(texte);
+  int a, m, j;
+  size_t p = LirePartieDate(t, texte, a, m, j);
+  if (p < t.size()) LireZone(t.substr(p), texte);  // a date keeps its day whatever its zone
+  return Encoder(a, m, j, 0, 0, 0, 0, texte);
+}
+
+TDateTime LireDateHeure(std::string_view texte) {
+  auto t = Ebarber(texte);
+  int a, m, j;
+  size_t p = LirePartieDate(t, texte, a, m, j);
+  if (p + 9 > t.size() || t[p] != 'T' || t[p + 3] != ':' || t[p + 6] != ':') Invalide("date et heure", texte);
+  int h = Chiffres(t, p + 1, 2, "date et heure", texte);
+  int mn = Chiffres(t, p + 4, 2, "date et heure", texte);
+  int s = Chiffres(t, p + 7, 2, "date et heure", texte);
+  p += 9;
+  int ms = 0;
+  if (p < t.size() && t[p] == '.') {
+    size_t q = ++p;
+    while (p < t.size() && t[p] >= '0' && t[p] <= '9') ++p;
+    if (p == q) Invalide("date et heure", texte);
+    // Milliseconds: the first three digits, the next one rounds.
+    for (size_t i = q; i < q + 3; ++i) ms = ms * 10 + (i < p ? t[i] - '0' : 0);
+    if (p > q + 3 && t[q + 3] >= '5') ++ms;
+  }
+  int decalage = p < t.size() ? LireZone(t.substr(p), texte) : 0;
+  bool minuit24 = h == 24 && mn == 0 && s == 0 && ms == 0;
+  if ((h > 23 && !minuit24) || mn > 59 || s > 59) Invalide("date et heure", texte);
+  if (ms == 1000) ms = 999;
+  if (a < 1 || m < 1 || m > 12 || j < 1 || j > 31) Invalide("date et heure", texte);
+  // Read as UTC: the offset is taken away on the calendar.
+  using namespace std::chrono;
+  year_month_day ymd{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(j)}};
+  if (!ymd.ok()) Invalide("date et heure", texte);
+  sys_time<milliseconds> instant = sys_days{ymd} + hours{h} + minutes{mn} + seconds{s} + milliseconds{ms};
+  instant -= minutes{decalage};
+  auto jour = floor<days>(instant);
+  year_month_day u{jour};
+  hh_mm_ss<milliseconds> heure{instant - jour};
+  return Encoder(int(u.year()), int(unsigned(u.month())), int(unsigned(u.day())), int(heure.hours().count()),
+                 int(heure.minutes().count()), int(heure.seconds().count()), int(heure.subseconds().count()), texte);
+}
+
+std::string EcrireBase64(const std::vector<uint8_t>& o) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string r;
+  r.reserve((o.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < o.size(); i += 3) {
+    uint32_t n = uint32_t{o[i]} << 16;
+    if (i + 1 < o.size()) n |= uint32_t{o[i + 1]} << 8;
+    if (i + 2 < o.size()) n |= o[i + 2];
+    r += kAlphabet[(n >> 18) & 63];
+    r += kAlphabet[(n >> 12) & 63];
+    r += i + 1 < o.size() ? kAlphabet[(n >> 6) & 63] : '=';
+    r += i + 2 < o.size() ? kAlphabet[n & 63] : '=';
+  }
+  return r;
+}
+
+std::vector<uint8_t> LireBase64(std::string_view texte) {
+  std::string t;
+  t.reserve(texte.size());
+  for (char c : texte)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') t += c;
+  if (t.size() % 4) Invalide("base64", texte);
+  auto valeur = [&](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    Invalide("base64", texte);
+  };
+  std::vector<uint8_t> r;
+  r.reserve(t.size() / 4 * 3);
+  for (size_t i = 0; i < t.size(); i += 4) {
+    bool dernier = i + 4 == t.size();
+    int remplissage = (t[i + 3] == '=') + (t[i + 2] == '=' && t[i + 3] == '=');
+    if (remplissage && !dernier) Invalide("base64", texte);
+    if (t[i + 2] == '=' && t[i + 3] != '=') Invalide("base64", texte);
+    uint32_t n = uint32_t(valeur(t[i])) << 18 | uint32_t(valeur(t[i + 1])) << 12;
+    if (remplissage < 2) n |= uint32_t(valeur(t[i + 2])) << 6;
+    if (remplissage < 1) n |= uint32_t(valeur(t[i + 3]));
+    // Bits beyond the last byte must be zero (one text per value).
+    if ((remplissage == 1 && (n & 0xFF)) || (remplissage == 2 && (n & 0xFFFF))) Invalide("base64", texte);
+    r.push_back(static_cast<uint8_t>(n >> 16));
+    if (remplissage < 2) r.push_back(static_cast<uint8_t>(n >> 8));
+    if (remplissage < 1) r.push_back(static_cast<uint8_t>(n));
+  }
+  return r;
+}
+
+bool EstNil(const TNoeud& n) {
+  for (const auto& [nom, valeur] : n.Attributs)
+    if (nom == "{http://www.w3.org/2001/XMLSchema-instance}nil") return valeur == "true" || valeur == "1";
+  return false;
+}
+
+void EchapperXml(std::string& sortie, std::string_view texte) {
+  size_t debut = 0;
+  for (size_t i = 0; i < texte.size(); ++i) {
+    char c = texte[i];
+    if (c != '&' && c != '<' && c != '>' && c != '"' && c != '\r') continue;
+    sortie.append(texte.data() + debut, i - debut);
+    debut = i + 1;
+    switch (c) {
+      case '&': sortie += "&amp;"; break;
+      case '<': sortie += "&lt;"; break;
+      case '>': sortie += "&gt;"; break;
+      case '"': sortie += "&quot;"; break;
+      default: sortie += "&#13;"; break;  // CR kept through the reader's line-end normalisation
+    }
+  }
+  sortie.append(texte.data() + debut, texte.size() - debut);
+}
+
+namespace {
+
+void Balise(TContexteEcriture& c, std::string_view debut, std::string_view nom, bool qualifie) {
+  auto& s = *c.Sortie;
+  s += debut;
+  if (qualifie) s += c.PrefixeChamps;
+  s += nom;
+  s += '>';
+}
+
+}  // namespace
+
+void EcrireScalaire(TContexteEcriture& c, std::string_view nom, bool qualifie, std::string_view texte) {
+  Balise(c, "<", nom, qualifie);
+  EchapperXml(*c.Sortie, texte);
+  Balise(c, "</", nom, qualifie);
+}
+
+void OuvrirElement(TContexteEcriture& c, std::string_view nom, bool qualifie) { Balise(c, "<", nom, qualifie); }
+
+void FermerElement(TContexteEcriture& c, std::string_view nom, bool qualifie) { Balise(c, "</", nom, qualifie); }
+
+}  // namespace soap
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+namespace {
+
+std::string DebutEnveloppe(bool soap12) {
+  std::string r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><env:Envelope xmlns:env=\"";
+  r += soap12 ? kEnveloppe12 : kEnveloppe11;
+  r += "\"><env:Body>";
+  return r;
+}
+
+constexpr std::string_view kFinEnveloppe = "</env:Body></env:Envelope>";
+
+}  // namespace
+
+std::string FauteSoap(std::string_view message, bool soap12) {
+  std::string r = DebutEnveloppe(soap12);
+  if (soap12) {
+    r += "<env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason>"
+         "<env:Text xml:lang=\"fr\">";
+    soap::EchapperXml(r, message);
+    r += "</env:Text></env:Reason></env:Fault>";
+  } else {
+    r += "<env:Fault><faultcode>env:Server</faultcode><faultstring>";
+    soap::EchapperXml(r, message);
+    r += "</faultstring></env:Fault>";
+  }
+  r += kFinEnveloppe;
+  return r;
+}
+
+TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
+                            const TLimitesSoap& limites) {
+  TReponseSoap reponse;
+  reponse.Soap12 = options.Contient(TOptionConversionSoap::soSOAP12);
+  try {
+    platform::TLimitesArbreXml l;
+    l.TailleMax = limites.TailleMax;
+    l.ProfondeurMax = limites.ProfondeurMax;
+    platform::TElementXmlLu enveloppe;
+    try {
+      enveloppe = platform::LireArbreXml(requete, l);
+    } catch (const platform::EXmlErreur& e) {
+      throw ESoapErreur(std::string("Requête SOAP illisible : ") + e.what());
+    }
+    if (enveloppe.NomLocal != "Envelope" || (enveloppe.Espace != kEnveloppe12 && enveloppe.Espace != kEnveloppe11))
+      throw ESoapErreur("Requête SOAP sans enveloppe");
+    if (enveloppe.Espace == kEnveloppe11) reponse.Soap12 = false;
+    const platform::TElementXmlLu* corps = nullptr;
+    for (const auto& f : enveloppe.Fils)
+      if (f.NomLocal == "Body" && f.Espace == enveloppe.Espace) corps = &f;
+    if (!corps || corps->Fils.empty()) throw ESoapErreur("Requête SOAP sans corps");
+    const auto& element = corps->Fils.front();
+
+    // urn:<interface>#<operation>
+    std::string_view a = action;
+    if (a.size() >= 2 && a.front() == '"' && a.back() == '"') a = a.substr(1, a.size() - 2);
+    auto diese = a.find('#');
+    if (a.substr(0, 4) != "urn:" || diese == std::string_view::npos)
+      throw ESoapErreur("Action SOAP inconnue : " + std::string(a));
+    auto nomInterface = a.substr(4, diese - 4);
+    auto nomOperation = a.substr(diese + 1);
+    const auto* interface = TRegistreInvocablesSoap::Instance().Chercher(nomInterface);
+    if (!interface) throw ESoapErreur("Action SOAP inconnue : " + std::string(a));
+    size_t index = 0;
+    while (index < interface->Interface->NbOperations && interface->Interface->Operations[index].Nom != nomOperation)
+      ++index;
+    if (index == interface->Interface->NbOperations) throw ESoapErreur("Action SOAP inconnue : " + std::string(a));
+    if (element.NomLocal != nomOperation)
+      throw ESoapErreur("L'élément " + element.NomLocal + " ne correspond pas à l'action " + std::string(a));
+
+    std::string corpsReponse;
+    corpsReponse.reserve(256);
+    corpsReponse += "<NS1:";
+    corpsReponse += nomOperation;
+    corpsReponse += "Response xmlns:NS1=\"";
+    soap::EchapperXml(corpsReponse, interface->Espace);
+    corpsReponse += "\">";
+    {
+      TLecteurAppelSoap lecteur(element);
+      TEcrivainReponseSoap ecrivain(corpsReponse, options.Contient(TOptionConversionSoap::soChampsStructAvecNS));
+      auto objet = TRegistreInvocablesSoap::Instance().Creer(nomInterface);
+      interface->Interface->Appeler(*objet, index, lecteur, ecrivain);
+    }
+    corpsReponse += "</NS1:";
+    corpsReponse += nomOperation;
+    corpsReponse += "Response>";
+    reponse.Octets = DebutEnveloppe(reponse.Soap12);
+    reponse.Octets += corpsReponse;
+    reponse.Octets += kFinEnveloppe;
+  } catch (const std::exception& e) {
+    reponse.Octets = FauteSoap(e.what(), reponse.Soap12);
+  }
+  return reponse;
+}
+
+}  // namespace kc

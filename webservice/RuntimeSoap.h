@@ -1,0 +1,355 @@
+#pragma once
+// The SOAP run time of the web service: the type registry, the registry of
+// interfaces and of their implementing classes, the codec of values, and the
+// dispatch of one request (decode on the calling thread, one object per
+// call, the response or the run time's fault).
+//
+// The wire (fixed here, declared by the WSDL documents): a SOAP 1.2 envelope,
+// or a SOAP 1.1 one answered in SOAP 1.1; the action "urn:<interface>#<op>"
+// chooses the operation, which must be the body's first element; parts are
+// matched by local name whatever their namespace, a missing part reads as
+// its type's empty value; array items are written after their element type
+// and read whatever their name; structure fields and array items are written
+// in the service namespace, parts unqualified; no xsi:type, no multiRef. The
+// response is <op>Response in the service namespace: "return" when there is
+// a result, then every out parameter in order.
+
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "core/base/EnumSet.h"
+#include "core/base/Guid.h"
+#include "platform/ArbreXml.h"
+#include "webservice/TypesSoap.h"
+
+namespace kc {
+
+// A request the run time refuses (bad action, bad value, bad envelope).
+class ESoapErreur : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Invoke options of an interface (bit numbers of the registered set).
+enum class TOptionInvocationSoap : uint8_t {
+  ioDocument = 0, ioHasReturnParamNames = 1, ioLiteral = 2, ioHasDefaultSOAPAction = 3, ioIsAppServerSOAP = 4,
+  ioHasNamespace = 5, ioHasUDDIInfo = 6, ioHasAllSOAPActions = 7, ioIsMTOM = 8, ioSOAP12 = 9,
+};
+using TOptionsInvocationSoap = uint16_t;
+inline constexpr TOptionsInvocationSoap kOptionsInvocationSvcW = 0x022C;  // ioLiteral, ioHasDefaultSOAPAction,
+                                                                           // ioHasNamespace, ioSOAP12
+
+// Converter options of a message filter.
+enum class TOptionConversionSoap : uint8_t {
+  soSendMultiRefObj, soTryAllSchema, soRootRefNodesToBody, soCacheMimeResponse, soUTF8EncodeXML, soUTF8InHeader,
+  soSOAP12, soLiteralArray, soChampsStructAvecNS, soForcerSerialisationByteDynArray,
+};
+using TOptionsConversionSoap = EnumSet<TOptionConversionSoap, 0, 9>;
+// The neutral filter's options: the current version of the service.
+inline constexpr TOptionsConversionSoap kOptionsConversionNeutres{
+    TOptionConversionSoap::soTryAllSchema, TOptionConversionSoap::soUTF8InHeader, TOptionConversionSoap::soSOAP12,
+    TOptionConversionSoap::soLiteralArray, TOptionConversionSoap::soChampsStructAvecNS};
+
+// ---------------------------------------------------------------------------
+// Registries
+
+struct TTypeEnregistreSoap {
+  std::string NomCpp;
+  std::string Espace;
+  std::string NomXml;
+};
+
+class TRegistreTypesSoap {
+ public:
+  static TRegistreTypesSoap& Instance();
+
+  // Registers T under (espace, nom); a type registered again keeps its place
+  // in the order and takes the new names.
+  template <class T>
+  void Enregistrer(std::string_view espace, std::string_view nom) {
+    EnregistrerType(typeid(T), TInfoSoap<T>::NomCpp, espace, nom);
+  }
+  template <class T>
+  void Desenregistrer() {
+    DesenregistrerType(typeid(T));
+  }
+  template <class T>
+  const TTypeEnregistreSoap* Chercher() const {
+    return ChercherType(typeid(T));
+  }
+  // The C++ type registered under (espace, nom), or null.
+  const TTypeEnregistreSoap* ChercherXml(std::string_view espace, std::string_view nom) const;
+  // One line per registered type, in order: "C++ name {namespace}XML name".
+  std::string Decrire() const;
+
+  void EnregistrerType(std::type_index type, std::string_view nomCpp, std::string_view espace, std::string_view nom);
+  void DesenregistrerType(std::type_index type);
+  const TTypeEnregistreSoap* ChercherType(std::type_index type) const;
+
+ private:
+  TRegistreTypesSoap();
+  struct TEntree {
+    std::type_index Type;
+    TTypeEnregistreSoap Info;
+    bool Actif;
+  };
+  std::vector<TEntree> FEntrees;
+};
+
+class TLecteurAppelSoap;
+class TEcrivainReponseSoap;
+
+struct TPartieSoap {
+  const char* Nom;
+  bool Sortie;  // written back (out, var)
+  bool Entree;  // read (in, var)
+};
+struct TOperationSoap {
+  const char* Nom;
+  const TPartieSoap* Parties;
+  size_t NbParties;
+  bool AResultat;
+};
+using TAppelSoap = void (*)(IInvocableSoap& objet, size_t operation, TLecteurAppelSoap& lecteur,
+                            TEcrivainReponseSoap& ecrivain);
+struct TInterfaceSoap {
+  std::string_view Nom;
+  TGUID IID;
+  std::string_view Port;
+  const TOperationSoap* Operations;
+  size_t NbOperations;
+  TAppelSoap Appeler;
+};
+
+using TFabriqueInvocableSoap = std::function<std::unique_ptr<IInvocableSoap>()>;
+
+struct TInterfaceEnregistreeSoap {
+  const TInterfaceSoap* Interface = nullptr;
+  std::string Espace;
+  std::string Encodage;
+  std::string ActionParDefaut;
+  TOptionsInvocationSoap Options = 0;
+  std::string Classe;
+};
+
+class TRegistreInvocablesSoap {
+ public:
+  static TRegistreInvocablesSoap& Instance();
+
+  void EnregistrerInterface(const TInterfaceSoap& interface, std::string_view espace, std::string_view encodage);
+  void EnregistrerActionParDefaut(std::string_view interface, std::string_view action);
+  void EnregistrerOptionsInvocation(std::string_view interface, TOptionsInvocationSoap options);
+  // The class that implements the interface; its objects come from the
+  // factory given for that class name (DefinirFabrique).
+  void EnregistrerClasse(std::string_view interface, std::string_view classe);
+  void DefinirFabrique(std::string_view classe, TFabriqueInvocableSoap fabrique);
+
+  const TInterfaceEnregistreeSoap* Chercher(std::string_view interface) const;
+  // A new object of the class registered for the interface; raises when none.
+  std::unique_ptr<IInvocableSoap> Creer(std::string_view interface) const;
+  // One line per interface, in order: name, namespace, encoding, default
+  // action, options in hexadecimal, class, operation count.
+  std::string Decrire() const;
+
+ private:
+  TRegistreInvocablesSoap() = default;
+  TInterfaceEnregistreeSoap& Entree(std::string_view interface);
+  std::vector<TInterfaceEnregistreeSoap> FInterfaces;
+  std::map<std::string, TFabriqueInvocableSoap, std::less<>> FFabriques;
+};
+
+// ---------------------------------------------------------------------------
+// Values
+
+namespace soap {
+
+using TNoeud = platform::TElementXmlLu;
+
+// Text of the scalar types (C locale, strict reading).
+std::string EcrireDouble(double v);
+double LireDouble(std::string_view texte);
+int64_t LireEntier(std::string_view texte, int64_t min, int64_t max);
+uint64_t LireNaturel(std::string_view texte, uint64_t max);
+bool LireBooleen(std::string_view texte);
+std::string EcrireDate(const TDateTime& d);
+std::string EcrireDateHeure(const TDateTime& d);
+TDateTime LireDate(std::string_view texte);
+TDateTime LireDateHeure(std::string_view texte);
+std::string EcrireBase64(const std::vector<uint8_t>& octets);
+std::vector<uint8_t> LireBase64(std::string_view texte);
+void EchapperXml(std::string& sortie, std::string_view texte);
+
+struct TContexteEcriture {
+  std::string* Sortie;
+  std::string_view PrefixeChamps;  // "NS1:" or "" (fields and array items)
+};
+
+// <prefix:name>escaped text</prefix:name>, the prefix when qualifie.
+void EcrireScalaire(TContexteEcriture& c, std::string_view nom, bool qualifie, std::string_view texte);
+void OuvrirElement(TContexteEcriture& c, std::string_view nom, bool qualifie);
+void FermerElement(TContexteEcriture& c, std::string_view nom, bool qualifie);
+
+template <class T>
+void Ecrire(TContexteEcriture& c, std::string_view nom, bool qualifie, const T& v);
+
+template <class T>
+std::string TexteScalaire(const T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return v ? "true" : "false";
+  } else if constexpr (std::is_same_v<T, double>) {
+    return EcrireDouble(v);
+  } else if constexpr (std::is_integral_v<T>) {
+    char b[24];
+    auto r = std::to_chars(b, b + sizeof b, v);
+    return std::string(b, r.ptr);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return v;
+  } else if constexpr (std::is_same_v<T, TOctetsSoap>) {
+    return EcrireBase64(v.Octets);
+  } else {
+    static_assert(sizeof(T) == 0, "type scalaire inconnu");
+  }
+}
+
+template <class T>
+void Ecrire(TContexteEcriture& c, std::string_view nom, bool qualifie, const T& v) {
+  using I = TInfoSoap<T>;
+  if constexpr (I::Genre == TGenreSoap::Simple) {
+    Ecrire(c, nom, qualifie, static_cast<typename I::Base>(v));
+  } else if constexpr (I::Genre == TGenreSoap::Enumeration) {
+    auto i = static_cast<size_t>(v);
+    if (i >= std::size(I::Valeurs)) throw ESoapErreur("valeur hors de l'énumération " + std::string(I::NomXml));
+    EcrireScalaire(c, nom, qualifie, I::Valeurs[i]);
+  } else if constexpr (I::Genre == TGenreSoap::Tableau) {
+    OuvrirElement(c, nom, qualifie);
+    for (const auto& e : v) Ecrire(c, I::NomElement, true, e);
+    FermerElement(c, nom, qualifie);
+  } else if constexpr (I::Genre == TGenreSoap::Structure) {
+    OuvrirElement(c, nom, qualifie);
+    I::Champs(v, [&](std::string_view champ, const auto& valeur) { Ecrire(c, champ, true, valeur); });
+    FermerElement(c, nom, qualifie);
+  } else if constexpr (std::is_same_v<T, TDateSoap>) {
+    if (v.Valeur) EcrireScalaire(c, nom, qualifie, EcrireDate(*v.Valeur));
+  } else if constexpr (std::is_same_v<T, TDateHeureSoap>) {
+    if (v.Valeur) EcrireScalaire(c, nom, qualifie, EcrireDateHeure(*v.Valeur));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    EcrireScalaire(c, nom, qualifie, v);
+  } else {
+    EcrireScalaire(c, nom, qualifie, TexteScalaire(v));
+  }
+}
+
+// xsi:nil="true" (or "1"): the element stands for its type's empty value.
+bool EstNil(const TNoeud& n);
+
+template <class T>
+T Lire(const TNoeud& n) {
+  using I = TInfoSoap<T>;
+  if (EstNil(n)) return T{};
+  if constexpr (I::Genre == TGenreSoap::Simple) {
+    return static_cast<T>(Lire<typename I::Base>(n));
+  } else if constexpr (I::Genre == TGenreSoap::Enumeration) {
+    std::string_view t = n.Texte;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n')) t.remove_suffix(1);
+    for (size_t i = 0; i < std::size(I::Valeurs); ++i)
+      if (I::Valeurs[i] == t) return static_cast<T>(i);
+    throw ESoapErreur("valeur inconnue de " + std::string(I::NomXml) + " : " + std::string(t));
+  } else if constexpr (I::Genre == TGenreSoap::Tableau) {
+    T r;
+    r.reserve(n.Fils.size());
+    for (const auto& f : n.Fils) r.push_back(Lire<typename I::Element>(f));
+    return r;
+  } else if constexpr (I::Genre == TGenreSoap::Structure) {
+    T r{};
+    I::Champs(r, [&](std::string_view champ, auto& valeur) {
+      if (const auto* f = n.FilsNomme(champ)) valeur = Lire<std::decay_t<decltype(valeur)>>(*f);
+    });
+    return r;
+  } else if constexpr (std::is_same_v<T, TDateSoap>) {
+    return TDateSoap{LireDate(n.Texte)};
+  } else if constexpr (std::is_same_v<T, TDateHeureSoap>) {
+    return TDateHeureSoap{LireDateHeure(n.Texte)};
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return LireBooleen(n.Texte);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return LireDouble(n.Texte);
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    return static_cast<T>(LireEntier(n.Texte, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+  } else if constexpr (std::is_integral_v<T>) {
+    return static_cast<T>(LireNaturel(n.Texte, std::numeric_limits<T>::max()));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return n.Texte;
+  } else if constexpr (std::is_same_v<T, TOctetsSoap>) {
+    return TOctetsSoap{LireBase64(n.Texte)};
+  } else {
+    static_assert(sizeof(T) == 0, "type inconnu");
+  }
+}
+
+}  // namespace soap
+
+// The parts of the operation element of a request.
+class TLecteurAppelSoap {
+ public:
+  explicit TLecteurAppelSoap(const platform::TElementXmlLu& operation) : FOperation(operation) {}
+  template <class T>
+  T Lire(std::string_view partie) const {
+    const auto* n = FOperation.FilsNomme(partie);
+    if (!n) return T{};
+    try {
+      return soap::Lire<T>(*n);
+    } catch (const std::exception& e) {
+      throw ESoapErreur("Paramètre " + std::string(partie) + " : " + e.what());
+    }
+  }
+
+ private:
+  const platform::TElementXmlLu& FOperation;
+};
+
+// The parts of a response, in the order they are written.
+class TEcrivainReponseSoap {
+ public:
+  TEcrivainReponseSoap(std::string& sortie, bool champsQualifies)
+      : FContexte{&sortie, champsQualifies ? "NS1:" : ""} {}
+  template <class T>
+  void Ecrire(std::string_view partie, const T& v) {
+    soap::Ecrire(FContexte, partie, false, v);
+  }
+
+ private:
+  soap::TContexteEcriture FContexte;
+};
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+struct TReponseSoap {
+  std::string Octets;
+  bool Soap12 = true;  // false: a SOAP 1.1 answer (text/xml)
+};
+
+struct TLimitesSoap {
+  size_t TailleMax = size_t{32} << 20;
+  size_t ProfondeurMax = 32;
+};
+
+// Dispatches one request: the response, or the run time's fault for a bad
+// request, an unknown action or an exception raised by the operation.
+TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
+                            const TLimitesSoap& limites = {});
+
+// The run time's fault for a message, in SOAP 1.2 or 1.1.
+std::string FauteSoap(std::string_view message, bool soap12);
+
+}  // namespace kc

@@ -1,0 +1,208 @@
+#pragma once
+// The generic HTTP server of the web service. The listener (platform/
+// ServeurHttp.h) does the I/O on its own thread; this server takes every
+// decision on the main thread, one request at a time: each request is handed
+// over twice, when its headers have arrived (VerifierEntetes) and when its
+// body has been read (TraiterRequete). The main loop polls the server when it
+// is idle (an application service of trigger dsiIdle), and the service's
+// re-entrancy guard keeps a handler that runs the main loop from being
+// entered again by the next request.
+// The server knows nothing of SOAP: a subclass makes its own exchanges and
+// overrides the handlers.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/ServicesApplication.h"
+#include "core/base/Exception.h"
+#include "core/object/Interface.h"
+#include "core/rpc/InvocateurMultiple.h"
+#include "platform/ServeurHttp.h"
+
+namespace kc {
+
+// Known request headers, by name ("Cache-Control" ... "User-Agent").
+enum class TypeEnteteRequeteHttp : uint8_t {
+  CacheControl, Connection, Date, KeepAlive, Pragma, Trailer, TransferEncoding, Upgrade, Via, Warning,
+  Allow, ContentLength, ContentType, ContentEncoding, ContentLanguage, ContentLocation, ContentMd5,
+  ContentRange, Expires, LastModified, Accept, AcceptCharset, AcceptEncoding, AcceptLanguage,
+  Authorization, Cookie, Expect, From, Host, IfMatch, IfModifiedSince, IfNoneMatch, IfRange,
+  IfUnmodifiedSince, MaxForwards, ProxyAuthorization, Referer, Range, Te, Translate, UserAgent,
+};
+inline constexpr int kNombreEntetesRequeteHttp = 41;
+
+// Known response headers, by name; the first twenty are those of requests.
+enum class TypeEnteteReponseHttp : uint8_t {
+  CacheControl, Connection, Date, KeepAlive, Pragma, Trailer, TransferEncoding, Upgrade, Via, Warning,
+  Allow, ContentLength, ContentType, ContentEncoding, ContentLanguage, ContentLocation, ContentMd5,
+  ContentRange, Expires, LastModified, AcceptRanges, Age, ETag, Location, ProxyAuthenticate, RetryAfter,
+  Server, SetCookie, Vary, WwwAuthenticate,
+};
+inline constexpr int kNombreEntetesReponseHttp = 30;
+
+// The response headers outside the known ones.
+enum TypeAutreEnteteReponseHttp : uint8_t { erhProxyConnection, erhContentDisposition };
+
+const char* NomEnteteRequeteHttp(TypeEnteteRequeteHttp entete);
+const char* NomEnteteReponseHttp(TypeEnteteReponseHttp entete);
+const char* NomAutreEnteteReponseHttp(TypeAutreEnteteReponseHttp entete);
+
+// The listener stopped: "Arrêt du serveur HTTP (0x%0:.8x) : %1:s." with the
+// code and the system's text, then "\r\n" and the complement when there is one.
+class EExceptionServeurHttp : public Exception {
+ public:
+  // The system's text of an errno code.
+  EExceptionServeurHttp(int64_t code, std::string_view complement);
+  EExceptionServeurHttp(int64_t code, std::string_view texteSysteme, std::string_view complement);
+  int64_t Code() const { return FCode; }
+  [[noreturn]] void Lever() const override { throw *this; }
+
+ private:
+  int64_t FCode;
+};
+
+// One request and its response. Header values are read as Windows-1252; the
+// reason phrase and the response headers are written as US-ASCII (code page
+// 20127). Explicitly owned: the server's factory makes and frees it.
+class TEchangeServeurHttp : public TObjetInterfacable, public platform::TEchangeHttp {
+ public:
+  TEchangeServeurHttp();
+
+  const platform::TRequeteRecueHttp& Requete() const { return RequeteRecue; }
+  uint64_t IdRequete() const { return RequeteRecue.IdRequete; }
+  // The value of a known request header (several of one name joined by
+  // ", "), empty when absent.
+  std::string EnteteConnu(TypeEnteteRequeteHttp entete) const;
+  // The value of the first header outside the known ones whose name equals
+  // `nom` (case ignored), empty when absent.
+  std::string EnteteInconnu(std::string_view nom) const;
+  // The Accept header holds "application/xhtml+xml" (case counts).
+  bool AccepteXhtml() const;
+  // The request body (bytes).
+  const std::string& CorpsRequete() const { return RequeteRecue.Corps; }
+
+  void SetStatut(uint16_t code, std::string_view raison);
+  uint16_t Statut() const { return ReponseAEnvoyer.Statut; }
+  void SetEnteteReponse(TypeEnteteReponseHttp entete, std::string_view valeur);
+  // The value set (US-ASCII bytes), empty when none.
+  const std::string& EnteteReponse(TypeEnteteReponseHttp entete) const;
+  void SetAutreEnteteReponse(TypeAutreEnteteReponseHttp entete, std::string_view valeur);
+  // Stores the body and sets Content-Length (its length in decimal) and
+  // Content-Type.
+  void SetCorpsReponse(std::string octets, std::string_view typeContenu);
+  const std::string& CorpsReponse() const { return ReponseAEnvoyer.Corps; }
+  // 500 "Internal Server Error" with an XHTML page holding the message.
+  void RepondreErreurInterne(std::string_view message);
+
+  bool FermerApresReponse() const { return ReponseAEnvoyer.Fermer; }
+  void SetFermerApresReponse(bool fermer) { ReponseAEnvoyer.Fermer = fermer; }
+  // Headers stage: read the body but keep none of it.
+  void SetIgnorerCorps(bool ignorer) { IgnorerCorps = ignorer; }
+
+  // Puts the response headers in the listener's form, known ones in their
+  // order, then the other ones that are set. Done before the response leaves.
+  void PreparerReponse();
+
+ private:
+  std::array<std::string, kNombreEntetesReponseHttp> FEntetesReponse;
+  std::array<std::string, 2> FAutresEntetes;
+};
+
+// The exchange factory of a server.
+struct IFabriqueEchangesServeurHttp : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{3DD3444B-0E4C-4F8F-A1E0-D97DCC28E159}");
+  virtual TEchangeServeurHttp* CreerEchange() = 0;
+  virtual void LibererEchange(TEchangeServeurHttp* echange) = 0;
+};
+
+using TypeProcSurExceptionServeurHttp = TPointeurMethode<void(const std::string&)>;
+using TypeProcSurActivationServeurHttp = TPointeurMethode<void()>;
+
+class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEchangesServeurHttp>,
+                     private platform::IProprietaireEcouteHttp {
+ public:
+  // The prefix "http[s]://host:port/path/" ("+" as host: every address).
+  // Explicitly owned (Free()); made by Nouveau, which registers it as an
+  // application service (dsiIdle, psiIndifferent), activated at once when
+  // asked.
+  TServeurHttp(std::string prefixe, bool activer);
+  // Stops, then leaves the application services.
+  ~TServeurHttp() override;
+
+  void SetUrl(std::string prefixe);
+  const std::string& Url() const { return FPrefixe; }
+  // The path of the prefix ("/" when it names no folder).
+  const std::string& CheminPrefixe() const { return FCheminPrefixe; }
+  // When the path begins with the prefix's path (case ignored), removes it
+  // and answers true; otherwise leaves it.
+  bool RetirerPrefixe(std::string& chemin) const;
+
+  // Active while a listener exists (from SetActif(true) until it is stopped
+  // or found dead by the poll).
+  bool EstActif() override { return FEcouteur != nullptr; }
+  // Starting reads the https files from the machine settings; a prefix that
+  // cannot be read raises EExceptionServeurHttp at once, every failure to
+  // listen is reported by the poll (failure event, SurExceptionEcoute).
+  void SetActif(bool actif) override;
+
+  Intf<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>> GetSurException() { return FSurException; }
+  Intf<IInvocateurMultiple<TypeProcSurActivationServeurHttp>> GetSurActivation() { return FSurActivation; }
+  const std::string& ValeurServeur() const { return FValeurServeur; }
+
+  // Bounds of the requests, taken at the next start: headers (64 KiB by
+  // default; beyond: 431), body (32 MiB by default; beyond: 413 with the
+  // given text as plain UTF-8 body; empty text: a default sentence).
+  void SetTailleMaxEntetes(size_t octets) { FTailleMaxEntetes = octets; }
+  void SetTailleMaxCorps(uint64_t octets, std::string texte413 = {});
+  // Each wait on a client (120 s by default).
+  void SetDelaiClient(std::chrono::milliseconds delai) { FDelaiClient = delai; }
+
+  // The port listened on (0 while not listening).
+  uint16_t PortEcoute() const;
+  // Hand-overs waiting for the poll.
+  size_t RemisesEnAttente() const;
+
+  // IFabriqueEchangesServeurHttp: called on the listener's thread.
+  TEchangeServeurHttp* CreerEchange() override;
+  void LibererEchange(TEchangeServeurHttp* echange) override;
+
+  void AfterConstruction() override;
+
+ protected:
+  // The poll: a dead listener first, then the start of listening, then the
+  // queued hand-overs in order.
+  bool ExecuterService() override;
+  // Headers stage: a status set here is sent at once, without reading the body.
+  virtual void VerifierEntetes(TEchangeServeurHttp& echange);
+  // Request stage: fills the response.
+  virtual void TraiterRequete(TEchangeServeurHttp& echange);
+  // The listener died (after the failure event). Raises the exception again.
+  virtual void SurExceptionEcoute(const EExceptionServeurHttp& exception);
+  // The listener listens (after the activation event).
+  virtual void SurEcouteActivee();
+
+ private:
+  platform::TEchangeHttp* CreerEchangeHttp() override;
+  void LibererEchangeHttp(platform::TEchangeHttp* echange) noexcept override;
+  void ReveillerHttp() noexcept override;
+  platform::TConfigurationEcouteHttp Configuration() const;
+  // Runs the handler of the stage; an Exception becomes the 500 page.
+  void Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echange);
+
+  std::string FPrefixe;
+  std::string FCheminPrefixe = "/";
+  std::string FValeurServeur;
+  bool FActiverALaCreation;
+  size_t FTailleMaxEntetes = 64 * 1024;
+  uint64_t FTailleMaxCorps = 32 * 1024 * 1024;
+  std::string FTexte413;
+  std::chrono::milliseconds FDelaiClient{120000};
+  std::unique_ptr<platform::TEcouteurHttp> FEcouteur;
+  Intf<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>> FSurException;
+  Intf<IInvocateurMultiple<TypeProcSurActivationServeurHttp>> FSurActivation;
+};
+
+}  // namespace kc
