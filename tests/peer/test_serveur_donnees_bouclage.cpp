@@ -392,8 +392,16 @@ TEST_F(ServeurDonneesBouclageEssai, InjectionsEtAvis) {
   serveur.InjecterOrdre({2, GE_Unique}, *o, true);
   o->Nombre = 8;
   serveur.InjecterOrdre({0, GE_TousConnectes}, *o, false);
-  ASSERT_TRUE(TournerJusqua([&] { return ordresA.size() == 1 && ordresB.size() == 2; }));
-  EXPECT_EQ(ordresA, (std::vector<std::string>{"TOrdreEchoBouclage 0 - 8"}));
+  o->Nombre = 9;
+  serveur.InjecterOrdre({2, GE_TousConnectesSauf}, *o, false);
+  // Kinds for logged clients reach nobody before a login.
+  o->Nombre = 10;
+  serveur.InjecterOrdre({0, GE_TousLogues}, *o, false);
+  o->Nombre = 11;
+  serveur.InjecterOrdre({1, GE_Unique}, *o, false);
+  ASSERT_TRUE(TournerJusqua([&] { return ordresA.size() == 3 && ordresB.size() == 2; }));
+  EXPECT_EQ(ordresA, (std::vector<std::string>{"TOrdreEchoBouclage 0 - 8", "TOrdreEchoBouclage 2 - 9",
+                                               "TOrdreEchoBouclage 1 - 11"}));
   EXPECT_EQ(ordresB, (std::vector<std::string>{"TOrdreEchoBouclage 2 R 7", "TOrdreEchoBouclage 0 - 8"}));
 
   // The client's reply is recorded on its connection.
