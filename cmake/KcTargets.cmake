@@ -134,7 +134,8 @@ endfunction()
 # kc_generate_service_web(TARGET SOURCE.soap): runs the web-service generator
 # (codegen/kcsoap.py) at build time; DIR/NAME.soap gives
 # ${CMAKE_BINARY_DIR}/generated/DIR/NAME_soap.h (included as "DIR/NAME_soap.h"),
-# NAME_soap.cpp compiled into TARGET, and the description NAME.json.
+# NAME_soap.cpp compiled into TARGET, the description NAME.json, and from it
+# NAME_documents.cpp (the WSDL document and the pages) compiled into TARGET.
 function(kc_generate_service_web target src)
   get_filename_component(_abs ${src} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_abs})
@@ -149,5 +150,12 @@ function(kc_generate_service_web target src)
     DEPENDS ${_abs} ${KC_CODEGEN_SOURCES}
     COMMENT "Generating the web service of ${_rel}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${_out}_soap.cpp ${_out}_soap.h)
+  # The WSDL document and the pages, embedded (codegen/kcwsdl.py).
+  add_custom_command(
+    OUTPUT ${_out}_documents.cpp
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcwsdl.py ${_out}.json --source ${_out}_documents.cpp
+    DEPENDS ${_out}.json ${KC_CODEGEN_SOURCES}
+    COMMENT "Generating the web documents of ${_rel}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${_out}_soap.cpp ${_out}_soap.h ${_out}_documents.cpp)
 endfunction()

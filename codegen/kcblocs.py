@@ -18,12 +18,11 @@ Standard library only. Usage:
     kcblocs.py SOURCE.blocs --header OUT.h --source OUT.cpp --include INCLUDE/PATH.h
 """
 
-import argparse
 import os
 import re
 import sys
 
-from kcidl import ErreurSource, ecrire_si_change, executer
+from kcparse import ErreurSource, ecrire_si_change, executer
 
 
 TYPES_DE_BASE = {

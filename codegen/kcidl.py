@@ -16,62 +16,13 @@ Standard library only. Usage:
     kcidl.py SOURCE.idl --header OUT.h --source OUT.cpp --include INCLUDE/PATH.h
 """
 
-import argparse
 import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-class ErreurSource(Exception):
-    pass
-
-
-# ---------------------------------------------------------------------------
-# Lexer
-
-JETON = re.compile(
-    r"""
-    (?P<espace>[ \t\r\n]+)
-  | (?P<commentaire>//[^\n]*|/\*.*?\*/)
-  | (?P<guid>\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\})
-  | (?P<texte>"(?:[^"\\\n]|\\.)*")
-  | (?P<nombre>-?[0-9]+)
-  | (?P<ident>[A-Za-z_][A-Za-z0-9_]*)
-  | (?P<point2>\.\.)
-  | (?P<symbole>[()\[\];:,=.<>])
-    """,
-    re.VERBOSE | re.DOTALL,
-)
-
-
-class Jeton:
-    def __init__(self, genre, valeur, ligne):
-        self.genre = genre
-        self.valeur = valeur
-        self.ligne = ligne
-
-    def __repr__(self):
-        return "%s %r" % (self.genre, self.valeur)
-
-
-def decouper(texte, nom_fichier):
-    jetons = []
-    pos = 0
-    ligne = 1
-    while pos < len(texte):
-        m = JETON.match(texte, pos)
-        if not m:
-            raise ErreurSource("%s:%d: caractère inattendu %r" % (nom_fichier, ligne, texte[pos]))
-        genre = m.lastgroup
-        valeur = m.group(genre)
-        if genre not in ("espace", "commentaire"):
-            if genre == "texte":
-                valeur = bytes(valeur[1:-1], "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
-            jetons.append(Jeton(genre, valeur, ligne))
-        ligne += valeur.count("\n") if genre in ("espace", "commentaire") else 0
-        pos = m.end()
-    jetons.append(Jeton("fin", "", ligne))
-    return jetons
+from kcparse import AnalyseurJetons, ErreurSource, decouper, ecrire_si_change, executer  # noqa: E402,F401
 
 
 # ---------------------------------------------------------------------------
@@ -198,41 +149,9 @@ class Source:
 # ---------------------------------------------------------------------------
 # Parser
 
-class Analyseur:
-    def __init__(self, jetons, source):
-        self.jetons = jetons
-        self.i = 0
-        self.source = source
-
-    def erreur(self, message, jeton=None):
-        jeton = jeton or self.jetons[self.i]
-        raise ErreurSource("%s:%d: %s" % (self.source.nom_fichier, jeton.ligne, message))
-
-    def voir(self, valeur=None, genre=None):
-        j = self.jetons[self.i]
-        if genre and j.genre != genre:
-            return False
-        if valeur is not None:
-            return j.genre in ("ident", "symbole", "point2") and j.valeur.lower() == valeur.lower()
-        return True
-
-    def prendre(self, valeur=None, genre=None):
-        j = self.jetons[self.i]
-        if valeur is not None and not self.voir(valeur):
-            self.erreur("%r attendu, %r trouvé" % (valeur, j.valeur or "fin du fichier"))
-        if genre is not None and j.genre != genre:
-            self.erreur("%s attendu, %r trouvé" % (genre, j.valeur or "fin du fichier"))
-        self.i += 1
-        return j
-
-    def ident(self):
-        return self.prendre(genre="ident").valeur
-
-    def accepter(self, valeur):
-        if self.voir(valeur):
-            self.i += 1
-            return True
-        return False
+class Analyseur(AnalyseurJetons):
+    def type_resultat(self):
+        return self.reference_type()
 
     # attributes: [Nom = valeur, Autre.Nom = "texte"]
     def attributs(self, quoi):
@@ -558,34 +477,8 @@ class Analyseur:
         noms = set(m.nom.lower() for m in (t.base.toutes_methodes() if t.base else []))
         while not self.accepter("end"):
             attrs = self.attributs("methode") if self.voir("[") else {}
-            jm = self.jetons[self.i]
-            if self.accepter("procedure"):
-                fonction = False
-            elif self.accepter("function"):
-                fonction = True
-            else:
-                self.erreur("procedure ou function attendu")
-            nom = self.ident()
-            if nom.lower() in noms:
-                self.erreur("méthode %s en double" % nom, jm)
-            noms.add(nom.lower())
-            parametres = []
-            if self.accepter("("):
-                if not self.voir(")"):
-                    parametres.extend(self.parametres())
-                    while self.accepter(";"):
-                        parametres.extend(self.parametres())
-                self.prendre(")")
-            resultat = None
-            if fonction:
-                self.prendre(":")
-                resultat = self.reference_type()
-            self.prendre(";")
-            vus = set()
-            for p in parametres:
-                if p.nom.lower() in vus or p.nom.lower() == "result":
-                    self.erreur("paramètre %s en double" % p.nom, jm)
-                vus.add(p.nom.lower())
+            jm, nom, parametres, resultat = self.routine(
+                noms, "méthode", "procedure ou function attendu", "result", lambda p: p.nom)
             t.methodes.append(Methode(nom, parametres, resultat, attrs, jm.ligne))
         self.prendre(";")
 
@@ -596,15 +489,8 @@ class Analyseur:
 
     def parametres(self):
         attrs = self.attributs("parametre") if self.voir("[") else {}
-        mode = ""
-        for m in ("var", "const", "out"):
-            if self.accepter(m):
-                mode = m
-                break
-        noms = [self.ident()]
-        while self.accepter(","):
-            noms.append(self.ident())
-        self.prendre(":")
+        mode = self.mode_parametre()
+        noms = self.noms_parametres()
         ouvert = False
         if self.voir("array") and self.jetons[self.i + 1].valeur.lower() == "of":
             self.prendre("array")
@@ -981,39 +867,6 @@ def generer(chemin, entete, source, inclusion):
     g.nommer_infos()
     ecrire_si_change(entete, g.entete())
     ecrire_si_change(source, g.source_cpp())
-
-
-def ecrire_si_change(chemin, contenu):
-    """Leaves the file untouched when its content does not change, so that
-    what includes it is not rebuilt."""
-    try:
-        with open(chemin, encoding="utf-8") as f:
-            if f.read() == contenu:
-                return
-    except OSError:
-        pass
-    os.makedirs(os.path.dirname(os.path.abspath(chemin)), exist_ok=True)
-    temporaire = chemin + ".tmp"
-    with open(temporaire, "w", encoding="utf-8") as f:
-        f.write(contenu)
-    os.replace(temporaire, chemin)
-
-
-def executer(argv, description, generer_source, nom):
-    """The command line shared by the generators: SOURCE --header H --source
-    S --include I; a source error is printed and gives 1."""
-    p = argparse.ArgumentParser(description=description)
-    p.add_argument("source")
-    p.add_argument("--header", required=True)
-    p.add_argument("--source", dest="sortie_source", required=True)
-    p.add_argument("--include", required=True, help="path by which the source includes the header")
-    a = p.parse_args(argv)
-    try:
-        generer_source(a.source, a.header, a.sortie_source, a.include)
-    except ErreurSource as e:
-        print("%s: erreur: %s" % (nom, e), file=sys.stderr)
-        return 1
-    return 0
 
 
 def main(argv):

@@ -15,14 +15,13 @@ Standard library only. Usage:
     kcsoap.py SOURCE --header OUT.h --source OUT.cpp --include INCLUDE/PATH.h [--description OUT.json]
 """
 
-import argparse
 import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kcidl import ErreurSource, decouper, ecrire_si_change  # noqa: E402
+from kcparse import AnalyseurJetons, ErreurSource, decouper, ecrire_si_change, executer  # noqa: E402,F401
 
 XSD = "http://www.w3.org/2001/XMLSchema"
 
@@ -104,47 +103,13 @@ class Source:
         self.ordre = []
         self.partages = []  # the master registration's shared types, in order
         self.interfaces = []
+        self.services = []  # (name, French description, Italian description, [interfaces])
         self.entetes = []
 
 
-class Analyseur:
-    def __init__(self, jetons, source):
-        self.jetons = jetons
-        self.i = 0
-        self.source = source
-
-    # -- tokens
-    def erreur(self, message, jeton=None):
-        jeton = jeton or self.jetons[self.i]
-        raise ErreurSource("%s:%d: %s" % (self.source.nom_fichier, jeton.ligne, message))
-
-    def voir(self, valeur):
-        j = self.jetons[self.i]
-        return j.genre in ("ident", "symbole", "point2") and j.valeur.lower() == valeur.lower()
-
-    def accepter(self, valeur):
-        if self.voir(valeur):
-            self.i += 1
-            return True
-        return False
-
-    def prendre(self, valeur=None, genre=None):
-        j = self.jetons[self.i]
-        if valeur is not None and not self.voir(valeur):
-            self.erreur("%r attendu, %r trouvé" % (valeur, j.valeur or "fin du fichier"))
-        if genre is not None and j.genre != genre:
-            self.erreur("%s attendu, %r trouvé" % (genre, j.valeur or "fin du fichier"))
-        self.i += 1
-        return j
-
-    def ident(self):
-        return self.prendre(genre="ident").valeur
-
-    def nombre(self):
-        return int(self.prendre(genre="nombre").valeur)
-
-    def texte(self):
-        return self.prendre(genre="texte").valeur
+class Analyseur(AnalyseurJetons):
+    def type_resultat(self):
+        return self.type_nomme()
 
     # -- declarations
     def declarer(self, t, jeton):
@@ -187,8 +152,11 @@ class Analyseur:
                 self.partages(j)
             elif self.accepter("interface"):
                 self.interface(j)
+            elif self.accepter("service"):
+                self.service(j)
             else:
-                self.erreur("déclaration attendue (namespace, simple, enum, type, class, external, shared, interface)")
+                self.erreur("déclaration attendue (namespace, simple, enum, type, class, external, shared, interface, "
+                            "service)")
         if self.source.espace is None:
             self.erreur("namespace manquant")
 
@@ -318,48 +286,38 @@ class Analyseur:
             self.prendre(";")
         noms = set()
         while not self.accepter("end"):
-            jm = self.jetons[self.i]
-            if self.accepter("procedure"):
-                fonction = False
-            elif self.accepter("function"):
-                fonction = True
-            else:
-                self.erreur("procedure, function ou end attendu")
-            nom_op = self.ident()
-            if nom_op.lower() in noms:
-                self.erreur("opération %s en double" % nom_op, jm)
-            noms.add(nom_op.lower())
-            parametres = []
-            if self.accepter("("):
-                if not self.voir(")"):
-                    parametres.extend(self.parametres())
-                    while self.accepter(";"):
-                        parametres.extend(self.parametres())
-                self.prendre(")")
-            resultat = None
-            if fonction:
-                self.prendre(":")
-                resultat = self.type_nomme()
-            self.prendre(";")
-            vus = set()
-            for p in parametres:
-                if p[0].lower() in vus or p[0].lower() == "return":
-                    self.erreur("paramètre %s en double" % p[0], jm)
-                vus.add(p[0].lower())
+            jm, nom_op, parametres, resultat = self.routine(
+                noms, "opération", "procedure, function ou end attendu", "return", lambda p: p[0])
             it.operations.append(Operation(nom_op, parametres, resultat, jm.ligne))
         self.prendre(";")
         self.source.interfaces.append(it)
 
-    def parametres(self):
-        mode = ""
-        for m in ("var", "const", "out"):
-            if self.accepter(m):
-                mode = m
+    def service(self, j):
+        """service N "description" "descrizione" I1, I2;  a service of the WSDL
+        document and its ports, in order (interfaces declared before)."""
+        nom = self.ident()
+        if any(x[0].lower() == nom.lower() for x in self.source.services):
+            self.erreur("service %s déjà déclaré" % nom, j)
+        description = self.texte()
+        description_it = self.texte()
+        interfaces = []
+        while True:
+            ji = self.jetons[self.i]
+            n = self.ident()
+            it = next((i for i in self.source.interfaces if i.nom.lower() == n.lower()), None)
+            if it is None:
+                self.erreur("interface %s inconnue" % n, ji)
+            if any(it in x[3] for x in self.source.services) or it in interfaces:
+                self.erreur("interface %s déjà dans un service" % n, ji)
+            interfaces.append(it)
+            if not self.accepter(","):
                 break
-        noms = [self.ident()]
-        while self.accepter(","):
-            noms.append(self.ident())
-        self.prendre(":")
+        self.prendre(";")
+        self.source.services.append((nom, description, description_it, interfaces))
+
+    def parametres(self):
+        mode = self.mode_parametre()
+        noms = self.noms_parametres()
         ty = self.type_nomme()
         return [(n, mode, ty) for n in noms]
 
@@ -619,8 +577,10 @@ def description(src):
                 "resultat": ref(op.resultat) if op.resultat else None,
             } for op in it.operations],
         })
+    services = [{"nom": n, "documentation": d, "documentationIT": dit, "interfaces": [i.nom for i in its]}
+                for n, d, dit, its in src.services]
     return {"espace": src.espace, "partages": [t.nom for t in src.partages], "types": types,
-            "interfaces": interfaces}
+            "interfaces": interfaces, "services": services}
 
 
 def analyser_texte(texte, nom):
@@ -642,19 +602,8 @@ def generer(chemin, entete, source, inclusion, chemin_description=None):
 
 
 def main(argv):
-    p = argparse.ArgumentParser(description="Generates the web service's types, interfaces, dispatch and registration.")
-    p.add_argument("source")
-    p.add_argument("--header", required=True)
-    p.add_argument("--source", dest="sortie_source", required=True)
-    p.add_argument("--include", required=True, help="path by which the source includes the header")
-    p.add_argument("--description", help="JSON description of the service")
-    a = p.parse_args(argv)
-    try:
-        generer(a.source, a.header, a.sortie_source, a.include, a.description)
-    except ErreurSource as e:
-        print("kcsoap: erreur: %s" % e, file=sys.stderr)
-        return 1
-    return 0
+    return executer(argv, "Generates the web service's types, interfaces, dispatch and registration.", generer,
+                    "kcsoap", [("--description", "chemin_description", "JSON description of the service")])
 
 
 if __name__ == "__main__":

@@ -6,6 +6,9 @@
 // when there is none.
 
 #include <cstdint>
+#include <string>
+
+#include "core/base/DateTime.h"
 
 namespace kc {
 
@@ -31,6 +34,18 @@ class IRacineSvcW {
   virtual int32_t PlacesParHeure() = 0;
   virtual int32_t PlacesParJour() = 0;
   virtual int32_t PlacesParSemaine() = 0;
+  // The first date of the base (time parameters).
+  virtual TDateTime PremiereDate() = 0;
+  // The currency of hourly costs of the configuration parameters (the
+  // ordinal of TypeDevise), and its change through the base's treatment,
+  // false when the change failed.
+  virtual int32_t DeviseCoutsHoraires() = 0;
+  virtual bool ModifierDeviseCoutsHoraires(int32_t devise) = 0;
+  // The hourly cost record of this amount: its key text, false when there is
+  // none; its creation through the hourly-cost business service, false when
+  // it failed.
+  virtual bool ChercherCoutHoraire(double montant, std::string& cle) = 0;
+  virtual bool CreerCoutHoraire(double montant, std::string& cle) = 0;
 
  protected:
   ~IRacineSvcW() = default;

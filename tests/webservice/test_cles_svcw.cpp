@@ -37,6 +37,11 @@ class TRacineEssai : public IRacineSvcW {
   int32_t PlacesParHeure() override { return 4; }
   int32_t PlacesParJour() override { return 40; }
   int32_t PlacesParSemaine() override { return 200; }
+  TDateTime PremiereDate() override { return TDateTime{}; }
+  int32_t DeviseCoutsHoraires() override { return 0; }
+  bool ModifierDeviseCoutsHoraires(int32_t) override { return false; }
+  bool ChercherCoutHoraire(double, std::string&) override { return false; }
+  bool CreerCoutHoraire(double, std::string&) override { return false; }
 
   TTableCles& Table(TypeTableClesSvcW t) { return *FTables[static_cast<int>(t)]; }
   // A new record of the table: its number.

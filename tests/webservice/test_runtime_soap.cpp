@@ -64,6 +64,11 @@ struct TRacineEssai : IRacineSvcW {
   int32_t PlacesParHeure() override { return 2; }
   int32_t PlacesParJour() override { return 20; }
   int32_t PlacesParSemaine() override { return 100; }
+  TDateTime PremiereDate() override { return TDateTime{}; }
+  int32_t DeviseCoutsHoraires() override { return 0; }
+  bool ModifierDeviseCoutsHoraires(int32_t) override { return false; }
+  bool ChercherCoutHoraire(double, std::string&) override { return false; }
+  bool CreerCoutHoraire(double, std::string&) override { return false; }
   TXiCopieUtilisateur* FCopies = nullptr;
 };
 
