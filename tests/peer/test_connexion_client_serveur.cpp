@@ -22,6 +22,7 @@
 #include "peer/OrdreEchoBouclage.h"
 #include "peer/ServeurDonneesBouclage.h"
 #include "platform/BouclePrincipale.h"
+#include "platform/Reseau.h"
 #include "tests/commun/Boucle.h"
 
 using namespace kc;
@@ -495,6 +496,66 @@ TEST_F(ConnexionClientServeurEssai, SignalDeDechargementSansReponseNiChamp) {
   ASSERT_TRUE(relu);
   EXPECT_EQ(relu->ClassName(), "TCommandeSignalerDechargementBase");
   EXPECT_EQ(octets.size(), EcrireRequeteOrdre(*vide, false, nullptr).size());
+}
+
+// Announcements over UDP, by calling the channel's handler: a server absent
+// from the table of present servers is only told; a present one is recorded
+// and, with automatic connection, reached by TCP.
+TEST_F(ConnexionClientServeurEssai, AnnoncesUdp) {
+  std::vector<int> recues;
+  struct TEcouteur {
+    std::vector<int>* recues;
+    std::vector<TypeModeDeconnexionApplicatif>* causes;
+    void Recue(TypeDefinitionProtocole p, const TEnvoiHostServeur&, int32_t) { recues->push_back(p); }
+    void Incompatible(const TEnvoiHost&, TypeModeDeconnexionApplicatif c) { causes->push_back(c); }
+  };
+  std::vector<TypeModeDeconnexionApplicatif> causes;
+  TEcouteur ecouteur{&recues, &causes};
+  TGestionnaireInvocateursMultiples* g = client->GetGestionnaireInvocateurs();
+  g->GetInvocateurDe<TEvenementReceptionHostServeur>()->Ajouter({&ecouteur, &TEcouteur::Recue});
+  g->GetInvocateurDe<TEvenementVersionServeurIncompatible>()->Ajouter({&ecouteur, &TEcouteur::Incompatible});
+  const TAdresseSocket adresse{platform::AdresseIpv4DepuisTexte("127.0.0.1").value(), 49999};
+  TEnvoiHostServeur h;
+  h.SetGenreProduit(PNV_NONASSIGNE);
+  h.SetVersion({10, 0, 3, 2});
+  h.SetPortTcp(serveur.PortEcoute());
+  h.SetIdentServeurDonnees(kS);
+
+  // Absent from the table: told, no connection.
+  EXPECT_TRUE(client->SurReceptionHostServeur(client->ClientUdp(), 0, adresse, h));
+  EXPECT_EQ(recues, (std::vector<int>{UDP}));
+  EXPECT_FALSE(client->TcpActif());
+
+  // Present, of another product: recorded as incompatible, and still reached
+  // by TCP, where the server's announcement (another product too) is refused.
+  auto s = std::make_unique<TypeServeurIP>();
+  s->Adresse = adresse;
+  TypeServeurIP* present = client->ClientUdp()->TableServeurPresent()->Ajouter(std::move(s));
+  ASSERT_NE(present, nullptr);
+  serveur.OnRemplirInfosHostServeur = [](TCommunicationIp*, int32_t, TEnvoiHostServeur& a) {
+    a.SetGenreProduit(PNV_NONASSIGNE);
+  };
+  EXPECT_FALSE(client->SurReceptionHostServeur(client->ClientUdp(), 0, adresse, h));
+  EXPECT_EQ(present->VersionCompatible, CA_ApplicationsIncompatibles);
+  EXPECT_EQ(present->CauseIncompatibilite, MDA_ProduitsIncompatibles);
+  EXPECT_EQ(client->GetPortTcpDistant(), std::to_string(serveur.PortEcoute()));
+  ASSERT_TRUE(TournerJusqua([&] { return !causes.empty(); }));
+  EXPECT_EQ(causes, (std::vector<TypeModeDeconnexionApplicatif>{MDA_ProduitsIncompatibles}));
+  ASSERT_TRUE(TournerJusqua([&] { return !client->TcpActif(); }));
+  EXPECT_EQ(recues.size(), 1u);
+
+  // UDP orders: only GE_Unique to this client's ident, of a receivable class.
+  auto o = CreerOrdre<TOrdreEssaiConnexion>(nullptr);
+  std::vector<uint8_t> octets = EcrireRequeteOrdre(*o, false, nullptr);
+  client->SurOrdreUdp(adresse, {0, GE_TousConnectes}, "TOrdreEssaiConnexion", 0, 1, octets);
+  const int32_t moi = client->IdentConnexionDirecte();
+  client->SurOrdreUdp(adresse, {moi + 1, GE_Unique}, "TOrdreEssaiConnexion", 0, 1, octets);
+  client->SurOrdreUdp(adresse, {moi, GE_Unique}, "TOrdreEchoBouclage", 0, 1, octets);
+  EXPECT_TRUE(Traces().empty());
+  client->SurOrdreUdp(adresse, {moi, GE_Unique}, "TOrdreEssaiConnexion", 0, 1, octets);
+  EXPECT_EQ(Traces(), (std::vector<std::string>{"exécuté 0"}));
+  g->GetInvocateurDe<TEvenementReceptionHostServeur>()->Retirer({&ecouteur, &TEcouteur::Recue});
+  g->GetInvocateurDe<TEvenementVersionServeurIncompatible>()->Retirer({&ecouteur, &TEcouteur::Incompatible});
 }
 
 TEST(ActionDifferee, UneSeuleFoisApresLeDernierArmement) {
