@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/Domaine.h"
+#include "model/IntervallesDates.h"
 #include "webservice/KcSvcW_soap.h"
 
 namespace kc {
@@ -20,6 +21,21 @@ void VerifierSemaineSvcW(int semaine);
 TypeDomaine DomaineDeTableauSemaines(const TKcSvcWTableauSemaines& semaines);
 // The weeks 1 to 52 of the domain, in increasing order.
 TKcSvcWTableauSemaines TableauSemainesDeDomaine(const TypeDomaine& domaine);
+
+// The place of the week grid holding the time of day of `dateHeure`, on the
+// working day of its day of the week (place in the day + rank of the day x
+// places per day); 0 gives the base's value for no place. A day that is not
+// worked, or a time outside the day's places, raises "La place spécifiée
+// pour le cours est hors emploi du temps.". Exact: the time lies in [start,
+// end) of a place; otherwise a time at the end of a place, or after it but
+// not after the start of the next place, also belongs to that place.
+int32_t PlaceDeDateHeure(bool exact, TDateTime dateHeure);
+// The time within a week of the start of a place: (day - 1) + hours / 24;
+// 0 for the value of no place.
+TDateTime DateHeureDePlace(int32_t place);
+
+// One interval of dates per interval of date-times, in order.
+TKcSvcWTableauTypesIntervalles TableauTypesIntervallesDeIntervalles(const TIntervalDatetimeDynArray& intervalles);
 
 // Places of the time grid of the published base as a duration in days.
 TKcSvcWDuree DureeDePlaces(int64_t places);

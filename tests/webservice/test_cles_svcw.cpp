@@ -38,6 +38,10 @@ class TRacineEssai : public IRacineSvcW {
   int32_t PlacesParJour() override { return 40; }
   int32_t PlacesParSemaine() override { return 200; }
   TDateTime PremiereDate() override { return TDateTime{}; }
+  int32_t PlaceVide() override { return -1; }
+  int32_t RangJourDansLaGrille(int32_t) override { return -1; }
+  int32_t JourDeLaPlace(int32_t) override { return 1; }
+  std::string LibelleHeure(int32_t, int32_t) override { return {}; }
   int32_t DeviseCoutsHoraires() override { return 0; }
   bool ModifierDeviseCoutsHoraires(int32_t) override { return false; }
   bool ChercherCoutHoraire(double, std::string&) override { return false; }

@@ -35,6 +35,17 @@ struct TRacineAdmin : IRacineSvcW {
   int32_t PlacesParHeure() override { return 2; }
   int32_t PlacesParJour() override { return 10; }
   int32_t PlacesParSemaine() override { return 50; }
+  int32_t PlaceVide() override { return -1; }
+  // Monday to Friday; the day's places of half an hour from 08h00, a break
+  // from 10h00 to 10h30.
+  int32_t RangJourDansLaGrille(int32_t jourKC) override { return jourKC >= 1 && jourKC <= 5 ? jourKC - 1 : -1; }
+  int32_t JourDeLaPlace(int32_t place) override { return place / 10 + 1; }
+  std::string LibelleHeure(int32_t p, int32_t fin) override {
+    const int minutes = 8 * 60 + 30 * p + (p >= 4 ? 30 : 0) + (fin ? 30 : 0);
+    char t[32];
+    std::snprintf(t, sizeof t, "%02dh%02d", minutes / 60 % 100, minutes % 60);
+    return t;
+  }
   TDateTime PremiereDate() override { return EncodeDate(2026, 9, 7); }
   int32_t DeviseCoutsHoraires() override { return Devise; }
   bool ModifierDeviseCoutsHoraires(int32_t d) override {
@@ -506,6 +517,30 @@ TEST_F(TServeurSvcW, GsoapClientBuiltFromTheReducedDocument) {
 
 // ---------------------------------------------------------------------------
 // The operations' conversions without the wire
+
+TEST_F(TServeurSvcW, PlacesOfTheWeekGrid) {
+  const TDateTime mardi = EncodeDate(2026, 9, 8);
+  auto place = [&](bool exact, int h, int m) { return PlaceDeDateHeure(exact, EncodeDateTime(2026, 9, 8, h, m, 0, 0)); };
+  EXPECT_EQ(place(true, 8, 0), 10);
+  EXPECT_EQ(place(true, 9, 59), 13);
+  EXPECT_EQ(place(true, 10, 30), 14);
+  EXPECT_EQ(place(false, 10, 0), 13);   // the end of a place
+  EXPECT_EQ(place(false, 10, 20), 13);  // in the break, before the next start
+  const std::string horsGrille = "La place spécifiée pour le cours est hors emploi du temps.";
+  EXPECT_EQ(MessageLeve([&] { place(true, 10, 0); }), horsGrille);
+  EXPECT_EQ(MessageLeve([&] { place(true, 7, 59); }), horsGrille);
+  EXPECT_EQ(MessageLeve([&] { place(false, 13, 31); }), horsGrille);
+  EXPECT_EQ(MessageLeve([] { PlaceDeDateHeure(true, EncodeDateTime(2026, 9, 13, 9, 0, 0, 0)); }), horsGrille);  // Sunday
+  EXPECT_EQ(PlaceDeDateHeure(true, TDateTime{}), -1);
+  EXPECT_EQ(DateHeureDePlace(10).Valeur(), 1 + 8.0 / 24);
+  EXPECT_EQ(DateHeureDePlace(14).Valeur(), 1 + 10.5 / 24);
+  EXPECT_EQ(DateHeureDePlace(-1).Valeur(), 0);
+  const TKcSvcWTableauTypesIntervalles t =
+      TableauTypesIntervallesDeIntervalles({{mardi, EncodeDate(2026, 9, 9)}, {EncodeDate(2026, 10, 1), mardi}});
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(*t[0].DateDebut.Valeur, mardi);
+  EXPECT_EQ(*t[1].DateDebut.Valeur, EncodeDate(2026, 10, 1));
+}
 
 TEST_F(TServeurSvcW, HourlyCostOfAnAmount) {
   EXPECT_EQ(CoutHoraireDeValeur(12.5), "1");
