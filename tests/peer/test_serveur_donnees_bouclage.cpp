@@ -443,25 +443,49 @@ TEST_F(ServeurDonneesBouclageEssai, DeconnexionAnnonceeParLeClientJournalisee) {
   EXPECT_TRUE(JournalContient("#1 fermée : fermée par le client"));
 }
 
-TEST_F(ServeurDonneesBouclageEssai, VersionInconnueFermeSaConnexionSeulement) {
+TEST_F(ServeurDonneesBouclageEssai, TrameRefuseeFermeSaConnexionSeulement) {
   TClientEssai client;
   Connecter(client);
-  TSocketBrut brut;
-  brut.Connecter(serveur.PortEcoute());
-  ASSERT_TRUE(TournerJusqua([&] { return serveur.Idents().size() == 2; }));
   std::vector<std::string> raisons;
   serveur.SurMauvaisFormatEchangeDonnees = [&](const TAdresseSocket&, const std::string&, const std::string& r) {
     raisons.push_back(r);
   };
-  brut.Envoyer(TOctets{2, 1, 0, 0, 0, 0});
-  ASSERT_TRUE(TournerJusqua([&] { return brut.Ferme; }));
-  EXPECT_EQ(raisons, (std::vector<std::string>{"Version 2 non supportée"}));
-  EXPECT_EQ(serveur.Idents(), (std::vector<int32_t>{1}));
-  // The other connection is still served.
+  struct TCas {
+    const char* Nom;
+    TOctets Trame;
+    std::string Raison;
+  };
+  const std::vector<TCas> cas = {
+      {"unknown version", TOctets{2, 1, 0, 0, 0, 0}, "Version 2 non supportée"},
+      {"unknown format", TOctets{1, 3, 0, 0, 0, 0}, "Format 3 inconnu"},
+      {"order without a row", TrameOrdre(5, {}), "Ordre réseau (0x5) non trouvé"},
+      {"announcement too short", TrameOrdre(CM_ENVOYER_HOST, TOctets(10, 'x')),
+       "Taille erronée (10 hors de [53,102400])pour ordre CM_ENVOYER_HOST (0x6)"},
+      {"heartbeat with parameters", TrameOrdre(CM_HEART_BIT, {1}), "Heart bit avec paramètres (taille paramètres = 1)"},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    raisons.clear();
+    TSocketBrut brut;
+    brut.Connecter(serveur.PortEcoute());
+    ASSERT_TRUE(TournerJusqua([&] { return serveur.Idents().size() == 2; }));
+    brut.Envoyer(c.Trame);
+    ASSERT_TRUE(TournerJusqua([&] { return brut.Ferme; }));
+    EXPECT_EQ(raisons, (std::vector<std::string>{c.Raison}));
+    EXPECT_EQ(serveur.Idents(), (std::vector<int32_t>{1}));
+  }
+  // The other connection is still served; a heartbeat gets nothing.
+  raisons.clear();
+  client.EnvoyerOrdre(client.DuClient(0), CM_HEART_BIT);
   EnvoyerEcho(client, 1, "toujours");
   ASSERT_TRUE(TournerJusqua([&] { return !reponses[&client].empty(); }));
+  EXPECT_EQ(reponses[&client].size(), 1u);
   EXPECT_EQ(reponses[&client][0].Nom, "TOrdreEchoBouclage");
   EXPECT_TRUE(client.Actif());
+  EXPECT_TRUE(raisons.empty());
+  const std::vector<TArriveeBouclage>& ordres = serveur.Arrivees(1)->Ordres;
+  ASSERT_GE(ordres.size(), 3u);
+  EXPECT_EQ(ordres[ordres.size() - 2].Ordre, CM_HEART_BIT);
 }
 
 TEST_F(ServeurDonneesBouclageEssai, PremiereTrameEtFormat2) {
