@@ -34,6 +34,13 @@ bool IntervallesSeChevauchent(const TypeIntervalDateTime& a, const TypeIntervalD
   return b.DateDebut <= a.DateFin && b.DateFin >= a.DateDebut;
 }
 
+bool UnIntervalleChevauche(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
+  for (const TypeIntervalDateTime& x : a)
+    for (const TypeIntervalDateTime& y : b)
+      if (IntervallesSeChevauchent(x, y)) return true;
+  return false;
+}
+
 TIntervalDatetimeDynArray IntersecterIntervalles(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
   TIntervalDatetimeDynArray r;
   for (const auto& x : a)
@@ -86,6 +93,16 @@ void TypeListeIntervalDatetime::Append(const TypeIntervalDateTime& x) {
   if (FCount >= static_cast<int32_t>(FItems.size()))
     FItems.resize(FCount <= 7 ? 8 : static_cast<size_t>(FCount + FCount / 2));
   FItems[static_cast<size_t>(FCount++)] = x;
+}
+
+bool TypeListeIntervalDatetime::Remove(const TypeIntervalDateTime& x) {
+  for (int32_t i = 0; i < FCount; ++i) {
+    if (!(FItems[static_cast<size_t>(i)] == x)) continue;
+    std::move(FItems.begin() + i + 1, FItems.begin() + FCount, FItems.begin() + i);
+    --FCount;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace kc

@@ -24,6 +24,8 @@ bool IntervalleContient(const TypeIntervalDateTime& intervalle, TDateTime date);
 bool IntervallesContiennent(const TIntervalDatetimeDynArray& intervalles, TDateTime date);
 // b starts before a ends and ends after a starts.
 bool IntervallesSeChevauchent(const TypeIntervalDateTime& a, const TypeIntervalDateTime& b);
+// Some interval of A overlaps some interval of B (bounds included).
+bool UnIntervalleChevauche(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b);
 // The overlap of every overlapping pair (a of A outer, b of B inner), in
 // that order, neither merged nor sorted.
 TIntervalDatetimeDynArray IntersecterIntervalles(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b);
@@ -42,6 +44,8 @@ struct TypeListeIntervalDatetime {
   void Clear() { FCount = 0; }
   // Grows to 8 slots when full with at most 7 elements, else by half.
   void Append(const TypeIntervalDateTime& x);
+  // Removes the first element equal to x (both dates); false when none.
+  bool Remove(const TypeIntervalDateTime& x);
   TIntervalDatetimeDynArray Items() const {
     return TIntervalDatetimeDynArray(FItems.begin(), FItems.begin() + FCount);
   }

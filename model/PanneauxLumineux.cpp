@@ -121,11 +121,7 @@ uint32_t TRequetesPanneauLumineux::GetAuthentifiantPanneau(uint32_t panneau) {
 }
 
 uint32_t TRequetesPanneauLumineux::GetPanneauDeLogin(std::string_view login) {
-  TypeLoginChiffre cle;
-  cle.SetValeurEnClair(login);
-  const TypeAuthentifiant* a = FAuthentifiants->Donnees(FAuthentifiants->GetAuthentifiantDeLogin(
-      cle, TypeGenreAuthentifiant::GAut_Net, TypeGenreConnexion::GConnex_PanneauLumineux));
-  return a ? a->NumeroIndividu : 0;
+  return FAuthentifiants->GetIndividuDeLogin(login, TypeGenreConnexion::GConnex_PanneauLumineux);
 }
 
 }  // namespace kc
