@@ -134,7 +134,7 @@ ATTRIBUTS_CONNUS = {
     "methode": {"AutorisationsSpeciales"},
     "interface": set(),
     "parametre": set(),
-    "type": set(),
+    "type": {"TailleCpp"},
     "champ": set(),
 }
 
@@ -338,7 +338,7 @@ class Analyseur(AnalyseurJetons):
             elif self.accepter("interface"):
                 self.interface(j, attributs)
             elif self.accepter("external"):
-                self.externe(j)
+                self.externe(j, attributs)
             elif self.accepter("import"):
                 self.importer(j)
             else:
@@ -450,7 +450,7 @@ class Analyseur(AnalyseurJetons):
         t = cible
         self.declarer(t, j)
 
-    def externe(self, j):
+    def externe(self, j, attributs=None):
         if self.accepter("interface"):
             t = Type("Interface", self.ident())
             t.cpp = "Intf<%s>" % t.nom
@@ -477,6 +477,9 @@ class Analyseur(AnalyseurJetons):
         t.entete = self.prendre(genre="texte").valeur
         self.prendre(";")
         t.externe = True
+        t.attributs = attributs or {}
+        if "TailleCpp" in t.attributs and t.genre != "Enumeration":
+            self.erreur("TailleCpp ne vaut que pour une énumération externe", j)
         if t.entete not in self.source.entetes:
             self.source.entetes.append(t.entete)
         self.declarer(t, j)
@@ -835,8 +838,11 @@ class Generateur:
         for t in self.s.ordre:
             if t.externe and t.genre == "Enumeration":
                 # What the source says of an enumeration declared elsewhere.
+                # [TailleCpp = N]: the C++ type is wider than what travels;
+                # the low bytes travel (little-endian platform).
+                taille_cpp = int(t.attributs.get("TailleCpp", t.taille))
                 o.append("static_assert(sizeof(%s) == %d, \"%s: %d byte(s) in the interface source\");" % (
-                    t.nom, t.taille, t.nom, t.taille))
+                    t.nom, taille_cpp, t.nom, taille_cpp))
                 for v, ordinal in zip(t.valeurs, t.ordinaux):
                     o.append("static_assert(static_cast<long long>(%s::%s) == %d);" % (t.nom, v, ordinal))
                 o.append("")

@@ -15,8 +15,18 @@
 #include "core/stream/Resultat.h"
 #include "core/stream/Stream.h"
 #include "model/services/Commun_idl.h"
+#include "model/services/Cours_idl.h"
+#include "model/services/DemandeReservation_idl.h"
+#include "model/services/Eleve_idl.h"
 #include "model/services/FichierExterne_idl.h"
+#include "model/services/JoursFeries_idl.h"
+#include "model/services/Libelles_idl.h"
+#include "model/services/ModeleCours_idl.h"
+#include "model/services/MotifAnnulation_idl.h"
+#include "model/services/Periode_idl.h"
+#include "model/services/Ponderations_idl.h"
 #include "model/services/Ressource_idl.h"
+#include "model/services/Site_idl.h"
 
 using namespace kc;
 
@@ -52,7 +62,44 @@ const TInterfaceAttendue kAttendus[] = {
      "ModifierCoutHoraireTableau"},
     {IServiceTD::InfoType(), "{E059EF90-27A0-4B33-91CB-8AAC9449CBF5}", 68, "CreerRessource",
      "CreerPourTableauPartition"},
+    {IServiceCours::InfoType(), "{0B325C63-CA36-42AB-A33F-60A3514733AC}", 64, "Creer",
+     "RemplacerSallesParGroupeDeSalle"},
+    {IServiceEleve::InfoType(), "{C5C4A63A-79CB-4F2A-A4AC-56FDD62504F7}", 78, "Creer",
+     "SupprimerTableauRelationsRessourceEleve"},
+    {IServiceFichierExterne::InfoType(), "{44463C4F-FEC3-44CD-BB37-4CEAABCFACB1}", 11, "CreerFichier",
+     "GetStreamFichier"},
 };
+
+// Interfaces whose GUID is ours: counts and ends only.
+struct TInterfaceNotreGuid {
+  const TInfoTypeService& type;
+  size_t nombre;
+  const char* premiere;
+  const char* derniere;
+};
+const TInterfaceNotreGuid kNotres[] = {
+    {IServiceDemandeReservation::InfoType(), 11, "CreerSansCourExistant", "AjouterSalleDansCoursAssocie"},
+    {IServiceCoutHoraire::InfoType(), 4, "Creer", "SupprimerTableau"},
+    {IServiceRegroupementCours::InfoType(), 2, "Creer", "Supprimer"},
+    {IServicePonderation::InfoType(), 4, "CreerPonderation", "SupprimerTableauPonderations"},
+    {IServiceIncompatibiliteMatieres::InfoType(), 5, "Creer", "SupprimerTableau"},
+    {IServiceJourFerie::InfoType(), 4, "Ajouter", "SupprimerHorsDates"},
+    {IServiceModeleCours::InfoType(), 24, "Creer", "SupprimerTableau"},
+    {IServiceMotifAnnulation::InfoType(), 11, "Creer", "SupprimerTableau"},
+    {IServiceSite::InfoType(), 10, "Creer", "Supprimer"},
+    {IServicePeriode::InfoType(), 8, "Creer", "SupprimerTableau"},
+    {IServiceTypologieCours::InfoType(), 5, "Creer", "SupprimerTableau"},
+    {IServiceLibelleHeure::InfoType(), 10, "ModifierHoraire", "ModifierTableauVisibleImpressionPlanning"},
+    {IServiceLibelleSequence::InfoType(), 10, "ModifierLibelle", "ModifierTableauVisibleImpressionPlanning"},
+};
+
+// Every interface of the catalogue.
+std::vector<const TInfoTypeService*> Tous() {
+  std::vector<const TInfoTypeService*> tous;
+  for (const TInterfaceAttendue& a : kAttendus) tous.push_back(&a.type);
+  for (const TInterfaceNotreGuid& a : kNotres) tous.push_back(&a.type);
+  return tous;
+}
 
 std::vector<std::string> Noms(const TInfoTypeService& t) {
   std::vector<std::string> noms;
@@ -135,6 +182,84 @@ TEST(CatalogueServices, IdentitiesCountsAndEnds) {
   }
 }
 
+TEST(CatalogueServices, CountsAndEndsOfTheInterfacesWithOurGuids) {
+  for (const TInterfaceNotreGuid& a : kNotres) {
+    SCOPED_TRACE(a.type.Nom);
+    std::vector<std::string> noms = Noms(a.type);
+    ASSERT_EQ(noms.size(), a.nombre);
+    EXPECT_EQ(noms.front(), a.premiere);
+    EXPECT_EQ(noms.back(), a.derniere);
+  }
+}
+
+TEST(CatalogueServices, CourseOperationsInDeclarationOrder) {
+  const char* const attendus[64] = {
+      "Creer", "CreerPourReservationSalle", "CreerAPartirAnnulationSeanceRattrapage",
+      "CreerAPartirAnnulationRetablirSeance", "DupliquerTableau", "AffecterCursus", "AppliquerModeleCours",
+      "ModifierCursus", "ModifierCursusTableau", "ModifierPonderationAvantApportTableau",
+      "ModifierPonderationApresApportTableau", "ModifierPonderationT2Tableau", "ModifierTypologieTableau",
+      "ModifierSiteTableau", "CreerProtection", "SupprimerProtection", "SupprimerLesProtections", "ModifierProtection",
+      "MAJRelationsCoursPourPere", "ModifierMemoTableau", "ModifierMatiereTableauPere", "ModifierMatiereTableau",
+      "ModifierDureeTableau", "ModifierPlace", "ModifierPlaceReservation", "DepositionnerTableau",
+      "RendreNonPlacableTableau", "RendrePlacableTableau", "VerrouillerTableau", "VerrouillerJauneTableau",
+      "DeverrouillerTableau", "RemplacerRessourcesPourTableau", "RemplacerRessourcesEtModifierPlace",
+      "AjouterRessource", "SoustraireRessource", "ModifierEffectifTableau", "ModifierStatusExportCarnelisTableau",
+      "ModifierRegroupementTableau", "ModifierRespecterPausesTableau", "AjouterUneDisponibilite",
+      "AjouterUneDisponibiliteTableau", "EnleverUneDisponibilite", "EnleverUneDisponibiliteTableau",
+      "SupprimerDisponibilitesDuGenre", "SupprimerTableau", "Supprimer", "CompacterTableau",
+      "MettreAJourCompactabilite", "Fractionner", "ModifierProprietesPlacementTableau", "ModifierMobiliteTableau",
+      "ModifierDomainesTableau", "ModifierDomaineRessourceTableau", "CreerRelationCours", "ModifierRelationCours",
+      "SupprimerRelationCours", "SupprimerRelationCoursPourRessource", "RegrouperCoursSimpleDansCoursPere",
+      "RegrouperSimpleOuFilsDansPere", "ModifierAppelOblig", "ModifierAppelObligTableau", "Permuter",
+      "NommerRegroupement", "RemplacerSallesParGroupeDeSalle",
+  };
+  EXPECT_EQ(Noms(IServiceCours::InfoType()), std::vector<std::string>(std::begin(attendus), std::end(attendus)));
+}
+
+TEST(CatalogueServices, BookingRequestOperationsInOrder) {
+  const std::vector<std::string> attendus = {
+      "CreerSansCourExistant", "CreerAvecCoursExistant", "CreerRelationReservationHistoriqueCoursRessource",
+      "AjouterDestinatairesTableau", "SupprimerDestinatairesTableau", "ModifierEtatDemandeTableau",
+      "CopierSallesDansCoursAssociePourTableau", "SupprimerTableau", "SupprimerDemandeReservationDestinataire",
+      "ModifierMotifTransfertTableau", "AjouterSalleDansCoursAssocie",
+  };
+  EXPECT_EQ(Noms(IServiceDemandeReservation::InfoType()), attendus);
+  // Both spellings of the forcing flag travel as written.
+  const TInfoMethodeType& etat = IServiceDemandeReservation::InfoType().Interface->Methodes[5];
+  EXPECT_STREQ(etat.Parametres[4].Nom, "AOnForce");
+  const TInfoMethodeType& supprimer = IServiceDemandeReservation::InfoType().Interface->Methodes[7];
+  EXPECT_STREQ(supprimer.Parametres[1].Nom, "AOnforce");
+}
+
+TEST(CatalogueServices, StudentOperationsAtTheirTabulatedIndexes) {
+  std::vector<std::string> noms = Noms(IServiceEleve::InfoType());
+  ASSERT_EQ(noms.size(), 78u);
+  const std::pair<size_t, const char*> attendus[] = {
+      {0, "Creer"},
+      {1, "InsererDansLaRessource"},
+      {3, "InsererTableauDansTableauRessource"},
+      {4, "ModifierCivilite"},
+      {49, "ModifierDestinataireEnvoiInfoEleveTabeauPourTableau"},
+      {50, "ModifierIdentifiant"},
+      {54, "ModifierMotDePasseDuTableau"},
+      {55, "AffecterPhoto"},
+      {56, "GenererAutomatiquementMotDePasseTableau"},
+      {57, "ModifierDateEntreeDansLaPromoEleve"},
+      {61, "SupprimerPromotionsAffecteesHorsDate"},
+      {62, "ModifierIdentifiantCAS"},
+      {63, "EffacerIdentifiantCASTableau"},
+      {64, "ModifierPublication"},
+      {65, "ModifierPublicationTableau"},
+      {66, "ModifierPromotionsTableau"},
+      {67, "TransfererTableauVersLaRessource"},
+      {68, "Supprimer"},
+      {70, "SupprimerTous"},
+      {71, "RetirerDeLaRessource"},
+      {77, "SupprimerTableauRelationsRessourceEleve"},
+  };
+  for (const auto& [indice, nom] : attendus) EXPECT_EQ(noms[indice], nom) << indice;
+}
+
 TEST(CatalogueServices, ResourceOperationsAtTheirIndexesInEveryLeaf) {
   std::vector<std::string> ressource(std::begin(kRessource), std::end(kRessource));
   EXPECT_EQ(Noms(IServiceRessource::InfoType()), ressource);
@@ -152,15 +277,14 @@ TEST(CatalogueServices, ResourceOperationsAtTheirIndexesInEveryLeaf) {
 
 TEST(CatalogueServices, NoTwoInterfacesShareAGuid) {
   std::set<std::string> vus;
-  for (const TInterfaceAttendue& a : kAttendus) EXPECT_TRUE(vus.insert(a.type.Guid.ToString()).second) << a.type.Nom;
-  EXPECT_TRUE(vus.insert(IServiceFichierExterne::IID.ToString()).second);
+  for (const TInfoTypeService* t : Tous()) EXPECT_TRUE(vus.insert(t->Guid.ToString()).second) << t->Nom;
 }
 
 TEST(CatalogueServices, DescriptionsWrittenReadAndWrittenAgainGiveTheSameBytes) {
   InitialiserUnitesCore();
-  for (const TInterfaceAttendue& a : kAttendus) {
-    SCOPED_TRACE(a.type.Nom);
-    Intf<IInfoServiceInvocable> info = NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocableAuto>(a.type);
+  for (const TInfoTypeService* t : Tous()) {
+    SCOPED_TRACE(t->Nom);
+    Intf<IInfoServiceInvocable> info = NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocableAuto>(*t);
     TMemoryStream flux;
     {
       TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
@@ -179,7 +303,7 @@ TEST(CatalogueServices, DescriptionsWrittenReadAndWrittenAgainGiveTheSameBytes) 
       lu->Serialiser(&f, TFSTout::Classe());
     }
     EXPECT_EQ(std::string(encore.Octets()), octets);
-    EXPECT_EQ(lu->GetNombreMethodes(), static_cast<int32_t>(a.nombre) + 3);
+    EXPECT_EQ(lu->GetNombreMethodes(), static_cast<int32_t>(t->Interface->Methodes.size()) + 3);
   }
 }
 
