@@ -234,9 +234,10 @@ class Analyseur(AnalyseurJetons):
         t = Type("Tableau" if nombre is not None else "TableauDynamique", "")
         t.element = element
         t.nombre = nombre or 0
-        if nombre is None and element.cpp == "bool":
-            self.erreur("un tableau dynamique de Boolean n'est pas pris en charge")
-        t.cpp = ("std::array<%s, %d>" % (element.cpp, nombre)) if nombre is not None else "std::vector<%s>" % element.cpp
+        # A dynamic array of Boolean holds one byte per element (0 or 1):
+        # std::vector<bool> has no addressable elements.
+        cpp_element = "uint8_t" if nombre is None and element.cpp == "bool" else element.cpp
+        t.cpp = ("std::array<%s, %d>" % (element.cpp, nombre)) if nombre is not None else "std::vector<%s>" % cpp_element
         t.nom = "array"
         self.source.anonymes.append(t)
         return t
@@ -478,8 +479,8 @@ class Analyseur(AnalyseurJetons):
         self.prendre(";")
         t.externe = True
         t.attributs = attributs or {}
-        if "TailleCpp" in t.attributs and t.genre != "Enumeration":
-            self.erreur("TailleCpp ne vaut que pour une énumération externe", j)
+        if "TailleCpp" in t.attributs and not (t.genre == "Enumeration" or t.intervalle):
+            self.erreur("TailleCpp ne vaut que pour une énumération ou un intervalle externes", j)
         if t.entete not in self.source.entetes:
             self.source.entetes.append(t.entete)
         self.declarer(t, j)
@@ -846,6 +847,10 @@ class Generateur:
                 for v, ordinal in zip(t.valeurs, t.ordinaux):
                     o.append("static_assert(static_cast<long long>(%s::%s) == %d);" % (t.nom, v, ordinal))
                 o.append("")
+            elif t.externe and t.definition and "TailleCpp" in t.attributs:
+                # A wider C++ integer: its low bytes travel.
+                o.append("static_assert(std::is_integral_v<%s> && sizeof(%s) == %d, \"%s: %d byte(s) in the interface "
+                         "source\");" % (t.nom, t.nom, int(t.attributs["TailleCpp"]), t.nom, int(t.attributs["TailleCpp"])))
             elif t.externe and t.definition:
                 o.append("static_assert(std::is_same_v<%s, %s>, \"%s: another type in the interface source\");" % (
                     t.nom, t.definition, t.nom))

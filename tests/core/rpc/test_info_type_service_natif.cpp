@@ -12,7 +12,9 @@
 
 using namespace kc;
 
-namespace {
+// A named namespace: the description's type name is the same whatever the
+// compiler calls an anonymous one.
+namespace kc::essainatif {
 
 enum class TypeSaison : uint8_t { Hiver, Printemps, Ete, Automne };
 BOOST_DESCRIBE_ENUM(TypeSaison, Hiver, Printemps, Ete, Automne)
@@ -44,6 +46,12 @@ struct TypeNatifEssai : TypeBaseNatif {
 };
 BOOST_DESCRIBE_STRUCT(TypeNatifEssai, (TypeBaseNatif), (Saison, Court, Sous, Saisons, Semaines, Entiers, Login, Mots))
 
+}  // namespace kc::essainatif
+
+using namespace kc::essainatif;
+
+namespace {
+
 // Built at compile time: usable in constant tables.
 constexpr const TInfoTypeService* kInfoEssai = InfoTypeServiceDe<TypeNatifEssai>();
 
@@ -52,7 +60,7 @@ constexpr const TInfoTypeService* kInfoEssai = InfoTypeServiceDe<TypeNatifEssai>
 TEST(InfoTypeServiceNatif, RecordLayoutFollowsThe32BitRules) {
   const TInfoTypeService& t = *kInfoEssai;
   EXPECT_EQ(t.Genre, TypeGenre::Enregistrement);
-  EXPECT_STREQ(t.Nom, "{anonymous}::TypeNatifEssai");
+  EXPECT_STREQ(t.Nom, "essainatif::TypeNatifEssai");
   EXPECT_EQ(t.Taille, 72);
   EXPECT_TRUE(t.ChampsGeres);
   struct Attendu {

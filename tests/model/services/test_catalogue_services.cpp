@@ -14,19 +14,38 @@
 #include "core/stream/BinaryFormatter.h"
 #include "core/stream/Resultat.h"
 #include "core/stream/Stream.h"
+#include "model/services/AbsenceEleve_idl.h"
+#include "model/services/AnnulationCours_idl.h"
+#include "model/services/Appel_idl.h"
+#include "model/services/Calendrier_idl.h"
 #include "model/services/Commun_idl.h"
 #include "model/services/Cours_idl.h"
 #include "model/services/DemandeReservation_idl.h"
+#include "model/services/DemiPension_idl.h"
 #include "model/services/Eleve_idl.h"
+#include "model/services/Entreprise_idl.h"
+#include "model/services/Etablissement_idl.h"
+#include "model/services/Famille_idl.h"
 #include "model/services/FichierExterne_idl.h"
 #include "model/services/JoursFeries_idl.h"
 #include "model/services/Libelles_idl.h"
+#include "model/services/ListesReference_idl.h"
+#include "model/services/Matiere_idl.h"
 #include "model/services/ModeleCours_idl.h"
+#include "model/services/MotifAbsence_idl.h"
 #include "model/services/MotifAnnulation_idl.h"
+#include "model/services/Parametres_idl.h"
+#include "model/services/Partition_idl.h"
 #include "model/services/Periode_idl.h"
+#include "model/services/Personnel_idl.h"
+#include "model/services/Photo_idl.h"
 #include "model/services/Ponderations_idl.h"
+#include "model/services/Produits_idl.h"
+#include "model/services/Responsable_idl.h"
 #include "model/services/Ressource_idl.h"
 #include "model/services/Site_idl.h"
+#include "model/services/Stage_idl.h"
+#include "model/services/StatutProfesseur_idl.h"
 
 using namespace kc;
 
@@ -68,6 +87,76 @@ const TInterfaceAttendue kAttendus[] = {
      "SupprimerTableauRelationsRessourceEleve"},
     {IServiceFichierExterne::InfoType(), "{44463C4F-FEC3-44CD-BB37-4CEAABCFACB1}", 11, "CreerFichier",
      "GetStreamFichier"},
+    {IServiceAppel::InfoType(), "{D6BCE6A2-716C-4943-A2BA-90752AF622E5}", 4, "CreerSurModele",
+     "SupprimerTableau"},
+    {IServiceDemiPension::InfoType(), "{C2F123DC-D14F-4CBB-8F8C-38690E1C7882}", 11, "ModifierActivation",
+     "ModifierPausePlace"},
+    {IServiceEleveHistorique::InfoType(), "{068FEB9F-3ACE-46DA-A8BE-36F1D3169596}", 2, "Creer",
+     "Supprimer"},
+    {IServiceEntreprise::InfoType(), "{3211DB19-9C77-4213-9246-52F2CF091A7B}", 29, "Creer",
+     "ModifierFaxResponsable"},
+    {IServiceActiviteEntreprise::InfoType(), "{95603289-C993-44F7-ABFC-9D696B61BADB}", 3, "Ajouter",
+     "Supprimer"},
+    {IServiceFonctionDansEntreprise::InfoType(), "{2D28B893-1F44-4D9E-9A5F-F0B51AFE2C0E}", 3, "Ajouter",
+     "Supprimer"},
+    {IServiceEtablissement::InfoType(), "{5D981312-A820-4519-BA00-D48C38EBEC75}", 13, "Creer",
+     "ModifierNumeroHebergement"},
+    {IServiceGenreEtablissement::InfoType(), "{BDABB81C-79A7-4C2A-B9D7-EA5EA7173EA2}", 4, "CreerSurModele",
+     "Supprimer"},
+    {IServiceFamille::InfoType(), "{F03530BA-EA0E-4920-A2B7-0D5319A62EF5}", 17, "Creer",
+     "EnleverGenre"},
+    {IServiceSousFamille::InfoType(), "{356D8E0B-A15E-4B5B-88DF-76707D440E9B}", 4, "Creer",
+     "SupprimerTableau"},
+    {IServiceAssurance::InfoType(), "{0D25AF6C-ACD5-479D-ADDB-0F603140336D}", 4, "Creer",
+     "SupprimerTableau"},
+    {IServiceMutuelle::InfoType(), "{67CC4150-4039-4FCF-A1A7-5A2220298C0A}", 4, "Creer",
+     "SupprimerTableau"},
+    {IServiceMotifCotisation::InfoType(), "{B3A6858F-D715-47D1-9773-59CEDCE8B0E3}", 4, "Creer",
+     "SupprimerTableau"},
+    {IServiceModaliteAdmission::InfoType(), "{75F9AD60-E068-439A-9390-32176A29EC57}", 3, "Creer",
+     "Supprimer"},
+    {IServiceCivilite::InfoType(), "{2ED23631-3E7F-4261-ACFE-FDB56C96266A}", 4, "Creer",
+     "SupprimerTableau"},
+    {IServiceAvantageEnNature::InfoType(), "{6266D89B-6729-4731-94D3-FD8F417BCA8B}", 4, "Creer",
+     "SupprimerTableau"},
+    {IServiceProfession::InfoType(), "{ECBA8CB8-65D7-4AE7-8FA6-DB45B9BC98E7}", 5, "CreerSurModele",
+     "SupprimerTableau"},
+    {IServiceSituation::InfoType(), "{134B882E-F4A9-4A64-899E-5A41E9AA1A12}", 5, "CreerSurModele",
+     "SupprimerTableau"},
+    {IServiceLienParente::InfoType(), "{47AA8B82-B110-4DCE-BA9C-756445397080}", 6, "CreerSurModele",
+     "SupprimerTableau"},
+    {IServiceProvince::InfoType(), "{718E1DA2-3071-4B38-BEEA-DC3E90ADA3CF}", 3, "Creer",
+     "Supprimer"},
+    {IServicePays::InfoType(), "{15B164AB-976E-43F3-A412-CD2221F87899}", 5, "Creer",
+     "Supprimer"},
+    {IServiceLieu::InfoType(), "{0563B111-8A78-4063-97FD-7126BEBDF7D4}", 5, "Creer",
+     "Supprimer"},
+    {IServiceMatiere::InfoType(), "{732C38A1-BD26-4647-B21C-B8E4D4F44771}", 21, "Creer",
+     "SupprimerTableau"},
+    {IServiceMotifAbsence::InfoType(), "{9FAE80E3-EA11-47D6-B5D5-2A6E2D9C4FEA}", 15, "CreerSurModele",
+     "SupprimerTableau"},
+    {IServicePartition::InfoType(), "{8D5193C2-0D77-40F7-81B5-27C99611F202}", 7, "Creer",
+     "SupprimerTableau"},
+    {IServicePersonnel::InfoType(), "{0EFB5631-7A9D-4D5D-A7D0-9B756F92D623}", 22, "Creer",
+     "EffacerIdentifiantCASTableau"},
+    {IServicePhoto::InfoType(), "{000E7230-D1D8-4135-A2E9-CD4B254143DB}", 4, "CreerEtAffecterPhotoIndividu",
+     "SupprimerPhotosTableauIndividus"},
+    {IServicePhotoServeur::InfoType(), "{9F4CB6A0-A20A-423C-A8B3-844AEFA83390}", 3, "LirePhotoIndividu",
+     "FiltrerIndividusAvecPhoto"},
+    {IServiceResponsable::InfoType(), "{B6BE6F80-F2FB-4A30-80D3-8EEB35339204}", 28, "CreerSurModele",
+     "ModifierMotDePasseDuTableau"},
+    {IServiceRelationEleveResponsable::InfoType(), "{E8167A32-316E-418D-ACCE-6EFABF63E716}", 6, "CreerSurModele",
+     "SupprimerTableau"},
+    {IServiceStage::InfoType(), "{5C34327E-E48D-42EB-8EB4-EB07081CCD27}", 23, "CreerStage",
+     "ModifierAvantagesEnNatureTableau"},
+    {IServiceMaitreDeStage::InfoType(), "{68487AD3-7ECE-4BA3-A119-D017D65BB2B0}", 15, "Creer",
+     "ModifierProprietaireTableau"},
+    {IServiceDocumentDeStage::InfoType(), "{EAD4C607-D7FA-4D07-AF57-FDC9D6CCCEC3}", 4, "Creer",
+     "SupprimerTableau"},
+    {IServiceDocumentDeStageServeur::InfoType(), "{6158A47C-EF3C-488A-B370-076C7FCFC113}", 1, "RecupererDocumentDeStageClient",
+     "RecupererDocumentDeStageClient"},
+    {IServiceStatutProfesseur::InfoType(), "{00467D1A-B16F-4254-AB2C-D1D2388CB62A}", 14, "Creer",
+     "SupprimerTableau"},
 };
 
 // Interfaces whose GUID is ours: counts and ends only.
@@ -91,6 +180,20 @@ const TInterfaceNotreGuid kNotres[] = {
     {IServiceTypologieCours::InfoType(), 5, "Creer", "SupprimerTableau"},
     {IServiceLibelleHeure::InfoType(), 10, "ModifierHoraire", "ModifierTableauVisibleImpressionPlanning"},
     {IServiceLibelleSequence::InfoType(), 10, "ModifierLibelle", "ModifierTableauVisibleImpressionPlanning"},
+    {IServiceAbsenceEleve::InfoType(), 24, "AjouterPeriode", "SupprimerTableau"},
+    {IServiceAnnulationCours::InfoType(), 5, "ModifierMotif", "SupprimerTableau"},
+    {IServiceCalendrier::InfoType(), 9, "Creer", "SupprimerTableau"},
+    {IServiceParametresConfiguration::InfoType(), 15, "ModifierLienSelonElevesAutresClasses", "ModifierDeviseCoutHoraire"},
+    {IServiceParametresIndispoParDefaut::InfoType(), 1, "ModifierIndispoParDefaut", "ModifierIndispoParDefaut"},
+    {IServiceParametresNotation::InfoType(), 8, "ModifierBaremeNotation", "ModifierMatiereSousService"},
+    {IServiceParametresPropriete::InfoType(), 2, "ModifierVersionHebergee", "ModifierVerificationBaseNecessaire"},
+    {IServiceParametresStatutProfesseur::InfoType(), 7, "ModifierNbMoisParDefaut", "ModifierMaxHSA"},
+    {IServiceParametresTemps::InfoType(), 4, "ModifierPremiereDate", "CloturerLesSemainesEcoulees"},
+    {IServiceArchivage::InfoType(), 10, "ModifierArchivageActif", "ModifierParametres"},
+    {IServiceSauvegarde::InfoType(), 6, "ModifierSauvegardeActive", "ModifierParametres"},
+    {IServiceFichierParametreUtilisateur::InfoType(), 2, "SupprimerFichierParametreUtilisateur", "SupprimerFichierParametreImpression"},
+    {IServiceRapportDImport::InfoType(), 4, "Creer", "RecupererStreamFichier"},
+    {IServiceSourceImportAuto::InfoType(), 3, "Creer", "Supprimer"},
 };
 
 // Every interface of the catalogue.
@@ -280,6 +383,43 @@ TEST(CatalogueServices, NoTwoInterfacesShareAGuid) {
   for (const TInfoTypeService* t : Tous()) EXPECT_TRUE(vus.insert(t->Guid.ToString()).second) << t->Nom;
 }
 
+// The special rights the registrations set, on the methods named.
+struct TDroitsAttendus {
+  const TInfoTypeService& type;
+  const char* methode;
+  int32_t droits;
+};
+const TDroitsAttendus kDroits[] = {
+    {IServiceDocumentDeStageServeur::InfoType(), "RecupererDocumentDeStageClient", 12},
+    {IServicePhotoServeur::InfoType(), "LirePhotoIndividu", 12},
+    {IServicePhotoServeur::InfoType(), "LirePhotosIndividus", 12},
+    {IServicePhotoServeur::InfoType(), "FiltrerIndividusAvecPhoto", 12},
+    {IServiceFichierParametreUtilisateur::InfoType(), "SupprimerFichierParametreUtilisateur", 12},
+    {IServiceFichierParametreUtilisateur::InfoType(), "SupprimerFichierParametreImpression", 12},
+    {IServiceRapportDImport::InfoType(), "RecupererStreamFichier", 4},
+};
+
+TEST(CatalogueServices, OpenArraysPassedByValueTravelIn) {
+  // SupprimerTableau (ATableauAppels: array of Cardinal; AOption) of the roll calls.
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<IServiceAppel>();
+  TInfoMethodeServiceInvocable* m = info->GetInfoMethodeDeNom("SupprimerTableau");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->GetInfoParametre("ATableauAppels")->FModes, mpEntrant);
+  EXPECT_EQ(m->GetInfoParametre("AOption")->FModes, mpEntrant);
+}
+
+TEST(CatalogueServices, SpecialRightsOnTheNamedMethodsOnly) {
+  std::set<std::pair<std::string, std::string>> nommes;
+  for (const TDroitsAttendus& d : kDroits) nommes.insert({d.type.Nom, d.methode});
+  for (const TInfoTypeService* t : Tous())
+    for (const TInfoMethodeType& m : t->Interface->Methodes) {
+      int32_t attendu = 0;
+      for (const TDroitsAttendus& d : kDroits)
+        if (&d.type == t && std::string(d.methode) == m.Nom) attendu = d.droits;
+      EXPECT_EQ(m.AutorisationsSpeciales, attendu) << t->Nom << "." << m.Nom;
+    }
+}
+
 TEST(CatalogueServices, DescriptionsWrittenReadAndWrittenAgainGiveTheSameBytes) {
   InitialiserUnitesCore();
   for (const TInfoTypeService* t : Tous()) {
@@ -304,6 +444,9 @@ TEST(CatalogueServices, DescriptionsWrittenReadAndWrittenAgainGiveTheSameBytes) 
     }
     EXPECT_EQ(std::string(encore.Octets()), octets);
     EXPECT_EQ(lu->GetNombreMethodes(), static_cast<int32_t>(t->Interface->Methodes.size()) + 3);
+    // The special rights travel with the description.
+    for (const TDroitsAttendus& d : kDroits)
+      if (&d.type == t) EXPECT_EQ(lu->GetInfoMethodeDeNom(d.methode)->FAutorisationsSpeciales, d.droits) << d.methode;
   }
 }
 
