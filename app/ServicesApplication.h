@@ -114,7 +114,8 @@ struct IServiceInterfaces : IServiceNorvel {
 // A service over a list of interfaces (its store).
 class TServiceInterfaces : public TImplemente<TServiceNorvelAncienneFacon, IServiceInterfaces> {
  public:
-  TServiceInterfaces() : TImplemente(nullptr) {}
+  // Over the given store (not owned), else a store of its own.
+  explicit TServiceInterfaces(TStockageDonnees* stockage = nullptr) : TImplemente(stockage) {}
 
   bool EstActif() override { return TServiceNorvelAncienneFacon::EstActif(); }
   void SetActif(bool actif) override { TServiceNorvelAncienneFacon::SetActif(actif); }

@@ -100,10 +100,14 @@ function(kc_library_from_sources name sources)
   endif()
 endfunction()
 
-# kc_test_program(NAME DIR [DEPS ...]): one GoogleTest program from the .cpp
-# files of tests/DIR and its subfolders and of tests/commun, registered with
-# CTest.
+# kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS]): one GoogleTest
+# program from the .cpp files of tests/DIR and its subfolders and of
+# tests/commun, registered with CTest (each test's timeout 300 s unless given).
 function(kc_test_program name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 _kt "" "TIMEOUT" "")
+  if(NOT _kt_TIMEOUT)
+    set(_kt_TIMEOUT 300)
+  endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT _src)
     return()
@@ -116,7 +120,7 @@ function(kc_test_program name dir)
     kc_generate_interfaces(${name} ${_idl})
     target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${_kt_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
   # The test framework's header and the standard headers every test uses are
   # compiled once per program.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
@@ -130,14 +134,15 @@ function(kc_test_program name dir)
     KC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KC_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # The special folders of the programs under test stay in the build folder.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_kt_TIMEOUT}
     ENVIRONMENT "KC_DOSSIERS_DONNEES=${CMAKE_BINARY_DIR}/essais-dossiers")
 endfunction()
 
 # kc_generate_service_web(TARGET SOURCE.soap): runs the web-service generator
 # (codegen/kcsoap.py) at build time; DIR/NAME.soap gives
 # ${CMAKE_BINARY_DIR}/generated/DIR/NAME_soap.h (included as "DIR/NAME_soap.h"),
-# NAME_soap.cpp compiled into TARGET, and the description NAME.json.
+# NAME_soap.cpp compiled into TARGET, the description NAME.json, and from it
+# NAME_documents.cpp (the WSDL document and the pages) compiled into TARGET.
 function(kc_generate_service_web target src)
   get_filename_component(_abs ${src} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_abs})
@@ -152,5 +157,12 @@ function(kc_generate_service_web target src)
     DEPENDS ${_abs} ${KC_CODEGEN_SOURCES}
     COMMENT "Generating the web service of ${_rel}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${_out}_soap.cpp ${_out}_soap.h)
+  # The WSDL document and the pages, embedded (codegen/kcwsdl.py).
+  add_custom_command(
+    OUTPUT ${_out}_documents.cpp
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcwsdl.py ${_out}.json --source ${_out}_documents.cpp
+    DEPENDS ${_out}.json ${KC_CODEGEN_SOURCES}
+    COMMENT "Generating the web documents of ${_rel}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${_out}_soap.cpp ${_out}_soap.h ${_out}_documents.cpp)
 endfunction()

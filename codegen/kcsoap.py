@@ -103,6 +103,7 @@ class Source:
         self.ordre = []
         self.partages = []  # the master registration's shared types, in order
         self.interfaces = []
+        self.services = []  # (name, French description, Italian description, [interfaces])
         self.entetes = []
 
 
@@ -151,8 +152,11 @@ class Analyseur(AnalyseurJetons):
                 self.partages(j)
             elif self.accepter("interface"):
                 self.interface(j)
+            elif self.accepter("service"):
+                self.service(j)
             else:
-                self.erreur("déclaration attendue (namespace, simple, enum, type, class, external, shared, interface)")
+                self.erreur("déclaration attendue (namespace, simple, enum, type, class, external, shared, interface, "
+                            "service)")
         if self.source.espace is None:
             self.erreur("namespace manquant")
 
@@ -287,6 +291,29 @@ class Analyseur(AnalyseurJetons):
             it.operations.append(Operation(nom_op, parametres, resultat, jm.ligne))
         self.prendre(";")
         self.source.interfaces.append(it)
+
+    def service(self, j):
+        """service N "description" "descrizione" I1, I2;  a service of the WSDL
+        document and its ports, in order (interfaces declared before)."""
+        nom = self.ident()
+        if any(x[0].lower() == nom.lower() for x in self.source.services):
+            self.erreur("service %s déjà déclaré" % nom, j)
+        description = self.texte()
+        description_it = self.texte()
+        interfaces = []
+        while True:
+            ji = self.jetons[self.i]
+            n = self.ident()
+            it = next((i for i in self.source.interfaces if i.nom.lower() == n.lower()), None)
+            if it is None:
+                self.erreur("interface %s inconnue" % n, ji)
+            if any(it in x[3] for x in self.source.services) or it in interfaces:
+                self.erreur("interface %s déjà dans un service" % n, ji)
+            interfaces.append(it)
+            if not self.accepter(","):
+                break
+        self.prendre(";")
+        self.source.services.append((nom, description, description_it, interfaces))
 
     def parametres(self):
         mode = self.mode_parametre()
@@ -550,8 +577,10 @@ def description(src):
                 "resultat": ref(op.resultat) if op.resultat else None,
             } for op in it.operations],
         })
+    services = [{"nom": n, "documentation": d, "documentationIT": dit, "interfaces": [i.nom for i in its]}
+                for n, d, dit, its in src.services]
     return {"espace": src.espace, "partages": [t.nom for t in src.partages], "types": types,
-            "interfaces": interfaces}
+            "interfaces": interfaces, "services": services}
 
 
 def analyser_texte(texte, nom):

@@ -1,7 +1,8 @@
 // Dispatches arbitrary bytes as requests of the administration interface's
-// registered operations. The first byte chooses the operation; the rest is
-// the request as it came, or (odd byte) the operation's parts wrapped in an
-// envelope so that the part decoding is reached often.
+// registered operations. The first byte chooses the operation (its upper
+// bits), the options (bit 1: SOAP 1.1 callers, encoded arrays, references)
+// and the form (bit 0: the parts wrapped in an envelope, so that the part
+// decoding is reached often; else the request as it came).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,13 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)pret;
   if (size == 0) return 0;
   const auto* admin = TRegistreInvocablesSoap::Instance().Chercher("IKcSvcWAdmin");
-  const auto& operation = admin->Interface->Operations[(data[0] / 2) % admin->Interface->NbOperations];
+  const auto& operation = admin->Interface->Operations[(data[0] / 4) % admin->Interface->NbOperations];
+  // Bit 1: the options of SOAP 1.1 callers (SOAP-encoded arrays, references followed).
+  const TOptionsConversionSoap options =
+      (data[0] & 2) ? TOptionsConversionSoap{TOptionConversionSoap::soTryAllSchema, TOptionConversionSoap::soUTF8InHeader}
+                    : kOptionsConversionNeutres;
   std::string reste(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string requete = reste;
   if (data[0] & 1)
     requete = std::string("<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><") +
               operation.Nom + ">" + reste + "</" + operation.Nom + "></e:Body></e:Envelope>";
-  auto r = DispatcherSoap(std::string("urn:IKcSvcWAdmin#") + operation.Nom, requete, kOptionsConversionNeutres);
+  auto r = DispatcherSoap(std::string("urn:IKcSvcWAdmin#") + operation.Nom, requete, options);
   // Whatever came in, the answer is well-formed XML.
   platform::LireArbreXml(r.Octets);
   return 0;

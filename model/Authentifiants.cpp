@@ -49,12 +49,18 @@ std::vector<uint32_t> TXiAuthentifiant_Base::GetAuthentifiantsIndividu(uint32_t 
   return FIndexIndividuConnexion->ListeNumeros(cle, 2);
 }
 
-uint32_t TXiAuthentifiant_Base::GetIndividuDeLogin(std::string_view loginEnClair, TypeGenreConnexion genreConnexion) {
+uint32_t TXiAuthentifiant_Base::GetIndividuDeLoginSelonGenre(std::string_view loginEnClair,
+                                                            TypeGenreAuthentifiant genreAuthentifiant,
+                                                            TypeGenreConnexion genreConnexion) {
   TypeLoginChiffre login;
   login.SetValeurEnClair(loginEnClair);
-  const TypeAuthentifiant* a =
-      Donnees(GetAuthentifiantDeLogin(login, TypeGenreAuthentifiant::GAut_Net, genreConnexion));
+  const TypeAuthentifiant* a = Donnees(GetAuthentifiantDeLogin(login, genreAuthentifiant, genreConnexion));
   return a ? a->NumeroIndividu : 0;
+}
+
+std::string TXiAuthentifiant_Base::GetMotDePasseEnClair(uint32_t individu, TypeGenreConnexion genreConnexion) {
+  const TypeAuthentifiant* a = Donnees(GetAuthentifiantNet(individu, genreConnexion));
+  return a ? a->MotDePasse.GetValeurEnClair() : std::string();
 }
 
 void TXiAuthentifiant_Base::GetLoginUnique(std::string_view proposition, TypeGenreConnexion genreConnexion,

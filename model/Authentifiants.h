@@ -77,7 +77,16 @@ class TXiAuthentifiant_Base : public TXiClientServeur<TypeAuthentifiant> {
   std::vector<uint32_t> GetAuthentifiantsIndividu(uint32_t individu, TypeGenreConnexion genreConnexion);
   // The individual whose Net record holds the login given in clear
   // (trimmed); 0 when none.
-  uint32_t GetIndividuDeLogin(std::string_view loginEnClair, TypeGenreConnexion genreConnexion);
+  uint32_t GetIndividuDeLogin(std::string_view loginEnClair, TypeGenreConnexion genreConnexion) {
+    return GetIndividuDeLoginSelonGenre(loginEnClair, TypeGenreAuthentifiant::GAut_Net, genreConnexion);
+  }
+  // The individual whose record of the two kinds holds the login given in
+  // clear (trimmed); 0 when none.
+  uint32_t GetIndividuDeLoginSelonGenre(std::string_view loginEnClair, TypeGenreAuthentifiant genreAuthentifiant,
+                                        TypeGenreConnexion genreConnexion);
+  // The password of the individual's Net record, in clear; "" when none.
+  // For the caller alone: never traced, journalled or put in a message.
+  std::string GetMotDePasseEnClair(uint32_t individu, TypeGenreConnexion genreConnexion);
   // A login that no Net record of the connection kind holds: the
   // proposition without its spaces, else followed by 2, 3...
   void GetLoginUnique(std::string_view proposition, TypeGenreConnexion genreConnexion, std::string& login);

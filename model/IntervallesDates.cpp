@@ -88,4 +88,14 @@ void TypeListeIntervalDatetime::Append(const TypeIntervalDateTime& x) {
   FItems[static_cast<size_t>(FCount++)] = x;
 }
 
+bool TypeListeIntervalDatetime::Remove(const TypeIntervalDateTime& x) {
+  for (int32_t i = 0; i < FCount; ++i) {
+    if (!(FItems[static_cast<size_t>(i)] == x)) continue;
+    std::move(FItems.begin() + i + 1, FItems.begin() + FCount, FItems.begin() + i);
+    --FCount;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace kc

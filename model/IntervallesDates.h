@@ -45,6 +45,8 @@ struct TypeListeIntervalDatetime {
   void Clear() { FCount = 0; }
   // Grows to 8 slots when full with at most 7 elements, else by half.
   void Append(const TypeIntervalDateTime& x);
+  // Removes the first element equal to x (both dates); false when none.
+  bool Remove(const TypeIntervalDateTime& x);
   TIntervalDatetimeDynArray Items() const {
     return TIntervalDatetimeDynArray(FItems.begin(), FItems.begin() + FCount);
   }

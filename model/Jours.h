@@ -1,7 +1,8 @@
 #pragma once
 // Days of the week numbered the product's way (Monday 1 .. Sunday 7), sets of
 // days, the working days of the grid, references to resources (a kind and a
-// record number) and sorted sets of them, and the kinds of data families.
+// record number) and sorted sets of them (the kinds of data families are in
+// model/GenreFamilles.h, included here).
 
 #include <cstdint>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 
 #include "core/base/DateTime.h"
 #include "core/base/EnumSet.h"
+#include "model/GenreFamilles.h"
 
 namespace kc {
 
@@ -118,13 +120,5 @@ struct TypeEnsembleRessourceEx {
   void Fusionner(const TypeEnsembleRessourceEx& autre);
 };
 
-enum TypeGenreFamilles : uint8_t {
-  GF_Matieres = 0, GF_Professeurs, GF_Classes, GF_Eleves, GF_Salles, GF_Cursus, GF_Modules, GF_Cours, GF_Entreprises,
-  GF_MaitresDeStage, GF_PeriodesNotation, GF_PanneauLumineux, GF_CalendriersNotation, GF_Calendriers
-};
-using TypeGenresFamilles = EnumSet<TypeGenreFamilles, 0, 15>;
-
-const char* LibelleGenreFamilles(TypeGenreFamilles g);
-std::string TexteGenresFamilles(TypeGenresFamilles g);
 
 }  // namespace kc

@@ -1,4 +1,5 @@
 #include "netbase/Commandes.h"
+#include "netbase/Verification.h"
 
 #include "core/rpc/ResultatBase.h"
 #include "core/text/Format.h"
@@ -412,6 +413,7 @@ void InitialiserUnitesNetBase() {
   TObjetSerialisable::GarantirMetaInfoClasse<TCommandeSuppressionArticlesBatch>();
   TObjetSerialisable::GarantirMetaInfoClasse<TCommandeNotification>();
   TObjetSerialisable::GarantirMetaInfoClasse<TErreurAbandonLectureArticle>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TRapportVerificationListeNumeros>();
   DeclarerExceptionsNet();
   DeclarerSerialisateursArticles();
 }

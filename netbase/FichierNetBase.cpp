@@ -206,7 +206,7 @@ void TFichierNetBase::CreerFichier(TypeModeOuvertureFichier mode, Intf<IResultat
   erreur = nullptr;
   FermerFichier();
   try {
-    FFichierOuvert = std::make_unique<TFichierReseau>(platform::CheminLinux(FNomFichier), mode, true, true, false);
+    FFichierOuvert = std::make_unique<TFichierReseau>(platform::CheminLinux(FNomFichier), mode, true, true, false, FModeCreation);
     FAvecCommandes = false;
     FPositionDechirure = -1;
   } catch (const std::exception& e) {

@@ -193,6 +193,8 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   // append starts there); -1 when none.
   int64_t PositionDechirure() const { return FPositionDechirure; }
   uint32_t ValeurBase() const { return FValeurBase; }
+  // The permission bits of the files CreerFichier creates (0644 by default).
+  void SetModeCreation(unsigned mode) { FModeCreation = mode; }
 
  protected:
   // The base's formatter classes; raises when the base has none.
@@ -212,6 +214,8 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   bool FAVider = false;
   int64_t FPositionDechirure = -1;
   uint32_t FValeurBase = 0;
+  // The permission bits of a file this object creates.
+  unsigned FModeCreation = 0644;
 
  private:
   void EcrireUneFois(IFormatter* destination, IProgression* progression, Intf<IResultat>& erreur);

@@ -79,7 +79,7 @@ TFichierReseau::TFichierReseau(TStream* flux, bool possedeFlux)
     : FFormateur(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), possedeFlux, flux)) {}
 
 TFichierReseau::TFichierReseau(const std::string& nomFichier, TypeModeOuvertureFichier mode, bool creerSiManquant,
-                               bool remplacer, bool reessayer)
+                               bool remplacer, bool reessayer, unsigned modeCreation)
     : FNomFichier(nomFichier) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -88,7 +88,7 @@ TFichierReseau::TFichierReseau(const std::string& nomFichier, TypeModeOuvertureF
     if (!creerSiManquant) ErreurCreation(nomFichier);
     std::error_code ecd;
     if (!platform::CreerDossiers(platform::DossierParent(nomFichier), ecd)) ErreurCreation(nomFichier);
-    int fd = ::open(nomFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = ::open(nomFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeCreation);
     if (fd < 0) ErreurCreation(nomFichier);
     ::close(fd);
   } else if (remplacer) {
@@ -96,7 +96,7 @@ TFichierReseau::TFichierReseau(const std::string& nomFichier, TypeModeOuvertureF
     if (platform::TFichierPartage::EstTenu(nomFichier)) ErreurCreation(nomFichier);
     deplace = (fs::path(nomFichier).parent_path() / (NouveauGUID().ToString() + fs::path(nomFichier).extension().string())).string();
     if (std::rename(nomFichier.c_str(), deplace.c_str()) != 0) ErreurCreation(nomFichier);
-    int fd = ::open(nomFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = ::open(nomFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeCreation);
     if (fd < 0) {
       std::rename(deplace.c_str(), nomFichier.c_str());
       ErreurCreation(nomFichier);

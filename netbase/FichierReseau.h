@@ -38,8 +38,9 @@ class TFichierReseau {
   //   `reessayer`; the last failure puts the moved file back and raises
   //   (EFOpenError; EFCreateError for a failed creation or move).
   // Every EFCreateError reads "Impossible de créer le fichier <full path>".
+  // A file created gets the permission bits `modeCreation`.
   TFichierReseau(const std::string& nomFichier, TypeModeOuvertureFichier mode, bool creerSiManquant, bool remplacer,
-                 bool reessayer);
+                 bool reessayer, unsigned modeCreation = 0644);
   // Opens or creates the file as above, then copies the source's whole
   // stream into it when that stream is not empty.
   TFichierReseau(TFichierReseau& source, const std::string& nomFichier, TypeModeOuvertureFichier mode,

@@ -57,7 +57,10 @@ TNetBase::~TNetBase() {
   FProxiesLocaux.reset();
   FProxiesClient.reset();
   FLectureEcritureCommandes.reset();
-  FVerifiable = nullptr;
+  try {
+    SetVerifiable(nullptr);
+  } catch (...) {
+  }
   if (FFichier) {
     try {
       FFichier->FermerFichier();

@@ -486,8 +486,9 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs.get(); }
   void AjouterControleurPostLecture(Intf<IControleurPostLecture> controleur);
   void AjouterControleurPreEcriture(Intf<IControleurPreEcriture> controleur);
-  // Replaces the registered verification object.
-  void SetVerifiable(Intf<IInterface> verifiable) { FVerifiable = std::move(verifiable); }
+  // Replaces the verification object, in the registry of verifiable objects
+  // too.
+  void SetVerifiable(Intf<IInterface> verifiable);
   IInterface* Verifiable() const { return FVerifiable.get(); }
 
   // --- Xi base and service lists
@@ -514,6 +515,9 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   IContexteSerialisation* Contexte() const { return FContexte.get(); }
   Intf<IInterface> GetContexte() const;
   TLectureEcritureCommandesModifications* LectureEcritureCommandes() const { return FLectureEcritureCommandes.get(); }
+  // The parent base: the one this base was made from or for (a working or
+  // temporary copy); null for a base of its own. A base with a parent is
+  // never published.
   TNetBase* BaseSource() const { return FBaseSource; }
   void SetBaseSource(TNetBase* source) { FBaseSource = source; }
 
@@ -526,8 +530,10 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   // Post-read controllers: EExceptionAbandonLecture gets the errors.
   void ControlerPostLecture(Intf<IResultat>& erreurs);
   void ControlerPreEcriture();
-  // The verification of the end of a reading (nothing here).
-  virtual void VerifierApresLecture(Intf<IResultat>& erreurs) { erreurs = nullptr; }
+  // The verification of the end of a reading: the verification object, when
+  // it is active, runs with the options 0x4C and no reports; its errors under
+  // "ERREURS VERIFICATIONS FIN LECTURE".
+  virtual void VerifierApresLecture(Intf<IResultat>& erreurs);
   void ObtenirVerifiable();
   void AppliquerPatchs(Intf<IResultat>& erreurs);
   std::string TexteLecture() const;

@@ -9,6 +9,7 @@
 #include "core/text/Format.h"
 #include "netbase/ExceptionsNet.h"
 #include "netbase/NetBase.h"
+#include "netbase/Verification.h"
 #include "netbase/NetXi.h"
 #include "platform/Chemins.h"
 #include "platform/Fichiers.h"
@@ -197,6 +198,22 @@ void TNetBase::ControlerPreEcriture() {
     c->Controler(this, e);
     if (e) throw EExceptionControlePreEcriture(e);
   }
+}
+
+void TNetBase::SetVerifiable(Intf<IInterface> verifiable) {
+  if (FVerifiable == verifiable) return;
+  if (FVerifiable) TSingletonVerifiables::Enlever(FVerifiable);
+  FVerifiable = std::move(verifiable);
+  if (FVerifiable) TSingletonVerifiables::Ajouter(FVerifiable);
+}
+
+void TNetBase::VerifierApresLecture(Intf<IResultat>& erreurs) {
+  erreurs = nullptr;
+  Intf<IVerifiable> v = FVerifiable ? FVerifiable.Query<IVerifiable>() : Intf<IVerifiable>();
+  if (!v || !v->EstActif()) return;
+  Intf<IResultat> e;
+  v->Verifier(CreerOptionsVerification(kOptionsVerificationFinLecture).get(), e);
+  AjouterErreurSous(erreurs, "---------------------------------------\r\nERREURS VERIFICATIONS FIN LECTURE", e.get());
 }
 
 void TNetBase::ObtenirVerifiable() {

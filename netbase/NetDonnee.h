@@ -60,14 +60,22 @@ class TSerialiseurChamps : public TSerialiseurEnregistrement {
   std::vector<const TInfoChamp*> FSerialises;
 };
 
-template <class F>
-class TSerialiseurEnregistrementType : public TSerialiseurChamps {
+// The record buffers of a serialiser of file records F (over the serialiser
+// class Base).
+template <class F, class Base>
+class TSerialiseurBuffersType : public Base {
  public:
-  TSerialiseurEnregistrementType() : TSerialiseurChamps(InfoType<F>()) {}
+  using Base::Base;
   void* CreerBuffer() const override { return new F(); }
   void LibererBuffer(void* buffer) const override { delete static_cast<F*>(buffer); }
   void Reinitialiser(void* buffer) const override { *static_cast<F*>(buffer) = F{}; }
   int32_t Taille() const override { return static_cast<int32_t>(sizeof(F)); }
+};
+
+template <class F>
+class TSerialiseurEnregistrementType : public TSerialiseurBuffersType<F, TSerialiseurChamps> {
+ public:
+  TSerialiseurEnregistrementType() : TSerialiseurBuffersType<F, TSerialiseurChamps>(InfoType<F>()) {}
 };
 
 // --- items

@@ -64,6 +64,11 @@ int TFichierPartage::Ouvrir(const std::string& chemin) const {
   const bool ecrit = FAcces == TypeAccesFichier::LectureEcriture;
   int fd = ::open(chemin.c_str(), (ecrit ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) throw EErreurFichier(Raison(chemin));
+  struct stat etat {};
+  if (ecrit && (::fstat(fd, &etat) != 0 || (etat.st_mode & 0222) == 0)) {
+    ::close(fd);
+    throw EErreurFichier(chemin + ": fichier en lecture seule");
+  }
   const bool refuseLecture = FPartage == TypePartageFichier::Aucun;
   const bool refuseEcriture = FPartage != TypePartageFichier::LectureEcriture;
   // This opening's locks are taken first, then the others' tested: of two
@@ -96,6 +101,11 @@ bool TFichierPartage::EstTenu(const std::string& chemin) {
   const bool tenu = TenuParUnAutre(fd);
   ::close(fd);
   return tenu;
+}
+
+bool TFichierPartage::EstEnLectureSeule(const std::string& chemin) {
+  struct stat etat {};
+  return ::stat(chemin.c_str(), &etat) == 0 && (etat.st_mode & 0222) == 0;
 }
 
 void TFichierPartage::Remplacer(std::string_view octets) {

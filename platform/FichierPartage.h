@@ -29,7 +29,9 @@ class EErreurPartage : public EErreurFichier {
 class TFichierPartage {
  public:
   // Opens an existing file (raises EErreurFichier, or EErreurPartage when
-  // an opening of the file refuses this one).
+  // an opening of the file refuses this one). A read-only file (its
+  // permission bits grant writing to nobody) is refused to a writing access,
+  // whoever the process runs as.
   TFichierPartage(const std::string& chemin, TypeAccesFichier acces, TypePartageFichier partage);
   ~TFichierPartage();
   TFichierPartage(const TFichierPartage&) = delete;
@@ -52,6 +54,8 @@ class TFichierPartage {
   // Whether an opening holds the file; false for
   // a file that cannot be opened.
   static bool EstTenu(const std::string& chemin);
+  // Whether the file exists and its permission bits grant writing to nobody.
+  static bool EstEnLectureSeule(const std::string& chemin);
 
  private:
   // A descriptor of `chemin` with this object's access, sharing and locks.

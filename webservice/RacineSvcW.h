@@ -6,6 +6,9 @@
 // when there is none.
 
 #include <cstdint>
+#include <string>
+
+#include "core/base/DateTime.h"
 
 namespace kc {
 
@@ -31,6 +34,26 @@ class IRacineSvcW {
   virtual int32_t PlacesParHeure() = 0;
   virtual int32_t PlacesParJour() = 0;
   virtual int32_t PlacesParSemaine() = 0;
+  // The week grid: the value that stands for no place; the rank (0 first)
+  // of a day (1 Monday to 7 Sunday) among the working days of the grid, -1
+  // when it is not one; the day (1 to 7) of a place of the week; the hour
+  // label ("08h00") of a place of the day, its start (0) or its end (1).
+  virtual int32_t PlaceVide() = 0;
+  virtual int32_t RangJourDansLaGrille(int32_t jourKC) = 0;
+  virtual int32_t JourDeLaPlace(int32_t place) = 0;
+  virtual std::string LibelleHeure(int32_t placeDansJour, int32_t debutOuFin) = 0;
+  // The first date of the base (time parameters).
+  virtual TDateTime PremiereDate() = 0;
+  // The currency of hourly costs of the configuration parameters (the
+  // ordinal of TypeDevise), and its change through the base's treatment,
+  // false when the change failed.
+  virtual int32_t DeviseCoutsHoraires() = 0;
+  virtual bool ModifierDeviseCoutsHoraires(int32_t devise) = 0;
+  // The hourly cost record of this amount: its key text, false when there is
+  // none; its creation through the hourly-cost business service, false when
+  // it failed.
+  virtual bool ChercherCoutHoraire(double montant, std::string& cle) = 0;
+  virtual bool CreerCoutHoraire(double montant, std::string& cle) = 0;
 
  protected:
   ~IRacineSvcW() = default;

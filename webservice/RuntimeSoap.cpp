@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace kc {
 
@@ -423,16 +424,98 @@ void FermerElement(TContexteEcriture& c, std::string_view nom, bool qualifie) { 
 
 namespace {
 
-std::string DebutEnveloppe(bool soap12) {
+constexpr std::string_view kEncodageSoap11 = "http://schemas.xmlsoap.org/soap/encoding/";
+
+std::string DebutEnveloppe(bool soap12, bool encode = false) {
   std::string r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><env:Envelope xmlns:env=\"";
   r += soap12 ? kEnveloppe12 : kEnveloppe11;
-  r += "\"><env:Body>";
+  r += '"';
+  if (encode) {
+    r += " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+         " xmlns:SOAP-ENC=\"";
+    r += kEncodageSoap11;
+    r += '"';
+  }
+  r += "><env:Body>";
   return r;
+}
+
+std::string_view Attribut(const platform::TElementXmlLu& e, std::string_view nom) {
+  for (const auto& [n, v] : e.Attributs)
+    if (n == nom) return v;
+  return {};
+}
+
+void IndexerIds(platform::TElementXmlLu& e, std::map<std::string, platform::TElementXmlLu*, std::less<>>& ids) {
+  const std::string_view id = Attribut(e, "id");
+  if (!id.empty()) ids.emplace(std::string(id), &e);
+  for (auto& f : e.Fils) IndexerIds(f, ids);
+}
+
+struct TResolution {
+  std::map<std::string, platform::TElementXmlLu*, std::less<>> Ids;
+  std::vector<std::string_view> EnCours;
+  size_t Copies = 0;
+  size_t Max = 0;
+};
+
+size_t CompterElements(const platform::TElementXmlLu& e) {
+  size_t n = 1;
+  for (const auto& f : e.Fils) n += CompterElements(f);
+  return n;
+}
+
+void Resoudre(platform::TElementXmlLu& e, TResolution& r, size_t profondeur) {
+  if (profondeur > 64) throw ESoapErreur("Références SOAP trop imbriquées");
+  const std::string_view href = Attribut(e, "href");
+  if (!href.empty()) {
+    if (href.front() != '#') throw ESoapErreur("Référence SOAP externe refusée : " + std::string(href.substr(0, 64)));
+    const std::string_view id = href.substr(1);
+    auto i = r.Ids.find(id);
+    if (i == r.Ids.end()) throw ESoapErreur("Référence SOAP inconnue : " + std::string(id.substr(0, 64)));
+    for (std::string_view c : r.EnCours)
+      if (c == id) throw ESoapErreur("Référence SOAP circulaire : " + std::string(id.substr(0, 64)));
+    r.Copies += CompterElements(*i->second);
+    if (r.Copies > r.Max) throw ESoapErreur("Références SOAP trop nombreuses");
+    const platform::TElementXmlLu& cible = *i->second;
+    e.Texte = cible.Texte;
+    e.Fils = cible.Fils;
+    e.Attributs.clear();
+    for (const auto& a : cible.Attributs)
+      if (a.first != "id") e.Attributs.push_back(a);
+    r.EnCours.push_back(i->first);
+    for (auto& f : e.Fils) Resoudre(f, r, profondeur + 1);
+    r.EnCours.pop_back();
+    return;
+  }
+  for (auto& f : e.Fils) Resoudre(f, r, profondeur + 1);
 }
 
 constexpr std::string_view kFinEnveloppe = "</env:Body></env:Envelope>";
 
 }  // namespace
+
+std::string soap::TypeTableauEncode(bool predefini, std::string_view nomXml, size_t n) {
+  std::string r = predefini ? "xsd:" : "NS1:";
+  r += nomXml;
+  r += '[';
+  r += std::to_string(n);
+  r += ']';
+  return r;
+}
+
+void ResoudreReferencesSoap(platform::TElementXmlLu& racine, size_t elementsMax) {
+  TResolution r;
+  r.Max = elementsMax;
+  IndexerIds(racine, r.Ids);
+  // The ids index the tree as read: copies go into elements that refer,
+  // never into the targets themselves, so the pointers stay valid.
+  std::vector<std::pair<std::string, platform::TElementXmlLu>> cibles;
+  for (auto& [id, e] : r.Ids) cibles.emplace_back(id, *e);
+  std::map<std::string, platform::TElementXmlLu, std::less<>> copies(cibles.begin(), cibles.end());
+  for (auto& [id, e] : r.Ids) e = &copies.at(id);
+  Resoudre(racine, r, 0);
+}
 
 std::string FauteSoap(std::string_view message, bool soap12) {
   std::string r = DebutEnveloppe(soap12);
@@ -467,10 +550,13 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
     if (enveloppe.NomLocal != "Envelope" || (enveloppe.Espace != kEnveloppe12 && enveloppe.Espace != kEnveloppe11))
       throw ESoapErreur("Requête SOAP sans enveloppe");
     if (enveloppe.Espace == kEnveloppe11) reponse.Soap12 = false;
-    const platform::TElementXmlLu* corps = nullptr;
-    for (const auto& f : enveloppe.Fils)
+    platform::TElementXmlLu* corps = nullptr;
+    for (auto& f : enveloppe.Fils)
       if (f.NomLocal == "Body" && f.Espace == enveloppe.Espace) corps = &f;
     if (!corps || corps->Fils.empty()) throw ESoapErreur("Requête SOAP sans corps");
+    // multiRef elements follow the operation in the body; references are
+    // resolved within the body.
+    ResoudreReferencesSoap(*corps, limites.ElementsReferencesMax);
     const auto& element = corps->Fils.front();
 
     // urn:<interface>#<operation>
@@ -496,17 +582,25 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
     corpsReponse += nomOperation;
     corpsReponse += "Response xmlns:NS1=\"";
     soap::EchapperXml(corpsReponse, interface->Espace);
-    corpsReponse += "\">";
+    corpsReponse += '"';
+    const bool encode = !options.Contient(TOptionConversionSoap::soLiteralArray);
+    if (encode) {
+      corpsReponse += " env:encodingStyle=\"";
+      corpsReponse += kEncodageSoap11;
+      corpsReponse += '"';
+    }
+    corpsReponse += '>';
     {
       TLecteurAppelSoap lecteur(element);
-      TEcrivainReponseSoap ecrivain(corpsReponse, options.Contient(TOptionConversionSoap::soChampsStructAvecNS));
+      TEcrivainReponseSoap ecrivain(corpsReponse, options.Contient(TOptionConversionSoap::soChampsStructAvecNS),
+                                    encode);
       auto objet = TRegistreInvocablesSoap::Instance().Creer(nomInterface);
       interface->Interface->Appeler(*objet, index, lecteur, ecrivain);
     }
     corpsReponse += "</NS1:";
     corpsReponse += nomOperation;
     corpsReponse += "Response>";
-    reponse.Octets = DebutEnveloppe(reponse.Soap12);
+    reponse.Octets = DebutEnveloppe(reponse.Soap12, encode);
     reponse.Octets += corpsReponse;
     reponse.Octets += kFinEnveloppe;
   } catch (const std::exception& e) {

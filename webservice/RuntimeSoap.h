@@ -191,7 +191,16 @@ void EchapperXml(std::string& sortie, std::string_view texte);
 struct TContexteEcriture {
   std::string* Sortie;
   std::string_view PrefixeChamps;  // "NS1:" or "" (fields and array items)
+  // SOAP-encoded arrays (options without soLiteralArray): the array element
+  // carries xsi:type SOAP-ENC:Array and its SOAP-ENC:arrayType, its items
+  // are named "item", unqualified.
+  bool TableauxEncodes = false;
 };
+
+// The SOAP-ENC:arrayType of an array of n items of element type E: the
+// prefixed XML name of E (xsd: for the XML Schema types, NS1: for the
+// service's) followed by "[n]".
+std::string TypeTableauEncode(bool predefini, std::string_view nomXml, size_t n);
 
 // <prefix:name>escaped text</prefix:name>, the prefix when qualifie.
 void EcrireScalaire(TContexteEcriture& c, std::string_view nom, bool qualifie, std::string_view texte);
@@ -230,9 +239,22 @@ void Ecrire(TContexteEcriture& c, std::string_view nom, bool qualifie, const T& 
     if (i >= std::size(I::Valeurs)) throw ESoapErreur("valeur hors de l'énumération " + std::string(I::NomXml));
     EcrireScalaire(c, nom, qualifie, I::Valeurs[i]);
   } else if constexpr (I::Genre == TGenreSoap::Tableau) {
-    OuvrirElement(c, nom, qualifie);
-    for (const auto& e : v) Ecrire(c, I::NomElement, true, e);
-    FermerElement(c, nom, qualifie);
+    if (c.TableauxEncodes) {
+      using E = TInfoSoap<typename I::Element>;
+      auto& s = *c.Sortie;
+      s += '<';
+      if (qualifie) s += c.PrefixeChamps;
+      s += nom;
+      s += " xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"";
+      s += TypeTableauEncode(E::Genre == TGenreSoap::Predefini, E::NomXml, v.size());
+      s += "\">";
+      for (const auto& e : v) Ecrire(c, "item", false, e);
+      FermerElement(c, nom, qualifie);
+    } else {
+      OuvrirElement(c, nom, qualifie);
+      for (const auto& e : v) Ecrire(c, I::NomElement, true, e);
+      FermerElement(c, nom, qualifie);
+    }
   } else if constexpr (I::Genre == TGenreSoap::Structure) {
     OuvrirElement(c, nom, qualifie);
     I::Champs(v, [&](std::string_view champ, const auto& valeur) { Ecrire(c, champ, true, valeur); });
@@ -320,8 +342,8 @@ class TLecteurAppelSoap {
 // The parts of a response, in the order they are written.
 class TEcrivainReponseSoap {
  public:
-  TEcrivainReponseSoap(std::string& sortie, bool champsQualifies)
-      : FContexte{&sortie, champsQualifies ? "NS1:" : ""} {}
+  TEcrivainReponseSoap(std::string& sortie, bool champsQualifies, bool tableauxEncodes = false)
+      : FContexte{&sortie, champsQualifies ? "NS1:" : "", tableauxEncodes} {}
   template <class T>
   void Ecrire(std::string_view partie, const T& v) {
     soap::Ecrire(FContexte, partie, false, v);
@@ -342,10 +364,21 @@ struct TReponseSoap {
 struct TLimitesSoap {
   size_t TailleMax = size_t{32} << 20;
   size_t ProfondeurMax = 32;
+  // Elements copied in all when references are followed.
+  size_t ElementsReferencesMax = size_t{1} << 20;
 };
+
+// Replaces, under `racine`, each element holding href="#id" by the content
+// (attributes but id, text, children) of the element of `racine`'s tree
+// whose id attribute is id, keeping its own name; references inside are
+// followed too. Raises ESoapErreur for an unknown id, a cycle, or more than
+// `elementsMax` elements copied.
+void ResoudreReferencesSoap(platform::TElementXmlLu& racine, size_t elementsMax);
 
 // Dispatches one request: the response, or the run time's fault for a bad
 // request, an unknown action or an exception raised by the operation.
+// References of SOAP encoding (href="#id" to an element of the body with
+// that id, multiRef style) are followed when reading, within the limits.
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
                             const TLimitesSoap& limites = {});
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/DateTime.h"
 #include "core/base/Exception.h"
 
 namespace kc {
@@ -276,6 +277,25 @@ class TypeEnsembleCardinal : public TEnsembleTrie_<uint32_t, TComparaisonCardina
   std::vector<uint32_t>& _ItemsByRef() { return ItemsParRef(); }
 
   friend TypeEnsembleCardinal operator*(const TypeEnsembleCardinal& a, const TypeEnsembleCardinal& b);
+};
+
+struct TComparaisonDateTime_ {
+  static int32_t Comparer(TDateTime a, TDateTime b) { return a < b ? -1 : (a > b ? 1 : 0); }
+};
+
+// Sorted set of date-times compared exactly (two instants of one day are two
+// elements).
+class TypeEnsembleDateTime : public TEnsembleTrie_<TDateTime, TComparaisonDateTime_> {
+  using B = TEnsembleTrie_<TDateTime, TComparaisonDateTime_>;
+
+ public:
+  using B::B;
+  TypeEnsembleDateTime(const B& b) : B(b) {}  // NOLINT: set algebra results
+  using TIterateurFwd = B::TIterateurFwd;
+  using B::Capacite;
+
+  // A walk over the elements present now (an Add meanwhile is not seen).
+  TIterateurFwd GetEnumerator() const { return begin(); }
 };
 
 // Sorted set of strings, case-sensitive, in the program's locale.

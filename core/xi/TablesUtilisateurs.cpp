@@ -77,6 +77,8 @@ void SynchroniserDepuis(TXiClientServeur_& table, TXiClientServeur_& source, uin
   uint32_t identMax = 0;
   for (uint32_t n : source.GetNumerosArticles()) {
     table.Classe()->Ops.Copier(source.DonneesNumero(n), r.p);
+    // The copy is marked synchronised whatever the source's mark.
+    ChampSynchronise(r.p, place) = true;
     // Each reference: number in the other base -> its ident -> number here.
     for (size_t i = 0; i < refs.size(); ++i) {
       auto cibleSource = refsSource[i]->TablesCibles();

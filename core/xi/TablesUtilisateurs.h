@@ -163,7 +163,7 @@ namespace detail {
 // The passes of a synchronisation, on records seen through their fields
 // "Ident" and "Synchronise".
 void MarquerNonSynchronises(TXiClientServeur_& table);
-// Copies every article of the source, its references renumbered through the
+// Copies every article of the source, marked synchronised, its references renumbered through the
 // idents of the referenced tables; raises the ident counter to the highest
 // Ident held. The unmarked articles the source does not hold are deleted
 // first; an article an index still refuses raises EOperationImpossibleCS.

@@ -58,6 +58,16 @@ class TProcessus {
 // The test fails when it cannot start or does not end in time.
 std::string Executer(std::vector<std::string> arguments, int& code, bool tournerBoucle = true);
 
+// curl -sS --max-time 20 with the arguments (main loop running).
+std::string Curl(std::vector<std::string> arguments, int& code);
+// Writes a file in the test folder; answers its path.
+std::string EcrireFichier(const std::string& nom, const std::string& contenu);
+// A python3 client on a raw socket: sends the request's bytes, then reads
+// until the server closes ("<EOF>" appended) or 10 s pass ("<TIMEOUT>").
+// With mode "continue", it waits for the first answer before sending the body
+// (what follows the blank line).
+std::string ClientBrut(uint16_t port, const std::string& requete, const std::string& mode = "simple");
+
 // A server on 127.0.0.1 whose handlers are functions. Without a request
 // handler, each request is answered 200 "ok".
 class TServeurEssai : public TServeurHttp {

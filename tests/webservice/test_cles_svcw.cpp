@@ -37,6 +37,15 @@ class TRacineEssai : public IRacineSvcW {
   int32_t PlacesParHeure() override { return 4; }
   int32_t PlacesParJour() override { return 40; }
   int32_t PlacesParSemaine() override { return 200; }
+  TDateTime PremiereDate() override { return TDateTime{}; }
+  int32_t PlaceVide() override { return -1; }
+  int32_t RangJourDansLaGrille(int32_t) override { return -1; }
+  int32_t JourDeLaPlace(int32_t) override { return 1; }
+  std::string LibelleHeure(int32_t, int32_t) override { return {}; }
+  int32_t DeviseCoutsHoraires() override { return 0; }
+  bool ModifierDeviseCoutsHoraires(int32_t) override { return false; }
+  bool ChercherCoutHoraire(double, std::string&) override { return false; }
+  bool CreerCoutHoraire(double, std::string&) override { return false; }
 
   TTableCles& Table(TypeTableClesSvcW t) { return *FTables[static_cast<int>(t)]; }
   // A new record of the table: its number.

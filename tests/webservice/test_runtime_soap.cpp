@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "EssaisHttp.h"
 #include "core/object/ObjetInterfacable.h"
 #include "tests/commun/Essais.h"
 #include "tests/commun/LocaleFrancaise.h"
@@ -16,6 +17,8 @@
 #include "webservice/operations/InvocableBaseXi.h"
 
 using namespace kc;
+using kc::essai::EcrireFichier;
+using kc::essai::Executer;
 
 namespace {
 
@@ -64,6 +67,15 @@ struct TRacineEssai : IRacineSvcW {
   int32_t PlacesParHeure() override { return 2; }
   int32_t PlacesParJour() override { return 20; }
   int32_t PlacesParSemaine() override { return 100; }
+  TDateTime PremiereDate() override { return TDateTime{}; }
+  int32_t PlaceVide() override { return -1; }
+  int32_t RangJourDansLaGrille(int32_t) override { return -1; }
+  int32_t JourDeLaPlace(int32_t) override { return 1; }
+  std::string LibelleHeure(int32_t, int32_t) override { return {}; }
+  int32_t DeviseCoutsHoraires() override { return 0; }
+  bool ModifierDeviseCoutsHoraires(int32_t) override { return false; }
+  bool ChercherCoutHoraire(double, std::string&) override { return false; }
+  bool CreerCoutHoraire(double, std::string&) override { return false; }
   TXiCopieUtilisateur* FCopies = nullptr;
 };
 
@@ -158,6 +170,47 @@ TEST_F(TRuntimeSoap, ArraysEmptyMissingOrWithOtherItemNames) {
                           "TKcSvcWSemaine></return>"),
             std::string::npos)
       << r.Octets;
+}
+
+// SOAP 1.1 callers of the RPC-encoded form: arrays written as SOAP-encoded
+// arrays (items "item", their type and count), references followed when read.
+TEST_F(TRuntimeSoap, EncodedArraysAndReferences) {
+  const TOptionsConversionSoap options11{TOptionConversionSoap::soTryAllSchema, TOptionConversionSoap::soUTF8InHeader};
+  const std::string requete =
+      std::string("<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"") + kEnv11 +
+      "\"><e:Body><k:AjouterSemaineAuTableauSemaines xmlns:k=\"urn:kaleidochrone:kcsvcw\"><ASemaine href=\"#s\"/>"
+      "<ATableau href=\"#t\"/></k:AjouterSemaineAuTableauSemaines>"
+      "<multiRef id=\"t\"><item>3</item><item href=\"#u\"/></multiRef><multiRef id=\"s\">5</multiRef>"
+      "<multiRef id=\"u\">4</multiRef></e:Body></e:Envelope>";
+  auto r = DispatcherSoap("urn:IKcSvcWAdmin#AjouterSemaineAuTableauSemaines", requete, options11);
+  EXPECT_FALSE(r.Soap12);
+  EXPECT_NE(r.Octets.find("<return xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS1:TKcSvcWSemaine[3]\">"
+                          "<item>3</item><item>4</item><item>5</item></return>"),
+            std::string::npos)
+      << r.Octets;
+  EXPECT_NE(r.Octets.find("env:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\""), std::string::npos);
+  int code = 0;
+  Executer({"xmllint", "--noout", EcrireFichier("encode.xml", r.Octets)}, code);
+  EXPECT_EQ(code, 0);
+  // Unknown, circular, external and too many references are faults.
+  auto appel = [&](const std::string& corps) {
+    return DispatcherSoap("urn:IKcSvcWAdmin#DureeTotale",
+                          std::string("<e:Envelope xmlns:e=\"") + kEnv11 +
+                              "\"><e:Body><k:DureeTotale xmlns:k=\"urn:kaleidochrone:kcsvcw\">" + corps +
+                              "</e:Body></e:Envelope>",
+                          options11, TLimitesSoap{size_t{1} << 20, 32, 50})
+        .Octets;
+  };
+  for (const std::string corps :
+       {"<ADomaine href=\"#x\"/></k:DureeTotale>",
+        "<ADomaine href=\"#a\"/></k:DureeTotale><m id=\"a\"><item href=\"#a\"/></m>",
+        "<ADomaine href=\"http://ailleurs/\"/></k:DureeTotale>",
+        "<ADomaine href=\"#a\"/></k:DureeTotale><m id=\"a\"><i href=\"#b\"/><i href=\"#b\"/></m>"
+        "<m id=\"b\"><i href=\"#c\"/><i href=\"#c\"/></m><m id=\"c\"><i href=\"#d\"/><i href=\"#d\"/></m>"
+        "<m id=\"d\"><i>1</i><i>1</i><i>1</i><i>1</i><i>1</i><i>1</i><i>1</i><i>1</i></m>"}) {
+    const std::string faute = appel(corps);
+    EXPECT_NE(faute.find("<faultstring>Référence"), std::string::npos) << corps << "\n" << faute;
+  }
 }
 
 TEST_F(TRuntimeSoap, EnumerationsAndDates) {

@@ -27,62 +27,6 @@ Serveur NouveauServeur(std::string prefixe = "http://127.0.0.1:0/kc/") {
   return Serveur(Nouveau<TServeurEssai>(std::move(prefixe)));
 }
 
-std::string Curl(std::vector<std::string> arguments, int& code) {
-  arguments.insert(arguments.begin(), {"curl", "-sS", "--max-time", "20"});
-  return Executer(std::move(arguments), code);
-}
-
-std::string EcrireFichier(const std::string& nom, const std::string& contenu) {
-  const std::string chemin = DossierEssais() + nom;
-  std::ofstream(chemin, std::ios::binary) << contenu;
-  return chemin;
-}
-
-// A python3 client on a raw socket: sends the file's bytes, then reads until
-// the server closes ("<EOF>" is appended) or 10 s pass ("<TIMEOUT>").
-// With "continue", it waits for the first answer before sending the body
-// (what follows the blank line of the file).
-const char* kClientBrut = R"(
-import socket, sys
-port, fichier, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-donnees = open(fichier, 'rb').read()
-s = socket.create_connection(('127.0.0.1', port), timeout=10)
-recu = b''
-def lire_jusqua_fin():
-    global recu
-    try:
-        while True:
-            d = s.recv(65536)
-            if not d:
-                recu += b'<EOF>'
-                return
-            recu += d
-    except socket.timeout:
-        recu += b'<TIMEOUT>'
-if mode == 'continue':
-    entetes, corps = donnees.split(b'\r\n\r\n', 1)
-    s.sendall(entetes + b'\r\n\r\n')
-    while b'\r\n\r\n' not in recu:
-        d = s.recv(65536)
-        if not d:
-            break
-        recu += d
-    if recu.startswith(b'HTTP/1.1 100'):
-        s.sendall(corps)
-    lire_jusqua_fin()
-else:
-    s.sendall(donnees)
-    lire_jusqua_fin()
-sys.stdout.buffer.write(recu)
-)";
-
-std::string ClientBrut(uint16_t port, const std::string& requete, const std::string& mode = "simple") {
-  static const std::string script = EcrireFichier("client_brut.py", kClientBrut);
-  const std::string fichier = EcrireFichier("requete-" + std::to_string(port) + ".bin", requete);
-  int code = 0;
-  return Executer({"/usr/bin/python3", script, std::to_string(port), fichier, mode}, code);
-}
-
 }  // namespace
 
 TEST(ServeurHttp, PrefixAndItsPath) {

@@ -1,0 +1,162 @@
+#pragma once
+// What the benchmarks of the HTTP server share: keep-alive clients on
+// blocking sockets, the main loop run until a condition, and the anchor: a
+// bare Beast responder on its own thread giving fixed bytes.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/BouclePrincipale.h"
+#include "platform/ServeurHttp.h"
+
+namespace kc::banc {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+inline constexpr int kRequetesParClient = 200;
+
+// A keep-alive client on a blocking socket.
+class TClient {
+ public:
+  TClient(uint16_t port, std::string requete) : FFd(::socket(AF_INET, SOCK_STREAM, 0)), FRequete(std::move(requete)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval delai{10, 0};
+    ::setsockopt(FFd, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
+    int un = 1;
+    ::setsockopt(FFd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+    FOk = ::connect(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~TClient() { ::close(FFd); }
+
+  // One request and its whole answer (its body in `corps` when given); false
+  // on any failure.
+  bool Requete(std::string* corps = nullptr) {
+    if (!FOk || ::send(FFd, FRequete.data(), FRequete.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(FRequete.size()))
+      return false;
+    size_t fin;
+    while ((fin = FTampon.find("\r\n\r\n")) == std::string::npos)
+      if (!Lire()) return false;
+    const size_t cl = FTampon.find("Content-Length: ");
+    if (cl == std::string::npos || cl > fin || FTampon.compare(0, 12, "HTTP/1.1 200") != 0) return false;
+    const size_t total = fin + 4 + std::stoul(FTampon.substr(cl + 16));
+    while (FTampon.size() < total)
+      if (!Lire()) return false;
+    if (corps) *corps = FTampon.substr(fin + 4, total - fin - 4);
+    FTampon.erase(0, total);
+    return true;
+  }
+
+ private:
+  bool Lire() {
+    char t[4096];
+    const ssize_t n = ::recv(FFd, t, sizeof t, 0);
+    if (n <= 0) return false;
+    FTampon.append(t, static_cast<size_t>(n));
+    return true;
+  }
+  int FFd;
+  std::string FRequete;
+  bool FOk = false;
+  std::string FTampon;
+};
+
+// Starts `n` clients of kRequetesParClient requests each; `fini` counts those done.
+inline std::vector<std::thread> LancerClients(uint16_t port, const std::string& requete, int n, std::atomic<int>& fini,
+                                              std::atomic<bool>& echec) {
+  std::vector<std::thread> clients;
+  for (int i = 0; i < n; ++i)
+    clients.emplace_back([port, requete, &fini, &echec] {
+      TClient c(port, requete);
+      for (int k = 0; k < kRequetesParClient; ++k)
+        if (!c.Requete()) {
+          echec = true;
+          break;
+        }
+      ++fini;
+    });
+  return clients;
+}
+
+inline void TournerJusqua(const std::function<bool()>& fini) {
+  kc::platform::TBouclePrincipale& boucle = kc::platform::TBouclePrincipale::Instance();
+  while (!fini()) boucle.TraiterMessage();
+}
+
+
+class TAncre {
+ public:
+  // Answers every request 200 with this body and content type.
+  TAncre(std::string corps, std::string type)
+      : FCorps(std::move(corps)), FType(std::move(type)), FAccepteur(FIo, tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
+    Accepter();
+    FThread = std::thread([this] { FIo.run(); });
+  }
+  ~TAncre() {
+    FIo.stop();
+    FThread.join();
+  }
+  uint16_t Port() const { return FAccepteur.local_endpoint().port(); }
+
+ private:
+  struct TSession : std::enable_shared_from_this<TSession> {
+    TSession(tcp::socket s, const TAncre& a) : Flux(std::move(s)), Ancre(a) {}
+    void Lire() {
+      Requete = {};
+      http::async_read(Flux, Tampon, Requete, [s = shared_from_this()](beast::error_code ec, size_t) {
+        if (!ec) s->Repondre();
+      });
+    }
+    void Repondre() {
+      Reponse = {};
+      Reponse.version(11);
+      Reponse.result(http::status::ok);
+      Reponse.reason("OK");
+      Reponse.set(http::field::content_length, std::to_string(Ancre.FCorps.size()));
+      Reponse.set(http::field::content_type, Ancre.FType);
+      Reponse.set(http::field::server, "12.0.2.0");
+      Reponse.set(http::field::date, kc::platform::DateHttp());
+      Reponse.body() = Ancre.FCorps;
+      http::async_write(Flux, Reponse, [s = shared_from_this()](beast::error_code ec, size_t) {
+        if (!ec) s->Lire();
+      });
+    }
+    beast::tcp_stream Flux;
+    const TAncre& Ancre;
+    beast::flat_buffer Tampon;
+    http::request<http::string_body> Requete;
+    http::response<http::string_body> Reponse;
+  };
+
+  void Accepter() {
+    FAccepteur.async_accept([this](beast::error_code ec, tcp::socket s) {
+      if (ec) return;
+      std::make_shared<TSession>(std::move(s), *this)->Lire();
+      Accepter();
+    });
+  }
+
+  std::string FCorps, FType;
+  asio::io_context FIo;
+  tcp::acceptor FAccepteur;
+  std::thread FThread;
+};
+
+}  // namespace kc::banc

@@ -1,0 +1,52 @@
+// A users base received from arbitrary bytes through the users-base manager
+// (LireDepuisFlux through the temporary pair, as after a login): the image,
+// size-prefixed, then the servers' state blocks. A read that fails must
+// leave the current tables exactly as they were; anything else aborts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/netbase/BaseUtilisateursEssai.h"
+
+using namespace kc;
+using namespace essai_uti;
+
+namespace {
+
+// What the six tables hold, as text.
+std::string Etat(TBaseXiUTI& b) {
+  std::string t;
+  auto idents = [&t](TXiClientServeur_& x) {
+    for (uint32_t n : x.GetNumerosArticles()) t += std::to_string(n) + ":" + std::to_string(x.IdentDeNumero(n)) + ",";
+    t += std::to_string(x.CompteurIdent()) + ";";
+  };
+  idents(*b.XiParvanel());
+  idents(*b.XiUtilisateur());
+  idents(*b.XiGroupeUtilisateurs());
+  idents(*b.XiServeurDonnees());
+  idents(*b.XiServeurSecondaire());
+  idents(*b.XiAffectationUtilisateur());
+  for (uint32_t n : b.XiUtilisateur()->GetNumerosArticles()) t += b.XiUtilisateur()->Donnees(n)->Nom + ";";
+  for (uint32_t n : b.XiGroupeUtilisateurs()->GetNumerosArticles()) t += b.XiGroupeUtilisateurs()->Donnees(n)->Nom + ";";
+  for (uint32_t n : b.XiServeurDonnees()->GetNumerosArticles())
+    t += std::to_string(static_cast<int>(b.XiServeurDonnees()->Donnees(n)->Etat)) + ";";
+  return t;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  essai_net::TJournauxInstalles journaux;
+  TGestionEssai g("", "");
+  g.Xi().CreerArticlesInitiaux(nullptr, false);
+  const std::string avant = Etat(g.Xi());
+  TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(data), size));
+  try {
+    g.Gestion->LireDepuisFlux(flux, false);
+  } catch (const std::exception&) {
+    if (Etat(g.Xi()) != avant) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+#include "peer/OrdreEchoBouclage.h"
+
+namespace kc {
+
+void TOrdreEchoBouclage::EcrireRequete(IFormatter* formateur) {
+  formateur->EcrireInteger(Nombre);
+  formateur->EcrireString(Texte);
+}
+
+void TOrdreEchoBouclage::LireRequete(IFormatter* formateur) {
+  formateur->LireInteger(Nombre);
+  formateur->LireString(Texte);
+}
+
+void TOrdreEchoBouclage::EcrireReponse(IFormatter* formateur) {
+  TOrdreReseau::EcrireReponse(formateur);
+  formateur->EcrireInteger(EchoNombre);
+  formateur->EcrireString(EchoTexte);
+  formateur->EcrireInteger(EchoIdentConnexion);
+}
+
+void TOrdreEchoBouclage::LireReponse(IFormatter* formateur) {
+  TOrdreReseau::LireReponse(formateur);
+  formateur->LireInteger(EchoNombre);
+  formateur->LireString(EchoTexte);
+  formateur->LireInteger(EchoIdentConnexion);
+}
+
+void TOrdreEchoBouclage::Executer(Intf<IResultat>& resultat) {
+  resultat = nullptr;
+  EchoNombre = Nombre;
+  EchoTexte = Texte;
+  EchoIdentConnexion = FIdentConnexion;
+}
+
+void InitialiserUnitesBouclage() { TObjetSerialisable::GarantirMetaInfoClasse<TOrdreEchoBouclage>(); }
+
+}  // namespace kc

@@ -1,0 +1,72 @@
+#pragma once
+// The versions of the service: the SOAP action a caller sends may carry a
+// version segment ("urn:KcSvcW2012:IKcSvcWSalles#Op"); the endpoint splits it
+// into the action it dispatches and the version key, and asks for the
+// message filter of that key: the converter options and, when needed, a
+// conversion of the request before dispatch and of the response after it.
+// The current version ("KcSvcW2014", or none) takes the neutral filter.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/object/Interface.h"
+#include "webservice/RuntimeSoap.h"
+
+namespace kc {
+
+struct IConversionMessageSvcW : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{1A64709B-FA01-4FD3-B8B9-2FCACC543E44}");
+  virtual std::string Convertir(std::string_view octets) = 0;
+};
+
+struct TypeFiltreMessagesSvcW {
+  Intf<IConversionMessageSvcW> ConversionRequete;  // null: the request as it is
+  Intf<IConversionMessageSvcW> ConversionReponse;  // null: the response as it is
+  TOptionsConversionSoap OptionsConversion;
+};
+
+// Request conversion of G then of D; response conversion of D then of G;
+// the options both have.
+TypeFiltreMessagesSvcW operator*(const TypeFiltreMessagesSvcW& g, const TypeFiltreMessagesSvcW& d);
+
+std::string ConvertirRequete(const TypeFiltreMessagesSvcW& filtre, std::string octets);
+std::string ConvertirReponse(const TypeFiltreMessagesSvcW& filtre, std::string octets);
+
+// The filter of the current version, and that of SOAP 1.1 callers.
+TypeFiltreMessagesSvcW FiltreNeutre();
+TypeFiltreMessagesSvcW FiltreSoap11();
+
+struct TypeActionSoapDecodee {
+  std::string Action;
+  std::string Version;  // empty when the action has none
+};
+
+// The text trimmed and unquoted; with two colons, the version is the text
+// between them and the action the text before the first followed by the text
+// from the second; otherwise the whole text is the action.
+TypeActionSoapDecodee DecoderEnteteActionSoapTexte(std::string_view entete);
+
+class TCompatibiliteSvcW {
+ public:
+  virtual ~TCompatibiliteSvcW() = default;
+  // The filter of a version key; an unknown key raises RS_VersionInconnue.
+  virtual TypeFiltreMessagesSvcW FiltrePourVersion(std::string_view version) const = 0;
+  // A key already stored raises.
+  virtual void AjouterFiltre(std::string_view version, TypeFiltreMessagesSvcW filtre) = 0;
+  virtual TypeActionSoapDecodee DecoderEnteteActionSoap(std::string_view entete) const {
+    return DecoderEnteteActionSoapTexte(entete);
+  }
+};
+
+class TCompatibiliteSvcWKc : public TCompatibiliteSvcW {
+ public:
+  TypeFiltreMessagesSvcW FiltrePourVersion(std::string_view version) const override;
+  void AjouterFiltre(std::string_view version, TypeFiltreMessagesSvcW filtre) override;
+
+ private:
+  std::map<std::string, TypeFiltreMessagesSvcW, std::less<>> FFiltres;
+};
+
+}  // namespace kc

@@ -1,0 +1,140 @@
+#include "webservice/ConversionsSvcW.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/langue/ChainesRessources.h"
+#include "core/base/Exception.h"
+#include "core/text/Format.h"
+#include "model/Jours.h"
+#include "webservice/RacineSvcW.h"
+#include "webservice/RuntimeSoap.h"
+#include "webservice/VerificationsSvcW.h"
+
+namespace kc {
+
+void VerifierSemaineSvcW(int semaine) {
+  if (semaine < 1 || semaine > kDerniereSemaineSvcW)
+    throw Exception(Format(rs::SupSvcW_RS_CoursSemaineHorsLimites_D(), {kDerniereSemaineSvcW}));
+}
+
+TypeDomaine DomaineDeTableauSemaines(const TKcSvcWTableauSemaines& semaines) {
+  TypeDomaine d;
+  for (TKcSvcWSemaine s : semaines) {
+    VerifierSemaineSvcW(s);
+    d.AjouterSemaine(s);
+  }
+  return d;
+}
+
+TKcSvcWTableauSemaines TableauSemainesDeDomaine(const TypeDomaine& domaine) {
+  TKcSvcWTableauSemaines r;
+  r.reserve(static_cast<size_t>(domaine.NombreSemaines()));
+  for (int s = 1; s <= kDerniereSemaineSvcW; ++s)
+    if (domaine.Contient(s)) r.push_back(static_cast<uint16_t>(s));
+  return r;
+}
+
+namespace {
+
+[[noreturn]] void MauvaisePlace() { throw Exception(rs::SupSvcW_RS_MauvaisePlace()); }
+
+// Minutes of an hour label ("08h00", "8:05"); -1 when it is not one.
+int MinutesDeLibelle(std::string_view libelle) {
+  libelle = SansBlancsAuxBouts(libelle);
+  const size_t s = libelle.find_first_of("hH:");
+  if (s == 0 || s == std::string_view::npos || s > 2 || libelle.size() - s - 1 != 2) return -1;
+  int h = 0, m = 0;
+  for (size_t i = 0; i < libelle.size(); ++i) {
+    if (i == s) continue;
+    if (libelle[i] < '0' || libelle[i] > '9') return -1;
+    (i < s ? h : m) = (i < s ? h : m) * 10 + (libelle[i] - '0');
+  }
+  if (h > 24 || m > 59) return -1;
+  return h * 60 + m;
+}
+
+}  // namespace
+
+int32_t PlaceDeDateHeure(bool exact, TDateTime dateHeure) {
+  IRacineSvcW& racine = RacineSvcW();
+  if (dateHeure.Valeur() == 0) return racine.PlaceVide();
+  const int32_t rang = racine.RangJourDansLaGrille(TJourKC::JourKCDuJourDeDate(dateHeure));
+  if (rang < 0) MauvaisePlace();
+  const double jour = std::floor(dateHeure.Valeur());
+  const double minutes = std::nearbyint((dateHeure.Valeur() - jour) * 1440.0 * 60.0) / 60.0;
+  const int32_t parJour = racine.PlacesParJour();
+  std::vector<int> debuts(static_cast<size_t>(std::max(parJour, 0))), fins(debuts.size());
+  for (int32_t p = 0; p < parJour; ++p) {
+    debuts[p] = MinutesDeLibelle(racine.LibelleHeure(p, 0));
+    fins[p] = MinutesDeLibelle(racine.LibelleHeure(p, 1));
+  }
+  for (int32_t p = 0; p < parJour; ++p)
+    if (debuts[p] >= 0 && fins[p] >= 0 && minutes >= debuts[p] && minutes < fins[p]) return p + rang * parJour;
+  if (!exact)
+    for (int32_t p = 0; p < parJour; ++p) {
+      if (fins[p] < 0 || minutes < fins[p]) continue;
+      const bool dernier = p + 1 >= parJour || debuts[p + 1] < 0;
+      if (minutes == fins[p] || (!dernier && minutes <= debuts[p + 1])) return p + rang * parJour;
+    }
+  MauvaisePlace();
+}
+
+TDateTime DateHeureDePlace(int32_t place) {
+  IRacineSvcW& racine = RacineSvcW();
+  if (place == racine.PlaceVide()) return TDateTime{};
+  const int32_t parJour = racine.PlacesParJour();
+  if (parJour <= 0 || place < 0) MauvaisePlace();
+  const int minutes = MinutesDeLibelle(racine.LibelleHeure(place % parJour, 0));
+  if (minutes < 0) MauvaisePlace();
+  return TDateTime((racine.JourDeLaPlace(place) - 1) + minutes / 1440.0);
+}
+
+TKcSvcWTableauTypesIntervalles TableauTypesIntervallesDeIntervalles(const TIntervalDatetimeDynArray& intervalles) {
+  TKcSvcWTableauTypesIntervalles r;
+  r.reserve(intervalles.size());
+  for (const TypeIntervalDateTime& i : intervalles) r.push_back(TKcSvcWTypeIntervalle{TDateSoap{i.DateDebut}, TDateSoap{i.DateFin}});
+  return r;
+}
+
+TKcSvcWDuree DureeDePlaces(int64_t places) {
+  const int32_t parHeure = RacineSvcW().PlacesParHeure();
+  if (parHeure <= 0) throw Exception("La grille horaire de la base n'a pas de places.");
+  return static_cast<double>(places) / (static_cast<double>(parHeure) * 24.0);
+}
+
+TKcSvcWDevise DeviseCoutsHorairesDeLaBase() {
+  const int32_t devise = RacineSvcW().DeviseCoutsHoraires();
+  return devise >= 1 && devise <= 4 ? static_cast<TKcSvcWDevise>(devise) : TKcSvcWDevise::mcSymboleEuro;
+}
+
+bool ModifierDeviseCoutsHorairesDeLaBase(TKcSvcWDevise devise) {
+  const auto valeur = static_cast<int32_t>(devise);
+  if (valeur < 0 || valeur > 4) return false;
+  try {
+    return RacineSvcW().ModifierDeviseCoutsHoraires(valeur);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+std::string CoutHoraireDeValeur(double montant) {
+  const std::string texte = soap::EcrireDouble(montant);
+  // A NaN equals no stored amount: each call would create a record.
+  if (std::isnan(montant) || std::isinf(montant))
+    RejeterOperation(Format(rs::SupSvcW_RS_EchecCreationCoutHoraire_D(), {texte}));
+  IRacineSvcW& racine = RacineSvcW();
+  std::string cle;
+  if (racine.ChercherCoutHoraire(montant, cle)) return cle;
+  bool cree = false;
+  try {
+    cree = racine.CreerCoutHoraire(montant, cle);
+  } catch (const Exception&) {
+    cree = false;
+  }
+  if (!cree) RejeterOperation(Format(rs::SupSvcW_RS_EchecCreationCoutHoraire_D(), {texte}));
+  return cle;
+}
+
+}  // namespace kc

@@ -1,0 +1,344 @@
+#include "webservice/ServeurHttpSvcW.h"
+
+#include <charconv>
+
+#include "app/MessagesSimples.h"
+#include "app/langue/ChainesRessources.h"
+#include "core/stream/FluxTexte.h"
+#include "core/text/Chaines.h"
+#include "core/text/Format.h"
+#include "core/text/UtilitairesTexte.h"
+#include "platform/ConversionTexte.h"
+#include "platform/Casse.h"
+#include "platform/Utf16.h"
+#include "webservice/DocumentsSvcW.h"
+#include "webservice/RuntimeSoap.h"
+
+namespace kc {
+
+namespace {
+
+constexpr std::string_view kTexteUtf8 = "text/plain; charset=UTF-8";
+constexpr std::string_view kXml = "text/xml; charset=utf-8";
+constexpr std::string_view kSoap12 = "application/soap+xml; charset=utf-8";
+constexpr std::string_view kEnveloppe12 = "http://www.w3.org/2003/05/soap-envelope";
+constexpr std::string_view kEnveloppe11 = "http://schemas.xmlsoap.org/soap/envelope/";
+
+std::string LireDocument(std::string_view nom) {
+  TRessourceTexte ressource(RessourceSvcW(nom));
+  std::string contenu;
+  ressource.LireContenu(contenu, TEncodage::UTF8());
+  return contenu;
+}
+
+std::string SansDateCopyright(std::string texte) {
+  RemplacerPremier(texte, "{DateCopyright}", "");
+  return texte;
+}
+
+void Fermer(TEchangeServeurHttp& e) {
+  e.SetEnteteReponse(TypeEnteteReponseHttp::Connection, "Close");
+  e.SetAutreEnteteReponse(erhProxyConnection, "Close");
+  e.SetFermerApresReponse(true);
+}
+
+void RepondreTexte(TEchangeServeurHttp& e, uint16_t statut, std::string_view raison, std::string_view texte,
+                   bool fermer) {
+  e.SetStatut(statut, raison);
+  e.SetCorpsReponse(std::string(texte) + "\r\n", kTexteUtf8);
+  if (fermer) Fermer(e);
+}
+
+void Repondre401(TEchangeServeurHttp& e) {
+  RepondreTexte(e, 401, "Unauthorized", rs::ServeurHttpSvcW_RS_Erreur401(), false);
+  e.SetEnteteReponse(TypeEnteteReponseHttp::WwwAuthenticate, "Basic realm=\"KcSvcW\"");
+}
+
+void Repondre501(TEchangeServeurHttp& e) {
+  RepondreTexte(e, 501, "Not Implemented", rs::ServeurHttpSvcW_RS_Erreur501(), true);
+}
+
+void RepondreDocument(TEchangeServeurHttp& e, std::string texte, bool html) {
+  e.SetStatut(200, "OK");
+  std::string_view type = kXml;
+  if (html)
+    type = e.AccepteXhtml() ? std::string_view("application/xhtml+xml; charset=utf-8")
+                            : std::string_view("text/html; charset=utf-8");
+  e.SetCorpsReponse(std::move(texte), type);
+}
+
+// Strict Base64 (padding required, no blank, no stray bits); false when the
+// text is not one.
+bool DecoderBase64Strict(std::string_view texte, std::string& octets) {
+  for (char c : texte)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+          c == '='))
+      return false;
+  try {
+    const std::vector<uint8_t> o = soap::LireBase64(texte);
+    octets.assign(o.begin(), o.end());
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Equal, in a time that depends on the lengths only.
+bool EgalTempsConstant(std::string_view a, std::string_view b) {
+  const size_t n = std::max(a.size(), b.size());
+  unsigned difference = a.size() != b.size();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+    const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+    difference |= static_cast<unsigned>(x ^ y);
+  }
+  return difference == 0;
+}
+
+bool EstSoap11(const TEchangeServeurHttp& e) {
+  std::string type = platform::MinusculesAscii(e.EnteteConnu(TypeEnteteRequeteHttp::ContentType));
+  const size_t debut = type.find_first_not_of(" \t");
+  return debut != std::string::npos && type.compare(debut, 8, "text/xml") == 0;
+}
+
+}  // namespace
+
+TypeLanguePage LangueApplicationSvcW() {
+  const std::string locale = rs::ChangementDeLangue_RS_LocaleModuleDeRessources();
+  return platform::MinusculesAscii(locale.substr(0, 2)) == "it" ? TypeLanguePage::Italien : TypeLanguePage::Francais;
+}
+
+TServeurHttpSvcW::TServeurHttpSvcW(Intf<ICallbackServeurHttpSvcW> callback)
+    : TServeurHttp("", false),
+      FCallback(std::move(callback)),
+      FLangue(LangueApplicationSvcW()),
+      FCompatibilite(std::make_unique<TCompatibiliteSvcWKc>()) {
+  FDocumentNatif.SetWsdlComplet(SansDateCopyright(LireDocument("SvcWDocumentWSDL")));
+  FManuel = SansDateCopyright(LireDocument("SvcWManuel"));
+  FManuelIT = SansDateCopyright(LireDocument("SvcWManuelIT"));
+  FFormeSimplifiee = SansDateCopyright(LireDocument("SvcWFormeSimplifiee"));
+  FFormeSimplifieeIT = SansDateCopyright(LireDocument("SvcWFormeSimplifieeIT"));
+  FPageDAccueil = RemplirPageDAccueil(LireDocument("SvcWPageDAccueil"), FDocumentNatif, TypeLanguePage::Francais);
+  FPageDAccueilIT = RemplirPageDAccueil(LireDocument("SvcWPageDAccueilIT"), FDocumentNatif, TypeLanguePage::Italien);
+  FPageDebug = LireDocument("SvcWDebug");
+
+  // The variants and the reduced document of each port type in each form.
+  using O = TypeOptionGenerationWsdl;
+  TDocumentWsdl rpcEncode, sansTypeSimple;
+  rpcEncode.SetWsdlComplet(
+      CreerWsdlPersonnalise(FDocumentNatif, "KcSvcW2014_RpcEncoded", TypeOptionsGenerationWsdl{O::gwSoap11, O::gwEncoded}));
+  sansTypeSimple.SetWsdlComplet(
+      CreerWsdlPersonnalise(FDocumentNatif, "KcSvcW2014_SansTypeSimple", TypeOptionsGenerationWsdl{O::gwSansTypeSimple}));
+  FDocumentsWsdl["wsdl"] = FDocumentNatif.WsdlComplet();
+  FDocumentsWsdl["wsdl/rpcencoded"] = rpcEncode.WsdlComplet();
+  FDocumentsWsdl["wsdl/sanstypesimple"] = sansTypeSimple.WsdlComplet();
+  for (const std::string& interface : FDocumentNatif.Interfaces()) {
+    const std::string nom = platform::MinusculesAscii(interface);
+    FDocumentsWsdl["wsdl/" + nom] = FDocumentNatif.WsdlRestreint(interface);
+    FDocumentsWsdl["wsdl/rpcencoded/" + nom] = rpcEncode.WsdlRestreint(interface);
+    FDocumentsWsdl["wsdl/sanstypesimple/" + nom] = sansTypeSimple.WsdlRestreint(interface);
+  }
+}
+
+TServeurHttpSvcW::~TServeurHttpSvcW() = default;
+
+void TServeurHttpSvcW::SetUrlPublique(std::string url) {
+  // Addresses and redirections append to it: without its final "/" they
+  // would run into the last segment.
+  if (!url.empty() && url.back() != '/') url += '/';
+  FUrlPublique = std::move(url);
+}
+
+void TServeurHttpSvcW::DefinirIdentifiants(const TypeLoginChiffre& login, const TypeMotDePasseChiffre& motDePasse) {
+  FLogin = login;
+  FMotDePasse = motDePasse;
+  FIdentifiantsDefinis = true;
+}
+
+bool DecoderAutorisationBasic(std::string_view entete, std::string& login, std::string& motDePasse) {
+  if (entete.substr(0, 6) != "Basic ") return false;
+  std::string octets;
+  if (!DecoderBase64Strict(entete.substr(6), octets)) return false;
+  if (octets.find('\0') != std::string::npos) return false;
+  const std::string texte = TEncodage::Default()->DepuisOctets(octets);
+  const size_t deuxPoints = texte.find(':');
+  if (deuxPoints == std::string::npos) return false;
+  login = texte.substr(0, deuxPoints);
+  motDePasse = texte.substr(deuxPoints + 1);
+  return true;
+}
+
+bool AutorisationBasicValide(std::string_view entete, const TypeLoginChiffre& login,
+                             const TypeMotDePasseChiffre& motDePasse) {
+  std::string loginDonne, motDePasseDonne;
+  if (!DecoderAutorisationBasic(entete, loginDonne, motDePasseDonne)) return false;
+  try {
+    // Each side normalised as its record compares (trimmed; a login without
+    // regard to case), then both compared in constant time.
+    const std::string loginAttendu = login.EnClairNormalise();
+    const std::string motDePasseAttendu = motDePasse.EnClairNormalise();
+    const bool loginEgal = EgalTempsConstant(
+        NormaliserPourComparaison(TrimClassique(loginDonne), static_cast<int>(login.FModeComparaison)), loginAttendu);
+    const bool motDePasseEgal = EgalTempsConstant(
+        NormaliserPourComparaison(TrimClassique(motDePasseDonne), static_cast<int>(motDePasse.FModeComparaison)),
+        motDePasseAttendu);
+    return loginEgal & motDePasseEgal & !motDePasseAttendu.empty();
+  } catch (const std::exception&) {
+    return false;  // a stored value that does not unscramble (also one never set)
+  }
+}
+
+std::string ActionDeTypeContenu(std::string_view typeContenu) {
+  const size_t debut = typeContenu.find("action=\"");
+  if (debut == std::string_view::npos) return {};
+  const size_t fin = typeContenu.find('"', debut + 8);
+  if (fin == std::string_view::npos) return {};
+  return std::string(typeContenu.substr(debut + 8, fin - (debut + 8)));
+}
+
+bool TServeurHttpSvcW::VerifierAutorisation(std::string_view entete) const {
+  return FIdentifiantsDefinis && AutorisationBasicValide(entete, FLogin, FMotDePasse);
+}
+
+void TServeurHttpSvcW::SetActif(bool actif) {
+  if (actif)
+    SetTailleMaxCorps(FTailleMaxCorpsServeur,
+                      Format(rs::ServeurHttpSvcW_RS_Erreur413_D(), {static_cast<int64_t>(FTailleMaxCorpsServeur / 1024)}));
+  TServeurHttp::SetActif(actif);
+}
+
+const std::string* TServeurHttpSvcW::DocumentDeChemin(std::string_view chemin) const {
+  auto i = FDocumentsWsdl.find(chemin);
+  return i == FDocumentsWsdl.end() ? nullptr : &i->second;
+}
+
+TEchangeServeurHttp* TServeurHttpSvcW::CreerEchange() {
+  TEchangeSvcW* e = Nouveau<TEchangeSvcW>();
+  e->SetEnteteReponse(TypeEnteteReponseHttp::Server, ValeurServeur());
+  return e;
+}
+
+void TServeurHttpSvcW::VerifierEntetes(TEchangeServeurHttp& echange) {
+  auto& e = static_cast<TEchangeSvcW&>(echange);
+  const std::string& methode = e.Requete().Methode;
+  if (methode == "GET") return;
+  if (methode != "POST") return Repondre501(e);
+  try {
+    VerifierEntetesPost(e);
+  } catch (const Exception& ex) {
+    RepondreTexte(e, 500, "Internal Server Error", Format(rs::ServeurHttpSvcW_RS_ErreurInterne_S(), {ex.Message()}),
+                  true);
+  }
+}
+
+void TServeurHttpSvcW::VerifierEntetesPost(TEchangeSvcW& e) {
+  const std::string autorisation = e.EnteteConnu(TypeEnteteRequeteHttp::Authorization);
+  if (autorisation.empty()) {
+    if (!FDiffererErreur401) return Repondre401(e);
+    // Answered once the body is read; nothing of it is kept meanwhile.
+    e.Repondre401 = true;
+    e.SetIgnorerCorps(true);
+    return;
+  }
+  if (!VerifierAutorisation(autorisation))
+    return RepondreTexte(e, 403, "Forbidden", rs::ServeurHttpSvcW_RS_Erreur403(), true);
+  if (FAppliquerTailleLimite) {
+    const std::string longueur = e.EnteteConnu(TypeEnteteRequeteHttp::ContentLength);
+    int64_t n = 0;
+    const auto r = std::from_chars(longueur.data(), longueur.data() + longueur.size(), n);
+    if (longueur.empty() || r.ec != std::errc() || r.ptr != longueur.data() + longueur.size())
+      throw Exception("'" + longueur + "' n'est pas un entier valide");
+    if (n > int64_t{FTailleLimite} * 1024)
+      return RepondreTexte(e, 413, "Request Entity Too Large",
+                           Format(rs::ServeurHttpSvcW_RS_Erreur413_D(), {FTailleLimite}), true);
+  }
+  std::string action = e.EnteteInconnu("SOAPAction");
+  if (action.empty()) action = ActionDeTypeContenu(e.EnteteConnu(TypeEnteteRequeteHttp::ContentType));
+  e.ActionSoap.clear();
+  e.CleVersion.clear();
+  if (action.empty()) return;
+  if (action.find('\0') != std::string::npos) throw Exception("Action SOAP invalide");
+  TypeActionSoapDecodee d = FCompatibilite->DecoderEnteteActionSoap(action);
+  e.ActionSoap = std::move(d.Action);
+  e.CleVersion = std::move(d.Version);
+}
+
+void TServeurHttpSvcW::TraiterRequete(TEchangeServeurHttp& echange) {
+  auto& e = static_cast<TEchangeSvcW&>(echange);
+  const std::string& methode = e.Requete().Methode;
+  if (methode == "GET") return ServirDocument(e);
+  if (methode == "POST") return AppelerSoap(e);
+  Repondre501(e);
+}
+
+void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
+  std::string chemin = platform::EnMinuscules(e.Requete().Chemin);
+  RetirerPrefixe(chemin);
+  if (!chemin.empty() && chemin.front() == '/') chemin.erase(0, 1);
+  if (const std::string* document = DocumentDeChemin(chemin)) {
+    std::string texte = *document;
+    RemplacerTout(texte, "{UrlPublique}", FUrlPublique);
+    return RepondreDocument(e, std::move(texte), false);
+  }
+  if (chemin == "manuel") return RepondreDocument(e, FManuel, true);
+  if (chemin == "manuelit") return RepondreDocument(e, FManuelIT, true);
+  if (chemin == "formesimplifiee") return RepondreDocument(e, FFormeSimplifiee, true);
+  if (chemin == "formesimplifieeit") return RepondreDocument(e, FFormeSimplifieeIT, true);
+  // The debug paths redirect like any other until the debug page is served.
+  if (chemin == "fr") return RepondreDocument(e, FPageDAccueil, true);
+  if (chemin == "it") return RepondreDocument(e, FPageDAccueilIT, true);
+  const std::string cible = FUrlPublique + (FLangue == TypeLanguePage::Italien ? "it" : "fr");
+  RepondreTexte(e, 301, "Moved Permanently", Format(rs::ServeurHttpSvcW_RS_Erreur301_S(), {cible}), false);
+  e.SetEnteteReponse(TypeEnteteReponseHttp::Location, cible);
+}
+
+void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {
+  if (e.Repondre401) return Repondre401(e);
+  try {
+    const TypeFiltreMessagesSvcW filtre = FCompatibilite->FiltrePourVersion(e.CleVersion);
+    const std::string requete = ConvertirRequete(filtre, e.CorpsRequete());
+    TReponseSoap reponse = DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion);
+    std::string octets = ConvertirReponse(filtre, std::move(reponse.Octets));
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse(std::move(octets), reponse.Soap12 ? kSoap12 : kXml);
+  } catch (const std::exception& ex) {
+    const bool soap12 = !EstSoap11(e);
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse(FauteSoapServeur(ex.what(), soap12), soap12 ? kSoap12 : kXml);
+  }
+}
+
+std::string TServeurHttpSvcW::FauteSoapServeur(std::string_view message, bool soap12) {
+  std::string r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<soapenv:Envelope xmlns:soapenv=\"";
+  r += soap12 ? kEnveloppe12 : kEnveloppe11;
+  r += "\">\r\n  <soapenv:Body>\r\n    <soapenv:Fault>\r\n";
+  // Control characters other than tab and line ends have no place in XML.
+  std::string propre = platform::Utf8Valide(message);
+  for (char& c : propre)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') c = ' ';
+  const std::string texte = EchapperCaracteresXml(propre);
+  if (soap12) {
+    r += "      <soapenv:Code>\r\n        <soapenv:Value>soapenv:Receiver</soapenv:Value>\r\n      </soapenv:Code>\r\n"
+         "      <soapenv:Reason>\r\n        <soapenv:Text xml:lang=\"fr\">";
+    r += texte;
+    r += "</soapenv:Text>\r\n      </soapenv:Reason>\r\n";
+  } else {
+    r += "      <faultcode>soapenv:Server</faultcode>\r\n      <faultstring xml:lang=\"fr\">";
+    r += texte;
+    r += "</faultstring>\r\n";
+  }
+  r += "    </soapenv:Fault>\r\n  </soapenv:Body>\r\n</soapenv:Envelope>";
+  return r;
+}
+
+void TServeurHttpSvcW::SurExceptionEcoute(const EExceptionServeurHttp& exception) {
+  const std::string message = exception.Message();
+  if (FCallback) FCallback->ServiceWebArrete();
+  AfficherMessageAvecDelai(message, rs::ServeurHttpSvcW_RS_ArretServeurHttp(), 10000, kmErreur, kbOk, 0, 0);
+}
+
+void TServeurHttpSvcW::SurEcouteActivee() {
+  if (FCallback) FCallback->ServiceWebDemarre();
+}
+
+}  // namespace kc
