@@ -58,7 +58,8 @@ endfunction()
 # gives ${CMAKE_BINARY_DIR}/generated/DIR/NAME_idl.h (included as
 # "DIR/NAME_idl.h") and NAME_idl.cpp, compiled into TARGET. With PRIVATE the
 # files go to a folder of TARGET's own (for a program that compiles sources
-# already generated for another target). Editing the generator regenerates.
+# already generated for another target). Editing the generator, the source
+# or a source it imports regenerates (the generator writes the depfile).
 file(GLOB KC_CODEGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/codegen/*.py)
 function(kc_generate_interfaces target)
   set(_racine ${CMAKE_BINARY_DIR}/generated)
@@ -78,7 +79,9 @@ function(kc_generate_interfaces target)
       OUTPUT ${_out}.h ${_out}.cpp
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcidl.py ${_abs}
               --header ${_out}.h --source ${_out}.cpp --include ${_dir}/${_stem}_idl.h
+              --depfile ${_out}.d
       DEPENDS ${_abs} ${KC_CODEGEN_SOURCES}
+      DEPFILE ${_out}.d
       COMMENT "Generating the interfaces of ${_rel}"
       VERBATIM)
     target_sources(${target} PRIVATE ${_out}.cpp ${_out}.h)

@@ -60,6 +60,8 @@ class Type:
         self.hote = None  # the enumeration of an enumeration subrange
         self.octets = 0  # sets: their stored bytes
         self.ordinaux = []  # enumerations: the ordinal of each value
+        self.importe = False  # declared by an imported source
+        self.constructeur = False  # information built in C++ (InfoTypeServiceDe<T>)
 
 
 class Champ:
@@ -118,6 +120,7 @@ PREDEFINIS = dict(
     + predefini(["Double"], "Flottant", "double", 8, flottant="Double")
     + predefini(["Extended"], "Flottant", "long double", 10, 8, flottant="Etendu")
     + predefini(["TDateTime"], "Flottant", "TDateTime", 8, flottant="Double", info="DateTime")
+    + predefini(["TColor"], "Entier", "int32_t", 4, ordinal="LongSigne", mini=-2**31, maxi=2**31 - 1, info="Color")
     + predefini(["AnsiChar"], "Caractere", "char", 1, ordinal="Octet", maxi=255)
     + predefini(["Char", "WideChar"], "CaractereLarge", "char16_t", 2, ordinal="Mot", maxi=65535)
     + predefini(["string"], "Chaine", "std::string", 4, scalaire=False, info="String")
@@ -131,7 +134,7 @@ ATTRIBUTS_CONNUS = {
     "methode": {"AutorisationsSpeciales"},
     "interface": set(),
     "parametre": set(),
-    "type": set(),
+    "type": {"TailleCpp"},
     "champ": set(),
 }
 
@@ -144,6 +147,14 @@ class Source:
         self.entetes = []
         self.anonymes = []
         self.valeurs = {}  # lower-case enumeration value -> [(enumeration, ordinal)]
+        self.imports = []  # (generated header, Source) of the imported sources, in order
+        self.fichiers = []  # every source file read (imports included)
+        self.chemin = None  # absolute path of the source
+        self.espace = None  # namespace of its generated information
+        self.en_cours = []  # the sources being read, this one last (import cycles)
+
+
+RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 # ---------------------------------------------------------------------------
@@ -211,7 +222,10 @@ class Analyseur(AnalyseurJetons):
                 if haut < bas:
                     self.erreur("bornes de tableau inversées")
                 self.prendre("of")
-                return self.anonyme_tableau(self.reference_type(), haut - bas + 1)
+                element = self.reference_type()
+                if element.constructeur:
+                    self.erreur("un tableau statique de %s (type externe) n'est pas pris en charge" % element.nom)
+                return self.anonyme_tableau(element, haut - bas + 1)
             self.prendre("of")
             return self.anonyme_tableau(self.reference_type(), None)
         return self.type_nomme()
@@ -220,9 +234,10 @@ class Analyseur(AnalyseurJetons):
         t = Type("Tableau" if nombre is not None else "TableauDynamique", "")
         t.element = element
         t.nombre = nombre or 0
-        if nombre is None and element.cpp == "bool":
-            self.erreur("un tableau dynamique de Boolean n'est pas pris en charge")
-        t.cpp = ("std::array<%s, %d>" % (element.cpp, nombre)) if nombre is not None else "std::vector<%s>" % element.cpp
+        # A dynamic array of Boolean holds one byte per element (0 or 1):
+        # std::vector<bool> has no addressable elements.
+        cpp_element = "uint8_t" if nombre is None and element.cpp == "bool" else element.cpp
+        t.cpp = ("std::array<%s, %d>" % (element.cpp, nombre)) if nombre is not None else "std::vector<%s>" % cpp_element
         t.nom = "array"
         self.source.anonymes.append(t)
         return t
@@ -324,9 +339,43 @@ class Analyseur(AnalyseurJetons):
             elif self.accepter("interface"):
                 self.interface(j, attributs)
             elif self.accepter("external"):
-                self.externe(j)
+                self.externe(j, attributs)
+            elif self.accepter("import"):
+                self.importer(j)
             else:
-                self.erreur("déclaration attendue (enum, record, type, interface, external)")
+                self.erreur("déclaration attendue (enum, record, type, interface, external, import)")
+
+    def importer(self, j):
+        """import "dir/NAME.idl"; (path from the project root): the source's
+        declarations become usable here; its generated header is included."""
+        chemin = self.texte()
+        self.prendre(";")
+        absolu = os.path.normpath(os.path.join(RACINE, chemin))
+        if not chemin.endswith(".idl") or not os.path.isfile(absolu):
+            self.erreur("source importée introuvable : %s" % chemin, j)
+        en_cours = self.source.en_cours
+        if absolu in en_cours:
+            self.erreur("import circulaire de %s" % chemin, j)
+        autre = lire_source(absolu, en_cours + [absolu])
+        dossier, nom = os.path.split(os.path.relpath(absolu, RACINE))
+        entete = "%s/%s_idl.h" % (dossier.replace(os.sep, "/"), os.path.splitext(nom)[0])
+        if any(e == entete for e, _ in self.source.imports):
+            return
+        self.source.imports.append((entete, autre))
+        for f in autre.fichiers:
+            if f not in self.source.fichiers:
+                self.source.fichiers.append(f)
+        for t in autre.ordre:
+            cle = t.nom.lower()
+            if cle in self.source.types:
+                if self.source.types[cle] is t:
+                    continue
+                self.erreur("%s importé est déjà déclaré" % t.nom, j)
+            self.source.types[cle] = t
+        for v, liste in autre.valeurs.items():
+            for e in liste:
+                if e not in self.source.valeurs.setdefault(v, []):
+                    self.source.valeurs[v].append(e)
 
     def enumeration(self, j):
         t = Type("Enumeration", self.ident())
@@ -402,7 +451,7 @@ class Analyseur(AnalyseurJetons):
         t = cible
         self.declarer(t, j)
 
-    def externe(self, j):
+    def externe(self, j, attributs=None):
         if self.accepter("interface"):
             t = Type("Interface", self.ident())
             t.cpp = "Intf<%s>" % t.nom
@@ -414,12 +463,24 @@ class Analyseur(AnalyseurJetons):
             t = self.enumeration_externe()
         elif self.accepter("type"):
             t = self.alias_externe()
+        elif self.accepter("record"):
+            # A value type declared in C++ (a described record, a fixed
+            # string, a week set...): its information comes from
+            # InfoTypeServiceDe<T> (core/rpc/InfoTypeServiceNatif.h).
+            t = Type("Enregistrement", self.ident())
+            t.scalaire = False
+            t.constructeur = True
+            t.taille = None
+            t.info = "InfoTypeServiceDe<%s>()" % t.nom
         else:
-            self.erreur("interface, class, enum ou type attendu après external")
+            self.erreur("interface, class, enum, type ou record attendu après external")
         self.prendre("from")
         t.entete = self.prendre(genre="texte").valeur
         self.prendre(";")
         t.externe = True
+        t.attributs = attributs or {}
+        if "TailleCpp" in t.attributs and not (t.genre == "Enumeration" or t.intervalle):
+            self.erreur("TailleCpp ne vaut que pour une énumération ou un intervalle externes", j)
         if t.entete not in self.source.entetes:
             self.source.entetes.append(t.entete)
         self.declarer(t, j)
@@ -508,17 +569,28 @@ class Analyseur(AnalyseurJetons):
 def disposer(t, en_cours=None):
     """Sets taille, alignement and geres of a declared or anonymous type."""
     en_cours = en_cours or set()
-    if getattr(t, "_dispose", False) or t.info and t.info.startswith("&infotype::"):
+    if getattr(t, "_dispose", False) or t.info and t.info.startswith("&infotype::") or t.importe or (
+            t.constructeur and t.externe):
         return
     if id(t) in en_cours:
         raise ErreurSource("type %s récursif" % t.nom)
     en_cours.add(id(t))
     if t.genre == "Enregistrement":
+        for c in t.champs:
+            disposer(c.type, en_cours)
+        if any(c.type.constructeur for c in t.champs):
+            # A field whose layout only C++ knows: the record's information
+            # is built in C++ from its description, as the external ones.
+            t.constructeur = True
+            t.taille = None
+            t.info = "InfoTypeServiceDe<%s>()" % t.cpp
+            t._dispose = True
+            en_cours.discard(id(t))
+            return
         offset = 0
         alignement = 1
         geres = False
         for c in t.champs:
-            disposer(c.type, en_cours)
             a = min(c.type.alignement, 8)
             offset = (offset + a - 1) // a * a
             c.offset = offset
@@ -530,6 +602,8 @@ def disposer(t, en_cours=None):
         t.geres = geres
     elif t.genre == "Tableau":
         disposer(t.element, en_cours)
+        if t.element.constructeur:
+            raise ErreurSource("un tableau statique de %s n'est pas pris en charge" % t.element.nom)
         t.taille = t.element.taille * t.nombre
         t.alignement = t.element.alignement
         t.geres = t.element.geres
@@ -602,6 +676,12 @@ class Generateur:
             o.append('#include "core/stream/InfoType.h"')
         o.append('#include "core/rpc/InfoTypeInterface.h"')
         o.append('#include "core/object/Interface.h"')
+        if any(t.genre in ("Enumeration", "Enregistrement") and not t.externe and not t.intervalle
+               for t in self.s.ordre):
+            o.append("")
+            o.append("#include <boost/describe.hpp>")
+        for e, _ in self.s.imports:
+            o.append('#include "%s"' % e)
         for e in self.s.entetes:
             o.append('#include "%s"' % e)
         o.append("")
@@ -620,6 +700,7 @@ class Generateur:
                            for i, (v, o) in enumerate(zip(t.valeurs, t.ordinaux))]
                 o.append("enum class %s : %s { %s };" % (
                     t.nom, {1: "uint8_t", 2: "uint16_t", 4: "uint32_t"}[t.taille], ", ".join(valeurs)))
+                o.append("BOOST_DESCRIBE_ENUM(%s, %s)" % (t.nom, ", ".join(t.valeurs)))
                 o.append("")
             elif t.genre == "Enregistrement":
                 o.append("struct %s {" % t.nom)
@@ -628,6 +709,7 @@ class Generateur:
                 if not any(c.type.genre == "Flottant" and c.type.cpp == "long double" for c in t.champs):
                     o.append("  bool operator==(const %s&) const = default;" % t.nom)
                 o.append("};")
+                o.append("BOOST_DESCRIBE_STRUCT(%s, (), (%s))" % (t.nom, ", ".join(c.nom for c in t.champs)))
                 o.append("")
             elif t.genre in ("Tableau", "TableauDynamique") or t.intervalle:
                 o.append("using %s = %s;" % (t.nom, t.definition))
@@ -647,13 +729,28 @@ class Generateur:
                     o.append("  virtual %s = 0;" % self.signature(m))
                 o.append("};")
                 o.append("")
+        # What other sources importing this one refer to.
+        exportes = [t for t in self.s.ordre + self.s.anonymes if self.definit_info(t)]
+        if exportes:
+            o.append("namespace %s {" % self.espace)
+            for t in exportes:
+                o.append("extern const TInfoTypeService %s;" % t.info[1:])
+            for t in interfaces:
+                o.append("extern const TInfoInterfaceType kInterface_%s;" % t.nom)
+            o.append("}  // namespace %s" % self.espace)
+            o.append("")
         o.append("}  // namespace kc")
         o.append("")
         return "\n".join(o)
 
+    @staticmethod
+    def definit_info(t):
+        """Whether this source defines the type's information object."""
+        return bool(t.info) and t.info.startswith("&k") and not t.importe
+
     # --- source
     def info_type(self, t, o, fait):
-        if t.info.startswith("&infotype::") or id(t) in fait:
+        if not self.definit_info(t) or id(t) in fait:
             return
         fait.add(id(t))
         for dep in ([t.element] if t.element else []) + [c.type for c in t.champs]:
@@ -723,6 +820,8 @@ class Generateur:
         o.append('#include "core/rpc/CadreAppel.h"')
         o.append('#include "core/rpc/ConcentrateurInterface.h"')
         o.append('#include "core/rpc/InfoTypesDeBase.h"')
+        if any(t.constructeur for t in self.s.types.values()):
+            o.append('#include "core/rpc/InfoTypeServiceNatif.h"')
         o.append("")
         o.append("#include <type_traits>")
         o.append("")
@@ -732,7 +831,7 @@ class Generateur:
         interfaces = [t for t in self.s.ordre if t.genre == "Interface" and not t.externe]
         # Declarations first: interfaces refer to each other.
         for t in self.s.ordre + self.s.anonymes:
-            if not t.info.startswith("&infotype::"):
+            if self.definit_info(t):
                 o.append("extern const TInfoTypeService %s;" % t.info[1:])
         for t in interfaces:
             o.append("extern const TInfoInterfaceType kInterface_%s;" % t.nom)
@@ -740,11 +839,18 @@ class Generateur:
         for t in self.s.ordre:
             if t.externe and t.genre == "Enumeration":
                 # What the source says of an enumeration declared elsewhere.
+                # [TailleCpp = N]: the C++ type is wider than what travels;
+                # the low bytes travel (little-endian platform).
+                taille_cpp = int(t.attributs.get("TailleCpp", t.taille))
                 o.append("static_assert(sizeof(%s) == %d, \"%s: %d byte(s) in the interface source\");" % (
-                    t.nom, t.taille, t.nom, t.taille))
+                    t.nom, taille_cpp, t.nom, taille_cpp))
                 for v, ordinal in zip(t.valeurs, t.ordinaux):
                     o.append("static_assert(static_cast<long long>(%s::%s) == %d);" % (t.nom, v, ordinal))
                 o.append("")
+            elif t.externe and t.definition and "TailleCpp" in t.attributs:
+                # A wider C++ integer: its low bytes travel.
+                o.append("static_assert(std::is_integral_v<%s> && sizeof(%s) == %d, \"%s: %d byte(s) in the interface "
+                         "source\");" % (t.nom, t.nom, int(t.attributs["TailleCpp"]), t.nom, int(t.attributs["TailleCpp"])))
             elif t.externe and t.definition:
                 o.append("static_assert(std::is_same_v<%s, %s>, \"%s: another type in the interface source\");" % (
                     t.nom, t.definition, t.nom))
@@ -854,23 +960,63 @@ class Generateur:
         o.append("")
 
 
-def generer(chemin, entete, source, inclusion):
+def lire_source(chemin, en_cours=None):
+    """Parses one source (and the sources it imports) and lays out and names
+    its types. The types of an imported source name their information in
+    that source's namespace."""
+    chemin = os.path.abspath(chemin)
+    if en_cours is None:
+        _LUS.clear()
+    elif chemin in _LUS:
+        return _LUS[chemin]
     with open(chemin, encoding="utf-8") as f:
         texte = f.read()
     nom = os.path.basename(chemin)
     src = Source(nom)
+    src.chemin = chemin
+    src.fichiers = [chemin]
+    src.en_cours = en_cours or [chemin]
+    src.espace = "idl_" + ident_cpp(os.path.splitext(nom)[0])
     Analyseur(decouper(texte, nom), src).analyser()
     for t in src.ordre + src.anonymes:
         disposer(t)
-    espace = "idl_" + ident_cpp(os.path.splitext(nom)[0])
-    g = Generateur(src, inclusion, espace)
-    g.nommer_infos()
+    Generateur(src, None, src.espace).nommer_infos()
+    _LUS[chemin] = src
+    return src
+
+
+_LUS = {}  # the sources read by one generation, by path: an import read twice is one source
+
+
+def generer(chemin, entete, source, inclusion, depfile=None):
+    src = lire_source(chemin)
+    # Imported types refer to their own source's information.
+    for _, autre in src.imports:
+        marquer_importes(autre)
+    g = Generateur(src, inclusion, src.espace)
     ecrire_si_change(entete, g.entete())
     ecrire_si_change(source, g.source_cpp())
+    if depfile:
+        # The sources read, for the build tool: editing an imported source
+        # regenerates this one.
+        ecrire_si_change(depfile, "%s: %s\n" % (
+            entete.replace(" ", "\\ "), " ".join(f.replace(" ", "\\ ") for f in src.fichiers)))
+
+
+def marquer_importes(src):
+    for _, autre in src.imports:
+        marquer_importes(autre)
+    for t in src.ordre + src.anonymes:
+        if t.importe:
+            continue
+        t.importe = True
+        if t.info and t.info.startswith("&k"):
+            t.info = "&%s::%s" % (src.espace, t.info[1:])
 
 
 def main(argv):
-    return executer(argv, "Generates C++ interfaces, descriptions, proxies and dispatchers.", generer, "kcidl")
+    return executer(argv, "Generates C++ interfaces, descriptions, proxies and dispatchers.", generer, "kcidl",
+                    [("--depfile", "depfile", "writes the sources read, as a make rule")])
 
 
 if __name__ == "__main__":

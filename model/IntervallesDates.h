@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <boost/describe/class.hpp>
+
 #include "core/base/DateTime.h"
 
 namespace kc {
@@ -17,6 +19,7 @@ struct TypeIntervalDateTime {
   // By the start only.
   friend bool operator<(const TypeIntervalDateTime& a, const TypeIntervalDateTime& b) { return a.DateDebut < b.DateDebut; }
 };
+BOOST_DESCRIBE_STRUCT(TypeIntervalDateTime, (), (DateDebut, DateFin))
 using TIntervalDatetimeDynArray = std::vector<TypeIntervalDateTime>;
 
 TypeIntervalDateTime CreerIntervalDateTime(TDateTime debut, TDateTime fin);

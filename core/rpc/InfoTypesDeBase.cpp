@@ -53,6 +53,8 @@ const TInfoTypeService Double = Simple(TypeGenre::Flottant, "Double", 8, NatifDe
 const TInfoTypeService Extended = Simple(TypeGenre::Flottant, "Extended", 10, NatifDe<long double>(), TypeFlottant::Etendu);
 // The double of days since 1899-12-30.
 const TInfoTypeService DateTime = Simple(TypeGenre::Flottant, "TDateTime", 8, NatifDe<TDateTime>(), TypeFlottant::Double);
+const TInfoTypeService Color = Ordinal(TypeGenre::Entier, "TColor", 4, TypeOrdinal::LongSigne, INT32_MIN, INT32_MAX,
+                                NatifDe<int32_t>());
 const TInfoTypeService AnsiChar = Ordinal(TypeGenre::Caractere, "AnsiChar", 1, TypeOrdinal::Octet, 0, 255, NatifDe<char>());
 const TInfoTypeService Char =
     Ordinal(TypeGenre::CaractereLarge, "Char", 2, TypeOrdinal::Mot, 0, 65535, NatifDe<char16_t>());

@@ -19,6 +19,7 @@ extern const TInfoTypeService Single;
 extern const TInfoTypeService Double;
 extern const TInfoTypeService Extended;
 extern const TInfoTypeService DateTime;
+extern const TInfoTypeService Color;  // TColor: a signed 32-bit integer
 extern const TInfoTypeService AnsiChar;
 extern const TInfoTypeService Char;
 extern const TInfoTypeService String;

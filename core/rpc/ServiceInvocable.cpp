@@ -188,7 +188,8 @@ int32_t PreparerParametre(TInfoParametreServiceInvocable& info, const char* nom,
   TypeModesParametre modes = 0;
   if (dansRegistre)
     modes = mpSortant;
-  else if (drapeaux == 0)
+  else if ((drapeaux & ~dpTableau) == 0)
+    // By value, open arrays included: in.
     modes = mpEntrant;
   else if (drapeaux == dpAdresse)
     modes = mpEntrant | mpSortant;

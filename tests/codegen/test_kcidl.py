@@ -195,5 +195,98 @@ class Generation(unittest.TestCase):
                 self.assertIn(attendu, cpp)
 
 
+class Imports(unittest.TestCase):
+    """Sources importing others, value types declared in C++, wider C++
+    enumerations, dynamic arrays of Boolean."""
+
+    def generer(self, fichiers, principal):
+        with tempfile.TemporaryDirectory() as d:
+            ancienne = kcidl.RACINE
+            kcidl.RACINE = d
+            try:
+                for nom, texte in fichiers.items():
+                    os.makedirs(os.path.dirname(os.path.join(d, nom)), exist_ok=True)
+                    with open(os.path.join(d, nom), "w") as f:
+                        f.write(texte)
+                h, c, dep = (os.path.join(d, "sortie" + e) for e in ("_idl.h", "_idl.cpp", ".d"))
+                kcidl.generer(os.path.join(d, principal), h, c, "x/sortie_idl.h", depfile=dep)
+                with open(h) as f, open(c) as g, open(dep) as k:
+                    return f.read(), g.read(), k.read()
+            finally:
+                kcidl.RACINE = ancienne
+
+    def test_imported_declarations_and_base_interface(self):
+        commun = """
+            enum TCouleur (Rouge, Vert);
+            record TPoint X, Y: Integer; end;
+            type TPoints = array of TPoint;
+            interface IBase = %s procedure P(const A: TPoints); end;""" % GUID
+        feuille = """
+            import "a/commun.idl";
+            type TCouleurs = set of Rouge..Vert;
+            interface IFeuille(IBase) = {11111111-2222-3333-4444-555555555555}
+              function F(C: TCouleur; const Q: TPoint): TCouleurs;
+            end;"""
+        entete, cpp, dep = self.generer({"a/commun.idl": commun, "b/feuille.idl": feuille}, "b/feuille.idl")
+        self.assertIn('#include "a/commun_idl.h"', entete)
+        self.assertIn("struct IFeuille : IBase {", entete)
+        self.assertNotIn("enum class TCouleur", entete)
+        # The base's method comes first, its types from the other source.
+        self.assertIn("{\"P\", nullptr, kParametres_IFeuille_P, 0}", cpp)
+        self.assertIn("&idl_commun::kType_TPoints", cpp)
+        self.assertIn("&idl_commun::kType_TCouleur", cpp)
+        self.assertIn("a/commun.idl", dep)
+        self.assertIn("b/feuille.idl", dep)
+
+    def test_the_imported_header_declares_its_information(self):
+        entete, _, _ = self.generer({"a/commun.idl": "record TPoint X: Integer; end;"}, "a/commun.idl")
+        self.assertIn("namespace idl_commun {", entete)
+        self.assertIn("extern const TInfoTypeService kType_TPoint;", entete)
+        self.assertIn("BOOST_DESCRIBE_STRUCT(TPoint, (), (X))", entete)
+
+    def test_refused_imports(self):
+        cas = {
+            "missing source": {"a.idl": 'import "absent.idl";'},
+            "cycle": {"a.idl": 'import "b.idl";', "b.idl": 'import "a.idl";'},
+            "name declared on both sides": {"a.idl": 'import "b.idl"; enum E (X);', "b.idl": "enum E (Y);"},
+        }
+        for nom, fichiers in cas.items():
+            with self.subTest(nom):
+                with self.assertRaises(kcidl.ErreurSource):
+                    self.generer(fichiers, "a.idl")
+
+    def test_external_records_are_described_in_cpp(self):
+        texte = """
+            external record TypeDomaine from "d.h";
+            record TAvecDomaine Semaines: TypeDomaine; N: Integer; end;
+            record TSimple N: Integer; end;
+            interface I = %s procedure P(const D: TypeDomaine; var R: TAvecDomaine; S: TSimple); end;""" % GUID
+        entete, cpp, _ = self.generer({"s.idl": texte}, "s.idl")
+        self.assertIn("virtual void P(const TypeDomaine& D, TAvecDomaine& R, const TSimple& S) = 0;", entete)
+        self.assertIn('#include "core/rpc/InfoTypeServiceNatif.h"', cpp)
+        self.assertIn("InfoTypeServiceDe<TypeDomaine>()", cpp)
+        # A record holding one is built by the same builder; the others stay in tables.
+        self.assertIn("InfoTypeServiceDe<TAvecDomaine>()", cpp)
+        self.assertNotIn("kType_TAvecDomaine{", cpp)
+        self.assertIn("const TInfoTypeService kType_TSimple{", cpp)
+        with self.assertRaises(kcidl.ErreurSource):
+            self.generer({"s.idl": 'external record T from "t.h"; record R A: array[0..1] of T; end;'}, "s.idl")
+
+    def test_wider_cpp_types_and_boolean_arrays(self):
+        texte = """
+            [TailleCpp = 4] external enum TGenre (GA, GB, GC) from "g.h";
+            [TailleCpp = 4] external type TPause = 1..4 from "p.h";
+            type TBooleens = array of Boolean;
+            interface I = %s function F(G: TGenre; P: TPause): TBooleens; end;""" % GUID
+        entete, cpp, _ = self.generer({"s.idl": texte}, "s.idl")
+        self.assertIn("using TBooleens = std::vector<uint8_t>;", entete)
+        self.assertIn("static_assert(sizeof(TGenre) == 4", cpp)
+        self.assertIn("static_assert(std::is_integral_v<TPause> && sizeof(TPause) == 4", cpp)
+        # They travel in the size of their ordinals.
+        self.assertIn(".Ordinal = TypeOrdinal::Octet,", cpp)
+        with self.assertRaises(kcidl.ErreurSource):
+            self.generer({"s.idl": '[TailleCpp = 4] external record R from "r.h";'}, "s.idl")
+
+
 if __name__ == "__main__":
     unittest.main()
