@@ -70,4 +70,30 @@ void AffecterEtatAvecValeur(TXiClientServeur_& table, const TEtatXi& etat, V& va
   if (auto* e = dynamic_cast<const TEtatXiAvecValeur<V>*>(&etat)) valeur = e->FValeur;
 }
 
+// A table level keeping a protected set that Vider empties and transaction
+// levels save; the table's own PeutModifierArticle/PeutSupprimerArticle
+// consult FProteges.
+template <class Base>
+class TTableAvecProteges : public Base {
+ public:
+  using Base::Base;
+  void Vider() override {
+    Base::Vider();
+    FProteges.Vider();
+  }
+  std::unique_ptr<TEtatXi> CreerEtat() const override { return EtatAvecValeur(*this, FProteges); }
+  void AffecterEtat(const TEtatXi& etat) override { AffecterEtatAvecValeur(*this, etat, FProteges); }
+  // Adds the number to the set; True when it was not there.
+  bool ProtegerArticle(uint32_t numero) {
+    if (numero == 0 || FProteges.EstProtege(numero)) return false;
+    this->OuvrirTransactionEnAttente();
+    FProteges.Proteger(numero);
+    return true;
+  }
+  const TypeEnsembleCardinal& ArticlesProteges() const { return FProteges.Proteges(); }
+
+ protected:
+  TArticlesProteges FProteges;
+};
+
 }  // namespace kc
