@@ -2,40 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesRelationsEssai.h"
+#include "tests/model/TablesAbsencesEssai.h"
 
 using namespace kc;
 
 namespace {
 
-struct Absences : ::testing::Test, essai::TTablesRelations {
-  TPossede<TXiEntete> entetes{Nouveau<TXiEntete>()};
-  TPossede<TXiLettreType> lettresTypes{Nouveau<TXiLettreType>(entetes.get(), fichiers.get())};
-  TPossede<TXiSMSType> smsTypes{Nouveau<TXiSMSType>()};
-  TPossede<TXiMotifAbsence> motifs{Nouveau<TXiMotifAbsence>(lettresTypes.get(), smsTypes.get())};
-  TPossede<TXiAbsenceEleve> absences{Nouveau<TXiAbsenceEleve>(copies.get(), eleves.get(), lettresTypes.get(),
-                                                              motifs.get(), ressources.get(), smsTypes.get())};
+struct Absences : ::testing::Test, essai::TTablesAbsences {
   TPossede<TXiAppel> appels{Nouveau<TXiAppel>(cours.get())};
   TPossede<TRequetesAbsenceEleve> requetes{Nouveau<TRequetesAbsenceEleve>(absences.get(), nullptr, &temps)};
   uint32_t alice = 0, bruno = 0;
 
   Absences() {
-    TXiClientServeur_* tables[] = {lettresTypes.get(), motifs.get(), absences.get(), appels.get()};
-    for (TXiClientServeur_* t : tables) t->SetAssocGenres(&genres);
-    for (TXiClientServeur_* t : tables) t->DeclarerReferencements();
+    Declarer({appels.get()});
     alice = Eleve("Alice");
     bruno = Eleve("Bruno");
-  }
-  uint32_t Absence(uint32_t eleve, uint32_t sd, int32_t pd, uint32_t sf, int32_t pf, bool reglee = false) {
-    TypeAbsenceEleve a;
-    absences->InitialiserArticle(a);
-    a.NumeroEleve = eleve;
-    a.SemaineDebut = sd;
-    a.PlaceDebut = pd;
-    a.SemaineFin = sf;
-    a.PlaceFin = pf;
-    a.Reglee = reglee;
-    return absences->Creer(a);
   }
   uint32_t Motif(const std::string& libelle, bool parDefaut = false, bool justifie = true) {
     TypeMotifAbsence m;
