@@ -357,6 +357,7 @@ bool TGestionBaseUtilisateurs::MettreDeCote() {
 int32_t TGestionBaseUtilisateurs::ChargerFichier(bool verifierEcriture) {
   FMessage.clear();
   if (FNomFichier.empty()) return kChargementSansChemin;
+  if (!FPaire.Net) CreerBase();
   int32_t resultat;
   if (TPath::Exists(platform::CheminLinux(FNomFichier))) {
     std::vector<TypeModeOuvertureFichier> modes;

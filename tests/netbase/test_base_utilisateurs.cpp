@@ -572,7 +572,9 @@ TEST(BaseUtilisateurs, LecteursAnciensSelonLaVersion) {
     EXPECT_EQ(u.Nom, "Durand") << nom;
     EXPECT_TRUE(u.LoginUtilisateur.MemeValeurQue("pdurand")) << nom;
     EXPECT_EQ(u.Prenom, c.niveauUtilisateur == 3 ? "Paul" : "") << nom;
-    if (c.niveauUtilisateur >= 1) EXPECT_EQ(u.IdentifiantLDAP, "ldap-Durand") << nom;
+    if (c.niveauUtilisateur >= 1) {
+      EXPECT_EQ(u.IdentifiantLDAP, "ldap-Durand") << nom;
+    }
     ASSERT_EQ(b.XiGroupeUtilisateurs()->GetNbArticles(), 2u) << nom << l.Erreurs;
     const TypeGroupeUtilisateurs& a = *b.XiGroupeUtilisateurs()->Donnees(b.XiGroupeUtilisateurs()->NumeroDeIdent(1));
     const TypeGroupeUtilisateurs& m = *b.XiGroupeUtilisateurs()->Donnees(b.XiGroupeUtilisateurs()->NumeroDeIdent(4));
@@ -747,7 +749,29 @@ TEST(BaseUtilisateurs, RequetesVisu) {
   EXPECT_EQ(b.RequetesVisuServeurSecondaire()->LibelleServeurSecondaire(n), "Web(Systeme)");
   EXPECT_EQ(b.RequetesVisuServeurSecondaire()->LibelleServeurSecondaire(n + 100), "???");
   TRequetesVisuServeurSecondaire orpheline(b.XiServeurSecondaire(), nullptr);
-  EXPECT_EQ(orpheline.LibelleServeurSecondaire(n), "Web(???)");
+  EXPECT_EQ(orpheline.LibelleServeurSecondaire(n), "Web(\?\?\?)");
+}
+
+TEST(BaseUtilisateurs, InscriptionEtAccesseurs) {
+  EXPECT_EQ(GetBaseXiUTI(), nullptr);
+  EXPECT_EQ(GetXiServeurDonnees(), nullptr);
+  EXPECT_EQ(GetXiUtilisateur(), nullptr);
+  TGestionEssai g("", "");
+  InscrireGestionBaseUtilisateurs(g.Gestion);
+  EXPECT_EQ(GetBaseXiUTI(), &g.Xi());
+  EXPECT_EQ(GetXiServeurDonnees(), g.Xi().XiServeurDonnees());
+  EXPECT_EQ(GetXiGroupeUtilisateurs(), g.Xi().XiGroupeUtilisateurs());
+  EXPECT_EQ(GetRequetesVisuServeurSecondaire(), g.Xi().RequetesVisuServeurSecondaire());
+  // The lookup of the connection parameters reaches the same users base.
+  EXPECT_EQ(GetXiUtilisateur(), g.Xi().XiUtilisateur());
+  EXPECT_EQ(TSingletonDictionnaireExtensions::TryGet<IGestionNetBaseUtilisateurs>()->GetNetBaseUTI(), &g.Net());
+  const uint32_t n = NouveauServeur(g.Xi(), "S");
+  EXPECT_EQ(TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>()->NumeroServeurDonnees(
+                g.Xi().XiServeurDonnees()->IdentDeNumero(n)),
+            n);
+  DesinscrireGestionBaseUtilisateurs();
+  EXPECT_EQ(GetBaseXiUTI(), nullptr);
+  EXPECT_EQ(GetXiUtilisateur(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -858,7 +882,9 @@ TEST(BaseUtilisateurs, FluxIllisibleNeChangeRien) {
       flux.Write(octets.data(), static_cast<int64_t>(coupe));
       EXPECT_THROW(g.Gestion->LireDepuisFlux(flux, directement), Exception) << coupe;
       EXPECT_EQ(Lire(d + "/base.profils"), fichier) << coupe;
-      if (!directement) EXPECT_EQ(Utilisateurs(g.Xi()), avant) << coupe;
+      if (!directement) {
+        EXPECT_EQ(Utilisateurs(g.Xi()), avant) << coupe;
+      }
     }
   }
 }

@@ -270,11 +270,13 @@ TEST_F(TServeurSvcW, UnauthenticatedPostGets401AfterOrBeforeItsBody) {
   Demarrer();
   const std::string requete =
       "POST /kc/Admin HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\nabcde";
-  // Deferred (the default): the body is read (100 Continue first), then 401.
+  // Deferred (the default): the body is read (100 Continue first), then 401,
+  // which keeps the connection (the client waits until its deadline).
   std::string r = ClientBrut(FServeur->PortEcoute(), requete, "continue");
   EXPECT_TRUE(r.starts_with("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\n")) << r;
   EXPECT_TRUE(Contient(r, "WWW-Authenticate: Basic realm=\"KcSvcW\"\r\n"));
-  EXPECT_TRUE(Contient(r, "<TIMEOUT>") || !Contient(r, "Connection: Close")) << r;
+  EXPECT_FALSE(Contient(r, "Connection: Close")) << r;
+  EXPECT_TRUE(r.ends_with("<TIMEOUT>")) << r;
   // At once.
   FServeur->SetDiffererErreur401(false);
   r = ClientBrut(FServeur->PortEcoute(), requete, "continue");
@@ -337,6 +339,11 @@ TEST_F(TServeurSvcW, SizeLimit) {
                                                          "\r\nContent-Length: 2049\r\n\r\n");
   EXPECT_TRUE(r.starts_with("HTTP/1.1 413 Request Entity Too Large\r\n")) << r;
   EXPECT_TRUE(Contient(r, "configuré pour rejeter les messages de plus de 2 Ko.\r\n<EOF>")) << r;
+  // At the limit exactly: dispatched (a body that is no envelope gives the run time's fault).
+  r = ClientBrut(FServeur->PortEcoute(), "POST /kc/Admin HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + Auth() +
+                                             "\r\nContent-Length: 2048\r\n\r\n" + std::string(2048, ' '));
+  EXPECT_TRUE(r.starts_with("HTTP/1.1 200 OK\r\n")) << r;
+  EXPECT_TRUE(Contient(r, "env:Fault")) << r;
   r = ClientBrut(FServeur->PortEcoute(), "POST /kc/Admin HTTP/1.1\r\nHost: x\r\n" + Auth() +
                                              "\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n");
   EXPECT_TRUE(r.starts_with("HTTP/1.1 500 Internal Server Error\r\n")) << r;
