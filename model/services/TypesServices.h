@@ -1,9 +1,11 @@
 #pragma once
 // What the business-service interfaces need of the data model's value types
 // beyond their descriptions: the service type information of the week set,
-// which travels as its 8 stored bytes (a set of the ordinals 0..63).
+// which travels as its 8 stored bytes (a set of the ordinals 0..63), and of
+// a file version, a record of one dynamic array of bytes (its parts).
 
 #include "core/rpc/InfoTypeServiceNatif.h"
+#include "core/settings/TypeVersion.h"
 #include "model/Domaine.h"
 
 namespace kc {
@@ -36,6 +38,35 @@ struct TTypeServiceNatif<TypeDomaine> {
     t.Natif = NatifDe<TypeDomaine>();
     return t;
   }();
+};
+
+namespace infonatif {
+
+struct Version {
+  static constexpr TInfoChampType Champs[] = {
+      {"Numeros", InfoTypeServiceDe<std::vector<uint8_t>>(), 0,
+       [](void* r) -> void* { return &static_cast<TypeVersion*>(r)->Numeros; }},
+  };
+  static constexpr TInfoTypeService Info = [] {
+    TInfoTypeService t;
+    t.Genre = TypeGenre::Enregistrement;
+    t.Nom = "TypeVersion";
+    t.Taille = 4;
+    t.Champs = Champs;
+    t.ChampsGeres = true;
+    t.Natif = NatifDe<TypeVersion>();
+    return t;
+  }();
+};
+
+}  // namespace infonatif
+
+template <>
+struct TTypeServiceNatif<TypeVersion> {
+  static constexpr int32_t Taille = 4;
+  static constexpr int32_t Alignement = 4;
+  static constexpr bool Gere = true;
+  static constexpr const TInfoTypeService& Info = infonatif::Version::Info;
 };
 
 }  // namespace kc
