@@ -34,6 +34,13 @@ bool IntervallesSeChevauchent(const TypeIntervalDateTime& a, const TypeIntervalD
   return b.DateDebut <= a.DateFin && b.DateFin >= a.DateDebut;
 }
 
+bool UnIntervalleChevauche(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
+  for (const TypeIntervalDateTime& x : a)
+    for (const TypeIntervalDateTime& y : b)
+      if (IntervallesSeChevauchent(x, y)) return true;
+  return false;
+}
+
 TIntervalDatetimeDynArray IntersecterIntervalles(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
   TIntervalDatetimeDynArray r;
   for (const auto& x : a)

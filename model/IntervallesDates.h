@@ -27,6 +27,8 @@ bool IntervalleContient(const TypeIntervalDateTime& intervalle, TDateTime date);
 bool IntervallesContiennent(const TIntervalDatetimeDynArray& intervalles, TDateTime date);
 // b starts before a ends and ends after a starts.
 bool IntervallesSeChevauchent(const TypeIntervalDateTime& a, const TypeIntervalDateTime& b);
+// Some interval of A overlaps some interval of B (bounds included).
+bool UnIntervalleChevauche(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b);
 // The overlap of every overlapping pair (a of A outer, b of B inner), in
 // that order, neither merged nor sorted.
 TIntervalDatetimeDynArray IntersecterIntervalles(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b);

@@ -3,8 +3,12 @@
 // cancellations, with their tables, over the structure fixture (a grid of
 // 2025-09-01, Monday to Friday, 20 places a day of half an hour).
 
+#include <initializer_list>
 #include <string>
 
+#include "model/AnnulationsCours.h"
+#include "model/DisponibilitesRessources.h"
+#include "model/RequetesCours.h"
 #include "model/RequetesEleves.h"
 #include "model/SemaineEtPlace.h"
 #include "tests/model/TablesStructureEssai.h"
@@ -20,6 +24,30 @@ struct TTablesRequetes : TTablesStructure {
       requetesRessources.get(), requetesClasses.get(), &temps)};
   TPossede<TRequetesRessourcesEleves> requetesRessourcesEleves{Nouveau<TRequetesRessourcesEleves>(
       ressources.get(), eleves.get(), requetesRessources.get(), requetesEleves.get())};
+  TPossede<TRequetesCours> requetesCours{Nouveau<TRequetesCours>(
+      cours.get(), parentes.get(), regroupements.get(), relations.get(), ressources.get(), demandes.get(),
+      feries.get(), ponderations.get(), programmes.get(), contenus.get(), liensProgrammes.get(),
+      liensDocuments.get(), requetesRessources.get(), requetesTemps.get(), disponibilites.get(), &temps)};
+  TPossede<TXiDisponibiliteRessource> disponibilitesRessources{
+      Nouveau<TXiDisponibiliteRessource>(ressources.get())};
+  TPossede<TRequetesDisponibilite> requetesDisponibilite{
+      Nouveau<TRequetesDisponibilite>(disponibilitesRessources.get(), &temps)};
+  TPossede<TXiMotifAnnulation> motifs{Nouveau<TXiMotifAnnulation>()};
+  TPossede<TXiAnnulationCours> annulations{
+      Nouveau<TXiAnnulationCours>(copies.get(), cours.get(), matieres.get(), motifs.get(), ponderations.get(),
+                                  ressources.get(), sites.get(), typologies.get())};
+  TPossede<TXiRelationAnnulationCoursRessource> ressourcesAnnulations{
+      Nouveau<TXiRelationAnnulationCoursRessource>(annulations.get(), ressources.get())};
+  TPossede<TRequetesAnnulationCours> requetesAnnulations{Nouveau<TRequetesAnnulationCours>(
+      annulations.get(), ressourcesAnnulations.get(), ressources.get(), requetesRessources.get(),
+      requetesEleves.get(), &temps, requetesTemps.get())};
+
+  TTablesRequetes() {
+    TXiClientServeur_* tables[] = {disponibilitesRessources.get(), motifs.get(), annulations.get(),
+                                   ressourcesAnnulations.get()};
+    for (TXiClientServeur_* t : tables) t->SetAssocGenres(&genres);
+    for (TXiClientServeur_* t : tables) t->DeclarerReferencements();
+  }
 
   // The first date of the year plus `jours` days, plus a fraction of day.
   TDateTime Jour(int jours, double fraction = 0) {
@@ -39,6 +67,42 @@ struct TTablesRequetes : TTablesStructure {
     m.DateSortie = sortie;
     return membres->Creer(m);
   }
+  // A course of that state on `semaines` (its weeks and its potential
+  // weeks, as many weeks wanted) at `place` for `duree` places.
+  uint32_t CoursPlace(int32_t place, int32_t duree, TypeDomaine semaines, TypeEtatCours etat = TypeEtatCours::Pose,
+                      TypeParenteCours parente = TypeParenteCours::CoursSimple) {
+    TypeCours c;
+    cours->InitialiserArticle(c);
+    c.NumeroMatiere = matiere;
+    c.ParenteCours = parente;
+    c.Etat = etat;
+    c.Place = place;
+    c.Duree = duree;
+    c.DomaineCours = semaines;
+    c.DomainePotentiel = semaines;
+    c.NombreSemaines = semaines.NombreSemaines();
+    return cours->Creer(c);
+  }
+  template <class F>
+  void ModifierCours(uint32_t numero, F changer) {
+    TypeCours c;
+    cours->LireArticleExistant(numero, c);
+    changer(c);
+    cours->Modifier(numero, c);
+  }
+  uint32_t Lier(uint32_t numeroCours, uint32_t ressource, TypeDomaine semaines, int32_t ordre = 1) {
+    TypeRelationCours r;
+    relations->InitialiserArticle(r);
+    r.NumeroCours = numeroCours;
+    r.NumeroRessource = ressource;
+    r.NumeroOrdre = ordre;
+    r.DomaineRelation = semaines;
+    return relations->Creer(r);
+  }
+  uint32_t Fils(uint32_t pere, uint32_t fils) {
+    TypeRelationParenteCours r{0, pere, fils};
+    return parentes->Creer(r);
+  }
 };
 
 // Weeks a..b.
@@ -46,6 +110,15 @@ inline TypeDomaine Semaines(int a, int b) {
   TypeDomaine d;
   d.AjouterIntervalle(a, b);
   return d;
+}
+// The weeks listed.
+inline TypeDomaine Domaine(std::initializer_list<int> semaines) {
+  TypeDomaine d;
+  for (int s : semaines) d.AjouterSemaine(s);
+  return d;
+}
+inline TypeCardinalDomaine Paire(uint32_t numero, TypeDomaine semaines) {
+  return TypeCardinalDomaine::Creer(numero, semaines);
 }
 
 }  // namespace essai

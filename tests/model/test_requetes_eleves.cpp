@@ -10,6 +10,7 @@ using namespace kc;
 namespace {
 
 using VN = std::vector<uint32_t>;
+using essai::Domaine;
 using essai::Semaines;
 
 // A year of a class with a TD group and an option group, a group gathering
@@ -41,11 +42,6 @@ struct RequetesEleves : ::testing::Test, essai::TTablesRequetes {
     Membre(eve, td);
     Membre(fay, classe, TDateTime(), JourSemaine(4, 4));
     Membre(fay, option, JourSemaine(5, 0));
-  }
-  TypeDomaine Domaine(std::initializer_list<int> semaines) {
-    TypeDomaine d;
-    for (int s : semaines) d.AjouterSemaine(s);
-    return d;
   }
 };
 
