@@ -4,6 +4,7 @@
 
 #include "core/InitialisationCore.h"
 #include "core/stream/BinaryFormatter.h"
+#include "core/stream/FormateurTexte.h"
 
 using namespace kc;
 
@@ -122,4 +123,33 @@ TEST(ArrayOfString, StoredFormReadBackWhole) {
   EXPECT_EQ(relu->Ajouter("c"), 1);
   EXPECT_EQ(relu->Ajouter("C"), 1);
   EXPECT_EQ(Elements(*relu), (VS{"é", "c", "b", "a"}));
+}
+
+TEST(ArrayOfString, TraceShowsSettingsThenEachElement) {
+  InitialiserUnitesCore();
+  TArrayOfString t(2, 5);
+  t.Ajouter("b");
+  t.Ajouter("a");
+  TMemoryStream flux;
+  {
+    TPossede<TFormateurTexte> f{Nouveau<TFormateurTexte>(TEncodage::UTF8(), " ", "", false, &flux)};
+    t.SerialiserPourTrace(f.get(), TFSPourTrace::Classe());
+  }
+  const std::string texte(flux.Octets());
+  // Each setting in its section, in a fixed order, then the elements in
+  // their current order, one section each.
+  const char* attendu =
+      "Classe\r\n TArrayOfString\r\n"
+      "NombreElements\r\n 2\r\n"
+      "Taille\r\n";
+  EXPECT_EQ(texte.rfind(attendu, 0), 0u) << texte;
+  std::size_t pos = 0;
+  for (const char* suite : {"IncrementTaille\r\n 5\r\n", "LibererElements\r\n", "Trie\r\n", "ModeComparaison\r\n",
+                            "ToujoursTrie\r\n", "DoublonsAutorises\r\n", "ParamComparaison\r\n", "Elements\r\n",
+                            " Element 0\r\n  b\r\n", " Element 1\r\n  a\r\n"}) {
+    std::size_t trouve = texte.find(suite, pos);
+    ASSERT_NE(trouve, std::string::npos) << suite << " after " << pos << " in\n" << texte;
+    pos = trouve + 1;
+  }
+  EXPECT_EQ(texte.find("Element 2"), std::string::npos) << texte;
 }
