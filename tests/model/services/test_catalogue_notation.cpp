@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/services/Maquettes_idl.h"
+#include "model/services/Messagerie_idl.h"
 #include "model/services/ServiceNotation_idl.h"
 
 using namespace kc;
@@ -69,4 +70,40 @@ TEST(CatalogueNotation, MarkingServiceOperationsInSlotOrder) {
       "EnleverGenresDeNotation", "ModifierCoefficientDeGenreNotation", "ModifierGenreParDefautDeService",
       "Supprimer"};
   EXPECT_EQ(Noms(IServiceServiceNotation::InfoType()), attendus);
+}
+
+// A product interface derives from the part common to the maker's products:
+// the common operations come first, at the same indexes, then its own.
+TEST(CatalogueNotation, ProductInterfacesFollowTheirCommonPart) {
+  struct TCouple {
+    const TInfoTypeService& produit;
+    const TInfoTypeService& commun;
+    std::vector<std::string> propres;
+  };
+  const TCouple couples[] = {
+      {IServiceLettreEnvoyee::InfoType(), IServiceLettreEnvoyeeCP::InfoType(),
+       {"Creer", "GererSuppressionCibleOuDestinataire"}},
+      {IServiceLettreType::InfoType(), IServiceLettreTypeCP::InfoType(), {"Creer", "ModifierCategorie"}},
+      {IServiceMailType::InfoType(), IServiceMailTypeCP::InfoType(), {"Creer", "Modifier"}},
+      {IServiceSMSType::InfoType(), IServiceSMSTypeCP::InfoType(),
+       {"Creer", "Modifier", "ModifierGenreDestinataire", "ModifierCategorie"}},
+      {IServiceSMSEnvoye::InfoType(), IServiceSMSEnvoyeCP::InfoType(),
+       {"Creer", "GererSuppressionCibleOuDestinataire"}},
+      {IServiceEntete::InfoType(), IServiceEnteteCP::InfoType(), {"Supprimer", "SupprimerTableau"}},
+      {IServiceSignature::InfoType(), IServiceSignatureCP::InfoType(), {"Supprimer"}},
+  };
+  for (const TCouple& c : couples) {
+    SCOPED_TRACE(c.produit.Nom);
+    std::vector<std::string> attendus = Noms(c.commun);
+    attendus.insert(attendus.end(), c.propres.begin(), c.propres.end());
+    EXPECT_EQ(Noms(c.produit), attendus);
+  }
+  // The common parts as their tables list them.
+  EXPECT_EQ(Noms(IServiceLettreEnvoyeeCP::InfoType()),
+            (std::vector<std::string>{"ModifierLettreType", "ModifierLettreTypeTableau", "ModifierDateEnvoi",
+                                      "ModifierMedia", "ModifierMediaTableau", "ChangeModeSuppressionFichierExterne",
+                                      "SupprimerToutesAvant", "Supprimer", "SupprimerTableau", "SupprimerToutes"}));
+  EXPECT_EQ(Noms(IServiceSignatureCP::InfoType()),
+            (std::vector<std::string>{"Creer", "ModifierLibelle", "ModifierLogo", "_Supprimer"}));
+  EXPECT_EQ(Noms(IServiceEnteteCP::InfoType()).size(), 22u);
 }

@@ -36,6 +36,7 @@
 #include "model/services/ListesReference_idl.h"
 #include "model/services/Maquettes_idl.h"
 #include "model/services/Matiere_idl.h"
+#include "model/services/Messagerie_idl.h"
 #include "model/services/ModeleCours_idl.h"
 #include "model/services/ModuleNotation_idl.h"
 #include "model/services/MotifAbsence_idl.h"
@@ -50,6 +51,7 @@
 #include "model/services/Ponderations_idl.h"
 #include "model/services/Produits_idl.h"
 #include "model/services/Programmes_idl.h"
+#include "model/services/Publication_idl.h"
 #include "model/services/Responsable_idl.h"
 #include "model/services/Ressource_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
@@ -255,6 +257,26 @@ const TInterfaceNotreGuid kNotres[] = {
     {IServiceDocumentJoint::InfoType(), 6, "Creer", "SupprimerTableau"},
     {IServiceDocumentJointServeur::InfoType(), 1, "RecupererDocumentJointClient", "RecupererDocumentJointClient"},
     {IServiceFormatImpression::InfoType(), 7, "Creer", "VerifierStreamFichier"},
+    {IServiceLettreEnvoyeeCP::InfoType(), 10, "ModifierLettreType", "SupprimerToutes"},
+    {IServiceLettreEnvoyee::InfoType(), 12, "ModifierLettreType", "GererSuppressionCibleOuDestinataire"},
+    {IServiceLettreEnvoyeeServeur::InfoType(), 1, "RecupererStreamFichier", "RecupererStreamFichier"},
+    {IServiceLettreTypeCP::InfoType(), 15, "ModifierNomFichier", "SupprimerToutes"},
+    {IServiceLettreType::InfoType(), 17, "ModifierNomFichier", "ModifierCategorie"},
+    {IServiceLettreTypeServeur::InfoType(), 1, "RecupererStreamFichier", "RecupererStreamFichier"},
+    {IServiceMailTypeCP::InfoType(), 4, "ModifierLibelle", "Supprimer"},
+    {IServiceMailType::InfoType(), 6, "ModifierLibelle", "Modifier"},
+    {IServiceSMSTypeCP::InfoType(), 6, "ModifierLibelle", "Supprimer"},
+    {IServiceSMSType::InfoType(), 10, "ModifierLibelle", "ModifierCategorie"},
+    {IServiceSMSEnvoyeCP::InfoType(), 6, "ModifierSMSType", "SupprimerTous"},
+    {IServiceSMSEnvoye::InfoType(), 8, "ModifierSMSType", "GererSuppressionCibleOuDestinataire"},
+    {IServiceEnteteCP::InfoType(), 22, "Creer", "ModifierSurModele"},
+    {IServiceEntete::InfoType(), 24, "Creer", "SupprimerTableau"},
+    {IServiceSignatureCP::InfoType(), 4, "Creer", "_Supprimer"},
+    {IServiceSignature::InfoType(), 5, "Creer", "Supprimer"},
+    {IServiceModificationTraduction::InfoType(), 2, "ModifierAvecRemplacement", "ModifierOuAjouterTraductions"},
+    {IServicePublicationSurInternet::InfoType(), 5, "Creer", "Supprimer"},
+    {IServiceURL::InfoType(), 3, "Creer", "SupprimerTableau"},
+    {IServicePanneauLumineux::InfoType(), 19, "Creer", "ModifierPublication"},
 };
 
 // Every interface of the catalogue.
@@ -461,6 +483,8 @@ const TDroitsAttendus kDroits[] = {
     {IServiceDocumentJointServeur::InfoType(), "RecupererDocumentJointClient", 12},
     {IServiceFormatImpression::InfoType(), "RecupererStreamFichier", 12},
     {IServiceFormatImpression::InfoType(), "VerifierStreamFichier", 12},
+    {IServiceLettreEnvoyeeServeur::InfoType(), "RecupererStreamFichier", 12},
+    {IServiceLettreTypeServeur::InfoType(), "RecupererStreamFichier", 12},
 };
 
 TEST(CatalogueServices, OpenArraysPassedByValueTravelIn) {
