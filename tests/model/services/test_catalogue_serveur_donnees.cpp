@@ -10,6 +10,7 @@
 #include "core/rpc/ConcentrateurInterface.h"
 #include "core/rpc/ExecuteurServiceInvocable.h"
 #include "core/rpc/ServiceInvocable.h"
+#include "model/services/AutorisationProfesseur_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
 
 using namespace kc;
@@ -131,7 +132,55 @@ class TBasePublieeEnregistreur : public TConcentrateurDInterface {
   }
 };
 
+// Receives a teacher authorisation (var), changes it and answers a number.
+class TAutorisationsEnregistreur : public TConcentrateurDInterface {
+ public:
+  TypeAutorisationProfesseur FRecu;
+  int32_t Invoquer(int32_t indice, TCadreAppel& cadre) override {
+    if (indice < 3) return TConcentrateurDInterface::Invoquer(indice, cadre);
+    TypeAutorisationProfesseur& a = cadre.A<TypeAutorisationProfesseur>(0);
+    FRecu = a;
+    a.Libelle = "Profil modifié";
+    a.Autorisations[TypeModeConnectionProfesseur::MCP_KC].Autre.ListeEleves = true;
+    cadre.A<uint32_t>(1) = 17;
+    return 0;
+  }
+};
+
 }  // namespace
+
+// The record's rights per connection mode (an array indexed by an
+// enumeration) travel whole, in and back out.
+TEST(CatalogueServeurDonnees, TeacherAuthorisationRecordTravelsBothWays) {
+  InitialiserUnitesCore();
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<IServiceAutorisationProfesseur>();
+  auto* enregistreur = Nouveau<TAutorisationsEnregistreur>();
+  Intf<IInterface> garde(enregistreur->AsIInterface());
+  enregistreur->Initialiser(info);
+  TAller<IServiceAutorisationProfesseur> aller(
+      static_cast<IServiceAutorisationProfesseur*>(enregistreur->InterfaceGeneree()));
+
+  TypeAutorisationProfesseur a;
+  a.OrigineCreation = TypeOrigineCreationAutorisationProfesseur::OCAPr_Pre_Profil1;
+  a.Libelle = "Profil";
+  a.Autorisations[TypeModeConnectionProfesseur::MCP_Net].Cours.LimiterSaisieIndisponibilitesNombreSemaines = 6;
+  a.Autorisations[TypeModeConnectionProfesseur::MCP_Net].Absence.AutoriserSaisieSurAbsenceSecretaire = true;
+  uint32_t numero = 0;
+  aller.proxy->CreerSurModele(a, numero);
+
+  const TypeAutorisationProfesseur& recu = enregistreur->FRecu;
+  const auto kc = TypeModeConnectionProfesseur::MCP_KC;
+  const auto net = TypeModeConnectionProfesseur::MCP_Net;
+  EXPECT_EQ(recu.OrigineCreation, TypeOrigineCreationAutorisationProfesseur::OCAPr_Pre_Profil1);
+  EXPECT_EQ(recu.Libelle, "Profil");
+  EXPECT_EQ(recu.Autorisations[net].Cours.LimiterSaisieIndisponibilitesNombreSemaines, 6u);
+  EXPECT_TRUE(recu.Autorisations[net].Absence.AutoriserSaisieSurAbsenceSecretaire);
+  EXPECT_FALSE(recu.Autorisations[kc].Absence.AutoriserSaisieSurAbsenceSecretaire);
+  EXPECT_EQ(a.Libelle, "Profil modifié");
+  EXPECT_TRUE(a.Autorisations[kc].Autre.ListeEleves);
+  EXPECT_EQ(a.Autorisations[net].Cours.LimiterSaisieIndisponibilitesNombreSemaines, 6u);
+  EXPECT_EQ(numero, 17u);
+}
 
 TEST(CatalogueServeurDonnees, GroupCreationTravelsAsItsFixtureAndIsReplayed) {
   InitialiserUnitesCore();

@@ -17,6 +17,7 @@
 #include "model/services/AbsenceEleve_idl.h"
 #include "model/services/AnnulationCours_idl.h"
 #include "model/services/Appel_idl.h"
+#include "model/services/AutorisationProfesseur_idl.h"
 #include "model/services/Calendrier_idl.h"
 #include "model/services/Commun_idl.h"
 #include "model/services/Cours_idl.h"
@@ -215,6 +216,7 @@ const TInterfaceNotreGuid kNotres[] = {
     {IServiceAffectationUtilisateur::InfoType(), 3, "Creer", "Supprimer"},
     {IServiceEtatServeurSecondaire::InfoType(), 1, "ServeurSecondaireLance", "ServeurSecondaireLance"},
     {IServiceBasePubliee::InfoType(), 1, "IdentifiantsReseauxBasePubliee", "IdentifiantsReseauxBasePubliee"},
+    {IServiceAutorisationProfesseur::InfoType(), 5, "CreerSurModele", "SupprimerTableau"},
     {IServiceMaquetteBulletin::InfoType(), 31, "Creer", "ModifierNumeroSignatureTableau"},
     {IServiceMaquetteReleve::InfoType(), 26, "Creer", "ModifierNumeroSignatureTableau"},
     {IServiceServiceNotation::InfoType(), 31, "Creer", "Supprimer"},
