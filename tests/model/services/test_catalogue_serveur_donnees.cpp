@@ -169,15 +169,15 @@ TEST(CatalogueServeurDonnees, TeacherAuthorisationRecordTravelsBothWays) {
   aller.proxy->CreerSurModele(a, numero);
 
   const TypeAutorisationProfesseur& recu = enregistreur->FRecu;
-  const auto kc = TypeModeConnectionProfesseur::MCP_KC;
+  const auto client = TypeModeConnectionProfesseur::MCP_KC;
   const auto net = TypeModeConnectionProfesseur::MCP_Net;
   EXPECT_EQ(recu.OrigineCreation, TypeOrigineCreationAutorisationProfesseur::OCAPr_Pre_Profil1);
   EXPECT_EQ(recu.Libelle, "Profil");
   EXPECT_EQ(recu.Autorisations[net].Cours.LimiterSaisieIndisponibilitesNombreSemaines, 6u);
   EXPECT_TRUE(recu.Autorisations[net].Absence.AutoriserSaisieSurAbsenceSecretaire);
-  EXPECT_FALSE(recu.Autorisations[kc].Absence.AutoriserSaisieSurAbsenceSecretaire);
+  EXPECT_FALSE(recu.Autorisations[client].Absence.AutoriserSaisieSurAbsenceSecretaire);
   EXPECT_EQ(a.Libelle, "Profil modifié");
-  EXPECT_TRUE(a.Autorisations[kc].Autre.ListeEleves);
+  EXPECT_TRUE(a.Autorisations[client].Autre.ListeEleves);
   EXPECT_EQ(a.Autorisations[net].Cours.LimiterSaisieIndisponibilitesNombreSemaines, 6u);
   EXPECT_EQ(numero, 17u);
 }
