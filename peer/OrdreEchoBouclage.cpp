@@ -1,5 +1,7 @@
 #include "peer/OrdreEchoBouclage.h"
 
+#include "peer/InterlocuteursBouclage.h"
+
 namespace kc {
 
 void TOrdreEchoBouclage::EcrireRequete(IFormatter* formateur) {
@@ -33,6 +35,9 @@ void TOrdreEchoBouclage::Executer(Intf<IResultat>& resultat) {
   EchoIdentConnexion = FIdentConnexion;
 }
 
-void InitialiserUnitesBouclage() { TObjetSerialisable::GarantirMetaInfoClasse<TOrdreEchoBouclage>(); }
+void InitialiserUnitesBouclage() {
+  TObjetSerialisable::GarantirMetaInfoClasse<TOrdreEchoBouclage>();
+  InitialiserServicesBouclage();
+}
 
 }  // namespace kc

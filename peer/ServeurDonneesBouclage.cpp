@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "clientserver/orders/ReceptionOrdres.h"
 #include "clientserver/transport/OctetsPetitBoutiste.h"
 #include "core/text/Format.h"
 
@@ -58,12 +59,20 @@ std::string Classe(const TOrdreReseau& ordre) { return std::string(ordre.ClassNa
 
 }  // namespace
 
-TServeurDonneesBouclage::TServeurDonneesBouclage(uint32_t identServeurDonnees) : FIdentServeurDonnees(1) {
+TServeurDonneesBouclage::TServeurDonneesBouclage(uint32_t identServeurDonnees)
+    : FIdentServeurDonnees(1),
+      FInterlocuteurs([this](int32_t ident, TOrdreReseau& ordre) {
+        Intf<IInterlocuteur> i;
+        const int32_t genre = ordre.Interlocuteur() && Supports(ordre.Interlocuteur().get(), i)
+                                  ? static_cast<int32_t>(i->GetGenre())
+                                  : 0;
+        InjecterOrdre({ident, GE_Unique}, ordre, ordre.ReponseAttendue(), 0, genre);
+      }) {
   SetIdentServeurDonnees(identServeurDonnees);
   SetGenreProduit(PNV_KC);
   ExecuterOrdreReseau = [this](TCommunicationIp*, const TAdresseSocket& adresse, const TypeInfosEchange&,
-                               const std::string& nomOrdre, int32_t, int32_t, std::vector<uint8_t>& ordre) {
-    RecevoirOrdre(adresse, nomOrdre, ordre);
+                               const std::string& nomOrdre, int32_t, int32_t genre, std::vector<uint8_t>& ordre) {
+    RecevoirOrdre(adresse, nomOrdre, genre, ordre);
   };
   OnReceptionReponseOrdre = [this](const TypeInfosEchange&, const std::string& nomOrdre, const uint8_t* reponse,
                                    uint32_t taille) { RecevoirReponse(nomOrdre, reponse, taille); };
@@ -72,6 +81,7 @@ TServeurDonneesBouclage::TServeurDonneesBouclage(uint32_t identServeurDonnees) :
 TServeurDonneesBouclage::~TServeurDonneesBouclage() {
   // The connections close while this object's handlers still exist.
   if (Actif()) Desactiver(MDA_Aucun, true);
+  FInterlocuteurs.Vider();
 }
 
 void TServeurDonneesBouclage::SetIdentServeurDonnees(uint32_t ident) {
@@ -107,6 +117,7 @@ void TServeurDonneesBouclage::ConnexionAcceptee(TConnexionBouclage& connexion) {
 
 void TServeurDonneesBouclage::ConnexionFermee(int32_t ident, const std::string& raison) {
   FEtats.erase(ident);
+  FInterlocuteurs.Oublier(ident);
   Ecrire(Format("#%d fermée : %s", {ident, raison}));
 }
 
@@ -173,7 +184,7 @@ bool TServeurDonneesBouclage::TraiterOrdreDeconnexion(const TAdresseSocket& adre
 // ---- network orders ----
 
 void TServeurDonneesBouclage::RecevoirOrdre(const TAdresseSocket& adresse, const std::string& nomOrdre,
-                                            std::vector<uint8_t>& octets) {
+                                            int32_t genreInterlocuteur, std::vector<uint8_t>& octets) {
   const TConnexionBouclage* c = ConnexionDe(adresse);
   if (!c) return;
   const int32_t ident = c->Ident;
@@ -194,6 +205,9 @@ void TServeurDonneesBouclage::RecevoirOrdre(const TAdresseSocket& adresse, const
     Noter(ident, {CM_ENVOYER_OrdreReseau, classe, {}});
     Ecrire(Format("#%d ordre réseau %s%s", {ident, classe, std::string(reponseAttendue ? "" : " (sans réponse)")}));
     ordre->SetIdentConnexion(ident);
+    // Remote calls run with the connection's interlocutor of their kind.
+    if (Intf<IInterlocuteur> i = FInterlocuteurs.Interlocuteur(ident, static_cast<uint32_t>(genreInterlocuteur)))
+      ordre->SetInterlocuteur(Intf<IInterface>(i.get()));
     auto crochet = FCrochets.find(classe);
     if (crochet != FCrochets.end()) {
       const TCrochetOrdre jouer = crochet->second;  // the hook may change the hooks
@@ -217,19 +231,13 @@ void TServeurDonneesBouclage::RecevoirOrdre(const TAdresseSocket& adresse, const
     return;
   }
   if (suite == TSuiteOrdre::Retenir || !reponseAttendue) return;
-  std::vector<uint8_t> reponse;
-  try {
-    reponse = EcrireReponseOrdre(*ordre, nullptr);
-  } catch (Exception& e) {
-    RepondreException(ident, e);
-    return;
-  }
-  Repondre(ident, classe, reponse);
+  const TReponseOrdre reponse = EcrireReponseOuException(*ordre, nullptr);
+  Repondre(ident, reponse.Nom, reponse.Octets);
 }
 
 void TServeurDonneesBouclage::RepondreException(int32_t ident, Exception& exception) {
-  TPossede<TOrdreDeclencherException> reponse(Nouveau<TOrdreDeclencherException>(exception));
-  Repondre(ident, Classe(*reponse), EcrireReponseOrdre(*reponse, nullptr));
+  const TReponseOrdre reponse = ReponseException(exception, nullptr);
+  Repondre(ident, reponse.Nom, reponse.Octets);
 }
 
 void TServeurDonneesBouclage::Repondre(int32_t ident, const std::string& classe, const std::vector<uint8_t>& octets) {

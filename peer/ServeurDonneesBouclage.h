@@ -30,6 +30,7 @@
 
 #include "clientserver/orders/OrdresReseau.h"
 #include "peer/CommunicationTcpServeurBouclage.h"
+#include "peer/InterlocuteursBouclage.h"
 
 namespace kc {
 
@@ -99,6 +100,9 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
   // directions switch to format 2 with the key text.
   void BasculerFormat2ApresReponse(int32_t ident, std::string classe, std::string cleFlux);
 
+  // The interlocutors that run the remote calls of each connection.
+  TInterlocuteursBouclage& Interlocuteurs() { return FInterlocuteurs; }
+
   // ---- record ----
   // Records what arrives on every connection from now on.
   void SetEnregistrer(bool actif) { FEnregistrer = actif; }
@@ -131,7 +135,8 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
     std::string CleBascule;
   };
 
-  void RecevoirOrdre(const TAdresseSocket& adresse, const std::string& nomOrdre, std::vector<uint8_t>& octets);
+  void RecevoirOrdre(const TAdresseSocket& adresse, const std::string& nomOrdre, int32_t genreInterlocuteur,
+                     std::vector<uint8_t>& octets);
   void RecevoirReponse(const std::string& nomOrdre, const uint8_t* reponse, uint32_t taille);
   void RepondreException(int32_t ident, Exception& exception);
   void Repondre(int32_t ident, const std::string& classe, const std::vector<uint8_t>& octets);
@@ -147,6 +152,7 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
   std::map<int32_t, TArriveesConnexion> FArrivees;
   // The connection whose order is being dispatched (0: none).
   int32_t FIdentEnCours = 0;
+  TInterlocuteursBouclage FInterlocuteurs;
 };
 
 }  // namespace kc

@@ -181,6 +181,15 @@ class TInvocateurMultiple {
   }
 };
 
+// An event type of its own, declared as `struct TEvenementX :
+// TTypeEvenement<void(bool)> {};`: the manager keeps one invoker per event
+// type, so that two events with the same parameters never share listeners.
+template <class Sig>
+struct TTypeEvenement {
+  using Signature = Sig;
+  using Methode = TPointeurMethode<Sig>;
+};
+
 // One invoker per type: every part that asks for the invoker of a type gets
 // the same one; two interface types with one GUID share theirs.
 class TGestionnaireInvocateursMultiples {
@@ -215,6 +224,27 @@ class TGestionnaireInvocateursMultiples {
   Intf<IInvocateurMultiple<TPointeurMethode<Sig>>> GetInvocateurEvenement() {
     using J = IInvocateurMultiple<TPointeurMethode<Sig>>;
     return Intf<J>(dynamic_cast<J*>(GetInvocateur<TPointeurMethode<Sig>>().get()));
+  }
+
+  // The invoker of an event type E (a TTypeEvenement), created on the first
+  // request; its listeners are method pointers of E's signature.
+  template <class E>
+  Intf<IInvocateurMultiple<typename E::Methode>> GetInvocateurDe() {
+    using J = IInvocateurMultiple<typename E::Methode>;
+    auto it = FDictParTypeInfo.find(std::type_index(typeid(E)));
+    if (it == FDictParTypeInfo.end())
+      it = FDictParTypeInfo
+               .emplace(std::type_index(typeid(E)),
+                        Intf<IInterface>(Nouveau<TObjInvocateurMultiplePtrMethode<typename E::Signature>>()->AsIInterface()))
+               .first;
+    return Intf<J>(dynamic_cast<J*>(it->second.get()));
+  }
+  // Calls every listener of E.
+  template <class E, class... A>
+  void Declencher(A&&... args) {
+    typename E::Methode m;
+    GetInvocateurDe<E>()->GetMultiple(m);
+    m(std::forward<A>(args)...);
   }
 
   // The invoker of a description's GUID, created over the description when

@@ -1,0 +1,598 @@
+// The client-server connection (data client, interlocutors) against the
+// loopback data server in the test's process, on 127.0.0.1 and a free port.
+// Every wait has a deadline (TournerJusqua, or the connection's own limit).
+#include <arpa/inet.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientserver/InitialisationClientServeur.h"
+#include "clientserver/orders/ActionDifferee.h"
+#include "clientserver/orders/ConnexionClientServeur.h"
+#include "clientserver/orders/GestionnaireInterlocuteurs.h"
+#include "clientserver/orders/Interlocuteurs.h"
+#include "core/InitialisationCore.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/stream/Resultat.h"
+#include "peer/InterlocuteursBouclage.h"
+#include "peer/OrdreEchoBouclage.h"
+#include "peer/ServeurDonneesBouclage.h"
+#include "platform/BouclePrincipale.h"
+#include "platform/Reseau.h"
+#include "tests/commun/Boucle.h"
+
+using namespace kc;
+using namespace kc::essai;
+using std::chrono::milliseconds;
+
+namespace {
+
+const uint32_t kBouclage = htonl(INADDR_LOOPBACK);
+constexpr uint32_t kS = 42;
+
+// What the test orders saw, in order.
+std::vector<std::string>& Traces() {
+  static std::vector<std::string> t;
+  return t;
+}
+
+// An order that doubles its number on the side that runs it; its reply
+// read as a new order records the double.
+class TOrdreEssaiConnexion : public TOrdreReseau {
+  KC_CLASSE(TOrdreEssaiConnexion, TOrdreReseau)
+
+ public:
+  using TOrdreReseau::TOrdreReseau;
+  void EcrireRequete(IFormatter* f) override { f->EcrireInteger(Nombre); }
+  void LireRequete(IFormatter* f) override { f->LireInteger(Nombre); }
+  void EcrireReponse(IFormatter* f) override {
+    TOrdreReseau::EcrireReponse(f);
+    f->EcrireInteger(Double);
+  }
+  void LireReponse(IFormatter* f) override {
+    TOrdreReseau::LireReponse(f);
+    f->LireInteger(Double);
+  }
+  void Executer(Intf<IResultat>& resultat) override {
+    resultat = nullptr;
+    Double = Nombre * 2;
+    Traces().push_back("exécuté " + std::to_string(Nombre));
+  }
+  void TraiterReponse(Intf<IResultat>& resultat) override {
+    resultat = nullptr;
+    Traces().push_back("réponse " + std::to_string(Double));
+  }
+  int32_t Nombre = 0;
+  int32_t Double = 0;
+};
+
+// A modification command of the network base: records its number, or fails.
+class TCommandeModifEssai : public TImplemente<TCommandeReseau, ICommandeModification> {
+  KC_CLASSE(TCommandeModifEssai, TCommandeReseau)
+
+ public:
+  using TImplemente::TImplemente;
+  void EcrireRequete(IFormatter* f) override { f->EcrireInteger(Nombre); }
+  void LireRequete(IFormatter* f) override { f->LireInteger(Nombre); }
+  void Executer(Intf<IResultat>& resultat) override {
+    resultat = nullptr;
+    if (Nombre < 0) throw Exception("commande en échec");
+    Traces().push_back("commande " + std::to_string(Nombre));
+  }
+  int32_t Nombre = 0;
+};
+
+// A deferred action that counts its runs.
+class TActionEssai : public TActionDifferee {
+ public:
+  using TActionDifferee::TActionDifferee;
+  int Lancements = 0;
+  std::chrono::steady_clock::time_point Quand;
+
+ protected:
+  void Lancer() override {
+    ++Lancements;
+    Quand = std::chrono::steady_clock::now();
+  }
+};
+
+class ConnexionClientServeurEssai : public testing::Test {
+ protected:
+  ConnexionClientServeurEssai() : serveur(kS) {}
+
+  void SetUp() override {
+    InitialiserUnitesCore();
+    InitialiserUnitesClientServeur();
+    InitialiserUnitesBouclage();
+    TObjetSerialisable::GarantirMetaInfoClasse<TOrdreEssaiConnexion>();
+    DeclarerOrdreRecevable<TOrdreEssaiConnexion>();
+    DeclarerOrdreRecevable<TCommandeModifEssai>();
+    Traces().clear();
+    serveur.SetEnregistrer(true);
+    serveur.Journal = [this](const std::string& l) { journalServeur.push_back(l); };
+    serveur.SetEcoute(kBouclage, 0);
+    ASSERT_TRUE(serveur.Activer(true)) << serveur.ErreurActivation();
+    gestionnaire = NouvelleInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                                                       Intf<IInterface>(gestionnaire.get()));
+    client = std::make_unique<TNvClientDonnees>();
+    client->SetGenreProduit(PNV_KC);
+    client->SetVersionApplication({10, 0, 3, 2});
+    client->ClientTcp()->SetAttenteApresArretImminent(0);
+    client->Journal = [this](const std::string& l) { journalClient.push_back(l); };
+    CreerInterlocuteurServeur(1, {Intf<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(client.get()))},
+                              interlocuteur, 0);
+    gestionnaire->AjouterInterlocuteur({1}, interlocuteur);
+  }
+
+  void TearDown() override {
+    gestionnaire->ViderInterlocuteurs();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+    interlocuteur = nullptr;
+    client.reset();
+    RetirerOrdreRecevable(&TOrdreEssaiConnexion::ClasseInfo());
+    RetirerOrdreRecevable(&TCommandeModifEssai::ClasseInfo());
+  }
+
+  // Connects by TCP and waits for the server's announcement.
+  void Connecter() {
+    client->ConnecterTcp("127.0.0.1", std::to_string(serveur.PortEcoute()));
+    ASSERT_TRUE(TournerJusqua([&] { return !client->VersionServeur().Numeros.empty(); }))
+        << "pas d'annonce du serveur";
+    ASSERT_TRUE(client->TcpActif());
+  }
+
+  TPossede<TOrdreEssaiConnexion> Ordre(int32_t nombre) {
+    TPossede<TOrdreEssaiConnexion> o = CreerOrdre<TOrdreEssaiConnexion>(Intf<IInterface>(interlocuteur.get()));
+    o->Nombre = nombre;
+    return o;
+  }
+
+  // The number of orders of the class that reached the server.
+  size_t Arrives(const std::string& classe) const {
+    size_t n = 0;
+    for (int32_t c = 1; c < 10; ++c)
+      if (const TArriveesConnexion* a = serveur.Arrivees(c))
+        for (const TArriveeBouclage& o : a->Ordres)
+          if (o.Ordre == CM_ENVOYER_OrdreReseau && o.Classe == classe) ++n;
+    return n;
+  }
+
+  bool JournalServeurContient(const std::string& texte) const {
+    for (const std::string& l : journalServeur)
+      if (l.find(texte) != std::string::npos) return true;
+    return false;
+  }
+
+  std::vector<std::string> journalServeur;
+  std::vector<std::string> journalClient;
+  TServeurDonneesBouclage serveur;
+  Intf<IGestionnaireInterlocuteurs> gestionnaire;
+  std::unique_ptr<TNvClientDonnees> client;
+  Intf<IInterlocuteur> interlocuteur;
+};
+
+TEST_F(ConnexionClientServeurEssai, OrdreSynchroneRecoitSaReponse) {
+  Connecter();
+  for (int32_t n : {21, 5}) {
+    auto o = Ordre(n);
+    Intf<IResultat> r;
+    o->Traiter(TComportementSynchrone::Classe(), 0, r);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(o->Double, 2 * n);
+  }
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+  EXPECT_FALSE(client->EnvoiSynchroneEnCours());
+}
+
+TEST_F(ConnexionClientServeurEssai, EnvoiSynchroneDepuisLAttenteDonneLeConflitSansRienEnvoyer) {
+  Connecter();
+  client->SetDelaiMaxAttente(milliseconds(600));
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", TServeurDonneesBouclage::RetenirReponse());
+  Intf<IResultat> conflit;
+  auto second = Ordre(2);
+  const uint64_t id = platform::TBouclePrincipale::Instance().AjouterMinuterie(
+      milliseconds(50), [&] { second->Traiter(TComportementSynchrone::Classe(), 0, conflit); }, false);
+  auto premier = Ordre(1);
+  Intf<IResultat> r;
+  EXPECT_THROW(premier->Traiter(TComportementSynchrone::Classe(), 0, r), Exception);
+  platform::TBouclePrincipale::Instance().SupprimerMinuterie(id);
+  ASSERT_TRUE(conflit);
+  EXPECT_TRUE(conflit->EstErreur());
+  EXPECT_EQ(conflit->GetMessage(),
+            "Données techniques à transmettre au SAV :\r\nConflit d'ordres réseau :\r\n"
+            "1 : TOrdreEssaiConnexion\r\n2 : TOrdreEssaiConnexion");
+  EXPECT_EQ(Arrives("TOrdreEssaiConnexion"), 1u);
+}
+
+TEST_F(ConnexionClientServeurEssai, AttenteSansReponseLimiteeDesactiveLaLiaison) {
+  Connecter();
+  client->SetDelaiMaxAttente(milliseconds(300));
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", TServeurDonneesBouclage::RetenirReponse());
+  auto o = Ordre(1);
+  Intf<IResultat> r;
+  try {
+    client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, o.get());
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), kMsgPerteConnexion);
+  }
+  EXPECT_FALSE(client->TcpActif());
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+  EXPECT_FALSE(client->EnvoiSynchroneEnCours());
+}
+
+TEST_F(ConnexionClientServeurEssai, FermetureParLeServeurPendantLAttente) {
+  Connecter();
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", TServeurDonneesBouclage::FermerLaConnexion());
+  auto o = Ordre(1);
+  Intf<IResultat> r;
+  try {
+    client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, o.get());
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Erreur réseau : probablement dûe à une perte de connexion");
+  }
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+  EXPECT_FALSE(client->TcpActif());
+}
+
+TEST_F(ConnexionClientServeurEssai, EnvoiSurCanalInactifNeLaissePasDEntree) {
+  Connecter();
+  TypeContexteDesactivation d;
+  d.Init({TCP}, MDA_Aucun, false);
+  client->Desactiver(d, true);
+  ASSERT_FALSE(client->TcpActif());
+  for (int i = 0; i < 2; ++i) {
+    auto o = Ordre(1);
+    Intf<IResultat> r;
+    try {
+      client->EnvoyerOrdreSynchrone(TCP, {0, GE_Unique}, r, 0, o.get());
+      ADD_FAILURE() << "pas d'exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), kMsgPerteConnexion);  // never the conflict
+    }
+    EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+  }
+  // Through the interlocutor: the closed connection's result, raised.
+  auto o = Ordre(1);
+  Intf<IResultat> r;
+  o->Traiter(TComportementSynchrone::Classe(), 0, r);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->GetMessage(), "Tentative d'envoi sur connexion close");
+}
+
+TEST_F(ConnexionClientServeurEssai, ReponsesPremierEntrePremierSorti) {
+  Connecter();
+  auto a = Ordre(1), b = Ordre(2), c = Ordre(3);
+  Intf<IResultat> r;
+  a->Traiter(TComportementAsynchrone::Classe(), 0, r);
+  EXPECT_FALSE(r);
+  b->Traiter(TComportementAsynchrone::Classe(), 0, r);
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 2u);
+  c->Traiter(TComportementSynchrone::Classe(), 0, r);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(c->Double, 6);
+  EXPECT_EQ(Traces(), (std::vector<std::string>{"exécuté 1", "exécuté 2", "exécuté 3", "réponse 2", "réponse 4"}));
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+}
+
+TEST_F(ConnexionClientServeurEssai, ReponseSansOrdreEnAttenteIgnoree) {
+  Connecter();
+  auto a = Ordre(1);
+  a->SetReponseAttendue(true);
+  // Sent by the channel directly: no entry waits for its reply.
+  std::vector<uint8_t> octets = EcrireRequeteOrdre(*a, true, nullptr);
+  client->ClientTcp()->EnvoyerOrdreReseau(client->ClientTcp()->DuClient(0), TypeChaineCourte128("TOrdreEssaiConnexion"),
+                                         0, 1, octets);
+  ASSERT_TRUE(TournerJusqua([&] { return !journalClient.empty(); }));
+  EXPECT_NE(journalClient.back().find("sans ordre en attente"), std::string::npos);
+  // The link goes on.
+  auto b = Ordre(4);
+  Intf<IResultat> r;
+  b->Traiter(TComportementSynchrone::Classe(), 0, r);
+  EXPECT_EQ(b->Double, 8);
+}
+
+TEST_F(ConnexionClientServeurEssai, AppelDistantParLInterlocuteurServeur) {
+  Connecter();
+  TListeProxiesServicesInvocables* liste = interlocuteur->GetListeProxies();
+  ASSERT_NE(liste, nullptr);
+  Intf<IServiceEssaiBouclage> service = liste->GetService<IServiceEssaiBouclage>();
+  ASSERT_TRUE(service);
+  std::string t;
+  int32_t n = 5;
+  EXPECT_EQ(service->Calculer(1, "ab", t, n), 8);
+  EXPECT_EQ(t, "ab!");
+  EXPECT_EQ(n, 10);
+
+  try {
+    service->Refuser("non");
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const EResultat&) {
+    ADD_FAILURE() << "classe inattendue";
+  } catch (const EExceptionSerialisable& e) {
+    EXPECT_EQ(e.Message(), "Refusé : non");
+  }
+  try {
+    service->RefuserResultat("non");
+    ADD_FAILURE() << "pas d'exception";
+  } catch (EResultat& e) {
+    EXPECT_EQ(e.Message(), "Résultat : non");
+    ASSERT_TRUE(e.GetResultat());
+    EXPECT_TRUE(e.GetResultat()->EstErreur());
+  }
+
+  // The server drops the link: no proxies, no error.
+  serveur.FermerConnexion(client->IdentConnexionDirecte(), MDA_Aucun, "essai");
+  ASSERT_TRUE(TournerJusqua([&] { return !client->TcpActif(); }));
+  EXPECT_EQ(interlocuteur->GetListeProxies(), nullptr);
+  // A new connection fetches them again.
+  Connecter();
+  const size_t avant = Arrives("TOrdreInvocationService");
+  ASSERT_NE(interlocuteur->GetListeProxies(), nullptr);
+  EXPECT_EQ(Arrives("TOrdreInvocationService"), avant + 1);
+  service = interlocuteur->GetListeProxies()->GetService<IServiceEssaiBouclage>();
+  n = 1;
+  EXPECT_EQ(service->Calculer(0, "", t, n), 1);
+}
+
+TEST_F(ConnexionClientServeurEssai, OrdresDuServeurExecutesSiRecevables) {
+  Connecter();
+  const int32_t c = client->IdentConnexionDirecte();
+  auto o = CreerOrdre<TOrdreEssaiConnexion>(nullptr);
+  o->Nombre = 7;
+  serveur.InjecterOrdre({c, GE_Unique}, *o, true, 0, 1);
+  // Not receivable: refused with the forced reply, never run.
+  TPossede<TOrdreEchoBouclage> echo = CreerOrdre<TOrdreEchoBouclage>(nullptr);
+  serveur.InjecterOrdre({c, GE_Unique}, *echo, true, 0, 1);
+  // No interlocutor of kind 5: dropped, no reply.
+  o->Nombre = 9;
+  serveur.InjecterOrdre({c, GE_Unique}, *o, true, 0, 5);
+  auto reponses = [&] {
+    std::vector<std::string> r;
+    if (const TArriveesConnexion* a = serveur.Arrivees(c))
+      for (const TArriveeBouclage& x : a->Ordres)
+        if (x.Ordre == CM_REPONDRE_OrdreReseau) r.push_back(x.Classe);
+    return r;
+  };
+  ASSERT_TRUE(TournerJusqua([&] { return reponses().size() >= 2; }));
+  TournerPendant(milliseconds(100));
+  EXPECT_EQ(reponses(), (std::vector<std::string>{"TOrdreEssaiConnexion", "TOrdreDeclencherException"}));
+  EXPECT_EQ(Traces(), (std::vector<std::string>{"exécuté 7"}));
+  bool refusJournalise = false, ignoreJournalise = false;
+  for (const std::string& l : journalClient) {
+    if (l.find("non autorisé") != std::string::npos && l.find("TOrdreEchoBouclage") != std::string::npos)
+      refusJournalise = true;
+    if (l.find("aucun interlocuteur de genre 5") != std::string::npos) ignoreJournalise = true;
+  }
+  EXPECT_TRUE(refusJournalise);
+  EXPECT_TRUE(ignoreJournalise);
+}
+
+TEST_F(ConnexionClientServeurEssai, CommandesGardeesPendantLeChargement) {
+  Connecter();
+  const int32_t c = client->IdentConnexionDirecte();
+  auto envoyer = [&](int32_t nombre) {
+    auto cmd = CreerCommande<TCommandeModifEssai>(nullptr);
+    cmd->Nombre = nombre;
+    serveur.InjecterOrdre({c, GE_Unique}, *cmd, false, 0, 1);
+  };
+  // Released with the order to apply: run in arrival order, a failure does
+  // not stop the next.
+  client->VerrouillerMaJBase();
+  envoyer(-1);
+  envoyer(1);
+  envoyer(2);
+  ASSERT_TRUE(TournerJusqua([&] { return client->NombreCommandesGardees() == 3; }));
+  EXPECT_TRUE(Traces().empty());
+  client->DeverrouillerMaJBase();
+  EXPECT_EQ(Traces(), (std::vector<std::string>{"commande 1", "commande 2"}));
+  EXPECT_FALSE(client->MaJBaseVerrouillee());
+  // Released without it: lost.
+  Traces().clear();
+  client->VerrouillerMaJBase();
+  envoyer(3);
+  ASSERT_TRUE(TournerJusqua([&] { return client->NombreCommandesGardees() == 1; }));
+  client->ClientTcp()->DeverrouillerMaJBase(false);
+  TournerPendant(milliseconds(50));
+  EXPECT_TRUE(Traces().empty());
+  // Unlocked, a command runs at once; other orders are never kept.
+  envoyer(4);
+  ASSERT_TRUE(TournerJusqua([&] { return !Traces().empty(); }));
+  EXPECT_EQ(Traces(), (std::vector<std::string>{"commande 4"}));
+}
+
+struct TCasAnnonce {
+  const char* Nom;
+  TypeProduitNorvel Produit;
+  TypeVersion Version;
+  bool Incompatible;
+  TypeModeDeconnexionApplicatif Cause;
+};
+
+TEST_F(ConnexionClientServeurEssai, VerificationDeLAnnonceDuServeur) {
+  const TCasAnnonce cas[] = {
+      {"même version", PNV_KC, {10, 0, 3, 2}, false, MDA_Aucun},
+      {"trois premiers numéros différents", PNV_KC, {10, 1, 0, 0}, true, MDA_VersionsIncompatibles},
+      {"autre produit", PNV_NONASSIGNE, {10, 0, 3, 2}, true, MDA_ProduitsIncompatibles},
+  };
+  for (const TCasAnnonce& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    serveur.OnRemplirInfosHostServeur = [&](TCommunicationIp*, int32_t, TEnvoiHostServeur& h) {
+      h.SetGenreProduit(k.Produit);
+      h.SetVersion(k.Version);
+    };
+    std::vector<TypeModeDeconnexionApplicatif> causes;
+    struct TEcouteur {
+      std::vector<TypeModeDeconnexionApplicatif>* causes;
+      void Sur(const TEnvoiHost&, TypeModeDeconnexionApplicatif cause) { causes->push_back(cause); }
+    } ecouteur{&causes};
+    auto invocateur = client->GetGestionnaireInvocateurs()->GetInvocateurDe<TEvenementVersionServeurIncompatible>();
+    invocateur->Ajouter({&ecouteur, &TEcouteur::Sur});
+    client->ConnecterTcp("127.0.0.1", std::to_string(serveur.PortEcoute()));
+    if (k.Incompatible) {
+      ASSERT_TRUE(TournerJusqua([&] { return !causes.empty() && !client->TcpActif(); }));
+      EXPECT_EQ(causes, (std::vector<TypeModeDeconnexionApplicatif>{k.Cause}));
+      EXPECT_TRUE(client->VersionServeur().Numeros.empty());
+      EXPECT_EQ(client->GetIdentServeurDonnees(), kS);
+    } else {
+      ASSERT_TRUE(TournerJusqua([&] { return !client->VersionServeur().Numeros.empty(); }));
+      EXPECT_TRUE(causes.empty());
+      EXPECT_TRUE(client->TcpActif());
+      EXPECT_EQ(client->VersionServeur().EnChaine(), "10.0.3.2");
+    }
+    invocateur->Retirer({&ecouteur, &TEcouteur::Sur});
+    TypeContexteDesactivation d;
+    d.Init({}, MDA_Aucun, false);
+    client->Desactiver(d, true);
+    TournerJusqua([&] { return serveur.Idents().empty(); }, milliseconds(2000));
+  }
+}
+
+TEST(VerifierCompatibilite, VersionsEtProduits) {
+  TNvClient client;
+  client.SetGenreProduit(PNV_KC);
+  client.SetVersionApplication({10, 0, 3, 2});
+  struct {
+    TypeProduitNorvel produit;
+    TypeVersion version;
+    TypeCompatibiliteApplications attendu;
+    TypeModeDeconnexionApplicatif cause;
+  } cas[] = {
+      {PNV_KC, {10, 0, 3, 2}, CA_MiseAJourInutile, MDA_Aucun},
+      {PNV_KC, {10, 0, 3, 4}, CA_MiseAJourPossible, MDA_Aucun},
+      {PNV_KC, {10, 1, 0, 0}, CA_MiseAJourObligatoire, MDA_VersionsIncompatibles},
+      {PNV_NONASSIGNE, {10, 0, 3, 2}, CA_ApplicationsIncompatibles, MDA_ProduitsIncompatibles},
+  };
+  for (const auto& k : cas) {
+    TEnvoiHostServeur h;
+    h.SetGenreProduit(k.produit);
+    h.SetVersion(k.version);
+    TypeModeDeconnexionApplicatif cause = MDA_Aucun;
+    EXPECT_EQ(client.VerifierCompatibilite(h, cause), k.attendu) << k.version.EnChaine();
+    EXPECT_EQ(cause, k.cause) << k.version.EnChaine();
+  }
+}
+
+TEST_F(ConnexionClientServeurEssai, SignalDeDechargementSansReponseNiChamp) {
+  // Without a connection: nothing raised.
+  EXPECT_NO_THROW(SignalerDechargementBase());
+  Connecter();
+  SignalerDechargementBase();
+  ASSERT_TRUE(TournerJusqua([&] { return Arrives("TCommandeSignalerDechargementBase") == 1; }));
+  EXPECT_TRUE(JournalServeurContient("TCommandeSignalerDechargementBase (sans réponse)"));
+  // Its bytes: the reply-expected byte 0 and the class name, nothing more.
+  auto cmd = CreerCommande<TCommandeSignalerDechargementBase>(nullptr);
+  const std::vector<uint8_t> octets = EcrireRequeteOrdre(*cmd, false, nullptr);
+  TPossede<TOrdreReseau> vide = CreerCommande<TCommandeSignalerDechargementBase>(nullptr);
+  bool reponseAttendue = true;
+  TPossede<TOrdreReseau> relu = LireRequeteOrdre(octets.data(), octets.size(), reponseAttendue, nullptr);
+  EXPECT_FALSE(reponseAttendue);
+  ASSERT_TRUE(relu);
+  EXPECT_EQ(relu->ClassName(), "TCommandeSignalerDechargementBase");
+  EXPECT_EQ(octets.size(), EcrireRequeteOrdre(*vide, false, nullptr).size());
+}
+
+// Announcements over UDP, by calling the channel's handler: a server absent
+// from the table of present servers is only told; a present one is recorded
+// and, with automatic connection, reached by TCP.
+TEST_F(ConnexionClientServeurEssai, AnnoncesUdp) {
+  std::vector<int> recues;
+  struct TEcouteur {
+    std::vector<int>* recues;
+    std::vector<TypeModeDeconnexionApplicatif>* causes;
+    void Recue(TypeDefinitionProtocole p, const TEnvoiHostServeur&, int32_t) { recues->push_back(p); }
+    void Incompatible(const TEnvoiHost&, TypeModeDeconnexionApplicatif c) { causes->push_back(c); }
+  };
+  std::vector<TypeModeDeconnexionApplicatif> causes;
+  TEcouteur ecouteur{&recues, &causes};
+  TGestionnaireInvocateursMultiples* g = client->GetGestionnaireInvocateurs();
+  g->GetInvocateurDe<TEvenementReceptionHostServeur>()->Ajouter({&ecouteur, &TEcouteur::Recue});
+  g->GetInvocateurDe<TEvenementVersionServeurIncompatible>()->Ajouter({&ecouteur, &TEcouteur::Incompatible});
+  const TAdresseSocket adresse{platform::AdresseIpv4DepuisTexte("127.0.0.1").value(), 49999};
+  TEnvoiHostServeur h;
+  h.SetGenreProduit(PNV_NONASSIGNE);
+  h.SetVersion({10, 0, 3, 2});
+  h.SetPortTcp(serveur.PortEcoute());
+  h.SetIdentServeurDonnees(kS);
+
+  // Absent from the table: told, no connection.
+  EXPECT_TRUE(client->SurReceptionHostServeur(client->ClientUdp(), 0, adresse, h));
+  EXPECT_EQ(recues, (std::vector<int>{UDP}));
+  EXPECT_FALSE(client->TcpActif());
+
+  // Present, of another product: recorded as incompatible, and still reached
+  // by TCP, where the server's announcement (another product too) is refused.
+  auto s = std::make_unique<TypeServeurIP>();
+  s->Adresse = adresse;
+  TypeServeurIP* present = client->ClientUdp()->TableServeurPresent()->Ajouter(std::move(s));
+  ASSERT_NE(present, nullptr);
+  serveur.OnRemplirInfosHostServeur = [](TCommunicationIp*, int32_t, TEnvoiHostServeur& a) {
+    a.SetGenreProduit(PNV_NONASSIGNE);
+  };
+  EXPECT_FALSE(client->SurReceptionHostServeur(client->ClientUdp(), 0, adresse, h));
+  EXPECT_EQ(present->VersionCompatible, CA_ApplicationsIncompatibles);
+  EXPECT_EQ(present->CauseIncompatibilite, MDA_ProduitsIncompatibles);
+  EXPECT_EQ(client->GetPortTcpDistant(), std::to_string(serveur.PortEcoute()));
+  ASSERT_TRUE(TournerJusqua([&] { return !causes.empty(); }));
+  EXPECT_EQ(causes, (std::vector<TypeModeDeconnexionApplicatif>{MDA_ProduitsIncompatibles}));
+  ASSERT_TRUE(TournerJusqua([&] { return !client->TcpActif(); }));
+  EXPECT_EQ(recues.size(), 1u);
+
+  // UDP orders: only GE_Unique to this client's ident, of a receivable class.
+  auto o = CreerOrdre<TOrdreEssaiConnexion>(nullptr);
+  std::vector<uint8_t> octets = EcrireRequeteOrdre(*o, false, nullptr);
+  client->SurOrdreUdp(adresse, {0, GE_TousConnectes}, "TOrdreEssaiConnexion", 0, 1, octets);
+  const int32_t moi = client->IdentConnexionDirecte();
+  client->SurOrdreUdp(adresse, {moi + 1, GE_Unique}, "TOrdreEssaiConnexion", 0, 1, octets);
+  client->SurOrdreUdp(adresse, {moi, GE_Unique}, "TOrdreEchoBouclage", 0, 1, octets);
+  EXPECT_TRUE(Traces().empty());
+  client->SurOrdreUdp(adresse, {moi, GE_Unique}, "TOrdreEssaiConnexion", 0, 1, octets);
+  EXPECT_EQ(Traces(), (std::vector<std::string>{"exécuté 0"}));
+  g->GetInvocateurDe<TEvenementReceptionHostServeur>()->Retirer({&ecouteur, &TEcouteur::Recue});
+  g->GetInvocateurDe<TEvenementVersionServeurIncompatible>()->Retirer({&ecouteur, &TEcouteur::Incompatible});
+}
+
+TEST(ActionDifferee, UneSeuleFoisApresLeDernierArmement) {
+  TActionEssai action(300);
+  EXPECT_EQ(action.DelaiAvantLancement(), 300u);
+  std::chrono::steady_clock::time_point dernier;
+  for (int i = 0; i < 3; ++i) {
+    action.ArmerLancement();
+    dernier = std::chrono::steady_clock::now();
+    TournerPendant(milliseconds(60));
+  }
+  EXPECT_EQ(action.Lancements, 0);
+  ASSERT_TRUE(TournerJusqua([&] { return action.Lancements > 0; }));
+  EXPECT_GE(action.Quand - dernier, milliseconds(300));
+  TournerPendant(milliseconds(400));
+  EXPECT_EQ(action.Lancements, 1);
+  // A change while armed changes the running countdown.
+  action.ArmerLancement();
+  action.SetDelaiAvantLancement(50);
+  EXPECT_EQ(action.DelaiAvantLancement(), 50u);
+  ASSERT_TRUE(TournerJusqua([&] { return action.Lancements == 2; }, milliseconds(1000)));
+}
+
+TEST(GestionnaireInterlocuteurs, AjoutRechercheEtVidage) {
+  InitialiserUnitesCore();
+  InitialiserUnitesClientServeur();
+  Intf<IGestionnaireInterlocuteurs> g = NouvelleInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
+  Intf<IInterlocuteur> i(static_cast<IInterlocuteur*>(Nouveau<TInterlocuteurDistant>(2)));
+  g->AjouterInterlocuteur({2, 4}, i);
+  Intf<IInterlocuteur> lu;
+  EXPECT_TRUE(g->TryGetInterlocuteur(4, lu));
+  EXPECT_EQ(lu.get(), i.get());
+  EXPECT_FALSE(g->TryGetInterlocuteur(1, lu));
+  EXPECT_FALSE(lu);
+  EXPECT_THROW(g->AjouterInterlocuteur({2}, i), Exception);
+  g->ViderInterlocuteurs();
+  EXPECT_FALSE(g->TryGetInterlocuteur(2, lu));
+}
+
+}  // namespace
