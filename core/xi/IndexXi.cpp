@@ -21,6 +21,11 @@ uint8_t TFiltreChampBool::Filtrer(const void* contexte, const void* record) {
   return f->FVals[v ? 1 : 0];
 }
 
+uint8_t TFiltrePredicat::Filtrer(const void* contexte, const void* record) {
+  auto* f = static_cast<const TFiltrePredicat*>(contexte);
+  return f->FPredicat(record) ? f->FMode : 0;
+}
+
 namespace {
 
 int32_t ComparerParChamps(const void* contexte, const void* a, const void* b, int32_t niveau) {
@@ -622,11 +627,13 @@ std::pair<std::unique_ptr<TFiltreChampBool>, TFonctionModeIndex> CreerFiltreCham
   return {std::move(f), &TFiltreChampBool::Filtrer};
 }
 
-TIndexComparaison_* DeclarerIndexComparaison(TCustomXi* table, bool unique, const std::vector<std::string>& noms,
-                                             const std::string& champFiltre, TFabriqueIndex fabrique) {
+namespace {
+
+TIndexComparaison_* CreerIndexFiltre(TCustomXi* table, const std::vector<std::string>& noms,
+                                     std::unique_ptr<TFiltreIndex> filtre, const void* contexte,
+                                     TFonctionModeIndex mode, TFabriqueIndex fabrique) {
   auto comparateur = TComparateurChamps::CreerDepuisChamps(noms, table->GetInfosChamps());
-  auto [filtre, mode] = CreerFiltreChampBool(*table, champFiltre, unique);
-  TIndexComparaison_* index = fabrique(table, mode, filtre.get(), std::move(comparateur));
+  TIndexComparaison_* index = fabrique(table, mode, contexte, std::move(comparateur));
   index->GarderFiltre(std::move(filtre));
   // Articles already in the table join the index.
   for (uint32_t n : table->Numeros()) {
@@ -634,6 +641,26 @@ TIndexComparaison_* DeclarerIndexComparaison(TCustomXi* table, bool unique, cons
     if (index->ModeDe(r) != 0) index->AjouterExistant(n);
   }
   return index;
+}
+
+}  // namespace
+
+TIndexComparaison_* DeclarerIndexComparaison(TCustomXi* table, bool unique, const std::vector<std::string>& noms,
+                                             const std::string& champFiltre, TFabriqueIndex fabrique) {
+  auto [filtre, mode] = CreerFiltreChampBool(*table, champFiltre, unique);
+  const void* contexte = filtre.get();
+  return CreerIndexFiltre(table, noms, std::move(filtre), contexte, mode, fabrique);
+}
+
+TIndexComparaison_* DeclarerIndexComparaisonPredicat(TCustomXi* table, bool unique,
+                                                     const std::vector<std::string>& noms,
+                                                     std::function<bool(const void*)> filtre, TFabriqueIndex fabrique) {
+  if (!filtre) return CreerIndexFiltre(table, noms, nullptr, nullptr, GetMethodeDeclIndex(unique), fabrique);
+  auto f = std::make_unique<TFiltrePredicat>();
+  f->FPredicat = std::move(filtre);
+  f->FMode = unique ? 1 : 2;
+  const void* contexte = f.get();
+  return CreerIndexFiltre(table, noms, std::move(f), contexte, &TFiltrePredicat::Filtrer, fabrique);
 }
 
 void RendreIndexUnique(TIndexComparaison_* index, TGestionDoublons gestion, void* contexte) {

@@ -6,6 +6,7 @@
 // and are placed, in one sorted batch, on the next lookup.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,11 +27,30 @@ struct TAuxDeclIndex {
 };
 TFonctionModeIndex GetMethodeDeclIndex(bool unique);
 
+// What an index keeps alive to decide which articles it holds.
+struct TFiltreIndex {
+  virtual ~TFiltreIndex() = default;
+};
+
 // Indexes the articles whose Boolean field is True (FVals = {0, m}) or, for a
 // name written "!Nom", False (FVals = {m, 0}).
-struct TFiltreChampBool {
+struct TFiltreChampBool : TFiltreIndex {
+  TFiltreChampBool() = default;
+  TFiltreChampBool(size_t offset, std::initializer_list<uint8_t> vals) : FOffset(offset) {
+    auto it = vals.begin();
+    for (size_t i = 0; i < 2 && it != vals.end(); ++i, ++it) FVals[i] = *it;
+  }
   size_t FOffset = 0;
   uint8_t FVals[2] = {0, 0};
+  static uint8_t Filtrer(const void* contexte, const void* record);
+};
+
+// Indexes the articles for which a predicate on the record holds (mode m).
+// The predicate is asked on every insertion and on both records of a
+// modification, so it must depend on the record only.
+struct TFiltrePredicat : TFiltreIndex {
+  std::function<bool(const void* record)> FPredicat;
+  uint8_t FMode = 2;
   static uint8_t Filtrer(const void* contexte, const void* record);
 };
 
@@ -95,7 +115,7 @@ class TIndexComparaison_ : public TIndexXi {
   uint8_t ModeDe(const void* record) const { return FFonctionMode(FContexteMode, record); }
   const std::vector<const TInfoChamp*>& ChampsCle() const { return FChampsCle; }
   // Keeps a Boolean filter alive as long as the index.
-  void GarderFiltre(std::unique_ptr<TFiltreChampBool> filtre) { FFiltre = std::move(filtre); }
+  void GarderFiltre(std::unique_ptr<TFiltreIndex> filtre) { FFiltre = std::move(filtre); }
   // Raises "Erreur de tri..." when two neighbouring entries are out of order.
   void Verifier();
   int32_t NbEnAttente() const { return FEnAttente.Count(); }
@@ -188,7 +208,7 @@ class TIndexComparaison_ : public TIndexXi {
   int32_t FPlaceAncienne = 0;  // 0-based
   int32_t FPlaceNouvelle = 0;  // 1-based
   TEnsemble_Transactionnel FEnAttente;
-  std::unique_ptr<TFiltreChampBool> FFiltre;
+  std::unique_ptr<TFiltreIndex> FFiltre;
   std::vector<uint32_t> FNumerosBatch;
   bool FEnBatch = false;
 };
@@ -260,6 +280,10 @@ using TFabriqueIndex = TIndexComparaison_* (*)(TCustomXi* table, TFonctionModeIn
                                                 std::unique_ptr<TComparateurChamps> comparateur);
 TIndexComparaison_* DeclarerIndexComparaison(TCustomXi* table, bool unique, const std::vector<std::string>& noms,
                                              const std::string& champFiltre, TFabriqueIndex fabrique);
+// The same filtered by a predicate on the record (none when empty).
+TIndexComparaison_* DeclarerIndexComparaisonPredicat(TCustomXi* table, bool unique,
+                                                     const std::vector<std::string>& noms,
+                                                     std::function<bool(const void*)> filtre, TFabriqueIndex fabrique);
 
 // The mode function of a filter on a Boolean field (none without a name).
 std::pair<std::unique_ptr<TFiltreChampBool>, TFonctionModeIndex> CreerFiltreChampBool(const TCustomXi& table,
@@ -273,14 +297,26 @@ void RendreIndexUnique(TIndexComparaison_* index, TGestionDoublons gestion = nul
 void RendreIndexNonUnique(TIndexComparaison_* index);
 
 template <class T>
+TIndexComparaison_* FabriqueIndexType(TCustomXi* t, TFonctionModeIndex mode, const void* ctx,
+                                      std::unique_ptr<TComparateurChamps> c) {
+  return &t->CreerHook<TIndexComparaison<T>>(nullptr, mode, ctx, std::move(c));
+}
+
+template <class T>
 TIndexComparaison<T>* DeclarerIndexSurTable(TCustomXi* table, bool unique, const std::vector<std::string>& noms,
                                             const std::string& champFiltre) {
-  return static_cast<TIndexComparaison<T>*>(DeclarerIndexComparaison(
-      table, unique, noms, champFiltre,
-      [](TCustomXi* t, TFonctionModeIndex mode, const void* ctx,
-         std::unique_ptr<TComparateurChamps> c) -> TIndexComparaison_* {
-        return &t->CreerHook<TIndexComparaison<T>>(nullptr, mode, ctx, std::move(c));
-      }));
+  return static_cast<TIndexComparaison<T>*>(
+      DeclarerIndexComparaison(table, unique, noms, champFiltre, &FabriqueIndexType<T>));
+}
+
+// An index holding only the articles whose record satisfies the predicate.
+template <class T>
+TIndexComparaison<T>* DeclarerIndexSurTable(TCustomXi* table, bool unique, const std::vector<std::string>& noms,
+                                            std::function<bool(const T&)> filtre) {
+  std::function<bool(const void*)> f;
+  if (filtre) f = [p = std::move(filtre)](const void* r) { return p(*static_cast<const T*>(r)); };
+  return static_cast<TIndexComparaison<T>*>(
+      DeclarerIndexComparaisonPredicat(table, unique, noms, std::move(f), &FabriqueIndexType<T>));
 }
 
 }  // namespace kc

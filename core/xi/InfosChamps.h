@@ -91,6 +91,11 @@ struct TTypeInfo {
   const TTypeInfo* Element = nullptr;                               // arrays of one dimension
   int32_t NbElements = 0;
   std::vector<std::string> NomsIndex;  // arrays indexed by an enumeration
+  // Enumerations described with BOOST_DESCRIBE_ENUM: the least and greatest
+  // values (AvecBornes false for other types).
+  bool AvecBornes = false;
+  int64_t ValeurMin = 0;
+  int64_t ValeurMax = 0;
 };
 
 // The comparers of the basic types (-1, 0 or 1).
@@ -247,6 +252,11 @@ const TTypeInfo* Construire() {
   } else if constexpr (std::is_enum_v<T>) {
     ti->Genre = TTypeKind::tkEnumeration;
     if constexpr (sizeof(T) == 1) ti->Comparateur = &TBaseComparer::ComparerByte;
+    if constexpr (boost::describe::has_describe_enumerators<T>::value) {
+      ti->AvecBornes = true;
+      ti->ValeurMin = TTableauParEnum<T, char>::Bas();
+      ti->ValeurMax = TTableauParEnum<T, char>::Haut();
+    }
     ti->Texte = [](const void* v, std::string& s) {
       T e = *static_cast<const T*>(v);
       if constexpr (boost::describe::has_describe_enumerators<T>::value) {

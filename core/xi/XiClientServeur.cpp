@@ -161,6 +161,28 @@ std::vector<uint32_t> TReferencementSimple::ListeNumerosReferencant(TXiClientSer
   return Chercher(b.p, exclu);
 }
 
+namespace {
+
+// A genre field is one byte (an enumeration) or an Integer holding its
+// ordinal; a negative Integer names no genre.
+uint32_t LireGenre(const void* record, const TInfoChamp* champ) {
+  if (champ->Size() == 1) return LireOctet(record, champ);
+  int32_t v;
+  std::memcpy(&v, champ->Adresse(record), sizeof v);
+  return v < 0 ? UINT32_MAX : static_cast<uint32_t>(v);
+}
+
+void EcrireGenre(void* record, const TInfoChamp* champ, uint32_t genre) {
+  if (champ->Size() == 1) {
+    *static_cast<uint8_t*>(champ->Adresse(record)) = static_cast<uint8_t>(genre);
+  } else {
+    const int32_t v = static_cast<int32_t>(genre);
+    std::memcpy(champ->Adresse(record), &v, sizeof v);
+  }
+}
+
+}  // namespace
+
 TReferencementParGenre::TReferencementParGenre(const TInfoChamp* champ, TXiClientServeur_* owner,
                                                const TInfoChamp* champGenre, const TTypeInfo* typeGenre,
                                                std::vector<TXiClientServeur_*> tables, bool nullAutorise,
@@ -176,7 +198,7 @@ TReferencementParGenre::TReferencementParGenre(const TInfoChamp* champ, TXiClien
 }
 
 TXiClientServeur_* TReferencementParGenre::TableCible(const void* record) const {
-  uint8_t g = LireOctet(record, FChampGenre);
+  uint32_t g = LireGenre(record, FChampGenre);
   return g < FMaxValGenre ? FTables[g] : nullptr;
 }
 bool TReferencementParGenre::EstAutoReference() const {
@@ -197,7 +219,7 @@ std::vector<TXiClientServeur_*> TReferencementParGenre::TablesCibles() const {
   return r;
 }
 const std::vector<uint32_t>* TReferencementParGenre::ValeursInterdites(const void* record) const {
-  uint8_t g = LireOctet(record, FChampGenre);
+  uint32_t g = LireGenre(record, FChampGenre);
   if (g >= FMaxValGenre || FValsInterdites[g].empty()) return nullptr;
   return &FValsInterdites[g];
 }
@@ -217,7 +239,7 @@ std::vector<uint32_t> TReferencementParGenre::ListeNumerosReferencant(TXiClientS
   TBuffer b(FOwner);
   for (uint32_t g = 0; g < FMaxValGenre; ++g) {
     if (FTables[g] != cible) continue;
-    *static_cast<uint8_t*>(FChampGenre->Adresse(b.p)) = static_cast<uint8_t>(g);
+    EcrireGenre(b.p, FChampGenre, g);
     EcrireCardinal(b.p, FChamp, v);
     std::vector<uint32_t> n = Chercher(b.p, exclu);
     r.insert(r.end(), n.begin(), n.end());
@@ -436,7 +458,7 @@ void TXiClientServeur_::DeclarerReferencementParIdent(const std::string& nomCham
 void TXiClientServeur_::DeclarerReferencementParGenre(const TTypeInfo* typeGenre, bool parIdent, bool nullAutorise,
                                                       const std::string& nomChampGenre, const std::string& nomChamp) {
   const TInfoChamp* genre = GetInfosChamps().GetInfoChamp(nomChampGenre);
-  if (!genre || genre->Size() != 1)
+  if (!genre || (genre->Size() != 1 && genre->Size() != 4))
     throw EExceptionErreurCreationIndex("Erreur lors de la création de l'index : Champ \"" + nomChampGenre +
                                         "\" inexistant ou infos RTTI non renseignées ! : ");
   std::vector<TXiClientServeur_*> tables;

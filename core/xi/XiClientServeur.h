@@ -298,6 +298,11 @@ class TXiType_ : public Base {
                                       const std::string& champFiltre = {}) {
     return DeclarerIndexSurTable<T>(this, unique, noms, champFiltre);
   }
+  // The same holding only the articles for which the predicate holds.
+  TIndexComparaison<T>* DeclarerIndex(bool unique, const std::vector<std::string>& noms,
+                                      std::function<bool(const T&)> filtre) {
+    return DeclarerIndexSurTable<T>(this, unique, noms, std::move(filtre));
+  }
   // An index with an explicit comparison of two records and no key fields.
   TIndexComparaison<T>* DeclarerIndexAvecFonction(bool unique, TFonctionComparaisonXi comparaison,
                                                   const void* contexte) {

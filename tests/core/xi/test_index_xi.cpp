@@ -98,6 +98,46 @@ TEST(IndexXi, FiltreBooleen) {
   EXPECT_EQ(t->Creer(F(5, "", 3, false)), 0u);
 }
 
+TEST(IndexXi, FiltrePredicat) {
+  Table t;
+  t->Creer(F(1, "a", 5));
+  int32_t seuil = 4;  // read at each call: the predicate is asked, not cached
+  auto* grands = t->DeclarerIndex(false, {"Nom"}, std::function<bool(const TFiche&)>(
+                                                     [&](const TFiche& f) { return f.Valeur > seuil; }));
+  auto* uniques = t->DeclarerIndex(true, {"Code"}, std::function<bool(const TFiche&)>(
+                                                       [](const TFiche& f) { return f.Nom == "p"; }));
+  // An article already in the table joins the index when it is declared.
+  EXPECT_EQ(grands->TousLesNumeros(), V({1}));
+  t->Creer(F(2, "c", 9));
+  t->Creer(F(3, "b", 1));
+  EXPECT_EQ(grands->TousLesNumeros(), V({1, 2}));
+  // A modification moves an article in or out.
+  TFiche f;
+  t->LireArticle(3, f);
+  f.Valeur = 10;
+  t->Remplacer(3, &f);
+  EXPECT_EQ(grands->TousLesNumeros(), V({1, 3, 2}));
+  t->LireArticle(1, f);
+  f.Valeur = 0;
+  t->Remplacer(1, &f);
+  EXPECT_EQ(grands->TousLesNumeros(), V({3, 2}));
+  // A rolled-back level gives the filtered entries back.
+  t->DebuterTransaction();
+  t->Supprimer(2);
+  uint32_t n = t->Creer(F(4, "d", 8));
+  EXPECT_EQ(grands->TousLesNumeros(), V({3, n}));
+  t->AnnulerTransaction();
+  EXPECT_EQ(grands->TousLesNumeros(), V({3, 2}));
+  // The unique filtered index refuses only among the articles it holds.
+  EXPECT_NE(t->Creer(F(7, "p")), 0u);
+  EXPECT_NE(t->Creer(F(7, "q")), 0u);
+  EXPECT_EQ(t->Creer(F(7, "p")), 0u);
+  EXPECT_EQ(t->HookRefus(), uniques);
+  // No predicate: every article.
+  auto* tous = t->DeclarerIndex(false, {"Code"}, std::function<bool(const TFiche&)>());
+  EXPECT_EQ(static_cast<uint32_t>(tous->NbArticles()), t->GetNbArticles());
+}
+
 TEST(IndexXi, OrdreInverseEtNiveau) {
   Table t;
   auto* idx = t->DeclarerIndex(false, {"Nom", "!Date"});

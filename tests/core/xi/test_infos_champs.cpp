@@ -10,6 +10,9 @@ namespace tchamps {
 
 enum class TCouleur : uint8_t { Rouge, Vert, Bleu };
 BOOST_DESCRIBE_ENUM(TCouleur, Rouge, Vert, Bleu)
+enum TPalier : int16_t { PalierBas = -2, PalierHaut = 7, PalierMilieu = 3 };
+BOOST_DESCRIBE_ENUM(TPalier, PalierBas, PalierHaut, PalierMilieu)
+enum class TSansDescription : uint8_t { A, B };
 
 struct TAdresse {
   std::string Ville;
@@ -63,6 +66,23 @@ std::vector<std::string> Noms(const TInfosChamps& ic) {
   std::vector<std::string> r;
   for (const auto& c : ic.Champs()) r.push_back(c->NomChamp());
   return r;
+}
+
+TEST(InfosChamps, BornesDesEnumerations) {
+  struct Cas {
+    const TTypeInfo* info;
+    bool avecBornes;
+    int64_t min, max;
+  };
+  for (const Cas& c : {Cas{InfoType<TCouleur>(), true, 0, 2}, Cas{InfoType<TPalier>(), true, -2, 7},
+                       Cas{InfoType<TSansDescription>(), false, 0, 0}, Cas{InfoType<uint32_t>(), false, 0, 0}}) {
+    SCOPED_TRACE(c.info->Nom);
+    EXPECT_EQ(c.info->AvecBornes, c.avecBornes);
+    EXPECT_EQ(c.info->ValeurMin, c.min);
+    EXPECT_EQ(c.info->ValeurMax, c.max);
+  }
+  EXPECT_EQ(InfoType<TPalier>()->Genre, TTypeKind::tkEnumeration);
+  EXPECT_EQ(InfoType<TPalier>()->Taille, 2u);
 }
 
 TEST(InfosChamps, ChampsAplatis) {
