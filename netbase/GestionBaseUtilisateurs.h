@@ -326,6 +326,9 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   uint32_t NumeroServeurDonnees(uint32_t ident) override;
   uint32_t NumeroUtilisateur(uint32_t ident) override;
   TXiUtilisateur* GetXiUtilisateur() override { return FPaire.Xi ? FPaire.Xi->XiUtilisateur() : nullptr; }
+  TXiAffectationUtilisateur* GetXiAffectationUtilisateur() override {
+    return FPaire.Xi ? FPaire.Xi->XiAffectationUtilisateur() : nullptr;
+  }
 
   // The message of the last ChargerFichier (empty when none).
   const std::string& DernierMessage() const { return FMessage; }
