@@ -77,24 +77,6 @@ class TIdleEssai : public TImplemente<TObjetInterfacable, IGestionIdleClient> {
   std::vector<bool> Appels;
 };
 
-class TLoginEssai : public TImplemente<TObjetInterfacable, IGestionnaireLoginClient> {
- public:
-  TLoginEssai() : TImplemente(true) {}
-  TGestionnaireInvocateursMultiples* GetGestionnaireEvenements() override { return &Evenements; }
-  TypeResultatReponseLogin SeLoguer(const TypeLoginChiffre&, const TypeMotDePasseChiffre&, const TypeLoginChiffre&,
-                                    const TypeMotDePasseChiffre&, uint8_t, TypeStatutConnexion, bool) override {
-    return LoginOk;
-  }
-  TypeResultatReponseLogin Reloguer(bool) override { return LoginOk; }
-  void SeDeloguer() override { ++Delogins; }
-  void Repondre(bool relogin, TypeStatutConnexion obtenu, TypeResultatReponseLogin resultat) {
-    Evenements.Declencher<TEvenementReponseLogin>(true, 1, uint8_t{0}, uint32_t{0}, uint32_t{0}, relogin, DemandeModif,
-                                                  obtenu, resultat);
-  }
-  TGestionnaireInvocateursMultiples Evenements;
-  int Delogins = 0;
-};
-
 class TMachineEssai : public TImplMachineEtatClients {
  public:
   explicit TMachineEssai(Intf<IGestionClientDonnees> donnees, Intf<IGestionClientLicences> licences = nullptr)
@@ -333,7 +315,7 @@ TEST_F(SessionClient, ReponsesDeLogin) {
     SetIdentServeurDonneesCourant(42);
     Intf<IGestionReponseLogin> gestion = NouvelleInterface<IGestionReponseLogin, TGestionReponseLoginServiceWebKC>(
         gardeLogin, TContexteReponseLogin{nullptr, gardeModule, verrou, gardeGestion, gardeMachine, infos});
-    login->Repondre(c.relogin, c.obtenu, c.resultat);
+    login->Repondre(true, 0, c.relogin, c.obtenu, c.resultat);
     EXPECT_EQ(messages->Affiches, c.affiches) << c.nom;
     EXPECT_EQ(machine->File(), c.etats) << c.nom;
     EXPECT_EQ(fenetres->Appels, c.appels) << c.nom;
@@ -348,7 +330,7 @@ TEST_F(SessionClient, ReponsesDeLogin) {
     // Unsubscribed at its destruction.
     gestion = nullptr;
     messages->Affiches.clear();
-    login->Repondre(false, NonAutorise, LoginInconnu);
+    login->Repondre(true, 0, false, NonAutorise, LoginInconnu);
     EXPECT_TRUE(messages->Affiches.empty()) << c.nom;
   }
   SetIdentServeurDonneesCourant(0);

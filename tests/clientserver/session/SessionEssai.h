@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Dossiers.h"
+#include "clientserver/session/LoginClient.h"
 #include "clientserver/session/ModulesClients.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/settings/NiveauxTraces.h"
@@ -143,6 +144,39 @@ class TClientLicencesEssai : public TImplemente<TObjetInterfacable, IGestionClie
   bool GetAccesRefuse() override { return false; }
   void AutoriserReconnexion() override {}
   TNvClient* Client;
+};
+
+// Scrambled values from clear texts.
+inline TypeLoginChiffre Login(const char* texte) {
+  TypeLoginChiffre l;
+  l.SetValeurEnClair(texte);
+  return l;
+}
+inline TypeMotDePasseChiffre MotDePasse(const char* texte) {
+  TypeMotDePasseChiffre m;
+  m.SetValeurEnClair(texte);
+  return m;
+}
+
+// A login manager whose events a test fires; it counts the logouts.
+class TLoginEssai : public TImplemente<TObjetInterfacable, IGestionnaireLoginClient> {
+ public:
+  TLoginEssai() : TImplemente(true) {}
+  TGestionnaireInvocateursMultiples* GetGestionnaireEvenements() override { return &Evenements; }
+  TypeResultatReponseLogin SeLoguer(const TypeLoginChiffre&, const TypeMotDePasseChiffre&, const TypeLoginChiffre&,
+                                    const TypeMotDePasseChiffre&, uint8_t, TypeStatutConnexion, bool) override {
+    return LoginOk;
+  }
+  TypeResultatReponseLogin Reloguer(bool) override { return LoginOk; }
+  void SeDeloguer() override { ++Delogins; }
+  // The reply of this process's (client true) or another's login.
+  void Repondre(bool client, uint32_t identUtilisateur, bool relogin, TypeStatutConnexion obtenu,
+                TypeResultatReponseLogin resultat) {
+    Evenements.Declencher<TEvenementReponseLogin>(client, 1, uint8_t{0}, identUtilisateur, uint32_t{0}, relogin,
+                                                  DemandeModif, obtenu, resultat);
+  }
+  TGestionnaireInvocateursMultiples Evenements;
+  int Delogins = 0;
 };
 
 }  // namespace kc::essai_session
