@@ -35,7 +35,9 @@ class TDossiersEssai : public TImplemente<TObjetInterfacable, IDossierSpecial> {
                                 const std::string& sousDossier, std::string& chemin) override {
     CheminDossier(racine, niveau, options, sousDossier, chemin);
   }
-  void DossierDuContexte(IContexteExecution*, std::string& chemin) override { chemin = FRacine + "contexte/"; }
+  void DossierDuContexte(IContexteExecution* contexte, std::string& chemin) override {
+    chemin = FRacine + "contextes/" + std::to_string(contexte->GetGenre()) + "/" + contexte->GetNom();
+  }
   void GetDossierDonnees(std::string& chemin) override { chemin = FRacine + "donnees/"; }
   bool SetDossierDonnees(const std::string&) override { return false; }
   bool Refuser = false;

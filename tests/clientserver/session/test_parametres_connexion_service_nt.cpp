@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/JournalEvenements.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/session/ParametresConnexionServiceNT.h"
@@ -25,6 +26,27 @@ namespace {
 using essai_session::Login;
 using essai_session::MotDePasse;
 using essai_session::TLoginEssai;
+
+// Every journal entry written, as one text.
+class TJournauxEssai : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
+ public:
+  TJournauxEssai() : TImplemente(true) {}
+  void CreerJournaux() override {}
+  void Ecrire(std::string_view categorie, std::string_view priorite, std::string_view description,
+              std::string_view detail, int32_t) override {
+    Entrees.push_back(std::string(categorie) + "|" + std::string(priorite) + "|" + std::string(description) + "|" +
+                      std::string(detail));
+  }
+  void DeclarerCategorie(std::string_view, std::string_view, std::string_view, uint32_t, bool, int32_t,
+                         int32_t) override {}
+  TCategorie* SetNiveauActivation(std::string_view, int32_t) override { return nullptr; }
+  void SetActif(int, bool) override {}
+  Intf<IJournalEvenements> GetJournal(int) override { return nullptr; }
+  std::string GetNomFichier(int) override { return {}; }
+  TStream* GetFlux(int) override { return nullptr; }
+  void Afficher(int) override {}
+  std::vector<std::string> Entrees;
+};
 
 class ParametresConnexionServiceNT : public testing::Test {
  protected:
@@ -139,6 +161,37 @@ TEST_F(ParametresConnexionServiceNT, FichierSansAccesPourLesAutres) {
   ASSERT_EQ(stat(Fichier().c_str(), &s), 0);
   EXPECT_EQ(s.st_mode & 0007, 0u);
   EXPECT_EQ(s.st_mode & 0777, 0640u);
+}
+
+TEST_F(ParametresConnexionServiceNT, MotDePasseJamaisJournalise) {
+  auto* journaux = Nouveau<TJournauxEssai>();
+  Intf<IJournauxEvenements> garde(journaux);
+  TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(garde.get()));
+  auto* login = Nouveau<TLoginEssai>();
+  Intf<IGestionnaireLoginClient> gardeLogin(login);
+  {
+    auto p = Creer(0, gardeLogin);
+    login->Repondre(true, identAna, false, AutoriseModif, LoginOk);
+    ModifierUtilisateur(identAna, "Nouveau-Ana");
+  }
+  const std::string hexa = [&] {
+    const platform::TDocumentXml d = platform::TDocumentXml::Charger(Contenu());
+    return d.ElementDocument().SelectionnerNoeud("PARAMETRESSERVICENT/MOTDEPASSE").Texte();
+  }();
+  ASSERT_FALSE(hexa.empty());
+  // A settings file that does not load is journalled (and set aside): its
+  // content is not.
+  {
+    std::ofstream(Fichier()) << Contenu() << "<pas du XML";
+  }
+  Creer(0);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+  EXPECT_FALSE(journaux->Entrees.empty());
+  for (const std::string& e : journaux->Entrees) {
+    EXPECT_EQ(e.find("Nouveau-Ana"), std::string::npos) << e;
+    EXPECT_EQ(e.find("Secret-Ana"), std::string::npos) << e;
+    EXPECT_EQ(e.find(hexa), std::string::npos) << e;
+  }
 }
 
 TEST_F(ParametresConnexionServiceNT, ExceptionsDeMauvaisUsage) {
