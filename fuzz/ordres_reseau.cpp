@@ -18,7 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/OrdresBaseUtilisateurs.h"
@@ -55,11 +58,18 @@ struct TEnvironnement {
   TInterlocuteurFuzz* fuzz = nullptr;
   // The users base the users-base orders apply to, the base the
   // notifications apply to.
-  essai_uti::TGestionEssai utilisateurs{"", ""};
+  // The users base is loaded (its network tables exist) from a profiles
+  // file of its own in the temporary folder, removed at the end.
+  std::string dossier = (std::filesystem::temp_directory_path() /
+                         ("fuzz-ordres-reseau-" + std::to_string(getpid())))
+                            .string();
+  essai_uti::TGestionEssai utilisateurs{dossier, "base.profils"};
   essai_net::TBaseNetEssai base;
   TEnvironnement() {
     InitialiserUnitesCore();
     InitialiserUnitesClientServeur();
+    std::filesystem::create_directories(dossier);
+    if (utilisateurs.Gestion->ChargerFichier(false) != kChargementCree) std::abort();
     InscrireGestionBaseUtilisateurs(utilisateurs.Gestion);
     base.Net->SetListeFormatters(&ListeNetFormatterClassKC());
     fuzz = Nouveau<TInterlocuteurFuzz>();
@@ -68,6 +78,12 @@ struct TEnvironnement {
     Intf<IGestionnaireInterlocuteurs> g = NouvelleInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
     g->AjouterInterlocuteur({1}, interlocuteur);
     TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Intf<IInterface>(g.get()));
+  }
+  // The registry outlives this object: the users base leaves it first.
+  ~TEnvironnement() {
+    DesinscrireGestionBaseUtilisateurs();
+    std::error_code e;
+    std::filesystem::remove_all(dossier, e);
   }
 };
 
