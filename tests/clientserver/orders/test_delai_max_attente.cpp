@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "clientserver/orders/ConnexionClientServeur.h"
@@ -31,8 +32,9 @@ class DelaiMaxAttente : public testing::Test {
   }
 
   milliseconds DelaiDUneConnexion() {
-    Intf<IConnexionClientServeur> client(NouvelleInterface<IConnexionClientServeur, TNvClient>());
-    return dynamic_cast<TNvClient&>(*client).DelaiMaxAttente();
+    // A connection is owned explicitly (freed by its owner, not by counting).
+    auto client = std::make_unique<TNvClient>();
+    return client->DelaiMaxAttente();
   }
 
   std::string dossier;
