@@ -1,17 +1,21 @@
 // Table bodies and modification commands read from arbitrary bytes into a
 // test table, as they come from base files and from the data server. The
 // first byte chooses: 0 a table body, 1 an "MA" command, 2 an "SB", 3 a "NO";
-// each command read is executed. Reading must end with a clear error or a
-// result; a body read is written and read again into a new base, which must
-// hold the same articles (but those whose conversion refuses them).
+// each command read is executed; 4 a body of journeys between sites, 5 a
+// body of staff, into the model's tables (their unique and filtered indexes,
+// their references to sites, civilities and user copies). Reading must end
+// with a clear error or a result; a body read is written and read again into
+// a new base, which must hold the same articles (but those whose conversion
+// refuses them).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/BaseEntourageNetEssai.h"
 
 using namespace kc;
 using namespace essai_net;
+using essai_entourage::TBaseEntourageNet;
 
 namespace {
 
@@ -58,6 +62,37 @@ void LireCommande(TBaseNetEssai& b, const uint8_t* data, size_t size) {
   }
 }
 
+// Reads the body into the chosen table, then checks that what was read
+// reads again from what it writes.
+void CorpsEntourage(bool personnels, const uint8_t* data, size_t size) {
+  auto table = [personnels](TBaseEntourageNet& b) -> TNetXi* {
+    return personnels ? static_cast<TNetXi*>(b.Personnels) : static_cast<TNetXi*>(b.Trajets);
+  };
+  auto xi = [personnels](TBaseEntourageNet& b) -> TXiClientServeur_* {
+    return personnels ? static_cast<TXiClientServeur_*>(b.Xi->FPersonnels)
+                      : static_cast<TXiClientServeur_*>(b.Xi->FTrajets);
+  };
+  TBaseEntourageNet lue;
+  {
+    TMemoryStream flux(data, size);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      table(lue)->Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  }
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    table(lue)->Serialiser(f.get(), TFSTout::Classe());
+  }
+  flux.SetPosition(0);
+  TBaseEntourageNet relue;
+  TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+  table(relue)->Deserialiser(f.get(), TFSTout::Classe());
+  if (xi(relue)->GetNbArticles() != xi(lue)->GetNbArticles()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0: {
       TBaseNetEssai vide;
       LireCorps(vide, reste, n);
@@ -80,6 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
       LireCommande<TCommandeSuppressionArticlesBatch>(b, reste, n);
       break;
+    case 4:
+      CorpsEntourage(false, reste, n);
+      return 0;
+    case 5:
+      CorpsEntourage(true, reste, n);
+      return 0;
     default:
       LireCommande<TCommandeNotification>(b, reste, n);
       break;
