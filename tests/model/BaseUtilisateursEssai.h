@@ -1,8 +1,8 @@
 #pragma once
-// A users base as the frame registers it (one users table), for the tests
-// of what the data model reads from it.
-
-#include <string>
+// A users base for the tests of the data model: its users, groups, data
+// servers and assignments, registered in the extension registry as the
+// users-base lookup for the lifetime of the object, with the current data
+// server set to the first server (ident 42) meanwhile.
 
 #include "app/parametres/ParametresConnexion.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -12,27 +12,53 @@ namespace essai {
 
 using namespace kc;
 
-class TBaseUtilisateursEssai : public TImplemente<TObjetInterfacable, IRechercheBaseUtilisateurs> {
+class TRechercheBaseUtilisateursEssai : public TImplemente<TObjetInterfacable, IRechercheBaseUtilisateurs> {
  public:
-  ~TBaseUtilisateursEssai() override { FUtilisateurs->Free(); }
-  uint32_t NumeroServeurDonnees(uint32_t) override { return 0; }
+  uint32_t NumeroServeurDonnees(uint32_t ident) override { return ident == 42 ? FServeur : 0; }
   uint32_t NumeroUtilisateur(uint32_t) override { return 0; }
-  TXiUtilisateur* GetXiUtilisateur() override { return FUtilisateurs; }
-  TXiUtilisateur* FUtilisateurs = new TXiUtilisateur(nullptr);
+  TXiUtilisateur* GetXiUtilisateur() override { return FUtilisateurs.get(); }
+  TXiAffectationUtilisateur* GetXiAffectationUtilisateur() override { return FAffectations.get(); }
+
+  TPossede<TXiUtilisateur> FUtilisateurs{Nouveau<TXiUtilisateur>(nullptr)};
+  TPossede<TXiGroupeUtilisateurs> FGroupes{Nouveau<TXiGroupeUtilisateurs>(nullptr)};
+  TPossede<TXiServeurDonnees> FServeurs{Nouveau<TXiServeurDonnees>()};
+  TPossede<TXiAffectationUtilisateur> FAffectations{
+      Nouveau<TXiAffectationUtilisateur>(FGroupes.get(), FServeurs.get(), FUtilisateurs.get())};
+  uint32_t FServeur = 1;
 };
 
-// A users base registered in the extension registry for the lifetime of
-// the object.
 struct TBaseUtilisateursInstallee {
-  TBaseUtilisateursInstallee() : Base(NouvelleInterface<IRechercheBaseUtilisateurs, TBaseUtilisateursEssai>()) {
-    TSingletonDictionnaireExtensions::AjouterExtension(IRechercheBaseUtilisateurs::IID, Intf<IInterface>(Base.get()));
+  TBaseUtilisateursInstallee() {
+    TSingletonDictionnaireExtensions::AjouterExtension(IRechercheBaseUtilisateurs::IID,
+                                                       Intf<IInterface>(Base.get()));
+    SetIdentServeurDonneesCourant(42);
   }
-  ~TBaseUtilisateursInstallee() { TSingletonDictionnaireExtensions::SupprimerExtension(IRechercheBaseUtilisateurs::IID); }
-  TBaseUtilisateursInstallee(const TBaseUtilisateursInstallee&) = delete;
-  TBaseUtilisateursInstallee& operator=(const TBaseUtilisateursInstallee&) = delete;
+  ~TBaseUtilisateursInstallee() {
+    SetIdentServeurDonneesCourant(0);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IRechercheBaseUtilisateurs::IID);
+  }
+  TRechercheBaseUtilisateursEssai& Recherche() { return *static_cast<TRechercheBaseUtilisateursEssai*>(Base.get()); }
+  // A user of the users base, number answered.
+  uint32_t Utilisateur(const char* nom) {
+    TypeUtilisateur u;
+    Recherche().FUtilisateurs->InitialiserArticle(u);
+    u.Nom = nom;
+    u.LoginUtilisateur.SetValeurEnClair(nom);
+    return Recherche().FUtilisateurs->Creer(u);
+  }
+  uint32_t Groupe(const char* nom, TypeGenreAutorisation autorisations) {
+    TypeGroupeUtilisateurs g;
+    Recherche().FGroupes->InitialiserArticle(g);
+    g.Nom = nom;
+    g.Autorisations = autorisations;
+    return Recherche().FGroupes->Creer(g);
+  }
+  void Affecter(uint32_t utilisateur, uint32_t groupe, uint32_t serveur) {
+    TypeAffectationUtilisateur a{0, serveur, groupe, utilisateur, false};
+    Recherche().FAffectations->Creer(a);
+  }
 
-  TXiUtilisateur* Utilisateurs() { return Base->GetXiUtilisateur(); }
-  Intf<IRechercheBaseUtilisateurs> Base;
+  Intf<IRechercheBaseUtilisateurs> Base = NouvelleInterface<IRechercheBaseUtilisateurs, TRechercheBaseUtilisateursEssai>();
 };
 
 }  // namespace essai

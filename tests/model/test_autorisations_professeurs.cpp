@@ -6,7 +6,6 @@
 
 #include "app/parametres/ParametresConnexion.h"
 #include "core/object/DictionnaireExtensions.h"
-#include "tests/model/BaseUtilisateursEssai.h"
 
 using namespace kc;
 
@@ -103,6 +102,16 @@ class TSessionEssai : public TImplemente<TObjetInterfacable, IGestionUtilisateur
   uint32_t FNumero = 0;
 };
 
+class TBaseUtilisateursEssai : public TImplemente<TObjetInterfacable, IRechercheBaseUtilisateurs> {
+ public:
+  ~TBaseUtilisateursEssai() override { FUtilisateurs->Free(); }
+  uint32_t NumeroServeurDonnees(uint32_t) override { return 0; }
+  uint32_t NumeroUtilisateur(uint32_t) override { return 0; }
+  TXiUtilisateur* GetXiUtilisateur() override { return FUtilisateurs; }
+  TXiAffectationUtilisateur* GetXiAffectationUtilisateur() override { return nullptr; }
+  TXiUtilisateur* FUtilisateurs = new TXiUtilisateur(nullptr);
+};
+
 TEST(CopiesUtilisateurs, AccesseursEtUtilisateurCourant) {
   auto session = NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>();
   auto* t = new TXiCopieUtilisateur(session);
@@ -137,21 +146,21 @@ TEST(CopiesUtilisateurs, AccesseursEtUtilisateurCourant) {
   EXPECT_EQ(t->GetNomComplet(durand), "Durand Paul");
   EXPECT_EQ(t->GetNomComplet(sansNom), "");
   EXPECT_EQ(t->GetNomComplet(99), "");
-  {
-    essai::TBaseUtilisateursInstallee base;
-    TXiUtilisateur* u = base.Utilisateurs();
-    TypeUtilisateur r;
-    u->InitialiserArticle(r);
-    r.Civilite = "M.";
-    r.Nom = "Durand";
-    r.LoginUtilisateur.SetValeurEnClair("pdurand");
-    ASSERT_EQ(u->Creer(r), 1u);  // the original user is number 1 of the users table
-    TypeCopieUtilisateur c = *t->Donnees(durand);
-    c.NoOriginal = 1;
-    t->Modifier(durand, c);
-    EXPECT_EQ(t->GetNomComplet(durand), "M. Durand Paul");
-    EXPECT_EQ(t->GetNomComplet(martin), "Martin Zoé");  // original user 6 does not exist
-  }
+  auto base = NouvelleInterface<IRechercheBaseUtilisateurs, TBaseUtilisateursEssai>();
+  TXiUtilisateur* u = base->GetXiUtilisateur();
+  TypeUtilisateur r;
+  u->InitialiserArticle(r);
+  r.Civilite = "M.";
+  r.Nom = "Durand";
+  r.LoginUtilisateur.SetValeurEnClair("pdurand");
+  ASSERT_EQ(u->Creer(r), 1u);  // the original user is number 1 of the users table
+  TypeCopieUtilisateur c = *t->Donnees(durand);
+  c.NoOriginal = 1;
+  t->Modifier(durand, c);
+  TSingletonDictionnaireExtensions::AjouterExtension(IRechercheBaseUtilisateurs::IID, Intf<IInterface>(base.get()));
+  EXPECT_EQ(t->GetNomComplet(durand), "M. Durand Paul");
+  EXPECT_EQ(t->GetNomComplet(martin), "Martin Zoé");  // original user 6 does not exist
+  TSingletonDictionnaireExtensions::SupprimerExtension(IRechercheBaseUtilisateurs::IID);
   t->Free();
 }
 

@@ -32,7 +32,7 @@ struct Personnels : ::testing::Test, essai::TTablesEntourage {
 
 // A user of the users base with that login and password.
 uint32_t Utilisateur(essai::TBaseUtilisateursInstallee& base, const std::string& nom, const std::string& motDePasse) {
-  TXiUtilisateur* u = base.Utilisateurs();
+  TXiUtilisateur* u = base.Recherche().FUtilisateurs.get();
   TypeUtilisateur r;
   u->InitialiserArticle(r);
   r.Nom = nom;
