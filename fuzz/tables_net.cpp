@@ -7,17 +7,21 @@
 // body read is written and read again into a new base, which must hold the
 // same articles (but those whose conversion refuses them). A recipient or
 // protection whose stored genre is neither a group nor a user must be
-// refused by the reference check.
+// refused by the reference check. 6 a body of journeys between sites, 7 a
+// body of staff, into the model's tables (their unique and filtered
+// indexes), which must read back what they write.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "model/Protections.h"
 #include "model/RelationsDemandesReservation.h"
+#include "tests/netbase/BaseEntourageNetEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
 
 using namespace kc;
 using namespace essai_net;
+using essai_entourage::TBaseEntourageNet;
 
 namespace {
 
@@ -219,6 +223,37 @@ void VerifierLiens(TBaseAdministresNet& b, TNetXi& net, TXiClientServeur<R>& xi,
   if (relus != attendus) std::abort();
 }
 
+// Reads the body into the journeys (or the staff), then checks that what
+// was read reads again from what it writes.
+void CorpsEntourage(bool personnels, const uint8_t* data, size_t size) {
+  auto table = [personnels](TBaseEntourageNet& b) -> TNetXi* {
+    return personnels ? static_cast<TNetXi*>(b.Personnels) : static_cast<TNetXi*>(b.Trajets);
+  };
+  auto xi = [personnels](TBaseEntourageNet& b) -> TXiClientServeur_* {
+    return personnels ? static_cast<TXiClientServeur_*>(b.Xi->FPersonnels)
+                      : static_cast<TXiClientServeur_*>(b.Xi->FTrajets);
+  };
+  TBaseEntourageNet lue;
+  {
+    TMemoryStream flux(data, size);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      table(lue)->Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  }
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    table(lue)->Serialiser(f.get(), TFSTout::Classe());
+  }
+  flux.SetPosition(0);
+  TBaseEntourageNet relue;
+  TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+  table(relue)->Deserialiser(f.get(), TFSTout::Classe());
+  if (xi(relue)->GetNbArticles() != xi(lue)->GetNbArticles()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -228,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 6) {
+  switch (data[0] % 8) {
     case 0: {
       TBaseNetEssai vide;
       LireCorps(vide, reste, n);
@@ -250,6 +285,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           a, *a.Destinataires, *a.Xi->Destinataires, reste, n);
       break;
     }
+    case 6:
+      CorpsEntourage(false, reste, n);
+      break;
+    case 7:
+      CorpsEntourage(true, reste, n);
+      break;
     default: {
       TBaseAdministresNet a;
       VerifierLiens<TypeProtectionCours, &TypeProtectionCours::Administre>(a, *a.Protections, *a.Xi->Protections,
