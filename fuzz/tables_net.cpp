@@ -1,14 +1,17 @@
 // Table bodies and modification commands read from arbitrary bytes into a
 // test table, as they come from base files and from the data server. The
 // first byte chooses: 0 a table body, 1 an "MA" command, 2 an "SB", 3 a "NO";
-// each command read is executed. Reading must end with a clear error or a
-// result; a body read is written and read again into a new base, which must
-// hold the same articles (but those whose conversion refuses them).
+// each command read is executed; 4 a body of report-card templates (option
+// sets), 5 a body of history links of students (references by genre).
+// Reading must end with a clear error or a result; a body read is written and
+// read again into a new base, which must hold the same articles (but those
+// whose conversion refuses them).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/BaseNetNotationEssai.h"
 
 using namespace kc;
 using namespace essai_net;
@@ -58,6 +61,35 @@ void LireCommande(TBaseNetEssai& b, const uint8_t* data, size_t size) {
   }
 }
 
+// A body read into one of the tables of the notation base, written and read
+// again: the same number of articles.
+template <class Table>
+void CorpsNotation(const uint8_t* data, size_t size, Table* TBaseNetNotationEssai::*table) {
+  TBaseNetNotationEssai lue;
+  auto lire = [](TBaseNetNotationEssai& b, Table* TBaseNetNotationEssai::*t, const uint8_t* d, size_t n) {
+    TMemoryStream flux(d, n);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      (b.*t)->Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  };
+  lire(lue, table, data, size);
+  const uint32_t lus = (lue.*table)->Xi()->GetNbArticles();
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      (lue.*table)->Serialiser(f.get(), TFSTout::Classe());
+    } catch (const EExceptionSerializationNetDonnee&) {
+    }
+  }
+  const std::vector<uint8_t> octets = Octets(flux);
+  TBaseNetNotationEssai relue;
+  lire(relue, table, octets.data(), octets.size());
+  if ((relue.*table)->Xi()->GetNbArticles() != lus) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0: {
       TBaseNetEssai vide;
       LireCorps(vide, reste, n);
@@ -80,6 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
       LireCommande<TCommandeSuppressionArticlesBatch>(b, reste, n);
       break;
+    case 4:
+      CorpsNotation(reste, n, &TBaseNetNotationEssai::Maquettes);
+      return 0;
+    case 5:
+      CorpsNotation(reste, n, &TBaseNetNotationEssai::Membres);
+      return 0;
     default:
       LireCommande<TCommandeNotification>(b, reste, n);
       break;
