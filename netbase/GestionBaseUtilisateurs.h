@@ -21,7 +21,7 @@
 #include "app/parametres/ParametresConnexion.h"
 #include "netbase/BaseUtilisateurs.h"
 #include "netbase/FichierNetBase.h"
-#include "netbase/ServicesBaseUtilisateurs_idl.h"
+#include "model/services/ServeurDonnees_idl.h"
 
 namespace kc {
 

@@ -40,6 +40,10 @@ class TListeServicesEssai : public TListeProxiesServicesAbstraite {
   std::map<std::string, Intf<IInterface>> FServices;
 };
 
+// The initial articles need only Creer; any other operation is a fault of
+// the code under test.
+[[noreturn]] inline void NonGere() { throw Exception("opération non gérée par le service d'essai"); }
+
 class TServiceServeurDonneesEssai : public TImplemente<TObjetInterfacable, IServiceServeurDonnees> {
  public:
   TServiceServeurDonneesEssai(TBaseXiUTI* base, TCompteursServices* c) : TImplemente(true), FBase(base), FC(c) {}
@@ -52,6 +56,17 @@ class TServiceServeurDonneesEssai : public TImplemente<TObjetInterfacable, IServ
     s.GUID = NouveauGUID().ToString();
     numero = FBase->XiServeurDonnees()->Creer(s);
   }
+
+  void Dupliquer(uint32_t, bool, uint32_t&) override { NonGere(); }
+  void ModifierNomSysteme(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierNomPublie(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierAdresseIpEcoute(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierPortTcpEcoute(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierNomMachineLocale(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierAdressePublique(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierPortTcpPublic(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierAdressesIpLocales(uint32_t, const TStringDynArray&) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
 
  private:
   TBaseXiUTI* FBase;
@@ -74,6 +89,24 @@ class TServiceUtilisateurEssai : public TImplemente<TObjetInterfacable, IService
     u.GenreUtilisateur = genre;
     numero = FBase->XiUtilisateur()->Creer(u);
   }
+
+  void ModifierCivilite(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierPrenom(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierLogin(uint32_t, const TypeLoginChiffre&) override { NonGere(); }
+  void ModifierMotDePasse(uint32_t, const TypeMotDePasseChiffre&) override { NonGere(); }
+  void ModifierAdminPotentiel(uint32_t, bool) override { NonGere(); }
+  void ModifierMDPModifiable(uint32_t, bool) override { NonGere(); }
+  void ModifierEmail(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierTelephonePortable(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierTelephoneFixe(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierIdentifiantLDAP(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierIdentifiantCAS(uint32_t, const std::string&) override { NonGere(); }
+  Intf<IResultat> EffacerIdentifiantCASTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override {
+    NonGere();
+  }
+  void CreerParvanelUtilisateur(uint32_t, uint32_t&) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
 
  private:
   TBaseXiUTI* FBase;
@@ -98,6 +131,16 @@ class TServiceGroupeUtilisateursEssai : public TImplemente<TObjetInterfacable, I
     g.Droits[TypeGenreClientMetier::GCM_ZIZAZOVAREZ] = droitsZizazovarez;
     numero = FBase->XiGroupeUtilisateurs()->Creer(g);
   }
+
+  void ModifierAutorisation(uint32_t, TypeGenreAutorisation) override { NonGere(); }
+  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierDroits(uint32_t, TypeGenreClientMetier, const TypeOctetsDroits&) override { NonGere(); }
+  void ModifierDroitsTousGenresClientMetier(uint32_t, const TypeOctetsDroits&, const TypeOctetsDroits&) override {
+    NonGere();
+  }
+  void ModifierConnexionAutorisee(uint32_t, TypeGenreClientMetier, bool) override { NonGere(); }
+  void ModifierOptionsDeconnexionAutomatique(uint32_t, bool, int32_t) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
 
  private:
   TBaseXiUTI* FBase;

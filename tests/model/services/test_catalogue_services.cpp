@@ -17,35 +17,50 @@
 #include "model/services/AbsenceEleve_idl.h"
 #include "model/services/AnnulationCours_idl.h"
 #include "model/services/Appel_idl.h"
+#include "model/services/AutorisationProfesseur_idl.h"
 #include "model/services/Calendrier_idl.h"
 #include "model/services/Commun_idl.h"
 #include "model/services/Cours_idl.h"
+#include "model/services/Cursus_idl.h"
 #include "model/services/DemandeReservation_idl.h"
 #include "model/services/DemiPension_idl.h"
+#include "model/services/Devoirs_idl.h"
+#include "model/services/Documents_idl.h"
 #include "model/services/Eleve_idl.h"
 #include "model/services/Entreprise_idl.h"
 #include "model/services/Etablissement_idl.h"
 #include "model/services/Famille_idl.h"
 #include "model/services/FichierExterne_idl.h"
+#include "model/services/ImportExport_idl.h"
 #include "model/services/JoursFeries_idl.h"
 #include "model/services/Libelles_idl.h"
 #include "model/services/ListesReference_idl.h"
+#include "model/services/Maquettes_idl.h"
 #include "model/services/Matiere_idl.h"
+#include "model/services/Messagerie_idl.h"
 #include "model/services/ModeleCours_idl.h"
+#include "model/services/ModuleNotation_idl.h"
 #include "model/services/MotifAbsence_idl.h"
 #include "model/services/MotifAnnulation_idl.h"
+#include "model/services/Oral_idl.h"
 #include "model/services/Parametres_idl.h"
 #include "model/services/Partition_idl.h"
+#include "model/services/PeriodeNotation_idl.h"
 #include "model/services/Periode_idl.h"
 #include "model/services/Personnel_idl.h"
 #include "model/services/Photo_idl.h"
 #include "model/services/Ponderations_idl.h"
 #include "model/services/Produits_idl.h"
+#include "model/services/Programmes_idl.h"
+#include "model/services/Publication_idl.h"
 #include "model/services/Responsable_idl.h"
 #include "model/services/Ressource_idl.h"
+#include "model/services/ServeurDonnees_idl.h"
+#include "model/services/ServiceNotation_idl.h"
 #include "model/services/Site_idl.h"
 #include "model/services/Stage_idl.h"
 #include "model/services/StatutProfesseur_idl.h"
+#include "model/services/Utilisateurs_idl.h"
 
 using namespace kc;
 
@@ -155,6 +170,8 @@ const TInterfaceAttendue kAttendus[] = {
      "SupprimerTableau"},
     {IServiceDocumentDeStageServeur::InfoType(), "{6158A47C-EF3C-488A-B370-076C7FCFC113}", 1, "RecupererDocumentDeStageClient",
      "RecupererDocumentDeStageClient"},
+    {IServiceServeurDonnees::InfoType(), "{BDA51CA6-C2B0-4474-AC85-D051EC15A47E}", 11, "Creer", "Supprimer"},
+    {IServiceServeurSecondaire::InfoType(), "{F8ACB6FC-5761-41FD-ABA9-C9E725C5EE16}", 11, "Creer", "Supprimer"},
     {IServiceStatutProfesseur::InfoType(), "{00467D1A-B16F-4254-AB2C-D1D2388CB62A}", 14, "Creer",
      "SupprimerTableau"},
 };
@@ -194,6 +211,74 @@ const TInterfaceNotreGuid kNotres[] = {
     {IServiceFichierParametreUtilisateur::InfoType(), 2, "SupprimerFichierParametreUtilisateur", "SupprimerFichierParametreImpression"},
     {IServiceRapportDImport::InfoType(), 4, "Creer", "RecupererStreamFichier"},
     {IServiceSourceImportAuto::InfoType(), 3, "Creer", "Supprimer"},
+    {IServiceGroupeUtilisateurs::InfoType(), 8, "Creer", "Supprimer"},
+    {IServiceUtilisateur::InfoType(), 16, "Creer", "Supprimer"},
+    {IServiceAffectationUtilisateur::InfoType(), 3, "Creer", "Supprimer"},
+    {IServiceEtatServeurSecondaire::InfoType(), 1, "ServeurSecondaireLance", "ServeurSecondaireLance"},
+    {IServiceBasePubliee::InfoType(), 1, "IdentifiantsReseauxBasePubliee", "IdentifiantsReseauxBasePubliee"},
+    {IServiceAutorisationProfesseur::InfoType(), 5, "CreerSurModele", "SupprimerTableau"},
+    {IServiceMaquetteBulletin::InfoType(), 31, "Creer", "ModifierNumeroSignatureTableau"},
+    {IServiceMaquetteReleve::InfoType(), 26, "Creer", "ModifierNumeroSignatureTableau"},
+    {IServiceServiceNotation::InfoType(), 31, "Creer", "Supprimer"},
+    {IServicePeriodeNotation::InfoType(), 23, "Creer", "CloturerPeriodesEcoulees"},
+    {IServiceCalendrierNotation::InfoType(), 6, "Creer", "Supprimer"},
+    {IServiceDevoir::InfoType(), 18, "CreerSimple", "SupprimerTableau"},
+    {IServiceNoteDEleve::InfoType(), 3, "Creer", "Supprimer"},
+    {IServiceAppreciation::InfoType(), 4, "Creer", "SupprimerTableau"},
+    {IServiceGenreNotation::InfoType(), 3, "ModifierLibelle", "ModifierAbreviation"},
+    {IServiceCalendrierNotationHistorique::InfoType(), 2, "Creer", "Supprimer"},
+    {IServicePeriodeNotationHistorique::InfoType(), 2, "Creer", "Supprimer"},
+    {IServiceServiceNotationHistorique::InfoType(), 2, "Creer", "Supprimer"},
+    {IServiceMoyenneHistorique::InfoType(), 2, "Creer", "Supprimer"},
+    {IServiceOral::InfoType(), 7, "CreerAvecCoursExistant", "SupprimerRelationOralEleve"},
+    {IServiceCursus::InfoType(), 15, "Creer", "Enlever"},
+    {IServiceMatiereCursus::InfoType(), 18, "CreerLibelle", "EnleverTableauApportsCursus"},
+    {IServiceRessourceCursus::InfoType(), 12, "AffecterUnCursusALaRessource", "ModifierCursusDeRessourcePourPeriode"},
+    {IServiceModule::InfoType(), 10, "Creer", "SupprimerTableau"},
+    {IServiceModuleNotation::InfoType(), 11, "Creer", "Supprimer"},
+    {IServiceDecision::InfoType(), 4, "Creer", "SupprimerTableau"},
+    {IServiceModuleNotationHistorique::InfoType(), 4, "Creer", "SupprimerAnneeDeRessource"},
+    {IServiceRessourceHistorique::InfoType(), 2, "Creer", "Supprimer"},
+    {IServiceRelationHistoriqueRessourceEleve::InfoType(), 3, "Creer", "Supprimer"},
+    {IServiceRelationHistoriqueRessourcePeriodeNotation::InfoType(), 3, "Creer", "Supprimer"},
+    {IServiceRelationHistoriquePeriodeNotationModuleNotation::InfoType(), 2, "Creer", "Supprimer"},
+    {IServiceRelationHistoriquePeriodeNotationServiceNotation::InfoType(), 2, "Creer", "Supprimer"},
+    {IServiceRelationHistoriqueServiceNotationModuleNotation::InfoType(), 2, "Creer", "Supprimer"},
+    {IServiceProgramme::InfoType(), 7, "Creer", "EnleverLeServiceAssocieI"},
+    {IServiceProgrammeContenu::InfoType(), 11, "Creer", "EnleverURLs"},
+    {IServiceAdministreUtilisateur::InfoType(), 4, "SynchroniserGeneral", "SynchroniserPersonnel"},
+    {IServiceAuthentifiant::InfoType(), 9, "Creer", "SupprimerTableau"},
+    {IServiceCopieGroupeUtilisateur::InfoType(), 4, "Creer", "SupprimerTableau"},
+    {IServiceCopieUtilisateur::InfoType(), 5, "Creer", "TransfererLesDonneesProprietairesA"},
+    {IServiceExportICAL::InfoType(), 10, "ModifierRepertoire", "ModifierParametres"},
+    {IServiceExportCarnelis::InfoType(), 7, "ModifierRepertoire", "ModifierParametres"},
+    {IServiceExportSQL::InfoType(), 9, "ModifierRepertoire", "ModifierParametres"},
+    {IServiceExportTexte::InfoType(), 9, "ModifierNomFormat", "ModifierParametres"},
+    {IServiceImportSQL::InfoType(), 6, "ModifierNomFormat", "ModifierParametres"},
+    {IServiceImportTexte::InfoType(), 7, "ModifierNomFormat", "ModifierParametres"},
+    {IServiceDocumentJoint::InfoType(), 6, "Creer", "SupprimerTableau"},
+    {IServiceDocumentJointServeur::InfoType(), 1, "RecupererDocumentJointClient", "RecupererDocumentJointClient"},
+    {IServiceFormatImpression::InfoType(), 7, "Creer", "VerifierStreamFichier"},
+    {IServiceLettreEnvoyeeCP::InfoType(), 10, "ModifierLettreType", "SupprimerToutes"},
+    {IServiceLettreEnvoyee::InfoType(), 12, "ModifierLettreType", "GererSuppressionCibleOuDestinataire"},
+    {IServiceLettreEnvoyeeServeur::InfoType(), 1, "RecupererStreamFichier", "RecupererStreamFichier"},
+    {IServiceLettreTypeCP::InfoType(), 15, "ModifierNomFichier", "SupprimerToutes"},
+    {IServiceLettreType::InfoType(), 17, "ModifierNomFichier", "ModifierCategorie"},
+    {IServiceLettreTypeServeur::InfoType(), 1, "RecupererStreamFichier", "RecupererStreamFichier"},
+    {IServiceMailTypeCP::InfoType(), 4, "ModifierLibelle", "Supprimer"},
+    {IServiceMailType::InfoType(), 6, "ModifierLibelle", "Modifier"},
+    {IServiceSMSTypeCP::InfoType(), 6, "ModifierLibelle", "Supprimer"},
+    {IServiceSMSType::InfoType(), 10, "ModifierLibelle", "ModifierCategorie"},
+    {IServiceSMSEnvoyeCP::InfoType(), 6, "ModifierSMSType", "SupprimerTous"},
+    {IServiceSMSEnvoye::InfoType(), 8, "ModifierSMSType", "GererSuppressionCibleOuDestinataire"},
+    {IServiceEnteteCP::InfoType(), 22, "Creer", "ModifierSurModele"},
+    {IServiceEntete::InfoType(), 24, "Creer", "SupprimerTableau"},
+    {IServiceSignatureCP::InfoType(), 4, "Creer", "_Supprimer"},
+    {IServiceSignature::InfoType(), 5, "Creer", "Supprimer"},
+    {IServiceModificationTraduction::InfoType(), 2, "ModifierAvecRemplacement", "ModifierOuAjouterTraductions"},
+    {IServicePublicationSurInternet::InfoType(), 5, "Creer", "Supprimer"},
+    {IServiceURL::InfoType(), 3, "Creer", "SupprimerTableau"},
+    {IServicePanneauLumineux::InfoType(), 19, "Creer", "ModifierPublication"},
 };
 
 // Every interface of the catalogue.
@@ -397,6 +482,11 @@ const TDroitsAttendus kDroits[] = {
     {IServiceFichierParametreUtilisateur::InfoType(), "SupprimerFichierParametreUtilisateur", 12},
     {IServiceFichierParametreUtilisateur::InfoType(), "SupprimerFichierParametreImpression", 12},
     {IServiceRapportDImport::InfoType(), "RecupererStreamFichier", 4},
+    {IServiceDocumentJointServeur::InfoType(), "RecupererDocumentJointClient", 12},
+    {IServiceFormatImpression::InfoType(), "RecupererStreamFichier", 12},
+    {IServiceFormatImpression::InfoType(), "VerifierStreamFichier", 12},
+    {IServiceLettreEnvoyeeServeur::InfoType(), "RecupererStreamFichier", 12},
+    {IServiceLettreTypeServeur::InfoType(), "RecupererStreamFichier", 12},
 };
 
 TEST(CatalogueServices, OpenArraysPassedByValueTravelIn) {
