@@ -245,4 +245,8 @@ bool TXiFichierExterne::VerifierFichier(uint32_t numero, bool& valide) {
   }
 }
 
+void VerifierNomFichierSimple(const std::string& nom) {
+  if (!platform::EstNomSimple(nom)) throw Exception(Format(rs::FichierExterne_RS_NomFichierIncorrect(), {nom}));
+}
+
 }  // namespace kc

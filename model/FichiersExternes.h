@@ -161,4 +161,8 @@ class TXiFichierExterne : public TXiFichierExterne_Base {
   Intf<IConfigurationFichierExterne> FConfiguration;
 };
 
+// Refuses a name that a caller gives for a stored file unless it is one
+// plain file name (platform::EstNomSimple): Exception naming it.
+void VerifierNomFichierSimple(const std::string& nom);
+
 }  // namespace kc

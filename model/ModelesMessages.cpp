@@ -2,7 +2,6 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
-#include "platform/Chemins.h"
 
 namespace kc {
 
@@ -118,7 +117,7 @@ bool TXiLettreTypeCP::PeutSupprimerArticle(uint32_t numero) {
 
 std::string TXiLettreTypeCP::GetNomFichier(const std::string& nom) {
   // The name becomes part of a stored file's path: one plain name only.
-  if (!platform::EstNomSimple(nom)) throw Exception("Nom de fichier incorrect : \"" + nom + "\"");
+  VerifierNomFichierSimple(nom);
   return nom;
 }
 

@@ -390,7 +390,7 @@ struct TTraitsChampEnsemble {
     return 0;
   }
   static void Texte(const S& v, std::string& s) {
-    s = "[";
+    s.assign(1, '[');  // not s = "[": g++ 12 then warns wrongly of overlapping copies
     bool premier = true;
     for (int o = Min; o <= Max; ++o) {
       const E e = static_cast<E>(o);

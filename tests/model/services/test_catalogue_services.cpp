@@ -51,6 +51,7 @@
 #include "model/services/Photo_idl.h"
 #include "model/services/Ponderations_idl.h"
 #include "model/services/Produits_idl.h"
+#include "model/services/ProfilsMessagerie_idl.h"
 #include "model/services/Programmes_idl.h"
 #include "model/services/Publication_idl.h"
 #include "model/services/Responsable_idl.h"
@@ -216,6 +217,8 @@ const TInterfaceNotreGuid kNotres[] = {
     {IServiceAffectationUtilisateur::InfoType(), 3, "Creer", "Supprimer"},
     {IServiceEtatServeurSecondaire::InfoType(), 1, "ServeurSecondaireLance", "ServeurSecondaireLance"},
     {IServiceBasePubliee::InfoType(), 1, "IdentifiantsReseauxBasePubliee", "IdentifiantsReseauxBasePubliee"},
+    {IServiceInfosServeur::InfoType(), 2, "GetInfosClientsConnectes", "DeconnecterClientConnecte"},
+    {IServiceProfilsMessagerie::InfoType(), 4, "RecupererListe", "SupprimerProfil"},
     {IServiceAutorisationProfesseur::InfoType(), 5, "CreerSurModele", "SupprimerTableau"},
     {IServiceMaquetteBulletin::InfoType(), 31, "Creer", "ModifierNumeroSignatureTableau"},
     {IServiceMaquetteReleve::InfoType(), 26, "Creer", "ModifierNumeroSignatureTableau"},
@@ -536,7 +539,9 @@ TEST(CatalogueServices, DescriptionsWrittenReadAndWrittenAgainGiveTheSameBytes) 
     EXPECT_EQ(lu->GetNombreMethodes(), static_cast<int32_t>(t->Interface->Methodes.size()) + 3);
     // The special rights travel with the description.
     for (const TDroitsAttendus& d : kDroits)
-      if (&d.type == t) EXPECT_EQ(lu->GetInfoMethodeDeNom(d.methode)->FAutorisationsSpeciales, d.droits) << d.methode;
+      if (&d.type == t) {
+        EXPECT_EQ(lu->GetInfoMethodeDeNom(d.methode)->FAutorisationsSpeciales, d.droits) << d.methode;
+      }
   }
 }
 
