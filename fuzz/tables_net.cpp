@@ -9,7 +9,9 @@
 // protection whose stored genre is neither a group nor a user must be
 // refused by the reference check. 6 a body of journeys between sites, 7 a
 // body of staff, into the model's tables (their unique and filtered
-// indexes), which must read back what they write.
+// indexes), which must read back what they write. 8 a body of report-card
+// templates (option sets), 9 a body of history links of students (references
+// by genre): read, written and read again, the same number of articles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "model/RelationsDemandesReservation.h"
 #include "tests/netbase/BaseEntourageNetEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/BaseNetNotationEssai.h"
 
 using namespace kc;
 using namespace essai_net;
@@ -254,6 +257,35 @@ void CorpsEntourage(bool personnels, const uint8_t* data, size_t size) {
   if (xi(relue)->GetNbArticles() != xi(lue)->GetNbArticles()) std::abort();
 }
 
+// A body read into one of the tables of the notation base, written and read
+// again: the same number of articles.
+template <class Table>
+void CorpsNotation(const uint8_t* data, size_t size, Table* TBaseNetNotationEssai::*table) {
+  TBaseNetNotationEssai lue;
+  auto lire = [](TBaseNetNotationEssai& b, Table* TBaseNetNotationEssai::*t, const uint8_t* d, size_t n) {
+    TMemoryStream flux(d, n);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      (b.*t)->Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  };
+  lire(lue, table, data, size);
+  const uint32_t lus = (lue.*table)->Xi()->GetNbArticles();
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      (lue.*table)->Serialiser(f.get(), TFSTout::Classe());
+    } catch (const EExceptionSerializationNetDonnee&) {
+    }
+  }
+  const std::vector<uint8_t> octets = Octets(flux);
+  TBaseNetNotationEssai relue;
+  lire(relue, table, octets.data(), octets.size());
+  if ((relue.*table)->Xi()->GetNbArticles() != lus) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -263,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 8) {
+  switch (data[0] % 10) {
     case 0: {
       TBaseNetEssai vide;
       LireCorps(vide, reste, n);
@@ -290,6 +322,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 7:
       CorpsEntourage(true, reste, n);
+      break;
+    case 8:
+      CorpsNotation(reste, n, &TBaseNetNotationEssai::Maquettes);
+      break;
+    case 9:
+      CorpsNotation(reste, n, &TBaseNetNotationEssai::Membres);
       break;
     default: {
       TBaseAdministresNet a;
