@@ -9,6 +9,7 @@
 #include "app/OptionsApplication.h"
 #include "app/langue/ChangementDeLangue.h"
 #include "app/langue/Traduction.h"
+#include "app/modes/ApplicationKC.h"
 #include "app/modes/ProgrammeServiceWeb.h"
 #include "core/object/ClasseFinalisable.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -50,13 +51,15 @@ int main(int argc, char** argv) {
   bool journaux = false;
   try {
     TApplicationNorvel& application = ProgrammeServiceWeb();
-    // The event journals and their categories, until the product's
-    // application layer registers them itself.
-    auto j = NouvelleInterface<IJournauxEvenements, TJournaux>();
-    j->CreerJournaux();
-    DeclarerCategoriesJournaux(*j);
-    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(j.get()));
-    journaux = true;
+    // The product's application layers register the event journals; the
+    // modes not built on them yet get them here.
+    if (!dynamic_cast<TApplicationKC*>(&application)) {
+      auto j = NouvelleInterface<IJournauxEvenements, TJournaux>();
+      j->CreerJournaux();
+      DeclarerCategoriesJournaux(*j);
+      TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(j.get()));
+      journaux = true;
+    }
     application.Execute();
     code = application.CodeDeSortie();
   } catch (const std::exception& e) {
