@@ -48,9 +48,51 @@ void TCommunicationTcpClientConnexion::RefuserBlocOrdreReseau(const TypeInfosEch
 
 // ---- TNvClientServeur ----
 
-TNvClientServeur::TNvClientServeur() : TImplemente(false) {}
+TNvClientServeur::TNvClientServeur() : TImplemente(false) {
+  AbonnerChangementServeursDonnees({this, &TNvClientServeur::SurChangementServeursDonnees});
+  AbonnerChangementServeursSecondaires({this, &TNvClientServeur::SurChangementServeursSecondaires});
+  AbonnerChangementUtilisateurs({this, &TNvClientServeur::SurChangementUtilisateurs});
+  AbonnerChangementGroupesUtilisateurs({this, &TNvClientServeur::SurChangementGroupesUtilisateurs});
+  AbonnerChangementAffectationsUtilisateurs({this, &TNvClientServeur::SurChangementAffectationsUtilisateurs});
+}
 
-TNvClientServeur::~TNvClientServeur() { Terminer(); }
+TNvClientServeur::~TNvClientServeur() {
+  DesabonnerChangementServeursDonnees({this, &TNvClientServeur::SurChangementServeursDonnees});
+  DesabonnerChangementServeursSecondaires({this, &TNvClientServeur::SurChangementServeursSecondaires});
+  DesabonnerChangementUtilisateurs({this, &TNvClientServeur::SurChangementUtilisateurs});
+  DesabonnerChangementGroupesUtilisateurs({this, &TNvClientServeur::SurChangementGroupesUtilisateurs});
+  DesabonnerChangementAffectationsUtilisateurs({this, &TNvClientServeur::SurChangementAffectationsUtilisateurs});
+  Terminer();
+}
+
+// ---- users-base changes
+
+void TNvClientServeur::SurChangementServeursDonnees(TypeGenreModifBU genre, uint32_t ident, TXiServeurDonnees&) {
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_ServeurDonnees, genre, ident);
+}
+
+void TNvClientServeur::SurChangementServeursSecondaires(TypeGenreModifBU genre, uint32_t ident,
+                                                        TXiServeurSecondaire&) {
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_ServeurSecondaire, genre, ident);
+}
+
+void TNvClientServeur::SurChangementUtilisateurs(TypeGenreModifBU genre, uint32_t ident, TXiUtilisateur&) {
+  if (SurChangementUtilisateursH) SurChangementUtilisateursH(genre, ident);
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_Utilisateur, genre, ident);
+}
+
+void TNvClientServeur::SurChangementGroupesUtilisateurs(TypeGenreModifBU genre, uint32_t ident,
+                                                        TXiGroupeUtilisateurs&) {
+  if (SurChangementGroupesUtilisateursH) SurChangementGroupesUtilisateursH(genre, ident);
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_GroupeUtilisateurs, genre, ident);
+}
+
+void TNvClientServeur::SurChangementAffectationsUtilisateurs(TypeGenreModifBU genre, uint32_t ident,
+                                                             TXiAffectationUtilisateur&) {
+  if (SurChangementAffectationsUtilisateursH) SurChangementAffectationsUtilisateursH(genre, ident);
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_AffectationUtilisateur, genre,
+                                                                          ident);
+}
 
 void TNvClientServeur::Terminer() {
   // Called by the destructor of each level, the most derived first, while

@@ -98,6 +98,16 @@ class TNvClientServeur : public TImplemente<TObjetInterfacable, ICommuniquantRes
   virtual bool GarderOrdresEnAttente() { return false; }
   virtual bool AvecFenetreAttente() { return false; }
   virtual std::unique_ptr<IFenetreAttente> CreerFenetreAttente() { return nullptr; }
+  // The users-base notifier lists' handlers (subscribed for the
+  // connection's life): each fires TEvenementChangementBaseUtilisateurs with
+  // its table; the users', groups' and assignments' call their single
+  // handler first.
+  virtual void SurChangementServeursDonnees(TypeGenreModifBU genre, uint32_t ident, TXiServeurDonnees& table);
+  virtual void SurChangementServeursSecondaires(TypeGenreModifBU genre, uint32_t ident, TXiServeurSecondaire& table);
+  virtual void SurChangementUtilisateurs(TypeGenreModifBU genre, uint32_t ident, TXiUtilisateur& table);
+  virtual void SurChangementGroupesUtilisateurs(TypeGenreModifBU genre, uint32_t ident, TXiGroupeUtilisateurs& table);
+  virtual void SurChangementAffectationsUtilisateurs(TypeGenreModifBU genre, uint32_t ident,
+                                                     TXiAffectationUtilisateur& table);
   virtual void SurConnexionServeur(int32_t identConnexion, int32_t identConnexionServeur);
   virtual void SurDeconnexionServeur(int32_t identConnexion, int32_t identConnexionServeur);
   virtual void SurDeconnexionApplicatif(int32_t identConnexion, TypeModeDeconnexionApplicatif cause, TDateTime date);
@@ -161,6 +171,8 @@ class TNvClientServeur : public TImplemente<TObjetInterfacable, ICommuniquantRes
   std::function<void(int32_t identConnexion, int32_t identConnexionServeur)> SurConnexionServeurH,
       SurDeconnexionServeurH;
   std::function<void(int32_t identDirect)> SurCommunicationTcpPreteH;
+  std::function<void(TypeGenreModifBU genre, uint32_t ident)> SurChangementUtilisateursH,
+      SurChangementGroupesUtilisateursH, SurChangementAffectationsUtilisateursH;
   std::function<void(int32_t identConnexion, TypeModeDeconnexionApplicatif cause, TDateTime date)>
       SurDeconnexionApplicatifH;
   // Hooks of a graphical layer around the synchronous wait: disable every
