@@ -1,10 +1,11 @@
-// The display queries of classes, groups, rooms and resource lists over
-// tables filled from arbitrary bytes: resources of any genre (values out of
-// the enumeration included) with any texts, partitions naming any resource
-// as their class, groups in any partition, relations between any resources,
-// sites. Every label, sort and ContientUnExtrait runs on every number and on
-// numbers that are no article; none may crash, loop or raise, and a sort
-// only answers numbers it was given.
+// The display queries of classes, groups, rooms, resource lists and
+// students over tables filled from arbitrary bytes: resources of any genre
+// (values out of the enumeration included) with any texts, partitions
+// naming any resource as their class, groups in any partition, relations
+// between any resources, sites, civilities, students with any names, dates
+// and numbers. Every label, name format, sort and ContientUnExtrait runs on
+// every number and on numbers that are no article; none may crash, loop or
+// raise, and a sort only answers numbers it was given.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "fuzz/LecteurOctets.h"
+#include "model/Eleves.h"
+#include "model/RequetesEleves.h"
+#include "model/RequetesVisuIndividus.h"
 #include "tests/model/VisuRessourcesEssai.h"
 
 namespace {
@@ -24,7 +28,15 @@ using fuzz::TLecteur;
 
 std::string Texte(TLecteur& l) { return l.Octets(l.Octet() % 12); }
 
-using TBanc = essai::TVisuRessources;
+struct TBanc : essai::TVisuRessources {
+  TPossede<TRequetesEleves> requetesEleves{Nouveau<TRequetesEleves>(
+      eleves.get(), ressources.get(), membres.get(), logins.get(), partitions.get(), relationsPartition.get(),
+      requetesRessources.get(), requetesClasses.get(), &temps)};
+  TPossede<TRequetesVisuEleve> visuEleve{Nouveau<TRequetesVisuEleve>(
+      eleves.get(), membres.get(), civilites.get(), lieux.get(), pays.get(), copies.get(), nullptr, logins.get(),
+      provinces.get(), modalites.get(), visuRessources.get(), visuClasse.get(), visuGroupe.get(),
+      requetesEleves.get(), nullptr, &temps)};
+};
 
 // A record the tables refuse (a reference they check) is left out.
 template <class F>
@@ -101,6 +113,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (b.ressources->Donnees(n)) b.ressources->Supprimer(n);
     });
   }
+  std::vector<uint32_t> eleves{0, 0xFFFFFFFFu};
+  const int nbCivilites = l.Lire<uint8_t>() % 3;
+  for (int i = 0; i < nbCivilites; ++i) {
+    TypeCivilite c;
+    c.Nom = Texte(l);
+    Essayer([&] { b.civilites->Creer(c); });
+  }
+  const int nbEleves = l.Lire<uint8_t>() % 12;
+  for (int i = 0; i < nbEleves; ++i) {
+    TypeEleve e;
+    b.eleves->InitialiserArticle(e);
+    e.Nom = Texte(l);
+    e.Prenom = Texte(l);
+    e.NumeroNational = Texte(l);
+    e.Identifiant = Texte(l);
+    e.NumeroCivilite = l.Lire<uint8_t>() % 4;
+    e.InfoNaissance.Date = TDateTime(l.Lire<double>());
+    e.InfoNaissance.Sexe = l.Lire<uint8_t>() & 1;
+    Essayer([&] { eleves.push_back(b.eleves->Creer(e)); });
+  }
   b.parametresSite.SetGenreActivation(static_cast<TypeGenreActivation>(l.Lire<uint8_t>() % 3));
   const TypeParametresAffichage options = CardinalEnParametresAffichage(l.Lire<uint32_t>());
   const std::string separateur = Texte(l);
@@ -120,6 +152,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       b.visuRessources->GetLibelleLong(n, libelle);
       (void)b.visuRessources->ContientUnExtrait(n, options.Contient(TypeParametreAffichage::PAI_Code), partitions);
     }
+    for (uint32_t n : eleves) {
+      std::string texte;
+      b.visuEleve->GetLibelleSelonOptions(n, options, texte);
+      for (int format = 0; format < 23; ++format) b.visuEleve->GetNomSelonFormat(n, format, texte);
+      b.visuEleve->GetDateNaissance(n, separateur, texte);
+      b.visuEleve->GetSexe(n, true, texte);
+      b.visuEleve->GetAdresse1(n, texte);
+      b.visuEleve->GetLoginNet(n, texte);
+      GetInitialesPrenom(separateur, texte);
+    }
+    VerifierTri(eleves, b.visuEleve->Trier(eleves, static_cast<TypeParamChampTri>(champs1 % 16)));
     VerifierTri(numeros, b.visuClasse->Trier(numeros, champs1));
     VerifierTri(numeros, b.visuGroupe->Trier(numeros, champs1));
     VerifierTri(numeros, b.visuRessources->Trier(numeros, champs1, champs2));
