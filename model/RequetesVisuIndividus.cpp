@@ -272,7 +272,8 @@ void TRequetesVisuEleve::GetNationalite(uint32_t eleve, std::string& texte) {
 void TRequetesVisuEleve::GetDateNaissance(uint32_t eleve, const std::string& separateur, std::string& texte) {
   texte.clear();
   const TypeEleve* e = FEleves->Donnees(eleve);
-  if (!e || !(e->InfoNaissance.Date.Valeur() > 0)) return;
+  // Past 31/12/9999 (day 2958465) a stored value is no date: empty as well.
+  if (!e || !(e->InfoNaissance.Date.Valeur() > 0) || !(e->InfoNaissance.Date.Valeur() < 2958466)) return;
   const std::string date = FormatDateTime("ddddd", e->InfoNaissance.Date);
   if (separateur == "/") {
     texte = date;

@@ -315,7 +315,14 @@ TEST_F(RequetesVisuIndividus, StudentDetails) {
     visuEleve->GetDateNaissance(d.eleve, d.separateur, texte);
     EXPECT_EQ(texte, d.attendu) << d.eleve << d.separateur;
   }
-  std::string texte;
+  // A stored value past the last date gives an empty text.
+  TypeEleve e;
+  eleves->LireArticleExistant(bob, e);
+  e.InfoNaissance.Date = TDateTime(1e160);
+  eleves->Modifier(bob, e);
+  std::string texte = "avant";
+  visuEleve->GetDateNaissance(bob, "/", texte);
+  EXPECT_EQ(texte, "");
   visuEleve->GetSexe(anne, false, texte);
   EXPECT_EQ(texte, "F");
   visuEleve->GetSexe(anne, true, texte);
