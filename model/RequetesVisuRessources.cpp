@@ -249,7 +249,9 @@ bool TRequetesVisuRessources::ContientUnExtrait(uint32_t ressource, bool avecPar
     return false;
   }
   const G genre = r->Genre;
-  for (uint32_t x : FRequetesRessources->GetRessources2DeRelations(FRequetesRessources->GetRelationsDeContenu(ressource))) {
+  const std::vector<uint32_t> contenus =
+      FRequetesRessources->GetRessources2DeRelations(FRequetesRessources->GetRelationsDeContenu(ressource));
+  for (uint32_t x : contenus) {
     const TypeRelationRessources* relation =
         FRelations->Donnees(FRelations->ChercherRelation(genre, ressource, FRessources->GetGenre(x), x));
     if (relation && relation->EstExtrait) return true;
