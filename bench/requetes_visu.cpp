@@ -19,8 +19,6 @@
 
 #include "bench/Ratios.h"
 #include "model/Eleves.h"
-#include "model/RequetesEleves.h"
-#include "model/RequetesVisuIndividus.h"
 #include "platform/Collation.h"
 #include "tests/model/VisuRessourcesEssai.h"
 
@@ -37,14 +35,7 @@ const char* const kNoms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", 
 const char* const kPrenoms[] = {"Léa", "Hugo", "Chloé", "Louis", "Emma", "Jules", "Inès", "Lucas", "Zoé",
                                 "Gabriel", "Anaïs", "Noé", "Camille", "Éloïse", "Arthur", "Manon"};
 
-struct TBanc : essai::TVisuRessources {
-  TPossede<TRequetesEleves> requetesEleves{Nouveau<TRequetesEleves>(
-      eleves.get(), ressources.get(), membres.get(), logins.get(), partitions.get(), relationsPartition.get(),
-      requetesRessources.get(), requetesClasses.get(), &temps)};
-  TPossede<TRequetesVisuEleve> visuEleve{Nouveau<TRequetesVisuEleve>(
-      eleves.get(), membres.get(), civilites.get(), lieux.get(), pays.get(), copies.get(), nullptr, logins.get(),
-      provinces.get(), modalites.get(), visuRessources.get(), visuClasse.get(), visuGroupe.get(),
-      requetesEleves.get(), nullptr, &temps)};
+struct TBanc : essai::TVisuEleves {
   std::vector<uint32_t> numerosEleves, numerosRessources;
 
   TBanc() {

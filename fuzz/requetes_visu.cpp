@@ -16,8 +16,6 @@
 
 #include "fuzz/LecteurOctets.h"
 #include "model/Eleves.h"
-#include "model/RequetesEleves.h"
-#include "model/RequetesVisuIndividus.h"
 #include "tests/model/VisuRessourcesEssai.h"
 
 namespace {
@@ -28,15 +26,7 @@ using fuzz::TLecteur;
 
 std::string Texte(TLecteur& l) { return l.Octets(l.Octet() % 12); }
 
-struct TBanc : essai::TVisuRessources {
-  TPossede<TRequetesEleves> requetesEleves{Nouveau<TRequetesEleves>(
-      eleves.get(), ressources.get(), membres.get(), logins.get(), partitions.get(), relationsPartition.get(),
-      requetesRessources.get(), requetesClasses.get(), &temps)};
-  TPossede<TRequetesVisuEleve> visuEleve{Nouveau<TRequetesVisuEleve>(
-      eleves.get(), membres.get(), civilites.get(), lieux.get(), pays.get(), copies.get(), nullptr, logins.get(),
-      provinces.get(), modalites.get(), visuRessources.get(), visuClasse.get(), visuGroupe.get(),
-      requetesEleves.get(), nullptr, &temps)};
-};
+using TBanc = essai::TVisuEleves;
 
 // A record the tables refuse (a reference they check) is left out.
 template <class F>
