@@ -3,6 +3,7 @@
 #include "app/InformationApplication.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/settings/Registre.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
 #include "platform/BouclePrincipale.h"
@@ -48,7 +49,18 @@ void TCommunicationTcpClientConnexion::RefuserBlocOrdreReseau(const TypeInfosEch
 
 // ---- TNvClientServeur ----
 
-TNvClientServeur::TNvClientServeur() : TImplemente(false) {
+std::chrono::milliseconds DelaiMaxAttenteEnregistre() {
+  core::TRegistre registre;
+  registre.Racine = kCleReglagesConnexion;
+  const int priorite = registre.PrioriteMachine(kNomDerniereSauvegardeConnexion) ? 1 : 0;
+  const int32_t secondes =
+      registre.LireEntierPrioritaire(kValeurDelaiMaxAttente, kDelaiMaxAttenteParDefaut.count() / 1000, priorite);
+  // A value out of range (0 or negative included: the wait always has a limit) keeps the default.
+  if (secondes < 1 || secondes > kDelaiMaxAttenteMaxSecondes) return kDelaiMaxAttenteParDefaut;
+  return std::chrono::seconds(secondes);
+}
+
+TNvClientServeur::TNvClientServeur() : TImplemente(false), FDelaiMaxAttente(DelaiMaxAttenteEnregistre()) {
   AbonnerChangementServeursDonnees({this, &TNvClientServeur::SurChangementServeursDonnees});
   AbonnerChangementServeursSecondaires({this, &TNvClientServeur::SurChangementServeursSecondaires});
   AbonnerChangementUtilisateurs({this, &TNvClientServeur::SurChangementUtilisateurs});
@@ -298,7 +310,7 @@ void TNvClientServeur::Attendre() {
   std::unique_ptr<IFenetreAttente> fenetre;
   uint64_t minuterieFenetre = 0;
   const bool avecFenetre = AvecFenetreAttente();
-  const auto debut = Horloge::now();
+  const auto debut = boucle.Maintenant();
   if (DesactiverFenetres) DesactiverFenetres();
   const uint64_t limite = boucle.AjouterMinuterie(
       FDelaiMaxAttente,
@@ -324,7 +336,7 @@ void TNvClientServeur::Attendre() {
   while (!FAttenteTerminee && !boucle.Termine()) {
     boucle.TraiterMessage();
     if (avecFenetre && !fenetre && minuterieFenetre &&
-        Horloge::now() - debut > std::chrono::milliseconds(1500)) {
+        boucle.Maintenant() - debut > std::chrono::milliseconds(1500)) {
       boucle.SupprimerMinuterie(minuterieFenetre);
       minuterieFenetre = 0;
       fenetre = CreerFenetreAttente();

@@ -24,6 +24,7 @@
 #include "peer/ServeurDonneesBouclage.h"
 #include "tests/commun/Boucle.h"
 #include "tests/commun/Essais.h"
+#include "tests/peer/ClientDonneesConnecteEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/clientserver/orders/RequetesEssai.h"
 #include "tests/netbase/FichierNetEssai.h"
@@ -32,8 +33,6 @@ using namespace kc;
 using namespace kc::essai;
 
 namespace {
-
-const uint32_t kBouclage = htonl(INADDR_LOOPBACK);
 
 struct TChangement {
   TypeGenreTableBU Table;
@@ -48,29 +47,15 @@ class BaseUtilisateursReseau : public testing::Test {
     InitialiserUnitesCore();
     InitialiserUnitesClientServeur();
     InitialiserUnitesBouclage();
-    serveur.SetEnregistrer(true);
-    serveur.SetEcoute(kBouclage, 0);
-    ASSERT_TRUE(serveur.Activer(true));
-    interlocuteurs = NouvelleInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID,
-                                                       Intf<IInterface>(interlocuteurs.get()));
-    client = std::make_unique<TNvClientDonnees>();
-    client->SetGenreProduit(PNV_KC);
-    client->SetVersionApplication({10, 0, 3, 2});
-    client->ClientTcp()->SetAttenteApresArretImminent(0);
-    CreerInterlocuteurServeur(1, {Intf<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(client.get()))},
-                              interlocuteur, 0);
-    interlocuteurs->AjouterInterlocuteur({1, 8}, interlocuteur);
+    ASSERT_TRUE(lien.Demarrer());
+    client = lien.client.get();
+    interlocuteur = lien.interlocuteur;
     client->GetGestionnaireInvocateurs()->GetInvocateurDe<TEvenementChangementBaseUtilisateurs>()->Ajouter(
         {this, &BaseUtilisateursReseau::SurChangement});
-    client->ConnecterTcp("127.0.0.1", std::to_string(serveur.PortEcoute()));
-    ASSERT_TRUE(TournerJusqua([&] { return !client->VersionServeur().Numeros.empty(); }));
   }
   void TearDown() override {
-    interlocuteurs->ViderInterlocuteurs();
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
     interlocuteur = nullptr;
-    client.reset();
+    lien.Arreter();
   }
   void SurChangement(TypeGenreTableBU table, TypeGenreModifBU genre, uint32_t ident) {
     changements.push_back({table, genre, ident});
@@ -80,9 +65,9 @@ class BaseUtilisateursReseau : public testing::Test {
     serveur.InjecterOrdre({C(), GE_Unique}, ordre, false, 0, genreInterlocuteur);
   }
 
-  TServeurDonneesBouclage serveur{3};
-  Intf<IGestionnaireInterlocuteurs> interlocuteurs;
-  std::unique_ptr<TNvClientDonnees> client;
+  TClientDonneesConnecte lien;
+  TServeurDonneesBouclage& serveur = lien.serveur;
+  TNvClientDonnees* client = nullptr;
   Intf<IInterlocuteur> interlocuteur;
   std::vector<TChangement> changements;
 };
