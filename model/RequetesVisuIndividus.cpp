@@ -3,10 +3,16 @@
 #include "app/langue/ChainesRessources.h"
 #include "core/text/FormatDateTime.h"
 #include "model/Authentifiants.h"
+#include "app/parametres/ParametresConnexion.h"
+#include "model/AutorisationsProfesseurs.h"
 #include "model/Eleves.h"
 #include "model/Entreprises.h"
 #include "model/ListesReference.h"
+#include "model/Personnels.h"
+#include "model/Professeurs.h"
 #include "model/RequetesEleves.h"
+#include "model/Responsables.h"
+#include "model/Ressources.h"
 #include "platform/Casse.h"
 
 namespace kc {
@@ -47,6 +53,24 @@ std::string InitialePuisNom(const std::string& nom, const std::string& prenom) {
 }
 std::string PrenomPuisNom(const std::string& nom, const std::string& prenom) {
   return nom.empty() ? prenom : prenom + " " + nom;
+}
+
+// The login of an authentication record in clear; empty when there is no
+// such record.
+void LoginEnClair(TXiAuthentifiant* authentifiants, uint32_t authentifiant, std::string& texte) {
+  texte.clear();
+  if (const TypeAuthentifiant* a = authentifiants->Donnees(authentifiant)) texte = a->Login.GetValeurEnClair();
+}
+
+// The first name, or its initials with PAI_InitialeDuPrenom.
+void AjouterPrenom(std::string& libelle, const std::string& prenom, const TypeParametresAffichage& options) {
+  if (!options.Contient(P::PAI_InitialeDuPrenom)) {
+    libelle += prenom;
+    return;
+  }
+  std::string initiales;
+  GetInitialesPrenom(prenom, initiales);
+  libelle += initiales;
 }
 
 }  // namespace
@@ -204,15 +228,7 @@ void TRequetesVisuEleve::GetLibelleSelonOptions(uint32_t eleve, TypeParametresAf
                     (!identifiant || e->Identifiant.empty()));
   if (nom) libelle += options.Contient(P::PAI_EnMajuscule) ? platform::MajusculesSimples(e->Nom) : e->Nom;
   if (!libelle.empty()) libelle += " ";
-  if (options.Contient(P::PAI_Prenom)) {
-    if (options.Contient(P::PAI_InitialeDuPrenom)) {
-      std::string initiales;
-      GetInitialesPrenom(e->Prenom, initiales);
-      libelle += initiales;
-    } else {
-      libelle += e->Prenom;
-    }
-  }
+  if (options.Contient(P::PAI_Prenom)) AjouterPrenom(libelle, e->Prenom, options);
   auto ajouter = [&libelle](const std::string& valeur) {
     if (!libelle.empty() && !valeur.empty()) libelle += " - ";
     libelle += valeur;
@@ -239,17 +255,12 @@ std::vector<uint32_t> TRequetesVisuEleve::Trier(std::span<const uint32_t> numero
   return TrierArticlesPourTri(articles, TComparerArticlePourTri(champ));
 }
 
-void TRequetesVisuEleve::LoginEnClair(uint32_t authentifiant, std::string& texte) {
-  texte.clear();
-  if (const TypeAuthentifiant* a = FAuthentifiants->Donnees(authentifiant)) texte = a->Login.GetValeurEnClair();
-}
-
 void TRequetesVisuEleve::GetLoginCAS(uint32_t eleve, std::string& texte) {
-  LoginEnClair(FRequetesEleves->GetAuthentifiantCASEleve(eleve), texte);
+  LoginEnClair(FAuthentifiants, FRequetesEleves->GetAuthentifiantCASEleve(eleve), texte);
 }
 
 void TRequetesVisuEleve::GetLoginNet(uint32_t eleve, std::string& texte) {
-  LoginEnClair(FRequetesEleves->GetAuthentifiantEleve(eleve), texte);
+  LoginEnClair(FAuthentifiants, FRequetesEleves->GetAuthentifiantEleve(eleve), texte);
 }
 
 void TRequetesVisuEleve::GetIdentifiant(uint32_t eleve, std::string& texte) {
@@ -328,6 +339,101 @@ bool TRequetesVisuMaitreDeStage::LireIdentite(uint32_t maitre, TypeIdentiteIndiv
     identite.AvecAdresse = true;
     identite.Adresse = e->Adresse;
   }
+  return true;
+}
+
+// --- teachers
+
+const TypeRessource* TRequetesVisuProfesseur::Professeur(uint32_t professeur) const {
+  const TypeRessource* r = FRessources->Donnees(professeur);
+  return r && r->Genre == TypeGenreRessource::Professeur ? r : nullptr;
+}
+
+bool TRequetesVisuProfesseur::LireIdentite(uint32_t professeur, TypeIdentiteIndividu& identite) {
+  const TypeRessource* r = Professeur(professeur);
+  if (!r) return false;
+  identite.Civilite = TexteCivilite(r->NumeroCivilite);
+  identite.Nom = r->Nom;
+  identite.Prenom = r->Prenom;
+  identite.AvecAdresse = true;
+  identite.Adresse = r->Adresse;
+  return true;
+}
+
+void TRequetesVisuProfesseur::GetLibelleSelonOptions(uint32_t professeur, TypeParametresAffichage options,
+                                                     const std::string& separateur, std::string& libelle) {
+  libelle.clear();
+  const TypeRessource* r = Professeur(professeur);
+  if (!r) return;
+  const bool civilite = options.Contient(P::PAI_Civilite), nom = options.Contient(P::PAI_Nom),
+             prenom = options.Contient(P::PAI_Prenom);
+  if (options.Contient(P::PAI_Code) && !r->Code.empty()) {
+    libelle = r->Code;
+    if (civilite || nom || prenom) libelle += separateur;
+  }
+  if (civilite) {
+    const std::string texte = TexteCivilite(r->NumeroCivilite);
+    libelle += texte;
+    if (!SansBlancsAuxBords(texte).empty() && (nom || prenom)) libelle += " ";
+  }
+  if (nom) {
+    libelle += options.Contient(P::PAI_EnMajuscule) ? platform::MajusculesSimples(r->Nom) : r->Nom;
+    if (!libelle.empty() && prenom) libelle += " ";
+  }
+  if (prenom) AjouterPrenom(libelle, r->Prenom, options);
+  AppliquerValeurParDefaut(libelle, options, r->Nom);
+}
+
+void TRequetesVisuProfesseur::GetLoginCAS(uint32_t professeur, std::string& texte) {
+  LoginEnClair(FAuthentifiants, FRequetesProfesseurs->GetAuthentifiantCASProfesseur(professeur), texte);
+}
+
+void TRequetesVisuProfesseur::GetLoginNet(uint32_t professeur, std::string& texte) {
+  LoginEnClair(FAuthentifiants, FAuthentifiants->GetAuthentifiantNet(professeur, TypeGenreConnexion::GConnex_Professeur),
+               texte);
+}
+
+// --- staff members
+
+bool TRequetesVisuPersonnel::LireIdentite(uint32_t personnel, TypeIdentiteIndividu& identite) {
+  const TypePersonnel* p = FPersonnels->Donnees(personnel);
+  if (!p) return false;
+  if (p->NoTableExterne == 0) {
+    identite.Civilite = TexteCivilite(p->NumeroCivilite);
+    identite.Nom = p->Nom;
+    identite.Prenom = p->Prenoms;
+    return true;
+  }
+  // A user copy: the user's own civility text and names, or nothing.
+  const TypeCopieUtilisateur* copie = FCopies->Donnees(p->NoTableExterne);
+  TXiUtilisateur* utilisateurs = GetXiUtilisateur();
+  const TypeUtilisateur* u = copie && utilisateurs ? utilisateurs->Donnees(copie->NoOriginal) : nullptr;
+  if (u) {
+    identite.Civilite = u->Civilite;
+    identite.Nom = u->Nom;
+    identite.Prenom = u->Prenom;
+  }
+  return true;
+}
+
+void TRequetesVisuPersonnel::GetLoginCAS(uint32_t personnel, std::string& texte) {
+  LoginEnClair(FAuthentifiants, FRequetesPersonnel->GetAuthentifiantCASPersonnel(personnel), texte);
+}
+
+void TRequetesVisuPersonnel::GetLoginNet(uint32_t personnel, std::string& texte) {
+  LoginEnClair(FAuthentifiants, FRequetesPersonnel->GetAuthentifiantPersonnel(personnel), texte);
+}
+
+// --- guardians
+
+bool TRequetesVisuResponsable::LireIdentite(uint32_t responsable, TypeIdentiteIndividu& identite) {
+  const TypeResponsable* r = FResponsables->Donnees(responsable);
+  if (!r) return false;
+  identite.Civilite = TexteCivilite(r->NumeroCivilite);
+  identite.Nom = r->Nom;
+  identite.Prenom = r->Prenoms;
+  identite.AvecAdresse = true;
+  identite.Adresse = r->Adresse;
   return true;
 }
 

@@ -20,16 +20,22 @@
 
 namespace kc {
 
+class TParametresConfiguration;
 class TParametresTemps;
 class TRequetesEleves;
 class TRequetesElevesCours;
+class TRequetesPersonnel;
+class TRequetesProfesseurs;
+class TRequetesResponsable;
 class TRequetesVisuClasse;
 class TRequetesVisuGroupe;
 class TRequetesVisuRessources;
 class TXiAuthentifiant;
+class TXiAutorisationProfesseur;
 class TXiCivilite;
 class TXiCopieGroupeUtilisateur;
 class TXiCopieUtilisateur;
+class TXiCoutHoraire;
 class TXiEleve;
 class TXiEntreprise;
 class TXiFonctionDansEntreprise;
@@ -38,8 +44,16 @@ class TXiLieu;
 class TXiMaitreDeStage;
 class TXiModaliteAdmission;
 class TXiPays;
+class TXiPersonnel;
 class TXiProvince;
+class TXiRelationCoutProfesseur;
+class TXiRelationEleveResponsable;
+class TXiRelationLogisticienSalle;
 class TXiRelationRessourceEleve;
+class TXiResponsable;
+class TXiRessource;
+class TXiStatutProfesseur;
+struct TypeRessource;
 
 struct IRequetesVisuIndividu : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{9DEDFAE7-75A6-41E8-8CAD-9B07F67580FF}");
@@ -171,9 +185,6 @@ class TRequetesVisuEleve : public TRequetesVisuIndividu {
 
  protected:
   bool LireIdentite(uint32_t eleve, TypeIdentiteIndividu& identite) override;
-
- private:
-  void LoginEnClair(uint32_t authentifiant, std::string& texte);
 };
 
 // --- companies, through their contact person
@@ -218,6 +229,110 @@ class TRequetesVisuMaitreDeStage : public TRequetesVisuIndividu {
 
  protected:
   bool LireIdentite(uint32_t maitre, TypeIdentiteIndividu& identite) override;
+};
+
+// --- teachers: the label the course labels ask for, and the logins
+class TRequetesVisuProfesseur : public TRequetesVisuIndividu, public ILibelleProfesseur {
+ public:
+  TRequetesVisuProfesseur(TXiRessource* ressources, TXiCivilite* civilites, TXiLieu* lieux, TXiPays* pays,
+                          TXiStatutProfesseur* statuts, TXiCoutHoraire* coutsHoraires,
+                          TXiRelationCoutProfesseur* relationsCouts, TXiAuthentifiant* authentifiants,
+                          TXiProvince* provinces, TXiAutorisationProfesseur* autorisations,
+                          TRequetesProfesseurs* requetesProfesseurs, TParametresConfiguration* configuration,
+                          TRequetesVisuRessources* visuRessources, TRequetesVisuClasse* visuClasse)
+      : TRequetesVisuIndividu(civilites, lieux, pays, provinces, false),
+        FRessources(ressources), FCivilites(civilites), FLieux(lieux), FPays(pays), FStatuts(statuts),
+        FCoutsHoraires(coutsHoraires), FRelationsCouts(relationsCouts), FAuthentifiants(authentifiants),
+        FProvinces(provinces), FAutorisations(autorisations), FRequetesProfesseurs(requetesProfesseurs),
+        FConfiguration(configuration), FVisuRessources(visuRessources), FVisuClasse(visuClasse) {}
+
+  // Code (then the separator when more follows), civility, name, first name
+  // or its initials; the name when that is empty. Empty for a number that is
+  // no teacher.
+  void GetLibelleSelonOptions(uint32_t professeur, TypeParametresAffichage options, const std::string& separateur,
+                              std::string& libelle) override;
+  // Logins in clear (printed on letters and exports; never traced).
+  void GetLoginCAS(uint32_t professeur, std::string& texte);
+  void GetLoginNet(uint32_t professeur, std::string& texte);
+
+  TXiRessource* FRessources;
+  TXiCivilite* FCivilites;
+  TXiLieu* FLieux;
+  TXiPays* FPays;
+  TXiStatutProfesseur* FStatuts;
+  TXiCoutHoraire* FCoutsHoraires;
+  TXiRelationCoutProfesseur* FRelationsCouts;
+  TXiAuthentifiant* FAuthentifiants;
+  TXiProvince* FProvinces;
+  TXiAutorisationProfesseur* FAutorisations;
+  TRequetesProfesseurs* FRequetesProfesseurs;
+  TParametresConfiguration* FConfiguration;
+  TRequetesVisuRessources* FVisuRessources;
+  TRequetesVisuClasse* FVisuClasse;
+
+ protected:
+  bool LireIdentite(uint32_t professeur, TypeIdentiteIndividu& identite) override;
+
+ private:
+  // The record of a resource of the teacher genre; null for any other
+  // number.
+  const TypeRessource* Professeur(uint32_t professeur) const;
+};
+
+// --- staff members: no address; a staff member who is a user copy shows
+// the user's civility and name from the users base.
+class TRequetesVisuPersonnel : public TRequetesVisuIndividu {
+ public:
+  TRequetesVisuPersonnel(TXiPersonnel* personnels, TXiRelationLogisticienSalle* logisticiens,
+                         TXiCopieUtilisateur* copies, TXiAuthentifiant* authentifiants, TXiCivilite* civilites,
+                         TRequetesPersonnel* requetesPersonnel)
+      : TRequetesVisuIndividu(civilites, nullptr, nullptr, nullptr, false),
+        FPersonnels(personnels), FLogisticiens(logisticiens), FCopies(copies), FAuthentifiants(authentifiants),
+        FCivilites(civilites), FRequetesPersonnel(requetesPersonnel) {}
+
+  // Logins in clear (printed on letters and exports; never traced).
+  void GetLoginCAS(uint32_t personnel, std::string& texte);
+  void GetLoginNet(uint32_t personnel, std::string& texte);
+
+  TXiPersonnel* FPersonnels;
+  TXiRelationLogisticienSalle* FLogisticiens;
+  TXiCopieUtilisateur* FCopies;
+  TXiAuthentifiant* FAuthentifiants;
+  TXiCivilite* FCivilites;
+  TRequetesPersonnel* FRequetesPersonnel;
+
+ protected:
+  // A user copy whose copy or user cannot be read (or without users base)
+  // gives an empty civility and name.
+  bool LireIdentite(uint32_t personnel, TypeIdentiteIndividu& identite) override;
+};
+
+// --- guardians
+class TRequetesVisuResponsable : public TRequetesVisuIndividu {
+ public:
+  TRequetesVisuResponsable(TXiResponsable* responsables, TXiCivilite* civilites, TXiLieu* lieux, TXiPays* pays,
+                           TXiRessource* ressources, TXiEleve* eleves, TXiRelationEleveResponsable* relations,
+                           TXiRelationRessourceEleve* membres, TXiAuthentifiant* authentifiants,
+                           TXiProvince* provinces, TRequetesResponsable* requetesResponsable)
+      : TRequetesVisuIndividu(civilites, lieux, pays, provinces, false),
+        FResponsables(responsables), FCivilites(civilites), FLieux(lieux), FPays(pays), FRessources(ressources),
+        FEleves(eleves), FRelations(relations), FMembres(membres), FAuthentifiants(authentifiants),
+        FProvinces(provinces), FRequetesResponsable(requetesResponsable) {}
+
+  TXiResponsable* FResponsables;
+  TXiCivilite* FCivilites;
+  TXiLieu* FLieux;
+  TXiPays* FPays;
+  TXiRessource* FRessources;
+  TXiEleve* FEleves;
+  TXiRelationEleveResponsable* FRelations;
+  TXiRelationRessourceEleve* FMembres;
+  TXiAuthentifiant* FAuthentifiants;
+  TXiProvince* FProvinces;
+  TRequetesResponsable* FRequetesResponsable;
+
+ protected:
+  bool LireIdentite(uint32_t responsable, TypeIdentiteIndividu& identite) override;
 };
 
 }  // namespace kc
