@@ -6,8 +6,13 @@
 // - TRequetesVisuRessources::Trier of 5,000 groups, classes, TD and option
 //   groups, against a std::sort of the same records on the sort keys of
 //   (groups first, class name, partition name, own name, number).
-// The anchors build their keys inside the timed loop, as the queries read
-// their records there.
+// - A data-model root of an empty base built and freed, against the same
+//   234 objects built with the same arguments and freed (last first) with
+//   no base around them: no registration, genre map or references. The
+//   counter "octets" is the heap a built root holds (mallinfo2): its peak
+//   but for the temporaries freed while it is built.
+// The sort anchors build their keys inside the timed loop, as the queries
+// read their records there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,8 +22,90 @@
 #include <tuple>
 #include <vector>
 
+#include <malloc.h>
+
+#include <memory>
+
 #include "bench/Ratios.h"
+#include "model/BaseXiKC.h"
+#include "model/Absences.h"
+#include "model/Administres.h"
+#include "model/AnnulationsCours.h"
+#include "model/Authentifiants.h"
+#include "model/AutorisationsProfesseurs.h"
+#include "model/CalculMoyenne.h"
+#include "model/Cours.h"
+#include "model/Cursus.h"
+#include "model/DemandesReservation.h"
+#include "model/Devoirs.h"
+#include "model/DisponibilitesRessources.h"
 #include "model/Eleves.h"
+#include "model/Entetes.h"
+#include "model/Entreprises.h"
+#include "model/Etablissements.h"
+#include "model/Familles.h"
+#include "model/FichiersExternes.h"
+#include "model/GenreFamilles.h"
+#include "model/GenreRessource.h"
+#include "model/HistoriqueNotes.h"
+#include "model/ImportsTraductions.h"
+#include "model/LiensNotation.h"
+#include "model/ListesReference.h"
+#include "model/MaquettesBulletinReleve.h"
+#include "model/MatieresPonderations.h"
+#include "model/MessagesEnvoyes.h"
+#include "model/ModelesCours.h"
+#include "model/ModelesMessages.h"
+#include "model/Oraux.h"
+#include "model/PanneauxLumineux.h"
+#include "model/ParametresArchivage.h"
+#include "model/ParametresConfiguration.h"
+#include "model/ParametresDemiPension.h"
+#include "model/ParametresExportICAL.h"
+#include "model/ParametresExports.h"
+#include "model/ParametresImports.h"
+#include "model/ParametresIndispoParDefaut.h"
+#include "model/ParametresLibelleHeure.h"
+#include "model/ParametresLibelleSequence.h"
+#include "model/ParametresModificationTraduction.h"
+#include "model/ParametresNotation.h"
+#include "model/ParametresProprietes.h"
+#include "model/ParametresSauvegarde.h"
+#include "model/ParametresSite.h"
+#include "model/ParametresStatutProfesseur.h"
+#include "model/ParametresTemps.h"
+#include "model/Partitions.h"
+#include "model/Periodes.h"
+#include "model/PeriodesNotation.h"
+#include "model/Personnels.h"
+#include "model/Professeurs.h"
+#include "model/Programmes.h"
+#include "model/Protections.h"
+#include "model/PublicationSurInternet.h"
+#include "model/RelationsCours.h"
+#include "model/RelationsDemandesReservation.h"
+#include "model/RelationsMatieres.h"
+#include "model/RequetesAdministre.h"
+#include "model/RequetesCours.h"
+#include "model/RequetesCursus.h"
+#include "model/RequetesDemandesReservation.h"
+#include "model/RequetesEleves.h"
+#include "model/RequetesMatieres.h"
+#include "model/RequetesNotation.h"
+#include "model/RequetesRessources.h"
+#include "model/RequetesRessourcesCours.h"
+#include "model/RequetesSeance.h"
+#include "model/RequetesVisuDemandeReservation.h"
+#include "model/RequetesVisuIndividus.h"
+#include "model/RequetesVisuRessources.h"
+#include "model/RequetesVisuSimples.h"
+#include "model/Responsables.h"
+#include "model/Ressources.h"
+#include "model/SemaineEtPlace.h"
+#include "model/ServicesNotation.h"
+#include "model/SitesStatuts.h"
+#include "model/Stages.h"
+#include "model/TrajetsSites.h"
 #include "platform/Collation.h"
 #include "tests/model/VisuRessourcesEssai.h"
 
@@ -148,6 +235,78 @@ BENCHMARK(BM_TriElevesAncre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriRessources)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriRessourcesAncre)->Unit(benchmark::kMillisecond);
 
+// The root's objects without the root.
+class TAncreRacine {
+ public:
+  TAncreRacine() {
+#define KC_CREER(N, ...) F##N = Creer<T##N __VA_OPT__(, ) __VA_ARGS__>();
+#define KC_CREER_FABRIQUE(N, ...) F##N = CreerFabrique<T##N __VA_OPT__(, ) __VA_ARGS__>();
+    KC_XIKC_PARAMETRES(KC_CREER)
+    KC_XIKC_TABLES(KC_CREER)
+    KC_XIKC_REQUETES(KC_CREER, KC_CREER_FABRIQUE)
+    KC_XIKC_REQUETES_VISU(KC_CREER)
+#undef KC_CREER_FABRIQUE
+#undef KC_CREER
+  }
+  ~TAncreRacine() {
+    FFabrique.reset();
+    while (!FObjets.empty()) FObjets.pop_back();
+  }
+
+ private:
+  template <class T>
+  struct Classe {};
+#define KC_OBJET(N, ...) \
+  T##N* F##N = nullptr;  \
+  T##N* Objet(Classe<T##N>) const { return F##N; }
+  KC_XIKC_PARAMETRES(KC_OBJET)
+  KC_XIKC_TABLES(KC_OBJET)
+  KC_XIKC_REQUETES(KC_OBJET, KC_OBJET)
+  KC_XIKC_REQUETES_VISU(KC_OBJET)
+#undef KC_OBJET
+  Intf<IGestionUtilisateurConnecte> Objet(Classe<IGestionUtilisateurConnecte>) const { return {}; }
+  template <class T, class... A>
+  T* Creer() {
+    T* p = Nouveau<T>(Objet(Classe<A>())...);
+    FObjets.emplace_back(p);
+    return p;
+  }
+  template <class T, class... A>
+  T* CreerFabrique() {
+    FFabrique = std::make_unique<T>(Objet(Classe<A>())...);
+    return FFabrique.get();
+  }
+  std::vector<TPossede<TObjet>> FObjets;
+  std::unique_ptr<TFactoryTypeSemaineEtPlace> FFabrique;
+};
+
+void BM_Racine(benchmark::State& state) {
+  size_t octets = 0;
+  for (auto _ : state) {
+    const size_t avant = mallinfo2().uordblks;
+    TPossede<TBaseXiKC> base = TBaseXiKC::Creer(0, nullptr);
+    octets = mallinfo2().uordblks - avant;
+    benchmark::DoNotOptimize(base.get());
+  }
+  state.counters["octets"] = static_cast<double>(octets);
+}
+
+void BM_RacineAncre(benchmark::State& state) {
+  size_t octets = 0;
+  for (auto _ : state) {
+    const size_t avant = mallinfo2().uordblks;
+    auto ancre = std::make_unique<TAncreRacine>();
+    octets = mallinfo2().uordblks - avant;
+    benchmark::DoNotOptimize(ancre.get());
+  }
+  state.counters["octets"] = static_cast<double>(octets);
+}
+
+BENCHMARK(BM_Racine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RacineAncre)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_TriEleves", "BM_TriElevesAncre"}, {"BM_TriRessources", "BM_TriRessourcesAncre"}})
+
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_TriEleves", "BM_TriElevesAncre"}, {"BM_TriRessources", "BM_TriRessourcesAncre"},
+                               {"BM_Racine", "BM_RacineAncre"}})
