@@ -55,8 +55,12 @@ void VerifierTri(const std::vector<uint32_t>& donnes, const std::vector<uint32_t
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TLecteur l{data, size};
-  TPossede<TBaseXiKC> base = TBaseXiKC::Creer(0, nullptr);
+  // One root for the process (building one costs more than a run), kept
+  // to the end: each input starts from its tables emptied, numbers from 1
+  // again.
+  static TBaseXiKC* const base = TBaseXiKC::Creer(0, nullptr).release();
   TBaseXiKC& b = *base;
+  b.ViderTables();
   b.InitialiserParametres();
   std::vector<uint32_t> numeros{0, 0xFFFFFFFFu};
   const int nbSites = l.Lire<uint8_t>() % 4;

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "core/stream/BinaryFormatter.h"
+#include "core/xi/Xi.h"
 #include "model/Administres.h"
 #include "model/AnnulationsCours.h"
 #include "model/AutorisationsProfesseurs.h"
@@ -124,14 +122,6 @@ const char* const kRequetesVisu[] = {
     "TRequetesVisuTypologieCours", "TRequetesVisuAnnulationCours", "TRequetesVisuCours",
 };
 // clang-format on
-
-std::string NomDeClasse(const std::type_info& type) {
-  int etat = 0;
-  char* nom = abi::__cxa_demangle(type.name(), nullptr, nullptr, &etat);
-  std::string s = nom ? nom : type.name();
-  std::free(nom);
-  return s.starts_with("kc::") ? s.substr(4) : s;
-}
 
 class TSessionRacine : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
  public:
