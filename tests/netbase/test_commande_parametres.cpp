@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "netbase/ParametresBaseNet.h"
+#include "netbase/LectureCommandes.h"
 #include "netbase/NetFormatter.h"
 #include "tests/netbase/BaseNetEssai.h"
 #include "tests/netbase/FichierNetEssai.h"
@@ -210,4 +211,29 @@ TEST(CommandeParametres, WrittenAsMPInACommandSectionAndReplayedOnReading) {
   }
   EXPECT_EQ(commandes, 1);
   EXPECT_EQ(lue.Parametres->FPlacesParJour, 15u);
+}
+
+TEST(CommandeParametres, ReceivedMPForAnUnknownBlockIsReportedAndJournalled) {
+  // Three "MP" received from the data server: the first and last for "TPS",
+  // the middle one for a block the base does not have.
+  TBaseParametres source;
+  TMemoryStream flux;
+  {
+    TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, nullptr);
+    const std::pair<const char*, uint32_t> commandes[] = {{"TPS", 10}, {"INCONNU", 11}, {"TPS", 12}};
+    for (const auto& [tag, places] : commandes) {
+      TMP mp(source.Donnee, tag, 4, {Cardinal(places, "APlacesParJour")});
+      Intf<IResultat> e;
+      f->EcrireCommande(*mp, e);
+    }
+  }
+  TJournauxInstalles journaux;
+  TBaseParametres cible;
+  TLectureEcritureCommandesModifications lecture(ListeNetFormatterClassKC(), Intf<IInterface>(cible.b.Contexte()));
+  const std::string bloc(flux.Octets());
+  Intf<IResultat> erreurs = lecture.LireCommandes(bloc);
+  ASSERT_TRUE(erreurs);
+  EXPECT_EQ(cible.Parametres->FPlacesParJour, 12u);
+  ASSERT_EQ(journaux.Entrees().size(), 1u);
+  EXPECT_NE(journaux.Entrees()[0].find("\"INCONNU\""), std::string::npos) << journaux.Entrees()[0];
 }
