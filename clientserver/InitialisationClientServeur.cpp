@@ -1,9 +1,12 @@
 #include "clientserver/InitialisationClientServeur.h"
 
 #include "clientserver/orders/ActionDifferee.h"
+#include "clientserver/orders/NotificationsReseau.h"
+#include "clientserver/orders/OrdresBaseUtilisateurs.h"
 #include "clientserver/orders/OrdresReseau.h"
 #include "clientserver/orders/ProxiesServices.h"
 #include "clientserver/orders/ReceptionOrdres.h"
+#include "clientserver/session/CommandesLogin.h"
 
 namespace kc {
 
@@ -11,6 +14,9 @@ void InitialiserUnitesClientServeur() {
   InitialiserUnitesOrdresReseau();
   InitialiserUnitesProxiesServices();
   InitialiserUnitesActionDifferee();
+  InitialiserUnitesOrdresBaseUtilisateurs();
+  InitialiserUnitesCommandesLogin();
+  InitialiserUnitesNotificationsReseau();
   // The orders a server may send to this process.
   DeclarerOrdreRecevable<TOrdreInvocationService>();
 }

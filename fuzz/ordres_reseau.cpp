@@ -1,26 +1,38 @@
 // Network orders, request blocks and response blocks read from arbitrary
 // bytes, as they come from a server. The first byte chooses:
 //  0: the bytes are a received order of the class the second byte picks
-//     (receivable ones, an unregistered one, a non-order class), run through
-//     the connection's receiving code with a registered test interlocutor
-//     of kind 1 (no socket): it is refused, dropped or run and answered,
-//     never anything else;
+//     (receivable ones: remote calls, users-base orders applied to a
+//     registered users base, network notifications applied to a small base
+//     through the interlocutor's context, the relogin request; an
+//     unregistered one, a non-order class), run through the connection's
+//     receiving code with a registered test interlocutor of kind 1 (no
+//     socket): it is refused, dropped or run and answered, never anything
+//     else;
 //  1: the bytes are a request block given to TraiterRequete: a clear error
 //     or a response block that reads back;
 //  2: the bytes are the response block of a remote call: a clear error, an
-//     output, or the peer's exception raised.
+//     output, or the peer's exception raised;
+//  3: the bytes are the reply of a login command or of the users-base
+//     request (the second byte picks which), or a key record: a clear error
+//     or fields within their ranges.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "clientserver/InitialisationClientServeur.h"
+#include "clientserver/orders/OrdresBaseUtilisateurs.h"
+#include "clientserver/session/LoginClient.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "clientserver/orders/Interlocuteurs.h"
 #include "clientserver/orders/ReceptionOrdres.h"
 #include "clientserver/orders/ServicesInvocables.h"
 #include "core/InitialisationCore.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "tests/netbase/BaseUtilisateursEssai.h"
 
 using namespace kc;
 
@@ -44,19 +56,61 @@ class TInterlocuteurFuzz : public TInterlocuteurDistant {
 struct TEnvironnement {
   Intf<IInterlocuteur> interlocuteur;
   TInterlocuteurFuzz* fuzz = nullptr;
+  // The users base the users-base orders apply to, the base the
+  // notifications apply to.
+  // The users base is loaded (its network tables exist) from a profiles
+  // file of its own in the temporary folder, removed at the end.
+  std::string dossier = (std::filesystem::temp_directory_path() /
+                         ("fuzz-ordres-reseau-" + std::to_string(getpid())))
+                            .string();
+  essai_uti::TGestionEssai utilisateurs{dossier, "base.profils"};
+  essai_net::TBaseNetEssai base;
   TEnvironnement() {
     InitialiserUnitesCore();
     InitialiserUnitesClientServeur();
+    std::filesystem::create_directories(dossier);
+    if (utilisateurs.Gestion->ChargerFichier(false) != kChargementCree) std::abort();
+    InscrireGestionBaseUtilisateurs(utilisateurs.Gestion);
+    base.Net->SetListeFormatters(&ListeNetFormatterClassKC());
     fuzz = Nouveau<TInterlocuteurFuzz>();
+    fuzz->SetContexteSerialisation(Intf<IInterface>(base.Contexte()));
     interlocuteur = Intf<IInterlocuteur>(static_cast<IInterlocuteur*>(fuzz));
     Intf<IGestionnaireInterlocuteurs> g = NouvelleInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
     g->AjouterInterlocuteur({1}, interlocuteur);
     TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Intf<IInterface>(g.get()));
   }
+  // The registry outlives this object: the users base leaves it first.
+  ~TEnvironnement() {
+    DesinscrireGestionBaseUtilisateurs();
+    std::error_code e;
+    std::filesystem::remove_all(dossier, e);
+  }
 };
 
-const char* const kClasses[] = {"TOrdreInvocationService", "TOrdreDeclencherException",
-                                "TCommandeSignalerDechargementBase", "TErreur", "TClasseInconnue"};
+const char* const kClasses[] = {"TOrdreInvocationService",
+                                "TOrdreDeclencherException",
+                                "TCommandeSignalerDechargementBase",
+                                "TErreur",
+                                "TClasseInconnue",
+                                "TOrdreModificationUtilisateur",
+                                "TOrdreModificationGroupeUtilisateurs",
+                                "TOrdreModificationAffectationUtilisateur",
+                                "TOrdreModificationServeurDonnees",
+                                "TOrdreModificationServeurSecondaire",
+                                "TNotificationsReseau",
+                                "TSignalerReconnexion"};
+
+// A reply read into the order that was sent; a clear error is fine.
+template <class T>
+TPossede<T> LireReponse(const std::string& octets) {
+  TPossede<T> ordre(Nouveau<T>());
+  try {
+    LireReponseOrdre(*ordre, reinterpret_cast<const uint8_t*>(octets.data()), octets.size(), nullptr);
+  } catch (const Exception&) {
+    return nullptr;
+  }
+  return ordre;
+}
 
 }  // namespace
 
@@ -64,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TEnvironnement env;
   if (size < 2) return 0;
   const std::string octets(reinterpret_cast<const char*>(data + 2), size - 2);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       TClasse classe = ClasseOrdreRecevable(kClasses[data[1] % std::size(kClasses)]);
       if (!classe) return 0;  // refused by the channel before anything is read
@@ -88,6 +142,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string charge;
       bool exception = false;
       if (!LireBlocReponse(reponse, charge, exception)) std::abort();
+      break;
+    }
+    case 3: {
+      switch (data[1] % 5) {
+        case 0:
+          if (auto o = LireReponse<TDemanderIdentification>(octets))
+            if (o->GenreUtilisateur > static_cast<uint8_t>(TypeGenreUtilisateur::GU_Standard)) std::abort();
+          break;
+        case 1:
+          LireReponse<TDemanderAuthentification>(octets);
+          break;
+        case 2:
+          if (auto o = LireReponse<TSeLoguer>(octets))
+            if (o->StatutObtenu > DemandeAutomatique) std::abort();
+          break;
+        case 3:
+          if (auto o = LireReponse<TCommandeRecupererBaseUtilisateurs>(octets)) {
+            Intf<IResultat> r;
+            try {
+              o->Appliquer(r);
+            } catch (const Exception&) {
+            }
+          }
+          break;
+        default: {
+          TypeChaineCourte60 cle;
+          if (LireCleFlux(reinterpret_cast<const uint8_t*>(octets.data()), octets.size(), cle) &&
+              cle.FLongueur > TypeChaineCourte60::Capacite)
+            std::abort();
+          break;
+        }
+      }
       break;
     }
     default: {

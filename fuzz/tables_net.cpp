@@ -1,17 +1,30 @@
 // Table bodies and modification commands read from arbitrary bytes into a
 // test table, as they come from base files and from the data server. The
 // first byte chooses: 0 a table body, 1 an "MA" command, 2 an "SB", 3 a "NO";
-// each command read is executed. Reading must end with a clear error or a
-// result; a body read is written and read again into a new base, which must
-// hold the same articles (but those whose conversion refuses them).
+// each command read is executed; 4 a body of booking-request recipients, 5
+// one of course protections (records naming a user or group copy by its
+// stored 5-byte form). Reading must end with a clear error or a result; a
+// body read is written and read again into a new base, which must hold the
+// same articles (but those whose conversion refuses them). A recipient or
+// protection whose stored genre is neither a group nor a user must be
+// refused by the reference check. 6 a body of journeys between sites, 7 a
+// body of staff, into the model's tables (their unique and filtered
+// indexes), which must read back what they write. 8 a body of report-card
+// templates (option sets), 9 a body of history links of students (references
+// by genre): read, written and read again, the same number of articles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "model/Protections.h"
+#include "model/RelationsDemandesReservation.h"
+#include "tests/netbase/BaseEntourageNetEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/BaseNetNotationEssai.h"
 
 using namespace kc;
 using namespace essai_net;
+using essai_entourage::TBaseEntourageNet;
 
 namespace {
 
@@ -58,6 +71,221 @@ void LireCommande(TBaseNetEssai& b, const uint8_t* data, size_t size) {
   }
 }
 
+// --- records naming an administered party
+
+// The stored form of a recipient or a protection: its Ident, the Ident of
+// the request or course it belongs to, the party.
+struct TypeNetLienAdministre {
+  uint32_t Ident = 0;
+  uint32_t IdentProprietaire = 0;
+  TypeNetAdministre Administre;
+};
+BOOST_DESCRIBE_STRUCT(TypeNetLienAdministre, (), (Ident, IdentProprietaire, Administre))
+
+class TBaseXiAdministresNet : public TBaseXi {
+ public:
+  TBaseXiAdministresNet() : TBaseXi(0) {}
+  void CreerTables() override {
+    Copies = AjouterNouvelleTable<TXiCopieUtilisateur>();
+    Groupes = AjouterNouvelleTable<TXiCopieGroupeUtilisateur>();
+    Cours = AjouterNouvelleTable<TXiCours>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Demandes = AjouterNouvelleTable<TXiDemandeReservation>(Copies, Cours, nullptr, nullptr, nullptr);
+    Destinataires = AjouterNouvelleTable<TXiRelationDemandeReservationDestinataire>(Groupes, Copies, Demandes);
+    Protections = AjouterNouvelleTable<TXiProtectionCours>(Groupes, Copies, Cours);
+  }
+  void DeclarerAssociationsGenres() override {
+    AssociationsGenres()->Definir<TypeGenreAdministre>({Groupes, Copies});
+  }
+  void CreerRequetes() override { Requetes = AjouterNouvellesRequetes<TRequetesAdministreUtilisateur>(Copies, Groupes); }
+
+  TXiCopieUtilisateur* Copies = nullptr;
+  TXiCopieGroupeUtilisateur* Groupes = nullptr;
+  TXiCours* Cours = nullptr;
+  TXiDemandeReservation* Demandes = nullptr;
+  TXiRelationDemandeReservationDestinataire* Destinataires = nullptr;
+  TXiProtectionCours* Protections = nullptr;
+  TRequetesAdministreUtilisateur* Requetes = nullptr;
+};
+
+// The network table of R, whose owner field is `Proprietaire` (an article
+// of `proprietaires`) and whose party is `Partie`.
+template <class R, uint32_t R::*Proprietaire, TypeAdministre R::*Partie>
+class TNetLienAdministre : public TNetXiType<R, TypeNetLienAdministre> {
+ public:
+  TNetLienAdministre(TNetBaseTrans* base, TXiClientServeur<R>* xi, TXiClientServeur_* proprietaires,
+                     TRequetesAdministreUtilisateur* requetes, std::string nom)
+      : TNetXiType<R, TypeNetLienAdministre>(base, xi, std::move(nom), TypeVersion{1, 0}),
+        FProprietaires(proprietaires),
+        FRequetes(requetes) {}
+  void ConvertirVersXi(const TypeNetLienAdministre& f, R& x, int32_t, Intf<IResultat>& e) override {
+    x.Ident = f.Ident;
+    x.*Proprietaire = FProprietaires->NumeroDeIdent(f.IdentProprietaire);
+    FRequetes->AdministreDepuisIdent(f.Administre, x.*Partie, e);
+  }
+  void ConvertirVersFichier(const R& x, TypeNetLienAdministre& f, bool, uint32_t, Intf<IResultat>&) override {
+    f.Ident = x.Ident;
+    f.IdentProprietaire = FProprietaires->IdentDeNumero(x.*Proprietaire);
+    Intf<IResultat> e;
+    FRequetes->AdministreVersIdent(x.*Partie, f.Administre, e);
+    if (e) throw EExceptionSerialisationArticle(e->GetMessage());
+  }
+
+  TXiClientServeur_* FProprietaires;
+  TRequetesAdministreUtilisateur* FRequetes;
+};
+
+using TNetDestinataires = TNetLienAdministre<TypeRelationDemandeReservationDestinataire,
+                                             &TypeRelationDemandeReservationDestinataire::NumeroDemandeReservation,
+                                             &TypeRelationDemandeReservationDestinataire::Destinataire>;
+using TNetProtections =
+    TNetLienAdministre<TypeProtectionCours, &TypeProtectionCours::NumeroCours, &TypeProtectionCours::Administre>;
+
+// Two user copies, a group copy, a course and a request, and the two
+// network tables.
+struct TBaseAdministresNet {
+  TBaseAdministresNet() {
+    TBaseNetEssai::Initialiser();
+    Xi = TBaseXi::Creer<TBaseXiAdministresNet>();
+    Net.reset(Nouveau<TNetBaseTrans>(Xi.get()));
+    Destinataires = Net->AjouterNouvelleNetDonnee<TNetDestinataires>(Net.get(), Xi->Destinataires, Xi->Demandes,
+                                                                    Xi->Requetes, "DESTINATAIRES");
+    Protections = Net->AjouterNouvelleNetDonnee<TNetProtections>(Net.get(), Xi->Protections, Xi->Cours, Xi->Requetes,
+                                                                "PROTECTIONS");
+    for (const char* nom : {"a", "b"}) {
+      TypeCopieUtilisateur c;
+      c.Nom = nom;
+      Xi->Copies->Creer(c);
+    }
+    TypeCopieGroupeUtilisateur g;
+    g.Nom = "g";
+    Xi->Groupes->Creer(g);
+    TypeCours c;
+    Xi->Cours->Creer(c);
+    TypeDemandeReservation d;
+    d.GenreDemandeur = TypeDemandeurDemandeReservation::ddrUtilisateur;
+    d.NumeroDemandeur = 1;
+    Xi->Demandes->Creer(d);
+  }
+  ~TBaseAdministresNet() { Net.reset(); }
+
+  TPossede<TBaseXiAdministresNet> Xi;
+  TPossede<TNetBaseTrans> Net;
+  TNetDestinataires* Destinataires = nullptr;
+  TNetProtections* Protections = nullptr;
+};
+
+template <class R, TypeAdministre R::*Partie>
+void VerifierLiens(TBaseAdministresNet& b, TNetXi& net, TXiClientServeur<R>& xi, const uint8_t* data, size_t size) {
+  {
+    TMemoryStream flux(data, size);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      net.Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  }
+  // A party of no genre is never a valid reference; the look-ups by party
+  // and the deletion checks of the copies read the table without fault.
+  uint32_t refuses = 0;
+  for (uint32_t n : xi.Numeros()) {
+    const R r = *xi.Donnees(n);
+    if (static_cast<uint8_t>((r.*Partie).Genre) > 1 && xi.ReferencementsInvalides(&r).empty()) std::abort();
+    TypeNetAdministre stocke;
+    Intf<IResultat> e;
+    b.Xi->Requetes->AdministreVersIdent(r.*Partie, stocke, e);
+    if (e) ++refuses;
+  }
+  for (uint32_t n : {1u, 2u, 3u}) {
+    (void)b.Xi->Copies->EstReference(n);
+    (void)b.Xi->Groupes->EstReference(n);
+    (void)b.Xi->Destinataires->GetRelationsDeAdministre(n, TypeGenreAdministre::User);
+    (void)b.Xi->Protections->GetUtilisateursDeCours(n);
+  }
+  // Written and read again: the same articles but those refused.
+  const uint32_t attendus = xi.GetNbArticles() - refuses;
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      net.Serialiser(f.get(), TFSTout::Classe());
+    } catch (const EExceptionSerializationNetDonnee&) {
+    }
+  }
+  const std::vector<uint8_t> octets = Octets(flux);
+  TBaseAdministresNet relue;
+  TNetXi& netRelue = (&net == b.Destinataires) ? static_cast<TNetXi&>(*relue.Destinataires)
+                                               : static_cast<TNetXi&>(*relue.Protections);
+  TMemoryStream fluxRelu(octets.data(), octets.size());
+  TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &fluxRelu));
+  try {
+    netRelue.Deserialiser(f.get(), TFSTout::Classe());
+  } catch (const Exception&) {
+  }
+  const uint32_t relus = (&net == b.Destinataires) ? relue.Xi->Destinataires->GetNbArticles()
+                                                   : relue.Xi->Protections->GetNbArticles();
+  if (relus != attendus) std::abort();
+}
+
+// Reads the body into the journeys (or the staff), then checks that what
+// was read reads again from what it writes.
+void CorpsEntourage(bool personnels, const uint8_t* data, size_t size) {
+  auto table = [personnels](TBaseEntourageNet& b) -> TNetXi* {
+    return personnels ? static_cast<TNetXi*>(b.Personnels) : static_cast<TNetXi*>(b.Trajets);
+  };
+  auto xi = [personnels](TBaseEntourageNet& b) -> TXiClientServeur_* {
+    return personnels ? static_cast<TXiClientServeur_*>(b.Xi->FPersonnels)
+                      : static_cast<TXiClientServeur_*>(b.Xi->FTrajets);
+  };
+  TBaseEntourageNet lue;
+  {
+    TMemoryStream flux(data, size);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      table(lue)->Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  }
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    table(lue)->Serialiser(f.get(), TFSTout::Classe());
+  }
+  flux.SetPosition(0);
+  TBaseEntourageNet relue;
+  TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+  table(relue)->Deserialiser(f.get(), TFSTout::Classe());
+  if (xi(relue)->GetNbArticles() != xi(lue)->GetNbArticles()) std::abort();
+}
+
+// A body read into one of the tables of the notation base, written and read
+// again: the same number of articles.
+template <class Table>
+void CorpsNotation(const uint8_t* data, size_t size, Table* TBaseNetNotationEssai::*table) {
+  TBaseNetNotationEssai lue;
+  auto lire = [](TBaseNetNotationEssai& b, Table* TBaseNetNotationEssai::*t, const uint8_t* d, size_t n) {
+    TMemoryStream flux(d, n);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      (b.*t)->Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  };
+  lire(lue, table, data, size);
+  const uint32_t lus = (lue.*table)->Xi()->GetNbArticles();
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      (lue.*table)->Serialiser(f.get(), TFSTout::Classe());
+    } catch (const EExceptionSerializationNetDonnee&) {
+    }
+  }
+  const std::vector<uint8_t> octets = Octets(flux);
+  TBaseNetNotationEssai relue;
+  lire(relue, table, octets.data(), octets.size());
+  if ((relue.*table)->Xi()->GetNbArticles() != lus) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 4) {
+  switch (data[0] % 10) {
     case 0: {
       TBaseNetEssai vide;
       LireCorps(vide, reste, n);
@@ -80,9 +308,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
       LireCommande<TCommandeSuppressionArticlesBatch>(b, reste, n);
       break;
-    default:
+    case 3:
       LireCommande<TCommandeNotification>(b, reste, n);
       break;
+    case 4: {
+      TBaseAdministresNet a;
+      VerifierLiens<TypeRelationDemandeReservationDestinataire, &TypeRelationDemandeReservationDestinataire::Destinataire>(
+          a, *a.Destinataires, *a.Xi->Destinataires, reste, n);
+      break;
+    }
+    case 6:
+      CorpsEntourage(false, reste, n);
+      break;
+    case 7:
+      CorpsEntourage(true, reste, n);
+      break;
+    case 8:
+      CorpsNotation(reste, n, &TBaseNetNotationEssai::Maquettes);
+      break;
+    case 9:
+      CorpsNotation(reste, n, &TBaseNetNotationEssai::Membres);
+      break;
+    default: {
+      TBaseAdministresNet a;
+      VerifierLiens<TypeProtectionCours, &TypeProtectionCours::Administre>(a, *a.Protections, *a.Xi->Protections,
+                                                                          reste, n);
+      break;
+    }
   }
   return 0;
 }

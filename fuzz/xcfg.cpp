@@ -2,6 +2,8 @@
 // persistence, its version read, a section looked up and written, and the
 // document saved and loaded again: what was written must be read back. A file
 // that does not load is set aside as "<file>.bad" and the document is empty.
+// The same bytes are also read as the unattended server's credentials
+// ("PARAMETRESSERVICENT"): nothing raises, and what is saved reads back.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "app/parametres/PersistanceParametres.h"
+#include "clientserver/session/ParametresConnexionServiceNT.h"
 #include "core/base/Exception.h"
 #include "platform/Fichiers.h"
 
@@ -32,12 +35,40 @@ std::string Dossier() {
   return gDossier;
 }
 
+bool MemesOctets(const kc::TypeValeurChiffree& a, const kc::TypeValeurChiffree& b) {
+  return a.FValeurChiffree == b.FValeurChiffree && a.FModeComparaison == b.FModeComparaison;
+}
+
+void LireParametresServiceNT(const std::string& chemin, const std::string& octets) {
+  using namespace kc;
+  platform::EcrireFichierAtomique(chemin, octets);
+  auto ouvrir = [&] {
+    return NouvelleInterface<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
+        NouvelleInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(
+            chemin, Intf<IRecuperateurConfiguration>()),
+        kOptionAdresseGeree, std::vector<TGestionnaireInvocateursMultiples*>{}, Intf<IGestionnaireLoginClient>());
+  };
+  auto lu = ouvrir();
+  const std::string adresse = lu->GetAdresseIPServeur();
+  const std::string port = lu->GetPortTCPServeur();
+  const TypeLoginChiffre login = lu->GetLogin();
+  const TypeMotDePasseChiffre motDePasse = lu->GetMotDePasse();
+  dynamic_cast<TParametresConnexionServiceNTClient&>(*lu).Sauvegarder();
+  auto relu = ouvrir();
+  if (relu->GetAdresseIPServeur() != adresse || relu->GetPortTCPServeur() != port ||
+      !MemesOctets(relu->GetLogin(), login) || !MemesOctets(relu->GetMotDePasse(), motDePasse))
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   using namespace kc;
   const std::string chemin = Dossier() + "/config.xcfg";
   std::error_code ec;
+  LireParametresServiceNT(Dossier() + "/servicent.xcfg",
+                          std::string(reinterpret_cast<const char*>(donnees), taille));
+  std::filesystem::remove(Dossier() + "/servicent.xcfg.bad", ec);
   std::filesystem::remove(chemin + ".bad", ec);
   platform::EcrireFichierAtomique(chemin, std::string(reinterpret_cast<const char*>(donnees), taille));
   TPersistanceParametresApplicatif p(chemin, {});

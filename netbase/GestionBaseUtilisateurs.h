@@ -289,11 +289,18 @@ struct IGestionBaseUtilisateurs : IInterface {
   virtual TStream* GetFluxFichier() = 0;
 };
 
-// The users-base manager of the network base (the client-login layer adds
-// its operations).
+// The users-base manager of the network base: the users base as the
+// client-server transfer carries it, and the network users base whose
+// tables are told before and after each change a server pushes
+// (AvantApplicationCommande / ApresApplicationCommande of each table).
 struct IGestionNetBaseUtilisateurs : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{05C335DA-20F7-46C3-BBCD-BC5BDCD8BA3C}");
   virtual TNetBaseUTI* GetNetBaseUTI() = 0;
+  // The server-profile part (profilsServeurs) or the users part of the base
+  // into the stream.
+  virtual void EcrirePartieDansFlux(TStream& flux, bool profilsServeurs) = 0;
+  // Such a part into the current base; a failure leaves it as it was.
+  virtual void LirePartieDepuisFlux(TStream& flux, bool profilsServeurs) = 0;
 };
 
 class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestionBaseUtilisateurs,
@@ -322,10 +329,18 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   void ChargerDepuisFormateur(IFormatter* formateur) override { Charger(formateur, false); }
   TStream* GetFluxFichier() override;
 
+  // IGestionNetBaseUtilisateurs (both parts are the whole image: the partial
+  // image needs the file skeleton, which this program does not build)
+  void EcrirePartieDansFlux(TStream& flux, bool profilsServeurs) override { EcrireDansFlux(flux, profilsServeurs); }
+  void LirePartieDepuisFlux(TStream& flux, bool) override { LireDepuisFlux(flux, false); }
+
   // IRechercheBaseUtilisateurs
   uint32_t NumeroServeurDonnees(uint32_t ident) override;
   uint32_t NumeroUtilisateur(uint32_t ident) override;
   TXiUtilisateur* GetXiUtilisateur() override { return FPaire.Xi ? FPaire.Xi->XiUtilisateur() : nullptr; }
+  TXiAffectationUtilisateur* GetXiAffectationUtilisateur() override {
+    return FPaire.Xi ? FPaire.Xi->XiAffectationUtilisateur() : nullptr;
+  }
 
   // The message of the last ChargerFichier (empty when none).
   const std::string& DernierMessage() const { return FMessage; }

@@ -249,13 +249,15 @@ void TServeurDonneesBouclage::Repondre(int32_t ident, const std::string& classe,
   if (it == FEtats.end() || it->second.ClasseBascule.empty() || it->second.ClasseBascule != classe) return;
   TConnexionBouclage* c = Connexion(ident);
   if (!c) return;
-  TypeInfoFluxDonnees chiffre;
-  chiffre.Format = kFormatChiffre;
-  chiffre.CleFlux = TypeChaineCourte60(it->second.CleBascule);
-  c->Flux = {chiffre, chiffre};
+  TypeInfoFluxDonnees flux;
+  if (it->second.FormatBascule == kFormatChiffre) {
+    flux.Format = kFormatChiffre;
+    flux.CleFlux = TypeChaineCourte60(it->second.CleBascule);
+  }
+  c->Flux = {flux, flux};
   it->second.ClasseBascule.clear();
   it->second.CleBascule.clear();
-  Ecrire(Format("#%d format 2", {ident}));
+  Ecrire(Format("#%d format %d", {ident, static_cast<int>(flux.Format)}));
 }
 
 void TServeurDonneesBouclage::RecevoirReponse(const std::string& nomOrdre, const uint8_t* reponse, uint32_t taille) {
@@ -316,6 +318,14 @@ void TServeurDonneesBouclage::BasculerFormat2ApresReponse(int32_t ident, std::st
   TEtatConnexion& etat = FEtats[ident];
   etat.ClasseBascule = std::move(classe);
   etat.CleBascule = std::move(cleFlux);
+  etat.FormatBascule = kFormatChiffre;
+}
+
+void TServeurDonneesBouclage::BasculerFormat1ApresReponse(int32_t ident, std::string classe) {
+  TEtatConnexion& etat = FEtats[ident];
+  etat.ClasseBascule = std::move(classe);
+  etat.CleBascule.clear();
+  etat.FormatBascule = kFormatClair;
 }
 
 // ---- record ----

@@ -99,6 +99,9 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
   // Once the reply of the class has left on the connection, both of its
   // directions switch to format 2 with the key text.
   void BasculerFormat2ApresReponse(int32_t ident, std::string classe, std::string cleFlux);
+  // Once the reply of the class has left on the connection, both of its
+  // directions are plain (format 1) again.
+  void BasculerFormat1ApresReponse(int32_t ident, std::string classe);
 
   // The interlocutors that run the remote calls of each connection.
   TInterlocuteursBouclage& Interlocuteurs() { return FInterlocuteurs; }
@@ -133,6 +136,7 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
     // The class whose reply switches the connection to format 2, and the key.
     std::string ClasseBascule;
     std::string CleBascule;
+    uint8_t FormatBascule = kFormatChiffre;
   };
 
   void RecevoirOrdre(const TAdresseSocket& adresse, const std::string& nomOrdre, int32_t genreInterlocuteur,

@@ -28,6 +28,9 @@ struct TBouclePrincipale::TEtat {
   std::map<uint64_t, TMinuterie> minuteries;
   uint64_t prochainId = 1;
   std::optional<asio::signal_set> signaux;
+  Horloge::duration decalage{0};
+
+  Horloge::time_point Maintenant() const { return Horloge::now() + decalage; }
 
   // The timer due first, or none.
   std::map<uint64_t, TMinuterie>::iterator Prochaine() {
@@ -69,16 +72,16 @@ void TBouclePrincipale::DemanderFin() {
 bool TBouclePrincipale::FileVide() const {
   if (F->enAttente.load() > 0) return false;
   auto it = F->Prochaine();
-  return it == F->minuteries.end() || it->second.echeance > Horloge::now();
+  return it == F->minuteries.end() || it->second.echeance > F->Maintenant();
 }
 
 bool TBouclePrincipale::TraiterUnMessage() {
   if (F->io.poll_one()) return true;
   auto it = F->Prochaine();
-  if (it == F->minuteries.end() || it->second.echeance > Horloge::now()) return false;
+  if (it == F->minuteries.end() || it->second.echeance > F->Maintenant()) return false;
   std::function<void()> action = it->second.action;  // the action may remove its timer
   if (it->second.repeter)
-    it->second.echeance = Horloge::now() + it->second.periode;
+    it->second.echeance = F->Maintenant() + it->second.periode;
   else
     F->minuteries.erase(it);
   action();
@@ -89,8 +92,8 @@ void TBouclePrincipale::AttendreMessage() {
   auto it = F->Prochaine();
   if (it == F->minuteries.end())
     F->io.run_one();
-  else if (it->second.echeance > Horloge::now())
-    F->io.run_one_until(it->second.echeance);
+  else if (it->second.echeance > F->Maintenant())
+    F->io.run_one_until(it->second.echeance - F->decalage);
 }
 
 void TBouclePrincipale::TraiterMessage() {
@@ -103,11 +106,21 @@ void TBouclePrincipale::TraiterMessage() {
 uint64_t TBouclePrincipale::AjouterMinuterie(std::chrono::milliseconds periode, std::function<void()> action,
                                              bool repeter) {
   uint64_t id = F->prochainId++;
-  F->minuteries[id] = {Horloge::now() + periode, periode, std::move(action), repeter};
+  F->minuteries[id] = {F->Maintenant() + periode, periode, std::move(action), repeter};
   return id;
 }
 
 void TBouclePrincipale::SupprimerMinuterie(uint64_t id) { F->minuteries.erase(id); }
+
+std::chrono::steady_clock::time_point TBouclePrincipale::Maintenant() const { return F->Maintenant(); }
+
+std::chrono::milliseconds TBouclePrincipale::Decalage() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(F->decalage);
+}
+
+void TBouclePrincipale::AvancerHorloge(std::chrono::milliseconds duree) {
+  if (duree.count() > 0) F->decalage += duree;
+}
 
 void TBouclePrincipale::ArreterSurSignaux(bool actif) {
   if (!actif) {

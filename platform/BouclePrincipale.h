@@ -63,6 +63,13 @@ class TBouclePrincipale {
   uint64_t AjouterMinuterie(std::chrono::milliseconds periode, std::function<void()> action, bool repeter);
   void SupprimerMinuterie(uint64_t id);
 
+  // The loop's clock: the steady clock plus what AvancerHorloge added. Timers
+  // fall due on it, so that a test can bring a timer's deadline forward
+  // without waiting (the time added is never taken back).
+  std::chrono::steady_clock::time_point Maintenant() const;
+  std::chrono::milliseconds Decalage() const;
+  void AvancerHorloge(std::chrono::milliseconds duree);
+
   // SIGTERM and SIGINT post the quit request while this is on.
   void ArreterSurSignaux(bool actif);
 

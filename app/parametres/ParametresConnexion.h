@@ -43,7 +43,7 @@ struct IMachineEtatServeurDonnees : IInterface {
   virtual void SetIdentifiantServeurDonnees(const std::string& identifiant) = 0;
 };
 
-// The users base's lookups (data-servers and users tables), registered in
+// The users base's lookups (data-servers, users and assignments tables), registered in
 // the extension registry once the users base exists.
 struct IRechercheBaseUtilisateurs : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{C6E07A39-1B85-4D2F-A943-8F52D1B60E7C}");
@@ -53,6 +53,8 @@ struct IRechercheBaseUtilisateurs : IInterface {
   virtual uint32_t NumeroUtilisateur(uint32_t ident) = 0;
   // The users table of the users base (its records, the reserved users).
   virtual TXiUtilisateur* GetXiUtilisateur() = 0;
+  // The assignments of users to groups on each data server.
+  virtual TXiAffectationUtilisateur* GetXiAffectationUtilisateur() = 0;
 };
 
 // The users table of the registered users base; none when no users base is

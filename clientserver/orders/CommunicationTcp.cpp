@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "clientserver/orders/OrdresBaseUtilisateurs.h"
 #include "clientserver/orders/OrdresReseau.h"
 #include "clientserver/transport/OctetsPetitBoutiste.h"
 #include "platform/BouclePrincipale.h"
@@ -564,5 +565,9 @@ bool TCommunicationTcpClient::TraiterOrdreDeconnexion(const TAdresseSocket&, con
   }
   return false;
 }
+
+bool TCommunicationTcpClient::DemanderInfosProfilsServeurs() { return DemanderBaseUtilisateurs(true); }
+
+bool TCommunicationTcpClient::DemanderInfosUtilisateurs() { return DemanderBaseUtilisateurs(false); }
 
 }  // namespace kc

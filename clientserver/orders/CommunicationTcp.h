@@ -296,6 +296,12 @@ class TCommunicationTcpClient : public TCommunicationTcp {
   void AbandonnerOrdreSynchrone() { TerminerOrdreSynchrone(false); }
   bool OrdreSynchroneTermine() const { return FOrdreSynchroneTermine; }
 
+  // The server-profile part, or the users part, of the users base fetched
+  // from the server and read into the local one (DemanderBaseUtilisateurs of
+  // OrdresBaseUtilisateurs.h); false when the request failed.
+  bool DemanderInfosProfilsServeurs();
+  bool DemanderInfosUtilisateurs();
+
   bool GetMaJBaseVerrouillee() const { return FVerrouillageMaJBase; }
   bool EnMAJBase() const { return FEnMAJBase; }
 

@@ -3,6 +3,7 @@
 #include "app/InformationApplication.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/settings/Registre.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
 #include "platform/BouclePrincipale.h"
@@ -48,9 +49,62 @@ void TCommunicationTcpClientConnexion::RefuserBlocOrdreReseau(const TypeInfosEch
 
 // ---- TNvClientServeur ----
 
-TNvClientServeur::TNvClientServeur() : TImplemente(false) {}
+std::chrono::milliseconds DelaiMaxAttenteEnregistre() {
+  core::TRegistre registre;
+  registre.Racine = kCleReglagesConnexion;
+  const int priorite = registre.PrioriteMachine(kNomDerniereSauvegardeConnexion) ? 1 : 0;
+  const int32_t secondes =
+      registre.LireEntierPrioritaire(kValeurDelaiMaxAttente, kDelaiMaxAttenteParDefaut.count() / 1000, priorite);
+  // A value out of range (0 or negative included: the wait always has a limit) keeps the default.
+  if (secondes < 1 || secondes > kDelaiMaxAttenteMaxSecondes) return kDelaiMaxAttenteParDefaut;
+  return std::chrono::seconds(secondes);
+}
 
-TNvClientServeur::~TNvClientServeur() { Terminer(); }
+TNvClientServeur::TNvClientServeur() : TImplemente(false), FDelaiMaxAttente(DelaiMaxAttenteEnregistre()) {
+  AbonnerChangementServeursDonnees({this, &TNvClientServeur::SurChangementServeursDonnees});
+  AbonnerChangementServeursSecondaires({this, &TNvClientServeur::SurChangementServeursSecondaires});
+  AbonnerChangementUtilisateurs({this, &TNvClientServeur::SurChangementUtilisateurs});
+  AbonnerChangementGroupesUtilisateurs({this, &TNvClientServeur::SurChangementGroupesUtilisateurs});
+  AbonnerChangementAffectationsUtilisateurs({this, &TNvClientServeur::SurChangementAffectationsUtilisateurs});
+}
+
+TNvClientServeur::~TNvClientServeur() {
+  DesabonnerChangementServeursDonnees({this, &TNvClientServeur::SurChangementServeursDonnees});
+  DesabonnerChangementServeursSecondaires({this, &TNvClientServeur::SurChangementServeursSecondaires});
+  DesabonnerChangementUtilisateurs({this, &TNvClientServeur::SurChangementUtilisateurs});
+  DesabonnerChangementGroupesUtilisateurs({this, &TNvClientServeur::SurChangementGroupesUtilisateurs});
+  DesabonnerChangementAffectationsUtilisateurs({this, &TNvClientServeur::SurChangementAffectationsUtilisateurs});
+  Terminer();
+}
+
+// ---- users-base changes
+
+void TNvClientServeur::SurChangementServeursDonnees(TypeGenreModifBU genre, uint32_t ident, TXiServeurDonnees&) {
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_ServeurDonnees, genre, ident);
+}
+
+void TNvClientServeur::SurChangementServeursSecondaires(TypeGenreModifBU genre, uint32_t ident,
+                                                        TXiServeurSecondaire&) {
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_ServeurSecondaire, genre, ident);
+}
+
+void TNvClientServeur::SurChangementUtilisateurs(TypeGenreModifBU genre, uint32_t ident, TXiUtilisateur&) {
+  if (SurChangementUtilisateursH) SurChangementUtilisateursH(genre, ident);
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_Utilisateur, genre, ident);
+}
+
+void TNvClientServeur::SurChangementGroupesUtilisateurs(TypeGenreModifBU genre, uint32_t ident,
+                                                        TXiGroupeUtilisateurs&) {
+  if (SurChangementGroupesUtilisateursH) SurChangementGroupesUtilisateursH(genre, ident);
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_GroupeUtilisateurs, genre, ident);
+}
+
+void TNvClientServeur::SurChangementAffectationsUtilisateurs(TypeGenreModifBU genre, uint32_t ident,
+                                                             TXiAffectationUtilisateur&) {
+  if (SurChangementAffectationsUtilisateursH) SurChangementAffectationsUtilisateursH(genre, ident);
+  FGestionnaireInvocateurs.Declencher<TEvenementChangementBaseUtilisateurs>(GT_AffectationUtilisateur, genre,
+                                                                          ident);
+}
 
 void TNvClientServeur::Terminer() {
   // Called by the destructor of each level, the most derived first, while
@@ -256,7 +310,7 @@ void TNvClientServeur::Attendre() {
   std::unique_ptr<IFenetreAttente> fenetre;
   uint64_t minuterieFenetre = 0;
   const bool avecFenetre = AvecFenetreAttente();
-  const auto debut = Horloge::now();
+  const auto debut = boucle.Maintenant();
   if (DesactiverFenetres) DesactiverFenetres();
   const uint64_t limite = boucle.AjouterMinuterie(
       FDelaiMaxAttente,
@@ -282,7 +336,7 @@ void TNvClientServeur::Attendre() {
   while (!FAttenteTerminee && !boucle.Termine()) {
     boucle.TraiterMessage();
     if (avecFenetre && !fenetre && minuterieFenetre &&
-        Horloge::now() - debut > std::chrono::milliseconds(1500)) {
+        boucle.Maintenant() - debut > std::chrono::milliseconds(1500)) {
       boucle.SupprimerMinuterie(minuterieFenetre);
       minuterieFenetre = 0;
       fenetre = CreerFenetreAttente();

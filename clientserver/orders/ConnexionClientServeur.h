@@ -13,7 +13,8 @@
 // The synchronous wait handles the main loop's messages one at a time (idle
 // processing when none waits) until the reply, a deactivation, a
 // disconnection, the end of the loop, or its time limit
-// (DelaiMaxAttente, 300 s by default): past the limit the send fails as on a
+// (DelaiMaxAttente: the stored setting read when the connection is made,
+// 300 s by default; SetDelaiMaxAttente changes it): past the limit the send fails as on a
 // lost link and the TCP channel is deactivated, so that a late reply cannot
 // be matched with the next order. A synchronous send from inside the wait
 // gets the conflict result and sends nothing. Disabling the other windows and
@@ -64,6 +65,16 @@ inline constexpr const char* kMsgConflitOrdres =
 inline constexpr const char* kMsgPerteConnexion = "Erreur réseau : probablement dûe à une perte de connexion";
 // The default limit of a synchronous wait.
 inline constexpr std::chrono::milliseconds kDelaiMaxAttenteParDefaut{300000};
+// The stored limit, in seconds, from 1 to kDelaiMaxAttenteMaxSecondes: value
+// kValeurDelaiMaxAttente of the key kCleReglagesConnexion, the machine-wide or
+// the per-user one as "Derniere Sauvegarde" says (as the other connection
+// settings of the store).
+inline constexpr const char* kCleReglagesConnexion = "Software\\Norvel\\Kaleidochrone\\Connexion";
+inline constexpr const char* kValeurDelaiMaxAttente = "Delai Max Attente";
+inline constexpr const char* kNomDerniereSauvegardeConnexion = "Derniere Sauvegarde";
+inline constexpr int32_t kDelaiMaxAttenteMaxSecondes = 86400;
+// The stored limit, or the default when none is stored or it is out of range.
+std::chrono::milliseconds DelaiMaxAttenteEnregistre();
 
 // The TCP channel of a connection: it takes only the receivable order
 // classes; a refused order that asks for a reply is answered with
@@ -98,6 +109,16 @@ class TNvClientServeur : public TImplemente<TObjetInterfacable, ICommuniquantRes
   virtual bool GarderOrdresEnAttente() { return false; }
   virtual bool AvecFenetreAttente() { return false; }
   virtual std::unique_ptr<IFenetreAttente> CreerFenetreAttente() { return nullptr; }
+  // The users-base notifier lists' handlers (subscribed for the
+  // connection's life): each fires TEvenementChangementBaseUtilisateurs with
+  // its table; the users', groups' and assignments' call their single
+  // handler first.
+  virtual void SurChangementServeursDonnees(TypeGenreModifBU genre, uint32_t ident, TXiServeurDonnees& table);
+  virtual void SurChangementServeursSecondaires(TypeGenreModifBU genre, uint32_t ident, TXiServeurSecondaire& table);
+  virtual void SurChangementUtilisateurs(TypeGenreModifBU genre, uint32_t ident, TXiUtilisateur& table);
+  virtual void SurChangementGroupesUtilisateurs(TypeGenreModifBU genre, uint32_t ident, TXiGroupeUtilisateurs& table);
+  virtual void SurChangementAffectationsUtilisateurs(TypeGenreModifBU genre, uint32_t ident,
+                                                     TXiAffectationUtilisateur& table);
   virtual void SurConnexionServeur(int32_t identConnexion, int32_t identConnexionServeur);
   virtual void SurDeconnexionServeur(int32_t identConnexion, int32_t identConnexionServeur);
   virtual void SurDeconnexionApplicatif(int32_t identConnexion, TypeModeDeconnexionApplicatif cause, TDateTime date);
@@ -161,6 +182,8 @@ class TNvClientServeur : public TImplemente<TObjetInterfacable, ICommuniquantRes
   std::function<void(int32_t identConnexion, int32_t identConnexionServeur)> SurConnexionServeurH,
       SurDeconnexionServeurH;
   std::function<void(int32_t identDirect)> SurCommunicationTcpPreteH;
+  std::function<void(TypeGenreModifBU genre, uint32_t ident)> SurChangementUtilisateursH,
+      SurChangementGroupesUtilisateursH, SurChangementAffectationsUtilisateursH;
   std::function<void(int32_t identConnexion, TypeModeDeconnexionApplicatif cause, TDateTime date)>
       SurDeconnexionApplicatifH;
   // Hooks of a graphical layer around the synchronous wait: disable every
@@ -197,7 +220,7 @@ class TNvClientServeur : public TImplemente<TObjetInterfacable, ICommuniquantRes
   TypeProduitNorvel FGenreProduit = PNV_NONASSIGNE;
   std::string FNomApplication;
   TypeVersion FVersionApplication;
-  std::chrono::milliseconds FDelaiMaxAttente = kDelaiMaxAttenteParDefaut;
+  std::chrono::milliseconds FDelaiMaxAttente;
 
  private:
   // The interlocutor of the kind runs the order; the reply leaves on the

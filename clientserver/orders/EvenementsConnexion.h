@@ -10,6 +10,7 @@
 
 #include "clientserver/transport/AdressesIp.h"
 #include "clientserver/transport/EnvoiHost.h"
+#include "clientserver/transport/NotificationsBaseUtilisateurs.h"
 #include "clientserver/transport/TypesReseau.h"
 #include "core/base/DateTime.h"
 #include "core/rpc/InvocateurMultiple.h"
@@ -45,6 +46,17 @@ struct TEvenementIdentConnexionAttribue
 struct TEvenementCommunicationTcpPrete
     : TTypeEvenement<void(int32_t identLocal, int32_t identDirect, int32_t identServeurDonnees,
                           int32_t identControleur)> {};
+// The users-base table a change concerns.
+enum TypeGenreTableBU : uint8_t {
+  GT_ServeurDonnees,
+  GT_ServeurSecondaire,
+  GT_Utilisateur,
+  GT_GroupeUtilisateurs,
+  GT_AffectationUtilisateur,
+};
+// A record of the users base changed (through the notifier lists).
+struct TEvenementChangementBaseUtilisateurs
+    : TTypeEvenement<void(TypeGenreTableBU table, TypeGenreModifBU genre, uint32_t ident)> {};
 // An update of this application could follow the server's version.
 struct TEvenementMettreAJour
     : TTypeEvenement<void(const TEnvoiHost& host, TypeCompatibiliteApplications compatibilite,

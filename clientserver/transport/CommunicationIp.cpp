@@ -122,17 +122,23 @@ namespace {
 
 void OuvrirTraceReseau() {
   if (TraceReseau()) return;
-  Intf<IDossierSpecial> dossiers;
-  if (!TSingletonDictionnaireExtensions::TryGet(dossiers) || !dossiers) return;  // no folder to write in yet
-  std::string dossier;
-  dossiers->GetDossierDonnees(dossier);
-  if (dossier.empty()) return;
-  if (dossier.back() != '/') dossier += '/';
-  TTraceSimple* trace = TTraceSimple::Creer(kNomTrace, dossier + "Debug/.Reseau.traces", true, 9, false);
+  const std::string fichier = CheminFichierTraceDebug(".Reseau.traces");
+  if (fichier.empty()) return;  // no folder to write in yet
+  TTraceSimple* trace = TTraceSimple::Creer(kNomTrace, fichier, true, 9, false);
   trace->Activer(LireNiveauTrace(kNomTrace));
 }
 
 }  // namespace
+
+std::string CheminFichierTraceDebug(const std::string& nomFichier) {
+  Intf<IDossierSpecial> dossiers;
+  if (!TSingletonDictionnaireExtensions::TryGet(dossiers) || !dossiers) return {};
+  std::string dossier;
+  dossiers->GetDossierDonnees(dossier);
+  if (dossier.empty()) return {};
+  if (dossier.back() != '/' && dossier.back() != '\\') dossier += '/';
+  return dossier + "Debug/" + nomFichier;
+}
 
 // ---- the channel ----
 

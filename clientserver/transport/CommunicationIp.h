@@ -142,6 +142,11 @@ class IBlackListageClientServeur {
 // Null before the first channel.
 TTraceSimple* TraceReseau();
 
+// The path of a trace file in the folder "Debug" of the application data
+// folder (from the registered special-folders service); empty when there is
+// no such service or folder yet.
+std::string CheminFichierTraceDebug(const std::string& nomFichier);
+
 class TCommunicationIp {
  public:
   using TSurMauvaisFormatEchangeDonnees =

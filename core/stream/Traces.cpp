@@ -170,6 +170,12 @@ TTraceSimple* TTraceSimple::Chercher(std::string_view nomTrace) {
   return nullptr;
 }
 
+bool TTraceSimple::Inscrite(const TTraceSimple* trace) {
+  auto& l = Liste();
+  std::lock_guard verrou(l.Verrou);
+  return std::find(l.Traces.begin(), l.Traces.end(), trace) != l.Traces.end();
+}
+
 void TTraceSimple::Activer(int32_t niveau) {
   if (niveau != FNiveauActivation) FNiveauActivation = niveau;
   if (FTracesControle) Ecrire(niveau <= 0 ? std::string("Trace désactivée.") : Format("Trace activée (%d).", {niveau}));

@@ -121,6 +121,8 @@ class TTraceSimple {
                                 std::initializer_list<TVarRec> args, int32_t niveau);
   // The first registered trace of that name, or null.
   static TTraceSimple* Chercher(std::string_view nomTrace);
+  // Whether the trace is still registered (not freed by LibererToutes).
+  static bool Inscrite(const TTraceSimple* trace);
   // Frees every trace still registered (end of the program).
   static void LibererToutes();
 

@@ -152,11 +152,39 @@ BOOST_DESCRIBE_STRUCT(TypeAffectationUtilisateur, (),
                       (Ident, NumeroServeurDonnees, NumeroGroupeUtilisateurs, NumeroUtilisateur, Synchronise))
 
 // The connected user of the process, registered in the extension registry
-// by the client's login layer. Declared here with what the tables need.
+// by the client's login layer (clientserver/session/UtilisateurConnecte.h).
+// Declared here so that the tables can reach it. The status is a
+// TypeStatutConnexion of the client-server layer, kept as its byte; the
+// kind a TypeGenreUtilisateur. A stand-in that knows only the article number
+// (the tables' tests) keeps the neutral answers of the other operations.
 struct IGestionUtilisateurConnecte : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{67DCD5DF-C569-45F7-A1B5-102C96758BC6}");
   // The connected user's article number in the users table; 0 when none.
   virtual uint32_t GetNumeroUtilisateur() = 0;
+  virtual int32_t GetIdentConnexionDirecte() { return 0; }
+  virtual int32_t GetIdentConnexionServeurDonnees() { return 0; }
+  virtual uint8_t GetGenreUtilisateur() { return 0; }
+  virtual TypeLoginChiffre GetLogin() { return {}; }
+  virtual uint32_t GetIdentUtilisateur() { return 0; }
+  virtual uint32_t GetIdentEtendu() { return 0; }
+  // 6 (NonAutorise) when nobody is connected.
+  virtual uint8_t GetStatut() { return 6; }
+  virtual std::string GetNom() { return {}; }
+  // The extended identifier, or the user identifier for a super-user.
+  virtual uint32_t GetIdentEffectif() { return 0; }
+  virtual void SetInfos(int32_t /*identDirect*/, int32_t /*identServeurDonnees*/, uint8_t /*statut*/,
+                        uint8_t /*genreUtilisateur*/, uint32_t /*identUtilisateur*/, uint32_t /*identEtendu*/) {}
+  virtual void InitialiserUtilisateurParDefaut() {}
+  virtual void Reinitialiser() {}
+  virtual bool EstSuperUtilisateur() { return false; }
+  virtual bool EstAdministrateurServeur(uint32_t /*numeroServeur*/) { return false; }
+  // Code 0 (true) when the login is known and the password matches; 1 for an
+  // unknown login, 2 for a wrong password.
+  virtual bool VerifierLoginMotDePasse(const TypeLoginChiffre& /*login*/, const TypeMotDePasseChiffre& /*motDePasse*/,
+                                       uint8_t& code) {
+    code = 1;
+    return false;
+  }
 };
 
 namespace detail {

@@ -27,4 +27,13 @@ inline void TournerPendant(std::chrono::milliseconds duree) {
   TournerJusqua([] { return false; }, duree);
 }
 
+// Advances the loop's clock by `duree` and handles every message then due
+// (posted work and timers), without waiting.
+inline void AvancerHorloge(std::chrono::milliseconds duree) {
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  boucle.AvancerHorloge(duree);
+  while (boucle.TraiterUnMessage()) {
+  }
+}
+
 }  // namespace kc::essai

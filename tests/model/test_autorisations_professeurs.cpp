@@ -108,6 +108,7 @@ class TBaseUtilisateursEssai : public TImplemente<TObjetInterfacable, IRecherche
   uint32_t NumeroServeurDonnees(uint32_t) override { return 0; }
   uint32_t NumeroUtilisateur(uint32_t) override { return 0; }
   TXiUtilisateur* GetXiUtilisateur() override { return FUtilisateurs; }
+  TXiAffectationUtilisateur* GetXiAffectationUtilisateur() override { return nullptr; }
   TXiUtilisateur* FUtilisateurs = new TXiUtilisateur(nullptr);
 };
 

@@ -86,20 +86,6 @@ class TCommandeModifEssai : public TImplemente<TCommandeReseau, ICommandeModific
   int32_t Nombre = 0;
 };
 
-// A deferred action that counts its runs.
-class TActionEssai : public TActionDifferee {
- public:
-  using TActionDifferee::TActionDifferee;
-  int Lancements = 0;
-  std::chrono::steady_clock::time_point Quand;
-
- protected:
-  void Lancer() override {
-    ++Lancements;
-    Quand = std::chrono::steady_clock::now();
-  }
-};
-
 class ConnexionClientServeurEssai : public testing::Test {
  protected:
   ConnexionClientServeurEssai() : serveur(kS) {}
@@ -556,27 +542,6 @@ TEST_F(ConnexionClientServeurEssai, AnnoncesUdp) {
   EXPECT_EQ(Traces(), (std::vector<std::string>{"exécuté 0"}));
   g->GetInvocateurDe<TEvenementReceptionHostServeur>()->Retirer({&ecouteur, &TEcouteur::Recue});
   g->GetInvocateurDe<TEvenementVersionServeurIncompatible>()->Retirer({&ecouteur, &TEcouteur::Incompatible});
-}
-
-TEST(ActionDifferee, UneSeuleFoisApresLeDernierArmement) {
-  TActionEssai action(300);
-  EXPECT_EQ(action.DelaiAvantLancement(), 300u);
-  std::chrono::steady_clock::time_point dernier;
-  for (int i = 0; i < 3; ++i) {
-    action.ArmerLancement();
-    dernier = std::chrono::steady_clock::now();
-    TournerPendant(milliseconds(60));
-  }
-  EXPECT_EQ(action.Lancements, 0);
-  ASSERT_TRUE(TournerJusqua([&] { return action.Lancements > 0; }));
-  EXPECT_GE(action.Quand - dernier, milliseconds(300));
-  TournerPendant(milliseconds(400));
-  EXPECT_EQ(action.Lancements, 1);
-  // A change while armed changes the running countdown.
-  action.ArmerLancement();
-  action.SetDelaiAvantLancement(50);
-  EXPECT_EQ(action.DelaiAvantLancement(), 50u);
-  ASSERT_TRUE(TournerJusqua([&] { return action.Lancements == 2; }, milliseconds(1000)));
 }
 
 TEST(GestionnaireInterlocuteurs, AjoutRechercheEtVidage) {

@@ -56,6 +56,7 @@ class TBaseUtilisateursEssai : public TImplemente<TObjetInterfacable, IRecherche
   uint32_t NumeroServeurDonnees(uint32_t ident) override { return ident == 42 ? 7 : 0; }
   uint32_t NumeroUtilisateur(uint32_t) override { return 0; }
   TXiUtilisateur* GetXiUtilisateur() override { return FUtilisateurs; }
+  TXiAffectationUtilisateur* GetXiAffectationUtilisateur() override { return nullptr; }
   ~TBaseUtilisateursEssai() override { FUtilisateurs->Free(); }
   TXiUtilisateur* FUtilisateurs = new TXiUtilisateur(nullptr);
 };
