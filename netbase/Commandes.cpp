@@ -1,4 +1,5 @@
 #include "netbase/Commandes.h"
+#include "netbase/ParametresBaseNet.h"
 #include "netbase/Verification.h"
 
 #include "core/rpc/ResultatBase.h"
@@ -412,6 +413,7 @@ void InitialiserUnitesNetBase() {
   TObjetSerialisable::GarantirMetaInfoClasse<TCommandeModificationArticleElementaire>();
   TObjetSerialisable::GarantirMetaInfoClasse<TCommandeSuppressionArticlesBatch>();
   TObjetSerialisable::GarantirMetaInfoClasse<TCommandeNotification>();
+  DeclarerCommandeParametresBase();
   TObjetSerialisable::GarantirMetaInfoClasse<TErreurAbandonLectureArticle>();
   TObjetSerialisable::GarantirMetaInfoClasse<TRapportVerificationListeNumeros>();
   DeclarerExceptionsNet();

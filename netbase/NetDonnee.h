@@ -270,6 +270,9 @@ class TNetParametresBase : public TImplemente<TObjetInterfacable, IPersistancePa
   // EExceptionLectureFichier "Canary non vérifié (décalage ?)".
   static void EcrireCanary(IFormatter* formateur);
   static void VerifierCanary(IFormatter* formateur);
+  // The block: its tag, then what a subclass adds after calling these.
+  virtual void Lire(IFormatter* formateur) { LireNom(formateur); }
+  virtual void Ecrire(IFormatter* formateur) { EcrireNom(formateur); }
 
   // IPersistanceParametresBase
   void SignalerModification(int32_t numeroSetter, const std::string& nomParametre) override;

@@ -39,6 +39,7 @@
 #include "core/crypto/LoginChiffre.h"
 #include "core/rpc/InfoTypeInterface.h"
 #include "core/rpc/InfoTypesDeBase.h"
+#include "core/stream/Empreintes.h"
 #include "core/xi/ChaineCourte.h"
 
 namespace kc {
@@ -354,6 +355,25 @@ struct TTypeServiceNatif<TypeChaineCourte<N>> {
     t.Taille = Taille;
     t.NombreElements = static_cast<int32_t>(N + 1);
     t.Natif = NatifDe<TypeChaineCourte<N>>();
+    return t;
+  }();
+};
+
+// --- MD5 prints: their 16 bytes, as a GUID
+
+template <>
+struct TTypeServiceNatif<TypeEmpreinteMD5> {
+  static_assert(sizeof(TypeEmpreinteMD5) == 16, "an MD5 print is its 16 bytes");
+  static constexpr int32_t Taille = 16;
+  static constexpr int32_t Alignement = 4;
+  static constexpr bool Gere = false;
+  static constexpr TInfoTypeService Info = [] {
+    TInfoTypeService t;
+    t.Genre = TypeGenre::Tableau;
+    t.Nom = "TypeEmpreinteMD5";
+    t.Taille = 16;
+    t.NombreElements = 16;
+    t.Natif = NatifDe<TypeEmpreinteMD5>();
     return t;
   }();
 };

@@ -260,6 +260,8 @@ class TDictionnaireParametres {
   void Ajouter(ICustomParametre* parametre);
   Intf<ICustomParametre> GetParametre(std::string_view nom) const;
   size_t Nombre() const { return FParametres.size(); }
+  // The parameters by name, in name order.
+  const std::map<std::string, Intf<ICustomParametre>, std::less<>>& Parametres() const { return FParametres; }
 
   bool TryGetBooleen(std::string_view nom, bool& v) const { return TryGet<IParametreBooleen>(nom, v); }
   bool TryGetInteger(std::string_view nom, int32_t& v) const { return TryGet<IParametreInteger>(nom, v); }

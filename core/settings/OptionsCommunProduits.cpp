@@ -1,0 +1,18 @@
+#include "core/settings/OptionsCommunProduits.h"
+
+namespace kc {
+
+std::string_view DescriptionOptionCommunProduits(std::string_view chemin) {
+  if (chemin == "debug") return "active le mode de debug";
+  if (chemin == "sauvegardeserveur.changementinterdit")
+    return "Les paramètres de sauvegarde et d'archivage écrits sont tels qu'ils ont été lus";
+  if (chemin == "sauvegardeserveur.enminutes") return "fréquence sauvegarde en minutes";
+  return {};
+}
+
+TypeOptionsCommunProduits& OptionsCommunProduits() {
+  static TypeOptionsCommunProduits options;
+  return options;
+}
+
+}  // namespace kc
