@@ -7,6 +7,7 @@
 #include "app/JournalEvenements.h"
 #include "app/LigneDeCommande.h"
 #include "app/OptionsApplication.h"
+#include "app/ServiceNTNorvel.h"
 #include "app/langue/ChangementDeLangue.h"
 #include "app/langue/Traduction.h"
 #include "app/modes/ApplicationKC.h"
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
       journaux = true;
     }
     application.Execute();
-    code = application.CodeDeSortie();
+    // Under the service host, the stop reason gives the exit status.
+    code = TSingletonServiceNTNorvel::CodeSortie(application.CodeDeSortie());
   } catch (const std::exception& e) {
     // What leaves the program routine or the phases unhandled ends the process.
     std::fprintf(stderr, "ServiceWeb : %s\n", e.what());
