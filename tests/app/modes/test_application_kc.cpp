@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "app/Dossiers.h"
@@ -141,24 +142,56 @@ TEST_F(ApplicationKC, CriticalStopWritesItsJournalEntryAndEndsTheProgram) {
   }
 }
 
-TEST_F(ApplicationKC, SingleInstanceAcrossProcesses) {
-  TApplicationEssai app(CreerInformationApplication(), nullptr);
+// A child process that takes the single instance of `planning` (after
+// `preparer`), says whether another instance held it ('o') or not ('n'),
+// then waits to be killed. Answers the child's pid and what it said.
+std::pair<pid_t, char> TenirInstance(const std::string& planning, const std::function<void()>& preparer = nullptr) {
   int tube[2];
-  ASSERT_EQ(pipe(tube), 0);
+  if (pipe(tube) != 0) return {-1, 0};
   const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // The holder: takes the instance of planning A, says so, and waits.
     close(tube[0]);
-    const char r = AutreInstanceEnCours("{PLANNING-A}", "") ? 'o' : 'n';
+    if (preparer) preparer();
+    const char r = AutreInstanceEnCours(planning, "") ? 'o' : 'n';
     if (write(tube[1], &r, 1) != 1) _exit(3);
     pause();
     _exit(0);
   }
   close(tube[1]);
   char r = 0;
-  ASSERT_EQ(read(tube[0], &r, 1), 1);
+  if (pid < 0 || read(tube[0], &r, 1) != 1) r = 0;
   close(tube[0]);
+  return {pid, r};
+}
+
+// The service's sandbox gives it a private temporary folder and no runtime
+// folder: the lock lives in the all-users data folder, so a service and an
+// administrator's run of one planning still see each other.
+TEST_F(ApplicationKC, SingleInstanceIgnoresTemporaryAndRuntimeFolders) {
+  TApplicationEssai app(CreerInformationApplication(), nullptr);
+  const std::string racine = essai::DossierEssais() + "instance-env-" + std::to_string(getpid());
+  for (const char* d : {"/a/tmp", "/a/run", "/b/tmp"}) std::filesystem::create_directories(racine + d);
+  const auto [pid, r] = TenirInstance("{PLANNING-ENV}", [&] {
+    setenv("TMPDIR", (racine + "/a/tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (racine + "/a/run").c_str(), 1);
+  });
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(r, 'n');
+  {
+    essai::TGardeEnv tmp("TMPDIR", racine + "/b/tmp");
+    essai::TGardeEnv run("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_TRUE(AutreInstanceEnCours("{PLANNING-ENV}", ""));
+  }
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  int statut = 0;
+  ASSERT_EQ(waitpid(pid, &statut, 0), pid);
+}
+
+TEST_F(ApplicationKC, SingleInstanceAcrossProcesses) {
+  TApplicationEssai app(CreerInformationApplication(), nullptr);
+  // The holder: takes the instance of planning A, says so, and waits.
+  const auto [pid, r] = TenirInstance("{PLANNING-A}");
+  ASSERT_GT(pid, 0);
   EXPECT_EQ(r, 'n');
   EXPECT_TRUE(AutreInstanceEnCours("{PLANNING-A}", ""));   // same planning: refused
   EXPECT_FALSE(AutreInstanceEnCours("{PLANNING-B}", ""));  // another planning runs
