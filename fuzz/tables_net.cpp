@@ -7,17 +7,24 @@
 // body read is written and read again into a new base, which must hold the
 // same articles (but those whose conversion refuses them). A recipient or
 // protection whose stored genre is neither a group nor a user must be
-// refused by the reference check.
+// refused by the reference check. 6 a body of journeys between sites, 7 a
+// body of staff, into the model's tables (their unique and filtered
+// indexes), which must read back what they write. 8 a body of report-card
+// templates (option sets), 9 a body of history links of students (references
+// by genre): read, written and read again, the same number of articles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "model/Protections.h"
 #include "model/RelationsDemandesReservation.h"
+#include "tests/netbase/BaseEntourageNetEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/BaseNetNotationEssai.h"
 
 using namespace kc;
 using namespace essai_net;
+using essai_entourage::TBaseEntourageNet;
 
 namespace {
 
@@ -219,6 +226,66 @@ void VerifierLiens(TBaseAdministresNet& b, TNetXi& net, TXiClientServeur<R>& xi,
   if (relus != attendus) std::abort();
 }
 
+// Reads the body into the journeys (or the staff), then checks that what
+// was read reads again from what it writes.
+void CorpsEntourage(bool personnels, const uint8_t* data, size_t size) {
+  auto table = [personnels](TBaseEntourageNet& b) -> TNetXi* {
+    return personnels ? static_cast<TNetXi*>(b.Personnels) : static_cast<TNetXi*>(b.Trajets);
+  };
+  auto xi = [personnels](TBaseEntourageNet& b) -> TXiClientServeur_* {
+    return personnels ? static_cast<TXiClientServeur_*>(b.Xi->FPersonnels)
+                      : static_cast<TXiClientServeur_*>(b.Xi->FTrajets);
+  };
+  TBaseEntourageNet lue;
+  {
+    TMemoryStream flux(data, size);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      table(lue)->Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  }
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    table(lue)->Serialiser(f.get(), TFSTout::Classe());
+  }
+  flux.SetPosition(0);
+  TBaseEntourageNet relue;
+  TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+  table(relue)->Deserialiser(f.get(), TFSTout::Classe());
+  if (xi(relue)->GetNbArticles() != xi(lue)->GetNbArticles()) std::abort();
+}
+
+// A body read into one of the tables of the notation base, written and read
+// again: the same number of articles.
+template <class Table>
+void CorpsNotation(const uint8_t* data, size_t size, Table* TBaseNetNotationEssai::*table) {
+  TBaseNetNotationEssai lue;
+  auto lire = [](TBaseNetNotationEssai& b, Table* TBaseNetNotationEssai::*t, const uint8_t* d, size_t n) {
+    TMemoryStream flux(d, n);
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      (b.*t)->Deserialiser(f.get(), TFSTout::Classe());
+    } catch (const Exception&) {
+    }
+  };
+  lire(lue, table, data, size);
+  const uint32_t lus = (lue.*table)->Xi()->GetNbArticles();
+  TMemoryStream flux;
+  {
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    try {
+      (lue.*table)->Serialiser(f.get(), TFSTout::Classe());
+    } catch (const EExceptionSerializationNetDonnee&) {
+    }
+  }
+  const std::vector<uint8_t> octets = Octets(flux);
+  TBaseNetNotationEssai relue;
+  lire(relue, table, octets.data(), octets.size());
+  if ((relue.*table)->Xi()->GetNbArticles() != lus) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -228,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 6) {
+  switch (data[0] % 10) {
     case 0: {
       TBaseNetEssai vide;
       LireCorps(vide, reste, n);
@@ -250,6 +317,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           a, *a.Destinataires, *a.Xi->Destinataires, reste, n);
       break;
     }
+    case 6:
+      CorpsEntourage(false, reste, n);
+      break;
+    case 7:
+      CorpsEntourage(true, reste, n);
+      break;
+    case 8:
+      CorpsNotation(reste, n, &TBaseNetNotationEssai::Maquettes);
+      break;
+    case 9:
+      CorpsNotation(reste, n, &TBaseNetNotationEssai::Membres);
+      break;
     default: {
       TBaseAdministresNet a;
       VerifierLiens<TypeProtectionCours, &TypeProtectionCours::Administre>(a, *a.Protections, *a.Xi->Protections,

@@ -2,8 +2,8 @@
 
 namespace kc {
 
-TXiAuthentifiant_Base::TXiAuthentifiant_Base(TXiEleve* eleves, TXiClientServeur_* personnels,
-                                             TXiClientServeur_* responsables, TXiRessource* ressources)
+TXiAuthentifiant_Base::TXiAuthentifiant_Base(TXiEleve* eleves, TXiPersonnel* personnels,
+                                             TXiResponsable* responsables, TXiRessource* ressources)
     : FEleves(eleves), FPersonnels(personnels), FResponsables(responsables), FRessources(ressources) {
   // Logins that differ only by case or accents are one key, whatever the
   // records' own modes.

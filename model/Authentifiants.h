@@ -23,6 +23,9 @@
 
 namespace kc {
 
+class TXiPersonnel;
+class TXiResponsable;
+
 // Who signs in.
 enum class TypeGenreConnexion : uint8_t {
   GConnex_Eleve, GConnex_Personnel, GConnex_Professeur, GConnex_Salle, GConnex_PanneauLumineux, GConnex_Responsable
@@ -58,9 +61,8 @@ class TXiAuthentifiant_Base : public TXiClientServeur<TypeAuthentifiant> {
   // The logins' comparison mode in the indexes: case and accents ignored.
   static constexpr uint32_t kModeIndexLogin = 3;
 
-  // The staff and guardians tables are given as client-server tables; the
-  // individual of a record is found through the base's genre map.
-  TXiAuthentifiant_Base(TXiEleve* eleves, TXiClientServeur_* personnels, TXiClientServeur_* responsables,
+  // The individual of a record is found through the base's genre map.
+  TXiAuthentifiant_Base(TXiEleve* eleves, TXiPersonnel* personnels, TXiResponsable* responsables,
                         TXiRessource* ressources);
   void DeclarerReferencements() override;
 
@@ -73,12 +75,20 @@ class TXiAuthentifiant_Base : public TXiClientServeur<TypeAuthentifiant> {
   uint32_t GetAuthentifiantNet(uint32_t individu, TypeGenreConnexion genreConnexion) {
     return GetAuthentifiant(individu, TypeGenreAuthentifiant::GAut_Net, genreConnexion);
   }
+  uint32_t GetAuthentifiantCAS(uint32_t individu, TypeGenreConnexion genreConnexion) {
+    return GetAuthentifiant(individu, TypeGenreAuthentifiant::GAut_CAS, genreConnexion);
+  }
   // Every record of the individual for the connection kind, in index order.
   std::vector<uint32_t> GetAuthentifiantsIndividu(uint32_t individu, TypeGenreConnexion genreConnexion);
   // The individual whose Net record holds the login given in clear
   // (trimmed); 0 when none.
   uint32_t GetIndividuDeLogin(std::string_view loginEnClair, TypeGenreConnexion genreConnexion) {
     return GetIndividuDeLoginSelonGenre(loginEnClair, TypeGenreAuthentifiant::GAut_Net, genreConnexion);
+  }
+  // The individual whose CAS record holds the login given in clear
+  // (trimmed); 0 when none.
+  uint32_t GetIndividuDeLoginCAS(std::string_view loginEnClair, TypeGenreConnexion genreConnexion) {
+    return GetIndividuDeLoginSelonGenre(loginEnClair, TypeGenreAuthentifiant::GAut_CAS, genreConnexion);
   }
   // The individual whose record of the two kinds holds the login given in
   // clear (trimmed); 0 when none.
@@ -92,8 +102,8 @@ class TXiAuthentifiant_Base : public TXiClientServeur<TypeAuthentifiant> {
   void GetLoginUnique(std::string_view proposition, TypeGenreConnexion genreConnexion, std::string& login);
 
   TXiEleve* FEleves;
-  TXiClientServeur_* FPersonnels;
-  TXiClientServeur_* FResponsables;
+  TXiPersonnel* FPersonnels;
+  TXiResponsable* FResponsables;
   TXiRessource* FRessources;
   TIndexComparaison<TypeAuthentifiant>* FIndexLogin;               // unique
   TIndexComparaison<TypeAuthentifiant>* FIndexIndividu;            // unique

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/describe/enum.hpp>
+
 #include "model/ArithmetiqueNotes.h"
 #include "model/BaseXi.h"
 
@@ -25,6 +27,8 @@ enum class TypeArrondi : uint8_t {
   PointLePlusProche,
   DixiemePointLePlusProche,
 };
+BOOST_DESCRIBE_ENUM(TypeArrondi, PasDArrondi, DemiPointSuperieur, PointSuperieur, DixiemePointSuperieur,
+                    DemiPointLePlusProche, PointLePlusProche, DixiemePointLePlusProche)
 
 // The label of a rounding mode, read with its top bit cleared; libelle is
 // left unchanged for a value above 6.

@@ -27,6 +27,11 @@ bool IntervalleContient(const TypeIntervalDateTime& intervalle, TDateTime date);
 bool IntervallesContiennent(const TIntervalDatetimeDynArray& intervalles, TDateTime date);
 // b starts before a ends and ends after a starts.
 bool IntervallesSeChevauchent(const TypeIntervalDateTime& a, const TypeIntervalDateTime& b);
+// The same on four dates: debut1 <= fin2 and fin1 >= debut2, so intervals
+// sharing one end date overlap.
+inline bool IntervallesDeDatesSeChevauchent(TDateTime debut1, TDateTime fin1, TDateTime debut2, TDateTime fin2) {
+  return IntervallesSeChevauchent({debut1, fin1}, {debut2, fin2});
+}
 // Some interval of A overlaps some interval of B (bounds included).
 bool UnIntervalleChevauche(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b);
 // The overlap of every overlapping pair (a of A outer, b of B inner), in

@@ -109,6 +109,13 @@ KC_SERIALISEUR(std::string, EcrireString, LireString)
 KC_SERIALISEUR(TDateTime, EcrireDateTime, LireDateTime)
 #undef KC_SERIALISEUR
 
+void SerialiserOctet(int32_t mode, uint8_t& v, IFormatterTypesSimples& f) {
+  if (mode == 0)
+    f.EcrireByte(v);
+  else
+    f.LireByte(v);
+}
+
 // ---------------------------------------------------------------------------
 // TDebugStream
 

@@ -246,6 +246,11 @@ const TTypeInfo* Construire() {
       ti->Texte = [](const void* v, std::string& s) { Tr::Texte(*static_cast<const T*>(v), s); };
     if constexpr (boost::describe::has_describe_members<T>::value)
       if (ti->Genre == TTypeKind::tkRecord) AjouterMembres<T>(*ti);
+    if constexpr (std::is_enum_v<T> && boost::describe::has_describe_enumerators<T>::value) {
+      ti->AvecBornes = true;
+      ti->ValeurMin = TTableauParEnum<T, char>::Bas();
+      ti->ValeurMax = TTableauParEnum<T, char>::Haut();
+    }
   } else if constexpr (boost::describe::has_describe_members<T>::value) {
     ti->Genre = TTypeKind::tkRecord;
     AjouterMembres<T>(*ti);
@@ -373,8 +378,10 @@ struct TTraitsChamp<std::vector<uint8_t>> {
 // Sets of enumeration values: compared as the unsigned number their bytes
 // make (last byte most significant); their text lists the members in
 // ordinal order, by name when the enumeration is described, as "[a,b]".
+// A set type that is stored in file records specialises TTraitsChamp from
+// TTraitsChampEnsemble and adds its serialiser.
 template <class E, int Min, int Max>
-struct TTraitsChamp<EnumSet<E, Min, Max>> {
+struct TTraitsChampEnsemble {
   using S = EnumSet<E, Min, Max>;
   static constexpr TTypeKind Genre = TTypeKind::tkSet;
   static int32_t Comparer(const S& a, const S& b) {
@@ -397,6 +404,26 @@ struct TTraitsChamp<EnumSet<E, Min, Max>> {
     s += ']';
   }
 };
+template <class E, int Min, int Max>
+struct TTraitsChamp<EnumSet<E, Min, Max>> : TTraitsChampEnsemble<E, Min, Max> {};
+
+// A one-byte enumeration stored in file records as its byte, read as it
+// stands (what checks the value, such as a reference by genre, refuses a
+// byte outside the enumeration). An enumeration's TTraitsChamp derives from
+// it and defines Serialiser with SerialiserOctet.
+template <class E>
+struct TTraitsChampEnumereOctet {
+  static_assert(sizeof(E) == 1);
+  static constexpr TTypeKind Genre = TTypeKind::tkEnumeration;
+  static int32_t Comparer(const E& a, const E& b) { return TBaseComparer::ComparerByte(&a, &b); }
+  static void Texte(const E& v, std::string& s) {
+    const char* nom = nullptr;
+    if constexpr (boost::describe::has_describe_enumerators<E>::value) nom = boost::describe::enum_to_string(v, nullptr);
+    s = nom ? std::string(nom) : std::to_string(static_cast<unsigned>(v));
+  }
+};
+// Mode 0 writes the byte, any other mode reads it.
+void SerialiserOctet(int32_t mode, uint8_t& v, IFormatterTypesSimples& f);
 
 // Raised when an index names a field that does not exist or cannot be compared.
 class EExceptionErreurCreationIndex : public Exception {

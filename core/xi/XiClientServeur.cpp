@@ -197,6 +197,13 @@ TReferencementParGenre::TReferencementParGenre(const TInfoChamp* champ, TXiClien
   ChoisirIndexRecherche({champGenre, champ});
 }
 
+bool TReferencementParGenre::EstValide(const void* record) const {
+  const uint32_t g = LireGenre(record, FChampGenre);
+  const TTypeInfo* t = FTypeInfoChampGenre;
+  if (t && t->AvecBornes && (static_cast<int64_t>(g) < t->ValeurMin || static_cast<int64_t>(g) > t->ValeurMax))
+    return Valeur(record) == 0 && FNullAutorise;
+  return TImplReferencement::EstValide(record);
+}
 TXiClientServeur_* TReferencementParGenre::TableCible(const void* record) const {
   uint32_t g = LireGenre(record, FChampGenre);
   return g < FMaxValGenre ? FTables[g] : nullptr;

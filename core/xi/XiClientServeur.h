@@ -153,6 +153,10 @@ class TReferencementParGenre : public TImplReferencement {
   TReferencementParGenre(const TInfoChamp* champ, TXiClientServeur_* owner, const TInfoChamp* champGenre,
                          const TTypeInfo* typeGenre, std::vector<TXiClientServeur_*> tables, bool nullAutorise,
                          bool parIdent);
+  // A genre outside its enumeration names no table: only "none" (0, where
+  // allowed) passes. A value of the enumeration that has no table in the map
+  // is not checked.
+  bool EstValide(const void* record) const override;
   TXiClientServeur_* TableCible(const void* record) const override;
   bool EstAutoReference() const override;
   void Enregistrer() override;

@@ -8,15 +8,17 @@
 #include "model/Authentifiants.h"
 #include "model/DemandesReservation.h"
 #include "model/Periodes.h"
+#include "model/Personnels.h"
 #include "model/Programmes.h"
 #include "model/RelationsCours.h"
+#include "model/Responsables.h"
 #include "tests/model/TablesEmploiDuTempsEssai.h"
 
 namespace essai {
 
 using namespace kc;
 
-// A stand-in for the staff, guardian and display-panel tables.
+// A stand-in for the display-panel table.
 struct TypeIndividuEssai {
   uint32_t Ident = 0;
   std::string Nom;
@@ -30,9 +32,28 @@ class TXiIndividuEssai : public TXiClientServeur<TypeIndividuEssai> {
   }
 };
 
+// A login record of the individual; its password is "secret-" followed by
+// the login.
+inline uint32_t CreerAuthentifiant(TXiAuthentifiant& table, uint32_t individu, TypeGenreConnexion connexion,
+                                   TypeGenreAuthentifiant genre, const std::string& login) {
+  TypeAuthentifiant a;
+  table.InitialiserArticle(a);
+  a.NumeroIndividu = individu;
+  a.GenreConnexion = connexion;
+  a.GenreAuthentifiant = genre;
+  a.Login.SetValeurEnClair(login);
+  a.MotDePasse.SetValeurEnClair("secret-" + login);
+  const std::string clair = a.MotDePasse.GetValeurEnClair();
+  a.MD5MotDePasse = EmpreinteMD5(clair.data(), clair.size());
+  return table.Creer(a);
+}
+
 struct TTablesRelations : TTablesEmploiDuTemps {
-  TPossede<TXiIndividuEssai> personnels{Nouveau<TXiIndividuEssai>()};
-  TPossede<TXiIndividuEssai> responsables{Nouveau<TXiIndividuEssai>()};
+  TPossede<TXiPersonnel> personnels{Nouveau<TXiPersonnel>(civilites.get(), copies.get())};
+  TPossede<TXiProfession> professions{Nouveau<TXiProfession>()};
+  TPossede<TXiSituation> situations{Nouveau<TXiSituation>()};
+  TPossede<TXiResponsable> responsables{Nouveau<TXiResponsable>(
+      civilites.get(), lieux.get(), pays.get(), professions.get(), provinces.get(), situations.get())};
   TPossede<TXiIndividuEssai> panneaux{Nouveau<TXiIndividuEssai>()};
   TPossede<TXiPeriode> periodes{Nouveau<TXiPeriode>(calendriers.get())};
   TPossede<TXiJourFerie> feries{Nouveau<TXiJourFerie>()};
@@ -57,7 +78,8 @@ struct TTablesRelations : TTablesEmploiDuTemps {
     genres.Definir<TypeDemandeurDemandeReservation>({ressources.get(), copies.get()});
     genres.Definir<TypeGenreConnexion>({eleves.get(), personnels.get(), ressources.get(), ressources.get(),
                                         panneaux.get(), responsables.get()});
-    TXiClientServeur_* tables[] = {personnels.get(),  responsables.get(), panneaux.get(),   periodes.get(),
+    TXiClientServeur_* tables[] = {personnels.get(),  professions.get(), situations.get(),
+                                   responsables.get(), panneaux.get(),   periodes.get(),
                                    feries.get(),      relations.get(),    membres.get(),    parentes.get(),
                                    demandes.get(),    disponibilites.get(), programmes.get(), contenus.get(),
                                    documents.get(),   liensDocuments.get(), liensProgrammes.get(),
@@ -90,6 +112,21 @@ struct TTablesRelations : TTablesEmploiDuTemps {
     c.NumeroMatiere = matiere;
     c.ParenteCours = parente;
     return cours->Creer(c);
+  }
+  // An usher, a guardian.
+  uint32_t Appariteur(const std::string& nom, const std::string& prenoms = {}) {
+    TypePersonnel p;
+    personnels->InitialiserArticle(p);
+    p.Nom = nom;
+    p.Prenoms = prenoms;
+    return personnels->Creer(p);
+  }
+  uint32_t Responsable(const std::string& nom, const std::string& prenoms = {}) {
+    TypeResponsable r;
+    responsables->InitialiserArticle(r);
+    r.Nom = nom;
+    r.Prenoms = prenoms;
+    return responsables->Creer(r);
   }
   uint32_t Eleve(const std::string& nom) {
     TypeEleve e;

@@ -16,20 +16,12 @@ struct Authentifiants : ::testing::Test, essai::TTablesRelations {
     e2 = Eleve("Durand");
     prof = Ressource(TypeGenreRessource::Professeur, "Leroy");
     salle = Ressource(TypeGenreRessource::Salle, "B12");
-    agent = personnels->Creer("Agent");
-    parent = responsables->Creer("Parent");
+    agent = Appariteur("Agent");
+    parent = Responsable("Parent");
     panneau = panneaux->Creer("Hall");
   }
   uint32_t Creer(uint32_t individu, C connexion, A genre, const std::string& login) {
-    TypeAuthentifiant a;
-    authentifiants->InitialiserArticle(a);
-    a.NumeroIndividu = individu;
-    a.GenreConnexion = connexion;
-    a.GenreAuthentifiant = genre;
-    a.Login.SetValeurEnClair(login);
-    a.MotDePasse.SetValeurEnClair("secret-" + login);
-    a.MD5MotDePasse = EmpreinteMD5(a.MotDePasse.GetValeurEnClair().data(), a.MotDePasse.GetValeurEnClair().size());
-    return authentifiants->Creer(a);
+    return essai::CreerAuthentifiant(*authentifiants, individu, connexion, genre, login);
   }
   TypeLoginChiffre Login(const std::string& clair) {
     TypeLoginChiffre l;

@@ -112,6 +112,11 @@ TEST(IntervallesDates, Operations) {
   EXPECT_FALSE(IntervallesContiennent({I(1, 2), I(5, 6)}, TDateTime(3)));
   EXPECT_TRUE(IntervallesSeChevauchent(I(1, 5), I(5, 9)));
   EXPECT_FALSE(IntervallesSeChevauchent(I(1, 5), I(6, 9)));
+  // Four dates: a shared end day overlaps, the day before does not; either order.
+  EXPECT_TRUE(IntervallesDeDatesSeChevauchent(TDateTime(1), TDateTime(5), TDateTime(5), TDateTime(9)));
+  EXPECT_TRUE(IntervallesDeDatesSeChevauchent(TDateTime(5), TDateTime(9), TDateTime(1), TDateTime(5)));
+  EXPECT_FALSE(IntervallesDeDatesSeChevauchent(TDateTime(1), TDateTime(4), TDateTime(5), TDateTime(9)));
+  EXPECT_FALSE(IntervallesDeDatesSeChevauchent(TDateTime(6), TDateTime(9), TDateTime(1), TDateTime(5)));
   EXPECT_EQ(IntersecterIntervalles({I(1, 10)}, {I(5, 20), I(8, 9)}), (TIntervalDatetimeDynArray{I(5, 10), I(8, 9)}));
   EXPECT_EQ(IntersecterIntervalles({I(1, 2), I(4, 6)}, {I(2, 5)}), (TIntervalDatetimeDynArray{I(2, 2), I(4, 5)}));
   EXPECT_EQ(EnleverIntervalle({I(1, 10)}, I(4, 6)), (TIntervalDatetimeDynArray{I(1, 3), I(7, 10)}));
