@@ -68,6 +68,7 @@
 #include "placement/TraitementsKC_Personnes.h"
 #include "placement/TraitementsKC_Ressource.h"
 #include "placement/TraitementsKC_Stages.h"
+#include "tests/model/JournauxEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 
 using namespace kc;
@@ -334,30 +335,6 @@ TEST_F(Traitements, LesCreationsRendentCourantLArticleCree) {
   EXPECT_FALSE(TraitementsKC_LiensPartie::AjouterLien(prof, prof, numero));
 }
 
-namespace {
-
-// Journals that keep what is written to them.
-class TJournauxEssai : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
- public:
-  struct TEntree {
-    std::string Categorie, Priorite, Description, Detail;
-  };
-  void CreerJournaux() override {}
-  void Ecrire(std::string_view categorie, std::string_view priorite, std::string_view description,
-              std::string_view detail, int32_t) override {
-    Entrees.push_back({std::string(categorie), std::string(priorite), std::string(description), std::string(detail)});
-  }
-  void DeclarerCategorie(std::string_view, std::string_view, std::string_view, uint32_t, bool, int32_t, int32_t) override {}
-  TCategorie* SetNiveauActivation(std::string_view, int32_t) override { return nullptr; }
-  void SetActif(int, bool) override {}
-  Intf<IJournalEvenements> GetJournal(int) override { return {}; }
-  std::string GetNomFichier(int) override { return {}; }
-  TStream* GetFlux(int) override { return nullptr; }
-  void Afficher(int) override {}
-  std::vector<TEntree> Entrees;
-};
-
-}  // namespace
 
 TEST_F(Traitements, LiensSelonElevesDeLaClasse) {
   TServiceEnregistreur& s = Inscrire<IServiceClasse>();
@@ -397,7 +374,7 @@ TEST_F(Traitements, LiensSelonElevesDeLaClasse) {
 }
 
 TEST_F(Traitements, UnRetablissementEchoueEstJournalise) {
-  Intf<IJournauxEvenements> journaux = NouvelleInterface<IJournauxEvenements, TJournauxEssai>();
+  Intf<IJournauxEvenements> journaux = NouvelleInterface<IJournauxEvenements, essai::TJournauxEssai>();
   TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(journaux.get()));
   TServiceEnregistreur& s = Inscrire<IServiceClasse>();
   s.Comportements["ModifierLiensSelonEleves"] = [&](const TAppel& a) {
@@ -405,13 +382,10 @@ TEST_F(Traitements, UnRetablissementEchoueEstJournalise) {
   };
   auto refus = [](TBaseXiKC*, std::span<const uint32_t>, bool&, bool, bool) { return false; };
   EXPECT_FALSE(TraitementsKC_Ressource::ModifierLiensSelonEleves(6, true, refus));
-  auto& entrees = static_cast<TJournauxEssai*>(journaux.get())->Entrees;
+  auto& entrees = static_cast<essai::TJournauxEssai*>(journaux.get())->FEntrees;
   TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
   ASSERT_EQ(entrees.size(), 1u);
-  EXPECT_EQ(entrees[0].Categorie, "Base");
-  EXPECT_EQ(entrees[0].Priorite, "Anomalie");
-  EXPECT_NE(entrees[0].Description.find('6'), std::string::npos);
-  EXPECT_EQ(entrees[0].Detail, "liaison perdue");
+  EXPECT_EQ(entrees[0], "Base|Anomalie|Liens selon les élèves non rétablis pour la classe 6|liaison perdue|1");
   EXPECT_EQ(s.Appels.size(), 2u);
 }
 
