@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/MessagesSimples.h"
+#include "app/langue/ChainesRessources.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/settings/Path.h"
 #include "core/stream/BinaryFormatter.h"
@@ -83,7 +84,7 @@ void TCustomInstanciateurBase::Depublier(TNetBase* base) {
 
 void TCustomInstanciateurBase::PublierBase(TNetBase* base) {
   if (base == FBasePubliee) return;
-  if (FBasePubliee && base) throw Exception("Impossible de publier deux bases");
+  if (FBasePubliee && base) throw Exception(rs::InstanciateurBase_RS_PublierDeuxBases());
   Intf<IInterface> interlocuteur = GetInterlocuteur();
   if (Intf<IFabriqueInterlocuteursBases> f = Fabrique(); f && interlocuteur)
     f->PublierBase(interlocuteur.get(), base, FBasePubliee, FAvecServices && AvecPublication());
