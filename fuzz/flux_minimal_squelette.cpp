@@ -3,6 +3,8 @@
 // longer than the two inputs together; no read may leave the inputs.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "core/InitialisationCore.h"
