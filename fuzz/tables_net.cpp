@@ -7,7 +7,10 @@
 // body read is written and read again into a new base, which must hold the
 // same articles (but those whose conversion refuses them). A recipient or
 // protection whose stored genre is neither a group nor a user must be
-// refused by the reference check. 6 a body of journeys between sites, 7 a
+// refused by the reference check. 10, 11, 12: a body of the product's
+// "COURS", "CALENDRIER" or "FICHIEREXTERNE" (the next byte odd: a file of
+// an older format, read only); the current format is written, read into a
+// new base and written again, byte for byte the same. 6 a body of journeys between sites, 7 a
 // body of staff, into the model's tables (their unique and filtered
 // indexes), which must read back what they write. 8 a body of report-card
 // templates (option sets), 9 a body of history links of students (references
@@ -20,6 +23,7 @@
 #include "model/RelationsDemandesReservation.h"
 #include "tests/netbase/BaseEntourageNetEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/tables/BaseTablesKCEssai.h"
 #include "tests/netbase/BaseNetNotationEssai.h"
 
 using namespace kc;
@@ -286,6 +290,29 @@ void CorpsNotation(const uint8_t* data, size_t size, Table* TBaseNetNotationEssa
   if ((relue.*table)->Xi()->GetNbArticles() != lus) std::abort();
 }
 
+// A body of a product table: older formats are only read; the current one
+// must write back what it read, and that must read back the same.
+void CorpsTableKC(const char* tag, const TypeVersion& ancienne, const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  const bool ancien = (data[0] & 1) != 0;
+  std::vector<uint8_t> corps(data + 1, data + size);
+  essai_tables::TBaseTablesKC lue(ancien ? ancienne : TypeVersion{});
+  essai_tables::CreerReferences(*lue.Xi);
+  lue.InstancierTout();
+  TNetXi* t = lue.Tables[tag];
+  if (!t) std::abort();
+  (void)essai_tables::LireSection(*t, corps);
+  if (ancien) return;
+  Intf<IResultat> rapport;
+  const std::vector<uint8_t> ecrit = essai_tables::EcrireSection(*t, &rapport);
+  essai_tables::TBaseTablesKC relue;
+  essai_tables::CreerReferences(*relue.Xi);
+  relue.InstancierTout();
+  (void)essai_tables::LireSection(*relue.Tables[tag], ecrit);
+  Intf<IResultat> rapportRelu;
+  if (essai_tables::EcrireSection(*relue.Tables[tag], &rapportRelu) != ecrit) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -295,7 +322,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 10) {
+  switch (data[0] % 13) {
     case 0: {
       TBaseNetEssai vide;
       LireCorps(vide, reste, n);
@@ -328,6 +355,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 9:
       CorpsNotation(reste, n, &TBaseNetNotationEssai::Membres);
+      break;
+    case 10:
+      CorpsTableKC("COURS", TypeVersion{11, 5, 0, 0}, reste, n);
+      break;
+    case 11:
+      CorpsTableKC("CALENDRIER", TypeVersion{10, 5, 0, 0}, reste, n);
+      break;
+    case 12:
+      CorpsTableKC("FICHIEREXTERNE", TypeVersion{12, 0, 2, 5}, reste, n);
       break;
     default: {
       TBaseAdministresNet a;
