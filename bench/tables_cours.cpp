@@ -4,6 +4,8 @@
 // codec.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "bench/Ratios.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
@@ -39,17 +41,19 @@ TSection& Section() {
 
 void BM_TableCoursLecture(benchmark::State& state) {
   TSection& s = Section();
+  std::unique_ptr<TBaseTablesKC> b;
+  Intf<IResultat> r;
   for (auto _ : state) {
+    // A new base each time, made and freed outside the measure.
     state.PauseTiming();
-    TBaseTablesKC b(TypeVersion{}, false);
-    CreerReferences(*b.Xi);
-    b.InstancierTout();
+    b.reset();
+    b = std::make_unique<TBaseTablesKC>(TypeVersion{}, false);
+    CreerReferences(*b->Xi);
+    b->InstancierTout();
     state.ResumeTiming();
-    Intf<IResultat> r = LireSection(*b.Tables["COURS"], s.Octets);
-    state.PauseTiming();
-    if (r || b.Xi->Cours->GetNbArticles() != kNombreCours) state.SkipWithError("section mal relue");
-    // The base is freed outside the measure.
+    r = LireSection(*b->Tables["COURS"], s.Octets);
   }
+  if (r || !b || b->Xi->Cours->GetNbArticles() != kNombreCours) state.SkipWithError("section mal relue");
   state.SetItemsProcessed(state.iterations() * kNombreCours);
 }
 
