@@ -1,7 +1,8 @@
 // File records and "MP" commands read from arbitrary bytes, as they come
 // from base files and the data server. The first byte chooses: even, a file
 // record through the codec; odd, an "MP" command read against a base that
-// has the "PARAMBASE" datum, then executed. Reading must end with a clear
+// has the "PARAMBASE" datum (a block "TPS" with its parameter object, a
+// block "VIDE" without), then executed. Reading must end with a clear
 // error or a value; a record read is written, and its bytes read again must
 // give the same bytes; a command read is written and read again.
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "core/stream/BinaryFormatter.h"
 #include "netbase/ParametresBaseNet.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/ParametresBaseEssai.h"
 #include "tests/netbase/EnregistrementFichierEssai.h"
 
 using namespace kc;
@@ -63,9 +65,8 @@ Intf<IFSFichierCommandes> LireMP(essai_net::TBaseNetEssai& b, const void* data, 
 }
 
 void CommandeMP(const uint8_t* data, size_t size) {
-  essai_net::TBaseNetEssai b;
-  auto* donnee = b.Net->AjouterNouvelleNetDonnee<TNetDonneeParametresBaseKC>(b.Net.get());
-  donnee->AjouterNetParametresBase(TPossede<TNetParametresBase>(Nouveau<TNetParametresBase>(b.Net.get(), "VIDE", nullptr)));
+  essai_net::TBaseParametres p;
+  essai_net::TBaseNetEssai& b = p.b;
   TCommandeModificationParametreBase* lu = nullptr;
   Intf<IFSFichierCommandes> garde = LireMP(b, data, size, lu);
   if (!garde) return;

@@ -124,223 +124,13 @@ uint32_t ResoudreReferenceNumero(TXiClientServeur_* table, uint32_t numero, bool
 }
 
 // ---------------------------------------------------------------------------
-// Fields
-
-void TChampsFlux::Verifier(int32_t lus, int32_t) {
-  // (A formatter with sizes answers more bytes than the value's.)
-  if (lus < 0) {
-    if (FLecture) throw EReadError();
-    throw EWriteError();
-  }
-}
-
-void TChampsFlux::operator()(uint32_t& v) {
-  Verifier(FLecture ? FFormateur->LireCardinal(v) : FFormateur->EcrireCardinal(v), 4);
-}
-
-void TChampsFlux::operator()(bool& v) {
-  if (!FLecture) {
-    Verifier(FFormateur->EcrireBoolean(v), 1);
-    return;
-  }
-  uint8_t o = 0;
-  Verifier(FFormateur->LireByte(o), 1);
-  v = o != 0;
-}
-
-void TChampsFlux::Octet(uint8_t& v, uint32_t maximum) {
-  Verifier(FLecture ? FFormateur->LireByte(v) : FFormateur->EcrireByte(v), 1);
-  if (FLecture && v > maximum) throw EReadError();
-}
-
-void TChampsFlux::operator()(std::string& v) {
-  if (FLecture) {
-    if (FFormateur->LireString(v) < 0) throw EReadError();
-  } else if (FFormateur->EcrireString(v) < 0) {
-    throw EWriteError();
-  }
-}
-
-void TChampsFlux::operator()(TDateTime& v) {
-  Verifier(FLecture ? FFormateur->LireDateTime(v) : FFormateur->EcrireDateTime(v), 8);
-}
-
-void TChampsFlux::operator()(std::vector<uint8_t>& v) {
-  int32_t n = static_cast<int32_t>(v.size());
-  Verifier(FLecture ? FFormateur->LireInteger(n) : FFormateur->EcrireInteger(n), 4);
-  if (FLecture) {
-    // A count the bytes left cannot hold is refused before allocating.
-    if (n < 0 || !NombreLuAcceptable(FFormateur, n, 1, 1)) throw EReadError();
-    v.assign(static_cast<size_t>(n), 0);
-  }
-  if (n > 0) Verifier(FLecture ? FFormateur->LireOctets(v.data(), n) : FFormateur->EcrireOctets(v.data(), n), n);
-}
-
-void TChampsFlux::operator()(std::vector<std::string>& v) {
-  int32_t n = static_cast<int32_t>(v.size());
-  Verifier(FLecture ? FFormateur->LireInteger(n) : FFormateur->EcrireInteger(n), 4);
-  if (FLecture) {
-    if (n < 0 || !NombreLuAcceptable(FFormateur, n, sizeof(std::string), 4)) throw EReadError();
-    v.assign(static_cast<size_t>(n), std::string());
-  }
-  for (std::string& s : v) (*this)(s);
-}
-
-void TChampsFlux::operator()(TypeValeurChiffree& v) {
-  (*this)(v.FValeurChiffree);
-  (*this)(v.FModeComparaison);
-}
-
-void TChampsFlux::operator()(TypeParametresPublication& p) {
-  (*this)(p.AdresseIPEcoute);
-  (*this)(p.PortTcpEcoute);
-  (*this)(p.AdresseIPEcouteAdmin);
-  (*this)(p.PortTcpAdmin);
-  (*this)(p.Chiffre);
-  (*this)(p.Racine);
-  (*this)(p.AdressesIPLocale);
-  (*this)(p.NomMachineLocal);
-  (*this)(p.AdressePublique);
-  (*this)(p.PortTcpPublic);
-  (*this)(p.DateDerniereUtilisation);
-}
-
-void ChampsAffectation(TChampsFlux& f, TypeNetAffectationUtilisateur& r) {
-  f(r.Ident);
-  f(r.IdentServeurDonnees);
-  f(r.IdentUtilisateur);
-  f(r.IdentGroupeUtilisateurs);
-}
-
-void ChampsGroupe(TChampsFlux& f, TypeNetGroupeUtilisateurs& r) {
-  f(r.Ident);
-  f(r.Nom);
-  f.Cardinal(r.Autorisations);
-  f(r.ConnexionAutorisee);
-  f(r.Droits);
-  f(r.DeconnexionAuto);
-  f(r.DelaiDeconnexion);
-  f(r.IdentParvanel);
-}
-
-void ChampsGroupeAvant_3_0_1(TChampsFlux& f, TypeNetGroupeUtilisateursAncien& r) {
-  f(r.Ident);
-  f(r.Nom);
-  f.Cardinal(r.Autorisations);
-  f(r.Droits);
-  f(r.DeconnexionAuto);
-  f(r.DelaiDeconnexion);
-}
-
-void ChampsGroupeAvant_3_0_2(TChampsFlux& f, TypeNetGroupeUtilisateursAncien& r) {
-  ChampsGroupeAvant_3_0_1(f, r);
-  f(r.IdentParvanel);
-}
-
-void ChampsGroupeAvant_4_0_0(TChampsFlux& f, TypeNetGroupeUtilisateursAncien& r) {
-  ChampsGroupeAvant_3_0_2(f, r);
-  f(r.DroitsVespra);
-}
-
-void ChampsUtilisateur(TChampsFlux& f, TypeNetUtilisateur& r) {
-  f(r.Ident);
-  f(r.GenreUtilisateur);
-  f(r.Civilite);
-  f(r.Nom);
-  f(r.Prenom);
-  f(r.LoginUtilisateur);
-  f(r.MotDePasse);
-  f(r.MDPModifiable);
-  f(r.AdminPotentiel);
-  f(r.Email);
-  f(r.NumTelephoneFixe);
-  f(r.NumTelephonePortable);
-  f(r.IdentifiantLDAP);
-  f(r.IdentifiantCAS);
-  f(r.IdentParvanel);
-}
-
-void ChampsUtilisateurAvant_3_0_1(TChampsFlux& f, TypeNetUtilisateurAncien& r) {
-  f(r.Ident);
-  f.Cardinal(r.GenreUtilisateur);
-  f(r.NomUtilisateur);
-  f(r.LoginUtilisateurHexa);
-  f(r.MotDePasseHexa);
-  f(r.MDPModifiable);
-  f(r.AdminPotentiel);
-  f(r.Email);
-  f(r.IdentifiantLDAP);
-}
-
-void ChampsUtilisateurAvant_3_0_2(TChampsFlux& f, TypeNetUtilisateurAncien& r) {
-  ChampsUtilisateurAvant_3_0_1(f, r);
-  f(r.IdentParvanel);
-}
-
-void ChampsUtilisateurAvant_3_0_3(TChampsFlux& f, TypeNetUtilisateurAncien& r) {
-  f(r.Ident);
-  f.Cardinal(r.GenreUtilisateur);
-  f(r.Civilite);
-  f(r.Nom);
-  f(r.Prenom);
-  f(r.LoginUtilisateurHexa);
-  f(r.MotDePasseHexa);
-  f(r.MDPModifiable);
-  f(r.AdminPotentiel);
-  f(r.Email);
-  f(r.NumTelephoneFixe);
-  f(r.NumTelephonePortable);
-  f(r.IdentifiantLDAP);
-  f(r.IdentifiantCAS);
-  f(r.IdentParvanel);
-}
-
-void ChampsServeurDonnees(TChampsFlux& f, TypeNetServeurDonnees& r) {
-  f(r.Ident);
-  f(r.GUID);
-  f(r.NomSysteme);
-  f(r.NomPublie);
-  f(r.FichierBase);
-  f(r.ParametresPublication);
-}
-
-void ChampsServeurSecondaire(TChampsFlux& f, TypeNetServeurSecondaire& r) {
-  f(r.Ident);
-  f(r.GUID);
-  f(r.NomPublie);
-  f(r.Genre);
-  f(r.IdentServeurDonnees);
-  f(r.ParametresPublication);
-}
-
-void ChampsParvanel(TChampsFlux& f, TypeNetParvanel& r) {
-  f(r.Ident);
-  f(r.Email);
-  f(r.MotDePasse);
-  f(r.Guid);
-  f(r.Etat);
-  f(r.Details);
-}
-
-void ChampsProfilServeur(TChampsFlux& f, TypeNetProfilServeurAvant_4_0_0& r) {
-  f(r.Ident);
-  f(r.Nom);
-  f(r.PortTcpEcoute);
-  f(r.BaseAssociee);
-  f(r.PosteHote);
-  f(r.AdresseHote);
-  f(r.Iconifier);
-  f(r.DemarrerEnService);
-}
-
-// ---------------------------------------------------------------------------
 // Network tables
 
 template <class R, class F>
 TNetXiBaseUtilisateursType<R, F>::TNetXiBaseUtilisateursType(TNetBaseUTI* base, TXiClientServeur<R>* xi,
-                                                             std::string nom,
-                                                             typename TSerialiseurChampsListe<F>::TChamps champs)
-    : TNetXiTrans(base, xi, std::move(nom), {}, std::make_unique<TSerialiseurChampsUTI<F>>(champs)), FBaseUTI(base) {}
+                                                             std::string nom)
+    : TNetXiTrans(base, xi, std::move(nom), {}, std::make_unique<TSerialiseurEnregistrementCodec<F>>()),
+      FBaseUTI(base) {}
 
 template <class R, class F>
 void TNetXiBaseUtilisateursType<R, F>::SerialiserArticle(const R&, F&, uint32_t, Intf<IResultat>&) {
@@ -399,7 +189,6 @@ template <class S, class D>
 void CopierGroupe(const S& s, D& d) {
   d.Ident = s.Ident;
   d.Nom = s.Nom;
-  d.Autorisations = s.Autorisations;
   d.ConnexionAutorisee = s.ConnexionAutorisee;
   d.Droits = s.Droits;
   d.DeconnexionAuto = s.DeconnexionAuto;
@@ -409,7 +198,7 @@ void CopierGroupe(const S& s, D& d) {
 class TNetParvanelUTI : public TNetXiBaseUtilisateursType<TypeParvanel, TypeNetParvanel> {
  public:
   explicit TNetParvanelUTI(TNetBaseUTI* base)
-      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiParvanel(), "Parvanel", &ChampsParvanel) {}
+      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiParvanel(), "Parvanel") {}
   void DeserialiserArticle(const TypeNetParvanel& f, TypeParvanel& x, int32_t, Intf<IResultat>&) override {
     CopierParvanel(f, x);
   }
@@ -422,7 +211,7 @@ class TNetParvanelUTI : public TNetXiBaseUtilisateursType<TypeParvanel, TypeNetP
 class TNetServeurDonnees : public TNetXiBaseUtilisateursType<TypeServeurDonnees, TypeNetServeurDonnees> {
  public:
   explicit TNetServeurDonnees(TNetBaseUTI* base)
-      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiServeurDonnees(), "ServeurDonnees", &ChampsServeurDonnees) {}
+      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiServeurDonnees(), "ServeurDonnees") {}
   // Data servers made from the server profiles of an older file are in the
   // table before its section: the counter read never goes below them.
   void LireEntete(IFormatter* formateur, Intf<IResultat>& erreurs) override {
@@ -442,8 +231,7 @@ class TNetServeurDonnees : public TNetXiBaseUtilisateursType<TypeServeurDonnees,
 class TNetServeurSecondaire : public TNetXiBaseUtilisateursType<TypeServeurSecondaire, TypeNetServeurSecondaire> {
  public:
   explicit TNetServeurSecondaire(TNetBaseUTI* base)
-      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiServeurSecondaire(), "ServeurSecondaire",
-                                   &ChampsServeurSecondaire) {}
+      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiServeurSecondaire(), "ServeurSecondaire") {}
   void DeserialiserArticle(const TypeNetServeurSecondaire& f, TypeServeurSecondaire& x, int32_t,
                            Intf<IResultat>& e) override {
     CopierServeurSecondaire(f, x);
@@ -463,7 +251,7 @@ class TNetServeurSecondaire : public TNetXiBaseUtilisateursType<TypeServeurSecon
 class TNetUtilisateur : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateur> {
  public:
   explicit TNetUtilisateur(TNetBaseUTI* base)
-      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiUtilisateur(), "Utilisateur", &ChampsUtilisateur) {}
+      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiUtilisateur(), "Utilisateur") {}
   void DeserialiserArticle(const TypeNetUtilisateur& f, TypeUtilisateur& x, int32_t, Intf<IResultat>& e) override {
     CopierUtilisateur(f, x);
     x.NumeroParvanel = ResoudreReference(BaseXiDe(FBaseUTI).XiParvanel(), f.IdentParvanel, false, FXi, e);
@@ -476,21 +264,17 @@ class TNetUtilisateur : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeN
   }
 };
 
-// The older users: `niveau` 1, 2, 3 for the readers of files below 3.0.1,
-// 3.0.2 and 3.0.3.
-class TNetUtilisateurAncien : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeNetUtilisateurAncien> {
+// The older users, over their record F of before 3.0.1, 3.0.2 or 3.0.3.
+template <class F>
+class TNetUtilisateurAncien : public TNetXiBaseUtilisateursType<TypeUtilisateur, F> {
+  using Base = TNetXiBaseUtilisateursType<TypeUtilisateur, F>;
+
  public:
-  TNetUtilisateurAncien(TNetBaseUTI* base, int niveau)
-      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiUtilisateur(), "Utilisateur",
-                                   niveau == 1   ? &ChampsUtilisateurAvant_3_0_1
-                                   : niveau == 2 ? &ChampsUtilisateurAvant_3_0_2
-                                                 : &ChampsUtilisateurAvant_3_0_3),
-        FNiveau(niveau) {}
-  void DeserialiserArticle(const TypeNetUtilisateurAncien& f, TypeUtilisateur& x, int32_t,
-                           Intf<IResultat>& e) override {
+  explicit TNetUtilisateurAncien(TNetBaseUTI* base) : Base(base, BaseXiDe(base).XiUtilisateur(), "Utilisateur") {}
+  void DeserialiserArticle(const F& f, TypeUtilisateur& x, int32_t, Intf<IResultat>& e) override {
     x.Ident = f.Ident;
-    x.GenreUtilisateur = f.GenreUtilisateur;
-    if (FNiveau == 3) {
+    x.GenreUtilisateur = EnumerationDeCardinal<TypeGenreUtilisateur>(f.GenreUtilisateur);
+    if constexpr (requires { f.Civilite; }) {
       x.Civilite = f.Civilite;
       x.Nom = f.Nom;
       x.Prenom = f.Prenom;
@@ -513,12 +297,9 @@ class TNetUtilisateurAncien : public TNetXiBaseUtilisateursType<TypeUtilisateur,
     x.Email = f.Email;
     x.IdentifiantLDAP = f.IdentifiantLDAP;
     x.Synchronise = true;
-    if (FNiveau >= 2)
-      x.NumeroParvanel = ResoudreReference(BaseXiDe(FBaseUTI).XiParvanel(), f.IdentParvanel, false, FXi, e);
+    if constexpr (requires { f.IdentParvanel; })
+      x.NumeroParvanel = ResoudreReference(BaseXiDe(this->FBaseUTI).XiParvanel(), f.IdentParvanel, false, this->FXi, e);
   }
-
- private:
-  int FNiveau;
 };
 
 // --- groups
@@ -526,10 +307,11 @@ class TNetUtilisateurAncien : public TNetXiBaseUtilisateursType<TypeUtilisateur,
 class TNetGroupeUtilisateurs : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateurs> {
  public:
   explicit TNetGroupeUtilisateurs(TNetBaseUTI* base)
-      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiGroupeUtilisateurs(), "GroupeUtilisateurs", &ChampsGroupe) {}
+      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiGroupeUtilisateurs(), "GroupeUtilisateurs") {}
   void DeserialiserArticle(const TypeNetGroupeUtilisateurs& f, TypeGroupeUtilisateurs& x, int32_t,
                            Intf<IResultat>& e) override {
     CopierGroupe(f, x);
+    x.Autorisations = EnumerationDeCardinal<TypeGenreAutorisation>(f.Autorisations);
     x.NumeroParvanel = ResoudreReference(BaseXiDe(FBaseUTI).XiParvanel(), f.IdentParvanel, false, FXi, e);
     x.Synchronise = true;
   }
@@ -537,37 +319,35 @@ class TNetGroupeUtilisateurs : public TNetXiBaseUtilisateursType<TypeGroupeUtili
                          Intf<IResultat>& e) override {
     f = TypeNetGroupeUtilisateurs{};
     CopierGroupe(x, f);
+    f.Autorisations = static_cast<uint32_t>(x.Autorisations);
     f.IdentParvanel = ResoudreReferenceNumero(BaseXiDe(FBaseUTI).XiParvanel(), x.NumeroParvanel, false, FXi, e);
   }
 };
 
-// The older groups: `niveau` 1, 2, 3 for the readers of files below 3.0.1,
-// 3.0.2 and 4.0.0. Their rights go to the business client of the product
-// that wrote the file (2 and 4: the first kind).
-class TNetGroupeUtilisateursAncien
-    : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, TypeNetGroupeUtilisateursAncien> {
+// The older groups, over their record F of before 3.0.1, 3.0.2 or 4.0.0.
+// Their rights go to the business client of the product that wrote the file
+// (2 and 4: the first kind).
+template <class F>
+class TNetGroupeUtilisateursAncien : public TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, F> {
+  using Base = TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, F>;
+
  public:
-  TNetGroupeUtilisateursAncien(TNetBaseUTI* base, int niveau)
-      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiGroupeUtilisateurs(), "GroupeUtilisateurs",
-                                   niveau == 1   ? &ChampsGroupeAvant_3_0_1
-                                   : niveau == 2 ? &ChampsGroupeAvant_3_0_2
-                                                 : &ChampsGroupeAvant_4_0_0),
-        FNiveau(niveau) {}
-  void DeserialiserArticle(const TypeNetGroupeUtilisateursAncien& f, TypeGroupeUtilisateurs& x, int32_t,
-                           Intf<IResultat>& e) override {
+  explicit TNetGroupeUtilisateursAncien(TNetBaseUTI* base)
+      : Base(base, BaseXiDe(base).XiGroupeUtilisateurs(), "GroupeUtilisateurs") {}
+  void DeserialiserArticle(const F& f, TypeGroupeUtilisateurs& x, int32_t, Intf<IResultat>& e) override {
     using G = TypeGenreClientMetier;
     x.Ident = f.Ident;
     x.Nom = f.Nom;
-    x.Autorisations = f.Autorisations;
+    x.Autorisations = EnumerationDeCardinal<TypeGenreAutorisation>(f.Autorisations);
     x.DeconnexionAuto = f.DeconnexionAuto;
     x.DelaiDeconnexion = f.DelaiDeconnexion;
     x.Synchronise = true;
-    if (FNiveau >= 2)
-      x.NumeroParvanel = ResoudreReference(BaseXiDe(FBaseUTI).XiParvanel(), f.IdentParvanel, false, FXi, e);
-    const uint32_t produit = FBaseUTI->GetProduitEcrivain();
+    if constexpr (requires { f.IdentParvanel; })
+      x.NumeroParvanel = ResoudreReference(BaseXiDe(this->FBaseUTI).XiParvanel(), f.IdentParvanel, false, this->FXi, e);
+    const uint32_t produit = this->FBaseUTI->GetProduitEcrivain();
     const bool vespra = produit == 2 || produit == 4;
-    const bool admin = f.Autorisations == TypeGenreAutorisation::GA_Admin;
-    if (FNiveau == 3) {
+    const bool admin = x.Autorisations == TypeGenreAutorisation::GA_Admin;
+    if constexpr (requires { f.DroitsVespra; }) {
       if (produit == 4) {
         x.Droits[G::GCM_VESPRA] = f.Droits;
       } else {
@@ -585,9 +365,6 @@ class TNetGroupeUtilisateursAncien
       x.ConnexionAutorisee[genre] = true;
     }
   }
-
- private:
-  int FNiveau;
 };
 
 // --- assignments
@@ -596,8 +373,7 @@ class TNetAffectationUtilisateur
     : public TNetXiBaseUtilisateursType<TypeAffectationUtilisateur, TypeNetAffectationUtilisateur> {
  public:
   explicit TNetAffectationUtilisateur(TNetBaseUTI* base)
-      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiAffectationUtilisateur(), "AffectationUtilisateur",
-                                   &ChampsAffectation) {}
+      : TNetXiBaseUtilisateursType(base, BaseXiDe(base).XiAffectationUtilisateur(), "AffectationUtilisateur") {}
   void DeserialiserArticle(const TypeNetAffectationUtilisateur& f, TypeAffectationUtilisateur& x, int32_t,
                            Intf<IResultat>& e) override {
     TBaseXiUTI& b = BaseXiDe(FBaseUTI);
@@ -649,7 +425,7 @@ class TNetProfilServeurAvant_4_0_0 : public TNetXiTrans {
  public:
   explicit TNetProfilServeurAvant_4_0_0(TNetBaseUTI* base)
       : TNetXiTrans(base, nullptr, "ProfilServeur", {},
-                    std::make_unique<TSerialiseurChampsUTI<TypeNetProfilServeurAvant_4_0_0>>(&ChampsProfilServeur)),
+                    std::make_unique<TSerialiseurEnregistrementCodec<TypeNetProfilServeurAvant_4_0_0>>()),
         FBaseUTI(base) {}
   void ConvertirVersArticleXi(const void*, void*, int32_t, Intf<IResultat>&) override {}
   void ConvertirVersArticleFichier(const void*, void*, bool, uint32_t, Intf<IResultat>&) override {}
@@ -767,15 +543,18 @@ void TNetBaseUTI::DeclarerNetDonnees() {
   DeclarerNetXi(FBaseXiUTI->XiServeurDonnees(), aucune, [this] { return Nouvelle<TNetServeurDonnees>(this); });
   DeclarerNetXi(FBaseXiUTI->XiServeurSecondaire(), aucune, [this] { return Nouvelle<TNetServeurSecondaire>(this); });
   DeclarerNetXi(FBaseXiUTI->XiUtilisateur(), aucune, [this, &v]() -> TPossede<TNetXi> {
-    for (int niveau = 1; niveau <= 3; ++niveau)
-      if (v < TypeVersion{3, 0, static_cast<uint8_t>(niveau)})
-        return TPossede<TNetXi>(Nouveau<TNetUtilisateurAncien>(this, niveau));
+    if (v < TypeVersion{3, 0, 1}) return Nouvelle<TNetUtilisateurAncien<TypeNetUtilisateurAvant_3_0_1>>(this);
+    if (v < TypeVersion{3, 0, 2}) return Nouvelle<TNetUtilisateurAncien<TypeNetUtilisateurAvant_3_0_2>>(this);
+    if (v < TypeVersion{3, 0, 3}) return Nouvelle<TNetUtilisateurAncien<TypeNetUtilisateurAvant_3_0_3>>(this);
     return Nouvelle<TNetUtilisateur>(this);
   });
   DeclarerNetXi(FBaseXiUTI->XiGroupeUtilisateurs(), aucune, [this, &v]() -> TPossede<TNetXi> {
-    const TypeVersion seuils[3] = {TypeVersion{3, 0, 1}, TypeVersion{3, 0, 2}, TypeVersion{4, 0, 0}};
-    for (int niveau = 1; niveau <= 3; ++niveau)
-      if (v < seuils[niveau - 1]) return TPossede<TNetXi>(Nouveau<TNetGroupeUtilisateursAncien>(this, niveau));
+    if (v < TypeVersion{3, 0, 1})
+      return Nouvelle<TNetGroupeUtilisateursAncien<TypeNetGroupeUtilisateursAvant_3_0_1>>(this);
+    if (v < TypeVersion{3, 0, 2})
+      return Nouvelle<TNetGroupeUtilisateursAncien<TypeNetGroupeUtilisateursAvant_3_0_2>>(this);
+    if (v < TypeVersion{4, 0, 0})
+      return Nouvelle<TNetGroupeUtilisateursAncien<TypeNetGroupeUtilisateursAvant_4_0_0>>(this);
     return Nouvelle<TNetGroupeUtilisateurs>(this);
   });
   DeclarerNetXi(FBaseXiUTI->XiAffectationUtilisateur(), aucune, [this, &v]() -> TPossede<TNetXi> {

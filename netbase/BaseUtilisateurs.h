@@ -6,8 +6,8 @@
 // blocks of the servers and the transactions that write the base to its file
 // after each outermost commit.
 //
-// File records are written field after field by explicit field lists (layout
-// in docs/formats/profils.md): a reference to another table is stored as the
+// File records go through the file-record codec (layout in
+// docs/formats/profils.md): a reference to another table is stored as the
 // Ident of the referenced article, 0 for none.
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "core/xi/TablesUtilisateurs.h"
 #include "model/BaseXi.h"
+#include "netbase/CodecEnregistrement.h"
 #include "netbase/NetBase.h"
 #include "netbase/NetXi.h"
 
@@ -103,84 +104,9 @@ uint32_t ResoudreReferenceNumero(TXiClientServeur_* table, uint32_t numero, bool
                                  TXiClientServeur_* tableSource, Intf<IResultat>& erreurs, bool avecDefaut = false,
                                  uint32_t defaut = 0);
 
-// --- file records
-
-// Writes (or reads) the fields of a file record one after another. Reading
-// raises EReadError on a short or oversized field.
-class TChampsFlux {
- public:
-  TChampsFlux(IFormatter* formateur, bool lecture) : FFormateur(formateur), FLecture(lecture) {}
-  bool Lecture() const { return FLecture; }
-
-  void operator()(uint32_t& v);
-  void operator()(bool& v);
-  void operator()(std::string& v);
-  void operator()(TDateTime& v);
-  // An Int32 count, then the bytes.
-  void operator()(std::vector<uint8_t>& v);
-  // An Int32 count, then the strings.
-  void operator()(std::vector<std::string>& v);
-  // The scrambled bytes as a byte array, then the comparison mode (Cardinal).
-  void operator()(TypeValeurChiffree& v);
-  void operator()(TypeParametresPublication& v);
-  // An enumeration of fewer than 256 values: one byte (a value read beyond
-  // the last raises).
-  template <class E>
-    requires std::is_enum_v<E>
-  void operator()(E& v) {
-    uint8_t o = static_cast<uint8_t>(v);
-    Octet(o, DernierOrdinal<E>());
-    v = static_cast<E>(o);
-  }
-  // An enumeration stored as a Cardinal.
-  template <class E>
-  void Cardinal(E& v) {
-    uint32_t c = static_cast<uint32_t>(v);
-    (*this)(c);
-    if (FLecture && c > DernierOrdinal<E>()) throw EReadError();
-    v = static_cast<E>(c);
-  }
-  template <class I, class V>
-  void operator()(TTableauParEnum<I, V>& t) {
-    for (V& v : t.FValeurs) (*this)(v);
-  }
-
- private:
-  template <class E>
-  static uint32_t DernierOrdinal() {
-    uint32_t m = 0;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>(
-        [&](auto d) { m = std::max(m, static_cast<uint32_t>(d.value)); });
-    return m;
-  }
-  void Octet(uint8_t& v, uint32_t maximum);
-  void Verifier(int32_t lus, int32_t attendus);
-
-  IFormatter* FFormateur;
-  bool FLecture;
-};
-
-// The serialiser of a file record F through its field list.
-template <class F>
-class TSerialiseurChampsListe : public TSerialiseurEnregistrement {
- public:
-  using TChamps = void (*)(TChampsFlux&, F&);
-  explicit TSerialiseurChampsListe(TChamps champs) : FChamps(champs) {}
-  void Ecrire(IFormatter* formateur, const void* record) const override {
-    TChampsFlux f(formateur, false);
-    F copie = *static_cast<const F*>(record);
-    FChamps(f, copie);
-  }
-  void Lire(IFormatter* formateur, void* record) const override {
-    TChampsFlux f(formateur, true);
-    FChamps(f, *static_cast<F*>(record));
-  }
-
- private:
-  TChamps FChamps;
-};
-template <class F>
-using TSerialiseurChampsUTI = TSerialiseurBuffersType<F, TSerialiseurChampsListe<F>>;
+// --- file records (layout in docs/formats/profils.md), written and read by
+// the file-record codec; an enumeration stored as a Cardinal is a uint32_t
+// field, checked against its last value when converted.
 
 struct TypeNetAffectationUtilisateur {
   uint32_t Ident = 0;
@@ -188,30 +114,42 @@ struct TypeNetAffectationUtilisateur {
   uint32_t IdentUtilisateur = 0;
   uint32_t IdentGroupeUtilisateurs = 0;
 };
+BOOST_DESCRIBE_STRUCT(TypeNetAffectationUtilisateur, (),
+                      (Ident, IdentServeurDonnees, IdentUtilisateur, IdentGroupeUtilisateurs))
 
 struct TypeNetGroupeUtilisateurs {
   uint32_t Ident = 0;
   std::string Nom;
-  TypeGenreAutorisation Autorisations = TypeGenreAutorisation::GA_Admin;  // a Cardinal on file
+  uint32_t Autorisations = 0;  // TypeGenreAutorisation
   TypeConnexionAutoriseeGenreClientMetier ConnexionAutorisee;
   TypeDroitsGenreClientMetier Droits;
   bool DeconnexionAuto = false;
   uint32_t DelaiDeconnexion = 0;
   uint32_t IdentParvanel = 0;
 };
+BOOST_DESCRIBE_STRUCT(TypeNetGroupeUtilisateurs, (),
+                      (Ident, Nom, Autorisations, ConnexionAutorisee, Droits, DeconnexionAuto, DelaiDeconnexion,
+                       IdentParvanel))
 
-// The older group records: 3.0.1 without IdentParvanel nor DroitsVespra,
-// 3.0.2 without DroitsVespra, 4.0.0 with both.
-struct TypeNetGroupeUtilisateursAncien {
+// The older group records, by the version they stop at.
+struct TypeNetGroupeUtilisateursAvant_3_0_1 {
   uint32_t Ident = 0;
   std::string Nom;
-  TypeGenreAutorisation Autorisations = TypeGenreAutorisation::GA_Admin;
+  uint32_t Autorisations = 0;  // TypeGenreAutorisation
   std::vector<uint8_t> Droits;
   bool DeconnexionAuto = false;
   uint32_t DelaiDeconnexion = 0;
+};
+BOOST_DESCRIBE_STRUCT(TypeNetGroupeUtilisateursAvant_3_0_1, (),
+                      (Ident, Nom, Autorisations, Droits, DeconnexionAuto, DelaiDeconnexion))
+struct TypeNetGroupeUtilisateursAvant_3_0_2 : TypeNetGroupeUtilisateursAvant_3_0_1 {
   uint32_t IdentParvanel = 0;
+};
+BOOST_DESCRIBE_STRUCT(TypeNetGroupeUtilisateursAvant_3_0_2, (TypeNetGroupeUtilisateursAvant_3_0_1), (IdentParvanel))
+struct TypeNetGroupeUtilisateursAvant_4_0_0 : TypeNetGroupeUtilisateursAvant_3_0_2 {
   std::vector<uint8_t> DroitsVespra;
 };
+BOOST_DESCRIBE_STRUCT(TypeNetGroupeUtilisateursAvant_4_0_0, (TypeNetGroupeUtilisateursAvant_3_0_2), (DroitsVespra))
 
 struct TypeNetUtilisateur {
   uint32_t Ident = 0;
@@ -230,17 +168,37 @@ struct TypeNetUtilisateur {
   std::string IdentifiantCAS;
   uint32_t IdentParvanel = 0;
 };
+BOOST_DESCRIBE_STRUCT(TypeNetUtilisateur, (),
+                      (Ident, GenreUtilisateur, Civilite, Nom, Prenom, LoginUtilisateur, MotDePasse, MDPModifiable,
+                       AdminPotentiel, Email, NumTelephoneFixe, NumTelephonePortable, IdentifiantLDAP,
+                       IdentifiantCAS, IdentParvanel))
 
-// The older user records: 3.0.1 and 3.0.2 (NomUtilisateur, 3.0.2 adding
-// IdentParvanel) and 3.0.3 (civility, names and phones); logins and
-// passwords as the hexadecimal texts of their first stored forms.
-struct TypeNetUtilisateurAncien {
+// The older user records, by the version they stop at; logins and passwords
+// as the hexadecimal texts of their first stored forms.
+struct TypeNetUtilisateurAvant_3_0_1 {
   uint32_t Ident = 0;
-  TypeGenreUtilisateur GenreUtilisateur = TypeGenreUtilisateur::GU_SuperUtilisateur;  // a Cardinal on file
+  uint32_t GenreUtilisateur = 0;  // TypeGenreUtilisateur
+  std::string NomUtilisateur;
+  std::string LoginUtilisateurHexa;
+  std::string MotDePasseHexa;
+  bool MDPModifiable = false;
+  bool AdminPotentiel = false;
+  std::string Email;
+  std::string IdentifiantLDAP;
+};
+BOOST_DESCRIBE_STRUCT(TypeNetUtilisateurAvant_3_0_1, (),
+                      (Ident, GenreUtilisateur, NomUtilisateur, LoginUtilisateurHexa, MotDePasseHexa, MDPModifiable,
+                       AdminPotentiel, Email, IdentifiantLDAP))
+struct TypeNetUtilisateurAvant_3_0_2 : TypeNetUtilisateurAvant_3_0_1 {
+  uint32_t IdentParvanel = 0;
+};
+BOOST_DESCRIBE_STRUCT(TypeNetUtilisateurAvant_3_0_2, (TypeNetUtilisateurAvant_3_0_1), (IdentParvanel))
+struct TypeNetUtilisateurAvant_3_0_3 {
+  uint32_t Ident = 0;
+  uint32_t GenreUtilisateur = 0;  // TypeGenreUtilisateur
   std::string Civilite;
   std::string Nom;
   std::string Prenom;
-  std::string NomUtilisateur;
   std::string LoginUtilisateurHexa;
   std::string MotDePasseHexa;
   bool MDPModifiable = false;
@@ -252,6 +210,10 @@ struct TypeNetUtilisateurAncien {
   std::string IdentifiantCAS;
   uint32_t IdentParvanel = 0;
 };
+BOOST_DESCRIBE_STRUCT(TypeNetUtilisateurAvant_3_0_3, (),
+                      (Ident, GenreUtilisateur, Civilite, Nom, Prenom, LoginUtilisateurHexa, MotDePasseHexa,
+                       MDPModifiable, AdminPotentiel, Email, NumTelephoneFixe, NumTelephonePortable, IdentifiantLDAP,
+                       IdentifiantCAS, IdentParvanel))
 
 struct TypeNetServeurDonnees {
   uint32_t Ident = 0;
@@ -261,6 +223,7 @@ struct TypeNetServeurDonnees {
   std::string FichierBase;
   TypeParametresPublication ParametresPublication;
 };
+BOOST_DESCRIBE_STRUCT(TypeNetServeurDonnees, (), (Ident, GUID, NomSysteme, NomPublie, FichierBase, ParametresPublication))
 
 struct TypeNetServeurSecondaire {
   uint32_t Ident = 0;
@@ -270,6 +233,8 @@ struct TypeNetServeurSecondaire {
   uint32_t IdentServeurDonnees = 0;
   TypeParametresPublication ParametresPublication;
 };
+BOOST_DESCRIBE_STRUCT(TypeNetServeurSecondaire, (),
+                      (Ident, GUID, NomPublie, Genre, IdentServeurDonnees, ParametresPublication))
 
 struct TypeNetParvanel {
   uint32_t Ident = 0;
@@ -279,6 +244,7 @@ struct TypeNetParvanel {
   TypeEtatParvanel Etat = TypeEtatParvanel::EPV_DemandeCreation;
   std::string Details;
 };
+BOOST_DESCRIBE_STRUCT(TypeNetParvanel, (), (Ident, Email, MotDePasse, Guid, Etat, Details))
 
 struct TypeNetProfilServeurAvant_4_0_0 {
   uint32_t Ident = 0;
@@ -290,21 +256,8 @@ struct TypeNetProfilServeurAvant_4_0_0 {
   bool Iconifier = false;
   bool DemarrerEnService = false;
 };
-
-// The field lists (the older forms by the version they stop at).
-void ChampsAffectation(TChampsFlux& f, TypeNetAffectationUtilisateur& r);
-void ChampsGroupe(TChampsFlux& f, TypeNetGroupeUtilisateurs& r);
-void ChampsGroupeAvant_3_0_1(TChampsFlux& f, TypeNetGroupeUtilisateursAncien& r);
-void ChampsGroupeAvant_3_0_2(TChampsFlux& f, TypeNetGroupeUtilisateursAncien& r);
-void ChampsGroupeAvant_4_0_0(TChampsFlux& f, TypeNetGroupeUtilisateursAncien& r);
-void ChampsUtilisateur(TChampsFlux& f, TypeNetUtilisateur& r);
-void ChampsUtilisateurAvant_3_0_1(TChampsFlux& f, TypeNetUtilisateurAncien& r);
-void ChampsUtilisateurAvant_3_0_2(TChampsFlux& f, TypeNetUtilisateurAncien& r);
-void ChampsUtilisateurAvant_3_0_3(TChampsFlux& f, TypeNetUtilisateurAncien& r);
-void ChampsServeurDonnees(TChampsFlux& f, TypeNetServeurDonnees& r);
-void ChampsServeurSecondaire(TChampsFlux& f, TypeNetServeurSecondaire& r);
-void ChampsParvanel(TChampsFlux& f, TypeNetParvanel& r);
-void ChampsProfilServeur(TChampsFlux& f, TypeNetProfilServeurAvant_4_0_0& r);
+BOOST_DESCRIBE_STRUCT(TypeNetProfilServeurAvant_4_0_0, (),
+                      (Ident, Nom, PortTcpEcoute, BaseAssociee, PosteHote, AdresseHote, Iconifier, DemarrerEnService))
 
 // --- network tables
 
@@ -316,8 +269,7 @@ class TNetBaseUTI;
 template <class R, class F>
 class TNetXiBaseUtilisateursType : public TNetXiTrans {
  public:
-  TNetXiBaseUtilisateursType(TNetBaseUTI* base, TXiClientServeur<R>* xi, std::string nom,
-                             typename TSerialiseurChampsListe<F>::TChamps champs);
+  TNetXiBaseUtilisateursType(TNetBaseUTI* base, TXiClientServeur<R>* xi, std::string nom);
 
   virtual void DeserialiserArticle(const F& fichier, R& xi, int32_t genre, Intf<IResultat>& erreurs) = 0;
   virtual void SerialiserArticle(const R& xi, F& fichier, uint32_t numero, Intf<IResultat>& erreurs);

@@ -16,8 +16,9 @@
 //
 // Reading outside input: a dynamic array's count or a string's length that
 // the bytes left cannot hold raises EReadError ("Erreur de lecture du flux")
-// before anything is allocated; the bits of a set outside its bounds are
-// cleared and a Boolean byte other than 0 reads as true.
+// before anything is allocated, and so does an enumeration's value outside
+// its described values; the bits of a set outside its bounds are cleared and
+// a Boolean byte other than 0 reads as true.
 
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
@@ -28,11 +29,15 @@
 #include "core/base/Exception.h"
 #include "core/rpc/InfoTypeServiceNatif.h"
 #include "core/rpc/ServiceInvocable.h"
+#include "core/xi/InfosChamps.h"
+#include "model/services/TypesServices.h"
 #include "netbase/NetDonnee.h"
 
 namespace kc {
 
 namespace codec {
+
+using detail::EstTableauParEnum;
 
 // An enumeration is stored on one byte, on two above 256 values: its C++
 // type must have that size.
@@ -62,10 +67,61 @@ constexpr bool ChampValide() {
     return EnumerationBienTaillee<T>();
   } else if constexpr (natif::EstVector<T>::value || natif::EstArray<T>::value) {
     return ChampValide<typename T::value_type>();
+  } else if constexpr (EstTableauParEnum<T>::value) {
+    return ChampValide<typename EstTableauParEnum<T>::Element>();
   } else if constexpr (boost::describe::has_describe_members<T>::value) {
     return MembresValides<T>(infonatif::Membres<T>{});
   } else {
     return true;
+  }
+}
+
+template <class T>
+constexpr bool AvecEnumerationBornee();
+
+template <class T, template <class...> class L, class... D>
+constexpr bool MembresAvecEnumerationBornee(L<D...>) {
+  return (AvecEnumerationBornee<infonatif::TypeMembre<T, D>>() || ...);
+}
+
+// Whether T holds, anywhere, an enumeration whose described values do not
+// fill its stored size (its values are then checked when read).
+template <class T>
+constexpr bool AvecEnumerationBornee() {
+  if constexpr (std::is_enum_v<T>) {
+    return boost::describe::has_describe_enumerators<T>::value;
+  } else if constexpr (natif::EstVector<T>::value || natif::EstArray<T>::value) {
+    return AvecEnumerationBornee<typename T::value_type>();
+  } else if constexpr (EstTableauParEnum<T>::value) {
+    return AvecEnumerationBornee<typename EstTableauParEnum<T>::Element>();
+  } else if constexpr (boost::describe::has_describe_members<T>::value) {
+    return MembresAvecEnumerationBornee<T>(infonatif::Membres<T>{});
+  } else {
+    return false;
+  }
+}
+
+// Whether every enumeration in v holds one of its described values' range.
+template <class T>
+bool EnumerationsDansLeursBornes(const T& v) {
+  if constexpr (!AvecEnumerationBornee<T>()) {
+    return true;
+  } else if constexpr (std::is_enum_v<T>) {
+    const int64_t o = static_cast<int64_t>(v);
+    return o >= infonatif::MinEnum<T>() && o <= infonatif::MaxEnum<T>();
+  } else if constexpr (natif::EstVector<T>::value || natif::EstArray<T>::value) {
+    for (const auto& e : v)
+      if (!EnumerationsDansLeursBornes(e)) return false;
+    return true;
+  } else if constexpr (EstTableauParEnum<T>::value) {
+    for (const auto& e : v.FValeurs)
+      if (!EnumerationsDansLeursBornes(e)) return false;
+    return true;
+  } else {
+    bool valide = true;
+    boost::mp11::mp_for_each<infonatif::Membres<T>>(
+        [&](auto d) { valide = valide && EnumerationsDansLeursBornes(v.*decltype(d)::pointer); });
+    return valide;
   }
 }
 
@@ -91,10 +147,12 @@ class TCodecEnregistrement {
   void Ecrire(IFormatter* formateur, const F& enregistrement) const {
     if (FSerialisateur->ValeurVersFormateur(&enregistrement, formateur, false) < 0) throw EWriteError();
   }
-  // Raises EReadError when the bytes are short or a count is out of bounds;
-  // the record then holds what was read so far.
+  // Raises EReadError when the bytes are short, a count is out of bounds or
+  // an enumeration's value is beyond its last; the record then holds what
+  // was read so far.
   void Lire(IFormatter* formateur, F& enregistrement) const {
     if (FSerialisateur->FormateurVersValeur(&enregistrement, formateur, false) < 0) throw EReadError();
+    if (!codec::EnumerationsDansLeursBornes(enregistrement)) throw EReadError();
   }
   ISerialisateurParametre* Serialisateur() const { return FSerialisateur.get(); }
 
@@ -117,6 +175,16 @@ class TSerialiseur : public TSerialiseurEnregistrement {
   }
 };
 }  // namespace codec
+
+// The enumeration E stored as a Cardinal (older records): a value beyond its
+// last raises EExceptionLectureFichier, as a record that cannot be read.
+template <class E>
+E EnumerationDeCardinal(uint32_t valeur) {
+  static_assert(boost::describe::has_describe_enumerators<E>::value, "a described enumeration");
+  if (static_cast<int64_t>(valeur) < infonatif::MinEnum<E>() || static_cast<int64_t>(valeur) > infonatif::MaxEnum<E>())
+    throw EExceptionLectureFichier();
+  return static_cast<E>(valeur);
+}
 
 // The record serialiser of a network table over the file record F; its size
 // is the 32-bit layout's.

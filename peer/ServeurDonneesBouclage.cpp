@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "clientserver/orders/NotificationsReseau.h"
 #include "clientserver/orders/ReceptionOrdres.h"
 #include "clientserver/transport/OctetsPetitBoutiste.h"
 #include "core/text/Format.h"
+#include "netbase/FichierNetBase.h"
+#include "netbase/ParametresBaseNet.h"
 
 namespace kc {
 
@@ -292,6 +295,22 @@ void TServeurDonneesBouclage::InjecterOrdre(const TypeInfosEchange& infos, TOrdr
   std::vector<uint8_t> octets = EcrireRequeteOrdre(ordre, reponseAttendue, nullptr);
   EnvoyerOrdreReseau(infos, TypeChaineCourte128(Classe(ordre)), autorisations, identifiantInterlocuteur, octets);
   Ecrire(Format("#%d ordre réseau envoyé %s", {infos.IdentConnexion, Classe(ordre)}));
+}
+
+void TServeurDonneesBouclage::EnvoyerModificationParametres(const TypeInfosEchange& infos, const std::string& tag,
+                                                            int32_t operation,
+                                                            const std::vector<Intf<ICustomParametre>>& arguments,
+                                                            int32_t identifiantInterlocuteur) {
+  // Without target item, the command names "PARAMBASE", which the client's
+  // base resolves.
+  auto* mp = Nouveau<TCommandeModificationParametreBase>(nullptr, tag, operation, arguments);
+  Intf<IFSFichierCommandes> garde(static_cast<IFSFichierCommandes*>(mp));
+  TypeActionsCommandeSerialisee diffusion;
+  diffusion.Inclure(ACS_DiffusionClient);
+  TPossede<TNotificationsReseau> notification(Nouveau<TNotificationsReseau>());
+  notification->FCommandes.push_back(SerialiserCommandeFichier(*mp, ClasseSupFormatterKalMonoFichier(), diffusion));
+  InjecterOrdre(infos, *notification, false, 0, identifiantInterlocuteur);
+  Ecrire(Format("#%d MP \"%s\" opération %d envoyé", {infos.IdentConnexion, tag, static_cast<int64_t>(operation)}));
 }
 
 void TServeurDonneesBouclage::EnvoyerDeconnexion(const TypeInfosEchange& infos, TypeModeDeconnexionApplicatif cause,

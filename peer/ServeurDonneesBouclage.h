@@ -15,6 +15,8 @@
 //     or unregistered class, exception) is answered with a
 //     TOrdreDeclencherException. Orders are handled in arrival order, so the
 //     replies leave first in, first out.
+//   - Base changes pushed as the data server pushes them: "MP" commands in a
+//     network notification.
 //   - Hooks for tests, the arrivals' record and a journal (one line per
 //     connection, order and reply).
 // It shares the process's extension registry with a client under test: it
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "clientserver/orders/OrdresReseau.h"
+#include "core/stream/Parametres.h"
 #include "peer/CommunicationTcpServeurBouclage.h"
 #include "peer/InterlocuteursBouclage.h"
 
@@ -91,6 +94,13 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
   // or to all (GE_TousConnectes); the replies are recorded.
   void InjecterOrdre(const TypeInfosEchange& infos, TOrdreReseau& ordre, bool reponseAttendue,
                      int32_t autorisations = 0, int32_t identifiantInterlocuteur = 0);
+  // Has the connection(s) change a parameter block of their base: an "MP"
+  // (the block's tag, the change operation, its typed arguments) built here,
+  // as the data server builds it, and broadcast in a network notification
+  // to the interlocutor `identifiantInterlocuteur` (the base's).
+  void EnvoyerModificationParametres(const TypeInfosEchange& infos, const std::string& tag, int32_t operation,
+                                     const std::vector<Intf<ICustomParametre>>& arguments,
+                                     int32_t identifiantInterlocuteur = 1);
   // CM_DECONNEXION (cause, date), CM_DEBUT_REQUETE, CM_FIN_REQUETE (the
   // request's emitter).
   void EnvoyerDeconnexion(const TypeInfosEchange& infos, TypeModeDeconnexionApplicatif cause, TDateTime date);

@@ -20,6 +20,7 @@
 #include "platform/Fichiers.h"
 #include "tests/commun/Essais.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
+#include "tests/netbase/ChampsUtilisateursEssai.h"
 
 using namespace kc;
 using namespace essai_uti;
@@ -358,7 +359,7 @@ class TFichierAncien {
     TBinaryFormatter f(TEncodage::UTF8(), false, &corps);
     f.EcrireCardinal(compteur);
     f.EcrireCardinal(static_cast<uint32_t>(articles.size()));
-    TChampsFlux c(&f, false);
+    TChampsFlux c(&f);
     for (F& a : articles) {
       f.EcrireCardinal(0x69547241);
       champs(c, a);
@@ -625,6 +626,151 @@ TEST(BaseUtilisateurs, ReferenceManquanteLueAZero) {
       << l.Erreurs;
   EXPECT_NE(l.Erreurs.find("Article inexistant TXiUtilisateur - IDENT = 99"), std::string::npos) << l.Erreurs;
   EXPECT_EQ(l.Erreurs.find("TXiGroupeUtilisateurs"), std::string::npos) << l.Erreurs;
+}
+
+namespace {
+
+template <class F>
+std::string OctetsCodec(const F& r) {
+  TMemoryStream flux;
+  {
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    TCodecEnregistrement<F>::Instance().Ecrire(&f, r);
+  }
+  return std::string(flux.Octets());
+}
+
+template <class F>
+std::string OctetsChamps(void (*champs)(TChampsFlux&, F&), F r) {
+  TMemoryStream flux;
+  {
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    TChampsFlux c(&f);
+    champs(c, r);
+  }
+  return std::string(flux.Octets());
+}
+
+// Reads a whole record through the codec; bytes left over raise.
+template <class F>
+F LireCodec(const std::string& octets) {
+  TMemoryStream flux(octets.data(), octets.size());
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  F r;
+  TCodecEnregistrement<F>::Instance().Lire(&f, r);
+  if (flux.GetPosition() != static_cast<int64_t>(octets.size())) throw Exception("octets restants");
+  return r;
+}
+
+}  // namespace
+
+// The codec writes the current records byte for byte as their field lists
+// did, and reads those bytes back whole.
+TEST(BaseUtilisateurs, EnregistrementsDuCodecCommeLeursListesDeChamps) {
+  TypeParametresPublication p;
+  p.AdresseIPEcoute = "10.0.0.1", p.PortTcpEcoute = "49200", p.AdresseIPEcouteAdmin = "10.0.0.2";
+  p.PortTcpAdmin = "49201", p.Chiffre = true, p.Racine = "kc", p.AdressesIPLocale = {"127.0.0.1", "::1"};
+  p.NomMachineLocal = "poste", p.AdressePublique = "kc.exemple.fr", p.PortTcpPublic = "443";
+  p.DateDerniereUtilisation = TDateTime(45000.5);
+
+  auto verifier = [](const char* nom, auto champs, auto r) {
+    using F = decltype(r);
+    const std::string attendu = OctetsChamps<F>(champs, r);
+    EXPECT_EQ(OctetsCodec(r), attendu) << nom;
+    EXPECT_EQ(OctetsCodec(LireCodec<F>(attendu)), attendu) << nom;
+  };
+
+  TypeNetParvanel pv;
+  pv.Ident = 3, pv.Email = "a@b.fr", pv.Guid = "{G}", pv.Etat = TypeEtatParvanel::EPV_DemandeSuppression;
+  pv.MotDePasse.SetValeurEnClair("motdepasse"), pv.Details = "détails";
+  verifier("Parvanel", &ChampsParvanel, pv);
+
+  TypeNetServeurDonnees sd;
+  sd.Ident = 0x01020304, sd.GUID = "{S}", sd.NomSysteme = "Planning", sd.NomPublie = "Planning 2026";
+  sd.FichierBase = "/var/kc/base.kc", sd.ParametresPublication = p;
+  verifier("ServeurDonnees", &ChampsServeurDonnees, sd);
+
+  TypeNetServeurSecondaire ss;
+  ss.Ident = 5, ss.GUID = "{T}", ss.NomPublie = "Relais", ss.Genre = TypeGenreServeurSecondaire::GSS_Relais;
+  ss.IdentServeurDonnees = 7, ss.ParametresPublication = p;
+  verifier("ServeurSecondaire", &ChampsServeurSecondaire, ss);
+
+  TypeNetUtilisateur u;
+  u.Ident = 9, u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard, u.Civilite = "Mme", u.Nom = "Durand";
+  u.Prenom = "Lucie", u.MDPModifiable = true, u.AdminPotentiel = true, u.Email = "l@d.fr";
+  u.NumTelephoneFixe = "01", u.NumTelephonePortable = "06", u.IdentifiantLDAP = "ld", u.IdentifiantCAS = "cas";
+  u.IdentParvanel = 3;
+  u.LoginUtilisateur.SetValeurEnClair("ldurand");
+  u.MotDePasse.SetValeurEnClair("secret");
+  verifier("Utilisateur", &ChampsUtilisateur, u);
+
+  using G = TypeGenreClientMetier;
+  TypeNetGroupeUtilisateurs g;
+  g.Ident = 4, g.Nom = "Saisie", g.Autorisations = static_cast<uint32_t>(TypeGenreAutorisation::GA_Consult);
+  g.ConnexionAutorisee[G::GCM_ZIZAZOVAREZ] = true;
+  g.Droits[G::GCM_VESPRA] = {1, 2};
+  g.Droits[G::GCM_ZIZAZOVAREZ] = {0xFF};
+  g.DeconnexionAuto = true, g.DelaiDeconnexion = 600, g.IdentParvanel = 3;
+  verifier("GroupeUtilisateurs", &ChampsGroupe, g);
+
+  verifier("AffectationUtilisateur", &ChampsAffectation, TypeNetAffectationUtilisateur{1, 2, 3, 4});
+
+  TypeNetProfilServeurAvant_4_0_0 pr;
+  pr.Ident = 2, pr.Nom = "Profil", pr.PortTcpEcoute = "1", pr.BaseAssociee = "b", pr.PosteHote = "h";
+  pr.AdresseHote = 0x7F000001, pr.Iconifier = true, pr.DemarrerEnService = true;
+  verifier("ProfilServeur", &ChampsProfilServeur, pr);
+}
+
+// An enumeration's value beyond its last, on one byte or as a Cardinal of an
+// older record, leaves the file unread.
+TEST(BaseUtilisateurs, EnumerationHorsBornesRefusee) {
+  struct Cas {
+    const char* nom;
+    TypeVersion version;
+    uint32_t valeur;
+    bool lu;
+  };
+  for (const Cas& c : {Cas{"genre 4 (le dernier)", {4, 0, 0, 0}, 4, true}, Cas{"genre 5", {4, 0, 0, 0}, 5, false},
+                       Cas{"autorisations 3 (la dernière), 3.0.2", {3, 0, 2, 0}, 3, true},
+                       Cas{"autorisations 4, 3.0.2", {3, 0, 2, 0}, 4, false}}) {
+    const bool ancien = c.version < TypeVersion{4};
+    TFichierAncien f(c.version);
+    f.Table<TypeNetParvanel>("Parvanel", 0, &ChampsParvanel, {});
+    if (ancien) f.Table<TypeNetProfilServeurAvant_4_0_0>("ProfilServeur", 0, &ChampsProfilServeur, {});
+    f.Table<TypeNetServeurDonnees>("ServeurDonnees", 0, &ChampsServeurDonnees, {});
+    f.Table<TypeNetServeurSecondaire>("ServeurSecondaire", 0, &ChampsServeurSecondaire, {});
+    if (ancien) {
+      f.Table<TypeNetUtilisateurAncien>("Utilisateur", 2, &ChampsUtilisateurAvant_3_0_3,
+                                        {UtilisateurAncien(2, "Durand", u"pdurand")});
+      TypeNetGroupeUtilisateursAncien g;
+      g.Ident = 6, g.Nom = "Lecture", g.Autorisations = static_cast<TypeGenreAutorisation>(c.valeur);
+      f.Table<TypeNetGroupeUtilisateursAncien>("GroupeUtilisateurs", 6, &ChampsGroupeAvant_4_0_0, {g});
+    } else {
+      TypeNetUtilisateur u;
+      u.Ident = 2, u.Nom = "Durand", u.GenreUtilisateur = static_cast<TypeGenreUtilisateur>(c.valeur);
+      u.LoginUtilisateur.SetValeurEnClair("pdurand");
+      f.Table<TypeNetUtilisateur>("Utilisateur", 2, &ChampsUtilisateur, {u});
+      f.Table<TypeNetGroupeUtilisateurs>("GroupeUtilisateurs", 0, &ChampsGroupe, {});
+    }
+    f.Table<TypeNetAffectationUtilisateur>("AffectationUtilisateur", 0, &ChampsAffectation, {});
+    f.Vide("NOTIFICATIONS");
+    TLecture l(Dossier("enumeration"), f.Octets(), 1u << 4);
+    TBaseXiUTI& b = l.G.Xi();
+    if (c.lu) {
+      EXPECT_TRUE(l.Erreurs.empty()) << c.nom << l.Erreurs;
+      EXPECT_NE(b.XiUtilisateur()->NumeroDeIdent(2), 0u) << c.nom;
+      if (ancien) {
+        EXPECT_NE(b.XiGroupeUtilisateurs()->NumeroDeIdent(6), 0u) << c.nom;
+      }
+    } else {
+      EXPECT_FALSE(l.Erreurs.empty()) << c.nom;
+      if (ancien) {
+        EXPECT_EQ(b.XiGroupeUtilisateurs()->NumeroDeIdent(6), 0u) << c.nom;
+      } else {
+        EXPECT_EQ(b.XiUtilisateur()->NumeroDeIdent(2), 0u) << c.nom;
+      }
+    }
+  }
 }
 
 TEST(BaseUtilisateurs, ResoudreReference) {

@@ -201,6 +201,22 @@ TEST(CodecEnregistrement, SetBitsOutsideBoundsAreClearedAndBooleansNormalised) {
   EXPECT_EQ(ecrit[a.offsetActif], 1);
 }
 
+TEST(CodecEnregistrement, EnumerationBeyondItsLastValueIsRefused) {
+  const size_t teinte = 4;  // after Ident
+  Attendu a = OctetsExemple();
+  a.octets[teinte] = 2;  // TE_Bleu, the last
+  EXPECT_EQ(Lire(a.octets).Teinte, TypeTeinteEssai::TE_Bleu);
+  for (uint8_t v : {3, 0xFF}) {
+    a.octets[teinte] = v;
+    EXPECT_THROW(Lire(a.octets), EReadError) << int(v);
+  }
+  // An enumeration with no described values takes any value of its size.
+  a = OctetsExemple();
+  a.octets[teinte + 1] = 0xFF;
+  a.octets[teinte + 2] = 0xFF;
+  EXPECT_EQ(static_cast<uint16_t>(Lire(a.octets).Grande), 0xFFFF);
+}
+
 TEST(CodecEnregistrement, TableSerialiserGivesThe32BitSize) {
   // Fields aligned on their size (at most 8), the record on its largest.
   EXPECT_EQ(TCodecEnregistrement<TypeNetEssai>::Taille32, 144);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "netbase/ParametresBaseNet.h"
 #include "netbase/LectureCommandes.h"
 #include "netbase/NetFormatter.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/ParametresBaseEssai.h"
 #include "tests/netbase/FichierNetEssai.h"
 
 using namespace kc;
@@ -12,38 +16,6 @@ using namespace essai_net;
 namespace {
 
 using Octs = std::vector<uint8_t>;
-
-// A time-settings block: operation 4 sets the places per day.
-class TParametresTempsEssai : public TParametresBase {
- public:
-  void InitialiserParametres() override { FPlacesParJour = 0; }
-  void AppliquerModification(int32_t numero, const TDictionnaireParametres& parametres) override {
-    if (numero == 4) FPlacesParJour = parametres.GetCardinal("APlacesParJour");
-  }
-  uint32_t FPlacesParJour = 0;
-};
-
-// A base with "PARAMBASE", the block "TPS" bound to its parameter object
-// and "VIDE", a block without one.
-struct TBaseParametres {
-  TBaseParametres() : Parametres(Nouveau<TParametresTempsEssai>()) {
-    Donnee = b.Net->AjouterNouvelleNetDonnee<TNetDonneeParametresBaseKC>(b.Net.get());
-    Donnee->AjouterNetParametresBase(TPossede<TNetParametresBase>(Nouveau<TNetParametresBase>(b.Net.get(), "TPS", Parametres.get())));
-    Donnee->AjouterNetParametresBase(TPossede<TNetParametresBase>(Nouveau<TNetParametresBase>(b.Net.get(), "VIDE", nullptr)));
-    Donnee->AjouterNetParametresBase(TPossede<TNetParametresBase>());  // ignored
-  }
-  ~TBaseParametres() { b.Net.reset(); }
-  TPossede<TParametresTempsEssai> Parametres;  // outlives the base
-  TBaseNetEssai b;
-  TNetDonneeParametresBase* Donnee = nullptr;
-};
-
-Intf<ICustomParametre> Cardinal(uint32_t v, const char* nom) {
-  return Intf<ICustomParametre>(CreerParametreCardinal(v, nom).get());
-}
-Intf<ICustomParametre> Chaine(const char* v, const char* nom) {
-  return Intf<ICustomParametre>(CreerParametreString(v, nom).get());
-}
 
 struct TMP {
   TMP(TCustomNetDonnee* cible, std::string tag, int32_t op, const std::vector<Intf<ICustomParametre>>& args)
@@ -112,7 +84,7 @@ TEST(CommandeParametres, ZeroArgumentsWritesTargetTagOperationAndZero) {
 
 TEST(CommandeParametres, ArgumentsRoundTripAndTheChangeIsApplied) {
   TBaseParametres p;
-  TMP mp(p.Donnee, "TPS", 4, {Cardinal(12, "APlacesParJour"), Chaine("x", "AAutre")});
+  TMP mp(p.Donnee, "TPS", 4, {ParametreCardinal(12, "APlacesParJour"), ParametreChaine("x", "AAutre")});
   TCommandeModificationParametreBase* lu = nullptr;
   auto garde = Lire(p.b, Ecrire(*mp), lu);
   EXPECT_EQ(lu->Cible(), p.Donnee);
@@ -129,7 +101,7 @@ TEST(CommandeParametres, ArgumentsRoundTripAndTheChangeIsApplied) {
 
 TEST(CommandeParametres, MissingArgumentRaises) {
   TBaseParametres p;
-  TMP mp(p.Donnee, "TPS", 4, {Chaine("x", "AAutre")});
+  TMP mp(p.Donnee, "TPS", 4, {ParametreChaine("x", "AAutre")});
   Intf<IResultat> erreur;
   try {
     (*mp).ExecuterCommande(erreur);
@@ -143,7 +115,7 @@ TEST(CommandeParametres, MissingArgumentRaises) {
 TEST(CommandeParametres, UnknownTagOrBlockWithoutObjectIsAnErrorNamingTheTag) {
   TBaseParametres p;
   for (const char* tag : {"INCONNU", "VIDE"}) {
-    TMP mp(p.Donnee, tag, 4, {Cardinal(12, "APlacesParJour")});
+    TMP mp(p.Donnee, tag, 4, {ParametreCardinal(12, "APlacesParJour")});
     Intf<IResultat> erreur;
     (*mp).ExecuterCommande(erreur);
     ASSERT_TRUE(erreur) << tag;
@@ -183,7 +155,7 @@ TEST(CommandeParametres, WrittenAsMPInACommandSectionAndReplayedOnReading) {
   {
     TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, &fichier);
     fichier.EcrireTout(*f);
-    TMP mp(source.Donnee, "TPS", 4, {Cardinal(15, "APlacesParJour")});
+    TMP mp(source.Donnee, "TPS", 4, {ParametreCardinal(15, "APlacesParJour")});
     Intf<IResultat> e;
     f->EcrireCommande(*mp, e);
     EXPECT_FALSE(e);
@@ -222,7 +194,7 @@ TEST(CommandeParametres, ReceivedMPForAnUnknownBlockIsReportedAndJournalled) {
     TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, nullptr);
     const std::pair<const char*, uint32_t> commandes[] = {{"TPS", 10}, {"INCONNU", 11}, {"TPS", 12}};
     for (const auto& [tag, places] : commandes) {
-      TMP mp(source.Donnee, tag, 4, {Cardinal(places, "APlacesParJour")});
+      TMP mp(source.Donnee, tag, 4, {ParametreCardinal(places, "APlacesParJour")});
       Intf<IResultat> e;
       f->EcrireCommande(*mp, e);
     }
@@ -236,4 +208,18 @@ TEST(CommandeParametres, ReceivedMPForAnUnknownBlockIsReportedAndJournalled) {
   EXPECT_EQ(cible.Parametres->FPlacesParJour, 12u);
   ASSERT_EQ(journaux.Entrees().size(), 1u);
   EXPECT_NE(journaux.Entrees()[0].find("\"INCONNU\""), std::string::npos) << journaux.Entrees()[0];
+}
+
+// Writes the "MP" seeds of fuzz/enregistrements_fichier.cpp (the odd first
+// byte, then the command) into $KC_DOSSIER_SEMENCES.
+TEST(SemencesFuzz, DISABLED_CommandeMP) {
+  const char* dossier = std::getenv("KC_DOSSIER_SEMENCES");
+  ASSERT_NE(dossier, nullptr);
+  TBaseParametres p;
+  TMP mp(p.Donnee, "TPS", 4, {ParametreCardinal(12, "APlacesParJour"), ParametreChaine("é", "AAutre")});
+  Octs octets{0x01};
+  Ajouter(octets, Ecrire(*mp));
+  std::ofstream f(std::string(dossier) + "/mp_arguments_types", std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
+  ASSERT_TRUE(f.good());
 }

@@ -1,7 +1,8 @@
 // What the loopback data server pushes to the client: users-base orders that
 // change the local users base and fire the connection's event, the users
 // base requested with its stream, and network notifications applied to the
-// base of the connection's interlocutor of kind 1.
+// base of the connection's interlocutor of kind 1, parameter changes ("MP")
+// included.
 #include <arpa/inet.h>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/clientserver/orders/RequetesEssai.h"
 #include "tests/netbase/FichierNetEssai.h"
+#include "tests/netbase/ParametresBaseEssai.h"
 
 using namespace kc;
 using namespace kc::essai;
@@ -157,6 +159,20 @@ TEST_F(BaseUtilisateursReseau, NotificationsAppliqueesOuGardeesPendantLeVerrou) 
   EXPECT_EQ(cible.Xi->FArticles->GetNbArticles(), 1u);
   client->DeverrouillerMaJBase();
   EXPECT_EQ(cible.Xi->FArticles->GetNbArticles(), 2u);
+}
+
+TEST_F(BaseUtilisateursReseau, ModificationsDeParametresAppliquees) {
+  essai_net::TBaseParametres cible;
+  cible.b.Net->SetListeFormatters(&ListeNetFormatterClassKC());
+  interlocuteur->SetContexteSerialisation(Intf<IInterface>(cible.b.Contexte()));
+  // A block the base does not have changes nothing; the next "MP" applies.
+  serveur.EnvoyerModificationParametres({C(), GE_Unique}, "INCONNU", 4,
+                                        {essai_net::ParametreCardinal(9, "APlacesParJour")});
+  serveur.EnvoyerModificationParametres(
+      {C(), GE_Unique}, "TPS", 4,
+      {essai_net::ParametreCardinal(15, "APlacesParJour"), essai_net::ParametreChaine("é", "AAutre")});
+  ASSERT_TRUE(TournerJusqua([&] { return cible.Parametres->FPlacesParJour != 0; }));
+  EXPECT_EQ(cible.Parametres->FPlacesParJour, 15u);
 }
 
 }  // namespace
