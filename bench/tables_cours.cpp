@@ -22,7 +22,10 @@ struct TSection {
     TReferences r = CreerReferences(*Base.Xi);
     Base.InstancierTout();
     RemplirTables(*Base.Xi, r, 0);
-    for (int i = 0; i < kNombreCours; ++i) Base.Xi->Cours->Creer(CoursEssaiRempli(r, i));
+    for (int i = 0; i < kNombreCours; ++i) {
+      TypeCours c = CoursEssaiRempli(r, i);
+      Base.Xi->Cours->Creer(c);
+    }
     Octets = EcrireSection(*Base.Tables["COURS"]);
   }
   TypeCours CoursEssaiRempli(const TReferences& r, int i) {
