@@ -18,7 +18,7 @@ namespace {
 constexpr int kNombreCours = 200000;
 
 struct TSection {
-  TSection() : Base(TypeVersion{}, false) {
+  TSection() : Base(TypeVersion{}) {
     TReferences r = CreerReferences(*Base.Xi);
     Base.InstancierTout();
     RemplirTables(*Base.Xi, r, 0);
@@ -33,7 +33,7 @@ struct TSection {
     c.NumeroTypologie = Base.Xi->Typologies->GetTypologieAucun();
     return c;
   }
-  TBaseTablesKC Base;
+  TBaseTablesKCNue Base;
   std::vector<uint8_t> Octets;
 };
 
@@ -44,13 +44,13 @@ TSection& Section() {
 
 void BM_TableCoursLecture(benchmark::State& state) {
   TSection& s = Section();
-  std::unique_ptr<TBaseTablesKC> b;
+  std::unique_ptr<TBaseTablesKCNue> b;
   Intf<IResultat> r;
   for (auto _ : state) {
     // A new base each time, made and freed outside the measure.
     state.PauseTiming();
     b.reset();
-    b = std::make_unique<TBaseTablesKC>(TypeVersion{}, false);
+    b = std::make_unique<TBaseTablesKCNue>(TypeVersion{});
     CreerReferences(*b->Xi);
     b->InstancierTout();
     state.ResumeTiming();

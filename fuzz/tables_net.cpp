@@ -296,7 +296,7 @@ void CorpsTableKC(const char* tag, const TypeVersion& ancienne, const uint8_t* d
   if (size == 0) return;
   const bool ancien = (data[0] & 1) != 0;
   std::vector<uint8_t> corps(data + 1, data + size);
-  essai_tables::TBaseTablesKC lue(ancien ? ancienne : TypeVersion{});
+  essai_tables::TBaseTablesKCNue lue(ancien ? ancienne : TypeVersion{});
   essai_tables::CreerReferences(*lue.Xi);
   lue.InstancierTout();
   TNetXi* t = lue.Tables[tag];
@@ -305,7 +305,7 @@ void CorpsTableKC(const char* tag, const TypeVersion& ancienne, const uint8_t* d
   if (ancien) return;
   Intf<IResultat> rapport;
   const std::vector<uint8_t> ecrit = essai_tables::EcrireSection(*t, &rapport);
-  essai_tables::TBaseTablesKC relue;
+  essai_tables::TBaseTablesKCNue relue;
   essai_tables::CreerReferences(*relue.Xi);
   relue.InstancierTout();
   (void)essai_tables::LireSection(*relue.Tables[tag], ecrit);

@@ -2,8 +2,8 @@
 // A product base for the tests, the fuzz target and the benchmark of the
 // table descriptors: the data-model tables they read and write (and those
 // these refer to), a network base of a chosen file version, and recording
-// business services in the base's proxy list. A table section is written
-// and read the way the base file does it.
+// business services in the base's proxy list (ServicesTablesKCEssai.h). A
+// table section is written and read the way the base file does it.
 
 #include <functional>
 #include <map>
@@ -20,22 +20,16 @@
 #include "model/PublicationSurInternet.h"
 #include "model/RelationsCours.h"
 #include "model/ListesLibelles.h"
-#include "model/services/Calendrier_idl.h"
-#include "model/services/FichierExterne_idl.h"
-#include "model/services/ListesReference_idl.h"
-#include "model/services/ModeleCours_idl.h"
-#include "model/services/Periode_idl.h"
 #include "netbase/NetXiKC.h"
 #include "netbase/tables/TablesKC.h"
 #include "tests/model/TablesEmploiDuTempsEssai.h"
-#include "tests/netbase/BaseUtilisateursEssai.h"
+#include "tests/netbase/BaseNetEssai.h"
 
 namespace essai_tables {
 
 using namespace kc;
 using essai::TSessionEssai;
 using essai::TXiMaquetteEssai;
-using essai_uti::TListeServicesEssai;
 
 class TBaseXiTablesKC : public TBaseXi {
  public:
@@ -129,203 +123,20 @@ class TBaseXiTablesKC : public TBaseXi {
   TPossede<TXiMaquetteEssai> FRelevesPossedes;
 };
 
-// What the recording services were asked, in order.
-using TJournalServices = std::vector<std::string>;
-
-[[noreturn]] inline void NonGere() { throw Exception("opération non gérée par le service d'essai"); }
-
-// Calendars: Creer makes the calendar in the table.
-class TServiceCalendrierEssai : public TImplemente<TObjetInterfacable, IServiceCalendrier> {
- public:
-  TServiceCalendrierEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
-  void Creer(const std::string& libelle, uint32_t modele, bool parDefaut, uint32_t& cree) override {
-    J->push_back("calendrier " + libelle + " " + std::to_string(modele) + " " + (parDefaut ? "1" : "0"));
-    if (Refuser) throw Exception("refusé");
-    TypeCalendrier c;
-    c.Libelle = libelle;
-    c.EstParDefaut = parDefaut;
-    cree = B->Calendriers->Creer(c);
-  }
-  Intf<IResultat> DupliquerTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) override { NonGere(); }
-  void Modifier(uint32_t, TypeCalendrier&) override { NonGere(); }
-  void ModifierLibelle(uint32_t, const std::string&) override { NonGere(); }
-  Intf<IResultat> ModifierParDefaut(uint32_t) override { NonGere(); }
-  Intf<IResultat> ModifierProprietaire(uint32_t, uint32_t) override { NonGere(); }
-  Intf<IResultat> ModifierProprietaireTableau(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) override { NonGere(); }
-  void Supprimer(uint32_t) override { NonGere(); }
-  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
-  TBaseXiTablesKC* B;
-  TJournalServices* J;
-  bool Refuser = false;
-};
-
-// Periods: Creer refuses a label the calendar already has (the table's
-// unique index), as the service does.
-class TServicePeriodeEssai : public TImplemente<TObjetInterfacable, IServicePeriode> {
- public:
-  TServicePeriodeEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
-  void Creer(const std::string& libelle, uint32_t calendrier, const TypeDomaine& domaine, uint32_t ordre,
-             uint32_t& cree) override {
-    J->push_back("periode " + libelle + " ordre " + std::to_string(ordre));
-    TypePeriode p;
-    p.Libelle = libelle;
-    p.NumeroCalendrier = calendrier;
-    p.Domaine = domaine;
-    p.Ordre = ordre;
-    cree = B->Periodes->Creer(p);
-  }
-  void ModifierCouleur(uint32_t periode, int32_t couleur) override {
-    TypePeriode p = *B->Periodes->Donnees(periode);
-    p.Couleur = couleur;
-    B->Periodes->Modifier(periode, p);
-  }
-  void ModifierLibelle(uint32_t, const std::string&) override { NonGere(); }
-  void ModifierDomaine(uint32_t, const TypeDomaine&) override { NonGere(); }
-  void ModifierOrdre(uint32_t, uint32_t) override { NonGere(); }
-  Intf<IResultat> ModifierCouleurTableau(std::span<const uint32_t>, int32_t, TypeOptionOperationTableau) override { NonGere(); }
-  void Supprimer(uint32_t) override { NonGere(); }
-  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
-  TBaseXiTablesKC* B;
-  TJournalServices* J;
-};
-
-class TServiceTypologieCoursEssai : public TImplemente<TObjetInterfacable, IServiceTypologieCours> {
- public:
-  TServiceTypologieCoursEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
-  void Creer(const std::string& nom, uint32_t& cree) override {
-    J->push_back("typologie " + nom);
-    TypeTypologieCours t;
-    B->Typologies->InitialiserArticle(t);
-    t.Nom = nom;
-    cree = B->Typologies->Creer(t);
-  }
-  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
-  void ModifierCouleur(uint32_t, int32_t) override { NonGere(); }
-  void Supprimer(uint32_t) override { NonGere(); }
-  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
-  TBaseXiTablesKC* B;
-  TJournalServices* J;
-};
-
-// Course models: the four operations the typology report uses.
-class TServiceModeleCoursEssai : public TImplemente<TObjetInterfacable, IServiceModeleCours> {
- public:
-  TServiceModeleCoursEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
-  void Creer(const std::string& nom, uint32_t& cree) override {
-    J->push_back("modele " + nom);
-    TypeModeleCours m;
-    B->Modeles->InitialiserArticle(m);
-    m.Nom = nom;
-    cree = B->Modeles->Creer(m);
-  }
-  void ModifierDuree(uint32_t modele, int32_t duree) override {
-    J->push_back("duree " + B->Modeles->Donnees(modele)->Nom + " " + std::to_string(duree));
-    Changer(modele, [&](TypeModeleCours& m) { m.Duree = duree; });
-  }
-  void ModifierTypologieCours(uint32_t modele, uint32_t typologie) override {
-    J->push_back("typologie " + B->Modeles->Donnees(modele)->Nom + " " + B->Typologies->Donnees(typologie)->Nom);
-    Changer(modele, [&](TypeModeleCours& m) { m.NumeroTypologie = typologie; });
-  }
-  void ModifierPresenceObligatoire(uint32_t modele, bool presence) override {
-    J->push_back("presence " + B->Modeles->Donnees(modele)->Nom + " " + (presence ? "1" : "0"));
-    Changer(modele, [&](TypeModeleCours& m) { m.PresenceObligatoire = presence; });
-  }
-  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
-  void ModifierProprietaire(uint32_t, uint32_t) override { NonGere(); }
-  Intf<IResultat> ModifierProprietaireTableau(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) override { NonGere(); }
-  void ModifierStatutExportCarnelis(uint32_t, TypeStatusExportationCarnelis) override { NonGere(); }
-  void ModifierRespectDesPauses(uint32_t, bool) override { NonGere(); }
-  void ModifierPonderationAvantApport(uint32_t, uint32_t) override { NonGere(); }
-  void ModifierPonderationApresApport(uint32_t, uint32_t) override { NonGere(); }
-  void ModifierSiteCours(uint32_t, uint32_t) override { NonGere(); }
-  void ModifierEffectif(uint32_t, int32_t) override { NonGere(); }
-  void ModifierRubriques(uint32_t, std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
-  void EnleverRubriques(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
-  void ModifierMemoCours(uint32_t, const std::string&) override { NonGere(); }
-  void ModifierIndisposEtVoeux(uint32_t, std::span<const int32_t>, std::span<const int32_t>) override { NonGere(); }
-  void ModifierProtectionCours(uint32_t, TypeProtectionAcces) override { NonGere(); }
-  void AjouterAdministre(uint32_t, TypeGenreAdministre, uint32_t) override { NonGere(); }
-  void EnleverAdministre(uint32_t, TypeGenreAdministre, uint32_t) override { NonGere(); }
-  void ModifierAccesLimiteUtilProfil(uint32_t, bool) override { NonGere(); }
-  void ModifierPlacement(uint32_t, bool, TypeGenreFractionnement) override { NonGere(); }
-  void Supprimer(uint32_t) override { NonGere(); }
-  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
-  TBaseXiTablesKC* B;
-  TJournalServices* J;
-
- private:
-  void Changer(uint32_t modele, const std::function<void(TypeModeleCours&)>& f) {
-    TypeModeleCours m = *B->Modeles->Donnees(modele);
-    f(m);
-    B->Modeles->Modifier(modele, m);
-  }
-};
-
-class TServiceCiviliteEssai : public TImplemente<TObjetInterfacable, IServiceCivilite> {
- public:
-  TServiceCiviliteEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
-  void Creer(const std::string& nom, uint32_t& cree) override {
-    J->push_back("civilite " + nom);
-    if (nom == Refuse) throw Exception("refusé");
-    TypeCivilite c;
-    c.Nom = nom;
-    cree = B->Civilites->Creer(c);
-  }
-  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
-  void Supprimer(uint32_t) override { NonGere(); }
-  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
-  TBaseXiTablesKC* B;
-  TJournalServices* J;
-  std::string Refuse;
-};
-
-class TServiceFichierExterneEssai : public TImplemente<TObjetInterfacable, IServiceFichierExterne> {
- public:
-  explicit TServiceFichierExterneEssai(TJournalServices* j) : TImplemente(true), J(j) {}
-  void RollBack() override { J->push_back("RollBack"); }
-  void SupprimerRollBackInformations() override { J->push_back("SupprimerRollBackInformations"); }
-  void CreerFichier(const std::string&, uint32_t, TFluxSerialisable*, uint32_t&) override { NonGere(); }
-  void CreerEnregistrement(const std::string&, uint32_t, uint32_t&) override { NonGere(); }
-  void CreerEnregistrementFichier(uint32_t, TFluxSerialisable*) override { NonGere(); }
-  void ModifierNomFichier(uint32_t, const std::string&, bool) override { NonGere(); }
-  void ModifierFichier(uint32_t, TFluxSerialisable*, bool) override { NonGere(); }
-  bool ModifierEnregistrement(uint32_t, TFluxSerialisable*) override { NonGere(); }
-  void RenommerFichierPhysique(uint32_t, const std::string&) override { NonGere(); }
-  void GestionFichierPhysiqueAbsent(uint32_t) override { NonGere(); }
-  void SupprimerFichier(uint32_t, bool) override { NonGere(); }
-  void SupprimerFichierPhysique(uint32_t) override { NonGere(); }
-  void GetStreamFichier(uint32_t, TFluxSerialisable*&) override { NonGere(); }
-  void SupprimerArticle(uint32_t) override { NonGere(); }
-  TJournalServices* J;
-};
-
-// A product base of a given file version (empty: a new base) with its
-// services.
-struct TBaseTablesKC {
-  explicit TBaseTablesKC(const TypeVersion& version = {}, bool avecServices = true) {
+// A product base of a given file version (empty: a new base of the
+// program's version), its proxy list empty.
+struct TBaseTablesKCNue {
+  explicit TBaseTablesKCNue(const TypeVersion& version = {}) {
     essai_net::TBaseNetEssai::Initialiser();
     Xi = TBaseXi::Creer<TBaseXiTablesKC>();
     Net.reset(Nouveau<TNetBaseTrans>(Xi.get()));
-    // A new base is of the program's version.
     if (version.Numeros.empty())
       Net->SetVersionFichier(Net->GetVersionCourante(), false);
     else
       Net->SetVersionFichier(version, true);
     Net->SetProduitFichier(PNV_KC);
-    if (avecServices) {
-      Calendrier = Ajouter<IServiceCalendrier>(Nouveau<TServiceCalendrierEssai>(Xi.get(), &Journal));
-      Periode = Ajouter<IServicePeriode>(Nouveau<TServicePeriodeEssai>(Xi.get(), &Journal));
-      Typologie = Ajouter<IServiceTypologieCours>(Nouveau<TServiceTypologieCoursEssai>(Xi.get(), &Journal));
-      Modele = Ajouter<IServiceModeleCours>(Nouveau<TServiceModeleCoursEssai>(Xi.get(), &Journal));
-      Civilite = Ajouter<IServiceCivilite>(Nouveau<TServiceCiviliteEssai>(Xi.get(), &Journal));
-      FichierExterne = Ajouter<IServiceFichierExterne>(Nouveau<TServiceFichierExterneEssai>(&Journal));
-      Xi->SetListeProxies(&Liste);
-    }
   }
-  ~TBaseTablesKC() {
-    Net.reset();
-    Xi->SetListeProxies(nullptr);
-  }
+  ~TBaseTablesKCNue() { Net.reset(); }
   // The table of the tag, registered by its descriptor.
   TNetXi* Instancier(const std::string& tag) { return InstanciateurTableKC(tag)(*Net); }
   // Every descriptor, in the order of the list.
@@ -335,22 +146,7 @@ struct TBaseTablesKC {
 
   TPossede<TBaseXiTablesKC> Xi;
   TPossede<TNetBaseTrans> Net;
-  TListeServicesEssai Liste;
-  TJournalServices Journal;
   std::map<std::string, TNetXi*> Tables;
-  TServiceCalendrierEssai* Calendrier = nullptr;
-  TServicePeriodeEssai* Periode = nullptr;
-  TServiceTypologieCoursEssai* Typologie = nullptr;
-  TServiceModeleCoursEssai* Modele = nullptr;
-  TServiceCiviliteEssai* Civilite = nullptr;
-  TServiceFichierExterneEssai* FichierExterne = nullptr;
-
- private:
-  template <class I, class T>
-  T* Ajouter(T* service) {
-    Liste.Ajouter(I::IID, Intf<IInterface>(static_cast<I*>(service)));
-    return service;
-  }
 };
 
 // The articles the descriptor tables refer to, made the same way in every

@@ -8,7 +8,7 @@
 #include "netbase/tables/NetTableKC_MemoCours.h"
 #include "netbase/tables/NetTableKC_RelationCours.h"
 #include "netbase/tables/NetTableKC_TypologieCours.h"
-#include "tests/netbase/tables/BaseTablesKCEssai.h"
+#include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
 using namespace kc;
 using namespace essai_tables;

@@ -5,7 +5,7 @@
 #include "core/settings/Path.h"
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
 #include "netbase/tables/NetTableKC_FichierExterne.h"
-#include "tests/netbase/tables/BaseTablesKCEssai.h"
+#include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
 using namespace kc;
 using namespace essai_tables;

@@ -10,7 +10,7 @@
 #include "netbase/tables/NetTableCP_FichierExterne.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "netbase/tables/NetTableKC_RegroupementCours.h"
-#include "tests/netbase/tables/BaseTablesKCEssai.h"
+#include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
 using namespace kc;
 using namespace essai_tables;

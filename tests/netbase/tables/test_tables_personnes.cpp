@@ -4,7 +4,7 @@
 
 #include "netbase/tables/NetHelperKC_Adresse.h"
 #include "netbase/tables/NetTableKC_Civilite.h"
-#include "tests/netbase/tables/BaseTablesKCEssai.h"
+#include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
 using namespace kc;
 using namespace essai_tables;
