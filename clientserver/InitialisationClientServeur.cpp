@@ -1,5 +1,6 @@
 #include "clientserver/InitialisationClientServeur.h"
 
+#include "app/ErreursActivationDesactivationServeur.h"
 #include "clientserver/orders/ActionDifferee.h"
 #include "clientserver/orders/NotificationsReseau.h"
 #include "clientserver/orders/OrdresBaseUtilisateurs.h"
@@ -17,6 +18,8 @@ void InitialiserUnitesClientServeur() {
   InitialiserUnitesOrdresBaseUtilisateurs();
   InitialiserUnitesCommandesLogin();
   InitialiserUnitesNotificationsReseau();
+  // What a data server answers to a change of its service state.
+  DeclarerErreursActivationDesactivationServeur();
   // The orders a server may send to this process.
   DeclarerOrdreRecevable<TOrdreInvocationService>();
 }

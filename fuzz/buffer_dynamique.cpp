@@ -11,25 +11,11 @@
 #include <string>
 
 #include "core/base/BufferDynamique.h"
+#include "fuzz/LecteurOctets.h"
 
 namespace {
 
-struct TLecteur {
-  const uint8_t* p;
-  size_t reste;
-  uint8_t Octet() {
-    if (!reste) return 0;
-    --reste;
-    return *p++;
-  }
-  std::string Octets(size_t n) {
-    n = std::min(n, reste);
-    std::string r(reinterpret_cast<const char*>(p), n);
-    p += n;
-    reste -= n;
-    return r;
-  }
-};
+using fuzz::TLecteur;
 
 // A socket that announces and receives bytes of the input, and takes up to
 // a limit of what is sent.

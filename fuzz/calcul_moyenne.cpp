@@ -12,25 +12,14 @@
 #include <vector>
 
 #include "core/base/Exception.h"
+#include "fuzz/LecteurOctets.h"
 #include "model/CalculMoyenne.h"
 
 namespace {
 
 using namespace kc;
 
-struct TLecteur {
-  const uint8_t* p;
-  size_t reste;
-  template <class T>
-  T Lire() {
-    T v{};
-    const size_t n = std::min(sizeof(T), reste);
-    std::memcpy(&v, p, n);
-    p += n;
-    reste -= n;
-    return v;
-  }
-};
+using fuzz::TLecteur;
 
 class TRequetes : public TRequetesCPCalculMoyenne {
  public:

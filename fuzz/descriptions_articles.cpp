@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] % 2 == 1) {
       Intf<IInterface> lu;
       formateur.LireObjet(TFSTout::Classe(), lu, &TGestionDonneesAnnexesBaseXi::ClasseInfo());
-      Intf<IGestionDonneesAnnexes> g = lu ? lu.Query<IGestionDonneesAnnexes>() : nullptr;
+      Intf<netbase::IGestionDonneesAnnexes> g = lu ? lu.Query<netbase::IGestionDonneesAnnexes>() : nullptr;
       if (!g) return 0;
       std::vector<uint8_t> annexes(static_cast<size_t>(flux.Restant()));
       if (!annexes.empty()) flux.ReadBuffer(annexes.data(), static_cast<int64_t>(annexes.size()));

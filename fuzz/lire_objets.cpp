@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ErreursActivationDesactivationServeur.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/InitialisationCore.h"
 #include "core/stream/Resultat.h"
@@ -43,7 +44,8 @@ void LireValeurs(kc::TCustomFormateur& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool initialise = (kc::InitialiserUnitesCore(), kc::InitialiserUnitesModel(), true);
+  static const bool initialise = (kc::InitialiserUnitesCore(), kc::InitialiserUnitesModel(),
+                                  kc::DeclarerErreursActivationDesactivationServeur(), true);
   (void)initialise;
   if (size < 1) return 0;
   const uint8_t mode = data[0];
@@ -70,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           break;
         }
         case 2: {
-          kc::TPossede<kc::TObjet> objet =
-              f->LireInstance(kc::TFSTout::Classe(), &kc::EExceptionSerialisable::ClasseInfo());
+          // Bit 4: an activation error of a data server, the class its readers expect.
+          kc::TClasse attendue = (mode & 16) ? &kc::EErreurActivationDesactivationServeur::ClasseInfo()
+                                             : &kc::EExceptionSerialisable::ClasseInfo();
+          kc::TPossede<kc::TObjet> objet = f->LireInstance(kc::TFSTout::Classe(), attendue);
           kc::LeverExceptionLue(objet);
           break;
         }

@@ -3,15 +3,19 @@
 // document saved and loaded again: what was written must be read back. A file
 // that does not load is set aside as "<file>.bad" and the document is empty.
 // The same bytes are also read as the unattended server's credentials
-// ("PARAMETRESSERVICENT"): nothing raises, and what is saved reads back.
+// ("PARAMETRESSERVICENT"), and as the web service's settings
+// ("PARAMETRESSERVICEWEB", "PARAMETRESPUBLICATIONKC"): nothing raises, the
+// values stay within their bounds, and what is saved reads back.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/modes/ParametresServiceWeb.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/session/ParametresConnexionServiceNT.h"
 #include "core/base/Exception.h"
@@ -60,6 +64,31 @@ void LireParametresServiceNT(const std::string& chemin, const std::string& octet
     std::abort();
 }
 
+void LireParametresServiceWeb(const std::string& chemin, const std::string& octets) {
+  using namespace kc;
+  platform::EcrireFichierAtomique(chemin, octets);
+  auto ouvrir = [&] {
+    return NouvelleInterface<IGestionParametresServiceWeb, TParametresServiceWeb>(
+        NouvelleInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(
+            chemin, Intf<IRecuperateurConfiguration>()));
+  };
+  auto lu = ouvrir();
+  const std::string port = lu->GetPortIp();
+  const int32_t taille = lu->GetTailleLimite();
+  if (port.size() > std::max<size_t>(kLongueurMaxPort, 11) || taille < 1 || taille > kTailleLimiteMax) std::abort();
+  const int32_t publication = static_cast<TParametresServiceWeb&>(*lu).PublicationAutomatiqueBrute();
+  if (publication < 0 || publication > 2) std::abort();
+  lu->Sauvegarder();
+  auto relu = ouvrir();
+  if (relu->GetPortIp() != port || relu->GetTailleLimite() != taille ||
+      relu->GetAppliquerTailleLimite() != lu->GetAppliquerTailleLimite() ||
+      relu->GetDiffererTraitementSoap() != lu->GetDiffererTraitementSoap() ||
+      relu->GetDiffererErreur401() != lu->GetDiffererErreur401() ||
+      relu->GetConnexionClose() != lu->GetConnexionClose() ||
+      static_cast<TParametresServiceWeb&>(*relu).PublicationAutomatiqueBrute() != publication)
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
@@ -69,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   LireParametresServiceNT(Dossier() + "/servicent.xcfg",
                           std::string(reinterpret_cast<const char*>(donnees), taille));
   std::filesystem::remove(Dossier() + "/servicent.xcfg.bad", ec);
+  LireParametresServiceWeb(Dossier() + "/serviceweb.xcfg",
+                           std::string(reinterpret_cast<const char*>(donnees), taille));
+  std::filesystem::remove(Dossier() + "/serviceweb.xcfg.bad", ec);
   std::filesystem::remove(chemin + ".bad", ec);
   platform::EcrireFichierAtomique(chemin, std::string(reinterpret_cast<const char*>(donnees), taille));
   TPersistanceParametresApplicatif p(chemin, {});

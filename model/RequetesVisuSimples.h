@@ -243,6 +243,14 @@ class TRequetesVisuStage : public TRequetesVisu {
   TXiRelationStageAvantageEnNature* FRelations;
 };
 
+class TRequetesCalculMoyenne;
+// The average computation's display query.
+class TRequetesVisuCPCalculMoyenne : public TRequetesVisu {
+ public:
+  explicit TRequetesVisuCPCalculMoyenne(TRequetesCalculMoyenne* calcul) : FCalcul(calcul) {}
+  TRequetesCalculMoyenne* FCalcul;
+};
+
 // --- cancellations
 class TRequetesVisuAnnulationCours : public TRequetesVisu {
  public:

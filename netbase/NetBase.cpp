@@ -327,6 +327,12 @@ bool TNetBaseTrans::EstOccupee() {
   return TNetBase::EstOccupee() || (FTransactionCourante && FTransactionCourante->EstSimulation());
 }
 
+bool TNetBaseTrans::AccesSansRestriction() {
+  if (TNetBase::AccesSansRestriction()) return true;
+  const auto* transaction = dynamic_cast<const TNetTransaction*>(FTransactionCourante.get());
+  return transaction && transaction->AccesSansRestriction();
+}
+
 TGestionnaireInvocateursMultiples* TNetBaseTrans::GetGestionnaireInvocateurs() {
   return FBaseXi ? FBaseXi->GestionnaireInvocateurs() : nullptr;
 }

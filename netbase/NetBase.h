@@ -358,6 +358,10 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   // Unlocks and flushes the file (a failed flush closes the base and raises
   // EExceptionArretServeurNecessaire).
   virtual void Deverrouiller();
+  // Whether whoever works on this base holds every right: the value the
+  // creator of the base gave (SetAccesSansRestriction); a transactional base
+  // also answers true while its current transaction grants it.
+  virtual bool AccesSansRestriction() { return FAccesSansRestriction; }
 
   // --- the steps callers use
   // CreerNouvelleBase: SetNomFichier, Creer, CreerBase.
@@ -435,6 +439,8 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   void SetIndicateurB(bool v) override { FIndicateurB = v; }
 
   void SetCle(uint32_t cle) { FCle = cle; }
+  // Set once by the creator of the base, before it is used.
+  void SetAccesSansRestriction(bool acces) { FAccesSansRestriction = acces; }
   const std::string& NomFichier() const { return FNomFichier; }
   const std::string& IdentifiantBase() const { return FIdentifiantBase; }
   void SetIdentifiantBase(std::string identifiant) { FIdentifiantBase = std::move(identifiant); }
@@ -547,6 +553,7 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   TBaseXi* FBaseXi = nullptr;
   uint32_t FEtats;
   uint32_t FCle = 0;
+  bool FAccesSansRestriction = false;
   bool FIndicateurA = false;
   bool FIndicateurB = false;
   bool FVerrouillee = false;
@@ -628,6 +635,7 @@ class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, IGestionNetMod
   // Rolls back every open transaction, innermost first.
   void AnnulerTransactionsOuvertes();
   bool AvecGestionnaireTransactions() override { return FTransactionCourante.get() != nullptr; }
+  bool AccesSansRestriction() override;
   // Every open transaction rolled back first.
   void FermerBase(bool sauverParametresUtilisateurs, uint8_t genre, uint32_t utilisateur, uint8_t option,
                   IProgression* progression) override;
@@ -659,6 +667,10 @@ class TNetTransaction : public TImplemente<TObjetInterfacable, ITransactionNetBa
   bool EstSimulation() override { return FSimulation; }
   void AjouterCommandes(const std::vector<TypeCommandeSerialisee>& commandes) override;
   const std::vector<TypeCommandeSerialisee>& Commandes() const { return FCommandes; }
+  // A transaction run on behalf of the base itself (not of a user) grants
+  // every right while it is the current one.
+  bool AccesSansRestriction() const { return FAccesSansRestriction; }
+  void SetAccesSansRestriction(bool acces) { FAccesSansRestriction = acces; }
 
  protected:
   // Also answers ITransactionBase (the base of ITransactionNetBase).
@@ -681,6 +693,7 @@ class TNetTransaction : public TImplemente<TObjetInterfacable, ITransactionNetBa
   std::vector<std::unique_ptr<TInfosTransactionSupplementaire>> FInfos;
   bool FSimulation = false;
   bool FTerminee = false;
+  bool FAccesSansRestriction = false;
   std::vector<TypeCommandeSerialisee> FCommandes;
 };
 

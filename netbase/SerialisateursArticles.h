@@ -186,6 +186,10 @@ void DefinirSerialisateurNumeroEtGenreArticle(IInfoServiceInvocable& service, co
 
 // --- annex data of a call
 
+// The base's own annex data (the simulation marker). The client-server layer
+// has an interface of the same name for the annex data of any proxy list
+// (clientserver/orders/ProxiesServices.h): this one lives in netbase::.
+namespace netbase {
 struct IGestionDonneesAnnexes : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{2E8C5A17-B4D9-4F36-8A01-6C3F9E7D2B54}");
   // The data sent with a call: "SIMULATION" while the base simulates, else
@@ -198,8 +202,10 @@ struct IGestionDonneesAnnexes : IInterface {
   // Commits a successful ordinary transaction, rolls back anything else.
   virtual void TerminerTransaction(IInterface* jeton, bool succes) = 0;
 };
+}  // namespace netbase
 
-class TGestionDonneesAnnexesBaseXi : public TImplemente<TObjetSerialisable, IGestionDonneesAnnexes> {
+
+class TGestionDonneesAnnexesBaseXi : public TImplemente<TObjetSerialisable, netbase::IGestionDonneesAnnexes> {
   KC_CLASSE(TGestionDonneesAnnexesBaseXi, TObjetSerialisable)
 
  public:

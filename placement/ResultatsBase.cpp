@@ -131,6 +131,7 @@ void DeclarerResultatsBaseKC() {
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossibleCausePasCree>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseIdentifiantCASDejaAffecte>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBasePasAccesAuCours>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseContexteIncorrect>();
 }
 
 }  // namespace kc

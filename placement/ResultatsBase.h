@@ -98,6 +98,17 @@ void CreerResultatSuppressionTableauPartielle(bool convertirNumeros, Intf<IEditi
 void CreerResultatModificationTableauPartielle(bool convertirNumeros, Intf<IEditionResultatOperationTableau>& resultat);
 void CreerResultatCreationTableauPartielle(bool convertirNumeros, Intf<IEditionResultatOperationTableau>& resultat);
 
+// The refusal of an operation called with an absent record or an empty
+// required parameter: "Contexte d'appel incorrect", a failure.
+class TResultatBaseContexteIncorrect : public TResultat {
+  KC_CLASSE(TResultatBaseContexteIncorrect, TResultat)
+
+ public:
+  using TResultat::TResultat;
+  std::string GetMessage() override { return "Contexte d'appel incorrect"; }
+  bool EstErreur() override { return true; }
+};
+
 // --- refusals of the timetable data
 
 KC_REFUS(TResultatBaseArticleProtege, TResultatBase)

@@ -136,8 +136,9 @@ void TBouclePrincipale::ArreterSurSignaux(bool actif) {
   // Each signal is a message: it posts the quit request, and waits again.
   struct Attente {
     TBouclePrincipale* boucle;
-    void operator()(const boost::system::error_code& ec, int) const {
+    void operator()(const boost::system::error_code& ec, int signal) const {
       if (ec || !boucle->F->signaux) return;
+      if (boucle->SurSignalArret) boucle->SurSignalArret(signal);
       boucle->DemanderFin();
       boucle->F->signaux->async_wait(*this);
     }

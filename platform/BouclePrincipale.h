@@ -53,6 +53,9 @@ class TBouclePrincipale {
   std::function<bool()> SurInactivite;
   // Called when the quit request is handled, before the loop is marked ended.
   std::function<void()> SurQuitter;
+  // Called on the main thread with the signal's number when SIGTERM or SIGINT
+  // arrives (ArreterSurSignaux on), before the quit request is posted.
+  std::function<void(int)> SurSignalArret;
 
   // True once the quit request has been handled.
   bool Termine() const { return FTermine; }

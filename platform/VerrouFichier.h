@@ -24,4 +24,13 @@ class TVerrouFichier {
   int FDescripteur = -1;
 };
 
+// A lock taken without waiting and kept until the process ends (the
+// descriptor is never closed): the mark of a single instance.
+enum class TResultatVerrouPermanent { Acquis, TenuAilleurs, Erreur };
+// Acquis: this process now holds the lock. TenuAilleurs: another open file
+// holds it, or the file exists and this account may not open it (another
+// account's instance). Erreur: the file could not be created (`erreur` says
+// why). The file is created 0644: other accounts open it read-only.
+TResultatVerrouPermanent PrendreVerrouPermanent(const std::string& cheminLinux, std::string& erreur);
+
 }  // namespace kc::platform

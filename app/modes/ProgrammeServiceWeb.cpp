@@ -1,6 +1,7 @@
 #include "app/modes/ProgrammeServiceWeb.h"
 
 #include "app/LigneDeCommande.h"
+#include "app/modes/ModeLanceur.h"
 #include "app/modes/ParamInstallationHebergee.h"
 #include "core/text/Format.h"
 
@@ -51,8 +52,7 @@ TApplicationNorvel& ProgrammeServiceWeb() {
     application = std::make_unique<TApplicationModeNonDisponible>("serveur", "TApplicationServiceWebModeServeur",
                                                                   information, contexte);
   } else {
-    application = std::make_unique<TApplicationModeNonDisponible>("lanceur", "TApplicationServiceWebModeLanceur",
-                                                                  information, nullptr);
+    application = std::make_unique<TApplicationServiceWebModeLanceur>(information, nullptr);
   }
   TInstanceApplicationNorvel::SetInstance(application);
   return TInstanceApplicationNorvel::GetInstance();

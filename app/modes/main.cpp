@@ -7,8 +7,10 @@
 #include "app/JournalEvenements.h"
 #include "app/LigneDeCommande.h"
 #include "app/OptionsApplication.h"
+#include "app/ServiceNTNorvel.h"
 #include "app/langue/ChangementDeLangue.h"
 #include "app/langue/Traduction.h"
+#include "app/modes/ApplicationKC.h"
 #include "app/modes/ProgrammeServiceWeb.h"
 #include "core/object/ClasseFinalisable.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -50,15 +52,18 @@ int main(int argc, char** argv) {
   bool journaux = false;
   try {
     TApplicationNorvel& application = ProgrammeServiceWeb();
-    // The event journals and their categories, until the product's
-    // application layer registers them itself.
-    auto j = NouvelleInterface<IJournauxEvenements, TJournaux>();
-    j->CreerJournaux();
-    DeclarerCategoriesJournaux(*j);
-    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(j.get()));
-    journaux = true;
+    // The product's application layers register the event journals; the
+    // modes not built on them yet get them here.
+    if (!dynamic_cast<TApplicationKC*>(&application)) {
+      auto j = NouvelleInterface<IJournauxEvenements, TJournaux>();
+      j->CreerJournaux();
+      DeclarerCategoriesJournaux(*j);
+      TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(j.get()));
+      journaux = true;
+    }
     application.Execute();
-    code = application.CodeDeSortie();
+    // Under the service host, the stop reason gives the exit status.
+    code = TSingletonServiceNTNorvel::CodeSortie(application.CodeDeSortie());
   } catch (const std::exception& e) {
     // What leaves the program routine or the phases unhandled ends the process.
     std::fprintf(stderr, "ServiceWeb : %s\n", e.what());

@@ -66,10 +66,13 @@ void TParametresConnexionClient::CopierValeurs(const TParametresConnexionClient&
 
 namespace {
 std::atomic<uint32_t> gIdentServeurDonnees{0};
+std::atomic<uint8_t> gModeConnexion{kModeConnexionModification};
 }
 
 uint32_t GetIdentServeurDonneesCourant() { return gIdentServeurDonnees; }
 void SetIdentServeurDonneesCourant(uint32_t ident) { gIdentServeurDonnees = ident; }
+uint8_t GetModeConnexionCourant() { return gModeConnexion; }
+void SetModeConnexionCourant(uint8_t mode) { gModeConnexion = mode; }
 
 TXiUtilisateur* GetXiUtilisateur() {
   Intf<IRechercheBaseUtilisateurs> base = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();

@@ -120,6 +120,13 @@ class TParametresConnexionClient : public TParametresConnexion {
 // The ident of the data server the program works with; 0 (none) at start.
 uint32_t GetIdentServeurDonneesCourant();
 void SetIdentServeurDonneesCourant(uint32_t ident);
+// The mode of the connection to the data server: modification (1, also at
+// start) or consultation (2). The login reply sets it, so do the changes of
+// exclusive mode; the rights of the connected user read it.
+inline constexpr uint8_t kModeConnexionModification = 1;
+inline constexpr uint8_t kModeConnexionConsultation = 2;
+uint8_t GetModeConnexionCourant();
+void SetModeConnexionCourant(uint8_t mode);
 // The article number of that data server in the users base's data-servers
 // table, 0 when it has none. Raises "Extension non recensée" when the users
 // base is not registered.

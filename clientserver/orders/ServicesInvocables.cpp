@@ -45,4 +45,34 @@ void TServiceGestionProxies::RecupererProxies(uint32_t ATypeDeClient, TypeTablea
   ATableauProxiesNotif = FGestionnaire ? FGestionnaire->TableauProxies(ATypeDeClient) : TypeTableauProxies();
 }
 
+TServiceBase::TServiceBase(TListeProxiesServicesInvocables* liste, TBaseXi* base)
+    : TServiceInvocable(liste),
+      FBase(base),
+      FGestionnaireInvocateurs(
+          base ? dynamic_cast<TGestionnaireInvocateursMultiplesCS*>(base->GestionnaireInvocateurs()) : nullptr) {
+  if (!FBase) throw Exception("Service métier sans base");
+}
+
+void TServiceBaseTransactionnel::DebuterTransaction(bool simulation, Intf<ITransactionBase>& transaction) {
+  transaction = Base()->CreerTransaction(simulation);
+}
+
+void TServiceBaseTransactionnel::TerminerTransaction(const Intf<ITransactionBase>& transaction,
+                                                     const Intf<IResultat>& resultat) {
+  if (!transaction) return;
+  if (resultat && resultat->EstErreur())
+    transaction->Rollback();
+  else
+    transaction->Commit();
+}
+
+TServiceBaseTransactionnel::TGardeTransaction::~TGardeTransaction() {
+  if (!Transaction) return;
+  try {
+    Transaction->Rollback();
+  } catch (...) {
+    // The exception that left the operation is the one the caller gets.
+  }
+}
+
 }  // namespace kc

@@ -6,7 +6,12 @@
 //   create services with Nouveau). The list owns the proxy, the proxy the
 //   service; the service keeps an uncounted pointer to its list.
 // - TServiceGestionProxies: hands a peer the proxies it may call.
-// - TServiceBase: the base of the business services of a base.
+// - TServiceBase: the base of the business services of a base: it keeps the
+//   base and the base's client-server invoker manager, and checks an article
+//   before a change or a deletion.
+// - TServiceBaseTransactionnel: opens and ends the transactions of the
+//   operations (transactions nest as a stack: each operation ends its own
+//   before it returns or raises).
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +19,8 @@
 #include "clientserver/orders/ProxiesServices.h"
 #include "clientserver/orders/ServiceGestionProxies_idl.h"
 #include "core/rpc/ResultatBase.h"
+#include "model/BaseXi.h"
+#include "model/TransactionBase.h"
 
 namespace kc {
 
@@ -70,17 +77,88 @@ class TServiceGestionProxies : public TImplemente<TServiceInvocable, IServiceGes
   TGestionnaireInvocateursMultiplesCS* FGestionnaire;
 };
 
+// The client kinds of the proxies of the business services: the product's
+// own services, and the common services of the maker's products (all kinds).
+inline constexpr uint32_t kTypesDeClientServicesProduit = 4;
+inline constexpr uint32_t kTypesDeClientServicesCommuns = kTousTypesDeClient;
+
 class TServiceBase : public TServiceInvocable {
  public:
-  using TServiceInvocable::TServiceInvocable;
-  // The article must exist (EExceptionArticleInexistant otherwise) and the
-  // table must accept its change; a refusal raises TResultatBaseArticleParDefaut.
+  // `base` must outlive the service; its invoker manager is kept as the
+  // client-server one when it is (null otherwise).
+  TServiceBase(TListeProxiesServicesInvocables* liste, TBaseXi* base);
+
+  TBaseXi* Base() const { return FBase; }
+  TGestionnaireInvocateursMultiplesCS* GestionnaireInvocateursCS() const { return FGestionnaireInvocateurs; }
+
+  // The article must exist (EExceptionArticleInexistant otherwise, article 0
+  // included) and the table must accept its change; a refusal raises
+  // TResultatBaseArticleParDefaut.
   static void VerifierModificationArticle(TCustomXi& table, uint32_t numero) {
     ::kc::VerifierModificationArticle(table, numero);
   }
   static void VerifierSuppressionArticle(TCustomXi& table, uint32_t numero) {
     ::kc::VerifierSuppressionArticle(table, numero);
   }
+
+ protected:
+  // The usual registration of a business service implementing I: its
+  // description with the article-number declarations `decrire` makes, a
+  // generic proxy (not asynchronous) of client kinds `typesDeClient`.
+  template <class I>
+  void DeclarerServiceMetier(const std::function<void(IInfoServiceInvocable&)>& decrire,
+                             uint32_t typesDeClient = kTypesDeClientServicesProduit) {
+    DeclarerServiceDe<I>(false, typesDeClient, decrire);
+  }
+
+ private:
+  TBaseXi* FBase;                                          // not owned
+  TGestionnaireInvocateursMultiplesCS* FGestionnaireInvocateurs;  // the base's
+};
+
+class TServiceBaseTransactionnel : public TServiceBase {
+ public:
+  using TServiceBase::TServiceBase;
+
+  // A new transaction of the base (nested in the current one when there is
+  // one). The operations pass false; a base working as a client of a data
+  // server makes it a simulation anyway.
+  void DebuterTransaction(bool simulation, Intf<ITransactionBase>& transaction);
+  // Nothing without a transaction; a rollback when the result reports a
+  // failure; else a commit.
+  static void TerminerTransaction(const Intf<ITransactionBase>& transaction, const Intf<IResultat>& resultat);
+
+  // Runs `operation` in a new transaction: committed when it returns, rolled
+  // back when it raises (the exception goes on unchanged).
+  template <class F>
+  void ExecuterEnTransaction(F&& operation) {
+    Intf<ITransactionBase> transaction;
+    DebuterTransaction(false, transaction);
+    TGardeTransaction garde{transaction.get()};
+    operation();
+    garde.Transaction = nullptr;
+    transaction->Commit();
+  }
+  // The same for an operation that reports its outcome: the transaction is
+  // ended by TerminerTransaction on the result it returns.
+  template <class F>
+  Intf<IResultat> ExecuterEnTransactionAvecResultat(F&& operation) {
+    Intf<ITransactionBase> transaction;
+    DebuterTransaction(false, transaction);
+    TGardeTransaction garde{transaction.get()};
+    Intf<IResultat> resultat = operation();
+    garde.Transaction = nullptr;
+    TerminerTransaction(transaction, resultat);
+    return resultat;
+  }
+
+  // Rolls the transaction back when it is left by an exception (Transaction
+  // still set); a failure of the rollback itself is dropped for the
+  // exception that is going on.
+  struct TGardeTransaction {
+    ITransactionBase* Transaction;
+    ~TGardeTransaction();
+  };
 };
 
 }  // namespace kc

@@ -110,7 +110,9 @@ void TGestionReponseLoginClientsKC::TraiterReponseLogin(bool, int32_t, uint8_t, 
   }
 
   if (resultat == LoginOk) {
-    if (fenetres) fenetres->ChangerModeModification(statutObtenu == AutoriseModif || statutObtenu == AutoriseModifRestreinte);
+    const bool modification = statutObtenu == AutoriseModif || statutObtenu == AutoriseModifRestreinte;
+    SetModeConnexionCourant(modification ? kModeConnexionModification : kModeConnexionConsultation);
+    if (fenetres) fenetres->ChangerModeModification(modification);
     if (serveurDonnees) {
       if (F.UtilisateurConnecte) {
         TXiUtilisateur* utilisateurs = GetXiUtilisateur();

@@ -10,13 +10,33 @@
 //     controller login window, the refresh of the state display).
 // Main thread only.
 
+#include <functional>
 #include <string>
 
 #include "clientserver/orders/ConnexionClientServeur.h"
 #include "core/base/DateTime.h"
 #include "core/object/Interface.h"
+#include "core/object/Progression.h"
+#include "core/settings/ProduitNorvel.h"
+#include "core/stream/Stream.h"
 
 namespace kc {
+
+class TNetBase;
+
+// What the downloader of the published base is asked for: the product, a
+// text, and the connected user's connection kind and two references.
+struct TDemandeTelechargementBase {
+  TypeProduitNorvel Produit = PNV_KC;
+  std::string Texte;
+  uint8_t GenreConnexion = 0;
+  uint32_t Reference1 = 0;
+  uint32_t Reference2 = 0;
+};
+// Fetches the base and the user parameters into the two streams (raises on
+// failure).
+using TTelechargementBase = std::function<void(IProgression* progression, const TDemandeTelechargementBase& demande,
+                                               TStream& base, TStream& parametres)>;
 
 struct IGestionClientDonnees : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{FADA6CE6-9B49-4606-B3B4-D9D130BA20F2}");
@@ -30,8 +50,8 @@ struct IGestionClientDonnees : IInterface {
   // last AutoriserReconnexion: no automatic retry.
   virtual bool GetAccesRefuse() = 0;
   virtual void AutoriserReconnexion() = 0;
-  // Starts the download of the published base.
-  virtual void ChargerBase() = 0;
+  // Downloads the published base and reads it into `base`.
+  virtual void ChargerBase(TNetBase* base, const TTelechargementBase& telecharger) = 0;
 };
 
 struct IGestionClientLicences : IInterface {

@@ -14,6 +14,9 @@ using namespace std::chrono;
 
 constexpr sys_days kOrigine = sys_days{year{1899} / December / 30};
 constexpr int64_t kMsParJour = 86400000;
+// 1/1/1 and 31/12/9999 as day numbers.
+constexpr double kPremierJour = -693593;
+constexpr double kDernierJour = 2958465;
 
 }  // namespace
 
@@ -39,6 +42,9 @@ TDateTime EncodeDateTime(int annee, int mois, int jour, int heure, int minute, i
 
 TDateDecomposee DecodeDateTime(TDateTime valeur) {
   double v = valeur.Valeur();
+  // Only 1/1/1 to 31/12/9999 has a calendar form; anything else (a stored
+  // value from outside, NaN, infinity) would overflow the conversions below.
+  if (!(v > kPremierJour - 1 && v < kDernierJour + 1)) throw EConvertError("Date incorrecte");
   int64_t jours = static_cast<int64_t>(std::trunc(v));
   int64_t ms = static_cast<int64_t>(std::llround(std::fabs(v - std::trunc(v)) * kMsParJour));
   if (ms >= kMsParJour) {  // rounding reached the next day

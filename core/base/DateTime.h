@@ -34,7 +34,8 @@ TDateTime EncodeDate(int annee, int mois, int jour);
 // The time alone (a fraction of a day). Raises EConvertError when out of range.
 TDateTime EncodeTime(int heure, int minute, int seconde, int milliseconde);
 TDateTime EncodeDateTime(int annee, int mois, int jour, int heure, int minute, int seconde, int milliseconde);
-// Splits a value; the time of day is rounded to the millisecond.
+// Splits a value; the time of day is rounded to the millisecond. Raises
+// EConvertError for a value outside 1/1/1 .. 31/12/9999 (NaN included).
 TDateDecomposee DecodeDateTime(TDateTime d);
 
 // The local date and time now.

@@ -1,4 +1,5 @@
 #include "core/object/DictionnaireExtensions.h"
+#include "core/object/ObservateurExtensions.h"
 
 #include <memory>
 
@@ -7,6 +8,15 @@
 #include "platform/ThreadPrincipal.h"
 
 namespace kc {
+
+namespace {
+TObservateurExtensions& Observateur() {
+  static TObservateurExtensions observateur;
+  return observateur;
+}
+}  // namespace
+
+void DefinirObservateurExtensions(TObservateurExtensions observateur) { Observateur() = std::move(observateur); }
 
 void TDictionnaireExtensions::AjouterExtension(const TGUID& guid, const Intf<IInterface>& extension) {
   if (!FExtensions.try_emplace(guid, extension).second)
@@ -65,14 +75,16 @@ void TSingletonDictionnaireExtensions::Finaliser() {
 
 void TSingletonDictionnaireExtensions::AjouterExtension(const TGUID& guid, const Intf<IInterface>& extension) {
   DictionnaireOuErreur().AjouterExtension(guid, extension);
+  if (Observateur()) Observateur()(true, guid);
 }
 
 void TSingletonDictionnaireExtensions::AjouterExtensions(std::initializer_list<TGUID> guids,
                                                          const Intf<IInterface>& extension) {
-  DictionnaireOuErreur().AjouterExtensions(guids, extension);
+  for (const TGUID& g : guids) AjouterExtension(g, extension);
 }
 
 void TSingletonDictionnaireExtensions::SupprimerExtension(const TGUID& guid) {
+  if (Observateur()) Observateur()(false, guid);
   if (TDictionnaireExtensions* d = GetDictionnaireExtensions()) d->SupprimerExtension(guid);
 }
 

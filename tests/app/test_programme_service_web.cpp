@@ -97,7 +97,6 @@ TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
     std::string classe;
     std::string contexte;
   } cas[] = {
-      {{}, "TApplicationServiceWebModeLanceur", "aucun"},
       {{"CONFIG_ADMIN_WINDOWS", "x"}, "TApplicationConfigAdminWindows", "aucun"},
       {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0};localhost;8081;"},
        "TApplicationInstallationHebergee", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
@@ -125,6 +124,17 @@ TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
     EXPECT_NE(r.erreur.find("(" + c.classe + ") n'est pas encore disponible"), std::string::npos) << r.erreur;
     EXPECT_EQ(Contexte(r.erreur), c.contexte);
   }
+}
+
+// Without a parameter the launcher runs its phases, then stops: its windows
+// are not part of the program yet.
+TEST(ProgrammeServiceWeb, LauncherRunsItsPhasesThenSaysItsWindowsAreMissing) {
+  Resultat r = Lancer(kServiceWeb, {});
+  EXPECT_EQ(r.code, 2) << r.erreur;
+  EXPECT_NE(r.erreur.find("le lanceur a démarré, mais ses fenêtres ne sont pas encore disponibles"),
+            std::string::npos)
+      << r.erreur;
+  EXPECT_EQ(r.erreur.find("n'est pas encore disponible dans ce programme ; contexte"), std::string::npos) << r.erreur;
 }
 
 TEST(ProgrammeServiceWeb, RefusedHostedInstallationEndsBeforeAnyApplication) {

@@ -120,7 +120,7 @@ TEST(ContexteSerialisation, BaseXiNetBaseEtTablesParLeurTag) {
 
 TEST(DonneesAnnexes, MarqueurDeSimulation) {
   TBaseNetEssai b;
-  Intf<IGestionDonneesAnnexes> g(Nouveau<TGestionDonneesAnnexesBaseXi>(static_cast<TBaseXi*>(b.Xi.get())));
+  Intf<netbase::IGestionDonneesAnnexes> g(Nouveau<TGestionDonneesAnnexesBaseXi>(static_cast<TBaseXi*>(b.Xi.get())));
   EXPECT_TRUE(g->GetDonneesAnnexes().empty());
   Intf<ITransactionBase> simulation = b.Xi->CreerTransaction(true);
   const std::vector<uint8_t> marqueur{'S', 'I', 'M', 'U', 'L', 'A', 'T', 'I', 'O', 'N'};
@@ -162,12 +162,12 @@ TEST(DonneesAnnexes, MarqueurDeSimulation) {
 TEST(DonneesAnnexes, LuDepuisUnFluxSeLieALaBaseDuContexte) {
   TBaseNetEssai b;
   TFlux f;
-  Intf<IInterface> g(static_cast<IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBaseXi>()));
+  Intf<IInterface> g(static_cast<netbase::IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBaseXi>()));
   f.Formateur.EcrireObjet(g.get(), TFSTout::Classe());
   f.Relire(b.Contexte());
   Intf<IInterface> lu;
   f.Formateur.LireObjet(TFSTout::Classe(), lu);
-  auto* gestion = dynamic_cast<TGestionDonneesAnnexesBaseXi*>(lu.Query<IGestionDonneesAnnexes>().get());
+  auto* gestion = dynamic_cast<TGestionDonneesAnnexesBaseXi*>(lu.Query<netbase::IGestionDonneesAnnexes>().get());
   ASSERT_NE(gestion, nullptr);
   EXPECT_EQ(gestion->BaseXi(), static_cast<TBaseXi*>(b.Xi.get()));
 }

@@ -54,6 +54,8 @@ const std::vector<TCas>& Cas() {
        true, false},
       {"TResultatErreurFichierPhoto", Creer<TResultatErreurFichierPhoto>(),
        "Erreur lors de la manipulation d'un fichier photo", false, false},
+      {"TResultatBaseContexteIncorrect", Creer<TResultatBaseContexteIncorrect>(), "Contexte d'appel incorrect", true,
+       false},
       // Partial results, empty: neither error nor cancellation.
       {"TResultatBaseSuppressionTableauPartielle", Creer<TResultatBaseSuppressionTableauPartielle>(),
        "Erreur(s) lors de la suppression d'un tableau d'articles", false, false},
@@ -142,7 +144,7 @@ const std::vector<TCas>& Cas() {
 // exception it raises; written, then read back by its class name with the
 // same answers.
 TEST_F(ResultatsBase, EveryClassItsMessageItsKindItsExceptionAndItsName) {
-  EXPECT_EQ(Cas().size(), 13u + 32u);
+  EXPECT_EQ(Cas().size(), 14u + 32u);
   for (const TCas& c : Cas()) {
     SCOPED_TRACE(c.classe);
     Intf<IResultat> r(static_cast<IResultat*>(c.creer()));

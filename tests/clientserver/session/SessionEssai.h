@@ -128,7 +128,7 @@ class TClientDonneesEssai : public TImplemente<TObjetInterfacable, IGestionClien
   bool GetIndicateurComplementaire() override { return false; }
   bool GetAccesRefuse() override { return AccesRefuse; }
   void AutoriserReconnexion() override { AccesRefuse = false; }
-  void ChargerBase() override { ++Chargements; }
+  void ChargerBase(TNetBase*, const TTelechargementBase&) override { ++Chargements; }
   TNvClientDonnees* Client;
   bool Lever = false;
   bool AccesRefuse = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/base/DateTime.h"
@@ -31,6 +32,15 @@ TEST(DateTime, DecodeRoundsToTheMillisecond) {
   TDateDecomposee n = DecodeDateTime(TDateTime(-1.25));
   EXPECT_EQ(n.Jour, 29);
   EXPECT_EQ(n.Heure, 6);
+}
+
+TEST(DateTime, DecodeRefusesValuesOutsideTheCalendar) {
+  EXPECT_EQ(DecodeDateTime(EncodeDate(1, 1, 1)).Annee, 1);
+  TDateDecomposee fin = DecodeDateTime(TDateTime(EncodeDate(9999, 12, 31).Valeur() + 0.9999));
+  EXPECT_EQ(fin.Annee, 9999);
+  EXPECT_EQ(fin.Heure, 23);
+  for (double v : {-693594.0, 2958466.0, 1e160, -1e160, std::nan(""), HUGE_VAL, -HUGE_VAL})
+    EXPECT_THROW(DecodeDateTime(TDateTime(v)), EConvertError) << v;
 }
 
 TEST(DateTime, KeepsTheDoubleBitForBit) {

@@ -1,0 +1,161 @@
+#pragma once
+// The four layers every application of the product shares, between the frame
+// (app/Application.h) and the web-service modes:
+//  - TApplicationCommuneNorvel: the checks of the environment at start, the
+//    interlocutor manager, the default commit mode, the single-instance lock;
+//  - TApplicationCommuneGraphique: the message-handler stack, the assertion
+//    hook, the write-access check of the all-users data folder, the display
+//    of service errors;
+//  - TApplicationKC: the event journals and their categories, the settings
+//    store's product root, shortcuts, the title text, the critical stop;
+//  - TApplicationKCBase: the modification-mode notification.
+// Headless: no operating-system version to check, the XML self-test runs on
+// our XML layer, the date format is fixed; messages go to the handler stack.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/Application.h"
+#include "core/object/ObjetInterfacable.h"
+#include "core/stream/Resultat.h"
+
+namespace kc {
+
+// The application's commit mode, read by the base transactions.
+struct IModeCommit : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{1AA6C10B-46CB-48C3-9999-09DF1B9ED3DB}");
+  virtual bool GetModeCommit() = 0;
+};
+
+class TModeCommitApplication : public TImplemente<TObjetInterfacable, IModeCommit> {
+ public:
+  TModeCommitApplication() : TImplemente(true) {}
+  bool GetModeCommit() override { return false; }
+};
+
+// Result codes of the shortcut operations.
+enum : int32_t {
+  kRaccourciCree = 0,
+  kRaccourciEchec = 1,
+  kRaccourciExisteDeja = 2,
+  kRaccourciNonCree = 3,
+};
+
+// The single-instance test: true when another process holds the instance of
+// that name (ANom, else the executable's name). The name is machine-wide: its
+// lock file sits in the all-users data folder, and an instance run under
+// another account is seen too. This process keeps the lock until it ends.
+// Raises an Exception when the lock file can be neither created nor opened.
+bool AutreInstanceEnCours(const std::string& nom, const std::string& classeFenetre);
+// The lock file of an instance name (in the all-users data folder).
+std::string FichierInstanceUnique(const std::string& nom);
+
+// The result's message, then, when it has sub-results, a blank line,
+// "Détail :" and one line per sub-result.
+std::string FormaterResultat(const Intf<IResultat>& resultat);
+
+// A desktop shortcut: the folder of every kind is unknown on this system, so
+// nothing is created and the answer is kRaccourciCree.
+int32_t CreerRaccourci(const std::string& nom, const std::string& cible, const std::string& arguments,
+                       const std::string& sousDossier, uint8_t genreDossier, const std::string& dossierTravail,
+                       const std::string& description, const std::string& icone);
+
+// The modification-mode notification (process-wide, parameterless).
+// Subscribe answers a ticket for Unsubscribe.
+int AbonnerChangementModeModification(std::function<void()> abonne);
+void DesabonnerChangementModeModification(int ticket);
+void SignalerChangementModeModification(bool enModification);
+
+class TApplicationCommuneNorvel : public TApplicationDBNorvel {
+ public:
+  using TApplicationDBNorvel::TApplicationDBNorvel;
+
+  virtual std::string NomCommercial() { return {}; }
+  // Nothing to check: there is no minimum operating-system version here.
+  virtual void VerifierVersionWindows() {}
+  // Builds, saves and reads back a namespaced document with our XML layer;
+  // raises an Exception naming the XML library when that fails.
+  virtual void VerifierMSXML();
+  // The date format is fixed (French): nothing to repair.
+  virtual void VerifierFormatDate() {}
+  virtual bool ChangeModeExclusif(bool on, const std::string& chaineCommande, bool silencieux) {
+    return ChangeModeExclusif(on, 0, true, chaineCommande, silencieux);
+  }
+  virtual bool ChangeModeExclusif(bool, uint8_t /*action*/, bool /*messageAvecNecessite*/, const std::string&, bool) {
+    return true;
+  }
+  virtual void GestionContexteTestsUnitaires(bool /*debutTest*/) {}
+
+  void Initialize() override;
+  void LancerApplication() override;
+  void Finalize() override;
+
+  // True when one of the attempts finds no other instance: the name of
+  // attempt 1 is `nom`, of attempt i > 1 `nom` (or the executable's name)
+  // followed by i. False when nbEssais <= 0.
+  bool AcquerirInstanceUnique(const std::string& nom, const std::string& classeFenetre, int32_t nbEssais);
+
+  // The recorded application, which must be of this class (std::bad_cast otherwise).
+  static TApplicationCommuneNorvel& GetApplicationCommuneNorvel();
+};
+
+class TApplicationCommuneGraphique : public TApplicationCommuneNorvel {
+ public:
+  using TApplicationCommuneNorvel::TApplicationCommuneNorvel;
+
+  // Registers the message-handler stack first, then the inherited steps, the
+  // assertion hook, and the write-access check of the all-users data folder
+  // (its rights are left as installed).
+  void Initialize() override;
+  void Finalize() override;
+  // The message through the handler stack (standard error without handler).
+  void AfficherMessage(const std::string& titre, const std::string& message) override;
+  void SurErreurService(const Intf<IResultat>& resultat) override;
+};
+
+class TApplicationKC : public TApplicationCommuneGraphique {
+ public:
+  using TApplicationCommuneGraphique::TApplicationCommuneGraphique;
+
+  void Initialize() override;
+  void LancerApplication() override;
+  void Finalize() override;
+
+  virtual void InitialiserHints() {}
+  virtual int32_t CreerRaccourciServeurDonnees(int32_t /*numero*/) { return kRaccourciNonCree; }
+  virtual int32_t CreerRaccourciServeurSecondaire(int32_t /*numero*/) { return kRaccourciNonCree; }
+  // The version as four numbers joined by ".".
+  virtual std::string StrTitreApplicationKC();
+  int32_t CreerRaccourciBureau(const std::string& nom, const std::string& description, const std::string& arguments);
+
+  // The critical stop: the message (when not empty), the journal entry, then
+  // the end of the program (also when one of those raised).
+  void AfficherErreurCritiqueEtTerminerApplication(const std::string& titre, const std::string& message);
+
+  static TApplicationKC& GetApplicationKC();
+};
+
+class TApplicationKCBase : public TApplicationKC {
+ public:
+  using TApplicationKC::TApplicationKC;
+
+  void Initialize() override;
+  void Finalize() override;
+
+  // Type 0 and an empty login: no dynamic information for a user.
+  virtual void TypeUtilisateursInfosDynamiques(uint8_t& typeUtilisateurs, std::string& login) {
+    typeUtilisateurs = 0;
+    login.clear();
+  }
+  // The subscriber of the modification-mode notification.
+  void NotifierChangmentUtilisateurInfosDynamiques();
+
+  static TApplicationKCBase& GetApplicationKCBase();
+
+ private:
+  int FAbonnementModeModification = 0;
+};
+
+}  // namespace kc

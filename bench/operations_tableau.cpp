@@ -1,0 +1,68 @@
+// An operation of the business services on an array of 1,000 records (the
+// value of each article changed, option OOT_ContinuerSiErreurRetourSucces so
+// that the array result is built and returned), beside a plain anchor: the
+// bare loop of the same changes.
+#include <vector>
+
+#include "bench/Ratios.h"
+#include "services/OperationTableau.h"
+#include "tests/netbase/BaseNetEssai.h"
+
+namespace {
+
+using namespace kc;
+using essai_net::TBaseNetEssai;
+using essai_net::TypeArticleEssai;
+
+constexpr int kNb = 1000;
+
+struct TJeu {
+  TJeu() {
+    for (int i = 0; i < kNb; ++i) Numeros.push_back(B.Creer("article " + std::to_string(i), 0));
+  }
+  void Modifier(uint32_t numero, uint32_t valeur) {
+    TypeArticleEssai a;
+    B.Xi->FArticles->LireArticleExistant(numero, a);
+    a.Valeur = valeur;
+    B.Xi->FArticles->Modifier(numero, a);
+  }
+  TBaseNetEssai B;
+  std::vector<uint32_t> Numeros;
+};
+
+TJeu& Jeu() {
+  static TJeu j;
+  return j;
+}
+
+void BM_OperationTableau(benchmark::State& state) {
+  TJeu& j = Jeu();
+  uint32_t valeur = 0;
+  for (auto _ : state) {
+    ++valeur;
+    Intf<IResultat> r = ExecuterOperationTableau(TypeGenreOperationTableau::Modification, j.B.Xi->FArticles,
+                                                 j.Numeros, OOT_ContinuerSiErreurRetourSucces,
+                                                 [&](uint32_t n) { j.Modifier(n, valeur); });
+    benchmark::DoNotOptimize(r.get());
+  }
+}
+BENCHMARK(BM_OperationTableau);
+
+void BM_BoucleNue(benchmark::State& state) {
+  TJeu& j = Jeu();
+  uint32_t valeur = 0;
+  for (auto _ : state) {
+    ++valeur;
+    int32_t succes = 0;
+    for (uint32_t n : j.Numeros) {
+      j.Modifier(n, valeur);
+      ++succes;
+    }
+    benchmark::DoNotOptimize(succes);
+  }
+}
+BENCHMARK(BM_BoucleNue);
+
+}  // namespace
+
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_OperationTableau", "BM_BoucleNue"}})

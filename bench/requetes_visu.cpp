@@ -1,0 +1,312 @@
+// Sorts of the display queries over real tables, each beside a plain anchor
+// doing the same work in the same run:
+// - TRequetesVisuEleve::Trier of 20,000 students on the name (many shared
+//   names), against a std::sort of the same records on the collator's sort
+//   keys of name and first name, then the number;
+// - TRequetesVisuRessources::Trier of 5,000 groups, classes, TD and option
+//   groups, against a std::sort of the same records on the sort keys of
+//   (groups first, class name, partition name, own name, number).
+// - A data-model root of an empty base built and freed, against the same
+//   234 objects built with the same arguments and freed (last first) with
+//   no base around them: no registration, genre map or references. The
+//   counter "octets" is the heap a built root holds (mallinfo2): its peak
+//   but for the temporaries freed while it is built.
+// The sort anchors build their keys inside the timed loop, as the queries
+// read their records there.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <malloc.h>
+
+#include <memory>
+
+#include "bench/Ratios.h"
+#include "model/BaseXiKC.h"
+#include "model/Absences.h"
+#include "model/Administres.h"
+#include "model/AnnulationsCours.h"
+#include "model/Authentifiants.h"
+#include "model/AutorisationsProfesseurs.h"
+#include "model/CalculMoyenne.h"
+#include "model/Cours.h"
+#include "model/Cursus.h"
+#include "model/DemandesReservation.h"
+#include "model/Devoirs.h"
+#include "model/DisponibilitesRessources.h"
+#include "model/Eleves.h"
+#include "model/Entetes.h"
+#include "model/Entreprises.h"
+#include "model/Etablissements.h"
+#include "model/Familles.h"
+#include "model/FichiersExternes.h"
+#include "model/GenreFamilles.h"
+#include "model/GenreRessource.h"
+#include "model/HistoriqueNotes.h"
+#include "model/ImportsTraductions.h"
+#include "model/LiensNotation.h"
+#include "model/ListesReference.h"
+#include "model/MaquettesBulletinReleve.h"
+#include "model/MatieresPonderations.h"
+#include "model/MessagesEnvoyes.h"
+#include "model/ModelesCours.h"
+#include "model/ModelesMessages.h"
+#include "model/Oraux.h"
+#include "model/PanneauxLumineux.h"
+#include "model/ParametresArchivage.h"
+#include "model/ParametresConfiguration.h"
+#include "model/ParametresDemiPension.h"
+#include "model/ParametresExportICAL.h"
+#include "model/ParametresExports.h"
+#include "model/ParametresImports.h"
+#include "model/ParametresIndispoParDefaut.h"
+#include "model/ParametresLibelleHeure.h"
+#include "model/ParametresLibelleSequence.h"
+#include "model/ParametresModificationTraduction.h"
+#include "model/ParametresNotation.h"
+#include "model/ParametresProprietes.h"
+#include "model/ParametresSauvegarde.h"
+#include "model/ParametresSite.h"
+#include "model/ParametresStatutProfesseur.h"
+#include "model/ParametresTemps.h"
+#include "model/Partitions.h"
+#include "model/Periodes.h"
+#include "model/PeriodesNotation.h"
+#include "model/Personnels.h"
+#include "model/Professeurs.h"
+#include "model/Programmes.h"
+#include "model/Protections.h"
+#include "model/PublicationSurInternet.h"
+#include "model/RelationsCours.h"
+#include "model/RelationsDemandesReservation.h"
+#include "model/RelationsMatieres.h"
+#include "model/RequetesAdministre.h"
+#include "model/RequetesCours.h"
+#include "model/RequetesCursus.h"
+#include "model/RequetesDemandesReservation.h"
+#include "model/RequetesEleves.h"
+#include "model/RequetesMatieres.h"
+#include "model/RequetesNotation.h"
+#include "model/RequetesRessources.h"
+#include "model/RequetesRessourcesCours.h"
+#include "model/RequetesSeance.h"
+#include "model/RequetesVisuDemandeReservation.h"
+#include "model/RequetesVisuIndividus.h"
+#include "model/RequetesVisuRessources.h"
+#include "model/RequetesVisuSimples.h"
+#include "model/Responsables.h"
+#include "model/Ressources.h"
+#include "model/SemaineEtPlace.h"
+#include "model/ServicesNotation.h"
+#include "model/SitesStatuts.h"
+#include "model/Stages.h"
+#include "model/TrajetsSites.h"
+#include "platform/Collation.h"
+#include "tests/model/VisuRessourcesEssai.h"
+
+namespace {
+
+using namespace kc;
+using G = TypeGenreRessource;
+using platform::TForceCollation;
+
+const char* const kNoms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand",
+                             "Leroy", "Moreau", "Simon", "Laurent", "Lefèbvre", "Michel", "Garcia", "David",
+                             "Bertrand", "Roux", "Vincent", "Fournier", "Morel", "Girard", "André", "Lefèvre",
+                             "Mercier", "Dupont", "Lambert", "Bonnet", "François", "Martinez"};
+const char* const kPrenoms[] = {"Léa", "Hugo", "Chloé", "Louis", "Emma", "Jules", "Inès", "Lucas", "Zoé",
+                                "Gabriel", "Anaïs", "Noé", "Camille", "Éloïse", "Arthur", "Manon"};
+
+struct TBanc : essai::TVisuEleves {
+  std::vector<uint32_t> numerosEleves, numerosRessources;
+
+  TBanc() {
+    std::mt19937 aleas(42);
+    for (int n = 0; n < 20000; ++n) {
+      TypeEleve e;
+      eleves->InitialiserArticle(e);
+      e.Nom = kNoms[aleas() % std::size(kNoms)];
+      // Names and first names repeat; the number keeps each pair unique.
+      e.Prenom = std::string(kPrenoms[aleas() % std::size(kPrenoms)]) + " " + std::to_string(n);
+      numerosEleves.push_back(eleves->Creer(e));
+    }
+    std::shuffle(numerosEleves.begin(), numerosEleves.end(), aleas);
+    // 500 classes with two TD partitions of 3 groups and 2 options each,
+    // and 500 groups: 5,000 resources.
+    for (int c = 0; c < 500; ++c) {
+      const uint32_t classe = Ressource(G::Classe, std::string(kNoms[aleas() % std::size(kNoms)]) + " " +
+                                                       std::to_string(c));
+      numerosRessources.push_back(classe);
+      for (int p = 0; p < 2; ++p) {
+        const uint32_t partition = Partition(classe, "Partition " + std::to_string(p));
+        for (int t = 0; t < 3; ++t) {
+          const std::string nom = "TD" + std::to_string(aleas() % 100) + " " + std::to_string(c) + "-" +
+                                  std::to_string(3 * p + t);
+          const uint32_t td = Ressource(G::TD, nom);
+          DansPartition(td, partition);
+          numerosRessources.push_back(td);
+        }
+      }
+      const uint32_t options = Partition(classe, "");
+      for (int o = 0; o < 2; ++o) {
+        const std::string nom =
+            std::string(kPrenoms[aleas() % std::size(kPrenoms)]) + " " + std::to_string(c) + "-" + std::to_string(o);
+        const uint32_t option = Ressource(G::Option, nom);
+        DansPartition(option, options);
+        numerosRessources.push_back(option);
+      }
+      const std::string groupe = "Groupe " + std::to_string(aleas() % 1000) + " " + std::to_string(c);
+      numerosRessources.push_back(Ressource(G::Groupe, groupe));
+    }
+    std::shuffle(numerosRessources.begin(), numerosRessources.end(), aleas);
+  }
+};
+
+TBanc& Banc() {
+  static TBanc banc;
+  return banc;
+}
+
+std::string Clef(const std::string& texte) { return platform::ClefDeTri(TForceCollation::Secondaire, texte); }
+
+void BM_TriEleves(benchmark::State& state) {
+  TBanc& b = Banc();
+  for (auto _ : state) benchmark::DoNotOptimize(b.visuEleve->Trier(b.numerosEleves, TypeParamChampTri::CT_Nom));
+}
+
+void BM_TriElevesAncre(benchmark::State& state) {
+  TBanc& b = Banc();
+  for (auto _ : state) {
+    std::vector<std::tuple<std::string, std::string, uint32_t>> v;
+    v.reserve(b.numerosEleves.size());
+    for (uint32_t n : b.numerosEleves) {
+      const TypeEleve* e = b.eleves->Donnees(n);
+      v.emplace_back(Clef(e->Nom), Clef(e->Prenom), n);
+    }
+    std::sort(v.begin(), v.end());
+    std::vector<uint32_t> numeros;
+    numeros.reserve(v.size());
+    for (const auto& t : v) numeros.push_back(std::get<2>(t));
+    benchmark::DoNotOptimize(numeros);
+  }
+}
+
+void BM_TriRessources(benchmark::State& state) {
+  TBanc& b = Banc();
+  for (auto _ : state) benchmark::DoNotOptimize(b.visuRessources->Trier(b.numerosRessources, 0, 0));
+}
+
+void BM_TriRessourcesAncre(benchmark::State& state) {
+  TBanc& b = Banc();
+  for (auto _ : state) {
+    std::vector<std::tuple<bool, std::string, uint32_t, std::string, std::string, uint32_t>> v;
+    v.reserve(b.numerosRessources.size());
+    for (uint32_t n : b.numerosRessources) {
+      const TypeRessource* r = b.ressources->Donnees(n);
+      if (r->Genre == G::Groupe) {
+        v.emplace_back(false, Clef(r->Nom), 0, std::string(), std::string(), n);
+        continue;
+      }
+      uint32_t classe = n;
+      std::string partition;
+      if (r->Genre != G::Classe) {
+        const TypePartition* p = b.partitions->Donnees(b.relationsPartition->GetNumeroPartition(n));
+        classe = p->NumeroClasse;
+        partition = Clef(p->Nom.empty() ? std::string(43, 'z') : p->Nom);
+      }
+      v.emplace_back(true, Clef(b.ressources->Donnees(classe)->Nom), classe, partition,
+                     r->Genre == G::Classe ? std::string() : Clef(r->Nom), n);
+    }
+    std::sort(v.begin(), v.end());
+    std::vector<uint32_t> numeros;
+    numeros.reserve(v.size());
+    for (const auto& t : v) numeros.push_back(std::get<5>(t));
+    benchmark::DoNotOptimize(numeros);
+  }
+}
+
+BENCHMARK(BM_TriEleves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriElevesAncre)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriRessources)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriRessourcesAncre)->Unit(benchmark::kMillisecond);
+
+// The root's objects without the root.
+class TAncreRacine {
+ public:
+  TAncreRacine() {
+#define KC_CREER(N, ...) F##N = Creer<T##N __VA_OPT__(, ) __VA_ARGS__>();
+#define KC_CREER_FABRIQUE(N, ...) F##N = CreerFabrique<T##N __VA_OPT__(, ) __VA_ARGS__>();
+    KC_XIKC_PARAMETRES(KC_CREER)
+    KC_XIKC_TABLES(KC_CREER)
+    KC_XIKC_REQUETES(KC_CREER, KC_CREER_FABRIQUE)
+    KC_XIKC_REQUETES_VISU(KC_CREER)
+#undef KC_CREER_FABRIQUE
+#undef KC_CREER
+  }
+  ~TAncreRacine() {
+    FFabrique.reset();
+    while (!FObjets.empty()) FObjets.pop_back();
+  }
+
+ private:
+  template <class T>
+  struct Classe {};
+#define KC_OBJET(N, ...) \
+  T##N* F##N = nullptr;  \
+  T##N* Objet(Classe<T##N>) const { return F##N; }
+  KC_XIKC_PARAMETRES(KC_OBJET)
+  KC_XIKC_TABLES(KC_OBJET)
+  KC_XIKC_REQUETES(KC_OBJET, KC_OBJET)
+  KC_XIKC_REQUETES_VISU(KC_OBJET)
+#undef KC_OBJET
+  Intf<IGestionUtilisateurConnecte> Objet(Classe<IGestionUtilisateurConnecte>) const { return {}; }
+  template <class T, class... A>
+  T* Creer() {
+    T* p = Nouveau<T>(Objet(Classe<A>())...);
+    FObjets.emplace_back(p);
+    return p;
+  }
+  template <class T, class... A>
+  T* CreerFabrique() {
+    FFabrique = std::make_unique<T>(Objet(Classe<A>())...);
+    return FFabrique.get();
+  }
+  std::vector<TPossede<TObjet>> FObjets;
+  std::unique_ptr<TFactoryTypeSemaineEtPlace> FFabrique;
+};
+
+void BM_Racine(benchmark::State& state) {
+  size_t octets = 0;
+  for (auto _ : state) {
+    const size_t avant = mallinfo2().uordblks;
+    TPossede<TBaseXiKC> base = TBaseXiKC::Creer(0, nullptr);
+    octets = mallinfo2().uordblks - avant;
+    benchmark::DoNotOptimize(base.get());
+  }
+  state.counters["octets"] = static_cast<double>(octets);
+}
+
+void BM_RacineAncre(benchmark::State& state) {
+  size_t octets = 0;
+  for (auto _ : state) {
+    const size_t avant = mallinfo2().uordblks;
+    auto ancre = std::make_unique<TAncreRacine>();
+    octets = mallinfo2().uordblks - avant;
+    benchmark::DoNotOptimize(ancre.get());
+  }
+  state.counters["octets"] = static_cast<double>(octets);
+}
+
+BENCHMARK(BM_Racine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RacineAncre)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_TriEleves", "BM_TriElevesAncre"}, {"BM_TriRessources", "BM_TriRessourcesAncre"},
+                               {"BM_Racine", "BM_RacineAncre"}})

@@ -1,0 +1,70 @@
+#pragma once
+// The operations of the business services on arrays of records (names
+// ending in "Tableau"): the single-record operation runs on each element in
+// array order, and the array result records its outcome.
+// - An element that returns counts as a success.
+// - An element that raises an exception derived from kc::Exception is
+//   recorded with its result (or a TErreur with its message);
+//   OOT_AnnulerSiErreur then raises the array result at the first failure
+//   (the elements before stay done, those after are not run); the other
+//   options go on. Other exceptions go on to the caller.
+// - The result: the array result when the option is
+//   OOT_ContinuerSiErreurRetourSucces or it holds element results; else null.
+// No transaction surrounds the loop, except in the all-or-nothing variant
+// (only where a service asks for it): under OOT_AnnulerSiErreur the whole
+// array runs in one transaction, which the first failure rolls back.
+
+#include <cstdint>
+#include <span>
+
+#include "core/base/Exception.h"
+#include "placement/ResultatsBase.h"
+#include "services/ServiceKC.h"
+
+namespace kc {
+
+enum class TypeGenreOperationTableau { Creation, Modification, Suppression };
+
+// A new array result of that kind, on `table`, with its ident tolerance.
+Intf<IEditionResultatOperationTableau> CreerResultatOperationTableau(TypeGenreOperationTableau genre,
+                                                                     TXiClientServeur_* table,
+                                                                     bool identsTolerants = false);
+
+// Runs `operation(numero)` on each number; answers the array result (or null).
+template <class F>
+Intf<IResultat> ExecuterOperationTableau(TypeGenreOperationTableau genre, TXiClientServeur_* table,
+                                         std::span<const uint32_t> numeros, TypeOptionOperationTableau option,
+                                         F&& operation, bool identsTolerants = false) {
+  Intf<IEditionResultatOperationTableau> resultat = CreerResultatOperationTableau(genre, table, identsTolerants);
+  for (uint32_t numero : numeros) {
+    try {
+      operation(numero);
+    } catch (const Exception& e) {
+      // Raises the array result itself under OOT_AnnulerSiErreur.
+      resultat->AjouterExceptionElement(e, numero, option);
+      continue;
+    }
+    resultat->AjouterSucces();
+  }
+  Intf<IResultat> r;
+  resultat->GetResultat(r, option);
+  return r;
+}
+
+// The all-or-nothing variant: under OOT_AnnulerSiErreur the loop runs in a
+// transaction of `service`, ended on the array result (a failure, or any
+// exception, rolls back every element); the other options as above.
+template <class F>
+Intf<IResultat> ExecuterOperationTableauToutOuRien(TServiceBaseTransactionnel& service,
+                                                   TypeGenreOperationTableau genre, TXiClientServeur_* table,
+                                                   std::span<const uint32_t> numeros,
+                                                   TypeOptionOperationTableau option, F&& operation,
+                                                   bool identsTolerants = false) {
+  if (option != OOT_AnnulerSiErreur)
+    return ExecuterOperationTableau(genre, table, numeros, option, std::forward<F>(operation), identsTolerants);
+  return service.ExecuterEnTransactionAvecResultat([&] {
+    return ExecuterOperationTableau(genre, table, numeros, option, std::forward<F>(operation), identsTolerants);
+  });
+}
+
+}  // namespace kc

@@ -1,0 +1,20 @@
+#include "services/ServiceKC.h"
+
+namespace kc {
+
+TJournalisationOperationCours* GetJournalisationOperationCours(TBaseXi* base) {
+  return base ? base->GetObjetParClasse<TJournalisationOperationCours>() : nullptr;
+}
+
+void JournaliserOperationCours(TBaseXi* base, int32_t genreOperation, bool flag, uint32_t numeroCours) {
+  if (TJournalisationOperationCours* journal = GetJournalisationOperationCours(base))
+    journal->JournaliserOperation(genreOperation, flag, numeroCours);
+}
+
+void JournaliserResultatOperationCours(TBaseXi* base, const std::string& texte, int32_t genre,
+                                       uint32_t numeroCours) {
+  if (TJournalisationOperationCours* journal = GetJournalisationOperationCours(base))
+    journal->JournaliserResultat(texte, genre, numeroCours);
+}
+
+}  // namespace kc
