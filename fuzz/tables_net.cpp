@@ -7,17 +7,20 @@
 // body read is written and read again into a new base, which must hold the
 // same articles (but those whose conversion refuses them). A recipient or
 // protection whose stored genre is neither a group nor a user must be
-// refused by the reference check. 10, 11, 12: a body of the product's
-// "COURS", "CALENDRIER" or "FICHIEREXTERNE" (the next byte odd: a file of
-// an older format, read only); the current format is written, read into a
-// new base and written again, byte for byte the same. 6 a body of journeys between sites, 7 a
+// refused by the reference check. 6 a body of journeys between sites, 7 a
 // body of staff, into the model's tables (their unique and filtered
 // indexes), which must read back what they write. 8 a body of report-card
 // templates (option sets), 9 a body of history links of students (references
 // by genre): read, written and read again, the same number of articles.
+// Those cases take a first byte below 0xF0, modulo 10 (so kept inputs keep
+// their case). From 0xF0 on, the first byte less 0xF0 picks a body of one of
+// the product's tables (kTablesKC; the next byte odd: a file of an older
+// format, read only); the current format is written, read into a new base
+// and written again, byte for byte the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "model/Protections.h"
 #include "model/RelationsDemandesReservation.h"
@@ -313,6 +316,18 @@ void CorpsTableKC(const char* tag, const TypeVersion& ancienne, const uint8_t* d
   if (essai_tables::EcrireSection(*relue.Tables[tag], &rapportRelu) != ecrit) std::abort();
 }
 
+// The product's tables fuzzed, each with the version of an older file it
+// accepts.
+struct TTableKCFuzz {
+  const char* Tag;
+  TypeVersion Ancienne;
+};
+const TTableKCFuzz kTablesKC[] = {
+    {"COURS", TypeVersion{11, 5, 0, 0}},
+    {"CALENDRIER", TypeVersion{10, 5, 0, 0}},
+    {"FICHIEREXTERNE", TypeVersion{12, 0, 2, 5}},
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -322,7 +337,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
-  switch (data[0] % 13) {
+  if (data[0] >= 0xF0) {
+    const TTableKCFuzz& t = kTablesKC[(data[0] - 0xF0) % std::size(kTablesKC)];
+    CorpsTableKC(t.Tag, t.Ancienne, reste, n);
+    return 0;
+  }
+  switch (data[0] % 10) {
     case 0: {
       TBaseNetEssai vide;
       LireCorps(vide, reste, n);
@@ -355,15 +375,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 9:
       CorpsNotation(reste, n, &TBaseNetNotationEssai::Membres);
-      break;
-    case 10:
-      CorpsTableKC("COURS", TypeVersion{11, 5, 0, 0}, reste, n);
-      break;
-    case 11:
-      CorpsTableKC("CALENDRIER", TypeVersion{10, 5, 0, 0}, reste, n);
-      break;
-    case 12:
-      CorpsTableKC("FICHIEREXTERNE", TypeVersion{12, 0, 2, 5}, reste, n);
       break;
     default: {
       TBaseAdministresNet a;

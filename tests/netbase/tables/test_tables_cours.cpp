@@ -203,6 +203,32 @@ TEST(TablesCours, WritingLocalCoursesAndFieldsOfOlderFiles) {
   EXPECT_EQ(lue.Xi->Cours->GetNbArticles(), 1u);
 }
 
+// A course read without its subject (the reading default) is reported on
+// writing and still written: saving the base again must not lose it.
+TEST(TablesCours, CourseWithoutSubjectReportedAndStillWritten) {
+  TBaseCours b(TypeVersion{});
+  TNetXi* t = b.Instancier("COURS");
+  TypeNetCours sans = CoursFichier<TypeNetCours>(5);
+  sans.IdentMatiere = 99;  // not found: no subject, silently
+  TypeNetCours avec = CoursFichier<TypeNetCours>(6);
+  EXPECT_EQ(Messages(LireSection(*t, SectionDe(std::vector{sans, avec}))), "");
+  ASSERT_EQ(b.Lu(5).NumeroMatiere, 0u);
+
+  Intf<IResultat> rapport;
+  const auto section = EcrireSection(*t, &rapport);
+  EXPECT_NE(Messages(rapport).find("Article inexistant TXiMatiere - Numero = 0"), std::string::npos)
+      << Messages(rapport);
+  TBaseCours lue(TypeVersion{});
+  TNetXi* tl = lue.Instancier("COURS");
+  EXPECT_EQ(Messages(LireSection(*tl, section)), "");
+  ASSERT_EQ(lue.Xi->Cours->GetNbArticles(), 2u);
+  EXPECT_EQ(lue.Lu(5).NumeroMatiere, 0u);
+  EXPECT_EQ(lue.Lu(6).NumeroMatiere, lue.R.Matiere);
+  // Written again: the same bytes.
+  Intf<IResultat> rapportRelu;
+  EXPECT_EQ(EcrireSection(*tl, &rapportRelu), section);
+}
+
 TEST(TablesCours, RelationsOfOlderFilesNumberedInReadingOrder) {
   TBaseCours b(TypeVersion{11, 9, 0, 0});
   TNetXi* cours = b.Instancier("COURS");
