@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/BaseXiKC.h"
+#include "model/services/Cours_idl.h"
 #include "model/ParametresTemps.h"
 
 namespace kc {
@@ -21,11 +22,37 @@ TGestionConversionGrilleHoraire::TGestionConversionGrilleHoraire(TypeEnsembleJou
 TGestionConversionGrilleHoraire::TGestionConversionGrilleHoraire(TNetBase* netBase, TBaseXi* baseXiKC,
                                                                  int32_t placesParJour, int32_t heuresParJour,
                                                                  TypeEnsembleJoursKC joursOuvres)
-    : FNetBase(netBase), FBaseXiKC(baseXiKC) {
+    : FBaseXiKC(baseXiKC) {
   ChoisirGrille(placesParJour, heuresParJour, joursOuvres);
+  FNetBase = netBase;
+  Abonner();
 }
 
-TGestionConversionGrilleHoraire::~TGestionConversionGrilleHoraire() = default;
+TGestionConversionGrilleHoraire::~TGestionConversionGrilleHoraire() { Desabonner(); }
+
+void TGestionConversionGrilleHoraire::Abonner() {
+  if (FNetBase)
+    FNetBase->GetInvocateurEvenementNetBase()->Ajouter(
+        TEvenementNetBase(this, &TGestionConversionGrilleHoraire::SurEvenementBase));
+}
+
+void TGestionConversionGrilleHoraire::Desabonner() {
+  if (!FNetBase) return;
+  FNetBase->GetInvocateurEvenementNetBase()->Retirer(
+      TEvenementNetBase(this, &TGestionConversionGrilleHoraire::SurEvenementBase));
+  FNetBase = nullptr;
+}
+
+void TGestionConversionGrilleHoraire::SurEvenementBase(TNetBase* base, TypeEvenementNetBase evenement) {
+  if (evenement == evt_FinLectureBase) {
+    FinaliserTraitements();
+    Intf<IInterface> b(base ? base->AsIInterface() : nullptr);
+    if (Intf<ISessionDeTravail> session = b ? b.Query<ISessionDeTravail>() : Intf<ISessionDeTravail>())
+      session->Demarrer();
+  } else if (evenement == evt_AvantFermetureBase) {
+    Desabonner();
+  }
+}
 
 void TGestionConversionGrilleHoraire::ChoisirGrille(int32_t placesParJour, int32_t heuresParJour,
                                                     TypeEnsembleJoursKC joursOuvres) {
@@ -129,6 +156,108 @@ bool TGestionConversionGrilleHoraire::ConvertirPlaceDebutEtPlaceFin(int32_t& deb
   debut = static_cast<int32_t>(a);
   fin = static_cast<int32_t>(b);
   return b >= a;
+}
+
+namespace {
+
+IPlacementConversionGrille* gPlacement = nullptr;
+
+// The course service of the base's proxy list; null without.
+Intf<IServiceCours> ServiceCours(TBaseXi* base) {
+  TListeProxiesServicesAbstraite* liste = base ? base->ListeProxies() : nullptr;
+  Intf<IInterface> proxy;
+  if (!liste || !liste->ChercherProxy(IServiceCours::IID, proxy) || !proxy) return nullptr;
+  return proxy.Query<IServiceCours>();
+}
+
+bool EstPlace(TypeEtatCours etat) {
+  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
+}
+
+// Switches the tracking of the last course operation off, and on again
+// whatever happens.
+struct TSuiviSuspendu {
+  explicit TSuiviSuspendu(IPlacementConversionGrille* p) : P(p) {
+    if (P) P->ActiverSuiviDerniereOperation(false);
+  }
+  ~TSuiviSuspendu() {
+    if (P) P->ActiverSuiviDerniereOperation(true);
+  }
+  IPlacementConversionGrille* P;
+};
+
+}  // namespace
+
+void EnregistrerPlacementConversionGrille(IPlacementConversionGrille* placement) { gPlacement = placement; }
+IPlacementConversionGrille* PlacementConversionGrille() { return gPlacement; }
+
+void TGestionConversionGrilleHoraire::ReplacerCours() {
+  auto* racine = dynamic_cast<TBaseXiKC*>(FBaseXiKC);
+  TXiCours* cours = racine ? racine->XiCours() : nullptr;
+  if (!cours) return;
+  TParametresTemps* t = racine->ParametresTemps();
+  const int32_t P = t ? t->GetPlacesParJour() : FPlacesParJourChoisiPourConversion;
+  const int32_t N = t ? t->GetNombrePlacesGrille() : 0;
+  Intf<IServiceCours> service;
+  for (uint32_t numero : cours->GetNumerosArticles()) {
+    TypeCours c;
+    if (!cours->LireArticle(numero, c)) continue;
+    TypeInfosPositionCours infos;
+    if (!GetInfosDeReplacement(c.Ident, infos) || !EstPlace(infos.Etat)) continue;
+    c.Etat = TypeEtatCours::APoser;
+    cours->Modifier(numero, c);
+    if (c.Duree == 0) {
+      c.Duree = P;
+      c.Etat = TypeEtatCours::EnEchec;
+    } else {
+      if (c.ParenteCours == TypeParenteCours::CoursPere) {
+        c.Place = N;
+        c.Etat = infos.Etat;
+      } else if (infos.Place == N) {
+        c.Etat = TypeEtatCours::EnEchec;
+      } else {
+        c.Etat = infos.Etat;
+        c.Place = infos.Place;
+      }
+      c.DomaineCours = infos.Domaine;
+    }
+    cours->Modifier(numero, c);
+    if (c.ParenteCours == TypeParenteCours::CoursPere || !EstPlace(c.Etat)) continue;
+    const TypeDomaine superposition =
+        gPlacement ? gPlacement->DomaineDeSuperposition(*FBaseXiKC, numero, c.Place) : TypeDomaine();
+    if (superposition.EstVide()) continue;
+    if (!service) service = ServiceCours(FBaseXiKC);
+    if (!service) continue;
+    try {
+      uint32_t destination = 0, horsPlacement = 0;
+      service->ModifierPlace(numero, destination, horsPlacement, N, TypeEtatCours::EnEchec, superposition, false,
+                             false, false, false, superposition, TypeDomaine(), false);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void TGestionConversionGrilleHoraire::FinaliserTraitements() {
+  TSuiviSuspendu suivi(gPlacement);
+  ReplacerCours();
+  if (!FBaseXiKC) return;
+  if (gPlacement) gPlacement->DeclencherBatchCours(*FBaseXiKC);
+  if (gPlacement && gPlacement->EstEnModeBatchCours(*FBaseXiKC)) return;
+  auto* racine = dynamic_cast<TBaseXiKC*>(FBaseXiKC);
+  TXiCours* cours = racine ? racine->XiCours() : nullptr;
+  Intf<IServiceCours> service = ServiceCours(FBaseXiKC);
+  if (!cours || !service) return;
+  // The simple courses (whatever the table's parent-course lookup answers).
+  std::vector<uint32_t> simples;
+  for (uint32_t numero : cours->GetNumerosArticles()) {
+    TypeCours c;
+    if (cours->LireArticle(numero, c) && c.ParenteCours == TypeParenteCours::CoursSimple) simples.push_back(numero);
+  }
+  try {
+    TCardinalDynArray destination;
+    service->CompacterTableau(simples, destination, static_cast<TypeOptionOperationTableau>(2));
+  } catch (const std::exception&) {
+  }
 }
 
 void TGestionConversionGrilleHoraire::SetInfosDeReplacement(uint32_t identCours, const TypeInfosPositionCours& infos) {

@@ -13,10 +13,10 @@
 #include "model/Cours.h"
 #include "model/Domaine.h"
 #include "model/Jours.h"
+#include "netbase/NetBase.h"
 
 namespace kc {
 
-class TNetBase;
 class TParametresTemps;
 
 // Where a course stood before it was read unplaced.
@@ -26,17 +26,41 @@ struct TypeInfosPositionCours {
   TypeDomaine Domaine;
 };
 
+// What the re-placement of the courses needs of the placement engine, which
+// registers its own (EnregistrerPlacementConversionGrille). Without one:
+// no course superposes, no course batch is opened or fired, and the
+// tracking of the last course operation is left as it is.
+class IPlacementConversionGrille {
+ public:
+  virtual ~IPlacementConversionGrille() = default;
+  // The weeks in which the course (a number of the course table) superposes
+  // with another course when it stands at `place` (a single place).
+  virtual TypeDomaine DomaineDeSuperposition(TBaseXi& base, uint32_t numeroCours, int32_t place) = 0;
+  // The tracking of the last course operation switched on or off.
+  virtual void ActiverSuiviDerniereOperation(bool actif) = 0;
+  // Fires the base's course-batch event.
+  virtual void DeclencherBatchCours(TBaseXi& base) = 0;
+  // Whether a course batch is open.
+  virtual bool EstEnModeBatchCours(TBaseXi& base) = 0;
+};
+// Registers the engine's (not owned; null: none).
+void EnregistrerPlacementConversionGrille(IPlacementConversionGrille* placement);
+IPlacementConversionGrille* PlacementConversionGrille();
+
 class TGestionConversionGrilleHoraire {
  public:
   // The old grid only: its working days, places per day and places per
   // hour; the chosen grid is the same until AffecterDonneesChoisies or
   // ChoisirGrille.
   TGestionConversionGrilleHoraire(TypeEnsembleJoursKC joursOuvres, int32_t placesParJour, int32_t placesParHeure);
-  // The chosen grid of a base being read (`netBase` may be null: no
-  // subscription to its events). The old grid comes from the time block
-  // read (AffecterDonneesLues).
+  // The chosen grid of a base being read. With a network base, the manager
+  // subscribes to its events: at the end of the reading it runs
+  // FinaliserTraitements then starts the base's working session; before the
+  // base closes it unsubscribes. The old grid comes from the time block read
+  // (AffecterDonneesLues).
   TGestionConversionGrilleHoraire(TNetBase* netBase, TBaseXi* baseXiKC, int32_t placesParJour,
                                   int32_t heuresParJour, TypeEnsembleJoursKC joursOuvres);
+  // Unsubscribes when still subscribed.
   ~TGestionConversionGrilleHoraire();
   TGestionConversionGrilleHoraire(const TGestionConversionGrilleHoraire&) = delete;
   TGestionConversionGrilleHoraire& operator=(const TGestionConversionGrilleHoraire&) = delete;
@@ -56,6 +80,15 @@ class TGestionConversionGrilleHoraire {
   // to the next open day, its end back to the previous one; false when
   // nothing of it is left.
   bool ConvertirPlaceDebutEtPlaceFin(int32_t& debut, int32_t& fin) const;
+
+  // Once the base is read: the courses with a position to restore placed
+  // again (unplaced first, then at their old place and weeks, or left to be
+  // placed when their old place has no room; weeks where a course would
+  // superpose another are taken off its place through the course service),
+  // the course batch fired, then, unless a batch is open, the timetable of
+  // the simple courses compacted. The tracking of the last course operation
+  // is off meanwhile. Service errors are ignored.
+  void FinaliserTraitements();
 
   // Adds or replaces the course's position.
   void SetInfosDeReplacement(uint32_t identCours, const TypeInfosPositionCours& infos);
@@ -85,7 +118,12 @@ class TGestionConversionGrilleHoraire {
   // The product day of an old place (0 outside the old grid).
   int64_t JourKCAncien(int64_t place) const;
 
-  TNetBase* FNetBase = nullptr;
+  void Abonner();
+  void Desabonner();
+  void SurEvenementBase(TNetBase* base, TypeEvenementNetBase evenement);
+  void ReplacerCours();
+
+  TNetBase* FNetBase = nullptr;  // the subscribed base; null once unsubscribed
   TBaseXi* FBaseXiKC = nullptr;
   std::unordered_map<uint32_t, TypeInfosPositionCours> FInfosReplacementCours;
 };
