@@ -1,0 +1,40 @@
+// The changes the operations ask of the published base, through its
+// business services (kept apart from the tables' headers: the service
+// interfaces declare some enumerations of their own).
+#include "core/object/Interface.h"
+#include "model/BaseXiKC.h"
+#include "model/services/Parametres_idl.h"
+#include "model/services/Ponderations_idl.h"
+#include "webservice/RacineSvcWBaseXiKC.h"
+
+namespace kc {
+
+namespace {
+
+// The proxy of a business service of the base; null when it has none.
+template <class I>
+Intf<I> ServiceDeLaBase(TBaseXiKC& base) {
+  TListeProxiesServicesAbstraite* liste = base.ListeProxies();
+  Intf<IInterface> proxy;
+  if (!liste || !liste->ChercherProxy(I::IID, proxy) || !proxy) return nullptr;
+  return proxy.Query<I>();
+}
+
+}  // namespace
+
+bool ModifierDeviseCoutHoraireParService(TBaseXiKC& base, TypeDevise devise) {
+  Intf<IServiceParametresConfiguration> service = ServiceDeLaBase<IServiceParametresConfiguration>(base);
+  if (!service) return false;
+  service->ModifierDeviseCoutHoraire(devise);
+  return true;
+}
+
+uint32_t CreerCoutHoraireParService(TBaseXiKC& base, double montant) {
+  Intf<IServiceCoutHoraire> service = ServiceDeLaBase<IServiceCoutHoraire>(base);
+  if (!service) return 0;
+  uint32_t numero = 0;
+  service->Creer(montant, numero);
+  return numero;
+}
+
+}  // namespace kc
