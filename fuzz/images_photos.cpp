@@ -1,12 +1,13 @@
 // The decoders of photos (PNG, GIF, BMP) on arbitrary bytes: a picture is
 // decoded or refused with EImageInvalide, and a decoded one holds exactly
-// its width x height pixels within the caps.
+// its width x height pixels within the cap.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/Image.h"
+#include "platform/Images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -21,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const uint64_t pixels = uint64_t{image->Largeur()} * image->Hauteur();
-  if (pixels == 0 || pixels > kc::platform::kPixelsImageMax || image->Pixels().size() != pixels) std::abort();
+  if (pixels == 0 || pixels > kc::platform::kPixelsMax || image->Pixels().size() != pixels) std::abort();
   return 0;
 }

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "app/MessagesSimples.h"
+#include "app/langue/ChainesRessources.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/settings/Path.h"
 #include "core/stream/BinaryFormatter.h"
@@ -14,6 +16,7 @@
 #include "core/xi/DroitsUtilisateurs.h"
 #include "netbase/ContexteSerialisation.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/SqueletteNetFichier.h"
 #include "platform/Chemins.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
@@ -83,7 +86,7 @@ void TCustomInstanciateurBase::Depublier(TNetBase* base) {
 
 void TCustomInstanciateurBase::PublierBase(TNetBase* base) {
   if (base == FBasePubliee) return;
-  if (FBasePubliee && base) throw Exception("Impossible de publier deux bases");
+  if (FBasePubliee && base) throw Exception(rs::InstanciateurBase_RS_PublierDeuxBases());
   Intf<IInterface> interlocuteur = GetInterlocuteur();
   if (Intf<IFabriqueInterlocuteursBases> f = Fabrique(); f && interlocuteur)
     f->PublierBase(interlocuteur.get(), base, FBasePubliee, FAvecServices && AvecPublication());
@@ -438,15 +441,62 @@ bool TGestionBaseUtilisateurs::RemplacerFichier(const std::string& nomFichier) {
   return true;
 }
 
+namespace {
+
+// The items of a partial image of the users base.
+const std::set<std::string> kDonneesImagePartielle = {"Parvanel", "GroupeUtilisateurs", "Utilisateur",
+                                                      "AffectationUtilisateur"};
+
+// The partial image of the base's open file, through its single-file
+// formatter: every part but the DATA items outside the partial set. False
+// when no skeleton can be built or the copy fails; an unknown format raises.
+bool ImagePartielle(TNetBase& base, TMemoryStream& image) {
+  IFichierNetBase* fichier = base.Fichier();
+  const TListeNetFormatterClass* liste = base.ListeFormatters();
+  if (!fichier || !liste) return false;
+  bool formatInconnu = false, faite = false;
+  fichier->SignalerFichier([&](const std::string& nom, TStream& source) {
+    const int64_t position = source.GetPosition();
+    TNetFormatterClass classe = liste->ClasseDuFlux(source, nom);
+    if (!classe) {
+      formatInconnu = true;
+      return;
+    }
+    try {
+      TPossede<TNetFormatter> f = classe->Creer(&source, nullptr);
+      auto* mono = dynamic_cast<INetFormatterMonoFichier*>(f.get());
+      if (!mono) return;
+      std::unique_ptr<TSqueletteNetFichier> squelette = mono->ConstruireSquelette(nullptr);
+      std::set<std::string> exclus;
+      for (int32_t i = 0; i < squelette->GetNombreElements(); ++i) {
+        const TElementSquelette* e = squelette->GetElement(i);
+        if (e->FGenre == GES_NetDonnee && !kDonneesImagePartielle.count(e->FNom)) exclus.insert(e->FNom);
+      }
+      mono->EcrireElementsSquelette(*squelette, image, 0, exclus);
+      faite = true;
+    } catch (const std::exception&) {
+      faite = false;
+    }
+    source.SetPosition(position);
+  });
+  if (formatInconnu) throw EExceptionFormatFichierInconnu("Format de fichier inconnu : " + base.NomFichier());
+  return faite;
+}
+
+}  // namespace
+
 void TGestionBaseUtilisateurs::EcrireDansFlux(TStream& flux, bool partiel) {
-  // The partial image needs the file skeleton, which this program does not
-  // build: the full image is written instead, as the fallback does.
-  (void)partiel;
   if (!FPaire.Net || !FPaire.Net->EstChargee())
     throw EExceptionEcritureFichier("Base utilisateurs non chargée : écriture impossible");
   TPossede<TBinaryFormatterWithSize> formateur(Nouveau<TBinaryFormatterWithSize>(TEncodage::UTF8(), false, &flux));
-  Intf<IResultat> e;
-  FPaire.Net->EcrireBase(formateur.get(), nullptr, e);
+  TMemoryStream image;
+  if (partiel && ImagePartielle(*FPaire.Net, image)) {
+    image.SetPosition(0);
+    formateur->EcrireFlux(image);
+  } else {
+    Intf<IResultat> e;
+    FPaire.Net->EcrireBase(formateur.get(), nullptr, e);
+  }
   FPaire.Net->EcrireDonneesCompagnes(formateur.get());
 }
 

@@ -29,6 +29,8 @@ enum TypeEtatNetBase : int32_t {
   ENB_Lecture = 0,
   ENB_Ecriture = 1,
   ENB_Creation = 2,
+  // The PARAM section is being read.
+  ENB_LectureParametres = 3,
   ENB_Copie = 9,
   ENB_LectureFlux = 11,
   ENB_Enregistrement = 14,

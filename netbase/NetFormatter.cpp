@@ -15,6 +15,7 @@
 #include "netbase/Commandes.h"
 #include "netbase/ExceptionsNet.h"
 #include "netbase/FichierReseau.h"
+#include "netbase/SqueletteNetFichier.h"
 #include "platform/Casse.h"
 #include "platform/FichierPartage.h"
 
@@ -87,6 +88,35 @@ void LireVersionFichier(TStream& flux, TypeVersion& version) {
   version.Numeros.clear();
   for (int i = 0; i < 4; ++i)
     version.Numeros.push_back(static_cast<uint8_t>(LireNombre<uint32_t>(flux, kVersionNonRaisonnable)));
+}
+
+// The 1.4 header fields: the 4-byte file header, the writer's product, kind
+// and country, then the version as four numbers (the reader refuses any
+// other count).
+void EcrireChampsEntete(TStream& flux, const TypeEnteteNetFichier& entete, uint32_t produit, uint32_t genre,
+                        uint32_t pays, const TypeVersion& versionBase) {
+  uint8_t e[4] = {static_cast<uint8_t>(entete.Signature & 0xFF), static_cast<uint8_t>(entete.Signature >> 8),
+                  entete.VersionFichier, entete.SousVersionFichier};
+  EcrireOuLever(flux, e, 4);
+  EcrireNombre<uint32_t>(flux, produit);
+  EcrireNombre<uint32_t>(flux, genre);
+  EcrireNombre<uint32_t>(flux, pays);
+  TypeVersion version(versionBase, 4);
+  EcrireNombre<int32_t>(flux, 4);
+  for (uint8_t n : version.Numeros) EcrireNombre<uint32_t>(flux, n);
+}
+
+// The 48-byte base header: count, flags, then the identifier as a short
+// string of at most 38 characters.
+void EcrireEnteteBase(TStream& flux, const TypeEnteteNetBase& entete) {
+  uint8_t base[TypeEnteteNetBase::kTaille] = {};
+  std::string id = TEncodage::Default()->VersOctets(entete.IdentifiantBase);
+  if (id.size() > TypeEnteteNetBase::kLongueurIdentifiantMax) id.resize(TypeEnteteNetBase::kLongueurIdentifiantMax);
+  std::memcpy(base, &entete.NombreNetDonnees, 4);
+  std::memcpy(base + 4, &entete.Flags, 4);
+  base[8] = static_cast<uint8_t>(id.size());
+  std::memcpy(base + 9, id.data(), id.size());
+  EcrireOuLever(flux, base, sizeof base);
 }
 
 }  // namespace
@@ -216,11 +246,16 @@ void TNetDatabaseFormatter::LireChampsEntete() {
   if (v.size() != 4 || v[0] >= 40 || v[1] >= 10 || v[2] >= 40) throw EExceptionLectureStream(kVersionNonRaisonnable);
 }
 
-void TNetDatabaseFormatter::LireEntete(Intf<IResultat>& erreurs) {
+void TNetDatabaseFormatter::LireEntete(Intf<IResultat>& erreurs, TConstructeurSquelette* constructeur) {
   erreurs = nullptr;
   LireChampsEntete();
-  if (FFichier) FFichier->RecevoirEntete(FEnteteBase, FProduit, FVersion);
+  if (constructeur)
+    constructeur->GererEnteteFichier(FEnteteFichier, FClasse->GereEnteteNetBase(), FVersion, FPays,
+                                     FGenreApplication, FProduit, FEnteteBase);
+  else if (FFichier)
+    FFichier->RecevoirEntete(FEnteteBase, FProduit, FVersion);
   TStream& flux = *GetFlux();
+  const int64_t positionTag = flux.GetPosition();
   std::string tag;
   try {
     LireString(tag);
@@ -231,7 +266,9 @@ void TNetDatabaseFormatter::LireEntete(Intf<IResultat>& erreurs) {
   int32_t taille = LireTailleSection();
   if (taille < 0) throw EExceptionLectureStream(kTailleParametres);
   const int64_t debut = flux.GetPosition();
-  if (FFichier) {
+  if (constructeur) {
+    constructeur->GererParametresBase(*this, taille, debut - positionTag, positionTag);
+  } else if (FFichier) {
     try {
       LireDansSection(taille, [this](TNetFormatter& section) { FFichier->LireParametresBase(&section); });
     } catch (const EReadError&) {
@@ -302,16 +339,18 @@ bool TNetDatabaseFormatter::SectionSuivante(std::string_view tag) {
   return false;
 }
 
-bool TNetDatabaseFormatter::DonneeSuivante() {
+bool TNetDatabaseFormatter::DonneeSuivante(TConstructeurSquelette* constructeur) {
+  if (constructeur) constructeur->SetPositionSignature(GetFlux()->GetPosition());
   if (SectionSuivante("DATA")) return true;
   if (FClasse->GereEnteteNetBase() && FNombreLues != FEnteteBase.NombreNetDonnees)
     throw EExceptionLectureStream(kNombreTables);
   return false;
 }
 
-TObjetSerialisable* TNetDatabaseFormatter::LireDonnee(Intf<IResultat>& erreurs) {
+TObjetSerialisable* TNetDatabaseFormatter::LireDonnee(Intf<IResultat>& erreurs, TConstructeurSquelette* constructeur) {
   erreurs = nullptr;
   TStream& flux = *GetFlux();
+  const int64_t positionEntete = flux.GetPosition();
   std::string nom, classe;
   try {
     LireString(nom);
@@ -322,6 +361,11 @@ TObjetSerialisable* TNetDatabaseFormatter::LireDonnee(Intf<IResultat>& erreurs) 
   const int32_t taille = LireTailleSection();
   if (taille < 0) throw EExceptionLectureStream(Format(kTailleDonnee, {nom}));
   const int64_t debut = flux.GetPosition();
+  if (constructeur) {
+    constructeur->GererNetDonnee(*this, nom, taille, debut - positionEntete, positionEntete);
+    ++FNombreLues;
+    return nullptr;
+  }
   TObjetSerialisable* donnee = FFichier ? FFichier->GetNetDonneeParNom(TraduireNomNetDonnee(nom, FVersion)) : nullptr;
   if (donnee) {
     try {
@@ -340,15 +384,24 @@ TObjetSerialisable* TNetDatabaseFormatter::LireDonnee(Intf<IResultat>& erreurs) 
   return donnee;
 }
 
-bool TNetDatabaseFormatter::CommandeSuivante() { return SectionSuivante("CMD"); }
+bool TNetDatabaseFormatter::CommandeSuivante(TConstructeurSquelette* constructeur) {
+  if (constructeur) constructeur->SetPositionSignature(GetFlux()->GetPosition());
+  return SectionSuivante("CMD");
+}
 
-TPossede<TCommandeModification> TNetDatabaseFormatter::LireCommande(Intf<IResultat>& erreurs) {
+TPossede<TCommandeModification> TNetDatabaseFormatter::LireCommande(Intf<IResultat>& erreurs,
+                                                                    TConstructeurSquelette* constructeur) {
   erreurs = nullptr;
   TStream& flux = *GetFlux();
+  const int64_t positionEntete = flux.GetPosition();
   const std::string message = Format(kErreurCommande, {FFichier ? FFichier->GetNomFichier() : std::string()});
   const int32_t taille = LireTailleSection();
   if (taille < 0) throw EExceptionLectureStream(message);
   const int64_t debut = flux.GetPosition();
+  if (constructeur) {
+    constructeur->GererCommande(*this, taille, debut - positionEntete, positionEntete);
+    return nullptr;
+  }
   TPossede<TCommandeModification> commande;
   try {
     TPossede<TObjet> lu;
@@ -395,27 +448,15 @@ void TNetDatabaseFormatter::EcrireEntete(Intf<IResultat>& erreurs) {
   TStream& flux = *GetFlux();
   const TypeEcrivainNetFichier ecrivain = EcrivainNetFichier();
   const uint16_t signature = FClasse->GetSignature();
-  uint8_t e[4] = {static_cast<uint8_t>(signature & 0xFF), static_cast<uint8_t>(signature >> 8), 1, 4};
-  EcrireOuLever(flux, e, 4);
-  EcrireNombre<uint32_t>(flux, ecrivain.Produit);
-  EcrireNombre<uint32_t>(flux, ecrivain.GenreApplication);
-  EcrireNombre<uint32_t>(flux, static_cast<uint32_t>(PaysDistribution()));
-  // Always four numbers: the reader refuses any other count.
-  TypeVersion version(FFichier ? FFichier->GetVersionBase() : TypeVersion(), 4);
-  EcrireNombre<int32_t>(flux, 4);
-  for (uint8_t n : version.Numeros) EcrireNombre<uint32_t>(flux, n);
-  uint8_t base[TypeEnteteNetBase::kTaille] = {};
+  EcrireChampsEntete(flux, {signature, 1, 4}, ecrivain.Produit, ecrivain.GenreApplication,
+                     static_cast<uint32_t>(PaysDistribution()), FFichier ? FFichier->GetVersionBase() : TypeVersion());
+  TypeEnteteNetBase base;
   if (FFichier) {
-    const int32_t nombre = FFichier->GetNombreNetDonnees();
-    const uint32_t flags = FFichier->GetFlagsBase();
-    std::string id = TEncodage::Default()->VersOctets(FFichier->GetIdentifiantBase());
-    if (id.size() > TypeEnteteNetBase::kLongueurIdentifiantMax) id.resize(TypeEnteteNetBase::kLongueurIdentifiantMax);
-    std::memcpy(base, &nombre, 4);
-    std::memcpy(base + 4, &flags, 4);
-    base[8] = static_cast<uint8_t>(id.size());
-    std::memcpy(base + 9, id.data(), id.size());
+    base.NombreNetDonnees = FFichier->GetNombreNetDonnees();
+    base.Flags = FFichier->GetFlagsBase();
+    base.IdentifiantBase = FFichier->GetIdentifiantBase();
   }
-  if (FClasse->GereEnteteNetBase()) EcrireOuLever(flux, base, sizeof base);
+  if (FClasse->GereEnteteNetBase()) EcrireEnteteBase(flux, base);
   if (EcrireString("PARAM") < 0) throw EExceptionEcritureFichier("Erreur écriture fichier");
   const int64_t position = ReserverTaille();
   try {
@@ -500,7 +541,65 @@ bool TSupFormatterSMPMultiFichier::Sonder(TStream& flux, uint16_t mots[12]) {
   return lu && mots[0] <= 7 && mots[1] <= 1 && mots[2] < 100 && mots[11] < 100;
 }
 
-void TSupFormatterSMPMultiFichier::LireEntete(Intf<IResultat>& erreurs) {
+std::unique_ptr<TSqueletteNetFichier> TNetDatabaseFormatter::ConstruireSquelette(
+    const IDecoupeurDonneesBrutes* decoupeur) {
+  TStream& flux = *GetFlux();
+  const int64_t position = flux.GetPosition();
+  auto squelette = std::make_unique<TSqueletteNetFichier>();
+  TConstructeurSquelette constructeur(squelette.get(), decoupeur);
+  try {
+    flux.SetPosition(0);
+    Intf<IResultat> erreurs;
+    LireEntete(erreurs, &constructeur);
+    while (DonneeSuivante(&constructeur)) LireDonnee(erreurs, &constructeur);
+    while (CommandeSuivante(&constructeur)) LireCommande(erreurs, &constructeur);
+  } catch (...) {
+    flux.SetPosition(position);
+    throw;
+  }
+  flux.SetPosition(position);
+  return squelette;
+}
+
+void TNetDatabaseFormatter::EcrireElementsSquelette(const TSqueletteNetFichier& squelette, TStream& destination,
+                                                    TypeGenresElementSquelette genres,
+                                                    const std::set<std::string>& exclus) {
+  auto voulu = [genres](TypeGenreElementSquelette g) { return genres == 0 || (genres & GenreSquelette(g)); };
+  TStream& flux = *GetFlux();
+  const int64_t position = flux.GetPosition();
+  try {
+    if (voulu(GES_EnteteNetFichier))
+      EcrireChampsEntete(destination, squelette.FEnteteNetFichier, squelette.FProduitEcrivain,
+                         squelette.FTypeLogicielEcrivain, squelette.FPaysDistribution, squelette.FVersionBase);
+    if (voulu(GES_EnteteNetBase) && squelette.FGestionEnteteNetBase) {
+      TypeEnteteNetBase entete = squelette.FEnteteNetBase;
+      int32_t exclues = 0;
+      for (const auto& e : squelette.FElementsSquelette)
+        if (e->FGenre == GES_NetDonnee && exclus.count(e->FNom)) ++exclues;
+      entete.NombreNetDonnees = squelette.GetNombreElements(GenreSquelette(GES_NetDonnee)) - exclues;
+      EcrireEnteteBase(destination, entete);
+    }
+    for (const auto& e : squelette.FElementsSquelette) {
+      if (!voulu(e->FGenre) || (e->FGenre == GES_NetDonnee && exclus.count(e->FNom))) continue;
+      // (CopyFrom of 0 bytes would copy the whole stream.)
+      if (e->FTaille <= 0) continue;
+      flux.SetPosition(e->FDebut);
+      try {
+        destination.CopyFrom(flux, e->FTaille);
+      } catch (const EReadError&) {
+        throw EExceptionEcritureFichier("Erreur écriture fichier");
+      } catch (const EWriteError&) {
+        throw EExceptionEcritureFichier("Erreur écriture fichier");
+      }
+    }
+  } catch (...) {
+    flux.SetPosition(position);
+    throw;
+  }
+  flux.SetPosition(position);
+}
+
+void TSupFormatterSMPMultiFichier::LireEntete(Intf<IResultat>& erreurs, TConstructeurSquelette*) {
   erreurs = nullptr;
   TypeVersion version;
   uint32_t produit = 0;
@@ -517,7 +616,8 @@ void TSupFormatterSMPMultiFichier::LireEntete(Intf<IResultat>& erreurs) {
   }
 }
 
-TPossede<TCommandeModification> TSupFormatterSMPMultiFichier::LireCommande(Intf<IResultat>& erreurs) {
+TPossede<TCommandeModification> TSupFormatterSMPMultiFichier::LireCommande(Intf<IResultat>& erreurs,
+                                                                          TConstructeurSquelette*) {
   erreurs = nullptr;
   throw EExceptionLectureStream(Format(kErreurCommande, {FFichier ? FFichier->GetNomFichier() : std::string()}));
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,30 @@
 namespace kc {
 
 class TCommandeModification;
+class TConstructeurSquelette;
 class TFichierReseau;
+class TSqueletteNetFichier;
+class IDecoupeurDonneesBrutes;
+class TStream;
+
+// A set of skeleton element kinds (TypeGenreElementSquelette): bit n for
+// kind n; 0 is the empty set.
+using TypeGenresElementSquelette = uint32_t;
+
+// What a single-file formatter does with skeletons.
+struct INetFormatterMonoFichier {
+  virtual ~INetFormatterMonoFichier() = default;
+  // A new skeleton of the formatter's stream (position restored); the
+  // reading errors of the file format apply.
+  virtual std::unique_ptr<TSqueletteNetFichier> ConstruireSquelette(const IDecoupeurDonneesBrutes* decoupeur) = 0;
+  // Copies the wanted parts of this formatter's stream into `destination`:
+  // every kind for an empty set; DATA elements named in `exclus` are left
+  // out. A short write raises EExceptionEcritureFichier.
+  virtual void EcrireElementsSquelette(const TSqueletteNetFichier& squelette, TStream& destination,
+                                       TypeGenresElementSquelette genres, const std::set<std::string>& exclus) = 0;
+};
+
+
 
 // First 4 bytes of a base file.
 struct TypeEnteteNetFichier {
@@ -116,16 +140,20 @@ class TNetFormatter : public TBinaryFormatter {
   TNetFormatterClass Classe() const { return FClasse; }
   IFichierNetFormate* Fichier() const { return FFichier; }
 
+  // The readers take an optional skeleton builder: with one, they tell it
+  // the header and each section and skip every content (nothing is read into
+  // the base, no command is made).
   // Header and PARAM section (LireParametres). Raises EExceptionLectureStream.
-  virtual void LireEntete(Intf<IResultat>& erreurs) = 0;
+  virtual void LireEntete(Intf<IResultat>& erreurs, TConstructeurSquelette* constructeur = nullptr) = 0;
   // True when a DATA section follows, its tag consumed (NetDonneeSuivante).
-  virtual bool DonneeSuivante() = 0;
+  virtual bool DonneeSuivante(TConstructeurSquelette* constructeur = nullptr) = 0;
   // One DATA section (LireNetDonnee); the item read, or null when skipped.
-  virtual TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs) = 0;
+  virtual TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs, TConstructeurSquelette* constructeur = nullptr) = 0;
   // True when a CMD section follows, its tag consumed.
-  virtual bool CommandeSuivante() = 0;
-  // One CMD section: the command read.
-  virtual TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs) = 0;
+  virtual bool CommandeSuivante(TConstructeurSquelette* constructeur = nullptr) = 0;
+  // One CMD section: the command read (null with a builder).
+  virtual TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs,
+                                                       TConstructeurSquelette* constructeur = nullptr) = 0;
   // Header and PARAM section.
   virtual void EcrireEntete(Intf<IResultat>& erreurs) = 0;
   // One DATA section (EcrireNetDonnee).
@@ -165,17 +193,22 @@ class TNetFormatter : public TBinaryFormatter {
 };
 
 // The single-file formatter (signature, header 1.0 to 1.4 read, 1.4 written).
-class TNetDatabaseFormatter : public TNetFormatter {
+class TNetDatabaseFormatter : public TNetFormatter, public INetFormatterMonoFichier {
   KC_CLASSE(TNetDatabaseFormatter, TNetFormatter)
 
  public:
   using TNetFormatter::TNetFormatter;
 
-  void LireEntete(Intf<IResultat>& erreurs) override;
-  bool DonneeSuivante() override;
-  TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs) override;
-  bool CommandeSuivante() override;
-  TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs) override;
+  void LireEntete(Intf<IResultat>& erreurs, TConstructeurSquelette* constructeur = nullptr) override;
+  bool DonneeSuivante(TConstructeurSquelette* constructeur = nullptr) override;
+  TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs, TConstructeurSquelette* constructeur = nullptr) override;
+  bool CommandeSuivante(TConstructeurSquelette* constructeur = nullptr) override;
+  TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs,
+                                               TConstructeurSquelette* constructeur = nullptr) override;
+  // INetFormatterMonoFichier
+  std::unique_ptr<TSqueletteNetFichier> ConstruireSquelette(const IDecoupeurDonneesBrutes* decoupeur) override;
+  void EcrireElementsSquelette(const TSqueletteNetFichier& squelette, TStream& destination,
+                               TypeGenresElementSquelette genres, const std::set<std::string>& exclus) override;
   void EcrireEntete(Intf<IResultat>& erreurs) override;
   void EcrireDonnee(const std::string& nom, TObjetSerialisable& donnee, Intf<IResultat>& erreurs) override;
   void EcrireCommande(TCommandeModification& commande, Intf<IResultat>& erreurs) override;
@@ -236,14 +269,15 @@ class TSupFormatterSMPMultiFichier : public TNetFormatter {
 
  public:
   using TNetFormatter::TNetFormatter;
-  void LireEntete(Intf<IResultat>& erreurs) override;
-  bool DonneeSuivante() override { return false; }
-  TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs) override {
+  void LireEntete(Intf<IResultat>& erreurs, TConstructeurSquelette* constructeur = nullptr) override;
+  bool DonneeSuivante(TConstructeurSquelette* = nullptr) override { return false; }
+  TObjetSerialisable* LireDonnee(Intf<IResultat>& erreurs, TConstructeurSquelette* = nullptr) override {
     erreurs = nullptr;
     return nullptr;
   }
-  bool CommandeSuivante() override { return false; }
-  TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs) override;
+  bool CommandeSuivante(TConstructeurSquelette* = nullptr) override { return false; }
+  TPossede<TCommandeModification> LireCommande(Intf<IResultat>& erreurs,
+                                               TConstructeurSquelette* constructeur = nullptr) override;
   void EcrireEntete(Intf<IResultat>& erreurs) override { erreurs = nullptr; }
   void EcrireDonnee(const std::string&, TObjetSerialisable&, Intf<IResultat>& erreurs) override { erreurs = nullptr; }
   void EcrireCommande(TCommandeModification&, Intf<IResultat>& erreurs) override { erreurs = nullptr; }

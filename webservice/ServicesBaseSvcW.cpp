@@ -2,6 +2,7 @@
 // business services (kept apart from the tables' headers: the service
 // interfaces declare some enumerations of their own).
 #include "core/object/Interface.h"
+#include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
 #include "model/services/Parametres_idl.h"
 #include "model/services/Ponderations_idl.h"
@@ -9,29 +10,16 @@
 
 namespace kc {
 
-namespace {
-
-// The proxy of a business service of the base; null when it has none.
-template <class I>
-Intf<I> ServiceDeLaBase(TBaseXiKC& base) {
-  TListeProxiesServicesAbstraite* liste = base.ListeProxies();
-  Intf<IInterface> proxy;
-  if (!liste || !liste->ChercherProxy(I::IID, proxy) || !proxy) return nullptr;
-  return proxy.Query<I>();
-}
-
-}  // namespace
-
 bool ModifierDeviseCoutHoraireParService(TBaseXiKC& base, TypeDevise devise) {
-  Intf<IServiceParametresConfiguration> service = ServiceDeLaBase<IServiceParametresConfiguration>(base);
-  if (!service) return false;
+  Intf<IServiceParametresConfiguration> service;
+  if (!GetServiceDeBase(&base, service)) return false;
   service->ModifierDeviseCoutHoraire(devise);
   return true;
 }
 
 uint32_t CreerCoutHoraireParService(TBaseXiKC& base, double montant) {
-  Intf<IServiceCoutHoraire> service = ServiceDeLaBase<IServiceCoutHoraire>(base);
-  if (!service) return 0;
+  Intf<IServiceCoutHoraire> service;
+  if (!GetServiceDeBase(&base, service)) return 0;
   uint32_t numero = 0;
   service->Creer(montant, numero);
   return numero;

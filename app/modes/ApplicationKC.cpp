@@ -10,6 +10,7 @@
 #include "app/langue/ChainesRessources.h"
 #include "app/parametres/ObjRegistre.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
+#include "clientserver/orders/ProxiesBaseCliente.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/xi/TablesUtilisateurs.h"
 #include "core/settings/FichiersDisques.h"
@@ -161,6 +162,9 @@ void TApplicationCommuneNorvel::Initialize() {
   VerifierFormatDate();
   TSingletonDictionnaireExtensions::AjouterExtension(
       IGestionnaireInterlocuteurs::IID, NouvelleInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>());
+  // What the network bases ask of the connections (publication, client lists).
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IFabriqueInterlocuteursBases::IID, NouvelleInterface<IFabriqueInterlocuteursBases, TFabriqueInterlocuteursBases>());
 }
 
 void TApplicationCommuneNorvel::LancerApplication() {
@@ -172,6 +176,7 @@ void TApplicationCommuneNorvel::LancerApplication() {
 
 void TApplicationCommuneNorvel::Finalize() {
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueInterlocuteursBases::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IModeCommit::IID);
   TApplicationDBNorvel::Finalize();
 }

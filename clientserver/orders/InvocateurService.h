@@ -30,12 +30,17 @@ class TNetInvocateurService : public TImplemente<TObjetInterfacable, IInvocateur
   void SetGestionDonneesAnnexes(const Intf<IGestionDonneesAnnexes>& gestion) override { FGestionDonneesAnnexes = gestion; }
 
   const TGUID& IdentifiantListeDistante() const { return FIdentifiantListeDistante; }
+  // The kind of base whose services the invoker reaches (1 the product's
+  // base, 2 the users base, 0 none), set by the base's client list.
+  int32_t GetModeBase() const { return FModeBase; }
+  void SetModeBase(int32_t mode) { FModeBase = mode; }
 
  private:
   Intf<IInterlocuteur> FInterlocuteur;
   TGUID FIdentifiantListeDistante;
   int32_t FTypeDeClient;
   int32_t FAutorisationsSupplementaires = 0;
+  int32_t FModeBase = 0;
   Intf<IGestionDonneesAnnexes> FGestionDonneesAnnexes;
 };
 

@@ -15,6 +15,8 @@
 #include "core/text/Hexa.h"
 #include "core/xi/DroitsUtilisateurs.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/NetFormatter.h"
+#include "netbase/SqueletteNetFichier.h"
 #include "netbase/Verification.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
@@ -1022,6 +1024,48 @@ TEST(BaseUtilisateurs, FluxDesListesDeChampsReecritALIdentique) {
   TMemoryStream sortie;
   g.Gestion->EcrireDansFlux(sortie, false);
   EXPECT_EQ(std::string(sortie.Octets()), octets);
+}
+
+// The DATA items of the base image that a users-base stream starts with (an
+// Int32 size, then the image).
+std::vector<std::string> DonneesImage(TMemoryStream& flux) {
+  const std::string_view o = flux.Octets();
+  int32_t taille = 0;
+  std::memcpy(&taille, o.data(), 4);
+  TMemoryStream image(o.data() + 4, static_cast<size_t>(taille));
+  TPossede<TNetFormatter> f = ClasseNetFormatterBaseUtilisateurs()->Creer(&image, nullptr);
+  auto s = dynamic_cast<TNetDatabaseFormatter&>(*f).ConstruireSquelette(nullptr);
+  std::vector<std::string> noms;
+  for (int32_t i = 0; i < s->GetNombreElements(); ++i)
+    if (s->GetElement(i)->FGenre == GES_NetDonnee) noms.push_back(s->GetElement(i)->FNom);
+  return noms;
+}
+
+TEST(BaseUtilisateurs, ImagePartielleDesQuatreDonnees) {
+  const std::string dsrc = Dossier("partielle-source");
+  TGestionEssai source(dsrc);
+  ASSERT_EQ(source.Gestion->ChargerFichier(false), kChargementCree);
+  RemplirSource(source);
+  // The partial image is taken from the file: the base is saved first.
+  Intf<IResultat> e;
+  source.Net().Enregistrer(0, 0, 0, nullptr, 0, e);
+  TMemoryStream complet, partiel;
+  source.Gestion->EcrireDansFlux(complet, false);
+  source.Gestion->EcrireDansFlux(partiel, true);
+  const std::vector<std::string> toutes = DonneesImage(complet);
+  std::vector<std::string> attendues;
+  for (const std::string& n : toutes)
+    if (n == "Parvanel" || n == "GroupeUtilisateurs" || n == "Utilisateur" || n == "AffectationUtilisateur")
+      attendues.push_back(n);
+  ASSERT_EQ(attendues.size(), 4u);
+  EXPECT_GT(toutes.size(), attendues.size());
+  EXPECT_EQ(DonneesImage(partiel), attendues);
+  // The companion data follow both images alike.
+  const std::string_view c = complet.Octets(), p = partiel.Octets();
+  int32_t tc = 0, tp = 0;
+  std::memcpy(&tc, c.data(), 4);
+  std::memcpy(&tp, p.data(), 4);
+  EXPECT_EQ(c.substr(4 + static_cast<size_t>(tc)), p.substr(4 + static_cast<size_t>(tp)));
 }
 
 TEST(BaseUtilisateurs, FluxIllisibleNeChangeRien) {

@@ -73,13 +73,14 @@ TEST(PhotosSvcW, EachFormatDecodesAsAnotherLibraryReadsIt) {
     for (size_t i = 0; i < size_t(l) * h && ecarts < 3; ++i) {
       const auto* a = reinterpret_cast<const uint8_t*>(attendu.data() + 8 + 4 * i);
       const uint32_t p = image->Pixels()[i];
-      // Within one unit: libraries round the widening of 5, 6 or 16 bits differently.
-      const int canaux[4][2] = {{int(p >> 16 & 0xFF), a[0]}, {int(p >> 8 & 0xFF), a[1]}, {int(p & 0xFF), a[2]},
-                                {int(p >> 24), a[3]}};
-      // A transparent pixel has no colour to compare.
-      bool proche = a[3] == 0 ? (p >> 24) == 0 : true;
-      if (a[3] != 0)
-        for (const auto& k : canaux) proche &= std::abs(k[0] - k[1]) <= 1;
+      // Within one unit: libraries round the widening of 5, 6 or 16 bits
+      // differently; within three where a partly transparent pixel was
+      // composed over white (the PNG reader composes in linear light through
+      // tables of its own).
+      const int ecart = a[3] == 0 || a[3] == 255 ? 1 : 3;
+      const int canaux[3][2] = {{int(p >> 16 & 0xFF), a[0]}, {int(p >> 8 & 0xFF), a[1]}, {int(p & 0xFF), a[2]}};
+      bool proche = (p >> 24) == 0xFF;
+      for (const auto& k : canaux) proche &= std::abs(k[0] - k[1]) <= ecart;
       if (!proche) {
         ++ecarts;
         ADD_FAILURE() << c.fichier << " pixel " << i << ": " << DecrireEcart(p, a);

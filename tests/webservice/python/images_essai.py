@@ -1,7 +1,8 @@
 """Writes the pictures the photo tests decode, each beside what it must give:
 NAME.EXT the picture, NAME.rgba its width and height (two 32-bit
-little-endian numbers) then its pixels as R, G, B, A bytes, rows from the top
-(a transparent pixel all zero: only its alpha is compared).
+little-endian numbers) then its pixels as R, G, B, A bytes, rows from the top:
+the colour with transparency composed over white (a bitmap's alpha is not
+applied), A the picture's own alpha.
 Usage: images_essai.py DOSSIER"""
 import struct
 import sys
@@ -20,12 +21,34 @@ def motif(l, h, alpha=False):
     return im
 
 
-def ecrire(nom, image, format_, attendu=None, **options):
+def lineaire(c):
+    c /= 255
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def srgb(v):
+    v = v * 12.92 if v <= 0.0031308 else 1.055 * v ** (1 / 2.4) - 0.055
+    return min(255, max(0, round(v * 255)))
+
+
+def sur_blanc(p):
+    # Composed in linear light, as the PNG reader composes.
+    a = p[3] / 255
+    return tuple(srgb(lineaire(c) * a + (1 - a)) for c in p[:3]) + (p[3],)
+
+
+def ecrire(nom, image, format_, **options):
     image.save("%s/%s" % (dossier, nom), format_, **options)
-    attendu = (attendu or Image.open("%s/%s" % (dossier, nom))).convert("RGBA")
-    octets = bytearray(struct.pack("<II", attendu.width, attendu.height))
-    for p in attendu.getdata():
-        octets += bytes(p) if p[3] else bytes(4)
+    lue = Image.open("%s/%s" % (dossier, nom))
+    octets = bytearray(struct.pack("<II", lue.width, lue.height))
+    if format_ == "BMP":
+        # A bitmap's alpha is not applied: its colours as stored.
+        pixels = [p + (255,) for p in lue.convert("RGB").getdata()]
+    else:
+        # Transparency goes over white.
+        pixels = [sur_blanc(p) for p in lue.convert("RGBA").getdata()]
+    for p in pixels:
+        octets += bytes(p)
     open("%s/%s.rgba" % (dossier, nom), "wb").write(octets)
 
 
