@@ -96,8 +96,8 @@ class TRacinePubliee : public ::testing::Test {
     FBase->ParametresTemps()->InitialiserDepuisGrille(grille);
     FBase->ParametresTemps()->GetJoursOuvres()->SetValeur(grille.Jours);
     FBase->ParametresLibelleHeure()->CalculerHoraires(0, H_Debut, "08h00", false);
-    FConfiguration = new TServiceConfigurationEssai(FBase.get());
-    FCouts = new TServiceCoutHoraireEssai(FBase.get());
+    FConfiguration = Nouveau<TServiceConfigurationEssai>(FBase.get());
+    FCouts = Nouveau<TServiceCoutHoraireEssai>(FBase.get());
     FServices.Services.emplace_back(IServiceParametresConfiguration::IID,
                                     Intf<IInterface>(static_cast<IServiceParametresConfiguration*>(FConfiguration)));
     FServices.Services.emplace_back(IServiceCoutHoraire::IID,
