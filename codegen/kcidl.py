@@ -851,11 +851,21 @@ class Generateur:
                 # A wider C++ integer: its low bytes travel.
                 o.append("static_assert(std::is_integral_v<%s> && sizeof(%s) == %d, \"%s: %d byte(s) in the interface "
                          "source\");" % (t.nom, t.nom, int(t.attributs["TailleCpp"]), t.nom, int(t.attributs["TailleCpp"])))
+            elif t.externe and t.definition and t.genre == "Ensemble":
+                # A stored set may be declared over whole bytes (0..8N-1):
+                # same element and first ordinal, at least the source's last;
+                # its low bytes travel.
+                o.append("static_assert(std::is_same_v<%s::Element, %s> && %s::Premier == %d && %s::Dernier >= %d, "
+                         "\"%s: another type in the interface source\");" % (
+                             t.nom, t.element.cpp, t.nom, t.min, t.nom, t.max, t.nom))
             elif t.externe and t.definition:
                 o.append("static_assert(std::is_same_v<%s, %s>, \"%s: another type in the interface source\");" % (
                     t.nom, t.definition, t.nom))
         for t in self.s.anonymes + self.s.ordre:
-            if t.genre == "Ensemble":
+            if t.genre == "Ensemble" and t.externe:
+                # Declared elsewhere: the bytes that travel, or the 32-bit memory size.
+                o.append("static_assert(sizeof(%s) == %d || sizeof(%s) == %d);" % (t.cpp, t.octets, t.cpp, t.taille))
+            elif t.genre == "Ensemble":
                 # Our value holds the stored bytes; a set of 3 takes 4 on the 32-bit platform.
                 o.append("static_assert(sizeof(%s) == %d);" % (t.cpp, t.octets))
         fait = set()

@@ -15,6 +15,7 @@
 #include "core/xi/XiClientServeur.h"
 #include "model/Entetes.h"
 #include "model/FichiersExternes.h"
+#include "model/GenreIndividu.h"
 #include "model/ProtectionArticles.h"
 
 namespace kc {
@@ -24,12 +25,6 @@ enum class TypeCategorieMessage : uint8_t {
 };
 BOOST_DESCRIBE_ENUM(TypeCategorieMessage, CM_MotDePasse, CM_Divers, CM_Absence, CM_Stage, CM_Absenteisme, CM_Oral,
                     CM_AbsenceStage, CM_Cours)
-
-enum class TypeGenreIndividu : uint8_t {
-  GI_Enseignant, GI_Etudiant, GI_Parent, GI_Personnel, GI_ResponsableEntreprise, GI_MaitreDeStage
-};
-BOOST_DESCRIBE_ENUM(TypeGenreIndividu, GI_Enseignant, GI_Etudiant, GI_Parent, GI_Personnel, GI_ResponsableEntreprise,
-                    GI_MaitreDeStage)
 
 enum class TypeOptionVisibiliteMessage : uint8_t { OVM_Etudiants, OVM_Client };
 BOOST_DESCRIBE_ENUM(TypeOptionVisibiliteMessage, OVM_Etudiants, OVM_Client)

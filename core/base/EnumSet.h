@@ -19,6 +19,7 @@ class EnumSet {
   static_assert(Min >= 0 && Min <= Max && Max <= 255, "set elements are ordinals 0..255");
 
  public:
+  using Element = E;
   static constexpr int Premier = Min;
   static constexpr int Dernier = Max;
   static constexpr size_t Taille = static_cast<size_t>(Max / 8 - Min / 8 + 1);

@@ -189,7 +189,9 @@ class Generation(unittest.TestCase):
             self.assertNotIn("using TProduits", entete)
             for attendu in ("static_assert(sizeof(TProduit) == 1",
                             "static_assert(static_cast<long long>(TProduit::PB) == 4);",
-                            "static_assert(std::is_same_v<TProduits, EnumSet<TProduit, 0, 4>>",
+                            "static_assert(std::is_same_v<TProduits::Element, TProduit> && TProduits::Premier == 0 "
+                            "&& TProduits::Dernier >= 4",
+                            "static_assert(sizeof(TProduits) == 1 || sizeof(TProduits) == 1);",
                             "static_assert(sizeof(TGrand) == 7);",
                             ".Genre = TypeGenre::Ensemble,"):
                 self.assertIn(attendu, cpp)
