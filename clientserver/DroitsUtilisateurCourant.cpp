@@ -34,11 +34,14 @@ bool AccesSansRestrictionRang0() {
   return base && base->AccesSansRestriction();
 }
 
-// The current data server's number in the users base; 0 without a lookup.
-uint32_t NumeroServeurDonneesCourant() {
-  Intf<IRechercheBaseUtilisateurs> recherche = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
-  return recherche ? recherche->NumeroServeurDonnees(GetIdentServeurDonneesCourant()) : 0;
-}
+// What one computation reads, looked up once in the extension registry: the
+// users base (null without one) and the unrestricted access of the rank-0
+// base.
+struct TContexteDroits {
+  TBaseXiUTI* Base = GetBaseXiUTI();
+  bool SansRestriction = AccesSansRestrictionRang0();
+  TXiGroupeUtilisateurs* Groupes() const { return Base ? Base->XiGroupeUtilisateurs() : nullptr; }
+};
 
 TXiGroupeUtilisateurs* Groupes() {
   TBaseXiUTI* base = GetBaseXiUTI();
@@ -50,6 +53,54 @@ TXiGroupeUtilisateurs* Groupes() {
 const TypeGroupeUtilisateurs* GroupeExistant(uint32_t groupe) {
   TXiGroupeUtilisateurs* groupes = Groupes();
   return groupes && groupe && groupes->ArticleExiste(groupe) ? groupes->Donnees(groupe) : nullptr;
+}
+
+TypeDroitsUtilisateur DroitsDuGroupe(const TContexteDroits& c, uint32_t numeroGroupe) {
+  if (c.SansRestriction) {
+    static const TypeDroitsUtilisateur tous = DecoderDroits(EnsembleComplet());
+    return tous;
+  }
+  TXiGroupeUtilisateurs* groupes = c.Groupes();
+  if (!groupes) return DroitsAdministration();
+  groupes->VerifierArticleExiste(numeroGroupe);
+  const TypeGroupeUtilisateurs& groupe = *groupes->Donnees(numeroGroupe);
+  const TypeEnsembleDroits stockes = EnsembleDroitsDepuisOctets(groupe.Droits[TypeGenreClientMetier::GCM_VESPRA]);
+  // The mask comes before the upgrade of an unmarked set, which may add
+  // rights outside it.
+  const bool modification = groupe.Autorisations == TypeGenreAutorisation::GA_Admin ||
+                            groupe.Autorisations == TypeGenreAutorisation::GA_Modif;
+  return DecoderDroits(stockes * (modification ? MasqueDroitsAdministration() : MasqueDroitsConsultation()));
+}
+
+TypeDroitsUtilisateur DroitsDeLUtilisateur(const TContexteDroits& c, const TypeUtilisateur& utilisateur) {
+  TypeDroitsUtilisateur droits;
+  if (TXiUtilisateur::EstSuperUtilisateur(utilisateur)) {
+    TXiGroupeUtilisateurs* groupes = c.Groupes();
+    const uint32_t administration = groupes ? groupes->NumeroGroupeAdministration : 0;
+    droits = administration && groupes->ArticleExiste(administration) ? DroitsDuGroupe(c, administration)
+                                                                       : DroitsAdministration();
+  } else {
+    TXiUtilisateur* utilisateurs = c.Base ? c.Base->XiUtilisateur() : nullptr;
+    TXiAffectationUtilisateur* affectations = c.Base ? c.Base->XiAffectationUtilisateur() : nullptr;
+    // The current data server, as ServeurDonneesCourant finds it.
+    const uint32_t serveur = c.Base ? c.Base->XiServeurDonnees()->NumeroDeIdent(GetIdentServeurDonneesCourant()) : 0;
+    const uint32_t numero = utilisateurs ? utilisateurs->NumeroDeIdent(utilisateur.Ident) : 0;
+    const uint32_t groupe = affectations ? affectations->GetNumeroGroupe(numero, serveur) : 0;
+    droits = groupe ? DroitsDuGroupe(c, groupe) : DroitsAdministration();
+  }
+  if (GetModeConnexionCourant() == kModeConnexionConsultation)
+    droits = DecoderDroits(EncoderDroits(droits) * MasqueDroitsConsultation());
+  return droits;
+}
+
+TypeDroitsUtilisateur DroitsUtilisateurCourant(const TContexteDroits& c) {
+  Intf<IGestionUtilisateurConnecte> connecte = TSingletonDictionnaireExtensions::TryGet<IGestionUtilisateurConnecte>();
+  const uint32_t ident = connecte ? connecte->GetIdentUtilisateur() : 0;
+  if (ident == 0) return DroitsAdministration();
+  TXiUtilisateur* utilisateurs = c.Base ? c.Base->XiUtilisateur() : nullptr;
+  const uint32_t numero = utilisateurs ? utilisateurs->NumeroDeIdent(ident) : 0;
+  if (numero == 0 || !utilisateurs->ArticleExiste(numero)) return DroitsConsultation();
+  return DroitsDeLUtilisateur(c, *utilisateurs->Donnees(numero));
 }
 
 // Runs one call of a service; false when it raised.
@@ -79,65 +130,31 @@ Intf<I> Requis(Intf<I> service) {
   return service;
 }
 
-bool Position(TypePositionDroit position) { return DroitsUtilisateurCourant()[position]; }
+bool Position(TypePositionDroit position) { return DroitsUtilisateurCourant(TContexteDroits{})[position]; }
+
+// The accessors that first grant every right under unrestricted access.
+bool PositionOuSansRestriction(TypePositionDroit position) {
+  const TContexteDroits c;
+  return c.SansRestriction || DroitsUtilisateurCourant(c)[position];
+}
 
 }  // namespace
 
 // --- computations
 
-TypeDroitsUtilisateur DroitsDuGroupe(uint32_t numeroGroupe) {
-  if (AccesSansRestrictionRang0()) {
-    static const TypeDroitsUtilisateur tous = DecoderDroits(EnsembleComplet());
-    return tous;
-  }
-  TXiGroupeUtilisateurs* groupes = Groupes();
-  if (!groupes) return DroitsAdministration();
-  groupes->VerifierArticleExiste(numeroGroupe);
-  const TypeGroupeUtilisateurs& groupe = *groupes->Donnees(numeroGroupe);
-  const TypeEnsembleDroits stockes = EnsembleDroitsDepuisOctets(groupe.Droits[TypeGenreClientMetier::GCM_VESPRA]);
-  // The mask comes before the upgrade of an unmarked set, which may add
-  // rights outside it.
-  const bool modification = groupe.Autorisations == TypeGenreAutorisation::GA_Admin ||
-                            groupe.Autorisations == TypeGenreAutorisation::GA_Modif;
-  return DecoderDroits(stockes * (modification ? MasqueDroitsAdministration() : MasqueDroitsConsultation()));
-}
+TypeDroitsUtilisateur DroitsDuGroupe(uint32_t numeroGroupe) { return DroitsDuGroupe(TContexteDroits{}, numeroGroupe); }
 
 TypeDroitsUtilisateur DroitsDeLUtilisateur(const TypeUtilisateur& utilisateur) {
-  TypeDroitsUtilisateur droits;
-  if (TXiUtilisateur::EstSuperUtilisateur(utilisateur)) {
-    TXiGroupeUtilisateurs* groupes = Groupes();
-    const uint32_t administration = groupes ? groupes->NumeroGroupeAdministration : 0;
-    droits = administration && groupes->ArticleExiste(administration) ? DroitsDuGroupe(administration)
-                                                                       : DroitsAdministration();
-  } else {
-    TBaseXiUTI* base = GetBaseXiUTI();
-    TXiUtilisateur* utilisateurs = base ? base->XiUtilisateur() : nullptr;
-    TXiAffectationUtilisateur* affectations = base ? base->XiAffectationUtilisateur() : nullptr;
-    const uint32_t numero = utilisateurs ? utilisateurs->NumeroDeIdent(utilisateur.Ident) : 0;
-    const uint32_t groupe = affectations ? affectations->GetNumeroGroupe(numero, NumeroServeurDonneesCourant()) : 0;
-    droits = groupe ? DroitsDuGroupe(groupe) : DroitsAdministration();
-  }
-  if (GetModeConnexionCourant() == kModeConnexionConsultation)
-    droits = DecoderDroits(EncoderDroits(droits) * MasqueDroitsConsultation());
-  return droits;
+  return DroitsDeLUtilisateur(TContexteDroits{}, utilisateur);
 }
 
-TypeDroitsUtilisateur DroitsUtilisateurCourant() {
-  Intf<IGestionUtilisateurConnecte> connecte = TSingletonDictionnaireExtensions::TryGet<IGestionUtilisateurConnecte>();
-  const uint32_t ident = connecte ? connecte->GetIdentUtilisateur() : 0;
-  if (ident == 0) return DroitsAdministration();
-  TBaseXiUTI* base = GetBaseXiUTI();
-  TXiUtilisateur* utilisateurs = base ? base->XiUtilisateur() : nullptr;
-  const uint32_t numero = utilisateurs ? utilisateurs->NumeroDeIdent(ident) : 0;
-  if (numero == 0 || !utilisateurs->ArticleExiste(numero)) return DroitsConsultation();
-  return DroitsDeLUtilisateur(*utilisateurs->Donnees(numero));
-}
+TypeDroitsUtilisateur DroitsUtilisateurCourant() { return DroitsUtilisateurCourant(TContexteDroits{}); }
 
 // --- accessors
 
 bool PeutGererSallesDesCoursProteges() { return Position(DU_AccesSallesDesCoursProteges); }
 bool PeutReserverSalles() { return Position(DU_ReservationDeSalles); }
-bool PeutCreerMatiere() { return AccesSansRestrictionRang0() || Position(DU_CreerMatiere); }
+bool PeutCreerMatiere() { return PositionOuSansRestriction(DU_CreerMatiere); }
 bool PeutSupprimerMatiere() { return Position(DU_SupprimerMatiere); }
 bool PeutModifierMatiere() { return Position(DU_ModifierMatiere); }
 bool PeutCreerParent() { return Position(DU_CreerParent); }
@@ -158,7 +175,7 @@ bool PeutModifierEleve() { return Position(DU_ModifierEleve); }
 bool PeutCreerSalle() { return Position(DU_CreerSalle); }
 bool PeutSupprimerSalle() { return Position(DU_SupprimerSalle); }
 bool PeutModifierSalle() { return Position(DU_ModifierSalle); }
-bool PeutCreerCours() { return AccesSansRestrictionRang0() || Position(DU_CreerCours); }
+bool PeutCreerCours() { return PositionOuSansRestriction(DU_CreerCours); }
 bool PeutSupprimerCours() { return Position(DU_SupprimerCours); }
 bool PeutModifierCours() { return Position(DU_ModifierCours); }
 bool PeutUtiliserServiceWeb() { return Position(DU_ActivationServiceWeb); }

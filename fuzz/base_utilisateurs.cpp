@@ -1,13 +1,16 @@
 // A users base received from arbitrary bytes through the users-base manager
 // (LireDepuisFlux through the temporary pair, as after a login): the image,
 // size-prefixed, then the servers' state blocks. A read that fails must
-// leave the current tables exactly as they were; anything else aborts.
+// leave the current tables exactly as they were; anything else aborts. Then
+// the rights of every group of the base: a marked stored set (of any length)
+// never shows a right outside the mask of its group's kind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "clientserver/DroitsUtilisateurCourant.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
 using namespace kc;
@@ -48,5 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const std::exception&) {
     if (Etat(g.Xi()) != avant) std::abort();
   }
+  InscrireGestionBaseUtilisateurs(g.Gestion);
+  TXiGroupeUtilisateurs* groupes = g.Xi().XiGroupeUtilisateurs();
+  for (uint32_t n : groupes->GetNumerosArticles()) {
+    const TypeGroupeUtilisateurs& groupe = *groupes->Donnees(n);
+    const TypeEnsembleDroits stockes = EnsembleDroitsDepuisOctets(groupe.Droits[TypeGenreClientMetier::GCM_VESPRA]);
+    const bool modification = groupe.Autorisations == TypeGenreAutorisation::GA_Admin ||
+                              groupe.Autorisations == TypeGenreAutorisation::GA_Modif;
+    const TypeEnsembleDroits& masque = modification ? MasqueDroitsAdministration() : MasqueDroitsConsultation();
+    const TypeDroitsUtilisateur droits = DroitsDuGroupe(n);
+    if (stockes.Contient(kElementFormatDroitsCourant) && !(EncoderDroits(droits) <= masque)) std::abort();
+  }
+  DesinscrireGestionBaseUtilisateurs();
   return 0;
 }
