@@ -12,14 +12,21 @@
 // indexes), which must read back what they write. 8 a body of report-card
 // templates (option sets), 9 a body of history links of students (references
 // by genre): read, written and read again, the same number of articles.
+// Those cases take a first byte below 0xF0, modulo 10 (so kept inputs keep
+// their case). From 0xF0 on, the first byte less 0xF0 picks a body of one of
+// the product's tables (kTablesKC; the next byte odd: a file of an older
+// format, read only); the current format is written, read into a new base
+// and written again, byte for byte the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "model/Protections.h"
 #include "model/RelationsDemandesReservation.h"
 #include "tests/netbase/BaseEntourageNetEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/tables/BaseTablesKCEssai.h"
 #include "tests/netbase/BaseNetNotationEssai.h"
 
 using namespace kc;
@@ -286,6 +293,41 @@ void CorpsNotation(const uint8_t* data, size_t size, Table* TBaseNetNotationEssa
   if ((relue.*table)->Xi()->GetNbArticles() != lus) std::abort();
 }
 
+// A body of a product table: older formats are only read; the current one
+// must write back what it read, and that must read back the same.
+void CorpsTableKC(const char* tag, const TypeVersion& ancienne, const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  const bool ancien = (data[0] & 1) != 0;
+  std::vector<uint8_t> corps(data + 1, data + size);
+  essai_tables::TBaseTablesKCNue lue(ancien ? ancienne : TypeVersion{});
+  essai_tables::CreerReferences(*lue.Xi);
+  lue.InstancierTout();
+  TNetXi* t = lue.Tables[tag];
+  if (!t) std::abort();
+  (void)essai_tables::LireSection(*t, corps);
+  if (ancien) return;
+  Intf<IResultat> rapport;
+  const std::vector<uint8_t> ecrit = essai_tables::EcrireSection(*t, &rapport);
+  essai_tables::TBaseTablesKCNue relue;
+  essai_tables::CreerReferences(*relue.Xi);
+  relue.InstancierTout();
+  (void)essai_tables::LireSection(*relue.Tables[tag], ecrit);
+  Intf<IResultat> rapportRelu;
+  if (essai_tables::EcrireSection(*relue.Tables[tag], &rapportRelu) != ecrit) std::abort();
+}
+
+// The product's tables fuzzed, each with the version of an older file it
+// accepts.
+struct TTableKCFuzz {
+  const char* Tag;
+  TypeVersion Ancienne;
+};
+const TTableKCFuzz kTablesKC[] = {
+    {"COURS", TypeVersion{11, 5, 0, 0}},
+    {"CALENDRIER", TypeVersion{10, 5, 0, 0}},
+    {"FICHIEREXTERNE", TypeVersion{12, 0, 2, 5}},
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -295,6 +337,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
+  if (data[0] >= 0xF0) {
+    const TTableKCFuzz& t = kTablesKC[(data[0] - 0xF0) % std::size(kTablesKC)];
+    CorpsTableKC(t.Tag, t.Ancienne, reste, n);
+    return 0;
+  }
   switch (data[0] % 10) {
     case 0: {
       TBaseNetEssai vide;

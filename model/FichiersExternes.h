@@ -110,6 +110,9 @@ struct IConfigurationFichierExterne : IInterface {
   virtual TAssociationCardinalObjet* GetAssociationGenres() = 0;
   // Declares the genres and their folders from the path of the base.
   virtual void Initialiser(const std::string& cheminBase) = 0;
+  // Where the external-file service keeps what undoes the file operations
+  // of a transaction; none by default.
+  virtual std::string GetRepertoireTransactions() { return {}; }
 };
 
 struct IInstanciateurConfigurationFichierExterne : IInterface {

@@ -282,8 +282,8 @@ TNetBaseTrans::~TNetBaseTrans() {
     AnnulerTransactionsOuvertes();
   } catch (...) {
   }
-  if (FBaseXi && !EstCopie() && FBaseXi->BaseTrans() == static_cast<IBaseTrans*>(this))
-    TSetupBaseXi::SetBaseTrans(*FBaseXi, nullptr);
+  // Cleared whenever the tables still point here, also for a base marked as a copy after it was bound.
+  if (FBaseXi && FBaseXi->BaseTrans() == static_cast<IBaseTrans*>(this)) TSetupBaseXi::SetBaseTrans(*FBaseXi, nullptr);
 }
 
 bool TNetBaseTrans::ChercherInterface(const TGUID& iid, void** obj) {
@@ -296,7 +296,7 @@ bool TNetBaseTrans::ChercherInterface(const TGUID& iid, void** obj) {
 }
 
 void TNetBaseTrans::SetBaseXi(TBaseXi* baseXi) {
-  if (!EstCopie() && FBaseXi && FBaseXi != baseXi && FBaseXi->BaseTrans() == static_cast<IBaseTrans*>(this))
+  if (FBaseXi && FBaseXi != baseXi && FBaseXi->BaseTrans() == static_cast<IBaseTrans*>(this))
     TSetupBaseXi::SetBaseTrans(*FBaseXi, nullptr);
   TNetBase::SetBaseXi(baseXi);
   if (!EstCopie() && baseXi) TSetupBaseXi::SetBaseTrans(*baseXi, static_cast<INetBaseTrans*>(this));

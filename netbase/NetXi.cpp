@@ -162,12 +162,12 @@ void TNetXi::EcrireArticle(IFormatter* formateur, uint32_t numero, Intf<IResulta
   }
   bool echec = false;
   try {
+    // Errors the conversion reports (an empty required reference...) are
+    // gathered and the article is still written: only a conversion that
+    // raises leaves the slot not written.
     Intf<IResultat> e;
     ConvertirXiVersFichier(FXi->DonneesNumero(numero), FEnregistrement, true, numero, e);
-    if (e) {
-      erreurs = e;
-      echec = true;
-    }
+    erreurs = e;
   } catch (const EExceptionSerialisationArticle& ex) {
     erreurs = NouvelleErreur(ex.what());
     echec = true;

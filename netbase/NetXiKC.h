@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "core/base/Exception.h"
+#include "core/settings/ProduitNorvel.h"
 #include "core/text/Format.h"
 #include "model/StructureTable.h"
 #include "netbase/CodecEnregistrement.h"
@@ -176,8 +177,8 @@ struct TLecteurAncien {
   std::function<std::unique_ptr<TActionPostLectureArticle>(TBaseXi*)> Action;
 };
 
-// Product codes of the base files (the file header's).
-enum : uint32_t { PNV_OSTRANE = 1, PNV_VESPRA = 2, PNV_CARNELIS = 3, PNV_KC = 4 };
+// The product codes of the base files (the file header's) are those of
+// TypeProduitNorvel.
 
 struct TDeclarationTable {
   std::string Tag;

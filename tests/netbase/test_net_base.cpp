@@ -563,3 +563,28 @@ TEST(NetBase, NomFichierNeufEtArticlesCourants) {
   b.Net->RestaurerCourants(false);
   EXPECT_EQ(courant->NumeroCourant(), un);
 }
+
+// A network base lets go of its tables when it dies or binds other tables,
+// also when it was marked as a copy after it was bound (the tables must not
+// keep a dangling link to it).
+TEST(NetBase, TablesLetGoOfADestroyedOrUnboundBase) {
+  TBaseNetEssai::Initialiser();
+  for (bool copie : {false, true}) {
+    TPossede<TBaseXiEssaiNet> xi(TBaseXi::Creer<TBaseXiEssaiNet>());
+    TPossede<TBaseXiEssaiNet> autre(TBaseXi::Creer<TBaseXiEssaiNet>());
+    {
+      TPossede<TNetBaseTrans> net(Nouveau<TNetBaseTrans>(xi.get()));
+      ASSERT_EQ(xi->BaseTrans(), static_cast<IBaseTrans*>(net.get()));
+      if (copie) net->EntrerEtat(ENB_Copie);
+      net->SetBaseXi(autre.get());
+      EXPECT_EQ(xi->BaseTrans(), nullptr) << copie;
+      EXPECT_EQ(autre->BaseTrans(), copie ? nullptr : static_cast<IBaseTrans*>(net.get())) << copie;
+    }
+    EXPECT_EQ(autre->BaseTrans(), nullptr) << copie;
+    {
+      TPossede<TNetBaseTrans> net(Nouveau<TNetBaseTrans>(xi.get()));
+      if (copie) net->EntrerEtat(ENB_Copie);
+    }
+    EXPECT_EQ(xi->BaseTrans(), nullptr) << copie;
+  }
+}

@@ -1,0 +1,70 @@
+// Helpers shared by the product's table descriptors.
+#include "netbase/tables/OutilsTablesKC.h"
+
+#include <memory>
+
+#include "model/Ressources.h"
+
+namespace kc {
+
+namespace {
+
+TXiClientServeur_* TableModifiant(TBaseXi* base, TypeGenreModifiant genre) {
+  if (!base) return nullptr;
+  if (genre == TypeGenreModifiant::dmRessource) return base->GetTableFromType<TXiRessource>();
+  return base->GetTableFromType<TXiCopieUtilisateur>();
+}
+
+std::unique_ptr<TStructureChamp> Colonne(const TColonneSQL& c) {
+  std::unique_ptr<TStructureChamp> champ;
+  switch (c.Genre) {
+    case TypeColonneSQL::Cardinal: champ = std::make_unique<TStructureChampCardinal>(c.Nom); break;
+    case TypeColonneSQL::Chaine: champ = std::make_unique<TStructureChampChaine>(c.Nom, c.Taille); break;
+    case TypeColonneSQL::Reference: champ = std::make_unique<TStructureChampReference>(c.Nom); break;
+    case TypeColonneSQL::Boolean: champ = std::make_unique<TStructureChampBoolean>(c.Nom); break;
+    case TypeColonneSQL::Integer: champ = std::make_unique<TStructureChampInteger>(c.Nom); break;
+    case TypeColonneSQL::Double: champ = std::make_unique<TStructureChampDouble>(c.Nom); break;
+    case TypeColonneSQL::Date: champ = std::make_unique<TStructureChampDate>(c.Nom); break;
+    case TypeColonneSQL::Couleur: champ = std::make_unique<TStructureChampCouleur>(c.Nom); break;
+    case TypeColonneSQL::Domaine: champ = std::make_unique<TStructureChampDomaine>(c.Nom); break;
+  }
+  champ->FNullInterdit = c.NonNul;
+  return champ;
+}
+
+}  // namespace
+
+TypeModifiant ModifiantDepuisFichier(TBaseXi* base, TypeGenreModifiant genre, uint32_t ident,
+                                     TXiClientServeur_* source, Intf<IResultat>& erreurs) {
+  TypeModifiant m;
+  m.Genre = genre;
+  m.Numero = ResoudreReference(TableModifiant(base, genre), ident, true, source, erreurs, true, 0);
+  return m;
+}
+
+uint32_t IdentModifiant(TBaseXi* base, const TypeModifiant& modifiant, TXiClientServeur_* source,
+                        Intf<IResultat>& erreurs) {
+  return ResoudreReferenceNumero(TableModifiant(base, modifiant.Genre), modifiant.Numero, true, source, erreurs);
+}
+
+bool DeclarerStructureSQL(const TDescriptionSQL& d, std::map<std::string, TStructureTable*>& structures,
+                          TStructureTable& structure) {
+  structure.FNomTable = d.Table;
+  for (const TColonneSQL& c : d.Colonnes) structure.AjouterChamp(Colonne(c));
+  structure.SetContraintePK(
+      std::make_unique<TStructureContraintePK>(d.ClePrimaire, std::vector<TStructureChamp*>{structure.GetChampDepuisNom("IDENT")}));
+  for (const TCleEtrangereSQL& fk : d.ClesEtrangeres) {
+    auto it = structures.find(fk.ClasseXi);
+    if (it == structures.end() || !it->second) continue;
+    structure.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>(
+        fk.Nom, structure.GetChampDepuisNom(fk.Colonne), it->second, it->second->GetChampDepuisNom("IDENT")));
+  }
+  for (const TIndexSQL& i : d.Index) {
+    std::vector<TStructureChamp*> champs;
+    for (const char* c : i.Colonnes) champs.push_back(structure.GetChampDepuisNom(c));
+    structure.AjouterIndex(std::make_unique<TStructureIndex>(i.Nom, std::move(champs), i.Unique));
+  }
+  return true;
+}
+
+}  // namespace kc

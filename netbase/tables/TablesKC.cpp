@@ -1,0 +1,53 @@
+// The registration routines of the table descriptors.
+#include "netbase/tables/TablesKC.h"
+
+#include "netbase/tables/NetTableKC_Calendrier.h"
+#include "netbase/tables/NetTableKC_Civilite.h"
+#include "netbase/tables/NetTableKC_Cours.h"
+#include "netbase/tables/NetTableKC_CoutHoraire.h"
+#include "netbase/tables/NetTableKC_FichierExterne.h"
+#include "netbase/tables/NetTableKC_JourFerie.h"
+#include "netbase/tables/NetTableKC_LienParente.h"
+#include "netbase/tables/NetTableKC_MemoCours.h"
+#include "netbase/tables/NetTableKC_Pays.h"
+#include "netbase/tables/NetTableKC_Periode.h"
+#include "netbase/tables/NetTableKC_Profession.h"
+#include "netbase/tables/NetTableKC_Province.h"
+#include "netbase/tables/NetTableKC_RegroupementCours.h"
+#include "netbase/tables/NetTableKC_RelationCours.h"
+#include "netbase/tables/NetTableKC_RelationParenteCours.h"
+#include "netbase/tables/NetTableKC_Situation.h"
+#include "netbase/tables/NetTableKC_TypologieCours.h"
+
+namespace kc {
+
+const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
+  static const std::vector<TEntreeTableKC> entrees = {
+      {"CALENDRIER", &TInstanciateurCalendrier::Instancier},
+      {"PERIODE", &TInstanciateurPeriode::Instancier},
+      {"JOURFERIE", &TInstanciateurJourFerie::Instancier},
+      {"COUTHORAIRE", &TInstanciateurCoutHoraire::Instancier},
+      {"REGROUPEMENTCOURS", &TInstanciateurRegroupementCours::Instancier},
+      {"TYPOLOGIECOURS", &TInstanciateurTypologieCours::Instancier},
+      {"COURS", &TInstanciateurCours::Instancier},
+      {"MEMOCOURS", &TInstanciateurMemoCours::Instancier},
+      {"RELATIONCOURS", &TInstanciateurRelationCours::Instancier},
+      {"RELATIONPARENTECOURS", &TInstanciateurRelationParenteCours::Instancier},
+      {"CIVILITE", &TInstanciateurCivilite::Instancier},
+      {"PAYS", &TInstanciateurPays::Instancier},
+      {"PROVINCE", &TInstanciateurProvince::Instancier},
+      {"LPA", &TInstanciateurLienParente::Instancier},
+      {"PON", &TInstanciateurProfession::Instancier},
+      {"SIT", &TInstanciateurSituation::Instancier},
+      {"FICHIEREXTERNE", &TInstanciateurFichierExterne::Instancier},
+  };
+  return entrees;
+}
+
+TNetXi* (*InstanciateurTableKC(std::string_view tag))(TNetBaseTrans&) {
+  for (const TEntreeTableKC& e : DescripteursTablesKC())
+    if (tag == e.Tag) return e.Instancier;
+  return nullptr;
+}
+
+}  // namespace kc

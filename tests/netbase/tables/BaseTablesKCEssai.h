@@ -1,0 +1,339 @@
+#pragma once
+// A product base for the tests, the fuzz target and the benchmark of the
+// table descriptors: the data-model tables they read and write (and those
+// these refer to), a network base of a chosen file version, and recording
+// business services in the base's proxy list (ServicesTablesKCEssai.h). A
+// table section is written and read the way the base file does it.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/stream/BinaryFormatter.h"
+#include "model/ModelesCours.h"
+#include "model/ParametresConfiguration.h"
+#include "model/ParametresNotation.h"
+#include "model/ParametresStatutProfesseur.h"
+#include "model/ParametresTemps.h"
+#include "model/Periodes.h"
+#include "model/PublicationSurInternet.h"
+#include "model/RelationsCours.h"
+#include "model/ListesLibelles.h"
+#include "netbase/NetXiKC.h"
+#include "netbase/tables/TablesKC.h"
+#include "tests/model/TablesEmploiDuTempsEssai.h"
+#include "tests/netbase/BaseNetEssai.h"
+
+namespace essai_tables {
+
+using namespace kc;
+using essai::TSessionEssai;
+using essai::TXiMaquetteEssai;
+
+class TBaseXiTablesKC : public TBaseXi {
+ public:
+  TBaseXiTablesKC() : TBaseXi(0) {}
+
+  TParametresConfiguration* Configuration = nullptr;
+  TParametresNotation* Notation = nullptr;
+  TParametresStatutProfesseur* Statuts = nullptr;
+  TParametresTemps* Temps = nullptr;
+  TXiCopieUtilisateur* Copies = nullptr;
+  TXiAutorisationProfesseur* Autorisations = nullptr;
+  TXiCalendrier* Calendriers = nullptr;
+  TXiPeriode* Periodes = nullptr;
+  TXiJourFerie* JoursFeries = nullptr;
+  TXiCivilite* Civilites = nullptr;
+  TXiCoutHoraire* Couts = nullptr;
+  TXiFichierExterne* Fichiers = nullptr;
+  TXiPays* Pays = nullptr;
+  TXiLieu* Lieux = nullptr;
+  TXiProvince* Provinces = nullptr;
+  TXiSite* Sites = nullptr;
+  TXiStatutProfesseur* StatutsProfesseurs = nullptr;
+  TXiMaquetteEssai* Bulletins = nullptr;
+  TXiMaquetteEssai* Releves = nullptr;
+  TXiMatiere* Matieres = nullptr;
+  TXiPonderation* Ponderations = nullptr;
+  TXiRegroupementCours* Regroupements = nullptr;
+  TXiTypologieCours* Typologies = nullptr;
+  TXiRessource* Ressources = nullptr;
+  TXiCours* Cours = nullptr;
+  TXiRelationCours* RelationsCours = nullptr;
+  TXiRelationParenteCours* RelationsParente = nullptr;
+  TXiModeleCours* Modeles = nullptr;
+  TXiLienParente* LiensParente = nullptr;
+  TXiProfession* Professions = nullptr;
+  TXiSituation* Situations = nullptr;
+  TXiPublicationSurInternet* Publication = nullptr;
+
+ protected:
+  void CreerParametres() override {
+    Configuration = AjouterNouveauxParametres<TParametresConfiguration>();
+    Notation = AjouterNouveauxParametres<TParametresNotation>();
+    Statuts = AjouterNouveauxParametres<TParametresStatutProfesseur>();
+    Temps = AjouterNouveauxParametres<TParametresTemps>();
+    TypeDescriptionGrille g;
+    g.PremiereDate = EncodeDate(2025, 9, 1);
+    g.Jours = TJourKC::CardinalEnEnsembleJoursKC(62);  // Monday to Friday
+    g.PlacesParHeure = 2;
+    g.HeuresParJour = 10;
+    Temps->InitialiserDepuisGrille(g);  // 20 places a day, 100 a week
+  }
+  void CreerTables() override {
+    Copies = AjouterNouvelleTable<TXiCopieUtilisateur>(NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>());
+    Autorisations = AjouterNouvelleTable<TXiAutorisationProfesseur>();
+    Calendriers = AjouterNouvelleTable<TXiCalendrier>(Copies);
+    Periodes = AjouterNouvelleTable<TXiPeriode>(Calendriers);
+    JoursFeries = AjouterNouvelleTable<TXiJourFerie>();
+    Civilites = AjouterNouvelleTable<TXiCivilite>();
+    Couts = AjouterNouvelleTable<TXiCoutHoraire>();
+    Fichiers = AjouterNouvelleTable<TXiFichierExterne>();
+    Pays = AjouterNouvelleTable<TXiPays>();
+    Lieux = AjouterNouvelleTable<TXiLieu>(Pays);
+    Provinces = AjouterNouvelleTable<TXiProvince>();
+    Sites = AjouterNouvelleTable<TXiSite>();
+    StatutsProfesseurs = AjouterNouvelleTable<TXiStatutProfesseur>();
+    Bulletins = AjouterNouvelleTable<TXiMaquetteEssai>();
+    Releves = Nouveau<TXiMaquetteEssai>();  // a second table of one class: kept apart
+    FRelevesPossedes.reset(Releves);
+    Matieres = AjouterNouvelleTable<TXiMatiere>(Copies);
+    Ponderations = AjouterNouvelleTable<TXiPonderation>();
+    Regroupements = AjouterNouvelleTable<TXiRegroupementCours>();
+    Typologies = AjouterNouvelleTable<TXiTypologieCours>();
+    Ressources = AjouterNouvelleTable<TXiRessource>(Configuration, Notation, Statuts, Autorisations, Calendriers,
+                                                    Civilites, Copies, Couts, Fichiers, Lieux, Bulletins, Releves,
+                                                    Pays, Provinces, Sites, StatutsProfesseurs);
+    Cours = AjouterNouvelleTable<TXiCours>(Temps, Copies, Matieres, Ponderations, Regroupements, Ressources, Sites,
+                                           Typologies);
+    RelationsCours = AjouterNouvelleTable<TXiRelationCours>(Cours, Ressources);
+    RelationsParente = AjouterNouvelleTable<TXiRelationParenteCours>(Cours);
+    Modeles = AjouterNouvelleTable<TXiModeleCours>(Temps, Copies, Ponderations, Sites, Typologies);
+    LiensParente = AjouterNouvelleTable<TXiLienParente>();
+    Professions = AjouterNouvelleTable<TXiProfession>();
+    Situations = AjouterNouvelleTable<TXiSituation>();
+    Publication = AjouterNouvelleTable<TXiPublicationSurInternet>();
+  }
+  void DeclarerAssociationsGenres() override {
+    AssociationsGenres()->Definir<TypeGenreModifiant>({Copies, Ressources});
+  }
+
+ private:
+  TPossede<TXiMaquetteEssai> FRelevesPossedes;
+};
+
+// A product base of a given file version (empty: a new base of the
+// program's version), its proxy list empty.
+struct TBaseTablesKCNue {
+  explicit TBaseTablesKCNue(const TypeVersion& version = {}) {
+    essai_net::TBaseNetEssai::Initialiser();
+    Xi = TBaseXi::Creer<TBaseXiTablesKC>();
+    Net.reset(Nouveau<TNetBaseTrans>(Xi.get()));
+    if (version.Numeros.empty())
+      Net->SetVersionFichier(Net->GetVersionCourante(), false);
+    else
+      Net->SetVersionFichier(version, true);
+    Net->SetProduitFichier(PNV_KC);
+  }
+  ~TBaseTablesKCNue() { Net.reset(); }
+  // The table of the tag, registered by its descriptor.
+  TNetXi* Instancier(const std::string& tag) { return InstanciateurTableKC(tag)(*Net); }
+  // Every descriptor, in the order of the list.
+  void InstancierTout() {
+    for (const TEntreeTableKC& e : DescripteursTablesKC()) Tables[e.Tag] = e.Instancier(*Net);
+  }
+
+  TPossede<TBaseXiTablesKC> Xi;
+  TPossede<TNetBaseTrans> Net;
+  std::map<std::string, TNetXi*> Tables;
+};
+
+// The articles the descriptor tables refer to, made the same way in every
+// base: a user copy, a subject, two weightings (the first the default), a
+// site, a teacher, a town.
+struct TReferences {
+  uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0;
+};
+
+inline TReferences CreerReferences(TBaseXiTablesKC& b) {
+  TReferences r;
+  TypeCopieUtilisateur c;
+  c.NoOriginal = 12;
+  c.Nom = "Durand";
+  r.Copie = b.Copies->Creer(c);
+  TypeMatiere m;
+  b.Matieres->InitialiserArticle(m);
+  m.Libelle = "Mathématiques";
+  r.Matiere = b.Matieres->Creer(m);
+  TypePonderation p{0, 60, 60};
+  r.Soixante = b.Ponderations->Creer(p);
+  b.Ponderations->SetPonderationInitiale(r.Soixante);
+  p = {0, 1, 2};
+  r.Demi = b.Ponderations->Creer(p);
+  TypeSite site;
+  site.Nom = "Nord";
+  r.Site = b.Sites->Creer(site);
+  TypeRessource prof;
+  b.Ressources->InitialiserRessource(prof, TypeGenreRessource::Professeur);
+  prof.Nom = "Martin";
+  r.Prof = b.Ressources->Creer(prof);
+  TypeLieu lieu;
+  lieu.Libelle = "Rennes";
+  r.Ville = b.Lieux->Creer(lieu);
+  return r;
+}
+
+// A course on the references: a simple course placed at 3 in weeks 1 to 10.
+inline TypeCours CoursEssai(TBaseXiTablesKC& b, const TReferences& r, int i) {
+  TypeCours c;
+  b.Cours->InitialiserArticle(c);
+  c.Etat = TypeEtatCours::Pose;
+  c.Place = 3 + i;
+  c.Duree = 2;
+  c.DomaineCours.AjouterIntervalle(1, 10);
+  c.DomainePotentiel.AjouterIntervalle(1, 20);
+  c.Compactabilite = TypeEnsembleCompactabilite{TypeGenreCompactabilite::NonIdentique, TypeGenreCompactabilite::NonEvaluable};
+  c.NumeroMatiere = r.Matiere;
+  c.NumeroPonderationAvantApport = r.Soixante;
+  c.NumeroPonderationApresApport = r.Demi;
+  c.NumeroPonderationT2 = r.Demi;
+  c.NumeroSite = r.Site;
+  c.Proprietaire = r.Copie;
+  c.Createur = {TypeGenreModifiant::dmUtilisateur, r.Copie};
+  c.DernierModifiant = {TypeGenreModifiant::dmRessource, r.Prof};
+  c.DateModif = EncodeDate(2025, 10, 2);
+  c.DerniereModif = 7;
+  c.EffectifCours = 30;
+  c.Couleur = 0x00FF8000;
+  c.Memo = "mémo " + std::to_string(i);
+  c.RespecterPauses = true;
+  c.AppelOblig = (i % 2) == 0;
+  return c;
+}
+
+// One or more articles in every table with a descriptor, on the references.
+inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
+  TypeCalendrier cal;
+  cal.Libelle = "Année";
+  cal.EstParDefaut = true;
+  cal.Proprietaire = r.Copie;
+  const uint32_t calendrier = b.Calendriers->Creer(cal);
+  TypePeriode per;
+  per.Libelle = "Semestre 1";
+  per.NumeroCalendrier = calendrier;
+  per.Domaine.AjouterIntervalle(1, 20);
+  per.Ordre = 1;
+  per.Couleur = 0x00B5F3B5;
+  b.Periodes->Creer(per);
+  TypeJourFerie jf{0, EncodeDate(2025, 11, 11), EncodeDate(2025, 11, 11)};
+  b.JoursFeries->Creer(jf);
+  TypeCoutHoraire cout{0, 42.5};
+  b.Couts->Creer(cout);
+  TypeRegroupementCours reg{0, "G1"};
+  const uint32_t regroupement = b.Regroupements->Creer(reg);
+  TypeTypologieCours aucun{0, clBtnFace, "Aucun"};
+  b.Typologies->SetTypologieAucun(b.Typologies->Creer(aucun));
+  TypeTypologieCours td{0, 0x0000FF, "TD"};
+  const uint32_t typologie = b.Typologies->Creer(td);
+  std::vector<uint32_t> cours;
+  for (int i = 0; i < nombreCours; ++i) {
+    TypeCours c = CoursEssai(b, r, i);
+    c.NumeroTypologie = typologie;
+    c.NumeroRegroupement = regroupement;
+    if (i == 0 && nombreCours > 1) c.ParenteCours = TypeParenteCours::CoursPere;
+    if (i == 1) c.ParenteCours = TypeParenteCours::CoursFils;
+    cours.push_back(b.Cours->Creer(c));
+  }
+  if (!cours.empty()) {
+    TypeRelationCours rel;
+    b.RelationsCours->InitialiserArticle(rel);
+    rel.NumeroCours = cours[0];
+    rel.NumeroRessource = r.Prof;
+    rel.DomaineRelation.AjouterIntervalle(1, 10);
+    b.RelationsCours->Creer(rel);
+  }
+  if (cours.size() > 1) {
+    TypeRelationParenteCours parente{0, cours[0], cours[1]};
+    b.RelationsParente->Creer(parente);
+  }
+  TypeCivilite civ{0, "M."};
+  b.Civilites->Creer(civ);
+  TypePays pays{0, "FRA", "France", "Française"};
+  b.Pays->Creer(pays);
+  TypeProvince province{0, "Bretagne"};
+  b.Provinces->Creer(province);
+  TypeLienParente lien{0, "Père"};
+  b.LiensParente->Creer(lien);
+  TypeProfession profession{0, "Boulanger"};
+  b.Professions->Creer(profession);
+  TypeSituation situation{0, "Marié"};
+  b.Situations->Creer(situation);
+  TypeFichierExterne fichier{0, 2, "modeles/lettre.odt", 3, "900150983CD24FB0D6963F7D28E17F72"};
+  b.Fichiers->Creer(fichier);
+}
+
+// A table's section as the base file holds it.
+// The errors of the articles not written go to `rapport` (else they fail
+// the test).
+inline std::vector<uint8_t> EcrireSection(TNetXi& table, Intf<IResultat>* rapport = nullptr) {
+  TMemoryStream flux;
+  {
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    try {
+      table.Serialiser(&f, TFSTout::Classe());
+    } catch (const EResultat& e) {
+      if (!rapport) throw;
+      *rapport = e.Resultat();
+    }
+  }
+  return essai_net::Octets(flux);
+}
+
+// Reads a section into the table; answers the read report (null: none).
+// The table's article numbers in order.
+template <class T>
+std::vector<uint32_t> NumerosDe(const T& table) {
+  std::vector<uint32_t> v;
+  for (uint32_t n : table.Numeros()) v.push_back(n);
+  return v;
+}
+
+// Every message of a report, one a line.
+inline std::string Messages(const Intf<IResultat>& r) {
+  std::string s;
+  if (r)
+    for (auto& e : r->GetTousLesResultats()) s += e->GetMessage() + "\n";
+  return s;
+}
+
+inline Intf<IResultat> LireSection(TNetXi& table, const std::vector<uint8_t>& octets) {
+  TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  try {
+    table.Deserialiser(&f, TFSTout::Classe());
+  } catch (const EResultat& e) {
+    return e.Resultat();
+  }
+  return nullptr;
+}
+
+// A section of older file records, written by hand: the ident counter and
+// the count, then each record behind its canary.
+template <class F>
+std::vector<uint8_t> SectionDe(const std::vector<F>& enregistrements, uint32_t compteur = 0) {
+  TMemoryStream flux;
+  {
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    uint32_t entete[2] = {compteur, static_cast<uint32_t>(enregistrements.size())};
+    for (const F& e : enregistrements) entete[0] = std::max(entete[0], e.Ident);
+    f.EcrireOctets(entete, sizeof(entete));
+    for (const F& e : enregistrements) {
+      f.EcrireCardinal(kCanaryArticle);
+      TCodecEnregistrement<F>::Instance().Ecrire(&f, e);
+    }
+  }
+  return essai_net::Octets(flux);
+}
+
+}  // namespace essai_tables

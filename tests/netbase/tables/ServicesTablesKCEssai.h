@@ -1,0 +1,228 @@
+#pragma once
+// Recording business services for the tests of the table descriptors, and
+// the test base with them in its proxy list. Kept apart from the base
+// because the interface sources' headers may not be included beside every
+// model header.
+
+#include <functional>
+#include <string>
+
+#include "model/services/Calendrier_idl.h"
+#include "model/services/FichierExterne_idl.h"
+#include "model/services/ListesReference_idl.h"
+#include "model/services/ModeleCours_idl.h"
+#include "model/services/Periode_idl.h"
+#include "tests/netbase/BaseUtilisateursEssai.h"
+#include "tests/netbase/tables/BaseTablesKCEssai.h"
+
+namespace essai_tables {
+
+using essai_uti::TListeServicesEssai;
+
+// What the recording services were asked, in order.
+using TJournalServices = std::vector<std::string>;
+
+[[noreturn]] inline void NonGere() { throw Exception("opération non gérée par le service d'essai"); }
+
+// Calendars: Creer makes the calendar in the table.
+class TServiceCalendrierEssai : public TImplemente<TObjetInterfacable, IServiceCalendrier> {
+ public:
+  TServiceCalendrierEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void Creer(const std::string& libelle, uint32_t modele, bool parDefaut, uint32_t& cree) override {
+    J->push_back("calendrier " + libelle + " " + std::to_string(modele) + " " + (parDefaut ? "1" : "0"));
+    if (Refuser) throw Exception("refusé");
+    TypeCalendrier c;
+    c.Libelle = libelle;
+    c.EstParDefaut = parDefaut;
+    cree = B->Calendriers->Creer(c);
+  }
+  Intf<IResultat> DupliquerTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) override { NonGere(); }
+  void Modifier(uint32_t, TypeCalendrier&) override { NonGere(); }
+  void ModifierLibelle(uint32_t, const std::string&) override { NonGere(); }
+  Intf<IResultat> ModifierParDefaut(uint32_t) override { NonGere(); }
+  Intf<IResultat> ModifierProprietaire(uint32_t, uint32_t) override { NonGere(); }
+  Intf<IResultat> ModifierProprietaireTableau(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+  bool Refuser = false;
+};
+
+// Periods: Creer refuses a label the calendar already has (the table's
+// unique index), as the service does.
+class TServicePeriodeEssai : public TImplemente<TObjetInterfacable, IServicePeriode> {
+ public:
+  TServicePeriodeEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void Creer(const std::string& libelle, uint32_t calendrier, const TypeDomaine& domaine, uint32_t ordre,
+             uint32_t& cree) override {
+    J->push_back("periode " + libelle + " ordre " + std::to_string(ordre));
+    TypePeriode p;
+    p.Libelle = libelle;
+    p.NumeroCalendrier = calendrier;
+    p.Domaine = domaine;
+    p.Ordre = ordre;
+    cree = B->Periodes->Creer(p);
+  }
+  void ModifierCouleur(uint32_t periode, int32_t couleur) override {
+    TypePeriode p = *B->Periodes->Donnees(periode);
+    p.Couleur = couleur;
+    B->Periodes->Modifier(periode, p);
+  }
+  void ModifierLibelle(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierDomaine(uint32_t, const TypeDomaine&) override { NonGere(); }
+  void ModifierOrdre(uint32_t, uint32_t) override { NonGere(); }
+  Intf<IResultat> ModifierCouleurTableau(std::span<const uint32_t>, int32_t, TypeOptionOperationTableau) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+};
+
+class TServiceTypologieCoursEssai : public TImplemente<TObjetInterfacable, IServiceTypologieCours> {
+ public:
+  TServiceTypologieCoursEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void Creer(const std::string& nom, uint32_t& cree) override {
+    J->push_back("typologie " + nom);
+    TypeTypologieCours t;
+    B->Typologies->InitialiserArticle(t);
+    t.Nom = nom;
+    cree = B->Typologies->Creer(t);
+  }
+  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierCouleur(uint32_t, int32_t) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+};
+
+// Course models: the four operations the typology report uses.
+class TServiceModeleCoursEssai : public TImplemente<TObjetInterfacable, IServiceModeleCours> {
+ public:
+  TServiceModeleCoursEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void Creer(const std::string& nom, uint32_t& cree) override {
+    J->push_back("modele " + nom);
+    TypeModeleCours m;
+    B->Modeles->InitialiserArticle(m);
+    m.Nom = nom;
+    cree = B->Modeles->Creer(m);
+  }
+  void ModifierDuree(uint32_t modele, int32_t duree) override {
+    J->push_back("duree " + B->Modeles->Donnees(modele)->Nom + " " + std::to_string(duree));
+    Changer(modele, [&](TypeModeleCours& m) { m.Duree = duree; });
+  }
+  void ModifierTypologieCours(uint32_t modele, uint32_t typologie) override {
+    J->push_back("typologie " + B->Modeles->Donnees(modele)->Nom + " " + B->Typologies->Donnees(typologie)->Nom);
+    Changer(modele, [&](TypeModeleCours& m) { m.NumeroTypologie = typologie; });
+  }
+  void ModifierPresenceObligatoire(uint32_t modele, bool presence) override {
+    J->push_back("presence " + B->Modeles->Donnees(modele)->Nom + " " + (presence ? "1" : "0"));
+    Changer(modele, [&](TypeModeleCours& m) { m.PresenceObligatoire = presence; });
+  }
+  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierProprietaire(uint32_t, uint32_t) override { NonGere(); }
+  Intf<IResultat> ModifierProprietaireTableau(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) override { NonGere(); }
+  void ModifierStatutExportCarnelis(uint32_t, TypeStatusExportationCarnelis) override { NonGere(); }
+  void ModifierRespectDesPauses(uint32_t, bool) override { NonGere(); }
+  void ModifierPonderationAvantApport(uint32_t, uint32_t) override { NonGere(); }
+  void ModifierPonderationApresApport(uint32_t, uint32_t) override { NonGere(); }
+  void ModifierSiteCours(uint32_t, uint32_t) override { NonGere(); }
+  void ModifierEffectif(uint32_t, int32_t) override { NonGere(); }
+  void ModifierRubriques(uint32_t, std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  void EnleverRubriques(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  void ModifierMemoCours(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierIndisposEtVoeux(uint32_t, std::span<const int32_t>, std::span<const int32_t>) override { NonGere(); }
+  void ModifierProtectionCours(uint32_t, TypeProtectionAcces) override { NonGere(); }
+  void AjouterAdministre(uint32_t, TypeGenreAdministre, uint32_t) override { NonGere(); }
+  void EnleverAdministre(uint32_t, TypeGenreAdministre, uint32_t) override { NonGere(); }
+  void ModifierAccesLimiteUtilProfil(uint32_t, bool) override { NonGere(); }
+  void ModifierPlacement(uint32_t, bool, TypeGenreFractionnement) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+
+ private:
+  void Changer(uint32_t modele, const std::function<void(TypeModeleCours&)>& f) {
+    TypeModeleCours m = *B->Modeles->Donnees(modele);
+    f(m);
+    B->Modeles->Modifier(modele, m);
+  }
+};
+
+class TServiceCiviliteEssai : public TImplemente<TObjetInterfacable, IServiceCivilite> {
+ public:
+  TServiceCiviliteEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void Creer(const std::string& nom, uint32_t& cree) override {
+    J->push_back("civilite " + nom);
+    if (nom == Refuse) throw Exception("refusé");
+    TypeCivilite c;
+    c.Nom = nom;
+    cree = B->Civilites->Creer(c);
+  }
+  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+  std::string Refuse;
+};
+
+class TServiceFichierExterneEssai : public TImplemente<TObjetInterfacable, IServiceFichierExterne> {
+ public:
+  explicit TServiceFichierExterneEssai(TJournalServices* j) : TImplemente(true), J(j) {}
+  void RollBack() override { J->push_back("RollBack"); }
+  void SupprimerRollBackInformations() override { J->push_back("SupprimerRollBackInformations"); }
+  void CreerFichier(const std::string&, uint32_t, TFluxSerialisable*, uint32_t&) override { NonGere(); }
+  void CreerEnregistrement(const std::string&, uint32_t, uint32_t&) override { NonGere(); }
+  void CreerEnregistrementFichier(uint32_t, TFluxSerialisable*) override { NonGere(); }
+  void ModifierNomFichier(uint32_t, const std::string&, bool) override { NonGere(); }
+  void ModifierFichier(uint32_t, TFluxSerialisable*, bool) override { NonGere(); }
+  bool ModifierEnregistrement(uint32_t, TFluxSerialisable*) override { NonGere(); }
+  void RenommerFichierPhysique(uint32_t, const std::string&) override { NonGere(); }
+  void GestionFichierPhysiqueAbsent(uint32_t) override { NonGere(); }
+  void SupprimerFichier(uint32_t, bool) override { NonGere(); }
+  void SupprimerFichierPhysique(uint32_t) override { NonGere(); }
+  void GetStreamFichier(uint32_t, TFluxSerialisable*&) override { NonGere(); }
+  void SupprimerArticle(uint32_t) override { NonGere(); }
+  TJournalServices* J;
+};
+
+// The same base with recording services in its proxy list.
+struct TBaseTablesKC : TBaseTablesKCNue {
+  explicit TBaseTablesKC(const TypeVersion& version = {}, bool avecServices = true) : TBaseTablesKCNue(version) {
+    if (avecServices) {
+      Calendrier = Ajouter<IServiceCalendrier>(Nouveau<TServiceCalendrierEssai>(Xi.get(), &Journal));
+      Periode = Ajouter<IServicePeriode>(Nouveau<TServicePeriodeEssai>(Xi.get(), &Journal));
+      Typologie = Ajouter<IServiceTypologieCours>(Nouveau<TServiceTypologieCoursEssai>(Xi.get(), &Journal));
+      Modele = Ajouter<IServiceModeleCours>(Nouveau<TServiceModeleCoursEssai>(Xi.get(), &Journal));
+      Civilite = Ajouter<IServiceCivilite>(Nouveau<TServiceCiviliteEssai>(Xi.get(), &Journal));
+      FichierExterne = Ajouter<IServiceFichierExterne>(Nouveau<TServiceFichierExterneEssai>(&Journal));
+      Xi->SetListeProxies(&Liste);
+    }
+  }
+
+  ~TBaseTablesKC() {
+    Net.reset();
+    Xi->SetListeProxies(nullptr);
+  }
+
+  TListeServicesEssai Liste;
+  TJournalServices Journal;
+  TServiceCalendrierEssai* Calendrier = nullptr;
+  TServicePeriodeEssai* Periode = nullptr;
+  TServiceTypologieCoursEssai* Typologie = nullptr;
+  TServiceModeleCoursEssai* Modele = nullptr;
+  TServiceCiviliteEssai* Civilite = nullptr;
+  TServiceFichierExterneEssai* FichierExterne = nullptr;
+
+ private:
+  template <class I, class T>
+  T* Ajouter(T* service) {
+    Liste.Ajouter(I::IID, Intf<IInterface>(static_cast<I*>(service)));
+    return service;
+  }
+};
+
+}  // namespace essai_tables

@@ -1,0 +1,325 @@
+// Every table descriptor: its section written and read back, the file
+// versions it exists from, its SQL structure; the copy names and generated
+// passwords the descriptors share.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "netbase/SupDuplication.h"
+#include "netbase/tables/GenerationMotDePasse.h"
+#include "netbase/tables/NetTableCP_FichierExterne.h"
+#include "netbase/tables/NetTableKC_Cours.h"
+#include "netbase/tables/NetTableKC_RegroupementCours.h"
+#include "tests/netbase/tables/ServicesTablesKCEssai.h"
+
+using namespace kc;
+using namespace essai_tables;
+
+TEST(TablesKC, EverySectionReadsBackAsWritten) {
+  TBaseTablesKC a({}, false), b({}, false);
+  a.InstancierTout();
+  b.InstancierTout();
+  RemplirTables(*a.Xi, CreerReferences(*a.Xi));
+  CreerReferences(*b.Xi);
+  int sections = 0;
+  for (const TEntreeTableKC& e : DescripteursTablesKC()) {
+    TNetXi* ta = a.Tables[e.Tag];
+    TNetXi* tb = b.Tables[e.Tag];
+    if (std::string(e.Tag) == "MEMOCOURS") {
+      EXPECT_EQ(ta, nullptr);  // only older files have it
+      continue;
+    }
+    ASSERT_TRUE(ta && tb) << e.Tag;
+    ASSERT_GT(ta->Xi()->GetNbArticles(), 0u) << e.Tag;
+    const std::vector<uint8_t> octets = EcrireSection(*ta);
+    EXPECT_EQ(Messages(LireSection(*tb, octets)), "") << e.Tag;
+    EXPECT_EQ(tb->Xi()->GetNbArticles(), ta->Xi()->GetNbArticles()) << e.Tag;
+    EXPECT_EQ(EcrireSection(*tb), octets) << e.Tag;
+    ++sections;
+  }
+  EXPECT_EQ(sections, 16);
+  // A few fields read back through their references.
+  const TypeCours* c = b.Xi->Cours->Donnees(NumerosDe(*b.Xi->Cours)[1]);
+  EXPECT_EQ(c->Memo, "mémo 1");
+  EXPECT_EQ(c->DernierModifiant.Genre, TypeGenreModifiant::dmRessource);
+  EXPECT_NE(c->DernierModifiant.Numero, 0u);
+  EXPECT_EQ(b.Xi->Typologies->Donnees(c->NumeroTypologie)->Nom, "TD");
+  EXPECT_EQ(b.Xi->Ponderations->Donnees(c->NumeroPonderationApresApport)->Denominateur, 2);
+}
+
+TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
+  struct Cas {
+    const char* tag;
+    TypeVersion avant;  // the last version without the table
+    TypeVersion depuis;
+  };
+  const Cas cas[] = {
+      {"PERIODE", {10, 9, 9, 9}, {11, 0, 0, 0}},     {"COUTHORAIRE", {9, 9, 9, 9}, {10, 0, 0, 0}},
+      {"PROVINCE", {8, 0, 4, 0}, {8, 0, 5, 0}},      {"LPA", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"PON", {7, 9, 9, 9}, {8, 0, 0, 0}},           {"SIT", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"FICHIEREXTERNE", {6, 9, 9, 9}, {7, 0, 0, 0}},
+  };
+  for (const Cas& c : cas) {
+    TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
+    EXPECT_EQ(avant.Instancier(c.tag), nullptr) << c.tag;
+    EXPECT_EQ(avant.Net->ChercherNetDonnee(c.tag), nullptr) << c.tag;
+    EXPECT_NE(depuis.Instancier(c.tag), nullptr) << c.tag;
+  }
+  // Present in every version.
+  for (const char* tag : {"CALENDRIER", "JOURFERIE", "COURS", "RELATIONCOURS", "RELATIONPARENTECOURS",
+                          "REGROUPEMENTCOURS", "TYPOLOGIECOURS", "CIVILITE", "PAYS"}) {
+    TBaseTablesKC vieille(TypeVersion{5, 0, 0, 0}, false);
+    EXPECT_NE(vieille.Instancier(tag), nullptr) << tag;
+  }
+}
+
+TEST(TablesKC, ReaderChosenByVersion) {
+  struct Cas {
+    const char* tag;
+    TypeVersion version;
+    const char* classe;
+  };
+  const Cas cas[] = {
+      {"CALENDRIER", {10, 9, 9, 9}, "TNetCalendrierAvant11_0_0"},
+      {"CALENDRIER", {11, 0, 0}, "TNetCalendrier"},
+      {"CALENDRIER", {11, 0, 0, 0}, "TNetCalendrier"},
+      {"COURS", {9, 9, 9, 9}, "TNetCoursAvant10_0_0"},
+      {"COURS", {10, 0, 0, 0}, "TNetCoursAvant12_0_0"},
+      {"COURS", {11, 5, 0, 0}, "TNetCoursAvant12_0_0"},
+      {"COURS", {12, 0, 0, 0}, "TNetCours"},
+      {"RELATIONCOURS", {11, 9, 0, 0}, "TNetRelationCoursAvant12_0_0"},
+      {"RELATIONCOURS", {12, 0, 0}, "TNetRelationCours"},
+      {"REGROUPEMENTCOURS", {10, 9, 0, 0}, "TNetRegroupementCoursAvant11_0_0"},
+      {"REGROUPEMENTCOURS", {11, 0, 0, 1}, "TNetRegroupementCours"},
+      {"TYPOLOGIECOURS", {11, 9, 0, 0}, "TNetTypologieCoursAvant12_0_0"},
+      {"TYPOLOGIECOURS", {12, 0, 1, 0}, "TNetTypologieCours"},
+      {"CIVILITE", {10, 0, 1, 9}, "TNetCiviliteAvant10_0_2"},
+      {"CIVILITE", {10, 0, 2}, "TNetCivilite"},
+      {"MEMOCOURS", {11, 9, 9, 9}, "TNetMemoCours"},
+      {"FICHIEREXTERNE", {12, 0, 2, 0}, "TNetFichierExterne"},
+  };
+  for (const Cas& c : cas) {
+    TBaseTablesKC b(c.version, false);
+    TNetXi* t = b.Instancier(c.tag);
+    ASSERT_TRUE(t) << c.tag << " " << c.version.EnChaine();
+    EXPECT_EQ(t->ClassName(), c.classe) << c.version.EnChaine();
+  }
+  TBaseTablesKC douze(TypeVersion{12, 0, 0, 0}, false);
+  EXPECT_EQ(douze.Instancier("MEMOCOURS"), nullptr);
+}
+
+// --- SQL structures
+
+namespace {
+
+struct TStructureAttendue {
+  const char* tag;
+  std::string table;
+  std::string colonnes;  // NAME:declaration, in order
+  std::string cles;      // PK, then each FK with its target
+  std::string index;     // name(columns)! for unique
+};
+
+std::string Decrire(const TStructureTable& s, std::string& cles, std::string& index) {
+  std::string colonnes;
+  for (auto& c : s.FChamps) colonnes += c->FNom + ":" + c->GetDeclaration() + ";";
+  cles = s.FContraintePK ? s.FContraintePK->FNom : std::string("-");
+  for (auto& fk : s.FContraintesFK) cles += " " + fk->FNom + ">" + fk->FTableFK->FNomTable;
+  index.clear();
+  for (auto& i : s.FIndex) {
+    index += i->FNom + "(";
+    for (auto* c : i->FChamps) index += c->FNom + ",";
+    index += i->FUnique ? ")! " : ") ";
+  }
+  return colonnes;
+}
+
+}  // namespace
+
+TEST(TablesKC, SqlStructures) {
+  TBaseTablesKC b({}, false);
+  b.InstancierTout();
+  // The targets of the foreign keys, by Xi class.
+  std::map<std::string, TStructureTable*> structures;
+  TStructureTable copies, matieres, ponderations, sites, ressources;
+  copies.FNomTable = "KAL_COPIE";
+  matieres.FNomTable = "KAL_MATIERE";
+  ponderations.FNomTable = "KAL_PONDERATION";
+  sites.FNomTable = "KAL_SITE";
+  ressources.FNomTable = "KAL_RESSOURCE";
+  for (TStructureTable* t : {&copies, &matieres, &ponderations, &sites, &ressources})
+    t->AjouterNouveauChamp<TStructureChampCardinal>("IDENT");
+  structures["TXiCopieUtilisateur"] = &copies;
+  structures["TXiMatiere"] = &matieres;
+  structures["TXiPonderation"] = &ponderations;
+  structures["TXiSite"] = &sites;
+  structures["TXiRessource"] = &ressources;
+  std::vector<std::unique_ptr<TStructureTable>> faites;
+
+  const TStructureAttendue attendues[] = {
+      {"CALENDRIER", "KAL_CALENDRIER",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (30);PARDEFAUT:VARCHAR (3);IDENTPROPRIO:INTEGER;",
+       "PK_KAL_CALENDRIER FK_CALENDRIERCOPIEUTILISATEUR>KAL_COPIE", "IX_KAL_CALENDRIER(LIBELLE,)! "},
+      {"PERIODE", "KAL_PERIODE",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (14);IDENTCALENDRIER:INTEGER;DOMAINE:VARCHAR (160);ORDRE:INTEGER NOT "
+       "NULL;COULEUR:INTEGER;",
+       "PK_KAL_PERIODE FK_PERIODECALENDRIER>KAL_CALENDRIER",
+       "IX_KAL_PERIODELIBELLE(IDENTCALENDRIER,LIBELLE,)! IX_KAL_PERIODEORDRE(IDENTCALENDRIER,ORDRE,)! "},
+  };
+  (void)attendues;
+  // Each table in the order of the list, so that a foreign key finds its
+  // target; the whole declaration compared for the tables above, the names
+  // and keys for the others.
+  std::map<std::string, std::string> declarations, cles, index;
+  for (const TEntreeTableKC& e : DescripteursTablesKC()) {
+    TNetXi* t = b.Tables[e.Tag];
+    if (!t) continue;
+    auto s = std::make_unique<TStructureTable>();
+    bool declaree = false;
+    if (auto* kc = dynamic_cast<TNetXiKC*>(t))
+      declaree = kc->DeclarerStructureSQL(structures, *s);
+    else if (auto* cp = dynamic_cast<TNetFichierExterneCP*>(t))
+      declaree = cp->DeclarerStructureSQL(structures, *s);
+    ASSERT_TRUE(declaree) << e.Tag;
+    declarations[e.Tag] = Decrire(*s, cles[e.Tag], index[e.Tag]);
+    structures[t->GetNomClasseXi()] = s.get();
+    faites.push_back(std::move(s));
+  }
+  for (const TStructureAttendue& a : attendues) {
+    EXPECT_EQ(declarations[a.tag], a.colonnes) << a.tag;
+    EXPECT_EQ(cles[a.tag], a.cles) << a.tag;
+    EXPECT_EQ(index[a.tag], a.index) << a.tag;
+  }
+  const std::map<std::string, std::string> clesAttendues = {
+      {"JOURFERIE", "PK_KAL_JOURFERIE"},
+      {"COUTHORAIRE", "PK_KAL_COUTHORAIRE"},
+      {"REGROUPEMENTCOURS", "PK_KAL_REGROUPEMENTCOURS"},
+      {"TYPOLOGIECOURS", "PK_KAL_TYPOLOGIECOURS"},
+      {"COURS",
+       "PK_KAL_COURS FK_COURSMATIERE>KAL_MATIERE FK_COURSPONDERATIONAVANTAPPORT>KAL_PONDERATION "
+       "FK_COURSPONDERATIONAPRESAPPORT>KAL_PONDERATION FK_COURSPONDERATIONT2>KAL_PONDERATION "
+       "FK_COURSTYPOLOGIE>KAL_TYPOLOGIECOURS FK_COURSREGROUPEMENT>KAL_REGROUPEMENTCOURS FK_COURSSITE>KAL_SITE "
+       "FK_COURSPROPRIETAIRE>KAL_COPIE"},
+      {"RELATIONCOURS", "PK_KAL_REL_COURS FK_REL_COURSRESSOURCE>KAL_RESSOURCE FK_REL_COURSCOURS>KAL_COURS"},
+      {"RELATIONPARENTECOURS",
+       "PK_KAL_REL_PARENTECOURS FK_RELPARENTECOURSCOURSPERE>KAL_COURS FK_RELPARENTECOURSCOURSFILS>KAL_COURS"},
+      {"CIVILITE", "PK_KAL_CIVILITE"},
+      {"PAYS", "PK_KAL_PAYS"},
+      {"PROVINCE", "PK_KAL_PROVINCE"},
+      {"LPA", "PK_KAL_LIENPARENTE"},
+      {"PON", "PK_KAL_PROFESSION"},
+      {"SIT", "PK_KAL_SITUATION"},
+      {"FICHIEREXTERNE", "PK_KAL_FICHIEREXTERNE"},
+  };
+  for (const auto& [tag, attendu] : clesAttendues) EXPECT_EQ(cles[tag], attendu) << tag;
+  EXPECT_EQ(declarations["COUTHORAIRE"], "IDENT:INTEGER NOT NULL;VALEUR:DOUBLE PRECISION;");
+  EXPECT_EQ(declarations["PROVINCE"], "IDENT:INTEGER;NOM:VARCHAR (80);");
+  EXPECT_EQ(declarations["PAYS"],
+            "IDENT:INTEGER NOT NULL;CODE:VARCHAR (3) NOT NULL;NOM:VARCHAR (30) NOT NULL;NATIONALITE:VARCHAR (30) NOT "
+            "NULL;");
+  EXPECT_EQ(index["PAYS"], "IX_KAL_PAYS_NOM(NOM,)! IX_KAL_PAYS_NATIONALITE(NATIONALITE,)! ");
+  EXPECT_EQ(index["FICHIEREXTERNE"], "IX_KAL_FICHIEREXTERNE(GENRE,CHEMINRELATIF,)! ");
+  EXPECT_EQ(index["RELATIONPARENTECOURS"], "IX_KAL_REL_PARENTECOURS(IDENTCOURSFILS,)! ");
+  EXPECT_EQ(index["JOURFERIE"], "IX_KAL_JOURFERIE_DATEDEBUT(DATEDEBUT,)! ");
+  EXPECT_EQ(index["COURS"], "");
+  EXPECT_EQ(declarations["FICHIEREXTERNE"],
+            "IDENT:INTEGER NOT NULL;GENRE:INTEGER NOT NULL;CHEMINRELATIF:VARCHAR (255) NOT NULL;TAILLE:INTEGER;"
+            "CHECKSUM:VARCHAR (65);");
+  // The course table: 33 columns, the typology required.
+  EXPECT_NE(declarations["COURS"].find("IDENTTYPOLOGIE:INTEGER NOT NULL;IDENTREGROUPEMENT:INTEGER;"), std::string::npos);
+  EXPECT_EQ(std::count(declarations["COURS"].begin(), declarations["COURS"].end(), ';'), 33);
+  EXPECT_EQ(faites[3]->FNomTable, "KAL_CoutHoraire");
+}
+
+TEST(TablesKC, SqlTextsOfTheCourseEnumerations) {
+  TBaseTablesKC b({}, false);
+  auto* t = static_cast<TNetCours*>(b.Instancier("COURS"));
+  std::map<std::string, TStructureTable*> structures;
+  TStructureTable s;
+  t->DeclarerStructureSQL(structures, s);
+  struct Cas {
+    TypeEtatCours etat;
+    const char* texte;
+  };
+  for (const Cas& c : {Cas{TypeEtatCours::TjsPose, "'Toujours posé'"}, Cas{TypeEtatCours::Pose, "'Pose'"},
+                       Cas{TypeEtatCours::NonPlacable, "'NonPlacable'"}}) {
+    TypeNetCours f;
+    f.Etat = c.etat;
+    f.Compactabilite = TypeEnsembleCompactabilite{TypeGenreCompactabilite::NonEvaluable, TypeGenreCompactabilite::NonIdentique};
+    f.GenreCreateur = TypeGenreModifiant::dmRessource;
+    f.Memo = "texte";
+    t->RemplirStructureSQL(s, &f);
+    EXPECT_EQ(s.GetChampDepuisNom("ETAT")->GetValeur(), c.texte);
+    EXPECT_EQ(s.GetChampDepuisNom("COMPACTABILITE")->GetValeur(), "'NonIdentique, NonEvaluable'");
+    EXPECT_EQ(s.GetChampDepuisNom("PARENTECOURS")->GetValeur(), "'CoursPere'");
+    EXPECT_EQ(s.GetChampDepuisNom("GENRECREATEUR")->GetValeur(), "'dmRessource'");
+    EXPECT_EQ(s.GetChampDepuisNom("STATUSEXPORTATIONCARNELIS")->GetValeur(), "'SCR_ExporterNotation'");
+    EXPECT_EQ(s.GetChampDepuisNom("MEMO")->GetValeur(), "'texte'");
+  }
+}
+
+// --- copy names
+
+TEST(TablesKC, CopyNames) {
+  TNomCopie n;
+  // 9 characters, only a number, 14 at most.
+  n.Init("Trimestre", "", "", 14, 200, true);
+  for (int essai = 1; essai <= 120; ++essai) {
+    const std::string nom = n.ProchainNomDestination();
+    const std::string numero = " (" + std::to_string(essai) + ")";
+    if (essai <= 9) {
+      EXPECT_EQ(nom, "Trimestre" + numero);
+    } else if (essai <= 99) {
+      EXPECT_EQ(nom, "Trimestre" + numero) << essai;
+      EXPECT_EQ(nom.size(), 14u);
+    } else {
+      EXPECT_EQ(nom, "Trimestr" + numero) << essai;
+    }
+  }
+  // With the suffix: origin and suffix first, then the number after it.
+  n.Init("Classe A", "", "", 50, 3, false);
+  EXPECT_EQ(n.ProchainNomDestination(), "Classe A - Copie");
+  EXPECT_EQ(n.ProchainNomDestination(), "Classe A - Copie  (2)");
+  EXPECT_FALSE(n.NombreMaximalEssaiAtteint());
+  EXPECT_EQ(n.ProchainNomDestination(), "Classe A - Copie  (3)");
+  EXPECT_TRUE(n.NombreMaximalEssaiAtteint());
+  // Accents count as one unit; an empty origin or a too small maximum
+  // gives nothing.
+  n.Init("Période été", "", "", 14, 5, true);
+  EXPECT_EQ(n.ProchainNomDestination(), "Période ét (1)");
+  n.Init("", "", "", 14, 5, true);
+  EXPECT_EQ(n.ProchainNomDestination(), "");
+  n.Init("Classe", "", "", 12, 5, false);  // " - Copie " is 9 long: 13 needed
+  EXPECT_EQ(n.ProchainNomDestination(), "");
+}
+
+TEST(TablesKC, GeneratedPasswords) {
+  TBaseTablesKC b({}, false);
+  const std::string pool = "23456789abcdefghjkmnpqrstuvwxyzABCDEFGHJKMNPQRSTUVWXYZ";
+  for (int i = 0; i < 50; ++i) {
+    std::string mdp;
+    GenererMotDePasse(b.Xi.get(), mdp);
+    ASSERT_EQ(mdp.size(), 8u);
+    EXPECT_EQ(std::set<char>(mdp.begin(), mdp.end()).size(), 8u) << mdp;
+    for (char c : mdp) EXPECT_NE(pool.find(c), std::string::npos) << mdp;
+  }
+}
+
+TEST(TablesKC, ShortStringsOfOlderRecords) {
+  // A stored length of 9 in an 8-character string: the article is reported
+  // with the short-string message and left out; the read goes on.
+  TBaseTablesKC b(TypeVersion{10, 5, 0, 0}, false);
+  TNetXi* t = b.Instancier("REGROUPEMENTCOURS");
+  TypeNetRegroupementCoursAvant11_0_0 bon, mauvais;
+  bon.Ident = 1;
+  bon.Nom = "ABCDEFGH";
+  mauvais.Ident = 2;
+  mauvais.Nom = "x";
+  mauvais.Nom.FLongueur = 9;
+  const std::string rapport = Messages(LireSection(*t, SectionDe(std::vector{bon, mauvais})));
+  EXPECT_NE(rapport.find("Une chaîne courte de taille 9 ne peut être traitée en tant que TypeChaineCourte8"),
+            std::string::npos)
+      << rapport;
+  EXPECT_EQ(b.Xi->Regroupements->Donnees(b.Xi->Regroupements->NumeroDeIdent(1))->Nom, "ABCDEFGH");
+  EXPECT_EQ(b.Xi->Regroupements->GetNbArticles(), 1u);
+}
