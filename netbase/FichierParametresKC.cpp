@@ -8,6 +8,7 @@
 #include "model/ParametresBase.h"
 #include "model/services/Messagerie_idl.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/GestionConversionGrilleHoraire.h"
 #include "netbase/NetBase.h"
 
 namespace kc {
@@ -95,7 +96,10 @@ void TNetFichierParametresKC::LireContenu(IFormatter* f, const TypeVersion& v) {
   if (avant11) LireBrut(f, 24);
   LireBloc(f, "TPS");
   LireBloc(f, "DP");
-  if (auto* dp = dynamic_cast<IConversionGrilleParametres*>(&Bloc("DP"))) dp->AppliquerConversionGrille();
+  // With a time-grid conversion manager, the half-board places follow the
+  // new grid.
+  if (GetGestionConversionGrilleHoraire(FBase->BaseXi()))
+    if (auto* dp = dynamic_cast<IConversionGrilleParametres*>(&Bloc("DP"))) dp->AppliquerConversionGrille();
   LireBloc(f, "LIBH");
   if (v3 >= TypeVersion{11, 0, 0})
     LireBloc(f, "LIBS");

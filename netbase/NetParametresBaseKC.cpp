@@ -7,7 +7,7 @@
 namespace kc {
 
 TNetParametresBaseKC::TNetParametresBaseKC(TNetBaseTrans* base, std::string tag, TParametresBase* parametres)
-    : TNetParametresBase(base, std::move(tag), parametres), FBaseXiKC(base ? base->BaseXi() : nullptr) {}
+    : TNetParametresBase(base, std::move(tag), parametres), FBaseXiKC(RacineKC(base ? base->BaseXi() : nullptr)) {}
 
 void TCustomNetParametresAuto::LireParametres(IFormatter* formateur) {
   if (TParametresBase* p = Parametres()) TFSPersistanceParametresBase::Classe()->Deserialiser(p->AsIInterface(), formateur);

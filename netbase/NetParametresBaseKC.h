@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "netbase/NetDonnee.h"
+#include "netbase/RacineKC.h"
 
 namespace kc {
 
@@ -21,8 +22,8 @@ class TNetParametresBaseKC : public TNetParametresBase {
   TNetParametresBaseKC(TNetBaseTrans* base, std::string tag, TParametresBase* parametres);
 
  protected:
-  // The data-model root of the product base.
-  TBaseXi* FBaseXiKC;
+  // The data-model root of the product base (null over another base).
+  TBaseXiKC* FBaseXiKC;
 };
 
 class TCustomNetParametresAuto : public TNetParametresBase {

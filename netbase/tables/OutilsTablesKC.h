@@ -91,10 +91,10 @@ std::string TexteChaineCourte(const C& chaine) {
 // The initial-article manager of a product table: the data-model root.
 class TGestionnaireArticlesInitiauxKC : public TGestionnaireArticlesInitiaux {
  public:
-  explicit TGestionnaireArticlesInitiauxKC(TBaseXi* base) : FBaseXiKC(base) {}
+  explicit TGestionnaireArticlesInitiauxKC(TBaseXi* base) : FBaseXiKC(RacineKC(base)) {}
 
  protected:
-  TBaseXi* FBaseXiKC;
+  TBaseXiKC* FBaseXiKC;
 };
 
 // Who made a change, read from its kind and ident: a user copy or a

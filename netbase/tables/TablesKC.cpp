@@ -5,6 +5,7 @@
 #include "netbase/tables/NetTableKC_Civilite.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "netbase/tables/NetTableKC_CoutHoraire.h"
+#include "netbase/tables/NetTableKC_Entete.h"
 #include "netbase/tables/NetTableKC_FichierExterne.h"
 #include "netbase/tables/NetTableKC_JourFerie.h"
 #include "netbase/tables/NetTableKC_LienParente.h"
@@ -40,6 +41,8 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"PON", &TInstanciateurProfession::Instancier},
       {"SIT", &TInstanciateurSituation::Instancier},
       {"FICHIEREXTERNE", &TInstanciateurFichierExterne::Instancier},
+      {"ENTETE", &TInstanciateurEntete::Instancier},
+      {"SIGNATURE", &TInstanciateurSignature::Instancier},
   };
   return entrees;
 }
