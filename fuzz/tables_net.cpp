@@ -326,6 +326,9 @@ const TTableKCFuzz kTablesKC[] = {
     {"COURS", TypeVersion{11, 5, 0, 0}},
     {"CALENDRIER", TypeVersion{10, 5, 0, 0}},
     {"FICHIEREXTERNE", TypeVersion{12, 0, 2, 5}},
+    {"AUTHENTIFIANT", TypeVersion{11, 5, 0, 0}},
+    {"PERSONNEL", TypeVersion{10, 5, 0, 0}},
+    {"AUTORISATIONPROFESSEUR", TypeVersion{12, 0, 0, 5}},
 };
 
 }  // namespace

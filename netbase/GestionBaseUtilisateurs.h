@@ -338,6 +338,9 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   uint32_t NumeroServeurDonnees(uint32_t ident) override;
   uint32_t NumeroUtilisateur(uint32_t ident) override;
   TXiUtilisateur* GetXiUtilisateur() override { return FPaire.Xi ? FPaire.Xi->XiUtilisateur() : nullptr; }
+  TXiGroupeUtilisateurs* GetXiGroupeUtilisateurs() override {
+    return FPaire.Xi ? FPaire.Xi->XiGroupeUtilisateurs() : nullptr;
+  }
   TXiAffectationUtilisateur* GetXiAffectationUtilisateur() override {
     return FPaire.Xi ? FPaire.Xi->XiAffectationUtilisateur() : nullptr;
   }

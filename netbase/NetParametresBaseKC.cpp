@@ -1,13 +1,26 @@
 #include "netbase/NetParametresBaseKC.h"
 
 #include "core/settings/OptionsCommunProduits.h"
+#include "model/BaseXiKC.h"
 #include "model/ParametresBase.h"
 #include "netbase/NetBase.h"
 
 namespace kc {
 
 TNetParametresBaseKC::TNetParametresBaseKC(TNetBaseTrans* base, std::string tag, TParametresBase* parametres)
-    : TNetParametresBase(base, std::move(tag), parametres), FBaseXiKC(RacineKC(base ? base->BaseXi() : nullptr)) {}
+    : TNetParametresBase(base, std::move(tag), parametres),
+      FBaseXiKC(base ? base->BaseXi() : nullptr),
+      FNetBaseKC(base) {}
+
+const std::vector<TParametresBase*>& TNetParametresBaseKC::ParametresDeLaBase() const {
+  static const std::vector<TParametresBase*> aucun;
+  const auto* racine = dynamic_cast<const TBaseXiKC*>(FBaseXiKC);
+  return racine ? racine->ParametresEnregistres() : aucun;
+}
+
+TypeVersion TNetParametresBaseKC::VersionFichier() const {
+  return FNetBaseKC ? FNetBaseKC->GetVersionFichier() : TypeVersion();
+}
 
 void TCustomNetParametresAuto::LireParametres(IFormatter* formateur) {
   if (TParametresBase* p = Parametres()) TFSPersistanceParametresBase::Classe()->Deserialiser(p->AsIInterface(), formateur);

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/settings/TypeVersion.h"
 #include "netbase/NetDonnee.h"
-#include "netbase/RacineKC.h"
 
 namespace kc {
 
@@ -22,8 +22,25 @@ class TNetParametresBaseKC : public TNetParametresBase {
   TNetParametresBaseKC(TNetBaseTrans* base, std::string tag, TParametresBase* parametres);
 
  protected:
-  // The data-model root of the product base (null over another base).
-  TBaseXiKC* FBaseXiKC;
+  // The version of the file being read or written (the empty version
+  // without base), whole and cut to its first three numbers.
+  TypeVersion VersionFichier() const;
+  TypeVersion VersionFichier3() const { return TypeVersion(VersionFichier(), 3); }
+  // The base's parameter object of class T; null without base or object.
+  template <class T>
+  T* ParametresBase() const {
+    for (TParametresBase* p : ParametresDeLaBase())
+      if (T* d = dynamic_cast<T*>(p)) return d;
+    return nullptr;
+  }
+  // The parameter objects of the data-model root, in registration order
+  // (none when the base has no product root).
+  const std::vector<TParametresBase*>& ParametresDeLaBase() const;
+
+  // The data-model root of the product base.
+  TBaseXi* FBaseXiKC;
+  // The network base (null for a block without base).
+  TNetBaseTrans* FNetBaseKC;
 };
 
 class TCustomNetParametresAuto : public TNetParametresBase {

@@ -275,8 +275,38 @@ void ZoneMiseAJour(GdkPixbufLoader*, gint, gint y, gint, gint h, gpointer donnee
 
 }  // namespace
 
+namespace {
+
+uint32_t Lu32(const uint8_t* o) { return uint32_t{o[0]} | uint32_t{o[1]} << 8 | uint32_t{o[2]} << 16 | uint32_t{o[3]} << 24; }
+uint16_t Lu16(const uint8_t* o) { return static_cast<uint16_t>(o[0] | o[1] << 8); }
+
+// The loader sizes its buffers from the headers before it sees a pixel (the
+// offset of the pixels, the palette, the picture's size): headers that no
+// picture of these bytes could have are refused before it runs.
+bool EntetesBMPAdmises(const uint8_t* o, size_t taille) {
+  if (taille < 26 || o[0] != 'B' || o[1] != 'M') return false;
+  const uint32_t debutPixels = Lu32(o + 10), tailleEntete = Lu32(o + 14);
+  if (debutPixels > taille || tailleEntete > taille - 14) return false;
+  int64_t largeur = 0, hauteur = 0;
+  if (tailleEntete == 12) {
+    largeur = Lu16(o + 18);
+    hauteur = Lu16(o + 20);
+  } else if (tailleEntete >= 40) {
+    largeur = static_cast<int32_t>(Lu32(o + 18));
+    hauteur = static_cast<int32_t>(Lu32(o + 22));
+    const uint32_t couleurs = Lu32(o + 46);
+    if (couleurs > taille / 3) return false;
+  } else {
+    return false;
+  }
+  return TailleAdmise(static_cast<uint64_t>(largeur < 0 ? -largeur : largeur),
+                      static_cast<uint64_t>(hauteur < 0 ? -hauteur : hauteur));
+}
+
+}  // namespace
+
 bool DecoderBMP(const uint8_t* octets, size_t taille, TImageRGB& image) {
-  if (!octets || taille == 0) return false;
+  if (!octets || !EntetesBMPAdmises(octets, taille)) return false;
   GError* erreur = nullptr;
   GdkPixbufLoader* chargeur = gdk_pixbuf_loader_new_with_type("bmp", &erreur);
   if (!chargeur) {

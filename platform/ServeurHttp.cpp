@@ -310,7 +310,9 @@ TLectureRequeteHttp LireRequeteHttp(std::string_view octets, size_t tailleMaxEnt
       if (n > 0 && !ec) continue;
     }
     if (fourni >= octets.size()) break;
-    const size_t n = std::min(pas, octets.size() - fourni);
+    // At least two new bytes a round: after a final chunk that comes first, the
+    // parser expects its next look to cover five bytes where it saw three.
+    const size_t n = std::min(std::max<size_t>(pas, 2), octets.size() - fourni);
     tampon.append(octets.substr(fourni, n));
     fourni += n;
     if (!a.is_header_done() && tampon.size() > tailleMaxEntetes + kMorceau) {

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "clientserver/orders/ServicesInvocables.h"
+#include "model/DemandesReservation.h"
+#include "model/Domaine.h"
 
 namespace kc {
 
@@ -38,9 +40,49 @@ class TServiceKC : public TServiceBaseTransactionnel {
   TNetBase* FNetBase;    // not owned
 };
 
+// The base of the data services (resources, courses, partitions): the
+// routines they share (services/ServiceDonnee.cpp). The zones of places and
+// weeks of an owner (a resource or a course), wishes (GRVoeu) and
+// unavailabilities (GRDisponibilite), are kept so that, for one owner and
+// one genre, intervals are disjoint and two touching intervals never have
+// equal weeks, and no (place, week) is both a wish and an unavailability.
+// An interval whose first place is above its last changes nothing.
 class TServiceDonnee : public TServiceKC {
  public:
   using TServiceKC::TServiceKC;
+
+  // Adds a zone (merged with the owner's others) in a transaction of its
+  // own: an unavailability first removes the wishes under it; a wish never
+  // covers an unavailability. Nothing for an owner that does not exist; a
+  // refused creation of the zone is ignored. The result is always null.
+  void AjouterDisponibiliteRessource(uint32_t ARessource, int32_t APlaceDebut, int32_t APlaceFin,
+                                     TypeGenreDisponibilite AGenre, const TypeDomaine& ADomaine,
+                                     Intf<IResultat>& AResultat);
+  void AjouterDisponibiliteCours(uint32_t ACours, int32_t APlaceDebut, int32_t APlaceFin,
+                                 TypeGenreDisponibilite AGenre, const TypeDomaine& ADomaine,
+                                 Intf<IResultat>& AResultat);
+  // Removes the places and weeks from the owner's zones of the genre,
+  // splitting them (no merge); no transaction of its own.
+  void EnleverDisponibiliteRessource(uint32_t ARessource, int32_t APlaceDebut, int32_t APlaceFin,
+                                     TypeGenreDisponibilite AGenre, const TypeDomaine& ADomaine);
+  void EnleverDisponibiliteCours(uint32_t ACours, int32_t APlaceDebut, int32_t APlaceFin,
+                                 TypeGenreDisponibilite AGenre, const TypeDomaine& ADomaine);
+  // The destination's zones deleted, then the source's copied as they are.
+  void DupliquerDisponibilitesRessource(uint32_t ASource, uint32_t ADestination);
+  // The source's zones copied as they are (Persistance kept), nothing
+  // deleted first.
+  void DupliquerDisponibilitesCours(uint32_t ASource, uint32_t ADestination);
+  // Every zone of the owner (nothing when it does not exist).
+  void SupprimerDisponibilitesRessource(uint32_t ARessource);
+  void SupprimerDisponibilitesCours(uint32_t ACours);
+  void SupprimerDisponibilitesCoursDeGenre(uint32_t ACours, TypeGenreDisponibilite AGenre);
+  // The colours of the class's partitions: the default partition yellow, the
+  // named ones with TD or options stepping teal, purple, teal...; refused
+  // writes ignored.
+  void RecolorerPartitionsClasse(uint32_t AClasse);
+  // In a transaction of its own: the links of booking requests to the
+  // course relation, then the relation.
+  void SupprimerRelationCoursEtLiens(uint32_t ARelation);
 
  protected:
   // Nothing is registered for the intermediate class.

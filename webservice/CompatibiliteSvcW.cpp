@@ -3,6 +3,7 @@
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
 #include "core/object/ObjetInterfacable.h"
+#include "webservice/DocumentWsdl.h"
 
 namespace kc {
 
@@ -34,6 +35,68 @@ std::string_view Ebarber(std::string_view t) {
 }
 
 }  // namespace
+
+std::string TConversionMessageSvcWStr::Convertir(std::string_view octets) {
+  std::string texte = FEncodage->DepuisOctets(octets);
+  ConvertirChaine(texte);
+  return FEncodage->VersOctets(texte);
+}
+
+bool PrefixeDEspace(std::string_view texte, std::string_view espace, std::string& prefixe) {
+  const std::string motif = "=\"" + std::string(espace) + "\"";
+  const size_t egal = texte.find(motif);
+  if (egal == std::string_view::npos) return false;
+  size_t i = egal;
+  while (i > 0) {
+    const char c = texte[i - 1];
+    if (c == ':') {
+      prefixe = std::string(texte.substr(i, egal - i));
+      return !prefixe.empty();
+    }
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    --i;
+  }
+  return false;
+}
+
+void TReductionTypesSimples::ConvertirChaine(std::string& texte) {
+  static constexpr std::string_view kXsd = "http://www.w3.org/2001/XMLSchema";
+  std::string service, xsd;
+  if (!PrefixeDEspace(texte, FEspaceService, service)) return;
+  if (!PrefixeDEspace(texte, kXsd, xsd)) {
+    xsd = "xsd";
+    const size_t p = texte.find(" xmlns:");
+    if (p != std::string::npos) texte.replace(p, 7, " xmlns:xsd=\"" + std::string(kXsd) + "\" xmlns:");
+  }
+  for (const auto& [type, base] : FTypesSimples) {
+    RemplacerTout(texte, service + ":" + type + ">", service + ":" + base + ">");
+    RemplacerTout(texte, service + ":" + type + "\"", xsd + ":" + base + "\"");
+  }
+}
+
+TypeFiltreMessagesSvcW FiltreDeVariante(bool soap11, bool sansTypeSimple, std::string_view espaceService,
+                                        const std::vector<std::pair<std::string, std::string>>& typesSimples) {
+  TypeFiltreMessagesSvcW filtre = soap11 ? FiltreSoap11() : FiltreNeutre();
+  if (sansTypeSimple) {
+    TypeFiltreMessagesSvcW reduction = FiltreNeutre();
+    reduction.ConversionReponse = NouvelleInterface<IConversionMessageSvcW, TReductionTypesSimples>(
+        std::string(espaceService), typesSimples);
+    filtre = filtre * reduction;
+  }
+  return filtre;
+}
+
+void AjouterFiltresVersionsAnterieures(TCompatibiliteSvcW& compatibilite) {
+  const TypeFiltreMessagesSvcW rpcEncode = compatibilite.FiltrePourVersion("KcSvcW2014_RpcEncoded");
+  const TypeFiltreMessagesSvcW sansTypeSimple = compatibilite.FiltrePourVersion("KcSvcW2014_SansTypeSimple");
+  compatibilite.AjouterFiltre("KcSvcW2009", rpcEncode);
+  for (const char* annee : {"2010", "2011", "2012", "2013"}) {
+    const std::string version = std::string("KcSvcW") + annee;
+    compatibilite.AjouterFiltre(version, FiltreNeutre());
+    compatibilite.AjouterFiltre(version + "_RpcEncoded", rpcEncode);
+    compatibilite.AjouterFiltre(version + "_SansTypeSimple", sansTypeSimple);
+  }
+}
 
 TypeFiltreMessagesSvcW operator*(const TypeFiltreMessagesSvcW& g, const TypeFiltreMessagesSvcW& d) {
   TypeFiltreMessagesSvcW r;

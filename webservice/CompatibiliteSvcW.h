@@ -10,8 +10,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/object/Interface.h"
+#include "core/object/ObjetInterfacable.h"
+#include "core/text/Chaines.h"
 #include "webservice/RuntimeSoap.h"
 
 namespace kc {
@@ -26,6 +29,45 @@ struct TypeFiltreMessagesSvcW {
   Intf<IConversionMessageSvcW> ConversionReponse;  // null: the response as it is
   TOptionsConversionSoap OptionsConversion;
 };
+
+// A conversion of the message as text: the bytes decoded with the encoding,
+// converted in place, encoded again.
+class TConversionMessageSvcWStr : public TImplemente<TObjetInterfacable, IConversionMessageSvcW> {
+ public:
+  explicit TConversionMessageSvcWStr(const TEncodage* encodage) : FEncodage(encodage) {}
+  std::string Convertir(std::string_view octets) override;
+
+ protected:
+  virtual void ConvertirChaine(std::string& texte) = 0;
+
+ private:
+  const TEncodage* FEncodage;
+};
+
+// The response conversion of the document without simple types: in a
+// response (UTF-8), the names of the service's simple types that follow the
+// prefix of the service namespace become their XML Schema base, so typed
+// values name the types that document declares. A text without the service
+// namespace is left as it is.
+class TReductionTypesSimples : public TConversionMessageSvcWStr {
+ public:
+  TReductionTypesSimples(std::string espaceService, std::vector<std::pair<std::string, std::string>> typesSimples)
+      : TConversionMessageSvcWStr(TEncodage::UTF8()),
+        FEspaceService(std::move(espaceService)),
+        FTypesSimples(std::move(typesSimples)) {}
+
+ protected:
+  void ConvertirChaine(std::string& texte) override;
+
+ private:
+  std::string FEspaceService;
+  std::vector<std::pair<std::string, std::string>> FTypesSimples;  // (simple type, base without prefix)
+};
+
+// The prefix bound to `espace` by the first `="espace"` of the text: the
+// ASCII letters and digits between the colon before it and the equals sign;
+// false when there is none or another character comes first.
+bool PrefixeDEspace(std::string_view texte, std::string_view espace, std::string& prefixe);
 
 // Request conversion of G then of D; response conversion of D then of G;
 // the options both have.
@@ -47,6 +89,18 @@ struct TypeActionSoapDecodee {
 // between them and the action the text before the first followed by the text
 // from the second; otherwise the whole text is the action.
 TypeActionSoapDecodee DecoderEnteteActionSoapTexte(std::string_view entete);
+
+// The filter registered by a variant of the document: SOAP 1.1 options for a
+// SOAP 1.1 binding; without simple types, the response reduced over their pairs.
+TypeFiltreMessagesSvcW FiltreDeVariante(bool soap11, bool sansTypeSimple, std::string_view espaceService,
+                                        const std::vector<std::pair<std::string, std::string>>& typesSimples);
+
+class TCompatibiliteSvcW;
+// The older versions, once the two variants of the current one have their
+// filters ("KcSvcW2014_RpcEncoded", "KcSvcW2014_SansTypeSimple"): 2009 and
+// every "_RpcEncoded" take the first; 2010 to 2013 the neutral filter; every
+// "_SansTypeSimple" the second.
+void AjouterFiltresVersionsAnterieures(TCompatibiliteSvcW& compatibilite);
 
 class TCompatibiliteSvcW {
  public:

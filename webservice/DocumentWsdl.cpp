@@ -225,6 +225,14 @@ std::string CreerWsdlPersonnalise(const TDocumentWsdl& natif, std::string_view v
   return t;
 }
 
+std::string EspaceCibleWsdl(std::string_view wsdl) {
+  static constexpr std::string_view kMotif = "targetNamespace=\"";
+  const size_t a = wsdl.find(kMotif);
+  if (a == std::string_view::npos) return {};
+  const size_t b = wsdl.find('"', a + kMotif.size());
+  return b == std::string_view::npos ? std::string() : std::string(wsdl.substr(a + kMotif.size(), b - (a + kMotif.size())));
+}
+
 // ---------------------------------------------------------------------------
 
 std::string RemplirPageDAccueil(std::string page, const TDocumentWsdl& natif, TypeLanguePage langue) {

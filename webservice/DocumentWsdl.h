@@ -72,6 +72,9 @@ std::string CreerWsdlPersonnalise(const TDocumentWsdl& natif, std::string_view v
                                   TypeOptionsGenerationWsdl options,
                                   std::vector<std::pair<std::string, std::string>>* typesSimples = nullptr);
 
+// The target namespace of a WSDL document's definitions (empty when none).
+std::string EspaceCibleWsdl(std::string_view wsdl);
+
 enum class TypeLanguePage : uint8_t { Francais, Italien };
 
 // The home page: counts in place, one block per service with its interfaces.

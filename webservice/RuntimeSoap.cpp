@@ -73,6 +73,13 @@ std::string TRegistreTypesSoap::Decrire() const {
   return r;
 }
 
+std::vector<TTypeEnregistreSoap> TRegistreTypesSoap::Types() const {
+  std::vector<TTypeEnregistreSoap> r;
+  for (const auto& e : FEntrees)
+    if (e.Actif) r.push_back(e.Info);
+  return r;
+}
+
 // ---------------------------------------------------------------------------
 // Invokable registry
 

@@ -90,6 +90,8 @@ class TRegistreTypesSoap {
   const TTypeEnregistreSoap* ChercherXml(std::string_view espace, std::string_view nom) const;
   // One line per registered type, in order: "C++ name {namespace}XML name".
   std::string Decrire() const;
+  // The registered types, in order.
+  std::vector<TTypeEnregistreSoap> Types() const;
 
   void EnregistrerType(std::type_index type, std::string_view nomCpp, std::string_view espace, std::string_view nom);
   void DesenregistrerType(std::type_index type);
@@ -159,6 +161,8 @@ class TRegistreInvocablesSoap {
   // One line per interface, in order: name, namespace, encoding, default
   // action, options in hexadecimal, class, operation count.
   std::string Decrire() const;
+  // The registered interfaces, in order.
+  const std::vector<TInterfaceEnregistreeSoap>& Interfaces() const { return FInterfaces; }
 
  private:
   TRegistreInvocablesSoap() = default;

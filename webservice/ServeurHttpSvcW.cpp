@@ -4,6 +4,7 @@
 
 #include "app/MessagesSimples.h"
 #include "app/langue/ChainesRessources.h"
+#include "core/settings/OptionsWrapper.h"
 #include "core/stream/FluxTexte.h"
 #include "core/text/Chaines.h"
 #include "core/text/Format.h"
@@ -12,6 +13,7 @@
 #include "platform/Casse.h"
 #include "platform/Utf16.h"
 #include "webservice/DocumentsSvcW.h"
+#include "webservice/PageDebogageSvcW.h"
 #include "webservice/RuntimeSoap.h"
 
 namespace kc {
@@ -125,10 +127,16 @@ TServeurHttpSvcW::TServeurHttpSvcW(Intf<ICallbackServeurHttpSvcW> callback)
   // The variants and the reduced document of each port type in each form.
   using O = TypeOptionGenerationWsdl;
   TDocumentWsdl rpcEncode, sansTypeSimple;
+  std::vector<std::pair<std::string, std::string>> typesSimples;
   rpcEncode.SetWsdlComplet(
       CreerWsdlPersonnalise(FDocumentNatif, "KcSvcW2014_RpcEncoded", TypeOptionsGenerationWsdl{O::gwSoap11, O::gwEncoded}));
-  sansTypeSimple.SetWsdlComplet(
-      CreerWsdlPersonnalise(FDocumentNatif, "KcSvcW2014_SansTypeSimple", TypeOptionsGenerationWsdl{O::gwSansTypeSimple}));
+  sansTypeSimple.SetWsdlComplet(CreerWsdlPersonnalise(FDocumentNatif, "KcSvcW2014_SansTypeSimple",
+                                                      TypeOptionsGenerationWsdl{O::gwSansTypeSimple}, &typesSimples));
+  // The filters of the two variants, then of the older versions.
+  const std::string espace = EspaceCibleWsdl(FDocumentNatif.WsdlComplet());
+  FCompatibilite->AjouterFiltre("KcSvcW2014_RpcEncoded", FiltreDeVariante(true, false, espace, {}));
+  FCompatibilite->AjouterFiltre("KcSvcW2014_SansTypeSimple", FiltreDeVariante(false, true, espace, typesSimples));
+  AjouterFiltresVersionsAnterieures(*FCompatibilite);
   FDocumentsWsdl["wsdl"] = FDocumentNatif.WsdlComplet();
   FDocumentsWsdl["wsdl/rpcencoded"] = rpcEncode.WsdlComplet();
   FDocumentsWsdl["wsdl/sanstypesimple"] = sansTypeSimple.WsdlComplet();
@@ -284,12 +292,29 @@ void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
   if (chemin == "manuelit") return RepondreDocument(e, FManuelIT, true);
   if (chemin == "formesimplifiee") return RepondreDocument(e, FFormeSimplifiee, true);
   if (chemin == "formesimplifieeit") return RepondreDocument(e, FFormeSimplifieeIT, true);
-  // The debug paths redirect like any other until the debug page is served.
+  if (OptionsDebug().PageDebogageServiceWeb && chemin.compare(0, 5, "debug") == 0) return ServirDebogage(e, chemin);
   if (chemin == "fr") return RepondreDocument(e, FPageDAccueil, true);
   if (chemin == "it") return RepondreDocument(e, FPageDAccueilIT, true);
   const std::string cible = FUrlPublique + (FLangue == TypeLanguePage::Italien ? "it" : "fr");
   RepondreTexte(e, 301, "Moved Permanently", Format(rs::ServeurHttpSvcW_RS_Erreur301_S(), {cible}), false);
   e.SetEnteteReponse(TypeEnteteReponseHttp::Location, cible);
+}
+
+void TServeurHttpSvcW::ServirDebogage(TEchangeSvcW& e, const std::string& chemin) {
+  static constexpr std::string_view kPrefixeWsdl = "debug/wsdl/";
+  std::string page = FPageDebug;
+  if (chemin.compare(0, kPrefixeWsdl.size(), kPrefixeWsdl) == 0) {
+    try {
+      std::string texte = WsdlDePortType(FDocumentNatif, chemin.substr(kPrefixeWsdl.size()), FUrlPublique);
+      RemplacerPremier(texte, "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+      return RepondreDocument(e, std::move(texte), false);
+    } catch (const Exception& ex) {
+      RemplacerPremier(page, "{MessageDebogage}\r\n", "<p>" + EchapperCaracteresXml(ex.Message()) + "</p>");
+      return RepondreDocument(e, std::move(page), true);
+    }
+  }
+  RemplacerPremier(page, "{MessageDebogage}\r\n", ListerRegistresInvocation());
+  RepondreDocument(e, std::move(page), true);
 }
 
 void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {

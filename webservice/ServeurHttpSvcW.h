@@ -84,6 +84,7 @@ class TServeurHttpSvcW : public TServeurHttp {
  private:
   void VerifierEntetesPost(TEchangeSvcW& echange);
   void ServirDocument(TEchangeSvcW& echange);
+  void ServirDebogage(TEchangeSvcW& echange, const std::string& chemin);
   void AppelerSoap(TEchangeSvcW& echange);
 
   Intf<ICallbackServeurHttpSvcW> FCallback;

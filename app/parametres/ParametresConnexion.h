@@ -53,6 +53,8 @@ struct IRechercheBaseUtilisateurs : IInterface {
   virtual uint32_t NumeroUtilisateur(uint32_t ident) = 0;
   // The users table of the users base (its records, the reserved users).
   virtual TXiUtilisateur* GetXiUtilisateur() = 0;
+  // The user groups table of the users base (none by default).
+  virtual TXiGroupeUtilisateurs* GetXiGroupeUtilisateurs() { return nullptr; }
   // The assignments of users to groups on each data server.
   virtual TXiAffectationUtilisateur* GetXiAffectationUtilisateur() = 0;
 };

@@ -252,6 +252,13 @@ bool TListeProxiesServicesInvocables::ChercherProxy(const TGUID& iid, Intf<IInte
   return true;
 }
 
+bool TListeProxiesServicesInvocables::ChercherService(const TGUID& iid, Intf<IInterface>& service) {
+  service = nullptr;
+  if (!ProxyRecense(iid)) return false;
+  service = GetService(iid);
+  return service != nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // TGestionnaireInvocateursMultiplesCS
 

@@ -32,6 +32,7 @@
 #include "core/rpc/ExecuteurServiceInvocable.h"
 #include "core/rpc/InvocateurMultiple.h"
 #include "core/stream/ObjetSerialisable.h"
+#include "model/AccesseursServices.h"
 #include "model/BaseXi.h"
 
 namespace kc {
@@ -194,7 +195,7 @@ class TProxyGeneriqueServiceInvocable : public TImplemente<TProxyServiceInvocabl
 // A base's list of service proxies by interface GUID.
 // TableauProxies answers in the order in which the services were first
 // registered; a proxy that replaces another takes its place.
-class TListeProxiesServicesInvocables : public TListeProxiesServicesAbstraite {
+class TListeProxiesServicesInvocables : public TListeProxiesServicesAbstraite, public IChercheurServices {
  public:
   // A new random network identifier.
   TListeProxiesServicesInvocables();
@@ -232,6 +233,9 @@ class TListeProxiesServicesInvocables : public TListeProxiesServicesAbstraite {
 
   // The proxy as IInterface.
   bool ChercherProxy(const TGUID& iid, Intf<IInterface>& proxy) override;
+  // IChercheurServices: as GetService, false instead of raising when no
+  // proxy has `iid`.
+  bool ChercherService(const TGUID& iid, Intf<IInterface>& service) override;
 
   const Intf<IGestionDonneesAnnexes>& GestionDonneesAnnexes() const { return FGestionDonneesAnnexes; }
   void SetGestionDonneesAnnexes(Intf<IGestionDonneesAnnexes> gestion) { FGestionDonneesAnnexes = std::move(gestion); }

@@ -1,13 +1,16 @@
 #include "core/stream/FormateurTexte.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
+#include "core/base/Exception.h"
 #include "core/text/Conversions.h"
 #include "core/text/Format.h"
 #include "core/base/MethodesMathematique.h"
 #include "core/text/UtilitairesTexte.h"
 #include "platform/Utf16.h"
+#include "platform/Xml.h"
 
 namespace kc {
 
@@ -229,15 +232,19 @@ int32_t TFormateurTexte::FinLectureSection() { return FinEcritureSection(); }
 
 // -------------------------------------------------------------- TFormateurXml
 
-std::string TFormateurXml::PreambuleXml() { return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"; }
+struct TFormateurXml::TLecture {
+  platform::TDocumentXml Document;
+  std::vector<platform::TNoeudXml> Noeuds;
+  size_t Courant = 0;
+  const platform::TNoeudXml* NoeudCourant() const { return Courant < Noeuds.size() ? &Noeuds[Courant] : nullptr; }
+};
+
+std::string TFormateurXml::PreambuleXml() { return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"; }
 
 TFormateurXml::TFormateurXml(std::string preambule, bool possedeFlux, TStream* flux)
-    : TFormateurTexte(TEncodage::UTF8(), "  ", std::move(preambule), possedeFlux, flux) {}
+    : TCustomFormateurTexte(TEncodage::UTF8(), std::move(preambule), possedeFlux, flux) {}
 
-int32_t TFormateurXml::EcrireTexte(std::string_view texte) {
-  if (texte.empty()) return TFormateurTexte::EcrireTexte("<Valeur/>");
-  return TFormateurTexte::EcrireTexte("<Valeur>" + EchapperCaracteresXml(texte) + "</Valeur>");
-}
+TFormateurXml::~TFormateurXml() = default;
 
 namespace {
 
@@ -253,6 +260,11 @@ bool EstNomElement(std::string_view nom) {
 
 }  // namespace
 
+int32_t TFormateurXml::EcrireTexte(std::string_view texte) {
+  // "&", "<" and ">" as entities; the quotes stay.
+  return TCustomFormateurTexte::EcrireTexte(EchapperCaracteresXml(texte, false));
+}
+
 int32_t TFormateurXml::DebutEcritureSection(std::string_view nom) {
   std::string ouvrante, element;
   if (EstNomElement(nom)) {
@@ -263,17 +275,52 @@ int32_t TFormateurXml::DebutEcritureSection(std::string_view nom) {
     ouvrante = "<Section nom=\"" + EchapperCaracteresXml(nom, true) + "\">";
   }
   FSections.push_back(element);
-  int32_t n = TFormateurTexte::EcrireTexte(ouvrante);
-  FIndentation += FUniteIndentation;
-  return n;
+  return TCustomFormateurTexte::EcrireTexte(ouvrante);
 }
 
 int32_t TFormateurXml::FinEcritureSection() {
-  TFormateurTexte::FinEcritureSection();
-  if (FSections.empty()) return 0;
-  std::string element = FSections.back();
+  if (FSections.empty()) throw Exception("Des balises XML ouvrantes et fermantes ne concordent pas.");
+  std::string element = std::move(FSections.back());
   FSections.pop_back();
-  return TFormateurTexte::EcrireTexte("</" + element + ">");
+  return TCustomFormateurTexte::EcrireTexte("</" + element + ">");
+}
+
+void TFormateurXml::Charger() {
+  TStream* flux = GetFlux();
+  if (FLecture && flux->GetPosition() != 0) return;
+  std::string texte(static_cast<size_t>(std::max<int64_t>(flux->Restant(), 0)), '\0');
+  const int64_t lus = texte.empty() ? 0 : flux->Read(texte.data(), static_cast<int64_t>(texte.size()));
+  texte.resize(static_cast<size_t>(std::max<int64_t>(lus, 0)));
+  auto lecture = std::make_unique<TLecture>();
+  try {
+    lecture->Document = platform::TDocumentXml::Charger(texte);
+  } catch (const platform::EXmlErreur&) {
+    throw Exception("XML mal formé");
+  }
+  lecture->Noeuds = lecture->Document.Noeud().SelectionnerNoeuds("//*|//text()");
+  FLecture = std::move(lecture);
+}
+
+int32_t TFormateurXml::LireTexte(std::string& texte) {
+  texte.clear();
+  Charger();
+  const platform::TNoeudXml* n = FLecture->NoeudCourant();
+  if (!n || n->Type() != platform::TTypeNoeudXml::Texte) return 0;
+  texte = n->Valeur().value_or(std::string());
+  ++FLecture->Courant;
+  return static_cast<int32_t>(texte.size());
+}
+
+int32_t TFormateurXml::DebutLectureSection(std::string_view nom) {
+  Charger();
+  const platform::TNoeudXml* n = FLecture->NoeudCourant();
+  const bool nomElement = EstNomElement(nom);
+  const bool attendu = n && n->Type() == platform::TTypeNoeudXml::Element &&
+                       n->Nom() == (nomElement ? std::string(nom) : std::string("Section")) &&
+                       (nomElement || n->Attribut("nom").value_or(std::string()) == nom);
+  if (!attendu) throw Exception("Type de noeud inattendu");
+  ++FLecture->Courant;
+  return 0;
 }
 
 }  // namespace kc

@@ -7,10 +7,12 @@
 //     separator whatever the locale; dates as yyyy-mm-ddThh:nn:ss);
 //   TFormateurTexte: one line per value (indent, text, CR LF), one indent
 //     unit per open section;
-//   TFormateurXml: the same values as XML elements, sections as elements
-//     named after them, values as "Valeur" elements.
+//   TFormateurXml: sections as XML elements, values as their text, on one
+//     line; it reads back what it wrote.
 
+#include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "core/stream/CustomFormateur.h"
@@ -103,23 +105,42 @@ class TFormateurTexte : public TCustomFormateurTexte {
   std::string FIndentation;
 };
 
-class TFormateurXml : public TFormateurTexte {
-  KC_CLASSE(TFormateurXml, TFormateurTexte)
+// XML text: a section is an element named after it (a name that is no XML
+// name gives <Section nom="...">), a value is its text with "&", "<" and ">"
+// escaped; no blank and no line break anywhere. Reading loads the whole
+// stream on the first read (stream at position 0), then walks the nodes
+// "//*|//text()" in document order: a section read expects the element of
+// its name ("Type de noeud inattendu" otherwise); a value read takes the
+// current text node, or gives an empty text without moving when the current
+// node is no text. A text that is no XML raises "XML mal formé"; closing a
+// section that was not opened, "Des balises XML ouvrantes et fermantes ne
+// concordent pas.".
+class TFormateurXml : public TCustomFormateurTexte {
+  KC_CLASSE(TFormateurXml, TCustomFormateurTexte)
 
  public:
-  // The preamble of the XML files: the UTF-8 byte-order mark and the XML declaration.
+  // The preamble of XML files: the UTF-8 byte-order mark and the XML
+  // declaration, nothing after it.
   static std::string PreambuleXml();
+  // UTF-8; the preamble written before the first output (empty: none).
   TFormateurXml(std::string preambule, bool possedeFlux, TStream* flux);
-  // <Valeur>text</Valeur> on its own line; an empty text gives <Valeur/>.
   int32_t EcrireTexte(std::string_view texte) override;
+  int32_t LireTexte(std::string& texte) override;
   int32_t DebutEcritureSection(std::string_view nom) override;
   int32_t FinEcritureSection() override;
+  int32_t DebutLectureSection(std::string_view nom) override;
+  int32_t FinLectureSection() override { return 0; }
 
  protected:
-  ~TFormateurXml() override = default;
+  ~TFormateurXml() override;
 
  private:
+  // Loads the stream when it stands at position 0.
+  void Charger();
+
+  struct TLecture;
   std::vector<std::string> FSections;
+  std::unique_ptr<TLecture> FLecture;
 };
 
 }  // namespace kc

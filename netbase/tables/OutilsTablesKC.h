@@ -34,6 +34,12 @@ Intf<I> ServiceBase(const TBaseXi* base) {
   return proxy.template Query<I>();
 }
 
+// The base's table of class T; null without base or table.
+template <class T>
+T* TableKC(const TBaseXi* base) {
+  return base ? base->GetTableFromType<T>() : nullptr;
+}
+
 namespace tablesKC {
 constexpr bool MemeNom(const char* a, const char* b) {
   while (*a && *a == *b) ++a, ++b;

@@ -1,23 +1,40 @@
 // The registration routines of the table descriptors.
 #include "netbase/tables/TablesKC.h"
 
+#include "netbase/tables/NetTableKC_Authentifiant.h"
+#include "netbase/tables/NetTableKC_AutorisationProfesseur.h"
 #include "netbase/tables/NetTableKC_Calendrier.h"
 #include "netbase/tables/NetTableKC_Civilite.h"
+#include "netbase/tables/NetTableKC_CopieGroupeUtilisateur.h"
+#include "netbase/tables/NetTableKC_CopieUtilisateur.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "netbase/tables/NetTableKC_CoutHoraire.h"
 #include "netbase/tables/NetTableKC_Entete.h"
+#include "netbase/tables/NetTableKC_Etablissement.h"
 #include "netbase/tables/NetTableKC_FichierExterne.h"
+#include "netbase/tables/NetTableKC_GenreEtablissement.h"
 #include "netbase/tables/NetTableKC_JourFerie.h"
 #include "netbase/tables/NetTableKC_LienParente.h"
+#include "netbase/tables/NetTableKC_Lieu.h"
 #include "netbase/tables/NetTableKC_MemoCours.h"
+#include "netbase/tables/NetTableKC_Parvanel.h"
 #include "netbase/tables/NetTableKC_Pays.h"
 #include "netbase/tables/NetTableKC_Periode.h"
+#include "netbase/tables/NetTableKC_Personnel.h"
 #include "netbase/tables/NetTableKC_Profession.h"
 #include "netbase/tables/NetTableKC_Province.h"
+#include "netbase/tables/NetTableKC_QuotitesProfesseur.h"
 #include "netbase/tables/NetTableKC_RegroupementCours.h"
+#include "netbase/tables/NetTableKC_RelationCoordinateurPromotion.h"
 #include "netbase/tables/NetTableKC_RelationCours.h"
+#include "netbase/tables/NetTableKC_RelationCoutProfesseur.h"
+#include "netbase/tables/NetTableKC_RelationLogisticienSalle.h"
 #include "netbase/tables/NetTableKC_RelationParenteCours.h"
+#include "netbase/tables/NetTableKC_RelationProfesseurDiplome.h"
+#include "netbase/tables/NetTableKC_Site.h"
 #include "netbase/tables/NetTableKC_Situation.h"
+#include "netbase/tables/NetTableKC_StatutProfesseur.h"
+#include "netbase/tables/NetTableKC_TrajetSite.h"
 #include "netbase/tables/NetTableKC_TypologieCours.h"
 
 namespace kc {
@@ -43,6 +60,23 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"FICHIEREXTERNE", &TInstanciateurFichierExterne::Instancier},
       {"ENTETE", &TInstanciateurEntete::Instancier},
       {"SIGNATURE", &TInstanciateurSignature::Instancier},
+      {"CopieGroupeUtilisateur", &TInstanciateurCopieGroupeUtilisateur::Instancier},
+      {"COPIEUTILISATEUR", &TInstanciateurCopieUtilisateur::Instancier},
+      {"PARVANEL", &TInstanciateurParvanel::Instancier},
+      {"SITE", &TInstanciateurSite::Instancier},
+      {"TRAJETSITE", &TInstanciateurTrajetSite::Instancier},
+      {"LIEU", &TInstanciateurLieu::Instancier},
+      {"GENREETABLISSEMENT", &TInstanciateurGenreEtablissement::Instancier},
+      {"ETABLISSEMENT", &TInstanciateurEtablissement::Instancier},
+      {"PERSONNEL", &TInstanciateurPersonnel::Instancier},
+      {"AUTHENTIFIANT", &TInstanciateurAuthentifiant::Instancier},
+      {"QUOTITEPROF", &TInstanciateurQuotitesProfesseur::Instancier},
+      {"STATUTPROFESSEUR", &TInstanciateurStatutProfesseur::Instancier},
+      {"RELPROFDIPLOME", &TInstanciateurRelationProfesseurDiplome::Instancier},
+      {"RELATIONCOUTPROFESSEUR", &TInstanciateurRelationCoutProfesseur::Instancier},
+      {"AUTORISATIONPROFESSEUR", &TInstanciateurAutorisationProfesseur::Instancier},
+      {"RELATIONLOGISTICIENSALLE", &TInstanciateurRelationLogisticienSalle::Instancier},
+      {"RELATIONCOORDINATEURPROMOTION", &TInstanciateurRelationCoordinateurPromotion::Instancier},
   };
   return entrees;
 }

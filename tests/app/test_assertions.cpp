@@ -58,5 +58,5 @@ TEST(Assertions, RenderersForTheDebugger) {
   EXPECT_EQ(texte.rfind("Objet\r\n  NomMetaInfo\r\n", 0), 0u);
   std::string xml = XmlObjetPourTrace(erreur.get());
   EXPECT_NO_THROW(platform::TDocumentXml::Charger(xml));
-  EXPECT_NE(xml.find("<Valeur>boum</Valeur>"), std::string::npos);
+  EXPECT_NE(xml.find("boum</Objet>"), std::string::npos) << xml;
 }

@@ -17,6 +17,7 @@ class TRechercheBaseUtilisateursEssai : public TImplemente<TObjetInterfacable, I
   uint32_t NumeroServeurDonnees(uint32_t ident) override { return ident == 42 ? FServeur : 0; }
   uint32_t NumeroUtilisateur(uint32_t) override { return 0; }
   TXiUtilisateur* GetXiUtilisateur() override { return FUtilisateurs.get(); }
+  TXiGroupeUtilisateurs* GetXiGroupeUtilisateurs() override { return FGroupes.get(); }
   TXiAffectationUtilisateur* GetXiAffectationUtilisateur() override { return FAffectations.get(); }
 
   TPossede<TXiUtilisateur> FUtilisateurs{Nouveau<TXiUtilisateur>(nullptr)};

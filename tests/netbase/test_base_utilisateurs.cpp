@@ -1010,6 +1010,22 @@ TEST(BaseUtilisateurs, LireDepuisFluxDansLesDeuxModes) {
   }
 }
 
+// The stream of fuzz/seeds/base_utilisateurs/complete was written by the
+// former hand field lists: read through the codec and written again, it
+// gives the same bytes.
+TEST(BaseUtilisateurs, FluxDesListesDeChampsReecritALIdentique) {
+  const std::string octets =
+      Lire(std::string(KC_TEST_DATA_DIR) + "/../../fuzz/seeds/base_utilisateurs/complete");
+  ASSERT_GT(octets.size(), 100u);
+  TGestionEssai g(Dossier("flux-listes"));
+  ASSERT_EQ(g.Gestion->ChargerFichier(false), kChargementCree);
+  TMemoryStream entree(octets.data(), octets.size());
+  g.Gestion->LireDepuisFlux(entree, true);
+  TMemoryStream sortie;
+  g.Gestion->EcrireDansFlux(sortie, false);
+  EXPECT_EQ(std::string(sortie.Octets()), octets);
+}
+
 // The DATA items of the base image that a users-base stream starts with (an
 // Int32 size, then the image).
 std::vector<std::string> DonneesImage(TMemoryStream& flux) {
@@ -1050,22 +1066,6 @@ TEST(BaseUtilisateurs, ImagePartielleDesQuatreDonnees) {
   std::memcpy(&tc, c.data(), 4);
   std::memcpy(&tp, p.data(), 4);
   EXPECT_EQ(c.substr(4 + static_cast<size_t>(tc)), p.substr(4 + static_cast<size_t>(tp)));
-}
-
-// The stream of fuzz/seeds/base_utilisateurs/complete was written by the
-// former hand field lists: read through the codec and written again, it
-// gives the same bytes.
-TEST(BaseUtilisateurs, FluxDesListesDeChampsReecritALIdentique) {
-  const std::string octets =
-      Lire(std::string(KC_TEST_DATA_DIR) + "/../../fuzz/seeds/base_utilisateurs/complete");
-  ASSERT_GT(octets.size(), 100u);
-  TGestionEssai g(Dossier("flux-listes"));
-  ASSERT_EQ(g.Gestion->ChargerFichier(false), kChargementCree);
-  TMemoryStream entree(octets.data(), octets.size());
-  g.Gestion->LireDepuisFlux(entree, true);
-  TMemoryStream sortie;
-  g.Gestion->EcrireDansFlux(sortie, false);
-  EXPECT_EQ(std::string(sortie.Octets()), octets);
 }
 
 TEST(BaseUtilisateurs, FluxIllisibleNeChangeRien) {

@@ -13,9 +13,11 @@
 #include "app/InformationApplication.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/settings/OptionsWrapper.h"
 #include "tests/commun/Essais.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/KcSvcW_soap.h"
+#include "webservice/PageDebogageSvcW.h"
 #include "webservice/RacineSvcW.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/ServeurHttpSvcW.h"
@@ -389,7 +391,7 @@ TEST_F(TServeurSvcW, ActionsAndVersions) {
       "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
       "<k:Version xmlns:k=\"urn:kaleidochrone:kcsvcw\"/></e:Body></e:Envelope>";
   r = Curl({"-i", "-H", Auth(), "-H", "Content-Type: text/xml; charset=utf-8", "-H",
-            "SOAPAction: \"urn:KcSvcW2011:IKcSvcWAdmin#Version\"", "--data-binary",
+            "SOAPAction: \"urn:KcSvcW2008:IKcSvcWAdmin#Version\"", "--data-binary",
             "@" + EcrireFichier("v11.xml", env11), Url("Admin")},
            code);
   EXPECT_TRUE(Contient(r, "Content-Type: text/xml; charset=utf-8")) << r;
@@ -601,4 +603,191 @@ TEST_F(TServeurSvcW, AdministrationOperations) {
   EXPECT_EQ(r * 65536 + g * 256 + b, 0x010203);
   DefinirRacineSvcW(nullptr);
   EXPECT_EQ(MessageLeve([&] { a.DureeTotale({1}); }), "Aucune base n'est publiée.");
+}
+
+// ---------------------------------------------------------------------------
+// Older versions and the variants of the document
+
+TEST_F(TServeurSvcW, OlderVersionsAndVariantsAreServed) {
+  Demarrer();
+  const std::string env11 =
+      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
+      "<k:SemaineEnTableauSemaines xmlns:k=\"urn:kaleidochrone:kcsvcw\"><ASemaine>52</ASemaine>"
+      "</k:SemaineEnTableauSemaines></e:Body></e:Envelope>";
+  const std::string env12 =
+      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
+      "<k:SemaineEnTableauSemaines xmlns:k=\"urn:kaleidochrone:kcsvcw\"><ASemaine>52</ASemaine>"
+      "</k:SemaineEnTableauSemaines></e:Body></e:Envelope>";
+  // SOAP 1.1 callers of the RPC-encoded form get encoded arrays, as text/xml;
+  // the others literal ones under the envelope they sent.
+  struct {
+    std::string version;
+    bool soap11;
+    std::string typeContenu, tableau;
+  } cas[] = {
+      {"KcSvcW2009", true, "text/xml", "SOAP-ENC:arrayType=\"NS1:TKcSvcWSemaine[1]\""},
+      {"KcSvcW2011_RpcEncoded", true, "text/xml", "SOAP-ENC:arrayType=\"NS1:TKcSvcWSemaine[1]\""},
+      {"KcSvcW2014_RpcEncoded", true, "text/xml", "<item>52</item></return>"},
+      {"KcSvcW2010", false, "application/soap+xml", "<NS1:TKcSvcWSemaine>52</NS1:TKcSvcWSemaine>"},
+      {"KcSvcW2013", true, "text/xml", "<NS1:TKcSvcWSemaine>52</NS1:TKcSvcWSemaine>"},
+      {"KcSvcW2012_SansTypeSimple", false, "application/soap+xml", "<NS1:unsignedShort>52</NS1:unsignedShort>"},
+      {"KcSvcW2014_SansTypeSimple", false, "application/soap+xml", "<NS1:unsignedShort>52</NS1:unsignedShort>"},
+  };
+  for (const auto& c : cas) {
+    int code = 0;
+    const std::string r =
+        Curl({"-i", "-H", Auth(), "-H", "Content-Type: " + std::string(c.soap11 ? "text/xml" : "application/soap+xml") +
+                                            "; charset=utf-8",
+              "-H", "SOAPAction: \"urn:" + c.version + ":IKcSvcWAdmin#SemaineEnTableauSemaines\"", "--data-binary",
+              "@" + EcrireFichier("v.xml", c.soap11 ? env11 : env12), Url("Admin")},
+             code);
+    EXPECT_TRUE(Contient(r, "Content-Type: " + c.typeContenu + "; charset=utf-8")) << c.version << r;
+    EXPECT_TRUE(Contient(r, c.tableau)) << c.version << r;
+    EXPECT_FALSE(Contient(r, "Fault")) << c.version << r;
+    const std::string corps = r.substr(r.find("\r\n\r\n") + 4);
+    Executer({"xmllint", "--noout", EcrireFichier("reponse.xml", corps)}, code);
+    EXPECT_EQ(code, 0) << c.version << corps;
+  }
+  // A year the service never had, and a form of the current one that does not exist.
+  for (const char* version : {"KcSvcW2008", "KcSvcW2015", "KcSvcW2009_SansTypeSimple", "KcSvcW2014_Autre"}) {
+    const std::string r = PosterHeureMinute({"-H", Auth()}, "urn:" + std::string(version) + ":IKcSvcWAdmin#Version");
+    EXPECT_TRUE(Contient(r, "En-tête http SOAPAction incorrect, veuillez vous référer au document WSDL")) << version;
+  }
+}
+
+TEST_F(TServeurSvcW, ZeepCallsThroughTheVariantsAndOlderDocuments) {
+  Demarrer();
+  const std::string attendu =
+      "HeureMinuteEnKcSvcWDuree 0.0625\n"
+      "KcSvcWDureeEnHeureMinute 1 30\n"
+      "FormatTexteICAL 3\n"
+      "SemaineEnTableauSemaines53 Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).\n";
+  struct {
+    std::string chemin, version;
+  } cas[] = {
+      {"wsdl/rpcencoded", ""},
+      {"wsdl/sanstypesimple", ""},
+      {"wsdl/rpcencoded", "KcSvcW2014=KcSvcW2012"},
+      {"wsdl/sanstypesimple", "KcSvcW2014=KcSvcW2010"},
+      {"wsdl", "KcSvcW2014=KcSvcW2013"},
+      // 2009 had a single form, the RPC-encoded one, under the bare year.
+      {"wsdl/rpcencoded/ikcsvcwadmin", "KcSvcW2014_RpcEncoded=KcSvcW2009"},
+  };
+  for (const auto& c : cas) {
+    std::vector<std::string> arguments{"/usr/bin/python3",
+                                       std::string(KC_DOSSIER_ESSAIS_WEBSERVICE) + "/python/client_variantes.py",
+                                       Url(c.chemin), kLogin, kMotDePasse, DossierEssais()};
+    if (!c.version.empty()) arguments.push_back(c.version);
+    int code = 0;
+    const std::string sortie = Executer(arguments, code);
+    EXPECT_EQ(code, 0) << c.chemin << " " << c.version << sortie;
+    EXPECT_EQ(sortie, attendu) << c.chemin << " " << c.version;
+  }
+}
+
+TEST(CompatibiliteSvcW, ReductionOfSimpleTypesInResponses) {
+  const std::string espace = "urn:kaleidochrone:kcsvcw";
+  const std::vector<std::pair<std::string, std::string>> types{{"TKcSvcWCleSalle", "unsignedInt"},
+                                                                {"TKcSvcWSemaine", "unsignedShort"}};
+  struct {
+    std::string avant, apres;
+  } cas[] = {
+      // Both prefixes bound: element names and type attributes.
+      {"<e:Envelope xmlns:e=\"s\" xmlns:NS1=\"urn:kaleidochrone:kcsvcw\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+       "<NS1:TKcSvcWSemaine>3</NS1:TKcSvcWSemaine><a t=\"NS1:TKcSvcWCleSalle\"/><b t=\"NS1:TKcSvcWCleSalleX\"/>",
+       "<e:Envelope xmlns:e=\"s\" xmlns:NS1=\"urn:kaleidochrone:kcsvcw\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+       "<NS1:unsignedShort>3</NS1:unsignedShort><a t=\"xs:unsignedInt\"/><b t=\"NS1:TKcSvcWCleSalleX\"/>"},
+      // No XML Schema prefix: "xsd" is declared.
+      {"<e:E xmlns:e=\"s\" xmlns:NS2=\"urn:kaleidochrone:kcsvcw\"><x t=\"NS2:TKcSvcWCleSalle\"/>",
+       "<e:E xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:e=\"s\" xmlns:NS2=\"urn:kaleidochrone:kcsvcw\">"
+       "<x t=\"xsd:unsignedInt\"/>"},
+      // No service namespace, or bound by default, or a prefix the rule does not read: unchanged.
+      {"<e:E xmlns:e=\"s\"><x t=\"NS1:TKcSvcWCleSalle\"/>", "<e:E xmlns:e=\"s\"><x t=\"NS1:TKcSvcWCleSalle\"/>"},
+      {"<E xmlns=\"urn:kaleidochrone:kcsvcw\"><x t=\"NS1:TKcSvcWCleSalle\"/>",
+       "<E xmlns=\"urn:kaleidochrone:kcsvcw\"><x t=\"NS1:TKcSvcWCleSalle\"/>"},
+      {"<E xmlns:N-1=\"urn:kaleidochrone:kcsvcw\"><x t=\"N-1:TKcSvcWCleSalle\"/>",
+       "<E xmlns:N-1=\"urn:kaleidochrone:kcsvcw\"><x t=\"N-1:TKcSvcWCleSalle\"/>"},
+      {"", ""},
+  };
+  const TypeFiltreMessagesSvcW filtre = FiltreDeVariante(false, true, espace, types);
+  EXPECT_EQ(filtre.OptionsConversion, kOptionsConversionNeutres);
+  for (const auto& c : cas) {
+    EXPECT_EQ(ConvertirReponse(filtre, c.avant), c.apres) << c.avant;
+    EXPECT_EQ(ConvertirRequete(filtre, c.avant), c.avant);
+  }
+  // The RPC-encoded form: SOAP 1.1 options, nothing converted.
+  const TypeFiltreMessagesSvcW rpc = FiltreDeVariante(true, false, espace, types);
+  EXPECT_EQ(rpc.OptionsConversion, FiltreSoap11().OptionsConversion);
+  EXPECT_EQ(ConvertirReponse(rpc, cas[0].avant), cas[0].avant);
+  // Every older key takes the filter of its form.
+  TCompatibiliteSvcWKc compatibilite;
+  compatibilite.AjouterFiltre("KcSvcW2014_RpcEncoded", rpc);
+  compatibilite.AjouterFiltre("KcSvcW2014_SansTypeSimple", filtre);
+  AjouterFiltresVersionsAnterieures(compatibilite);
+  for (const char* v : {"KcSvcW2009", "KcSvcW2010_RpcEncoded", "KcSvcW2013_RpcEncoded"})
+    EXPECT_EQ(compatibilite.FiltrePourVersion(v).OptionsConversion, rpc.OptionsConversion) << v;
+  for (const char* v : {"KcSvcW2010", "KcSvcW2013"})
+    EXPECT_EQ(compatibilite.FiltrePourVersion(v).OptionsConversion, kOptionsConversionNeutres) << v;
+  for (const char* v : {"KcSvcW2011_SansTypeSimple", "KcSvcW2013_SansTypeSimple"})
+    EXPECT_EQ(ConvertirReponse(compatibilite.FiltrePourVersion(v), cas[1].avant), cas[1].apres) << v;
+  for (const char* v : {"KcSvcW2009_RpcEncoded", "KcSvcW2008", "kcsvcw2010"})
+    EXPECT_NE(MessageLeve([&] { compatibilite.FiltrePourVersion(v); }), "(rien)") << v;
+}
+
+// ---------------------------------------------------------------------------
+// The debug page
+
+TEST_F(TServeurSvcW, DebugPageOnlyWithItsOption) {
+  Demarrer();
+  struct TOption {
+    explicit TOption(bool v) : Avant(OptionsDebug().PageDebogageServiceWeb) { OptionsDebug().PageDebogageServiceWeb = v; }
+    ~TOption() { OptionsDebug().PageDebogageServiceWeb = Avant; }
+    bool Avant;
+  };
+  int code = 0;
+  {
+    TOption off(false);
+    for (const char* chemin : {"debug", "debug/wsdl/IKcSvcWAdmin"}) {
+      const std::string r = Curl({"-i", Url(chemin)}, code);
+      EXPECT_TRUE(Contient(r, "HTTP/1.1 301")) << chemin << r;
+      EXPECT_TRUE(Contient(r, "Location: " + Url("fr"))) << chemin << r;
+    }
+  }
+  TOption on(true);
+  // The listing: the registered types and the interfaces with their classes.
+  std::string r = Curl({"-i", Url("debug")}, code);
+  EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << r;
+  EXPECT_TRUE(Contient(r, "Content-Type: text/html; charset=utf-8")) << r;
+  EXPECT_TRUE(Contient(r, "<li><a href=\"debug/wsdl/IKcSvcWAdmin\" target=\"_blank\">IKcSvcWAdmin</a> (TSvcWAdmin)</li>\r\n"))
+      << r;
+  EXPECT_TRUE(Contient(r, "<li>urn:kaleidochrone:kcsvcw | TKcSvcWSemaine | ")) << r;
+  EXPECT_FALSE(Contient(r, "{MessageDebogage}")) << r;
+  size_t interfaces = 0;
+  for (const auto& i : TRegistreInvocablesSoap::Instance().Interfaces()) {
+    ++interfaces;
+    EXPECT_TRUE(Contient(r, ">" + std::string(i.Interface->Nom) + "</a>")) << i.Interface->Nom;
+  }
+  EXPECT_GT(interfaces, 0u);
+  const std::string page = DossierEssais() + "debug.html";
+  Curl({"-o", page, Url("debugautre")}, code);
+  Executer({"xmllint", "--noout", "--nonet", page}, code);
+  EXPECT_EQ(code, 0) << Lire(page);
+  EXPECT_EQ(Lire(page), r.substr(r.find("\r\n\r\n") + 4));
+
+  // A port type's own document, its name lowered with the path.
+  r = Curl({"-i", Url("debug/wsdl/IKcSvcWAdmin")}, code);
+  EXPECT_TRUE(Contient(r, "Content-Type: text/xml; charset=utf-8")) << r;
+  std::string wsdl = r.substr(r.find("\r\n\r\n") + 4);
+  EXPECT_EQ(wsdl.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << wsdl;
+  EXPECT_TRUE(Contient(wsdl, "targetNamespace=\"bidon\"")) << wsdl;
+  EXPECT_TRUE(Contient(wsdl, "<wsdl:portType name=\"IKcSvcWAdmin\"")) << wsdl;
+  EXPECT_TRUE(Contient(wsdl, "location=\"" + Url("Admin") + "\"")) << wsdl;
+  Executer({"xmllint", "--noout", "--nonet", EcrireFichier("debug.wsdl", wsdl)}, code);
+  EXPECT_EQ(code, 0) << wsdl;
+
+  // An unknown one: the page with the message (escaped), status 200.
+  r = Curl({"-i", Url("debug/wsdl/IKcSvcWInconnue%3Cb%3E")}, code);
+  EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << r;
+  EXPECT_TRUE(Contient(r, "<p>Interface inconnue ikcsvcwinconnue&lt;b&gt;</p>")) << r;
+  EXPECT_FALSE(Contient(r, "<li>")) << r;
 }

@@ -132,12 +132,22 @@ TEST(ImagesJPEG, ExtensionInconnueOuImageIlisibleNeDonnentRien) {
   const int32_t geant = 100000;
   std::memcpy(&bmpGeant[18], &geant, 4);
   std::memcpy(&bmpGeant[22], &geant, 4);
+  // Headers no picture of these bytes could have: the pixels start past the
+  // end, a palette larger than the file.
+  std::vector<uint8_t> bmpDecale = bmp;
+  const uint32_t loin = 0xACACACACu;
+  std::memcpy(&bmpDecale[10], &loin, 4);
+  std::vector<uint8_t> bmpPalette = BMP(kLargeur, kHauteur, 8);
+  const uint32_t couleurs = 0x40000000u;
+  std::memcpy(&bmpPalette[46], &couleurs, 4);
   struct Cas {
     const char* Nom;
     std::vector<uint8_t> Octets;
     const char* Extension;
   };
   const std::vector<Cas> cas = {
+      {"BMP aux pixels hors du fichier", bmpDecale, ".bmp"},
+      {"BMP à la palette démesurée", bmpPalette, ".bmp"},
       {"extension .tif", bmp, ".tif"},
       {"sans extension", bmp, ""},
       {"BMP lu comme JPEG", bmp, ".jpg"},

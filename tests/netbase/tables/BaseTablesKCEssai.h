@@ -11,8 +11,17 @@
 #include <vector>
 
 #include "core/stream/BinaryFormatter.h"
+#include "model/Administres.h"
 #include "model/BaseXiKC.h"
+#include "model/Devoirs.h"
+#include "model/Eleves.h"
+#include "model/Etablissements.h"
 #include "model/ModelesCours.h"
+#include "model/PanneauxLumineux.h"
+#include "model/Personnels.h"
+#include "model/Professeurs.h"
+#include "model/Responsables.h"
+#include "model/TrajetsSites.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParametresNotation.h"
 #include "model/ParametresStatutProfesseur.h"
@@ -68,6 +77,21 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiProfession* Professions = nullptr;
   TXiSituation* Situations = nullptr;
   TXiPublicationSurInternet* Publication = nullptr;
+  TXiCopieGroupeUtilisateur* CopiesGroupes = nullptr;
+  TXiParvanel* Parvanel = nullptr;
+  TXiTrajetSite* Trajets = nullptr;
+  TXiGenreEtablissement* GenresEtablissement = nullptr;
+  TXiEtablissement* Etablissements = nullptr;
+  TXiEleve* Eleves = nullptr;
+  TXiPersonnel* Personnels = nullptr;
+  TXiResponsable* Responsables = nullptr;
+  TXiPanneauLumineux* Panneaux = nullptr;
+  TXiAuthentifiant* Authentifiants = nullptr;
+  TXiQuotitesProfesseur* Quotites = nullptr;
+  TXiRelationProfesseurDiplome* Diplomes = nullptr;
+  TXiRelationCoutProfesseur* CoutsProfesseurs = nullptr;
+  TXiRelationLogisticienSalle* Logisticiens = nullptr;
+  TXiRelationCoordinateurPromotion* Coordinateurs = nullptr;
 
  protected:
   void CreerParametres() override {
@@ -111,6 +135,21 @@ class TBaseXiTablesKC : public TBaseXiKC {
     Professions = XiProfession();
     Situations = XiSituation();
     Publication = XiPublicationSurInternet();
+    CopiesGroupes = XiCopieGroupeUtilisateur();
+    Parvanel = XiParvanel();
+    Trajets = XiTrajetSite();
+    GenresEtablissement = XiGenreEtablissement();
+    Etablissements = XiEtablissement();
+    Eleves = XiEleve();
+    Personnels = XiPersonnel();
+    Responsables = XiResponsable();
+    Panneaux = XiPanneauLumineux();
+    Authentifiants = XiAuthentifiant();
+    Quotites = XiQuotitesProfesseur();
+    Diplomes = XiRelationProfesseurDiplome();
+    CoutsProfesseurs = XiRelationCoutProfesseur();
+    Logisticiens = XiRelationLogisticienSalle();
+    Coordinateurs = XiRelationCoordinateurPromotion();
   }
 };
 
@@ -142,9 +181,9 @@ struct TBaseTablesKCNue {
 
 // The articles the descriptor tables refer to, made the same way in every
 // base: a user copy, a subject, two weightings (the first the default), a
-// site, a teacher, a town.
+// site, a teacher, a town, a class and a room.
 struct TReferences {
-  uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0;
+  uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0, Classe = 0, Salle = 0;
 };
 
 inline TReferences CreerReferences(TBaseXiTablesKC& b) {
@@ -172,6 +211,14 @@ inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   TypeLieu lieu;
   lieu.Libelle = "Rennes";
   r.Ville = b.Lieux->Creer(lieu);
+  TypeRessource classe;
+  b.Ressources->InitialiserRessource(classe, TypeGenreRessource::Classe);
+  classe.Nom = "L1";
+  r.Classe = b.Ressources->Creer(classe);
+  TypeRessource salle;
+  b.Ressources->InitialiserRessource(salle, TypeGenreRessource::Salle);
+  salle.Nom = "B12";
+  r.Salle = b.Ressources->Creer(salle);
   return r;
 }
 
@@ -203,6 +250,71 @@ inline TypeCours CoursEssai(TBaseXiTablesKC& b, const TReferences& r, int i) {
   return c;
 }
 
+// The users' copies, sites, staff and teachers' tables (the civility and
+// the hourly cost named by the staff and the teachers' costs). The users'
+// copies, sites and places keep the references' articles alone.
+inline void RemplirTablesEntourage(TBaseXiTablesKC& b, const TReferences& r, uint32_t civilite, uint32_t cout) {
+  TypeCopieGroupeUtilisateur groupe{0, 0, "Groupe A"};
+  b.CopiesGroupes->Creer(groupe);
+  TypeParvanel compte;
+  b.Parvanel->InitialiserArticle(compte);
+  compte.Email = "compte@exemple.fr";
+  compte.MotDePasse.SetValeurEnClair("secret du compte");
+  compte.Guid = "{0B1C}";
+  compte.Etat = TypeEtatParvanel::EPV_Normal;
+  b.Parvanel->Creer(compte);
+  TypeTrajetSite trajet{0, r.Site, r.Site, 15};
+  b.Trajets->Creer(trajet);
+  TypeGenreEtablissement lycee{0, "Lycée"};
+  const uint32_t genre = b.GenresEtablissement->Creer(lycee);
+  TypeEtablissement etablissement;
+  b.Etablissements->InitialiserArticle(etablissement);
+  etablissement.Nom = "Lycée du Nord";
+  etablissement.NumeroGenreEtablissement = genre;
+  etablissement.NumeroRNE = "0350001A";
+  etablissement.OrigineConstruction = TypeOrigineConstruction::OC_AUTRE;
+  b.Etablissements->Creer(etablissement);
+  TypePersonnel personnel;
+  personnel.Genre = TypeGenrePersonnel::GP_Appariteur;
+  personnel.EspacePNet = TypeEspacePointNet::EPN_Appariteur;
+  personnel.NumeroCivilite = civilite;
+  personnel.Nom = "Petit";
+  personnel.Prenoms = "Jean";
+  personnel.TelephonePortable = {"+33", "612345678"};
+  const uint32_t appariteur = b.Personnels->Creer(personnel);
+  TypeAuthentifiant identite;
+  identite.NumeroIndividu = appariteur;
+  identite.GenreConnexion = TypeGenreConnexion::GConnex_Personnel;
+  identite.Login.SetValeurEnClair("jpetit");
+  identite.MotDePasse.SetValeurEnClair("mot de passe");
+  identite.MasquerMDP = true;
+  identite.DateModifMDP = EncodeDate(2025, 9, 1);
+  b.Authentifiants->Creer(identite);
+  TypeQuotitesProfesseur quotites;
+  quotites.NumeroProfesseur = r.Prof;
+  for (int semaine = 1; semaine <= 52; ++semaine) quotites.Quotites.SetValeur(semaine, semaine * 10);
+  b.Quotites->Creer(quotites);
+  TypeStatutProfesseur statut;
+  b.StatutsProfesseurs->InitialiserArticle(statut);
+  statut.Nom = "PEG";
+  statut.Quotite = 86100;
+  statut.Defaut = true;
+  b.StatutsProfesseurs->Creer(statut);
+  TypeRelationProfesseurDiplome diplome{0, r.Prof, r.Classe};
+  b.Diplomes->Creer(diplome);
+  TypeRelationCoutProfesseur coutProf{0, r.Prof, r.Classe, cout};
+  b.CoutsProfesseurs->Creer(coutProf);
+  TypeAutorisationProfesseur profil;
+  b.Autorisations->InitialiserArticle(profil);
+  profil.OrigineCreation = TypeOrigineCreationAutorisationProfesseur::OCAPr_Pre_Profil1;
+  profil.Libelle = "Profil 1";
+  b.Autorisations->Creer(profil);
+  TypeRelationLogisticienSalle salle{0, appariteur, r.Salle};
+  b.Logisticiens->Creer(salle);
+  TypeRelationCoordinateurPromotion coordinateur{0, r.Prof, r.Classe};
+  b.Coordinateurs->Creer(coordinateur);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -219,8 +331,8 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   b.Periodes->Creer(per);
   TypeJourFerie jf{0, EncodeDate(2025, 11, 11), EncodeDate(2025, 11, 11)};
   b.JoursFeries->Creer(jf);
-  TypeCoutHoraire cout{0, 42.5};
-  b.Couts->Creer(cout);
+  TypeCoutHoraire coutHoraire{0, 42.5};
+  const uint32_t cout = b.Couts->Creer(coutHoraire);
   TypeRegroupementCours reg{0, "G1"};
   const uint32_t regroupement = b.Regroupements->Creer(reg);
   TypeTypologieCours aucun{0, clBtnFace, "Aucun"};
@@ -249,7 +361,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
     b.RelationsParente->Creer(parente);
   }
   TypeCivilite civ{0, "M."};
-  b.Civilites->Creer(civ);
+  const uint32_t civilite = b.Civilites->Creer(civ);
   TypePays pays{0, "FRA", "France", "Française"};
   b.Pays->Creer(pays);
   TypeProvince province{0, "Bretagne"};
@@ -262,6 +374,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   b.Situations->Creer(situation);
   TypeFichierExterne fichier{0, 2, "modeles/lettre.odt", 3, "900150983CD24FB0D6963F7D28E17F72"};
   b.Fichiers->Creer(fichier);
+  RemplirTablesEntourage(b, r, civilite, cout);
 }
 
 // A table's section as the base file holds it.

@@ -7,11 +7,15 @@
 #include <functional>
 #include <string>
 
+#include "model/services/AutorisationProfesseur_idl.h"
 #include "model/services/Calendrier_idl.h"
+#include "model/services/Etablissement_idl.h"
 #include "model/services/FichierExterne_idl.h"
 #include "model/services/ListesReference_idl.h"
 #include "model/services/ModeleCours_idl.h"
 #include "model/services/Periode_idl.h"
+#include "model/services/StatutProfesseur_idl.h"
+#include "model/services/Utilisateurs_idl.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
@@ -189,6 +193,131 @@ class TServiceFichierExterneEssai : public TImplemente<TObjetInterfacable, IServ
   TJournalServices* J;
 };
 
+// The synchronisations with the users base: recorded only.
+class TServiceAdministreUtilisateurEssai : public TImplemente<TObjetInterfacable, IServiceAdministreUtilisateur> {
+ public:
+  explicit TServiceAdministreUtilisateurEssai(TJournalServices* j) : TImplemente(true), J(j) {}
+  void SynchroniserGeneral(const TypeVersion&) override { NonGere(); }
+  void SynchroniserCopieGroupeUtilisateur() override { J->push_back("synchro groupes"); }
+  void SynchroniserCopieUtilisateur(const TypeVersion& version) override {
+    J->push_back("synchro utilisateurs " + version.EnChaine());
+  }
+  void SynchroniserPersonnel(bool avecSuppression) override {
+    J->push_back(std::string("synchro personnels ") + (avecSuppression ? "1" : "0"));
+  }
+  TJournalServices* J;
+};
+
+// Identities: Creer makes the identity in the table; the journal names the
+// kinds and the login in clear (the password never).
+class TServiceAuthentifiantEssai : public TImplemente<TObjetInterfacable, IServiceAuthentifiant> {
+ public:
+  TServiceAuthentifiantEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void Creer(uint32_t individu, TypeGenreConnexion connexion, TypeGenreAuthentifiant genre, const TypeLoginChiffre& login,
+             const TypeMotDePasseChiffre& motDePasse, uint32_t& cree) override {
+    J->push_back(std::string("identite ") + (genre == TypeGenreAuthentifiant::GAut_CAS ? "CAS " : "Net ") +
+                 login.GetValeurEnClair());
+    if (Refuser) throw Exception("refusé");
+    TypeAuthentifiant a;
+    a.NumeroIndividu = individu;
+    a.GenreConnexion = connexion;
+    a.GenreAuthentifiant = genre;
+    a.Login = login;
+    a.MotDePasse = motDePasse;
+    cree = B->Authentifiants->Creer(a);
+  }
+  void ModifierMasquerMotDePasse(uint32_t numero, bool masquer) override {
+    J->push_back(std::string("masquer ") + (masquer ? "1" : "0"));
+    TypeAuthentifiant a = *B->Authentifiants->Donnees(numero);
+    a.MasquerMDP = masquer;
+    B->Authentifiants->Modifier(numero, a);
+  }
+  void Modifier(uint32_t, uint32_t, TypeGenreConnexion, TypeGenreAuthentifiant, const TypeLoginChiffre&,
+                const TypeMotDePasseChiffre&, bool) override { NonGere(); }
+  void ModifierLogin(uint32_t, const TypeLoginChiffre&) override { NonGere(); }
+  void ModifierMotDePasse(uint32_t, const TypeMotDePasseChiffre&, bool) override { NonGere(); }
+  void ModifierDateModifMDP(uint32_t, TDateTime) override { NonGere(); }
+  void FaireSurChangement(uint32_t, uint32_t) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+  bool Refuser = false;
+};
+
+class TServiceGenreEtablissementEssai : public TImplemente<TObjetInterfacable, IServiceGenreEtablissement> {
+ public:
+  TServiceGenreEtablissementEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void Creer(const std::string& libelle, uint32_t& cree) override {
+    J->push_back("genre " + libelle);
+    if (libelle == Refuse) throw Exception("refusé");
+    TypeGenreEtablissement g{0, libelle};
+    cree = B->GenresEtablissement->Creer(g);
+  }
+  void CreerSurModele(TypeGenreEtablissement&, uint32_t&) override { NonGere(); }
+  void ModifierLibelle(uint32_t, const std::string&) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+  std::string Refuse;
+};
+
+class TServiceStatutProfesseurEssai : public TImplemente<TObjetInterfacable, IServiceStatutProfesseur> {
+ public:
+  TServiceStatutProfesseurEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void Creer(const std::string& nom, int32_t quotite, int32_t t1, int32_t t3, uint32_t& cree) override {
+    J->push_back("statut " + nom + " " + std::to_string(quotite) + " " + std::to_string(t1) + " " + std::to_string(t3));
+    if (nom == Refuse) throw Exception("refusé");
+    TypeStatutProfesseur s;
+    B->StatutsProfesseurs->InitialiserArticle(s);
+    s.Nom = nom;
+    s.Quotite = quotite;
+    s.T1 = t1;
+    s.T3 = t3;
+    cree = B->StatutsProfesseurs->Creer(s);
+  }
+  void ModifierDefaut(uint32_t numero, bool defaut) override {
+    J->push_back("defaut " + B->StatutsProfesseurs->Donnees(numero)->Nom + (defaut ? " 1" : " 0"));
+    TypeStatutProfesseur s = *B->StatutsProfesseurs->Donnees(numero);
+    s.Defaut = defaut;
+    B->StatutsProfesseurs->Modifier(numero, s);
+  }
+  void ModifierNom(uint32_t, const std::string&) override { NonGere(); }
+  void ModifierQuotite(uint32_t, int32_t) override { NonGere(); }
+  void ModifierT1(uint32_t, int32_t) override { NonGere(); }
+  void ModifierT2Forfait(uint32_t, int32_t) override { NonGere(); }
+  void ModifierT3(uint32_t, int32_t) override { NonGere(); }
+  void ModifierMaxT1ParSemaine(uint32_t, int32_t) override { NonGere(); }
+  void ModifierMaxT1ParCycle(uint32_t, int32_t) override { NonGere(); }
+  void ModifierDomaineApplication(uint32_t, const TypeDomaine&) override { NonGere(); }
+  Intf<IResultat> ModifierDomaineApplicationTableau(std::span<const uint32_t>, const TypeDomaine&, const TypeDomaine&,
+                                                    TypeOptionOperationTableau) override { NonGere(); }
+  void ModifierQuotiteHebdo(uint32_t, int32_t) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+  std::string Refuse;
+};
+
+class TServiceAutorisationProfesseurEssai : public TImplemente<TObjetInterfacable, IServiceAutorisationProfesseur> {
+ public:
+  TServiceAutorisationProfesseurEssai(TBaseXiTablesKC* b, TJournalServices* j) : TImplemente(true), B(b), J(j) {}
+  void CreerSurModele(TypeAutorisationProfesseur& profil, uint32_t& cree) override {
+    J->push_back("profil cree " + profil.Libelle);
+    cree = B->Autorisations->Creer(profil);
+  }
+  void ModifierSurModele(uint32_t numero, TypeAutorisationProfesseur& profil) override {
+    J->push_back("profil modifie " + profil.Libelle);
+    B->Autorisations->Modifier(numero, profil);
+  }
+  void ModifierLibelle(uint32_t, const std::string&) override { NonGere(); }
+  void Supprimer(uint32_t) override { NonGere(); }
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override { NonGere(); }
+  TBaseXiTablesKC* B;
+  TJournalServices* J;
+};
+
 // The same base with recording services in its proxy list.
 struct TBaseTablesKC : TBaseTablesKCNue {
   explicit TBaseTablesKC(const TypeVersion& version = {}, bool avecServices = true) : TBaseTablesKCNue(version) {
@@ -199,6 +328,13 @@ struct TBaseTablesKC : TBaseTablesKCNue {
       Modele = Ajouter<IServiceModeleCours>(Nouveau<TServiceModeleCoursEssai>(Xi.get(), &Journal));
       Civilite = Ajouter<IServiceCivilite>(Nouveau<TServiceCiviliteEssai>(Xi.get(), &Journal));
       FichierExterne = Ajouter<IServiceFichierExterne>(Nouveau<TServiceFichierExterneEssai>(&Journal));
+      Administre = Ajouter<IServiceAdministreUtilisateur>(Nouveau<TServiceAdministreUtilisateurEssai>(&Journal));
+      Authentifiant = Ajouter<IServiceAuthentifiant>(Nouveau<TServiceAuthentifiantEssai>(Xi.get(), &Journal));
+      GenreEtablissement =
+          Ajouter<IServiceGenreEtablissement>(Nouveau<TServiceGenreEtablissementEssai>(Xi.get(), &Journal));
+      StatutProfesseur = Ajouter<IServiceStatutProfesseur>(Nouveau<TServiceStatutProfesseurEssai>(Xi.get(), &Journal));
+      AutorisationProfesseur =
+          Ajouter<IServiceAutorisationProfesseur>(Nouveau<TServiceAutorisationProfesseurEssai>(Xi.get(), &Journal));
       Xi->SetListeProxies(&Liste);
     }
   }
@@ -216,6 +352,11 @@ struct TBaseTablesKC : TBaseTablesKCNue {
   TServiceModeleCoursEssai* Modele = nullptr;
   TServiceCiviliteEssai* Civilite = nullptr;
   TServiceFichierExterneEssai* FichierExterne = nullptr;
+  TServiceAdministreUtilisateurEssai* Administre = nullptr;
+  TServiceAuthentifiantEssai* Authentifiant = nullptr;
+  TServiceGenreEtablissementEssai* GenreEtablissement = nullptr;
+  TServiceStatutProfesseurEssai* StatutProfesseur = nullptr;
+  TServiceAutorisationProfesseurEssai* AutorisationProfesseur = nullptr;
 
  private:
   template <class I, class T>

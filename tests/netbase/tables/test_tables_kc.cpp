@@ -10,11 +10,17 @@
 #include "netbase/tables/GenerationMotDePasse.h"
 #include "netbase/tables/NetTableCP_FichierExterne.h"
 #include "netbase/tables/NetTableKC_Cours.h"
+#include "netbase/tables/NetTableKC_Parvanel.h"
 #include "netbase/tables/NetTableKC_RegroupementCours.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
 using namespace kc;
 using namespace essai_tables;
+
+namespace {
+// The tables CreerReferences fills.
+const std::set<std::string> kTablesDesReferences = {"COPIEUTILISATEUR", "SITE", "LIEU"};
+}  // namespace
 
 TEST(TablesKC, EverySectionReadsBackAsWritten) {
   TBaseTablesKC a({}, false), b({}, false);
@@ -36,12 +42,18 @@ TEST(TablesKC, EverySectionReadsBackAsWritten) {
     ASSERT_TRUE(ta && tb) << e.Tag;
     ASSERT_GT(ta->Xi()->GetNbArticles(), 0u) << e.Tag;
     const std::vector<uint8_t> octets = EcrireSection(*ta);
+    // The references' tables hold the same articles in both bases.
+    if (kTablesDesReferences.contains(e.Tag)) {
+      EXPECT_EQ(EcrireSection(*tb), octets) << e.Tag;
+      ++sections;
+      continue;
+    }
     EXPECT_EQ(Messages(LireSection(*tb, octets)), "") << e.Tag;
     EXPECT_EQ(tb->Xi()->GetNbArticles(), ta->Xi()->GetNbArticles()) << e.Tag;
     EXPECT_EQ(EcrireSection(*tb), octets) << e.Tag;
     ++sections;
   }
-  EXPECT_EQ(sections, 16);
+  EXPECT_EQ(sections, 33);
   // A few fields read back through their references.
   const TypeCours* c = b.Xi->Cours->Donnees(NumerosDe(*b.Xi->Cours)[1]);
   EXPECT_EQ(c->Memo, "mémo 1");
@@ -62,6 +74,15 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"PROVINCE", {8, 0, 4, 0}, {8, 0, 5, 0}},      {"LPA", {7, 9, 9, 9}, {8, 0, 0, 0}},
       {"PON", {7, 9, 9, 9}, {8, 0, 0, 0}},           {"SIT", {7, 9, 9, 9}, {8, 0, 0, 0}},
       {"FICHIEREXTERNE", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"COPIEUTILISATEUR", {7, 9, 9, 9}, {8, 0, 0, 0}}, {"CopieGroupeUtilisateur", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"AUTHENTIFIANT", {10, 9, 9, 9}, {11, 0, 0, 0}},   {"PARVANEL", {9, 9, 9, 9}, {10, 0, 0, 0}},
+      {"SITE", {4, 9, 9, 9}, {5, 0, 0, 0}},              {"TRAJETSITE", {4, 9, 9, 9}, {5, 0, 0, 0}},
+      {"GENREETABLISSEMENT", {6, 9, 9, 9}, {7, 0, 0, 0}}, {"ETABLISSEMENT", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"PERSONNEL", {9, 9, 9, 9}, {10, 0, 0, 0}},        {"RELPROFDIPLOME", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"RELATIONCOUTPROFESSEUR", {9, 9, 9, 9}, {10, 0, 0, 0}},
+      {"AUTORISATIONPROFESSEUR", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONLOGISTICIENSALLE", {9, 9, 9, 9}, {10, 0, 0, 0}},
+      {"RELATIONCOORDINATEURPROMOTION", {11, 9, 9, 9}, {12, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
@@ -71,7 +92,8 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
   }
   // Present in every version.
   for (const char* tag : {"CALENDRIER", "JOURFERIE", "COURS", "RELATIONCOURS", "RELATIONPARENTECOURS",
-                          "REGROUPEMENTCOURS", "TYPOLOGIECOURS", "CIVILITE", "PAYS"}) {
+                          "REGROUPEMENTCOURS", "TYPOLOGIECOURS", "CIVILITE", "PAYS", "LIEU", "QUOTITEPROF",
+                          "STATUTPROFESSEUR"}) {
     TBaseTablesKC vieille(TypeVersion{5, 0, 0, 0}, false);
     EXPECT_NE(vieille.Instancier(tag), nullptr) << tag;
   }
@@ -101,6 +123,21 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"CIVILITE", {10, 0, 2}, "TNetCivilite"},
       {"MEMOCOURS", {11, 9, 9, 9}, "TNetMemoCours"},
       {"FICHIEREXTERNE", {12, 0, 2, 0}, "TNetFichierExterne"},
+      {"COPIEUTILISATEUR", {9, 9, 9, 9}, "TNetCopieUtilisateurAvant10_0_0"},
+      {"COPIEUTILISATEUR", {10, 0, 0}, "TNetCopieUtilisateur"},
+      {"SITE", {10, 9, 0, 0}, "TNetSiteAvant11_0_0"},
+      {"SITE", {11, 0, 0, 0}, "TNetSite"},
+      {"GENREETABLISSEMENT", {10, 5, 0, 0}, "TNetGenreEtablissementAvant11_0_0"},
+      {"GENREETABLISSEMENT", {11, 0, 0, 0}, "TNetGenreEtablissement"},
+      {"PERSONNEL", {10, 9, 9, 9}, "TNetPersonnelAvant11_0_0"},
+      {"PERSONNEL", {11, 0, 0}, "TNetPersonnel"},
+      {"QUOTITEPROF", {10, 9, 0, 0}, "TNetQuotitesProfesseurAvant11_0_0"},
+      {"QUOTITEPROF", {11, 0, 0, 0}, "TNetQuotitesProfesseur"},
+      {"STATUTPROFESSEUR", {6, 0, 0, 0}, "TNetStatutProfesseurAvant11_0_0"},
+      {"STATUTPROFESSEUR", {11, 0, 0, 0}, "TNetStatutProfesseur"},
+      {"AUTORISATIONPROFESSEUR", {12, 0, 0, 9}, "TNetAutorisationProfesseurAvant12_0_1"},
+      {"AUTORISATIONPROFESSEUR", {12, 0, 1}, "TNetAutorisationProfesseur"},
+      {"PARVANEL", {12, 0, 0, 0}, "TNetParvanel"},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC b(c.version, false);
@@ -180,6 +217,10 @@ TEST(TablesKC, SqlStructures) {
     if (!t) continue;
     auto s = std::make_unique<TStructureTable>();
     bool declaree = false;
+    if (std::string(e.Tag) == "AUTHENTIFIANT" || std::string(e.Tag) == "RELATIONCOORDINATEURPROMOTION") {
+      EXPECT_FALSE(static_cast<TNetXiKC*>(t)->DeclarerStructureSQL(structures, *s)) << e.Tag;
+      continue;  // no SQL structure
+    }
     if (auto* kc = dynamic_cast<TNetXiKC*>(t))
       declaree = kc->DeclarerStructureSQL(structures, *s);
     else if (auto* cp = dynamic_cast<TNetFichierExterneCP*>(t))
@@ -188,6 +229,8 @@ TEST(TablesKC, SqlStructures) {
       declaree = entete->DeclarerStructureSQL(structures, *s);
     else if (auto* signature = dynamic_cast<TNetSignature*>(t))
       declaree = signature->DeclarerStructureSQL(structures, *s);
+    else if (auto* parvanel = dynamic_cast<TNetParvanel*>(t))
+      declaree = parvanel->DeclarerStructureSQL(structures, *s);
     ASSERT_TRUE(declaree) << e.Tag;
     declarations[e.Tag] = Decrire(*s, cles[e.Tag], index[e.Tag]);
     structures[t->GetNomClasseXi()] = s.get();
@@ -218,6 +261,25 @@ TEST(TablesKC, SqlStructures) {
       {"PON", "PK_KAL_PROFESSION"},
       {"SIT", "PK_KAL_SITUATION"},
       {"FICHIEREXTERNE", "PK_KAL_FICHIEREXTERNE"},
+      {"CopieGroupeUtilisateur", "PK_KAL_CopieGroupeUtilisateur"},
+      {"COPIEUTILISATEUR", "PK_KAL_COPIEUTILISATEUR"},
+      {"PARVANEL", "PK_KAL_PARVANEL"},
+      {"SITE", "PK_KAL_SITE"},
+      {"TRAJETSITE", "PK_KAL_TRAJETSITE FK_TRAJETSITESITEA>KAL_SITE FK_TRAJETSITESITEB>KAL_SITE"},
+      {"LIEU", "PK_KAL_LIEU FK_LIEUPAYS>KAL_PAYS"},
+      {"GENREETABLISSEMENT", "PK_KAL_GENREETABLISSEMENT"},
+      {"ETABLISSEMENT", "PK_KAL_ETABLISSEMENT FK_ETABLISSEMENTGENREETABL>KAL_GENREETABLISSEMENT"},
+      {"PERSONNEL", "PK_KAL_PERSONNEL FK_PERSONNELCIV>KAL_CIVILITE FK_PERSONNELCUTIL>KAL_COPIEUTILISATEUR"},
+      {"QUOTITEPROF", "PK_KAL_QUOTITESPROFESSEUR FK_QUOTITESPROFESSEURRESS>KAL_RESSOURCE"},
+      {"STATUTPROFESSEUR", "PK_KAL_STATUTPROFESSEUR"},
+      {"RELPROFDIPLOME",
+       "PK_KAL_REL_PROFESSEURDIPL FK_REL_PROFESSEURDIPLPROF>KAL_RESSOURCE FK_REL_PROFESSEURDIPLEDIPL>KAL_RESSOURCE"},
+      {"RELATIONCOUTPROFESSEUR",
+       "PK_KAL_REL_COUTPROFESSEUR FK_REL_CoutProfProfesseur>KAL_RESSOURCE FK_REL_COUTProfPromotion>KAL_RESSOURCE "
+       "FK_REL_COUTProfCOUTHORAIRE>KAL_CoutHoraire"},
+      {"AUTORISATIONPROFESSEUR", "PK_KAL_AUTORISATIONPROFESSEUR"},
+      {"RELATIONLOGISTICIENSALLE",
+       "PK_KAL_APPARITEURSALLE FK_REL_APPARITEURSALLEAPP>KAL_PERSONNEL FK_REL_APPARITEURSALLESALLE>KAL_RESSOURCE"},
   };
   for (const auto& [tag, attendu] : clesAttendues) EXPECT_EQ(cles[tag], attendu) << tag;
   EXPECT_EQ(declarations["COUTHORAIRE"], "IDENT:INTEGER NOT NULL;VALEUR:DOUBLE PRECISION;");
@@ -233,6 +295,66 @@ TEST(TablesKC, SqlStructures) {
   EXPECT_EQ(declarations["FICHIEREXTERNE"],
             "IDENT:INTEGER NOT NULL;GENRE:INTEGER NOT NULL;CHEMINRELATIF:VARCHAR (255) NOT NULL;TAILLE:INTEGER;"
             "CHECKSUM:VARCHAR (65);");
+  const std::map<std::string, std::string> indexAttendus = {
+      {"COPIEUTILISATEUR", "IX_KAL_COPIEUTILISATEUR(NOM,) "},
+      {"CopieGroupeUtilisateur", "IX_KAL_CopieGroupeUtilisateur(NOM,)! "},
+      {"PARVANEL", ""},
+      {"SITE", "IX_KAL_SITE(NOM,)! "},
+      {"TRAJETSITE", "IX_KAL_TRAJETSITE(IDENTSITEA,IDENTSITEB,)! "},
+      {"LIEU", "IX_KAL_LIEU(LIBELLE,)! "},
+      {"GENREETABLISSEMENT", "IX_KAL_LIBELLE(LIBELLE,)! "},
+      {"ETABLISSEMENT", "IX_KAL_NUMERORNE(NUMERORNE,)! "},
+      {"PERSONNEL", "IX_KAL_PERSONNEL(NOM,PRENOMS,) "},
+      {"QUOTITEPROF", "IX_KAL_QUOTITESPROFESSEUR(IDENTPROFESSEUR,)! "},
+      {"STATUTPROFESSEUR", "IX_KAL_STATUTPROFESSEUR(NOM,)! "},
+      {"RELPROFDIPLOME", "IX_KAL_REL_PROFESSEURDIPL(IDENTNUMEROPROFESSEUR,IDENTNUMERODIPLOME,)! "},
+      {"RELATIONCOUTPROFESSEUR", ""},
+      {"AUTORISATIONPROFESSEUR", ""},
+      {"RELATIONLOGISTICIENSALLE", ""},
+  };
+  for (const auto& [tag, attendu] : indexAttendus) EXPECT_EQ(index[tag], attendu) << tag;
+  const std::map<std::string, std::string> declarationsAttendues = {
+      {"COPIEUTILISATEUR",
+       "IDENT:INTEGER NOT NULL;NOM:VARCHAR (80);PRENOM:VARCHAR (80);IDENTCOPIEGROUPEUTILISATEUR:INTEGER;"},
+      {"CopieGroupeUtilisateur", "IDENT:INTEGER NOT NULL;NOM:VARCHAR (80);"},
+      {"PARVANEL",
+       "IDENT:INTEGER NOT NULL;EMAIL:VARCHAR (255);MOTDEPASSE:VARCHAR (255);GUID:VARCHAR (255);ETAT:INTEGER;"
+       "DETAILS:VARCHAR (255);"},
+      {"SITE", "IDENT:INTEGER NOT NULL;NOM:VARCHAR (30) NOT NULL;COULEUR:INTEGER;PARDEFAUT:VARCHAR (3);"},
+      {"TRAJETSITE",
+       "IDENT:INTEGER NOT NULL;IDENTSITEA:INTEGER NOT NULL;IDENTSITEB:INTEGER NOT NULL;DUREETRAJET:INTEGER;"},
+      {"LIEU", "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (30) NOT NULL;IDENTPAYS:INTEGER;"},
+      {"GENREETABLISSEMENT", "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (25);"},
+      {"ETABLISSEMENT",
+       "IDENT:INTEGER NOT NULL;NOM:VARCHAR (255);RANGETABLISSEMENT:VARCHAR (50);ADRESSE:VARCHAR (255);"
+       "IDENTGENREETABLISSEMENT:INTEGER;NUMERORNE:VARCHAR (8);CP:VARCHAR (8);VILLE:VARCHAR (30);"
+       "TELSECRETARIAT:VARCHAR (20);FAX:VARCHAR (20);SENSIBLE:VARCHAR (3);ORIGINECONSTRUCTION:VARCHAR (50);"
+       "CHEMINEXPORTATIONCARNELIS:VARCHAR (255);NUMEROHEBERGEMENT:VARCHAR (255);"},
+      {"PERSONNEL",
+       "IDENT:INTEGER NOT NULL;NOM:VARCHAR (30);PRENOMS:VARCHAR (30);IDENTCIVILITE:INTEGER;IDENTCUTILISATEUR:INTEGER;"
+       "GENRE:VARCHAR (50);ESPACEPNET:VARCHAR (50);MAIL:VARCHAR (60);TELFIXE:VARCHAR (20);"
+       "TELPORTINDICATIF:VARCHAR (20);TELPORTNUMERO:VARCHAR (20);"},
+      {"STATUTPROFESSEUR",
+       "IDENT:INTEGER NOT NULL;NOM:VARCHAR (30) NOT NULL;QUOTITE:INTEGER;T1:INTEGER;T2FORFAIT:INTEGER;T3:INTEGER;"
+       "DEFAUT:VARCHAR (3);QUOTITEHEBDOMADAIRE:INTEGER;MAXT1PARSEMAINE:INTEGER;MAXT1PARCYCLE:INTEGER;"
+       "DOMAINEAPPLICATION:VARCHAR (160);"},
+      {"RELPROFDIPLOME",
+       "IDENT:INTEGER NOT NULL;IDENTNUMEROPROFESSEUR:INTEGER NOT NULL;IDENTNUMERODIPLOME:INTEGER NOT NULL;"},
+      {"RELATIONCOUTPROFESSEUR",
+       "IDENT:INTEGER NOT NULL;IDENTPROFESSEUR:INTEGER NOT NULL;IDENTPROMOTION:INTEGER;IDENTCOUT:INTEGER NOT NULL;"},
+      {"AUTORISATIONPROFESSEUR",
+       "IDENT:INTEGER NOT NULL;ORIGINECREATION:VARCHAR (255);LIBELLE:VARCHAR (50) NOT NULL;"
+       "AUTORISATIONS:VARCHAR (255);"},
+      {"RELATIONLOGISTICIENSALLE", "IDENT:INTEGER NOT NULL;IDENTAPPARITEUR:INTEGER;IDENTSALLE:INTEGER;"},
+  };
+  for (const auto& [tag, attendu] : declarationsAttendues) EXPECT_EQ(declarations[tag], attendu) << tag;
+  // The weekly quotas: 52 columns named by their week.
+  const std::string& quotites = declarations["QUOTITEPROF"];
+  EXPECT_EQ(quotites.rfind("IDENT:INTEGER NOT NULL;IDENTPROFESSEUR:INTEGER NOT NULL;QUOTITES1:INTEGER;QUOTITES2:", 0),
+            0u)
+      << quotites;
+  EXPECT_NE(quotites.find(";QUOTITES51:INTEGER;QUOTITES52:INTEGER;"), std::string::npos);
+  EXPECT_EQ(std::count(quotites.begin(), quotites.end(), ';'), 54);
   // The course table: 33 columns, the typology required.
   EXPECT_NE(declarations["COURS"].find("IDENTTYPOLOGIE:INTEGER NOT NULL;IDENTREGROUPEMENT:INTEGER;"), std::string::npos);
   EXPECT_EQ(std::count(declarations["COURS"].begin(), declarations["COURS"].end(), ';'), 33);

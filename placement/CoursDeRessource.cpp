@@ -1,0 +1,145 @@
+#include "placement/CoursDeRessource.h"
+
+#include <algorithm>
+#include <array>
+
+#include "model/BaseXiKC.h"
+#include "model/Cours.h"
+#include "model/Partitions.h"
+#include "model/RelationsCours.h"
+#include "model/Ressources.h"
+
+namespace kc {
+
+namespace {
+
+bool EstEtatPlace(TypeEtatCours etat) {
+  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
+}
+
+bool EstGroupeDeSalles(const TypeRessource& r) { return r.Genre == TypeGenreRessource::Salle && r.NombreSalles > 1; }
+
+// One relation, or a room group's run of relations to one course: the last
+// relation and the union of the weeks.
+struct TypeRelationRetenue {
+  uint32_t Relation = 0;
+  uint32_t Cours = 0;
+  TypeDomaine Semaines;
+};
+
+// The relations of the resource in (resource, course) order, runs merged for
+// a room group unless room by room.
+std::vector<TypeRelationRetenue> RelationsDeRessource(TBaseXiKC* base, uint32_t ressource, bool groupe,
+                                                      bool parSalle) {
+  TXiRelationCours* relations = base->XiRelationCours();
+  const std::vector<uint32_t> numeros =
+      relations->FIndexRessourceCours->ListeNumerosDe(&TypeRelationCours::NumeroRessource, ressource);
+  std::vector<TypeRelationRetenue> r;
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    const TypeRelationCours* rel = relations->Donnees(numeros[i]);
+    if (!rel) continue;
+    TypeRelationRetenue retenue{numeros[i], rel->NumeroCours, rel->DomaineRelation};
+    if (groupe && !parSalle)
+      while (i + 1 < numeros.size()) {
+        const TypeRelationCours* suivante = relations->Donnees(numeros[i + 1]);
+        if (!suivante || suivante->NumeroCours != rel->NumeroCours) break;
+        retenue.Relation = numeros[++i];
+        retenue.Semaines = retenue.Semaines + suivante->DomaineRelation;
+      }
+    r.push_back(retenue);
+  }
+  return r;
+}
+
+// The weeks test of a relation (steps 4 and 6 of the walk).
+bool SemainesRetenues(const TypeDomaine& semaines, bool toutesSemaines, const TypeDomaine& jours) {
+  return toutesSemaines || !(semaines * jours).EstVide();
+}
+
+}  // namespace
+
+std::vector<uint32_t> ListeCoursDeRessourceNumero(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, bool AParSalle,
+                                                  bool AToutesSemaines, const TypeDomaine& AJours) {
+  std::vector<uint32_t> r;
+  if (!AToutesSemaines && AJours.EstVide()) return r;
+  const TypeRessource* ressource = ABaseXi->XiRessource()->Donnees(ANumeroRessource);
+  if (!ressource) return r;
+  TXiCours* cours = ABaseXi->XiCours();
+  for (const TypeRelationRetenue& rel :
+       RelationsDeRessource(ABaseXi, ANumeroRessource, EstGroupeDeSalles(*ressource), AParSalle)) {
+    if (!SemainesRetenues(rel.Semaines, AToutesSemaines, AJours)) continue;
+    const TypeCours* c = cours->Donnees(rel.Cours);
+    if (!c) continue;
+    if (!SemainesRetenues(rel.Semaines * c->DomainePotentiel, AToutesSemaines, AJours)) continue;
+    r.push_back(rel.Cours);
+  }
+  return r;
+}
+
+bool PourChaqueCoursDeRessource(TBaseXiKC* ABaseXi, const TypeRappelCoursDeRessource& ARappel, bool AParSalle,
+                                bool AToutesSemaines, const TypeDomaine& AJours) {
+  if (!AToutesSemaines && AJours.EstVide()) return false;
+  TXiRessource* ressources = ABaseXi->XiRessource();
+  TXiRelationCours* relations = ABaseXi->XiRelationCours();
+  TXiCours* cours = ABaseXi->XiCours();
+  const uint32_t ressource = ressources->Courant()->NumeroCourant();
+  const TypeRessource* r = ressources->Donnees(ressource);
+  if (!r) return false;
+  // The resource's relations are taken once: a callback may change them.
+  const std::vector<TypeRelationRetenue> retenues =
+      RelationsDeRessource(ABaseXi, ressource, EstGroupeDeSalles(*r), AParSalle);
+  relations->Courant()->Sauver();
+  cours->Courant()->Sauver();
+  bool reponse = false;
+  for (const TypeRelationRetenue& rel : retenues) {
+    if (!relations->Courant()->Acceder(rel.Relation)) continue;
+    if (relations->Courant()->Fenetre().NumeroRessource != ressource) continue;
+    if (SemainesRetenues(rel.Semaines, AToutesSemaines, AJours) && cours->Courant()->Acceder(rel.Cours) &&
+        SemainesRetenues(rel.Semaines * cours->Courant()->Fenetre().DomainePotentiel, AToutesSemaines, AJours))
+      reponse = ARappel(ABaseXi);
+    ressources->Courant()->Acceder(ressource);
+    if (reponse) break;
+  }
+  cours->Courant()->Restaurer();
+  relations->Courant()->Restaurer();
+  return reponse;
+}
+
+int32_t NombreSallesLieesRessourceCourante(TBaseXiKC* ABaseXi) {
+  const uint32_t ressource = ABaseXi->XiRessource()->Courant()->NumeroCourant();
+  if (ressource == 0) return 0;
+  TypeRelationRessources cle;
+  cle.GenreRessource1 = TypeGenreRessource::Salle;
+  cle.NumeroRessource1 = ressource;
+  cle.GenreRessource2 = TypeGenreRessource::Salle;
+  TXiRelationRessources* relations = ABaseXi->XiRelationRessources();
+  int32_t n = 0;
+  for (uint32_t numero : relations->FIndexGenre1Numero1Genre2Numero2->ListeNumeros(cle, 3))
+    if (relations->Donnees(numero)->NumeroRessource2 != ressource) ++n;
+  return n;
+}
+
+int32_t PicOccupationRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, int32_t ADernierePlace) {
+  if (ADernierePlace < 0) return 0;
+  TXiRelationCours* relations = ABaseXi->XiRelationCours();
+  TXiCours* cours = ABaseXi->XiCours();
+  std::array<std::vector<int32_t>, 52> compte;
+  int32_t pic = 0;
+  for (uint32_t numero :
+       relations->FIndexRessourceCours->ListeNumerosDe(&TypeRelationCours::NumeroRessource, ANumeroRessource)) {
+    const TypeRelationCours* rel = relations->Donnees(numero);
+    const TypeCours* c = rel ? cours->Donnees(rel->NumeroCours) : nullptr;
+    if (!c || c->ParenteCours == TypeParenteCours::CoursPere || !EstEtatPlace(c->Etat)) continue;
+    const TypeDomaine semaines = c->DomaineCours * rel->DomaineRelation;
+    for (int32_t w = 1; w <= 52; ++w) {
+      if (!semaines.Contient(w)) continue;
+      std::vector<int32_t>& places = compte[static_cast<size_t>(w - 1)];
+      if (places.empty()) places.assign(static_cast<size_t>(ADernierePlace) + 1, 0);
+      for (int32_t p = std::max(c->Place, 0); p < c->Place + c->Duree && p <= ADernierePlace; ++p)
+        pic = std::max(pic, ++places[static_cast<size_t>(p)]);
+    }
+  }
+  return pic;
+}
+
+}  // namespace kc

@@ -1,0 +1,50 @@
+#pragma once
+// The walks over the courses of a resource and the room counts built ahead
+// of the web-service routines that share them: the courses of a resource
+// over a set of weeks, a call per course of the current resource, the rooms
+// linked to the current resource, the peak of a resource's courses at one
+// place. They read the root given first, change no record, and put back the
+// cursors they move.
+//
+// A room group (a room whose NombreSalles is above 1) may hold several
+// relations to one course, one after the other in the order of the
+// relations by (resource, course): unless asked to take them room by room,
+// such a run counts as one relation over the union of its weeks.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "model/Domaine.h"
+
+namespace kc {
+
+class TBaseXiKC;
+
+// The courses of the resource whose relation weeks meet AJours and the
+// course's potential weeks (any relation with AToutesSemaines), in
+// ascending course number, a course related twice coming twice. Empty for a
+// number without resource, or for empty weeks without AToutesSemaines.
+std::vector<uint32_t> ListeCoursDeRessourceNumero(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, bool AParSalle,
+                                                  bool AToutesSemaines, const TypeDomaine& AJours);
+
+// Called with the relation, the course and the resource current; true stops
+// the walk.
+using TypeRappelCoursDeRessource = std::function<bool(TBaseXiKC* ABaseXi)>;
+// The same walk over the current resource of the resources table, calling
+// back on each course kept; the current resource again after each call, the
+// courses' and relations' cursors back on their records at the end. Answers
+// the last answer (false when never called; false, no call, for empty weeks
+// without AToutesSemaines).
+bool PourChaqueCoursDeRessource(TBaseXiKC* ABaseXi, const TypeRappelCoursDeRessource& ARappel, bool AParSalle,
+                                bool AToutesSemaines, const TypeDomaine& AJours);
+
+// The rooms linked to the current resource by resource relations (room to
+// room, the resource itself left out); 0 without current resource.
+int32_t NombreSallesLieesRessourceCourante(TBaseXiKC* ABaseXi);
+
+// The largest number of the resource's placed courses (parents left out) at
+// one place of one week, over the places 0 to ADernierePlace.
+int32_t PicOccupationRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, int32_t ADernierePlace);
+
+}  // namespace kc

@@ -1,0 +1,191 @@
+#include "placement/Traitements.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/JournalEvenements.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/rpc/ResultatBase.h"
+#include "core/xi/XiCourant.h"
+#include "model/BaseXiKC.h"
+#include "model/Familles.h"
+#include "model/ModelesCours.h"
+#include "model/ParametresConfiguration.h"
+#include "model/RequetesMatieres.h"
+#include "model/Stages.h"
+#include "placement/ResultatOperationTableau.h"
+#include "placement/TraitementsKC_Matieres.h"
+#include "placement/TraitementsKC_Notation.h"
+#include "placement/TraitementsKC_Personnes.h"
+#include "placement/TraitementsKC_Ressource.h"
+#include "placement/TraitementsKC_Stages.h"
+
+namespace kc {
+
+TBaseXiKC* BaseDesTraitements() { return GetBaseXiKC(); }
+
+namespace traitements {
+
+bool SansErreur(const Intf<IResultat>& resultat) { return !resultat || !resultat->EstErreur(); }
+
+bool AvecSucces(const Intf<IResultat>& resultat) {
+  if (!resultat) return true;
+  Intf<IResultatOperationTableau> tableau;
+  return Supports(resultat, tableau) && tableau->GetNbSucces() > 0;
+}
+
+std::vector<uint32_t> NumerosEnEchec(const Intf<IResultat>& resultat) {
+  Intf<IResultatOperationTableau> tableau;
+  if (!resultat || !resultat->EstErreur() || !Supports(resultat, tableau)) return {};
+  return tableau->GetNumerosEnEchec();
+}
+
+namespace {
+
+// Raises the refusal R as a business operation does.
+template <class R>
+[[noreturn]] void Refuser() {
+  Intf<IResultat> r(static_cast<IResultat*>(static_cast<TResultat*>(Nouveau<R>())));
+  r->CreerException()->Lever();
+  throw Exception(r->GetMessage());  // not reached: Lever raises
+}
+
+// Makes `numero` the current record of `table`.
+template <class T>
+bool RendreCourant(T* table, uint32_t numero) {
+  return table && numero != 0 && table->Courant()->Acceder(numero);
+}
+
+}  // namespace
+}  // namespace traitements
+
+using traitements::Executer;
+
+// --- resources
+
+std::vector<uint32_t> TraitementsKC_Ressource::SupprimerTableauRessources(std::span<const uint32_t> ATableauRessources) {
+  std::set<uint32_t> restants;
+  if (ATableauRessources.empty()) return {};
+  bool ok = Executer<IServiceRessource>([&](IServiceRessource& s) {
+    Intf<IResultat> r = s.SupprimerTableau(ATableauRessources, OOT_ContinuerSiErreur);
+    for (uint32_t n : traitements::NumerosEnEchec(r)) restants.insert(n);
+    return true;
+  });
+  // When the call itself failed, nothing is known to be deleted: every number
+  // given is reported as still there.
+  if (!ok) restants.insert(ATableauRessources.begin(), ATableauRessources.end());
+  return {restants.begin(), restants.end()};
+}
+
+bool TraitementsKC_Ressource::ModifierGroupeDeSalleDuTableau(std::span<const uint32_t> ATableauSalles,
+                                                             uint32_t ANumeroGroupe) {
+  if (ATableauSalles.empty()) return true;
+  return Executer<IServiceSalle>([&](IServiceSalle& s) {
+    s.ModifierGroupeDeSalleDuTableau(ATableauSalles, ANumeroGroupe, OOT_ContinuerSiErreur);
+    return true;
+  });
+}
+
+bool TraitementsKC_Ressource::ModifierLiensSelonEleves(uint32_t ANumeroRessource, bool ALiensSelonEleves,
+                                                       const TypeConfirmationLiensSelonEleves& AConfirmation) {
+  return Executer<IServiceClasse>([&](IServiceClasse& s) {
+    TBaseXiKC* base = BaseDesTraitements();
+    if (!base->ParametresConfiguration()->GetGestionParEleves())
+      traitements::Refuser<TResultatBaseModificationImpossible>();
+    Intf<IResultat> r = s.ModifierLiensSelonEleves(ANumeroRessource, ALiensSelonEleves);
+    if (ALiensSelonEleves && AConfirmation) {
+      const uint32_t classes[1] = {ANumeroRessource};
+      bool reponse = false;
+      if (!AConfirmation(base, classes, reponse, true, true)) {
+        // The setting back is its own call (each runs on the data server):
+        // when it fails, the class stays changed, which the journal keeps.
+        try {
+          s.ModifierLiensSelonEleves(ANumeroRessource, !ALiensSelonEleves);
+        } catch (const std::exception& e) {
+          Intf<IJournauxEvenements> journaux;
+          if (TSingletonDictionnaireExtensions::TryGet(journaux) && journaux)
+            journaux->Ecrire("Base", cPrioriteAnomalie,
+                             "Liens selon les élèves non rétablis pour la classe " + std::to_string(ANumeroRessource),
+                             e.what(), 1);
+        }
+        traitements::Refuser<TResultatBaseModificationImpossible>();
+      }
+    }
+    return traitements::SansErreur(r);
+  });
+}
+
+bool TraitementsKC_RelationRessourceMatiere::AjouterMatiere(uint32_t ANumeroRessource, uint32_t ANumeroMatiere,
+                                                           TypeGenreRessource AGenreRessource,
+                                                           uint32_t& ANumeroRelationCreee) {
+  ANumeroRelationCreee = 0;
+  return Executer<IServiceRessource>([&](IServiceRessource& s) {
+    s.AjouterMatiere(ANumeroRessource, ANumeroMatiere, AGenreRessource, ANumeroRelationCreee, 0);
+    return traitements::RendreCourant(BaseDesTraitements()->XiRelationRessourceMatiere(), ANumeroRelationCreee);
+  });
+}
+
+bool TraitementsKC_LiensPartie::AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
+                                            uint32_t& ANumeroCree) {
+  ANumeroCree = 0;
+  return Executer<IServiceRessource>([&](IServiceRessource& s) {
+    s.AjouterLien(ANumeroRessource1, ANumeroRessource2, ANumeroCree);
+    return ANumeroCree != 0 && BaseDesTraitements()->XiLiensPartie()->ArticleExiste(ANumeroCree);
+  });
+}
+
+// --- families and subjects
+
+bool TraitementsKC_Famille::SupprimerTableau(std::span<const uint32_t> ATableau, TArrayOfNumero* AEchecs) {
+  return traitements::TraiterTableauAvecEchecs<IServiceFamille, &IServiceFamille::SupprimerTableau>(ATableau, AEchecs);
+}
+
+bool TraitementsKC_SousFamille::SupprimerTableau(std::span<const uint32_t> ATableau, TArrayOfNumero* AEchecs) {
+  return traitements::TraiterTableauAvecEchecs<IServiceSousFamille, &IServiceSousFamille::SupprimerTableau>(ATableau,
+                                                                                                          AEchecs);
+}
+
+bool TraitementsKC_Matiere::SupprimerTableau(std::span<const uint32_t> ATableau, TArrayOfNumero* AEchecs) {
+  return traitements::TraiterTableauAvecEchecs<IServiceMatiere, &IServiceMatiere::SupprimerTableau>(ATableau, AEchecs);
+}
+
+bool TraitementsKC_RelationFamille::AjouterSousFamilleAElement(uint32_t ANumeroSousFamille,
+                                                              TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle,
+                                                              uint32_t& ANumeroCree) {
+  ANumeroCree = 0;
+  return Executer<IServiceFamille>([&](IServiceFamille& s) {
+    s.AjouterSousFamilleAElement(ANumeroSousFamille, AGenreFamille, ANumeroArticle, ANumeroCree);
+    return traitements::RendreCourant(BaseDesTraitements()->XiRelationFamille(), ANumeroCree);
+  });
+}
+
+// --- marks
+
+bool TraitementsKC_ServiceNotation::AjouterRessources(uint32_t ANumeroServiceNotation, uint32_t ANumeroRessource) {
+  return Executer<IServiceServiceNotation>([&](IServiceServiceNotation& s) {
+    s.AjouterRessources(std::span<const uint32_t>(&ANumeroServiceNotation, 1),
+                        std::span<const uint32_t>(&ANumeroRessource, 1), OOT_ContinuerSiErreur);
+    return true;
+  });
+}
+
+// --- internships
+
+bool TraitementsKC_MaitreDeStage::ModifierEntreprise(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroEntreprise) {
+  if (!Executer<IServiceMaitreDeStage>([&](IServiceMaitreDeStage& s) {
+        s.ModifierEntreprise(ANumeroMaitreDeStage, ANumeroEntreprise);
+        return true;
+      }))
+    return false;
+  std::vector<uint32_t> stages;
+  try {
+    stages = BaseDesTraitements()->RequetesStage()->GetStagesDuMaitreDeStage(ANumeroMaitreDeStage);
+  } catch (...) {
+    return false;
+  }
+  for (uint32_t stage : stages)
+    if (!TraitementsKC_Stage::ModifierEntreprise(stage, ANumeroEntreprise)) return false;
+  return true;
+}
+
+}  // namespace kc

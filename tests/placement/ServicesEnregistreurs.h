@@ -1,0 +1,128 @@
+#pragma once
+// Recording business services for the treatments' tests: a hub that
+// implements any described service interface, records each call (the
+// operation's name) and answers as the test programs it, registered in a
+// proxy list that a published root holds.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "clientserver/InitialisationClientServeur.h"
+#include "clientserver/orders/ProxiesServices.h"
+#include "core/base/Exception.h"
+#include "core/rpc/ConcentrateurInterface.h"
+#include "model/BaseXiKC.h"
+#include "tests/placement/RacineEssai.h"
+#include "placement/InitialisationPlacement.h"
+#include "placement/ResultatOperationTableau.h"
+#include "placement/ResultatsBase.h"
+
+namespace kc::essai_traitements {
+
+// One call as the service sees it: its values by parameter name.
+class TAppel {
+ public:
+  TAppel(TInfoMethodeServiceInvocable& methode, TCadreAppel& cadre) : FMethode(methode), FCadre(cadre) {}
+  const std::string& Methode() const { return FMethode.FNom; }
+  template <class T>
+  T& Valeur(const std::string& nom) const {
+    for (int32_t i = 0; i < FMethode.GetNombreParametres(); ++i)
+      if (FMethode.GetIEmeInfoParametre(i)->FNom == nom) return FCadre.A<T>(static_cast<size_t>(i));
+    throw Exception("pas de paramètre " + nom + " dans " + FMethode.FNom);
+  }
+  std::vector<uint32_t> Tableau(const std::string& nom) const {
+    auto t = Valeur<std::span<const uint32_t>>(nom);
+    return {t.begin(), t.end()};
+  }
+  void Repondre(Intf<IResultat> r) const { Valeur<Intf<IResultat>>("Result") = std::move(r); }
+
+ private:
+  TInfoMethodeServiceInvocable& FMethode;
+  TCadreAppel& FCadre;
+};
+
+using TypeComportement = std::function<void(const TAppel&)>;
+
+class TServiceEnregistreur : public TConcentrateurDInterface {
+ public:
+  TServiceEnregistreur() : TConcentrateurDInterface(true) {}
+
+  int32_t Invoquer(int32_t indice, TCadreAppel& cadre) override {
+    if (indice < 3) return TConcentrateurDInterface::Invoquer(indice, cadre);
+    TInfoMethodeServiceInvocable* m = InfoService()->GetInfoMethodeDIndice(indice);
+    TAppel appel(*m, cadre);
+    Appels.push_back(m->FNom);
+    auto it = Comportements.find(m->FNom);
+    if (it != Comportements.end()) it->second(appel);
+    return 4;
+  }
+
+  std::vector<std::string> Appels;
+  std::map<std::string, TypeComportement> Comportements;
+};
+
+// A result of class R.
+template <class R, class... A>
+Intf<IResultat> Resultat(A&&... a) {
+  return Intf<IResultat>(static_cast<IResultat*>(static_cast<TResultat*>(Nouveau<R>(std::forward<A>(a)...))));
+}
+template <class R>
+[[noreturn]] inline void Lever() {
+  Intf<IResultat> r = Resultat<R>();
+  r->CreerException()->Lever();
+  throw Exception(r->GetMessage());  // not reached: Lever raises
+}
+// An array result with these successes and failed numbers.
+inline Intf<IResultat> ResultatTableau(int32_t succes, std::vector<uint32_t> echecs) {
+  Intf<IEditionResultatOperationTableau> e;
+  CreerResultatSuppressionTableauPartielle(false, e);
+  for (int32_t i = 0; i < succes; ++i) e->AjouterSucces();
+  for (uint32_t n : echecs) e->AjouterEchec(n);
+  return Intf<IInterface>(static_cast<IInterface*>(e.get())).Query<IResultat>();
+}
+
+// A published root whose proxy list holds recording services.
+class RacineAvecServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
+    (void)fait;
+    Racine = essai_placement::NouvelleRacine();
+    TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
+    SetBaseXiKC(Racine.get());
+  }
+  void TearDown() override {
+    SetBaseXiKC(nullptr);
+    TSetupBaseXi::ChangerListeProxies(*Racine, nullptr);
+    Liste.Vider();
+    Services.clear();
+  }
+
+ public:
+  // A recording service of interface I, registered in the list.
+  template <class I>
+  TServiceEnregistreur& Inscrire() {
+    auto* hub = Nouveau<TServiceEnregistreur>();
+    Intf<IInterface> garde(hub->AsIInterface());
+    Intf<IInfoServiceInvocable> info = InfoServiceDe<I>();
+    hub->Initialiser(info);
+    Intf<IInterface> genere;
+    hub->GetInterfaceGeneree(genere);
+    Intf<IProxyServiceInvocable> p =
+        NouvelleInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(info, false, 4u);
+    p->SetService(genere);
+    Liste.AjouterProxy(p);
+    Services.push_back(garde);
+    return *hub;
+  }
+
+  TPossede<TBaseXiKC> Racine;
+  TListeProxiesServicesInvocables Liste;
+  std::vector<Intf<IInterface>> Services;
+};
+
+}  // namespace kc::essai_traitements

@@ -1,0 +1,23 @@
+#pragma once
+// The debug page of the web service: what the SOAP run time has registered
+// (the XML types, the interfaces with their classes), each interface linked
+// to a WSDL document of its own made by the run time's publisher.
+
+#include <string>
+#include <string_view>
+
+namespace kc {
+
+class TDocumentWsdl;
+
+// The HTML listing of the type registry and of the invokable registry, lines
+// ending with CR LF.
+std::string ListerRegistresInvocation();
+
+// The WSDL the run time publishes for a registered port type (the name
+// compared without regard to ASCII case), in the target namespace "bidon",
+// led by `<?xml version="1.0"?>`; its addresses under `urlPublique`. Raises
+// "Interface inconnue <name>" for a port type it does not publish.
+std::string WsdlDePortType(const TDocumentWsdl& natif, std::string_view portType, std::string_view urlPublique);
+
+}  // namespace kc
