@@ -73,13 +73,16 @@ void TNetFichierParametresKC::LireParametresBase(IFormatter* formateur, Intf<IRe
   if (!dejaEnLecture) FBase->SortirEtat(ENB_LectureParametres);
 }
 
+void RefuserAncienFormat(const std::string& tag) {
+  throw EExceptionLectureFichier(Format("Le bloc de paramètres %s ne lit pas son ancien format", {tag}));
+}
+
 void TNetFichierParametresKC::LireBloc(IFormatter* f, const char* tag) { Bloc(tag).Lire(f); }
 
 void TNetFichierParametresKC::LireAncien(IFormatter* f, const char* tag,
                                          TypeDispositionAncienneParametres disposition) {
   auto* ancien = dynamic_cast<ILectureAncienneParametres*>(&Bloc(tag));
-  if (!ancien)
-    throw EExceptionLectureFichier(Format("Le bloc de paramètres %s ne lit pas son ancien format", {tag}));
+  if (!ancien) RefuserAncienFormat(tag);
   ancien->LireAncien(f, FBase->VersionFichier(), disposition);
 }
 

@@ -24,6 +24,9 @@
 #include "model/ParametresTemps.h"
 #include "netbase/FichierParametresKC.h"
 #include "netbase/NetParametresBaseKC.h"
+#include "netbase/NetParametresKC_Auto.h"
+#include "netbase/NetParametresKC_Configuration.h"
+#include "netbase/NetParametresKC_Grille.h"
 #include "netbase/NetXi.h"
 #include "netbase/tables/TablesKC.h"
 
@@ -31,14 +34,40 @@ namespace kc {
 
 namespace {
 
-// The parameter object's own persistence form after the tag, for the blocks
-// that have no class of their own yet.
-TPossede<TNetParametresBase> BlocAuto(TNetBaseTrans* base, const char* tag, TParametresBase* parametres) {
-  return TPossede<TNetParametresBase>(Nouveau<TCustomNetParametresAuto>(base, tag, parametres));
+// A block class of the product with what the ".kal" file asks of it beyond
+// its current layout: its older layouts, its work after the read and its
+// preparation before a write, each only when the class has it. A block
+// without an older layout refuses, with the block's name, a file that
+// would need one.
+template <class B>
+class TBlocKC : public B,
+                public ILectureAncienneParametres,
+                public IApresLectureParametres,
+                public IPreparationEcritureParametres {
+ public:
+  using B::B;
+  void LireAncien(IFormatter* f, const TypeVersion&, TypeDispositionAncienneParametres d) override {
+    if constexpr (requires(B& b) { b.LireAvant12_0_0(f); })
+      if (d == TypeDispositionAncienneParametres::Avant12) return B::LireAvant12_0_0(f);
+    if constexpr (requires(B& b) { b.LireAvant11_0_0(f); })
+      if (d == TypeDispositionAncienneParametres::Avant11) return B::LireAvant11_0_0(f);
+    RefuserAncienFormat(this->Nom());
+  }
+  void ApresLectureParametres() override {
+    if constexpr (requires(B& b) { b.TraiterApresLecture(); }) B::TraiterApresLecture();
+  }
+  void PreparerEcriture() override {
+    if constexpr (requires(B& b) { b.PreparerEcriture(); }) B::PreparerEcriture();
+  }
+};
+
+template <class B, class P>
+TPossede<TNetParametresBase> Bloc(TNetBaseTrans* base, const char*, TParametresBase* parametres) {
+  return TPossede<TNetParametresBase>(Nouveau<TBlocKC<B>>(base, static_cast<P*>(parametres)));
 }
 
 #define KC_BLOC(TAG, N) \
-  { TAG, [](TBaseXiKC& b) -> TParametresBase* { return b.N(); }, &BlocAuto }
+  { TAG, [](TBaseXiKC& b) -> TParametresBase* { return b.N(); }, &Bloc<TNet##N, T##N> }
 
 }  // namespace
 
