@@ -6,11 +6,15 @@
 
 #include "core/stream/BinaryFormatter.h"
 #include "core/stream/ImagesJPEG.h"
+#include "model/Horloge.h"
+#include "model/ParametresConfiguration.h"
+#include "model/ParametresProprietes.h"
 #include "netbase/FichierParametresKC.h"
 #include "netbase/NetXi.h"
 #include "netbase/SqueletteNetFichier.h"
 #include "netbase/tables/NetTableKC_Entete.h"
 #include "netbase/tables/TablesKC.h"
+#include "model/services/Utilisateurs_idl.h"
 #include "tests/Commande.h"
 #include "tests/core/stream/ImagesEssai.h"
 #include "tests/netbase/BaseProduitEssai.h"
@@ -47,6 +51,20 @@ std::vector<std::string> TablesDecrites() {
   return r;
 }
 
+// Reads the image into the base as a stream from the data server.
+void LireImage(TNetBase& base, const std::vector<uint8_t>& octets) {
+  TMemoryStream recu;
+  {
+    TBinaryFormatter envoi(TEncodage::UTF8(), false, &recu);
+    TMemoryStream image(octets.data(), octets.size());
+    envoi.EcrireFlux(image);
+  }
+  recu.SetPosition(0);
+  TBinaryFormatter lecture(TEncodage::UTF8(), false, &recu);
+  Intf<IResultat> e;
+  base.LireBaseDepuisStream(&lecture, nullptr, nullptr, e);
+}
+
 TEST(BaseKC, ListeDesTablesDansLOrdreEtChaqueDescripteurYFigure) {
   const auto& tags = TablesBaseKC();
   EXPECT_EQ(tags.size(), 152u);
@@ -66,9 +84,15 @@ TEST(BaseKC, ListeDesTablesDansLOrdreEtChaqueDescripteurYFigure) {
 }
 
 TEST(BaseKC, NouvelleBaseEcriteEtRelueALIdentique) {
+  // Every write dates the last change: the clock is fixed.
+  const TDateTime moment(46000.25);
+  THorlogeFixe horloge(moment);
   TBaseProduitEssai b;
   Intf<IResultat> e;
   b.Net->Creer(nullptr, true, e);
+  // The SMS prefix is read without its leading plus sign: a prefix stored
+  // without one reads back the same.
+  b.Xi->ParametresConfiguration()->SetIndicatifSMSDefaut("33");
   const std::vector<uint8_t> octets = Image(*b.Net);
   std::vector<std::string> attendues = {"PARAMBASE"};
   for (const std::string& t : TablesDecrites())
@@ -77,15 +101,11 @@ TEST(BaseKC, NouvelleBaseEcriteEtRelueALIdentique) {
   EXPECT_EQ(Donnees(octets), attendues);
   // Read back into another base, written again: the same bytes.
   TBaseProduitEssai r;
-  TMemoryStream recu;
-  TBinaryFormatter envoi(TEncodage::UTF8(), false, &recu);
-  TMemoryStream image(octets.data(), octets.size());
-  envoi.EcrireFlux(image);
-  recu.SetPosition(0);
-  TBinaryFormatter lecture(TEncodage::UTF8(), false, &recu);
-  r.Net->LireBaseDepuisStream(&lecture, nullptr, nullptr, e);
+  LireImage(*r.Net, octets);
   ASSERT_TRUE(r.Net->EstChargee());
   EXPECT_EQ(Image(*r.Net), octets);
+  // The blocks' preparation before a write ran.
+  EXPECT_EQ(r.Xi->ParametresProprietes()->GetDateDerniereModification().Valeur(), moment.Valeur());
 }
 
 TEST(BaseKC, EntetePrincipalUneSeuleFois) {
@@ -103,6 +123,43 @@ TEST(BaseKC, EntetePrincipalUneSeuleFois) {
   EXPECT_EQ(entetes->GetNbArticles(), 1u);
   EXPECT_EQ(entetes->NumeroEntetePrincipal(), principal);
   EXPECT_EQ(b.Journal, (TJournal{"creer Principal"}));
+}
+
+// The synchronisations with the users base: recorded only.
+class TAdministreUtilisateurEssai : public TImplemente<TObjetInterfacable, IServiceAdministreUtilisateur> {
+ public:
+  explicit TAdministreUtilisateurEssai(TJournal* j) : TImplemente(true), J(j) {}
+  void SynchroniserGeneral(const TypeVersion&) override { NonGere(); }
+  void SynchroniserCopieGroupeUtilisateur() override { J->push_back("groupes"); }
+  void SynchroniserCopieUtilisateur(const TypeVersion& v) override { J->push_back("utilisateurs " + v.EnChaine()); }
+  void SynchroniserPersonnel(bool avecSuppression) override {
+    J->push_back(std::string("personnels ") + (avecSuppression ? "1" : "0"));
+  }
+  TJournal* J;
+};
+
+// A base of the program's version read from its image: the steps after the
+// users' copies, the groups' copies and the staff run (in the order of the
+// tables), in each read, once.
+TEST(BaseKC, SynchronisationsApresLesTablesALaVersionDuProgramme) {
+  TBaseProduitEssai b;
+  Intf<IResultat> e;
+  b.Net->Creer(nullptr, true, e);
+  const std::vector<uint8_t> octets = Image(*b.Net);
+  TBaseProduitEssai r;
+  TJournal synchros;
+  r.Liste.Ajouter(IServiceAdministreUtilisateur::IID,
+                  Intf<IInterface>(static_cast<IServiceAdministreUtilisateur*>(
+                      Nouveau<TAdministreUtilisateurEssai>(&synchros))));
+  const TJournal attendues = {"groupes", "utilisateurs " + r.Net->GetVersionCourante().EnChaine(), "personnels 0"};
+  for (int lecture = 1; lecture <= 2; ++lecture) {
+    synchros.clear();
+    LireImage(*r.Net, octets);
+    ASSERT_TRUE(r.Net->EstChargee());
+    EXPECT_EQ(synchros, attendues) << "lecture " << lecture;
+    // The read's dictionary went with it.
+    EXPECT_EQ(r.Net->Convertisseurs(), nullptr);
+  }
 }
 
 }  // namespace
