@@ -47,21 +47,6 @@ struct TypeNetSignatureCP {
 };
 BOOST_DESCRIBE_STRUCT(TypeNetSignatureCP, (), (Ident, OrigineCreation, Libelle, Logo))
 
-// Every field copied both ways.
-template <class R, class F>
-class TNetXiTransCopie : public TNetXiTransType<R, F> {
- public:
-  using TNetXiTransType<R, F>::TNetXiTransType;
-  Intf<IResultat> EnregistrementVersArticle(const F& f, R& a, TypeNetCommande) override {
-    CopierChampsHomonymes(f, a);
-    return nullptr;
-  }
-  Intf<IResultat> ArticleVersEnregistrement(const R& a, F& f, TypeNetCommande, uint32_t) override {
-    CopierChampsHomonymes(a, f);
-    return nullptr;
-  }
-};
-
 class TNetEnteteCP : public TNetXiTransCopie<TypeEnteteCP, TypeNetEnteteCP> {
   KC_CLASSE(TNetEnteteCP, TNetXiTrans)
 
