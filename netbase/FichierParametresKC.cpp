@@ -8,6 +8,7 @@
 #include "model/ParametresBase.h"
 #include "model/services/Messagerie_idl.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/GestionConversionGrilleHoraire.h"
 #include "netbase/NetBase.h"
 
 namespace kc {
@@ -72,13 +73,16 @@ void TNetFichierParametresKC::LireParametresBase(IFormatter* formateur, Intf<IRe
   if (!dejaEnLecture) FBase->SortirEtat(ENB_LectureParametres);
 }
 
+void RefuserAncienFormat(const std::string& tag) {
+  throw EExceptionLectureFichier(Format("Le bloc de paramètres %s ne lit pas son ancien format", {tag}));
+}
+
 void TNetFichierParametresKC::LireBloc(IFormatter* f, const char* tag) { Bloc(tag).Lire(f); }
 
 void TNetFichierParametresKC::LireAncien(IFormatter* f, const char* tag,
                                          TypeDispositionAncienneParametres disposition) {
   auto* ancien = dynamic_cast<ILectureAncienneParametres*>(&Bloc(tag));
-  if (!ancien)
-    throw EExceptionLectureFichier(Format("Le bloc de paramètres %s ne lit pas son ancien format", {tag}));
+  if (!ancien) RefuserAncienFormat(tag);
   ancien->LireAncien(f, FBase->VersionFichier(), disposition);
 }
 
@@ -95,7 +99,10 @@ void TNetFichierParametresKC::LireContenu(IFormatter* f, const TypeVersion& v) {
   if (avant11) LireBrut(f, 24);
   LireBloc(f, "TPS");
   LireBloc(f, "DP");
-  if (auto* dp = dynamic_cast<IConversionGrilleParametres*>(&Bloc("DP"))) dp->AppliquerConversionGrille();
+  // With a time-grid conversion manager, the half-board places follow the
+  // new grid.
+  if (GetGestionConversionGrilleHoraire(FBase->BaseXi()))
+    if (auto* dp = dynamic_cast<IConversionGrilleParametres*>(&Bloc("DP"))) dp->AppliquerConversionGrille();
   LireBloc(f, "LIBH");
   if (v3 >= TypeVersion{11, 0, 0})
     LireBloc(f, "LIBS");

@@ -35,6 +35,9 @@ class ILectureAncienneParametres {
                           TypeDispositionAncienneParametres disposition) = 0;
 };
 
+// The error of a block asked for an older layout it cannot read.
+[[noreturn]] void RefuserAncienFormat(const std::string& tag);
+
 // A block with work to do once it was read (whether it was in the file or
 // not): the default unavailabilities.
 class IApresLectureParametres {

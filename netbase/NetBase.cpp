@@ -154,6 +154,7 @@ TCustomNetDonnee* TNetBase::GetNetDonneeParNom(const std::string& nom) const {
 
 void TNetBase::OublierNetDonnees() {
   FTables.clear();
+  FEnregistrementsConvertisseurs.clear();
   FParametresBase = TDictionnaireNetParametresBase();
   while (!FOrdre.empty()) {
     TCustomNetDonnee* d = FOrdre.back();
@@ -173,6 +174,12 @@ TNetXi* TNetBase::DeclarerNetXi(TXiClientServeur_* xi, const TypeVersion& premie
   return nullptr;
 }
 
+void TNetBase::EnregistrerConvertisseurs(std::function<void(TDictionnaireConvertisseurs&)> enregistrer) {
+  if (!enregistrer) return;
+  if (FConvertisseurs) enregistrer(*FConvertisseurs);
+  FEnregistrementsConvertisseurs.push_back(std::move(enregistrer));
+}
+
 // --- versions
 
 void TNetBase::SetVersionFichier(const TypeVersion& version, bool depuisFichier) {
@@ -190,6 +197,8 @@ void TNetBase::SetVersionFichier(const TypeVersion& version, bool depuisFichier)
     FIdentifiantBase = NouveauGUID().ToString();
   FVersionFichier = version;
   if (depuisFichier) FVersionLue = FVersionEcrite = version;
+  // Items registered again during a read register into a fresh dictionary.
+  if (FConvertisseurs) FConvertisseurs = std::make_unique<TDictionnaireConvertisseurs>();
   OublierNetDonnees();
   if (version.Numeros.empty()) {
     FVersionLue = FVersionEcrite = TypeVersion();

@@ -490,8 +490,14 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   void SetSuiviModifications(Intf<ISuiviModifications> suivi) { FSuiviModifications = std::move(suivi); }
   // False without tracker.
   bool EstModifiee() { return FSuiviModifications && FSuiviModifications->EstModifiee(); }
-  // Present while an older base is converted, else null.
+  // Present while the base is read (a fresh one for each read, and for each
+  // registration of the items during a read), else null.
   TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs.get(); }
+  // Keeps, with the items registered for the file's version, what they
+  // register in the converters' dictionary: run at once when a dictionary
+  // exists, and again, in registration order, into the fresh dictionary of
+  // every later read of these items. Forgotten with the items.
+  void EnregistrerConvertisseurs(std::function<void(TDictionnaireConvertisseurs&)> enregistrer);
   void AjouterControleurPostLecture(Intf<IControleurPostLecture> controleur);
   void AjouterControleurPreEcriture(Intf<IControleurPreEcriture> controleur);
   // Replaces the verification object, in the registry of verifiable objects
@@ -575,6 +581,7 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   const TListeNetFormatterClass* FListeFormatters = nullptr;
   Intf<ISuiviModifications> FSuiviModifications;
   std::unique_ptr<TDictionnaireConvertisseurs> FConvertisseurs;
+  std::vector<std::function<void(TDictionnaireConvertisseurs&)>> FEnregistrementsConvertisseurs;
   std::vector<Intf<IControleurPostLecture>> FControleursPostLecture;
   std::vector<Intf<IControleurPreEcriture>> FControleursPreEcriture;
   Intf<IInterface> FVerifiable;

@@ -253,6 +253,13 @@ void TNetBase::LireBase(IFournisseurFluxLecture& fournisseur, IProgression* prog
     SortirEtat(ENB_Lecture);
     inhibition.reset();
   };
+  // Every read has its converters: those of a conversion, registered with
+  // the items for the file's version, or else those the items keep for
+  // every read (the synchronisations after a table).
+  if (!FConvertisseurs) {
+    FConvertisseurs = std::make_unique<TDictionnaireConvertisseurs>();
+    for (const auto& enregistrer : FEnregistrementsConvertisseurs) enregistrer(*FConvertisseurs);
+  }
   try {
     // 1.
     NotifierOuverture(cNotifAvantOuverture);

@@ -32,8 +32,9 @@ TNetXi* Instancier(TNetBaseTrans& base, const TDeclarationTable& declaration) {
   if (declaration.Gestionnaire && declaration.ClasseXi && baseXi)
     baseXi->DeclarerGestionnaireArticlesInitiaux(*declaration.ClasseXi, declaration.Gestionnaire(baseXi));
   if (ancien && ancien->Action && table) table->AjouterActionPostLecture(ancien->Action(baseXi));
-  if (declaration.Convertisseurs && base.Convertisseurs())
-    declaration.Convertisseurs(*base.Convertisseurs(), ancien != nullptr);
+  if (declaration.Convertisseurs)
+    base.EnregistrerConvertisseurs([enregistrer = declaration.Convertisseurs, ancienne = ancien != nullptr](
+                                       TDictionnaireConvertisseurs& c) { enregistrer(c, ancienne); });
   return table;
 }
 

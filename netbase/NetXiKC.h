@@ -35,6 +35,7 @@
 #include "core/settings/ProduitNorvel.h"
 #include "core/text/Format.h"
 #include "model/StructureTable.h"
+#include "netbase/RacineKC.h"
 #include "netbase/CodecEnregistrement.h"
 #include "netbase/NetXi.h"
 
@@ -57,7 +58,7 @@ class TNetXiKC : public TNetXiTrans {
   TNetXiKC(TNetBaseTrans* base, TXiClientServeur_* xi, std::string nom, TypeVersion premiereVersion,
            std::unique_ptr<TSerialiseurEnregistrement> serialiseur)
       : TNetXiTrans(base, xi, std::move(nom), std::move(premiereVersion), std::move(serialiseur)),
-        FBaseXiKC(FBaseXi) {}
+        FBaseXiKC(RacineKC(FBaseXi)) {}
 
   // Fills the table's SQL structure; `structures` holds those already built
   // by Xi class name. False: the table has none (the default).
@@ -69,17 +70,18 @@ class TNetXiKC : public TNetXiTrans {
   virtual void RemplirStructureSQL(TStructureTable& /*structure*/, const void* /*enregistrement*/) {}
 
  protected:
-  // The data-model root of the product base.
-  TBaseXi* FBaseXiKC;
+  // The data-model root of the product base (null over another base).
+  TBaseXiKC* FBaseXiKC;
 };
 
 // The post-read action of a product table.
 class TActionPostLectureArticleKC : public TActionPostLectureArticle {
  public:
-  explicit TActionPostLectureArticleKC(TBaseXi* baseXi) : TActionPostLectureArticle(baseXi), FBaseXiKC(baseXi) {}
+  explicit TActionPostLectureArticleKC(TBaseXi* baseXi)
+      : TActionPostLectureArticle(baseXi), FBaseXiKC(RacineKC(baseXi)) {}
 
  protected:
-  TBaseXi* FBaseXiKC;
+  TBaseXiKC* FBaseXiKC;
 };
 
 namespace netxikc {

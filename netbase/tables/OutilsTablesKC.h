@@ -67,11 +67,11 @@ void CopierChampsHomonymes(const S& source, C& cible) {
 }
 
 // A table whose file record and data-model record hold the same fields:
-// both conversions copy them.
-template <class R, class F>
-class TNetXiKCCopie : public TNetXiKCType<R, F> {
+// both conversions copy them. `Base` is the typed table it builds on.
+template <class Base, class R, class F>
+class TNetXiCopieChamps : public Base {
  public:
-  using TNetXiKCType<R, F>::TNetXiKCType;
+  using Base::Base;
   Intf<IResultat> EnregistrementVersArticle(const F& f, R& a, TypeNetCommande) override {
     CopierChampsHomonymes(f, a);
     return nullptr;
@@ -80,6 +80,18 @@ class TNetXiKCCopie : public TNetXiKCType<R, F> {
     CopierChampsHomonymes(a, f);
     return nullptr;
   }
+};
+
+// Over a product table, and over a table shared with the other products.
+template <class R, class F>
+class TNetXiKCCopie : public TNetXiCopieChamps<TNetXiKCType<R, F>, R, F> {
+ public:
+  using TNetXiCopieChamps<TNetXiKCType<R, F>, R, F>::TNetXiCopieChamps;
+};
+template <class R, class F>
+class TNetXiTransCopie : public TNetXiCopieChamps<TNetXiTransType<R, F>, R, F> {
+ public:
+  using TNetXiCopieChamps<TNetXiTransType<R, F>, R, F>::TNetXiCopieChamps;
 };
 
 // The text of a short string of an older record. A stored length beyond its
@@ -97,10 +109,10 @@ std::string TexteChaineCourte(const C& chaine) {
 // The initial-article manager of a product table: the data-model root.
 class TGestionnaireArticlesInitiauxKC : public TGestionnaireArticlesInitiaux {
  public:
-  explicit TGestionnaireArticlesInitiauxKC(TBaseXi* base) : FBaseXiKC(base) {}
+  explicit TGestionnaireArticlesInitiauxKC(TBaseXi* base) : FBaseXiKC(RacineKC(base)) {}
 
  protected:
-  TBaseXi* FBaseXiKC;
+  TBaseXiKC* FBaseXiKC;
 };
 
 // Who made a change, read from its kind and ident: a user copy or a

@@ -9,6 +9,7 @@
 #include "netbase/tables/NetTableKC_CopieUtilisateur.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "netbase/tables/NetTableKC_CoutHoraire.h"
+#include "netbase/tables/NetTableKC_Entete.h"
 #include "netbase/tables/NetTableKC_Etablissement.h"
 #include "netbase/tables/NetTableKC_FichierExterne.h"
 #include "netbase/tables/NetTableKC_GenreEtablissement.h"
@@ -57,6 +58,8 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"PON", &TInstanciateurProfession::Instancier},
       {"SIT", &TInstanciateurSituation::Instancier},
       {"FICHIEREXTERNE", &TInstanciateurFichierExterne::Instancier},
+      {"ENTETE", &TInstanciateurEntete::Instancier},
+      {"SIGNATURE", &TInstanciateurSignature::Instancier},
       {"CopieGroupeUtilisateur", &TInstanciateurCopieGroupeUtilisateur::Instancier},
       {"COPIEUTILISATEUR", &TInstanciateurCopieUtilisateur::Instancier},
       {"PARVANEL", &TInstanciateurParvanel::Instancier},

@@ -69,6 +69,16 @@ class TConvertisseurCompteur : public TImplemente<TObjetInterfacable, IConvertis
   int* FCompteur;
 };
 
+// Counts its runs after a table's section.
+class TConvertisseurPostTableCompteur : public TImplemente<TObjetInterfacable, IConvertisseurPostTable> {
+ public:
+  explicit TConvertisseurPostTableCompteur(int* compteur) : TImplemente(true), FCompteur(compteur) {}
+  void Executer(const std::type_info&, Intf<IResultat>&) override { ++*FCompteur; }
+
+ private:
+  int* FCompteur;
+};
+
 class TNetBaseEssai : public TNetBaseTrans {
  public:
   TNetBaseEssai(TBaseXiDeuxTables* xi, Intf<IPersonnalisationNetBase> instanciateur,
@@ -91,6 +101,14 @@ class TNetBaseEssai : public TNetBaseTrans {
       return TPossede<TNetXi>(Nouveau<TNetAutreEssai>(this, FXiEssai->FAutres));
     });
     AjouterNouvelleNetDonnee<TNetDonneeNotification>(this);
+    // After "ARTICLES" in every read, whatever the file's version.
+    EnregistrerConvertisseurs([this](TDictionnaireConvertisseurs& c) {
+      c.AjouterConvertisseurPostTable(
+          "APRESARTICLES",
+          Intf<IInterface>(static_cast<IConvertisseurPostTable*>(Nouveau<TConvertisseurPostTableCompteur>(&ApresArticles))),
+          {&typeid(TXiArticleEssai)});
+    });
+    // Only when an older file is converted.
     if (Convertisseurs())
       Convertisseurs()->AjouterConvertisseur(
           "COMPTEUR", Intf<IInterface>(static_cast<IConvertisseurPostLecture*>(Nouveau<TConvertisseurCompteur>(&Conversions))));
@@ -100,6 +118,7 @@ class TNetBaseEssai : public TNetBaseTrans {
   TypeVersion Programme{12, 0, 2, 0};
   TypeVersion PremiereAutres{12, 0, 0};
   int Conversions = 0;
+  int ApresArticles = 0;
   int Declarations = 0;
 
  private:

@@ -78,6 +78,23 @@ struct TOctets {
   TOctets& ChaineCourte6(const std::string& s) { return ChaineCourte6(s, static_cast<uint16_t>(s.size())); }
 };
 
+// The calendar export of files 11 to before 12: the tag, then the current
+// layout over 17 kinds (only the last one active; kind k's interval k).
+inline TOctets ExportCalendrierDixSeptGenres(const char* tag) {
+  TOctets o;
+  o.Chaine(tag);
+  for (int k = 0; k < 17; ++k) o.Chaine("R" + std::to_string(k));
+  for (int k = 0; k < 17; ++k) o.Chaine("N");
+  for (int k = 0; k < 17; ++k) o.Chaine(".ics");
+  for (int k = 0; k < 17; ++k) o.Booleen(k == 16);
+  for (int k = 0; k < 17; ++k) o.Entier(FE_HeureFixe);
+  for (int k = 0; k < 17; ++k) o.Reel(0.5);
+  for (int k = 0; k < 17; ++k) o.Entier(k);
+  for (int k = 0; k < 17; ++k) o.Booleen(true);
+  for (int k = 0; k < 17; ++k) o.Booleen(false);
+  return o;
+}
+
 // A product root, its network base at `version` (as read from a file) and
 // the twenty blocks.
 struct TBaseParametresKC {

@@ -5,6 +5,8 @@
 #include "netbase/FichierParametresKC.h"
 #include "netbase/NetParametresBaseKC.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/BaseProduitEssai.h"
+#include "tests/netbase/ParametresKCEssai.h"
 #include "tests/netbase/SqueletteEssai.h"
 
 using namespace kc;
@@ -251,6 +253,152 @@ TEST(FichierParametresKC, UnDecalageEstSignale) {
       EXPECT_EQ(std::string(e.what()), c.Message);
     }
     EXPECT_FALSE(base.b.Net->EstEnEtat(ENB_LectureParametres));
+  }
+}
+
+// A product base of an older version whose grid, configuration, notation,
+// translation and property blocks are recorders (their older layouts are
+// tested with the blocks); the automatic blocks and the default
+// unavailabilities are the product's own, as the base registered them.
+struct TBaseProduitAncienne {
+  explicit TBaseProduitAncienne(const TypeVersion& version) : b(version) {
+    for (const char* tag : {"TPS", "DP", "LIBH", "LIBS", "SIT", "STPR", "CFG", "ModifTraduction", "PROPRIETES",
+                            "Notation"}) {
+      Parametres.emplace_back(Nouveau<TParametresEnregistreurs>(Journal, tag));
+      b.Net->ParametresBase().AjouterNetParametresBase(TPossede<TNetParametresBase>(
+          Nouveau<TBlocEnregistreur>(b.Net.get(), tag, Parametres.back().get(), Journal, Numero(tag))));
+    }
+  }
+  // Reads the bytes as a PARAM content through the base's file object;
+  // answers whether all were taken.
+  bool Lire(const std::vector<uint8_t>& octets) {
+    auto* fichier = dynamic_cast<TNetFichierParametresKC*>(b.Net->Fichier());
+    EXPECT_NE(fichier, nullptr);
+    if (!fichier) return false;
+    TMemoryStream flux(octets.data(), octets.size());
+    TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    Intf<IResultat> e;
+    fichier->LireParametresBase(f.get(), e);
+    return flux.GetPosition() == flux.GetSize();
+  }
+  TBaseXiKC& Racine() { return *b.Xi; }
+  TNetParametresBase& Bloc(const char* tag) { return *b.Net->ParametresBase().GetParametre(tag); }
+
+  TJournal Journal;
+  std::vector<TPossede<TParametresEnregistreurs>> Parametres;
+  essai_produit::TBaseProduitEssai b;
+};
+
+std::vector<uint8_t>& operator<<(std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The default unavailabilities of a product base, written by its block:
+// unsorted, with a duplicate.
+std::vector<uint8_t> IndisposNonTriees() {
+  essai_produit::TBaseProduitEssai source;
+  source.Xi->ParametresIndispoParDefaut()->SetIndispoParDefautProfesseur(TTableauIntegerPartage({7, 3, 7, 1}));
+  return essai_parametres::Ecrire(*source.Net->ParametresBase().GetParametre("INDISPO"));
+}
+
+TEST(FichierParametresKC, UneBaseDAvant11LitLesAnciennesDispositionsDesBlocsDuProduit) {
+  using essai_parametres::TOctets;
+  TBaseProduitAncienne a(TypeVersion{10, 0, 0, 0});
+  TBaseXiKC& r = a.Racine();
+  r.ParametresSauvegarde()->SetCompteurDerniereSauvegarde(8);
+  r.ParametresImportSQL()->SetNomFormat(static_cast<TypeImportAsciiAutomatique>(0), "avant");
+  TOctets sauv, arch, mono, sql, car, ical, txt, imp;
+  sauv.Booleen(true).Entier(3).Chaine("  D:\\sauv\t").Reel(46000.5);
+  arch.Booleen(true).Reel(0.5).Entier(7).Chaine(" F:\\arch ").Reel(46002.0).Booleen(true);
+  mono.Booleen(true).Chaine(" E:\\mono ").Entier(2).Reel(46001.0);
+  sql.Chaine("C:\\sql").Booleen(true).Octet(FE_HeureFixe).Reel(0.25).Entier(5).Octet(1).Chaine("base.sql").Octet(TEF_ANSI);
+  car.Chaine("C:\\notes").Booleen(true).Octet(FE_IntervalleRegulier).Reel(0.75).Entier(3).Octet(GGEP_Suppression);
+  for (int k = 0; k < 19; ++k)
+    if (0x0FDFu & (1u << k))
+      ical.Chaine("R").Chaine("N" + std::to_string(k)).Chaine(".ics").Booleen(true).Octet(FE_Enregistrement)
+          .Reel(0.5).Entier(k).Booleen(true).Booleen(false);
+  for (int k = 0; k <= 15; ++k)
+    txt.Chaine("F").Chaine("R").Chaine("T" + std::to_string(k)).Chaine(".txt").Booleen(false).Octet(FE_Fermeture)
+        .Reel(0).Entier(1);
+  for (int k = 0; k <= 16; ++k)
+    imp.Chaine("F").Chaine("I" + std::to_string(k)).Booleen(true).Octet(FE_HeureFixe).Reel(0.1).Entier(2);
+  std::vector<uint8_t> octets = Contenu({"R24", "TPS", "DP", "LIBH", "SIT", "STPR", "CFG", "S"});
+  octets << car.o << Contenu({"C"}) << sauv.o << Contenu({"C"}) << arch.o << Contenu({"C"}) << txt.o << imp.o
+         << ical.o << mono.o << sql.o << Contenu({"C", "ETAB", "ModifTraduction"}) << IndisposNonTriees()
+         << Contenu({"PROPRIETES", "R4", "R4"});
+  EXPECT_TRUE(a.Lire(octets));
+  EXPECT_EQ(a.Journal, (TJournal{"TPS", "DP", "LIBH", "LIBS!", "SIT", "STPR", "CFG", "ModifTraduction", "PROPRIETES"}));
+  // Each automatic block went through its older reader.
+  EXPECT_EQ(r.ParametresExportCarnelis()->GetGestionGroupe(), GGEP_Suppression);
+  EXPECT_EQ(r.ParametresSauvegarde()->GetRepertoireSauvegarde(), "D:\\sauv");
+  EXPECT_EQ(r.ParametresSauvegarde()->GetFrequenceSauvegarde(), 24);
+  EXPECT_EQ(r.ParametresSauvegarde()->GetCompteurDerniereSauvegarde(), 8);
+  EXPECT_EQ(r.ParametresArchivage()->GetNombreArchivesMax(), 7);
+  EXPECT_EQ(r.ParametresExportTexte()->GetNomFichier(static_cast<TypeExportAsciiAutomatique>(15)), "T15");
+  EXPECT_EQ(r.ParametresImportTexte()->GetRepertoire(static_cast<TypeImportAsciiAutomatique>(16)), "I16");
+  EXPECT_EQ(r.ParametresExportICAL()->GetNomFichier(PersonnelImp), "N9");
+  EXPECT_EQ(r.ParametresSauvegardeMonoposte()->GetFrequenceSauvegarde(), 6);
+  EXPECT_EQ(r.ParametresExportSQL()->GetNomFichier(), "base.sql");
+  EXPECT_EQ(r.ParametresExportSQL()->GetEncodage(), TEF_ANSI);
+  // The SQL imports did not exist: back to their defaults.
+  EXPECT_NE(r.ParametresImportSQL()->GetNomFormat(static_cast<TypeImportAsciiAutomatique>(0)), "avant");
+  // The default unavailabilities' work after the read: sorted, no duplicate.
+  EXPECT_EQ(r.ParametresIndispoParDefaut()->GetIndispoParDefautProfesseur().Valeurs(), (std::vector<int32_t>{1, 3, 7}));
+}
+
+TEST(FichierParametresKC, UneBaseDAvant12LitLExportCalendrierDeDixSeptGenres) {
+  using essai_parametres::TOctets;
+  // The blocks of the current layout, written by a base of the program.
+  std::vector<uint8_t> courants[2];
+  {
+    essai_produit::TBaseProduitEssai source;
+    TBaseXiKC& s = *source.Xi;
+    s.ParametresSauvegarde()->SetCompteurDerniereSauvegarde(5);
+    s.ParametresExportSQL()->SetEncodage(TEF_ANSI);
+    s.ParametresExportTexte()->SetNomFichier(static_cast<TypeExportAsciiAutomatique>(0), "T11");
+    s.ParametresImportSQL()->SetNomFormat(static_cast<TypeImportAsciiAutomatique>(0), "F11");
+    for (const char* tag : {"PRMARCHV", "PRMSAUV", "PRMSAUVMONO"})
+      courants[0] << essai_parametres::Ecrire(*source.Net->ParametresBase().GetParametre(tag));
+    for (const char* tag : {"PRMEXPCARNELIS", "PRMEXPSQL", "PRMEXPTXT", "PRMIMPTXT", "PRMIMPSQL"})
+      courants[1] << essai_parametres::Ecrire(*source.Net->ParametresBase().GetParametre(tag));
+  }
+  const TOctets ical = essai_parametres::ExportCalendrierDixSeptGenres("PRMEXPICAL");
+  TBaseProduitAncienne a(TypeVersion{11, 5, 0, 0});
+  TBaseXiKC& r = a.Racine();
+  r.ParametresExportICAL()->SetRepertoire(PartitionImp, "avant");
+  std::vector<uint8_t> octets = Contenu({"TPS", "DP", "LIBH", "LIBS", "SIT", "STPR", "CFG"});
+  octets << courants[0] << ical.o << courants[1] << Contenu({"C", "ModifTraduction"}) << IndisposNonTriees()
+         << Contenu({"PROPRIETES", "Notation"});
+  EXPECT_TRUE(a.Lire(octets));
+  EXPECT_EQ(a.Journal, (TJournal{"TPS", "DP", "LIBH", "LIBS", "SIT", "STPR", "CFG", "ModifTraduction", "PROPRIETES",
+                                 "Notation"}));
+  EXPECT_EQ(r.ParametresExportICAL()->GetRepertoire(MatiereImp), "R16");
+  EXPECT_TRUE(r.ParametresExportICAL()->GetActif(MatiereImp));
+  EXPECT_EQ(r.ParametresExportICAL()->GetRepertoire(PartitionImp), "avant");
+  EXPECT_EQ(r.ParametresSauvegarde()->GetCompteurDerniereSauvegarde(), 5);
+  EXPECT_EQ(r.ParametresExportSQL()->GetEncodage(), TEF_ANSI);
+  EXPECT_EQ(r.ParametresExportTexte()->GetNomFichier(static_cast<TypeExportAsciiAutomatique>(0)), "T11");
+  EXPECT_EQ(r.ParametresImportSQL()->GetNomFormat(static_cast<TypeImportAsciiAutomatique>(0)), "F11");
+  EXPECT_EQ(r.ParametresIndispoParDefaut()->GetIndispoParDefautProfesseur().Valeurs(), (std::vector<int32_t>{1, 3, 7}));
+}
+
+// A block without an older layout cannot be asked for one: the file is
+// refused with the block's name.
+TEST(FichierParametresKC, UnBlocSansAncienneDispositionRefuseDeLaLire) {
+  essai_produit::TBaseProduitEssai b(TypeVersion{10, 0, 0, 0});
+  for (const char* tag : {"PRMIMPSQL", "PRMARCHV"}) {
+    auto* ancien = dynamic_cast<ILectureAncienneParametres*>(b.Net->ParametresBase().GetParametre(tag));
+    ASSERT_NE(ancien, nullptr) << tag;
+    const std::vector<uint8_t> vide;
+    TMemoryStream flux(vide.data(), vide.size());
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    try {
+      ancien->LireAncien(&f, TypeVersion{10, 0, 0, 0}, TypeDispositionAncienneParametres::Avant12);
+      ADD_FAILURE() << tag;
+    } catch (const EExceptionLectureFichier& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Le bloc de paramètres ") + tag + " ne lit pas son ancien format");
+    }
   }
 }
 

@@ -128,6 +128,8 @@ TEST(NetBase, CreeeFermeeRouverte) {
   EXPECT_EQ(NombreCommandes(chemin), 0);
   EXPECT_EQ(b.Net->Convertisseurs(), nullptr);
   EXPECT_EQ(b.Net->Conversions, 0);
+  // The step after a table runs for a file of the program's version too.
+  EXPECT_EQ(b.Net->ApresArticles, 1);
   EXPECT_EQ(b.Evenements.Vus, (std::vector<int>{evt_NomBaseChange, evt_AvantLectureDonnees, evt_FinLectureDonnees,
                                                 evt_ChargementBaseChange, evt_FinLectureBase}));
   // Writing again gives the same bytes.
@@ -206,6 +208,7 @@ TEST(NetBase, ConversionDUneBaseAncienne) {
   b.Ouvrir(chemin, &erreurs, &progression);
   // The converters ran during the reading only.
   EXPECT_EQ(b.Net->Conversions, 1);
+  EXPECT_EQ(b.Net->ApresArticles, 1);
   EXPECT_EQ(b.Net->Convertisseurs(), nullptr);
   ASSERT_FALSE(progression.Textes.empty());
   EXPECT_EQ(progression.Textes[0], "Conversion de la base de 11.5.0.0 en 12.0.2.0");
@@ -227,6 +230,12 @@ TEST(NetBase, ConversionDUneBaseAncienne) {
   TProgressionEssai lecture;
   r.Ouvrir(chemin, nullptr, &lecture);
   EXPECT_EQ(r.Net->Conversions, 0);
+  EXPECT_EQ(r.Net->ApresArticles, 1);
+  // A second read of the same base runs it again, once.
+  r.Net->Fermer();
+  r.Ouvrir(chemin);
+  EXPECT_EQ(r.Net->Conversions, 0);
+  EXPECT_EQ(r.Net->ApresArticles, 2);
   EXPECT_EQ(lecture.Textes[0], "Lecture de la base " + chemin);
   EXPECT_EQ(r.Xi->FAutres->GetNbArticles(), 1u);
   EXPECT_EQ(r.Net->IdentifiantBase(), b.Net->IdentifiantBase());

@@ -164,20 +164,7 @@ TEST(ParametresAuto, ATruncatedOldLayoutChangesNothing) {
 }
 
 TEST(ParametresAuto, SeventeenKindCalendarExportChecksItsTag) {
-  auto bloc = [](const char* tag) {
-    TOctets o;
-    o.Chaine(tag);
-    for (int k = 0; k < 17; ++k) o.Chaine("R" + std::to_string(k));
-    for (int k = 0; k < 17; ++k) o.Chaine("N");
-    for (int k = 0; k < 17; ++k) o.Chaine(".ics");
-    for (int k = 0; k < 17; ++k) o.Booleen(k == 16);
-    for (int k = 0; k < 17; ++k) o.Entier(FE_HeureFixe);
-    for (int k = 0; k < 17; ++k) o.Reel(0.5);
-    for (int k = 0; k < 17; ++k) o.Entier(k);
-    for (int k = 0; k < 17; ++k) o.Booleen(true);
-    for (int k = 0; k < 17; ++k) o.Booleen(false);
-    return o;
-  };
+  const auto bloc = ExportCalendrierDixSeptGenres;
   TBaseParametresKC b(TypeVersion{11, 0, 0, 0});
   TParametresExportICAL* p = b.Racine->ParametresExportICAL();
   p->SetRepertoire(PartitionImp, "avant");

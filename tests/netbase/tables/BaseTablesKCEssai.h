@@ -12,6 +12,7 @@
 
 #include "core/stream/BinaryFormatter.h"
 #include "model/Administres.h"
+#include "model/BaseXiKC.h"
 #include "model/Devoirs.h"
 #include "model/Eleves.h"
 #include "model/Etablissements.h"
@@ -38,11 +39,13 @@ namespace essai_tables {
 
 using namespace kc;
 using essai::TSessionEssai;
-using essai::TXiMaquetteEssai;
 
-class TBaseXiTablesKC : public TBaseXi {
+// The product's data-model root, with handles on the tables and parameter
+// objects the descriptors' tests use; its time grid a fixed one (Monday to
+// Friday from 1 September 2025, 2 places an hour, 10 hours a day).
+class TBaseXiTablesKC : public TBaseXiKC {
  public:
-  TBaseXiTablesKC() : TBaseXi(0) {}
+  TBaseXiTablesKC() : TBaseXiKC(0, NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>()) {}
 
   TParametresConfiguration* Configuration = nullptr;
   TParametresNotation* Notation = nullptr;
@@ -61,8 +64,6 @@ class TBaseXiTablesKC : public TBaseXi {
   TXiProvince* Provinces = nullptr;
   TXiSite* Sites = nullptr;
   TXiStatutProfesseur* StatutsProfesseurs = nullptr;
-  TXiMaquetteEssai* Bulletins = nullptr;
-  TXiMaquetteEssai* Releves = nullptr;
   TXiMatiere* Matieres = nullptr;
   TXiPonderation* Ponderations = nullptr;
   TXiRegroupementCours* Regroupements = nullptr;
@@ -94,10 +95,11 @@ class TBaseXiTablesKC : public TBaseXi {
 
  protected:
   void CreerParametres() override {
-    Configuration = AjouterNouveauxParametres<TParametresConfiguration>();
-    Notation = AjouterNouveauxParametres<TParametresNotation>();
-    Statuts = AjouterNouveauxParametres<TParametresStatutProfesseur>();
-    Temps = AjouterNouveauxParametres<TParametresTemps>();
+    TBaseXiKC::CreerParametres();
+    Configuration = ParametresConfiguration();
+    Notation = ParametresNotation();
+    Statuts = ParametresStatutProfesseur();
+    Temps = ParametresTemps();
     TypeDescriptionGrille g;
     g.PremiereDate = EncodeDate(2025, 9, 1);
     g.Jours = TJourKC::CardinalEnEnsembleJoursKC(62);  // Monday to Friday
@@ -106,63 +108,49 @@ class TBaseXiTablesKC : public TBaseXi {
     Temps->InitialiserDepuisGrille(g);  // 20 places a day, 100 a week
   }
   void CreerTables() override {
-    Copies = AjouterNouvelleTable<TXiCopieUtilisateur>(NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>());
-    Autorisations = AjouterNouvelleTable<TXiAutorisationProfesseur>();
-    Calendriers = AjouterNouvelleTable<TXiCalendrier>(Copies);
-    Periodes = AjouterNouvelleTable<TXiPeriode>(Calendriers);
-    JoursFeries = AjouterNouvelleTable<TXiJourFerie>();
-    Civilites = AjouterNouvelleTable<TXiCivilite>();
-    Couts = AjouterNouvelleTable<TXiCoutHoraire>();
-    Fichiers = AjouterNouvelleTable<TXiFichierExterne>();
-    Pays = AjouterNouvelleTable<TXiPays>();
-    Lieux = AjouterNouvelleTable<TXiLieu>(Pays);
-    Provinces = AjouterNouvelleTable<TXiProvince>();
-    Sites = AjouterNouvelleTable<TXiSite>();
-    StatutsProfesseurs = AjouterNouvelleTable<TXiStatutProfesseur>();
-    Bulletins = AjouterNouvelleTable<TXiMaquetteEssai>();
-    Releves = Nouveau<TXiMaquetteEssai>();  // a second table of one class: kept apart
-    FRelevesPossedes.reset(Releves);
-    Matieres = AjouterNouvelleTable<TXiMatiere>(Copies);
-    Ponderations = AjouterNouvelleTable<TXiPonderation>();
-    Regroupements = AjouterNouvelleTable<TXiRegroupementCours>();
-    Typologies = AjouterNouvelleTable<TXiTypologieCours>();
-    Ressources = AjouterNouvelleTable<TXiRessource>(Configuration, Notation, Statuts, Autorisations, Calendriers,
-                                                    Civilites, Copies, Couts, Fichiers, Lieux, Bulletins, Releves,
-                                                    Pays, Provinces, Sites, StatutsProfesseurs);
-    Cours = AjouterNouvelleTable<TXiCours>(Temps, Copies, Matieres, Ponderations, Regroupements, Ressources, Sites,
-                                           Typologies);
-    RelationsCours = AjouterNouvelleTable<TXiRelationCours>(Cours, Ressources);
-    RelationsParente = AjouterNouvelleTable<TXiRelationParenteCours>(Cours);
-    Modeles = AjouterNouvelleTable<TXiModeleCours>(Temps, Copies, Ponderations, Sites, Typologies);
-    LiensParente = AjouterNouvelleTable<TXiLienParente>();
-    Professions = AjouterNouvelleTable<TXiProfession>();
-    Situations = AjouterNouvelleTable<TXiSituation>();
-    Publication = AjouterNouvelleTable<TXiPublicationSurInternet>();
-    CopiesGroupes = AjouterNouvelleTable<TXiCopieGroupeUtilisateur>();
-    Parvanel = AjouterNouvelleTable<TXiParvanel>();
-    Trajets = AjouterNouvelleTable<TXiTrajetSite>(Sites);
-    GenresEtablissement = AjouterNouvelleTable<TXiGenreEtablissement>();
-    Etablissements = AjouterNouvelleTable<TXiEtablissement>(GenresEtablissement);
-    Eleves = AjouterNouvelleTable<TXiEleve>(Configuration, nullptr, Civilites, Copies, Fichiers, Lieux, nullptr,
-                                            nullptr, nullptr, Pays, Provinces);
-    Personnels = AjouterNouvelleTable<TXiPersonnel>(Civilites, Copies);
-    Responsables = AjouterNouvelleTable<TXiResponsable>(Civilites, Lieux, Pays, Professions, Provinces, Situations);
-    Panneaux = AjouterNouvelleTable<TXiPanneauLumineux>(Temps, Copies);
-    Authentifiants = AjouterNouvelleTable<TXiAuthentifiant>(Eleves, Personnels, Responsables, Ressources);
-    Quotites = AjouterNouvelleTable<TXiQuotitesProfesseur>(Configuration, Statuts, Ressources, StatutsProfesseurs);
-    Diplomes = AjouterNouvelleTable<TXiRelationProfesseurDiplome>(Ressources);
-    CoutsProfesseurs = AjouterNouvelleTable<TXiRelationCoutProfesseur>(Couts, Ressources);
-    Logisticiens = AjouterNouvelleTable<TXiRelationLogisticienSalle>(Personnels, Ressources);
-    Coordinateurs = AjouterNouvelleTable<TXiRelationCoordinateurPromotion>(Ressources);
+    TBaseXiKC::CreerTables();
+    Copies = XiCopieUtilisateur();
+    Autorisations = XiAutorisationProfesseur();
+    Calendriers = XiCalendrier();
+    Periodes = XiPeriode();
+    JoursFeries = XiJourFerie();
+    Civilites = XiCivilite();
+    Couts = XiCoutHoraire();
+    Fichiers = XiFichierExterne();
+    Pays = XiPays();
+    Lieux = XiLieu();
+    Provinces = XiProvince();
+    Sites = XiSite();
+    StatutsProfesseurs = XiStatutProfesseur();
+    Matieres = XiMatiere();
+    Ponderations = XiPonderation();
+    Regroupements = XiRegroupementCours();
+    Typologies = XiTypologieCours();
+    Ressources = XiRessource();
+    Cours = XiCours();
+    RelationsCours = XiRelationCours();
+    RelationsParente = XiRelationParenteCours();
+    Modeles = XiModeleCours();
+    LiensParente = XiLienParente();
+    Professions = XiProfession();
+    Situations = XiSituation();
+    Publication = XiPublicationSurInternet();
+    CopiesGroupes = XiCopieGroupeUtilisateur();
+    Parvanel = XiParvanel();
+    Trajets = XiTrajetSite();
+    GenresEtablissement = XiGenreEtablissement();
+    Etablissements = XiEtablissement();
+    Eleves = XiEleve();
+    Personnels = XiPersonnel();
+    Responsables = XiResponsable();
+    Panneaux = XiPanneauLumineux();
+    Authentifiants = XiAuthentifiant();
+    Quotites = XiQuotitesProfesseur();
+    Diplomes = XiRelationProfesseurDiplome();
+    CoutsProfesseurs = XiRelationCoutProfesseur();
+    Logisticiens = XiRelationLogisticienSalle();
+    Coordinateurs = XiRelationCoordinateurPromotion();
   }
-  void DeclarerAssociationsGenres() override {
-    AssociationsGenres()->Definir<TypeGenreModifiant>({Copies, Ressources});
-    AssociationsGenres()->Definir<TypeGenreConnexion>(
-        {Eleves, Personnels, Ressources, Ressources, Panneaux, Responsables});
-  }
-
- private:
-  TPossede<TXiMaquetteEssai> FRelevesPossedes;
 };
 
 // A product base of a given file version (empty: a new base of the

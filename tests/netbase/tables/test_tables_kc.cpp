@@ -6,6 +6,7 @@
 #include <set>
 
 #include "netbase/SupDuplication.h"
+#include "netbase/tables/NetTableKC_Entete.h"
 #include "netbase/tables/GenerationMotDePasse.h"
 #include "netbase/tables/NetTableCP_FichierExterne.h"
 #include "netbase/tables/NetTableKC_Cours.h"
@@ -35,6 +36,9 @@ TEST(TablesKC, EverySectionReadsBackAsWritten) {
       EXPECT_EQ(ta, nullptr);  // only older files have it
       continue;
     }
+    // The letter headers and signatures have their own tests
+    // (tests/netbase/test_entetes_kc.cpp).
+    if (std::string(e.Tag) == "ENTETE" || std::string(e.Tag) == "SIGNATURE") continue;
     ASSERT_TRUE(ta && tb) << e.Tag;
     ASSERT_GT(ta->Xi()->GetNbArticles(), 0u) << e.Tag;
     const std::vector<uint8_t> octets = EcrireSection(*ta);
@@ -221,6 +225,10 @@ TEST(TablesKC, SqlStructures) {
       declaree = kc->DeclarerStructureSQL(structures, *s);
     else if (auto* cp = dynamic_cast<TNetFichierExterneCP*>(t))
       declaree = cp->DeclarerStructureSQL(structures, *s);
+    else if (auto* entete = dynamic_cast<TNetEntete*>(t))
+      declaree = entete->DeclarerStructureSQL(structures, *s);
+    else if (auto* signature = dynamic_cast<TNetSignature*>(t))
+      declaree = signature->DeclarerStructureSQL(structures, *s);
     else if (auto* parvanel = dynamic_cast<TNetParvanel*>(t))
       declaree = parvanel->DeclarerStructureSQL(structures, *s);
     ASSERT_TRUE(declaree) << e.Tag;
