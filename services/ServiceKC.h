@@ -23,6 +23,14 @@ namespace kc {
 class TBaseXiKC;
 class TNetBase;
 
+// Raises a new result of class R (a refusal) as its exception.
+template <class R>
+[[noreturn]] void LeverResultat() {
+  Intf<IResultat> r(static_cast<IResultat*>(static_cast<TResultat*>(Nouveau<R>())));
+  r->CreerException()->Lever();
+  throw Exception(r->GetMessage());  // not reached: Lever raises
+}
+
 class TServiceKC : public TServiceBaseTransactionnel {
  public:
   // `racine` is the data-model root (a TBaseXiKC, given with its own type so

@@ -18,13 +18,6 @@ constexpr int32_t kNombreMaxPeriodes = 50;
 // The order a period holds for the time of an exchange.
 constexpr uint32_t kOrdreEchange = 0xFFFFFFFEu;
 
-template <class R>
-[[noreturn]] void Refuser() {
-  Intf<IResultat> r(static_cast<IResultat*>(static_cast<TResultat*>(Nouveau<R>())));
-  r->CreerException()->Lever();
-  throw Exception(r->GetMessage());  // not reached: Lever raises
-}
-
 // Reads the record (after the modification check when asked), changes it,
 // writes it back.
 template <class R, class F>
@@ -148,7 +141,7 @@ void TServiceTypologieCours::DeclarerService() {
 
 void TServiceTypologieCours::Creer(const std::string& ANom, uint32_t& ANumeroCree) {
   ExecuterEnTransaction([&] {
-    if (ANom.empty()) Refuser<TResultatBaseContexteIncorrect>();
+    if (ANom.empty()) LeverResultat<TResultatBaseContexteIncorrect>();
     TXiTypologieCours* typologies = BaseXiKC()->XiTypologieCours();
     TypeTypologieCours t;
     typologies->InitialiserArticle(t);
@@ -172,7 +165,7 @@ void TServiceTypologieCours::Supprimer(uint32_t ANumeroTypologieCours) {
   TXiTypologieCours* typologies = BaseXiKC()->XiTypologieCours();
   VerifierSuppressionArticle(*typologies, ANumeroTypologieCours);
   if (!TypologieCoursSupprimable(BaseXiKC(), ANumeroTypologieCours))
-    Refuser<TResultatBaseAnnulationElementAffecteAAutreElement>();
+    LeverResultat<TResultatBaseAnnulationElementAffecteAAutreElement>();
   typologies->SupprimerArticle(ANumeroTypologieCours);
 }
 

@@ -85,6 +85,25 @@ inline Intf<IResultat> ResultatTableau(int32_t succes, std::vector<uint32_t> ech
   return Intf<IInterface>(static_cast<IInterface*>(e.get())).Query<IResultat>();
 }
 
+// A recording service of interface I, registered in `liste`; `gardes` keeps
+// it alive.
+template <class I>
+TServiceEnregistreur& InscrireEnregistreur(TListeProxiesServicesInvocables& liste,
+                                           std::vector<Intf<IInterface>>& gardes) {
+  auto* hub = Nouveau<TServiceEnregistreur>();
+  Intf<IInterface> garde(hub->AsIInterface());
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<I>();
+  hub->Initialiser(info);
+  Intf<IInterface> genere;
+  hub->GetInterfaceGeneree(genere);
+  Intf<IProxyServiceInvocable> p =
+      NouvelleInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(info, false, 4u);
+  p->SetService(genere);
+  liste.AjouterProxy(p);
+  gardes.push_back(garde);
+  return *hub;
+}
+
 // A published root whose proxy list holds recording services.
 class RacineAvecServices : public ::testing::Test {
  protected:
@@ -106,18 +125,7 @@ class RacineAvecServices : public ::testing::Test {
   // A recording service of interface I, registered in the list.
   template <class I>
   TServiceEnregistreur& Inscrire() {
-    auto* hub = Nouveau<TServiceEnregistreur>();
-    Intf<IInterface> garde(hub->AsIInterface());
-    Intf<IInfoServiceInvocable> info = InfoServiceDe<I>();
-    hub->Initialiser(info);
-    Intf<IInterface> genere;
-    hub->GetInterfaceGeneree(genere);
-    Intf<IProxyServiceInvocable> p =
-        NouvelleInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(info, false, 4u);
-    p->SetService(genere);
-    Liste.AjouterProxy(p);
-    Services.push_back(garde);
-    return *hub;
+    return InscrireEnregistreur<I>(Liste, Services);
   }
 
   TPossede<TBaseXiKC> Racine;

@@ -47,4 +47,52 @@ class RacineDesServices : public ::testing::Test {
   std::vector<Intf<IInterface>> Gardes;
 };
 
+// One parameter of an operation, and whether the service's registration
+// gave it its own serialiser (an article number travelling as an ident).
+struct TypeDeclarationAttendue {
+  const char* Methode;
+  const char* Parametre;
+  bool Declare;
+};
+
+// Checks each parameter against the bare description of I: a declared one
+// has a serialiser of its own, another keeps the bare one.
+template <class I>
+void VerifierNumerosDeclares(TListeProxiesServicesInvocables& liste, std::initializer_list<TypeDeclarationAttendue> cas) {
+  Intf<IProxyServiceInvocable> proxy = liste.GetProxy(I::IID);
+  auto* generique = dynamic_cast<TProxyGeneriqueServiceInvocable*>(proxy.get());
+  ASSERT_NE(generique, nullptr);
+  Intf<IInfoServiceInvocable> declaree = generique->GetInfoService();
+  Intf<IInfoServiceInvocable> nue = InfoServiceDe<I>();
+  const auto serialisateur = [](IInfoServiceInvocable& info, const std::string& methode,
+                                const char* parametre) -> ISerialisateurParametre* {
+    for (int32_t m = 3; m < info.GetNombreMethodes(); ++m) {
+      TInfoMethodeServiceInvocable* i = info.GetInfoMethodeDIndice(m);
+      if (i->FNom != methode) continue;
+      TInfoParametreServiceInvocable* p = i->GetInfoParametre(parametre);
+      return p ? p->FSerialisateur.get() : nullptr;
+    }
+    ADD_FAILURE() << "pas d'opération " << methode;
+    return nullptr;
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.Methode) + "." + c.Parametre);
+    ISerialisateurParametre* s = serialisateur(*declaree, c.Methode, c.Parametre);
+    ISerialisateurParametre* n = serialisateur(*nue, c.Methode, c.Parametre);
+    if (c.Declare) {
+      ASSERT_NE(s, nullptr);
+      EXPECT_NE(s, n);
+    } else {
+      EXPECT_EQ(s == nullptr, n == nullptr);
+    }
+  }
+}
+
+// The weeks given.
+inline TypeDomaine Semaines(std::initializer_list<int> semaines) {
+  TypeDomaine d;
+  for (int w : semaines) d.AjouterSemaine(w);
+  return d;
+}
+
 }  // namespace kc::essai_services

@@ -91,35 +91,14 @@ TEST_F(Periodes, SuppressionFermeLeTrou) {
 TEST_F(Periodes, LesNumerosDeclaresVoyagentEnIdents) {
   // The registered description names the tables of the article numbers;
   // other parameters keep the plain serialiser.
-  Intf<IProxyServiceInvocable> proxy = Liste.GetProxy(IServicePeriode::IID);
-  auto* generique = dynamic_cast<TProxyGeneriqueServiceInvocable*>(proxy.get());
-  ASSERT_NE(generique, nullptr);
-  Intf<IInfoServiceInvocable> declaree = generique->GetInfoService();
-  Intf<IInfoServiceInvocable> nue = InfoServiceDe<IServicePeriode>();
-  auto serialisateur = [](IInfoServiceInvocable& info, int32_t methode, const char* parametre) {
-    TInfoParametreServiceInvocable* p = info.GetInfoMethodeDIndice(methode + 3)->GetInfoParametre(parametre);
-    return p ? p->FSerialisateur.get() : nullptr;
-  };
-  struct {
-    int32_t Methode;
-    const char* Parametre;
-    bool Declare;
-  } cas[] = {
-      {0, "ANumeroCalendrier", true}, {0, "ANumeroCree", true}, {0, "AOrdre", false},
-      {1, "ANumeroPeriode", true},    {3, "ANumeroPeriode", true}, {3, "AOrdre", false},
-      {6, "ANumeroPeriode", true},
-  };
-  for (const auto& c : cas) {
-    SCOPED_TRACE(c.Parametre);
-    ISerialisateurParametre* s = serialisateur(*declaree, c.Methode, c.Parametre);
-    ISerialisateurParametre* n = serialisateur(*nue, c.Methode, c.Parametre);
-    if (c.Declare) {
-      ASSERT_NE(s, nullptr);
-      EXPECT_NE(s, n);
-    } else {
-      EXPECT_EQ(s == nullptr, n == nullptr);
-    }
-  }
+  essai_services::VerifierNumerosDeclares<IServicePeriode>(
+      Liste, {{"Creer", "ANumeroCalendrier", true},
+              {"Creer", "ANumeroCree", true},
+              {"Creer", "AOrdre", false},
+              {"ModifierLibelle", "ANumeroPeriode", true},
+              {"ModifierOrdre", "ANumeroPeriode", true},
+              {"ModifierOrdre", "AOrdre", false},
+              {"Supprimer", "ANumeroPeriode", true}});
 }
 
 namespace {

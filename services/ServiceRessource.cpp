@@ -1,0 +1,1192 @@
+// The operations that every kind of resource shares: creation, duplication,
+// automatic TD and options, field changes, logins and passwords.
+#include "services/ServiceRessource.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+#include "clientserver/DroitsUtilisateurCourant.h"
+#include "core/crypto/Codage.h"
+#include "model/AccesseursServices.h"
+#include "model/Authentifiants.h"
+#include "model/BaseXiKC.h"
+#include "model/Familles.h"
+#include "model/ListesReference.h"
+#include "model/ParametresConfiguration.h"
+#include "model/ParametresIndispoParDefaut.h"
+#include "model/ParametresTemps.h"
+#include "model/PublicationSurInternet.h"
+#include "model/RequetesMatieres.h"
+#include "model/RequetesRessources.h"
+#include "model/services/Cursus_idl.h"
+#include "model/services/Famille_idl.h"
+#include "model/services/ModuleNotation_idl.h"
+#include "model/services/Partition_idl.h"
+#include "model/services/Utilisateurs_idl.h"
+#include "netbase/SerialisateursArticles.h"
+#include "netbase/SupDuplication.h"
+#include "netbase/tables/GenerationMotDePasse.h"
+#include "placement/AccesSalles.h"
+#include "placement/ResultatsBase.h"
+#include "platform/Utf16.h"
+#include "services/OperationTableau.h"
+#include "services/RequetesServicesRessource.h"
+#include "model/services/Ressource_idl.h"
+
+namespace kc {
+
+namespace {
+
+using G = TypeGenreRessource;
+
+bool EstPartie(G g) { return g == G::TD || g == G::Option; }
+
+// The service of interface J in the base's list; a clear error without it.
+template <class J>
+Intf<J> ServiceRequis(TBaseXiKC* b, const char* nom) {
+  Intf<J> s;
+  if (!GetServiceDeBase(b, s)) throw Exception(std::string("Service indisponible : ") + nom);
+  return s;
+}
+
+// The first `n` characters (UTF-16 units) of `s`.
+std::string Couper(const std::string& s, int64_t n) {
+  std::u16string u = platform::Utf8VersUtf16(s);
+  if (n < 0) n = 0;
+  if (static_cast<int64_t>(u.size()) > n) u.resize(static_cast<size_t>(n));
+  return platform::Utf16VersUtf8(u);
+}
+int64_t Longueur(const std::string& s) { return static_cast<int64_t>(platform::LongueurUtf16(s)); }
+
+std::string DeuxChiffres(uint32_t n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+
+// The longest automatic name.
+constexpr int64_t kTailleMaxNom = 50;
+// The longest code before a cut (the blank added after it).
+constexpr int64_t kTailleMaxCode = 16;
+
+// The name of element n from the model: "##" replaced by n on two digits at
+// least, else n in front (a zero before a single digit); refused when too
+// long (n of 100 or more with "##"), the model cut at its end otherwise.
+std::string NumeroterNom(const std::string& modele, uint32_t n) {
+  const std::string numero = std::to_string(n);
+  const size_t diese = modele.find("##");
+  if (diese != std::string::npos) {
+    if (n >= 100 && Longueur(modele) + Longueur(numero) > kTailleMaxNom)
+      LeverResultat<TResultatBaseCreationImpossible>();
+    return modele.substr(0, diese) + DeuxChiffres(n) + modele.substr(diese + 2);
+  }
+  if (n < 10) return "0" + numero + modele;
+  std::string m = modele;
+  if (Longueur(m) + Longueur(numero) > kTailleMaxNom) m = Couper(m, kTailleMaxNom - Longueur(numero));
+  return numero + m;
+}
+
+std::string NumeroterCode(const std::string& modele, uint32_t n) {
+  const size_t diese = modele.find("##");
+  if (diese == std::string::npos) return modele;
+  return modele.substr(0, diese) + DeuxChiffres(n) + modele.substr(diese + 2);
+}
+
+// The operations not built yet.
+[[noreturn]] void NonDisponible(const char* AOperation) {
+  throw Exception(std::string("Opération non disponible : ") + AOperation);
+}
+
+// The characters of generated passwords.
+constexpr int32_t kTailleAlphabetMotDePasse = 54;
+
+}  // namespace
+
+// --- rights and common steps
+
+template <class I>
+bool TServiceRessourceDe<I>::PossedeDroit(TypeDroitRessource ADroit) {
+  switch (ADroit) {
+    case TypeDroitRessource::CreerProf: return PeutCreerProf();
+    case TypeDroitRessource::ModifierProf: return PeutModifierProf();
+    case TypeDroitRessource::CreerDiplome: return PeutCreerDiplome();
+    case TypeDroitRessource::ModifierDiplome: return PeutModifierDiplome();
+    case TypeDroitRessource::CreerTD: return PeutCreerTD();
+    case TypeDroitRessource::ModifierTD: return PeutModifierTD();
+    case TypeDroitRessource::CreerSalle: return PeutCreerSalle();
+    case TypeDroitRessource::ModifierSalle: return PeutModifierSalle();
+    case TypeDroitRessource::ModifierCoutHoraireSalles: return PeutModifierCoutHoraireSalles();
+  }
+  return false;
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ExigerDroit(TypeDroitRessource ADroit) {
+  if (!PossedeDroit(ADroit)) LeverResultat<TResultatBaseDroitsInsuffisants>();
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ExigerDroitModification(TypeGenreRessource AGenre) {
+  switch (AGenre) {
+    case G::TD:
+    case G::Option: ExigerDroit(TypeDroitRessource::ModifierTD); break;
+    case G::Professeur: ExigerDroit(TypeDroitRessource::ModifierProf); break;
+    case G::Salle: ExigerDroit(TypeDroitRessource::ModifierSalle); break;
+    case G::Classe: ExigerDroit(TypeDroitRessource::ModifierDiplome); break;
+    case G::Groupe: break;
+  }
+}
+
+template <class I>
+TypeRessource TServiceRessourceDe<I>::LireRessource(uint32_t ANumeroRessource) {
+  TypeRessource r;
+  this->BaseXiKC()->XiRessource()->LireArticleExistant(ANumeroRessource, r);
+  return r;
+}
+
+template <class I>
+template <class F>
+void TServiceRessourceDe<I>::ModifierChamp(uint32_t ANumeroRessource, bool AVerifier, F&& changer) {
+  TXiRessource* ressources = this->BaseXiKC()->XiRessource();
+  if (AVerifier) this->VerifierModificationArticle(*ressources, ANumeroRessource);
+  TypeRessource r = LireRessource(ANumeroRessource);
+  if (!changer(r)) return;
+  ressources->Modifier(ANumeroRessource, r);
+}
+
+template <class I>
+uint32_t TServiceRessourceDe<I>::PartitionDe(uint32_t ANumeroRessource) {
+  return this->BaseXiKC()->XiRelationRessourcePartition()->GetNumeroPartition(ANumeroRessource);
+}
+
+template <class I>
+uint32_t TServiceRessourceDe<I>::AuthentifiantDe(uint32_t ANumeroRessource, const TypeRessource& ARessource) {
+  if (ARessource.Genre != G::Salle && ARessource.Genre != G::Professeur) return 0;
+  const TypeGenreConnexion connexion =
+      ARessource.Genre == G::Salle ? TypeGenreConnexion::GConnex_Salle : TypeGenreConnexion::GConnex_Professeur;
+  return this->BaseXiKC()->XiAuthentifiant()->GetAuthentifiantNet(ANumeroRessource, connexion);
+}
+
+
+// --- shared routines
+
+template <class I>
+bool TServiceRessourceDe<I>::EstRessourceUnique(TypeGenreRessource AGenre, const std::string& ANom,
+                                                const std::string& APrenom, const std::string& ACode,
+                                                uint32_t ANumeroPartition, uint32_t& AAutre) {
+  AAutre = 0;
+  TypeRessource cle;
+  cle.Genre = AGenre;
+  cle.Nom = ANom;
+  cle.Prenom = APrenom;
+  cle.Code = ACode;
+  for (uint32_t n : this->BaseXiKC()->XiRessource()->FIndexGenreNomPrenomCode->ListeNumeros(cle, 4)) {
+    if (PartitionDe(n) != ANumeroPartition) continue;
+    AAutre = n;
+    return false;
+  }
+  return true;
+}
+
+template <class I>
+uint32_t TServiceRessourceDe<I>::CreerRelationPropre(uint32_t ANumeroRessource) {
+  const TypeRessource r = LireRessource(ANumeroRessource);
+  TXiRelationRessources* relations = this->BaseXiKC()->XiRelationRessources();
+  TypeRelationRessources rel;
+  relations->InitialiserArticle(rel);
+  rel.GenreRessource1 = rel.GenreRessource2 = r.Genre;
+  rel.NumeroRessource1 = rel.NumeroRessource2 = ANumeroRessource;
+  rel.CodeRessource1 = rel.CodeRessource2 = r.Code;
+  rel.NomRessource1 = rel.NomRessource2 = r.Nom;
+  rel.EstExtrait = !EstPartie(r.Genre);
+  rel.EstVisualisable = true;
+  return relations->Creer(rel);
+}
+
+template <class I>
+uint32_t TServiceRessourceDe<I>::LierRessources(uint32_t AConteneur, uint32_t AMembre) {
+  uint32_t cree = 0;
+  this->ExecuterEnTransaction([&] {
+    if (AConteneur == AMembre) {
+      cree = CreerRelationPropre(AConteneur);
+      return;
+    }
+    const TypeRessource a = LireRessource(AConteneur), b = LireRessource(AMembre);
+    const auto diplome = [](G g) { return g == G::Classe || EstPartie(g); };
+    if ((a.Genre == G::Professeur && diplome(b.Genre)) || (b.Genre == G::Professeur && diplome(a.Genre)))
+      LeverResultat<TResultatBaseContexteIncorrect>();
+    if (EstPartie(a.Genre)) {
+      if (EstPartie(b.Genre)) LeverResultat<TResultatBaseContexteIncorrect>();
+      return;
+    }
+    TXiRelationRessources* relations = this->BaseXiKC()->XiRelationRessources();
+    TypeRelationRessources rel;
+    relations->InitialiserArticle(rel);
+    rel.GenreRessource1 = a.Genre;
+    rel.NumeroRessource1 = AConteneur;
+    rel.CodeRessource1 = a.Code;
+    rel.NomRessource1 = a.Nom;
+    rel.GenreRessource2 = b.Genre;
+    rel.NumeroRessource2 = AMembre;
+    rel.CodeRessource2 = b.Code;
+    rel.NomRessource2 = b.Nom;
+    rel.EstExtrait = false;
+    rel.EstVisualisable = true;
+    cree = relations->Creer(rel);
+  });
+  return cree;
+}
+
+template <class I>
+void TServiceRessourceDe<I>::AjouterRessourceAPartition(uint32_t ANumeroRessource, uint32_t ANumeroPartition) {
+  TBaseXiKC* b = this->BaseXiKC();
+  TypeRessource r;
+  if (!b->XiRessource()->LireArticle(ANumeroRessource, r) || !b->XiPartition()->ArticleExiste(ANumeroPartition))
+    LeverResultat<TResultatBaseArticleInexistant>();
+  if (!EstPartie(r.Genre)) LeverResultat<TResultatBaseContexteIncorrect>();
+  TXiRelationRessourcePartition* table = b->XiRelationRessourcePartition();
+  TypeRelationRessourcePartition rel;
+  table->InitialiserArticle(rel);
+  rel.NumeroRessource = ANumeroRessource;
+  rel.NumeroPartition = ANumeroPartition;
+  table->Creer(rel);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::PropagerNomEtCode(uint32_t ANumeroRessource, TypeOptionOperationTableau AOption) {
+  TBaseXiKC* b = this->BaseXiKC();
+  const TypeRessource r = LireRessource(ANumeroRessource);
+  TXiRelationRessources* relations = b->XiRelationRessources();
+  const std::vector<uint32_t> liste = b->RequetesRessources()->GetRelationsDeRessource(ANumeroRessource);
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, relations, liste, AOption, [&](uint32_t n) {
+    TypeRelationRessources rel;
+    relations->LireArticleExistant(n, rel);
+    if (rel.NumeroRessource1 == ANumeroRessource) {
+      rel.CodeRessource1 = r.Code;
+      rel.NomRessource1 = r.Nom;
+    }
+    if (rel.NumeroRessource2 == ANumeroRessource) {
+      rel.CodeRessource2 = r.Code;
+      rel.NomRessource2 = r.Nom;
+    }
+    relations->Modifier(n, rel);
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::AppliquerDisponibilitesParDefaut(uint32_t ANumeroRessource) {
+  TBaseXiKC* b = this->BaseXiKC();
+  TypeRessource r;
+  if (!b->XiRessource()->LireArticle(ANumeroRessource, r)) return;
+  if (r.Genre != G::Professeur && r.Genre != G::Classe) return;
+  TParametresIndispoParDefaut* parametres = b->ParametresIndispoParDefaut();
+  if (!parametres) return;
+  const auto ajouter = [&](const TTableauIntegerPartage& places, TypeGenreDisponibilite genre) {
+    for (int32_t place : places.Valeurs()) {
+      try {
+        Intf<IResultat> ignore;
+        this->AjouterDisponibiliteRessource(ANumeroRessource, place, place, genre, DomainePlein, ignore);
+      } catch (const Exception&) {
+      }
+    }
+  };
+  ajouter(parametres->GetIndispoParDefaut(r.Genre), TypeGenreDisponibilite::GRDisponibilite);
+  ajouter(parametres->GetVoeuParDefaut(r.Genre), TypeGenreDisponibilite::GRVoeu);
+}
+
+// --- creation
+
+template <class I>
+void TServiceRessourceDe<I>::CreerRessource(TypeGenreRessource AGenre, const std::string& ACode,
+                                            const std::string& ANom, const std::string& APrenom, int32_t ACouleur,
+                                            uint32_t ANumeroPartition, bool ACreerRelationsTDs, uint32_t AEffectif,
+                                            int32_t AApportAnnuel, bool APourDuplication, uint32_t& ANumeroCree) {
+  ANumeroCree = 0;
+  TBaseXiKC* b = this->BaseXiKC();
+  uint32_t cree = 0;
+  this->ExecuterEnTransaction([&] {
+    if (ANom.empty()) LeverResultat<TResultatBaseCreationImpossible>();
+    switch (AGenre) {
+      case G::Professeur: ExigerDroit(TypeDroitRessource::CreerProf); break;
+      case G::Classe: ExigerDroit(TypeDroitRessource::CreerDiplome); break;
+      case G::TD:
+      case G::Option: ExigerDroit(TypeDroitRessource::CreerTD); break;
+      case G::Salle: ExigerDroit(TypeDroitRessource::CreerSalle); break;
+      case G::Groupe: break;
+    }
+    const bool partie = EstPartie(AGenre);
+    if (partie && ANumeroPartition == 0) LeverResultat<TResultatBaseCreationImpossible>();
+    TypePartition partition;
+    if (ANumeroPartition != 0) b->XiPartition()->LireArticleExistant(ANumeroPartition, partition);
+    uint32_t autre = 0;
+    if (!EstRessourceUnique(AGenre, ANom, APrenom, ACode, ANumeroPartition, autre))
+      LeverResultat<TResultatBaseCreationImpossible>();
+    uint32_t classe = 0, calendrier = 0;
+    if (partie) {
+      classe = partition.NumeroClasse;
+      calendrier = LireRessource(classe).NumeroCalendrier;
+    } else {
+      calendrier = b->XiCalendrier()->GetCalendrierParDefaut();
+    }
+
+    TypeRessource r;
+    b->XiRessource()->InitialiserRessource(r, AGenre);
+    if (AGenre == G::Classe || AGenre == G::Salle) r.EffectifSaisi = static_cast<int32_t>(AEffectif);
+    if (AGenre == G::Professeur && !(b->ParametresConfiguration() && b->ParametresConfiguration()->GetCFAActive()))
+      r.QuotiteService = AApportAnnuel;
+    r.Code = ACode;
+    r.Nom = ANom;
+    r.Prenom = APrenom;
+    r.Couleur = ACouleur;
+    if (AGenre == G::Classe || partie) r.NumeroCalendrier = calendrier;
+    cree = b->XiRessource()->Creer(r);
+
+    if (AGenre == G::Professeur || AGenre == G::Salle) {
+      const TypeGenreConnexion connexion =
+          AGenre == G::Salle ? TypeGenreConnexion::GConnex_Salle : TypeGenreConnexion::GConnex_Professeur;
+      std::string clair;
+      GenererMotDePasse(b, clair);
+      TypeMotDePasseChiffre motDePasse;
+      motDePasse.SetValeurEnClair(clair);
+      std::string proposition;
+      b->XiAuthentifiant()->GetLoginUnique(ANom, connexion, proposition);
+      TypeLoginChiffre login;
+      login.SetValeurEnClair(proposition);
+      uint32_t authentifiant = 0;
+      ServiceRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
+          ->Creer(cree, connexion, TypeGenreAuthentifiant::GAut_Net, login, motDePasse, authentifiant);
+    }
+    if (partie) {
+      AjouterRessourceAPartition(cree, ANumeroPartition);
+      if (!APourDuplication) {
+        const std::vector<uint32_t> sousFamilles =
+            b->XiRelationFamille()->GetSousFamillesElement(classe, TypeGenreFamilles::GF_Classes);
+        if (!sousFamilles.empty()) {
+          Intf<IServiceFamille> familles = ServiceRequis<IServiceFamille>(b, "IServiceFamille");
+          for (uint32_t sf : sousFamilles) {
+            uint32_t lien = 0;
+            familles->AjouterSousFamilleAElement(sf, TypeGenreFamilles::GF_Classes, cree, lien);
+          }
+        }
+        ServiceRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
+            ->AffecterLesCursusDeLaRessource(classe, cree, OOT_ContinuerSiErreur);
+      }
+    }
+    if (AGenre == G::Professeur) {
+      uint32_t quotites = 0;
+      ServiceRequis<IServiceProfesseur>(b, "IServiceProfesseur")->AjouterQuotites(cree, quotites);
+    }
+    if (partie) this->DupliquerDisponibilitesRessource(classe, cree);
+    AppliquerDisponibilitesParDefaut(cree);
+    if (AGenre == G::Classe) {
+      uint32_t defaut = 0;
+      ServiceRequis<IServicePartition>(b, "IServicePartition")->Creer("", cree, defaut);
+    }
+    CreerRelationPropre(cree);
+    if (partie && classe != 0) {
+      LierRessources(classe, cree);
+      if (AGenre == G::TD && ACreerRelationsTDs && !APourDuplication && b->XiRessource()->GetGenre(classe) == G::Classe) {
+        TypeEnsembleCardinal tds;
+        b->RequetesClasses()->GetTD(classe, tds);
+        std::vector<uint32_t> autres;
+        for (uint32_t td : tds) {
+          const uint32_t p = PartitionDe(td);
+          if (td != cree && p != 0 && p != ANumeroPartition) autres.push_back(td);
+        }
+        if (!autres.empty()) {
+          int32_t liens = 0;
+          this->AjouterLiensAvecTableau(autres, cree, liens, OOT_AnnulerSiErreur);
+        }
+      }
+      this->RecolorerPartitionsClasse(classe);
+    }
+    if (AGenre == G::Classe) {
+      // A class made again under an old identity takes its history back.
+      using TH = TypeGenreTableHistorique;
+      for (const THistoriqueClasse& h : HistoriquesDeClasse(b, ANom, APrenom, ACode)) {
+        if (!h.Eleves.empty()) {
+          auto s = ServiceRequis<IServiceRelationHistoriqueRessourceEleve>(b, "IServiceRelationHistoriqueRessourceEleve");
+          for (uint32_t rel : h.Eleves) s->ModifierRessource(rel, cree, TH::TH_Promo);
+        }
+        if (!h.Periodes.empty()) {
+          auto s = ServiceRequis<IServiceRelationHistoriqueRessourcePeriodeNotation>(
+              b, "IServiceRelationHistoriqueRessourcePeriodeNotation");
+          for (uint32_t rel : h.Periodes) s->ModifierRessource(rel, cree, TH::TH_Promo);
+        }
+        if (!h.Modules.empty()) {
+          auto s = ServiceRequis<IServiceModuleNotationHistorique>(b, "IServiceModuleNotationHistorique");
+          for (uint32_t m : h.Modules) s->ModifierRessource(m, cree, TH::TH_Promo);
+        }
+        ServiceRequis<IServiceRessourceHistorique>(b, "IServiceRessourceHistorique")->Supprimer(h.Historique);
+      }
+    }
+  });
+  ANumeroCree = cree;
+}
+
+template <class I>
+void TServiceRessourceDe<I>::Dupliquer(uint32_t ANumeroRessource, uint32_t ANumeroPartition, uint32_t& ANumeroCree) {
+  ANumeroCree = 0;
+  TBaseXiKC* b = this->BaseXiKC();
+  uint32_t copie = 0;
+  this->ExecuterEnTransaction([&] {
+    const TypeRessource source = LireRessource(ANumeroRessource);
+    if (source.Genre == G::Professeur || source.Genre == G::Salle) LeverResultat<TResultatBaseContexteIncorrect>();
+    const bool partie = EstPartie(source.Genre);
+    ExigerDroit(partie ? TypeDroitRessource::CreerTD : TypeDroitRessource::CreerDiplome);
+    TNomCopie noms;
+    noms.Init(source.Nom, "", "", 50, 100, false);
+    std::string candidat = partie ? source.Nom : noms.ProchainNomDestination();
+    while (!source.Nom.empty()) {
+      try {
+        this->CreerRessource(source.Genre, source.Code, candidat, source.Prenom, source.Couleur, ANumeroPartition,
+                             true, 0, 0, true, copie);
+        break;
+      } catch (const Exception&) {
+        copie = 0;
+      }
+      if (noms.NombreMaximalEssaiAtteint()) break;
+      candidat = noms.ProchainNomDestination();
+    }
+    if (copie == 0) LeverResultat<TResultatBaseCreationImpossible>();
+
+    this->DupliquerDisponibilitesRessource(ANumeroRessource, copie);
+    TypeRessource r = LireRessource(copie);
+    r.MaxHeuresJour = source.MaxHeuresJour;
+    r.MaxHeuresHebdo = source.MaxHeuresHebdo;
+    r.NumeroCalendrier = source.NumeroCalendrier;
+    r.LiensSelonEleves = source.LiensSelonEleves;
+    r.EffectifSaisi = source.EffectifSaisi;
+    r.Couleur = source.Couleur;
+    r.LibelleLong = source.LibelleLong;
+    b->XiRessource()->Modifier(copie, r);
+    const std::vector<uint32_t> sousFamilles =
+        b->XiRelationFamille()->GetSousFamillesElement(ANumeroRessource, TypeGenreFamilles::GF_Classes);
+    if (!sousFamilles.empty()) {
+      Intf<IServiceFamille> familles = ServiceRequis<IServiceFamille>(b, "IServiceFamille");
+      for (uint32_t sf : sousFamilles) {
+        uint32_t lien = 0;
+        familles->AjouterSousFamilleAElement(sf, TypeGenreFamilles::GF_Classes, copie, lien);
+      }
+    }
+    ServiceRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
+        ->AffecterLesCursusDeLaRessource(ANumeroRessource, copie, OOT_ContinuerSiErreur);
+    if (source.Genre == G::Classe)
+      ServiceRequis<IServicePartition>(b, "IServicePartition")->DupliquerDeLaPromotion(ANumeroRessource, copie);
+    this->RecolorerPartitionsClasse(copie);
+    if (source.Genre == G::Groupe) {
+      const uint32_t un[1] = {ANumeroRessource};
+      const std::vector<uint32_t> liees = b->RequetesRessources()->GetRessourcesLiees(un);
+      if (!liees.empty()) {
+        Intf<IServiceGroupe> groupes = ServiceRequis<IServiceGroupe>(b, "IServiceGroupe");
+        for (uint32_t r2 : liees) groupes->AjouterComposante(r2, copie);
+      }
+    } else {
+      TXiRelationRessourceMatiere* matieres = b->XiRelationRessourceMatiere();
+      for (uint32_t n : matieres->GetRelationsDeRessource(ANumeroRessource)) {
+        const TypeRelationRessourceMatiere rel = *matieres->Donnees(n);
+        uint32_t creee = 0;
+        this->AjouterMatiere(copie, rel.NumeroMatiere, rel.GenreRessource, creee, rel.NumeroMatierePerso);
+      }
+    }
+  });
+  ANumeroCree = copie;
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::CreationAutomatiqueTDOptions(
+    int32_t ACouleur, bool AAvecCodePromo, bool AAvecNomPromo, bool AAvecNomPartition, const std::string& AModeLeCode,
+    const std::string& AModeLeNom, uint32_t ANombreACreer, std::span<const uint32_t> ATableauPartitions, bool ACreerTD,
+    int32_t ATailleMaxDiplEtPart, TypeOptionOperationTableau AOption, TCardinalDynArray& ATableauResultat) {
+  ATableauResultat.clear();
+  TBaseXiKC* b = this->BaseXiKC();
+  Intf<IEditionResultatOperationTableau> resultat =
+      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, b->XiRessource());
+  std::set<uint32_t> crees;
+  const G genre = ACreerTD ? G::TD : G::Option;
+  for (uint32_t p : ATableauPartitions) {
+    uint32_t n = 0;
+    std::string modeleNom, modeleCode;
+    try {
+      TypePartition partition;
+      b->XiPartition()->LireArticleExistant(p, partition);
+      const TypeRessource classe = LireRessource(partition.NumeroClasse);
+      if (AAvecNomPromo) modeleNom += Couper(classe.Nom, ATailleMaxDiplEtPart) + " ";
+      if (ACreerTD && AAvecNomPartition) modeleNom += Couper(partition.Nom, ATailleMaxDiplEtPart) + " ";
+      modeleNom += AModeLeNom;
+      modeleCode = AModeLeCode;
+      if (AAvecCodePromo) {
+        std::string code = classe.Code;
+        if (Longueur(code) + 1 + Longueur(AModeLeCode) >= kTailleMaxCode)
+          code = Couper(code, kTailleMaxCode - Longueur(AModeLeCode));
+        modeleCode = code + " " + AModeLeCode;
+      }
+    } catch (const Exception& e) {
+      resultat->AjouterExceptionElement(e, p, AOption);
+      continue;
+    }
+    for (uint32_t k = 0; k < ANombreACreer; ++k) {
+      ++n;
+      std::string nom;
+      try {
+        nom = NumeroterNom(modeleNom, n);
+        while (b->RequetesClasses()->ExisteNomDansPartition(nom, p)) nom = NumeroterNom(modeleNom, ++n);
+        if (nom.empty()) LeverResultat<TResultatBaseCreationImpossible>();
+      } catch (const Exception& e) {
+        resultat->AjouterExceptionElement(e, n, AOption);
+        break;
+      }
+      try {
+        uint32_t cree = 0;
+        this->CreerRessource(genre, NumeroterCode(modeleCode, n), nom, "", ACouleur, p, ACreerTD, 0, 0, false, cree);
+        resultat->AjouterSucces();
+        crees.insert(cree);
+      } catch (const Exception& e) {
+        resultat->AjouterExceptionElement(e, n, AOption);
+      }
+    }
+  }
+  ATableauResultat.assign(crees.begin(), crees.end());
+  Intf<IResultat> r;
+  resultat->GetResultat(r, AOption);
+  return r;
+}
+
+// --- fields
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierNomOuCode(uint32_t ANumeroRessource, const std::string& AValeur, bool ANom) {
+  this->VerifierModificationArticle(*this->BaseXiKC()->XiRessource(), ANumeroRessource);
+  TypeRessource r = LireRessource(ANumeroRessource);
+  if ((ANom ? r.Nom : r.Code) == AValeur) return;
+  ExigerDroitModification(r.Genre);
+  this->ExecuterEnTransaction([&] {
+    (ANom ? r.Nom : r.Code) = AValeur;
+    uint32_t autre = 0;
+    if (!EstRessourceUnique(r.Genre, r.Nom, r.Prenom, r.Code, PartitionDe(ANumeroRessource), autre) &&
+        autre != ANumeroRessource)
+      LeverResultat<TResultatBaseCreationImpossible>();
+    this->BaseXiKC()->XiRessource()->Modifier(ANumeroRessource, r);
+    PropagerNomEtCode(ANumeroRessource, OOT_AnnulerSiErreur);
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierNom(uint32_t ANumeroRessource, const std::string& ANom) {
+  ModifierNomOuCode(ANumeroRessource, ANom, true);
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierCode(uint32_t ANumeroRessource, const std::string& ACode) {
+  ModifierNomOuCode(ANumeroRessource, ACode, false);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierNomTableau(std::span<const uint32_t> ATableauRessources,
+                                                           const std::string& ANom, TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableauToutOuRien(*this, TypeGenreOperationTableau::Modification,
+                                            this->BaseXiKC()->XiRessource(), ATableauRessources, AOption,
+                                            [&](uint32_t n) { ModifierNom(n, ANom); });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierCodeTableau(std::span<const uint32_t> ATableauRessources,
+                                                            const std::string& ACode, TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableauToutOuRien(*this, TypeGenreOperationTableau::Modification,
+                                            this->BaseXiKC()->XiRessource(), ATableauRessources, AOption,
+                                            [&](uint32_t n) { ModifierCode(n, ACode); });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::Modifier(uint32_t ANumeroRessource, TypeRessource& ARessource) {
+  TXiRessource* ressources = this->BaseXiKC()->XiRessource();
+  this->VerifierModificationArticle(*ressources, ANumeroRessource);
+  const TypeRessource ancien = LireRessource(ANumeroRessource);
+  ExigerDroitModification(ancien.Genre);
+  if (ARessource.Genre != ancien.Genre) LeverResultat<TResultatBaseContexteIncorrect>();
+  uint32_t autre = 0;
+  if (!EstRessourceUnique(ARessource.Genre, ARessource.Nom, ARessource.Prenom, ARessource.Code,
+                          PartitionDe(ANumeroRessource), autre) &&
+      autre != ANumeroRessource)
+    LeverResultat<TResultatBaseCreationImpossible>();
+  ARessource.Ident = ancien.Ident;
+  if (ARessource.Nom == ancien.Nom && ARessource.Code == ancien.Code) {
+    ressources->Modifier(ANumeroRessource, ARessource);
+    return;
+  }
+  this->ExecuterEnTransaction([&] {
+    ressources->Modifier(ANumeroRessource, ARessource);
+    PropagerNomEtCode(ANumeroRessource, OOT_AnnulerSiErreur);
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierCouleurTableau(std::span<const uint32_t> ATableauRessources,
+                                                               int32_t ACouleur, TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption, [&](uint32_t n) {
+                                    ExigerDroit(TypeDroitRessource::ModifierDiplome);
+                                    ModifierChamp(n, true, [&](TypeRessource& r) {
+                                      if (r.Genre == G::Professeur || r.Genre == G::Salle) return false;
+                                      r.Couleur = ACouleur;
+                                      return true;
+                                    });
+                                  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierMaxHeuresJour(uint32_t ANumeroRessource, int32_t AMaxHeuresJour) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    ExigerDroitModification(r.Genre);
+    if (AMaxHeuresJour < 0 || AMaxHeuresJour > this->BaseXiKC()->ParametresTemps()->GetPlacesParJour())
+      LeverResultat<TResultatBaseModificationElementImpossible>();
+    r.MaxHeuresJour = AMaxHeuresJour;
+    return true;
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierMaxHeuresHebdo(uint32_t ANumeroRessource, int32_t AMaxHeuresHebdo) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    ExigerDroitModification(r.Genre);
+    if (AMaxHeuresHebdo < 0 || AMaxHeuresHebdo > this->BaseXiKC()->ParametresTemps()->GetPlacesParSemaine())
+      LeverResultat<TResultatBaseModificationElementImpossible>();
+    r.MaxHeuresHebdo = AMaxHeuresHebdo;
+    return true;
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierMHJDuTableau(std::span<const uint32_t> ATableauRessources,
+                                                             int32_t AMaxHeuresJour, TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption,
+                                  [&](uint32_t n) { ModifierMaxHeuresJour(n, AMaxHeuresJour); });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierMHHDuTableau(std::span<const uint32_t> ATableauRessources,
+                                                             int32_t AMaxHeuresHebdo,
+                                                             TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption,
+                                  [&](uint32_t n) { ModifierMaxHeuresHebdo(n, AMaxHeuresHebdo); });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t AEffectif) {
+  TBaseXiKC* b = this->BaseXiKC();
+  this->ExecuterEnTransaction([&] {
+    ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+      if (r.Genre == G::Professeur) LeverResultat<TResultatBaseContexteIncorrect>();
+      ExigerDroitModification(r.Genre);
+      if (AEffectif < 0 || AEffectif > 99999) LeverResultat<TResultatBaseModificationImpossible>();
+      if (r.Genre == G::Salle) {
+        if (AccesSalleInterdit(b, ANumeroRessource)) LeverResultat<TResultatBaseArticleProtege>();
+        const auto capacite = [](int32_t e) { return e == 0 ? INT32_MAX : e; };
+        TRequetesSalles* salles = b->RequetesSalles();
+        const uint32_t groupe = salles->GetGroupeDeSalles(ANumeroRessource);
+        if (groupe != 0 && groupe != ANumeroRessource &&
+            capacite(AEffectif) < capacite(LireRessource(groupe).EffectifSaisi))
+          LeverResultat<TResultatBaseModificationElementImpossible>();
+        if (salles->EstGroupeDeSalles(ANumeroRessource))
+          for (uint32_t s : salles->GetSallesDuGroupe(ANumeroRessource))
+            if (capacite(AEffectif) > capacite(LireRessource(s).EffectifSaisi))
+              LeverResultat<TResultatBaseModificationElementImpossible>();
+      }
+      r.EffectifSaisi = AEffectif;
+      return true;
+    });
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierEffectifDuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                  int32_t AEffectif, TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption, [&](uint32_t n) { ModifierEffectifSaisi(n, AEffectif); });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierPublication(uint32_t ANumeroRessource, bool AEstPublie) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    ExigerDroitModification(r.Genre);
+    if (AccesSalleInterdit(this->BaseXiKC(), ANumeroRessource)) LeverResultat<TResultatBaseArticleProtege>();
+    if (r.EstPublie == AEstPublie) return false;
+    r.EstPublie = AEstPublie;
+    return true;
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierPublicationTableau(std::span<const uint32_t> ATableauRessources,
+                                                                   bool AEstPublie, TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption, [&](uint32_t n) { ModifierPublication(n, AEstPublie); });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierAccesLimite(uint32_t ANumeroRessource, TypeProtectionAcces AProtection,
+                                                 uint32_t ANumeroCopieUtilisateur) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    ExigerDroitModification(r.Genre);
+    r.Protection = AProtection;
+    r.Proprietaire = ANumeroCopieUtilisateur;
+    return true;
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierAccesLimiteTableau(std::span<const uint32_t> ATableauRessources,
+                                                                   TypeProtectionAcces AProtection,
+                                                                   uint32_t ANumeroCopieUtilisateur,
+                                                                   TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(
+      TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(), ATableauRessources, AOption,
+      [&](uint32_t n) { ModifierAccesLimite(n, AProtection, ANumeroCopieUtilisateur); });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierProprio(uint32_t ANumeroRessource, uint32_t ANumeroCopieUtilisateur) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    ExigerDroitModification(r.Genre);
+    r.Proprietaire = ANumeroCopieUtilisateur;
+    return true;
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierProprioTableau(std::span<const uint32_t> ATableauRessources,
+                                                               uint32_t ANumeroCopieUtilisateur,
+                                                               TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption,
+                                  [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t ANumeroCalendrier) {
+  TBaseXiKC* b = this->BaseXiKC();
+  this->ExecuterEnTransaction([&] {
+    b->XiCalendrier()->VerifierArticleExiste(ANumeroCalendrier, true);
+    bool change = false;
+    ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+      if (r.Genre != G::Classe && !EstPartie(r.Genre)) LeverResultat<TResultatBaseContexteIncorrect>();
+      if (!PossedeDroit(r.Genre == G::Classe ? TypeDroitRessource::ModifierDiplome : TypeDroitRessource::ModifierTD))
+        LeverResultat<TResultatBaseModificationImpossible>();
+      const uint32_t calendrier = ANumeroCalendrier ? ANumeroCalendrier : b->XiCalendrier()->GetCalendrierParDefaut();
+      if (calendrier == r.NumeroCalendrier) return false;
+      r.NumeroCalendrier = calendrier;
+      change = true;
+      return true;
+    });
+    if (change)
+      ServiceRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
+          ->EnleverTousLesCursusDeLaRessource(ANumeroRessource, OOT_AnnulerSiErreur);
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierCalendrierDuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                    uint32_t ANumeroCalendrier,
+                                                                    TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption,
+                                  [&](uint32_t n) { ModifierCalendrier(n, ANumeroCalendrier); });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierEmail(uint32_t ANumeroRessource, const std::string& AEmail) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    if (r.Genre == G::Groupe || r.Genre == G::Salle) LeverResultat<TResultatBaseContexteIncorrect>();
+    ExigerDroitModification(r.Genre);
+    r.Email = AEmail;
+    return true;
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierLibelleLong(uint32_t ANumeroRessource, const std::string& ALibelle) {
+  ModifierChamp(ANumeroRessource, false, [&](TypeRessource& r) {
+    if (r.Genre == G::Groupe || r.Genre == G::Professeur) LeverResultat<TResultatBaseContexteIncorrect>();
+    ExigerDroitModification(r.Genre);
+    r.LibelleLong = ALibelle;
+    return true;
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierIdentifiant(uint32_t ANumeroRessource, const std::string& AIdentifiant) {
+  TRequetesRessources* requetes = this->BaseXiKC()->RequetesRessources();
+  ModifierChamp(ANumeroRessource, false, [&](TypeRessource& r) {
+    ExigerDroitModification(r.Genre);
+    if (!AIdentifiant.empty()) {
+      const uint32_t detenteur = requetes->GetRessourceDIdentifiant(r.Genre, AIdentifiant);
+      if (detenteur == ANumeroRessource) return false;
+      if (detenteur != 0) LeverResultat<TResultatBaseModificationImpossible>();
+      if (r.Genre == G::Classe || EstPartie(r.Genre))
+        for (G autre : {G::Classe, G::TD, G::Option})
+          if (autre != r.Genre && requetes->GetRessourceDIdentifiant(autre, AIdentifiant) != 0)
+            LeverResultat<TResultatBaseModificationImpossible>();
+    }
+    r.Identifiant = AIdentifiant;
+    return true;
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::MettreAJourDomaineModifie(uint32_t ANumeroRessource, bool AAjout,
+                                                       const TypeDomaine& ADomaine) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    const TypeDomaine d = AAjout ? r.DomaineModifie + ADomaine : r.DomaineModifie - ADomaine;
+    if (d == r.DomaineModifie) return false;
+    r.DomaineModifie = d;
+    return true;
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierECTSAttributionParModule(uint32_t ANumeroRessource, bool AValeur) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    if (r.Genre == G::Classe) ExigerDroit(TypeDroitRessource::ModifierDiplome);
+    if (r.ECTSAttributionParModule == AValeur) return false;
+    r.ECTSAttributionParModule = AValeur;
+    return true;
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierECTSAvecRattrapage(uint32_t ANumeroRessource, bool AValeur) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    if (r.Genre == G::Classe) ExigerDroit(TypeDroitRessource::ModifierDiplome);
+    if (r.ECTSAvecRattrapage == AValeur) return false;
+    r.ECTSAvecRattrapage = AValeur;
+    return true;
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierECTSNoteSeuilRattrapage(uint32_t ANumeroRessource, uint16_t AValeur) {
+  ModifierChamp(ANumeroRessource, true, [&](TypeRessource& r) {
+    if (r.Genre == G::Classe) ExigerDroit(TypeDroitRessource::ModifierDiplome);
+    if (r.ECTSNoteSeuilRattrapage == AValeur) return false;
+    r.ECTSNoteSeuilRattrapage = AValeur;
+    return true;
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierMemoTableau(std::span<const uint32_t> ATableau,
+                                                            const std::string& AMemo, TypeOptionOperationTableau AOption) {
+  ExigerDroit(TypeDroitRessource::ModifierSalle);
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(), ATableau,
+                                  AOption, [&](uint32_t n) {
+                                    ModifierChamp(n, false, [&](TypeRessource& r) {
+                                      if (r.Genre != G::Salle) LeverResultat<TResultatBaseContexteIncorrect>();
+                                      r.Memo = AMemo;
+                                      return true;
+                                    });
+                                  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierTelephoneTableau(std::span<const uint32_t> ATableau,
+                                                                 const std::string& ATelephone,
+                                                                 TypeOptionOperationTableau AOption) {
+  ExigerDroit(TypeDroitRessource::ModifierSalle);
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(), ATableau,
+                                  AOption, [&](uint32_t n) {
+                                    ModifierChamp(n, false, [&](TypeRessource& r) {
+                                      if (r.Genre != G::Salle) LeverResultat<TResultatBaseContexteIncorrect>();
+                                      r.Telephone.Fixe = ATelephone;
+                                      return true;
+                                    });
+                                  });
+}
+
+// --- logins and passwords
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EffacerIdentifiantTableau(std::span<const uint32_t> ATableauRessources,
+                                                                  TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption, [&](uint32_t n) { ModifierIdentifiant(n, ""); });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierIdentifiantConnexion(uint32_t ANumeroRessource,
+                                                          const TypeLoginChiffre& AIdentifiant) {
+  TBaseXiKC* b = this->BaseXiKC();
+  const TypeRessource r = LireRessource(ANumeroRessource);
+  if (r.Genre != G::Professeur && r.Genre != G::Salle) LeverResultat<TResultatBaseDroitsInsuffisants>();
+  ExigerDroit(r.Genre == G::Salle ? TypeDroitRessource::ModifierSalle : TypeDroitRessource::ModifierProf);
+  std::string clair = AIdentifiant.GetValeurEnClair();
+  std::erase(clair, ' ');
+  TypeLoginChiffre login;
+  login.SetValeurEnClair(clair);
+  const uint32_t authentifiant = AuthentifiantDe(ANumeroRessource, r);
+  b->XiAuthentifiant()->VerifierArticleExiste(authentifiant);
+  if (clair.empty()) LeverResultat<TResultatBaseModificationImpossible>();
+  const TypeGenreConnexion connexion =
+      r.Genre == G::Salle ? TypeGenreConnexion::GConnex_Salle : TypeGenreConnexion::GConnex_Professeur;
+  const uint32_t detenteur = b->XiAuthentifiant()->GetIndividuDeLogin(clair, connexion);
+  if (detenteur != 0 && detenteur != ANumeroRessource) LeverResultat<TResultatBaseLoginDejaUtilise>();
+  ServiceRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")->ModifierLogin(authentifiant, login);
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierMotDePasse(uint32_t ANumeroRessource, const TypeMotDePasseChiffre& AMotDePasse,
+                                                bool AMasquerMDP) {
+  TBaseXiKC* b = this->BaseXiKC();
+  const TypeRessource r = LireRessource(ANumeroRessource);
+  if (r.Genre != G::Professeur && r.Genre != G::Salle) LeverResultat<TResultatBaseContexteIncorrect>();
+  ExigerDroit(r.Genre == G::Salle ? TypeDroitRessource::ModifierSalle : TypeDroitRessource::ModifierProf);
+  this->VerifierModificationArticle(*b->XiRessource(), ANumeroRessource);
+  int64_t minimum = b->XiPublicationSurInternet() ? b->XiPublicationSurInternet()->GetLongueurMotDePasse() : 0;
+  if (minimum == 0) minimum = 8;
+  if (Longueur(AMotDePasse.GetValeurEnClair()) < minimum) LeverResultat<TResultatBaseModificationElementImpossible>();
+  const uint32_t authentifiant = AuthentifiantDe(ANumeroRessource, r);
+  if (authentifiant == 0) LeverResultat<TResultatBaseModificationImpossible>();
+  ServiceRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
+      ->ModifierMotDePasse(authentifiant, AMotDePasse, AMasquerMDP);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierMotDePasseDuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                    const TypeMotDePasseChiffre& AMotDePasse,
+                                                                    bool AMasquerMDP, TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption,
+                                  [&](uint32_t n) { ModifierMotDePasse(n, AMotDePasse, AMasquerMDP); });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::GenererAutomatiquementMotDePasseTableau(std::span<const uint32_t> ATableau,
+                                                                                int32_t ANbCaracteres,
+                                                                                TypeOptionOperationTableau AOption) {
+  TBaseXiKC* b = this->BaseXiKC();
+  return ExecuterOperationTableau(
+      TypeGenreOperationTableau::Modification, b->XiRessource(), ATableau, AOption, [&](uint32_t n) {
+        ExigerDroit(TypeDroitRessource::ModifierProf);
+        this->VerifierModificationArticle(*b->XiRessource(), n);
+        const TypeRessource r = LireRessource(n);
+        if (r.Genre != G::Professeur && r.Genre != G::Salle) LeverResultat<TResultatBaseContexteIncorrect>();
+        if (ANbCaracteres < 1 || ANbCaracteres > kTailleAlphabetMotDePasse)
+          LeverResultat<TResultatBaseModificationImpossible>();
+        TypeMotDePasseChiffre motDePasse;
+        motDePasse.SetValeurEnClair(
+            TCustomCodage::GetRandomString(ANbCaracteres, true, TypePwdChars{}, TypePwdChars{tcNum, tcMin, tcMaj}));
+        const uint32_t authentifiant = AuthentifiantDe(n, r);
+        if (authentifiant == 0) LeverResultat<TResultatBaseModificationImpossible>();
+        ServiceRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
+            ->ModifierMotDePasse(authentifiant, motDePasse, false);
+      });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierPeriodeVespraDeporte(uint32_t ANumeroRessource,
+                                                          TypePeriodeVespraDeporte APeriodeVespraDeporte) {
+  ModifierChamp(ANumeroRessource, false, [&](TypeRessource& r) {
+    if (r.Genre != G::Salle) LeverResultat<TResultatBaseContexteIncorrect>();
+    ExigerDroit(TypeDroitRessource::ModifierSalle);
+    r.PeriodeVespraDeporte = APeriodeVespraDeporte;
+    return true;
+  });
+}
+
+// --- relations
+
+template <class I>
+void TServiceRessourceDe<I>::SupprimerRelationsEntreLesRessources(uint32_t ANumeroRessource1,
+                                                                  uint32_t ANumeroRessource2) {
+  TBaseXiKC* b = this->BaseXiKC();
+  this->ExecuterEnTransaction([&] {
+    b->XiRessource()->VerifierArticleExiste(ANumeroRessource1);
+    b->XiRessource()->VerifierArticleExiste(ANumeroRessource2);
+    TXiRelationRessources* relations = b->XiRelationRessources();
+    const uint32_t aller = relations->ChercherRelationEntre(ANumeroRessource1, ANumeroRessource2);
+    const uint32_t retour = relations->ChercherRelationEntre(ANumeroRessource2, ANumeroRessource1);
+    if (aller == 0 && retour == 0) LeverResultat<TResultatBaseArticleInexistant>();
+    for (uint32_t n : {aller, retour})
+      if (n != 0 && relations->ArticleExiste(n)) this->ExecuterEnTransaction([&] { relations->SupprimerArticle(n); });
+  });
+}
+
+// --- deletion (refused) and operations not built yet
+
+template <class I>
+void TServiceRessourceDe<I>::Supprimer(uint32_t) {
+  LeverResultat<TResultatBaseSuppressionImpossible>();
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) {
+  LeverResultat<TResultatBaseSuppressionImpossible>();
+}
+
+template <class I>
+void TServiceRessourceDe<I>::AjouterLien(uint32_t, uint32_t, uint32_t&) { NonDisponible("AjouterLien"); }
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterLiensAvecTableau(std::span<const uint32_t>, uint32_t, int32_t&,
+                                                                TypeOptionOperationTableau) {
+  NonDisponible("AjouterLiensAvecTableau");
+}
+template <class I>
+void TServiceRessourceDe<I>::AjouterMatiere(uint32_t, uint32_t, TypeGenreRessource, uint32_t&, uint32_t) {
+  NonDisponible("AjouterMatiere");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterMatieresAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
+                                                                 TypeGenreRessource, uint32_t,
+                                                                 TypeOptionOperationTableau) {
+  NonDisponible("AjouterMatieresAuTableau");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterProtectionsAuTableau(std::span<const uint32_t>,
+                                                                    std::span<const uint32_t>,
+                                                                    std::span<const uint32_t>,
+                                                                    TypeOptionOperationTableau) {
+  NonDisponible("AjouterProtectionsAuTableau");
+}
+template <class I>
+void TServiceRessourceDe<I>::ModifierMatierePerso(uint32_t, uint32_t, uint32_t, bool) {
+  NonDisponible("ModifierMatierePerso");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierMatierePersoDuTableau(std::span<const uint32_t>, uint32_t, uint32_t,
+                                                                      bool, TypeOptionOperationTableau) {
+  NonDisponible("ModifierMatierePersoDuTableau");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, const TypeDomaine&,
+                                                                int32_t, int32_t, int32_t, int32_t,
+                                                                TypeResultatModificationDisponibilite&) {
+  NonDisponible("AjouterUneDisponibilite");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterUneDisponibiliteAuTableau(std::span<const uint32_t>,
+                                                                         TypeGenreDisponibilite, const TypeDomaine&,
+                                                                         int32_t, int32_t, int32_t, int32_t, int32_t&,
+                                                                         int32_t&, int32_t&,
+                                                                         TypeOptionOperationTableau) {
+  NonDisponible("AjouterUneDisponibiliteAuTableau");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::RecupererDisponibilitesDeClasseMere(std::span<const uint32_t>,
+                                                                            TypeOptionOperationTableau) {
+  NonDisponible("RecupererDisponibilitesDeClasseMere");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(uint32_t, uint32_t) {
+  NonDisponible("DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterPartitionsAuTableau(std::span<const uint32_t>,
+                                                                   std::span<const uint32_t>,
+                                                                   TypeOptionOperationTableau) {
+  NonDisponible("AjouterPartitionsAuTableau");
+}
+template <class I>
+void TServiceRessourceDe<I>::SupprimerLien(uint32_t, uint32_t) { NonDisponible("SupprimerLien"); }
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::SupprimerLiensAvecTableau(std::span<const uint32_t>, uint32_t,
+                                                                  TypeOptionOperationTableau) {
+  NonDisponible("SupprimerLiensAvecTableau");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::SupprimerTousLesLiens(uint32_t, TypeOptionOperationTableau) {
+  NonDisponible("SupprimerTousLesLiens");
+}
+template <class I>
+void TServiceRessourceDe<I>::EnleverMatiere(uint32_t, TypeGenreRessource, uint32_t) {
+  NonDisponible("EnleverMatiere");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesMatieres(uint32_t, TypeOptionOperationTableau) {
+  NonDisponible("EnleverToutesLesMatieres");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverMatieresAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
+                                                                 TypeOptionOperationTableau) {
+  NonDisponible("EnleverMatieresAuTableau");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverProtections(uint32_t, std::span<const uint32_t>,
+                                                           std::span<const uint32_t>, TypeOptionOperationTableau) {
+  NonDisponible("EnleverProtections");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverProtectionsAuTableau(std::span<const uint32_t>,
+                                                                    std::span<const uint32_t>,
+                                                                    std::span<const uint32_t>,
+                                                                    TypeOptionOperationTableau) {
+  NonDisponible("EnleverProtectionsAuTableau");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, const TypeDomaine&,
+                                                                int32_t, int32_t, int32_t, int32_t,
+                                                                TypeResultatModificationDisponibilite&) {
+  NonDisponible("EnleverUneDisponibilite");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverUneDisponibiliteDuTableau(std::span<const uint32_t>,
+                                                                         TypeGenreDisponibilite, const TypeDomaine&,
+                                                                         int32_t, int32_t, int32_t, int32_t, int32_t&,
+                                                                         int32_t&, int32_t&,
+                                                                         TypeOptionOperationTableau) {
+  NonDisponible("EnleverUneDisponibiliteDuTableau");
+}
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesProtections(uint32_t, TypeOptionOperationTableau) {
+  NonDisponible("EnleverToutesLesProtections");
+}
+template <class I>
+void TServiceRessourceDe<I>::SupprimerProtection(uint32_t) { NonDisponible("SupprimerProtection"); }
+template <class I>
+void TServiceRessourceDe<I>::RepartirTDDePartitionDansRegroupement(std::span<const uint32_t>, int32_t,
+                                                                   TCardinalDynArray&) {
+  NonDisponible("RepartirTDDePartitionDansRegroupement");
+}
+
+// --- registration
+
+template <class I>
+void TServiceRessourceDe<I>::DecrireOperationsRessource(IInfoServiceInvocable& AInfo) {
+  TBaseXiKC* b = this->BaseXiKC();
+  const auto tables = TablesNumerosRessource(b);
+  // The shared operations come first, in the interface's order.
+  const int32_t nombre = InfoServiceDe<IServiceRessource>()->GetNombreMethodes();
+  for (int32_t m = 3; m < nombre; ++m) {
+    TInfoMethodeServiceInvocable* methode = AInfo.GetInfoMethodeDIndice(m);
+    const std::string& operation = methode->FNom;
+    for (int32_t i = 0; i < methode->GetNombreParametres(); ++i) {
+      const std::string& parametre = methode->GetIEmeInfoParametre(i)->FNom;
+      const bool tableau = parametre.rfind("ATableau", 0) == 0;
+      const std::string nom = tableau ? parametre + ".Elements" : parametre;
+      if (parametre == "ANumeroCree") {
+        // A part link for AjouterLien, the new resource otherwise.
+        const std::string cle = operation == "AjouterLien" ? "ANumeroCree/AjouterLien" : "ANumeroRessource";
+        for (const auto& [p, table] : tables)
+          if (p == cle) DefinirSerialisateurNumeroArticle(AInfo, operation, nom, table);
+        continue;
+      }
+      if (parametre == "ARessource") {
+        // A whole record travels through the resources' network table: a
+        // data model without network base (one that nothing calls from
+        // another process) has none to declare.
+        Intf<IPersistanceXi> persistance;
+        b->XiRessource()->GetPersistance(persistance);
+        if (persistance) DefinirSerialisateurArticle(AInfo, operation, parametre, b->XiRessource());
+        continue;
+      }
+      for (const auto& [p, table] : tables)
+        if (parametre == p) DefinirSerialisateurNumeroArticle(AInfo, operation, nom, table);
+    }
+  }
+}
+
+template <class I>
+void TServiceRessourceDe<I>::DeclarerService() {
+  this->template DeclarerServiceMetier<I>([this](IInfoServiceInvocable& info) { DecrireOperationsRessource(info); });
+}
+
+template class TServiceRessourceDe<IServiceRessource>;
+template class TServiceRessourceDe<IServiceSalle>;
+
+}  // namespace kc
