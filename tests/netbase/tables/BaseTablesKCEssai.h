@@ -14,9 +14,13 @@
 #include "model/Administres.h"
 #include "model/Devoirs.h"
 #include "model/Eleves.h"
+#include "model/Entetes.h"
 #include "model/Etablissements.h"
+#include "model/HistoriqueNotes.h"
+#include "model/MaquettesBulletinReleve.h"
 #include "model/ModelesCours.h"
 #include "model/PanneauxLumineux.h"
+#include "model/Partitions.h"
 #include "model/Personnels.h"
 #include "model/Professeurs.h"
 #include "model/Responsables.h"
@@ -28,6 +32,7 @@
 #include "model/Periodes.h"
 #include "model/PublicationSurInternet.h"
 #include "model/RelationsCours.h"
+#include "model/RequetesMatieres.h"
 #include "model/ListesLibelles.h"
 #include "netbase/NetXiKC.h"
 #include "netbase/tables/TablesKC.h"
@@ -38,7 +43,6 @@ namespace essai_tables {
 
 using namespace kc;
 using essai::TSessionEssai;
-using essai::TXiMaquetteEssai;
 
 class TBaseXiTablesKC : public TBaseXi {
  public:
@@ -61,8 +65,10 @@ class TBaseXiTablesKC : public TBaseXi {
   TXiProvince* Provinces = nullptr;
   TXiSite* Sites = nullptr;
   TXiStatutProfesseur* StatutsProfesseurs = nullptr;
-  TXiMaquetteEssai* Bulletins = nullptr;
-  TXiMaquetteEssai* Releves = nullptr;
+  TXiEntete* Entetes = nullptr;
+  TXiSignature* Signatures = nullptr;
+  TXiMaquetteBulletin* Bulletins = nullptr;
+  TXiMaquetteReleve* Releves = nullptr;
   TXiMatiere* Matieres = nullptr;
   TXiPonderation* Ponderations = nullptr;
   TXiRegroupementCours* Regroupements = nullptr;
@@ -91,6 +97,12 @@ class TBaseXiTablesKC : public TBaseXi {
   TXiRelationCoutProfesseur* CoutsProfesseurs = nullptr;
   TXiRelationLogisticienSalle* Logisticiens = nullptr;
   TXiRelationCoordinateurPromotion* Coordinateurs = nullptr;
+  TXiRelationRessources* RelationsRessources = nullptr;
+  TXiLiensPartie* LiensPartie = nullptr;
+  TXiPartition* Partitions = nullptr;
+  TXiRelationRessourcePartition* RelationsPartition = nullptr;
+  TXiRelationRessourceMatiere* RelationsMatiere = nullptr;
+  TXiRessourceHistorique* RessourcesHistorique = nullptr;
 
  protected:
   void CreerParametres() override {
@@ -119,9 +131,10 @@ class TBaseXiTablesKC : public TBaseXi {
     Provinces = AjouterNouvelleTable<TXiProvince>();
     Sites = AjouterNouvelleTable<TXiSite>();
     StatutsProfesseurs = AjouterNouvelleTable<TXiStatutProfesseur>();
-    Bulletins = AjouterNouvelleTable<TXiMaquetteEssai>();
-    Releves = Nouveau<TXiMaquetteEssai>();  // a second table of one class: kept apart
-    FRelevesPossedes.reset(Releves);
+    Entetes = AjouterNouvelleTable<TXiEntete>();
+    Signatures = AjouterNouvelleTable<TXiSignature>();
+    Bulletins = AjouterNouvelleTable<TXiMaquetteBulletin>(Entetes, Signatures);
+    Releves = AjouterNouvelleTable<TXiMaquetteReleve>(Entetes, Signatures);
     Matieres = AjouterNouvelleTable<TXiMatiere>(Copies);
     Ponderations = AjouterNouvelleTable<TXiPonderation>();
     Regroupements = AjouterNouvelleTable<TXiRegroupementCours>();
@@ -154,15 +167,18 @@ class TBaseXiTablesKC : public TBaseXi {
     CoutsProfesseurs = AjouterNouvelleTable<TXiRelationCoutProfesseur>(Couts, Ressources);
     Logisticiens = AjouterNouvelleTable<TXiRelationLogisticienSalle>(Personnels, Ressources);
     Coordinateurs = AjouterNouvelleTable<TXiRelationCoordinateurPromotion>(Ressources);
+    RelationsRessources = AjouterNouvelleTable<TXiRelationRessources>(Ressources);
+    LiensPartie = AjouterNouvelleTable<TXiLiensPartie>(Ressources);
+    Partitions = AjouterNouvelleTable<TXiPartition>(Ressources);
+    RelationsPartition = AjouterNouvelleTable<TXiRelationRessourcePartition>(Partitions, Ressources);
+    RelationsMatiere = AjouterNouvelleTable<TXiRelationRessourceMatiere>(Matieres, Ressources);
+    RessourcesHistorique = AjouterNouvelleTable<TXiRessourceHistorique>();
   }
   void DeclarerAssociationsGenres() override {
     AssociationsGenres()->Definir<TypeGenreModifiant>({Copies, Ressources});
     AssociationsGenres()->Definir<TypeGenreConnexion>(
         {Eleves, Personnels, Ressources, Ressources, Panneaux, Responsables});
   }
-
- private:
-  TPossede<TXiMaquetteEssai> FRelevesPossedes;
 };
 
 // A product base of a given file version (empty: a new base of the
@@ -193,9 +209,10 @@ struct TBaseTablesKCNue {
 
 // The articles the descriptor tables refer to, made the same way in every
 // base: a user copy, a subject, two weightings (the first the default), a
-// site, a teacher, a town, a class and a room.
+// site, a teacher, a town, a class, a room and the main letter header.
 struct TReferences {
-  uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0, Classe = 0, Salle = 0;
+  uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0, Classe = 0, Salle = 0,
+           Entete = 0;
 };
 
 inline TReferences CreerReferences(TBaseXiTablesKC& b) {
@@ -231,6 +248,12 @@ inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   b.Ressources->InitialiserRessource(salle, TypeGenreRessource::Salle);
   salle.Nom = "B12";
   r.Salle = b.Ressources->Creer(salle);
+  TypeEnteteCP entete;
+  b.Entetes->InitialiserArticle(entete);
+  entete.OrigineCreation = TypeOrigineCreationEntete::OCE_Pre_Principal;
+  entete.Libelle = "Principal";
+  r.Entete = b.Entetes->Creer(entete);
+  b.Entetes->SetNumeroEntetePrincipal(r.Entete);
   return r;
 }
 
@@ -327,6 +350,45 @@ inline void RemplirTablesEntourage(TBaseXiTablesKC& b, const TReferences& r, uin
   b.Coordinateurs->Creer(coordinateur);
 }
 
+// The templates and the tables around the resources, on the references.
+inline void RemplirTablesRessources(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeMaquetteBulletin bulletin;
+  b.Bulletins->InitialiserArticle(bulletin);
+  bulletin.Libelle = "Semestriel";
+  bulletin.EstParDefaut = true;
+  bulletin.OptionEnteteEtablissement = TypeOptionEnteteEtablissementPourReleveEtBulletin::TOEERB_EnteteSaisi;
+  bulletin.NomEntete = "Université du Nord";
+  bulletin.OptionsAffichageServiceEtMoyenne =
+      TypeEnsembleOptionServiceEtMoyennePourBulletin{TypeOptionsServiceEtMoyennePourBulletin::TOSMB_AfficherECTS,
+                                                     TypeOptionsServiceEtMoyennePourBulletin::TOSMB_AfficherMoyennesParGenre};
+  bulletin.LibelleCorrection = "Correction";
+  bulletin.AvecSignataire = true;
+  bulletin.NomSignataire = "Le président du jury";
+  b.Bulletins->Creer(bulletin);
+  TypeMaquetteReleve releve;
+  b.Releves->InitialiserArticle(releve);
+  releve.Libelle = "Relevé";
+  releve.EstParDefaut = true;
+  releve.OptionsAffichageDevoirs =
+      TypeEnsembleOptionDevoirsPourReleve{TypeOptionsDevoirsPourReleve::TODR_AfficherDateDevoir};
+  b.Releves->Creer(releve);
+  TypeRelationRessources relation;
+  b.RelationsRessources->InitialiserArticle(relation);
+  relation.NumeroRessource1 = r.Classe;
+  relation.NumeroRessource2 = r.Salle;
+  b.RelationsRessources->Creer(relation);
+  TypeLiensPartie liens{0, r.Classe, r.Salle};
+  b.LiensPartie->Creer(liens);
+  TypePartition partition{0, "Langues", r.Classe, 0x00FF00};
+  const uint32_t numeroPartition = b.Partitions->Creer(partition);
+  TypeRelationRessourcePartition partie{0, r.Salle, numeroPartition};
+  b.RelationsPartition->Creer(partie);
+  TypeRelationRessourceMatiere matiere{0, TypeGenreRessource::Professeur, r.Prof, r.Matiere, 0};
+  b.RelationsMatiere->Creer(matiere);
+  TypeRessourceHistorique archive{0, TypeGenreRessource::Classe, "L1-2024", "Licence 1", "", true, false, 0x0A00};
+  b.RessourcesHistorique->Creer(archive);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -387,6 +449,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   TypeFichierExterne fichier{0, 2, "modeles/lettre.odt", 3, "900150983CD24FB0D6963F7D28E17F72"};
   b.Fichiers->Creer(fichier);
   RemplirTablesEntourage(b, r, civilite, cout);
+  RemplirTablesRessources(b, r);
 }
 
 // A table's section as the base file holds it.
