@@ -679,6 +679,13 @@ void TCreationArticlesParDefaut::ConvertirPostTable(Intf<IResultat>& erreurs) {
   for (const std::type_info* table : FTables) FBaseXiKC->CreerArticlesInitiaux(table, false);
 }
 
+TCreationEntetesParDefaut::TCreationEntetesParDefaut(TBaseXi* base)
+    : TCreationArticlesParDefaut(base, {&typeid(TXiEntete)}) {}
+TCreationMaquettesParDefautBulletinEtReleve::TCreationMaquettesParDefautBulletinEtReleve(TBaseXi* base)
+    : TCreationArticlesParDefaut(base, {&typeid(TXiMaquetteBulletin), &typeid(TXiMaquetteReleve)}) {}
+TCreationAutorisationProfesseurParDefaut::TCreationAutorisationProfesseurParDefaut(TBaseXi* base)
+    : TCreationArticlesParDefaut(base, {&typeid(TXiAutorisationProfesseur)}) {}
+
 TDeclarationTable TInstanciateurRessource::Declaration() {
   TDeclarationTable d;
   d.Tag = "RESSOURCE";
@@ -706,20 +713,21 @@ TNetXi* TInstanciateurRessource::Instancier(TNetBaseTrans& base) {
   if (avant11) table->AjouterActionPostLecture(std::make_unique<TActionPLAIdentifiantsRessourceAvant11_0_0>(baseXi));
   TDictionnaireConvertisseurs* c = base.Convertisseurs();
   if (!c) return table;
-  const auto ajouter = [&](const char* nom, std::vector<const std::type_info*> tables, const std::type_info& apres) {
-    c->AjouterConvertisseurPostTable(
-        nom,
-        Intf<IInterface>(static_cast<IConvertisseurPostTable*>(Nouveau<TCreationArticlesParDefaut>(baseXi, std::move(tables)))),
-        {&apres});
+  const auto ajouter = [&](const char* nom, TCreationArticlesParDefaut* convertisseur, const std::type_info& apres) {
+    c->AjouterConvertisseurPostTable(nom, Intf<IInterface>(static_cast<IConvertisseurPostTable*>(convertisseur)),
+                                     {&apres});
   };
-  const std::vector<const std::type_info*> maquettes = {&typeid(TXiMaquetteBulletin), &typeid(TXiMaquetteReleve)};
   if (avant10) {
-    ajouter("CreationEnteteParDefaut", {&typeid(TXiEntete)}, typeid(TXiCivilite));
-    ajouter("CreationMaquettesParDefautBulletinEtReleve", maquettes, typeid(TXiCivilite));
+    ajouter("CreationEnteteParDefaut", Nouveau<TCreationEntetesParDefaut>(baseXi), typeid(TXiCivilite));
+    ajouter("CreationMaquettesParDefautBulletinEtReleve", Nouveau<TCreationMaquettesParDefautBulletinEtReleve>(baseXi),
+            typeid(TXiCivilite));
   } else if (avant11) {
-    ajouter("CreationMaquettesParDefautBulletinEtReleve", maquettes, typeid(TXiEntete));
+    ajouter("CreationMaquettesParDefautBulletinEtReleve", Nouveau<TCreationMaquettesParDefautBulletinEtReleve>(baseXi),
+            typeid(TXiEntete));
   }
-  if (avant12) ajouter("CreationAutorisationProfesseurParDefaut", {&typeid(TXiAutorisationProfesseur)}, typeid(TXiCivilite));
+  if (avant12)
+    ajouter("CreationAutorisationProfesseurParDefaut", Nouveau<TCreationAutorisationProfesseurParDefaut>(baseXi),
+            typeid(TXiCivilite));
   return table;
 }
 

@@ -364,6 +364,21 @@ class TCreationArticlesParDefaut : public TImplemente<TObjetInterfacable, IConve
   std::vector<const std::type_info*> FTables;
 };
 
+// The main letter header; the default report-card and transcript templates;
+// the predefined teachers' profile.
+class TCreationEntetesParDefaut : public TCreationArticlesParDefaut {
+ public:
+  explicit TCreationEntetesParDefaut(TBaseXi* base);
+};
+class TCreationMaquettesParDefautBulletinEtReleve : public TCreationArticlesParDefaut {
+ public:
+  explicit TCreationMaquettesParDefautBulletinEtReleve(TBaseXi* base);
+};
+class TCreationAutorisationProfesseurParDefaut : public TCreationArticlesParDefaut {
+ public:
+  explicit TCreationAutorisationProfesseurParDefaut(TBaseXi* base);
+};
+
 // Adds no step of its own.
 class TGestionnaireArticlesInitiauxRessource : public TGestionnaireArticlesInitiauxKC {
  public:

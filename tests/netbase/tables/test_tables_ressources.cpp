@@ -4,6 +4,7 @@
 
 #include "model/ArithmetiqueNotes.h"
 #include "netbase/GestionConversionGrilleHoraire.h"
+#include "netbase/SerialisateursArticles.h"
 #include "netbase/tables/NetTableKC_LibelleClasse.h"
 #include "netbase/tables/NetTableKC_LiensPartie.h"
 #include "netbase/tables/NetTableKC_MaquetteBulletin.h"
@@ -259,6 +260,54 @@ TEST(TablesRessources, EachGenreReadWithItsFieldsAndDefaults) {
     EXPECT_EQ(a.NumeroMaquetteBulletin, genre == G::Classe ? numeroBulletin : 0u);
   }
   (void)r;
+}
+
+TEST(TablesRessources, TeachersStatus) {
+  // Ratios T2 / T1: 2 and 0.5 (the nearest to 0.4887).
+  TBaseTablesKC b({}, false);
+  TNetXi* t = b.Instancier("RESSOURCE");
+  auto statut = [&](const char* nom, int32_t quotite) {
+    TypeStatutProfesseur s;
+    b.Xi->StatutsProfesseurs->InitialiserArticle(s);
+    s.Nom = nom;
+    s.Quotite = quotite;
+    s.T1 = 100;
+    s.T3 = 0;
+    s.T2Forfait = 0;
+    return b.Xi->StatutsProfesseurs->Creer(s);
+  };
+  const uint32_t double_ = statut("Double", 300), demi = statut("Demi", 150);
+  struct Cas {
+    uint32_t ident;
+    uint32_t attendu;
+  };
+  for (const Cas& c : {Cas{0, 0}, Cas{b.Xi->StatutsProfesseurs->IdentDeNumero(double_), double_}, Cas{999, demi}}) {
+    TypeNetRessource f = RessourcePleine(60, G::Professeur);
+    f.IdentStatut = c.ident;
+    Intf<IResultat> e;
+    EXPECT_EQ(Lue(t, f, &e).NumeroStatut, c.attendu) << c.ident;
+    EXPECT_EQ(Messages(e), "");
+  }
+}
+
+TEST(TablesRessources, TeacherWithoutCivilityCarriedAsAWholeArticle) {
+  // A teacher without civility, place of birth nor profile goes through an
+  // article serialiser (a remote call's whole article) without error.
+  TBaseTablesKC b({}, false);
+  CreerReferences(*b.Xi);
+  TNetXi* t = b.Instancier("RESSOURCE");
+  TypeRessource prof;
+  b.Xi->Ressources->InitialiserRessource(prof, G::Professeur);
+  prof.Nom = "Sans civilité";
+  prof.NumeroCivilite = 0;
+  prof.InfoNaissance.NumeroLieu = 0;
+  prof.NumeroAutorisation = 0;
+  Intf<ISerialisateurParametre> article(
+      static_cast<ISerialisateurParametre*>(Nouveau<TSerialisateurArticle>(t)));
+  TMemoryStream flux;
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  EXPECT_NO_THROW(article->ValeurVersFormateur(&prof, &f, false));
+  EXPECT_GT(flux.GetSize(), 0);
 }
 
 TEST(TablesRessources, GenreFromTheLowByteAndBeyondTheRoomsRefused) {
