@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/AncreCodecSection.h"
 #include "bench/Ratios.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
@@ -73,48 +74,22 @@ void BM_TableCoursEcriture(benchmark::State& state) {
 void BM_CodecSeulLecture(benchmark::State& state) {
   TSection& s = Section();
   for (auto _ : state) {
-    TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(s.Octets.data()), s.Octets.size()));
-    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    uint32_t entete[2];
-    f.LireOctets(entete, sizeof(entete));
-    TypeNetCours c;
-    uint32_t canary = 0;
-    for (uint32_t i = 0; i < entete[1]; ++i) {
-      f.LireCardinal(canary);
-      TCodecEnregistrement<TypeNetCours>::Instance().Lire(&f, c);
-    }
-    benchmark::DoNotOptimize(c);
+    uint32_t n = 0;
+    bench::ParcourirSection<TypeNetCours>(s.Octets, [&](const TypeNetCours& e) {
+      benchmark::DoNotOptimize(e);
+      ++n;
+    });
+    if (n != kNombreCours) state.SkipWithError("nombre différent");
   }
   state.SetItemsProcessed(state.iterations() * kNombreCours);
 }
 
 void BM_CodecSeulEcriture(benchmark::State& state) {
   TSection& s = Section();
-  // The records as the table writes them, decoded once.
-  static std::vector<TypeNetCours> enregistrements = [&] {
-    std::vector<TypeNetCours> v;
-    TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(s.Octets.data()), s.Octets.size()));
-    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    uint32_t entete[2];
-    f.LireOctets(entete, sizeof(entete));
-    uint32_t canary = 0;
-    for (uint32_t i = 0; i < entete[1]; ++i) {
-      f.LireCardinal(canary);
-      v.emplace_back();
-      TCodecEnregistrement<TypeNetCours>::Instance().Lire(&f, v.back());
-    }
-    return v;
-  }();
+  static const std::vector<TypeNetCours> enregistrements = bench::DecoderSection<TypeNetCours>(s.Octets);
   for (auto _ : state) {
-    TMemoryStream flux;
-    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    uint32_t entete[2] = {kNombreCours, kNombreCours};
-    f.EcrireOctets(entete, sizeof(entete));
-    for (const TypeNetCours& c : enregistrements) {
-      f.EcrireCardinal(kCanaryArticle);
-      TCodecEnregistrement<TypeNetCours>::Instance().Ecrire(&f, c);
-    }
-    if (flux.GetSize() != static_cast<int64_t>(s.Octets.size())) state.SkipWithError("taille différente");
+    if (bench::EcrireSectionCodec(enregistrements) != static_cast<int64_t>(s.Octets.size()))
+      state.SkipWithError("taille différente");
   }
   state.SetItemsProcessed(state.iterations() * kNombreCours);
 }
