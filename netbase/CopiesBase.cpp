@@ -34,8 +34,11 @@ std::string DossierUtilisateurs(const std::string& nomFichier) { return DossierB
 }  // namespace
 
 std::vector<std::string> FichiersParametresUtilisateurs(const TNetBase& base) {
-  if (base.NomFichier().empty()) return {};
-  return FichiersReguliers(DossierUtilisateurs(base.NomFichier()));
+  // A closed base keeps its file's name in its file object only.
+  const std::string nom =
+      !base.NomFichier().empty() || !base.Fichier() ? base.NomFichier() : base.Fichier()->GetNomFichier();
+  if (nom.empty()) return {};
+  return FichiersReguliers(DossierUtilisateurs(nom));
 }
 
 void EnregistrerSous(TNetBase& base, const std::string& nom, bool avecParametresUtilisateurs,

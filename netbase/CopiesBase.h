@@ -16,7 +16,8 @@ namespace kc {
 std::string DossierBase(const std::string& nomFichier);
 
 // The regular files of the base's user-parameter folder (stored paths, in
-// name order); links and folders are left out.
+// name order; a closed base's from its file object's name); links and
+// folders are left out.
 std::vector<std::string> FichiersParametresUtilisateurs(const TNetBase& base);
 
 // Writes the base image into a new file of that name (the base's

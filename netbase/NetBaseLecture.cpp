@@ -781,7 +781,7 @@ void TNetBase::RestaurerCourants(bool) {
 
 bool TNetBase::SupprimerFichiers() {
   const bool supprime = FFichier->SupprimerFichier();
-  if (supprime && !FNomFichier.empty())
+  if (supprime)
     for (const std::string& f : FichiersParametresUtilisateurs(*this)) ::unlink(platform::CheminLinux(f).c_str());
   return supprime;
 }

@@ -104,7 +104,6 @@ void TCommandeDemanderFlux::LireReponse(IFormatter* f) {
 void TCommandeDemanderFlux::ExecuterAvec(IGestionnaireTransfertFluxServeur* g) {
   FOctets.clear();
   Gestionnaire(g).DemanderFlux(FIdentTransfert, FPosition, FNombre, FOctets);
-  if (FOctets.size() > FNombre) FOctets.resize(FNombre);
 }
 
 // ---- TCommandeEnvoyerInfosFlux

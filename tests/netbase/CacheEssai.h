@@ -62,7 +62,7 @@ inline std::string CheminCleEssai() { return std::string(KC_TEST_DATA_DIR) + "/c
 
 struct TCacheEssai {
   explicit TCacheEssai(const std::string& nom, uint8_t code = 5)
-      : Racine(kc::essai::DossierEssais() + "cache-" + nom),
+      : Racine(kc::essai::DossierEssais() + "dossiers-cache-" + nom),
         Dossiers(NouvelleInterface<IDossierSpecial, TDossiersEssai>(Racine)),
         Utilisateur(NouvelleInterface<IGestionUtilisateurConnecte, TUtilisateurEssai>(code)),
         Gestion(Nouveau<TGestionCacheNetBase>(Dossiers, &ListeNetFormatterClassKC(), Utilisateur, CleEssai())) {

@@ -60,7 +60,7 @@ TEST(CopiesBase, NomsDesFichiersDeParametresUtilisateurs) {
     EXPECT_EQ(nom.substr(nom.size() - c.Fin.size()), c.Fin);
   }
   const std::string imp = l.b.Net->GetNomFichierParametresImpression(1, 42, 3);
-  EXPECT_EQ(imp.substr(imp.size() - 16), "01_0000002A_03.imp");
+  EXPECT_EQ(imp.substr(imp.size() - 18), "01_0000002A_03.imp");
 }
 
 TEST(CopiesBase, FichierDeLAncienNomDeplaceALaPremiereRecherche) {

@@ -98,8 +98,10 @@ TEST(DescriptionsFlux, AutreClasseOuComptesTropGrandsRefuses) {
   {
     TMemoryStream flux;
     TBinaryFormatter e(TEncodage::UTF8(), false, &flux);
-    TPossede<TObjet> autre(Nouveau<TErreurAbandonLectureArticle>());
-    e.EcrireInstance(autre.get(), TFSTout::Classe());
+    // A result: counted, kept by its interface.
+    auto* autre = Nouveau<TErreurAbandonLectureArticle>();
+    Intf<IInterface> garde(autre->AsIInterface());
+    e.EcrireInstance(autre, TFSTout::Classe());
     flux.SetPosition(0);
     TBinaryFormatter l(TEncodage::UTF8(), false, &flux);
     EXPECT_THROW(l.LireInstance(TFSTout::Classe(), &TInfosFlux::ClasseInfo()), EReadError);

@@ -91,11 +91,15 @@ TEST_F(TransfertFlux, ReceptionParMorceauxDe64Kio) {
     Servir(source, c.Brut);
     TProgressionEssai progression;
     EXPECT_EQ(Recevoir(c.Brut, &progression), source) << c.Taille << " " << c.Brut;
-    if (c.Brut) EXPECT_EQ(gestionnaire->MorceauxDemandes, c.Morceaux) << c.Taille;
+    if (c.Brut) {
+      EXPECT_EQ(gestionnaire->MorceauxDemandes, c.Morceaux) << c.Taille;
+    }
     ASSERT_EQ(gestionnaire->Fins.size(), 1u) << c.Taille;
     EXPECT_TRUE(gestionnaire->Fins[0].Succes);
     EXPECT_EQ(progression.Textes, (std::vector<std::string>{"Initialisation du transfert ...", "Transfert en cours..."}));
-    if (c.Brut) EXPECT_EQ(progression.Maximum, static_cast<int64_t>(c.Taille));
+    if (c.Brut) {
+      EXPECT_EQ(progression.Maximum, static_cast<int64_t>(c.Taille));
+    }
   }
   EXPECT_EQ(gestionnaire->ClassesDemandees.front(), "TInfosFlux");
 }
