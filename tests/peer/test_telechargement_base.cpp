@@ -32,7 +32,7 @@ class TelechargementBase : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(transfert.Demarrer());
     transfert.gestionnaire->Fournir = [this](TInfosFlux* d, std::vector<uint8_t>& o, TPossede<TInfosFlux>& r) {
-      TDemande demande{std::string(d->ClassName())};
+      TDemande demande{std::string(d->ClassName()), 0, {}};
       if (auto* p = dynamic_cast<TInfosProductionFluxNetBase*>(d)) demande.Empreintes = p->FEmpreintes.size();
       if (auto* u = dynamic_cast<TInfosFluxParametresUtilisateur*>(d))
         demande.Parametres = std::to_string(u->FGenreUtilisateur) + "," + std::to_string(u->FIdentUtilisateur) + "," +
