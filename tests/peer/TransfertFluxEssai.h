@@ -21,6 +21,9 @@ struct TTransfertConnecte {
     InitialiserUnitesClientServeur();
     InitialiserUnitesBouclage();
     if (!lien.Demarrer()) return false;
+    // A test run before may have ended the main loop: the synchronous waits
+    // of the transfers need it running.
+    platform::TBouclePrincipale::Instance().Reprendre();
     gestionnaire = Intf<TGestionnaireTransfertFluxBouclage>(Nouveau<TGestionnaireTransfertFluxBouclage>());
     DefinirCrochetsTransfertFlux(lien.serveur, gestionnaire.get());
     InscrireTransfertFlux();
