@@ -288,10 +288,13 @@ bool EntetesBMPAdmises(const uint8_t* o, size_t taille) {
   const uint32_t debutPixels = Lu32(o + 10), tailleEntete = Lu32(o + 14);
   if (debutPixels > taille || tailleEntete > taille - 14) return false;
   int64_t largeur = 0, hauteur = 0;
+  // A bitmap has exactly one plane: any other count is a damaged header.
   if (tailleEntete == 12) {
     largeur = Lu16(o + 18);
     hauteur = Lu16(o + 20);
+    if (Lu16(o + 22) != 1) return false;
   } else if (tailleEntete >= 40) {
+    if (Lu16(o + 26) != 1) return false;
     largeur = static_cast<int32_t>(Lu32(o + 18));
     hauteur = static_cast<int32_t>(Lu32(o + 22));
     const uint32_t couleurs = Lu32(o + 46);

@@ -137,4 +137,23 @@ std::string CoutHoraireDeValeur(double montant) {
   return cle;
 }
 
+std::unique_ptr<platform::TImage> ImagePourFormatPhoto(TKcSvcWFormatPhoto format) {
+  switch (format) {
+    case TKcSvcWFormatPhoto::fpPng: return platform::CreerImage(platform::TFormatImage::Png);
+    case TKcSvcWFormatPhoto::fpGif: return platform::CreerImage(platform::TFormatImage::Gif);
+    case TKcSvcWFormatPhoto::fpBitmap: return platform::CreerImage(platform::TFormatImage::Bitmap);
+    default: break;
+  }
+  RejeterOperation(rs::SupSvcW_RS_FormatPhotoNonSupporte());
+}
+
+platform::TFormatImage FormatImageDeFormatPhoto(TKcSvcWFormatPhoto format) {
+  switch (format) {
+    case TKcSvcWFormatPhoto::fpPng: return platform::TFormatImage::Png;
+    case TKcSvcWFormatPhoto::fpGif: return platform::TFormatImage::Gif;
+    case TKcSvcWFormatPhoto::fpBitmap: return platform::TFormatImage::Bitmap;
+    default: return platform::TFormatImage::Jpeg;
+  }
+}
+
 }  // namespace kc

@@ -1,12 +1,14 @@
 #pragma once
 // Conversions the operations share between the SOAP types and the time model
 // of the published base: weeks of the year, durations of places, the currency
-// of hourly costs, the hourly cost of an amount.
+// of hourly costs, the hourly cost of an amount, the pictures of photos.
 
+#include <memory>
 #include <string>
 
 #include "model/Domaine.h"
 #include "model/IntervallesDates.h"
+#include "platform/Image.h"
 #include "webservice/KcSvcW_soap.h"
 
 namespace kc {
@@ -50,5 +52,13 @@ bool ModifierDeviseCoutsHorairesDeLaBase(TKcSvcWDevise devise);
 // failure (or an amount that is not a number) rejects the operation with
 // "Impossible d'ajouter le coût horaire "%s".".
 std::string CoutHoraireDeValeur(double montant);
+
+// A new empty picture able to decode a photo of the format: PNG, GIF or
+// bitmap; any other (JPEG, which callers decode themselves, or a value
+// outside the enumeration) rejects the operation with "Ce format de photo
+// n'est pas supporté.".
+std::unique_ptr<platform::TImage> ImagePourFormatPhoto(TKcSvcWFormatPhoto format);
+// The imaging format of a photo format: PNG, GIF, bitmap, any other JPEG.
+platform::TFormatImage FormatImageDeFormatPhoto(TKcSvcWFormatPhoto format);
 
 }  // namespace kc

@@ -2,6 +2,8 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
+#include "model/BaseXiKC.h"
+#include "webservice/RacineSvcWBaseXiKC.h"
 
 namespace kc {
 
@@ -13,11 +15,20 @@ IRacineSvcW* gRacine = nullptr;  // a view; main thread
 
 void DefinirRacineSvcW(IRacineSvcW* racine) { gRacine = racine; }
 
-IRacineSvcW* RacineSvcWCourante() { return gRacine; }
+IRacineSvcW* RacineSvcWCourante() {
+  if (gRacine) return gRacine;
+  // The published base's own root, seen through its adapter.
+  static TRacineSvcWBaseXiKC publiee;
+  TBaseXiKC* base = GetBaseXiKC();
+  if (!base) return nullptr;
+  publiee.Lier(base);
+  return &publiee;
+}
 
 IRacineSvcW& RacineSvcW() {
-  if (!gRacine) throw Exception(rs::SupSvcW_RS_AucuneBasePubliee());
-  return *gRacine;
+  IRacineSvcW* racine = RacineSvcWCourante();
+  if (!racine) throw Exception(rs::SupSvcW_RS_AucuneBasePubliee());
+  return *racine;
 }
 
 TXiClientServeur_& TableRacineSvcW(TypeTableClesSvcW table) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the web service's shared operations read of the data-model root of the
 // published base: the tables whose records callers designate by key, the
-// user copies and the time grid. The root is installed when a base is
-// published and removed when it goes (main thread); the operations raise
-// when there is none.
+// user copies and the time grid. The root is that of the base the process
+// publishes (GetBaseXiKC, through TRacineSvcWBaseXiKC), unless another is
+// installed in its place (tests); the operations raise when there is none.
+// Main thread.
 
 #include <cstdint>
 #include <string>
@@ -59,8 +60,9 @@ class IRacineSvcW {
   ~IRacineSvcW() = default;
 };
 
-// Installs the root (a view: the caller keeps it alive until it installs
-// another or null).
+// Installs a root in place of the published base's (a view: the caller
+// keeps it alive until it installs another or null, which gives the
+// published base's back).
 void DefinirRacineSvcW(IRacineSvcW* racine);
 // The root; raises "Aucune base n'est publiée." when there is none.
 IRacineSvcW& RacineSvcW();

@@ -49,14 +49,14 @@ bool TournerBoucle(const std::function<bool()>& fini, std::chrono::milliseconds 
   return fini();
 }
 
-namespace {
-
 std::string LireTout(const std::string& fichier) {
   std::ifstream f(fichier, std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
 }
+
+namespace {
 
 std::atomic<int> gNumero{0};
 

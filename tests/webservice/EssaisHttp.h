@@ -20,6 +20,8 @@ using namespace std::chrono_literals;
 
 // The message of the Exception that f raises; "(rien)" when it raises none.
 std::string MessageLeve(const std::function<void()>& f);
+// The whole content of a file (empty when it cannot be read).
+std::string LireTout(const std::string& fichier);
 
 // Runs the main loop, its idle pass polling the services of dsiIdle, until
 // fini() answers true or the delay has passed; answers fini().

@@ -87,13 +87,6 @@ constexpr const char* kMotDePasse = "mot de passe";
 
 std::string Base64(const std::string& t) { return soap::EcrireBase64(std::vector<uint8_t>(t.begin(), t.end())); }
 
-std::string Lire(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 class TServeurSvcW : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -233,7 +226,7 @@ TEST_F(TServeurSvcW, GetServesTheWsdlAndRedirectsTheRest) {
     attendu.replace(p, 13, Url("") + "/");
   const std::string fichier = DossierEssais() + "wsdl.xml";
   Curl({"-o", fichier, Url("WsDl")}, code);
-  EXPECT_EQ(Lire(fichier), attendu);
+  EXPECT_EQ(LireTout(fichier), attendu);
   EXPECT_TRUE(Contient(attendu, "location=\"" + Url("Admin") + "\""));
 
   // Every document passes xmllint.
@@ -771,8 +764,8 @@ TEST_F(TServeurSvcW, DebugPageOnlyWithItsOption) {
   const std::string page = DossierEssais() + "debug.html";
   Curl({"-o", page, Url("debugautre")}, code);
   Executer({"xmllint", "--noout", "--nonet", page}, code);
-  EXPECT_EQ(code, 0) << Lire(page);
-  EXPECT_EQ(Lire(page), r.substr(r.find("\r\n\r\n") + 4));
+  EXPECT_EQ(code, 0) << LireTout(page);
+  EXPECT_EQ(LireTout(page), r.substr(r.find("\r\n\r\n") + 4));
 
   // A port type's own document, its name lowered with the path.
   r = Curl({"-i", Url("debug/wsdl/IKcSvcWAdmin")}, code);

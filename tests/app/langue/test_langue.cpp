@@ -36,6 +36,10 @@ class LangueTest : public ::testing::Test {
   }
   void TearDown() override {
     TModulesRessources::AttacherModuleRessources(0);
+    // The process's dictionary may have followed a module a test loaded:
+    // bring it back to the program's own texts for the tests that follow.
+    if (Intf<IDictionnaireDeTraductions> d = TSingletonDictionnaireTraductions::GetDictionnaire())
+      if (d->PreparerChangementDeLangue(kModuleProgramme)) d->AppliquerChangementDeLangue(kModuleProgramme);
     TChangementDeLangue::DefinirProgramme("", "");
     fs::remove_all(dossier);
   }
