@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "bench/AncreCodecSection.h"
+#include "bench/MesuresSectionsKC.h"
 #include "bench/Ratios.h"
 #include "netbase/tables/NetTableKC_Ressource.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
@@ -83,54 +83,21 @@ TSection& Section() {
 }
 
 void BM_TableRessourcesLecture(benchmark::State& state) {
-  TSection& s = Section();
-  std::unique_ptr<TBaseTablesKCNue> b;
-  Intf<IResultat> r;
-  for (auto _ : state) {
-    // A new base each time, made and freed outside the measure.
-    state.PauseTiming();
-    b.reset();
-    b = std::make_unique<TBaseTablesKCNue>(TypeVersion{});
-    CreerCibles(*b->Xi);
-    b->InstancierTout();
-    state.ResumeTiming();
-    r = LireSection(*b->Tables["RESSOURCE"], s.Octets);
-  }
-  if (r || !b || b->Xi->Ressources->GetNbArticles() != kNombreRessources) state.SkipWithError("section mal relue");
-  state.SetItemsProcessed(state.iterations() * kNombreRessources);
+  bench::MesurerLectureSection(state, Section().Octets, "RESSOURCE", kNombreRessources, CreerCibles,
+                               [](TBaseXiTablesKC& b) { return int64_t{b.Ressources->GetNbArticles()}; });
 }
 
 void BM_TableRessourcesEcriture(benchmark::State& state) {
   TSection& s = Section();
-  for (auto _ : state) {
-    std::vector<uint8_t> o = EcrireSection(*s.Base.Tables["RESSOURCE"]);
-    if (o.size() != s.Octets.size()) state.SkipWithError("taille différente");
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreRessources);
+  bench::MesurerEcritureSection(state, s.Base, "RESSOURCE", s.Octets.size(), kNombreRessources);
 }
 
-// The anchor: the same bytes through the codec alone.
 void BM_CodecSeulLecture(benchmark::State& state) {
-  TSection& s = Section();
-  for (auto _ : state) {
-    uint32_t n = 0;
-    bench::ParcourirSection<TypeNetRessource>(s.Octets, [&](const TypeNetRessource& e) {
-      benchmark::DoNotOptimize(e);
-      ++n;
-    });
-    if (n != kNombreRessources) state.SkipWithError("nombre différent");
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreRessources);
+  bench::MesurerLectureCodec<TypeNetRessource>(state, Section().Octets, kNombreRessources);
 }
 
 void BM_CodecSeulEcriture(benchmark::State& state) {
-  TSection& s = Section();
-  static const std::vector<TypeNetRessource> enregistrements = bench::DecoderSection<TypeNetRessource>(s.Octets);
-  for (auto _ : state) {
-    if (bench::EcrireSectionCodec(enregistrements) != static_cast<int64_t>(s.Octets.size()))
-      state.SkipWithError("taille différente");
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreRessources);
+  bench::MesurerEcritureCodec<TypeNetRessource>(state, Section().Octets, kNombreRessources);
 }
 
 }  // namespace

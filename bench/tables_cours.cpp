@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "bench/AncreCodecSection.h"
+#include "bench/MesuresSectionsKC.h"
 #include "bench/Ratios.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
@@ -44,54 +44,21 @@ TSection& Section() {
 }
 
 void BM_TableCoursLecture(benchmark::State& state) {
-  TSection& s = Section();
-  std::unique_ptr<TBaseTablesKCNue> b;
-  Intf<IResultat> r;
-  for (auto _ : state) {
-    // A new base each time, made and freed outside the measure.
-    state.PauseTiming();
-    b.reset();
-    b = std::make_unique<TBaseTablesKCNue>(TypeVersion{});
-    CreerReferences(*b->Xi);
-    b->InstancierTout();
-    state.ResumeTiming();
-    r = LireSection(*b->Tables["COURS"], s.Octets);
-  }
-  if (r || !b || b->Xi->Cours->GetNbArticles() != kNombreCours) state.SkipWithError("section mal relue");
-  state.SetItemsProcessed(state.iterations() * kNombreCours);
+  bench::MesurerLectureSection(state, Section().Octets, "COURS", kNombreCours, [](TBaseXiTablesKC& b) { CreerReferences(b); },
+                               [](TBaseXiTablesKC& b) { return int64_t{b.Cours->GetNbArticles()}; });
 }
 
 void BM_TableCoursEcriture(benchmark::State& state) {
   TSection& s = Section();
-  for (auto _ : state) {
-    std::vector<uint8_t> o = EcrireSection(*s.Base.Tables["COURS"]);
-    if (o.size() != s.Octets.size()) state.SkipWithError("taille différente");
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreCours);
+  bench::MesurerEcritureSection(state, s.Base, "COURS", s.Octets.size(), kNombreCours);
 }
 
-// The anchor: the same bytes through the codec alone.
 void BM_CodecSeulLecture(benchmark::State& state) {
-  TSection& s = Section();
-  for (auto _ : state) {
-    uint32_t n = 0;
-    bench::ParcourirSection<TypeNetCours>(s.Octets, [&](const TypeNetCours& e) {
-      benchmark::DoNotOptimize(e);
-      ++n;
-    });
-    if (n != kNombreCours) state.SkipWithError("nombre différent");
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreCours);
+  bench::MesurerLectureCodec<TypeNetCours>(state, Section().Octets, kNombreCours);
 }
 
 void BM_CodecSeulEcriture(benchmark::State& state) {
-  TSection& s = Section();
-  static const std::vector<TypeNetCours> enregistrements = bench::DecoderSection<TypeNetCours>(s.Octets);
-  for (auto _ : state) {
-    if (bench::EcrireSectionCodec(enregistrements) != static_cast<int64_t>(s.Octets.size()))
-      state.SkipWithError("taille différente");
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreCours);
+  bench::MesurerEcritureCodec<TypeNetCours>(state, Section().Octets, kNombreCours);
 }
 
 }  // namespace
