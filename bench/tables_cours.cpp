@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/MesuresSectionsKC.h"
 #include "bench/Ratios.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
@@ -43,80 +44,21 @@ TSection& Section() {
 }
 
 void BM_TableCoursLecture(benchmark::State& state) {
-  TSection& s = Section();
-  std::unique_ptr<TBaseTablesKCNue> b;
-  Intf<IResultat> r;
-  for (auto _ : state) {
-    // A new base each time, made and freed outside the measure.
-    state.PauseTiming();
-    b.reset();
-    b = std::make_unique<TBaseTablesKCNue>(TypeVersion{});
-    CreerReferences(*b->Xi);
-    b->InstancierTout();
-    state.ResumeTiming();
-    r = LireSection(*b->Tables["COURS"], s.Octets);
-  }
-  if (r || !b || b->Xi->Cours->GetNbArticles() != kNombreCours) state.SkipWithError("section mal relue");
-  state.SetItemsProcessed(state.iterations() * kNombreCours);
+  bench::MesurerLectureSection(state, Section().Octets, "COURS", kNombreCours, [](TBaseXiTablesKC& b) { CreerReferences(b); },
+                               [](TBaseXiTablesKC& b) { return int64_t{b.Cours->GetNbArticles()}; });
 }
 
 void BM_TableCoursEcriture(benchmark::State& state) {
   TSection& s = Section();
-  for (auto _ : state) {
-    std::vector<uint8_t> o = EcrireSection(*s.Base.Tables["COURS"]);
-    if (o.size() != s.Octets.size()) state.SkipWithError("taille différente");
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreCours);
+  bench::MesurerEcritureSection(state, s.Base, "COURS", s.Octets.size(), kNombreCours);
 }
 
-// The anchor: the same bytes through the codec alone.
 void BM_CodecSeulLecture(benchmark::State& state) {
-  TSection& s = Section();
-  for (auto _ : state) {
-    TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(s.Octets.data()), s.Octets.size()));
-    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    uint32_t entete[2];
-    f.LireOctets(entete, sizeof(entete));
-    TypeNetCours c;
-    uint32_t canary = 0;
-    for (uint32_t i = 0; i < entete[1]; ++i) {
-      f.LireCardinal(canary);
-      TCodecEnregistrement<TypeNetCours>::Instance().Lire(&f, c);
-    }
-    benchmark::DoNotOptimize(c);
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreCours);
+  bench::MesurerLectureCodec<TypeNetCours>(state, Section().Octets, kNombreCours);
 }
 
 void BM_CodecSeulEcriture(benchmark::State& state) {
-  TSection& s = Section();
-  // The records as the table writes them, decoded once.
-  static std::vector<TypeNetCours> enregistrements = [&] {
-    std::vector<TypeNetCours> v;
-    TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(s.Octets.data()), s.Octets.size()));
-    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    uint32_t entete[2];
-    f.LireOctets(entete, sizeof(entete));
-    uint32_t canary = 0;
-    for (uint32_t i = 0; i < entete[1]; ++i) {
-      f.LireCardinal(canary);
-      v.emplace_back();
-      TCodecEnregistrement<TypeNetCours>::Instance().Lire(&f, v.back());
-    }
-    return v;
-  }();
-  for (auto _ : state) {
-    TMemoryStream flux;
-    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    uint32_t entete[2] = {kNombreCours, kNombreCours};
-    f.EcrireOctets(entete, sizeof(entete));
-    for (const TypeNetCours& c : enregistrements) {
-      f.EcrireCardinal(kCanaryArticle);
-      TCodecEnregistrement<TypeNetCours>::Instance().Ecrire(&f, c);
-    }
-    if (flux.GetSize() != static_cast<int64_t>(s.Octets.size())) state.SkipWithError("taille différente");
-  }
-  state.SetItemsProcessed(state.iterations() * kNombreCours);
+  bench::MesurerEcritureCodec<TypeNetCours>(state, Section().Octets, kNombreCours);
 }
 
 }  // namespace

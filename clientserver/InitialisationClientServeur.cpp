@@ -2,6 +2,7 @@
 
 #include "app/ErreursActivationDesactivationServeur.h"
 #include "clientserver/orders/ActionDifferee.h"
+#include "clientserver/orders/CommandesTransfertFlux.h"
 #include "clientserver/orders/NotificationsReseau.h"
 #include "clientserver/orders/OrdresBaseUtilisateurs.h"
 #include "clientserver/orders/OrdresReseau.h"
@@ -18,6 +19,7 @@ void InitialiserUnitesClientServeur() {
   InitialiserUnitesOrdresBaseUtilisateurs();
   InitialiserUnitesCommandesLogin();
   InitialiserUnitesNotificationsReseau();
+  InitialiserUnitesCommandesTransfertFlux();
   // What a data server answers to a change of its service state.
   DeclarerErreursActivationDesactivationServeur();
   // The orders a server may send to this process.

@@ -329,6 +329,8 @@ const TTableKCFuzz kTablesKC[] = {
     {"AUTHENTIFIANT", TypeVersion{11, 5, 0, 0}},
     {"PERSONNEL", TypeVersion{10, 5, 0, 0}},
     {"AUTORISATIONPROFESSEUR", TypeVersion{12, 0, 0, 5}},
+    {"RESSOURCE", TypeVersion{9, 5, 0, 0}},
+    {"MAQUETTEBULLETIN", TypeVersion{11, 0, 1, 0}},
 };
 
 }  // namespace

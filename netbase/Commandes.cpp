@@ -1,4 +1,5 @@
 #include "netbase/Commandes.h"
+#include "netbase/UtilitairesTransfertBase.h"
 #include "netbase/ParametresBaseNet.h"
 #include "netbase/Verification.h"
 
@@ -418,6 +419,7 @@ void InitialiserUnitesNetBase() {
   TObjetSerialisable::GarantirMetaInfoClasse<TRapportVerificationListeNumeros>();
   DeclarerExceptionsNet();
   DeclarerSerialisateursArticles();
+  InitialiserUnitesTransfertBase();
 }
 
 }  // namespace kc

@@ -6,6 +6,8 @@
 #include "core/stream/Stream.h"
 #include "core/text/Format.h"
 #include "model/ParametresBase.h"
+#include "model/ParametresDemiPension.h"
+#include "model/ParametresTemps.h"
 #include "model/services/Messagerie_idl.h"
 #include "netbase/ExceptionsNet.h"
 #include "netbase/GestionConversionGrilleHoraire.h"
@@ -99,10 +101,17 @@ void TNetFichierParametresKC::LireContenu(IFormatter* f, const TypeVersion& v) {
   if (avant11) LireBrut(f, 24);
   LireBloc(f, "TPS");
   LireBloc(f, "DP");
-  // With a time-grid conversion manager, the half-board places follow the
-  // new grid.
-  if (GetGestionConversionGrilleHoraire(FBase->BaseXi()))
-    if (auto* dp = dynamic_cast<IConversionGrilleParametres*>(&Bloc("DP"))) dp->AppliquerConversionGrille();
+  // With a time-grid conversion manager, the grid read becomes the old one,
+  // the chosen grid the base's, and the half-board places follow the new
+  // places per hour.
+  if (TGestionConversionGrilleHoraire* conversion = GetGestionConversionGrilleHoraire(FBase->BaseXi())) {
+    conversion->AffecterDonneesLues();
+    conversion->AffecterDonneesChoisies();
+    auto* demiPension = dynamic_cast<TParametresDemiPension*>(Bloc("DP").Parametres());
+    auto* temps = dynamic_cast<TParametresTemps*>(Bloc("TPS").Parametres());
+    if (demiPension && temps)
+      demiPension->AdapterAuPasHoraire(temps->GetPlacesParHeure(), conversion->FPlacesParHeureAConvertir);
+  }
   LireBloc(f, "LIBH");
   if (v3 >= TypeVersion{11, 0, 0})
     LireBloc(f, "LIBS");

@@ -46,14 +46,6 @@ class IApresLectureParametres {
   virtual void ApresLectureParametres() = 0;
 };
 
-// The half-board block, which recomputes its places once the time grid was
-// converted.
-class IConversionGrilleParametres {
- public:
-  virtual ~IConversionGrilleParametres() = default;
-  virtual void AppliquerConversionGrille() = 0;
-};
-
 // A block that brings its content up to date before every write.
 class IPreparationEcritureParametres {
  public:

@@ -1,12 +1,15 @@
 // The network base's file operations: checking and opening a base file,
 // reading a base (from its file or from a stream), creating, writing and
 // closing it, the user-parameter file names, and the read-stream providers.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/base/Guid.h"
 #include "core/settings/FichiersDisques.h"
 #include "core/settings/Path.h"
 #include "core/text/Format.h"
+#include "netbase/CopiesBase.h"
 #include "netbase/ExceptionsNet.h"
 #include "netbase/NetBase.h"
 #include "netbase/Verification.h"
@@ -51,8 +54,8 @@ class TInhibition {
   TPublisherBaseXi* FPublisher;
 };
 
-// The base folder of a base file: its name without extension, trimmed of
-// blanks and control characters.
+}  // namespace
+
 std::string DossierBase(const std::string& nomFichier) {
   std::string nom = nomFichier;
   const size_t separateur = nom.find_last_of("\\/");
@@ -64,8 +67,6 @@ std::string DossierBase(const std::string& nomFichier) {
   while (fin > debut && static_cast<unsigned char>(nom[fin - 1]) <= ' ') --fin;
   return nom.substr(debut, fin - debut);
 }
-
-}  // namespace
 
 // --- read-stream providers
 
@@ -787,7 +788,8 @@ void TNetBase::RestaurerCourants(bool) {
 
 bool TNetBase::SupprimerFichiers() {
   const bool supprime = FFichier->SupprimerFichier();
-  if (supprime && !FNomFichier.empty()) TDirectory::DeleteContent(DossierBase(FNomFichier) + "\\UTILISATEURS", "*.*");
+  if (supprime)
+    for (const std::string& f : FichiersParametresUtilisateurs(*this)) ::unlink(platform::CheminLinux(f).c_str());
   return supprime;
 }
 

@@ -497,8 +497,11 @@ Intf<IResultat> TServiceRessourceDe<I>::CreationAutomatiqueTDOptions(
     int32_t ATailleMaxDiplEtPart, TypeOptionOperationTableau AOption, TCardinalDynArray& ATableauResultat) {
   ATableauResultat.clear();
   TBaseXiKC* b = this->BaseXiKC();
+  // The elements are the creations' counters, not resource numbers: a
+  // counter that names no resource travels as ident 0 instead of failing the
+  // whole answer.
   Intf<IEditionResultatOperationTableau> resultat =
-      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, b->XiRessource());
+      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, b->XiRessource(), true);
   std::set<uint32_t> crees;
   const G genre = ACreerTD ? G::TD : G::Option;
   for (uint32_t p : ATableauPartitions) {

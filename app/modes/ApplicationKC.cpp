@@ -11,11 +11,13 @@
 #include "app/parametres/ObjRegistre.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
+#include "clientserver/orders/ServiceTransfertFlux.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/xi/TablesUtilisateurs.h"
 #include "core/settings/FichiersDisques.h"
 #include "core/text/Hexa.h"
 #include "core/text/Format.h"
+#include "netbase/GestionCacheNetBase.h"
 #include "platform/Hachage.h"
 #include "platform/VerrouFichier.h"
 #include "platform/Xml.h"
@@ -165,6 +167,12 @@ void TApplicationCommuneNorvel::Initialize() {
   // What the network bases ask of the connections (publication, client lists).
   TSingletonDictionnaireExtensions::AjouterExtension(
       IFabriqueInterlocuteursBases::IID, NouvelleInterface<IFabriqueInterlocuteursBases, TFabriqueInterlocuteursBases>());
+  // Stream transfers with the data server, and the cache of downloaded bases.
+  InscrireTransfertFlux();
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IGestionCacheNetBase::IID,
+      NouvelleInterface<IGestionCacheNetBase, TGestionCacheNetBase>(
+          TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>(), &ListeNetFormatterClassKC(), nullptr));
 }
 
 void TApplicationCommuneNorvel::LancerApplication() {
@@ -178,6 +186,8 @@ void TApplicationCommuneNorvel::Finalize() {
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueInterlocuteursBases::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IModeCommit::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheNetBase::IID);
+  DesinscrireTransfertFlux();
   TApplicationDBNorvel::Finalize();
 }
 

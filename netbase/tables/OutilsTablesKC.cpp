@@ -47,6 +47,19 @@ uint32_t IdentModifiant(TBaseXi* base, const TypeModifiant& modifiant, TXiClient
   return ResoudreReferenceNumero(TableModifiant(base, modifiant.Genre), modifiant.Numero, true, source, erreurs);
 }
 
+TypeGenreRessource GenreRessourceLu(uint32_t stocke) {
+  const uint32_t octet = stocke & 0xFF;
+  if (octet > static_cast<uint32_t>(TypeGenreRessource::Salle))
+    throw EExceptionDeserialisationArticle(Format("Genre de ressource inconnu : %d", {static_cast<int64_t>(octet)}));
+  return static_cast<TypeGenreRessource>(octet);
+}
+
+std::string TexteGenreRessource(TypeGenreRessource genre) {
+  std::string nom;
+  NomGenreRessource(genre, nom);
+  return nom;
+}
+
 bool DeclarerStructureSQL(const TDescriptionSQL& d, std::map<std::string, TStructureTable*>& structures,
                           TStructureTable& structure) {
   structure.FNomTable = d.Table;

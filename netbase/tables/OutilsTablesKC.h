@@ -16,6 +16,7 @@
 
 #include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXi.h"
+#include "model/GenreRessource.h"
 #include "model/StructureTable.h"
 #include "model/services/TypesServices.h"
 #include "netbase/BaseUtilisateurs.h"
@@ -122,6 +123,12 @@ TypeModifiant ModifiantDepuisFichier(TBaseXi* base, TypeGenreModifiant genre, ui
 // Its ident for writing: required, an error when there is none.
 uint32_t IdentModifiant(TBaseXi* base, const TypeModifiant& modifiant, TXiClientServeur_* source,
                         Intf<IResultat>& erreurs);
+
+// The resource genre of a stored value: its low byte. A byte beyond the
+// last genre refuses the article with a read error naming it.
+TypeGenreRessource GenreRessourceLu(uint32_t stocke);
+// The genre's name ("Professeur" .. "Salle") for the SQL export.
+std::string TexteGenreRessource(TypeGenreRessource genre);
 
 // --- SQL structures
 

@@ -16,6 +16,15 @@
 #include "netbase/tables/NetTableKC_JourFerie.h"
 #include "netbase/tables/NetTableKC_LienParente.h"
 #include "netbase/tables/NetTableKC_Lieu.h"
+#include "netbase/tables/NetTableKC_LibelleClasse.h"
+#include "netbase/tables/NetTableKC_LiensPartie.h"
+#include "netbase/tables/NetTableKC_MaquetteBulletin.h"
+#include "netbase/tables/NetTableKC_MaquetteReleve.h"
+#include "netbase/tables/NetTableKC_Partition.h"
+#include "netbase/tables/NetTableKC_RelationRessourceMatiere.h"
+#include "netbase/tables/NetTableKC_RelationRessources.h"
+#include "netbase/tables/NetTableKC_Ressource.h"
+#include "netbase/tables/NetTableKC_RessourceHistorique.h"
 #include "netbase/tables/NetTableKC_MemoCours.h"
 #include "netbase/tables/NetTableKC_Parvanel.h"
 #include "netbase/tables/NetTableKC_Pays.h"
@@ -77,6 +86,17 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"AUTORISATIONPROFESSEUR", &TInstanciateurAutorisationProfesseur::Instancier},
       {"RELATIONLOGISTICIENSALLE", &TInstanciateurRelationLogisticienSalle::Instancier},
       {"RELATIONCOORDINATEURPROMOTION", &TInstanciateurRelationCoordinateurPromotion::Instancier},
+      {"MAQUETTEBULLETIN", &TInstanciateurMaquetteBulletin::Instancier},
+      {"MAQUETTERELEVE", &TInstanciateurMaquetteReleve::Instancier},
+      {"RESSOURCE", &TInstanciateurRessource::Instancier},
+      {"RELATIONRESSOURCES", &TInstanciateurRelationRessources::Instancier},
+      {"LIENSPARTIE", &TInstanciateurLiensPartie::Instancier},
+      {"PARTITION", &TInstanciateurPartition::Instancier},
+      {"RELATIONRESSOURCEPARTITION", &TInstanciateurRelationRessourcePartition::Instancier},
+      {"RELATIONRESSOURCEMATIERE", &TInstanciateurRelationRessourceMatiere::Instancier},
+      {"RESSOURCEHISTORIQUE", &TInstanciateurRessourceHistorique::Instancier},
+      {"LIBELLECLASSE", &TInstanciateurLibelleClasse::Instancier},
+      {"LIBELLESALLE", &TInstanciateurLibelleSalle::Instancier},
   };
   return entrees;
 }

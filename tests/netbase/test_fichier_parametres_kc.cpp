@@ -3,6 +3,7 @@
 #include "core/stream/BinaryFormatter.h"
 #include "netbase/ExceptionsNet.h"
 #include "netbase/FichierParametresKC.h"
+#include "netbase/GestionConversionGrilleHoraire.h"
 #include "netbase/NetParametresBaseKC.h"
 #include "tests/netbase/BaseNetEssai.h"
 #include "tests/netbase/BaseProduitEssai.h"
@@ -261,9 +262,12 @@ TEST(FichierParametresKC, UnDecalageEstSignale) {
 // tested with the blocks); the automatic blocks and the default
 // unavailabilities are the product's own, as the base registered them.
 struct TBaseProduitAncienne {
-  explicit TBaseProduitAncienne(const TypeVersion& version) : b(version) {
-    for (const char* tag : {"TPS", "DP", "LIBH", "LIBS", "SIT", "STPR", "CFG", "ModifTraduction", "PROPRIETES",
-                            "Notation"}) {
+  explicit TBaseProduitAncienne(const TypeVersion& version,
+                                const std::vector<std::string>& enregistreurs = {"TPS", "DP", "LIBH", "LIBS", "SIT",
+                                                                                 "STPR", "CFG", "ModifTraduction",
+                                                                                 "PROPRIETES", "Notation"})
+      : b(version) {
+    for (const std::string& tag : enregistreurs) {
       Parametres.emplace_back(Nouveau<TParametresEnregistreurs>(Journal, tag));
       b.Net->ParametresBase().AjouterNetParametresBase(TPossede<TNetParametresBase>(
           Nouveau<TBlocEnregistreur>(b.Net.get(), tag, Parametres.back().get(), Journal, Numero(tag))));
@@ -381,6 +385,54 @@ TEST(FichierParametresKC, UneBaseDAvant12LitLExportCalendrierDeDixSeptGenres) {
   EXPECT_EQ(r.ParametresExportTexte()->GetNomFichier(static_cast<TypeExportAsciiAutomatique>(0)), "T11");
   EXPECT_EQ(r.ParametresImportSQL()->GetNomFormat(static_cast<TypeImportAsciiAutomatique>(0)), "F11");
   EXPECT_EQ(r.ParametresIndispoParDefaut()->GetIndispoParDefautProfesseur().Valeurs(), (std::vector<int32_t>{1, 3, 7}));
+}
+
+// With a time-grid conversion manager, right after "TPS" and "DP": the grid
+// read becomes the old grid, the chosen grid the base's, and the half-board
+// places follow the new places per hour.
+TEST(FichierParametresKC, LaConversionDeGrilleSuitLeTempsEtLaDemiPension) {
+  std::vector<uint8_t> octets;
+  {
+    // 20 places a day over 10 hours: 2 places an hour.
+    essai_produit::TBaseProduitEssai source;
+    source.Xi->ParametresTemps()->SetPlacesParJour(20);
+    source.Xi->ParametresTemps()->SetHeuresParJour(10);
+    TParametresDemiPension* dp = source.Xi->ParametresDemiPension();
+    dp->SetDebut(8);
+    dp->SetFin(12);
+    dp->SetDuree(2);
+    dp->SetPlaceDemiJournee(10);
+    for (const char* tag : {"TPS", "DP"})
+      octets << essai_parametres::Ecrire(*source.Net->ParametresBase().GetParametre(tag));
+  }
+  octets << Contenu({"LIBH", "LIBS", "SIT", "STPR", "CFG", "PRMARCHV", "PRMSAUV", "PRMSAUVMONO", "PRMEXPICAL",
+                     "PRMEXPCARNELIS", "PRMEXPSQL", "PRMEXPTXT", "PRMIMPTXT", "PRMIMPSQL", "C", "ModifTraduction",
+                     "INDISPO", "PROPRIETES", "Notation"});
+  std::vector<std::string> enregistreurs;
+  for (const std::string& tag : kTags)
+    if (tag != "TPS" && tag != "DP") enregistreurs.push_back(tag);
+  for (bool avecConversion : {false, true}) {
+    TBaseProduitAncienne a(TypeVersion{12, 0, 0, 0}, enregistreurs);
+    TGestionConversionGrilleHoraire* conversion = nullptr;
+    if (avecConversion)
+      // 40 places a day over 10 hours, Monday to Friday: 4 places an hour.
+      conversion = a.b.Xi->AjouterObjetParClasse(std::make_unique<TGestionConversionGrilleHoraire>(
+          nullptr, a.b.Xi.get(), 40, 10, TJourKC::CardinalEnEnsembleJoursKC(62)));
+    EXPECT_TRUE(a.Lire(octets)) << avecConversion;
+    TParametresTemps* t = a.b.Xi->ParametresTemps();
+    TParametresDemiPension* dp = a.b.Xi->ParametresDemiPension();
+    const int32_t facteur = avecConversion ? 2 : 1;
+    EXPECT_EQ(t->GetPlacesParJour(), 20 * facteur);
+    EXPECT_EQ(t->GetHeuresParJour(), 10);
+    EXPECT_EQ(dp->GetDebut(), 8 * facteur);
+    EXPECT_EQ(dp->GetFin(), 12 * facteur);
+    EXPECT_EQ(dp->GetDuree(), 2 * facteur);
+    EXPECT_EQ(dp->GetPlaceDemiJournee(), 10 * facteur);
+    if (conversion) {
+      EXPECT_EQ(conversion->FPlacesParJourAConvertir, 20);
+      EXPECT_EQ(conversion->FPlacesParHeureAConvertir, 2);
+    }
+  }
 }
 
 // A block without an older layout cannot be asked for one: the file is

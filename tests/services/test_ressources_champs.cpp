@@ -4,6 +4,9 @@
 // registration and the refused deletion.
 #include <set>
 
+#include "core/rpc/ExecuteurServiceInvocable.h"
+#include "core/stream/BinaryFormatter.h"
+#include "core/stream/Stream.h"
 #include "model/ListesReference.h"
 #include "model/ParametresTemps.h"
 #include "tests/services/RessourcesEssai.h"
@@ -483,4 +486,35 @@ TEST_F(Champs, NumerosDeclaresALEnregistrement) {
               {"ModifierGroupeDeSalleDuTableau", "ANumeroGroupe", true},
               {"ModifierCoutHoraire", "ANumeroCout", true},
               {"ModifierNombreSalles", "ANombreSalles", false}});
+}
+
+// A call of ModifierNom written for another process carries the resource's
+// Ident, not its local number.
+TEST_F(Champs, UnAppelDistantPorteLIdent) {
+  TypeRessource r;
+  Racine->XiRessource()->InitialiserRessource(r, G::Classe);
+  r.Nom = "Lointaine";
+  r.Ident = 5000;
+  const uint32_t n = Racine->XiRessource()->Inserer(&r);
+  ASSERT_NE(n, 5000u);
+  ASSERT_EQ(Racine->XiRessource()->IdentDeNumero(n), 5000u);
+  Intf<IProxyServiceInvocable> proxy = Liste.GetProxy(IServiceRessource::IID);
+  auto* generique = dynamic_cast<TProxyGeneriqueServiceInvocable*>(proxy.get());
+  ASSERT_NE(generique, nullptr);
+  Intf<IInfoServiceInvocable> info = generique->GetInfoService();
+  TInfoMethodeServiceInvocable* methode = nullptr;
+  for (int32_t m = 3; m < info->GetNombreMethodes(); ++m)
+    if (info->GetInfoMethodeDIndice(m)->FNom == "ModifierNom") methode = info->GetInfoMethodeDIndice(m);
+  ASSERT_NE(methode, nullptr);
+  uint32_t numero = n;
+  std::string nom = "Proche";
+  void* valeurs[] = {&numero, &nom};
+  TCadreAppel cadre(nullptr, valeurs);
+  TMemoryStream flux;
+  TBinaryFormatter formateur{TEncodage::UTF8(), false, &flux};
+  EcrireRequete(*methode, cadre, &formateur);
+  flux.SetPosition(0);
+  uint32_t lu = 0;
+  formateur.LireCardinal(lu);
+  EXPECT_EQ(lu, 5000u);
 }

@@ -57,8 +57,11 @@ TEST_F(Ressources, ApportAnnuelIgnoreEnCentreDApprentissage) {
 }
 
 TEST_F(Ressources, NouvelleClasseEtSesParties) {
+  Racine->ParametresIndispoParDefaut()->SetIndispoParDefautClasse(TTableauIntegerPartage({7}));
   uint32_t defaut = 0;
   const uint32_t c = Classe("L1", defaut);
+  EXPECT_EQ(Racine->XiDisponibiliteRessource()->FIndexRessource->ListeNumerosDe(
+                &TypeDisponibiliteRessource::NumeroRessource, c).size(), 1u);
   EXPECT_EQ(Journal, (std::vector<std::string>{"Partition.Creer"}));
   EXPECT_EQ(Racine->XiPartition()->Donnees(defaut)->Nom, "");
   EXPECT_EQ(R(c).EffectifSaisi, 25);
@@ -105,8 +108,9 @@ TEST_F(Ressources, NouvelleClasseEtSesParties) {
   EXPECT_EQ(Racine->XiRelationRessourcePartition()->GetNumeroPartition(td1), groupes);
   EXPECT_EQ(R(td1).NumeroCalendrier, R(c).NumeroCalendrier);
   EXPECT_NE(Racine->XiRelationRessources()->ChercherRelationEntre(c, td1), 0u);
+  // The class's two zones, and no default zones of its own.
   EXPECT_EQ(Racine->XiDisponibiliteRessource()->FIndexRessource->ListeNumerosDe(
-                &TypeDisponibiliteRessource::NumeroRessource, td1).size(), 1u);
+                &TypeDisponibiliteRessource::NumeroRessource, td1).size(), 2u);
   EXPECT_TRUE(Impl->Liens.empty());  // no TD in another partition yet
   // A second TD of the same partition is not linked with it; a TD of
   // another partition is linked with every TD of the others.
@@ -400,7 +404,7 @@ TEST_F(Ressources, CreationAutomatiqueEchecParElement) {
     Intf<IResultatOperationTableau> t = Tableau(res);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetNbSucces(), 2);
-    EXPECT_EQ(t->GetNbEchecs(), 2);
+    EXPECT_EQ(t->GetNumerosEnEchec(), (std::vector<uint32_t>{2, 2}));  // the second of each partition
   }
   // Under OOT_AnnulerSiErreur the first failure is raised; what was created
   // before stays.

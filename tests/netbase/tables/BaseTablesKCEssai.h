@@ -15,9 +15,13 @@
 #include "model/BaseXiKC.h"
 #include "model/Devoirs.h"
 #include "model/Eleves.h"
+#include "model/Entetes.h"
 #include "model/Etablissements.h"
+#include "model/HistoriqueNotes.h"
+#include "model/MaquettesBulletinReleve.h"
 #include "model/ModelesCours.h"
 #include "model/PanneauxLumineux.h"
+#include "model/Partitions.h"
 #include "model/Personnels.h"
 #include "model/Professeurs.h"
 #include "model/Responsables.h"
@@ -29,6 +33,7 @@
 #include "model/Periodes.h"
 #include "model/PublicationSurInternet.h"
 #include "model/RelationsCours.h"
+#include "model/RequetesMatieres.h"
 #include "model/ListesLibelles.h"
 #include "netbase/NetXiKC.h"
 #include "netbase/tables/TablesKC.h"
@@ -64,6 +69,10 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiProvince* Provinces = nullptr;
   TXiSite* Sites = nullptr;
   TXiStatutProfesseur* StatutsProfesseurs = nullptr;
+  TXiEntete* Entetes = nullptr;
+  TXiSignature* Signatures = nullptr;
+  TXiMaquetteBulletin* Bulletins = nullptr;
+  TXiMaquetteReleve* Releves = nullptr;
   TXiMatiere* Matieres = nullptr;
   TXiPonderation* Ponderations = nullptr;
   TXiRegroupementCours* Regroupements = nullptr;
@@ -92,6 +101,12 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiRelationCoutProfesseur* CoutsProfesseurs = nullptr;
   TXiRelationLogisticienSalle* Logisticiens = nullptr;
   TXiRelationCoordinateurPromotion* Coordinateurs = nullptr;
+  TXiRelationRessources* RelationsRessources = nullptr;
+  TXiLiensPartie* LiensPartie = nullptr;
+  TXiPartition* Partitions = nullptr;
+  TXiRelationRessourcePartition* RelationsPartition = nullptr;
+  TXiRelationRessourceMatiere* RelationsMatiere = nullptr;
+  TXiRessourceHistorique* RessourcesHistorique = nullptr;
 
  protected:
   void CreerParametres() override {
@@ -122,6 +137,10 @@ class TBaseXiTablesKC : public TBaseXiKC {
     Provinces = XiProvince();
     Sites = XiSite();
     StatutsProfesseurs = XiStatutProfesseur();
+    Entetes = XiEntete();
+    Signatures = XiSignature();
+    Bulletins = XiMaquetteBulletin();
+    Releves = XiMaquetteReleve();
     Matieres = XiMatiere();
     Ponderations = XiPonderation();
     Regroupements = XiRegroupementCours();
@@ -150,6 +169,12 @@ class TBaseXiTablesKC : public TBaseXiKC {
     CoutsProfesseurs = XiRelationCoutProfesseur();
     Logisticiens = XiRelationLogisticienSalle();
     Coordinateurs = XiRelationCoordinateurPromotion();
+    RelationsRessources = XiRelationRessources();
+    LiensPartie = XiLiensPartie();
+    Partitions = XiPartition();
+    RelationsPartition = XiRelationRessourcePartition();
+    RelationsMatiere = XiRelationRessourceMatiere();
+    RessourcesHistorique = XiRessourceHistorique();
   }
 };
 
@@ -181,9 +206,10 @@ struct TBaseTablesKCNue {
 
 // The articles the descriptor tables refer to, made the same way in every
 // base: a user copy, a subject, two weightings (the first the default), a
-// site, a teacher, a town, a class and a room.
+// site, a teacher, a town, a class, a room and the main letter header.
 struct TReferences {
-  uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0, Classe = 0, Salle = 0;
+  uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0, Classe = 0, Salle = 0,
+           Entete = 0;
 };
 
 inline TReferences CreerReferences(TBaseXiTablesKC& b) {
@@ -219,6 +245,12 @@ inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   b.Ressources->InitialiserRessource(salle, TypeGenreRessource::Salle);
   salle.Nom = "B12";
   r.Salle = b.Ressources->Creer(salle);
+  TypeEnteteCP entete;
+  b.Entetes->InitialiserArticle(entete);
+  entete.OrigineCreation = TypeOrigineCreationEntete::OCE_Pre_Principal;
+  entete.Libelle = "Principal";
+  r.Entete = b.Entetes->Creer(entete);
+  b.Entetes->SetNumeroEntetePrincipal(r.Entete);
   return r;
 }
 
@@ -315,6 +347,45 @@ inline void RemplirTablesEntourage(TBaseXiTablesKC& b, const TReferences& r, uin
   b.Coordinateurs->Creer(coordinateur);
 }
 
+// The templates and the tables around the resources, on the references.
+inline void RemplirTablesRessources(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeMaquetteBulletin bulletin;
+  b.Bulletins->InitialiserArticle(bulletin);
+  bulletin.Libelle = "Semestriel";
+  bulletin.EstParDefaut = true;
+  bulletin.OptionEnteteEtablissement = TypeOptionEnteteEtablissementPourReleveEtBulletin::TOEERB_EnteteSaisi;
+  bulletin.NomEntete = "Université du Nord";
+  bulletin.OptionsAffichageServiceEtMoyenne =
+      TypeEnsembleOptionServiceEtMoyennePourBulletin{TypeOptionsServiceEtMoyennePourBulletin::TOSMB_AfficherECTS,
+                                                     TypeOptionsServiceEtMoyennePourBulletin::TOSMB_AfficherMoyennesParGenre};
+  bulletin.LibelleCorrection = "Correction";
+  bulletin.AvecSignataire = true;
+  bulletin.NomSignataire = "Le président du jury";
+  b.Bulletins->Creer(bulletin);
+  TypeMaquetteReleve releve;
+  b.Releves->InitialiserArticle(releve);
+  releve.Libelle = "Relevé";
+  releve.EstParDefaut = true;
+  releve.OptionsAffichageDevoirs =
+      TypeEnsembleOptionDevoirsPourReleve{TypeOptionsDevoirsPourReleve::TODR_AfficherDateDevoir};
+  b.Releves->Creer(releve);
+  TypeRelationRessources relation;
+  b.RelationsRessources->InitialiserArticle(relation);
+  relation.NumeroRessource1 = r.Classe;
+  relation.NumeroRessource2 = r.Salle;
+  b.RelationsRessources->Creer(relation);
+  TypeLiensPartie liens{0, r.Classe, r.Salle};
+  b.LiensPartie->Creer(liens);
+  TypePartition partition{0, "Langues", r.Classe, 0x00FF00};
+  const uint32_t numeroPartition = b.Partitions->Creer(partition);
+  TypeRelationRessourcePartition partie{0, r.Salle, numeroPartition};
+  b.RelationsPartition->Creer(partie);
+  TypeRelationRessourceMatiere matiere{0, TypeGenreRessource::Professeur, r.Prof, r.Matiere, 0};
+  b.RelationsMatiere->Creer(matiere);
+  TypeRessourceHistorique archive{0, TypeGenreRessource::Classe, "L1-2024", "Licence 1", "", true, false, 0x0A00};
+  b.RessourcesHistorique->Creer(archive);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -375,6 +446,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   TypeFichierExterne fichier{0, 2, "modeles/lettre.odt", 3, "900150983CD24FB0D6963F7D28E17F72"};
   b.Fichiers->Creer(fichier);
   RemplirTablesEntourage(b, r, civilite, cout);
+  RemplirTablesRessources(b, r);
 }
 
 // A table's section as the base file holds it.

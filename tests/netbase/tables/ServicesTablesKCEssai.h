@@ -18,6 +18,7 @@
 #include "model/services/Utilisateurs_idl.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
+#include "tests/netbase/tables/ServicesGeneriquesEssai.h"
 
 namespace essai_tables {
 
@@ -335,6 +336,10 @@ struct TBaseTablesKC : TBaseTablesKCNue {
       StatutProfesseur = Ajouter<IServiceStatutProfesseur>(Nouveau<TServiceStatutProfesseurEssai>(Xi.get(), &Journal));
       AutorisationProfesseur =
           Ajouter<IServiceAutorisationProfesseur>(Nouveau<TServiceAutorisationProfesseurEssai>(Xi.get(), &Journal));
+      MaquetteBulletin = Generique(TInterfaceGenerique::MaquetteBulletin, "bulletin ");
+      MaquetteReleve = Generique(TInterfaceGenerique::MaquetteReleve, "releve ");
+      Classe = Generique(TInterfaceGenerique::Classe, "classe ");
+      Salle = Generique(TInterfaceGenerique::Salle, "salle ");
       Xi->SetListeProxies(&Liste);
     }
   }
@@ -357,8 +362,47 @@ struct TBaseTablesKC : TBaseTablesKCNue {
   TServiceGenreEtablissementEssai* GenreEtablissement = nullptr;
   TServiceStatutProfesseurEssai* StatutProfesseur = nullptr;
   TServiceAutorisationProfesseurEssai* AutorisationProfesseur = nullptr;
+  // Creer and ModifierEstParDefaut make the template "Standard" in the
+  // table; ModifierLibelleLong changes the resource's long label.
+  TServiceGeneriqueEssai* MaquetteBulletin = nullptr;
+  TServiceGeneriqueEssai* MaquetteReleve = nullptr;
+  TServiceGeneriqueEssai* Classe = nullptr;
+  TServiceGeneriqueEssai* Salle = nullptr;
 
  private:
+  std::vector<Intf<IInterface>> FGardes;
+  TServiceGeneriqueEssai* Generique(TInterfaceGenerique i, const char* prefixe) {
+    auto* s = Nouveau<TServiceGeneriqueEssai>(&Journal);
+    FGardes.emplace_back(s->AsIInterface());
+    s->Initialiser(InfoInterfaceGenerique(i));
+    s->Prefixe = prefixe;
+    Liste.Ajouter(IIDInterfaceGenerique(i), Intf<IInterface>(s->InterfaceGeneree()));
+    TBaseXiTablesKC* b = Xi.get();
+    if (i == TInterfaceGenerique::MaquetteBulletin) Maquettes<TypeMaquetteBulletin>(s, b->Bulletins);
+    if (i == TInterfaceGenerique::MaquetteReleve) Maquettes<TypeMaquetteReleve>(s, b->Releves);
+    if (i == TInterfaceGenerique::Classe || i == TInterfaceGenerique::Salle)
+      s->Comportements["ModifierLibelleLong"] = [b](TCadreAppel& cadre) {
+        TypeRessource r = *b->Ressources->Donnees(cadre.A<uint32_t>(0));
+        r.LibelleLong = cadre.A<std::string>(1);
+        b->Ressources->Modifier(cadre.A<uint32_t>(0), r);
+      };
+    return s;
+  }
+  template <class M, class T>
+  static void Maquettes(TServiceGeneriqueEssai* s, T* table) {
+    s->Comportements["Creer"] = [table](TCadreAppel& cadre) {
+      M m;
+      table->InitialiserArticle(m);
+      m.Libelle = cadre.A<std::string>(0);
+      cadre.A<uint32_t>(1) = table->Creer(m);
+    };
+    s->Comportements["ModifierEstParDefaut"] = [table](TCadreAppel& cadre) {
+      M m = *table->Donnees(cadre.A<uint32_t>(0));
+      m.EstParDefaut = true;
+      table->Modifier(cadre.A<uint32_t>(0), m);
+    };
+  }
+
   template <class I, class T>
   T* Ajouter(T* service) {
     Liste.Ajouter(I::IID, Intf<IInterface>(static_cast<I*>(service)));

@@ -19,7 +19,9 @@ using namespace essai_tables;
 
 namespace {
 // The tables CreerReferences fills.
-const std::set<std::string> kTablesDesReferences = {"COPIEUTILISATEUR", "SITE", "LIEU"};
+const std::set<std::string> kTablesDesReferences = {"COPIEUTILISATEUR", "SITE", "LIEU", "RESSOURCE"};
+// The tables only older files have.
+const std::set<std::string> kTablesAnciennes = {"MEMOCOURS", "LIBELLECLASSE", "LIBELLESALLE"};
 }  // namespace
 
 TEST(TablesKC, EverySectionReadsBackAsWritten) {
@@ -32,8 +34,8 @@ TEST(TablesKC, EverySectionReadsBackAsWritten) {
   for (const TEntreeTableKC& e : DescripteursTablesKC()) {
     TNetXi* ta = a.Tables[e.Tag];
     TNetXi* tb = b.Tables[e.Tag];
-    if (std::string(e.Tag) == "MEMOCOURS") {
-      EXPECT_EQ(ta, nullptr);  // only older files have it
+    if (kTablesAnciennes.contains(e.Tag)) {
+      EXPECT_EQ(ta, nullptr) << e.Tag;
       continue;
     }
     // The letter headers and signatures have their own tests
@@ -53,7 +55,7 @@ TEST(TablesKC, EverySectionReadsBackAsWritten) {
     EXPECT_EQ(EcrireSection(*tb), octets) << e.Tag;
     ++sections;
   }
-  EXPECT_EQ(sections, 33);
+  EXPECT_EQ(sections, 42);
   // A few fields read back through their references.
   const TypeCours* c = b.Xi->Cours->Donnees(NumerosDe(*b.Xi->Cours)[1]);
   EXPECT_EQ(c->Memo, "mémo 1");
@@ -83,6 +85,12 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"AUTORISATIONPROFESSEUR", {11, 9, 9, 9}, {12, 0, 0, 0}},
       {"RELATIONLOGISTICIENSALLE", {9, 9, 9, 9}, {10, 0, 0, 0}},
       {"RELATIONCOORDINATEURPROMOTION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"MAQUETTEBULLETIN", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"MAQUETTERELEVE", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"LIENSPARTIE", {4, 9, 0, 0}, {5, 0, 0, 0}},
+      {"RELATIONRESSOURCEMATIERE", {4, 9, 0, 0}, {5, 0, 0, 0}},
+      {"RELATIONRESSOURCEPARTITION", {7, 9, 0, 0}, {8, 0, 0, 0}},
+      {"RESSOURCEHISTORIQUE", {11, 9, 0, 0}, {12, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
@@ -93,7 +101,7 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
   // Present in every version.
   for (const char* tag : {"CALENDRIER", "JOURFERIE", "COURS", "RELATIONCOURS", "RELATIONPARENTECOURS",
                           "REGROUPEMENTCOURS", "TYPOLOGIECOURS", "CIVILITE", "PAYS", "LIEU", "QUOTITEPROF",
-                          "STATUTPROFESSEUR"}) {
+                          "STATUTPROFESSEUR", "RESSOURCE", "RELATIONRESSOURCES", "PARTITION"}) {
     TBaseTablesKC vieille(TypeVersion{5, 0, 0, 0}, false);
     EXPECT_NE(vieille.Instancier(tag), nullptr) << tag;
   }
@@ -138,6 +146,21 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"AUTORISATIONPROFESSEUR", {12, 0, 0, 9}, "TNetAutorisationProfesseurAvant12_0_1"},
       {"AUTORISATIONPROFESSEUR", {12, 0, 1}, "TNetAutorisationProfesseur"},
       {"PARVANEL", {12, 0, 0, 0}, "TNetParvanel"},
+      {"MAQUETTEBULLETIN", {11, 0, 1, 0}, "TNetMaquetteBulletinAvant11_0_2"},
+      {"MAQUETTEBULLETIN", {11, 0, 2}, "TNetMaquetteBulletinAvant12_0_0"},
+      {"MAQUETTEBULLETIN", {11, 9, 9, 9}, "TNetMaquetteBulletinAvant12_0_0"},
+      {"MAQUETTEBULLETIN", {12, 0, 0}, "TNetMaquetteBulletin"},
+      {"MAQUETTERELEVE", {11, 0, 0, 0}, "TNetMaquetteReleve"},
+      {"RESSOURCE", {9, 9, 9, 9}, "TNetRessourceAvant_10_0_0"},
+      {"RESSOURCE", {10, 0, 0}, "TNetRessourceAvant_11_0_0"},
+      {"RESSOURCE", {11, 0, 0, 0}, "TNetRessourceAvant_12_0_0"},
+      {"RESSOURCE", {12, 0, 0, 0}, "TNetRessource"},
+      {"RELATIONRESSOURCES", {9, 9, 0, 0}, "TNetRelationRessourcesAvant10_0_0"},
+      {"RELATIONRESSOURCES", {10, 0, 0}, "TNetRelationRessources"},
+      {"LIENSPARTIE", {9, 0, 0, 0}, "TNetLiensPartieAvant10_0_0"},
+      {"LIENSPARTIE", {10, 0, 0, 0}, "TNetLiensPartie"},
+      {"LIBELLECLASSE", {10, 9, 0, 0}, "TNetLibelleClasse"},
+      {"LIBELLESALLE", {9, 0, 0, 0}, "TNetLibelleSalle"},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC b(c.version, false);
@@ -147,6 +170,13 @@ TEST(TablesKC, ReaderChosenByVersion) {
   }
   TBaseTablesKC douze(TypeVersion{12, 0, 0, 0}, false);
   EXPECT_EQ(douze.Instancier("MEMOCOURS"), nullptr);
+  // The former label tables: declared below 11.0.0 only, not at all from it.
+  for (const char* tag : {"LIBELLECLASSE", "LIBELLESALLE"}) {
+    TBaseTablesKC dix(TypeVersion{10, 9, 0, 0}, false), onze(TypeVersion{11, 0, 0}, false);
+    EXPECT_NE(dix.Instancier(tag), nullptr) << tag;
+    EXPECT_EQ(onze.Instancier(tag), nullptr) << tag;
+    EXPECT_EQ(onze.Net->ChercherNetDonnee(tag), nullptr) << tag;
+  }
 }
 
 // --- SQL structures
@@ -182,19 +212,23 @@ TEST(TablesKC, SqlStructures) {
   b.InstancierTout();
   // The targets of the foreign keys, by Xi class.
   std::map<std::string, TStructureTable*> structures;
-  TStructureTable copies, matieres, ponderations, sites, ressources;
+  TStructureTable copies, matieres, ponderations, sites, ressources, entetes, signatures;
   copies.FNomTable = "KAL_COPIE";
   matieres.FNomTable = "KAL_MATIERE";
   ponderations.FNomTable = "KAL_PONDERATION";
   sites.FNomTable = "KAL_SITE";
   ressources.FNomTable = "KAL_RESSOURCE";
-  for (TStructureTable* t : {&copies, &matieres, &ponderations, &sites, &ressources})
+  entetes.FNomTable = "KAL_ENTETE";
+  signatures.FNomTable = "KAL_SIGNATURE";
+  for (TStructureTable* t : {&copies, &matieres, &ponderations, &sites, &ressources, &entetes, &signatures})
     t->AjouterNouveauChamp<TStructureChampCardinal>("IDENT");
   structures["TXiCopieUtilisateur"] = &copies;
   structures["TXiMatiere"] = &matieres;
   structures["TXiPonderation"] = &ponderations;
   structures["TXiSite"] = &sites;
   structures["TXiRessource"] = &ressources;
+  structures["TXiEntete"] = &entetes;
+  structures["TXiSignature"] = &signatures;
   std::vector<std::unique_ptr<TStructureTable>> faites;
 
   const TStructureAttendue attendues[] = {
@@ -211,13 +245,14 @@ TEST(TablesKC, SqlStructures) {
   // Each table in the order of the list, so that a foreign key finds its
   // target; the whole declaration compared for the tables above, the names
   // and keys for the others.
-  std::map<std::string, std::string> declarations, cles, index;
+  std::map<std::string, std::string> declarations, cles, index, tables;
   for (const TEntreeTableKC& e : DescripteursTablesKC()) {
     TNetXi* t = b.Tables[e.Tag];
     if (!t) continue;
     auto s = std::make_unique<TStructureTable>();
     bool declaree = false;
-    if (std::string(e.Tag) == "AUTHENTIFIANT" || std::string(e.Tag) == "RELATIONCOORDINATEURPROMOTION") {
+    if (std::string(e.Tag) == "AUTHENTIFIANT" || std::string(e.Tag) == "RELATIONCOORDINATEURPROMOTION" ||
+        std::string(e.Tag) == "RESSOURCEHISTORIQUE") {
       EXPECT_FALSE(static_cast<TNetXiKC*>(t)->DeclarerStructureSQL(structures, *s)) << e.Tag;
       continue;  // no SQL structure
     }
@@ -233,6 +268,7 @@ TEST(TablesKC, SqlStructures) {
       declaree = parvanel->DeclarerStructureSQL(structures, *s);
     ASSERT_TRUE(declaree) << e.Tag;
     declarations[e.Tag] = Decrire(*s, cles[e.Tag], index[e.Tag]);
+    tables[e.Tag] = s->FNomTable;
     structures[t->GetNomClasseXi()] = s.get();
     faites.push_back(std::move(s));
   }
@@ -348,6 +384,87 @@ TEST(TablesKC, SqlStructures) {
       {"RELATIONLOGISTICIENSALLE", "IDENT:INTEGER NOT NULL;IDENTAPPARITEUR:INTEGER;IDENTSALLE:INTEGER;"},
   };
   for (const auto& [tag, attendu] : declarationsAttendues) EXPECT_EQ(declarations[tag], attendu) << tag;
+  // The templates, the resources and their links, whole.
+  const TStructureAttendue autourDesRessources[] = {
+      {"MAQUETTEBULLETIN", "KAL_MAQUETTEBULLETIN",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (255) NOT NULL;ESTPARDEFAUT:VARCHAR (3);TITRE:VARCHAR "
+       "(255);OPTIONENTETEETAB:INTEGER;NOMENTETE:VARCHAR (255);IDENTENTETE:INTEGER;"
+       "OptionsEleve:INTEGER;OptionsDestinataire:INTEGER;OptionsMentionParticuliere:INTEGER;"
+       "LIBELLEMENTION:VARCHAR (255);LIBELLEAPPRECIATION:VARCHAR (255);OptionsServiceEtMoyenne:INTEGER;"
+       "LIBELLECorrection:VARCHAR (255);LIBELLEMoyenneCorrigee:VARCHAR (255);"
+       "OptionsQuelsServices:INTEGER;OptionsQuelsSousServices:INTEGER;OptionsZizAzovarez:INTEGER;"
+       "OptionsAppreciation:INTEGER;AVECSIGNATAIRE:VARCHAR (3);NOMSIGNATAIRE:VARCHAR (255);"
+       "IDENTSIGNATURE:INTEGER;",
+       "PK_KAL_MAQUETTEBULLETIN FK_MBULLETINENTETE>KAL_ENTETE FK_MBULLETINSIGNATURE>KAL_SIGNATURE",
+       "IX_KAL_MAQUETTEBULLETIN(LIBELLE,)! "},
+      {"MAQUETTERELEVE", "KAL_MAQUETTERELEVE",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (255) NOT NULL;ESTPARDEFAUT:VARCHAR (3);TITRE:VARCHAR "
+       "(255);OPTIONENTETEETAB:INTEGER;NOMENTETE:VARCHAR (255);IDENTENTETE:INTEGER;"
+       "OptionsEleve:INTEGER;OptionsDestinataire:INTEGER;OptionsMentionParticuliere:INTEGER;"
+       "LIBELLEMENTION:VARCHAR (255);OptionsAffichageDevoirs:INTEGER;OptionsQuelsServices:INTEGER;"
+       "OptionsQuelsSousServices:INTEGER;OptionsZizAzovarez:INTEGER;AVECSIGNATAIRE:VARCHAR (3);"
+       "NOMSIGNATAIRE:VARCHAR (255);IDENTSIGNATURE:INTEGER;",
+       "PK_KAL_MAQUETTERELEVE FK_MRELEVEENTETE>KAL_ENTETE FK_MRELEVESIGNATURE>KAL_SIGNATURE",
+       "IX_KAL_MAQUETTERELEVE(LIBELLE,)! "},
+      {"RESSOURCE", "KAL_RESSOURCE",
+       "IDENT:INTEGER NOT NULL;IDENTIFIANTCONNEXION:VARCHAR (80);IDENTIFIANT:VARCHAR (80);"
+       "IDENTIFIANTCAS:VARCHAR (80);NOM:VARCHAR (50);LIBELLELONG:VARCHAR (73);CODE:VARCHAR (16);"
+       "EFFECTIFSAISI:INTEGER;ESTPUBLIE:VARCHAR (3);MAXHEURESJOUR:INTEGER;MAXHEURESHEBDO:INTEGER;"
+       "DOMAINEMODIFIE:VARCHAR (160);IDENTPROPRIETAIRE:INTEGER;GENRE:VARCHAR (50);"
+       "QUOTITESERVICE:INTEGER;QUOTITET1:INTEGER;QUOTITET1MAXHEBDO:INTEGER;QUOTITET1MAXCYCLE:INTEGER;"
+       "QUOTITET2:INTEGER;QUOTITET3:INTEGER;NOMBREMOISDETRAVAIL:INTEGER;QUOTITEMENSUELLE:INTEGER;"
+       "MODECALCULHS:VARCHAR (50);IDENTCIVILITE:INTEGER;IDENTSTATUT:INTEGER;PRENOM:VARCHAR (30);"
+       "EMAIL:VARCHAR (100);NOMJF:VARCHAR (50);ADRESSE1:VARCHAR (60);ADRESSE2:VARCHAR (60);"
+       "ADRESSE3:VARCHAR (60);ADRESSE4:VARCHAR (60);CODEPOSTAL:VARCHAR (8);IDENTLIEU:INTEGER;"
+       "IDENTPAYS:INTEGER;IDENTPROVINCE:INTEGER;TELEPHONEFIXE:VARCHAR (20);"
+       "TELEPHONEPORTABLEINDICATIF:VARCHAR (20);TELEPHONEPORTABLENUMERO:VARCHAR (20);"
+       "TELEPHONEBUREAU:VARCHAR (20);INFONAISSANCEDATE:DATETIME;IDENTNAISSLIEU:INTEGER;"
+       "IDENTCALENDRIER:INTEGER;LIENSSELONELEVES:VARCHAR (3);NOMBRESALLES:INTEGER;PROTECTION:VARCHAR "
+       "(50);IDENTSITE:INTEGER;JOURSPARANMAXIMUM:INTEGER;JOURSPARSEMAINEMAXIMUM:INTEGER;"
+       "DEMIJOURSPARSEMAINEMAXIMUM:INTEGER;AVECRECEPTIONSMS:VARCHAR (3);AVECRECEPTIONEMAIL:VARCHAR (3);"
+       "ACCESSIBLEALARESERVATION:VARCHAR (3);COULEUR:INTEGER;IDENTCOUTHORAIRE:INTEGER;"
+       "PERIODEVESPRADEPORTESALLE:VARCHAR (50);MEMO:VARCHAR (255);CODEFISCAL:VARCHAR (16);"
+       "IDENTMAQRELEVE:INTEGER;IDENTMAQBULLETIN:INTEGER;IDENTPHOTO:INTEGER;IDENTAUTORISATION:INTEGER;"
+       "ECTSATTRIBUTIONMODULE:VARCHAR (3);ECTSAVECRATTRAPAGE:VARCHAR (3);"
+       "ECTSNOTESEUILRATTRAPAGE:DOUBLE PRECISION;",
+       "PK_KAL_RESSOURCE FK_RESSOURCECIVILITE>KAL_CIVILITE FK_RESSOURCESTATUT>KAL_STATUTPROFESSEUR "
+       "FK_RESSOURCELIEU>KAL_LIEU FK_RESSOURCEPAYS>KAL_PAYS FK_RESSOURCEPROVINCE>KAL_PROVINCE "
+       "FK_RESSOURCELIEUNAISS>KAL_LIEU FK_RESSOURCECALENDRIER>KAL_CALENDRIER FK_RESSOURCESITE>KAL_SITE "
+       "FK_RESSOURCEPROPRIETAIRE>KAL_COPIEUTILISATEUR FK_RESSOURCECOUTHORAIRE>KAL_CoutHoraire "
+       "FK_RESSOURCEMAQBULLETIN>KAL_MAQUETTEBULLETIN FK_RESSOURCEMAQRELEVE>KAL_MAQUETTERELEVE "
+       "FK_RESSOURCEPHOTO>KAL_FICHIEREXTERNE FK_RESSOURCEAUTORISATION>KAL_AUTORISATIONPROFESSEUR",
+       "IX_KAL_RESSOURCE(GENRE,NOM,PRENOM,CODE,) "},
+      {"RELATIONRESSOURCES", "KAL_REL_RESSOURCES",
+       "IDENT:INTEGER NOT NULL;IDENTRESSOURCE1:INTEGER NOT NULL;IDENTRESSOURCE2:INTEGER NOT NULL;",
+       "PK_KAL_REL_RESSOURCES FK_REL_RESSOURCESRESS1>KAL_RESSOURCE FK_REL_RESSOURCESRESS2>KAL_RESSOURCE",
+       "IX_KAL_REL_RESSOURCES(IDENTRESSOURCE1,IDENTRESSOURCE2,)! "},
+      {"LIENSPARTIE", "KAL_LIENSPARTIE",
+       "IDENT:INTEGER NOT NULL;IDENTRESSOURCE1:INTEGER NOT NULL;IDENTRESSOURCE2:INTEGER NOT NULL;",
+       "PK_KAL_LIENSPARTIE FK_LIENSPARTIERESSOURCE1>KAL_RESSOURCE "
+       "FK_LIENSPARTIERESSOURCE2>KAL_RESSOURCE",
+       "IX_KAL_LIENSPARTIE(IDENTRESSOURCE1,IDENTRESSOURCE2,)! "},
+      {"PARTITION", "KAL_PARTITION",
+       "IDENT:INTEGER NOT NULL;NOM:VARCHAR (30);IDENTCLASSE:INTEGER NOT NULL;COULEURPARTIES:INTEGER;",
+       "PK_KAL_PARTITION FK_PARTITIONRESSOURCE>KAL_RESSOURCE",
+       "IX_KAL_PARTITION(NOM,IDENTCLASSE,)! "},
+      {"RELATIONRESSOURCEPARTITION", "KAL_REL_RESSOURCEPARTITION",
+       "IDENT:INTEGER NOT NULL;IDENTRESSOURCE:INTEGER NOT NULL;IDENTPARTITION:INTEGER NOT NULL;",
+       "PK_KAL_REL_RESSPARTITION FK_REL_RESSPARTITIONRESS>KAL_RESSOURCE "
+       "FK_REL_RESSPARTITIONPART>KAL_PARTITION",
+       "IX_KAL_REL_RESSPARTITION(IDENTRESSOURCE,IDENTPARTITION,)! "},
+      {"RELATIONRESSOURCEMATIERE", "KAL_REL_RESSOURCEMATIERE",
+       "IDENT:INTEGER NOT NULL;GENRERESSOURCE:VARCHAR (50) NOT NULL;IDENTRESSOURCE:INTEGER NOT NULL;"
+       "IDENTMATIERE:INTEGER NOT NULL;IDENTMATIEREPERSO:INTEGER;",
+       "PK_KAL_REL_RESSMATIERE FK_REL_RESSMATIERERESS>KAL_RESSOURCE "
+       "FK_REL_RESSMATIEREMATIERE>KAL_MATIERE FK_REL_RESSMATIEREMATPERS>KAL_MATIERE",
+       "IX_KAL_REL_RESSMATIERE(GENRERESSOURCE,IDENTRESSOURCE,IDENTMATIERE,)! "},
+  };
+  for (const TStructureAttendue& a : autourDesRessources) {
+    EXPECT_EQ(declarations[a.tag], a.colonnes) << a.tag;
+    EXPECT_EQ(cles[a.tag], a.cles) << a.tag;
+    EXPECT_EQ(index[a.tag], a.index) << a.tag;
+    EXPECT_EQ(tables[a.tag], a.table) << a.tag;
+  }
   // The weekly quotas: 52 columns named by their week.
   const std::string& quotites = declarations["QUOTITEPROF"];
   EXPECT_EQ(quotites.rfind("IDENT:INTEGER NOT NULL;IDENTPROFESSEUR:INTEGER NOT NULL;QUOTITES1:INTEGER;QUOTITES2:", 0),

@@ -1,0 +1,56 @@
+#pragma once
+// The plain anchor of the table-section benchmarks: a section's bytes
+// (ident counter, count, then each record behind its canary) read and
+// written through the record codec of F alone, no table and no conversion.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/stream/BinaryFormatter.h"
+#include "core/stream/Stream.h"
+#include "netbase/CodecEnregistrement.h"
+#include "netbase/NetXi.h"
+
+namespace kc::bench {
+
+// Each record of the section, handed to `f` (the same record object).
+template <class F, class Fn>
+void ParcourirSection(const std::vector<uint8_t>& octets, Fn&& f) {
+  TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+  TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
+  uint32_t entete[2];
+  formateur.LireOctets(entete, sizeof(entete));
+  F enregistrement;
+  uint32_t canary = 0;
+  for (uint32_t i = 0; i < entete[1]; ++i) {
+    formateur.LireCardinal(canary);
+    TCodecEnregistrement<F>::Instance().Lire(&formateur, enregistrement);
+    f(enregistrement);
+  }
+}
+
+// The records of the section, decoded.
+template <class F>
+std::vector<F> DecoderSection(const std::vector<uint8_t>& octets) {
+  std::vector<F> v;
+  ParcourirSection<F>(octets, [&](const F& e) { v.push_back(e); });
+  return v;
+}
+
+// The records written as a section; answers its size in bytes.
+template <class F>
+int64_t EcrireSectionCodec(const std::vector<F>& enregistrements) {
+  TMemoryStream flux;
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  uint32_t entete[2] = {static_cast<uint32_t>(enregistrements.size()), static_cast<uint32_t>(enregistrements.size())};
+  f.EcrireOctets(entete, sizeof(entete));
+  for (const F& e : enregistrements) {
+    f.EcrireCardinal(kCanaryArticle);
+    TCodecEnregistrement<F>::Instance().Ecrire(&f, e);
+  }
+  return flux.GetSize();
+}
+
+}  // namespace kc::bench

@@ -1,0 +1,164 @@
+// The list of open bases: ranks, events, the table updater, the subscribers
+// by rank, the registration as the list of open bases, and the displayed
+// base's closing.
+#include <gtest/gtest.h>
+
+#include "netbase/ListeNetBases.h"
+#include "tests/netbase/BaseFichierEssai.h"
+
+using namespace kc;
+using namespace essai_net;
+
+namespace {
+
+class TCreationEssai : public TImplemente<TObjetInterfacable, ICreationBaseRang> {
+ public:
+  TCreationEssai() : TImplemente(true) {}
+  int32_t NombreBasesPermises() override { return 3; }
+  void CreerBase(int32_t rang, TPossede<TBaseXi>& baseXi, TPossede<TNetBase>& netBase) override {
+    Rangs.push_back(rang);
+    TPossede<TBaseXiEssaiNet> xi = TBaseXi::Creer<TBaseXiEssaiNet>();
+    netBase.reset(Nouveau<TNetBaseTrans>(xi.get()));
+    baseXi.reset(xi.release());
+  }
+  std::vector<int32_t> Rangs;
+};
+
+class TMajEssai : public TImplemente<TObjetInterfacable, IMajGlobalesTablesXi> {
+ public:
+  TMajEssai() : TImplemente(true) {}
+  void MettreAJourGlobales(int32_t ident, void* valeur) override { Appels.push_back({ident, valeur}); }
+  std::vector<std::pair<int32_t, void*>> Appels;
+};
+
+struct TListeEssai {
+  TListeEssai() {
+    TBaseNetEssai::Initialiser();
+    creation = Intf<TCreationEssai>(Nouveau<TCreationEssai>());
+    maj = Intf<TMajEssai>(Nouveau<TMajEssai>());
+    liste = NouvelleInterface<IListeNetBases, TListeNetBases>(Intf<ICreationBaseRang>(creation.get()),
+                                                               Intf<IMajGlobalesTablesXi>(maj.get()));
+    InscrireListeNetBases(liste);
+  }
+  ~TListeEssai() {
+    liste->ViderListe();
+    DesinscrireListeNetBases();
+  }
+  Intf<TCreationEssai> creation;
+  Intf<TMajEssai> maj;
+  Intf<IListeNetBases> liste;
+};
+
+TEST(ListeNetBases, RangsOuvertsFermesEtLibres) {
+  TListeEssai l;
+  TNetBase* b2 = l.liste->OuvrirBase(2, nullptr);
+  ASSERT_NE(b2, nullptr);
+  EXPECT_EQ(l.creation->Rangs, (std::vector<int32_t>{2}));
+  EXPECT_EQ(b2->BaseXi(), l.liste->GetBaseXi(2));
+  // Ranks 0 and 1 are free ranks of the grown list.
+  EXPECT_FALSE(l.liste->ExisteBase(0));
+  EXPECT_FALSE(l.liste->ExisteBase(1));
+  EXPECT_EQ(l.liste->GetNetBase(7), nullptr);
+  EXPECT_EQ(l.liste->RangDeNetBase(b2), 2);
+  EXPECT_EQ(l.liste->RangDeNetBase(nullptr), -1);
+  struct TCas {
+    int32_t Exclu;
+    int32_t Attendu;
+  };
+  for (const TCas& c : {TCas{-1, 0}, TCas{0, 1}, TCas{1, 0}}) EXPECT_EQ(l.liste->PremierRangLibre(c.Exclu), c.Attendu);
+  l.liste->OuvrirBase(0, nullptr);
+  l.liste->OuvrirBase(1, nullptr);
+  for (const TCas& c : {TCas{3, 4}, TCas{-1, 3}, TCas{0, 3}}) EXPECT_EQ(l.liste->PremierRangLibre(c.Exclu), c.Attendu);
+  // A rank that holds a base is refused.
+  try {
+    l.liste->OuvrirBase(1, nullptr);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Une base est déjà ouverte au rang 1");
+  }
+  // Not loaded: no file name, title or folder.
+  EXPECT_FALSE(l.liste->BaseChargee(0));
+  EXPECT_EQ(l.liste->NomFichier(0), "");
+  EXPECT_EQ(l.liste->NombreBasesPermises(), 3);
+  // Registered as the list of open bases.
+  EXPECT_EQ(NetBaseOuverteDeRang(2), b2);
+  EXPECT_TRUE(ExisteNetBase(2));
+  EXPECT_FALSE(NetBaseChargee(2));
+}
+
+TEST(ListeNetBases, EvenementsEtMiseAJourDesTables) {
+  TListeEssai l;
+  std::vector<std::string> vus;
+  TAbonneurEvenementListeNetBase tous(-1, [&](TypeEvenementListeBase e, TNetBase* b) {
+    vus.push_back("tous:" + std::to_string(e) + ":" + std::to_string(l.liste->RangDeNetBase(b)));
+  }, {});
+  TAbonneurEvenementListeNetBase rang2(2, [&](TypeEvenementListeBase e, TNetBase*) {
+    vus.push_back("rang2:" + std::to_string(e));
+  }, {});
+  TNetBase* b0 = l.liste->OuvrirBase(0, nullptr);
+  TBaseXi* xi0 = l.liste->GetBaseXi(0);
+  l.liste->FermerBase(1);  // a free rank: nothing
+  l.liste->FermerBase(0);
+  EXPECT_EQ(vus, (std::vector<std::string>{"tous:0:0", "tous:2:0"}));
+  ASSERT_EQ(l.maj->Appels.size(), 2u);
+  EXPECT_EQ(l.maj->Appels[0], (std::pair<int32_t, void*>{0, xi0}));
+  EXPECT_EQ(l.maj->Appels[1], (std::pair<int32_t, void*>{0, nullptr}));
+  EXPECT_FALSE(l.liste->ExisteBase(0));
+  (void)b0;
+  // Another instantiator given to OuvrirBase is used instead of the default.
+  Intf<TCreationEssai> autre(Nouveau<TCreationEssai>());
+  l.liste->OuvrirBase(2, autre.get());
+  EXPECT_EQ(autre->Rangs, (std::vector<int32_t>{2}));
+  EXPECT_EQ(vus.back(), "rang2:0");
+}
+
+TEST(ListeNetBases, LesEvenementsDeLaBaseSuiventLAbonnement) {
+  TListeEssai l;
+  TEvenementsBase evenements;
+  TAbonneurEvenementListeNetBase abonne(0, {}, TEvenementNetBase(&evenements, &TEvenementsBase::Recevoir));
+  TNetBase* b = l.liste->OuvrirBase(0, nullptr);
+  b->Fermer();
+  EXPECT_FALSE(evenements.Vus.empty());
+  l.liste->FermerBase(0);
+  const size_t avant = evenements.Vus.size();
+  TNetBase* autre = l.liste->OuvrirBase(1, nullptr);
+  autre->Fermer();
+  EXPECT_EQ(evenements.Vus.size(), avant);
+}
+
+class TConfirmationEssai : public TImplemente<TObjetInterfacable, IConfirmationFermetureBase> {
+ public:
+  TConfirmationEssai() : TImplemente(true) {}
+  bool ConfirmerFermeture(bool avecQuestion, bool quitter, const std::string&, const std::string&,
+                          const std::string&) override {
+    Appels.push_back(std::to_string(avecQuestion) + std::to_string(quitter));
+    return Reponse;
+  }
+  bool Reponse = false;
+  std::vector<std::string> Appels;
+};
+
+TEST(ListeNetBases, FermetureDeLaBaseAffichee) {
+  TListeEssai l;
+  // Without confirmation interface: always allowed.
+  Intf<IGestionFermetureBase> libre = NouvelleInterface<IGestionFermetureBase, TAuxGestionFermetureBaseClient>();
+  EXPECT_TRUE(libre->PeutFermerBase(false));
+  EXPECT_TRUE(libre->PeutFermerBase(true));
+  Intf<TConfirmationEssai> confirmation(Nouveau<TConfirmationEssai>());
+  Intf<IGestionFermetureBase> confirmee = NouvelleInterface<IGestionFermetureBase, TAuxGestionFermetureBaseClient>(
+      Intf<IConfirmationFermetureBase>(confirmation.get()));
+  // Nothing displayed: true, nothing asked.
+  TGestionnaireNetBaseAffichee vide(l.liste, 0, nullptr, nullptr, confirmee);
+  EXPECT_TRUE(vide.FermerBaseAvecConfirmation(false));
+  EXPECT_TRUE(confirmation->Appels.empty());
+  l.liste->OuvrirBase(0, nullptr);
+  TGestionnaireNetBaseAffichee affichee(l.liste, 0, nullptr, nullptr, confirmee);
+  EXPECT_FALSE(affichee.FermerBaseAvecConfirmation(true));
+  EXPECT_TRUE(l.liste->ExisteBase(0));
+  confirmation->Reponse = true;
+  EXPECT_TRUE(affichee.FermerBaseAvecConfirmation(false));
+  EXPECT_FALSE(l.liste->ExisteBase(0));
+  EXPECT_EQ(confirmation->Appels, (std::vector<std::string>{"11", "10"}));
+}
+
+}  // namespace
