@@ -141,12 +141,18 @@ void TSerialisateurArticle::SerialiserPourTraceChamps(IFormatter* formateur, Typ
 
 // --- TSerialisateurNumeroArticle
 
+void TSerialisateurNumeroArticle::VerifierTable() const {
+  if (FSansTableReseau) throw Exception("Numéro d'article d'une table sans table réseau : conversion impossible");
+}
+
 int32_t TSerialisateurNumeroArticle::ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool) {
+  VerifierTable();
   const uint32_t numero = *static_cast<const uint32_t*>(adresse);
   return formateur->EcrireCardinal(FTable ? FTable->IdentDeNumeroOuErreur(numero) : numero);
 }
 
 int32_t TSerialisateurNumeroArticle::FormateurVersValeur(void* adresse, IFormatter* formateur, bool) {
+  VerifierTable();
   uint32_t ident = 0;
   const int32_t n = formateur->LireCardinal(ident);
   if (n < 0) return n;
@@ -161,7 +167,8 @@ void TSerialisateurNumeroArticle::Serialiser(IFormatter* formateur, TypeClasseFo
 void TSerialisateurNumeroArticle::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation) {
   std::string tag;
   LireChaine(formateur, tag);
-  FTable = NetXiDuContexte(formateur, tag)->Xi();
+  FSansTableReseau = tag.empty();
+  FTable = FSansTableReseau ? nullptr : NetXiDuContexte(formateur, tag)->Xi();
 }
 
 void TSerialisateurNumeroArticle::SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation) {
@@ -198,6 +205,21 @@ uint8_t TSerialisateurNumeroEtGenreArticle::GenreDuCadre(const TInfoMethodeServi
     adresse = FCheminGenre[k]->FAccesNatif ? FCheminGenre[k]->FAccesNatif(adresse) : nullptr;
   if (!adresse) throw Exception(Format("Genre de l'article : paramètre %s introuvable dans l'appel", {parametre->FNom}));
   return *static_cast<const uint8_t*>(adresse);
+}
+
+void TSerialisateurNumeroEtGenreArticle::RattacherAMethode(const TInfoMethodeServiceInvocable& methode) {
+  const size_t n = FCheminLu.Nombre();
+  if (n == 0) return;
+  std::string nom;
+  for (size_t k = n; k-- > 0;) nom += (k + 1 == n ? "" : ".") + FCheminLu[k]->FNom;
+  TypeListeInfoParametresServiceInvocable local;
+  try {
+    methode.GetListeInfoParametreDeNom(nom, local);
+  } catch (const Exception&) {
+    return;  // not in this process's interface: the call will say so
+  }
+  if (local.Nombre() != n) return;
+  for (size_t k = 0; k < n; ++k) FCheminLu[k]->FAccesNatif = local[k]->FAccesNatif;
 }
 
 void TSerialisateurNumeroEtGenreArticle::LireAutresParametresSurPile(TCadreAppel& cadre, TConteneurParametre* conteneur) {

@@ -97,7 +97,10 @@ class TSerialisateurArticle : public TSerialisateurParametreRaw {
 };
 
 // An article number, as the article's Ident (0 as 0). A number or an Ident
-// that no article bears raises EExceptionArticleInexistant.
+// that no article bears raises EExceptionArticleInexistant. Read from a
+// stream with no table tag (the serving side's table is not a network
+// table), it refuses to convert rather than pass the number unchanged, which
+// would name another article on the other side.
 class TSerialisateurNumeroArticle : public TSerialisateurParametreCardinal {
   KC_CLASSE(TSerialisateurNumeroArticle, TSerialisateurParametreCardinal)
 
@@ -117,7 +120,9 @@ class TSerialisateurNumeroArticle : public TSerialisateurParametreCardinal {
   void SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
  private:
+  void VerifierTable() const;
   TXiClientServeur_* FTable = nullptr;
+  bool FSansTableReseau = false;
 };
 
 // An article number whose table is chosen by the genre value of the call
@@ -125,7 +130,7 @@ class TSerialisateurNumeroArticle : public TSerialisateurParametreCardinal {
 // then the number as an Ident when the genre has a table, unchanged when its
 // entry is null. A genre at or beyond the tables given is refused: reading
 // with "Erreur de lecture du flux", writing with ERangeError.
-class TSerialisateurNumeroEtGenreArticle : public TSerialisateurParametreCardinal {
+class TSerialisateurNumeroEtGenreArticle : public TImplemente<TSerialisateurParametreCardinal, ISerialisateurRattachable> {
   KC_CLASSE(TSerialisateurNumeroEtGenreArticle, TSerialisateurParametreCardinal)
 
  public:
@@ -157,6 +162,9 @@ class TSerialisateurNumeroEtGenreArticle : public TSerialisateurParametreCardina
   // The genre value of a call: its first byte, found by walking the path
   // from the parameter down to the field. Raises when it cannot be found.
   uint8_t GenreDuCadre(const TInfoMethodeServiceInvocable& methode, const TCadreAppel& cadre) const;
+  // Read from a stream, the genre path knows no field of our C++ records:
+  // it takes the accessors of the same names in the local method.
+  void RattacherAMethode(const TInfoMethodeServiceInvocable& methode) override;
 
  protected:
   void SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation format) override;

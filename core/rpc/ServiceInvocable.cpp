@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "core/base/Exception.h"
@@ -391,6 +392,38 @@ const TInfoTypeService* InterfaceServiceDeGuid(const TGUID& guid) {
   return it == r.types.end() ? nullptr : it->second;
 }
 
+namespace {
+
+void ReprendreSerialisateurs(const TInfoMethodeServiceInvocable& methode, TypeInfoParametresServiceInvocable& locaux,
+                             const TypeInfoParametresServiceInvocable& recus) {
+  for (size_t i = 0; i < locaux.Nombre(); ++i) {
+    TInfoParametreServiceInvocable* local = locaux[i];
+    const TInfoParametreServiceInvocable* recu = nullptr;
+    for (size_t j = 0; j < recus.Nombre() && !recu; ++j)
+      if (MemeNom(recus[j]->FNom, local->FNom)) recu = recus[j];
+    if (!recu) continue;
+    auto* l = dynamic_cast<TSerialisateurParametre*>(local->FSerialisateur.get());
+    auto* r = dynamic_cast<TSerialisateurParametre*>(recu->FSerialisateur.get());
+    if (!l || !r) continue;
+    if (typeid(*l) != typeid(*r)) {
+      // A declared serialiser: taken when it holds values of the size of
+      // ours (a whole article is our C++ record, a number 4 bytes).
+      const size_t taille = l->Natif() ? l->Natif()->Taille : static_cast<size_t>(l->TailleMemoire());
+      if (static_cast<size_t>(r->TailleMemoire()) != taille) continue;
+      if (!r->Natif()) r->SetNatif(l->Natif());
+      Intf<ISerialisateurRattachable> rattachable;
+      if (Supports(recu->FSerialisateur, rattachable)) rattachable->RattacherAMethode(methode);
+      local->FSerialisateur = recu->FSerialisateur;
+    } else if (auto* tl = dynamic_cast<TSerialisateurParametreTableau*>(l)) {
+      ReprendreSerialisateurs(methode, tl->FInfoElements, static_cast<TSerialisateurParametreTableau*>(r)->FInfoElements);
+    } else if (auto* el = dynamic_cast<TSerialisateurParametreRecord*>(l)) {
+      ReprendreSerialisateurs(methode, el->FInfoChamps, static_cast<TSerialisateurParametreRecord*>(r)->FInfoChamps);
+    }
+  }
+}
+
+}  // namespace
+
 Intf<IInfoServiceInvocable> InfoServiceLocale(const Intf<IInfoServiceInvocable>& info) {
   if (!info) return nullptr;
   if (info->GetInfoInterfaceType()) return info;
@@ -398,7 +431,14 @@ Intf<IInfoServiceInvocable> InfoServiceLocale(const Intf<IInfoServiceInvocable>&
   info->GetGuid(guid);
   const TInfoTypeService* type = InterfaceServiceDeGuid(guid);
   if (!type) return nullptr;
-  return NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocableAuto>(*type);
+  Intf<IInfoServiceInvocable> locale = NouvelleInterface<IInfoServiceInvocable, TInfoServiceInvocableAuto>(*type);
+  for (int32_t m = 0; m < locale->GetNombreMethodes(); ++m) {
+    TInfoMethodeServiceInvocable* l = locale->GetInfoMethodeDIndice(m);
+    TInfoMethodeServiceInvocable* r = info->GetInfoMethodeDIndice(m);
+    if (!r || !MemeNom(r->FNom, l->FNom)) r = info->GetInfoMethodeDeNom(l->FNom);
+    if (r) ReprendreSerialisateurs(*l, l->FInfoParametres, r->FInfoParametres);
+  }
+  return locale;
 }
 
 }  // namespace kc

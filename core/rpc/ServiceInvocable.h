@@ -60,6 +60,16 @@ struct ISerialisateurAvecSousParametres : IInterface {
   virtual void GetListeInfoParametreDeNom(const std::string& nom, TypeListeInfoParametresServiceInvocable& liste) = 0;
 };
 
+class TInfoMethodeServiceInvocable;
+
+// A serialiser read from a stream that refers to other parameters of its
+// method: taken into the local description of the interface, it finds there
+// what the stream cannot carry (how to reach them in our C++ values).
+struct ISerialisateurRattachable : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{7B3E91C4-5A2D-4F08-B6E1-2C9D8A4F3E17}");
+  virtual void RattacherAMethode(const TInfoMethodeServiceInvocable& methode) = 0;
+};
+
 // The description of one parameter, of a method's result, of a record's field
 // or of an array's elements.
 class TInfoParametreServiceInvocable {
@@ -263,7 +273,12 @@ void DeclarerInterfaceService() {
 const TInfoTypeService* InterfaceServiceDeGuid(const TGUID& guid);
 // The description built from a description's generated type information: the
 // description itself when it has one, else the one of the declared interface
-// of its GUID; null when neither.
+// of its GUID; null when neither. A description read from a stream carries
+// the serialisers the serving side declared (article numbers as Idents, whole
+// articles): where one replaces the default serialiser of a parameter and
+// holds values of our C++ size, the local description takes it, down to
+// array elements, so calls written here convert as the serving side reads
+// them.
 Intf<IInfoServiceInvocable> InfoServiceLocale(const Intf<IInfoServiceInvocable>& info);
 
 // The serialiser of a type; null for a kind that is not marshalled.

@@ -282,6 +282,20 @@ TEST(SerialisateursArticles, DescriptionsRelues) {
   ASSERT_NE(champ, nullptr);
   ASSERT_EQ(champ->CheminGenre().Nombre(), 2u);
   EXPECT_EQ(champ->CheminGenre()[1]->FNom, "Ref");
+  // Read back, the path knows no field of our records until it is attached
+  // to the local method of the same interface.
+  {
+    uint8_t g = 0;
+    uint32_t n = 0, a = 0;
+    TRef ref{1, 77};
+    void* valeurs[] = {&g, &n, &ref, &a};
+    TCadreAppel cadre(nullptr, valeurs);
+    TServiceEssai local({d.Lecteur.Xi->FArticles, nullptr});
+    EXPECT_THROW(champ->GenreDuCadre(local.Methode(), cadre), Exception);
+    champ->RattacherAMethode(local.Methode());
+    EXPECT_EQ(champ->GenreDuCadre(local.Methode(), cadre), 1);
+    EXPECT_EQ(genre->GenreDuCadre(local.Methode(), cadre), 0);
+  }
   f.Formateur.LireObjet(TFSTout::Classe(), lu);
   auto* numero = dynamic_cast<TSerialisateurNumeroArticle*>(lu.Query<ISerialisateurParametre>().get());
   ASSERT_NE(numero, nullptr);
@@ -299,6 +313,22 @@ TEST(SerialisateursArticles, DescriptionsRelues) {
   g.Relire(d.Lecteur.Contexte());
   EXPECT_THROW(g.Formateur.LireObjet(TFSTout::Classe(), lu), EListError);
   EXPECT_THROW(g.Formateur.LireObjet(TFSTout::Classe(), lu), EInvalidCast);
+  // No tag: the serving side's table is no network table. The description
+  // is read, but the number is never passed unconverted.
+  TFlux s;
+  s.Formateur.EcrireString("TSERIALISATEURNUMEROARTICLE");
+  s.Formateur.EcrireString("");
+  s.Relire(d.Lecteur.Contexte());
+  s.Formateur.LireObjet(TFSTout::Classe(), lu);
+  Intf<ISerialisateurParametre> sansTable = lu.Query<ISerialisateurParametre>();
+  ASSERT_TRUE(sansTable);
+  uint32_t n = 1;
+  TFlux e;
+  EXPECT_THROW(sansTable->ValeurVersFormateur(&n, &e.Formateur, false), Exception);
+  EXPECT_EQ(e.Flux.Octets().size(), 0u);
+  e.Formateur.EcrireCardinal(1);
+  e.Relire();
+  EXPECT_THROW(sansTable->FormateurVersValeur(&n, &e.Formateur, false), Exception);
 }
 
 TEST(SerialisateursArticles, ArticleEntierParSonEnregistrement) {

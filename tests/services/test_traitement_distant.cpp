@@ -1,18 +1,25 @@
-// A treatment through the remote proxies of a published base: the client's
-// root holds the proxies that the serving side hands out, a D treatment is
-// one remote call, and only the serving base changes (the client's copy would
-// change by the data server's broadcast, which this pair does not send).
+// Treatments and service calls through the remote proxies of a published
+// base: the client's root holds the proxies that the serving side hands out,
+// a change is one remote call, and only the serving base changes (the
+// client's copy would change by the data server's broadcast, which this pair
+// does not send). Both bases hold the same articles (same Idents) under other
+// numbers, so a number that travelled unconverted would change another
+// article.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
 #include "model/services/ServeurDonnees_idl.h"
+#include "netbase/SerialisateursArticles.h"
 #include "placement/InitialisationPlacement.h"
 #include "placement/TraitementsKC_Matieres.h"
 #include "services/ServicePeriode.h"
 #include "tests/clientserver/orders/ProxiesEssai.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/netbase/BaseProduitEssai.h"
+#include "tests/services/RessourcesEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 using namespace kc;
@@ -35,91 +42,169 @@ class TServiceBasePublieeEssai : public TImplemente<TServiceInvocable, IServiceB
   void DeclarerService() override { DeclarerServiceDe<IServiceBasePubliee>(); }
 };
 
-TEST(TraitementDistant, UnTraitementDModifieSeulementLaBaseServie) {
-  static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(),
-                            DeclarerInterfaceService<IServiceBasePubliee>(),
-                            DeclarerInterfaceService<IServiceTypologieCours>(), true);
-  (void)fait;
-  // The serving base, with real transactions, and the client's copy: the
-  // same typology (same Ident) under another number.
-  essai_produit::TBaseProduitEssai serveur, client;
-  Intf<essai::TBaseTransEssai> transactions(Nouveau<essai::TBaseTransEssai>(serveur.Xi.get()));
-  TSetupBaseXi::SetBaseTrans(*serveur.Xi, transactions.get());
+// The serving base (real transactions) and the client's copy, a connection
+// paired in the process, and the client's root on the remote proxies.
+class TraitementDistant : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitialiserUnitesClientServeur();
+    InitialiserUnitesPlacement();
+    DeclarerInterfaceService<IServiceBasePubliee>();
+    DeclarerInterfaceService<IServiceTypologieCours>();
+    DeclarerInterfaceService<IServiceSalle>();
+  }
+
+  void SetUp() override {
+    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Serveur.Xi.get()));
+    TSetupBaseXi::SetBaseTrans(*Serveur.Xi, Transactions.get());
+  }
+
+  // The serving side publishes the base's list with the services `inscrire`
+  // registers; the client takes its proxies.
+  void Connecter(const std::function<void(TListeProxiesServicesInvocables&)>& inscrire) {
+    Nouveau<TServiceGestionProxies>(&ListeServeur, &NotifServeur);
+    VersServeur = Intf<essai_proxies::TInterlocuteurEssai>(
+        Nouveau<essai_proxies::TInterlocuteurEssai>(1, &ListeClient, &NotifClient));
+    VersClient = Intf<essai_proxies::TInterlocuteurEssai>(
+        Nouveau<essai_proxies::TInterlocuteurEssai>(1, &ListeServeur, &NotifServeur));
+    essai_proxies::TInterlocuteurEssai::Apparier(*VersServeur, *VersClient);
+    VersServeur->SetContexteSerialisation(Client.Net->GetContexte());
+    VersClient->SetContexteSerialisation(Serveur.Net->GetContexte());
+    BaseServeur.SetIdentifiantReseau(kServicesBase);
+    Nouveau<TServiceGestionProxies>(&BaseServeur, nullptr);
+    inscrire(BaseServeur);
+    VersClient->AjouterListeProxies(&BaseServeur);
+    Nouveau<TServiceBasePublieeEssai>(&ListeClient);
+    Proxies = std::make_unique<TProxiesServicesDistantsClientKC>(
+        Intf<IInterlocuteur>(static_cast<IInterlocuteur*>(VersServeur.get())), &Gestionnaire);
+    Client.Xi->SetListeProxies(Proxies.get());
+    SetBaseXiKC(Client.Xi.get());
+  }
+
+  void TearDown() override {
+    SetBaseXiKC(nullptr);
+    Client.Xi->SetListeProxies(nullptr);
+    if (Proxies) Proxies->Vider();
+    BaseServeur.Vider();
+    ListeClient.Vider();
+    ListeServeur.Vider();
+    TSetupBaseXi::SetBaseTrans(*Serveur.Xi, nullptr);
+  }
+
+  // The serialiser the client writes parameter `parametre` of `methode` with.
+  template <class I>
+  ISerialisateurParametre* SerialisateurClient(const char* methode, const char* parametre) {
+    auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(Proxies->GetProxy(I::IID).get());
+    if (!proxy || !proxy->InfoLocale()) return nullptr;
+    return proxy->InfoLocale()->GetInfoMethodeDeNom(methode)->GetInfoParametre(parametre)->FSerialisateur.get();
+  }
+
+  static bool Contient(const std::string& octets, uint32_t ident) {
+    const char le[4] = {static_cast<char>(ident), static_cast<char>(ident >> 8), static_cast<char>(ident >> 16),
+                        static_cast<char>(ident >> 24)};
+    return octets.find(std::string(le, 4)) != std::string::npos;
+  }
+
+  essai_produit::TBaseProduitEssai Serveur, Client;
+  Intf<essai::TBaseTransEssai> Transactions;
+  TListeProxiesServicesInvocables ListeServeur, ListeClient, BaseServeur;
+  TGestionnaireInvocateursMultiplesCS NotifServeur, NotifClient, Gestionnaire;
+  Intf<essai_proxies::TInterlocuteurEssai> VersServeur, VersClient;
+  std::unique_ptr<TProxiesServicesDistantsClientKC> Proxies;
+};
+
+TEST_F(TraitementDistant, UnTraitementDModifieSeulementLaBaseServie) {
+  TXiTypologieCours* typologiesServeur = Serveur.Xi->XiTypologieCours();
+  TXiTypologieCours* typologiesClient = Client.Xi->XiTypologieCours();
   TypeTypologieCours t;
-  serveur.Xi->XiTypologieCours()->InitialiserArticle(t);
+  typologiesServeur->InitialiserArticle(t);
   t.Ident = 500;
   t.Nom = "Premiere";
-  ASSERT_NE(serveur.Xi->XiTypologieCours()->Inserer(&t), 0u);
+  const uint32_t premiere = typologiesServeur->Inserer(&t);
+  ASSERT_NE(premiere, 0u);
   t.Ident = 700;
   t.Nom = "Typologie servie";
   t.Couleur = 0x112233;
-  const uint32_t numeroServeur = serveur.Xi->XiTypologieCours()->Inserer(&t);
+  const uint32_t numeroServeur = typologiesServeur->Inserer(&t);
   ASSERT_NE(numeroServeur, 0u);
   // The client's copy (Idents kept), and an article of the client alone.
-  TypeTypologieCours copie = *serveur.Xi->XiTypologieCours()->Donnees(numeroServeur);
-  const uint32_t numeroClient = client.Xi->XiTypologieCours()->Inserer(&copie);
-  ASSERT_NE(numeroClient, 0u);
+  TypeTypologieCours copie = *typologiesServeur->Donnees(numeroServeur);
+  const uint32_t numeroClient = typologiesClient->Inserer(&copie);
   ASSERT_NE(numeroClient, numeroServeur);
+  ASSERT_EQ(typologiesClient->IdentDeNumero(numeroClient), 700u);
   TypeTypologieCours autre;
-  client.Xi->XiTypologieCours()->InitialiserArticle(autre);
+  typologiesClient->InitialiserArticle(autre);
   autre.Ident = 900;
   autre.Nom = "seulement chez le client";
-  const uint32_t seulClient = client.Xi->XiTypologieCours()->Inserer(&autre);
+  const uint32_t seulClient = typologiesClient->Inserer(&autre);
   ASSERT_NE(seulClient, 0u);
-  ASSERT_EQ(client.Xi->XiTypologieCours()->IdentDeNumero(numeroClient),
-            serveur.Xi->XiTypologieCours()->IdentDeNumero(numeroServeur));
+  Connecter([&](TListeProxiesServicesInvocables& l) { Nouveau<TServiceTypologieCours>(&l, nullptr, Serveur.Xi.get()); });
+  ASSERT_TRUE(Proxies->ProxyRecense(IServiceTypologieCours::IID));
+  essai_services::VerifierNumerosDeclares<IServiceTypologieCours>(*Proxies, {{"ModifierCouleur", "ANumeroTypologieCours", true}});
 
-  // A connection paired in the process: the serving side publishes the
-  // base's list; the client takes its proxies.
-  TListeProxiesServicesInvocables listeServeur, listeClient;
-  TGestionnaireInvocateursMultiplesCS notifServeur, notifClient;
-  Nouveau<TServiceGestionProxies>(&listeServeur, &notifServeur);
-  Intf<essai_proxies::TInterlocuteurEssai> versServeur(
-      Nouveau<essai_proxies::TInterlocuteurEssai>(1, &listeClient, &notifClient));
-  Intf<essai_proxies::TInterlocuteurEssai> versClient(
-      Nouveau<essai_proxies::TInterlocuteurEssai>(1, &listeServeur, &notifServeur));
-  essai_proxies::TInterlocuteurEssai::Apparier(*versServeur, *versClient);
-  versServeur->SetContexteSerialisation(client.Net->GetContexte());
-  versClient->SetContexteSerialisation(serveur.Net->GetContexte());
-  TListeProxiesServicesInvocables baseServeur;
-  baseServeur.SetIdentifiantReseau(kServicesBase);
-  Nouveau<TServiceGestionProxies>(&baseServeur, nullptr);
-  Nouveau<TServiceTypologieCours>(&baseServeur, nullptr, serveur.Xi.get());
-  versClient->AjouterListeProxies(&baseServeur);
-  Nouveau<TServiceBasePublieeEssai>(&listeClient);
-  TGestionnaireInvocateursMultiplesCS gestionnaire;
-  TProxiesServicesDistantsClientKC proxies(Intf<IInterlocuteur>(static_cast<IInterlocuteur*>(versServeur.get())),
-                                           &gestionnaire);
-  ASSERT_TRUE(proxies.ProxyRecense(IServiceTypologieCours::IID));
-  essai_services::VerifierNumerosDeclares<IServiceTypologieCours>(proxies, {{"ModifierCouleur", "ANumeroTypologieCours", true}});
-  essai_services::VerifierNumerosDeclares<IServiceTypologieCours>(baseServeur, {{"ModifierCouleur", "ANumeroTypologieCours", true}});
-  client.Xi->SetListeProxies(&proxies);
-  SetBaseXiKC(client.Xi.get());
-
-  { Intf<IServiceTypologieCours> s; ASSERT_TRUE(GetServiceDeBase(client.Xi.get(), s)); ASSERT_TRUE(s);
-  try { s->ModifierCouleur(numeroClient, 0x445566); } catch (const std::exception& e) { ADD_FAILURE() << "DEBUG " << e.what(); } }
-  const size_t requetes = versServeur->FRequetes.size();
+  // The client writes its calls with the serialisers the serving side
+  // declared, on its own table: scalars and array elements.
+  for (const auto& [methode, parametre] : {std::pair{"ModifierCouleur", "ANumeroTypologieCours"},
+                                           std::pair{"SupprimerTableau", "ATableauTypologieCours.Elements"}}) {
+    SCOPED_TRACE(parametre);
+    auto* numero = dynamic_cast<TSerialisateurNumeroArticle*>(SerialisateurClient<IServiceTypologieCours>(methode, parametre));
+    ASSERT_NE(numero, nullptr);
+    EXPECT_EQ(numero->Table(), typologiesClient);
+  }
+  const int32_t couleurPremiere = typologiesServeur->Donnees(premiere)->Couleur;
+  const size_t requetes = VersServeur->FRequetes.size();
   EXPECT_TRUE(TraitementsKC_TypologieCours::ModifierCouleur(numeroClient, 0x445566));
-  ASSERT_EQ(versServeur->FRequetes.size(), requetes + 1);
-  const std::string& r = versServeur->FRequetes.back();
-  EXPECT_NE(r.find(std::string("\xBC\x02\0\0", 4)), std::string::npos) << "ident 700 absent";
-  EXPECT_EQ(serveur.Xi->XiTypologieCours()->Donnees(serveur.Xi->XiTypologieCours()->NumeroDeIdent(500))->Couleur, 0) << "Premiere touchee";
-  EXPECT_EQ(serveur.Xi->XiTypologieCours()->Donnees(numeroServeur)->Couleur, 0x445566);
-  EXPECT_EQ(client.Xi->XiTypologieCours()->Donnees(numeroClient)->Couleur, 0x112233);
-  EXPECT_EQ(transactions->FCourante, nullptr);
+  ASSERT_EQ(VersServeur->FRequetes.size(), requetes + 1);
+  EXPECT_TRUE(Contient(VersServeur->FRequetes.back(), 700)) << "the Ident does not travel";
+  EXPECT_EQ(typologiesServeur->Donnees(premiere)->Couleur, couleurPremiere);
+  EXPECT_EQ(typologiesServeur->Donnees(numeroServeur)->Couleur, 0x445566);
+  EXPECT_EQ(typologiesClient->Donnees(numeroClient)->Couleur, 0x112233);
+  EXPECT_EQ(Transactions->FCourante, nullptr);
 
   // An article the serving base does not hold: refused before the operation,
   // the treatment answers false and nothing changes.
   EXPECT_FALSE(TraitementsKC_TypologieCours::ModifierCouleur(seulClient, 0x778899));
-  EXPECT_EQ(serveur.Xi->XiTypologieCours()->Donnees(numeroServeur)->Couleur, 0x445566);
+  EXPECT_EQ(typologiesServeur->Donnees(numeroServeur)->Couleur, 0x445566);
+}
 
-  SetBaseXiKC(nullptr);
-  client.Xi->SetListeProxies(nullptr);
-  proxies.Vider();
-  baseServeur.Vider();
-  listeClient.Vider();
-  listeServeur.Vider();
-  TSetupBaseXi::SetBaseTrans(*serveur.Xi, nullptr);
+// A whole record travels as its article: the serving side's resource of the
+// same Ident changes, the client's copy does not.
+TEST_F(TraitementDistant, UnArticleEntierModifieLaRessourceDeMemeIdent) {
+  TXiRessource* serveur = Serveur.Xi->XiRessource();
+  TXiRessource* client = Client.Xi->XiRessource();
+  const auto salle = [](TXiRessource* table, uint32_t ident, const std::string& nom) {
+    TypeRessource r;
+    table->InitialiserArticle(r);
+    r.Genre = TypeGenreRessource::Salle;
+    r.Ident = ident;
+    r.Nom = nom;
+    r.EffectifSaisi = 30;
+    return table->Inserer(&r);
+  };
+  const uint32_t autreServeur = salle(serveur, 41, "Autre");
+  const uint32_t numeroServeur = salle(serveur, 42, "Amphi");
+  const uint32_t numeroClient = salle(client, 42, "Amphi");
+  salle(client, 41, "Autre");
+  ASSERT_NE(numeroClient, numeroServeur);
+  Connecter([&](TListeProxiesServicesInvocables& l) {
+    Nouveau<essai_services::TServiceSalleEssai>(&l, nullptr, Serveur.Xi.get());
+  });
+  ASSERT_NE(dynamic_cast<TSerialisateurArticle*>(SerialisateurClient<IServiceSalle>("Modifier", "ARessource")), nullptr);
+  ASSERT_NE(dynamic_cast<TSerialisateurNumeroArticle*>(SerialisateurClient<IServiceSalle>("Modifier", "ANumeroRessource")),
+            nullptr);
+
+  Intf<IServiceSalle> salles;
+  ASSERT_TRUE(GetServiceDeBase(Client.Xi.get(), salles));
+  TypeRessource r = *client->Donnees(numeroClient);
+  r.EffectifSaisi = 120;
+  const size_t requetes = VersServeur->FRequetes.size();
+  salles->Modifier(numeroClient, r);
+  ASSERT_EQ(VersServeur->FRequetes.size(), requetes + 1);
+  EXPECT_EQ(serveur->Donnees(numeroServeur)->EffectifSaisi, 120u);
+  EXPECT_EQ(serveur->Donnees(numeroServeur)->Nom, "Amphi");
+  EXPECT_EQ(serveur->Donnees(autreServeur)->EffectifSaisi, 30u);
+  EXPECT_EQ(client->Donnees(numeroClient)->EffectifSaisi, 30u);
+  EXPECT_EQ(Transactions->FCourante, nullptr);
 }
 
 }  // namespace
