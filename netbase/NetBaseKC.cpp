@@ -23,6 +23,7 @@
 #include "model/ParametresStatutProfesseur.h"
 #include "model/ParametresTemps.h"
 #include "netbase/FichierParametresKC.h"
+#include "netbase/ListePatcheursNetBaseKC.h"
 #include "netbase/NetParametresBaseKC.h"
 #include "netbase/NetParametresKC_Auto.h"
 #include "netbase/NetParametresKC_Configuration.h"
@@ -213,9 +214,11 @@ Intf<IFichierNetBase> TCustomInstanciateurBaseKC::CreerFichierNetBase(TNetBase* 
   return Intf<IFichierNetBase>(static_cast<IFichierNetBase*>(Nouveau<TNetFichierParametresKC>(base)));
 }
 
-Intf<IListePatchsNetBase> TCustomInstanciateurBaseKC::GetListePatchs(TNetBase*) {
-  // The product's version patchers are not built yet: none.
-  return nullptr;
+Intf<IListePatchsNetBase> TCustomInstanciateurBaseKC::GetListePatchs(TNetBase* base) {
+  auto* produit = dynamic_cast<TNetBaseKC*>(base);
+  if (!AvecPatcheurs() || !produit || !produit->BaseXiKC()) return nullptr;
+  return Intf<IListePatchsNetBase>(static_cast<IListePatchsNetBase*>(Nouveau<TListePatcheursNetBaseKC>(
+      produit->BaseXiKC(), static_cast<uint8_t>(produit->ProduitFichier()), produit->VersionLue())));
 }
 
 }  // namespace kc

@@ -82,7 +82,8 @@ class TCustomInstanciateurBaseKC : public TCustomInstanciateurBase {
 
   const TListeNetFormatterClass* CreerListeNetFormatterClass() override { return &ListeNetFormatterClassKC(); }
   Intf<IFichierNetBase> CreerFichierNetBase(TNetBase* base) override;
-  // The version patchers of the product (none until they exist).
+  // The version patchers of the product over the base's root, its product
+  // and the version its file had; none without AvecPatcheurs.
   Intf<IListePatchsNetBase> GetListePatchs(TNetBase* base) override;
   virtual bool AvecPatcheurs() { return true; }
 };

@@ -1,6 +1,8 @@
 // Generated passwords.
 #include "netbase/tables/GenerationMotDePasse.h"
 
+#include <algorithm>
+
 #include "core/crypto/Codage.h"
 #include "model/PublicationSurInternet.h"
 
@@ -8,8 +10,10 @@ namespace kc {
 
 void GenererMotDePasse(TBaseXi* base, std::string& motDePasse) {
   auto* publication = base ? base->ChercherTable<TXiPublicationSurInternet_Base>() : nullptr;
-  int32_t n = publication ? static_cast<int32_t>(publication->GetLongueurMotDePasse()) : 0;
-  if (n <= 0) n = 8;
+  const uint32_t lu = publication ? publication->GetLongueurMotDePasse() : 0;
+  // The setting comes from the base file: a length beyond any real setting
+  // is cut rather than drawn (one password per student of a base).
+  const int32_t n = lu == 0 ? 8 : static_cast<int32_t>(std::min<uint32_t>(lu, kLongueurMaxMotDePasseGenere));
   const TypePwdChars classes{tcNum, tcMin, tcMaj};
   const int32_t pool = static_cast<int32_t>(std::string(TCustomCodage::Alphabet(tcNum)).size() +
                                             std::string(TCustomCodage::Alphabet(tcMin)).size() +

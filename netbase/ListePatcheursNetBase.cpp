@@ -1,0 +1,84 @@
+// The version patchers of a loaded base.
+#include "netbase/ListePatcheursNetBase.h"
+
+#include "core/settings/OptionsCommunProduits.h"
+#include "core/stream/ExceptionsNet.h"
+#include "model/BaseXi.h"
+
+namespace kc {
+
+TListePatcheursNetBase::TListePatcheursNetBase(TBaseXi* baseXi, uint8_t produit, TypeVersion versionBase)
+    : TImplemente(true), FBaseXi(baseXi), FProduit(produit), FVersionBase(std::move(versionBase)) {}
+
+void TListePatcheursNetBase::AjouterPatcheur(TypeProduitsNorvel produits, TypeVersion versionMin,
+                                             TypeVersion versionMax, TypeOptionsApplicationPatch options,
+                                             std::string nom, TypeProcedurePatch patch) {
+  FPatcheurs.push_back(
+      {produits, std::move(versionMin), std::move(versionMax), options, std::move(patch), std::move(nom)});
+}
+
+void TListePatcheursNetBase::AjouterPatcheur(TypeProduitsNorvel produits, TypeVersion versionMax,
+                                             TypeOptionsApplicationPatch options, std::string nom,
+                                             TypeProcedurePatch patch) {
+  AjouterPatcheur(produits, TypeVersion(), std::move(versionMax), options, std::move(nom), std::move(patch));
+}
+
+void TListePatcheursNetBase::AjouterPatcheur(TypeProduitsNorvel produits, TypeOptionsApplicationPatch options,
+                                             std::string nom, TypeProcedurePatch patch) {
+  AjouterPatcheur(produits, TypeVersion(), TypeVersion(), options, std::move(nom), std::move(patch));
+}
+
+bool TListePatcheursNetBase::DoitExecuter(const TypePatcheur& p, bool baseConvertie) const {
+  if (FProduit > PNV_OUTIL || !p.Produits.Contient(static_cast<TypeProduitNorvel>(FProduit))) return false;
+  if (p.Options.Contient(OAP_DebugSeulement) && !OptionsCommunProduits().debug) return false;
+  const bool sansIntervalle = p.VersionMax.Numeros.empty() && p.VersionMin == p.VersionMax;
+  const bool conversion = p.Options.Contient(OAP_SurConversionBase);
+  if (sansIntervalle) return !conversion || baseConvertie;
+  // An empty version is below any other: an empty VersionMin is no lower
+  // bound, an empty VersionMax leaves nothing in range.
+  const bool dansIntervalle = FVersionBase >= p.VersionMin && FVersionBase < p.VersionMax;
+  return dansIntervalle || (conversion && baseConvertie);
+}
+
+void TListePatcheursNetBase::AjouterErreur(const std::string& message) {
+  if (!FResultat) FResultat = NouvelleErreur("Correctifs de version");
+  FResultat->AjouterResultat(NouvelleErreur(message).get());
+}
+
+void TListePatcheursNetBase::DebuterModifications() {
+  if (!FTransaction && FBaseXi && FBaseXi->BaseTrans()) FTransaction = FBaseXi->CreerTransaction(false);
+}
+
+void TListePatcheursNetBase::ExecuterPatcheur(const TypePatcheur& p) {
+  FCompteur1 = 0;
+  FCompteur2 = 0;
+  FTransaction = nullptr;
+  try {
+    p.FctPatch();
+    if (FTransaction) FTransaction->Commit();
+  } catch (const std::exception& x) {
+    if (FTransaction) {
+      try {
+        FTransaction->Rollback();
+      } catch (const std::exception&) {
+        // The error below is what matters.
+      }
+    }
+    const std::string message = "Correctif de version \"" + p.Nom + "\" en échec : " + x.what();
+    JournaliserAnomalieBase("Correctif de version en échec", message);
+    AjouterErreur(message);
+  }
+  FTransaction = nullptr;
+}
+
+void TListePatcheursNetBase::Executer(bool baseConvertie, Intf<IResultat>& erreurs) {
+  erreurs = nullptr;
+  for (const TypePatcheur& p : FPatcheurs)
+    if (DoitExecuter(p, baseConvertie)) ExecuterPatcheur(p);
+  if (FResultat) {
+    erreurs = NouvelleErreur("------------------------------------");
+    erreurs->AjouterResultat(FResultat.get());
+  }
+}
+
+}  // namespace kc
