@@ -41,6 +41,18 @@ class TInstanciateurBaseKCBouclage : public TCustomInstanciateurBaseKC {
   bool AvecPublication() override { return false; }
 };
 
+// The peer's product base: it opens its own file, of any version this
+// program reads (a recognised file the default check does not refuse).
+class TNetBaseKCBouclage : public TNetBaseKC {
+ public:
+  using TNetBaseKC::TNetBaseKC;
+  int32_t VerifierFichier(const TListeNetFormatterClass& liste, int32_t code, TNetFormatterClass classe,
+                          const TypeVersion& version, uint32_t produit, Intf<IResultat>& erreur) override {
+    const int32_t v = TNetBaseKC::VerifierFichier(liste, code, classe, version, produit, erreur);
+    return v == 0 && code == 1 ? 1 : v;
+  }
+};
+
 // Nobody is connected on the peer's side of its product base.
 class TPersonneConnectee : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
  public:
@@ -126,7 +138,7 @@ void TDonneesBouclage::OuvrirBaseUtilisateurs() {
 
 void TDonneesBouclage::OuvrirBase() {
   FBaseXi = TBaseXiKC::Creer(0, NouvelleInterface<IGestionUtilisateurConnecte, TPersonneConnectee>());
-  FBase.reset(Nouveau<TNetBaseKC>(0, FBaseXi.get(), 0,
+  FBase.reset(Nouveau<TNetBaseKCBouclage>(0, FBaseXi.get(), 0,
                                   Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(
                                       Nouveau<TInstanciateurBaseKCBouclage>())),
                                   nullptr));
@@ -141,10 +153,15 @@ void TDonneesBouclage::OuvrirBase() {
   Verifier(erreurs, "Base " + chemin);
 }
 
-void TDonneesBouclage::Enregistrer() {
+void TDonneesBouclage::EnregistrerBaseUtilisateurs() {
   Intf<IResultat> erreurs;
   FGestionUtilisateurs->GetNetBaseUTI()->Enregistrer(0, 0, 0, nullptr, 0, erreurs);
   Verifier(erreurs, "Base des utilisateurs");
+}
+
+void TDonneesBouclage::Enregistrer() {
+  EnregistrerBaseUtilisateurs();
+  Intf<IResultat> erreurs;
   FBase->Enregistrer(0, 0, 0, nullptr, 0, erreurs);
   Verifier(erreurs, "Base");
 }

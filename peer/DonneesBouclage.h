@@ -62,6 +62,8 @@ class TDonneesBouclage {
 
   // Writes both bases into their files; raises on failure.
   void Enregistrer();
+  // Writes the users base alone.
+  void EnregistrerBaseUtilisateurs();
 
   // The stream a base request gets (before compression).
   std::vector<uint8_t> FluxBase();

@@ -152,7 +152,7 @@ void TServicesBouclage::ModifierPlanning(uint32_t numero, const std::function<vo
   if (!t->LireArticle(numero, planning)) throw Exception(Format("Planning %d inconnu", {numero}));
   changer(planning);
   t->Modifier(numero, planning);
-  FDonnees.Enregistrer();
+  FDonnees.EnregistrerBaseUtilisateurs();
 }
 
 void TServicesBouclage::ModifierAdresseEcoute(uint32_t numero, const std::string& adresse) {

@@ -27,13 +27,18 @@ struct TDonneesConnectees {
   static constexpr uint32_t kIdentServeur = 9;
 
   // False when the folder, the fixture or the link cannot be set up.
-  bool Demarrer(const std::string& nom) {
+  // The units the peer's data and a client need (can run again).
+  static void Initialiser() {
     InitialiserUnitesCore();
     InitialiserUnitesModel();
     InitialiserUnitesNetBase();
     InitialiserUnitesClientServeur();
     InitialiserUnitesBouclage();
     essai_net::TBaseNetEssai::Initialiser();
+  }
+
+  bool Demarrer(const std::string& nom) {
+    Initialiser();
     dossier = DossierEssais() + nom;
     std::filesystem::create_directories(dossier);
     donnees = std::make_unique<TDonneesBouclage>(lien.serveur, dossier);
