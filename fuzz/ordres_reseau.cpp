@@ -14,7 +14,12 @@
 //     output, or the peer's exception raised;
 //  3: the bytes are the reply of a login command or of the users-base
 //     request (the second byte picks which), or a key record: a clear error
-//     or fields within their ranges.
+//     or fields within their ranges;
+//  4: the bytes are a request block as a client sends it to the loopback
+//     data server (its fixture in the temporary folder): read, played by
+//     the peer's handlers (login, users base, stream transfers) on one
+//     connection, answered or refused with a clear error.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +37,11 @@
 #include "clientserver/orders/ServicesInvocables.h"
 #include "core/InitialisationCore.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "model/InitialisationModel.h"
+#include "netbase/Commandes.h"
+#include "peer/DonneesBouclage.h"
+#include "peer/FixtureBouclage.h"
+#include "peer/OrdreEchoBouclage.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
 using namespace kc;
@@ -65,10 +75,21 @@ struct TEnvironnement {
                             .string();
   essai_uti::TGestionEssai utilisateurs{dossier, "base.profils"};
   essai_net::TBaseNetEssai base;
+  // The loopback data server, not listening: its handlers play the
+  // requests of case 4 for connection 1.
+  TServeurDonneesBouclage serveur{5};
+  std::unique_ptr<TDonneesBouclage> donnees;
   TEnvironnement() {
     InitialiserUnitesCore();
+    InitialiserUnitesModel();
+    InitialiserUnitesNetBase();
     InitialiserUnitesClientServeur();
+    InitialiserUnitesBouclage();
     std::filesystem::create_directories(dossier);
+    std::filesystem::create_directories(dossier + "/serveur");
+    donnees = std::make_unique<TDonneesBouclage>(serveur, dossier + "/serveur");
+    TFixtureBouclage fixture;
+    if (!PreparerFixtureBouclage(*donnees, 5, fixture)) std::abort();
     if (utilisateurs.Gestion->ChargerFichier(false) != kChargementCree) std::abort();
     InscrireGestionBaseUtilisateurs(utilisateurs.Gestion);
     base.Net->SetListeFormatters(&ListeNetFormatterClassKC());
@@ -81,6 +102,7 @@ struct TEnvironnement {
   }
   // The registry outlives this object: the users base leaves it first.
   ~TEnvironnement() {
+    donnees.reset();
     DesinscrireGestionBaseUtilisateurs();
     std::error_code e;
     std::filesystem::remove_all(dossier, e);
@@ -100,6 +122,12 @@ const char* const kClasses[] = {"TOrdreInvocationService",
                                 "TNotificationsReseau",
                                 "TSignalerReconnexion"};
 
+const std::string kClassesServeur[] = {
+    "TDemanderIdentification",    "TDemanderAuthentification",          "TSeLoguer",
+    "TSeDeloguer",                "TCommandeRecupererBaseUtilisateurs", "TCommandeSignalerDechargementBase",
+    "TCommandeDemanderInfosFlux", "TCommandeDemanderFlux",              "TCommandeEnvoyerInfosFlux",
+    "TCommandeEnvoyerFlux",       "TCommandeSignalerTransfertFluxTermine"};
+
 // A reply read into the order that was sent; a clear error is fine.
 template <class T>
 TPossede<T> LireReponse(const std::string& octets) {
@@ -118,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TEnvironnement env;
   if (size < 2) return 0;
   const std::string octets(reinterpret_cast<const char*>(data + 2), size - 2);
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: {
       TClasse classe = ClasseOrdreRecevable(kClasses[data[1] % std::size(kClasses)]);
       if (!classe) return 0;  // refused by the channel before anything is read
@@ -174,6 +202,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           break;
         }
       }
+      break;
+    }
+    case 4: {
+      bool reponseAttendue = false;
+      TPossede<TOrdreReseau> ordre;
+      try {
+        ordre = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.data()), octets.size(), reponseAttendue,
+                                 nullptr);
+        if (!ordre) break;
+        ordre->SetIdentConnexion(1);
+        // The orders the peer's handlers play; the others would run on the
+        // client's objects of this process.
+        if (std::find(std::begin(kClassesServeur), std::end(kClassesServeur), std::string(ordre->ClassName())) ==
+            std::end(kClassesServeur))
+          break;
+        env.serveur.JouerOrdre(*ordre, 1);
+      } catch (const std::exception&) {
+        break;
+      }
+      const TReponseOrdre reponse = EcrireReponseOuException(*ordre, nullptr);
+      if (reponseAttendue && (reponse.Nom.empty() || reponse.Octets.empty())) std::abort();
       break;
     }
     default: {

@@ -329,9 +329,10 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   void ChargerDepuisFormateur(IFormatter* formateur) override { Charger(formateur, false); }
   TStream* GetFluxFichier() override;
 
-  // IGestionNetBaseUtilisateurs (both parts are the whole image: the partial
-  // image needs the file skeleton, which this program does not build)
-  void EcrirePartieDansFlux(TStream& flux, bool profilsServeurs) override { EcrireDansFlux(flux, profilsServeurs); }
+  // IGestionNetBaseUtilisateurs (both parts are the whole image: the reading
+  // side loads a whole image, and a partial one would leave its servers'
+  // states without their servers)
+  void EcrirePartieDansFlux(TStream& flux, bool) override { EcrireDansFlux(flux, false); }
   void LirePartieDepuisFlux(TStream& flux, bool) override { LireDepuisFlux(flux, false); }
 
   // IRechercheBaseUtilisateurs

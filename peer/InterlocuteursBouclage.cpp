@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/stream/Resultat.h"
+#include "model/services/ServeurDonnees_idl.h"
 
 namespace kc {
 
@@ -64,7 +65,7 @@ Intf<IInterlocuteur> TInterlocuteursBouclage::Interlocuteur(int32_t ident, uint3
   TGestionnaireInvocateursMultiplesCS& notifications = interlocuteur->CreerGestionnaireInvocateursCS();
   Nouveau<TServiceGestionProxies>(liste.get(), &notifications);
   Nouveau<TServiceEssaiBouclage>(liste.get());
-  if (AjouterServices) AjouterServices(*liste, ident, genre);
+  if (AjouterServices) AjouterServices(*i, *liste, ident, genre);
   interlocuteur->SetListeProxies(std::move(liste));
   return i;
 }
@@ -89,6 +90,9 @@ void TInterlocuteursBouclage::Vider() {
 void InitialiserServicesBouclage() {
   static const bool fait = [] {
     DeclarerInterfaceService<IServiceEssaiBouclage>();
+    DeclarerInterfaceService<IServiceBasePubliee>();
+    DeclarerInterfaceService<IServiceEtatServeurSecondaire>();
+    DeclarerInterfaceService<IServiceServeurSecondaire>();
     return true;
   }();
   (void)fait;

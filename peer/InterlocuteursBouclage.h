@@ -45,9 +45,12 @@ class TInterlocuteursBouclage {
   // The connection closed: its interlocutors go.
   void Oublier(int32_t ident);
   void Vider();
-  // Called on each new main list (after the proxy-management and test
-  // services are in it).
-  std::function<void(TListeProxiesServicesInvocables& liste, int32_t ident, uint32_t genre)> AjouterServices;
+  // Called on each new interlocutor with its main list (after the
+  // proxy-management and test services are in it), before the list is
+  // given to it.
+  std::function<void(IInterlocuteur& interlocuteur, TListeProxiesServicesInvocables& liste, int32_t ident,
+                     uint32_t genre)>
+      AjouterServices;
 
  private:
   TEnvoyer FEnvoyer;

@@ -4,6 +4,8 @@
 
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/transport/ChiffreurClientServeur.h"
+#include "core/text/Format.h"
+#include "platform/Chiffrement.h"
 
 namespace kc {
 
@@ -38,6 +40,13 @@ TypeMotDePasseChiffre MotDePasseBouclage(const std::string& enClair, uint32_t mo
   return motDePasse;
 }
 
+std::string TexteAleatoire(size_t n) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string texte(n, ' ');
+  for (char& c : texte) c = kAlphabet[platform::TirageUniforme(sizeof kAlphabet - 1)];
+  return texte;
+}
+
 TLoginBouclage::TLoginBouclage(TServeurDonneesBouclage& serveur) : FServeur(serveur) {
   FServeur.DefinirCrochet(kClasses[0], [this](TOrdreReseau& o, int32_t c) { return Identification(o, c); });
   FServeur.DefinirCrochet(kClasses[1], [this](TOrdreReseau& o, int32_t c) { return Authentification(o, c); });
@@ -50,7 +59,18 @@ TLoginBouclage::~TLoginBouclage() {
 }
 
 std::string TLoginBouclage::CleFlux(int32_t ident) const {
-  return FCle.empty() ? "cle-bouclage-" + std::to_string(ident) : FCle;
+  if (!FCle.empty()) return FCle;
+  auto it = FEtats.find(ident);
+  return it == FEtats.end() ? std::string() : it->second.Cle;
+}
+
+const TCompteBouclage* TLoginBouclage::CompteLogue(int32_t ident) const {
+  auto it = FEtats.find(ident);
+  return it == FEtats.end() || !it->second.Logue || !it->second.Compte ? nullptr : &*it->second.Compte;
+}
+
+void TLoginBouclage::Noter(const std::string& ligne) const {
+  if (Journal) Journal(ligne);
 }
 
 std::vector<std::string> TLoginBouclage::Etapes(int32_t ident) const {
@@ -73,10 +93,16 @@ TSuiteOrdre TLoginBouclage::Identification(TOrdreReseau& ordre, int32_t ident) {
   TEtat& etat = FEtats[ident];
   etat.Etapes.push_back("identification");
   etat.TailleChallenge = d.Challenge.size();
-  etat.Compte = nullptr;
+  etat.Compte.reset();
+  etat.Authentifie = etat.Logue = false;
   d.Resultat = LoginInconnu;
   d.Reponse.clear();
-  for (const TCompteBouclage& compte : FComptes) {
+  std::vector<TCompteBouclage> comptes = FComptes;
+  if (SourceComptes) {
+    std::vector<TCompteBouclage> autres = SourceComptes();
+    comptes.insert(comptes.end(), autres.begin(), autres.end());
+  }
+  for (const TCompteBouclage& compte : comptes) {
     uint8_t challenge[16];
     try {
       if (TChiffreurClientServeur::TailleApresDechiffrement(d.Challenge.data(), d.Challenge.size()) != 16 ||
@@ -85,7 +111,7 @@ TSuiteOrdre TLoginBouclage::Identification(TOrdreReseau& ordre, int32_t ident) {
     } catch (const EExceptionChiffrement&) {
       continue;
     }
-    etat.Compte = &compte;
+    etat.Compte = compte;
     std::memcpy(etat.Challenge, challenge, sizeof challenge);
     GenererChallenge(etat.OctetsServeur);
     d.GenreUtilisateur = compte.GenreUtilisateur;
@@ -98,6 +124,7 @@ TSuiteOrdre TLoginBouclage::Identification(TOrdreReseau& ordre, int32_t ident) {
       d.Reponse = Chaine(ChiffreurComplet(compte).Chiffrer(etat.OctetsServeur, 16));
     break;
   }
+  Noter(Format("#%d identification : %d", {ident, static_cast<int>(d.Resultat)}));
   return TSuiteOrdre::Repondre;
 }
 
@@ -108,6 +135,7 @@ TSuiteOrdre TLoginBouclage::Authentification(TOrdreReseau& ordre, int32_t ident)
   etat.TailleBloc = d.Bloc.size();
   d.Resultat = MotDePasseIncorrect;
   d.Reponse.clear();
+  etat.Authentifie = false;
   if (!etat.Compte) return TSuiteOrdre::Repondre;
   const TChiffreurClientServeur chiffreur = ChiffreurComplet(*etat.Compte);
   uint8_t bloc[48];
@@ -120,12 +148,15 @@ TSuiteOrdre TLoginBouclage::Authentification(TOrdreReseau& ordre, int32_t ident)
   }
   for (int i = 0; i < 16; ++i)
     if (bloc[etat.Challenge[i] & 31] != etat.OctetsServeur[i]) return TSuiteOrdre::Repondre;
-  const std::string cle = CleFlux(ident);
+  etat.Cle = FCle.empty() ? TexteAleatoire(40) : FCle;
+  const std::string& cle = etat.Cle;
   const std::vector<uint8_t> enregistrement =
       EnregistrementCleForce.empty() ? EcrireCleFlux(TypeChaineCourte60(cle)) : EnregistrementCleForce;
   d.Resultat = LoginOk;
+  etat.Authentifie = true;
   d.Reponse = Chaine(chiffreur.Chiffrer(enregistrement.data(), static_cast<int32_t>(enregistrement.size())));
   if (EnregistrementCleForce.empty()) FServeur.BasculerFormat2ApresReponse(ident, "TDemanderAuthentification", cle);
+  Noter(Format("#%d authentification de %s", {ident, etat.Compte->Login}));
   return TSuiteOrdre::Repondre;
 }
 
@@ -133,15 +164,22 @@ TSuiteOrdre TLoginBouclage::Login(TOrdreReseau& ordre, int32_t ident) {
   auto& d = dynamic_cast<TSeLoguer&>(ordre);
   TEtat& etat = FEtats[ident];
   etat.Etapes.push_back("login");
-  d.Resultat = etat.Compte ? etat.Compte->ResultatLogin : LoginInconnu;
+  // Only an authenticated connection logs in.
+  d.Resultat = etat.Compte && etat.Authentifie ? etat.Compte->ResultatLogin : LoginInconnu;
   d.StatutObtenu = etat.Compte && d.Resultat == LoginOk ? etat.Compte->StatutObtenu : NonAutorise;
+  etat.Logue = d.Resultat == LoginOk;
+  if (TConnexionBouclage* c = FServeur.Connexion(ident)) c->Loguee = etat.Logue;
+  Noter(Format("#%d login : %d", {ident, static_cast<int>(d.Resultat)}));
   return TSuiteOrdre::Repondre;
 }
 
 TSuiteOrdre TLoginBouclage::Delogin(TOrdreReseau&, int32_t ident) {
   TEtat& etat = FEtats[ident];
   etat.Etapes.push_back("delogin");
-  etat.Compte = nullptr;
+  Noter(Format("#%d logout de %s", {ident, etat.Compte ? etat.Compte->Login : std::string("?")}));
+  etat.Compte.reset();
+  etat.Authentifie = etat.Logue = false;
+  if (TConnexionBouclage* c = FServeur.Connexion(ident)) c->Loguee = false;
   FServeur.BasculerFormat1ApresReponse(ident, "TSeDeloguer");
   return TSuiteOrdre::Repondre;
 }

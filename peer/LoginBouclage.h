@@ -8,16 +8,22 @@
 //     deciphers the challenge);
 //   - TDemanderAuthentification: the block deciphered with that second key
 //     must carry the 16 bytes at the places the challenge names; then the
-//     122-byte key record of the connection's stream key, enciphered with the
-//     same key, and the connection switches to format 2 once the reply has
-//     left (MotDePasseIncorrect otherwise);
-//   - TSeLoguer: the account's status; TSeDeloguer: the connection goes back
-//     to format 1 once the reply has left.
-// Tests may change what each step answers.
+//     122-byte key record of the connection's stream key (a text drawn from
+//     the cryptographic generator for each login unless one is set),
+//     enciphered with the same key, and the connection switches to format 2
+//     once the reply has left (MotDePasseIncorrect otherwise);
+//   - TSeLoguer: the account's status; the connection is then marked logged
+//     (the kinds of sending for logged clients reach it); TSeDeloguer: the
+//     connection goes back to format 1 once the reply has left, and is no
+//     longer logged.
+// The accounts are the ones added, then those a source gives at each
+// identification (the peer's users base). Tests may change what each step
+// answers.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,9 +53,16 @@ class TLoginBouclage {
   TLoginBouclage& operator=(const TLoginBouclage&) = delete;
 
   void AjouterCompte(TCompteBouclage compte) { FComptes.push_back(std::move(compte)); }
-  // The stream key of a connection ("cle-bouclage-<C>" unless set).
+  // Further accounts, asked at each identification.
+  std::function<std::vector<TCompteBouclage>()> SourceComptes;
+  // The stream key of a connection: the one set, else the one drawn at its
+  // last authentication (empty before).
   std::string CleFlux(int32_t ident) const;
   void SetCleFlux(std::string cle) { FCle = std::move(cle); }
+  // The account logged on a connection; null when none.
+  const TCompteBouclage* CompteLogue(int32_t ident) const;
+  // Each step, as a line ("#C identification de <login> : <result>"...).
+  std::function<void(const std::string& ligne)> Journal;
 
   // Changes to the steps, for the tests of refusals: the identification's
   // result (when not LoginOk nothing else is answered), its response made
@@ -68,7 +81,10 @@ class TLoginBouclage {
 
  private:
   struct TEtat {
-    const TCompteBouclage* Compte = nullptr;
+    std::optional<TCompteBouclage> Compte;
+    bool Authentifie = false;
+    bool Logue = false;
+    std::string Cle;
     uint8_t Challenge[16] = {};
     uint8_t OctetsServeur[16] = {};
     size_t TailleChallenge = 0;
@@ -80,6 +96,7 @@ class TLoginBouclage {
   TSuiteOrdre Authentification(TOrdreReseau& ordre, int32_t ident);
   TSuiteOrdre Login(TOrdreReseau& ordre, int32_t ident);
   TSuiteOrdre Delogin(TOrdreReseau& ordre, int32_t ident);
+  void Noter(const std::string& ligne) const;
 
   TServeurDonneesBouclage& FServeur;
   std::vector<TCompteBouclage> FComptes;
@@ -91,5 +108,8 @@ class TLoginBouclage {
 // given mode for a password.
 TypeLoginChiffre LoginBouclage(const std::string& enClair);
 TypeMotDePasseChiffre MotDePasseBouclage(const std::string& enClair, uint32_t mode = 0);
+// A text of n letters and digits drawn from the cryptographic generator
+// (stream keys, the fixtures' passwords).
+std::string TexteAleatoire(size_t n);
 
 }  // namespace kc

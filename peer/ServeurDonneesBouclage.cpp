@@ -122,6 +122,7 @@ void TServeurDonneesBouclage::ConnexionFermee(int32_t ident, const std::string& 
   FEtats.erase(ident);
   FInterlocuteurs.Oublier(ident);
   Ecrire(Format("#%d fermée : %s", {ident, raison}));
+  if (SurConnexionFermee) SurConnexionFermee(ident);
 }
 
 TypeGenreProcess TServeurDonneesBouclage::GetGenreProcess(int32_t identConnexion) {
@@ -211,14 +212,7 @@ void TServeurDonneesBouclage::RecevoirOrdre(const TAdresseSocket& adresse, const
     // Remote calls run with the connection's interlocutor of their kind.
     if (Intf<IInterlocuteur> i = FInterlocuteurs.Interlocuteur(ident, static_cast<uint32_t>(genreInterlocuteur)))
       ordre->SetInterlocuteur(Intf<IInterface>(i.get()));
-    auto crochet = FCrochets.find(classe);
-    if (crochet != FCrochets.end()) {
-      const TCrochetOrdre jouer = crochet->second;  // the hook may change the hooks
-      suite = jouer(*ordre, ident);
-    } else {
-      Intf<IResultat> resultat;
-      ordre->ExecuterOrdre(resultat);
-    }
+    suite = JouerOrdre(*ordre, ident);
   } catch (Exception& e) {
     Ecrire(Format("#%d échec de %s : %s", {ident, classe, e.Message()}));
     if (reponseAttendue) RepondreException(ident, e);
@@ -236,6 +230,17 @@ void TServeurDonneesBouclage::RecevoirOrdre(const TAdresseSocket& adresse, const
   if (suite == TSuiteOrdre::Retenir || !reponseAttendue) return;
   const TReponseOrdre reponse = EcrireReponseOuException(*ordre, nullptr);
   Repondre(ident, reponse.Nom, reponse.Octets);
+}
+
+TSuiteOrdre TServeurDonneesBouclage::JouerOrdre(TOrdreReseau& ordre, int32_t ident) {
+  auto crochet = FCrochets.find(std::string(ordre.ClassName()));
+  if (crochet != FCrochets.end()) {
+    const TCrochetOrdre jouer = crochet->second;  // the hook may change the hooks
+    return jouer(ordre, ident);
+  }
+  Intf<IResultat> resultat;
+  ordre.ExecuterOrdre(resultat);
+  return TSuiteOrdre::Repondre;
 }
 
 void TServeurDonneesBouclage::RepondreException(int32_t ident, Exception& exception) {

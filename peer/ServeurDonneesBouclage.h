@@ -76,6 +76,8 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
 
   // Where each journal line goes (none by default).
   std::function<void(const std::string& ligne)> Journal;
+  // Called once a connection has left the table.
+  std::function<void(int32_t ident)> SurConnexionFermee;
 
   // The fields of the server announcement that do not come from the client.
   std::string NomFichierBase = "Bouclage.kal";
@@ -89,6 +91,10 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
   static TCrochetOrdre LeverException(std::string message);
   static TCrochetOrdre RetenirReponse();
   static TCrochetOrdre FermerLaConnexion();
+
+  // Plays a received order as the connection's would be: the hook of its
+  // class, else its execution (exceptions go to the caller).
+  TSuiteOrdre JouerOrdre(TOrdreReseau& ordre, int32_t identConnexion);
 
   // Sends an order (request mode) or a command to one connection (GE_Unique)
   // or to all (GE_TousConnectes); the replies are recorded.

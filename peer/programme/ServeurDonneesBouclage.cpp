@@ -1,6 +1,7 @@
 // ServeurDonneesBouclage: the loopback data server as a program, for tests.
 //
 //   ServeurDonneesBouclage [--adresse A] [--port N] [--ident-serveur S] [--duree-max SECONDES]
+//                          [--demo DOSSIER [--port-http N]]
 //
 // Listens on A (127.0.0.1 by default; an address that is not a loopback
 // address is refused, exit code 1) and port N (49300 by default, 0 for a free
@@ -8,10 +9,21 @@
 // connection, order and reply goes to standard error. SIGTERM or SIGINT
 // closes the connections and ends with exit code 0, as does the end of the
 // maximum duration (600 s by default). A wrong command line: exit code 2.
+//
+// With --demo, the server serves the folder: its fixture is built there
+// once (S the data-server ident) and reused, the planning's web port and the
+// server's side settings are written at each start (peer/DemoBouclage.h),
+// and after "PORT <n>" come "PLANNING {GUID}", "LOGIN name", "HTTP n" and
+// "ENV NAME=PATH" for KC_DOSSIERS_DONNEES, KC_REGLAGES_MACHINE and
+// KC_REGLAGES_UTILISATEUR. The data port is a free one unless --port is
+// given, the web port too unless --port-http is; no maximum duration unless
+// --duree-max is given. A folder that cannot be served: exit code 1.
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +35,10 @@
 #include "core/InitialisationCore.h"
 #include "core/object/ClasseFinalisable.h"
 #include "model/InitialisationModel.h"
+#include "netbase/Commandes.h"
+#include "peer/DemoBouclage.h"
+#include "peer/DonneesBouclage.h"
+#include "peer/FixtureBouclage.h"
 #include "peer/OrdreEchoBouclage.h"
 #include "peer/ServeurDonneesBouclage.h"
 #include "placement/InitialisationPlacement.h"
@@ -35,13 +51,32 @@ constexpr const char* kNom = "ServeurDonneesBouclage";
 int Usage(const std::string& message) {
   std::fprintf(stderr, "%s : %s\n", kNom, message.c_str());
   std::fprintf(stderr,
-               "usage : %s [--adresse A] [--port N] [--ident-serveur S] [--duree-max SECONDES]\n", kNom);
+               "usage : %s [--adresse A] [--port N] [--ident-serveur S] [--duree-max SECONDES] "
+               "[--demo DOSSIER [--port-http N]]\n",
+               kNom);
   return 2;
 }
 
 // A whole decimal number within [min, max].
 bool Nombre(const std::string& texte, int64_t min, int64_t max, int64_t& valeur) {
   return kc::EntierDecimal(texte, valeur) && valeur >= min && valeur <= max;
+}
+
+// The demo folder served: its fixture read or built; 0, else 1 with the
+// reason on standard error.
+int OuvrirDemo(kc::TServeurDonneesBouclage& serveur, const std::string& dossier, uint32_t identServeur,
+               std::unique_ptr<kc::TDonneesBouclage>& donnees, kc::TFixtureBouclage& fixture) {
+  try {
+    std::filesystem::create_directories(dossier);
+    donnees = std::make_unique<kc::TDonneesBouclage>(serveur, dossier);
+    if (!kc::PreparerFixtureBouclage(*donnees, identServeur, fixture))
+      throw kc::Exception("fichier \"" + std::string(kc::TFixtureBouclage::kNomMotDePasse) + "\" absent ou vide");
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s : dossier de démonstration %s : %s\n", kNom, dossier.c_str(), e.what());
+    donnees.reset();
+    return 1;
+  }
 }
 
 }  // namespace
@@ -51,7 +86,10 @@ int main(int argc, char** argv) {
   std::string adresse = "127.0.0.1";
   int64_t port = TServeurDonneesBouclage::kPortParDefaut;
   int64_t identServeur = 1;
-  int64_t dureeMax = 600;
+  std::optional<int64_t> dureeMax;
+  std::optional<int64_t> portDonnees;
+  std::string demo;
+  int64_t portHttp = 0;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
@@ -61,14 +99,25 @@ int main(int argc, char** argv) {
       adresse = valeur;
     } else if (option == "--port") {
       if (!Nombre(valeur, 0, 65535, port)) return Usage("port invalide : " + valeur);
+      portDonnees = port;
+    } else if (option == "--demo") {
+      if (valeur.empty()) return Usage("dossier de démonstration vide");
+      demo = valeur;
+    } else if (option == "--port-http") {
+      if (!Nombre(valeur, 1, 65535, portHttp)) return Usage("port HTTP invalide : " + valeur);
     } else if (option == "--ident-serveur") {
       if (!Nombre(valeur, 1, INT32_MAX, identServeur)) return Usage("identifiant de serveur invalide : " + valeur);
     } else if (option == "--duree-max") {
-      if (!Nombre(valeur, 1, 86400 * 365, dureeMax)) return Usage("durée maximale invalide : " + valeur);
+      int64_t d = 0;
+      if (!Nombre(valeur, 1, 86400 * 365, d)) return Usage("durée maximale invalide : " + valeur);
+      dureeMax = d;
     } else {
       return Usage("option inconnue : " + option);
     }
   }
+  if (portHttp && demo.empty()) return Usage("--port-http ne va qu'avec --demo");
+  if (!demo.empty() && !portDonnees) port = 0;
+  if (!dureeMax && demo.empty()) dureeMax = 600;
   // Loopback only: this server is for tests, never for a network.
   const std::optional<TIPAddress> ip = TIPAddress::Parse(adresse);
   if (!ip || !ip->IsLoopback()) {
@@ -84,6 +133,7 @@ int main(int argc, char** argv) {
   InitialiserUnitesModel();
   InitialiserUnitesClientServeur();
   InitialiserUnitesPlacement();
+  InitialiserUnitesNetBase();
   InitialiserUnitesBouclage();
 
   int code = 0;
@@ -95,28 +145,49 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", ligne.c_str());
       std::fflush(stderr);
     };
+    std::unique_ptr<TDonneesBouclage> donnees;
+    TFixtureBouclage fixture;
+    if (!demo.empty()) code = OuvrirDemo(serveur, demo, static_cast<uint32_t>(identServeur), donnees, fixture);
     serveur.SetEcoute(static_cast<uint32_t>(ip->GetAddressBytes()), static_cast<uint16_t>(port));
-    if (!serveur.Activer(true)) {
+    if (code != 0) {
+      // the folder's failure is reported
+    } else if (!serveur.Activer(true)) {
       std::fprintf(stderr, "%s : impossible d'écouter sur %s:%lld : %s\n", kNom, ip->ToString().c_str(),
                    static_cast<long long>(port), serveur.ErreurActivation().c_str());
       code = 1;
     } else {
-      std::printf("PORT %u\n", static_cast<unsigned>(serveur.PortEcoute()));
-      std::fflush(stdout);
-      std::fprintf(stderr, "écoute sur %s:%u, serveur de données #%lld\n", ip->ToString().c_str(),
-                   static_cast<unsigned>(serveur.PortEcoute()), static_cast<long long>(identServeur));
-      const uint64_t fin = boucle.AjouterMinuterie(
-          std::chrono::seconds(dureeMax),
-          [&boucle] {
-            std::fprintf(stderr, "durée maximale atteinte\n");
-            boucle.DemanderFin();
-          },
-          false);
-      while (!boucle.Termine()) boucle.TraiterMessage();
-      boucle.SupprimerMinuterie(fin);
+      std::vector<std::string> lignes = {"PORT " + std::to_string(serveur.PortEcoute())};
+      if (donnees) {
+        try {
+          const TDemoBouclage d =
+              PreparerDemoBouclage(*donnees, fixture, serveur.PortEcoute(), static_cast<uint16_t>(portHttp));
+          for (const std::string& l : LignesDemoBouclage(d, fixture)) lignes.push_back(l);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s : dossier de démonstration %s : %s\n", kNom, demo.c_str(), e.what());
+          code = 1;
+        }
+      }
+      if (code == 0) {
+        for (const std::string& l : lignes) std::printf("%s\n", l.c_str());
+        std::fflush(stdout);
+        std::fprintf(stderr, "écoute sur %s:%u, serveur de données #%u\n", ip->ToString().c_str(),
+                     static_cast<unsigned>(serveur.PortEcoute()), serveur.IdentServeurDonnees());
+        uint64_t fin = 0;
+        if (dureeMax)
+          fin = boucle.AjouterMinuterie(
+              std::chrono::seconds(*dureeMax),
+              [&boucle] {
+                std::fprintf(stderr, "durée maximale atteinte\n");
+                boucle.DemanderFin();
+              },
+              false);
+        while (!boucle.Termine()) boucle.TraiterMessage();
+        if (fin) boucle.SupprimerMinuterie(fin);
+      }
       serveur.Desactiver(MDA_Aucun, true);
       std::fprintf(stderr, "arrêt\n");
     }
+    donnees.reset();
   }
   boucle.ArreterSurSignaux(false);
   TClasseFinalisable::FinaliserTout();

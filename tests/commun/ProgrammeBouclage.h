@@ -123,13 +123,9 @@ class TProgrammeBouclage {
     return -1;
   }
 
- private:
-  bool Echec(const std::string& message) {
-    FErreur = message;
-    return false;
-  }
-
-  std::string LireLigne(std::chrono::milliseconds delai) {
+  // The next line the program prints (without its end; what came when the
+  // delay ends or the output closes).
+  std::string LireLigne(std::chrono::milliseconds delai = std::chrono::milliseconds(10000)) {
     const auto fin = std::chrono::steady_clock::now() + delai;
     std::string ligne;
     while (true) {
@@ -143,6 +139,12 @@ class TProgrammeBouclage {
       if (c == '\n') return ligne;
       ligne += c;
     }
+  }
+
+ private:
+  bool Echec(const std::string& message) {
+    FErreur = message;
+    return false;
   }
 
   pid_t FPid = -1;

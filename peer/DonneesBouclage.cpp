@@ -1,0 +1,273 @@
+#include "peer/DonneesBouclage.h"
+
+#include <filesystem>
+
+#include "clientserver/orders/NotificationsReseau.h"
+#include "clientserver/orders/OrdresBaseUtilisateurs.h"
+#include "core/stream/BinaryFormatter.h"
+#include "core/text/Format.h"
+#include "netbase/Commandes.h"
+#include "netbase/FichierNetBase.h"
+#include "netbase/NetXi.h"
+#include "netbase/UtilitairesTransfertBase.h"
+#include "platform/Zlib.h"
+
+namespace kc {
+
+namespace {
+
+// The peer's users bases: no initial articles (the fixture writes what the
+// peer serves), no connection, nothing published.
+class TInstanciateurBaseUTIBouclage : public TInstanciateurBaseUTI {
+ public:
+  TInstanciateurBaseUTIBouclage() : TInstanciateurBaseUTI(false, 2) {}
+  Intf<IInterface> GetInterlocuteur() override { return nullptr; }
+  bool AvecPublication() override { return false; }
+  TPaireBaseUtilisateurs InstancierBase(TGestionnaireInvocateursMultiples* evenements) override {
+    TPaireBaseUtilisateurs paire;
+    paire.Xi = TBaseXi::Creer<TBaseXiUTI>(FValeur);
+    paire.Net.reset(Nouveau<TNetBaseUTI>(
+        paire.Xi.get(), Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), evenements));
+    paire.Net->DefinirVersion(4, 0, 0);
+    return paire;
+  }
+};
+
+// The peer's product base: no connection either.
+class TInstanciateurBaseKCBouclage : public TCustomInstanciateurBaseKC {
+ public:
+  TInstanciateurBaseKCBouclage() : TCustomInstanciateurBaseKC(false) {}
+  Intf<IInterface> GetInterlocuteur() override { return nullptr; }
+  bool AvecPublication() override { return false; }
+};
+
+// The peer's product base: it opens its own file, of any version this
+// program reads (a recognised file the default check does not refuse).
+class TNetBaseKCBouclage : public TNetBaseKC {
+ public:
+  using TNetBaseKC::TNetBaseKC;
+  int32_t VerifierFichier(const TListeNetFormatterClass& liste, int32_t code, TNetFormatterClass classe,
+                          const TypeVersion& version, uint32_t produit, Intf<IResultat>& erreur) override {
+    const int32_t v = TNetBaseKC::VerifierFichier(liste, code, classe, version, produit, erreur);
+    return v == 0 && code == 1 ? 1 : v;
+  }
+};
+
+// Nobody is connected on the peer's side of its product base.
+class TPersonneConnectee : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  TPersonneConnectee() : TImplemente(true) {}
+  uint32_t GetNumeroUtilisateur() override { return 0; }
+};
+
+void Verifier(const Intf<IResultat>& erreurs, const std::string& quoi) {
+  if (erreurs && erreurs->EstErreur()) throw Exception(quoi + " : " + erreurs->GetMessage());
+}
+
+}  // namespace
+
+TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string dossier)
+    : FServeur(serveur),
+      FDossier(std::move(dossier)),
+      FLogin(serveur),
+      FTransferts(Nouveau<TGestionnaireTransfertFluxBouclage>()) {
+  OuvrirBaseUtilisateurs();
+  OuvrirBase();
+  FLogin.SourceComptes = [this] { return Comptes(); };
+  FLogin.Journal = [this](const std::string& ligne) { Noter(ligne); };
+  FTransferts->Fournir = [this](TInfosFlux* d, std::vector<uint8_t>& o, TPossede<TInfosFlux>& r) { Fournir(d, o, r); };
+  FTransferts->Recu = [this](int32_t c, TInfosFlux* d, const std::vector<uint8_t>& o) { Recevoir(c, d, o); };
+  DefinirCrochetsTransfertFlux(FServeur, FTransferts.get());
+  FServeur.DefinirCrochet("TCommandeRecupererBaseUtilisateurs", [this](TOrdreReseau& o, int32_t) {
+    auto& c = dynamic_cast<TCommandeRecupererBaseUtilisateurs&>(o);
+    c.FFlux = std::make_unique<TMemoryStream>();
+    FGestionUtilisateurs.Query<IGestionNetBaseUtilisateurs>()->EcrirePartieDansFlux(*c.FFlux, c.FProfilsServeurs);
+    return TSuiteOrdre::Repondre;
+  });
+  FServeur.DefinirCrochet("TCommandeSignalerDechargementBase", [this](TOrdreReseau&, int32_t c) {
+    Noter(Format("#%d base déchargée", {c}));
+    return TSuiteOrdre::Repondre;
+  });
+  FTransferts->AvantMorceau = [this](int32_t c, uint32_t position) {
+    for (auto it = FEntreMorceaux.begin(); it != FEntreMorceaux.end();) {
+      if (it->Connexion != c || position < it->Position) {
+        ++it;
+        continue;
+      }
+      std::vector<TypeCommandeSerialisee> commandes = std::move(it->Commandes);
+      it = FEntreMorceaux.erase(it);
+      EnvoyerNotifications({c, GE_Unique}, std::move(commandes));
+    }
+  };
+  FServices = std::make_unique<TServicesBouclage>(*this);
+  FServeur.SurConnexionFermee = [this](int32_t c) {
+    FTransferts->OublierConnexion(c);
+    FServices->Oublier(c);
+  };
+}
+
+TDonneesBouclage::~TDonneesBouclage() {
+  FServeur.SurConnexionFermee = nullptr;
+  FServices.reset();
+  for (const char* classe : {"TCommandeRecupererBaseUtilisateurs", "TCommandeSignalerDechargementBase"})
+    FServeur.DefinirCrochet(classe, nullptr);
+  DefinirCrochetsTransfertFlux(FServeur, nullptr);
+  FTransferts->Fournir = nullptr;
+  FTransferts->Recu = nullptr;
+  FTransferts->AvantMorceau = nullptr;
+  FBase.reset();
+  FBaseXi.reset();
+  FGestionUtilisateurs = nullptr;
+}
+
+void TDonneesBouclage::Noter(const std::string& ligne) const {
+  if (FServeur.Journal) FServeur.Journal(ligne);
+}
+
+void TDonneesBouclage::OuvrirBaseUtilisateurs() {
+  const std::string dossier = FDossier;
+  auto* gestion = Nouveau<TGestionBaseUtilisateurs>(
+      Intf<IInstanciateurBaseUTI>(static_cast<IInstanciateurBaseUTI*>(Nouveau<TInstanciateurBaseUTIBouclage>())),
+      kNomProfils, [dossier] { return dossier; }, &FEvenements);
+  FGestionUtilisateurs = Intf<IGestionBaseUtilisateurs>(static_cast<IGestionBaseUtilisateurs*>(gestion));
+  const int32_t code = FGestionUtilisateurs->ChargerFichier(false);
+  if (code != kChargementLu && code != kChargementCree)
+    throw Exception(Format("Base des utilisateurs du dossier %s illisible (%d) : %s",
+                           {FDossier, static_cast<int64_t>(code), gestion->DernierMessage()}));
+}
+
+void TDonneesBouclage::OuvrirBase() {
+  FBaseXi = TBaseXiKC::Creer(0, NouvelleInterface<IGestionUtilisateurConnecte, TPersonneConnectee>());
+  FBase.reset(Nouveau<TNetBaseKCBouclage>(0, FBaseXi.get(), 0,
+                                  Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(
+                                      Nouveau<TInstanciateurBaseKCBouclage>())),
+                                  nullptr));
+  FBase->SetProduitFichier(4);
+  FBase->SetVersionFichier(FBase->GetVersionCourante(), false);
+  const std::string chemin = (std::filesystem::path(FDossier) / kNomBase).string();
+  Intf<IResultat> erreurs;
+  if (std::filesystem::exists(chemin))
+    FBase->LireBaseDepuisFichiers(chemin, {}, nullptr, 0, 0, 0, nullptr, nullptr, erreurs);
+  else
+    FBase->CreerNouvelleBase(chemin, {}, nullptr, nullptr, 0, 0, 0, nullptr, erreurs);
+  Verifier(erreurs, "Base " + chemin);
+}
+
+void TDonneesBouclage::EnregistrerBaseUtilisateurs() {
+  Intf<IResultat> erreurs;
+  FGestionUtilisateurs->GetNetBaseUTI()->Enregistrer(0, 0, 0, nullptr, 0, erreurs);
+  Verifier(erreurs, "Base des utilisateurs");
+}
+
+void TDonneesBouclage::Enregistrer() {
+  EnregistrerBaseUtilisateurs();
+  Intf<IResultat> erreurs;
+  FBase->Enregistrer(0, 0, 0, nullptr, 0, erreurs);
+  Verifier(erreurs, "Base");
+}
+
+std::vector<TCompteBouclage> TDonneesBouclage::Comptes() {
+  std::vector<TCompteBouclage> comptes;
+  TXiUtilisateur* t = BaseUtilisateurs().XiUtilisateur();
+  for (uint32_t n : t->GetNumerosArticles()) {
+    TypeUtilisateur u;
+    if (!t->LireArticle(n, u) || u.LoginUtilisateur.FValeurChiffree.empty()) continue;
+    TCompteBouclage c;
+    try {
+      c.Login = u.LoginUtilisateur.GetValeurEnClair();
+      c.MotDePasse = u.MotDePasse.FValeurChiffree.empty() ? std::string() : u.MotDePasse.GetValeurEnClair();
+    } catch (const Exception&) {
+      continue;  // a record that does not unscramble logs nobody in
+    }
+    c.ModeMotDePasse = u.MotDePasse.FModeComparaison;
+    c.GenreUtilisateur = static_cast<uint8_t>(u.GenreUtilisateur);
+    c.IdentUtilisateur = u.Ident;
+    c.StatutObtenu = AutoriseModif;
+    comptes.push_back(std::move(c));
+  }
+  return comptes;
+}
+
+std::vector<uint8_t> TDonneesBouclage::FluxBase() {
+  TMemoryStream image;
+  Intf<IResultat> erreurs;
+  FBase->EcrireDansStream(image, nullptr, erreurs);
+  Verifier(erreurs, "Image de la base");
+  TMemoryStream flux;
+  {
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    f.EcrireString(kNomBase);
+    image.SetPosition(0);
+    f.EcrireFlux(image);
+  }
+  const std::string_view o = flux.Octets();
+  return {o.begin(), o.end()};
+}
+
+std::vector<uint8_t> TDonneesBouclage::ParametresUtilisateur(uint8_t genre, uint32_t identUtilisateur,
+                                                             uint32_t identEtendu) const {
+  auto it = FParametres.find({genre, identUtilisateur, identEtendu});
+  return it == FParametres.end() ? std::vector<uint8_t>{} : it->second.Octets;
+}
+
+void TDonneesBouclage::Fournir(TInfosFlux* demande, std::vector<uint8_t>& octets,
+                               TPossede<TInfosFlux>& description) {
+  if (dynamic_cast<TInfosProductionFluxNetBase*>(demande)) {
+    if (ReponseBase) {
+      ReponseBase(octets, description);
+      return;
+    }
+    const std::vector<uint8_t> flux = FluxBase();
+    octets = platform::CompresserZlib(flux.data(), flux.size());
+    auto* produit = Nouveau<TInfosFluxNetBaseProduit>();
+    description.reset(produit);
+    produit->FTexte = kNomBase;
+    produit->FMinimal = false;
+    return;
+  }
+  if (auto* u = dynamic_cast<TInfosFluxParametresUtilisateur*>(demande)) {
+    auto it = FParametres.find({u->FGenreUtilisateur, u->FIdentUtilisateur, u->FIdentEtendu});
+    description.reset(Nouveau<TInfosFlux>());
+    if (it != FParametres.end()) {
+      octets = it->second.Octets;
+      description->FBrut = it->second.Brut;
+    }
+    return;
+  }
+  throw Exception(Format("Flux demandé inconnu : %s",
+                         {demande ? std::string(demande->ClassName()) : std::string("aucune description")}));
+}
+
+TypeCommandeSerialisee TDonneesBouclage::CommandeArticle(const std::string& tag, int32_t genre, uint32_t numero) {
+  TNetXi* table = FBase->Table(tag);
+  if (!table) throw Exception("Table inconnue : " + tag);
+  auto* commande = Nouveau<TCommandeModificationArticleElementaire>(table, genre, numero);
+  Intf<IFSFichierCommandes> garde(static_cast<IFSFichierCommandes*>(commande));
+  TypeActionsCommandeSerialisee diffusion;
+  diffusion.Inclure(ACS_DiffusionClient);
+  return SerialiserCommandeFichier(*commande, ClasseSupFormatterKalMonoFichier(), diffusion);
+}
+
+void TDonneesBouclage::EnvoyerNotifications(const TypeInfosEchange& infos,
+                                            std::vector<TypeCommandeSerialisee> commandes) {
+  const auto nombre = static_cast<int64_t>(commandes.size());
+  TPossede<TNotificationsReseau> notification(Nouveau<TNotificationsReseau>());
+  notification->FCommandes = std::move(commandes);
+  FServeur.InjecterOrdre(infos, *notification, false, 0, 1);
+  Noter(Format("#%d notification de %d commande(s)", {infos.IdentConnexion, nombre}));
+}
+
+void TDonneesBouclage::NotifierEntreMorceaux(int32_t identConnexion, uint32_t position,
+                                             std::vector<TypeCommandeSerialisee> commandes) {
+  FEntreMorceaux.push_back({identConnexion, position, std::move(commandes)});
+}
+
+void TDonneesBouclage::Recevoir(int32_t identConnexion, TInfosFlux* description, const std::vector<uint8_t>& octets) {
+  auto* u = dynamic_cast<TInfosFluxParametresUtilisateur*>(description);
+  if (!u) throw Exception("Seuls les paramètres utilisateur peuvent être envoyés à ce serveur");
+  FParametres[{u->FGenreUtilisateur, u->FIdentUtilisateur, u->FIdentEtendu}] = {octets, u->FBrut};
+  Noter(Format("#%d paramètres utilisateur reçus (%d, %d octets)",
+               {identConnexion, u->FIdentUtilisateur, static_cast<int64_t>(octets.size())}));
+}
+
+}  // namespace kc

@@ -1,0 +1,123 @@
+#pragma once
+// TDonneesBouclage: what the loopback data server serves, kept in a folder of
+// its own, and the handlers that serve it on a TServeurDonneesBouclage:
+//   - the users base: the profiles file kNomProfils of the folder, through
+//     the project's users-base manager (a peer instantiator that publishes
+//     nothing and registers nothing in the process's extension registry);
+//     TCommandeRecupererBaseUtilisateurs answers the part asked through the
+//     manager's write operation;
+//   - the login (TLoginBouclage), whose accounts are the users of that base;
+//   - the product base: the file kNomBase of the folder, read by TNetBaseKC;
+//   - the stream transfers (TGestionnaireTransfertFluxBouclage): a base
+//     request, whatever its fingerprints, gets the full stream (the base
+//     file's name, then the image EcrireDansStream writes as one stream
+//     block), compressed, described by a TInfosFluxNetBaseProduit; the user
+//     parameters of a user are what that user last uploaded (0 bytes at
+//     first);
+//   - the services of the connections (TServicesBouclage);
+//   - the journal: uploads, logouts and TCommandeSignalerDechargementBase.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "model/BaseXiKC.h"
+#include "netbase/GestionBaseUtilisateurs.h"
+#include "netbase/NetBaseKC.h"
+#include "peer/LoginBouclage.h"
+#include "peer/ServeurDonneesBouclage.h"
+#include "peer/ServicesBouclage.h"
+#include "peer/TransfertFluxBouclage.h"
+
+namespace kc {
+
+class TDonneesBouclage {
+ public:
+  static constexpr const char* kNomProfils = "Bouclage.profils";
+  static constexpr const char* kNomBase = "Bouclage.kal";
+
+  // Opens the folder's users base and product base (each created empty when
+  // its file is missing; raises when one cannot be read), and installs the
+  // handlers on the server (removed by the destructor).
+  TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string dossier);
+  ~TDonneesBouclage();
+  TDonneesBouclage(const TDonneesBouclage&) = delete;
+  TDonneesBouclage& operator=(const TDonneesBouclage&) = delete;
+
+  const std::string& Dossier() const { return FDossier; }
+  TServeurDonneesBouclage& Serveur() { return FServeur; }
+  TLoginBouclage& Login() { return FLogin; }
+  TGestionnaireTransfertFluxBouclage& Transferts() { return *FTransferts; }
+  TServicesBouclage& Services() { return *FServices; }
+
+  IGestionBaseUtilisateurs& GestionUtilisateurs() { return *FGestionUtilisateurs; }
+  TBaseXiUTI& BaseUtilisateurs() { return *FGestionUtilisateurs->GetBaseXiUTI(); }
+  TNetBaseKC& Base() { return *FBase; }
+  TBaseXiKC& BaseXi() { return *FBaseXi; }
+
+  // Writes both bases into their files; raises on failure.
+  void Enregistrer();
+  // Writes the users base alone.
+  void EnregistrerBaseUtilisateurs();
+
+  // The stream a base request gets (before compression).
+  std::vector<uint8_t> FluxBase();
+  // Replaces the answer to base requests (the rebuild path): the bytes as
+  // they travel and the description; unset: the full stream.
+  std::function<void(std::vector<uint8_t>& octets, TPossede<TInfosFlux>& description)> ReponseBase;
+  // The parameters a user last uploaded, as they travelled (empty when none).
+  std::vector<uint8_t> ParametresUtilisateur(uint8_t genre, uint32_t identUtilisateur, uint32_t identEtendu) const;
+
+  // ---- changes pushed to clients
+  // The command that tells clients about an article of a table of the base
+  // (the table's tag; genre 0 creation, 1 modification), serialised as the
+  // data server broadcasts it.
+  TypeCommandeSerialisee CommandeArticle(const std::string& tag, int32_t genre, uint32_t numero);
+  // Pushes a network notification of the commands, with no reply, to the
+  // interlocutor of kind 1 of a connection (GE_Unique) or of every logged
+  // client (GE_TousLogues).
+  void EnvoyerNotifications(const TypeInfosEchange& infos, std::vector<TypeCommandeSerialisee> commandes);
+  // Pushes the commands to a connection once, just before it is served the
+  // chunk at `position` or beyond of a download (between two chunks).
+  void NotifierEntreMorceaux(int32_t identConnexion, uint32_t position, std::vector<TypeCommandeSerialisee> commandes);
+
+  // The accounts of the users base: each user with a login.
+  std::vector<TCompteBouclage> Comptes();
+
+ private:
+  using TCleParametres = std::tuple<uint8_t, uint32_t, uint32_t>;
+  struct TParametresRecus {
+    std::vector<uint8_t> Octets;
+    bool Brut = false;
+  };
+
+  void OuvrirBaseUtilisateurs();
+  void OuvrirBase();
+  void Fournir(TInfosFlux* demande, std::vector<uint8_t>& octets, TPossede<TInfosFlux>& description);
+  void Recevoir(int32_t identConnexion, TInfosFlux* description, const std::vector<uint8_t>& octets);
+  void Noter(const std::string& ligne) const;
+
+  TServeurDonneesBouclage& FServeur;
+  std::string FDossier;
+  TGestionnaireInvocateursMultiples FEvenements;
+  Intf<IGestionBaseUtilisateurs> FGestionUtilisateurs;
+  TPossede<TBaseXiKC> FBaseXi;
+  TPossede<TNetBaseKC> FBase;
+  TLoginBouclage FLogin;
+  Intf<TGestionnaireTransfertFluxBouclage> FTransferts;
+  std::map<TCleParametres, TParametresRecus> FParametres;
+  std::unique_ptr<TServicesBouclage> FServices;
+  struct TNotificationEnAttente {
+    int32_t Connexion;
+    uint32_t Position;
+    std::vector<TypeCommandeSerialisee> Commandes;
+  };
+  std::vector<TNotificationEnAttente> FEntreMorceaux;
+};
+
+}  // namespace kc

@@ -1,0 +1,167 @@
+#include "peer/FixtureBouclage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/base/Guid.h"
+#include "core/xi/DroitsUtilisateurs.h"
+#include "core/text/Format.h"
+#include "model/Partitions.h"
+#include "model/Ressources.h"
+
+namespace kc {
+
+namespace {
+
+std::string CheminMotDePasse(const TDonneesBouclage& donnees) {
+  return (std::filesystem::path(donnees.Dossier()) / TFixtureBouclage::kNomMotDePasse).string();
+}
+
+// The password file, created for its owner only before anything is written.
+void EcrireMotDePasse(const std::string& chemin, const std::string& motDePasse) {
+  std::filesystem::remove(chemin);
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw Exception("Impossible de créer le fichier " + chemin);
+  const std::string texte = motDePasse + "\n";
+  const bool ecrit = ::write(fd, texte.data(), texte.size()) == static_cast<ssize_t>(texte.size());
+  ::close(fd);
+  if (!ecrit) throw Exception("Impossible d'écrire le fichier " + chemin);
+}
+
+bool LireMotDePasse(const std::string& chemin, std::string& motDePasse) {
+  std::ifstream f(chemin);
+  return f && std::getline(f, motDePasse) && !motDePasse.empty();
+}
+
+uint32_t CreerSalle(TBaseXiKC& base, const std::string& nom, int32_t nombreSalles) {
+  TypeRessource r;
+  base.XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
+  r.Nom = nom;
+  r.NombreSalles = nombreSalles;
+  return base.XiRessource()->Creer(r);
+}
+
+void Relier(TBaseXiKC& base, uint32_t groupe, uint32_t salle) {
+  TypeRelationRessources r;
+  base.XiRelationRessources()->InitialiserArticle(r);
+  r.GenreRessource1 = TypeGenreRessource::Salle;
+  r.NumeroRessource1 = groupe;
+  r.GenreRessource2 = TypeGenreRessource::Salle;
+  r.NumeroRessource2 = salle;
+  base.XiRelationRessources()->Creer(r);
+}
+
+// Room groups with their rooms (the group first in each relation), then rooms
+// on their own.
+void RemplirBase(TBaseXiKC& base) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
+      {"Amphithéâtres", {"Amphi A", "Amphi B"}},
+      {"Laboratoires", {"Labo 1", "Labo 2", "Labo 3"}},
+  };
+  for (const auto& [nom, salles] : groupes) {
+    const uint32_t groupe = CreerSalle(base, nom, static_cast<int32_t>(salles.size()));
+    for (const std::string& salle : salles) Relier(base, groupe, CreerSalle(base, salle, 1));
+  }
+  for (const char* salle : {"Salle 101", "Salle 102", "Salle 201"}) CreerSalle(base, salle, 1);
+}
+
+bool LireFixture(TDonneesBouclage& donnees, TFixtureBouclage& f) {
+  TBaseXiUTI& u = donnees.BaseUtilisateurs();
+  const std::vector<uint32_t> plannings = u.XiServeurSecondaire()->GetNumerosArticles();
+  if (plannings.empty()) return false;
+  TypeServeurSecondaire planning;
+  u.XiServeurSecondaire()->LireArticle(plannings.front(), planning);
+  TypeServeurDonnees serveur;
+  if (!u.XiServeurDonnees()->LireArticle(planning.NumeroServeurDonnees, serveur))
+    throw Exception("Le planning de la fixture n'a pas de serveur de données");
+  f.IdentServeurDonnees = serveur.Ident;
+  f.NumeroServeurDonnees = planning.NumeroServeurDonnees;
+  f.NumeroPlanning = plannings.front();
+  f.GuidPlanning = planning.GUID;
+  f.NomPlanning = planning.NomPublie;
+  TXiUtilisateur* utilisateurs = u.XiUtilisateur();
+  const uint32_t numero = utilisateurs->ChercherNumeroParLogin(LoginBouclage(TFixtureBouclage::kLogin));
+  TypeUtilisateur utilisateur;
+  if (!numero || !utilisateurs->LireArticle(numero, utilisateur))
+    throw Exception(Format("La fixture n'a pas d'utilisateur \"%s\"", {std::string(TFixtureBouclage::kLogin)}));
+  f.IdentUtilisateur = utilisateur.Ident;
+  f.Login = TFixtureBouclage::kLogin;
+  return true;
+}
+
+void EcrireFixture(TDonneesBouclage& donnees, uint32_t s, TFixtureBouclage& f) {
+  TBaseXiUTI& u = donnees.BaseUtilisateurs();
+  TypeServeurDonnees serveur;
+  u.XiServeurDonnees()->InitialiserArticle(serveur);
+  serveur.GUID = NouveauGUID().ToString();
+  serveur.NomSysteme = "Bouclage";
+  serveur.NomPublie = "Serveur de bouclage";
+  serveur.FichierBase = TDonneesBouclage::kNomBase;
+  serveur.ParametresPublication.AdresseIPEcoute = "127.0.0.1";
+  u.XiServeurDonnees()->SetCompteurIdent(s - 1);
+  const uint32_t numeroServeur = u.XiServeurDonnees()->Creer(serveur);
+
+  TypeServeurSecondaire planning;
+  u.XiServeurSecondaire()->InitialiserArticle(planning);
+  planning.GUID = NouveauGUID().ToString();
+  planning.NomPublie = "Planning de démonstration";
+  planning.Genre = TypeGenreServeurSecondaire::GSS_ServeurServiceWeb;
+  planning.NumeroServeurDonnees = numeroServeur;
+  planning.ParametresPublication.AdresseIPEcoute = "127.0.0.1";
+  planning.ParametresPublication.Racine = TFixtureBouclage::kRacine;
+  u.XiServeurSecondaire()->Creer(planning);
+
+  f.MotDePasse = TexteAleatoire(16);
+  TypeUtilisateur utilisateur;
+  u.XiUtilisateur()->InitialiserArticle(utilisateur);
+  utilisateur.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+  utilisateur.Nom = "Démonstration";
+  utilisateur.LoginUtilisateur = LoginBouclage(TFixtureBouclage::kLogin);
+  utilisateur.MotDePasse = MotDePasseBouclage(f.MotDePasse);
+  const uint32_t numeroUtilisateur = u.XiUtilisateur()->Creer(utilisateur);
+
+  TypeGroupeUtilisateurs groupe;
+  u.XiGroupeUtilisateurs()->InitialiserArticle(groupe);
+  groupe.Nom = "Modification";
+  groupe.Autorisations = TypeGenreAutorisation::GA_Modif;
+  const std::vector<uint8_t> droits = OctetsDroits(DroitsParDefaut(TypeGenreAutorisation::GA_Modif));
+  for (TypeGenreClientMetier genre : {TypeGenreClientMetier::GCM_VESPRA, TypeGenreClientMetier::GCM_ZIZAZOVAREZ}) {
+    groupe.ConnexionAutorisee[genre] = true;
+    groupe.Droits[genre] = droits;
+  }
+  const uint32_t numeroGroupe = u.XiGroupeUtilisateurs()->Creer(groupe);
+
+  TypeAffectationUtilisateur affectation;
+  u.XiAffectationUtilisateur()->InitialiserArticle(affectation);
+  affectation.NumeroServeurDonnees = numeroServeur;
+  affectation.NumeroGroupeUtilisateurs = numeroGroupe;
+  affectation.NumeroUtilisateur = numeroUtilisateur;
+  u.XiAffectationUtilisateur()->Creer(affectation);
+
+  RemplirBase(donnees.BaseXi());
+  EcrireMotDePasse(CheminMotDePasse(donnees), f.MotDePasse);
+  donnees.Enregistrer();
+}
+
+}  // namespace
+
+bool PreparerFixtureBouclage(TDonneesBouclage& donnees, uint32_t identServeurDonnees, TFixtureBouclage& fixture) {
+  fixture = {};
+  if (!LireFixture(donnees, fixture)) {
+    if (identServeurDonnees == 0) throw Exception("L'identifiant du serveur de données ne peut pas être 0");
+    EcrireFixture(donnees, identServeurDonnees, fixture);
+    const std::string motDePasse = fixture.MotDePasse;
+    if (!LireFixture(donnees, fixture)) throw Exception("La fixture écrite ne se relit pas");
+    fixture.MotDePasse = motDePasse;
+  } else if (!LireMotDePasse(CheminMotDePasse(donnees), fixture.MotDePasse)) {
+    return false;
+  }
+  donnees.Serveur().SetIdentServeurDonnees(fixture.IdentServeurDonnees);
+  return true;
+}
+
+}  // namespace kc

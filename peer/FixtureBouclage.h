@@ -1,0 +1,44 @@
+#pragma once
+// The fixture of the loopback data server, written once into its folder by
+// the project's own classes, for the tests and the demo:
+//   - in the users base: the data server whose Ident is S (its base file
+//     kNomBase), a planning of it (a secondary server of the web-service
+//     kind: GUID drawn with the folder, published name, no associated
+//     machine nor local address, listening on 127.0.0.1 under root "kc"), a
+//     user whose password is drawn from the cryptographic generator, a group
+//     with GA_Modif and the default rights of that kind, and the user's
+//     assignment to that group on S;
+//   - in the product base: room groups with their member rooms, and rooms on
+//     their own;
+//   - the password in the file kNomMotDePasse, readable by its owner only.
+// A folder that already holds a planning keeps its fixture.
+
+#include <cstdint>
+#include <string>
+
+#include "peer/DonneesBouclage.h"
+
+namespace kc {
+
+struct TFixtureBouclage {
+  static constexpr const char* kNomMotDePasse = "motdepasse";
+  static constexpr const char* kLogin = "demo";
+  static constexpr const char* kRacine = "kc";
+
+  uint32_t IdentServeurDonnees = 0;
+  uint32_t NumeroServeurDonnees = 0;
+  uint32_t NumeroPlanning = 0;
+  std::string GuidPlanning;
+  std::string NomPlanning;
+  uint32_t IdentUtilisateur = 0;
+  std::string Login;
+  std::string MotDePasse;
+};
+
+// The fixture of the folder the data open: read when the users base holds a
+// planning (false when its password file is missing or unreadable), else
+// written with S (both bases saved). Either way the server takes the
+// fixture's data-server ident.
+bool PreparerFixtureBouclage(TDonneesBouclage& donnees, uint32_t identServeurDonnees, TFixtureBouclage& fixture);
+
+}  // namespace kc

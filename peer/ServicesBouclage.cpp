@@ -1,0 +1,169 @@
+#include "peer/ServicesBouclage.h"
+
+#include "clientserver/orders/ServicesInvocables.h"
+#include "core/text/Format.h"
+#include "model/services/ServeurDonnees_idl.h"
+#include "peer/DonneesBouclage.h"
+
+namespace kc {
+
+namespace {
+
+// The users-base services are offered to the clients of kind 16.
+constexpr uint32_t kTypeClientBaseUtilisateurs = 16;
+
+class TServiceBasePublieeBouclage : public TImplemente<TServiceInvocable, IServiceBasePubliee> {
+ public:
+  TServiceBasePublieeBouclage(TListeProxiesServicesInvocables* liste, std::pair<TGUID, TGUID> identifiants)
+      : TImplemente(liste), FIdentifiants(identifiants) {}
+  void IdentifiantsReseauxBasePubliee(TGUID& services, TGUID& invocateurs) override {
+    services = FIdentifiants.first;
+    invocateurs = FIdentifiants.second;
+  }
+
+ protected:
+  void DeclarerService() override { DeclarerServiceDe<IServiceBasePubliee>(false, kTousTypesDeClient); }
+
+ private:
+  std::pair<TGUID, TGUID> FIdentifiants;
+};
+
+class TServiceEtatServeurSecondaireBouclage : public TImplemente<TServiceInvocable, IServiceEtatServeurSecondaire> {
+ public:
+  TServiceEtatServeurSecondaireBouclage(TListeProxiesServicesInvocables* liste, TServicesBouclage* services,
+                                        int32_t ident)
+      : TImplemente(liste), FServices(services), FIdent(ident) {}
+  void ServeurSecondaireLance(uint32_t numero, const std::string& nomMachine, const TStringDynArray& adresses) override {
+    FServices->ServeurSecondaireLance(FIdent, numero, nomMachine, std::vector<std::string>(adresses.begin(), adresses.end()));
+  }
+
+ protected:
+  void DeclarerService() override {
+    DeclarerServiceDe<IServiceEtatServeurSecondaire>(false, kTypeClientBaseUtilisateurs);
+  }
+
+ private:
+  TServicesBouclage* FServices;
+  int32_t FIdent;
+};
+
+[[noreturn]] void NonGere(const char* operation) {
+  throw Exception(Format("Opération non offerte par le serveur de bouclage : %s", {std::string(operation)}));
+}
+
+class TServiceServeurSecondaireBouclage : public TImplemente<TServiceInvocable, IServiceServeurSecondaire> {
+ public:
+  TServiceServeurSecondaireBouclage(TListeProxiesServicesInvocables* liste, TServicesBouclage* services)
+      : TImplemente(liste), FServices(services) {}
+  void ModifierAdresseIpEcouteDonnees(uint32_t numero, const std::string& adresse) override {
+    FServices->ModifierAdresseEcoute(numero, adresse);
+  }
+  void SupprimerAssociationPosteHote(uint32_t numero) override { FServices->SupprimerAssociationPosteHote(numero); }
+
+  void Creer(uint32_t, TypeGenreServeurSecondaire, const std::string&, const std::string&, uint32_t&) override {
+    NonGere("Creer");
+  }
+  void ModifierNomPublie(uint32_t, const std::string&) override { NonGere("ModifierNomPublie"); }
+  void ModifierPortTcpEcouteDonnees(uint32_t, const std::string&) override { NonGere("ModifierPortTcpEcouteDonnees"); }
+  void ModifierChiffre(uint32_t, bool) override { NonGere("ModifierChiffre"); }
+  void ModifierRacine(uint32_t, const std::string&) override { NonGere("ModifierRacine"); }
+  void ModifierAdressesIpLocalesDonnees(uint32_t, const TStringDynArray&) override {
+    NonGere("ModifierAdressesIpLocalesDonnees");
+  }
+  void ModifierNomMachineLocaleDonnees(uint32_t, const std::string&) override {
+    NonGere("ModifierNomMachineLocaleDonnees");
+  }
+  void ModifierUrlPubliqueDonnees(uint32_t, const std::string&) override { NonGere("ModifierUrlPubliqueDonnees"); }
+  void Supprimer(uint32_t) override { NonGere("Supprimer"); }
+
+ protected:
+  void DeclarerService() override { DeclarerServiceDe<IServiceServeurSecondaire>(false, kTypeClientBaseUtilisateurs); }
+
+ private:
+  TServicesBouclage* FServices;
+};
+
+}  // namespace
+
+TServicesBouclage::TServicesBouclage(TDonneesBouclage& donnees) : FDonnees(donnees) {
+  for (uint32_t genre : {1u, 8u}) FIdentifiants[genre] = {NouveauGUID(), NouveauGUID()};
+  FDonnees.Serveur().Interlocuteurs().AjouterServices =
+      [this](IInterlocuteur& i, TListeProxiesServicesInvocables& principale, int32_t ident, uint32_t genre) {
+        Ajouter(i, principale, ident, genre);
+      };
+}
+
+TServicesBouclage::~TServicesBouclage() {
+  FDonnees.Serveur().Interlocuteurs().AjouterServices = nullptr;
+  std::vector<int32_t> idents;
+  for (const auto& [cle, l] : FListes) idents.push_back(cle.first);
+  for (int32_t ident : idents) Oublier(ident);
+}
+
+std::pair<TGUID, TGUID> TServicesBouclage::Identifiants(uint32_t genre) const {
+  auto it = FIdentifiants.find(genre);
+  return it == FIdentifiants.end() ? std::pair<TGUID, TGUID>{} : it->second;
+}
+
+void TServicesBouclage::Ajouter(IInterlocuteur& interlocuteur, TListeProxiesServicesInvocables& principale,
+                                int32_t ident, uint32_t genre) {
+  auto identifiants = FIdentifiants.find(genre);
+  if (identifiants == FIdentifiants.end()) return;
+  Nouveau<TServiceBasePublieeBouclage>(&principale, identifiants->second);
+  TListeConnexion& l = FListes[{ident, genre}];
+  l.Interlocuteur = Intf<IInterlocuteur>(&interlocuteur);
+  l.Liste = std::make_unique<TListeProxiesServicesInvocables>();
+  l.Liste->SetIdentifiantReseau(identifiants->second.first);
+  Nouveau<TServiceGestionProxies>(l.Liste.get(), nullptr);
+  if (genre == 8) {
+    Nouveau<TServiceEtatServeurSecondaireBouclage>(l.Liste.get(), this, ident);
+    Nouveau<TServiceServeurSecondaireBouclage>(l.Liste.get(), this);
+  }
+  interlocuteur.AjouterListeProxies(l.Liste.get());
+}
+
+void TServicesBouclage::Oublier(int32_t ident) {
+  for (auto it = FListes.begin(); it != FListes.end();) {
+    if (it->first.first != ident) {
+      ++it;
+      continue;
+    }
+    try {
+      it->second.Interlocuteur->RetirerListeProxies(it->second.Liste.get());
+    } catch (...) {
+      // The connection may be gone already.
+    }
+    it->second.Liste->Vider();
+    it = FListes.erase(it);
+  }
+}
+
+void TServicesBouclage::ServeurSecondaireLance(int32_t identConnexion, uint32_t numero, const std::string& nomMachine,
+                                               const std::vector<std::string>& adresses) {
+  if (!RefusLancement.empty()) throw Exception(RefusLancement);
+  Lancements.push_back({identConnexion, numero, nomMachine, adresses});
+  if (FDonnees.Serveur().Journal)
+    FDonnees.Serveur().Journal(Format("#%d planning %d lancé sur %s", {identConnexion, numero, nomMachine}));
+}
+
+void TServicesBouclage::ModifierPlanning(uint32_t numero, const std::function<void(TypeServeurSecondaire&)>& changer) {
+  TXiServeurSecondaire* t = FDonnees.BaseUtilisateurs().XiServeurSecondaire();
+  TypeServeurSecondaire planning;
+  if (!t->LireArticle(numero, planning)) throw Exception(Format("Planning %d inconnu", {numero}));
+  changer(planning);
+  t->Modifier(numero, planning);
+  FDonnees.EnregistrerBaseUtilisateurs();
+}
+
+void TServicesBouclage::ModifierAdresseEcoute(uint32_t numero, const std::string& adresse) {
+  ModifierPlanning(numero, [&](TypeServeurSecondaire& p) { p.ParametresPublication.AdresseIPEcoute = adresse; });
+}
+
+void TServicesBouclage::SupprimerAssociationPosteHote(uint32_t numero) {
+  ModifierPlanning(numero, [](TypeServeurSecondaire& p) {
+    p.ParametresPublication.NomMachineLocal.clear();
+    p.ParametresPublication.AdressesIPLocale.clear();
+  });
+}
+
+}  // namespace kc

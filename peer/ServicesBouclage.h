@@ -1,0 +1,80 @@
+#pragma once
+// The services the loopback data server offers its clients besides the test
+// service, per connection:
+//   - on the main list of kinds 1 and 8, the published-base service, which
+//     answers the two network identifiers of the kind (those of the base's
+//     services list and of the server's invokers);
+//   - on kind 8, the users base's services list under the first identifier
+//     (client kind 16): the secondary-server state service (each launch
+//     reported is recorded; a hook makes it raise) and the secondary-server
+//     operations a server calls on its planning (listen address, host
+//     association), applied to the peer's users base and saved;
+//   - on kind 1, the published base's list, empty for now.
+// TServicesBouclage installs them on the server's interlocutors and removes
+// them from every open connection when it goes. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clientserver/orders/Interlocuteur.h"
+#include "clientserver/orders/ProxiesServices.h"
+#include "core/object/ObjetInterfacable.h"
+#include "core/xi/TablesUtilisateurs.h"
+
+namespace kc {
+
+class TDonneesBouclage;
+
+// A launch reported by a secondary server.
+struct TLancementBouclage {
+  int32_t IdentConnexion = 0;
+  uint32_t NumeroServeurSecondaire = 0;
+  std::string NomMachine;
+  std::vector<std::string> AdressesIp;
+};
+
+class TServicesBouclage {
+ public:
+  explicit TServicesBouclage(TDonneesBouclage& donnees);
+  ~TServicesBouclage();
+  TServicesBouclage(const TServicesBouclage&) = delete;
+  TServicesBouclage& operator=(const TServicesBouclage&) = delete;
+
+  // The two network identifiers of a kind (1 or 8): its services list, the
+  // server's invokers.
+  std::pair<TGUID, TGUID> Identifiants(uint32_t genre) const;
+
+  // The launches reported so far.
+  std::vector<TLancementBouclage> Lancements;
+  // When set, a reported launch raises with this message (nothing recorded).
+  std::string RefusLancement;
+
+  // --- what the services do (also called by their remote calls)
+  void ServeurSecondaireLance(int32_t identConnexion, uint32_t numero, const std::string& nomMachine,
+                              const std::vector<std::string>& adresses);
+  void ModifierAdresseEcoute(uint32_t numero, const std::string& adresse);
+  void SupprimerAssociationPosteHote(uint32_t numero);
+  // The connection closed: its lists go.
+  void Oublier(int32_t ident);
+
+ private:
+  struct TListeConnexion {
+    Intf<IInterlocuteur> Interlocuteur;
+    std::unique_ptr<TListeProxiesServicesInvocables> Liste;
+  };
+  void Ajouter(IInterlocuteur& interlocuteur, TListeProxiesServicesInvocables& principale, int32_t ident,
+               uint32_t genre);
+  // Changes the planning's record of the peer's users base and saves it.
+  void ModifierPlanning(uint32_t numero, const std::function<void(TypeServeurSecondaire&)>& changer);
+
+  TDonneesBouclage& FDonnees;
+  std::map<uint32_t, std::pair<TGUID, TGUID>> FIdentifiants;
+  std::map<std::pair<int32_t, uint32_t>, TListeConnexion> FListes;
+};
+
+}  // namespace kc

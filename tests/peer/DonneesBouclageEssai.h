@@ -1,0 +1,66 @@
+#pragma once
+// A data client connected to a loopback data server of the test process that
+// serves its own folder (TDonneesBouclage) with the fixture written in it,
+// and the client-side transfer service and manager registered.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "clientserver/InitialisationClientServeur.h"
+#include "clientserver/orders/ServiceTransfertFlux.h"
+#include "core/InitialisationCore.h"
+#include "model/InitialisationModel.h"
+#include "netbase/Commandes.h"
+#include "peer/DonneesBouclage.h"
+#include "peer/FixtureBouclage.h"
+#include "peer/OrdreEchoBouclage.h"
+#include "tests/commun/Essais.h"
+#include "tests/netbase/BaseNetEssai.h"
+#include "tests/peer/ClientDonneesConnecteEssai.h"
+
+namespace kc::essai {
+
+struct TDonneesConnectees {
+  static constexpr uint32_t kIdentServeur = 9;
+
+  // False when the folder, the fixture or the link cannot be set up.
+  // The units the peer's data and a client need (can run again).
+  static void Initialiser() {
+    InitialiserUnitesCore();
+    InitialiserUnitesModel();
+    InitialiserUnitesNetBase();
+    InitialiserUnitesClientServeur();
+    InitialiserUnitesBouclage();
+    essai_net::TBaseNetEssai::Initialiser();
+  }
+
+  bool Demarrer(const std::string& nom) {
+    Initialiser();
+    dossier = DossierEssais() + nom;
+    std::filesystem::create_directories(dossier);
+    donnees = std::make_unique<TDonneesBouclage>(lien.serveur, dossier);
+    if (!PreparerFixtureBouclage(*donnees, kIdentServeur, fixture)) return false;
+    if (std::getenv("KC_JOURNAL_BOUCLAGE"))
+      lien.serveur.Journal = [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
+    if (!lien.Demarrer()) return false;
+    platform::TBouclePrincipale::Instance().Reprendre();
+    InscrireTransfertFlux();
+    return true;
+  }
+  void Arreter() {
+    DesinscrireTransfertFlux();
+    lien.Arreter();
+    donnees.reset();
+  }
+  int32_t C() const { return lien.client->IdentConnexionDirecte(); }
+
+  TClientDonneesConnecte lien;
+  std::string dossier;
+  std::unique_ptr<TDonneesBouclage> donnees;
+  TFixtureBouclage fixture;
+};
+
+}  // namespace kc::essai

@@ -1,0 +1,409 @@
+// The loopback data server serving its own folder: the login against its
+// users base, the users base asked by the client, the download of its base
+// and of the user parameters, and the limits it puts on what clients ask.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "clientserver/orders/ProxiesBaseCliente.h"
+#include "clientserver/session/LoginClient.h"
+#include "clientserver/session/UtilisateurConnecte.h"
+#include "core/stream/BinaryFormatter.h"
+#include "model/Partitions.h"
+#include "model/services/ServeurDonnees_idl.h"
+#include "model/Ressources.h"
+#include "netbase/NetFormatter.h"
+#include "netbase/NetXi.h"
+#include "netbase/SqueletteNetFichier.h"
+#include "netbase/UtilitairesTransfertBase.h"
+#include "platform/Zlib.h"
+#include "tests/netbase/BaseProduitEssai.h"
+#include "tests/netbase/BaseUtilisateursEssai.h"
+#include "tests/peer/DonneesBouclageEssai.h"
+
+using namespace kc;
+using namespace kc::essai;
+
+namespace {
+
+std::vector<uint8_t> Octets(TMemoryStream& flux) {
+  const std::string_view o = flux.Octets();
+  return {o.begin(), o.end()};
+}
+
+// The message of what `faire` raises; empty when it raises nothing.
+std::string Echec(const std::function<void()>& faire) {
+  try {
+    faire();
+  } catch (const std::exception& e) {
+    const std::string m = e.what();
+    return m.empty() ? "?" : m;
+  }
+  return {};
+}
+
+// The data elements of the base's image, by name, as their bytes.
+std::map<std::string, std::vector<uint8_t>> Elements(TNetBase& base) {
+  TMemoryStream image;
+  Intf<IResultat> e;
+  base.EcrireDansStream(image, nullptr, e);
+  EXPECT_FALSE(e && e->EstErreur());
+  const std::vector<uint8_t> octets = Octets(image);
+  TMemoryStream flux(octets.data(), octets.size());
+  TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, nullptr);
+  auto squelette = dynamic_cast<TNetDatabaseFormatter&>(*f).ConstruireSquelette(nullptr);
+  std::map<std::string, std::vector<uint8_t>> elements;
+  for (int32_t i = 0; i < squelette->GetNombreElements(); ++i) {
+    const TElementSquelette* el = squelette->GetElement(i);
+    if (el->FGenre != GES_NetDonnee) continue;
+    const auto debut = octets.begin() + static_cast<ptrdiff_t>(el->FDebut);
+    elements[el->FNom] = std::vector<uint8_t>(debut, debut + static_cast<ptrdiff_t>(el->FTaille));
+  }
+  return elements;
+}
+
+// Every table of the copy as the server has it (articles, idents, counters).
+void ComparerBases(TNetBaseKC& source, TNetBaseKC& copie) {
+  size_t tables = 0;
+  for (const std::string& tag : TablesBaseKC()) {
+    TNetXi* a = source.Table(tag);
+    TNetXi* b = copie.Table(tag);
+    ASSERT_EQ(a == nullptr, b == nullptr) << tag;
+    if (!a) continue;
+    ++tables;
+    EXPECT_EQ(a->Xi()->CompteurIdent(), b->Xi()->CompteurIdent()) << tag;
+    EXPECT_EQ(a->Xi()->GetNumerosArticles(), b->Xi()->GetNumerosArticles()) << tag;
+  }
+  EXPECT_GT(tables, 0u);
+  // Each table's bytes in the two images.
+  const auto attendus = Elements(source);
+  const auto lus = Elements(copie);
+  EXPECT_GT(attendus.size(), 10u);
+  for (const auto& [nom, octets] : attendus) {
+    auto it = lus.find(nom);
+    ASSERT_NE(it, lus.end()) << nom;
+    EXPECT_EQ(it->second, octets) << nom;
+  }
+  EXPECT_EQ(lus.size(), attendus.size());
+}
+
+// Reads the downloaded stream as the data client's module does.
+void LireFlux(TMemoryStream& flux, TNetBaseKC& copie) {
+  flux.SetPosition(0);
+  TBinaryFormatterWithSize f(TEncodage::UTF8(), false, &flux);
+  std::string entete;
+  f.LireString(entete);
+  EXPECT_EQ(entete, TDonneesBouclage::kNomBase);
+  Intf<IResultat> e;
+  copie.LireBaseDepuisStream(&f, nullptr, nullptr, e);
+  ASSERT_FALSE(e && e->EstErreur()) << e->GetMessage();
+}
+
+class DonneesBouclage : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(d.Demarrer("donnees-" + std::to_string(++numero) + "/")); }
+  void TearDown() override { d.Arreter(); }
+
+  TDonneesConnectees d;
+  static inline int numero = 0;
+};
+
+TEST_F(DonneesBouclage, LoginContreLaBaseDesUtilisateurs) {
+  essai_uti::TGestionEssai base{"", ""};
+  auto utilisateur = NouvelleInterface<IGestionUtilisateurConnecte, TGestionUtilisateurConnecte>(base.Gestion);
+  auto service = NouvelleInterface<IServiceLoginNorvel, TServiceLoginNorvel>(d.lien.interlocuteurs);
+  auto gestionnaire = NouvelleInterface<IGestionnaireLoginClient, TGestionnaireLoginClient>(
+      service, nullptr, d.lien.client.get(), utilisateur);
+  const int32_t c = d.C();
+  TLoginBouclage& peer = d.donnees->Login();
+  auto logins = [&] {
+    const std::vector<std::string> e = peer.Etapes(c);
+    return std::count(e.begin(), e.end(), "login");
+  };
+  struct TCas {
+    std::string Login, MotDePasse;
+    TypeResultatReponseLogin Attendu;
+  };
+  const std::vector<TCas> refus = {
+      {"demo", d.fixture.MotDePasse + "x", MotDePasseIncorrect},
+      {"inconnu", d.fixture.MotDePasse, LoginInconnu},
+      {"demo", "", MotDePasseIncorrect},
+  };
+  for (const TCas& r : refus) {
+    EXPECT_EQ(gestionnaire->SeLoguer(LoginBouclage(r.Login), MotDePasseBouclage(r.MotDePasse), LoginBouclage(""),
+                                     MotDePasseBouclage(""), 0, DemandeModif, false),
+              r.Attendu)
+        << r.Login << "/" << r.MotDePasse;
+    // No login step after a refusal, the link still plain.
+    EXPECT_EQ(logins(), 0);
+    EXPECT_EQ(d.lien.client->ClientTcp()->InfosFluxDonnees()[kFluxEnvoi].Format, kFormatClair);
+  }
+  ASSERT_EQ(gestionnaire->SeLoguer(LoginBouclage("DEMO"), MotDePasseBouclage(d.fixture.MotDePasse), LoginBouclage(""),
+                                   MotDePasseBouclage(""), 0, DemandeModif, false),
+            LoginOk);
+  EXPECT_EQ(logins(), 1);
+  const auto& flux = d.lien.client->ClientTcp()->InfosFluxDonnees();
+  EXPECT_EQ(flux[kFluxEnvoi].Format, kFormatChiffre);
+  EXPECT_EQ(flux[kFluxReception].Format, kFormatChiffre);
+  // A fresh key text, not a fixed one.
+  EXPECT_EQ(std::string(flux[kFluxEnvoi].CleFlux), peer.CleFlux(c));
+  EXPECT_GE(peer.CleFlux(c).size(), 32u);
+  EXPECT_EQ(utilisateur->GetIdentUtilisateur(), d.fixture.IdentUtilisateur);
+  ASSERT_NE(peer.CompteLogue(c), nullptr);
+  EXPECT_EQ(peer.CompteLogue(c)->Login, "demo");
+  ASSERT_NE(d.lien.serveur.Connexion(c), nullptr);
+  EXPECT_TRUE(d.lien.serveur.Connexion(c)->Loguee);
+  // The login command left after the switch: format 02 on the wire.
+  EXPECT_EQ(d.lien.serveur.Arrivees(c)->Formats.back(), kFormatChiffre);
+
+  gestionnaire->SeDeloguer();
+  EXPECT_EQ(d.lien.client->ClientTcp()->InfosFluxDonnees()[kFluxEnvoi].Format, kFormatClair);
+  EXPECT_FALSE(d.lien.serveur.Connexion(c)->Loguee);
+  EXPECT_EQ(peer.CompteLogue(c), nullptr);
+}
+
+TEST_F(DonneesBouclage, LaBaseDesUtilisateursDuServeurArriveChezLeClient) {
+  essai_uti::TGestionEssai base{DossierEssais(), "donnees-client.profils"};
+  ASSERT_EQ(base.Gestion->ChargerFichier(false) != kChargementImpossible, true);
+  InscrireGestionBaseUtilisateurs(base.Gestion);
+  const bool utilisateurs = d.lien.client->ClientTcp()->DemanderInfosUtilisateurs();
+  const bool profils = d.lien.client->ClientTcp()->DemanderInfosProfilsServeurs();
+  const uint32_t serveur = base.Xi().XiServeurDonnees()->NumeroDeIdent(TDonneesConnectees::kIdentServeur);
+  const uint32_t planning = base.Xi().XiServeurSecondaire()->ChercherNumeroParGUID(d.fixture.GuidPlanning);
+  const uint32_t demo = base.Xi().XiUtilisateur()->ChercherNumeroParLogin(LoginBouclage("demo"));
+  TypeServeurSecondaire p;
+  base.Xi().XiServeurSecondaire()->LireArticle(planning, p);
+  DesinscrireGestionBaseUtilisateurs();
+  EXPECT_TRUE(utilisateurs);
+  EXPECT_TRUE(profils);
+  ASSERT_NE(serveur, 0u);
+  ASSERT_NE(planning, 0u);
+  EXPECT_NE(demo, 0u);
+  EXPECT_EQ(p.NumeroServeurDonnees, serveur);
+  EXPECT_EQ(p.ParametresPublication.AdresseIPEcoute, "127.0.0.1");
+  EXPECT_EQ(p.ParametresPublication.Racine, "kc");
+  EXPECT_TRUE(p.ParametresPublication.NomMachineLocal.empty());
+  EXPECT_TRUE(p.ParametresPublication.AdressesIPLocale.empty());
+}
+
+TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
+  Intf<IInterlocuteur> i8, i1;
+  auto communiquant = Intf<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(d.lien.client.get()));
+  CreerInterlocuteurServeur(8, {communiquant}, i8, 0);
+  CreerInterlocuteurServeur(1, {communiquant}, i1, 0);
+  TGestionnaireInvocateursMultiplesCS g8, g1;
+  auto utilisateurs = std::make_unique<TProxiesBaseCliente>(i8, 2, 16, &g8);
+  auto base = std::make_unique<TProxiesBaseCliente>(i1, 1, 4, &g1);
+  EXPECT_EQ(utilisateurs->IdentifiantReseau(), d.donnees->Services().Identifiants(8).first);
+  EXPECT_EQ(g8.ListeProxies().IdentifiantReseau(), d.donnees->Services().Identifiants(8).second);
+  EXPECT_EQ(base->IdentifiantReseau(), d.donnees->Services().Identifiants(1).first);
+  // The published base offers nothing yet.
+  EXPECT_EQ(base->Nombre(), 0);
+  auto etat = utilisateurs->GetService<IServiceEtatServeurSecondaire>();
+  ASSERT_TRUE(etat);
+  auto lancer = [&] { etat->ServeurSecondaireLance(d.fixture.NumeroPlanning, "poste", {"127.0.0.1", "::1"}); };
+  EXPECT_EQ(Echec(lancer), "");
+  ASSERT_EQ(d.donnees->Services().Lancements.size(), 1u);
+  const TLancementBouclage& l = d.donnees->Services().Lancements[0];
+  EXPECT_EQ(l.IdentConnexion, d.C());
+  EXPECT_EQ(l.NumeroServeurSecondaire, d.fixture.NumeroPlanning);
+  EXPECT_EQ(l.NomMachine, "poste");
+  EXPECT_EQ(l.AdressesIp, (std::vector<std::string>{"127.0.0.1", "::1"}));
+  d.donnees->Services().RefusLancement = "déjà lancé";
+  EXPECT_NE(Echec(lancer).find("déjà lancé"), std::string::npos);
+  EXPECT_EQ(d.donnees->Services().Lancements.size(), 1u);
+  // The listen address and the host association change the peer's planning.
+  auto secondaire = utilisateurs->GetService<IServiceServeurSecondaire>();
+  ASSERT_TRUE(secondaire);
+  secondaire->ModifierAdresseIpEcouteDonnees(d.fixture.NumeroPlanning, "");
+  secondaire->SupprimerAssociationPosteHote(d.fixture.NumeroPlanning);
+  TypeServeurSecondaire p;
+  ASSERT_TRUE(d.donnees->BaseUtilisateurs().XiServeurSecondaire()->LireArticle(d.fixture.NumeroPlanning, p));
+  EXPECT_EQ(p.ParametresPublication.AdresseIPEcoute, "");
+  EXPECT_NE(Echec([&] { secondaire->Supprimer(d.fixture.NumeroPlanning); }), "");
+  utilisateurs->Vider();
+  base->Vider();
+  utilisateurs.reset();
+  base.reset();
+  for (auto& i : {i8, i1})
+    if (TListeProxiesServicesInvocables* l = i->GetListeProxies()) l->Vider();
+}
+
+TEST_F(DonneesBouclage, LaBaseTelechargeeEgaleCelleDuServeur) {
+  TMemoryStream flux;
+  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+  essai_produit::TBaseProduitEssai copie;
+  LireFlux(flux, *copie.Net);
+  TNetBaseKC& source = d.donnees->Base();
+  // The fixture's rooms are there, and every table is as the server has it.
+  EXPECT_GE(source.BaseXiKC()->XiRessource()->GetNbArticles(), 10u);
+  EXPECT_GE(source.BaseXiKC()->XiRelationRessources()->GetNbArticles(), 5u);
+  EXPECT_EQ(copie.Xi->XiRessource()->GetNbArticles(), source.BaseXiKC()->XiRessource()->GetNbArticles());
+  ComparerBases(source, *copie.Net);
+}
+
+TEST_F(DonneesBouclage, NotificationEntreDeuxMorceauxAppliqueeApresLeChargement) {
+  // Small chunks, so that the download takes several.
+  auto petits = NouvelleInterface<IGestionnaireTransfertFluxClient, TGestionnaireTransfertFluxClient>();
+  dynamic_cast<TGestionnaireTransfertFluxClient*>(petits.get())->FTailleMorceau = 512;
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireTransfertFluxClient::IID);
+  TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireTransfertFluxClient::IID,
+                                                     Intf<IInterface>(petits.get()));
+  TNetBaseKC& source = d.donnees->Base();
+  // The server's change, pushed to this client between the first two chunks.
+  TypeRessource salle;
+  source.BaseXiKC()->XiRessource()->InitialiserRessource(salle, TypeGenreRessource::Salle);
+  salle.Nom = "Salle ajoutée";
+  const std::vector<uint8_t> avant = d.donnees->FluxBase();
+  ASSERT_GT(platform::CompresserZlib(avant.data(), avant.size()).size(), 1024u);
+  const uint32_t numero = source.BaseXiKC()->XiRessource()->Creer(salle);
+  d.donnees->NotifierEntreMorceaux(d.C(), 512, {d.donnees->CommandeArticle("RESSOURCE", 0, numero)});
+  // The stream served is the one before the change: the change is what the
+  // notification brings.
+  d.donnees->ReponseBase = [avant](std::vector<uint8_t>& o, TPossede<TInfosFlux>& r) {
+    o = platform::CompresserZlib(avant.data(), avant.size());
+    r.reset(Nouveau<TInfosFluxNetBaseProduit>());
+  };
+  essai_produit::TBaseProduitEssai copie;
+  d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
+  d.lien.client->VerrouillerMaJBase();
+  TMemoryStream flux;
+  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+  const size_t gardees = d.lien.client->NombreCommandesGardees();
+  LireFlux(flux, *copie.Net);
+  const uint32_t avantApplication = copie.Xi->XiRessource()->GetNbArticles();
+  d.lien.client->DeverrouillerMaJBase();
+  d.lien.interlocuteur->SetContexteSerialisation(nullptr);
+  EXPECT_EQ(gardees, 1u);
+  EXPECT_EQ(avantApplication + 1, copie.Xi->XiRessource()->GetNbArticles());
+  ComparerBases(source, *copie.Net);
+}
+
+TEST_F(DonneesBouclage, ParametresUtilisateurRendusApresEnvoi) {
+  auto recuperer = [](uint32_t ident) {
+    TMemoryStream p;
+    TUtilitairesTransfertBase::RecupererParametresUtilisateur(nullptr, PNV_KC, p, "", GBD_BasePubliee, 4, ident, 0);
+    return Octets(p);
+  };
+  EXPECT_TRUE(recuperer(d.fixture.IdentUtilisateur).empty());
+  const std::vector<uint8_t> parametres = {'P', 'A', 'R', 0, 1, 2, 3};
+  TPossede<TInfosFluxParametresUtilisateur> description(Nouveau<TInfosFluxParametresUtilisateur>());
+  description->FGenreUtilisateur = 4;
+  description->FIdentUtilisateur = d.fixture.IdentUtilisateur;
+  TMemoryStream source(parametres.data(), parametres.size());
+  TSingletonDictionnaireExtensions::Get<IGestionnaireTransfertFluxClient>()->Envoyer(description.get(), 1, source,
+                                                                                     nullptr, 0);
+  EXPECT_EQ(recuperer(d.fixture.IdentUtilisateur), parametres);
+  // Another user's are still empty.
+  EXPECT_TRUE(recuperer(d.fixture.IdentUtilisateur + 1).empty());
+}
+
+TEST_F(DonneesBouclage, DemandesHorsLimitesRefuseesEtLaConnexionServieEnsuite) {
+  Intf<IServiceTransfertFlux> s = TSingletonDictionnaireExtensions::Get<IServiceTransfertFlux>();
+  TPossede<TInfosProductionFluxNetBase> demande(Nouveau<TInfosProductionFluxNetBase>());
+  uint32_t ident = 0;
+  uint64_t taille = 0;
+  TPossede<TInfosFlux> reponse;
+  s->DemanderInfosFlux(demande.get(), 1, 0, ident, taille, reponse);
+  ASSERT_GT(taille, 0u);
+  struct TCas {
+    const char* Nom;
+    std::function<void()> Faire;
+    const char* Message;
+  };
+  const std::vector<TCas> cas = {
+      {"morceau de 65537 octets",
+       [&] {
+         TMemoryStream cible;
+         s->DemanderFlux(1, 0, cible, 1u << 20, 65537, ident);
+       },
+       "65537"},
+      {"transfert inconnu",
+       [&] {
+         TMemoryStream cible;
+         s->DemanderFlux(1, 0, cible, taille, 100, ident + 1000);
+       },
+       "inconnu"},
+      {"position au-delà de la fin",
+       [&] {
+         TMemoryStream cible;
+         cible.SetSize(static_cast<int64_t>(taille) + 10);
+         cible.SetPosition(static_cast<int64_t>(taille) + 5);
+         s->DemanderFlux(1, 0, cible, taille + 100, 10, ident);
+       },
+       "au-delà de la fin"},
+      {"envoi au-delà de la limite",
+       [&] {
+         TPossede<TInfosFluxParametresUtilisateur> p(Nouveau<TInfosFluxParametresUtilisateur>());
+         uint32_t i = 0;
+         s->EnvoyerInfosFlux(p.get(), 1, TGestionnaireTransfertFluxBouclage::kTailleMaxEnvoiParDefaut + 1, 0, i);
+       },
+       "refusé"},
+      {"envoi plus long qu'annoncé",
+       [&] {
+         TPossede<TInfosFluxParametresUtilisateur> p(Nouveau<TInfosFluxParametresUtilisateur>());
+         uint32_t i = 0;
+         s->EnvoyerInfosFlux(p.get(), 1, 10, 0, i);
+         const std::vector<uint8_t> vingt(20, 7);
+         TMemoryStream source(vingt.data(), vingt.size());
+         try {
+           s->EnvoyerFlux(1, 0, source, 65536, i);
+         } catch (...) {
+           (void)s->SignalerFinEnvoi(1, 0, false, i);
+           throw;
+         }
+       },
+       "taille annoncée"},
+  };
+  for (const TCas& c : cas) {
+    const std::string m = Echec(c.Faire);
+    EXPECT_NE(m.find(c.Message), std::string::npos) << c.Nom << ": " << m;
+  }
+  // The whole chunk asked at once, then the base as a whole: the link goes on.
+  TMemoryStream cible;
+  EXPECT_EQ(s->DemanderFlux(1, 0, cible, taille, 65536, ident), std::min<uint64_t>(taille, 65536));
+  s->SignalerFinReception(1, 0, true, ident);
+  EXPECT_EQ(d.donnees->Transferts().TransfertsOuverts(d.C()), 0u);
+  TMemoryStream base;
+  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, base, {}, "Bouclage");
+  EXPECT_GT(base.GetSize(), 0);
+  // A transfer of the client's manager asking 65,537 bytes at a time raises.
+  TGestionnaireTransfertFluxClient gros;
+  gros.FTailleMorceau = 65537;
+  d.donnees->ReponseBase = [](std::vector<uint8_t>& o, TPossede<TInfosFlux>& r) {
+    o.assign(100000, 1);
+    r.reset(Nouveau<TInfosFlux>());
+    r->FBrut = true;
+  };
+  std::vector<uint8_t> recus;
+  TPossede<TInfosFlux> description;
+  EXPECT_NE(Echec([&] { gros.Recevoir(demande.get(), 1, nullptr, 0, recus, description); }).find("65537"),
+            std::string::npos);
+  EXPECT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
+}
+
+TEST_F(DonneesBouclage, HuitTransfertsOuvertsAuPlusParConnexion) {
+  Intf<IServiceTransfertFlux> s = TSingletonDictionnaireExtensions::Get<IServiceTransfertFlux>();
+  TPossede<TInfosProductionFluxNetBase> demande(Nouveau<TInfosProductionFluxNetBase>());
+  std::vector<uint32_t> ouverts;
+  auto ouvrir = [&] {
+    uint32_t ident = 0;
+    uint64_t taille = 0;
+    TPossede<TInfosFlux> reponse;
+    s->DemanderInfosFlux(demande.get(), 1, 0, ident, taille, reponse);
+    ouverts.push_back(ident);
+  };
+  for (int i = 0; i < 8; ++i) ouvrir();
+  EXPECT_NE(Echec(ouvrir).find("Trop de transferts"), std::string::npos);
+  EXPECT_EQ(ouverts.size(), 8u);
+  s->SignalerFinReception(1, 0, true, ouverts.front());
+  EXPECT_EQ(Echec(ouvrir), "");
+  for (uint32_t i : ouverts) s->SignalerFinReception(1, 0, false, i);
+  EXPECT_EQ(d.donnees->Transferts().TransfertsOuverts(d.C()), 0u);
+}
+
+}  // namespace
