@@ -52,6 +52,10 @@
 namespace kc {
 
 bool ChercherServiceBase(TBaseXiKC* ABaseXi, const TGUID& AIID, Intf<IInterface>& AService) {
+  return ChercherServiceXi(ABaseXi, AIID, AService);
+}
+
+bool ChercherServiceXi(TBaseXi* ABaseXi, const TGUID& AIID, Intf<IInterface>& AService) {
   AService = nullptr;
   TListeProxiesServicesAbstraite* liste = ABaseXi ? ABaseXi->ListeProxies() : nullptr;
   if (!liste) return false;

@@ -11,6 +11,7 @@
 
 namespace kc {
 
+class TBaseXi;
 class TBaseXiKC;
 
 // Lists that hand out a service in their own way (the client-server layer's
@@ -27,16 +28,30 @@ class IChercheurServices {
   ~IChercheurServices() = default;
 };
 
-// The lookup behind every accessor.
+// The lookup behind every accessor, over any data-model root (the users
+// base's too).
+bool ChercherServiceXi(TBaseXi* ABaseXi, const TGUID& AIID, Intf<IInterface>& AService);
 bool ChercherServiceBase(TBaseXiKC* ABaseXi, const TGUID& AIID, Intf<IInterface>& AService);
+
+// The service found, queried for I; false and null when none.
+template <class I>
+bool InterrogerService(bool trouve, const Intf<IInterface>& s, Intf<I>& AService) {
+  AService = nullptr;
+  if (!trouve || !s) return false;
+  return s->QueryInterface(I::IID, reinterpret_cast<void**>(AService.put())) == S_OK && AService;
+}
+
+template <class I>
+bool GetServiceXi(TBaseXi* ABaseXi, Intf<I>& AService) {
+  Intf<IInterface> s;
+  return InterrogerService(ChercherServiceXi(ABaseXi, I::IID, s), s, AService);
+}
 
 // Any service interface, for generic callers (the typed treatments).
 template <class I>
 bool GetServiceDeBase(TBaseXiKC* ABaseXi, Intf<I>& AService) {
   Intf<IInterface> s;
-  AService = nullptr;
-  if (!ChercherServiceBase(ABaseXi, I::IID, s) || !s) return false;
-  return s->QueryInterface(I::IID, reinterpret_cast<void**>(AService.put())) == S_OK && AService;
+  return InterrogerService(ChercherServiceBase(ABaseXi, I::IID, s), s, AService);
 }
 
 // The interfaces of the catalogue, in its order.

@@ -174,13 +174,27 @@ std::string DossierNetBase(int32_t rang) {
   return l ? l->Dossier(rang) : std::string();
 }
 
+// ---- work session
+
+Intf<IInvocateurMultiple<TSessionDeTravailChangeEvent>> InvocateurSessionTravail(TNetBase& base) {
+  return base.Invocateurs().GetInvocateurEvenement<void(ISessionDeTravail*)>();
+}
+
+TSessionDeTravailChangeEvent DiffusionSessionTravail(TNetBase& base) {
+  TSessionDeTravailChangeEvent diffusion;
+  InvocateurSessionTravail(base)->GetMultiple(diffusion);
+  return diffusion;
+}
+
 // ---- subscriber
 
 TAbonneurEvenementListeNetBase::TAbonneurEvenementListeNetBase(int32_t rang, TFctEvenementListe fctListe,
-                                                               TEvenementNetBase fctBase)
+                                                               TEvenementNetBase fctBase,
+                                                               TSessionDeTravailChangeEvent fctSession)
     : FRangBase(rang),
       FFctEvenementListeNetBase(std::move(fctListe)),
       FFctEvenementNetBase(fctBase),
+      FFctSessionTravail(fctSession),
       FListe(ListeNetBasesEnregistree()) {
   if (FListe)
     FListe->GetPublisher().AbonnerATout(TypeCallbackNotification(this, &TAbonneurEvenementListeNetBase::Recevoir));
@@ -198,11 +212,14 @@ void TAbonneurEvenementListeNetBase::Recevoir(TPublisher*, const std::vector<std
   TypeEvenementListeBase e;
   if (!TPublisherListeBases::QuelEvenementListeBases(evenement.front(), e)) return;
   if (FFctEvenementListeNetBase) FFctEvenementListeNetBase(e, couple->NetBase);
-  if (!FFctEvenementNetBase) return;
-  if (e == ELB_Suppression)
-    couple->NetBase->GetInvocateurEvenementNetBase()->Retirer(FFctEvenementNetBase);
-  else
-    couple->NetBase->GetInvocateurEvenementNetBase()->Ajouter(FFctEvenementNetBase);
+  TNetBase& base = *couple->NetBase;
+  if (e == ELB_Suppression) {
+    if (FFctEvenementNetBase) base.GetInvocateurEvenementNetBase()->Retirer(FFctEvenementNetBase);
+    if (FFctSessionTravail) InvocateurSessionTravail(base)->Retirer(FFctSessionTravail);
+  } else {
+    if (FFctEvenementNetBase) base.GetInvocateurEvenementNetBase()->Ajouter(FFctEvenementNetBase);
+    if (FFctSessionTravail) InvocateurSessionTravail(base)->Ajouter(FFctSessionTravail);
+  }
 }
 
 // ---- displayed base
@@ -233,9 +250,55 @@ bool TGestionnaireNetBaseAffichee::FermerBaseAvecConfirmation(bool quitter) {
   TNetBase* base = FListeNetBases ? FListeNetBases->GetNetBase(FRang) : nullptr;
   if (!base) return true;
   if (FIGestionFermetureBase && !FIGestionFermetureBase->PeutFermerBase(quitter)) return false;
-  if (base->EstChargee() && FIGestionFermetureBase) FIGestionFermetureBase->FermerBase(base);
+  if (base->EstChargee()) {
+    // The commands committed while the base closes go nowhere.
+    if (auto* trans = dynamic_cast<TNetBaseTrans*>(base)) trans->SetEcouteurCommandes(nullptr);
+    if (FIGestionFermetureBase) FIGestionFermetureBase->FermerBase(base);
+  }
   FListeNetBases->FermerBase(FRang);
   return true;
+}
+
+std::unique_ptr<TGestionnaireNetBaseAffichee> TInstanciateurGestionNetBaseAffichee::CreerGestionnaire(
+    IHMGestionFichier* ihm) {
+  auto gestionnaire =
+      std::make_unique<TGestionnaireNetBaseAffichee>(FListeNetBases, FRangAffiche, ihm ? ihm : FIHMParDefaut);
+  InitialiserGestionnaire(*gestionnaire);
+  return gestionnaire;
+}
+
+void TInstanciateurGestionNetBaseAfficheeServeurSecondaire::InitialiserGestionnaire(
+    TGestionnaireNetBaseAffichee& gestionnaire) {
+  gestionnaire.SetGestionFermetureBase(NouvelleInterface<IGestionFermetureBase, TAuxGestionFermetureBaseClient>());
+}
+
+void InscrireInstanciateurGestionNetBaseAffichee(const Intf<IInstanciateurGestionNetBaseAffichee>& instanciateur) {
+  TSingletonDictionnaireExtensions::AjouterExtension(IInstanciateurGestionNetBaseAffichee::IID,
+                                                     Intf<IInterface>(instanciateur.get()));
+}
+
+void DesinscrireInstanciateurGestionNetBaseAffichee() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurGestionNetBaseAffichee::IID);
+}
+
+namespace {
+
+std::unique_ptr<TGestionnaireNetBaseAffichee> GestionnaireBaseAffichee(IHMGestionFichier* ihm) {
+  Intf<IInstanciateurGestionNetBaseAffichee> instanciateur =
+      TSingletonDictionnaireExtensions::TryGet<IInstanciateurGestionNetBaseAffichee>();
+  return instanciateur ? instanciateur->CreerGestionnaire(ihm) : nullptr;
+}
+
+}  // namespace
+
+bool EnregistrerBaseAffichee(IHMGestionFichier* ihm) {
+  std::unique_ptr<TGestionnaireNetBaseAffichee> gestionnaire = GestionnaireBaseAffichee(ihm);
+  return gestionnaire && gestionnaire->Enregistrer();
+}
+
+bool FermerBaseAfficheeAvecConfirmation(bool quitter) {
+  std::unique_ptr<TGestionnaireNetBaseAffichee> gestionnaire = GestionnaireBaseAffichee(nullptr);
+  return gestionnaire && gestionnaire->FermerBaseAvecConfirmation(quitter);
 }
 
 }  // namespace kc

@@ -5,14 +5,18 @@
 // updater of each opening and closing, and publishes list events
 // ("ELB_AjoutCreation", "ELB_AjoutManuel", "ELB_Suppression", with the pair
 // as argument) to which subscribers attach, per rank, their handlers of the
-// base's own events. Around it: the closing handler of a displayed base and
-// the manager of the displayed base. Main thread only.
+// base's own events and its work session. Around it: the closing handler of a
+// displayed base, the manager of the displayed base and its instantiator.
+// Main thread only.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Dossiers.h"
+#include "app/InformationApplication.h"
 #include "app/parametres/ParametresConnexion.h"
 #include "core/object/ObjetInterfacable.h"
 #include "core/rpc/Publisher.h"
@@ -119,13 +123,20 @@ bool NetBaseChargee(int32_t rang);
 std::string NomFichierNetBase(int32_t rang);
 std::string DossierNetBase(int32_t rang);
 
-// Attaches, per rank (-1: all), handlers of list events and of the base's own
-// events to the registered list's publisher, from construction to
-// destruction.
+// The work-session event of a base travels through the base's own invokers:
+// its invoker, and the broadcast to give the base's TNetSessionDeTravail.
+Intf<IInvocateurMultiple<TSessionDeTravailChangeEvent>> InvocateurSessionTravail(TNetBase& base);
+TSessionDeTravailChangeEvent DiffusionSessionTravail(TNetBase& base);
+
+// Attaches, per rank (-1: all), handlers of list events, of the base's own
+// events and of its work session to the registered list's publisher, from
+// construction to destruction. The base handlers follow each base from its
+// addition to its removal.
 class TAbonneurEvenementListeNetBase {
  public:
   using TFctEvenementListe = std::function<void(TypeEvenementListeBase evenement, TNetBase* base)>;
-  TAbonneurEvenementListeNetBase(int32_t rang, TFctEvenementListe fctListe, TEvenementNetBase fctBase);
+  TAbonneurEvenementListeNetBase(int32_t rang, TFctEvenementListe fctListe, TEvenementNetBase fctBase,
+                                 TSessionDeTravailChangeEvent fctSession = {});
   ~TAbonneurEvenementListeNetBase();
   TAbonneurEvenementListeNetBase(const TAbonneurEvenementListeNetBase&) = delete;
   TAbonneurEvenementListeNetBase& operator=(const TAbonneurEvenementListeNetBase&) = delete;
@@ -136,6 +147,7 @@ class TAbonneurEvenementListeNetBase {
   int32_t FRangBase;
   TFctEvenementListe FFctEvenementListeNetBase;
   TEvenementNetBase FFctEvenementNetBase;
+  TSessionDeTravailChangeEvent FFctSessionTravail;
   Intf<IListeNetBases> FListe;
 };
 
@@ -174,12 +186,13 @@ struct IHMGestionFichier {
 };
 
 // The displayed base (at the displayed rank of the list): saving it, closing
-// it with confirmation.
+// it with confirmation. The operations on the base are given by the
+// instantiator that creates the manager.
 class TGestionnaireNetBaseAffichee {
  public:
   using TFctEnregistrer = std::function<bool(TNetBase& base)>;
   TGestionnaireNetBaseAffichee(Intf<IListeNetBases> liste, int32_t rangAffiche, IHMGestionFichier* ihm,
-                               TFctEnregistrer enregistrer, Intf<IGestionFermetureBase> fermeture)
+                               TFctEnregistrer enregistrer = nullptr, Intf<IGestionFermetureBase> fermeture = nullptr)
       : FListeNetBases(std::move(liste)),
         FRang(rangAffiche),
         FIHMGestionFichier(ihm),
@@ -190,8 +203,14 @@ class TGestionnaireNetBaseAffichee {
   // cours...", 16), closed also on failure; false without base or saver.
   bool Enregistrer();
   // True when no base is displayed; otherwise the closing handler confirms
-  // (false when refused), closes a loaded base, and the rank is closed.
+  // (false when refused); a loaded base has its command listener detached
+  // and is closed by the handler; then the rank is closed.
   bool FermerBaseAvecConfirmation(bool quitter);
+
+  void SetEnregistrerBase(TFctEnregistrer enregistrer) { FIEnregistrerBase = std::move(enregistrer); }
+  void SetGestionFermetureBase(Intf<IGestionFermetureBase> fermeture) { FIGestionFermetureBase = std::move(fermeture); }
+  IHMGestionFichier* GetIHMGestionFichier() const { return FIHMGestionFichier; }
+  int32_t GetRangAffiche() const { return FRang; }
 
  private:
   Intf<IListeNetBases> FListeNetBases;
@@ -200,5 +219,59 @@ class TGestionnaireNetBaseAffichee {
   TFctEnregistrer FIEnregistrerBase;
   Intf<IGestionFermetureBase> FIGestionFermetureBase;
 };
+
+struct IInstanciateurGestionNetBaseAffichee : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{FDE2FFDB-B95E-43A0-9B17-AC192D24E8FA}");
+  // A new manager of the displayed base over `ihm` (null: the default file
+  // dialogs); the caller owns it.
+  virtual std::unique_ptr<TGestionnaireNetBaseAffichee> CreerGestionnaire(IHMGestionFichier* ihm) = 0;
+};
+
+// Creates the managers of the displayed base on the list; a descendant gives
+// each new manager its operations (InitialiserGestionnaire).
+class TInstanciateurGestionNetBaseAffichee
+    : public TImplemente<TObjetInterfacable, IInstanciateurGestionNetBaseAffichee> {
+ public:
+  TInstanciateurGestionNetBaseAffichee(IHMGestionFichier* ihmParDefaut, Intf<IListeNetBases> liste,
+                                       Intf<IDossierSpecial> dossiers = nullptr,
+                                       Intf<IInformationApplication> informations = nullptr, int32_t rangAffiche = 0)
+      : TImplemente(true),
+        FIHMParDefaut(ihmParDefaut),
+        FInformations(std::move(informations)),
+        FDossiers(std::move(dossiers)),
+        FListeNetBases(std::move(liste)),
+        FRangAffiche(rangAffiche) {}
+
+  std::unique_ptr<TGestionnaireNetBaseAffichee> CreerGestionnaire(IHMGestionFichier* ihm) override;
+
+ protected:
+  // The new manager, before it is handed out (nothing here).
+  virtual void InitialiserGestionnaire(TGestionnaireNetBaseAffichee&) {}
+
+  IHMGestionFichier* FIHMParDefaut;
+  Intf<IInformationApplication> FInformations;
+  Intf<IDossierSpecial> FDossiers;
+  Intf<IListeNetBases> FListeNetBases;
+  int32_t FRangAffiche;
+};
+
+// The secondary server's: the displayed base closes without confirmation
+// (TAuxGestionFermetureBaseClient without confirmation interface).
+class TInstanciateurGestionNetBaseAfficheeServeurSecondaire : public TInstanciateurGestionNetBaseAffichee {
+ public:
+  using TInstanciateurGestionNetBaseAffichee::TInstanciateurGestionNetBaseAffichee;
+
+ protected:
+  void InitialiserGestionnaire(TGestionnaireNetBaseAffichee& gestionnaire) override;
+};
+
+// Registers the instantiator under IInstanciateurGestionNetBaseAffichee, and
+// its removal.
+void InscrireInstanciateurGestionNetBaseAffichee(const Intf<IInstanciateurGestionNetBaseAffichee>& instanciateur);
+void DesinscrireInstanciateurGestionNetBaseAffichee();
+// Each creates a manager through the registered instantiator, uses it and
+// frees it; false when no instantiator is registered.
+bool EnregistrerBaseAffichee(IHMGestionFichier* ihm);
+bool FermerBaseAfficheeAvecConfirmation(bool quitter);
 
 }  // namespace kc

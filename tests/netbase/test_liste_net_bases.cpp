@@ -1,9 +1,13 @@
 // The list of open bases: ranks, events, the table updater, the subscribers
-// by rank, the registration as the list of open bases, and the displayed
-// base's closing.
+// by rank and their work-session handlers, the registration as the list of
+// open bases, the displayed base's closing and the instantiator of its
+// managers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "netbase/ListeNetBases.h"
+#include "tests/commun/Essais.h"
 #include "tests/netbase/BaseFichierEssai.h"
 
 using namespace kc;
@@ -159,6 +163,193 @@ TEST(ListeNetBases, FermetureDeLaBaseAffichee) {
   EXPECT_TRUE(affichee.FermerBaseAvecConfirmation(false));
   EXPECT_FALSE(l.liste->ExisteBase(0));
   EXPECT_EQ(confirmation->Appels, (std::vector<std::string>{"11", "10"}));
+}
+
+// A work session that may always start.
+class TSessionEssai : public TNetSessionDeTravail {
+ public:
+  using TNetSessionDeTravail::TNetSessionDeTravail;
+
+ protected:
+  bool PeutDemarrer() override { return true; }
+};
+
+struct TEcouteurSessions {
+  std::vector<bool> Vus;  // the session's state at each change
+  void Recevoir(ISessionDeTravail* s) { Vus.push_back(s->EstDemarree()); }
+};
+
+TEST(ListeNetBases, LaSessionDeTravailSuitLAbonnement) {
+  TListeEssai l;
+  TEcouteurSessions rang0, rang2;
+  TAbonneurEvenementListeNetBase abonne0(0, {}, {}, TSessionDeTravailChangeEvent(&rang0, &TEcouteurSessions::Recevoir));
+  TAbonneurEvenementListeNetBase abonne2(2, {}, {}, TSessionDeTravailChangeEvent(&rang2, &TEcouteurSessions::Recevoir));
+  TNetBase* b = l.liste->OuvrirBase(0, nullptr);
+  Intf<ISessionDeTravail> session(static_cast<ISessionDeTravail*>(Nouveau<TSessionEssai>(DiffusionSessionTravail(*b))));
+  session->Demarrer();
+  session->Terminer();
+  EXPECT_EQ(rang0.Vus, (std::vector<bool>{true, false}));
+  // The removal event unsubscribes the handler, a manual addition subscribes
+  // it again.
+  TypeCoupleBaseXiNetBase couple{b, l.liste->GetBaseXi(0)};
+  l.liste->GetPublisher().NotifierEvenementListeBases(ELB_Suppression, couple);
+  session->Demarrer();
+  EXPECT_EQ(rang0.Vus.size(), 2u);
+  l.liste->GetPublisher().NotifierEvenementListeBases(ELB_AjoutManuel, couple);
+  session->Terminer();
+  EXPECT_EQ(rang0.Vus, (std::vector<bool>{true, false, false}));
+  EXPECT_TRUE(rang2.Vus.empty());
+}
+
+// Bases on disk, created loaded.
+class TCreationFichierEssai : public TImplemente<TObjetInterfacable, ICreationBaseRang> {
+ public:
+  TCreationFichierEssai() : TImplemente(true) {}
+  int32_t NombreBasesPermises() override { return 1; }
+  void CreerBase(int32_t rang, TPossede<TBaseXi>& baseXi, TPossede<TNetBase>& netBase) override {
+    TPossede<TBaseXiDeuxTables> xi = TBaseXi::Creer<TBaseXiDeuxTables>();
+    auto* net = Nouveau<TNetBaseEssai>(
+        xi.get(), Intf<IPersonnalisationNetBase>(Nouveau<TPersonnalisationNetBase>(&ListeNetFormatterClassKC())));
+    netBase.reset(net);
+    baseXi.reset(xi.release());
+    const std::string dossier = kc::essai::DossierEssais() + "liste-bases-affichee/";
+    std::filesystem::create_directories(dossier);
+    Intf<IResultat> e;
+    net->CreerNouvelleBase(dossier + "rang" + std::to_string(rang) + ".base", {}, nullptr, nullptr, 0, 0, 0, nullptr,
+                           e);
+  }
+};
+
+// A listener of committed commands that notes its own end.
+class TEcouteurCommandesEssai : public TImplemente<TObjetInterfacable, IEcouteurCommandesCommitees> {
+ public:
+  explicit TEcouteurCommandesEssai(bool* detruit) : TImplemente(true), FDetruit(detruit) {}
+  ~TEcouteurCommandesEssai() override { *FDetruit = true; }
+  void CommandesCommitees(const std::vector<TypeCommandeSerialisee>&) override {}
+
+ private:
+  bool* FDetruit;
+};
+
+// Notes, when it closes the base, whether the command listener was already
+// detached.
+class TFermetureEssai : public TImplemente<TObjetInterfacable, IGestionFermetureBase> {
+ public:
+  explicit TFermetureEssai(const bool* ecouteurDetruit) : TImplemente(true), FEcouteurDetruit(ecouteurDetruit) {}
+  bool PeutFermerBase(bool) override { return true; }
+  bool FermerBase(TNetBase* base) override {
+    Fermetures.push_back(*FEcouteurDetruit);
+    base->Fermer();
+    return true;
+  }
+  std::vector<bool> Fermetures;
+
+ private:
+  const bool* FEcouteurDetruit;
+};
+
+struct TListeFichiersEssai : TListeEssai {
+  TListeFichiersEssai() {
+    liste->ViderListe();
+    DesinscrireListeNetBases();
+    liste = NouvelleInterface<IListeNetBases, TListeNetBases>(
+        NouvelleInterface<ICreationBaseRang, TCreationFichierEssai>());
+    InscrireListeNetBases(liste);
+  }
+};
+
+TEST(ListeNetBases, LaBaseChargeeEstDetacheeDeSesCommandesAvantSaFermeture) {
+  TListeFichiersEssai l;
+  bool detruit = false;
+  TNetBase* b = l.liste->OuvrirBase(0, nullptr);
+  ASSERT_TRUE(b->EstChargee());
+  auto* trans = dynamic_cast<TNetBaseTrans*>(b);
+  ASSERT_NE(trans, nullptr);
+  // The base holds the only reference to its listener.
+  trans->SetEcouteurCommandes(
+      Intf<IEcouteurCommandesCommitees>(static_cast<IEcouteurCommandesCommitees*>(Nouveau<TEcouteurCommandesEssai>(&detruit))));
+  Intf<TFermetureEssai> fermeture(Nouveau<TFermetureEssai>(&detruit));
+  TGestionnaireNetBaseAffichee affichee(l.liste, 0, nullptr, nullptr,
+                                        Intf<IGestionFermetureBase>(static_cast<IGestionFermetureBase*>(fermeture.get())));
+  EXPECT_TRUE(affichee.FermerBaseAvecConfirmation(false));
+  EXPECT_EQ(fermeture->Fermetures, (std::vector<bool>{true}));
+  EXPECT_FALSE(l.liste->ExisteBase(0));
+  // A base that is not loaded is not handed to the handler; its rank is
+  // closed all the same.
+  Intf<TCreationEssai> nonChargee(Nouveau<TCreationEssai>());
+  ASSERT_FALSE(l.liste->OuvrirBase(1, nonChargee.get())->EstChargee());
+  TGestionnaireNetBaseAffichee autre(l.liste, 1, nullptr, nullptr,
+                                     Intf<IGestionFermetureBase>(static_cast<IGestionFermetureBase*>(fermeture.get())));
+  EXPECT_TRUE(autre.FermerBaseAvecConfirmation(false));
+  EXPECT_EQ(fermeture->Fermetures.size(), 1u);
+  EXPECT_FALSE(l.liste->ExisteBase(1));
+}
+
+// Notes the progress windows.
+struct TIHMEssai : IHMGestionFichier {
+  void OuvrirProgression(const std::string& texte, int32_t valeur) override {
+    Appels.push_back(texte + " " + std::to_string(valeur));
+  }
+  void FermerProgression() override { Appels.push_back("fermée"); }
+  std::vector<std::string> Appels;
+};
+
+// Gives each manager a saver that counts its calls.
+class TInstanciateurGestionEssai : public TInstanciateurGestionNetBaseAffichee {
+ public:
+  using TInstanciateurGestionNetBaseAffichee::TInstanciateurGestionNetBaseAffichee;
+  int Enregistrements = 0;
+
+ protected:
+  void InitialiserGestionnaire(TGestionnaireNetBaseAffichee& g) override {
+    g.SetEnregistrerBase([this](TNetBase&) {
+      ++Enregistrements;
+      return true;
+    });
+  }
+};
+
+// Removes the registered instantiator at the end of the test.
+struct TGardeInstanciateur {
+  ~TGardeInstanciateur() { DesinscrireInstanciateurGestionNetBaseAffichee(); }
+};
+
+TEST(ListeNetBases, InstanciateurDuGestionnaireDeLaBaseAffichee) {
+  TListeFichiersEssai l;
+  TGardeInstanciateur garde;
+  TIHMEssai parDefaut, donnee;
+  // Without registered instantiator: false, and nothing is closed.
+  l.liste->OuvrirBase(0, nullptr);
+  EXPECT_FALSE(FermerBaseAfficheeAvecConfirmation(true));
+  EXPECT_FALSE(EnregistrerBaseAffichee(&donnee));
+  EXPECT_TRUE(l.liste->ExisteBase(0));
+
+  // The given file dialogs, else the default ones, show the save's progress.
+  Intf<TInstanciateurGestionEssai> essai(Nouveau<TInstanciateurGestionEssai>(&parDefaut, l.liste));
+  InscrireInstanciateurGestionNetBaseAffichee(
+      Intf<IInstanciateurGestionNetBaseAffichee>(static_cast<IInstanciateurGestionNetBaseAffichee*>(essai.get())));
+  EXPECT_TRUE(EnregistrerBaseAffichee(&donnee));
+  EXPECT_TRUE(EnregistrerBaseAffichee(nullptr));
+  EXPECT_EQ(essai->Enregistrements, 2);
+  const std::vector<std::string> progression{"Enregistrement en cours... 16", "fermée"};
+  EXPECT_EQ(donnee.Appels, progression);
+  EXPECT_EQ(parDefaut.Appels, progression);
+
+  // The secondary server's: nothing to save with; the displayed base closes
+  // without confirmation, by its handler, and its rank is freed.
+  DesinscrireInstanciateurGestionNetBaseAffichee();
+  InscrireInstanciateurGestionNetBaseAffichee(NouvelleInterface<IInstanciateurGestionNetBaseAffichee,
+                                                                TInstanciateurGestionNetBaseAfficheeServeurSecondaire>(
+      &parDefaut, l.liste));
+  TEvenementsBase evenements;
+  l.liste->GetNetBase(0)->GetInvocateurEvenementNetBase()->Ajouter(
+      TEvenementNetBase(&evenements, &TEvenementsBase::Recevoir));
+  EXPECT_FALSE(EnregistrerBaseAffichee(nullptr));
+  EXPECT_TRUE(FermerBaseAfficheeAvecConfirmation(true));
+  EXPECT_FALSE(l.liste->ExisteBase(0));
+  EXPECT_NE(std::find(evenements.Vus.begin(), evenements.Vus.end(), evt_AvantFermetureBase), evenements.Vus.end());
+  // Nothing displayed any more: true.
+  EXPECT_TRUE(FermerBaseAfficheeAvecConfirmation(false));
 }
 
 }  // namespace

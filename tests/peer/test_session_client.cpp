@@ -21,6 +21,7 @@
 #include "clientserver/session/GestionReponseLogin.h"
 #include "clientserver/session/MachineAEtatsClient.h"
 #include "clientserver/session/MachineEtatClients.h"
+#include "clientserver/session/MemorisationServeurPourMaj.h"
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/InitialisationCore.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -337,6 +338,55 @@ TEST_F(SessionClient, ReponsesDeLogin) {
   DesinscrireGestionBaseUtilisateurs();
   TSingletonDictionnaireExtensions::SupprimerExtension(IFenetresSessionClient::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+}
+
+// The update client's storage: what it was asked to remember.
+class TStockageMajEssai : public TImplemente<TObjetInterfacable, IStockageConnexionServeurPourMaj> {
+ public:
+  TStockageMajEssai() : TImplemente(true) {}
+  void GetAdresseServeur(std::string& adresse) override { adresse = Memorises.empty() ? "" : Memorises.back().first; }
+  void GetPortTcpServeur(std::string& port) override { port = Memorises.empty() ? "" : Memorises.back().second; }
+  void Memoriser(const std::string& adresse, const std::string& port) override { Memorises.push_back({adresse, port}); }
+  std::vector<std::pair<std::string, std::string>> Memorises;
+};
+
+TEST_F(SessionClient, MemorisationDuServeurPourLaMiseAJour) {
+  const std::pair<std::string, std::string> serveurConnecte{"127.0.0.1", std::to_string(serveur.PortEcoute())};
+  ASSERT_TRUE(client->TcpActif());
+  // A data client that was never connected: its TCP link is not active.
+  TNvClientDonnees inactif;
+  inactif.SetAdresseDistant("10.9.8.7");
+  Intf<IGestionClientDonnees> moduleInactif(Nouveau<TClientDonneesEssai>(&inactif));
+  struct TCas {
+    const char* Nom;
+    IGestionClientDonnees* Module;
+    TypeResultatReponseLogin Resultat;
+    bool Memorise;
+  };
+  const TCas cas[] = {
+      {"login réussi", gardeDonnees.get(), LoginOk, true},
+      {"mot de passe refusé", gardeDonnees.get(), MotDePasseIncorrect, false},
+      {"droits insuffisants", gardeDonnees.get(), DroitsInsuffisants, false},
+      {"lien TCP inactif", moduleInactif.get(), LoginOk, false},
+  };
+  for (const TCas& c : cas) {
+    TLoginEssai login;
+    Intf<TStockageMajEssai> stockage(Nouveau<TStockageMajEssai>());
+    {
+      Intf<IGestionMemorisationServeurPourMaj> memorisation =
+          NouvelleInterface<IGestionMemorisationServeurPourMaj, TGestionMemorisationServeurPourMaj>(
+              Intf<IGestionClientDonnees>(c.Module), Intf<IStockageConnexionServeurPourMaj>(stockage.get()),
+              &login.Evenements);
+      login.Repondre(true, 5, false, DemandeModif, c.Resultat);
+    }
+    if (c.Memorise)
+      EXPECT_EQ(stockage->Memorises, (std::vector<std::pair<std::string, std::string>>{serveurConnecte})) << c.Nom;
+    else
+      EXPECT_TRUE(stockage->Memorises.empty()) << c.Nom;
+    // Destroyed, it no longer listens.
+    login.Repondre(true, 5, false, DemandeModif, LoginOk);
+    EXPECT_EQ(stockage->Memorises.size(), c.Memorise ? 1u : 0u) << c.Nom;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+// The secondary server's calls to the data server through the users base's
+// services: each reaches its operation with its arguments, and answers false
+// instead of raising when the service raises, is missing, or no users base is
+// registered.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "netbase/AppelsServeurSecondaire.h"
+#include "tests/netbase/BaseUtilisateursEssai.h"
+
+using namespace kc;
+
+namespace {
+
+struct TJournalServices {
+  std::vector<std::string> Appels;
+  bool Lever = false;
+  void Noter(const std::string& appel) {
+    Appels.push_back(appel);
+    if (Lever) throw Exception("service indisponible");
+  }
+};
+
+std::string Joindre(const std::vector<std::string>& v) {
+  std::string r;
+  for (const std::string& s : v) r += (r.empty() ? "" : ",") + s;
+  return r;
+}
+
+class TEtatServeurSecondaireEssai : public TImplemente<TObjetInterfacable, IServiceEtatServeurSecondaire> {
+ public:
+  explicit TEtatServeurSecondaireEssai(TJournalServices* j) : TImplemente(true), J(j) {}
+  void ServeurSecondaireLance(uint32_t numero, const std::string& machine,
+                              const TStringDynArray& adresses) override {
+    J->Noter("ServeurSecondaireLance(" + std::to_string(numero) + "," + machine + ",[" + Joindre(adresses) + "])");
+  }
+
+ private:
+  TJournalServices* J;
+};
+
+class TServeurSecondaireEssai : public TImplemente<TObjetInterfacable, IServiceServeurSecondaire> {
+ public:
+  explicit TServeurSecondaireEssai(TJournalServices* j) : TImplemente(true), J(j) {}
+  void ModifierAdresseIpEcouteDonnees(uint32_t numero, const std::string& adresse) override {
+    J->Noter("ModifierAdresseIpEcouteDonnees(" + std::to_string(numero) + "," + adresse + ")");
+  }
+  void SupprimerAssociationPosteHote(uint32_t numero) override {
+    J->Noter("SupprimerAssociationPosteHote(" + std::to_string(numero) + ")");
+  }
+  // Not called by the secondary server's calls.
+  void Creer(uint32_t, TypeGenreServeurSecondaire, const std::string&, const std::string&, uint32_t&) override {
+    essai_uti::NonGere();
+  }
+  void ModifierNomPublie(uint32_t, const std::string&) override { essai_uti::NonGere(); }
+  void ModifierPortTcpEcouteDonnees(uint32_t, const std::string&) override { essai_uti::NonGere(); }
+  void ModifierChiffre(uint32_t, bool) override { essai_uti::NonGere(); }
+  void ModifierRacine(uint32_t, const std::string&) override { essai_uti::NonGere(); }
+  void ModifierAdressesIpLocalesDonnees(uint32_t, const TStringDynArray&) override { essai_uti::NonGere(); }
+  void ModifierNomMachineLocaleDonnees(uint32_t, const std::string&) override { essai_uti::NonGere(); }
+  void ModifierUrlPubliqueDonnees(uint32_t, const std::string&) override { essai_uti::NonGere(); }
+  void Supprimer(uint32_t) override { essai_uti::NonGere(); }
+
+ private:
+  TJournalServices* J;
+};
+
+struct TCasAppel {
+  const char* Nom;
+  std::function<bool()> Appel;
+  const char* Attendu;  // what the service received
+  bool EtatServeur;     // the call goes to IServiceEtatServeurSecondaire
+};
+
+const std::vector<TCasAppel>& Cas() {
+  static const std::vector<TCasAppel> cas = {
+      {"lancé", [] { return SignalerServeurSecondaireLance(7, "poste-b12", {"10.0.0.5", "192.168.1.20"}); },
+       "ServeurSecondaireLance(7,poste-b12,[10.0.0.5,192.168.1.20])", true},
+      {"lancé sans adresse", [] { return SignalerServeurSecondaireLance(3, "", {}); },
+       "ServeurSecondaireLance(3,,[])", true},
+      {"adresse d'écoute", [] { return ModifierAdresseIpEcouteServeurSecondaire(9, "172.16.4.2"); },
+       "ModifierAdresseIpEcouteDonnees(9,172.16.4.2)", false},
+      {"toutes les adresses", [] { return ModifierAdresseIpEcouteServeurSecondaire(9, ""); },
+       "ModifierAdresseIpEcouteDonnees(9,)", false},
+      {"poste hôte", [] { return SupprimerAssociationPosteHoteServeurSecondaire(4000000000u); },
+       "SupprimerAssociationPosteHote(4000000000)", false},
+  };
+  return cas;
+}
+
+class AppelsServeurSecondaire : public testing::Test {
+ protected:
+  // The users base's services: both, only the state service, or none.
+  void Installer(bool etat, bool serveur) {
+    auto liste = std::make_unique<essai_uti::TListeServicesEssai>();
+    if (etat)
+      liste->Ajouter(IServiceEtatServeurSecondaire::IID,
+                     Intf<IInterface>(static_cast<IServiceEtatServeurSecondaire*>(
+                         Nouveau<TEtatServeurSecondaireEssai>(&J))));
+    if (serveur)
+      liste->Ajouter(IServiceServeurSecondaire::IID, Intf<IInterface>(static_cast<IServiceServeurSecondaire*>(
+                                                         Nouveau<TServeurSecondaireEssai>(&J))));
+    G.Net().SetProxiesClient(std::move(liste));
+    InscrireGestionBaseUtilisateurs(G.Gestion);
+  }
+  void TearDown() override { DesinscrireGestionBaseUtilisateurs(); }
+
+  essai_uti::TGestionEssai G{"", ""};
+  TJournalServices J;
+};
+
+TEST_F(AppelsServeurSecondaire, ChaqueAppelAtteintSonOperation) {
+  Installer(true, true);
+  for (const TCasAppel& c : Cas()) {
+    J.Appels.clear();
+    EXPECT_TRUE(c.Appel()) << c.Nom;
+    EXPECT_EQ(J.Appels, (std::vector<std::string>{c.Attendu})) << c.Nom;
+  }
+}
+
+TEST_F(AppelsServeurSecondaire, UnServiceQuiLeveDonneFaux) {
+  Installer(true, true);
+  J.Lever = true;
+  for (const TCasAppel& c : Cas()) {
+    J.Appels.clear();
+    bool resultat = true;
+    EXPECT_NO_THROW(resultat = c.Appel()) << c.Nom;
+    EXPECT_FALSE(resultat) << c.Nom;
+    EXPECT_EQ(J.Appels, (std::vector<std::string>{c.Attendu})) << c.Nom;
+  }
+}
+
+TEST_F(AppelsServeurSecondaire, UnServiceAbsentDonneFaux) {
+  // Only the state service: the calls of the other answer false, and the
+  // state service is still reached.
+  Installer(true, false);
+  for (const TCasAppel& c : Cas()) {
+    J.Appels.clear();
+    EXPECT_EQ(c.Appel(), c.EtatServeur) << c.Nom;
+    EXPECT_EQ(J.Appels.size(), c.EtatServeur ? 1u : 0u) << c.Nom;
+  }
+}
+
+TEST_F(AppelsServeurSecondaire, SansBaseUtilisateursInscriteDonneFaux) {
+  Installer(true, true);
+  DesinscrireGestionBaseUtilisateurs();
+  for (const TCasAppel& c : Cas()) EXPECT_FALSE(c.Appel()) << c.Nom;
+  // A registered manager without base: false as well.
+  InscrireGestionBaseUtilisateurs(G.Gestion);
+  G.Gestion->LibererBase();
+  for (const TCasAppel& c : Cas()) EXPECT_FALSE(c.Appel()) << c.Nom;
+  EXPECT_TRUE(J.Appels.empty());
+}
+
+}  // namespace
