@@ -206,12 +206,12 @@ struct TBasePatchs : TBaseProduitEssai {
 
   // A hub answering interface I that records "prefixe + operation".
   template <class I>
-  TServiceGeneriqueEssai* Service(const std::string& prefixe) {
+  TServiceGeneriqueEssai* Service(const std::string& prefixe, essai_uti::TListeServicesEssai* liste = nullptr) {
     auto* s = Nouveau<TServiceGeneriqueEssai>(&Appels);
     Gardes.emplace_back(s->AsIInterface());
     s->Initialiser(InfoServiceDe<I>());
     s->Prefixe = prefixe;
-    Liste.Ajouter(I::IID, Intf<IInterface>(s->InterfaceGeneree()));
+    (liste ? liste : &Liste)->Ajouter(I::IID, Intf<IInterface>(s->InterfaceGeneree()));
     return s;
   }
 
@@ -621,6 +621,24 @@ TEST(Patcheurs, ServiceAbsentEchecReporteEtSuivantsExecutes) {
   EXPECT_NE(Texte(e.get()).find("IServiceFamille"), std::string::npos) << Texte(e.get());
   EXPECT_EQ(b.Appels, (TNoms{"perso EnleverToutesLesPersonnalisationsDApportCursus", "apport EnleverApportCursus"}));
   EXPECT_TRUE(b.Xi->XiApportCursus()->ArticleExiste(apport));
+}
+
+// On a client of a data server a patcher's changes stay in the local copy:
+// its transaction is a simulation, served by the base's local services.
+TEST(Patcheurs, SurUnClientLesChangementsRestentLocaux) {
+  TBasePatchs b({12, 0, 2, 0});
+  TypeRelationFamille r;
+  r.GenreFamille = GF_Eleves;
+  b.Inserer(b.Xi->XiRelationFamille(), r);
+  b.Service<IServiceFamille>("local ");
+  auto client = std::make_unique<essai_uti::TListeServicesEssai>();
+  essai_uti::TListeServicesEssai* distante = client.get();
+  b.Service<IServiceFamille>("distant ", distante);
+  b.Net->SetProxiesClient(std::move(client));
+  ASSERT_EQ(b.Xi->ListeProxies(), distante);
+  EXPECT_EQ(b.Executer(), nullptr);
+  EXPECT_EQ(b.Appels, TNoms{"local SupprimerTableauRelationsFamille"});
+  EXPECT_EQ(b.Xi->ListeProxies(), distante);
 }
 
 // --- a failing patcher while a base file is read
