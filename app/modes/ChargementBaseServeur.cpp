@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "app/modes/BaseServiceWeb.h"
 #include "app/modes/InstanciateurBaseServiceWeb.h"
@@ -85,9 +87,26 @@ TTelechargementBase TelechargementBasePubliee(std::function<std::string()> nomBa
 }
 
 void RelierChargementBase(TImplMachineEtatServiceWebModeServeur& machine, Intf<IInformationsMachineAEtats> informations) {
-  machine.SetOuvertureBase(&OuvrirBasePubliee);
-  machine.SetTelechargement(TelechargementBasePubliee(
-      [informations = std::move(informations)] { return informations ? informations->GetPlanning() : std::string(); }));
+  // An opening that fails (the data server's proxies refused, say) is
+  // reported by the download, which the data module runs next: its failure
+  // path shows the message and goes back to the data server's login.
+  auto echec = std::make_shared<std::optional<std::string>>();
+  machine.SetOuvertureBase([echec]() -> TNetBase* {
+    echec->reset();
+    try {
+      return OuvrirBasePubliee();
+    } catch (const std::exception& e) {
+      *echec = e.what();
+      return nullptr;
+    }
+  });
+  machine.SetTelechargement(
+      [echec, telecharger = TelechargementBasePubliee([informations = std::move(informations)] {
+         return informations ? informations->GetPlanning() : std::string();
+       })](IProgression* progression, const TDemandeTelechargementBase& demande, TStream& base, TStream& parametres) {
+        if (*echec) throw Exception(**echec);
+        telecharger(progression, demande, base, parametres);
+      });
 }
 
 }  // namespace kc

@@ -10,7 +10,9 @@
 //    TTelechargeurNetBaseServeurPublie on the registered base cache (none
 //    when unregistered), with no names and the published planning's name;
 //  - RelierChargementBase: gives both to the machine, the planning's name
-//    read from the state information at each download.
+//    read from the state information at each download; an opening that
+//    fails makes the download that follows fail with its message, so the
+//    data module's failure path reports it.
 // Main thread only.
 
 #include <functional>

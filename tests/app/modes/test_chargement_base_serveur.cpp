@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/modes/ChargementBaseServeur.h"
+#include "clientserver/session/MessagesEvenementsReseau.h"
 #include "clientserver/session/ModulesClientsKC.h"
 #include "core/stream/BinaryFormatter.h"
 #include "tests/commun/Essais.h"
@@ -65,6 +66,19 @@ class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgression> {
   void Avancer(int32_t pas) override { Position += pas; }
   void SetTexte(const std::string&) override {}
   int32_t Maximum = 0, Position = 0;
+};
+
+// The messages the data module queues.
+class TAfficheurEssai : public TImplemente<TObjetInterfacable, IGestionMessagesEvenementsReseau> {
+ public:
+  TAfficheurEssai() : TImplemente(true) {}
+  bool AfficherMessage(TypeGenreMessageReseau) override { return false; }
+  bool AfficherMessageAvecQuestion(TypeGenreMessageReseau, int32_t&) override { return false; }
+  void AjouterMessage(TypeGenreMessageReseau, const std::string& message, const std::string& titre) override {
+    Messages.push_back(titre + " : " + message);
+  }
+  bool RequeteToujoursFausse() override { return false; }
+  std::vector<std::string> Messages;
 };
 
 // A new product base's image, made on a free rank of the list.
@@ -132,6 +146,26 @@ TEST(ChargementBaseServeur, TheMachinesLoadingDownloadsIntoRankZeroWithItsServic
   EXPECT_EQ(ServicesLocaux(*base).size(), 122u);
   EXPECT_EQ(static_cast<TBaseXi*>(BaseXiKCGlobale()), base->BaseXi());
   EXPECT_EQ(c.e.Liste->RangDeNetBase(base), 0);
+}
+
+TEST(ChargementBaseServeur, AnOpeningThatFailsIsReportedByTheDataModule) {
+  TChargementEssai c;
+  // The data server does not answer the published-base service: its proxies
+  // cannot be fetched.
+  c.e.Lien.ListeClient.Vider();
+  TGestionnaireInvocateursMultiples evenements;
+  auto afficheur = Intf<TAfficheurEssai>(Nouveau<TAfficheurEssai>());
+  Intf<IGestionClientDonnees> donnees(Nouveau<TModuleClientDonneesKC>(
+      &evenements, Intf<IGestionMessagesEvenementsReseau>(afficheur.get()), GP_ServiceWeb));
+  auto informations = NouvelleInterface<IInformationsMachineAEtats, TInformationsMachineAEtats>();
+  TImplMachineEtatServiceWebModeServeur machine(donnees, nullptr, nullptr, nullptr, informations, nullptr);
+  RelierChargementBase(machine, informations);
+  EXPECT_NO_THROW(machine.ChargerBase());
+  EXPECT_FALSE(c.e.Liste->ExisteBase(0));
+  EXPECT_TRUE(c.transfert->Demandes.empty());
+  ASSERT_EQ(afficheur->Messages.size(), 1u);
+  EXPECT_EQ(afficheur->Messages[0].rfind("Impossible de charger la base : ", 0), 0u) << afficheur->Messages[0];
+  EXPECT_GT(afficheur->Messages[0].size(), std::string("Impossible de charger la base : ").size());
 }
 
 TEST(ChargementBaseServeur, TheDownloadShowsItsProgressAndFillsOtherStreams) {
