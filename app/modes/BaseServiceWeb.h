@@ -1,6 +1,6 @@
 #pragma once
-// What the web service binds to an opened base (the parts that do not wait
-// for the data-model root and the product's network base):
+// What the web service binds to an opened base (the instantiator that
+// creates a rank's objects and attaches them is InstanciateurBaseServiceWeb.h):
 //  - TProxiesServicesLocauxKC: the base's 122 local business services, one
 //    per class of kServicesLocauxKC, in that order, each registered in the
 //    list under its interface's GUID. A class not built yet is a stand-in

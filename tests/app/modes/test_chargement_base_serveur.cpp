@@ -1,0 +1,196 @@
+// The server mode's loading of the published base, wired as the mode wires
+// it: the state machine's loading step opens rank 0 through the registered
+// list (its services bound) and the data module downloads the base through
+// the published base's downloader, from a transfer manager standing for the
+// data server, which serves the image of a new product base.
+#include <gtest/gtest.h>
+
+#include "app/modes/ChargementBaseServeur.h"
+#include "clientserver/session/MessagesEvenementsReseau.h"
+#include "clientserver/session/ModulesClientsKC.h"
+#include "core/stream/BinaryFormatter.h"
+#include "tests/commun/Essais.h"
+#include "netbase/UtilitairesTransfertBase.h"
+#include "tests/app/modes/BaseServiceWebEssai.h"
+
+using namespace kc;
+using namespace kc::essai_base_service_web;
+
+namespace {
+
+// The data server's side of the transfers: the base image after a header
+// text (as a full download sends it), no user parameters.
+class TTransfertEssai : public TImplemente<TObjetInterfacable, IGestionnaireTransfertFluxClient> {
+ public:
+  TTransfertEssai() : TImplemente(true) {}
+  void Recevoir(TInfosFlux* description, int32_t genreInterlocuteur, IRecepteurProgressionTransfert* progression,
+                int32_t, std::vector<uint8_t>& octets, TPossede<TInfosFlux>& reponse) override {
+    Demandes.push_back(std::string(description->ClassName()) + " " + std::to_string(genreInterlocuteur));
+    if (auto* u = dynamic_cast<TInfosFluxParametresUtilisateur*>(description)) {
+      Parametres = std::to_string(u->FGenreUtilisateur) + "," + std::to_string(u->FIdentUtilisateur) + "," +
+                   std::to_string(u->FIdentEtendu) + "," + std::to_string(u->FProduit);
+      octets.clear();
+      reponse.reset(Nouveau<TInfosFlux>());
+      return;
+    }
+    if (progression) {
+      progression->SetMaximum(static_cast<int64_t>(Image.size()));
+      progression->SetPosition(static_cast<int64_t>(Image.size()));
+    }
+    TMemoryStream envoi;
+    {
+      TBinaryFormatterWithSize f(TEncodage::UTF8(), false, &envoi);
+      f.EcrireString("Base du planning");
+      TMemoryStream image(Image.data(), Image.size());
+      f.EcrireFlux(image);
+    }
+    const std::string_view o = envoi.Octets();
+    octets.assign(o.begin(), o.end());
+    Envoye = octets;
+    auto* produit = Nouveau<TInfosFluxNetBaseProduit>();
+    produit->FTexte = "Base du planning";
+    reponse.reset(produit);
+  }
+  TPossede<TInfosFlux> Envoyer(TInfosFlux*, int32_t, TStream&, IRecepteurProgressionTransfert*, int32_t) override {
+    throw Exception("envoi non attendu");
+  }
+  std::vector<uint8_t> Image, Envoye;
+  std::vector<std::string> Demandes;
+  std::string Parametres;
+};
+
+class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgression> {
+ public:
+  TProgressionEssai() : TImplemente(true) {}
+  void SetMaximum(int32_t maximum) override { Maximum = maximum; }
+  void Avancer(int32_t pas) override { Position += pas; }
+  void SetTexte(const std::string&) override {}
+  int32_t Maximum = 0, Position = 0;
+};
+
+// The messages the data module queues.
+class TAfficheurEssai : public TImplemente<TObjetInterfacable, IGestionMessagesEvenementsReseau> {
+ public:
+  TAfficheurEssai() : TImplemente(true) {}
+  bool AfficherMessage(TypeGenreMessageReseau) override { return false; }
+  bool AfficherMessageAvecQuestion(TypeGenreMessageReseau, int32_t&) override { return false; }
+  void AjouterMessage(TypeGenreMessageReseau, const std::string& message, const std::string& titre) override {
+    Messages.push_back(titre + " : " + message);
+  }
+  bool RequeteToujoursFausse() override { return false; }
+  std::vector<std::string> Messages;
+};
+
+// A new product base's image, made on a free rank of the list.
+std::vector<uint8_t> ImageNouvelleBase(IListeNetBases& liste) {
+  TNetBase* b = liste.OuvrirBase(5, nullptr);
+  Intf<IResultat> e;
+  b->Creer(nullptr, true, e);
+  EXPECT_FALSE(e && e->EstErreur());
+  TMemoryStream image;
+  b->EcrireDansStream(image, nullptr, e);
+  liste.FermerBase(5);
+  const std::string_view o = image.Octets();
+  return {o.begin(), o.end()};
+}
+
+struct TChargementEssai {
+  TChargementEssai() {
+    InscrireListeNetBases(e.Liste);
+    transfert = Intf<TTransfertEssai>(Nouveau<TTransfertEssai>());
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionnaireTransfertFluxClient::IID,
+        Intf<IInterface>(static_cast<IGestionnaireTransfertFluxClient*>(transfert.get())));
+    transfert->Image = ImageNouvelleBase(*e.Liste);
+    EXPECT_GT(transfert->Image.size(), 0u);
+  }
+  ~TChargementEssai() {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireTransfertFluxClient::IID);
+    e.Liste->ViderListe();
+    DesinscrireListeNetBases();
+  }
+  TListeServiceWebEssai e;
+  Intf<TTransfertEssai> transfert;
+};
+
+}  // namespace
+
+TEST(ChargementBaseServeur, TheMachinesLoadingDownloadsIntoRankZeroWithItsServices) {
+  TChargementEssai c;
+  TGestionnaireInvocateursMultiples evenements;
+  Intf<IGestionClientDonnees> donnees(Nouveau<TModuleClientDonneesKC>(&evenements, nullptr, GP_ServiceWeb));
+  auto informations = NouvelleInterface<IInformationsMachineAEtats, TInformationsMachineAEtats>();
+  informations->SetPlanning("Planning 2027");
+  TImplMachineEtatServiceWebModeServeur machine(donnees, nullptr, nullptr, nullptr, informations, nullptr);
+  RelierChargementBase(machine, informations);
+  // A base left at rank 0 goes first.
+  TNetBase* ancienne = c.e.Liste->OuvrirBase(0, nullptr);
+  ASSERT_NE(ancienne, nullptr);
+  c.e.Cache->Surveillees.clear();
+
+  machine.ChargerBase();
+
+  TNetBase* base = c.e.Liste->GetNetBase(0);
+  ASSERT_NE(base, nullptr);
+  EXPECT_TRUE(base->EstChargee());
+  EXPECT_EQ(c.e.Cache->Surveillees, std::vector<TNetBase*>{base});
+  // The downloader asked the cache for the planning's copy, then the base and
+  // the user parameters, from the data server's interlocutor.
+  EXPECT_EQ(c.e.Cache->Lus, std::vector<std::string>{"Planning 2027"});
+  EXPECT_EQ(c.transfert->Demandes,
+            (std::vector<std::string>{"TInfosProductionFluxNetBase 1", "TInfosFluxParametresUtilisateur 1"}));
+  EXPECT_EQ(c.transfert->Parametres, "0,0,0,4");
+  // The loaded base is bound: the data server's proxies and its 122 services.
+  EXPECT_NE(dynamic_cast<TSupNetBaseServiceWeb*>(base), nullptr);
+  EXPECT_NE(base->ProxiesClient(), nullptr);
+  EXPECT_EQ(ServicesLocaux(*base).size(), 122u);
+  EXPECT_EQ(static_cast<TBaseXi*>(BaseXiKCGlobale()), base->BaseXi());
+  EXPECT_EQ(c.e.Liste->RangDeNetBase(base), 0);
+}
+
+TEST(ChargementBaseServeur, AnOpeningThatFailsIsReportedByTheDataModule) {
+  TChargementEssai c;
+  // The data server does not answer the published-base service: its proxies
+  // cannot be fetched.
+  c.e.Lien.ListeClient.Vider();
+  TGestionnaireInvocateursMultiples evenements;
+  auto afficheur = Intf<TAfficheurEssai>(Nouveau<TAfficheurEssai>());
+  Intf<IGestionClientDonnees> donnees(Nouveau<TModuleClientDonneesKC>(
+      &evenements, Intf<IGestionMessagesEvenementsReseau>(afficheur.get()), GP_ServiceWeb));
+  auto informations = NouvelleInterface<IInformationsMachineAEtats, TInformationsMachineAEtats>();
+  TImplMachineEtatServiceWebModeServeur machine(donnees, nullptr, nullptr, nullptr, informations, nullptr);
+  RelierChargementBase(machine, informations);
+  EXPECT_NO_THROW(machine.ChargerBase());
+  EXPECT_FALSE(c.e.Liste->ExisteBase(0));
+  EXPECT_TRUE(c.transfert->Demandes.empty());
+  ASSERT_EQ(afficheur->Messages.size(), 1u);
+  EXPECT_EQ(afficheur->Messages[0].rfind("Impossible de charger la base : ", 0), 0u) << afficheur->Messages[0];
+  EXPECT_GT(afficheur->Messages[0].size(), std::string("Impossible de charger la base : ").size());
+}
+
+TEST(ChargementBaseServeur, TheDownloadShowsItsProgressAndFillsOtherStreams) {
+  TChargementEssai c;
+  TProgressionEssai progression;
+  TDemandeTelechargementBase demande;
+  demande.GenreConnexion = 2;
+  demande.Reference1 = 42;
+  demande.Reference2 = 7;
+  // Streams that are not memory streams get a copy.
+  const std::string chemin = essai::DossierEssais() + "telechargement-serveur.bin";
+  TFileStream base(chemin, TFileStream::fmCreate);
+  TMemoryStream parametres;
+  TelechargementBasePubliee([] { return std::string("Lycee"); })(&progression, demande, base, parametres);
+  EXPECT_EQ(base.GetPosition(), 0);
+  std::vector<uint8_t> ecrit(static_cast<size_t>(base.GetSize()));
+  ASSERT_EQ(base.Read(ecrit.data(), base.GetSize()), base.GetSize());
+  ASSERT_FALSE(c.transfert->Envoye.empty());
+  EXPECT_EQ(ecrit, c.transfert->Envoye);
+  EXPECT_EQ(c.transfert->Parametres, "2,42,7,4");
+  EXPECT_EQ(progression.Maximum, static_cast<int32_t>(c.transfert->Image.size()));
+  EXPECT_EQ(progression.Position, progression.Maximum);
+  EXPECT_EQ(c.e.Cache->Lus, std::vector<std::string>{"Lycee"});
+}
+
+TEST(ChargementBaseServeur, WithoutRegisteredListNothingOpens) {
+  EXPECT_THROW(OuvrirBasePubliee(), Exception);
+}
