@@ -100,6 +100,22 @@ inline void TournerJusqua(const std::function<bool()>& fini) {
   while (!fini()) boucle.TraiterMessage();
 }
 
+// Each iteration: `connexions` clients of kRequetesParClient requests on the
+// port, the main loop run meanwhile when our server answers (`tourner`);
+// the requests are the items.
+template <class Etat>
+void MesurerClients(Etat& etat, uint16_t port, const std::string& requete, int connexions, bool tourner) {
+  for (auto _ : etat) {
+    std::atomic<int> fini{0};
+    std::atomic<bool> echec{false};
+    std::vector<std::thread> clients = LancerClients(port, requete, connexions, fini, echec);
+    if (tourner) TournerJusqua([&] { return fini == connexions; });
+    for (std::thread& c : clients) c.join();
+    if (echec) etat.SkipWithError("a request failed");
+  }
+  etat.SetItemsProcessed(etat.iterations() * kRequetesParClient * connexions);
+}
+
 
 class TAncre {
  public:

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -167,6 +168,32 @@ void TServeurEssai::SurExceptionEcoute(const EExceptionServeurHttp& exception) {
 std::string Curl(std::vector<std::string> arguments, int& code) {
   arguments.insert(arguments.begin(), {"curl", "-sS", "--max-time", "20"});
   return Executer(std::move(arguments), code);
+}
+
+std::string ConstruireClientGsoap(const std::string& urlWsdl, const std::string& dossier, const std::string& source,
+                                  const std::string& binding) {
+  namespace fs = std::filesystem;
+  const std::string d = DossierEssais() + dossier + "/";
+  fs::create_directories(d);
+  // Each step's output is shown when it fails; an empty answer then.
+  const auto reussi = [](int code, const std::string& etape, const std::string& sortie) {
+    if (code != 0) ADD_FAILURE() << etape << " : code " << code << "\n" << sortie;
+    return code == 0;
+  };
+  int code = 0;
+  std::string sortie = Curl({"-o", d + "service.wsdl", urlWsdl}, code);
+  if (!reussi(code, "curl", sortie)) return {};
+  sortie = Executer({"wsdl2h", "-o", d + "service.h", d + "service.wsdl"}, code);
+  if (!reussi(code, "wsdl2h", sortie)) return {};
+  sortie = Executer({"soapcpp2", "-j", "-C", "-x", "-I/usr/share/gsoap/import", "-d", d, d + "service.h"}, code);
+  if (!reussi(code, "soapcpp2", sortie)) return {};
+  fs::copy_file(std::string(KC_DOSSIER_ESSAIS_WEBSERVICE) + "/gsoap/" + source, d + "client.cpp",
+                fs::copy_options::overwrite_existing);
+  sortie = Executer({"g++", "-O0", "-w", "-I" + d, "-o", d + "client", d + "client.cpp", d + "soapC.cpp",
+                     d + "soap" + binding + "Proxy.cpp", "-lgsoap++"},
+                    code, false);
+  if (!reussi(code, "g++", sortie)) return {};
+  return d + "client";
 }
 
 std::string EcrireFichier(const std::string& nom, const std::string& contenu) {

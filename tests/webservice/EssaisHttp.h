@@ -62,6 +62,13 @@ std::string Executer(std::vector<std::string> arguments, int& code, bool tourner
 
 // curl -sS --max-time 20 with the arguments (main loop running).
 std::string Curl(std::vector<std::string> arguments, int& code);
+// A C++ client made by wsdl2h and soapcpp2 from the document at `urlWsdl`,
+// in the test folder's `dossier`: the program `source` (a file of
+// tests/webservice/gsoap) compiled with the generated proxy of `binding`
+// against libgsoap. Answers the program's path; the test fails (fatally)
+// when a step fails.
+std::string ConstruireClientGsoap(const std::string& urlWsdl, const std::string& dossier, const std::string& source,
+                                  const std::string& binding);
 // Writes a file in the test folder; answers its path.
 std::string EcrireFichier(const std::string& nom, const std::string& contenu);
 // A python3 client on a raw socket: sends the request's bytes, then reads

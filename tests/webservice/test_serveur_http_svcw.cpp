@@ -155,9 +155,9 @@ bool Contient(const std::string& t, const std::string& m) { return t.find(m) != 
 
 TEST_F(TServeurSvcW, DocumentsAndTheirVariants) {
   const TDocumentWsdl& natif = FServeur->DocumentNatif();
-  ASSERT_EQ(natif.Interfaces(), std::vector<std::string>{"IKcSvcWAdmin"});
-  EXPECT_EQ(natif.Services(), std::vector<std::string>{"KcSvcWAdmin"});
-  EXPECT_EQ(natif.Messages().size(), 30u);
+  ASSERT_EQ(natif.Interfaces(), (std::vector<std::string>{"IKcSvcWSalles", "IKcSvcWAdmin"}));
+  EXPECT_EQ(natif.Services(), (std::vector<std::string>{"KcSvcWDonnees", "KcSvcWAdmin"}));
+  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 45u));
   EXPECT_EQ(natif.GetFragment("BindingAdmin").Dependances, std::vector<std::string>{"IKcSvcWAdmin"});
   EXPECT_EQ(natif.GetFragment("TKcSvcWTableauSemaines").Dependances, std::vector<std::string>{"TKcSvcWSemaine"});
   EXPECT_TRUE(natif.GetFragment("RequeteVersion").Dependances.empty());
@@ -207,12 +207,13 @@ TEST_F(TServeurSvcW, HomePagesListTheSameInterfaces) {
   const std::string it = Curl({Url("it")}, code);
   for (const std::string* page : {&fr, &it}) {
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWAdmin\">IKcSvcWAdmin</a>")) << *page;
+    EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWSalles\">IKcSvcWSalles</a>")) << *page;
     EXPECT_FALSE(Contient(*page, "{"));
     EXPECT_FALSE(Contient(*page, "<!-- DebutParcours"));
   }
   EXPECT_TRUE(Contient(fr, "Service d'administration"));
   EXPECT_TRUE(Contient(it, "Servizio d\u2019amministrazione"));
-  EXPECT_TRUE(Contient(fr, "15 opérations dans 1 interfaces et 1 services"));
+  EXPECT_TRUE(Contient(fr, "60 opérations dans 2 interfaces et 2 services"));
   const std::string entetes = Curl({"-i", "-H", "Accept: application/xhtml+xml", Url("manuel")}, code);
   EXPECT_TRUE(Contient(entetes, "Content-Type: application/xhtml+xml; charset=utf-8"));
   EXPECT_TRUE(Contient(Curl({"-i", Url("formesimplifieeit")}, code), "Content-Type: text/html; charset=utf-8"));
@@ -231,8 +232,9 @@ TEST_F(TServeurSvcW, GetServesTheWsdlAndRedirectsTheRest) {
 
   // Every document passes xmllint.
   for (std::string chemin : {"wsdl", "wsdl/rpcencoded", "wsdl/sanstypesimple", "wsdl/ikcsvcwadmin",
-                             "wsdl/rpcencoded/ikcsvcwadmin", "wsdl/sanstypesimple/ikcsvcwadmin", "fr", "it", "manuel",
-                             "manuelit", "formesimplifiee", "formesimplifieeit"}) {
+                             "wsdl/rpcencoded/ikcsvcwadmin", "wsdl/sanstypesimple/ikcsvcwadmin", "wsdl/ikcsvcwsalles",
+                             "wsdl/rpcencoded/ikcsvcwsalles", "wsdl/sanstypesimple/ikcsvcwsalles", "fr", "it",
+                             "manuel", "manuelit", "formesimplifiee", "formesimplifieeit"}) {
     const std::string f = DossierEssais() + "doc.xml";
     Curl({"-o", f, Url(chemin)}, code);
     ASSERT_EQ(code, 0);
@@ -493,24 +495,11 @@ TEST_F(TServeurSvcW, ZeepCallsTheAdministrationInterface) {
 
 TEST_F(TServeurSvcW, GsoapClientBuiltFromTheReducedDocument) {
   Demarrer();
-  namespace fs = std::filesystem;
-  const std::string dossier = DossierEssais() + "gsoap/";
-  fs::create_directories(dossier);
+  const std::string client =
+      ConstruireClientGsoap(Url("wsdl/ikcsvcwadmin"), "gsoap", "client_admin.cc", "BindingAdmin");
+  ASSERT_FALSE(client.empty());
   int code = 0;
-  Curl({"-o", dossier + "admin.wsdl", Url("wsdl/ikcsvcwadmin")}, code);
-  ASSERT_EQ(code, 0);
-  std::string sortie = Executer({"wsdl2h", "-o", dossier + "admin.h", dossier + "admin.wsdl"}, code);
-  ASSERT_EQ(code, 0) << sortie;
-  sortie = Executer({"soapcpp2", "-j", "-C", "-x", "-I/usr/share/gsoap/import", "-d", dossier, dossier + "admin.h"},
-                    code);
-  ASSERT_EQ(code, 0) << sortie;
-  fs::copy_file(std::string(KC_DOSSIER_ESSAIS_WEBSERVICE) + "/gsoap/client_admin.cc", dossier + "client_admin.cpp",
-                fs::copy_options::overwrite_existing);
-  sortie = Executer({"g++", "-O0", "-w", "-I" + dossier, "-o", dossier + "client", dossier + "client_admin.cpp",
-                     dossier + "soapC.cpp", dossier + "soapBindingAdminProxy.cpp", "-lgsoap++"},
-                    code, false);
-  ASSERT_EQ(code, 0) << sortie;
-  sortie = Executer({dossier + "client", Url("Admin"), kLogin, kMotDePasse}, code);
+  const std::string sortie = Executer({client, Url("Admin"), kLogin, kMotDePasse}, code);
   ASSERT_EQ(code, 0) << sortie;
   EXPECT_EQ(sortie,
             "duree 0.0625\n"

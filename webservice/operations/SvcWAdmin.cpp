@@ -13,6 +13,7 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/SvcWSalles.h"
 
 namespace kc {
 
@@ -121,6 +122,8 @@ TDateSoap TSvcWAdmin::DatePremierJourBase() { return TDateSoap{RacineSvcW().Prem
 void DefinirFabriquesSvcW() {
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWAdmin", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAdmin>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWSalles", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWSalles>()); });
 }
 
 }  // namespace kc

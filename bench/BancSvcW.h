@@ -1,0 +1,64 @@
+#pragma once
+// What the benchmarks of the SOAP endpoint share: the interfaces registered,
+// the main loop's idle pass and tick, our endpoint listening on loopback with
+// the credentials "SPR" / "secret", and the body it gives a request.
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "app/ServicesApplication.h"
+#include "bench/BancHttp.h"
+#include "core/object/ObjetInterfacable.h"
+#include "webservice/KcSvcW_soap.h"
+#include "webservice/ServeurHttpSvcW.h"
+#include "webservice/operations/SvcWAdmin.h"
+
+namespace kc::banc {
+
+// "SPR:secret"
+inline constexpr const char* kAutorisationBanc = "Authorization: Basic U1BSOnNlY3JldA==\r\n";
+
+class TServeurSvcWBanc {
+ public:
+  TServeurSvcWBanc() {
+    EnregistrerInterfacesSvcW();
+    DefinirFabriquesSvcW();
+    platform::TBouclePrincipale& boucle = platform::TBouclePrincipale::Instance();
+    boucle.SurInactivite = [] { return TServicesApplication::Invoquer(dsiIdle); };
+    FTic = boucle.AjouterMinuterie(std::chrono::milliseconds(50), [] {}, true);
+    FServeur.reset(Nouveau<TServeurHttpSvcW>(NouvelleInterface<ICallbackServeurHttpSvcW, TRappel>()));
+    FServeur->SetUrl("http://127.0.0.1:0/kc/");
+    TypeLoginChiffre login;
+    login.SetValeurEnClair("SPR");
+    TypeMotDePasseChiffre mdp;
+    mdp.SetValeurEnClair("secret");
+    FServeur->DefinirIdentifiants(login, mdp);
+    FServeur->SetActif(true);
+    TournerJusqua([&] { return FServeur->PortEcoute() != 0; });
+    FServeur->SetUrlPublique("http://banc/kc/");
+  }
+  uint16_t Port() const { return FServeur->PortEcoute(); }
+  // The body our endpoint answers the request (empty when it failed).
+  std::string Corps(const std::string& requete) {
+    std::string corps;
+    std::atomic<bool> fait{false};
+    std::thread t([&] {
+      TClient c(Port(), requete);
+      if (!c.Requete(&corps)) corps.clear();
+      fait = true;
+    });
+    TournerJusqua([&] { return fait.load(); });
+    t.join();
+    return corps;
+  }
+
+ private:
+  struct TRappel : TImplemente<TObjetInterfacable, ICallbackServeurHttpSvcW> {
+    void ServiceWebDemarre() override {}
+    void ServiceWebArrete() override {}
+  };
+  TPossede<TServeurHttpSvcW> FServeur;
+  uint64_t FTic = 0;
+};
+
+}  // namespace kc::banc
