@@ -3,6 +3,7 @@ source, and the WSDL line layout the server cuts into fragments."""
 
 import json
 import os
+import re
 import sys
 import unittest
 
@@ -57,8 +58,11 @@ class Services(unittest.TestCase):
 class Disposition(unittest.TestCase):
     def setUp(self):
         with open(SOURCE_SERVICE, encoding="utf-8") as f:
-            self.docs = documents(f.read())
+            source = f.read()
+        self.docs = documents(source)
         self.wsdl = self.docs["SvcWDocumentWSDL"]
+        # The operations declared, each with its request and its response.
+        self.operations = len(re.findall(r"^\s+(?:function|procedure)\s", source, re.M | re.I))
 
     def test_bom_and_crlf(self):
         for nom, octets in self.docs.items():
@@ -73,7 +77,8 @@ class Disposition(unittest.TestCase):
         self.assertIn('                  xmlns:wsoap="http://schemas.xmlsoap.org/wsdl/soap12/"', lignes)
         self.assertIn('      <wsoap:operation soapAction="urn:KcSvcW2014:IKcSvcWAdmin#Version" style="rpc" />',
                       lignes)
-        self.assertEqual(sum(l == '                    use="literal" />' for l in lignes), 30)
+        self.assertGreaterEqual(self.operations, 60)
+        self.assertEqual(sum(l == '                    use="literal" />' for l in lignes), 2 * self.operations)
         self.assertIn('      <wsoap:address location="{UrlPublique}Admin" />', lignes)
         self.assertIn('  <wsdl:message name="RequeteVersion" />', lignes)
         # Every simple type before every complex one.
