@@ -433,33 +433,57 @@ TEST_F(DonneesBouclage, HuitTransfertsOuvertsAuPlusParConnexion) {
 
 }  // namespace
 
-// The peer as the data server of its base: a client renames a room and
-// creates one through the remote proxies of the published base. Each change
-// is made on the peer's base in a real transaction, appended to its file,
-// and its command reaches the client's copy before the call returns; the
-// reply's number of a new room resolves against the copy. A refusal changes
-// nothing and sends nothing; a call inside the client's simulation is rolled
-// back on the peer. The folder read again holds the changes.
-TEST_F(DonneesBouclage, ChangementsDistantsDiffusesAvantLaReponse) {
-  DeclarerInterfaceService<IServiceSalle>();
-  DeclarerInterfaceService<IServiceTypologieCours>();
-  d.donnees->DevenirServeurDeDonnees();
-  // The broadcast goes to the logged connections.
-  ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
-  d.lien.serveur.Connexion(d.C())->Loguee = true;
+// A client of the peer as its data server: the client's copy of the base,
+// downloaded and bound to the calls and the notifications, and the remote
+// proxies of the published base; the connection counts as logged (the
+// broadcast goes to the logged connections).
+class DonneesBouclageServeur : public DonneesBouclage {
+ protected:
+  void SetUp() override {
+    DonneesBouclage::SetUp();
+    DeclarerInterfaceService<IServiceSalle>();
+    DeclarerInterfaceService<IServiceTypologieCours>();
+    d.donnees->DevenirServeurDeDonnees();
+    ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
+    d.lien.serveur.Connexion(d.C())->Loguee = true;
+    TMemoryStream flux;
+    TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+    LireFlux(flux, *copie.Net);
+    d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
+    base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
+    salles = base->GetService<IServiceSalle>();
+    typologies = base->GetService<IServiceTypologieCours>();
+    ASSERT_TRUE(salles && typologies);
+  }
+  void TearDown() override { Delier(); DonneesBouclage::TearDown(); }
+  void Delier() {
+    if (!d.lien.interlocuteur) return;
+    d.lien.interlocuteur->SetContexteSerialisation(nullptr);
+    salles = nullptr;
+    typologies = nullptr;
+    if (base) base->Vider();
+    base.reset();
+    if (TListeProxiesServicesInvocables* l = d.lien.interlocuteur->GetListeProxies()) l->Vider();
+  }
+
+  essai_produit::TBaseProduitEssai copie;
+  TGestionnaireInvocateursMultiplesCS g1;
+  std::unique_ptr<TProxiesBaseCliente> base;
+  Intf<IServiceSalle> salles;
+  Intf<IServiceTypologieCours> typologies;
+};
+
+// A client renames a room and creates a course typology through the remote
+// proxies of the published base. Each change is made on the peer's base in a
+// real transaction, appended to its file, and its command reaches the
+// client's copy before the call returns; the reply's number of the new
+// article resolves against the copy. A refusal changes nothing; a call
+// inside the client's simulation is rolled back on the peer. The peer
+// started again on its folder holds the changes.
+TEST_F(DonneesBouclageServeur, ChangementsDistantsDiffusesAvantLaReponse) {
   TNetBaseKC& source = d.donnees->Base();
   TXiRessource* serveur = source.BaseXiKC()->XiRessource();
-  // The client's copy, downloaded, bound to the calls and the notifications.
-  TMemoryStream flux;
-  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
-  essai_produit::TBaseProduitEssai copie;
-  LireFlux(flux, *copie.Net);
   TXiRessource* client = copie.Xi->XiRessource();
-  d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
-  TGestionnaireInvocateursMultiplesCS g1;
-  auto base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
-  Intf<IServiceSalle> salles = base->GetService<IServiceSalle>();
-  ASSERT_TRUE(salles);
   uint32_t salleClient = 0;
   for (uint32_t n : client->GetNumerosArticles())
     if (client->Donnees(n)->Genre == TypeGenreRessource::Salle) {
@@ -478,8 +502,6 @@ TEST_F(DonneesBouclage, ChangementsDistantsDiffusesAvantLaReponse) {
 
   // A creation: the number answered is the client's article of the peer's
   // Ident (the peer's counter + 1).
-  Intf<IServiceTypologieCours> typologies = base->GetService<IServiceTypologieCours>();
-  ASSERT_TRUE(typologies);
   TXiTypologieCours* typologiesServeur = source.BaseXiKC()->XiTypologieCours();
   TXiTypologieCours* typologiesClient = copie.Xi->XiTypologieCours();
   const uint32_t compteur = typologiesServeur->CompteurIdent();
@@ -511,12 +533,7 @@ TEST_F(DonneesBouclage, ChangementsDistantsDiffusesAvantLaReponse) {
   }
   EXPECT_EQ(serveur->Donnees(salleServeur)->Nom, "Amphi renommé");
 
-  d.lien.interlocuteur->SetContexteSerialisation(nullptr);
-  salles = nullptr;
-  typologies = nullptr;
-  base->Vider();
-  base.reset();
-  if (TListeProxiesServicesInvocables* l = d.lien.interlocuteur->GetListeProxies()) l->Vider();
+  Delier();
 
   // The changes were appended to the peer's file (never saved whole): the
   // peer started again on its folder holds them.
@@ -528,4 +545,33 @@ TEST_F(DonneesBouclage, ChangementsDistantsDiffusesAvantLaReponse) {
   TXiTypologieCours* typologiesLues = d.donnees->Base().BaseXiKC()->XiTypologieCours();
   ASSERT_NE(typologiesLues->NumeroDeIdent(compteur + 1), 0u);
   EXPECT_EQ(typologiesLues->Donnees(typologiesLues->NumeroDeIdent(compteur + 1))->Nom, "Typologie créée");
+}
+
+// Without the broadcast before the reply, the number of a created article
+// answered by the peer names nothing in the client's copy yet: the order is
+// what lets the reply resolve.
+TEST_F(DonneesBouclageServeur, SansDiffusionAvantLaReponseLaCreationNeSeResoutPas) {
+  const struct {
+    TDonneesBouclage::TDiffusion diffusion;
+    const char* nom;
+    bool arrivePlusTard;
+  } cas[] = {{TDonneesBouclage::TDiffusion::ApresReponse, "Après", true},
+             {TDonneesBouclage::TDiffusion::Aucune, "Aucune", false}};
+  TXiTypologieCours* typologiesServeur = d.donnees->Base().BaseXiKC()->XiTypologieCours();
+  TXiTypologieCours* typologiesClient = copie.Xi->XiTypologieCours();
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    d.donnees->Diffusion = c.diffusion;
+    const uint32_t ident = typologiesServeur->CompteurIdent() + 1;
+    uint32_t cree = 0;
+    try {
+      typologies->Creer(c.nom, cree);
+      ADD_FAILURE() << "resolved to " << cree;
+    } catch (const EExceptionArticleInexistant&) {
+    }
+    EXPECT_NE(typologiesServeur->NumeroDeIdent(ident), 0u);
+    // After the reply the command still comes (or never does).
+    TournerJusqua([&] { return typologiesClient->NumeroDeIdent(ident) != 0; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(typologiesClient->NumeroDeIdent(ident) != 0, c.arrivePlusTard);
+  }
 }
