@@ -96,12 +96,13 @@ TServicesBouclage::TServicesBouclage(TDonneesBouclage& donnees) : FDonnees(donne
   // The published base: the services of the peer's own base (a base, not a
   // client: its transactions are real), which is also the base's own list of
   // services, the calls' annex data opening their transactions on it.
-  FBasePubliee = std::make_unique<TProxiesServicesLocauxKC>(&FDonnees.BaseXi(), &FDonnees.Base());
+  auto liste = std::make_unique<TProxiesServicesLocauxKC>(&FDonnees.BaseXi(), &FDonnees.Base());
+  FBasePubliee = liste.get();
   FBasePubliee->SetIdentifiantReseau(FIdentifiants[1].first);
   FBasePubliee->SetGestionDonneesAnnexes(Intf<IGestionDonneesAnnexes>(
       static_cast<IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBase>(&FDonnees.BaseXi()))));
-  Nouveau<TServiceGestionProxies>(FBasePubliee.get(), GestionnaireBase());
-  FDonnees.BaseXi().SetListeProxies(FBasePubliee.get());
+  Nouveau<TServiceGestionProxies>(FBasePubliee, GestionnaireBase());
+  FDonnees.Base().SetProxiesLocaux(std::move(liste));
   FDonnees.Serveur().Interlocuteurs().AjouterServices =
       [this](IInterlocuteur& i, TListeProxiesServicesInvocables& principale, int32_t ident, uint32_t genre) {
         Ajouter(i, principale, ident, genre);
@@ -113,8 +114,8 @@ TServicesBouclage::~TServicesBouclage() {
   std::vector<int32_t> idents;
   for (const auto& [cle, l] : FListes) idents.push_back(cle.first);
   for (int32_t ident : idents) Oublier(ident);
-  FDonnees.BaseXi().SetListeProxies(nullptr);
   FBasePubliee->Vider();
+  FDonnees.Base().SetProxiesLocaux(nullptr);
 }
 
 TGestionnaireInvocateursMultiplesCS* TServicesBouclage::GestionnaireBase() const {
@@ -137,7 +138,7 @@ void TServicesBouclage::Ajouter(IInterlocuteur& interlocuteur, TListeProxiesServ
     // Calls to the published base read and write its article numbers as the
     // Idents of the peer's base; every connection reaches the one list.
     interlocuteur.SetContexteSerialisation(FDonnees.Base().GetContexte());
-    l.Publiee = FBasePubliee.get();
+    l.Publiee = FBasePubliee;
     interlocuteur.AjouterListeProxies(l.Publiee);
     return;
   }

@@ -86,7 +86,8 @@ class TServicesBouclage {
   TDonneesBouclage& FDonnees;
   std::map<uint32_t, std::pair<TGUID, TGUID>> FIdentifiants;
   std::map<std::pair<int32_t, uint32_t>, TListeConnexion> FListes;
-  std::unique_ptr<TListeProxiesServicesInvocables> FBasePubliee;
+  // The base's local services list (owned by the base).
+  TListeProxiesServicesInvocables* FBasePubliee = nullptr;
 };
 
 }  // namespace kc
