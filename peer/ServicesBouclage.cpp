@@ -96,7 +96,7 @@ TServicesBouclage::TServicesBouclage(TDonneesBouclage& donnees) : FDonnees(donne
   // The published base: the services of the peer's own base (a base, not a
   // client: its transactions are real), which is also the base's own list of
   // services, the calls' annex data opening their transactions on it.
-  auto liste = std::make_unique<TProxiesServicesLocauxKC>(&FDonnees.BaseXi(), &FDonnees.Base());
+  auto liste = std::make_unique<TProxiesServicesLocauxKC>(FDonnees.BaseXi(), &FDonnees.Base());
   FBasePubliee = liste.get();
   FBasePubliee->SetIdentifiantReseau(FIdentifiants[1].first);
   FBasePubliee->SetGestionDonneesAnnexes(Intf<IGestionDonneesAnnexes>(

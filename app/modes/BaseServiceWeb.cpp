@@ -228,14 +228,14 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
 
 }  // namespace
 
-TProxiesServicesLocauxKC::TProxiesServicesLocauxKC(TBaseXiKC* racine, TNetBase* netBase) {
+TProxiesServicesLocauxKC::TProxiesServicesLocauxKC(TBaseXiKC& racine, TNetBase* netBase) {
   const auto& construits = ServicesConstruitsKC();
   for (const TServiceLocalKC& service : ServicesLocauxKC()) {
     auto it = construits.find(service.Classe);
     if (it != construits.end())
-      it->second(this, netBase, racine);
+      it->second(this, netBase, &racine);
     else
-      Nouveau<TServiceEnAttente>(this, service, racine, netBase);
+      Nouveau<TServiceEnAttente>(this, service, &racine, netBase);
   }
 }
 

@@ -72,7 +72,7 @@ class TProxiesServicesLocauxKC : public TListeProxiesServicesInvocables {
   // The same on a product root, the services whose classes are built
   // (periods, rooms, course typologies) being the real ones; the others stay
   // stand-ins.
-  TProxiesServicesLocauxKC(TBaseXiKC* racine, TNetBase* netBase);
+  TProxiesServicesLocauxKC(TBaseXiKC& racine, TNetBase* netBase);
 };
 
 // The product's three base formats.
