@@ -60,11 +60,16 @@ Intf<IListeNetBases> CreerListeNetBasesServiceWeb(TGestionnaireInvocateursMultip
 TNetBase* OuvrirBasePubliee() {
   Intf<IListeNetBases> liste = ListeNetBasesEnregistree();
   if (!liste) throw Exception("Aucune liste de bases enregistrée");
-  // A server closes its displayed base without asking: its closing handler
-  // has no confirmation.
-  TGestionnaireNetBaseAffichee affichee(liste, kRangBasePubliee, nullptr, nullptr,
-                                        NouvelleInterface<IGestionFermetureBase, TAuxGestionFermetureBaseClient>());
-  affichee.FermerBaseAvecConfirmation(true);
+  // The displayed base closes through the registered displayed-base
+  // instantiator (a server's closes without asking); without one, through a
+  // manager of rank 0 whose closing handler has no confirmation either.
+  if (TSingletonDictionnaireExtensions::TryGet<IInstanciateurGestionNetBaseAffichee>()) {
+    if (!FermerBaseAfficheeAvecConfirmation(true)) throw Exception("La base affichée n'a pas pu être fermée");
+  } else {
+    TGestionnaireNetBaseAffichee affichee(liste, kRangBasePubliee, nullptr, nullptr,
+                                          NouvelleInterface<IGestionFermetureBase, TAuxGestionFermetureBaseClient>());
+    affichee.FermerBaseAvecConfirmation(true);
+  }
   return liste->OuvrirBase(kRangBasePubliee, nullptr);
 }
 

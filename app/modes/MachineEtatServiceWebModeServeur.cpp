@@ -6,6 +6,7 @@
 #include "app/MessagesSimples.h"
 #include "app/modes/ApplicationKC.h"
 #include "app/modes/ParametresServiceWeb.h"
+#include "app/modes/PlanningsPubliesUtilisateurs.h"
 #include "app/parametres/ParametresConnexion.h"
 #include "clientserver/session/GestionIdleClient.h"
 #include "clientserver/transport/AdressesIp.h"
@@ -39,7 +40,10 @@ TImplMachineEtatServiceWebModeServeur::TImplMachineEtatServiceWebModeServeur(
       AdressesMachine([] { return AdressesIpLocales(); }),
       ArretCritique([](const std::string& titre, const std::string& message) {
         TApplicationKC::GetApplicationKC().AfficherErreurCritiqueEtTerminerApplication(titre, message);
-      }) {}
+      }) {
+  FPlannings = NouvelleInterface<IPlanningsPublies, TPlanningsPubliesUtilisateurs>(
+      [this] { return AdressesMachine ? AdressesMachine() : std::vector<std::string>{}; });
+}
 
 bool TImplMachineEtatServiceWebModeServeur::AgirSurEtat(TypeEtatClient etat) {
   if (TImplMachineEtatServiceWeb::AgirSurEtat(etat)) return true;

@@ -51,7 +51,9 @@ class TImplMachineEtatServiceWebModeServeur : public TImplMachineEtatServiceWeb 
                                         Intf<IInformationsMachineAEtats> informations,
                                         Intf<IUtilisateurConnecte> utilisateurConnecte);
 
-  // The published plannings (null: the start checks stop the program).
+  // The published plannings; by default the registered users base's
+  // (TPlanningsPubliesUtilisateurs), the launch sent with AdressesMachine.
+  // Null: the start checks stop the program.
   void SetPlanningsPublies(Intf<IPlanningsPublies> plannings) { FPlannings = std::move(plannings); }
   // The base rank 0 freshly opened (the displayed base closed first), and
   // the download of the published base into it.

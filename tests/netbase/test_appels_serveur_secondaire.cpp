@@ -7,64 +7,12 @@
 #include <functional>
 
 #include "netbase/AppelsServeurSecondaire.h"
-#include "tests/netbase/BaseUtilisateursEssai.h"
+#include "tests/netbase/ServicesServeurSecondaireEssai.h"
 
 using namespace kc;
+using namespace essai_uti;
 
 namespace {
-
-struct TJournalServices {
-  std::vector<std::string> Appels;
-  bool Lever = false;
-  void Noter(const std::string& appel) {
-    Appels.push_back(appel);
-    if (Lever) throw Exception("service indisponible");
-  }
-};
-
-std::string Joindre(const std::vector<std::string>& v) {
-  std::string r;
-  for (const std::string& s : v) r += (r.empty() ? "" : ",") + s;
-  return r;
-}
-
-class TEtatServeurSecondaireEssai : public TImplemente<TObjetInterfacable, IServiceEtatServeurSecondaire> {
- public:
-  explicit TEtatServeurSecondaireEssai(TJournalServices* j) : TImplemente(true), J(j) {}
-  void ServeurSecondaireLance(uint32_t numero, const std::string& machine,
-                              const TStringDynArray& adresses) override {
-    J->Noter("ServeurSecondaireLance(" + std::to_string(numero) + "," + machine + ",[" + Joindre(adresses) + "])");
-  }
-
- private:
-  TJournalServices* J;
-};
-
-class TServeurSecondaireEssai : public TImplemente<TObjetInterfacable, IServiceServeurSecondaire> {
- public:
-  explicit TServeurSecondaireEssai(TJournalServices* j) : TImplemente(true), J(j) {}
-  void ModifierAdresseIpEcouteDonnees(uint32_t numero, const std::string& adresse) override {
-    J->Noter("ModifierAdresseIpEcouteDonnees(" + std::to_string(numero) + "," + adresse + ")");
-  }
-  void SupprimerAssociationPosteHote(uint32_t numero) override {
-    J->Noter("SupprimerAssociationPosteHote(" + std::to_string(numero) + ")");
-  }
-  // Not called by the secondary server's calls.
-  void Creer(uint32_t, TypeGenreServeurSecondaire, const std::string&, const std::string&, uint32_t&) override {
-    essai_uti::NonGere();
-  }
-  void ModifierNomPublie(uint32_t, const std::string&) override { essai_uti::NonGere(); }
-  void ModifierPortTcpEcouteDonnees(uint32_t, const std::string&) override { essai_uti::NonGere(); }
-  void ModifierChiffre(uint32_t, bool) override { essai_uti::NonGere(); }
-  void ModifierRacine(uint32_t, const std::string&) override { essai_uti::NonGere(); }
-  void ModifierAdressesIpLocalesDonnees(uint32_t, const TStringDynArray&) override { essai_uti::NonGere(); }
-  void ModifierNomMachineLocaleDonnees(uint32_t, const std::string&) override { essai_uti::NonGere(); }
-  void ModifierUrlPubliqueDonnees(uint32_t, const std::string&) override { essai_uti::NonGere(); }
-  void Supprimer(uint32_t) override { essai_uti::NonGere(); }
-
- private:
-  TJournalServices* J;
-};
 
 struct TCasAppel {
   const char* Nom;
@@ -93,15 +41,7 @@ class AppelsServeurSecondaire : public testing::Test {
  protected:
   // The users base's services: both, only the state service, or none.
   void Installer(bool etat, bool serveur) {
-    auto liste = std::make_unique<essai_uti::TListeServicesEssai>();
-    if (etat)
-      liste->Ajouter(IServiceEtatServeurSecondaire::IID,
-                     Intf<IInterface>(static_cast<IServiceEtatServeurSecondaire*>(
-                         Nouveau<TEtatServeurSecondaireEssai>(&J))));
-    if (serveur)
-      liste->Ajouter(IServiceServeurSecondaire::IID, Intf<IInterface>(static_cast<IServiceServeurSecondaire*>(
-                                                         Nouveau<TServeurSecondaireEssai>(&J))));
-    G.Net().SetProxiesClient(std::move(liste));
+    InstallerServicesServeurSecondaire(G, J, etat, serveur);
     InscrireGestionBaseUtilisateurs(G.Gestion);
   }
   void TearDown() override { DesinscrireGestionBaseUtilisateurs(); }

@@ -38,6 +38,7 @@
 #include "model/services/Ressource_idl.h"
 #include "netbase/ListePatcheursNetBaseKC.h"
 #include "netbase/tables/GenerationMotDePasse.h"
+#include "tests/model/PublicationEssai.h"
 #include "tests/netbase/BaseFichierEssai.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/netbase/tables/ServicesGeneriquesEssai.h"
@@ -423,18 +424,7 @@ TEST(Patcheurs, NouveauMotDePasseDesElevesAvant9) {
     TBasePatchs b({8, 2, 0, 0});
     if (!c.reglage.empty()) {
       TXiPublicationSurInternet* pub = b.Xi->XiPublicationSurInternet();
-      TypePublicationSurInternet espace;
-      pub->InitialiserArticle(espace);
-      espace.Nom = "Espace";
-      espace.TypeVariable = TypeHttpVariable::TypeHttpCategorie;
-      const uint32_t e = pub->Creer(espace);
-      TypePublicationSurInternet longueur;
-      pub->InitialiserArticle(longueur);
-      longueur.IdentPere = pub->IdentDeNumero(e);
-      longueur.Nom = "LongueurMotDePasse";
-      longueur.TypeVariable = TypeHttpVariable::TypeHttpCardinal;
-      longueur.Valeur = c.reglage;
-      pub->Creer(longueur);
+      ::essai::DefinirLongueurMotDePasse(pub, c.reglage);
       ASSERT_EQ(std::to_string(pub->GetLongueurMotDePasse()), c.reglage);
     }
     TypeEleve e;

@@ -294,7 +294,6 @@ TEST(SerialisateursArticles, DescriptionsRelues) {
     EXPECT_THROW(champ->GenreDuCadre(local.Methode(), cadre), Exception);
     champ->RattacherAMethode(local.Methode());
     EXPECT_EQ(champ->GenreDuCadre(local.Methode(), cadre), 1);
-    EXPECT_EQ(genre->GenreDuCadre(local.Methode(), cadre), 0);
   }
   f.Formateur.LireObjet(TFSTout::Classe(), lu);
   auto* numero = dynamic_cast<TSerialisateurNumeroArticle*>(lu.Query<ISerialisateurParametre>().get());

@@ -124,6 +124,16 @@ TEST_F(DonneesBouclage, LoginContreLaBaseDesUtilisateurs) {
       service, nullptr, d.lien.client.get(), utilisateur);
   const int32_t c = d.C();
   TLoginBouclage& peer = d.donnees->Login();
+  // A notification for the logged clients: held by the client (its base
+  // updates locked) only once it is logged.
+  d.lien.client->VerrouillerMaJBase();
+  const uint32_t salle = d.donnees->Base().BaseXiKC()->XiRessource()->GetNumerosArticles().front();
+  auto notifierLogues = [&] {
+    d.donnees->EnvoyerNotifications({0, GE_TousLogues}, {d.donnees->CommandeArticle("RESSOURCE", 1, salle)});
+  };
+  notifierLogues();
+  TournerPendant(std::chrono::milliseconds(200));
+  EXPECT_EQ(d.lien.client->NombreCommandesGardees(), 0u);
   auto logins = [&] {
     const std::vector<std::string> e = peer.Etapes(c);
     return std::count(e.begin(), e.end(), "login");
@@ -163,6 +173,9 @@ TEST_F(DonneesBouclage, LoginContreLaBaseDesUtilisateurs) {
   EXPECT_TRUE(d.lien.serveur.Connexion(c)->Loguee);
   // The login command left after the switch: format 02 on the wire.
   EXPECT_EQ(d.lien.serveur.Arrivees(c)->Formats.back(), kFormatChiffre);
+  notifierLogues();
+  EXPECT_TRUE(TournerJusqua([&] { return d.lien.client->NombreCommandesGardees() == 1; }));
+  d.lien.client->DeverrouillerMaJBase();
 
   gestionnaire->SeDeloguer();
   EXPECT_EQ(d.lien.client->ClientTcp()->InfosFluxDonnees()[kFluxEnvoi].Format, kFormatClair);

@@ -9,6 +9,7 @@
 #include "core/stream/Stream.h"
 #include "model/ListesReference.h"
 #include "model/ParametresTemps.h"
+#include "tests/model/PublicationEssai.h"
 #include "tests/services/RessourcesEssai.h"
 
 using namespace kc;
@@ -401,18 +402,7 @@ TEST_F(Champs, MotsDePasse) {
   EXPECT_EQ(Refus([&] { S->ModifierMotDePasse(Classe_, mdp("12345678"), true); }), "Contexte d'appel incorrect");
   // The length setting of the publication, when set.
   TXiPublicationSurInternet* pub = Racine->XiPublicationSurInternet();
-  TypePublicationSurInternet espace;
-  pub->InitialiserArticle(espace);
-  espace.Nom = "Espace";
-  espace.TypeVariable = TypeHttpVariable::TypeHttpCategorie;
-  const uint32_t e = pub->Creer(espace);
-  TypePublicationSurInternet longueur;
-  pub->InitialiserArticle(longueur);
-  longueur.IdentPere = pub->IdentDeNumero(e);
-  longueur.Nom = "LongueurMotDePasse";
-  longueur.TypeVariable = TypeHttpVariable::TypeHttpCardinal;
-  longueur.Valeur = "10";
-  pub->Creer(longueur);
+  ::essai::DefinirLongueurMotDePasse(pub, "10");
   ASSERT_EQ(pub->GetLongueurMotDePasse(), 10u);
   EXPECT_EQ(Refus([&] { S->ModifierMotDePasse(Salle, mdp("123456789"), false); }), "Modification impossible");
   EXPECT_EQ(Refus([&] { S->ModifierMotDePasse(Salle, mdp("1234567890"), false); }), "");

@@ -16,6 +16,7 @@
 #include "placement/InitialisationPlacement.h"
 #include "placement/TraitementsKC_Matieres.h"
 #include "services/ServicePeriode.h"
+#include "tests/clientserver/orders/BasePublieeEssai.h"
 #include "tests/clientserver/orders/ProxiesEssai.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/netbase/BaseProduitEssai.h"
@@ -28,19 +29,6 @@ namespace {
 
 constexpr TGUID kServicesBase = TGUID::Parse("{5C0E6A1B-2D3F-4E51-8A62-7B93C4D5E6F7}");
 constexpr TGUID kInvocateursServeur = TGUID::Parse("{6D1F7B2C-3E40-4F62-9B73-8CA4D5E6F708}");
-
-// The published-base service of the connection: the two identifiers.
-class TServiceBasePublieeEssai : public TImplemente<TServiceInvocable, IServiceBasePubliee> {
- public:
-  explicit TServiceBasePublieeEssai(TListeProxiesServicesInvocables* liste) : TImplemente(liste) {}
-  void IdentifiantsReseauxBasePubliee(TGUID& services, TGUID& invocateurs) override {
-    services = kServicesBase;
-    invocateurs = kInvocateursServeur;
-  }
-
- protected:
-  void DeclarerService() override { DeclarerServiceDe<IServiceBasePubliee>(); }
-};
 
 // The serving base (real transactions) and the client's copy, a connection
 // paired in the process, and the client's root on the remote proxies.
@@ -74,7 +62,7 @@ class TraitementDistant : public ::testing::Test {
     Nouveau<TServiceGestionProxies>(&BaseServeur, nullptr);
     inscrire(BaseServeur);
     VersClient->AjouterListeProxies(&BaseServeur);
-    Nouveau<TServiceBasePublieeEssai>(&ListeClient);
+    Nouveau<essai_proxies::TServiceBasePublieeEssai>(&ListeClient, kServicesBase, kInvocateursServeur);
     Proxies = std::make_unique<TProxiesServicesDistantsClientKC>(
         Intf<IInterlocuteur>(static_cast<IInterlocuteur*>(VersServeur.get())), &Gestionnaire);
     Client.Xi->SetListeProxies(Proxies.get());

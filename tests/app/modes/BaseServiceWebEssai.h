@@ -18,6 +18,7 @@
 #include "model/InitialisationModel.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "netbase/GestionCacheNetBase.h"
+#include "tests/clientserver/orders/BasePublieeEssai.h"
 #include "tests/clientserver/orders/InterlocuteurEssai.h"
 
 namespace kc::essai_base_service_web {
@@ -33,19 +34,7 @@ inline TGUID InvocateursServeur(int n) {
   return g;
 }
 
-// The data server's published-base service: the two network identifiers.
-class TServiceBasePublieeEssai : public TImplemente<TServiceInvocable, IServiceBasePubliee> {
- public:
-  explicit TServiceBasePublieeEssai(TListeProxiesServicesInvocables* liste) : TImplemente(liste) {}
-  void IdentifiantsReseauxBasePubliee(TGUID& services, TGUID& invocateurs) override {
-    services = kServicesBase;
-    invocateurs = InvocateursServeur(++Appels);
-  }
-  int Appels = 0;
-
- protected:
-  void DeclarerService() override { DeclarerServiceDe<IServiceBasePubliee>(); }
-};
+using kc::essai_proxies::TServiceBasePublieeEssai;
 
 // The base cache: which bases it was asked to watch.
 class TCacheEssai : public TImplemente<TObjetInterfacable, IGestionCacheNetBase> {
@@ -83,7 +72,7 @@ struct TLienDonneesEssai {
     TBaseXi::SetFabriqueGestionnaireInvocateurs(&CreerGestionnaireInvocateursMultiplesCS);
     BaseServeur.SetIdentifiantReseau(kServicesBase);
     Nouveau<TServiceGestionProxies>(&BaseServeur, nullptr);
-    Publiee = Nouveau<TServiceBasePublieeEssai>(&ListeClient);
+    Publiee = Nouveau<TServiceBasePublieeEssai>(&ListeClient, kServicesBase, InvocateursServeur);
     VersServeur = Intf<TInterlocuteurEssai>(Nouveau<TInterlocuteurEssai>(1, &ListeClient, &NotifClient));
     VersClient = Intf<TInterlocuteurEssai>(Nouveau<TInterlocuteurEssai>(1, &ListeServeur, &NotifServeur));
     TInterlocuteurEssai::Apparier(*VersServeur, *VersClient);

@@ -194,3 +194,60 @@ TEST(ChargementBaseServeur, TheDownloadShowsItsProgressAndFillsOtherStreams) {
 TEST(ChargementBaseServeur, WithoutRegisteredListNothingOpens) {
   EXPECT_THROW(OuvrirBasePubliee(), Exception);
 }
+
+namespace {
+
+// A closing handler that refuses: the displayed base stays.
+class TFermetureRefuseeEssai : public TImplemente<TObjetInterfacable, IGestionFermetureBase> {
+ public:
+  TFermetureRefuseeEssai() : TImplemente(true) {}
+  bool PeutFermerBase(bool) override {
+    ++Demandes;
+    return false;
+  }
+  bool FermerBase(TNetBase*) override { return false; }
+  int Demandes = 0;
+};
+
+class TInstanciateurRefusEssai : public TInstanciateurGestionNetBaseAffichee {
+ public:
+  using TInstanciateurGestionNetBaseAffichee::TInstanciateurGestionNetBaseAffichee;
+  Intf<TFermetureRefuseeEssai> Fermeture{Nouveau<TFermetureRefuseeEssai>()};
+
+ protected:
+  void InitialiserGestionnaire(TGestionnaireNetBaseAffichee& g) override {
+    g.SetGestionFermetureBase(Intf<IGestionFermetureBase>(Fermeture.get()));
+  }
+};
+
+struct TGardeInstanciateur {
+  ~TGardeInstanciateur() { DesinscrireInstanciateurGestionNetBaseAffichee(); }
+};
+
+}  // namespace
+
+TEST(ChargementBaseServeur, TheDisplayedBaseClosesThroughTheRegisteredInstantiator) {
+  TChargementEssai c;
+  TGardeInstanciateur garde;
+  // An instantiator whose closing is refused: the opening fails and the
+  // displayed base is kept.
+  Intf<TInstanciateurRefusEssai> refus(Nouveau<TInstanciateurRefusEssai>(nullptr, c.e.Liste));
+  InscrireInstanciateurGestionNetBaseAffichee(
+      Intf<IInstanciateurGestionNetBaseAffichee>(static_cast<IInstanciateurGestionNetBaseAffichee*>(refus.get())));
+  TNetBase* ancienne = c.e.Liste->OuvrirBase(0, nullptr);
+  ASSERT_NE(ancienne, nullptr);
+  EXPECT_THROW(OuvrirBasePubliee(), Exception);
+  EXPECT_EQ(refus->Fermeture->Demandes, 1);
+  EXPECT_EQ(c.e.Liste->GetNetBase(0), ancienne);
+
+  // The server's: the displayed base closes without question, a new one
+  // takes rank 0.
+  DesinscrireInstanciateurGestionNetBaseAffichee();
+  InscrireInstanciateurGestionNetBaseAffichee(NouvelleInterface<IInstanciateurGestionNetBaseAffichee,
+                                                                TInstanciateurGestionNetBaseAfficheeServeurSecondaire>(
+      nullptr, c.e.Liste));
+  TNetBase* nouvelle = OuvrirBasePubliee();
+  ASSERT_NE(nouvelle, nullptr);
+  EXPECT_EQ(c.e.Liste->GetNetBase(0), nouvelle);
+  EXPECT_EQ(refus->Fermeture->Demandes, 1);
+}

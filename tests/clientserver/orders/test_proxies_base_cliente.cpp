@@ -2,6 +2,7 @@
 
 #include "clientserver/orders/ProxiesBaseCliente.h"
 #include "model/services/ServeurDonnees_idl.h"
+#include "tests/clientserver/orders/BasePublieeEssai.h"
 #include "tests/clientserver/orders/ProxiesEssai.h"
 
 using namespace kc;
@@ -11,21 +12,6 @@ namespace {
 
 constexpr TGUID kServicesBase = TGUID::Parse("{0B1C2D3E-4F50-4617-8293-A4B5C6D7E8F9}");
 constexpr TGUID kInvocateursServeur = TGUID::Parse("{1A2B3C4D-5E6F-4708-9A1B-2C3D4E5F6071}");
-
-// The published-base service of the connection's list: the two identifiers.
-class TServiceBasePublieeEssai : public TImplemente<TServiceInvocable, IServiceBasePubliee> {
- public:
-  explicit TServiceBasePublieeEssai(TListeProxiesServicesInvocables* liste) : TImplemente(liste) {}
-  void IdentifiantsReseauxBasePubliee(TGUID& services, TGUID& invocateurs) override {
-    ++FAppels;
-    services = kServicesBase;
-    invocateurs = kInvocateursServeur;
-  }
-  int FAppels = 0;
-
- protected:
-  void DeclarerService() override { DeclarerServiceDe<IServiceBasePubliee>(); }
-};
 
 // The base's calculation service, offered to the clients of kind 4 only.
 class TServiceCalculBase : public TServiceCalculEssai {
@@ -46,14 +32,14 @@ TEST(ProxiesBaseCliente, PrendLesDeuxIdentifiantsRecupereLesProxiesEtRemetLaList
   Nouveau<TServiceGestionProxies>(&baseServeur, nullptr);
   Nouveau<TServiceCalculBase>(&baseServeur, "base");
   d.VersClient->AjouterListeProxies(&baseServeur);
-  auto* publiee = Nouveau<TServiceBasePublieeEssai>(&d.ListeClient);
+  auto* publiee = Nouveau<TServiceBasePublieeEssai>(&d.ListeClient, kServicesBase, kInvocateursServeur);
   d.VersServeur->FAutorisations.clear();
 
   TGestionnaireInvocateursMultiplesCS gestionnaire;
   {
     TProxiesServicesDistantsClientKC proxies(Intf<IInterlocuteur>(static_cast<IInterlocuteur*>(d.VersServeur.get())),
                                              &gestionnaire);
-    EXPECT_EQ(publiee->FAppels, 1);
+    EXPECT_EQ(publiee->Appels, 1);
     EXPECT_EQ(proxies.IdentifiantReseau(), kServicesBase);
     EXPECT_EQ(gestionnaire.ListeProxies().IdentifiantReseau(), kInvocateursServeur);
     // The proxies of kind 4: the calculation service, not the management one.
@@ -87,7 +73,7 @@ TEST(ProxiesBaseCliente, ModeDeBaseSelonLeGenre) {
     baseServeur.SetIdentifiantReseau(kServicesBase);
     Nouveau<TServiceGestionProxies>(&baseServeur, nullptr);
     d.VersClient->AjouterListeProxies(&baseServeur);
-    Nouveau<TServiceBasePublieeEssai>(&d.ListeClient);
+    Nouveau<TServiceBasePublieeEssai>(&d.ListeClient, kServicesBase, kInvocateursServeur);
     TGestionnaireInvocateursMultiplesCS gestionnaire;
     TProxiesBaseCliente proxies(Intf<IInterlocuteur>(static_cast<IInterlocuteur*>(d.VersServeur.get())), genre, 16,
                                 &gestionnaire);
