@@ -26,6 +26,27 @@ namespace kc {
 
 namespace {
 
+// The texts of the mode.
+constexpr const char* kAccesImpossible = "Accès impossible !";
+constexpr const char* kArreter = "Arrêter le Service web";
+constexpr const char* kArreterPublication = "Il faut arrêter la publication de la base et fermer le planning en cours pour pouvoir choisir un autre planning.";
+constexpr const char* kAutorisationsInsuffisantes = "Vous n'avez pas les autorisations suffisantes pour activer cette commande.";
+constexpr const char* kChoixAutrePlanning = "Choix d'un autre planning !";
+constexpr const char* kConfirmerFermeture = "Pour choisir un autre planning vous devez fermer le planning auquel vous êtes actuellement connecté. Confirmez-vous cette fermeture ?";
+constexpr const char* kConnexionImpossible = "Connexion au planning impossible";
+constexpr const char* kCreationServiceImpossible = "Création du service Windows impossible";
+constexpr const char* kDejaPublie = "Ce planning est déjà publié !";
+constexpr const char* kDemarrageImpossible = "Démarrage du Service web impossible";
+constexpr const char* kDemarrer = "Démarrer le Service web";
+constexpr const char* kDroitsInsuffisants = "Vos droits sont insuffisants.";
+constexpr const char* kNecessiteConnexion = "Cette commande nécessite que Service Web KALEIDOCHRONE soit connecté à un Planning.";
+constexpr const char* kNecessitePasService_S = "Cette commande nécessite que %0:s ne soit pas démarré en tant que service Windows. Lancez %0:s à partir du menu Démarrer > Programmes > ... et réactivez la commande.";
+constexpr const char* kPlanningPasEnService = "Ce planning n'est pas en service.\r\nVoulez-vous réessayer ?";
+constexpr const char* kPublicationIntrouvable = "La publication associée est introuvable.";
+constexpr const char* kServeurIntrouvable = "Ce Serveur est introuvable.";
+constexpr const char* kServiceNTDeclare = "Un service NT est déclaré pour ce Serveur. Démarrer le Service NT !";
+constexpr const char* kSuppressionServicesImpossible = "Suppression de services Windows impossible";
+
 using modes::Extension;
 
 TBaseXiUTI* BaseUtilisateurs() {
@@ -83,7 +104,7 @@ std::string NomCommercialApplication() {
   try {
     return TApplicationCommuneNorvel::GetApplicationCommuneNorvel().NomCommercial();
   } catch (const std::exception&) {
-    return rs::ModeServeur_RS_NomCommercial();
+    return rs::ModeLanceur_RS_NomCommercial();
   }
 }
 
@@ -91,8 +112,8 @@ std::string NomCommercialApplication() {
 // runs as a service.
 bool RefuserSousService() {
   if (!TSingletonServiceNTNorvel::EstLance()) return false;
-  MessageInformation(Format(rs::FicheSvcWPrincipal_RS_NecessitePasService_S(), {NomCommercialApplication()}),
-                     rs::FicheSvcWPrincipal_RS_SuppressionServicesImpossible());
+  MessageInformation(Format(kNecessitePasService_S, {NomCommercialApplication()}),
+                     kSuppressionServicesImpossible);
   return true;
 }
 
@@ -121,7 +142,7 @@ class TFicheSvcWPrincipal::TRappel : public TImplemente<TObjetInterfacable, ICal
 TFicheSvcWPrincipal::TFicheSvcWPrincipal(Intf<TEcranClientSansFenetre> ecran)
     : TImplemente(true), FEcran(std::move(ecran)), FRappel(Nouveau<TRappel>(this)) {
   FServeur.reset(Nouveau<TServeurHttpSvcW>(Intf<ICallbackServeurHttpSvcW>(FRappel.get())));
-  if (FEcran) FEcran->LibelleDemarrerArreter = rs::FicheSvcWPrincipal_RS_Demarrer();
+  if (FEcran) FEcran->LibelleDemarrerArreter = kDemarrer;
 }
 
 TFicheSvcWPrincipal::~TFicheSvcWPrincipal() {
@@ -140,7 +161,7 @@ bool TFicheSvcWPrincipal::EstDemarre() const { return FServeur && FServeur->EstA
 void TFicheSvcWPrincipal::SurDemarrage() {
   if (FEcran) {
     FEcran->Rafraichir();
-    FEcran->LibelleDemarrerArreter = rs::FicheSvcWPrincipal_RS_Arreter();
+    FEcran->LibelleDemarrerArreter = kArreter;
   }
   SurServeurDemarre();
 }
@@ -148,7 +169,7 @@ void TFicheSvcWPrincipal::SurDemarrage() {
 void TFicheSvcWPrincipal::SurArret() {
   if (!FEcran) return;
   FEcran->Rafraichir();
-  FEcran->LibelleDemarrerArreter = rs::FicheSvcWPrincipal_RS_Demarrer();
+  FEcran->LibelleDemarrerArreter = kDemarrer;
 }
 
 void TFicheSvcWPrincipal::SurServeurDemarre() {
@@ -179,11 +200,11 @@ void TFicheSvcWPrincipal::DemarrerArreter() {
 
 void TFicheSvcWPrincipal::DemarrerServiceWeb() {
   if (ServiceInstalle() && !TSingletonServiceNTNorvel::EstLance()) {
-    MessageErreur(rs::FicheSvcWPrincipal_RS_ServiceNTDeclare());
+    MessageErreur(kServiceNTDeclare);
     return;
   }
   if (!PeutUtiliserServiceWeb()) {
-    MessageErreur(rs::FicheSvcWPrincipal_RS_AutorisationsInsuffisantes());
+    MessageErreur(kAutorisationsInsuffisantes);
     return;
   }
   try {
@@ -192,7 +213,7 @@ void TFicheSvcWPrincipal::DemarrerServiceWeb() {
     uint32_t numero = 0;
     TypeServeurSecondaire planning;
     if (!LirePlanningPublie(PlanningDuContexte(), numero, planning))
-      throw Exception(rs::FicheSvcWPrincipal_RS_PublicationIntrouvable());
+      throw Exception(kPublicationIntrouvable);
     const TypeParametresPublication& publication = planning.ParametresPublication;
     FServeur->SetUrl(TXiServeurDonnees::GetUrlEcoute(publication));
     FServeur->SetUrlPublique(TXiServeurDonnees::GetAdressePublique(publication));
@@ -203,7 +224,7 @@ void TFicheSvcWPrincipal::DemarrerServiceWeb() {
     }
     FServeur->SetActif(true);
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), rs::FicheSvcWPrincipal_RS_DemarrageImpossible());
+    MessageInformation(e.Message(), kDemarrageImpossible);
   }
 }
 
@@ -215,12 +236,12 @@ void TFicheSvcWPrincipal::ArreterServiceWeb() {
 
 void TFicheSvcWPrincipal::CreerServiceWindows() {
   if (!DonneesActives()) {
-    MessageInformation(rs::FicheSvcWPrincipal_RS_NecessiteConnexion(),
-                       rs::FicheSvcWPrincipal_RS_CreationServiceImpossible());
+    MessageInformation(kNecessiteConnexion,
+                       kCreationServiceImpossible);
     return;
   }
   if (!PeutUtiliserServiceWeb()) {
-    MessageErreur(rs::FicheSvcWPrincipal_RS_AutorisationsInsuffisantes());
+    MessageErreur(kAutorisationsInsuffisantes);
     return;
   }
   Intf<IInformationsMachineAEtats> informations = Extension<IInformationsMachineAEtats>();
@@ -277,7 +298,7 @@ bool TFicheSvcWPrincipal::AuthentifierAdministrateur() {
       // A login that does not unscramble names nobody.
     }
   }
-  MessageInformation(rs::FicheSvcWPrincipal_RS_DroitsInsuffisants(), rs::FicheSvcWPrincipal_RS_AccesImpossible());
+  MessageInformation(kDroitsInsuffisants, kAccesImpossible);
   return false;
 }
 
@@ -368,8 +389,8 @@ void ConnecterServeurDonnees(uint32_t numero) {
     return;
   }
   const int reponse = SansIdle([] {
-    return AfficherMessageAvecDelai(rs::FicheSvcWPrincipal_RS_PlanningPasEnService(),
-                                    rs::FicheSvcWPrincipal_RS_ConnexionImpossible(), 10000, kmConfirmation,
+    return AfficherMessageAvecDelai(kPlanningPasEnService,
+                                    kConnexionImpossible, 10000, kmConfirmation,
                                     kbOui | kbNon, 0, 0);
   });
   Demander(reponse == mrNo ? EHC_SuspendreRechercheControleur : EHC_PretPourChargerProfil);
@@ -379,13 +400,13 @@ void ChoisirPlanning(uint32_t numero) {
   TFicheSvcWPrincipal* fiche = FicheSvcWPrincipal();
   if (fiche && fiche->EstDemarre()) {
     if (numero == NumeroServeurCourant())
-      MessageInformation(rs::FicheSvcWPrincipal_RS_DejaPublie(), "");
+      MessageInformation(kDejaPublie, "");
     else
-      MessageInformation(rs::FicheSvcWPrincipal_RS_ArreterPublication(), rs::FicheSvcWPrincipal_RS_ChoixAutrePlanning());
+      MessageInformation(kArreterPublication, kChoixAutrePlanning);
     return;
   }
   if (GetIdentServeurDonneesCourant() != 0 &&
-      MessageConfirmation(rs::FicheSvcWPrincipal_RS_ConfirmerFermeture(), "") != mrYes)
+      MessageConfirmation(kConfirmerFermeture, "") != mrYes)
     return;
   try {
     Desactiver(ClientDonnees(), TypeEnsembleProtocoles{UDP, TCP}, false);
@@ -405,7 +426,7 @@ void ConnecterServeurParGUID(const std::string& guid) {
     numero = serveurs->FIndexGUID->ChercherNumero(cle);
   }
   if (numero) return ConnecterServeurDonnees(numero);
-  AfficherMessageAvecDelai(rs::FicheSvcWPrincipal_RS_ServeurIntrouvable(), rs::FicheSvcWPrincipal_RS_ConnexionImpossible(),
+  AfficherMessageAvecDelai(kServeurIntrouvable, kConnexionImpossible,
                            10000, kmErreur, kbOk, 0, 0);
 }
 
@@ -414,8 +435,8 @@ void ConnecterPublicationParGUID(const std::string& guid) {
   TypeServeurSecondaire planning;
   if (LirePlanningPublie(guid, numero, planning)) return ConnecterServeurDonnees(planning.NumeroServeurDonnees);
   SansIdle([] {
-    return AfficherMessageAvecDelai(rs::FicheSvcWPrincipal_RS_PublicationIntrouvable(),
-                                    rs::FicheSvcWPrincipal_RS_ConnexionImpossible(), 10000, kmErreur, kbOk, 0, 0);
+    return AfficherMessageAvecDelai(kPublicationIntrouvable,
+                                    kConnexionImpossible, 10000, kmErreur, kbOk, 0, 0);
   });
   TApplicationNorvelVcl::Terminer();
 }

@@ -1,6 +1,7 @@
 #include "app/modes/ModeServeur.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/ServiceNTNorvel.h"
 #include "app/langue/ChainesRessources.h"
@@ -32,6 +33,13 @@ namespace kc {
 
 namespace {
 
+// The texts of the mode.
+constexpr const char* kParametresConnexionErrones_S =
+    "Paramètres de connexion erronés : aucun serveur de données à joindre ; contexte d'exécution : %s.";
+constexpr const char* kDejaLance = "Ce ServiceWeb KALEIDOCHRONE est déjà lancé sur ce poste.";
+constexpr const char* kDescriptionRaccourci_S = "Raccourci de Service Web KALEIDOCHRONE vers le planning \"%s\"";
+constexpr const char* kNomRaccourci_S = "%s - KC Service Web";
+
 using modes::Recenser;
 using modes::Retirer;
 
@@ -51,7 +59,7 @@ constexpr const char* kVariableRelance = "RelanceParSvcMaj";
 
 }  // namespace
 
-std::string TApplicationServiceWebModeServeur::NomCommercial() { return rs::ModeServeur_RS_NomCommercial(); }
+std::string TApplicationServiceWebModeServeur::NomCommercial() { return rs::ModeLanceur_RS_NomCommercial(); }
 
 std::string TApplicationServiceWebModeServeur::NomInstance(const TypeVersion& version, const std::string& contexte) {
   return Format("ServiceWeb KC %s %s", {std::to_string(version.VersionMajeure()), contexte});
@@ -81,10 +89,14 @@ void TApplicationServiceWebModeServeur::Initialize() {
   InscrireInstanciateurGestionNetBaseAffichee(
       NouvelleInterface<IInstanciateurGestionNetBaseAffichee, TInstanciateurGestionNetBaseAfficheeServeurSecondaire>(
           nullptr, liste, dossiers, FInformation));
-  // The settings persistence: the application's XML settings. (The second
-  // one only serves the update client's storage, which comes with it.)
+  // The settings persistence: the XML settings of the planning served, in
+  // its context's folder. (The second one only serves the update client's
+  // storage, which comes with it.)
+  std::string dossierPlanning;
+  dossiers->DossierDuContexte(FContexte.get(), dossierPlanning);
   auto persistance = NouvelleInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(
-      *dossiers, NouvelleInterface<IRecuperateurConfiguration, TRecuperateurConfiguration>(FInformation, dossiers));
+      (std::filesystem::path(dossierPlanning) / (Nom() + ".xcfg")).string(),
+      NouvelleInterface<IRecuperateurConfiguration, TRecuperateurConfiguration>(FInformation, dossiers));
   persistances->AjouterPersistance(persistance);
   // 3, 4.
   Recenser(NouvelleInterface<IGestionParametresServiceWeb, TParametresServiceWeb>(persistance));
@@ -165,7 +177,7 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
 
   // One process per planning and major version on this machine.
   if (!AcquerirInstanceUnique(NomInstance(FInformation->GetVersion(), contexte), "", 1))
-    throw Exception(TSingletonServiceNTNorvel::EstLance() ? std::string() : rs::ModeServeur_RS_DejaLance());
+    throw Exception(TSingletonServiceNTNorvel::EstLance() ? std::string() : kDejaLance);
 
   TContexteReponseLogin reponse;
   reponse.ClientLicences = FModules.Licences;
@@ -223,8 +235,15 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
 void TApplicationServiceWebModeServeur::LancerRecherche() {
   Intf<IMachineEtatClients> machine = Extension<IMachineEtatClients>();
   if (!machine) return;
-  if (Intf<IGestionParametresConnexionClientKC> p = Extension<IGestionParametresConnexionClientKC>())
-    if (TParametresReseauClientKc* courants = p->ParametresCourants()) courants->Synchroniser();
+  Intf<IGestionParametresConnexionClientKC> p = Extension<IGestionParametresConnexionClientKC>();
+  TParametresReseauClientKc* courants = p ? p->ParametresCourants() : nullptr;
+  // Without a screen nobody can mend the settings later: the server ends at
+  // once, naming its planning.
+  if (!courants || !p->Verifier()) {
+    SetCodeDeSortie(kCodeSortieParametresConnexion);
+    throw Exception(Format(kParametresConnexionErrones_S, {FContexte ? FContexte->GetNom() : std::string()}));
+  }
+  courants->Synchroniser();
   machine->Demander(EHC_DeconnecteDuControleur);
 }
 
@@ -281,8 +300,8 @@ int32_t TApplicationServiceWebModeServeur::CreerRaccourciServeurSecondaire(int32
   TypeServeurSecondaire planning;
   if (!base || numero <= 0 || !base->XiServeurSecondaire()->LireArticle(static_cast<uint32_t>(numero), planning))
     return kRaccourciEchec;
-  return CreerRaccourciBureau(Format(rs::ModeServeur_RS_NomRaccourci_S(), {planning.NomPublie}),
-                              Format(rs::ModeServeur_RS_DescriptionRaccourci_S(), {planning.NomPublie}),
+  return CreerRaccourciBureau(Format(kNomRaccourci_S, {planning.NomPublie}),
+                              Format(kDescriptionRaccourci_S, {planning.NomPublie}),
                               Format("-Serveur %s", {planning.GUID}));
 }
 

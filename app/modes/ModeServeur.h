@@ -22,6 +22,8 @@ namespace kc {
 
 class TApplicationServiceWebModeServeur : public TApplicationKCBase {
  public:
+  // The exit code when the connection settings give no data server.
+  static constexpr int kCodeSortieParametresConnexion = 1;
   using TApplicationKCBase::TApplicationKCBase;
 
   void Initialize() override;
@@ -43,8 +45,9 @@ class TApplicationServiceWebModeServeur : public TApplicationKCBase {
  protected:
   // The two client modules (the real links by default; tests give fakes).
   virtual TModulesClients CreerModulesClients();
-  // Asks the state machine to start searching, as the connection command
-  // does (nothing in tests that drive the machine themselves).
+  // Applies the connection settings and asks the state machine to start
+  // searching, as the connection command does; ends the program when the
+  // settings give no data server.
   virtual void LancerRecherche();
 
  private:

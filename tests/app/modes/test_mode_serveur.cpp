@@ -260,21 +260,24 @@ TEST_F(ModeServeur, RestartedByTheUpdateServiceLogsInWithTheStoredLoginThenClear
   int n = 0;
   for (const Cas& c : cas) {
     const std::string planning = Planning(n++ ? "03" : "02");
+    TServeurEssai app(CreerInformationApplication(), CreerContexteExecution(planning));
     if (c.loginStocke) {
-      // The stored credentials, written as the mode's own settings keep them.
+      // The stored credentials, in the planning's settings file the mode reads.
       auto information = CreerInformationApplication();
       Intf<IContexteExecution> contexte = CreerContexteExecution(planning);
       Intf<IDossierSpecial> dossiersPlanning =
           NouvelleInterface<IDossierSpecial, TDossierSpecial>(information, contexte.get());
+      std::string dossier;
+      dossiersPlanning->DossierDuContexte(contexte.get(), dossier);
+      std::filesystem::create_directories(dossier);
       auto persistance = NouvelleInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(
-          *dossiersPlanning, NouvelleInterface<IRecuperateurConfiguration, TRecuperateurConfiguration>(information, dossiersPlanning));
+          dossier + "/" + app.Nom() + ".xcfg", Intf<IRecuperateurConfiguration>());
       TParametresConnexionServiceNTClient stockes(persistance, 0, {}, nullptr, true);
       stockes.SetLogin(essai_session::Login(c.loginStocke));
       stockes.SetMotDePasse(essai_session::MotDePasse("secret"));
     }
     ::setenv("RelanceParSvcMaj", "1", 1);
     TLienEssai donnees("données"), controleur("contrôleur");
-    TServeurEssai app(CreerInformationApplication(), CreerContexteExecution(planning));
     app.Donnees = &donnees;
     app.Controleur = &controleur;
     app.Execute();
