@@ -551,6 +551,11 @@ void TGestionBaseUtilisateurs::Charger(IFormatter* formateur, bool avecDonneesCo
     throw;
   }
   transaction->Commit();
+  // The copy read was published only while it lived (it has a parent): the
+  // base that stays is published in its place, which gives it the data
+  // server's services when a connection is there.
+  if (auto* instanciateur = dynamic_cast<TCustomInstanciateurBase*>(FInstanciateur.get()); instanciateur && !xi.ListeProxies())
+    instanciateur->Publier(FPaire.Net.get());
 }
 
 TStream* TGestionBaseUtilisateurs::GetFluxFichier() {

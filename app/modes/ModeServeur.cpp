@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/ServiceNTNorvel.h"
+#include "app/TransfertFlux.h"
 #include "app/langue/ChainesRessources.h"
 #include "app/modes/BaseServiceWeb.h"
 #include "app/modes/ChargementBaseServeur.h"
@@ -12,7 +13,9 @@
 #include "app/modes/ParametresServiceWeb.h"
 #include "app/modes/Recensement.h"
 #include "app/parametres/PersistanceParametres.h"
+#include "clientserver/orders/CommandesTransfertFlux.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
+#include "clientserver/orders/NotificationsReseau.h"
 #include "clientserver/orders/Interlocuteurs.h"
 #include "clientserver/orders/ServiceTransfertFlux.h"
 #include "clientserver/session/GestionIdleClient.h"
@@ -26,8 +29,11 @@
 #include "clientserver/session/TraitementDiffere.h"
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/rpc/ServiceInvocable.h"
 #include "core/text/Format.h"
+#include "model/services/ServeurDonnees_idl.h"
 #include "netbase/GestionCacheNetBase.h"
+#include "netbase/UtilitairesTransfertBase.h"
 
 namespace kc {
 
@@ -75,7 +81,25 @@ TModulesClients TApplicationServiceWebModeServeur::CreerModulesClients() {
   return modules;
 }
 
+// The users-base services the server calls on its data server: their
+// proxies are made from these declarations.
+void DeclarerServicesBaseUtilisateurs() {
+  static const bool fait = [] {
+    DeclarerInterfaceService<IServiceBasePubliee>();
+    DeclarerInterfaceService<IServiceEtatServeurSecondaire>();
+    DeclarerInterfaceService<IServiceServeurSecondaire>();
+    DeclarerInterfaceService<IServiceServeurDonnees>();
+    DeclarerInterfaceService<IServiceUtilisateur>();
+    DeclarerInterfaceService<IServiceGroupeUtilisateurs>();
+    DeclarerInterfaceService<IServiceAffectationUtilisateur>();
+    DeclarerInterfaceService<IServiceInfosServeur>();
+    return true;
+  }();
+  (void)fait;
+}
+
 void TApplicationServiceWebModeServeur::Initialize() {
+  DeclarerServicesBaseUtilisateurs();
   TApplicationKCBase::Initialize();
   Intf<IDossierSpecial> dossiers = Extension<IDossierSpecial>();
   Intf<IGestionnaireInterlocuteurs> interlocuteurs = Extension<IGestionnaireInterlocuteurs>();
@@ -163,9 +187,21 @@ void TApplicationServiceWebModeServeur::Initialize() {
   Recenser(NouvelleInterface<IInitialisateurContexte, TInitialisateurContexteClients>(
       uint8_t{2}, dossiers, &connexion->ParametresReseau(), informations));
   // 21 to 23 (stream transfers, base cache) are the common layer's,
-  // registered by its Initialize; the transfer commands, stream
-  // descriptions and network notifications are declared by their units.
+  // registered by its Initialize.
+  // The stream-transfer commands and stream descriptions are read from the
+  // network: their meta-information must be there.
+  TObjetSerialisable::GarantirMetaInfoClasse<TCommandeDemanderInfosFlux>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TCommandeDemanderFlux>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TCommandeEnvoyerInfosFlux>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TCommandeEnvoyerFlux>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TCommandeSignalerTransfertFluxTermine>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TInfosProductionFluxNetBase>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TInfosExploitationFluxNetBase>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TInfosFluxNetBaseProduit>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TInfosFluxParametresUtilisateur>();
   Recenser(NouvelleInterface<IGestionTraitementDiffere, TGestionTraitementDiffere>());
+  // Last, the network notifications.
+  TObjetSerialisable::GarantirMetaInfoClasse<TNotificationsReseau>();
 }
 
 void TApplicationServiceWebModeServeur::LancerApplication() {
@@ -176,8 +212,11 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
   Intf<IInformationsMachineAEtats> informations = Extension<IInformationsMachineAEtats>();
 
   // One process per planning and major version on this machine.
-  if (!AcquerirInstanceUnique(NomInstance(FInformation->GetVersion(), contexte), "", 1))
+  if (!AcquerirInstanceUnique(NomInstance(FInformation->GetVersion(), contexte), "", 1)) {
+    // Not started: the exit code says so (the message only interactively).
+    SetCodeDeSortie(kCodeSortieDejaLance);
     throw Exception(TSingletonServiceNTNorvel::EstLance() ? std::string() : kDejaLance);
+  }
 
   TContexteReponseLogin reponse;
   reponse.ClientLicences = FModules.Licences;
@@ -221,8 +260,14 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
       const TypeLoginChiffre loginStocke = stockes->GetLogin();
       informations->SetLogin(loginStocke);
       informations->SetMotDePasse(stockes->GetMotDePasse());
-      informations->SetLoginEtendu(TypeLoginChiffre());
-      informations->SetMotDePasseEtendu(TypeMotDePasseChiffre());
+      // The controller's credentials: the empty text, scrambled (a value
+      // never set would not unscramble).
+      TypeLoginChiffre loginVide;
+      loginVide.SetValeurEnClair("");
+      TypeMotDePasseChiffre motDePasseVide;
+      motDePasseVide.SetValeurEnClair("");
+      informations->SetLoginEtendu(loginVide);
+      informations->SetMotDePasseEtendu(motDePasseVide);
       informations->SetModeDeLogin(3);
       if (machine) machine->SetLoginAutomatique(!EnClair(loginStocke).empty());
     }

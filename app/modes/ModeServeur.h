@@ -24,6 +24,8 @@ class TApplicationServiceWebModeServeur : public TApplicationKCBase {
  public:
   // The exit code when the connection settings give no data server.
   static constexpr int kCodeSortieParametresConnexion = 1;
+  // The exit code when another process serves the planning.
+  static constexpr int kCodeSortieDejaLance = 1;
   using TApplicationKCBase::TApplicationKCBase;
 
   void Initialize() override;

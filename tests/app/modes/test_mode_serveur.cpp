@@ -308,6 +308,7 @@ TEST_F(ModeServeur, ASecondServerOfThePlanningStopsAtTheSingleInstanceCheck) {
     second.Controleur = &c;
     second.Execute();
     EXPECT_TRUE(second.Interlocuteurs.empty());
+    EXPECT_EQ(second.CodeDeSortie(), TApplicationServiceWebModeServeur::kCodeSortieDejaLance);
     EXPECT_TRUE(second.Messages.empty());
     if (service)
       EXPECT_TRUE(second.Affiches->Vus.empty());
