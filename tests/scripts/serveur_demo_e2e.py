@@ -22,6 +22,9 @@ import tempfile
 import time
 import urllib.request
 
+# The processes of a session still alive (zombies left out).
+from serveur_demo import processus_de_session
+
 DELAI = 90
 
 
@@ -34,19 +37,6 @@ def lire_lignes(flux, lignes, fin, motif):
         if re.match(motif, lignes[-1]):
             return lignes[-1]
     return None
-
-
-def processus_de_session(sid):
-    restants = []
-    for p in os.listdir("/proc"):
-        if not p.isdigit():
-            continue
-        try:
-            if os.getsid(int(p)) == sid:
-                restants.append(int(p))
-        except OSError:
-            pass
-    return restants
 
 
 def lancer(script, build, dossier, env):
