@@ -32,6 +32,7 @@
 #include "core/rpc/ServiceInvocable.h"
 #include "core/text/Format.h"
 #include "model/services/ServeurDonnees_idl.h"
+#include "netbase/Commandes.h"
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/UtilitairesTransfertBase.h"
 
@@ -82,9 +83,12 @@ TModulesClients TApplicationServiceWebModeServeur::CreerModulesClients() {
 }
 
 // The users-base services the server calls on its data server: their
-// proxies are made from these declarations.
+// proxies are made from these declarations. The network base's classes
+// (commands, article serialisers, transfers) are read from the data server
+// too.
 void DeclarerServicesBaseUtilisateurs() {
   static const bool fait = [] {
+    InitialiserUnitesNetBase();
     DeclarerInterfaceService<IServiceBasePubliee>();
     DeclarerInterfaceService<IServiceEtatServeurSecondaire>();
     DeclarerInterfaceService<IServiceServeurSecondaire>();
