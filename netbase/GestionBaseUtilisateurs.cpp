@@ -551,6 +551,17 @@ void TGestionBaseUtilisateurs::Charger(IFormatter* formateur, bool avecDonneesCo
     throw;
   }
   transaction->Commit();
+  // The copy read was published only while it lived (it has a parent): the
+  // base that stays is published in its place, which gives it the data
+  // server's services when a connection is there.
+  // A publication that fails leaves the base without those services (its
+  // callers find none); the base read stays.
+  if (auto* instanciateur = dynamic_cast<TCustomInstanciateurBase*>(FInstanciateur.get()); instanciateur && !xi.ListeProxies()) {
+    try {
+      instanciateur->Publier(FPaire.Net.get());
+    } catch (const std::exception&) {
+    }
+  }
 }
 
 TStream* TGestionBaseUtilisateurs::GetFluxFichier() {

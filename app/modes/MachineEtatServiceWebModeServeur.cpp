@@ -10,6 +10,7 @@
 #include "app/parametres/ParametresConnexion.h"
 #include "clientserver/session/GestionIdleClient.h"
 #include "clientserver/transport/AdressesIp.h"
+#include "app/modes/Recensement.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
 
@@ -17,12 +18,7 @@ namespace kc {
 
 namespace {
 
-template <class I>
-Intf<I> Extension() {
-  Intf<I> i;
-  if (!TSingletonDictionnaireExtensions::TryGet(i)) return nullptr;
-  return i;
-}
+using modes::Extension;
 
 bool EstBouclage(const std::string& adresse) {
   return adresse.rfind("127.", 0) == 0 || adresse == "::1" || adresse == "localhost";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/langue/ChainesRessources.h"
+#include "app/modes/Recensement.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "clientserver/session/GestionIdleClient.h"
@@ -102,18 +103,8 @@ bool TImplMachineEtatServiceWebModeLanceur::AgirSurEtat(TypeEtatClient etat) {
 
 // --- the launcher's application object -------------------------------------------
 
-namespace {
-
-template <class I>
-void Recenser(const Intf<I>& composant) {
-  if (composant) TSingletonDictionnaireExtensions::AjouterExtension(I::IID, Intf<IInterface>(composant.get()));
-}
-
-void Retirer(std::initializer_list<TGUID> guids) {
-  for (const TGUID& g : guids) TSingletonDictionnaireExtensions::SupprimerExtension(g);
-}
-
-}  // namespace
+using modes::Recenser;
+using modes::Retirer;
 
 std::string TApplicationServiceWebModeLanceur::NomCommercial() { return rs::ModeLanceur_RS_NomCommercial(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/LigneDeCommande.h"
 #include "app/modes/ModeLanceur.h"
+#include "app/modes/ModeServeur.h"
 #include "app/modes/ParamInstallationHebergee.h"
 #include "core/text/Format.h"
 
@@ -49,8 +50,7 @@ TApplicationNorvel& ProgrammeServiceWeb() {
     std::string serveur;
     TLigneDeCommande::ValeurParam("Serveur", serveur);
     Intf<IContexteExecution> contexte = CreerContexteExecution(serveur);
-    application = std::make_unique<TApplicationModeNonDisponible>("serveur", "TApplicationServiceWebModeServeur",
-                                                                  information, contexte);
+    application = std::make_unique<TApplicationServiceWebModeServeur>(information, contexte);
   } else {
     application = std::make_unique<TApplicationServiceWebModeLanceur>(information, nullptr);
   }

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
+#include <csignal>
 
 #include "app/InformationApplication.h"
+#include "app/modes/ModeServeur.h"
 #include "tests/commun/Essais.h"
 
 extern char** environ;
@@ -68,6 +71,57 @@ Resultat Lancer(const std::string& programme, const std::vector<std::string>& pa
   return r;
 }
 
+// The server mode runs until it is stopped: started, it is found serving
+// its planning once the planning's single-instance lock exists; then SIGTERM
+// ends it. `pret`: the lock was seen before the deadline.
+struct ResultatServeur {
+  int code = -1;
+  bool pret = false;
+  std::string erreur;
+};
+
+ResultatServeur LancerServeur(const std::string& programme, const std::vector<std::string>& parametres,
+                              const std::string& contexte) {
+  DossiersDeTest dossiers;
+  const std::string verrou = FichierInstanceUnique(
+      TApplicationServiceWebModeServeur::NomInstance(CreerInformationApplication()->GetVersion(), contexte));
+  const std::string erreurs = DossiersDeTest::Racine() + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv{const_cast<char*>(programme.c_str())};
+  for (const auto& p : parametres) argv.push_back(const_cast<char*>(p.c_str()));
+  argv.push_back(nullptr);
+  ResultatServeur r;
+  pid_t pid;
+  if (posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int statut = 0;
+    bool fini = false;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < fin) {
+      if (waitpid(pid, &statut, WNOHANG) == pid) {
+        fini = true;
+        break;
+      }
+      if (std::filesystem::exists(verrou)) {
+        r.pret = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!fini) {
+      kill(pid, r.pret ? SIGTERM : SIGKILL);
+      waitpid(pid, &statut, 0);
+    }
+    r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream f(erreurs);
+  r.erreur.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  std::filesystem::remove(erreurs);
+  return r;
+}
+
 std::string Contexte(const std::string& sortie) {
   const std::string marque = "contexte d'exécution : ";
   size_t p = sortie.find(marque);
@@ -116,10 +170,17 @@ TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
        "TApplicationServiceWebModeServeur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
   };
   for (const Cas& c : cas) {
-    Resultat r = Lancer(kServiceWeb, c.parametres);
     std::string ligne;
     for (const auto& p : c.parametres) ligne += p + " ";
     SCOPED_TRACE(ligne);
+    if (c.classe == "TApplicationServiceWebModeServeur") {
+      // The server mode serves the planning of its context until SIGTERM.
+      ResultatServeur r = LancerServeur(kServiceWeb, c.parametres, c.contexte);
+      EXPECT_TRUE(r.pret) << r.erreur;
+      EXPECT_EQ(r.code, 0) << r.erreur;
+      continue;
+    }
+    Resultat r = Lancer(kServiceWeb, c.parametres);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.erreur.find("(" + c.classe + ") n'est pas encore disponible"), std::string::npos) << r.erreur;
     EXPECT_EQ(Contexte(r.erreur), c.contexte);
@@ -165,12 +226,12 @@ TEST(ProgrammeServiceWeb, DefaultContextNameDependsOnTheExecutablesFolder) {
   CopierProgramme(base / "deux");
   // Started through a relative-looking argv[0] in another folder: the name
   // still comes from the executable's real path.
-  std::string un = Contexte(Lancer((base / "un" / "ServiceWeb").string(), {"-svc"}).erreur);
-  std::string deux = Contexte(Lancer((base / "deux" / "ServiceWeb").string(), {"-svc"}).erreur);
-  std::string unEncore = Contexte(Lancer((base / "un" / "ServiceWeb").string(), {"-svc"}).erreur);
+  const std::string un = NomContexteParDefaut(CheminReel((base / "un" / "ServiceWeb").string()));
+  const std::string deux = NomContexteParDefaut(CheminReel((base / "deux" / "ServiceWeb").string()));
   EXPECT_NE(un, deux);
-  EXPECT_EQ(un, unEncore);
-  EXPECT_EQ(un, NomContexteParDefaut(CheminReel((base / "un" / "ServiceWeb").string())));
+  // Each copy serves the planning named after its own folder.
+  EXPECT_TRUE(LancerServeur((base / "un" / "ServiceWeb").string(), {"-svc"}, un).pret);
+  EXPECT_TRUE(LancerServeur((base / "deux" / "ServiceWeb").string(), {"-svc"}, deux).pret);
   fs::remove_all(base);
 }
 
@@ -191,8 +252,8 @@ TEST(ProgrammeServiceWeb, DoesNotStartWithoutItsLanguageModule) {
   CopierProgramme(base);
   const std::string programme = (base / "ServiceWeb").string();
   const std::string message = "ServiceWeb : Installation incorrecte : impossible de charger le module de ressources.\n";
-  // Complete: it starts as before.
-  EXPECT_EQ(Lancer(programme, {"-Serveur", "P"}).code, 2);
+  // Complete: it starts and serves its planning.
+  EXPECT_TRUE(LancerServeur(programme, {"-Serveur", "P"}, "P").pret);
   struct Cas {
     const char* nom;
     std::function<void()> casser;
