@@ -295,12 +295,13 @@ void TAbonneChangementModeExclusifClientsKC::SurChangementModeExclusif(
   FCMEIdentClientDemandeur = identClientDemandeur;
   FCMEIdentUtilisateurDemandeur = identUtilisateurDemandeur;
 
+  // A treatment already queued applies this latest copy, in its turn.
+  if (FTraitementEnAttente) return;
   const auto& passe = PasseFermetureFiches();
   const bool aFermer = passe && passe(nullptr);
   auto gestion = Extension<IGestionTraitementDiffere>();
   if (aFermer && gestion) {
     FChangementModeEnCours = true;
-    if (FTraitementEnAttente) return;  // the queued one applies the last copy
     FTraitement = Nouveau<TTraitementSurChangementModeExclusifSubit>(this);
     FTraitementEnAttente = Intf<ITraitementDiffere>(static_cast<ITraitementDiffere*>(FTraitement));
     gestion->Ajouter(FTraitementEnAttente);

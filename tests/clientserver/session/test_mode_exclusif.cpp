@@ -567,6 +567,21 @@ TEST_F(ModeExclusif, FicheOuverteAppliqueAuTourSuivant) {
   EXPECT_EQ(Journal, (std::vector<std::string>{"subi entrée", "subi sortie"}));
   EXPECT_EQ(gestion->NombreEnAttente(), 0u);
 
+  // Entering and leaving while the first is queued: one treatment applies
+  // the last copy, once.
+  fichesOuvertes = 1;
+  Etat->ChangerMode(true, GP_Serveur, 0);
+  Etat->SetModificationsValidees(true);
+  Etat->ChangerMode(false, GP_Serveur, 0);
+  EXPECT_EQ(gestion->NombreEnAttente(), 1u);
+  Demandes();
+  gestion->ExecuterEtape();
+  EXPECT_EQ(Journal, (std::vector<std::string>{"subi entrée", "subi sortie", "subi sortie"}));
+  EXPECT_EQ(Demandes(), std::vector<TypeEtatClient>{EHC_Logue});
+  EXPECT_EQ(gestion->NombreEnAttente(), 0u);
+  Journal.resize(2);
+  Etat->SetModificationsValidees(false);
+
   // A subscriber freed before its deferred treatment runs: the treatment
   // does nothing.
   fichesOuvertes = 1;
