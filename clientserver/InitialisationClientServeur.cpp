@@ -3,6 +3,7 @@
 #include "app/ErreursActivationDesactivationServeur.h"
 #include "clientserver/orders/ActionDifferee.h"
 #include "clientserver/orders/CommandesTransfertFlux.h"
+#include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/NotificationsReseau.h"
 #include "clientserver/orders/OrdresBaseUtilisateurs.h"
 #include "clientserver/orders/OrdresReseau.h"
@@ -16,6 +17,7 @@ namespace kc {
 void InitialiserUnitesClientServeur() {
   InitialiserUnitesOrdresReseau();
   InitialiserUnitesProxiesServices();
+  InitialiserUnitesGestionDonneesAnnexesBase();
   InitialiserUnitesActionDifferee();
   InitialiserUnitesOrdresBaseUtilisateurs();
   InitialiserUnitesCommandesLogin();

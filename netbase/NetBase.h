@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,15 @@ class TSuiviModifications : public TImplemente<TObjetInterfacable, ISuiviModific
 struct IEcouteurCommandesCommitees : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{E5B9D3A1-6C27-4F80-A4D2-1B8E7C5F3A96}");
   virtual void CommandesCommitees(const std::vector<TypeCommandeSerialisee>& commandes) = 0;
+};
+
+// The builder of the modification commands of a base's changes, for a base
+// that is its own data server: told of each change of a table's articles
+// (genre 0 creation, 1 modification, 2 deletion, given before the articles
+// go), it adds the commands to the current transaction.
+struct IConstructeurCommandes : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{3B7E2C94-8D51-4A6F-B0E3-7C29D4F1A865}");
+  virtual void ArticlesModifies(TNetXi& table, int32_t genre, std::span<const uint32_t> numeros) = 0;
 };
 
 // Told of each open mode tried on a base file.
@@ -649,6 +659,11 @@ class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, IGestionNetMod
   void FermerBase(bool sauverParametresUtilisateurs, uint8_t genre, uint32_t utilisateur, uint8_t option,
                   IProgression* progression) override;
   void SetEcouteurCommandes(Intf<IEcouteurCommandesCommitees> ecouteur) { FEcouteur = std::move(ecouteur); }
+  // Null (the default): the base's changes add no command.
+  void SetConstructeurCommandes(Intf<IConstructeurCommandes> constructeur) {
+    FConstructeurCommandes = std::move(constructeur);
+  }
+  IConstructeurCommandes* ConstructeurCommandes() const { return FConstructeurCommandes.get(); }
 
  protected:
   // Also answers IBaseTrans (the base of INetBaseTrans).
@@ -656,6 +671,7 @@ class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, IGestionNetMod
 
  private:
   Intf<IEcouteurCommandesCommitees> FEcouteur;
+  Intf<IConstructeurCommandes> FConstructeurCommandes;
   Intf<ITransactionNetBase> FTransactionCourante;
 };
 

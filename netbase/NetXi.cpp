@@ -5,6 +5,7 @@
 #include "core/text/Format.h"
 #include "netbase/Commandes.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/NetBase.h"
 
 namespace kc {
 
@@ -526,6 +527,11 @@ void TPersistanceBidonPourIdentsAuto::Supprimer(uint32_t numero) {
 }
 
 // --- TNetXiTrans
+
+void TNetXiTrans::NotifierModification(int32_t genre, std::span<const uint32_t> numeros) {
+  if (IConstructeurCommandes* constructeur = Base() ? Base()->ConstructeurCommandes() : nullptr)
+    constructeur->ArticlesModifies(*this, genre, numeros);
+}
 
 void TNetXiTrans::AvantModification(int32_t genre, uint32_t numero, const void* record) {
   TPublisherBaseXi* p = FBaseXi ? FBaseXi->Publisher() : nullptr;

@@ -156,8 +156,9 @@ class TNetXiTrans : public TNetXi {
   // The publisher's before and after notifications of the table.
   void AvantModification(int32_t genre, uint32_t numero, const void* record) override;
   void ApresModification(int32_t genre, uint32_t numero) override;
-  // Adds nothing to the transaction.
-  void NotifierModification(int32_t, std::span<const uint32_t>) override {}
+  // The base's command builder, when it has one, adds the change's commands
+  // to the current transaction; otherwise nothing.
+  void NotifierModification(int32_t genre, std::span<const uint32_t> numeros) override;
   // Runs an article command on the table; an exception becomes a TErreur
   // with its message, given back in `erreurs`.
   void AppliquerCommande(TCommandeModification& commande, Intf<IResultat>& erreurs) override;

@@ -1,5 +1,6 @@
 #include "peer/DonneesBouclage.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "clientserver/orders/NotificationsReseau.h"
@@ -7,9 +8,11 @@
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
 #include "netbase/Commandes.h"
+#include "netbase/ConstructeurCommandes.h"
 #include "netbase/FichierNetBase.h"
 #include "netbase/NetXi.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "platform/BouclePrincipale.h"
 #include "platform/Zlib.h"
 
 namespace kc {
@@ -151,6 +154,44 @@ void TDonneesBouclage::OuvrirBase() {
   else
     FBase->CreerNouvelleBase(chemin, {}, nullptr, nullptr, 0, 0, 0, nullptr, erreurs);
   Verifier(erreurs, "Base " + chemin);
+}
+
+namespace {
+
+// Broadcasts the commands the peer's base committed.
+class TEcouteurCommandesBouclage : public TImplemente<TObjetInterfacable, IEcouteurCommandesCommitees> {
+ public:
+  explicit TEcouteurCommandesBouclage(TDonneesBouclage* donnees) : TImplemente(true), FDonnees(donnees) {}
+  void CommandesCommitees(const std::vector<TypeCommandeSerialisee>& commandes) override {
+    using TDiffusion = TDonneesBouclage::TDiffusion;
+    if (FDonnees->Diffusion == TDiffusion::Aucune) return;
+    std::vector<TypeCommandeSerialisee> diffusees;
+    for (const TypeCommandeSerialisee& c : commandes)
+      if (c.Actions.Contient(ACS_DiffusionClient)) diffusees.push_back(c);
+    if (diffusees.empty()) return;
+    if (FDonnees->Diffusion == TDiffusion::AvantReponse) {
+      FDonnees->EnvoyerNotifications({0, GE_TousLogues}, std::move(diffusees));
+      return;
+    }
+    TDonneesBouclage* donnees = FDonnees;
+    platform::TBouclePrincipale::Instance().AjouterMinuterie(
+        std::chrono::milliseconds(0),
+        [donnees, diffusees]() mutable { donnees->EnvoyerNotifications({0, GE_TousLogues}, std::move(diffusees)); },
+        false);
+  }
+
+ private:
+  TDonneesBouclage* FDonnees;
+};
+
+}  // namespace
+
+void TDonneesBouclage::DevenirServeurDeDonnees() {
+  FBase->SetConstructeurCommandes(Intf<IConstructeurCommandes>(static_cast<IConstructeurCommandes*>(
+      Nouveau<TConstructeurCommandesNetBase>(FBase.get(), ClasseSupFormatterKalMonoFichier()))));
+  FBase->SetIndicateurB(true);
+  FBase->SetEcouteurCommandes(Intf<IEcouteurCommandesCommitees>(
+      static_cast<IEcouteurCommandesCommitees*>(Nouveau<TEcouteurCommandesBouclage>(this))));
 }
 
 void TDonneesBouclage::EnregistrerBaseUtilisateurs() {

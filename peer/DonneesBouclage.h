@@ -73,6 +73,18 @@ class TDonneesBouclage {
   // The parameters a user last uploaded, as they travelled (empty when none).
   std::vector<uint8_t> ParametresUtilisateur(uint8_t genre, uint32_t identUtilisateur, uint32_t identEtendu) const;
 
+  // ---- the peer as the data server of its base
+  // From now on the base's committed changes become modification commands
+  // (netbase/ConstructeurCommandes.h), appended to its file and, unless
+  // `Diffusion` is Aucune, broadcast to every logged client
+  // (TNotificationsReseau, GE_TousLogues, the caller included) before the
+  // call that made them is answered.
+  void DevenirServeurDeDonnees();
+  // For tests of the ordering: the broadcast may leave after the reply (from
+  // the main loop, once the served call is over) or not at all.
+  enum class TDiffusion { AvantReponse, ApresReponse, Aucune };
+  TDiffusion Diffusion = TDiffusion::AvantReponse;
+
   // ---- changes pushed to clients
   // The command that tells clients about an article of a table of the base
   // (the table's tag; genre 0 creation, 1 modification), serialised as the

@@ -1,5 +1,7 @@
 #include "peer/ServicesBouclage.h"
 
+#include "app/modes/BaseServiceWeb.h"
+#include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/ServicesInvocables.h"
 #include "core/text/Format.h"
 #include "model/services/ServeurDonnees_idl.h"
@@ -87,6 +89,20 @@ class TServiceServeurSecondaireBouclage : public TImplemente<TServiceInvocable, 
 
 TServicesBouclage::TServicesBouclage(TDonneesBouclage& donnees) : FDonnees(donnees) {
   for (uint32_t genre : {1u, 8u}) FIdentifiants[genre] = {NouveauGUID(), NouveauGUID()};
+  // The second identifier of kind 1 names the base's invoker manager, whose
+  // proxies a client's notifications reach.
+  if (TGestionnaireInvocateursMultiplesCS* invocateurs = GestionnaireBase())
+    invocateurs->ListeProxies().SetIdentifiantReseau(FIdentifiants[1].second);
+  // The published base: the services of the peer's own base (a base, not a
+  // client: its transactions are real), which is also the base's own list of
+  // services, the calls' annex data opening their transactions on it.
+  auto liste = std::make_unique<TProxiesServicesLocauxKC>(FDonnees.BaseXi(), &FDonnees.Base());
+  FBasePubliee = liste.get();
+  FBasePubliee->SetIdentifiantReseau(FIdentifiants[1].first);
+  FBasePubliee->SetGestionDonneesAnnexes(Intf<IGestionDonneesAnnexes>(
+      static_cast<IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBase>(&FDonnees.BaseXi()))));
+  Nouveau<TServiceGestionProxies>(FBasePubliee, GestionnaireBase());
+  FDonnees.Base().SetProxiesLocaux(std::move(liste));
   FDonnees.Serveur().Interlocuteurs().AjouterServices =
       [this](IInterlocuteur& i, TListeProxiesServicesInvocables& principale, int32_t ident, uint32_t genre) {
         Ajouter(i, principale, ident, genre);
@@ -98,6 +114,12 @@ TServicesBouclage::~TServicesBouclage() {
   std::vector<int32_t> idents;
   for (const auto& [cle, l] : FListes) idents.push_back(cle.first);
   for (int32_t ident : idents) Oublier(ident);
+  FBasePubliee->Vider();
+  FDonnees.Base().SetProxiesLocaux(nullptr);
+}
+
+TGestionnaireInvocateursMultiplesCS* TServicesBouclage::GestionnaireBase() const {
+  return dynamic_cast<TGestionnaireInvocateursMultiplesCS*>(FDonnees.BaseXi().GestionnaireInvocateurs());
 }
 
 std::pair<TGUID, TGUID> TServicesBouclage::Identifiants(uint32_t genre) const {
@@ -112,13 +134,20 @@ void TServicesBouclage::Ajouter(IInterlocuteur& interlocuteur, TListeProxiesServ
   Nouveau<TServiceBasePublieeBouclage>(&principale, identifiants->second);
   TListeConnexion& l = FListes[{ident, genre}];
   l.Interlocuteur = Intf<IInterlocuteur>(&interlocuteur);
+  if (genre == 1) {
+    // Calls to the published base read and write its article numbers as the
+    // Idents of the peer's base; every connection reaches the one list.
+    interlocuteur.SetContexteSerialisation(FDonnees.Base().GetContexte());
+    l.Publiee = FBasePubliee;
+    interlocuteur.AjouterListeProxies(l.Publiee);
+    return;
+  }
   l.Liste = std::make_unique<TListeProxiesServicesInvocables>();
+  l.Publiee = l.Liste.get();
   l.Liste->SetIdentifiantReseau(identifiants->second.first);
   Nouveau<TServiceGestionProxies>(l.Liste.get(), nullptr);
-  if (genre == 8) {
-    Nouveau<TServiceEtatServeurSecondaireBouclage>(l.Liste.get(), this, ident);
-    Nouveau<TServiceServeurSecondaireBouclage>(l.Liste.get(), this);
-  }
+  Nouveau<TServiceEtatServeurSecondaireBouclage>(l.Liste.get(), this, ident);
+  Nouveau<TServiceServeurSecondaireBouclage>(l.Liste.get(), this);
   interlocuteur.AjouterListeProxies(l.Liste.get());
 }
 
@@ -129,11 +158,11 @@ void TServicesBouclage::Oublier(int32_t ident) {
       continue;
     }
     try {
-      it->second.Interlocuteur->RetirerListeProxies(it->second.Liste.get());
+      it->second.Interlocuteur->RetirerListeProxies(it->second.Publiee);
     } catch (...) {
       // The connection may be gone already.
     }
-    it->second.Liste->Vider();
+    if (it->second.Liste) it->second.Liste->Vider();
     it = FListes.erase(it);
   }
 }

@@ -9,7 +9,12 @@
 //     reported is recorded; a hook makes it raise) and the secondary-server
 //     operations a server calls on its planning (listen address, host
 //     association), applied to the peer's users base and saved;
-//   - on kind 1, the published base's list, empty for now.
+//   - on kind 1, the published base's list under the first identifier, one
+//     for every connection and also the base's own list of services: the
+//     local services of the peer's product base (TProxiesServicesLocauxKC)
+//     and the proxies service, which hands client kind 4 their full
+//     descriptions, the annex-data manager over the peer's base and the
+//     proxies of the base's invoker manager (the second identifier).
 // TServicesBouclage installs them on the server's interlocutors and removes
 // them from every open connection when it goes. Main thread only.
 
@@ -65,8 +70,14 @@ class TServicesBouclage {
  private:
   struct TListeConnexion {
     Intf<IInterlocuteur> Interlocuteur;
+    // The list published to the connection; owned (Liste) on kind 8, the
+    // peer's published base on kind 1.
+    TListeProxiesServicesInvocables* Publiee = nullptr;
     std::unique_ptr<TListeProxiesServicesInvocables> Liste;
   };
+  // The client-server invoker manager of the peer's base (null when the
+  // process makes plain ones).
+  TGestionnaireInvocateursMultiplesCS* GestionnaireBase() const;
   void Ajouter(IInterlocuteur& interlocuteur, TListeProxiesServicesInvocables& principale, int32_t ident,
                uint32_t genre);
   // Changes the planning's record of the peer's users base and saves it.
@@ -75,6 +86,8 @@ class TServicesBouclage {
   TDonneesBouclage& FDonnees;
   std::map<uint32_t, std::pair<TGUID, TGUID>> FIdentifiants;
   std::map<std::pair<int32_t, uint32_t>, TListeConnexion> FListes;
+  // The base's local services list (owned by the base).
+  TListeProxiesServicesInvocables* FBasePubliee = nullptr;
 };
 
 }  // namespace kc

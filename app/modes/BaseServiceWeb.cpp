@@ -1,12 +1,14 @@
 #include "app/modes/BaseServiceWeb.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "app/langue/ChainesRessources.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
+#include "model/BaseXiKC.h"
 #include "model/services/AbsenceEleve_idl.h"
 #include "model/services/AnnulationCours_idl.h"
 #include "model/services/Appel_idl.h"
@@ -51,6 +53,9 @@
 #include "model/services/Stage_idl.h"
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "services/ServicePeriode.h"
+#include "services/ServiceSalle.h"
+
 namespace kc {
 
 namespace fs = std::filesystem;
@@ -205,6 +210,33 @@ void TServiceEnAttente::DeclarerService() {
 TProxiesServicesLocauxKC::TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase) {
   // Each service registers its proxy, which holds it: the list owns them all.
   for (const TServiceLocalKC& service : ServicesLocauxKC()) Nouveau<TServiceEnAttente>(this, service, donnees, netBase);
+}
+
+namespace {
+
+// The business services whose classes are built, by class name.
+using TCreationServiceKC = void (*)(TListeProxiesServicesInvocables*, TNetBase*, TBaseXiKC*);
+const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
+  static const std::map<std::string, TCreationServiceKC> services = {
+      {"TServicePeriode", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriode>(l, n, r); }},
+      {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
+      {"TServiceTypologieCours",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTypologieCours>(l, n, r); }},
+  };
+  return services;
+}
+
+}  // namespace
+
+TProxiesServicesLocauxKC::TProxiesServicesLocauxKC(TBaseXiKC& racine, TNetBase* netBase) {
+  const auto& construits = ServicesConstruitsKC();
+  for (const TServiceLocalKC& service : ServicesLocauxKC()) {
+    auto it = construits.find(service.Classe);
+    if (it != construits.end())
+      it->second(this, netBase, &racine);
+    else
+      Nouveau<TServiceEnAttente>(this, service, &racine, netBase);
+  }
 }
 
 // --- the version check of a base file -------------------------------------------

@@ -5,7 +5,9 @@
 //    per class of kServicesLocauxKC, in that order, each registered in the
 //    list under its interface's GUID. A class not built yet is a stand-in
 //    (TServiceEnAttente) that records its name and keeps the data model;
-//    these services run only inside simulations;
+//    these services run only inside simulations. Built on a product root,
+//    the services whose classes exist are the real ones (the loopback data
+//    server serves its base with them);
 //  - VerifierVersionBaseKC: a base file of the product's formats must come
 //    from the application's major version M - 3 or later;
 //  - CopierFichiersExternes: the base's folder of external files follows the
@@ -30,6 +32,7 @@
 namespace kc {
 
 class TBaseXi;
+class TBaseXiKC;
 class TNetBase;
 
 // One local service of a base: its class name, its interface's GUID and the
@@ -66,6 +69,10 @@ class TProxiesServicesLocauxKC : public TListeProxiesServicesInvocables {
   // Creates the services in order on the data model and the network base
   // (both kept by the services, neither owned).
   TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase);
+  // The same on a product root, the services whose classes are built
+  // (periods, rooms, course typologies) being the real ones; the others stay
+  // stand-ins.
+  TProxiesServicesLocauxKC(TBaseXiKC& racine, TNetBase* netBase);
 };
 
 // The product's three base formats.

@@ -1,7 +1,7 @@
 // ServeurDonneesBouclage: the loopback data server as a program, for tests.
 //
 //   ServeurDonneesBouclage [--adresse A] [--port N] [--ident-serveur S] [--duree-max SECONDES]
-//                          [--demo DOSSIER [--port-http N]]
+//                          [--demo DOSSIER [--port-http N] [--notification avant-reponse|apres-reponse|aucune]]
 //
 // Listens on A (127.0.0.1 by default; an address that is not a loopback
 // address is refused, exit code 1) and port N (49300 by default, 0 for a free
@@ -17,7 +17,11 @@
 // "ENV NAME=PATH" for KC_DOSSIERS_DONNEES, KC_REGLAGES_MACHINE and
 // KC_REGLAGES_UTILISATEUR. The data port is a free one unless --port is
 // given, the web port too unless --port-http is; no maximum duration unless
-// --duree-max is given. A folder that cannot be served: exit code 1.
+// --duree-max is given. A folder that cannot be served: exit code 1. The
+// demo folder's base is served as its data server would: the clients' calls
+// to its services change it, its committed changes are appended to its file
+// and broadcast to every logged client before the call is answered
+// (--notification: after the reply, or never, for the tests of that order).
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -29,6 +33,7 @@
 #include <vector>
 
 #include "clientserver/InitialisationClientServeur.h"
+#include "clientserver/orders/ProxiesServices.h"
 #include "clientserver/transport/AdressesIp.h"
 #include "clientserver/transport/TypesReseau.h"
 #include "core/base/Ports.h"
@@ -52,7 +57,7 @@ int Usage(const std::string& message) {
   std::fprintf(stderr, "%s : %s\n", kNom, message.c_str());
   std::fprintf(stderr,
                "usage : %s [--adresse A] [--port N] [--ident-serveur S] [--duree-max SECONDES] "
-               "[--demo DOSSIER [--port-http N]]\n",
+               "[--demo DOSSIER [--port-http N] [--notification avant-reponse|apres-reponse|aucune]]\n",
                kNom);
   return 2;
 }
@@ -90,6 +95,7 @@ int main(int argc, char** argv) {
   std::optional<int64_t> portDonnees;
   std::string demo;
   int64_t portHttp = 0;
+  auto diffusion = kc::TDonneesBouclage::TDiffusion::AvantReponse;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
@@ -107,6 +113,15 @@ int main(int argc, char** argv) {
       if (!Nombre(valeur, 1, 65535, portHttp)) return Usage("port HTTP invalide : " + valeur);
     } else if (option == "--ident-serveur") {
       if (!Nombre(valeur, 1, INT32_MAX, identServeur)) return Usage("identifiant de serveur invalide : " + valeur);
+    } else if (option == "--notification") {
+      if (valeur == "avant-reponse")
+        diffusion = kc::TDonneesBouclage::TDiffusion::AvantReponse;
+      else if (valeur == "apres-reponse")
+        diffusion = kc::TDonneesBouclage::TDiffusion::ApresReponse;
+      else if (valeur == "aucune")
+        diffusion = kc::TDonneesBouclage::TDiffusion::Aucune;
+      else
+        return Usage("notification invalide : " + valeur);
     } else if (option == "--duree-max") {
       int64_t d = 0;
       if (!Nombre(valeur, 1, 86400 * 365, d)) return Usage("durée maximale invalide : " + valeur);
@@ -135,6 +150,9 @@ int main(int argc, char** argv) {
   InitialiserUnitesPlacement();
   InitialiserUnitesNetBase();
   InitialiserUnitesBouclage();
+  // The base's invoker managers exchange with the clients: the base's
+  // notifications reach them and theirs reach the base.
+  kc::TBaseXi::SetFabriqueGestionnaireInvocateurs(&kc::CreerGestionnaireInvocateursMultiplesCS);
 
   int code = 0;
   auto& boucle = platform::TBouclePrincipale::Instance();
@@ -162,6 +180,10 @@ int main(int argc, char** argv) {
           const TDemoBouclage d =
               PreparerDemoBouclage(*donnees, fixture, serveur.PortEcoute(), static_cast<uint16_t>(portHttp));
           for (const std::string& l : LignesDemoBouclage(d, fixture)) lignes.push_back(l);
+          // From now on the peer is the data server of its base: the
+          // clients' calls change it and their changes are broadcast.
+          donnees->Diffusion = diffusion;
+          donnees->DevenirServeurDeDonnees();
         } catch (const std::exception& e) {
           std::fprintf(stderr, "%s : dossier de démonstration %s : %s\n", kNom, demo.c_str(), e.what());
           code = 1;

@@ -89,6 +89,7 @@ class TNetArticleEssai : public TNetXiType<TypeArticleEssai, TypeNetArticleEssai
   }
   void NotifierModification(int32_t genre, std::span<const uint32_t> numeros) override {
     FJournal.push_back("notifier:" + std::to_string(genre) + ":" + std::to_string(numeros.size()));
+    TNetXiTrans::NotifierModification(genre, numeros);
   }
 
   std::vector<std::string> FJournal;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/modes/BaseServiceWeb.h"
+#include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/session/UtilisateurConnecte.h"
@@ -16,6 +18,8 @@
 #include "model/Partitions.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "model/Ressources.h"
+#include "model/services/Ressource_idl.h"
+#include "model/services/Periode_idl.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/NetXi.h"
 #include "netbase/SqueletteNetFichier.h"
@@ -208,14 +212,34 @@ TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
   auto communiquant = Intf<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(d.lien.client.get()));
   CreerInterlocuteurServeur(8, {communiquant}, i8, 0);
   CreerInterlocuteurServeur(1, {communiquant}, i1, 0);
+  // The descriptions of the base's services name its tables: they are read
+  // against a copy of the base.
+  essai_produit::TBaseProduitEssai copie;
+  i1->SetContexteSerialisation(copie.Net->GetContexte());
   TGestionnaireInvocateursMultiplesCS g8, g1;
   auto utilisateurs = std::make_unique<TProxiesBaseCliente>(i8, 2, 16, &g8);
   auto base = std::make_unique<TProxiesBaseCliente>(i1, 1, 4, &g1);
   EXPECT_EQ(utilisateurs->IdentifiantReseau(), d.donnees->Services().Identifiants(8).first);
   EXPECT_EQ(g8.ListeProxies().IdentifiantReseau(), d.donnees->Services().Identifiants(8).second);
   EXPECT_EQ(base->IdentifiantReseau(), d.donnees->Services().Identifiants(1).first);
-  // The published base offers nothing yet.
-  EXPECT_EQ(base->Nombre(), 0);
+  // The published base offers the local services of the peer's base, each
+  // with its full description, and the annex-data
+  // manager, bound on this side to the reading context's base.
+  for (const TServiceLocalKC& s : ServicesLocauxKC()) {
+    ASSERT_TRUE(base->ProxyRecense(s.Interface)) << s.Classe;
+    auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(base->GetProxy(s.Interface).get());
+    ASSERT_TRUE(proxy && proxy->GetInfoService()) << s.Classe;
+    Intf<IInfoServiceInvocable> info = proxy->GetInfoService();
+    std::string nom, attendu;
+    info->GetNom(nom);
+    s.Description()->GetNom(attendu);
+    EXPECT_EQ(nom, attendu) << s.Classe;
+    EXPECT_EQ(info->GetNombreMethodes(), s.Description()->GetNombreMethodes()) << s.Classe;
+  }
+  // The proxies service itself is not one of the kind-4 proxies.
+  EXPECT_FALSE(base->ProxyRecense(IServiceGestionProxies::IID));
+  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()));
+  EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesBase*>(base->Invocateur()->GetGestionDonneesAnnexes().get()));
   auto etat = utilisateurs->GetService<IServiceEtatServeurSecondaire>();
   ASSERT_TRUE(etat);
   auto lancer = [&] { etat->ServeurSecondaireLance(d.fixture.NumeroPlanning, "poste", {"127.0.0.1", "::1"}); };
@@ -244,6 +268,7 @@ TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
   base.reset();
   for (auto& i : {i8, i1})
     if (TListeProxiesServicesInvocables* l = i->GetListeProxies()) l->Vider();
+  i1->SetContexteSerialisation(nullptr);
 }
 
 TEST_F(DonneesBouclage, LaBaseTelechargeeEgaleCelleDuServeur) {
@@ -420,3 +445,146 @@ TEST_F(DonneesBouclage, HuitTransfertsOuvertsAuPlusParConnexion) {
 }
 
 }  // namespace
+
+// A client of the peer as its data server: the client's copy of the base,
+// downloaded and bound to the calls and the notifications, and the remote
+// proxies of the published base; the connection counts as logged (the
+// broadcast goes to the logged connections).
+class DonneesBouclageServeur : public DonneesBouclage {
+ protected:
+  void SetUp() override {
+    DonneesBouclage::SetUp();
+    DeclarerInterfaceService<IServiceSalle>();
+    DeclarerInterfaceService<IServiceTypologieCours>();
+    d.donnees->DevenirServeurDeDonnees();
+    ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
+    d.lien.serveur.Connexion(d.C())->Loguee = true;
+    TMemoryStream flux;
+    TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+    LireFlux(flux, *copie.Net);
+    d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
+    base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
+    salles = base->GetService<IServiceSalle>();
+    typologies = base->GetService<IServiceTypologieCours>();
+    ASSERT_TRUE(salles && typologies);
+  }
+  void TearDown() override { Delier(); DonneesBouclage::TearDown(); }
+  void Delier() {
+    if (!d.lien.interlocuteur) return;
+    d.lien.interlocuteur->SetContexteSerialisation(nullptr);
+    salles = nullptr;
+    typologies = nullptr;
+    if (base) base->Vider();
+    base.reset();
+    if (TListeProxiesServicesInvocables* l = d.lien.interlocuteur->GetListeProxies()) l->Vider();
+  }
+
+  essai_produit::TBaseProduitEssai copie;
+  TGestionnaireInvocateursMultiplesCS g1;
+  std::unique_ptr<TProxiesBaseCliente> base;
+  Intf<IServiceSalle> salles;
+  Intf<IServiceTypologieCours> typologies;
+};
+
+// A client renames a room and creates a course typology through the remote
+// proxies of the published base. Each change is made on the peer's base in a
+// real transaction, appended to its file, and its command reaches the
+// client's copy before the call returns; the reply's number of the new
+// article resolves against the copy. A refusal changes nothing; a call
+// inside the client's simulation is rolled back on the peer. The peer
+// started again on its folder holds the changes.
+TEST_F(DonneesBouclageServeur, ChangementsDistantsDiffusesAvantLaReponse) {
+  TNetBaseKC& source = d.donnees->Base();
+  TXiRessource* serveur = source.BaseXiKC()->XiRessource();
+  TXiRessource* client = copie.Xi->XiRessource();
+  uint32_t salleClient = 0;
+  for (uint32_t n : client->GetNumerosArticles())
+    if (client->Donnees(n)->Genre == TypeGenreRessource::Salle) {
+      salleClient = n;
+      break;
+    }
+  ASSERT_NE(salleClient, 0u);
+  const uint32_t ident = client->IdentDeNumero(salleClient);
+  const uint32_t salleServeur = serveur->NumeroDeIdent(ident);
+  ASSERT_NE(salleServeur, 0u);
+
+  // A rename: both copies hold the new name when the call returns.
+  salles->ModifierNom(salleClient, "Amphi renommé");
+  EXPECT_EQ(serveur->Donnees(salleServeur)->Nom, "Amphi renommé");
+  EXPECT_EQ(client->Donnees(salleClient)->Nom, "Amphi renommé");
+
+  // A creation: the number answered is the client's article of the peer's
+  // Ident (the peer's counter + 1).
+  TXiTypologieCours* typologiesServeur = source.BaseXiKC()->XiTypologieCours();
+  TXiTypologieCours* typologiesClient = copie.Xi->XiTypologieCours();
+  const uint32_t compteur = typologiesServeur->CompteurIdent();
+  uint32_t cree = 0;
+  typologies->Creer("Typologie créée", cree);
+  ASSERT_NE(cree, 0u);
+  EXPECT_EQ(typologiesClient->IdentDeNumero(cree), compteur + 1);
+  EXPECT_EQ(typologiesClient->Donnees(cree)->Nom, "Typologie créée");
+  const uint32_t creeServeur = typologiesServeur->NumeroDeIdent(compteur + 1);
+  ASSERT_NE(creeServeur, 0u);
+  EXPECT_EQ(typologiesServeur->Donnees(creeServeur)->Nom, "Typologie créée");
+
+  // A refusal (a room that exists already) raises on the client; nothing
+  // changes on either side.
+  const uint32_t nombreServeur = serveur->GetNbArticles(), nombreClient = client->GetNbArticles();
+  const uint32_t identsServeur = serveur->CompteurIdent();
+  const TypeRessource existante = *client->Donnees(salleClient);
+  uint32_t refusee = 0;
+  EXPECT_NE(Echec([&] { salles->Creer(existante.Code, existante.Nom, 25, refusee); }), "");
+  EXPECT_EQ(serveur->GetNbArticles(), nombreServeur);
+  EXPECT_EQ(client->GetNbArticles(), nombreClient);
+  EXPECT_EQ(serveur->CompteurIdent(), identsServeur);
+
+  // Inside the client's simulation the peer runs the call and rolls it back.
+  {
+    Intf<ITransactionBase> simulation = copie.Xi->CreerTransaction(true);
+    EXPECT_EQ(Echec([&] { salles->ModifierNom(salleClient, "Simulée"); }), "");
+    simulation->Rollback();
+  }
+  EXPECT_EQ(serveur->Donnees(salleServeur)->Nom, "Amphi renommé");
+
+  Delier();
+
+  // The changes were appended to the peer's file (never saved whole): the
+  // peer started again on its folder holds them.
+  d.donnees.reset();
+  d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
+  TXiRessource* lues = d.donnees->Base().BaseXiKC()->XiRessource();
+  ASSERT_NE(lues->NumeroDeIdent(ident), 0u);
+  EXPECT_EQ(lues->Donnees(lues->NumeroDeIdent(ident))->Nom, "Amphi renommé");
+  TXiTypologieCours* typologiesLues = d.donnees->Base().BaseXiKC()->XiTypologieCours();
+  ASSERT_NE(typologiesLues->NumeroDeIdent(compteur + 1), 0u);
+  EXPECT_EQ(typologiesLues->Donnees(typologiesLues->NumeroDeIdent(compteur + 1))->Nom, "Typologie créée");
+}
+
+// Without the broadcast before the reply, the number of a created article
+// answered by the peer names nothing in the client's copy yet: the order is
+// what lets the reply resolve.
+TEST_F(DonneesBouclageServeur, SansDiffusionAvantLaReponseLaCreationNeSeResoutPas) {
+  const struct {
+    TDonneesBouclage::TDiffusion diffusion;
+    const char* nom;
+    bool arrivePlusTard;
+  } cas[] = {{TDonneesBouclage::TDiffusion::ApresReponse, "Après", true},
+             {TDonneesBouclage::TDiffusion::Aucune, "Aucune", false}};
+  TXiTypologieCours* typologiesServeur = d.donnees->Base().BaseXiKC()->XiTypologieCours();
+  TXiTypologieCours* typologiesClient = copie.Xi->XiTypologieCours();
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    d.donnees->Diffusion = c.diffusion;
+    const uint32_t ident = typologiesServeur->CompteurIdent() + 1;
+    uint32_t cree = 0;
+    try {
+      typologies->Creer(c.nom, cree);
+      ADD_FAILURE() << "resolved to " << cree;
+    } catch (const EExceptionArticleInexistant&) {
+    }
+    EXPECT_NE(typologiesServeur->NumeroDeIdent(ident), 0u);
+    // After the reply the command still comes (or never does).
+    TournerJusqua([&] { return typologiesClient->NumeroDeIdent(ident) != 0; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(typologiesClient->NumeroDeIdent(ident) != 0, c.arrivePlusTard);
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// TConstructeurCommandesNetBase: the command builder of a base that is its
+// own data server (the loopback data server installs it; a client base never
+// has one). Each change of a table's articles becomes "MA" (operation 0, 1 or
+// 2; the Ident, size and file record the table's conversion gives) or, for a
+// deletion of several articles, "SB", serialised with the base file's
+// formatter class and the actions {ACS_EcritureDansFichier,
+// ACS_DiffusionClient}, and added to the base's current transaction: the
+// outermost commit writes them to the base file and tells its listener; a
+// rollback drops them. A change made outside any transaction, or in a
+// simulation, adds nothing.
+
+#include <span>
+
+#include "netbase/NetBase.h"
+#include "netbase/NetFormatter.h"
+
+namespace kc {
+
+class TConstructeurCommandesNetBase : public TImplemente<TObjetInterfacable, IConstructeurCommandes> {
+ public:
+  // `base` must outlive the builder; `classe` writes the commands.
+  TConstructeurCommandesNetBase(TNetBaseTrans* base, TNetFormatterClass classe);
+  void ArticlesModifies(TNetXi& table, int32_t genre, std::span<const uint32_t> numeros) override;
+
+ private:
+  TNetBaseTrans* FBase;  // not owned
+  TNetFormatterClass FClasse;
+};
+
+}  // namespace kc
