@@ -10,6 +10,7 @@
 #include "clientserver/orders/ProxiesServices.h"
 #include "clientserver/orders/ReceptionOrdres.h"
 #include "clientserver/session/CommandesLogin.h"
+#include "clientserver/session/CommandesModeExclusif.h"
 
 namespace kc {
 
@@ -20,6 +21,7 @@ void InitialiserUnitesClientServeur() {
   InitialiserUnitesActionDifferee();
   InitialiserUnitesOrdresBaseUtilisateurs();
   InitialiserUnitesCommandesLogin();
+  InitialiserUnitesCommandesModeExclusif();
   InitialiserUnitesNotificationsReseau();
   InitialiserUnitesCommandesTransfertFlux();
   // What a data server answers to a change of its service state.

@@ -203,6 +203,13 @@ TAbonneurEvenementListeNetBase::TAbonneurEvenementListeNetBase(int32_t rang, TFc
 TAbonneurEvenementListeNetBase::~TAbonneurEvenementListeNetBase() {
   if (FListe)
     FListe->GetPublisher().Desabonner(TypeCallbackNotification(this, &TAbonneurEvenementListeNetBase::Recevoir), {});
+  // A base that stays open must not call this subscriber's handlers any more.
+  for (TNetBase* base : FBases) Detacher(*base);
+}
+
+void TAbonneurEvenementListeNetBase::Detacher(TNetBase& base) {
+  if (FFctEvenementNetBase) base.GetInvocateurEvenementNetBase()->Retirer(FFctEvenementNetBase);
+  if (FFctSessionTravail) InvocateurSessionTravail(base)->Retirer(FFctSessionTravail);
 }
 
 void TAbonneurEvenementListeNetBase::Recevoir(TPublisher*, const std::vector<std::string>& evenement, void* argument) {
@@ -213,12 +220,13 @@ void TAbonneurEvenementListeNetBase::Recevoir(TPublisher*, const std::vector<std
   if (!TPublisherListeBases::QuelEvenementListeBases(evenement.front(), e)) return;
   if (FFctEvenementListeNetBase) FFctEvenementListeNetBase(e, couple->NetBase);
   TNetBase& base = *couple->NetBase;
+  std::erase(FBases, &base);
   if (e == ELB_Suppression) {
-    if (FFctEvenementNetBase) base.GetInvocateurEvenementNetBase()->Retirer(FFctEvenementNetBase);
-    if (FFctSessionTravail) InvocateurSessionTravail(base)->Retirer(FFctSessionTravail);
+    Detacher(base);
   } else {
     if (FFctEvenementNetBase) base.GetInvocateurEvenementNetBase()->Ajouter(FFctEvenementNetBase);
     if (FFctSessionTravail) InvocateurSessionTravail(base)->Ajouter(FFctSessionTravail);
+    if (FFctEvenementNetBase || FFctSessionTravail) FBases.push_back(&base);
   }
 }
 

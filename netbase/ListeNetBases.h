@@ -131,7 +131,8 @@ TSessionDeTravailChangeEvent DiffusionSessionTravail(TNetBase& base);
 // Attaches, per rank (-1: all), handlers of list events, of the base's own
 // events and of its work session to the registered list's publisher, from
 // construction to destruction. The base handlers follow each base from its
-// addition to its removal.
+// addition to its removal, and leave the bases still open when the
+// subscriber goes.
 class TAbonneurEvenementListeNetBase {
  public:
   using TFctEvenementListe = std::function<void(TypeEvenementListeBase evenement, TNetBase* base)>;
@@ -143,12 +144,15 @@ class TAbonneurEvenementListeNetBase {
 
  private:
   void Recevoir(TPublisher* emetteur, const std::vector<std::string>& evenement, void* argument);
+  void Detacher(TNetBase& base);
 
   int32_t FRangBase;
   TFctEvenementListe FFctEvenementListeNetBase;
   TEvenementNetBase FFctEvenementNetBase;
   TSessionDeTravailChangeEvent FFctSessionTravail;
   Intf<IListeNetBases> FListe;
+  // The bases that hold the base handlers.
+  std::vector<TNetBase*> FBases;
 };
 
 // Asked before a displayed base closes, and closes it.

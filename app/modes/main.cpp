@@ -11,26 +11,25 @@
 #include "app/langue/ChangementDeLangue.h"
 #include "app/langue/Traduction.h"
 #include "app/modes/ApplicationKC.h"
+#include "app/modes/InitialisationUnites.h"
 #include "app/modes/ProgrammeServiceWeb.h"
 #include "core/object/ClasseFinalisable.h"
 #include "core/object/DictionnaireExtensions.h"
-#include "core/stream/Empreintes.h"
-#include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/ProxiesServices.h"
-#include "core/InitialisationCore.h"
-#include "model/InitialisationModel.h"
-#include "placement/InitialisationPlacement.h"
 #include "core/settings/OptionsWrapper.h"
 
 int main(int argc, char** argv) {
   using namespace kc;
   TLigneDeCommande::DefinirParametres(std::vector<std::string>(argv, argv + argc));
-  // The registrations of the libraries' units, in order, before the program
-  // routine: what is read from a stream is recreated through them.
-  InitialiserUnitesCore();
-  InitialiserUnitesModel();
-  InitialiserUnitesClientServeur();
-  InitialiserUnitesPlacement();
+  // The units' initialisations, in order, before the program routine: what
+  // is read from a stream is recreated through their registrations.
+  try {
+    InitialiserUnitesServiceWeb();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ServiceWeb : %s\n", e.what());
+    TClasseFinalisable::FinaliserTout();
+    return 1;
+  }
   // Every base's multicast manager connects proxies with its invokers.
   TBaseXi::SetFabriqueGestionnaireInvocateurs(&CreerGestionnaireInvocateursMultiplesCS);
   // The program does not start without a language module that translates
@@ -47,7 +46,6 @@ int main(int argc, char** argv) {
   // The debug options, then their file next to the program.
   InstallerLiaisonOptions();
   InitialiserOptionsDebug();
-  TApplicationNorvelVcl::AjouterProcedureInitialisation([] { TSingletonCryptographieMS::Initialiser(); });
   int code = 0;
   bool journaux = false;
   try {
@@ -72,7 +70,8 @@ int main(int argc, char** argv) {
   if (journaux) TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
   // End of the program: the application first.
   TInstanceApplicationNorvel::Liberer();
-  // Then every singleton, last created first.
+  // Then the units, last first, and every singleton, last created first.
+  FinaliserUnitesServiceWeb();
   TClasseFinalisable::FinaliserTout();
   return code;
 }

@@ -79,6 +79,11 @@ struct TEvenementAvantExecutionRequete : TTypeEvenement<void(int32_t identEmette
 struct TEvenementApresExecutionRequete : TTypeEvenement<void(int32_t identEmetteur)> {};
 // The UDP channel's list of present servers changed.
 struct TEvenementChangementServeursPresents : TTypeEvenement<void()> {};
+// The connection's status changed (a status above AutoriseConsult is a
+// request still waiting for the server's answer).
+struct TEvenementChangementStatut : TTypeEvenement<void(TypeStatutConnexion statut)> {};
+// The table of the clients connected to the server changed.
+struct TEvenementChangementsClientsConnectes : TTypeEvenement<void()> {};
 // The TCP channel received a malformed exchange.
 struct TEvenementMauvaisFormatEchangeDonnees
     : TTypeEvenement<void(const TAdresseSocket& adresse, const std::string& identMachine,

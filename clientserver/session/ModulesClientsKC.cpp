@@ -10,6 +10,7 @@
 #include "clientserver/session/GestionIdleClient.h"
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/session/MachineEtatClients.h"
+#include "clientserver/session/ModeExclusif.h"
 #include "clientserver/session/VerrouillageAdmin.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/stream/BinaryFormatter.h"
@@ -392,9 +393,14 @@ void TModuleClientDonneesKC::ChargerBase(TNetBase* base, const TTelechargementBa
     }
     return;
   }
-  // Loaded: the exclusive mode (whose pending return would ask for the login
-  // again) does not exist in this program yet.
-  Demander(EHC_BaseChargee);
+  // Loaded. The exclusive-mode state resumes its notifications; when it
+  // cannot (another client's exclusive mode ended with validated changes
+  // while they were off, so this copy is stale), the base is asked for again.
+  // Without that state the base is taken as it is.
+  if (auto etat = Extension<IConsultationEtatModeExclusif>())
+    Demander(etat->Reprendre() ? EHC_BaseChargee : EHC_Logue);
+  else
+    Demander(EHC_BaseChargee);
 }
 
 // ---- TModuleClientLicencesKC ----

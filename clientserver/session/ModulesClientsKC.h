@@ -94,7 +94,8 @@ class TModuleClientDonneesKC : public TImplemente<TModuleClientKC, IGestionClien
   void AutoriserReconnexion() override { FAccesRefuse = false; }
   // Downloads the published base and reads it into `base` (the base stream
   // starts with a header text: any non-empty one is accepted), then
-  // requests 29; a failure logs out, shows "Impossible de charger la base"
+  // requests 29, or 27 when the registered exclusive-mode state cannot
+  // resume (Reprendre false: the base changed meanwhile); a failure logs out, shows "Impossible de charger la base"
   // and requests 23 while the link's TCP channel is up, else requests 10
   // and queues the message. Idle processing and base updates are back on
   // in every case.

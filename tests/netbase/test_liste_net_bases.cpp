@@ -130,6 +130,25 @@ TEST(ListeNetBases, LesEvenementsDeLaBaseSuiventLAbonnement) {
   EXPECT_EQ(evenements.Vus.size(), avant);
 }
 
+TEST(ListeNetBases, UnAbonneQuiDisparaitQuitteLesBasesOuvertes) {
+  TListeEssai l;
+  TEvenementsBase evenements;
+  TNetBase* b = nullptr;
+  {
+    // A heap object, so that a call after its end is seen by the sanitizers.
+    auto abonne = std::make_unique<TAbonneurEvenementListeNetBase>(
+        -1, nullptr, TEvenementNetBase(&evenements, &TEvenementsBase::Recevoir));
+    b = l.liste->OuvrirBase(0, nullptr);
+    b->Fermer();
+    ASSERT_FALSE(evenements.Vus.empty());
+  }
+  // The base stays open after its subscriber went: its events reach nobody.
+  const size_t avant = evenements.Vus.size();
+  b->Fermer();
+  l.liste->FermerBase(0);
+  EXPECT_EQ(evenements.Vus.size(), avant);
+}
+
 class TConfirmationEssai : public TImplemente<TObjetInterfacable, IConfirmationFermetureBase> {
  public:
   TConfirmationEssai() : TImplemente(true) {}

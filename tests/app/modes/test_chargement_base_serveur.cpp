@@ -7,6 +7,7 @@
 
 #include "app/modes/ChargementBaseServeur.h"
 #include "clientserver/session/MessagesEvenementsReseau.h"
+#include "clientserver/session/ModeExclusif.h"
 #include "clientserver/session/ModulesClientsKC.h"
 #include "core/stream/BinaryFormatter.h"
 #include "tests/commun/Essais.h"
@@ -146,6 +147,57 @@ TEST(ChargementBaseServeur, TheMachinesLoadingDownloadsIntoRankZeroWithItsServic
   EXPECT_EQ(ServicesLocaux(*base).size(), 122u);
   EXPECT_EQ(static_cast<TBaseXi*>(BaseXiKCGlobale()), base->BaseXi());
   EXPECT_EQ(c.e.Liste->RangDeNetBase(base), 0);
+}
+
+// After the load, the exclusive-mode state decides: resumed, the base is
+// taken (29); not resumable (another client's exclusive mode ended with
+// validated changes while notifications were off), it is asked for again
+// (27); without that state, taken.
+TEST(ChargementBaseServeur, TheExclusiveModeStateDecidesWhetherTheBaseIsTaken) {
+  struct TCas {
+    const char* Nom;
+    bool AvecEtat;
+    bool ChangementsValidesPendantSuspension;
+    TypeEtatClient Attendu;
+  };
+  const TCas cas[] = {
+      {"sans état", false, false, EHC_BaseChargee},
+      {"reprise possible", true, false, EHC_BaseChargee},
+      {"base changée entre-temps", true, true, EHC_Logue},
+  };
+  for (const TCas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    TChargementEssai c;
+    TGestionnaireInvocateursMultiples evenements;
+    Intf<IGestionClientDonnees> donnees(Nouveau<TModuleClientDonneesKC>(&evenements, nullptr, GP_ServiceWeb));
+    Intf<IManipulationEtatModeExclusif> etat;
+    if (k.AvecEtat) {
+      etat = EnregistrerEtatModeExclusifClient(&evenements, donnees, nullptr, nullptr);
+      if (k.ChangementsValidesPendantSuspension) {
+        etat->SetModificationsValidees(true);
+        ASSERT_TRUE(etat->ChangerMode(true, GP_Serveur, 0));
+        ASSERT_TRUE(etat->ChangerMode(false, GP_Serveur, 0));
+      }
+    }
+    auto informations = NouvelleInterface<IInformationsMachineAEtats, TInformationsMachineAEtats>();
+    // The data module asks the registered machine for the next state.
+    auto* machine = Nouveau<TImplMachineEtatServiceWebModeServeur>(donnees, nullptr, nullptr, nullptr, informations,
+                                                                   nullptr);
+    Intf<IMachineEtatClients> garde(static_cast<IMachineEtatClients*>(machine));
+    TSingletonDictionnaireExtensions::AjouterExtension(IMachineEtatClients::IID, Intf<IInterface>(garde.get()));
+    RelierChargementBase(*machine, informations);
+    machine->ChargerBase();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IMachineEtatClients::IID);
+    ASSERT_NE(c.e.Liste->GetNetBase(0), nullptr);
+    EXPECT_TRUE(c.e.Liste->GetNetBase(0)->EstChargee());
+    ASSERT_FALSE(machine->File().empty());
+    EXPECT_EQ(machine->File().back(), k.Attendu);
+    if (etat) {
+      auto* client = dynamic_cast<TGestionEtatModeExclusifClient*>(etat.get());
+      EXPECT_EQ(client->NotificationsSuspendues(), k.ChangementsValidesPendantSuspension);
+      RetirerEtatModeExclusifClient();
+    }
+  }
 }
 
 TEST(ChargementBaseServeur, AnOpeningThatFailsIsReportedByTheDataModule) {
