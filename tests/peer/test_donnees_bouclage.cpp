@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -454,8 +456,7 @@ class DonneesBouclageServeur : public DonneesBouclage {
  protected:
   void SetUp() override {
     DonneesBouclage::SetUp();
-    DeclarerInterfaceService<IServiceSalle>();
-    DeclarerInterfaceService<IServiceTypologieCours>();
+    DeclarerInterfacesServicesLocauxKC();
     d.donnees->DevenirServeurDeDonnees();
     ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
     d.lien.serveur.Connexion(d.C())->Loguee = true;
@@ -468,7 +469,28 @@ class DonneesBouclageServeur : public DonneesBouclage {
     typologies = base->GetService<IServiceTypologieCours>();
     ASSERT_TRUE(salles && typologies);
   }
-  void TearDown() override { Delier(); DonneesBouclage::TearDown(); }
+  void TearDown() override {
+    EcrireGraines();
+    Delier();
+    DonneesBouclage::TearDown();
+  }
+  // KC_GRAINES_ORDRES_RESEAU=<folder>: the remote calls the peer received
+  // are written there as seeds of the ordres_reseau fuzz target (a received
+  // order, of its first class).
+  void EcrireGraines() {
+    const char* dossier = std::getenv("KC_GRAINES_ORDRES_RESEAU");
+    const TArriveesConnexion* arrivees = d.lien.serveur.Arrivees(d.C());
+    if (!dossier || !arrivees) return;
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    int i = 0;
+    for (const TArriveeBouclage& a : arrivees->Ordres) {
+      if (a.Ordre != CM_ENVOYER_OrdreReseau || a.Classe != "TOrdreInvocationService" || a.Octets.empty()) continue;
+      std::ofstream f(std::string(dossier) + "/invocation_" + test + "_" + std::to_string(++i), std::ios::binary);
+      const char genre[2] = {0, 0};
+      f.write(genre, 2);
+      f.write(reinterpret_cast<const char*>(a.Octets.data()), static_cast<std::streamsize>(a.Octets.size()));
+    }
+  }
   void Delier() {
     if (!d.lien.interlocuteur) return;
     d.lien.interlocuteur->SetContexteSerialisation(nullptr);
@@ -588,3 +610,4 @@ TEST_F(DonneesBouclageServeur, SansDiffusionAvantLaReponseLaCreationNeSeResoutPa
     EXPECT_EQ(typologiesClient->NumeroDeIdent(ident) != 0, c.arrivePlusTard);
   }
 }
+
