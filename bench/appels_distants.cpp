@@ -190,13 +190,18 @@ void BM_RenommageSalle(benchmark::State& state) {
           TProxiesServicesDistantsClientKC base(c.interlocuteur, &invocateurs);
           Intf<IServiceSalle> salles = base.GetService<IServiceSalle>();
           int64_t i = 0;
-          for (auto _ : state) {
-            const std::string nom = "Salle " + std::to_string(++i);
-            salles->ModifierNom(salle, nom);
-            if (xi->XiRessource()->Donnees(salle)->Nom != nom) {
-              state.SkipWithError("copie non à jour au retour");
-              break;
+          try {
+            for (auto _ : state) {
+              // Names no other room of the fixture holds.
+              const std::string nom = "Renommage " + std::to_string(++i);
+              salles->ModifierNom(salle, nom);
+              if (xi->XiRessource()->Donnees(salle)->Nom != nom) {
+                state.SkipWithError("copie non à jour au retour");
+                break;
+              }
             }
+          } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
           }
           salles = nullptr;
           base.Vider();
