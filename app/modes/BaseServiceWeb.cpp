@@ -54,6 +54,7 @@
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "services/ServiceAuthentifiant.h"
+#include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
 #include "services/ServiceSalle.h"
 
@@ -225,6 +226,10 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
       {"TServiceAuthentifiant",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAuthentifiant>(l, n, r); }},
+      {"TServiceParametresConfiguration",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceParametresConfiguration>(l, n, r);
+       }},
       {"TServicePeriode", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriode>(l, n, r); }},
       {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
       {"TServiceTypologieCours",

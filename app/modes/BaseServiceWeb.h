@@ -75,8 +75,8 @@ class TProxiesServicesLocauxKC : public TListeProxiesServicesInvocables {
   // (both kept by the services, neither owned).
   TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase);
   // The same on a product root, the services whose classes are built
-  // (authentication records, periods, rooms, course typologies) being the
-  // real ones; the others stay stand-ins.
+  // (authentication records, configuration parameters, periods, rooms,
+  // course typologies) being the real ones; the others stay stand-ins.
   TProxiesServicesLocauxKC(TBaseXiKC& racine, TNetBase* netBase);
 };
 

@@ -22,6 +22,8 @@
 #include "model/Ressources.h"
 #include "model/services/Ressource_idl.h"
 #include "model/services/Periode_idl.h"
+#include "model/services/Parametres_idl.h"
+#include "model/ParametresConfiguration.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/NetXi.h"
 #include "netbase/SqueletteNetFichier.h"
@@ -611,3 +613,30 @@ TEST_F(DonneesBouclageServeur, SansDiffusionAvantLaReponseLaCreationNeSeResoutPa
   }
 }
 
+// A parameter change made through the published base: the peer's block and
+// the client's copy hold it when the call returns; inside the client's
+// simulation it is undone on the peer; the peer started again holds the
+// committed one.
+TEST_F(DonneesBouclageServeur, ParametresChangesParCommandeMP) {
+  auto configuration = base->GetService<IServiceParametresConfiguration>();
+  ASSERT_TRUE(configuration);
+  TParametresConfiguration* serveur = d.donnees->Base().BaseXiKC()->ParametresConfiguration();
+  TParametresConfiguration* client = copie.Xi->ParametresConfiguration();
+  ASSERT_TRUE(serveur && client);
+  configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse);
+  EXPECT_EQ(serveur->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  EXPECT_EQ(client->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  {
+    Intf<ITransactionBase> simulation = copie.Xi->CreerTransaction(true);
+    EXPECT_EQ(Echec([&] { configuration->ModifierDeviseCoutHoraire(DCH_Dollar); }), "");
+    simulation->Rollback();
+  }
+  EXPECT_EQ(serveur->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  EXPECT_EQ(client->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  configuration = nullptr;
+  Delier();
+
+  d.donnees.reset();
+  d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
+  EXPECT_EQ(d.donnees->Base().BaseXiKC()->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+}

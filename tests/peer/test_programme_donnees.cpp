@@ -16,7 +16,9 @@
 #include "app/modes/BaseServiceWeb.h"
 #include "clientserver/orders/NotificationsReseau.h"
 #include "core/rpc/ResultatBase.h"
+#include "model/ParametresConfiguration.h"
 #include "model/Ressources.h"
+#include "model/services/Parametres_idl.h"
 #include "model/services/Ressource_idl.h"
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Essais.h"
@@ -236,4 +238,27 @@ TEST_F(ProgrammeDonnees, SansUtilisateurLogueAucunAppel) {
     return programme->Journal().find("Aucun utilisateur n'est connecté sur cette connexion") != std::string::npos;
   })) << programme->Journal();
   EXPECT_EQ(programme->Journal().find("#1 réponse TOrdreInvocationService"), std::string::npos);
+}
+
+// A change of a parameter block: the peer records it as a parameter command,
+// which reaches the caller's copy before the reply and the other logged
+// client too, and stays in the folder's base.
+TEST_F(ProgrammeDonnees, DeviseDesCoutsHorairesChangeeSurLeServeur) {
+  ASSERT_NO_FATAL_FAILURE(Lancer());
+  auto configuration = principal->base->GetService<IServiceParametresConfiguration>();
+  ASSERT_TRUE(configuration);
+  TParametresConfiguration* copie = principal->copie.Xi->ParametresConfiguration();
+  ASSERT_NE(copie, nullptr);
+  ASSERT_NE(copie->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  const size_t depuisObservateur = observateur->trames.size();
+  configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse);
+  EXPECT_EQ(copie->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  EXPECT_TRUE(TournerJusqua([&] { return NombreNotifications(observateur->TramesDepuis(depuisObservateur)) == 1; }))
+      << programme->Journal();
+  configuration = nullptr;
+
+  ASSERT_NO_FATAL_FAILURE(Lancer({}, false));
+  EXPECT_EQ(principal->copie.Xi->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  principal->base->GetService<IServiceParametresConfiguration>()->ModifierDeviseCoutHoraire(DCH_Euro);
+  EXPECT_EQ(principal->copie.Xi->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_Euro);
 }
