@@ -8,19 +8,40 @@
 //    the main loop for its reply (framing, the peer's order run and reply,
 //    no proxy, interlocutor or connection).
 // Prints calls per second and the ratio (ours / anchor).
+//
+// Room renames end to end beside the same remote call, as the anchor:
+// IServiceSalle::ModifierNom through the remote proxies of the product's
+// base (TProxiesServicesDistantsClientKC), the frames, an in-process loopback
+// data server serving its demo base as its data server (the real room
+// service in a real transaction, the "MA" command appended to its file, the
+// notification sent before the reply), the notification applied to the
+// client's copy, then the reply. Prints renames per second and the ratio
+// (renames / remote calls).
 #include <arpa/inet.h>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "Ratios.h"
+#include "app/modes/BaseServiceWeb.h"
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/ConnexionClientServeur.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
+#include "clientserver/orders/ProxiesBaseCliente.h"
 #include "core/InitialisationCore.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/stream/BinaryFormatter.h"
+#include "model/InitialisationModel.h"
+#include "model/Ressources.h"
+#include "model/services/Ressource_idl.h"
+#include "netbase/Commandes.h"
+#include "peer/DonneesBouclage.h"
+#include "peer/FixtureBouclage.h"
 #include "peer/InterlocuteursBouclage.h"
 #include "peer/OrdreEchoBouclage.h"
 #include "peer/ServeurDonneesBouclage.h"
@@ -54,38 +75,149 @@ bool Tourner(F fini) {
   return fini();
 }
 
-void BM_AppelDistant(benchmark::State& state) {
-  TServeurDonneesBouclage& serveur = Serveur();
+// Nobody connected on the client's copy.
+class TPersonne : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  TPersonne() : TImplemente(true) {}
+  uint32_t GetNumeroUtilisateur() override { return 0; }
+};
+
+class TInstanciateurCopie : public TCustomInstanciateurBaseKC {
+ public:
+  TInstanciateurCopie() : TCustomInstanciateurBaseKC(false) {}
+  Intf<IInterface> GetInterlocuteur() override { return nullptr; }
+  bool AvecPublication() override { return false; }
+};
+
+// A data client of a peer of the process, registered as kind 1 (and 8).
+struct TClient {
   Intf<IGestionnaireInterlocuteurs> gestionnaire =
       NouvelleInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
-  TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID,
-                                                     Intf<IInterface>(gestionnaire.get()));
-  auto client = std::make_unique<TNvClientDonnees>();
-  client->SetGenreProduit(PNV_KC);
-  client->SetVersionApplication({10, 0, 0, 1});
+  std::unique_ptr<TNvClientDonnees> client = std::make_unique<TNvClientDonnees>();
   Intf<IInterlocuteur> interlocuteur;
-  CreerInterlocuteurServeur(1, {Intf<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(client.get()))},
-                            interlocuteur, 0);
-  gestionnaire->AjouterInterlocuteur({1}, interlocuteur);
-  client->ConnecterTcp("127.0.0.1", std::to_string(serveur.PortEcoute()));
-  TListeProxiesServicesInvocables* liste = nullptr;
-  if (!Tourner([&] { return !client->VersionServeur().Numeros.empty(); }) ||
-      !(liste = interlocuteur->GetListeProxies())) {
-    state.SkipWithError("connexion");
-  } else {
-    Intf<IServiceEssaiBouclage> service = liste->GetService<IServiceEssaiBouclage>();
-    std::string t;
-    for (auto _ : state) {
-      int32_t n = 3;
-      benchmark::DoNotOptimize(service->Calculer(1, "abc", t, n));
-    }
-    state.counters["appels/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+
+  bool Connecter(uint16_t port) {
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                                                       Intf<IInterface>(gestionnaire.get()));
+    client->SetGenreProduit(PNV_KC);
+    client->SetVersionApplication({10, 0, 0, 1});
+    CreerInterlocuteurServeur(1, {Intf<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(client.get()))},
+                              interlocuteur, 0);
+    gestionnaire->AjouterInterlocuteur({1, 8}, interlocuteur);
+    client->ConnecterTcp("127.0.0.1", std::to_string(port));
+    return Tourner([&] { return !client->VersionServeur().Numeros.empty(); });
   }
-  gestionnaire->ViderInterlocuteurs();
-  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
-  interlocuteur = nullptr;
-  client.reset();
+  ~TClient() {
+    if (interlocuteur) interlocuteur->SetContexteSerialisation(nullptr);
+    gestionnaire->ViderInterlocuteurs();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+    interlocuteur = nullptr;
+    client.reset();
+  }
+};
+
+void BM_AppelDistant(benchmark::State& state) {
+  TServeurDonneesBouclage& serveur = Serveur();
+  TClient c;
+  TListeProxiesServicesInvocables* liste = nullptr;
+  if (!c.Connecter(serveur.PortEcoute()) || !(liste = c.interlocuteur->GetListeProxies())) {
+    state.SkipWithError("connexion");
+    return;
+  }
+  Intf<IServiceEssaiBouclage> service = liste->GetService<IServiceEssaiBouclage>();
+  std::string t;
+  for (auto _ : state) {
+    int32_t n = 3;
+    benchmark::DoNotOptimize(service->Calculer(1, "abc", t, n));
+  }
+  state.counters["appels/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The units the peer's base and the client's copy need.
+void InitialiserCopie() {
+  static const bool fait = [] {
+    Serveur();  // the units of the channel and of the peer
+    InitialiserUnitesModel();
+    InitialiserUnitesNetBase();
+    DeclarerInterfacesServicesLocauxKC();
+    return true;
+  }();
+  (void)fait;
+}
+
+void BM_RenommageSalle(benchmark::State& state) {
+  InitialiserCopie();
+  const std::string dossier =
+      (std::filesystem::temp_directory_path() / ("bench-renommages-" + std::to_string(getpid()))).string();
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  {
+    TServeurDonneesBouclage serveur(9);
+    serveur.SetEcoute(kBouclage, 0);
+    auto donnees = std::make_unique<TDonneesBouclage>(serveur, dossier);
+    TFixtureBouclage fixture;
+    TClient c;
+    if (!PreparerFixtureBouclage(*donnees, 9, fixture) || !serveur.Activer(true) || !c.Connecter(serveur.PortEcoute())) {
+      state.SkipWithError("pair");
+    } else {
+      donnees->DevenirServeurDeDonnees();
+      serveur.Connexion(c.client->IdentConnexionDirecte())->Loguee = true;
+      // The client's copy, as a download gives it.
+      TPossede<TBaseXiKC> xi = TBaseXiKC::Creer(0, NouvelleInterface<IGestionUtilisateurConnecte, TPersonne>());
+      TPossede<TNetBaseKC> copie(Nouveau<TNetBaseKC>(
+          0, xi.get(), 0,
+          Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(Nouveau<TInstanciateurCopie>())),
+          nullptr));
+      copie->SetProduitFichier(4);
+      copie->SetVersionFichier(copie->GetVersionCourante(), false);
+      const std::vector<uint8_t> octets = donnees->FluxBase();
+      TMemoryStream flux(octets.data(), octets.size());
+      TBinaryFormatterWithSize f(TEncodage::UTF8(), false, &flux);
+      std::string entete;
+      f.LireString(entete);
+      Intf<IResultat> erreurs;
+      copie->LireBaseDepuisStream(&f, nullptr, nullptr, erreurs);
+      uint32_t salle = 0;
+      for (uint32_t n : xi->XiRessource()->GetNumerosArticles())
+        if (xi->XiRessource()->Donnees(n)->Genre == TypeGenreRessource::Salle) salle = n;
+      if ((erreurs && erreurs->EstErreur()) || salle == 0) {
+        state.SkipWithError("copie");
+      } else {
+        c.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie->GetContexte()));
+        TGestionnaireInvocateursMultiplesCS invocateurs;
+        {
+          TProxiesServicesDistantsClientKC base(c.interlocuteur, &invocateurs);
+          Intf<IServiceSalle> salles = base.GetService<IServiceSalle>();
+          int64_t i = 0;
+          try {
+            for (auto _ : state) {
+              // Names no other room of the fixture holds.
+              const std::string nom = "Renommage " + std::to_string(++i);
+              salles->ModifierNom(salle, nom);
+              if (xi->XiRessource()->Donnees(salle)->Nom != nom) {
+                state.SkipWithError("copie non à jour au retour");
+                break;
+              }
+            }
+          } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+          }
+          salles = nullptr;
+          base.Vider();
+        }
+        if (TListeProxiesServicesInvocables* l = c.interlocuteur->GetListeProxies()) l->Vider();
+        c.interlocuteur->SetContexteSerialisation(nullptr);
+      }
+      copie.reset();
+      xi.reset();
+    }
+    state.counters["renommages/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    serveur.Desactiver(MDA_Aucun, true);
+    donnees.reset();
+  }
+  std::filesystem::remove_all(dossier);
 }
 
 void BM_AncreOrdreCanal(benchmark::State& state) {
@@ -121,5 +253,7 @@ void BM_AncreOrdreCanal(benchmark::State& state) {
 
 BENCHMARK(BM_AppelDistant)->UseRealTime();
 BENCHMARK(BM_AncreOrdreCanal)->UseRealTime();
+BENCHMARK(BM_RenommageSalle)->UseRealTime();
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AppelDistant/real_time", "BM_AncreOrdreCanal/real_time"}})
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AppelDistant/real_time", "BM_AncreOrdreCanal/real_time"},
+                               {"BM_RenommageSalle/real_time", "BM_AppelDistant/real_time"}})

@@ -31,12 +31,14 @@ namespace kc {
 template <class T, class = void>
 struct TValeurBloc;
 
-template <class T, class M, class I>
+// P is the registered parameter class of the value: a change travels (and is
+// read back) as an object of that class.
+template <class T, class M, class I, class P>
 struct TValeurBlocSimple {
   static void Ecrire(IFormatter* f, const T& v) { M::Serialiser(v, f); }
   static void Lire(IFormatter* f, T& v) { v = M::Deserialiser(f); }
   static Intf<ICustomParametre> Parametre(const T& v, std::string_view nom) {
-    auto p = NouvelleInterface<I, TParametreType<M, I>>();
+    auto p = NouvelleInterface<I, P>();
     p->SetNom(nom);
     p->SetValeur(v);
     return Intf<ICustomParametre>(p.get());
@@ -44,28 +46,28 @@ struct TValeurBlocSimple {
 };
 
 template <>
-struct TValeurBloc<bool> : TValeurBlocSimple<bool, TMethodesBooleen, IParametreBooleen> {
+struct TValeurBloc<bool> : TValeurBlocSimple<bool, TMethodesBooleen, IParametreBooleen, TParametreBooleen> {
   static bool Depuis(const TDictionnaireParametres& d, std::string_view nom) { return d.GetBooleen(nom); }
 };
 template <>
-struct TValeurBloc<int32_t> : TValeurBlocSimple<int32_t, TMethodesInteger, IParametreInteger> {
+struct TValeurBloc<int32_t> : TValeurBlocSimple<int32_t, TMethodesInteger, IParametreInteger, TParametreInteger> {
   static int32_t Depuis(const TDictionnaireParametres& d, std::string_view nom) { return d.GetInteger(nom); }
 };
 template <>
-struct TValeurBloc<uint32_t> : TValeurBlocSimple<uint32_t, TMethodesCardinal, IParametreCardinal> {
+struct TValeurBloc<uint32_t> : TValeurBlocSimple<uint32_t, TMethodesCardinal, IParametreCardinal, TParametreCardinal> {
   static uint32_t Depuis(const TDictionnaireParametres& d, std::string_view nom) { return d.GetCardinal(nom); }
 };
 template <>
-struct TValeurBloc<std::string> : TValeurBlocSimple<std::string, TMethodesString, IParametreString> {
+struct TValeurBloc<std::string> : TValeurBlocSimple<std::string, TMethodesString, IParametreString, TParametreString> {
   static std::string Depuis(const TDictionnaireParametres& d, std::string_view nom) { return d.GetString(nom); }
 };
 template <>
-struct TValeurBloc<TDateTime> : TValeurBlocSimple<TDateTime, TMethodesDateTime, IParametreDateTime> {
+struct TValeurBloc<TDateTime> : TValeurBlocSimple<TDateTime, TMethodesDateTime, IParametreDateTime, TParametreDateTime> {
   static TDateTime Depuis(const TDictionnaireParametres& d, std::string_view nom) { return d.GetDateTime(nom); }
 };
 template <>
 struct TValeurBloc<std::vector<int32_t>>
-    : TValeurBlocSimple<std::vector<int32_t>, TMethodesIntegerArray, IParametreIntegerArray> {
+    : TValeurBlocSimple<std::vector<int32_t>, TMethodesIntegerArray, IParametreIntegerArray, TParametreIntegerArray> {
   static std::vector<int32_t> Depuis(const TDictionnaireParametres& d, std::string_view nom) {
     return d.GetIntegerArray(nom);
   }
@@ -77,7 +79,7 @@ struct TValeurBloc<TypeDomaine> {
   static void Ecrire(IFormatter* f, const TypeDomaine& v) { TMethodesInt64::Serialiser(static_cast<int64_t>(v.FValeur), f); }
   static void Lire(IFormatter* f, TypeDomaine& v) { v = TypeDomaine(static_cast<uint64_t>(TMethodesInt64::Deserialiser(f))); }
   static Intf<ICustomParametre> Parametre(const TypeDomaine& v, std::string_view nom) {
-    return TValeurBlocSimple<int64_t, TMethodesInt64, IParametreInt64>::Parametre(static_cast<int64_t>(v.FValeur), nom);
+    return TValeurBlocSimple<int64_t, TMethodesInt64, IParametreInt64, TParametreInt64>::Parametre(static_cast<int64_t>(v.FValeur), nom);
   }
   static TypeDomaine Depuis(const TDictionnaireParametres& d, std::string_view nom) {
     return TypeDomaine(static_cast<uint64_t>(d.GetInt64(nom)));

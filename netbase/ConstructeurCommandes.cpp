@@ -4,6 +4,7 @@
 
 #include "core/base/Exception.h"
 #include "netbase/Commandes.h"
+#include "netbase/ParametresBaseNet.h"
 
 namespace kc {
 
@@ -12,15 +13,25 @@ TConstructeurCommandesNetBase::TConstructeurCommandesNetBase(TNetBaseTrans* base
   if (!FBase || !FClasse) throw Exception("Constructeur de commandes sans base ou sans format");
 }
 
-void TConstructeurCommandesNetBase::ArticlesModifies(TNetXi& table, int32_t genre, std::span<const uint32_t> numeros) {
+Intf<ITransactionNetBase> TConstructeurCommandesNetBase::TransactionReelle() const {
   Intf<ITransactionBase> courante;
   FBase->GetTransactionCourante(courante);
   Intf<ITransactionNetBase> transaction = courante ? courante.Query<ITransactionNetBase>() : nullptr;
   // A simulation's changes never reach the file nor the clients.
-  if (!transaction || transaction->EstSimulation() || numeros.empty()) return;
+  return transaction && !transaction->EstSimulation() ? transaction : nullptr;
+}
+
+TypeActionsCommandeSerialisee TConstructeurCommandesNetBase::Actions() {
   TypeActionsCommandeSerialisee actions;
   actions.Inclure(ACS_EcritureDansFichier);
   actions.Inclure(ACS_DiffusionClient);
+  return actions;
+}
+
+void TConstructeurCommandesNetBase::ArticlesModifies(TNetXi& table, int32_t genre, std::span<const uint32_t> numeros) {
+  Intf<ITransactionNetBase> transaction = TransactionReelle();
+  if (!transaction || numeros.empty()) return;
+  const TypeActionsCommandeSerialisee actions = Actions();
   std::vector<TypeCommandeSerialisee> commandes;
   if (genre == 2 && numeros.size() > 1) {
     auto* commande = Nouveau<TCommandeSuppressionArticlesBatch>(&table, std::vector<uint32_t>(numeros.begin(), numeros.end()));
@@ -34,6 +45,16 @@ void TConstructeurCommandesNetBase::ArticlesModifies(TNetXi& table, int32_t genr
     }
   }
   transaction->AjouterCommandes(commandes);
+}
+
+void TConstructeurCommandesNetBase::ParametresModifies(const std::string& tag, int32_t operation,
+                                                       const std::vector<Intf<ICustomParametre>>& arguments) {
+  Intf<ITransactionNetBase> transaction = TransactionReelle();
+  if (!transaction) return;
+  // No target: the command names "PARAMBASE", which every base resolves.
+  auto* commande = Nouveau<TCommandeModificationParametreBase>(nullptr, tag, operation, arguments);
+  Intf<IFSFichierCommandes> garde(static_cast<IFSFichierCommandes*>(commande));
+  transaction->AjouterCommandes({SerialiserCommandeFichier(*commande, FClasse, Actions())});
 }
 
 }  // namespace kc

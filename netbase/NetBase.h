@@ -137,10 +137,14 @@ struct IEcouteurCommandesCommitees : IInterface {
 // The builder of the modification commands of a base's changes, for a base
 // that is its own data server: told of each change of a table's articles
 // (genre 0 creation, 1 modification, 2 deletion, given before the articles
-// go), it adds the commands to the current transaction.
+// go) and of each change of a parameter block (its tag, the setter's
+// operation and its typed arguments), it adds the commands to the current
+// transaction.
 struct IConstructeurCommandes : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{3B7E2C94-8D51-4A6F-B0E3-7C29D4F1A865}");
   virtual void ArticlesModifies(TNetXi& table, int32_t genre, std::span<const uint32_t> numeros) = 0;
+  virtual void ParametresModifies(const std::string& tag, int32_t operation,
+                                  const std::vector<Intf<ICustomParametre>>& arguments) = 0;
 };
 
 // Told of each open mode tried on a base file.

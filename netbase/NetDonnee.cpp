@@ -204,6 +204,13 @@ void TNetParametresBase::SignalerModification(int32_t numeroSetter, const std::s
   if (FBase) FBase->SignalerModificationParametre(FNom, numeroSetter, nomParametre);
 }
 
+void TNetParametresBase::NotifierModification(int32_t numeroSetter,
+                                              const std::vector<Intf<ICustomParametre>>& parametres, bool indexe) {
+  if (IConstructeurCommandes* constructeur = FBase ? FBase->ConstructeurCommandes() : nullptr)
+    constructeur->ParametresModifies(FNom, numeroSetter, parametres);
+  IPersistanceParametresBase::NotifierModification(numeroSetter, parametres, indexe);
+}
+
 bool TNetParametresBase::ModificationAutorisee() {
   if (!FBase) return true;
   const bool autorisee = !FBase->GetIndicateurB();

@@ -276,6 +276,11 @@ class TNetParametresBase : public TImplemente<TObjetInterfacable, IPersistancePa
 
   // IPersistanceParametresBase
   void SignalerModification(int32_t numeroSetter, const std::string& nomParametre) override;
+  // A change that must be recorded as a command (the base records its
+  // changes, FIndicateurB): the base's command builder, when it has one, gets
+  // it with its typed arguments.
+  void NotifierModification(int32_t numeroSetter, const std::vector<Intf<ICustomParametre>>& parametres,
+                            bool indexe) override;
   bool ModificationAutorisee() override;
   uint32_t GetCleBase() override;
   std::string GetNomFichierBase() override;

@@ -5,6 +5,9 @@
 
 #include "clientserver/orders/NotificationsReseau.h"
 #include "clientserver/orders/OrdresBaseUtilisateurs.h"
+#include "clientserver/orders/OrdresReseau.h"
+#include "clientserver/session/UtilisateurConnecte.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
 #include "netbase/Commandes.h"
@@ -56,18 +59,33 @@ class TNetBaseKCBouclage : public TNetBaseKC {
   }
 };
 
-// Nobody is connected on the peer's side of its product base.
-class TPersonneConnectee : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
- public:
-  TPersonneConnectee() : TImplemente(true) {}
-  uint32_t GetNumeroUtilisateur() override { return 0; }
-};
 
 void Verifier(const Intf<IResultat>& erreurs, const std::string& quoi) {
   if (erreurs && erreurs->EstErreur()) throw Exception(quoi + " : " + erreurs->GetMessage());
 }
 
 }  // namespace
+
+// The connected user of the peer's product base: the caller of the served
+// call once the process registered one (InscrireDansLeProcessus), else
+// nobody.
+class TUtilisateurConnecteBase : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  TUtilisateurConnecteBase() : TImplemente(true) {}
+  Intf<IGestionUtilisateurConnecte> Cible;
+
+  uint32_t GetNumeroUtilisateur() override { return Cible ? Cible->GetNumeroUtilisateur() : 0; }
+  int32_t GetIdentConnexionDirecte() override { return Cible ? Cible->GetIdentConnexionDirecte() : 0; }
+  int32_t GetIdentConnexionServeurDonnees() override { return Cible ? Cible->GetIdentConnexionServeurDonnees() : 0; }
+  uint8_t GetGenreUtilisateur() override { return Cible ? Cible->GetGenreUtilisateur() : 0; }
+  TypeLoginChiffre GetLogin() override { return Cible ? Cible->GetLogin() : TypeLoginChiffre{}; }
+  uint32_t GetIdentUtilisateur() override { return Cible ? Cible->GetIdentUtilisateur() : 0; }
+  uint32_t GetIdentEtendu() override { return Cible ? Cible->GetIdentEtendu() : 0; }
+  uint8_t GetStatut() override { return Cible ? Cible->GetStatut() : static_cast<uint8_t>(NonAutorise); }
+  uint32_t GetIdentEffectif() override { return Cible ? Cible->GetIdentEffectif() : 0; }
+  bool EstSuperUtilisateur() override { return Cible && Cible->EstSuperUtilisateur(); }
+  bool EstAdministrateurServeur(uint32_t numero) override { return Cible && Cible->EstAdministrateurServeur(numero); }
+};
 
 TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string dossier)
     : FServeur(serveur),
@@ -110,6 +128,14 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
 }
 
 TDonneesBouclage::~TDonneesBouclage() {
+  if (FUtilisateurConnecte) {
+    FServeur.AvantOrdre = nullptr;
+    FServeur.ApresOrdre = nullptr;
+    if (FUtilisateurBase) FUtilisateurBase->Cible = nullptr;
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    DesinscrireGestionBaseUtilisateurs();
+    FUtilisateurConnecte = nullptr;
+  }
   FServeur.SurConnexionFermee = nullptr;
   FServices.reset();
   for (const char* classe : {"TCommandeRecupererBaseUtilisateurs", "TCommandeSignalerDechargementBase"})
@@ -140,7 +166,10 @@ void TDonneesBouclage::OuvrirBaseUtilisateurs() {
 }
 
 void TDonneesBouclage::OuvrirBase() {
-  FBaseXi = TBaseXiKC::Creer(0, NouvelleInterface<IGestionUtilisateurConnecte, TPersonneConnectee>());
+  auto* utilisateur = Nouveau<TUtilisateurConnecteBase>();
+  Intf<IGestionUtilisateurConnecte> garde(static_cast<IGestionUtilisateurConnecte*>(utilisateur));
+  FUtilisateurBase = utilisateur;
+  FBaseXi = TBaseXiKC::Creer(0, garde);
   FBase.reset(Nouveau<TNetBaseKCBouclage>(0, FBaseXi.get(), 0,
                                   Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(
                                       Nouveau<TInstanciateurBaseKCBouclage>())),
@@ -175,7 +204,7 @@ class TEcouteurCommandesBouclage : public TImplemente<TObjetInterfacable, IEcout
     }
     TDonneesBouclage* donnees = FDonnees;
     platform::TBouclePrincipale::Instance().AjouterMinuterie(
-        std::chrono::milliseconds(0),
+        FDonnees->DelaiApresReponse,
         [donnees, diffusees]() mutable { donnees->EnvoyerNotifications({0, GE_TousLogues}, std::move(diffusees)); },
         false);
   }
@@ -192,6 +221,29 @@ void TDonneesBouclage::DevenirServeurDeDonnees() {
   FBase->SetIndicateurB(true);
   FBase->SetEcouteurCommandes(Intf<IEcouteurCommandesCommitees>(
       static_cast<IEcouteurCommandesCommitees*>(Nouveau<TEcouteurCommandesBouclage>(this))));
+}
+
+void TDonneesBouclage::InscrireDansLeProcessus() {
+  if (FUtilisateurConnecte) return;
+  FUtilisateurConnecte =
+      NouvelleInterface<IGestionUtilisateurConnecte, TGestionUtilisateurConnecte>(FGestionUtilisateurs);
+  InscrireGestionBaseUtilisateurs(FGestionUtilisateurs);
+  TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
+                                                     Intf<IInterface>(FUtilisateurConnecte.get()));
+  if (FUtilisateurBase) FUtilisateurBase->Cible = FUtilisateurConnecte;
+  FServeur.AvantOrdre = [this](TOrdreReseau& ordre, int32_t ident, int32_t genre) { AvantAppel(ordre, ident, genre); };
+  FServeur.ApresOrdre = [this] { FUtilisateurConnecte->Reinitialiser(); };
+}
+
+void TDonneesBouclage::AvantAppel(TOrdreReseau& ordre, int32_t ident, int32_t genre) {
+  FUtilisateurConnecte->Reinitialiser();
+  // Only the calls of the published base's services act for a user.
+  if (genre != 1 || !dynamic_cast<TOrdreInvocationService*>(&ordre)) return;
+  const TCompteBouclage* compte = FLogin.CompteLogue(ident);
+  if (!compte) throw Exception("Aucun utilisateur n'est connecté sur cette connexion");
+  FUtilisateurConnecte->SetInfos(ident, static_cast<int32_t>(FServeur.IdentServeurDonnees()),
+                                 static_cast<uint8_t>(compte->StatutObtenu), compte->GenreUtilisateur,
+                                 compte->IdentUtilisateur, compte->IdentEtendu);
 }
 
 void TDonneesBouclage::EnregistrerBaseUtilisateurs() {

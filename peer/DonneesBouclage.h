@@ -18,6 +18,7 @@
 //   - the journal: uploads, logouts and TCommandeSignalerDechargementBase.
 // Main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +36,8 @@
 #include "peer/TransfertFluxBouclage.h"
 
 namespace kc {
+
+class TUtilisateurConnecteBase;
 
 class TDonneesBouclage {
  public:
@@ -84,6 +87,22 @@ class TDonneesBouclage {
   // the main loop, once the served call is over) or not at all.
   enum class TDiffusion { AvantReponse, ApresReponse, Aucune };
   TDiffusion Diffusion = TDiffusion::AvantReponse;
+  // How long after the served call the broadcast leaves (ApresReponse): 0,
+  // the next turn of the main loop; a client in another process may then
+  // still read both frames at once, which a delay keeps apart.
+  std::chrono::milliseconds DelaiApresReponse{0};
+
+  // ---- the peer in a process of its own (the program)
+  // Registers the peer's users base and a connected-user manager over it in
+  // the process's extension registry, where the business services read the
+  // rights of the connected user; the peer's product base takes its
+  // connected user from there too. Before each remote call of a service of
+  // the published base (kind 1), the user logged on the calling connection
+  // becomes the connected user, and nobody once the call is over; a call on
+  // a connection where nobody is logged is refused. Undone by the destructor.
+  // Never in a test's process: its client registers its own.
+  void InscrireDansLeProcessus();
+  IGestionUtilisateurConnecte* UtilisateurConnecte() const { return FUtilisateurConnecte.get(); }
 
   // ---- changes pushed to clients
   // The command that tells clients about an article of a table of the base
@@ -113,11 +132,17 @@ class TDonneesBouclage {
   void Fournir(TInfosFlux* demande, std::vector<uint8_t>& octets, TPossede<TInfosFlux>& description);
   void Recevoir(int32_t identConnexion, TInfosFlux* description, const std::vector<uint8_t>& octets);
   void Noter(const std::string& ligne) const;
+  // The connected user of a served call (see InscrireDansLeProcessus).
+  void AvantAppel(TOrdreReseau& ordre, int32_t identConnexion, int32_t genreInterlocuteur);
 
   TServeurDonneesBouclage& FServeur;
   std::string FDossier;
   TGestionnaireInvocateursMultiples FEvenements;
   Intf<IGestionBaseUtilisateurs> FGestionUtilisateurs;
+  // The product base's connected user: the registered one once
+  // InscrireDansLeProcessus ran, else nobody (owned by the base).
+  TUtilisateurConnecteBase* FUtilisateurBase = nullptr;
+  Intf<IGestionUtilisateurConnecte> FUtilisateurConnecte;
   TPossede<TBaseXiKC> FBaseXi;
   TPossede<TNetBaseKC> FBase;
   TLoginBouclage FLogin;

@@ -206,13 +206,13 @@ void TServeurDonneesBouclage::RecevoirOrdre(const TAdresseSocket& adresse, const
     }
     if (!ordre) throw Exception("Aucun ordre dans le bloc");
     classe = Classe(*ordre);
-    Noter(ident, {CM_ENVOYER_OrdreReseau, classe, {}});
+    Noter(ident, {CM_ENVOYER_OrdreReseau, classe, FEnregistrer ? octets : std::vector<uint8_t>{}});
     Ecrire(Format("#%d ordre réseau %s%s", {ident, classe, std::string(reponseAttendue ? "" : " (sans réponse)")}));
     ordre->SetIdentConnexion(ident);
     // Remote calls run with the connection's interlocutor of their kind.
     if (Intf<IInterlocuteur> i = FInterlocuteurs.Interlocuteur(ident, static_cast<uint32_t>(genreInterlocuteur)))
       ordre->SetInterlocuteur(Intf<IInterface>(i.get()));
-    suite = JouerOrdre(*ordre, ident);
+    suite = JouerServi(*ordre, ident, genreInterlocuteur);
   } catch (Exception& e) {
     Ecrire(Format("#%d échec de %s : %s", {ident, classe, e.Message()}));
     if (reponseAttendue) RepondreException(ident, e);
@@ -230,6 +230,18 @@ void TServeurDonneesBouclage::RecevoirOrdre(const TAdresseSocket& adresse, const
   if (suite == TSuiteOrdre::Retenir || !reponseAttendue) return;
   const TReponseOrdre reponse = EcrireReponseOuException(*ordre, nullptr);
   Repondre(ident, reponse.Nom, reponse.Octets);
+}
+
+TSuiteOrdre TServeurDonneesBouclage::JouerServi(TOrdreReseau& ordre, int32_t ident, int32_t genreInterlocuteur) {
+  if (!AvantOrdre && !ApresOrdre) return JouerOrdre(ordre, ident);
+  struct TApres {
+    const std::function<void()>& Faire;
+    ~TApres() {
+      if (Faire) Faire();
+    }
+  } apres{ApresOrdre};
+  if (AvantOrdre) AvantOrdre(ordre, ident, genreInterlocuteur);
+  return JouerOrdre(ordre, ident);
 }
 
 TSuiteOrdre TServeurDonneesBouclage::JouerOrdre(TOrdreReseau& ordre, int32_t ident) {

@@ -50,8 +50,9 @@ enum class TSuiteOrdre : uint8_t {
 using TCrochetOrdre = std::function<TSuiteOrdre(TOrdreReseau& ordre, int32_t identConnexion)>;
 
 // What arrived on a connection: the format byte of each frame, and each
-// order (its id; for 0x70003 the class read, or the block's name when the
-// order did not read; for 0x70004 the reply's class name and bytes).
+// order (its id; for 0x70003 the class read and the block's bytes, or the
+// block's name alone when the order did not read; for 0x70004 the reply's
+// class name and bytes).
 struct TArriveeBouclage {
   uint32_t Ordre = 0;
   std::string Classe;
@@ -78,6 +79,11 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
   std::function<void(const std::string& ligne)> Journal;
   // Called once a connection has left the table.
   std::function<void(int32_t ident)> SurConnexionFermee;
+  // Called before a received network order is played (it may raise: the
+  // order is then answered with that failure and not played), and after it
+  // was played, whatever the outcome.
+  std::function<void(TOrdreReseau& ordre, int32_t identConnexion, int32_t genreInterlocuteur)> AvantOrdre;
+  std::function<void()> ApresOrdre;
 
   // The fields of the server announcement that do not come from the client.
   std::string NomFichierBase = "Bouclage.kal";
@@ -158,6 +164,8 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
   void RecevoirOrdre(const TAdresseSocket& adresse, const std::string& nomOrdre, int32_t genreInterlocuteur,
                      std::vector<uint8_t>& octets);
   void RecevoirReponse(const std::string& nomOrdre, const uint8_t* reponse, uint32_t taille);
+  // JouerOrdre between AvantOrdre and ApresOrdre.
+  TSuiteOrdre JouerServi(TOrdreReseau& ordre, int32_t ident, int32_t genreInterlocuteur);
   void RepondreException(int32_t ident, Exception& exception);
   void Repondre(int32_t ident, const std::string& classe, const std::vector<uint8_t>& octets);
   void EnvoyerEntier(const TypeInfosEchange& infos, uint32_t ordreId, int32_t valeur);

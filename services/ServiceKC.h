@@ -31,6 +31,17 @@ template <class R>
   throw Exception(r->GetMessage());  // not reached: Lever raises
 }
 
+// Reads the record (after the modification check when asked), changes it,
+// writes it back.
+template <class R, class F>
+void ModifierArticle(TXiClientServeur<R>& table, uint32_t numero, bool verifier, F&& changer) {
+  if (verifier) VerifierModificationArticle(table, numero);
+  R r;
+  table.LireArticleExistant(numero, r);
+  changer(r);
+  table.Modifier(numero, r);
+}
+
 class TServiceKC : public TServiceBaseTransactionnel {
  public:
   // `racine` is the data-model root (a TBaseXiKC, given with its own type so

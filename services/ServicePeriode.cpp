@@ -18,17 +18,6 @@ constexpr int32_t kNombreMaxPeriodes = 50;
 // The order a period holds for the time of an exchange.
 constexpr uint32_t kOrdreEchange = 0xFFFFFFFEu;
 
-// Reads the record (after the modification check when asked), changes it,
-// writes it back.
-template <class R, class F>
-void ModifierArticle(TXiClientServeur<R>& table, uint32_t numero, bool verifier, F&& changer) {
-  if (verifier) VerifierModificationArticle(table, numero);
-  R r;
-  table.LireArticleExistant(numero, r);
-  changer(r);
-  table.Modifier(numero, r);
-}
-
 }  // namespace
 
 // --- periods

@@ -53,6 +53,8 @@
 #include "model/services/Stage_idl.h"
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "services/ServiceAuthentifiant.h"
+#include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
 #include "services/ServiceSalle.h"
 
@@ -63,7 +65,7 @@ namespace fs = std::filesystem;
 // --- the local services ---------------------------------------------------------
 
 #define KC_SERVICE_LOCAL(NOM) \
-  TServiceLocalKC { "TService" #NOM, IService##NOM::IID, &InfoServiceDe<IService##NOM> }
+  TServiceLocalKC { "TService" #NOM, IService##NOM::IID, &InfoServiceDe<IService##NOM>, &IService##NOM::InfoType }
 
 const std::vector<TServiceLocalKC>& ServicesLocauxKC() {
   static const std::vector<TServiceLocalKC> services = {
@@ -194,6 +196,10 @@ const std::vector<TServiceLocalKC>& ServicesLocauxKC() {
 
 #undef KC_SERVICE_LOCAL
 
+void DeclarerInterfacesServicesLocauxKC() {
+  for (const TServiceLocalKC& service : ServicesLocauxKC()) DeclarerInterfaceService(service.Type());
+}
+
 TServiceEnAttente::TServiceEnAttente(TListeProxiesServicesInvocables* liste, const TServiceLocalKC& service,
                                      TBaseXi* donnees, TNetBase* netBase)
     : TServiceInvocable(liste),
@@ -218,6 +224,12 @@ namespace {
 using TCreationServiceKC = void (*)(TListeProxiesServicesInvocables*, TNetBase*, TBaseXiKC*);
 const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
+      {"TServiceAuthentifiant",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAuthentifiant>(l, n, r); }},
+      {"TServiceParametresConfiguration",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceParametresConfiguration>(l, n, r);
+       }},
       {"TServicePeriode", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriode>(l, n, r); }},
       {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
       {"TServiceTypologieCours",

@@ -41,9 +41,14 @@ struct TServiceLocalKC {
   const char* Classe;
   TGUID Interface;
   Intf<IInfoServiceInvocable> (*Description)();
+  const TInfoTypeService& (*Type)();
 };
 // The 122 services of a base, in the order in which they are created.
 const std::vector<TServiceLocalKC>& ServicesLocauxKC();
+// Declares the interfaces of the 122 services in the process
+// (DeclarerInterfaceService), so that the proxies a client receives for them
+// find their generated proxies and dispatchers. Can run again.
+void DeclarerInterfacesServicesLocauxKC();
 
 // A business service whose class is not part of the program yet: reached
 // through a proxy of its interface, it answers no call.
@@ -70,8 +75,8 @@ class TProxiesServicesLocauxKC : public TListeProxiesServicesInvocables {
   // (both kept by the services, neither owned).
   TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase);
   // The same on a product root, the services whose classes are built
-  // (periods, rooms, course typologies) being the real ones; the others stay
-  // stand-ins.
+  // (authentication records, configuration parameters, periods, rooms,
+  // course typologies) being the real ones; the others stay stand-ins.
   TProxiesServicesLocauxKC(TBaseXiKC& racine, TNetBase* netBase);
 };
 

@@ -66,8 +66,12 @@ void TInstanciateurBaseServiceWeb::AttacherServices(TNetBase& base) {
   if (!xi) return;
   Intf<IInterlocuteur> interlocuteur = InterlocuteurEnregistre(kGenreInterlocuteurDonnees);
   auto* invocateurs = dynamic_cast<TGestionnaireInvocateursMultiplesCS*>(xi->GestionnaireInvocateurs());
-  if (interlocuteur && invocateurs)
+  if (interlocuteur && invocateurs) {
+    // The proxies received for the base's services are built on their
+    // interfaces as this process declares them.
+    DeclarerInterfacesServicesLocauxKC();
     base.SetProxiesClient(std::make_unique<TProxiesServicesDistantsClientKC>(interlocuteur, invocateurs));
+  }
   base.SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxKC>(xi, &base));
 }
 

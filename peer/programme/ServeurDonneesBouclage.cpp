@@ -21,7 +21,10 @@
 // demo folder's base is served as its data server would: the clients' calls
 // to its services change it, its committed changes are appended to its file
 // and broadcast to every logged client before the call is answered
-// (--notification: after the reply, or never, for the tests of that order).
+// (--notification: 300 ms after the reply, or never, for the tests of that
+// order).
+// Each call runs for the user logged on the calling connection, whose rights
+// the services check; a connection where nobody is logged calls nothing.
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -183,7 +186,13 @@ int main(int argc, char** argv) {
           // From now on the peer is the data server of its base: the
           // clients' calls change it and their changes are broadcast.
           donnees->Diffusion = diffusion;
+          // After the reply means well after it: the client must have read
+          // the reply alone.
+          donnees->DelaiApresReponse = std::chrono::milliseconds(300);
           donnees->DevenirServeurDeDonnees();
+          // The process is the peer's alone: its users base and the caller
+          // of each served call are the process's.
+          donnees->InscrireDansLeProcessus();
         } catch (const std::exception& e) {
           std::fprintf(stderr, "%s : dossier de démonstration %s : %s\n", kNom, demo.c_str(), e.what());
           code = 1;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +22,8 @@
 #include "model/Ressources.h"
 #include "model/services/Ressource_idl.h"
 #include "model/services/Periode_idl.h"
+#include "model/services/Parametres_idl.h"
+#include "model/ParametresConfiguration.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/NetXi.h"
 #include "netbase/SqueletteNetFichier.h"
@@ -454,8 +458,7 @@ class DonneesBouclageServeur : public DonneesBouclage {
  protected:
   void SetUp() override {
     DonneesBouclage::SetUp();
-    DeclarerInterfaceService<IServiceSalle>();
-    DeclarerInterfaceService<IServiceTypologieCours>();
+    DeclarerInterfacesServicesLocauxKC();
     d.donnees->DevenirServeurDeDonnees();
     ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
     d.lien.serveur.Connexion(d.C())->Loguee = true;
@@ -468,7 +471,28 @@ class DonneesBouclageServeur : public DonneesBouclage {
     typologies = base->GetService<IServiceTypologieCours>();
     ASSERT_TRUE(salles && typologies);
   }
-  void TearDown() override { Delier(); DonneesBouclage::TearDown(); }
+  void TearDown() override {
+    EcrireGraines();
+    Delier();
+    DonneesBouclage::TearDown();
+  }
+  // KC_GRAINES_ORDRES_RESEAU=<folder>: the remote calls the peer received
+  // are written there as seeds of the ordres_reseau fuzz target (a received
+  // order, of its first class).
+  void EcrireGraines() {
+    const char* dossier = std::getenv("KC_GRAINES_ORDRES_RESEAU");
+    const TArriveesConnexion* arrivees = d.lien.serveur.Arrivees(d.C());
+    if (!dossier || !arrivees) return;
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    int i = 0;
+    for (const TArriveeBouclage& a : arrivees->Ordres) {
+      if (a.Ordre != CM_ENVOYER_OrdreReseau || a.Classe != "TOrdreInvocationService" || a.Octets.empty()) continue;
+      std::ofstream f(std::string(dossier) + "/invocation_" + test + "_" + std::to_string(++i), std::ios::binary);
+      const char genre[2] = {0, 0};
+      f.write(genre, 2);
+      f.write(reinterpret_cast<const char*>(a.Octets.data()), static_cast<std::streamsize>(a.Octets.size()));
+    }
+  }
   void Delier() {
     if (!d.lien.interlocuteur) return;
     d.lien.interlocuteur->SetContexteSerialisation(nullptr);
@@ -587,4 +611,32 @@ TEST_F(DonneesBouclageServeur, SansDiffusionAvantLaReponseLaCreationNeSeResoutPa
     TournerJusqua([&] { return typologiesClient->NumeroDeIdent(ident) != 0; }, std::chrono::milliseconds(500));
     EXPECT_EQ(typologiesClient->NumeroDeIdent(ident) != 0, c.arrivePlusTard);
   }
+}
+
+// A parameter change made through the published base: the peer's block and
+// the client's copy hold it when the call returns; inside the client's
+// simulation it is undone on the peer; the peer started again holds the
+// committed one.
+TEST_F(DonneesBouclageServeur, ParametresChangesParCommandeMP) {
+  auto configuration = base->GetService<IServiceParametresConfiguration>();
+  ASSERT_TRUE(configuration);
+  TParametresConfiguration* serveur = d.donnees->Base().BaseXiKC()->ParametresConfiguration();
+  TParametresConfiguration* client = copie.Xi->ParametresConfiguration();
+  ASSERT_TRUE(serveur && client);
+  configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse);
+  EXPECT_EQ(serveur->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  EXPECT_EQ(client->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  {
+    Intf<ITransactionBase> simulation = copie.Xi->CreerTransaction(true);
+    EXPECT_EQ(Echec([&] { configuration->ModifierDeviseCoutHoraire(DCH_Dollar); }), "");
+    simulation->Rollback();
+  }
+  EXPECT_EQ(serveur->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  EXPECT_EQ(client->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  configuration = nullptr;
+  Delier();
+
+  d.donnees.reset();
+  d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
+  EXPECT_EQ(d.donnees->Base().BaseXiKC()->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_FrancSuisse);
 }

@@ -68,6 +68,16 @@ TEST(ServicesLocauxKC, HundredAndTwentyTwoServicesInTheListedOrder) {
   EXPECT_EQ(std::string(table[34].Classe), "TServiceCours");
 }
 
+TEST(ServicesLocauxKC, EveryInterfaceIsDeclaredForTheClients) {
+  InitialiserUnitesCore();
+  DeclarerInterfacesServicesLocauxKC();
+  for (const TServiceLocalKC& s : ServicesLocauxKC()) {
+    SCOPED_TRACE(s.Classe);
+    EXPECT_EQ(InterfaceServiceDeGuid(s.Interface), &s.Type());
+    EXPECT_EQ(s.Type().Guid, s.Interface);
+  }
+}
+
 TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
   InitialiserUnitesCore();
   TProxiesServicesLocauxKC a(nullptr, nullptr), b(nullptr, nullptr);
