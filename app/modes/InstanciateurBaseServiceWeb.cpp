@@ -70,7 +70,17 @@ void TInstanciateurBaseServiceWeb::AttacherServices(TNetBase& base) {
     // The proxies received for the base's services are built on their
     // interfaces as this process declares them.
     DeclarerInterfacesServicesLocauxKC();
-    base.SetProxiesClient(std::make_unique<TProxiesServicesDistantsClientKC>(interlocuteur, invocateurs));
+    // Their descriptions name the base's tables (article-number parameters):
+    // they are read in this base's serialisation context, which the base's
+    // publication hands over for good afterwards.
+    Intf<IInterface> precedent = interlocuteur->GetContexteSerialisation();
+    interlocuteur->SetContexteSerialisation(base.GetContexte());
+    try {
+      base.SetProxiesClient(std::make_unique<TProxiesServicesDistantsClientKC>(interlocuteur, invocateurs));
+    } catch (...) {
+      interlocuteur->SetContexteSerialisation(precedent);
+      throw;
+    }
   }
   base.SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxKC>(xi, &base));
 }
