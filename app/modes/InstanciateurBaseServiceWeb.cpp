@@ -6,6 +6,8 @@
 #include "clientserver/orders/ActionDifferee.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
+#include "clientserver/session/ModeExclusif.h"
+#include "clientserver/session/ModulesClientsKC.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "model/BaseXiKC.h"
 #include "netbase/GestionCacheNetBase.h"
@@ -88,6 +90,22 @@ void TInstanciateurBaseServiceWeb::AttacherServices(TNetBase& base) {
 Intf<IInterface> TInstanciateurBaseServiceWeb::GetInterlocuteur() {
   Intf<IInterlocuteur> i = InterlocuteurEnregistre(kGenreInterlocuteurDonnees);
   return i ? Intf<IInterface>(static_cast<IInterface*>(i.get())) : Intf<IInterface>();
+}
+
+void TSupNetBaseServiceWeb::SurFermeture() {
+  TModuleClientDonneesKC* module = TModuleClientDonneesKC::Instance();
+  TNvClientDonnees* client = module ? module->GetClient() : nullptr;
+  if (client && client->TcpActif()) {
+    Intf<IConsultationEtatModeExclusif> etat = ConsultationEtatModeExclusif();
+    if (etat && etat->EstVerrouAutreServeur()) {
+      try {
+        module->EnvoyerParametresUtilisateur(*this);
+      } catch (const std::exception&) {
+        // The base closes all the same: its user parameters stay unsent.
+      }
+    }
+  }
+  TNetBaseClientServeurKC::SurFermeture();
 }
 
 void TInstanciateurBaseServiceWeb::BaseLiberee(TNetBase* base) {

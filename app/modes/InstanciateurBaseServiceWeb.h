@@ -3,7 +3,8 @@
 //  - TNetBaseClientServeurKC: the product base as a client of the data
 //    server; a file of the product's formats is checked against the
 //    application's version (VerifierVersionBaseKC) after the inherited check;
-//  - TSupNetBaseServiceWeb: the web service's own base;
+//  - TSupNetBaseServiceWeb: the web service's own base, which may send its
+//    user parameters to the data server as it closes;
 //  - TInstanciateurBaseServiceWeb: the default instantiator of the list of
 //    network bases. A rank gets its data-model root (TBaseXiKC, mode = the
 //    rank, the registered connected-user manager), its network base on the
@@ -32,6 +33,12 @@ class TNetBaseClientServeurKC : public TNetBaseKC {
 class TSupNetBaseServiceWeb : public TNetBaseClientServeurKC {
  public:
   using TNetBaseClientServeurKC::TNetBaseClientServeurKC;
+  // Before the inherited closing (which ends by emptying the proxy lists):
+  // while the data link's TCP channel is active and the registered
+  // exclusive-mode state reports the second server's lock, the data module
+  // sends this base's user parameters to the server. A failed send does not
+  // stop the closing.
+  void SurFermeture() override;
 };
 
 class TInstanciateurBaseServiceWeb : public TImplemente<TCustomInstanciateurBaseKC, ICreationBaseRang> {

@@ -4,6 +4,7 @@
 #include "app/MessagesSimples.h"
 #include "app/parametres/ParametresConnexion.h"
 #include "app/parametres/ParametresReseau.h"
+#include "app/TransfertFlux.h"
 #include "platform/BouclePrincipale.h"
 #include "clientserver/session/CompatibiliteApplications.h"
 #include "clientserver/session/FenetresServeur.h"
@@ -17,6 +18,7 @@
 #include "core/stream/Stream.h"
 #include "core/text/Format.h"
 #include "netbase/NetBase.h"
+#include "netbase/UtilitairesTransfertBase.h"
 
 namespace kc {
 
@@ -401,6 +403,26 @@ void TModuleClientDonneesKC::ChargerBase(TNetBase* base, const TTelechargementBa
     Demander(etat->Reprendre() ? EHC_BaseChargee : EHC_Logue);
   else
     Demander(EHC_BaseChargee);
+}
+
+void TModuleClientDonneesKC::EnvoyerParametresUtilisateur(TNetBase& base) {
+  auto transfert = Extension<IGestionnaireTransfertFluxClient>();
+  if (!transfert) return;
+  TMemoryStream flux;
+  {
+    TPossede<TCustomFormateur> formateur(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
+    Intf<IResultat> erreurs;
+    base.EcrireParametresUtilisateurs(formateur.get(), erreurs);
+  }
+  flux.SetPosition(0);
+  TPossede<TInfosFluxParametresUtilisateur> description(Nouveau<TInfosFluxParametresUtilisateur>());
+  description->FProduit = PNV_KC;
+  if (auto u = Extension<IGestionUtilisateurConnecte>()) {
+    description->FGenreUtilisateur = u->GetGenreUtilisateur();
+    description->FIdentUtilisateur = u->GetIdentUtilisateur();
+    description->FIdentEtendu = u->GetIdentEtendu();
+  }
+  transfert->Envoyer(description.get(), kGenreInterlocuteurTransfertBase, flux, nullptr, kOptionTransfertBase);
 }
 
 // ---- TModuleClientLicencesKC ----

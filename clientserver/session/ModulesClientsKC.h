@@ -101,6 +101,12 @@ class TModuleClientDonneesKC : public TImplemente<TModuleClientKC, IGestionClien
   // in every case.
   void ChargerBase(TNetBase* base, const TTelechargementBase& telecharger) override;
 
+  // Sends the user parameters of `base` (its user-information writer, in a
+  // binary stream) to the data server through the registered transfer
+  // manager, described with the connected user's kind and two references
+  // and the product; nothing without a transfer manager. Failures raise.
+  void EnvoyerParametresUtilisateur(TNetBase& base);
+
   // The client's current network parameters (the hint of a connection
   // failure is given unless they are in direct mode).
   void SetSourceParametresReseau(std::function<TParametresReseauClientKc*()> source) {

@@ -52,9 +52,20 @@ class TTransfertEssai : public TImplemente<TObjetInterfacable, IGestionnaireTran
     produit->FTexte = "Base du planning";
     reponse.reset(produit);
   }
-  TPossede<TInfosFlux> Envoyer(TInfosFlux*, int32_t, TStream&, IRecepteurProgressionTransfert*, int32_t) override {
-    throw Exception("envoi non attendu");
+  TPossede<TInfosFlux> Envoyer(TInfosFlux* description, int32_t genreInterlocuteur, TStream& source,
+                               IRecepteurProgressionTransfert*, int32_t) override {
+    std::string envoi = std::string(description->ClassName()) + " " + std::to_string(genreInterlocuteur);
+    if (auto* u = dynamic_cast<TInfosFluxParametresUtilisateur*>(description))
+      envoi += " " + std::to_string(u->FGenreUtilisateur) + "," + std::to_string(u->FIdentUtilisateur) + "," +
+               std::to_string(u->FIdentEtendu) + "," + std::to_string(u->FProduit);
+    Envois.push_back(envoi);
+    TailleEnvoyee = source.GetSize() - source.GetPosition();
+    if (EchecEnvoi) throw Exception("Transfert interrompu");
+    return TPossede<TInfosFlux>(Nouveau<TInfosFlux>());
   }
+  std::vector<std::string> Envois;
+  int64_t TailleEnvoyee = -1;
+  bool EchecEnvoi = false;
   std::vector<uint8_t> Image, Envoye;
   std::vector<std::string> Demandes;
   std::string Parametres;
@@ -196,6 +207,92 @@ TEST(ChargementBaseServeur, TheExclusiveModeStateDecidesWhetherTheBaseIsTaken) {
       auto* client = dynamic_cast<TGestionEtatModeExclusifClient*>(etat.get());
       EXPECT_EQ(client->NotificationsSuspendues(), k.ChangementsValidesPendantSuspension);
       RetirerEtatModeExclusifClient();
+    }
+  }
+}
+
+// The connected user as the login left it.
+class TUtilisateurEssai : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  TUtilisateurEssai() : TImplemente(true) {}
+  uint32_t GetNumeroUtilisateur() override { return 3; }
+  uint8_t GetGenreUtilisateur() override { return 2; }
+  uint32_t GetIdentUtilisateur() override { return 41; }
+  uint32_t GetIdentEtendu() override { return 42; }
+};
+
+// An exclusive-mode state whose second server's lock a test sets.
+class TEtatModeExclusifEssai : public TGestionEtatModeExclusif {
+ public:
+  TEtatModeExclusifEssai() : TGestionEtatModeExclusif(nullptr) {}
+  bool EstVerrouAutreServeur() override { return Verrou; }
+  bool Verrou = false;
+};
+
+// Closing the published base: its user parameters go to the data server
+// first when the data link's TCP channel is up and the exclusive-mode state
+// reports the second server's lock; a failed send does not stop the
+// closing.
+TEST(ChargementBaseServeur, ClosingSendsTheUserParametersUnderTheSecondServersLock) {
+  struct TCas {
+    const char* Nom;
+    bool Tcp, AvecEtat, Verrou, EnvoiEchoue;
+    bool Envoi;
+  };
+  const TCas cas[] = {
+      {"lien actif, verrou", true, true, true, false, true},
+      {"envoi en échec", true, true, true, true, true},
+      {"lien inactif", false, true, true, false, false},
+      {"sans verrou", true, true, false, false, false},
+      {"sans état", true, false, false, false, false},
+  };
+  for (const TCas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    TChargementEssai c;
+    TGestionnaireInvocateursMultiples evenements;
+    Intf<IGestionClientDonnees> donnees(Nouveau<TModuleClientDonneesKC>(&evenements, nullptr, GP_ServiceWeb));
+    auto informations = NouvelleInterface<IInformationsMachineAEtats, TInformationsMachineAEtats>();
+    TImplMachineEtatServiceWebModeServeur machine(donnees, nullptr, nullptr, nullptr, informations, nullptr);
+    RelierChargementBase(machine, informations);
+    machine.ChargerBase();
+    TNetBase* base = c.e.Liste->GetNetBase(0);
+    ASSERT_NE(base, nullptr);
+    ASSERT_TRUE(base->EstChargee());
+    ASSERT_EQ(ServicesLocaux(*base).size(), 122u);
+    if (k.Tcp) {
+      TNvClientDonnees* lien = donnees->GetClient();
+      lien->SetPortTcpDistant("9");
+      TypeContexteActivation a;
+      a.Init({TCP}, false, false);
+      lien->Activer(a, true);
+      ASSERT_TRUE(lien->TcpActif());
+    }
+    auto utilisateur = NouvelleInterface<IGestionUtilisateurConnecte, TUtilisateurEssai>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
+                                                       Intf<IInterface>(utilisateur.get()));
+    Intf<IManipulationEtatModeExclusif> etat;
+    if (k.AvecEtat) {
+      auto* e = Nouveau<TEtatModeExclusifEssai>();
+      e->Verrou = k.Verrou;
+      etat = Intf<IManipulationEtatModeExclusif>(static_cast<IManipulationEtatModeExclusif*>(e));
+      TSingletonDictionnaireExtensions::AjouterExtension(IConsultationEtatModeExclusif::IID,
+                                                         Intf<IInterface>(etat.get()));
+    }
+    if (k.EnvoiEchoue) c.transfert->EchecEnvoi = true;
+    // The fixture's link cannot carry the unload command that the inherited
+    // closing sends once the base is released: only that failure is expected.
+    try {
+      base->FermerBase(false, 0, 0, 0, nullptr);
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.Message()).find("TCommandeSignalerDechargementBase"), std::string::npos) << e.Message();
+    }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    if (k.Envoi) {
+      EXPECT_EQ(c.transfert->Envois, std::vector<std::string>{"TInfosFluxParametresUtilisateur 1 2,41,42,4"});
+      EXPECT_GE(c.transfert->TailleEnvoyee, 0);
+    } else {
+      EXPECT_TRUE(c.transfert->Envois.empty());
     }
   }
 }
