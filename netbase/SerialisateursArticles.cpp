@@ -27,6 +27,20 @@ TNetXi* NetXiDuContexte(IFormatter* formateur, const std::string& tag) {
   return table;
 }
 
+// The network table of a tag read from a stream; none when the context's
+// base does not hold it (yet: a base declares its tables when it is read),
+// so that a description can be read before the base it is bound to.
+TNetXi* NetXiDuContexteOuRien(IFormatter* formateur, const std::string& tag) {
+  Intf<IInterface> contexte = formateur ? formateur->GetContexte() : nullptr;
+  Intf<IContexteSerialisation> c = contexte ? contexte.Query<IContexteSerialisation>() : nullptr;
+  if (!c) return NetXiDuContexte(formateur, tag);
+  try {
+    return NetXiDuContexte(formateur, tag);
+  } catch (const EListError&) {
+    return nullptr;
+  }
+}
+
 // The network table of an Xi table: its persistence, when it is one.
 TNetXi* NetXiDe(TCustomXi* xi) {
   auto* table = dynamic_cast<TXiClientServeur_*>(xi);
@@ -89,7 +103,20 @@ TSerialisateurArticle::TSerialisateurArticle(TNetXi* table)
       FNetXi(table),
       FXi(table ? table->Xi() : nullptr) {}
 
+void TSerialisateurArticle::Resoudre() const {
+  if (FXi || FTagAResoudre.empty()) return;
+  Intf<IContexteSerialisation> c = FContexteAResoudre ? FContexteAResoudre.Query<IContexteSerialisation>() : nullptr;
+  if (!c) throw EListError(Format("Élément introuvable dans le contexte de sérialisation : %s", {FTagAResoudre}));
+  auto* table = dynamic_cast<TNetXi*>(c->GetObjet(FTagAResoudre));
+  if (!table) throw EInvalidCast();
+  FNetXi = table;
+  FXi = table->Xi();
+  FTagAResoudre.clear();
+  FContexteAResoudre = nullptr;
+}
+
 TCustomXi& TSerialisateurArticle::XiRequise() const {
+  Resoudre();
   if (!FXi) throw Exception("TSerialisateurArticle : table Xi inconnue");
   return *FXi;
 }
@@ -105,6 +132,7 @@ void TSerialisateurArticle::CopierMemoire(const void* source, void* destination,
 void TSerialisateurArticle::ReinitialiserMemoire(void* adresse, bool) { XiRequise().ViderDonnees(adresse); }
 
 int32_t TSerialisateurArticle::ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool) {
+  Resoudre();
   if (!FNetXi) FNetXi = NetXiDe(FXi);
   if (!FNetXi) throw Exception("TSerialisateurArticle : table réseau inconnue");
   const int64_t debut = Position(formateur);
@@ -113,6 +141,7 @@ int32_t TSerialisateurArticle::ValeurVersFormateur(const void* adresse, IFormatt
 }
 
 int32_t TSerialisateurArticle::FormateurVersValeur(void* adresse, IFormatter* formateur, bool) {
+  Resoudre();
   if (!FNetXi) FNetXi = NetXiDe(FXi);
   if (!FNetXi) throw Exception("TSerialisateurArticle : table réseau inconnue");
   const int64_t debut = Position(formateur);
@@ -123,15 +152,17 @@ int32_t TSerialisateurArticle::FormateurVersValeur(void* adresse, IFormatter* fo
 void TSerialisateurArticle::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   if (!FNetXi) FNetXi = NetXiDe(FXi);
   TSerialisateurParametreRaw::Serialiser(formateur, format);
-  formateur->EcrireString(FNetXi ? FNetXi->Nom() : std::string());
+  formateur->EcrireString(FNetXi ? FNetXi->Nom() : FTagAResoudre);
 }
 
 void TSerialisateurArticle::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   TSerialisateurParametreRaw::Deserialiser(formateur, format);
   std::string tag;
   LireChaine(formateur, tag);
-  FNetXi = NetXiDuContexte(formateur, tag);
-  FXi = FNetXi->Xi();
+  FNetXi = NetXiDuContexteOuRien(formateur, tag);
+  FXi = FNetXi ? FNetXi->Xi() : nullptr;
+  FTagAResoudre = FNetXi ? std::string() : tag;
+  FContexteAResoudre = FNetXi ? Intf<IInterface>() : formateur->GetContexte();
 }
 
 void TSerialisateurArticle::SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation format) {
@@ -141,18 +172,22 @@ void TSerialisateurArticle::SerialiserPourTraceChamps(IFormatter* formateur, Typ
 
 // --- TSerialisateurNumeroArticle
 
-void TSerialisateurNumeroArticle::VerifierTable() const {
+void TSerialisateurNumeroArticle::VerifierTable(IFormatter* formateur) {
   if (FSansTableReseau) throw Exception("Numéro d'article d'une table sans table réseau : conversion impossible");
+  if (!FTable && !FTagAResoudre.empty()) {
+    FTable = NetXiDuContexte(formateur, FTagAResoudre)->Xi();
+    FTagAResoudre.clear();
+  }
 }
 
 int32_t TSerialisateurNumeroArticle::ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool) {
-  VerifierTable();
+  VerifierTable(formateur);
   const uint32_t numero = *static_cast<const uint32_t*>(adresse);
   return formateur->EcrireCardinal(FTable ? FTable->IdentDeNumeroOuErreur(numero) : numero);
 }
 
 int32_t TSerialisateurNumeroArticle::FormateurVersValeur(void* adresse, IFormatter* formateur, bool) {
-  VerifierTable();
+  VerifierTable(formateur);
   uint32_t ident = 0;
   const int32_t n = formateur->LireCardinal(ident);
   if (n < 0) return n;
@@ -161,14 +196,16 @@ int32_t TSerialisateurNumeroArticle::FormateurVersValeur(void* adresse, IFormatt
 }
 
 void TSerialisateurNumeroArticle::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation) {
-  formateur->EcrireString(TagDe(FTable));
+  formateur->EcrireString(FTable ? TagDe(FTable) : FTagAResoudre);
 }
 
 void TSerialisateurNumeroArticle::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation) {
   std::string tag;
   LireChaine(formateur, tag);
   FSansTableReseau = tag.empty();
-  FTable = FSansTableReseau ? nullptr : NetXiDuContexte(formateur, tag)->Xi();
+  TNetXi* table = FSansTableReseau ? nullptr : NetXiDuContexteOuRien(formateur, tag);
+  FTable = table ? table->Xi() : nullptr;
+  FTagAResoudre = FSansTableReseau || table ? std::string() : tag;
 }
 
 void TSerialisateurNumeroArticle::SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation) {
@@ -228,9 +265,17 @@ void TSerialisateurNumeroEtGenreArticle::LireAutresParametresSurPile(TCadreAppel
   if (c && courant) c->FConteneurGenreArticle->FValeur = GenreDuCadre(courant->Methode(), cadre);
 }
 
+TXiClientServeur_* TSerialisateurNumeroEtGenreArticle::TableDuGenre(uint8_t genre, IFormatter* formateur) {
+  if (!FTables[genre] && genre < FTagsAResoudre.size() && !FTagsAResoudre[genre].empty()) {
+    FTables[genre] = NetXiDuContexte(formateur, FTagsAResoudre[genre])->Xi();
+    FTagsAResoudre[genre].clear();
+  }
+  return FTables[genre];
+}
+
 int32_t TSerialisateurNumeroEtGenreArticle::Ecrire(uint8_t genre, uint32_t numero, IFormatter* formateur) {
   if (genre >= FTables.size()) throw ERangeError();
-  TXiClientServeur_* table = FTables[genre];
+  TXiClientServeur_* table = TableDuGenre(genre, formateur);
   const int32_t n = formateur->EcrireByte(genre);
   if (n < 0) return n;
   const int32_t m = formateur->EcrireCardinal(table ? table->IdentDeNumeroOuErreur(numero) : numero);
@@ -245,7 +290,7 @@ int32_t TSerialisateurNumeroEtGenreArticle::Lire(uint8_t& genre, uint32_t& numer
   if (m < 0) return m;
   // A genre beyond the tables comes from outside: refused.
   if (genre >= FTables.size()) throw EReadError();
-  TXiClientServeur_* table = FTables[genre];
+  TXiClientServeur_* table = TableDuGenre(genre, formateur);
   numero = table ? table->NumeroDeIdentOuErreur(valeur) : valeur;
   return n + m;
 }
@@ -287,7 +332,8 @@ void TSerialisateurNumeroEtGenreArticle::Serialiser(IFormatter* formateur, TypeC
   formateur->EcrireInteger(static_cast<int32_t>(FCheminGenre.Nombre()));
   for (TInfoParametreServiceInvocable* p : FCheminGenre.FInfoParametres) p->Serialiser(formateur, taille);
   formateur->EcrireInteger(static_cast<int32_t>(FTables.size()));
-  for (TXiClientServeur_* t : FTables) formateur->EcrireString(TagDe(t));
+  for (size_t i = 0; i < FTables.size(); ++i)
+    formateur->EcrireString(FTables[i] || i >= FTagsAResoudre.size() ? TagDe(FTables[i]) : FTagsAResoudre[i]);
 }
 
 void TSerialisateurNumeroEtGenreArticle::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation) {
@@ -300,13 +346,17 @@ void TSerialisateurNumeroEtGenreArticle::Deserialiser(IFormatter* formateur, Typ
   // A tag takes at least its 4-byte length.
   if (!NombreLuAcceptable(formateur, nombre, sizeof(void*), 4)) throw EReadError();
   std::vector<TXiClientServeur_*> tables;
+  std::vector<std::string> aResoudre;
   tables.reserve(static_cast<size_t>(nombre));
   for (int32_t i = 0; i < nombre; ++i) {
     std::string tag;
     LireChaine(formateur, tag);
-    tables.push_back(tag.empty() ? nullptr : NetXiDuContexte(formateur, tag)->Xi());
+    TNetXi* table = tag.empty() ? nullptr : NetXiDuContexteOuRien(formateur, tag);
+    tables.push_back(table ? table->Xi() : nullptr);
+    aResoudre.push_back(tag.empty() || table ? std::string() : tag);
   }
   FTables = std::move(tables);
+  FTagsAResoudre = std::move(aResoudre);
 }
 
 void TSerialisateurNumeroEtGenreArticle::SerialiserPourTraceChamps(IFormatter* formateur,

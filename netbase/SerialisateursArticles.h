@@ -92,8 +92,13 @@ class TSerialisateurArticle : public TSerialisateurParametreRaw {
 
  private:
   TCustomXi& XiRequise() const;
-  TNetXi* FNetXi = nullptr;
-  TCustomXi* FXi = nullptr;
+  // A tag read before the context's base declared its tables is resolved
+  // through that context at the first use.
+  void Resoudre() const;
+  mutable TNetXi* FNetXi = nullptr;
+  mutable TCustomXi* FXi = nullptr;
+  mutable Intf<IInterface> FContexteAResoudre;
+  mutable std::string FTagAResoudre;
 };
 
 // An article number, as the article's Ident (0 as 0). A number or an Ident
@@ -120,9 +125,12 @@ class TSerialisateurNumeroArticle : public TSerialisateurParametreCardinal {
   void SerialiserPourTraceChamps(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
  private:
-  void VerifierTable() const;
+  void VerifierTable(IFormatter* formateur);
   TXiClientServeur_* FTable = nullptr;
   bool FSansTableReseau = false;
+  // A tag read before the context's base declared its tables: resolved at
+  // the first conversion.
+  std::string FTagAResoudre;
 };
 
 // An article number whose table is chosen by the genre value of the call
@@ -176,7 +184,11 @@ class TSerialisateurNumeroEtGenreArticle : public TImplemente<TSerialisateurPara
   TypeListeInfoParametresServiceInvocable FCheminGenre;  // a view
   TypeInfoParametresServiceInvocable FCheminLu;           // the descriptions read back
   TInfoParametreServiceInvocable* FPremierGenre = nullptr;
+  TXiClientServeur_* TableDuGenre(uint8_t genre, IFormatter* formateur);
   std::vector<TXiClientServeur_*> FTables;
+  // Per genre, a tag read before the context's base declared its tables
+  // (empty when resolved or without table): resolved at the first use.
+  std::vector<std::string> FTagsAResoudre;
 };
 
 // Gives the parameter `parametre` of method `methode` of the description a

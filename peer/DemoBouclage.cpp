@@ -51,6 +51,13 @@ TDemoBouclage PreparerDemoBouclage(TDonneesBouclage& donnees, const TFixtureBouc
   TypeServeurSecondaire planning;
   if (!plannings->LireArticle(fixture.NumeroPlanning, planning)) throw Exception("Planning de la fixture absent");
   planning.ParametresPublication.PortTcpEcoute = std::to_string(demo.PortHttp);
+  // Its documents name the service's address: the one this machine serves.
+  {
+    const TypeParametresPublication& p = planning.ParametresPublication;
+    planning.ParametresPublication.AdressePublique =
+        "http://" + (p.AdresseIPEcoute.empty() ? std::string("127.0.0.1") : p.AdresseIPEcoute) + ":" +
+        p.PortTcpEcoute + "/" + (p.Racine.empty() ? std::string() : p.Racine + "/");
+  }
   plannings->Modifier(fixture.NumeroPlanning, planning);
   donnees.EnregistrerBaseUtilisateurs();
 

@@ -231,6 +231,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
          Nouveau<TServiceParametresConfiguration>(l, n, r);
        }},
       {"TServicePeriode", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriode>(l, n, r); }},
+      {"TServiceRessource",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
       {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
       {"TServiceTypologieCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTypologieCours>(l, n, r); }},

@@ -108,7 +108,13 @@ void TSupNetBaseServiceWeb::SurFermeture() {
   TNetBaseClientServeurKC::SurFermeture();
 }
 
+void TInstanciateurBaseServiceWeb::PublierBase(TNetBase* base) {
+  TCustomInstanciateurBaseKC::PublierBase(base);
+  SetBaseXiKC(base ? dynamic_cast<TBaseXiKC*>(base->BaseXi()) : nullptr);
+}
+
 void TInstanciateurBaseServiceWeb::BaseLiberee(TNetBase* base) {
+  if (base && GetBaseXiKC() && static_cast<TBaseXi*>(GetBaseXiKC()) == base->BaseXi()) SetBaseXiKC(nullptr);
   TCustomInstanciateurBaseKC::BaseLiberee(base);
   if (InterlocuteurEnregistre(kGenreInterlocuteurDonnees)) SignalerDechargementBase();
 }

@@ -63,6 +63,8 @@ class TInstanciateurBaseServiceWeb : public TImplemente<TCustomInstanciateurBase
   bool AvecPublication() override { return false; }
   // The data server is told (asynchronously) that the base is unloaded.
   void BaseLiberee(TNetBase* base) override;
+  // The published base is also the one the web service's operations read.
+  void PublierBase(TNetBase* base) override;
 
  private:
   TGestionnaireInvocateursMultiples* FEvenements;
