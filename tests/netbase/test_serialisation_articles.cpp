@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "core/rpc/ExecuteurServiceInvocable.h"
 #include "netbase/ContexteSerialisation.h"
@@ -303,14 +304,25 @@ TEST(SerialisateursArticles, DescriptionsRelues) {
   auto* articleLu = dynamic_cast<TSerialisateurArticle*>(lu.Query<ISerialisateurParametre>().get());
   ASSERT_NE(articleLu, nullptr);
   EXPECT_EQ(articleLu->NetXi(), d.Lecteur.Table);
-  // A tag no item bears, or an item that is no table.
+  // A tag no item bears: the description is read (its base may declare the
+  // table later), but a conversion raises while it is still unknown. An item
+  // that is no table is refused at once.
   TFlux g;
   g.Formateur.EcrireString("TSERIALISATEURNUMEROARTICLE");
   g.Formateur.EcrireString("INCONNUE");
   g.Formateur.EcrireString("TSERIALISATEURNUMEROARTICLE");
   g.Formateur.EcrireString("NOTIFICATIONS");
   g.Relire(d.Lecteur.Contexte());
-  EXPECT_THROW(g.Formateur.LireObjet(TFSTout::Classe(), lu), EListError);
+  g.Formateur.LireObjet(TFSTout::Classe(), lu);
+  Intf<ISerialisateurParametre> inconnue = lu.Query<ISerialisateurParametre>();
+  ASSERT_TRUE(inconnue);
+  {
+    uint32_t n = 1;
+    TFlux e;
+    e.Formateur.SetContexte(d.Lecteur.Contexte());
+    EXPECT_THROW(inconnue->ValeurVersFormateur(&n, &e.Formateur, false), EListError);
+    EXPECT_EQ(e.Flux.Octets().size(), 0u);
+  }
   EXPECT_THROW(g.Formateur.LireObjet(TFSTout::Classe(), lu), EInvalidCast);
   // No tag: the serving side's table is no network table. The description
   // is read, but the number is never passed unconverted.
@@ -328,6 +340,39 @@ TEST(SerialisateursArticles, DescriptionsRelues) {
   e.Formateur.EcrireCardinal(1);
   e.Relire();
   EXPECT_THROW(sansTable->FormateurVersValeur(&n, &e.Formateur, false), Exception);
+}
+
+// Descriptions read before their base declared its tables (a base declares
+// them when it is read): the tags resolve at the first use.
+TEST(SerialisateursArticles, TablesResoluesALaPremiereUtilisation) {
+  TDeuxBases d;
+  const std::string tag = d.Lecteur.Table->Nom();
+  Intf<IContexteSerialisation> contexte(static_cast<IContexteSerialisation*>(Nouveau<TContexteSerialisation>()));
+  TFlux f;
+  Intf<ISerialisateurParametre> article = Serialisateur<TSerialisateurArticle>(d.Ecrivain.Table);
+  f.Formateur.EcrireString("TSERIALISATEURNUMEROARTICLE");
+  f.Formateur.EcrireString(tag);
+  f.Formateur.EcrireObjet(article.get(), TFSTout::Classe());
+  f.Relire(contexte.get());
+  Intf<IInterface> lu;
+  f.Formateur.LireObjet(TFSTout::Classe(), lu);
+  Intf<ISerialisateurParametre> numero = lu.Query<ISerialisateurParametre>();
+  ASSERT_TRUE(numero);
+  f.Formateur.LireObjet(TFSTout::Classe(), lu);
+  Intf<ISerialisateurParametre> articleLu = lu.Query<ISerialisateurParametre>();
+  auto* a = dynamic_cast<TSerialisateurArticle*>(articleLu.get());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->NetXi(), nullptr);
+  contexte->SetObjet(tag, d.Lecteur.Table);
+  TFlux e;
+  e.Formateur.EcrireCardinal(1);
+  e.Relire(contexte.get());
+  uint32_t n = 0;
+  numero->FormateurVersValeur(&n, &e.Formateur, false);
+  EXPECT_EQ(n, 2u);  // "a" in the reader
+  EXPECT_EQ(dynamic_cast<TSerialisateurNumeroArticle*>(numero.get())->Table(), d.Lecteur.Xi->FArticles);
+  std::unique_ptr<TConteneurParametre> conteneur(a->CreerConteneur("x"));
+  EXPECT_EQ(a->NetXi(), d.Lecteur.Table);
 }
 
 TEST(SerialisateursArticles, ArticleEntierParSonEnregistrement) {

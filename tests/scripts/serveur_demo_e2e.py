@@ -5,8 +5,8 @@ logs in, downloads the base and publishes the web service.
     serveur_demo_e2e.py SCRIPT BUILD_DIR CAS
 
 CAS:
-  demo      the run command reaches its client's "OK" (the client given by
-            KC_DEMO_CLIENT, else scripts/client-demo), then SIGINT: exit 0,
+  demo      the run command reaches the demo client's "OK" (the whole
+            scenario of scripts/client-demo), then SIGINT: exit 0,
             no process of the session left;
   instance  a second server for the same planning ends at the
             single-instance check: with its message interactively, silently
@@ -66,52 +66,26 @@ def echec(message, p=None):
     sys.exit(1)
 
 
-# A client that calls the administration interface's Version with the
-# session's credentials, then prints "OK".
-CLIENT_VERSION = r'''#!/usr/bin/python3
-import base64, sys, urllib.request
-wsdl, login, fichier = sys.argv[1:4]
-mdp = open(fichier).read().strip()
-corps = ('<?xml version="1.0"?><e:Envelope xmlns:e="http://www.w3.org/2003/05/soap-envelope"><e:Body>'
-         '<k:Version xmlns:k="urn:kaleidochrone:kcsvcw"/></e:Body></e:Envelope>').encode()
-url = wsdl[:-len("wsdl")] + "Admin"
-r = urllib.request.Request(url, data=corps, method="POST", headers={
-    "Content-Type": 'application/soap+xml; charset=utf-8; action="urn:KcSvcW2014:IKcSvcWAdmin#Version"',
-    "Authorization": "Basic " + base64.b64encode((login + ":" + mdp).encode("cp1252")).decode()})
-reponse = urllib.request.urlopen(r, timeout=30).read().decode()
-if "VersionResponse" not in reponse:
-    print("Version : réponse inattendue " + reponse); sys.exit(1)
-print("Version : " + reponse.split("<return>")[1].split("</return>")[0])
-print("OK")
-'''
-
-
 def cas_demo(script, build, dossier):
-    with tempfile.TemporaryDirectory() as t:
-        env = {}
-        if not os.environ.get("KC_DEMO_CLIENT"):
-            client = os.path.join(t, "client")
-            with open(client, "w") as f:
-                f.write(CLIENT_VERSION)
-            os.chmod(client, 0o755)
-            env["KC_DEMO_CLIENT"] = client
-        p = lancer(script, build, dossier, env)
-        lignes = []
-        fin = time.monotonic() + DELAI
-        if lire_lignes(p.stdout, lignes, fin, r"^OK$") is None:
-            echec("pas de OK : " + "\n".join(lignes), p)
-        for prefixe in ("WSDL http://127.0.0.1:", "LOGIN demo", "MOT DE PASSE " + dossier + "/motdepasse"):
-            if not any(l.startswith(prefixe) for l in lignes):
-                echec("ligne absente : " + prefixe + "\n" + "\n".join(lignes), p)
-        mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
-        if any(mdp in l for l in lignes):
-            echec("le mot de passe est affiché", p)
-        code = arreter(p, signal.SIGINT)
-        if code != 0:
-            echec("code de sortie %d après SIGINT" % code, p)
-        time.sleep(0.5)
-        if processus_de_session(p.pid):
-            echec("processus restants : %s" % processus_de_session(p.pid))
+    # The demo's own client: the whole scenario, reads and changes.
+    p = lancer(script, build, dossier, {})
+    lignes = []
+    fin = time.monotonic() + DELAI
+    if lire_lignes(p.stdout, lignes, fin, r"^OK$") is None:
+        echec("pas de OK : " + "\n".join(lignes), p)
+    for prefixe in ("WSDL http://127.0.0.1:", "LOGIN demo", "MOT DE PASSE " + dossier + "/motdepasse",
+                    "Salle créée "):
+        if not any(l.startswith(prefixe) for l in lignes):
+            echec("ligne absente : " + prefixe + "\n" + "\n".join(lignes), p)
+    mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
+    if any(mdp in l for l in lignes):
+        echec("le mot de passe est affiché", p)
+    code = arreter(p, signal.SIGINT)
+    if code != 0:
+        echec("code de sortie %d après SIGINT" % code, p)
+    time.sleep(0.5)
+    if processus_de_session(p.pid):
+        echec("processus restants : %s" % processus_de_session(p.pid))
 
 
 def cas_instance(script, build, dossier):
