@@ -9,6 +9,7 @@
 #include "model/DemandesReservation.h"
 #include "model/Devoirs.h"
 #include "model/Eleves.h"
+#include "model/Horloge.h"
 #include "model/LiensNotation.h"
 #include "model/MatieresPonderations.h"
 #include "model/ParametresConfiguration.h"
@@ -64,7 +65,7 @@ void TCarteIdentiteBaseKC::Remplir(const TBaseXi& base, TNetBase* netBase) {
   }
   DateConstruction = TDateTime();
   const bool neutre = !netBase || netBase->EstEnEtat(static_cast<TypeEtatNetBase>(13));
-  DateEcriture = neutre ? TDateTime() : Now();
+  DateEcriture = neutre ? TDateTime() : MaintenantModele();
   NomBaseOriginal = neutre ? std::string() : netBase->GetNom();
 }
 

@@ -23,6 +23,7 @@
 #include "clientserver/session/InitialisateurContexte.h"
 #include "clientserver/session/MemorisationServeurPourMaj.h"
 #include "clientserver/session/MessagesEvenementsReseau.h"
+#include "clientserver/session/ModeExclusif.h"
 #include "clientserver/session/ModulesClientsKC.h"
 #include "clientserver/session/ParametresConnexionServiceNT.h"
 #include "clientserver/session/RecuperateurConfiguration.h"
@@ -239,6 +240,10 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
   if (auto* m = dynamic_cast<TImplMachineEtatServiceWeb*>(machine.get()))
     m->SetFenetres(Intf<IFenetresMachineEtatServiceWeb>(FEcranClient.get()));
 
+  // Exclusive mode: the reaction to another client's exclusive mode and the
+  // client's state, registered under both of its interfaces.
+  EnregistrerEtatModeExclusifClient(&GetMulticastEventsManager(), Extension<IGestionClientDonnees>(), login, machine);
+
   // The interlocutors: kind 1 over the data link, 2, 8 and 4 over both.
   if (Intf<IGestionnaireInterlocuteurs> gestionnaire = Extension<IGestionnaireInterlocuteurs>()) {
     TNvClient* donnees = FModules.Donnees ? FModules.Donnees->GetClient() : nullptr;
@@ -312,6 +317,7 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
   FermerBaseAfficheeAvecConfirmation(true);
   if (Intf<IGestionBaseUtilisateurs> base = Extension<IGestionBaseUtilisateurs>()) base->LibererBase();
   if (Intf<IGestionnaireInterlocuteurs> i = Extension<IGestionnaireInterlocuteurs>()) i->ViderInterlocuteurs();
+  if (Intf<IConsultationEtatModeExclusif> etat = ConsultationEtatModeExclusif()) etat->LibererAbonnes();
   Retirer({IGestionIdleClient::IID});
   // The windows, the main window last (its web service stops with it).
   if (auto* m = dynamic_cast<TImplMachineEtatServiceWeb*>(Extension<IMachineEtatClients>().get())) m->SetFenetres(nullptr);
@@ -323,8 +329,8 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
 }
 
 void TApplicationServiceWebModeServeur::Finalize() {
-  Retirer({IGestionReponseLogin::IID, IGestionTraitementDiffere::IID, IGestionCacheNetBase::IID,
-           IGestionMemorisationServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,
+  Retirer({IConsultationEtatModeExclusif::IID, IManipulationEtatModeExclusif::IID, IGestionTraitementDiffere::IID,
+           IGestionCacheNetBase::IID, IGestionReponseLogin::IID, IGestionMemorisationServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,
            IGestionnaireTransfertFluxClient::IID, IServiceTransfertFlux::IID, IGestionUtilisateurConnecte::IID,
            IGestionParametresConnexionClientKC::IID, IParametresConnexionServiceNTClient::IID,
            IGestionnaireLoginClient::IID});

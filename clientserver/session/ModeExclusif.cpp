@@ -46,8 +46,8 @@ Intf<IManipulationEtatModeExclusif> EnregistrerEtatModeExclusifClient(TGestionna
 }
 
 void RetirerEtatModeExclusifClient() {
-  TSingletonDictionnaireExtensions::SupprimerExtension(IManipulationEtatModeExclusif::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IManipulationEtatModeExclusif::IID);
 }
 
 // ---- TAbonneChangementModeExclusif

@@ -19,6 +19,7 @@
 #include "app/modes/ParametresConnexionClientKC.h"
 #include "app/modes/ParametresServiceWeb.h"
 #include "app/parametres/PersistanceParametres.h"
+#include "clientserver/session/ModeExclusif.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "clientserver/orders/ServiceTransfertFlux.h"
 #include "clientserver/session/GestionIdleClient.h"
@@ -204,14 +205,18 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
                                      IGestionTraitementDiffere::IID,
                                      IGestionReponseLogin::IID,
                                      IFenetrePrincipaleServiceWeb::IID,
+                                     IManipulationEtatModeExclusif::IID,
+                                     IConsultationEtatModeExclusif::IID,
                                      IGestionIdleClient::IID};
   EXPECT_EQ(Filtrer(vus, true, ajouts), ajouts);
 
   const std::vector<TGUID> retraits = {IGestionIdleClient::IID,
                                        IFenetrePrincipaleServiceWeb::IID,
-                                       IGestionReponseLogin::IID,
+                                       IConsultationEtatModeExclusif::IID,
+                                       IManipulationEtatModeExclusif::IID,
                                        IGestionTraitementDiffere::IID,
                                        IGestionCacheNetBase::IID,
+                                       IGestionReponseLogin::IID,
                                        IGestionMemorisationServeurPourMaj::IID,
                                        IMachineEtatClients::IID,
                                        IInformationsMachineAEtats::IID,
