@@ -255,6 +255,7 @@ void TCommunicationTcp::EcrireOctets(TSocketConnexionTcp* socket, TBufferDynamiq
       if (pris < 0) {
         // The rest is dropped: the connection is broken.
         abandon = true;
+        EnvoiImpossible();
         break;
       }
       envoyes += static_cast<size_t>(pris);

@@ -262,7 +262,11 @@ class TCommunicationTcpClient : public TCommunicationTcp {
                          TBufferDynamique*& buffer, std::string& identMachine) override;
   void ConnexionSocket(TSocketConnexionTcp* socket) override;
   void DeconnexionSocket(TSocketConnexionTcp* socket) override;
-  void EnvoiImpossible() override { AbandonnerOrdreSynchrone(); }
+  // Ends the synchronous order and tells SurEnvoiImpossible.
+  void EnvoiImpossible() override {
+    AbandonnerOrdreSynchrone();
+    if (SurEnvoiImpossible) SurEnvoiImpossible();
+  }
   void FermerSocket(TSocketConnexionTcp* socket, TypeModeDeconnexionApplicatif mode) override;
   void SendHeartBeat() override;
   TypeGenreProcess GetGenreProcess(int32_t) override { return GP_Serveur; }
@@ -338,6 +342,9 @@ class TCommunicationTcpClient : public TCommunicationTcp {
   TSurRequete OnReceptionFinRequete;
   std::function<void(TCommunicationTcpClient* sender)> OnMaJBaseVerrouillee;
   TOnDeverrouillageMaJBase OnDeverrouillageMaJBase;
+  // A send found the socket unconnected or broken: what was sent will get
+  // no reply.
+  std::function<void()> SurEnvoiImpossible;
 
  private:
   void TerminerOrdreSynchrone(bool ok) {

@@ -155,6 +155,10 @@ void TNvClientServeur::BrancherClientTcp() {
     FGestionnaireInvocateurs.Declencher<TEvenementChangementActivationTcp>(true);
   };
   FClientTcp->SurDesactivation = [this](TCommunicationIp*) { SurDesactivationTcp(); };
+  FClientTcp->SurEnvoiImpossible = [this] {
+    FEnvoiImpossible = true;
+    FAttenteTerminee = true;
+  };
   FClientTcp->SurConnexion = [this](TCommunicationTcp*, int32_t i, int32_t s) { SurConnexionServeur(i, s); };
   FClientTcp->SurDeconnexion = [this](TCommunicationTcp*, int32_t i, int32_t s) { SurDeconnexionServeur(i, s); };
   FClientTcp->SurCommunicationPrete = [this](int32_t l, int32_t d, int32_t s, int32_t c) {
@@ -292,9 +296,13 @@ void TNvClientServeur::EnvoyerOrdreSynchrone(TypeDefinitionProtocole protocole, 
                             : protocole == UDP ? static_cast<TCommunicationIp*>(FClientUdp.get())
                                                : nullptr;
   if (canal) {
+    FEnvoiImpossible = false;
     canal->EnvoyerOrdreReseau(infos, TypeChaineCourte128(std::string(ordre->ClassName())), autorisations, genre,
                               octets);
-    if (canal->Actif() && !FReponseRecue) Attendre();
+    // A TCP link still connecting, or one whose send failed, will bring no
+    // reply: fail now rather than wait for the time limit.
+    const bool enLigne = protocole != TCP || FClientTcp->Connecte();
+    if (canal->Actif() && enLigne && !FEnvoiImpossible && !FReponseRecue) Attendre();
   }
   if (!FReponseRecue || FReponse.empty()) throw Exception(kMsgPerteConnexion);
   const std::vector<uint8_t> reponse = std::move(FReponse);

@@ -214,6 +214,8 @@ class TNvClientServeur : public TImplemente<TObjetInterfacable, ICommuniquantRes
   std::deque<TInfosOrdreEnAttente> FOrdresEnAttente;
   bool FEnvoiSynchroneEnCours = false;
   bool FAttenteTerminee = false;
+  // Set by the TCP channel when a send of the current synchronous order failed.
+  bool FEnvoiImpossible = false;
   std::vector<uint8_t> FReponse;
   bool FReponseRecue = false;
   TypeGenreProcess FGenreApplication = GP_Client;

@@ -23,6 +23,7 @@
 #include "peer/ServeurDonneesBouclage.h"
 #include "platform/BouclePrincipale.h"
 #include "platform/Reseau.h"
+#include "platform/Sockets.h"
 #include "tests/commun/Boucle.h"
 
 using namespace kc;
@@ -225,6 +226,35 @@ TEST_F(ConnexionClientServeurEssai, FermetureParLeServeurPendantLAttente) {
   }
   EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
   EXPECT_FALSE(client->TcpActif());
+}
+
+// A link whose connection attempt failed stays active with no socket until
+// someone deactivates it: a synchronous send there gets no reply and must fail
+// at once, not wait for the time limit (which would also drop the link).
+TEST_F(ConnexionClientServeurEssai, EnvoiSurLiaisonNonConnecteeEchoueSansAttendre) {
+  uint16_t portFerme = 0;
+  {
+    platform::TEcouteurTcp ecoute(platform::TBouclePrincipale::Instance());
+    ecoute.Ecouter(kBouclage, 0);
+    portFerme = ecoute.Port();
+  }  // closed: nobody listens there any more
+  client->SetDelaiMaxAttente(milliseconds(2000));
+  client->ConnecterTcp("127.0.0.1", std::to_string(portFerme));
+  ASSERT_TRUE(TournerJusqua([&] { return !client->ClientTcp()->SocketConnexion()->Ouvert(); }))
+      << "la tentative de connexion n'a pas échoué";
+  ASSERT_TRUE(client->TcpActif());
+  auto o = Ordre(1);
+  Intf<IResultat> r;
+  try {
+    client->EnvoyerOrdreSynchrone(TCP, {0, GE_Unique}, r, 0, o.get());
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), kMsgPerteConnexion);
+  }
+  // Still active: the send did not run into the time limit.
+  EXPECT_TRUE(client->TcpActif());
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+  EXPECT_FALSE(client->EnvoiSynchroneEnCours());
 }
 
 TEST_F(ConnexionClientServeurEssai, EnvoiSurCanalInactifNeLaissePasDEntree) {
