@@ -553,10 +553,13 @@ void TGestionBaseUtilisateurs::Charger(IFormatter* formateur, bool avecDonneesCo
   transaction->Commit();
   // The copy read was published only while it lived (it has a parent): the
   // base that stays is published in its place, which gives it the data
-  // server's services when a connection is there.
+  // server's services when a connection is there. It is published after
+  // every read: a read follows a connection, and proxies fetched on an
+  // earlier one name the services of a data server that may have restarted
+  // since (its network identifiers are new).
   // A publication that fails leaves the base without those services (its
   // callers find none); the base read stays.
-  if (auto* instanciateur = dynamic_cast<TCustomInstanciateurBase*>(FInstanciateur.get()); instanciateur && !xi.ListeProxies()) {
+  if (auto* instanciateur = dynamic_cast<TCustomInstanciateurBase*>(FInstanciateur.get())) {
     try {
       instanciateur->Publier(FPaire.Net.get());
     } catch (const std::exception&) {

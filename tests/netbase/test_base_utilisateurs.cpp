@@ -1010,6 +1010,55 @@ TEST(BaseUtilisateurs, LireDepuisFluxDansLesDeuxModes) {
   }
 }
 
+namespace {
+
+// A connection manager whose every new list of client proxies is recorded.
+class TFabriqueEssai : public TImplemente<TObjetInterfacable, IFabriqueInterlocuteursBases> {
+ public:
+  TFabriqueEssai() : TImplemente(true), Interlocuteur(NouvelleInterface<IInterface, TObjetInterfacable>(true)) {}
+  Intf<IInterface> GetInterlocuteur(int32_t) override { return Interlocuteur; }
+  void PublierBase(IInterface*, TNetBase*, TNetBase*, bool) override {}
+  void RetirerProxies(IInterface*, TNetBase*) override {}
+  std::unique_ptr<TListeProxiesServicesAbstraite> CreerProxiesClient(IInterface*, int32_t, int32_t,
+                                                                     TGestionnaireInvocateursBase*) override {
+    auto liste = std::make_unique<essai_uti::TListeServicesEssai>();
+    Creees.push_back(liste.get());
+    return liste;
+  }
+  Intf<IInterface> Interlocuteur;
+  std::vector<TListeProxiesServicesAbstraite*> Creees;
+};
+
+}  // namespace
+
+// Each read from the data server follows a connection: the base then takes
+// new client proxies, even when it holds some already (fetched on an earlier
+// connection, to a data server that may have restarted since).
+TEST(BaseUtilisateurs, ChaqueLectureDuServeurRedonneDesProxies) {
+  const std::string dsrc = Dossier("proxies-source");
+  TGestionEssai source(dsrc);
+  ASSERT_EQ(source.Gestion->ChargerFichier(false), kChargementCree);
+  TMemoryStream flux;
+  source.Gestion->EcrireDansFlux(flux, false);
+
+  auto* fabrique = Nouveau<TFabriqueEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IFabriqueInterlocuteursBases::IID,
+      Intf<IInterface>(static_cast<IFabriqueInterlocuteursBases*>(fabrique)));
+  struct TFin {
+    ~TFin() { TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueInterlocuteursBases::IID); }
+  } fin;
+  TGestionEssai g(Dossier("proxies"));
+  ASSERT_EQ(g.Gestion->ChargerFichier(false), kChargementCree);
+  ASSERT_NE(g.Xi().ListeProxies(), nullptr);  // the test services
+  for (int lecture = 0; lecture < 2; ++lecture) {
+    const size_t avant = fabrique->Creees.size();
+    g.Gestion->LireDepuisFlux(flux, false);
+    ASSERT_GT(fabrique->Creees.size(), avant) << lecture;
+    EXPECT_EQ(g.Xi().ListeProxies(), fabrique->Creees.back()) << lecture;
+  }
+}
+
 // The stream of fuzz/seeds/base_utilisateurs/complete was written by the
 // former hand field lists: read through the codec and written again, it
 // gives the same bytes.
