@@ -13,6 +13,7 @@
 #include "app/modes/Recensement.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
+#include "platform/BouclePrincipale.h"
 
 namespace kc {
 
@@ -36,12 +37,43 @@ TImplMachineEtatServiceWebModeServeur::TImplMachineEtatServiceWebModeServeur(
       AdressesMachine([] { return AdressesIpLocales(); }),
       ArretCritique([](const std::string& titre, const std::string& message) {
         TApplicationKC::GetApplicationKC().AfficherErreurCritiqueEtTerminerApplication(titre, message);
+      }),
+      LienDonneesConnecte([this] {
+        TNvClient* client = ClientDonnees();
+        return client && client->ClientTcp() && client->ClientTcp()->Connecte();
       }) {
   FPlannings = NouvelleInterface<IPlanningsPublies, TPlanningsPubliesUtilisateurs>(
       [this] { return AdressesMachine ? AdressesMachine() : std::vector<std::string>{}; });
 }
 
+TImplMachineEtatServiceWebModeServeur::~TImplMachineEtatServiceWebModeServeur() { AnnulerNouvelleTentative(); }
+
+void TImplMachineEtatServiceWebModeServeur::ArmerNouvelleTentative() {
+  AnnulerNouvelleTentative();
+  FMinuterieTentative = platform::TBouclePrincipale::Instance().AjouterMinuterie(
+      kDelaiNouvelleTentative, [this] { NouvelleTentative(); }, false);
+}
+
+void TImplMachineEtatServiceWebModeServeur::AnnulerNouvelleTentative() {
+  if (FMinuterieTentative) platform::TBouclePrincipale::Instance().SupprimerMinuterie(FMinuterieTentative);
+  FMinuterieTentative = 0;
+}
+
+void TImplMachineEtatServiceWebModeServeur::NouvelleTentative() {
+  FMinuterieTentative = 0;
+  // Only an attempt still under way and not connected: a connection that
+  // came up has moved the machine on, and one refused went through state 0.
+  if (FEtat != EHC_EnCoursDeConnexionAuServeur || !FFile.empty()) return;
+  if (LienDonneesConnecte && LienDonneesConnecte()) return;
+  DesactiverClient(ClientDonnees());
+  Demander(EHC_DeconnecteDuControleur);
+}
+
 bool TImplMachineEtatServiceWebModeServeur::AgirSurEtat(TypeEtatClient etat) {
+  if (etat == EHC_EnCoursDeConnexionAuServeur)
+    ArmerNouvelleTentative();
+  else
+    AnnulerNouvelleTentative();
   if (TImplMachineEtatServiceWeb::AgirSurEtat(etat)) return true;
   switch (etat) {
     case EHC_PretPourChargerProfil:

@@ -11,8 +11,15 @@
 // another data server, a planning already launched; a change of this
 // machine's name or address, or a listen address that is not this
 // machine's, is asked for first (unseen: No, the program ends silently).
-// A loopback listen address counts as this machine's. Main thread only.
+// A loopback listen address counts as this machine's.
+//
+// Without a screen nobody can ask for a new connection: when the attempt to
+// connect to the data server (state 21) has not connected after
+// kDelaiNouvelleTentative, the data link is deactivated and state 2 is asked
+// again, which tries anew (its retry question answers Yes unseen). Refusals
+// (AccesRefuse) still stop the attempts. Main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,6 +73,15 @@ class TImplMachineEtatServiceWebModeServeur : public TImplMachineEtatServiceWeb 
   // The critical stop (message, journal, end of the program); the product
   // application's by default.
   std::function<void(const std::string& titre, const std::string& message)> ArretCritique;
+  // Whether the data link is connected to its server; the link's own state
+  // by default.
+  std::function<bool()> LienDonneesConnecte;
+
+  // The wait of a connection attempt before the next one: the countdown of
+  // the retry question that nobody sees.
+  static constexpr std::chrono::milliseconds kDelaiNouvelleTentative{10000};
+
+  ~TImplMachineEtatServiceWebModeServeur() override;
 
   bool VerifierServeurSecondaire(uint32_t planning, std::string& titre, std::string& message);
   bool VerifierPosteServeurSecondaire(uint32_t planning, std::string& titre, std::string& message);
@@ -85,10 +101,15 @@ class TImplMachineEtatServiceWebModeServeur : public TImplMachineEtatServiceWeb 
   void LancerServeurPublie();
   void DemarrerServiceWeb();
   void Arreter(const std::string& titre, const std::string& message);
+  // Arms the check of the connection attempt (state 21).
+  void ArmerNouvelleTentative();
+  void AnnulerNouvelleTentative();
+  void NouvelleTentative();
 
   Intf<IPlanningsPublies> FPlannings;
   std::function<TNetBase*()> FOuvrirBase;
   TTelechargementBase FTelecharger;
+  uint64_t FMinuterieTentative = 0;
 };
 
 }  // namespace kc

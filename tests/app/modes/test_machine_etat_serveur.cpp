@@ -11,6 +11,7 @@
 #include "clientserver/session/InformationsMachineAEtats.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "tests/clientserver/session/SessionEssai.h"
+#include "tests/commun/Boucle.h"
 
 using namespace kc;
 using essai_session::TClientDonneesEssai;
@@ -322,6 +323,52 @@ TEST(MachineEtatServeur, LignesPropresAuServeur) {
   gAppels.clear();
   banc.M().Avancer();
   EXPECT_EQ(gAppels, (Lignes{"fenêtres 100", "onglet PRM_PUB inactif", "onglets redessinés"}));
+}
+
+// Without a screen a connection attempt that does not connect is given up
+// after the delay and state 2 is asked again (which tries anew); one that
+// connected, or a machine that moved on, is left alone.
+TEST(MachineEtatServeur, TentativeDeConnexionRepriseSansEcran) {
+  using std::chrono::milliseconds;
+  const milliseconds delai = TImplMachineEtatServiceWebModeServeur::kDelaiNouvelleTentative;
+  struct CasTentative {
+    const char* nom;
+    bool connecte;
+    TypeEtatClient ensuite;  // entered before the delay runs out (21: none)
+    TypeSuiteEtatsClient file;
+  };
+  const CasTentative cas[] = {
+      {"pas connecté", false, EHC_EnCoursDeConnexionAuServeur, {EHC_DeconnecteDuControleur}},
+      {"connecté", true, EHC_EnCoursDeConnexionAuServeur, {}},
+      {"passé à 22", false, EHC_ConnecteAuServeur, {}},
+  };
+  for (const CasTentative& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TBanc banc;
+    banc.M().LienDonneesConnecte = [&c] { return c.connecte; };
+    banc.M().Preparer(EHC_EnCoursDeConnexionAuServeur);
+    banc.M().Avancer();
+    ASSERT_EQ(banc.M().GetEtat(), EHC_EnCoursDeConnexionAuServeur);
+    if (c.ensuite != EHC_EnCoursDeConnexionAuServeur) {
+      banc.M().Demander(c.ensuite);
+      banc.M().Avancer();
+    }
+    essai::AvancerHorloge(delai - milliseconds(1));
+    EXPECT_TRUE(banc.M().File().empty()) << "avant le délai";
+    essai::AvancerHorloge(milliseconds(1));
+    EXPECT_EQ(banc.M().File(), c.file);
+  }
+  // The retry repeats while nothing connects: each new attempt arms it again.
+  TBanc banc;
+  banc.M().LienDonneesConnecte = [] { return false; };
+  banc.M().Preparer(EHC_EnCoursDeConnexionAuServeur);
+  banc.M().Avancer();
+  for (int i = 0; i < 2; ++i) {
+    essai::AvancerHorloge(delai);
+    ASSERT_EQ(banc.M().File(), (TypeSuiteEtatsClient{EHC_DeconnecteDuControleur}));
+    banc.M().Preparer(EHC_EnCoursDeConnexionAuServeur);
+    banc.M().Avancer();
+  }
 }
 
 TEST(MachineEtatServeur, VerificationsAvantLeLancement) {
