@@ -10,7 +10,11 @@ CAS:
             no process of the session left;
   instance  a second server for the same planning ends at the
             single-instance check: with its message interactively, silently
-            with -svc; the first one goes on serving.
+            with -svc; the first one goes on serving;
+  reprise   after a rename the data server is killed (SIGKILL): the next
+            change faults; restarted on the same folder and port, within
+            60 s the server connects, logs in and downloads the base again
+            (a change goes through) and reads the renamed room back.
 """
 import base64
 import os
@@ -43,6 +47,15 @@ def lancer(script, build, dossier, env):
     e = dict(os.environ, KC_DEMO_SANS_CONSTRUCTION="1", KC_BUILD_DIR=build, **env)
     return subprocess.Popen([script, dossier], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                             env=e, start_new_session=True)
+
+
+def lancer_sans_client(script, build, dossier, temp):
+    """The run command with a demo client that only prints OK (in temp)."""
+    client = os.path.join(temp, "client")
+    with open(client, "w") as f:
+        f.write("#!/bin/sh\necho OK\n")
+    os.chmod(client, 0o755)
+    return lancer(script, build, dossier, {"KC_DEMO_CLIENT": client})
 
 
 def arreter(p, sig):
@@ -90,11 +103,7 @@ def cas_demo(script, build, dossier):
 
 def cas_instance(script, build, dossier):
     with tempfile.TemporaryDirectory() as t:
-        client = os.path.join(t, "client")
-        with open(client, "w") as f:
-            f.write("#!/bin/sh\necho OK\n")
-        os.chmod(client, 0o755)
-        p = lancer(script, build, dossier, {"KC_DEMO_CLIENT": client})
+        p = lancer_sans_client(script, build, dossier, t)
         lignes = []
         if lire_lignes(p.stdout, lignes, time.monotonic() + DELAI, r"^OK$") is None:
             echec("pas de OK : " + "\n".join(lignes), p)
@@ -120,11 +129,97 @@ def cas_instance(script, build, dossier):
             echec("code de sortie %d après SIGTERM" % code, p)
 
 
+def client_soap(wsdl, login, mot_de_passe):
+    import requests
+    from requests.auth import HTTPBasicAuth
+    from zeep import Client
+    from zeep.transports import Transport
+    session = requests.Session()
+    session.auth = HTTPBasicAuth(login, mot_de_passe)
+    return Client(wsdl, transport=Transport(session=session, timeout=30, operation_timeout=30))
+
+
+def cas_reprise(script, build, dossier):
+    from zeep.exceptions import Fault
+    with tempfile.TemporaryDirectory() as t:
+        p = lancer_sans_client(script, build, dossier, t)
+        pair = None
+        try:
+            lignes = []
+            if lire_lignes(p.stdout, lignes, time.monotonic() + DELAI, r"^OK$") is None:
+                echec("pas de OK : " + "\n".join(lignes), p)
+            wsdl = next(l.split(" ", 1)[1] for l in lignes if l.startswith("WSDL "))
+            login = next(l.split(" ", 1)[1] for l in lignes if l.startswith("LOGIN "))
+            port = next(l.split(":")[2].split(" ")[0] for l in lignes if l.startswith("Serveur de données : "))
+            http = next(l.split(" : ", 1)[1] for l in lignes if l.startswith("Port HTTP : "))
+            mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
+            salles = client_soap(wsdl, login, mdp).bind("KcSvcWDonnees", "PortSalles")
+            toutes = list(salles.ToutesLesSalles())
+            r = list(salles.RestreindreTableauDeSallesAuxSallesSimples({"TKcSvcWCleSalle": toutes}))[0]
+            renommee = "Reprise " + time.strftime("%H:%M:%S")
+            salles.ModifierNomSalle(r, renommee)
+
+            # The data server, found among the session's processes, killed.
+            binaire = os.path.join(build, "peer", "ServeurDonneesBouclage")
+            pids = [q for q in processus_de_session(p.pid)
+                    if open("/proc/%d/cmdline" % q, "rb").read().split(b"\0")[0].decode() == binaire]
+            if len(pids) != 1:
+                echec("serveur de données introuvable : %s" % pids, p)
+            os.kill(pids[0], signal.SIGKILL)
+
+            # The next change faults, at once rather than after a time limit.
+            time.sleep(0.5)
+            try:
+                salles.ModifierNomSalle(r, renommee + " bis")
+                echec("changement accepté sans serveur de données", p)
+            except Fault:
+                pass
+            if salles.NomSalle(r) != renommee:
+                echec("le nom lu sans serveur de données n'est plus %r" % renommee, p)
+
+            # Restarted on the same folder and ports: within 60 s a change
+            # goes through again.
+            journal = os.path.join(t, "serveur-donnees.log")
+            with open(journal, "w") as j:
+                pair = subprocess.Popen([binaire, "--demo", dossier, "--port", port, "--port-http", http],
+                                        stdout=subprocess.DEVNULL, stderr=j, start_new_session=True)
+            fin = time.monotonic() + 60
+            reconnecte = False
+            apres = renommee + " après"
+            while time.monotonic() < fin and not reconnecte:
+                try:
+                    salles.ModifierNomSalle(r, apres)
+                    reconnecte = True
+                except (Fault, OSError) as e:
+                    # A fault while the link is down; no answer at all
+                    # while the web service is started again.
+                    if p.poll() is not None:
+                        echec("le serveur s'est arrêté (%s)\nServeur de données relancé :\n%s"
+                              % (e, open(journal).read()[-3000:]), p)
+                    time.sleep(1)
+            if not reconnecte:
+                echec("pas de reconnexion en 60 s", p)
+            if salles.NomSalle(r) != apres:
+                echec("nom relu %r au lieu de %r" % (salles.NomSalle(r), apres), p)
+            # It logged in again and downloaded the base from the new process.
+            lu = open(journal).read()
+            for trace in ("planning 1 lancé sur", "login : 0", "ordre réseau TCommandeDemanderFlux"):
+                if trace not in lu:
+                    echec("le serveur de données relancé n'a pas vu « %s » :\n%s" % (trace, lu[-3000:]), p)
+            code = arreter(p, signal.SIGTERM)
+            if code != 0:
+                echec("code de sortie %d après SIGTERM" % code, p)
+        finally:
+            if pair is not None:
+                pair.kill()
+                pair.wait()
+
+
 def main():
     script, build, cas = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as dossier:
         dossier = os.path.join(dossier, "demo")
-        {"demo": cas_demo, "instance": cas_instance}[cas](script, build, dossier)
+        {"demo": cas_demo, "instance": cas_instance, "reprise": cas_reprise}[cas](script, build, dossier)
     print("ok")
 
 
