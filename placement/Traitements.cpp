@@ -12,8 +12,10 @@
 #include "model/ModelesCours.h"
 #include "model/ParametresConfiguration.h"
 #include "model/RequetesMatieres.h"
+#include "model/RelationsCours.h"
 #include "model/Stages.h"
 #include "placement/ResultatOperationTableau.h"
+#include "placement/TraitementsKC_Cours.h"
 #include "placement/TraitementsKC_Matieres.h"
 #include "placement/TraitementsKC_Notation.h"
 #include "placement/TraitementsKC_Personnes.h"
@@ -60,6 +62,18 @@ bool RendreCourant(T* table, uint32_t numero) {
 }  // namespace traitements
 
 using traitements::Executer;
+
+// --- courses
+
+uint32_t TraitementsKC_Cours::CreerRelationCoursEtAcceder(uint32_t ANumeroRessource, uint32_t ANumeroCours,
+                                                         const TypeDomaine& ADomaine) {
+  uint32_t cree = 0;
+  const bool ok = Executer<IServiceCours>([&](IServiceCours& s) {
+    s.CreerRelationCours(ANumeroCours, ANumeroRessource, ADomaine, true, cree);
+    return traitements::RendreCourant(BaseDesTraitements()->XiRelationCours(), cree);
+  });
+  return ok ? cree : 0;
+}
 
 // --- resources
 

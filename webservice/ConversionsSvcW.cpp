@@ -7,8 +7,16 @@
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
 #include "core/text/Format.h"
+#include "model/BaseXiKC.h"
+#include "model/Cours.h"
 #include "model/Jours.h"
+#include "model/RelationsCours.h"
+#include "model/RequetesCours.h"
+#include "placement/CoursDeRessource.h"
+#include "placement/TraitementsKC_Cours.h"
+#include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcW.h"
+#include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/VerificationsSvcW.h"
 
@@ -96,6 +104,94 @@ TKcSvcWTableauTypesIntervalles TableauTypesIntervallesDeIntervalles(const TInter
   r.reserve(intervalles.size());
   for (const TypeIntervalDateTime& i : intervalles) r.push_back(TKcSvcWTypeIntervalle{TDateSoap{i.DateDebut}, TDateSoap{i.DateFin}});
   return r;
+}
+
+namespace {
+
+TBaseXiKC& BaseSvcW() { return BaseXiKCDeRacineSvcW(RacineSvcWCourante()); }
+
+// The whole day of a date-time.
+double Jour(TDateTime date) { return std::floor(date.Valeur()); }
+
+}  // namespace
+
+bool CoursAUneSeanceEntre2Dates(uint32_t numeroCours, TDateTime debut, TDateTime fin) {
+  TBaseXiKC& base = BaseSvcW();
+  TXiCours& table = *base.XiCours();
+  table.VerifierArticleExiste(numeroCours);
+  const TypeCours& cours = *table.Donnees(numeroCours);
+  if (cours.ParenteCours == TypeParenteCours::CoursPere) return false;
+  IRacineSvcW& racine = RacineSvcW();
+  const TDateTime premiere = racine.PremiereDate();
+  const double jourDebut = Jour(debut), jourFin = Jour(fin);
+  auto entre = [&](int jourKC, int semaine) {
+    const double d = Jour(TJourKC::DateDuJourKCEtDeLaSemaineNumero(jourKC, semaine, premiere));
+    return d >= jourDebut && d <= jourFin;
+  };
+  if (cours.Place == racine.PlaceVide()) {
+    for (int s = 1; s <= kDerniereSemaineSvcW; ++s) {
+      if (!cours.DomainePotentiel.Contient(s)) continue;
+      for (int j = 1; j <= 7; ++j)
+        if (racine.RangJourDansLaGrille(j) >= 0 && entre(j, s)) return true;
+    }
+    return false;
+  }
+  const int jourPlace = racine.JourDeLaPlace(cours.Place);
+  if (jourPlace < 1 || jourPlace > 7) return false;  // a place outside the grid has no day
+  // Weeks counted beyond 52 (NombreSemaines) wrap round to week 1 and meet
+  // only weeks already seen: weeks 1 to 52 decide.
+  for (int s = 1; s <= kDerniereSemaineSvcW; ++s)
+    if (cours.DomaineCours.Contient(s) && entre(jourPlace, s)) return true;
+  return false;
+}
+
+TKcSvcWTableauClesCours TableauClesCoursDeRessource(uint32_t numeroRessource) {
+  return TableauClesCoursDeNumeros(ListeCoursDeRessourceNumero(&BaseSvcW(), numeroRessource, true, true, DomainePlein));
+}
+
+TKcSvcWTableauClesCours TableauClesCoursDeRessourceEntre2Dates(uint32_t numeroRessource, TDateTime debut,
+                                                               TDateTime fin) {
+  TBaseXiKC& base = BaseSvcW();
+  // The weeks the dates span, cut to the year: a span that runs past either
+  // end of the year still covers the weeks inside it.
+  const TDateTime premiere = RacineSvcW().PremiereDate();
+  const int premiereSemaine = std::max(TMethodesCalendrier::NumeroSemaine(debut, premiere), 1);
+  const int derniereSemaine = std::min(TMethodesCalendrier::NumeroSemaine(fin, premiere), kDerniereSemaineSvcW);
+  TypeDomaine semaines;
+  if (premiereSemaine <= derniereSemaine) semaines.AjouterIntervalle(premiereSemaine, derniereSemaine);
+  TKcSvcWTableauClesCours cles;
+  for (uint32_t cours : ListeCoursDeRessourceNumero(&base, numeroRessource, true, false, semaines))
+    if (CoursAUneSeanceEntre2Dates(cours, debut, fin)) cles.push_back(CleCoursDeNumero(cours));
+  return cles;
+}
+
+TCardinalDynArray RessourcesDuCours(uint32_t numeroCours, const TypeDomaine& domaine,
+                                    TypeEnsembleGenresRessource genres) {
+  return BaseSvcW().RequetesCours()->GetRessourcesDuCours(numeroCours, domaine, genres, false);
+}
+
+TCardinalDynArray RessourcesDuCoursDeGenre(TKcSvcWCleCours cleCours, TypeEnsembleGenresRessource genres) {
+  return RessourcesDuCours(NumeroDeCleCours(cleCours), DomainePlein, genres);
+}
+
+TKcSvcWTableauSemaines DomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCours cleCours,
+                                                   TypeGenreRessource genre) {
+  const uint32_t cours = NumeroDeCleCours(cleCours);
+  TypeDomaine semaines;
+  for (const TypeCardinalDomaine& r :
+       BaseSvcW().RequetesCours()->GetRessourcesEtDomainesDuCours(cours, DomainePlein, TypeEnsembleGenresRessource{genre}))
+    if (r.Numero == numeroRessource) semaines.AjouterDomaine(r.Domaine);
+  return TableauSemainesDeDomaine(semaines);
+}
+
+bool ModifierDomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCours cleCours,
+                                         const TKcSvcWTableauSemaines& semaines) {
+  const TypeDomaine domaine = DomaineDeTableauSemaines(semaines);
+  const uint32_t cours = NumeroDeCleCours(cleCours);
+  const std::vector<uint32_t> relations = BaseSvcW().XiRelationCours()->GetRelationsRessourceCours(cours, numeroRessource);
+  if (!relations.empty()) return TraitementsKC_Cours::ModifierRelationCours(relations.front(), domaine);
+  if (domaine.EstVide()) return false;
+  return TraitementsKC_Cours::CreerRelationCoursEtAcceder(numeroRessource, cours, domaine) != 0;
 }
 
 TKcSvcWDuree DureeDePlaces(int64_t places) {

@@ -1,13 +1,16 @@
 #pragma once
 // Conversions the operations share between the SOAP types and the time model
 // of the published base: weeks of the year, durations of places, the currency
-// of hourly costs, the hourly cost of an amount, the pictures of photos.
+// of hourly costs, the hourly cost of an amount, the pictures of photos; and
+// the courses of resources and the resources of courses.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "model/Domaine.h"
 #include "model/IntervallesDates.h"
+#include "model/Ressources.h"
 #include "platform/Image.h"
 #include "webservice/KcSvcW_soap.h"
 
@@ -38,6 +41,38 @@ TDateTime DateHeureDePlace(int32_t place);
 
 // One interval of dates per interval of date-times, in order.
 TKcSvcWTableauTypesIntervalles TableauTypesIntervallesDeIntervalles(const TIntervalDatetimeDynArray& intervalles);
+
+// Whether the course has a session on a day from `debut` to `fin` (whole
+// days, both included); false for a parent course. A course without place:
+// a working day of the grid in one of its potential weeks; a placed course:
+// the day of its place in one of its weeks, counted from 1 to the greater
+// of 52 and its NombreSemaines, a count beyond 52 wrapping round to week 1.
+// Dates of weeks from the first date of the base.
+bool CoursAUneSeanceEntre2Dates(uint32_t numeroCours, TDateTime debut, TDateTime fin);
+// The keys of the resource's courses over the whole year, each relation by
+// itself, in the order of the courses (a course related twice comes twice).
+TKcSvcWTableauClesCours TableauClesCoursDeRessource(uint32_t numeroRessource);
+// The same over the weeks from `debut` to `fin` (cut to weeks 1..52), kept
+// when the course has a session between the two dates.
+TKcSvcWTableauClesCours TableauClesCoursDeRessourceEntre2Dates(uint32_t numeroRessource, TDateTime debut,
+                                                               TDateTime fin);
+// The numbers of the course's resources of these genres whose relation
+// weeks meet the domain, ascending, each once.
+TCardinalDynArray RessourcesDuCours(uint32_t numeroCours, const TypeDomaine& domaine,
+                                    TypeEnsembleGenresRessource genres);
+// The same over the whole year, for a course key (an unknown key raises
+// the composed message of course keys).
+TCardinalDynArray RessourcesDuCoursDeGenre(TKcSvcWCleCours cleCours, TypeEnsembleGenresRessource genres);
+// The weeks of the resource's relations to the course when the resource
+// has that genre; empty without relation.
+TKcSvcWTableauSemaines DomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCours cleCours,
+                                                   TypeGenreRessource genre);
+// Sets the weeks of the resource in the course: the weeks of its (first)
+// relation to it through the course treatment, or a new relation over
+// non-empty weeks. The treatment's success; false, nothing called, without
+// relation and without weeks. A week outside 1..52 raises before anything.
+bool ModifierDomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCours cleCours,
+                                         const TKcSvcWTableauSemaines& semaines);
 
 // Places of the time grid of the published base as a duration in days.
 TKcSvcWDuree DureeDePlaces(int64_t places);

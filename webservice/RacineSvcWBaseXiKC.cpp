@@ -28,6 +28,12 @@
 
 namespace kc {
 
+TBaseXiKC& BaseXiKCDeRacineSvcW(IRacineSvcW* racine) {
+  auto* adaptateur = dynamic_cast<TRacineSvcWBaseXiKC*>(racine);
+  if (!adaptateur || !adaptateur->Base()) throw Exception(rs::SupSvcW_RS_AucuneBasePubliee());
+  return *adaptateur->Base();
+}
+
 TBaseXiKC& TRacineSvcWBaseXiKC::Base_() const {
   if (!FBase) throw Exception(rs::SupSvcW_RS_AucuneBasePubliee());
   return *FBase;

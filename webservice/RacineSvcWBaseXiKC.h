@@ -19,6 +19,11 @@ bool ModifierDeviseCoutHoraireParService(TBaseXiKC& base, TypeDevise devise);
 // The number of the hourly cost created.
 uint32_t CreerCoutHoraireParService(TBaseXiKC& base, double montant);
 
+// The data-model root behind a root of the operations; raises "Aucune base
+// n'est publiée." when it is none or not a base's adapter, or is bound to
+// no base.
+TBaseXiKC& BaseXiKCDeRacineSvcW(IRacineSvcW* racine);
+
 class TRacineSvcWBaseXiKC final : public IRacineSvcW {
  public:
   explicit TRacineSvcWBaseXiKC(TBaseXiKC* base = nullptr) : FBase(base) {}

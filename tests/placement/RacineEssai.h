@@ -4,6 +4,7 @@
 
 #include "model/BaseXiKC.h"
 #include "model/MatieresPonderations.h"
+#include "model/RelationsCours.h"
 
 namespace kc::essai_placement {
 
@@ -41,6 +42,19 @@ void NommerReferencesCours(const TypeReferencesCours& refs, T& cours) {
   cours.NumeroPonderationAvantApport = cours.NumeroPonderationApresApport = cours.NumeroPonderationT2 =
       refs.Ponderation;
   cours.NumeroTypologie = refs.Typologie;
+}
+
+// The resource taking part in the course over the weeks, with that order
+// number among the pair's relations.
+inline uint32_t CreerRelationCours(TBaseXiKC& racine, uint32_t cours, uint32_t ressource, TypeDomaine semaines,
+                                   int32_t ordre) {
+  TypeRelationCours r;
+  racine.XiRelationCours()->InitialiserArticle(r);
+  r.NumeroCours = cours;
+  r.NumeroRessource = ressource;
+  r.DomaineRelation = semaines;
+  r.NumeroOrdre = ordre;
+  return racine.XiRelationCours()->Creer(r);
 }
 
 }  // namespace kc::essai_placement

@@ -71,13 +71,7 @@ class RessourcesEtSalles : public ::testing::Test {
     return Racine->XiCours()->Creer(c);
   }
   uint32_t Relation(uint32_t cours, uint32_t ressource, TypeDomaine semaines) {
-    TypeRelationCours r;
-    Racine->XiRelationCours()->InitialiserArticle(r);
-    r.NumeroCours = cours;
-    r.NumeroRessource = ressource;
-    r.DomaineRelation = semaines;
-    r.NumeroOrdre = ++FOrdre;
-    return Racine->XiRelationCours()->Creer(r);
+    return essai_placement::CreerRelationCours(*Racine, cours, ressource, semaines, ++FOrdre);
   }
   void Logisticien(uint32_t salle) {
     TypePersonnel p;

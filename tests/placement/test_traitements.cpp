@@ -63,6 +63,8 @@
 #include "model/services/Stage_idl.h"
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "model/Cours.h"
+#include "placement/TraitementsKC_Cours.h"
 #include "placement/TraitementsKC_Matieres.h"
 #include "placement/TraitementsKC_Notation.h"
 #include "placement/TraitementsKC_Personnes.h"
@@ -335,6 +337,40 @@ TEST_F(Traitements, LesCreationsRendentCourantLArticleCree) {
   EXPECT_FALSE(TraitementsKC_LiensPartie::AjouterLien(prof, prof, numero));
 }
 
+
+TEST_F(Traitements, LaRelationDeCoursCreeeDevientCourante) {
+  TypeRessource r;
+  Racine->XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
+  r.Nom = "Salle 1";
+  const uint32_t salle = Racine->XiRessource()->Creer(r);
+  const essai_placement::TypeReferencesCours refs = essai_placement::CreerReferencesCours(*Racine);
+  TypeCours c;
+  Racine->XiCours()->InitialiserArticle(c);
+  essai_placement::NommerReferencesCours(refs, c);
+  const uint32_t cours = Racine->XiCours()->Creer(c);
+  TypeDomaine semaines;
+  semaines.AjouterIntervalle(3, 5);
+
+  TServiceEnregistreur& s = Inscrire<IServiceCours>();
+  uint32_t cree = 0;
+  s.Comportements["CreerRelationCours"] = [&](const TAppel& a) {
+    EXPECT_EQ(a.Valeur<uint32_t>("ANumeroCours"), cours);
+    EXPECT_EQ(a.Valeur<uint32_t>("ANumeroRessource"), salle);
+    EXPECT_EQ(a.Valeur<TypeDomaine>("ADomaine"), semaines);
+    EXPECT_TRUE(a.Valeur<bool>("ATesterSiRessourceProtegee"));
+    cree = essai_placement::CreerRelationCours(*Racine, cours, salle, semaines, 1);
+    a.Valeur<uint32_t>("ANumeroCree") = cree;
+  };
+  Racine->XiRelationCours()->Courant()->AucunCourant();
+  EXPECT_EQ(TraitementsKC_Cours::CreerRelationCoursEtAcceder(salle, cours, semaines), cree);
+  ASSERT_NE(cree, 0u);
+  EXPECT_EQ(Racine->XiRelationCours()->Courant()->NumeroCourant(), cree);
+  // A number that names no relation, and a refusal: 0.
+  s.Comportements["CreerRelationCours"] = [&](const TAppel& a) { a.Valeur<uint32_t>("ANumeroCree") = cree + 10; };
+  EXPECT_EQ(TraitementsKC_Cours::CreerRelationCoursEtAcceder(salle, cours, semaines), 0u);
+  s.Comportements["CreerRelationCours"] = [&](const TAppel&) { throw Exception("refusé"); };
+  EXPECT_EQ(TraitementsKC_Cours::CreerRelationCoursEtAcceder(salle, cours, semaines), 0u);
+}
 
 TEST_F(Traitements, LiensSelonElevesDeLaClasse) {
   TServiceEnregistreur& s = Inscrire<IServiceClasse>();

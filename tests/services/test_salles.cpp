@@ -51,13 +51,7 @@ class Salles_ : public Ressources {
     return Racine->XiCours()->Creer(c);
   }
   void Relation(uint32_t cours, uint32_t ressource, TypeDomaine semaines) {
-    TypeRelationCours r;
-    Racine->XiRelationCours()->InitialiserArticle(r);
-    r.NumeroCours = cours;
-    r.NumeroRessource = ressource;
-    r.DomaineRelation = semaines;
-    r.NumeroOrdre = ++Ordre;
-    Racine->XiRelationCours()->Creer(r);
+    essai_placement::CreerRelationCours(*Racine, cours, ressource, semaines, ++Ordre);
   }
   uint32_t GroupeDe(uint32_t salle) { return Racine->RequetesSalles()->GetGroupeDeSalles(salle); }
 

@@ -148,11 +148,7 @@ void VerifierIdentifiantSalle(const std::string& identifiant) {
                                   rs::SupSvcWSalles_RS_AIdentifiantTropLong_D(), kLongueurMaxIdentifiant);
 }
 
-TBaseXiKC& TSvcWSalles::Base() const {
-  auto* racine = dynamic_cast<TRacineSvcWBaseXiKC*>(FBaseXiKC);
-  if (!racine || !racine->Base()) throw Exception(rs::SupSvcW_RS_AucuneBasePubliee());
-  return *racine->Base();
-}
+TBaseXiKC& TSvcWSalles::Base() const { return BaseXiKCDeRacineSvcW(FBaseXiKC); }
 
 // --- validity and kinds
 
