@@ -95,9 +95,10 @@ std::string PostSalles(const std::string& autorisation, const std::string& opera
          std::to_string(corps.size()) + "\r\n\r\n" + corps;
 }
 
-// The keys of the rooms an answer names.
+// The keys of the rooms an answer names: its numbers (a key, or an array
+// of keys).
 std::vector<std::string> ClesSalles(const std::string& corps) {
-  static const std::regex cle("<TKcSvcWCleSalle>([0-9]+)</TKcSvcWCleSalle>");
+  static const std::regex cle(">([0-9]+)</");
   std::vector<std::string> cles;
   for (std::sregex_iterator i(corps.begin(), corps.end(), cle), fin; i != fin; ++i) cles.push_back((*i)[1]);
   return cles;
