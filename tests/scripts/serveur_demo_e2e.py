@@ -205,12 +205,20 @@ def cas_arret(script, build, dossier):
         # The socket's queue filled: the server's next notification waits
         # until it is read, and nothing of the end may reach the data server
         # meanwhile.
-        bourrage = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
-        try:
-            while True:
-                bourrage.sendto(b"X=1", socket.MSG_DONTWAIT, chemin)
-        except BlockingIOError:
-            pass
+        # A sender's own buffer may fill first: new senders until one cannot
+        # send its first datagram.
+        bourrages = []
+        while True:
+            bourrages.append(socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM))
+            envoyes = 0
+            try:
+                while True:
+                    bourrages[-1].sendto(b"X=1", socket.MSG_DONTWAIT, chemin)
+                    envoyes += 1
+            except BlockingIOError:
+                pass
+            if envoyes == 0:
+                break
         os.kill(pid, signal.SIGTERM)
         fin = time.monotonic() + 2
         while time.monotonic() < fin:
