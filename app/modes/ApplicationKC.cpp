@@ -277,6 +277,7 @@ void TApplicationKC::AfficherErreurCritiqueEtTerminerApplication(const std::stri
   struct TFin {
     ~TFin() { TApplicationNorvelVcl::Terminer(); }
   } fin;
+  SetCodeDeSortie(kCodeSortieArretCritique);
   if (!message.empty()) MessageInformation(message, titre);
   if (Intf<IJournauxEvenements> journaux = TSingletonDictionnaireExtensions::TryGet<IJournauxEvenements>())
     journaux->Ecrire("Application", "Informations", rs::ApplicationKC_RS_ArretApplication(),

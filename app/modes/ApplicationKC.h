@@ -131,7 +131,9 @@ class TApplicationKC : public TApplicationCommuneGraphique {
   int32_t CreerRaccourciBureau(const std::string& nom, const std::string& description, const std::string& arguments);
 
   // The critical stop: the message (when not empty), the journal entry, then
-  // the end of the program (also when one of those raised).
+  // the end of the program (also when one of those raised) with the exit code
+  // kCodeSortieArretCritique: the program failed.
+  static constexpr int kCodeSortieArretCritique = 1;
   void AfficherErreurCritiqueEtTerminerApplication(const std::string& titre, const std::string& message);
 
   static TApplicationKC& GetApplicationKC();

@@ -14,12 +14,20 @@ CAS:
   reprise   after a rename the data server is killed (SIGKILL): the next
             change faults; restarted on the same folder and port, within
             60 s the server connects, logs in and downloads the base again
-            (a change goes through) and reads the renamed room back.
+            (a change goes through) and reads the renamed room back;
+  arret     a server for a planning the data server does not know ends at
+            the start checks with exit code 1; then SIGTERM to ServiceWeb
+            itself: stopping reported (READY=1, then STOPPING=1 on its
+            notification socket) before the data server sees anything of the
+            end, then the client's disconnection and its connection closed;
+            exit code 0, no process left.
 """
 import base64
 import os
 import re
+import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -215,11 +223,140 @@ def cas_reprise(script, build, dossier):
                 pair.wait()
 
 
+def environnement_dossier(dossier):
+    # The data server's three variables for a server started by hand.
+    env = dict(os.environ)
+    for n, d in (("KC_DOSSIERS_DONNEES", "donnees"), ("KC_REGLAGES_MACHINE", "reglages/machine"),
+                 ("KC_REGLAGES_UTILISATEUR", "reglages/utilisateur")):
+        env[n] = os.path.join(dossier, d)
+    env.pop("NOTIFY_SOCKET", None)
+    return env
+
+
+def pid_serviceweb(session, programme):
+    # The process of the session running the program itself (not the script).
+    for pid in processus_de_session(session):
+        try:
+            if os.path.realpath("/proc/%d/exe" % pid) == os.path.realpath(programme):
+                return pid
+        except OSError:
+            pass
+    return None
+
+
+def notifications(sock):
+    # The notifications waiting on the socket, each as its lines.
+    recues = []
+    while True:
+        try:
+            recues.append(sock.recv(4096).decode().split("\n"))
+        except BlockingIOError:
+            return recues
+
+
+def cas_arret(script, build, dossier):
+    serviceweb = os.path.join(build, "app", "ServiceWeb")
+    with tempfile.TemporaryDirectory() as t:
+        # The server gets a notification socket of ours: the script starts
+        # it through this stand-in, which becomes ServiceWeb itself.
+        chemin = os.path.join(t, "notify")
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+        sock.bind(chemin)
+        sock.setblocking(False)
+        lanceur = os.path.join(t, "serviceweb")
+        with open(lanceur, "w") as f:
+            f.write("#!/bin/sh\nNOTIFY_SOCKET='%s' exec '%s' \"$@\"\n" % (chemin, serviceweb))
+        os.chmod(lanceur, 0o755)
+        p = lancer(script, build, dossier, {"KC_DEMO_CLIENT": "/bin/true", "KC_DEMO_SERVICEWEB": lanceur})
+        lignes = []
+        if lire_lignes(p.stdout, lignes, time.monotonic() + DELAI, r"^MOT DE PASSE ") is None:
+            echec("service web non publié : " + "\n".join(lignes), p)
+        pid = pid_serviceweb(p.pid, serviceweb)
+        if pid is None:
+            echec("processus ServiceWeb introuvable", p)
+
+        # A planning the data server does not know, with the demo planning's
+        # connection settings: the start checks stop the program, which
+        # failed.
+        planning = next(l.split(" : ", 1)[1] for l in lignes if l.startswith("Planning : "))
+        inconnu = "{0B5E55ED-0000-4000-8000-000000000062}"
+        reglages = [os.path.join(d, "ServiceWeb.xcfg") for d, _, f in os.walk(os.path.join(dossier, "donnees"))
+                    if os.path.basename(d) == planning and "ServiceWeb.xcfg" in f]
+        if len(reglages) != 1:
+            echec("réglages du planning introuvables : %r" % reglages, p)
+        autre = os.path.join(os.path.dirname(os.path.dirname(reglages[0])), inconnu)
+        os.makedirs(autre)
+        shutil.copy(reglages[0], autre)
+        r = subprocess.run([serviceweb, "-Serveur", inconnu, "-svc"], env=environnement_dossier(dossier),
+                           capture_output=True, text=True, timeout=60)
+        if r.returncode != 1 or "Ce dernier n'existe plus sur le contrôleur." not in r.stderr:
+            echec("planning inconnu : code de sortie %d (%r)" % (r.returncode, r.stderr), p)
+
+        etats = [n[0] for n in notifications(sock)]
+        if "READY=1" not in etats:
+            echec("READY=1 non notifié : %r" % etats, p)
+        journal = os.path.join(dossier, "serveur-donnees.log")
+        avant = len(open(journal).read().splitlines())
+        # The socket's queue filled: the server's next notification waits
+        # until it is read, and nothing of the end may reach the data server
+        # meanwhile.
+        # A sender's own buffer may fill first: new senders until one cannot
+        # send its first datagram.
+        bourrages = []
+        while True:
+            bourrages.append(socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM))
+            envoyes = 0
+            try:
+                while True:
+                    bourrages[-1].sendto(b"X=1", socket.MSG_DONTWAIT, chemin)
+                    envoyes += 1
+            except BlockingIOError:
+                pass
+            if envoyes == 0:
+                break
+        os.kill(pid, signal.SIGTERM)
+        fin = time.monotonic() + 2
+        while time.monotonic() < fin:
+            nouvelles = open(journal).read().splitlines()[avant:]
+            if nouvelles:
+                echec("le serveur de données a vu la fin avant la notification d'arrêt : %r" % nouvelles, p)
+            if p.poll() is not None:
+                echec("le script a fini (code %d) avant la notification d'arrêt" % p.returncode, p)
+            time.sleep(0.1)
+        etats = []
+        while p.poll() is None and time.monotonic() < fin + DELAI:
+            etats += [n[0] for n in notifications(sock) if n[0] != "X=1"]
+            time.sleep(0.05)
+        try:
+            code = p.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            echec("le serveur ne s'est pas arrêté", p)
+        etats += [n[0] for n in notifications(sock) if n[0] != "X=1"]
+        if code != 0:
+            echec("code de sortie %d après SIGTERM à ServiceWeb" % code, p)
+        if not etats or etats[0] != "STOPPING=1":
+            echec("notifications après SIGTERM : %r" % etats, p)
+        # The end as the data server saw it: the client leaves (its
+        # disconnection order, then its connection closed by it). The base
+        # is closed after the clients are deactivated: the data server sees
+        # nothing of it.
+        nouvelles = open(journal).read().splitlines()[avant:]
+        def rang(motif):
+            return next((i for i, l in enumerate(nouvelles) if re.search(motif, l)), None)
+        ordre = [rang(r"^#\d+ ordre CM_DECONNEXION "), rang(r"^#\d+ fermée : fermée par le client$")]
+        if None in ordre or ordre != sorted(ordre):
+            echec("fin vue par le serveur de données : %r\n%s" % (ordre, "\n".join(nouvelles)), p)
+        time.sleep(0.5)
+        if processus_de_session(p.pid):
+            echec("processus restants : %s" % processus_de_session(p.pid))
+
+
 def main():
     script, build, cas = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as dossier:
         dossier = os.path.join(dossier, "demo")
-        {"demo": cas_demo, "instance": cas_instance, "reprise": cas_reprise}[cas](script, build, dossier)
+        {"demo": cas_demo, "instance": cas_instance, "arret": cas_arret,
+         "reprise": cas_reprise}[cas](script, build, dossier)
     print("ok")
 
 

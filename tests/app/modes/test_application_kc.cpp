@@ -125,9 +125,11 @@ TEST_F(ApplicationKC, CriticalStopWritesItsJournalEntryAndEndsTheProgram) {
       a.AfficherErreurCritiqueEtTerminerApplication("Lancement", c.message);
       journal = TSingletonDictionnaireExtensions::Get<IJournauxEvenements>()->GetNomFichier(IJournauxEvenements::kJournalHTML);
     };
-    // Execute comes back: the stop ended the main loop.
+    // Execute comes back: the stop ended the main loop, as a failure.
     app.Execute();
     EXPECT_EQ(gMessages, c.montres);
+    EXPECT_EQ(app.CodeDeSortie(), TApplicationKC::kCodeSortieArretCritique);
+    EXPECT_NE(TApplicationKC::kCodeSortieArretCritique, 0);
     // The event's line of the HTML journal.
     const std::string contenu = platform::LireFichier(journal);
     const size_t debut = contenu.rfind("AjouterEvenement (");
