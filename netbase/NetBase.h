@@ -336,6 +336,13 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   }
   virtual bool InitialiserParametresUtilisateursSiAbsents() { return true; }
   virtual void AvantEcriture() {}
+  // Run once the base was written to the file `chemin` (stored path): its
+  // own file (Enregistrer) or a copy under another name (EnregistrerSous).
+  // Nothing here.
+  virtual void ApresEcritureFichier(const std::string& chemin, IProgression* progression) {
+    (void)chemin;
+    (void)progression;
+  }
   // A new empty base in memory; `initialiser` runs on it before its initial
   // articles; `charger` makes it loaded. Any failure closes the base.
   virtual void Creer(const std::function<void(TNetBase&)>& initialiser, bool charger, Intf<IResultat>& erreurs);
