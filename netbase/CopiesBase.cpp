@@ -88,6 +88,9 @@ void EnregistrerSous(TNetBase& base, const std::string& nom, bool avecParametres
     }
     platform::CreerDossiers(platform::DossierParent(lx), ec);
     platform::EcrireFichierAtomique(lx, image.Octets());
+    // Before the user-parameter files: what the hook copies into the new
+    // base's folder must not replace them.
+    base.ApresEcritureFichier(cible, nullptr);
     if (avecParametresUtilisateurs && base.Fichier() && base.Fichier()->FichierOuvertValide()) {
       for (const std::string& f : FichiersParametresUtilisateurs(base)) {
         const std::string vers = dossierCible + f.substr(f.find_last_of('\\'));

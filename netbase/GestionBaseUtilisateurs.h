@@ -83,6 +83,11 @@ class TCustomInstanciateurBase : public TImplemente<TObjetInterfacable, IPersonn
   const TListeNetFormatterClass* GetListeFormatters() override { return CreerListeNetFormatterClass(); }
   Intf<IContexteSerialisation> CreerContexteSerialisation(TNetBase* base) override;
   Intf<ISuiviModifications> CreerSuiviModifications(TGestionnaireInvocateursMultiples*, IControleBase*) override;
+  // A TNetSessionDeTravail over the base's invokers.
+  Intf<ISessionDeTravail> CreerSessionDeTravail(TGestionnaireInvocateursMultiples* invocateurs,
+                                                IInterface* objet) override {
+    return NouvelleSessionDeTravail(invocateurs, objet);
+  }
   std::vector<TypeModeOuvertureFichier> GetModesOuvertureParDefaut() override { return ModesOuverture(); }
   void PreparerBaseXi(TNetBase* base) override { ApresReinitialisation(base); }
   void BaseLueDepuisFlux(TNetBase*) override {}

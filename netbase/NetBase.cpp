@@ -36,6 +36,9 @@ TNetBase::TNetBase(uint32_t cle, TBaseXi* baseXi, uint32_t options, Intf<IPerson
     FFichier = instanciateur->CreerFichierNetBase(this);
     FSuiviModifications = instanciateur->CreerSuiviModifications(&FInvocateurs, static_cast<IControleBase*>(this));
   }
+  // Created with the base, so that whoever asks for it (the time-grid
+  // conversion after a reading, the list's subscribers) finds the same one.
+  if (FInstanciateur) FSessionDeTravail = FInstanciateur->CreerSessionDeTravail(&FInvocateurs, AsIInterface());
   if (!FContexte) FContexte = Intf<IContexteSerialisation>(Nouveau<TContexteSerialisationNetBase>(this));
   if (FBaseXi) FContexte->SetObjet(kCleContexteBaseXi, FBaseXi);
   if (!FFichier) FFichier = Intf<IFichierNetBase>(static_cast<IFichierNetBase*>(Nouveau<TFichierNetBase>(this)));
@@ -43,6 +46,15 @@ TNetBase::TNetBase(uint32_t cle, TBaseXi* baseXi, uint32_t options, Intf<IPerson
   FFichier->SetValeurBase(FCle);
   FFichier->SetNomFichier(FNomFichier, false);
   SetListeFormatters(FListeFormatters);
+}
+
+bool TNetBase::ChercherInterface(const TGUID& iid, void** obj) {
+  if (iid == ISessionDeTravail::IID && FSessionDeTravail) {
+    *obj = FSessionDeTravail.get();
+    FSessionDeTravail->_AddRef();
+    return true;
+  }
+  return TImplemente::ChercherInterface(iid, obj);
 }
 
 TNetBase::~TNetBase() {

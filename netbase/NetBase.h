@@ -179,6 +179,10 @@ struct IPersonnalisationNetBase : IInterface {
   virtual Intf<IContexteSerialisation> CreerContexteSerialisation(TNetBase* base) = 0;
   virtual Intf<ISuiviModifications> CreerSuiviModifications(TGestionnaireInvocateursMultiples* invocateurs,
                                                             IControleBase* controle) = 0;
+  // The base's work session, over the base's invokers; `objet` is what the
+  // base hands over (itself). Null for none.
+  virtual Intf<ISessionDeTravail> CreerSessionDeTravail(TGestionnaireInvocateursMultiples* invocateurs,
+                                                        IInterface* objet) = 0;
   virtual std::vector<TypeModeOuvertureFichier> GetModesOuvertureParDefaut() = 0;
   // Prepares the Xi base before a reading (not from a stream).
   virtual void PreparerBaseXi(TNetBase* base) = 0;
@@ -195,7 +199,8 @@ struct IPersonnalisationNetBase : IInterface {
 };
 
 // The defaults: a TFichierNetBase (".kal"), a context of the base, a
-// counting tracker, read-write opening; the hooks do nothing.
+// counting tracker, a TNetSessionDeTravail, read-write opening; the hooks do
+// nothing.
 class TPersonnalisationNetBase : public TImplemente<TObjetInterfacable, IPersonnalisationNetBase> {
  public:
   explicit TPersonnalisationNetBase(const TListeNetFormatterClass* liste) : TImplemente(true), FListe(liste) {}
@@ -203,6 +208,10 @@ class TPersonnalisationNetBase : public TImplemente<TObjetInterfacable, IPersonn
   const TListeNetFormatterClass* GetListeFormatters() override { return FListe; }
   Intf<IContexteSerialisation> CreerContexteSerialisation(TNetBase* base) override;
   Intf<ISuiviModifications> CreerSuiviModifications(TGestionnaireInvocateursMultiples*, IControleBase*) override;
+  Intf<ISessionDeTravail> CreerSessionDeTravail(TGestionnaireInvocateursMultiples* invocateurs,
+                                                IInterface* objet) override {
+    return NouvelleSessionDeTravail(invocateurs, objet);
+  }
   std::vector<TypeModeOuvertureFichier> GetModesOuvertureParDefaut() override { return {GOF_LectureEcriture}; }
   void PreparerBaseXi(TNetBase*) override {}
   void BaseLueDepuisFlux(TNetBase*) override {}
@@ -327,6 +336,13 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   }
   virtual bool InitialiserParametresUtilisateursSiAbsents() { return true; }
   virtual void AvantEcriture() {}
+  // Run once the base was written to the file `chemin` (stored path): its
+  // own file (Enregistrer) or a copy under another name (EnregistrerSous).
+  // Nothing here.
+  virtual void ApresEcritureFichier(const std::string& chemin, IProgression* progression) {
+    (void)chemin;
+    (void)progression;
+  }
   // A new empty base in memory; `initialiser` runs on it before its initial
   // articles; `charger` makes it loaded. Any failure closes the base.
   virtual void Creer(const std::function<void(TNetBase&)>& initialiser, bool charger, Intf<IResultat>& erreurs);
@@ -535,6 +551,10 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   TGestionnaireInvocateursMultiples& Invocateurs() { return FInvocateurs; }
   Intf<IInvocateurMultiple<TEvenementNetBase>> GetInvocateurEvenementNetBase();
   IPersonnalisationNetBase* Instanciateur() const { return FInstanciateur.get(); }
+  // The work session the instantiator created with the base (null without
+  // instantiator, as for a working copy); the base also answers it as
+  // ISessionDeTravail.
+  ISessionDeTravail* SessionDeTravail() const { return FSessionDeTravail.get(); }
   const TListeNetFormatterClass* ListeFormatters() const { return FListeFormatters; }
   void SetListeFormatters(const TListeNetFormatterClass* liste);
   // GetFichier / GetFichierNetBase.
@@ -550,6 +570,8 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   void SetBaseSource(TNetBase* source) { FBaseSource = source; }
 
  protected:
+  // Also answers ISessionDeTravail with its work session, when it has one.
+  bool ChercherInterface(const TGUID& iid, void** obj) override;
   // The Xi base uses the local services while a simulation runs, else the
   // client proxies when there are some, else the local services.
   void LierServices();
@@ -592,6 +614,7 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDo
   TGestionnaireInvocateursMultiples FInvocateurs;
   TGestionnaireInvocateursMultiples* FGestionnaireOuverture;
   Intf<IPersonnalisationNetBase> FInstanciateur;
+  Intf<ISessionDeTravail> FSessionDeTravail;
   const TListeNetFormatterClass* FListeFormatters = nullptr;
   Intf<ISuiviModifications> FSuiviModifications;
   std::unique_ptr<TDictionnaireConvertisseurs> FConvertisseurs;

@@ -612,6 +612,7 @@ void TNetBase::Enregistrer(uint8_t genre, uint32_t utilisateur, uint8_t option, 
     throw;
   }
   Evenement(evt_ReussiteEcritureBase);
+  ApresEcritureFichier(FNomFichier, progression);
   if (modeParametresUtilisateurs == 2 || (modeParametresUtilisateurs == 1 && AvecParametresUtilisateurs(false))) {
     try {
       EcrireParametresUtilisateursUtilisateur(genre, utilisateur, option, progression);

@@ -149,6 +149,13 @@ void TDictionnaireConvertisseurs::TraiterPostTable(const std::type_info& classeX
 
 // --- work sessions
 
+TNetSessionDeTravail::TNetSessionDeTravail(TGestionnaireInvocateursMultiples* invocateurs, IInterface* objet)
+    : TImplemente(true), FObjet(objet) {
+  if (!invocateurs) return;
+  FInvocateur = invocateurs->GetInvocateurEvenement<void(ISessionDeTravail*)>();
+  FInvocateur->GetMultiple(FSurChangement);
+}
+
 void TNetSessionDeTravail::Demarrer() {
   if (FDemarree || !PeutDemarrer()) return;
   FDemarree = true;

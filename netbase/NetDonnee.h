@@ -236,6 +236,11 @@ class TNetSessionDeTravail : public TImplemente<TObjetInterfacable, ISessionDeTr
  public:
   explicit TNetSessionDeTravail(TSessionDeTravailChangeEvent surChangement = {})
       : TImplemente(true), FSurChangement(surChangement) {}
+  // A base's session: its changes go to every listener of the
+  // TSessionDeTravailChangeEvent invoker of `invocateurs` (kept alive by the
+  // session). `objet` is kept, not counted, for descendants (a base gives
+  // itself: it outlives its session's use).
+  TNetSessionDeTravail(TGestionnaireInvocateursMultiples* invocateurs, IInterface* objet);
   // Starts when not started and the session may start.
   void Demarrer() override;
   void Terminer() override;
@@ -244,11 +249,19 @@ class TNetSessionDeTravail : public TImplemente<TObjetInterfacable, ISessionDeTr
  protected:
   // Whether the session may start (no by default).
   virtual bool PeutDemarrer() { return false; }
+  IInterface* Objet() const { return FObjet; }
 
  private:
   TSessionDeTravailChangeEvent FSurChangement;
+  Intf<IInvocateurMultiple<TSessionDeTravailChangeEvent>> FInvocateur;
+  IInterface* FObjet = nullptr;
   bool FDemarree = false;
 };
+
+inline Intf<ISessionDeTravail> NouvelleSessionDeTravail(TGestionnaireInvocateursMultiples* invocateurs,
+                                                        IInterface* objet) {
+  return NouvelleInterface<ISessionDeTravail, TNetSessionDeTravail>(invocateurs, objet);
+}
 
 // --- parameter blocks
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "app/Dossiers.h"
 #include "app/langue/ChainesRessources.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -295,10 +296,10 @@ bool EstDans(const fs::path& chemin, const std::string& dossier) {
 
 }  // namespace
 
-void CopierFichiersExternes(const std::string& cheminEcrit, const std::string& cheminBase,
+void CopierFichiersExternes(const std::string& cheminSource, const std::string& cheminCible,
                             const std::vector<std::string>& dossiersProgramme, const TProgressionCopie* progression) {
-  const fs::path source = SansExtension(cheminEcrit);
-  const fs::path cible = SansExtension(cheminBase);
+  const fs::path source = SansExtension(cheminSource);
+  const fs::path cible = SansExtension(cheminCible);
   if (fs::weakly_canonical(fs::absolute(source)) == fs::weakly_canonical(fs::absolute(cible))) return;
   // Emptied only where the program keeps its own data: elsewhere the folder
   // may hold what the user put there.
@@ -320,6 +321,25 @@ void CopierFichiersExternes(const std::string& cheminEcrit, const std::string& c
   if (!fs::is_directory(source)) return;
   fs::create_directories(cible);
   fs::copy(source, cible, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::vector<std::string> DossiersDonneesProgramme() {
+  std::vector<std::string> dossiers;
+  Intf<IDossierSpecial> speciaux = TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>();
+  if (!speciaux) return dossiers;
+  std::string chemin;
+  speciaux->GetDossierDonnees(chemin);
+  if (!chemin.empty()) dossiers.push_back(chemin);
+  for (uint8_t racine : {uint8_t{0}, uint8_t{1}}) {
+    try {
+      chemin.clear();
+      speciaux->CheminDossier(racine, NDS_Societe, 0, "", chemin);
+      if (!chemin.empty()) dossiers.push_back(chemin);
+    } catch (const std::exception&) {
+      // A root the environment does not give holds none of the program's data.
+    }
+  }
+  return dossiers;
 }
 
 // --- the login manager ---------------------------------------------------------------

@@ -10,8 +10,8 @@
 //    server serves its base with them);
 //  - VerifierVersionBaseKC: a base file of the product's formats must come
 //    from the application's major version M - 3 or later;
-//  - CopierFichiersExternes: the base's folder of external files follows the
-//    base written to another file;
+//  - CopierFichiersExternes: the base's folder of external files follows a
+//    copy of the base written to another file;
 //  - TGestionnaireLoginClientsKC: the relogin asked by the data server goes
 //    back through the client state machine;
 //  - TMajGlobalesTablesXiKC: rank 0's data-model root is the process-wide
@@ -97,14 +97,19 @@ struct TProgressionCopie {
   std::function<void(int64_t position, int64_t total)> Position;
 };
 
-// After the base was written to `cheminEcrit` (Linux paths): the folder of
-// its external files (the path without extension) is copied to the folder of
-// the base's own file (`cheminBase` without extension), unless they are the
-// same. A target inside one of `dossiersProgramme` (the program's data
-// folders) is emptied first; elsewhere the copy goes over what is there and
-// nothing else is deleted.
-void CopierFichiersExternes(const std::string& cheminEcrit, const std::string& cheminBase,
+// The folder of a base file's external files (the base file's path without
+// extension; Linux paths) copied to that of another base file: from
+// `cheminSource` to `cheminCible`, unless they are the same. A target inside
+// one of `dossiersProgramme` (the program's data folders) is emptied first;
+// elsewhere the copy goes over what is there and nothing else is deleted.
+void CopierFichiersExternes(const std::string& cheminSource, const std::string& cheminCible,
                             const std::vector<std::string>& dossiersProgramme, const TProgressionCopie* progression);
+
+// The program's data folders (Linux paths), from the registered special
+// folders: the data folder and the company folders of the all-users and
+// user roots (a root that cannot be given is left out); none without
+// special folders.
+std::vector<std::string> DossiersDonneesProgramme();
 
 class TGestionnaireLoginClientsKC : public TGestionnaireLoginClient {
  public:

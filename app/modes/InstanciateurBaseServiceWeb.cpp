@@ -1,5 +1,8 @@
 #include "app/modes/InstanciateurBaseServiceWeb.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "app/modes/BaseServiceWeb.h"
@@ -13,6 +16,7 @@
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
+#include "platform/Chemins.h"
 
 namespace kc {
 
@@ -40,6 +44,19 @@ int32_t TNetBaseClientServeurKC::VerifierFichier(const TListeNetFormatterClass& 
   // file against.
   if (!information) return inherite;
   return VerifierVersionBaseKC(inherite, format, version, *information, erreur);
+}
+
+void TNetBaseClientServeurKC::ApresEcritureFichier(const std::string& chemin, IProgression* progression) {
+  TNetBaseKC::ApresEcritureFichier(chemin, progression);
+  // The base's own folder is the source: the copy takes the external files
+  // and the original keeps its own.
+  if (NomFichier().empty() || chemin.empty()) return;
+  TProgressionCopie copie{[progression](const std::string& titre) { progression->SetTexte(titre); },
+                          [progression](int64_t, int64_t total) {
+                            progression->SetMaximum(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+                          }};
+  CopierFichiersExternes(platform::CheminLinux(NomFichier()), platform::CheminLinux(chemin),
+                         DossiersDonneesProgramme(), progression ? &copie : nullptr);
 }
 
 // --- the instantiator ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 //  - TNetBaseClientServeurKC: the product base as a client of the data
 //    server; a file of the product's formats is checked against the
 //    application's version (VerifierVersionBaseKC) after the inherited check;
+//    a copy written under another name takes the folder of external files;
 //  - TSupNetBaseServiceWeb: the web service's own base, which may send its
 //    user parameters to the data server as it closes;
 //  - TInstanciateurBaseServiceWeb: the default instantiator of the list of
@@ -28,6 +29,11 @@ class TNetBaseClientServeurKC : public TNetBaseKC {
   // product's three formats, the rule of the application's major version.
   int32_t VerifierFichier(const TListeNetFormatterClass& liste, int32_t code, TNetFormatterClass classe,
                           const TypeVersion& version, uint32_t produit, Intf<IResultat>& erreur) override;
+  // Written to another file: the folder of the base's external files is
+  // copied beside that file (CopierFichiersExternes from the base's own file
+  // to `chemin`, deleting only inside the program's data folders). Written
+  // to its own file: nothing.
+  void ApresEcritureFichier(const std::string& chemin, IProgression* progression) override;
 };
 
 class TSupNetBaseServiceWeb : public TNetBaseClientServeurKC {

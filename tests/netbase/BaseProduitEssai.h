@@ -4,9 +4,12 @@
 // service in its proxy list that records what it is asked and works on the
 // header table.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/stream/BinaryFormatter.h"
 #include "model/BaseXiKC.h"
 #include "model/Entetes.h"
 #include "model/services/Messagerie_idl.h"
@@ -71,15 +74,18 @@ class TInstanciateurProduitEssai : public TCustomInstanciateurBaseKC {
   Intf<IInterface> Interlocuteur;
 };
 
-struct TBaseProduitEssai {
+// The network base's class and the instantiator's may be descendants of
+// the product's.
+template <class TNet = TNetBaseKC, class TInst = TInstanciateurProduitEssai>
+struct TBaseProduitEssaiDe {
   // A base of that file version (empty: a new base of the program's).
-  explicit TBaseProduitEssai(const TypeVersion& version = {}) {
+  explicit TBaseProduitEssaiDe(const TypeVersion& version = {}) {
     essai_net::TBaseNetEssai::Initialiser();
-    Xi = TBaseXiKC::Creer(0, NouvelleInterface<IGestionUtilisateurConnecte, essai::TSessionEssai>());
+    Xi = TBaseXiKC::Creer(0, NouvelleInterface<IGestionUtilisateurConnecte, ::essai::TSessionEssai>());
     Entete = Nouveau<TServiceEnteteEssai>(Xi->XiEntete(), &Journal);
     Liste.Ajouter(IServiceEntete::IID, Intf<IInterface>(static_cast<IServiceEntete*>(Entete)));
-    Instanciateur = Nouveau<TInstanciateurProduitEssai>();
-    Net.reset(Nouveau<TNetBaseKC>(0, Xi.get(), 0,
+    Instanciateur = Nouveau<TInst>();
+    Net.reset(Nouveau<TNet>(0, Xi.get(), 0,
                                   Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(Instanciateur)),
                                   nullptr));
     // After the network base, which binds the root to its own lists.
@@ -90,7 +96,7 @@ struct TBaseProduitEssai {
     else
       Net->SetVersionFichier(version, true);
   }
-  ~TBaseProduitEssai() {
+  ~TBaseProduitEssaiDe() {
     Net.reset();
     Xi->SetListeProxies(nullptr);
   }
@@ -98,9 +104,33 @@ struct TBaseProduitEssai {
   essai_uti::TListeServicesEssai Liste;
   TJournal Journal;
   TServiceEnteteEssai* Entete = nullptr;
-  TInstanciateurProduitEssai* Instanciateur = nullptr;  // held by the base
+  TInst* Instanciateur = nullptr;  // held by the base
   TPossede<TBaseXiKC> Xi;
-  TPossede<TNetBaseKC> Net;
+  TPossede<TNet> Net;
 };
+using TBaseProduitEssai = TBaseProduitEssaiDe<>;
+
+// The base's image as EcrireDansStream writes it.
+inline std::vector<uint8_t> Image(TNetBase& base) {
+  TMemoryStream image;
+  Intf<IResultat> e;
+  base.EcrireDansStream(image, nullptr, e);
+  const std::string_view o = image.Octets();
+  return {o.begin(), o.end()};
+}
+
+// Reads the image into the base as a stream from the data server.
+inline void LireImage(TNetBase& base, const std::vector<uint8_t>& octets) {
+  TMemoryStream recu;
+  {
+    TBinaryFormatter envoi(TEncodage::UTF8(), false, &recu);
+    TMemoryStream image(octets.data(), octets.size());
+    envoi.EcrireFlux(image);
+  }
+  recu.SetPosition(0);
+  TBinaryFormatter lecture(TEncodage::UTF8(), false, &recu);
+  Intf<IResultat> e;
+  base.LireBaseDepuisStream(&lecture, nullptr, nullptr, e);
+}
 
 }  // namespace essai_produit

@@ -25,14 +25,6 @@ using namespace essai_produit;
 
 namespace {
 
-std::vector<uint8_t> Image(TNetBase& base) {
-  TMemoryStream image;
-  Intf<IResultat> e;
-  base.EcrireDansStream(image, nullptr, e);
-  const std::string_view o = image.Octets();
-  return {o.begin(), o.end()};
-}
-
 std::vector<std::string> Donnees(const std::vector<uint8_t>& octets) {
   TMemoryStream flux(octets.data(), octets.size());
   TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, nullptr);
@@ -49,20 +41,6 @@ std::vector<std::string> TablesDecrites() {
   for (const std::string& tag : TablesBaseKC())
     if (InstanciateurTableKC(tag)) r.push_back(tag);
   return r;
-}
-
-// Reads the image into the base as a stream from the data server.
-void LireImage(TNetBase& base, const std::vector<uint8_t>& octets) {
-  TMemoryStream recu;
-  {
-    TBinaryFormatter envoi(TEncodage::UTF8(), false, &recu);
-    TMemoryStream image(octets.data(), octets.size());
-    envoi.EcrireFlux(image);
-  }
-  recu.SetPosition(0);
-  TBinaryFormatter lecture(TEncodage::UTF8(), false, &recu);
-  Intf<IResultat> e;
-  base.LireBaseDepuisStream(&lecture, nullptr, nullptr, e);
 }
 
 TEST(BaseKC, ListeDesTablesDansLOrdreEtChaqueDescripteurYFigure) {

@@ -22,10 +22,11 @@ class TCreationEssai : public TImplemente<TObjetInterfacable, ICreationBaseRang>
   void CreerBase(int32_t rang, TPossede<TBaseXi>& baseXi, TPossede<TNetBase>& netBase) override {
     Rangs.push_back(rang);
     TPossede<TBaseXiEssaiNet> xi = TBaseXi::Creer<TBaseXiEssaiNet>();
-    netBase.reset(Nouveau<TNetBaseTrans>(xi.get()));
+    netBase.reset(Nouveau<TNetBaseTrans>(0, xi.get(), 0, Instanciateur, nullptr));
     baseXi.reset(xi.release());
   }
   std::vector<int32_t> Rangs;
+  Intf<IPersonnalisationNetBase> Instanciateur;  // the bases' (none by default)
 };
 
 class TMajEssai : public TImplemente<TObjetInterfacable, IMajGlobalesTablesXi> {
@@ -218,6 +219,45 @@ TEST(ListeNetBases, LaSessionDeTravailSuitLAbonnement) {
   session->Terminer();
   EXPECT_EQ(rang0.Vus, (std::vector<bool>{true, false, false}));
   EXPECT_TRUE(rang2.Vus.empty());
+}
+
+// Bases whose own session may always start.
+class TPersonnalisationSessionEssai : public TPersonnalisationNetBase {
+ public:
+  TPersonnalisationSessionEssai() : TPersonnalisationNetBase(nullptr) {}
+  Intf<ISessionDeTravail> CreerSessionDeTravail(TGestionnaireInvocateursMultiples* invocateurs,
+                                                IInterface* objet) override {
+    return NouvelleInterface<ISessionDeTravail, TSessionEssai>(invocateurs, objet);
+  }
+};
+
+TEST(ListeNetBases, EachBasesOwnSessionReachesItsRanksHandler) {
+  TListeEssai l;
+  l.creation->Instanciateur =
+      Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(Nouveau<TPersonnalisationSessionEssai>()));
+  TEcouteurSessions rang0, rang1;
+  TAbonneurEvenementListeNetBase abonne0(0, {}, {}, TSessionDeTravailChangeEvent(&rang0, &TEcouteurSessions::Recevoir));
+  TAbonneurEvenementListeNetBase abonne1(1, {}, {}, TSessionDeTravailChangeEvent(&rang1, &TEcouteurSessions::Recevoir));
+  TNetBase* b0 = l.liste->OuvrirBase(0, nullptr);
+  TNetBase* b1 = l.liste->OuvrirBase(1, nullptr);
+  ASSERT_TRUE(b0 && b1);
+  // What whoever asks the base for its session gets.
+  Intf<ISessionDeTravail> s0 = Intf<IInterface>(b0->AsIInterface()).Query<ISessionDeTravail>();
+  Intf<ISessionDeTravail> s1 = Intf<IInterface>(b1->AsIInterface()).Query<ISessionDeTravail>();
+  ASSERT_TRUE(s0 && s1);
+  ASSERT_NE(s0.get(), s1.get());
+  s0->Demarrer();
+  s0->Terminer();
+  EXPECT_EQ(rang0.Vus, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(rang1.Vus.empty());
+  s1->Demarrer();
+  EXPECT_EQ(rang1.Vus, (std::vector<bool>{true}));
+  EXPECT_EQ(rang0.Vus.size(), 2u);
+  // Once the base is closed its session, still held here, no longer reaches
+  // the handler of its former rank.
+  l.liste->FermerBase(1);
+  s1->Terminer();
+  EXPECT_EQ(rang1.Vus, (std::vector<bool>{true}));
 }
 
 // Bases on disk, created loaded.
