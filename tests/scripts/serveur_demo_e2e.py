@@ -137,6 +137,17 @@ def cas_instance(script, build, dossier):
             echec("code de sortie %d après SIGTERM" % code, p)
 
 
+def pid_programme(session, programme):
+    # The process of the session running the program itself (not a script).
+    for pid in processus_de_session(session):
+        try:
+            if os.path.realpath("/proc/%d/exe" % pid) == os.path.realpath(programme):
+                return pid
+        except OSError:
+            pass
+    return None
+
+
 def client_soap(wsdl, login, mot_de_passe):
     import requests
     from requests.auth import HTTPBasicAuth
@@ -169,11 +180,10 @@ def cas_reprise(script, build, dossier):
 
             # The data server, found among the session's processes, killed.
             binaire = os.path.join(build, "peer", "ServeurDonneesBouclage")
-            pids = [q for q in processus_de_session(p.pid)
-                    if open("/proc/%d/cmdline" % q, "rb").read().split(b"\0")[0].decode() == binaire]
-            if len(pids) != 1:
-                echec("serveur de données introuvable : %s" % pids, p)
-            os.kill(pids[0], signal.SIGKILL)
+            pid = pid_programme(p.pid, binaire)
+            if pid is None:
+                echec("serveur de données introuvable", p)
+            os.kill(pid, signal.SIGKILL)
 
             # The next change faults, at once rather than after a time limit.
             time.sleep(0.5)
@@ -233,17 +243,6 @@ def environnement_dossier(dossier):
     return env
 
 
-def pid_serviceweb(session, programme):
-    # The process of the session running the program itself (not the script).
-    for pid in processus_de_session(session):
-        try:
-            if os.path.realpath("/proc/%d/exe" % pid) == os.path.realpath(programme):
-                return pid
-        except OSError:
-            pass
-    return None
-
-
 def notifications(sock):
     # The notifications waiting on the socket, each as its lines.
     recues = []
@@ -271,7 +270,7 @@ def cas_arret(script, build, dossier):
         lignes = []
         if lire_lignes(p.stdout, lignes, time.monotonic() + DELAI, r"^MOT DE PASSE ") is None:
             echec("service web non publié : " + "\n".join(lignes), p)
-        pid = pid_serviceweb(p.pid, serviceweb)
+        pid = pid_programme(p.pid, serviceweb)
         if pid is None:
             echec("processus ServiceWeb introuvable", p)
 
