@@ -319,17 +319,19 @@ TEST(ServeurHttp, PortInUseFiresTheFailureEvent) {
 TEST(ServeurHttp, BaseFailureHandlerRaisesToTheLoop) {
   TPossede<TServeurHttp> s(Nouveau<TServeurHttp>("http://192.0.2.1:0/kc/", false));
   s->SetActif(true);
+  // The idle handlers are called here, never from the loop's own idle
+  // step: the failure must reach this catch, whenever the listener records it.
   bool leve = false;
-  TournerBoucle(
-      [&] {
-        try {
-          TServicesApplication::Invoquer(dsiIdle);
-        } catch (const EExceptionServeurHttp& e) {
-          leve = e.Message().rfind("Arrêt du serveur HTTP (0x", 0) == 0;
-        }
-        return leve;
-      },
-      10s);
+  const auto fin = std::chrono::steady_clock::now() + 10s;
+  while (!leve && std::chrono::steady_clock::now() < fin) {
+    try {
+      TServicesApplication::Invoquer(dsiIdle);
+    } catch (const EExceptionServeurHttp& e) {
+      leve = true;
+      EXPECT_EQ(e.Message().rfind("Arrêt du serveur HTTP (0x", 0), 0u) << e.Message();
+    }
+    if (!leve) std::this_thread::sleep_for(5ms);
+  }
   EXPECT_TRUE(leve);
   EXPECT_FALSE(s->EstActif());
 }
