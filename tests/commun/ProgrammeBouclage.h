@@ -3,7 +3,8 @@
 // for a test, on a free port of 127.0.0.1, and stops it: every wait has a
 // deadline. Its journal (standard error) goes to a file of the test's
 // temporary folder. The program must be built (the test program depends on
-// it); a test whose program does not start fails.
+// it); a test whose program does not start fails. The delays are a safety
+// net: under the sanitizers on a loaded machine a start can take seconds.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,6 +27,8 @@ extern char** environ;
 
 namespace kc::essai {
 
+inline constexpr std::chrono::milliseconds kDelaiProgramme{60000};
+
 class TProgrammeBouclage {
  public:
   static std::string Chemin() { return std::string(KC_BINARY_DIR) + "/peer/ServeurDonneesBouclage"; }
@@ -46,7 +49,7 @@ class TProgrammeBouclage {
   // port it prints; false, with Erreur() set, when it does not print
   // "PORT <n>" within the delay.
   bool Demarrer(std::vector<std::string> options = {},
-                std::chrono::milliseconds delai = std::chrono::milliseconds(10000)) {
+                std::chrono::milliseconds delai = kDelaiProgramme) {
     bool avecPort = false;
     for (const std::string& o : options) avecPort |= o == "--port";
     if (!avecPort) {
@@ -95,7 +98,7 @@ class TProgrammeBouclage {
   // Sends the signal and waits for the end; the exit code, 128 + the signal
   // when a signal ended it, -1 when it did not end within the delay (then
   // it is killed).
-  int Arreter(int signal = SIGTERM, std::chrono::milliseconds delai = std::chrono::milliseconds(10000)) {
+  int Arreter(int signal = SIGTERM, std::chrono::milliseconds delai = kDelaiProgramme) {
     if (FPid <= 0) return -1;
     ::kill(FPid, signal);
     return AttendreFin(delai);
@@ -125,7 +128,7 @@ class TProgrammeBouclage {
 
   // The next line the program prints (without its end; what came when the
   // delay ends or the output closes).
-  std::string LireLigne(std::chrono::milliseconds delai = std::chrono::milliseconds(10000)) {
+  std::string LireLigne(std::chrono::milliseconds delai = kDelaiProgramme) {
     const auto fin = std::chrono::steady_clock::now() + delai;
     std::string ligne;
     while (true) {

@@ -94,13 +94,13 @@ TEST_F(ProgrammeBouclage, LigneDeCommandeRefusee) {
     SCOPED_TRACE(c.Options[0]);
     TProgrammeBouclage programme;
     EXPECT_FALSE(programme.Demarrer(c.Options));
-    EXPECT_EQ(programme.AttendreFin(std::chrono::milliseconds(10000)), c.Code) << programme.Journal();
+    EXPECT_EQ(programme.AttendreFin(kDelaiProgramme), c.Code) << programme.Journal();
   }
 }
 
 TEST_F(ProgrammeBouclage, FinitApresSaDureeMaximale) {
   TProgrammeBouclage programme;
   ASSERT_TRUE(programme.Demarrer({"--duree-max", "1"})) << programme.Erreur();
-  EXPECT_EQ(programme.AttendreFin(std::chrono::milliseconds(10000)), 0) << programme.Journal();
+  EXPECT_EQ(programme.AttendreFin(kDelaiProgramme), 0) << programme.Journal();
   EXPECT_NE(programme.Journal().find("durée maximale atteinte"), std::string::npos);
 }

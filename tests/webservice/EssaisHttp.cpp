@@ -115,12 +115,13 @@ bool TProcessus::Attendre(std::chrono::milliseconds delai) {
 std::string TProcessus::Sortie() const { return LireTout(FFichierSortie); }
 std::string TProcessus::Erreurs() const { return LireTout(FFichierErreurs); }
 
-std::string Executer(std::vector<std::string> arguments, int& code, bool tournerBoucle) {
+std::string Executer(std::vector<std::string> arguments, int& code, bool tournerBoucle,
+                     std::chrono::milliseconds delai) {
   code = -1;
   TProcessus p(std::move(arguments));
   EXPECT_TRUE(p.Demarre()) << p.ErreurDemarrage();
   if (!p.Demarre()) return {};
-  const bool fini = tournerBoucle ? p.AttendreEnTournant() : p.Attendre();
+  const bool fini = tournerBoucle ? p.AttendreEnTournant(delai) : p.Attendre(delai);
   EXPECT_TRUE(fini) << "the program did not end in time";
   code = p.Code();
   if (code != 0) ADD_FAILURE_AT(__FILE__, __LINE__) << "exit code " << code << ": " << p.Erreurs();
@@ -183,15 +184,18 @@ std::string ConstruireClientGsoap(const std::string& urlWsdl, const std::string&
   int code = 0;
   std::string sortie = Curl({"-o", d + "service.wsdl", urlWsdl}, code);
   if (!reussi(code, "curl", sortie)) return {};
-  sortie = Executer({"wsdl2h", "-o", d + "service.h", d + "service.wsdl"}, code);
+  // The generator and the compiler get long delays: on a loaded machine the
+  // compilation of the generated sources alone can take minutes.
+  sortie = Executer({"wsdl2h", "-o", d + "service.h", d + "service.wsdl"}, code, true, 120s);
   if (!reussi(code, "wsdl2h", sortie)) return {};
-  sortie = Executer({"soapcpp2", "-j", "-C", "-x", "-I/usr/share/gsoap/import", "-d", d, d + "service.h"}, code);
+  sortie = Executer({"soapcpp2", "-j", "-C", "-x", "-I/usr/share/gsoap/import", "-d", d, d + "service.h"}, code,
+                    true, 120s);
   if (!reussi(code, "soapcpp2", sortie)) return {};
   fs::copy_file(std::string(KC_DOSSIER_ESSAIS_WEBSERVICE) + "/gsoap/" + source, d + "client.cpp",
                 fs::copy_options::overwrite_existing);
   sortie = Executer({"g++", "-O0", "-w", "-I" + d, "-o", d + "client", d + "client.cpp", d + "soapC.cpp",
                      d + "soap" + binding + "Proxy.cpp", "-lgsoap++"},
-                    code, false);
+                    code, false, 240s);
   if (!reussi(code, "g++", sortie)) return {};
   return d + "client";
 }

@@ -57,8 +57,9 @@ class TProcessus {
 };
 
 // Runs a program to its end (main loop running); answers its standard output.
-// The test fails when it cannot start or does not end in time.
-std::string Executer(std::vector<std::string> arguments, int& code, bool tournerBoucle = true);
+// The test fails when it cannot start or does not end within the delay.
+std::string Executer(std::vector<std::string> arguments, int& code, bool tournerBoucle = true,
+                     std::chrono::milliseconds delai = 30s);
 
 // curl -sS --max-time 20 with the arguments (main loop running).
 std::string Curl(std::vector<std::string> arguments, int& code);

@@ -19,7 +19,9 @@ import time
 import zlib
 
 PROGRAMME = sys.argv[1]
-DELAI = 10
+# Deadlines are a safety net only: a loaded machine running the sanitizer
+# build can take seconds to start the program.
+DELAI = 30
 
 
 def demarrer(*options):
