@@ -103,6 +103,9 @@ endfunction()
 # kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS]): one GoogleTest
 # program from the .cpp files of tests/DIR and its subfolders and of
 # tests/commun, registered with CTest (each test's timeout 300 s unless given).
+configure_file(${CMAKE_SOURCE_DIR}/tests/commun/CheminsEssai.h.in ${CMAKE_BINARY_DIR}/generated/essais/CheminsEssai.h
+  @ONLY)
+
 function(kc_test_program name dir)
   cmake_parse_arguments(PARSE_ARGV 2 _kt "" "TIMEOUT" "")
   if(NOT _kt_TIMEOUT)
@@ -130,9 +133,11 @@ function(kc_test_program name dir)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
-  target_compile_definitions(${name} PRIVATE
-    KC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    KC_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The folders the tests read and write come from a generated header
+  # (essais/CheminsEssai.h), not from definitions on the command line: the
+  # command line then names no folder of the checkout, and the compiler cache
+  # serves one unit to every checkout of the same sources.
+  target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   # The special folders of the programs under test stay in the build folder.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_kt_TIMEOUT}
     ENVIRONMENT "KC_DOSSIERS_DONNEES=${CMAKE_BINARY_DIR}/essais-dossiers")

@@ -17,6 +17,7 @@
 #include "app/InformationApplication.h"
 #include "app/modes/ModeServeur.h"
 #include "tests/commun/Essais.h"
+#include "essais/CheminsEssai.h"
 
 extern char** environ;
 

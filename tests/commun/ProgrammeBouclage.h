@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/commun/Essais.h"
+#include "essais/CheminsEssai.h"
 
 extern char** environ;
 

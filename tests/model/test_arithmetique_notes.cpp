@@ -12,6 +12,7 @@
 
 #include "core/base/Exception.h"
 #include "model/CalculMoyenne.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 

@@ -8,6 +8,7 @@
 #include "core/base/Exception.h"
 #include "core/object/ObjetInterfacable.h"
 #include "model/ParametresNotation.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 

@@ -23,6 +23,7 @@
 #include "tests/commun/Essais.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/netbase/ChampsUtilisateursEssai.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 using namespace essai_uti;

@@ -15,6 +15,7 @@
 #include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
 #include "tests/commun/Essais.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc::platform;
 namespace fs = std::filesystem;

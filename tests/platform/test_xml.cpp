@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Xml.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc::platform;
 

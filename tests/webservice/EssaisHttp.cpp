@@ -15,6 +15,7 @@
 #include "app/ServicesApplication.h"
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Essais.h"
+#include "essais/CheminsEssai.h"
 
 extern char** environ;
 

@@ -15,6 +15,7 @@
 #include "webservice/KcSvcW_soap.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/InvocableBaseXi.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 using kc::essai::EcrireFichier;

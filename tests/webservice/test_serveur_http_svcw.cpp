@@ -22,6 +22,7 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/ServeurHttpSvcW.h"
 #include "webservice/operations/SvcWAdmin.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 using namespace kc::essai;

@@ -30,6 +30,7 @@
 #include "webservice/ServeurHttpSvcW.h"
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWSalles.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 using namespace kc::essai;

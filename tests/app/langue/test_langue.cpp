@@ -18,6 +18,7 @@
 #include "core/stream/Empreintes.h"
 #include "core/text/Hexa.h"
 #include "platform/ClientHttp.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

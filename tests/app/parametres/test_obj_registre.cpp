@@ -7,6 +7,7 @@
 #include "app/InformationApplication.h"
 #include "app/parametres/ObjRegistre.h"
 #include "platform/MagasinReglages.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

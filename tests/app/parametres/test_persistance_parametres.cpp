@@ -14,6 +14,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "platform/Chemins.h"
 #include "platform/Fichiers.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

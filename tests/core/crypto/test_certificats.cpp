@@ -13,6 +13,7 @@
 #include "platform/Fichiers.h"
 #include "tests/Commande.h"
 #include "tests/commun/Essais.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

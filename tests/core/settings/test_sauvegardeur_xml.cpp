@@ -12,6 +12,7 @@
 #include "core/text/Conversions.h"
 #include "core/text/Format.h"
 #include "core/settings/SauvegardeurXml.h"
+#include "essais/CheminsEssai.h"
 
 using namespace kc;
 using platform::TDocumentXml;
