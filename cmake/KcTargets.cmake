@@ -100,12 +100,14 @@ function(kc_library_from_sources name sources)
   endif()
 endfunction()
 
-# kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS]): one GoogleTest
-# program from the .cpp files of tests/DIR and its subfolders and of
-# tests/commun, registered with CTest (each test's timeout 300 s unless given).
+# The folders the tests read and write, for the test programs' files that
+# include essais/CheminsEssai.h.
 configure_file(${CMAKE_SOURCE_DIR}/tests/commun/CheminsEssai.h.in ${CMAKE_BINARY_DIR}/generated/essais/CheminsEssai.h
   @ONLY)
 
+# kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS]): one GoogleTest
+# program from the .cpp files of tests/DIR and its subfolders and of
+# tests/commun, registered with CTest (each test's timeout 300 s unless given).
 function(kc_test_program name dir)
   cmake_parse_arguments(PARSE_ARGV 2 _kt "" "TIMEOUT" "")
   if(NOT _kt_TIMEOUT)
@@ -134,9 +136,8 @@ function(kc_test_program name dir)
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
   # The folders the tests read and write come from a generated header
-  # (essais/CheminsEssai.h), not from definitions on the command line: the
-  # command line then names no folder of the checkout, and the compiler cache
-  # serves one unit to every checkout of the same sources.
+  # (essais/CheminsEssai.h), not from definitions on the command line, so
+  # that only the files using them depend on the checkout's folder.
   target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   # The special folders of the programs under test stay in the build folder.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_kt_TIMEOUT}
