@@ -77,10 +77,7 @@ class EnumSet {
   // Takes the stored bytes as they are, bits outside Min..Max cleared.
   static EnumSet DepuisOctets(const uint8_t* octets) {
     EnumSet r;
-    for (int o = Min; o <= Max; ++o) {
-      int b = o - Base;
-      if ((octets[b / 8] >> (b % 8)) & 1) r.Inclure(static_cast<E>(o));
-    }
+    for (size_t i = 0; i < Taille; ++i) r.FOctets[i] = static_cast<uint8_t>(octets[i] & MasqueOctet(i));
     return r;
   }
 
@@ -92,6 +89,15 @@ class EnumSet {
     return r;
   }
 
+  // The bits of byte i that stand for elements of Min..Max.
+  static constexpr uint8_t MasqueOctet(size_t i) {
+    uint8_t m = 0;
+    for (int b = 0; b < 8; ++b) {
+      int o = Base + static_cast<int>(i) * 8 + b;
+      if (o >= Min && o <= Max) m = static_cast<uint8_t>(m | (1u << b));
+    }
+    return m;
+  }
   std::array<uint8_t, Taille> FOctets{};
 };
 
