@@ -125,12 +125,6 @@ void TBaseXiKC::CreerParametres() {
 #undef KC_XIKC_CREER
 }
 
-void TBaseXiKC::CreerTables() {
-#define KC_XIKC_CREER(N, ...) F##N = NouvelleTable<T##N __VA_OPT__(, ) __VA_ARGS__>();
-  KC_XIKC_TABLES(KC_XIKC_CREER)
-#undef KC_XIKC_CREER
-}
-
 void TBaseXiKC::DeclarerAssociationsGenres() {
   TBaseXi::DeclarerAssociationsGenres();
   TAssocParGenreValeurEtTable& g = *AssociationsGenres();
@@ -179,22 +173,6 @@ void TBaseXiKC::DeclarerAssociationsGenres() {
   Associer(g, H::TH_EleveHistorique, FXiEleveHistorique);
   Associer(g, H::TH_Promo, FXiRessource);
   Associer(g, H::TH_PromoHistorique, FXiRessourceHistorique);
-}
-
-void TBaseXiKC::CreerRequetes() {
-  TBaseXi::CreerRequetes();
-#define KC_XIKC_CREER(N, ...) F##N = NouvellesRequetes<T##N __VA_OPT__(, ) __VA_ARGS__>();
-#define KC_XIKC_CREER_FABRIQUE(N, ...) F##N = NouvelleFabrique<T##N __VA_OPT__(, ) __VA_ARGS__>();
-  KC_XIKC_REQUETES(KC_XIKC_CREER, KC_XIKC_CREER_FABRIQUE)
-#undef KC_XIKC_CREER_FABRIQUE
-#undef KC_XIKC_CREER
-}
-
-void TBaseXiKC::CreerRequetesVisu() {
-  TBaseXi::CreerRequetesVisu();
-#define KC_XIKC_CREER(N, ...) F##N = NouvellesRequetes<T##N __VA_OPT__(, ) __VA_ARGS__>();
-  KC_XIKC_REQUETES_VISU(KC_XIKC_CREER)
-#undef KC_XIKC_CREER
 }
 
 void TBaseXiKC::InitialiserParametres() {

@@ -68,6 +68,9 @@ class TBaseXiKC : public TBaseXi {
   void CreerRequetesVisu() override;
 
  private:
+  // The two halves of CreerTables, each in a unit of its own.
+  void CreerTablesDebut();
+  void CreerTablesFin();
   // The root's object of a class, for the constructor arguments.
   template <class T>
   struct Classe {};

@@ -39,7 +39,9 @@
   X(ParametresSite, TParametresTemps)
 
 // Created by CreerTables, registered with AjouterTable.
-#define KC_XIKC_TABLES(X) \
+// Two halves, each built in its own unit (model/BaseXiKCTables*.cpp).
+#define KC_XIKC_TABLES(X) KC_XIKC_TABLES_1(X) KC_XIKC_TABLES_2(X)
+#define KC_XIKC_TABLES_1(X) \
   X(XiActiviteEntreprise) \
   X(XiAssurance) \
   X(XiAutorisationProfesseur) \
@@ -116,7 +118,8 @@
   X(XiResponsable, TXiCivilite, TXiLieu, TXiPays, TXiProfession, TXiProvince, TXiSituation) \
   X(XiRelationEleveResponsable, TXiEleve, TXiLienParente, TXiResponsable) \
   X(XiSourceImportAuto) \
-  X(XiSousFamille, TParametresConfiguration, TXiFamille) \
+  X(XiSousFamille, TParametresConfiguration, TXiFamille)
+#define KC_XIKC_TABLES_2(X) \
   X(XiStatutProfesseur) \
   X(XiRessource, TParametresConfiguration, TParametresNotation, TParametresStatutProfesseur,                         \
     TXiAutorisationProfesseur, TXiCalendrier, TXiCivilite, TXiCopieUtilisateur, TXiCoutHoraire, TXiFichierExterne,   \

@@ -1,0 +1,101 @@
+#include "model/BaseXiKC.h"
+
+#include "model/Absences.h"
+#include "model/Administres.h"
+#include "model/AnnulationsCours.h"
+#include "model/Authentifiants.h"
+#include "model/AutorisationsProfesseurs.h"
+#include "model/CalculMoyenne.h"
+#include "model/Cours.h"
+#include "model/Cursus.h"
+#include "model/DemandesReservation.h"
+#include "model/Devoirs.h"
+#include "model/DisponibilitesRessources.h"
+#include "model/Eleves.h"
+#include "model/Entetes.h"
+#include "model/Entreprises.h"
+#include "model/Etablissements.h"
+#include "model/Familles.h"
+#include "model/FichiersExternes.h"
+#include "model/GenreFamilles.h"
+#include "model/GenreRessource.h"
+#include "model/HistoriqueNotes.h"
+#include "model/ImportsTraductions.h"
+#include "model/LiensNotation.h"
+#include "model/ListesReference.h"
+#include "model/MaquettesBulletinReleve.h"
+#include "model/MatieresPonderations.h"
+#include "model/MessagesEnvoyes.h"
+#include "model/ModelesCours.h"
+#include "model/ModelesMessages.h"
+#include "model/Oraux.h"
+#include "model/PanneauxLumineux.h"
+#include "model/ParametresArchivage.h"
+#include "model/ParametresConfiguration.h"
+#include "model/ParametresDemiPension.h"
+#include "model/ParametresExportICAL.h"
+#include "model/ParametresExports.h"
+#include "model/ParametresImports.h"
+#include "model/ParametresIndispoParDefaut.h"
+#include "model/ParametresLibelleHeure.h"
+#include "model/ParametresLibelleSequence.h"
+#include "model/ParametresModificationTraduction.h"
+#include "model/ParametresNotation.h"
+#include "model/ParametresProprietes.h"
+#include "model/ParametresSauvegarde.h"
+#include "model/ParametresSite.h"
+#include "model/ParametresStatutProfesseur.h"
+#include "model/ParametresTemps.h"
+#include "model/Partitions.h"
+#include "model/Periodes.h"
+#include "model/PeriodesNotation.h"
+#include "model/Personnels.h"
+#include "model/Professeurs.h"
+#include "model/Programmes.h"
+#include "model/Protections.h"
+#include "model/PublicationSurInternet.h"
+#include "model/RelationsCours.h"
+#include "model/RelationsDemandesReservation.h"
+#include "model/RelationsMatieres.h"
+#include "model/RequetesAdministre.h"
+#include "model/RequetesCours.h"
+#include "model/RequetesCursus.h"
+#include "model/RequetesDemandesReservation.h"
+#include "model/RequetesEleves.h"
+#include "model/RequetesMatieres.h"
+#include "model/RequetesNotation.h"
+#include "model/RequetesRessources.h"
+#include "model/RequetesRessourcesCours.h"
+#include "model/RequetesSeance.h"
+#include "model/RequetesVisuDemandeReservation.h"
+#include "model/RequetesVisuIndividus.h"
+#include "model/RequetesVisuRessources.h"
+#include "model/RequetesVisuSimples.h"
+#include "model/Responsables.h"
+#include "model/Ressources.h"
+#include "model/SemaineEtPlace.h"
+#include "model/ServicesNotation.h"
+#include "model/SitesStatuts.h"
+#include "model/Stages.h"
+#include "model/TrajetsSites.h"
+
+namespace kc {
+
+// The root's queries and display queries (the tables are built in BaseXiKCTables.cpp).
+void TBaseXiKC::CreerRequetes() {
+  TBaseXi::CreerRequetes();
+#define KC_XIKC_CREER(N, ...) F##N = NouvellesRequetes<T##N __VA_OPT__(, ) __VA_ARGS__>();
+#define KC_XIKC_CREER_FABRIQUE(N, ...) F##N = NouvelleFabrique<T##N __VA_OPT__(, ) __VA_ARGS__>();
+  KC_XIKC_REQUETES(KC_XIKC_CREER, KC_XIKC_CREER_FABRIQUE)
+#undef KC_XIKC_CREER_FABRIQUE
+#undef KC_XIKC_CREER
+}
+
+void TBaseXiKC::CreerRequetesVisu() {
+  TBaseXi::CreerRequetesVisu();
+#define KC_XIKC_CREER(N, ...) F##N = NouvellesRequetes<T##N __VA_OPT__(, ) __VA_ARGS__>();
+  KC_XIKC_REQUETES_VISU(KC_XIKC_CREER)
+#undef KC_XIKC_CREER
+}
+
+}  // namespace kc
