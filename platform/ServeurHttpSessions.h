@@ -1,0 +1,534 @@
+#pragma once
+// The HTTP listener's connections, shared by the units that instantiate them:
+// ServeurHttp.cpp (plain TCP) and ServeurHttpTls.cpp (TLS). Included by these
+// two units only.
+
+#include "platform/ServeurHttp.h"
+
+#include <fcntl.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <array>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/basic_parser.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <unordered_map>
+#include "platform/Casse.h"
+#include "platform/Descripteur.h"
+#include "platform/Utf16.h"
+
+namespace kc::platform {
+
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using boost::system::error_code;
+
+namespace http_interne {
+
+inline constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+// Bytes kept beyond the headers in the read buffer (body pieces are parsed
+// from it as they come).
+inline constexpr size_t kMorceau = 16384;
+// After the last response of a connection: how long and how much of what the
+// client still sends is read and dropped before closing, so that a response
+// sent before the request was read whole is not lost to a reset.
+inline constexpr std::chrono::milliseconds kDelaiVidange{2000};
+inline constexpr size_t kVidangeMax = 256 * 1024;
+
+inline bool EgalSansCasse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (MinusculeAscii(a[i]) != MinusculeAscii(b[i])) return false;
+  return true;
+}
+
+inline int ValeurHexa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// RFC 3986, 5.2.4: "." and ".." segments of an absolute path.
+inline std::string SansSegmentsPoints(std::string_view chemin) {
+  std::vector<std::string_view> parties;
+  size_t debut = 1;  // after the leading "/"
+  bool finDossier = false;
+  while (debut <= chemin.size()) {
+    size_t fin = chemin.find('/', debut);
+    if (fin == std::string_view::npos) fin = chemin.size();
+    std::string_view segment = chemin.substr(debut, fin - debut);
+    finDossier = false;
+    if (segment == ".") {
+      finDossier = true;
+    } else if (segment == "..") {
+      if (!parties.empty()) parties.pop_back();
+      finDossier = true;
+    } else {
+      parties.push_back(segment);
+    }
+    debut = fin + 1;
+  }
+  std::string r;
+  for (std::string_view p : parties) {
+    r += '/';
+    r += p;
+  }
+  if (finDossier || r.empty()) r += '/';
+  return r;
+}
+
+
+inline bool EstJeton(std::string_view nom) {
+  if (nom.empty()) return false;
+  for (unsigned char c : nom) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Control characters (CR and LF above all) never reach the wire inside a value.
+inline std::string SansControles(std::string_view v) {
+  std::string r(v);
+  for (char& c : r)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = ' ';
+  return r;
+}
+
+// The request reader: Beast's parser with our bounds, the request in our
+// form, the body appended to a destination (or dropped).
+class TAnalyseurRequete final : public http::basic_parser<true> {
+ public:
+  TAnalyseurRequete(size_t tailleMaxEntetes, uint64_t tailleMaxCorps) : FMaxCorps(tailleMaxCorps) {
+    header_limit(static_cast<std::uint32_t>(std::min<size_t>(tailleMaxEntetes, UINT32_MAX)));
+    body_limit(boost::none);  // ours is checked below, after the owner saw the headers
+  }
+
+  TRequeteRecueHttp Requete;
+  std::string* Destination = nullptr;  // null: the body is dropped
+  bool Depasse = false;                // the body went beyond its bound
+  bool CheminInvalide = false;
+
+  // What the listener answers by itself for this error.
+  uint16_t StatutErreur(const error_code& ec) const {
+    if (ec == http::error::header_limit || ec == http::error::buffer_overflow) return 431;
+    if (Depasse) return 413;
+    return 400;
+  }
+
+ private:
+  void on_request_impl(http::verb, beast::string_view methode, beast::string_view cible, int version,
+                       error_code&) override {
+    Requete.Methode = std::string(methode);
+    Requete.Cible = std::string(cible);
+    Requete.VersionMajeure = static_cast<uint16_t>(version / 10);
+    Requete.VersionMineure = static_cast<uint16_t>(version % 10);
+  }
+  void on_response_impl(int, beast::string_view, int, error_code&) override {}
+  void on_field_impl(http::field, beast::string_view nom, beast::string_view valeur, error_code&) override {
+    if (!FEntetesLus) Requete.Entetes.emplace_back(std::string(nom), std::string(valeur));  // trailers are not kept
+  }
+  void on_header_impl(error_code& ec) override {
+    FEntetesLus = true;
+    Requete.LongueurAnnoncee = content_length() ? std::optional<uint64_t>(*content_length()) : std::nullopt;
+    Requete.CorpsEnMorceaux = chunked();
+    Destination = &Requete.Corps;
+    if (!DecoderCheminHttp(Requete.Cible, Requete.Chemin, Requete.ChaineRequete)) {
+      CheminInvalide = true;
+      ec = http::error::bad_target;
+    }
+  }
+  void on_body_init_impl(boost::optional<std::uint64_t> const&, error_code&) override {}
+  size_t on_body_impl(beast::string_view morceau, error_code& ec) override { return Ajouter(morceau, ec); }
+  void on_chunk_header_impl(std::uint64_t taille, beast::string_view, error_code& ec) override {
+    if (taille > FMaxCorps - FRecu) Refuser(ec);
+  }
+  size_t on_chunk_body_impl(std::uint64_t, beast::string_view morceau, error_code& ec) override {
+    return Ajouter(morceau, ec);
+  }
+  void on_finish_impl(error_code&) override {}
+
+  size_t Ajouter(beast::string_view morceau, error_code& ec) {
+    if (morceau.size() > FMaxCorps - FRecu) {
+      Refuser(ec);
+      return 0;
+    }
+    FRecu += morceau.size();
+    if (Destination) Destination->append(morceau.data(), morceau.size());
+    return morceau.size();
+  }
+  void Refuser(error_code& ec) {
+    Depasse = true;
+    ec = http::error::body_limit;
+  }
+
+  uint64_t FMaxCorps;
+  uint64_t FRecu = 0;
+  bool FEntetesLus = false;
+};
+
+// A malformed request (answered by the listener), as opposed to a connection
+// that closed, failed or timed out (closed quietly).
+inline bool EstErreurAnalyse(const error_code& ec) {
+  return ec.category() == http::make_error_code(http::error::bad_target).category() &&
+         ec != http::error::end_of_stream && ec != http::error::partial_message && ec != http::error::need_more;
+}
+
+// The response as Beast writes it.
+using TReponseBeast = http::response<http::string_body>;
+
+// Fills `res` from the owner's response. Content-Length from the body (none
+// for 1xx, 204, 304), Date when absent, Connection when the connection
+// closes (or stays open for HTTP/1.0).
+inline void ConstruireReponse(TReponseBeast& res, const TReponseServeurHttp& rep, unsigned version, bool fermer,
+                              bool sansCorps) {
+  res.version(version);
+  res.result(rep.Statut);
+  if (!rep.Raison.empty()) res.reason(SansControles(rep.Raison));
+  bool aDate = false, aConnexion = false;
+  for (const auto& [nom, valeur] : rep.Entetes) {
+    if (!EstJeton(nom) || nom.size() > 1024 || valeur.size() > 60000) continue;
+    if (EgalSansCasse(nom, "Content-Length") || EgalSansCasse(nom, "Transfer-Encoding")) continue;
+    aDate |= EgalSansCasse(nom, "Date");
+    aConnexion |= EgalSansCasse(nom, "Connection");
+    res.insert(nom, SansControles(valeur));
+  }
+  if (!aDate) res.set(http::field::date, DateHttp());
+  if (!aConnexion) {
+    if (fermer)
+      res.set(http::field::connection, "close");
+    else if (version == 10)
+      res.set(http::field::connection, "keep-alive");
+  }
+  const bool pasDeCorps = rep.Statut / 100 == 1 || rep.Statut == 204 || rep.Statut == 304;
+  if (!pasDeCorps) {
+    res.content_length(rep.Corps.size());
+    if (!sansCorps) res.body() = rep.Corps;
+  }
+}
+
+}  // namespace http_interne
+using namespace http_interne;
+
+class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
+ public:
+  virtual ~TSessionHttp() = default;
+  virtual void Demarrer() = 0;
+  // The owner gave the exchange back after a stage.
+  virtual void Reprendre(TEtapeHttp etape, TEchangeHttpPossede echange) = 0;
+  // The owner dropped the request: close without answering.
+  virtual void Abandonner() = 0;
+};
+
+struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
+  TCoeurEcouteHttp(IProprietaireEcouteHttp& p, TConfigurationEcouteHttp c) : Proprietaire(p), Config(std::move(c)) {}
+  ~TCoeurEcouteHttp() {
+    // Connections and queued hand-overs go before the context they use.
+    Sessions.clear();
+    Accepteurs.clear();
+    File.clear();
+  }
+
+  IProprietaireEcouteHttp& Proprietaire;
+  const TConfigurationEcouteHttp Config;
+  std::optional<ssl::context> Tls;  // outlives the streams made on it
+  asio::io_context Io{1};
+  std::optional<asio::steady_timer> AttenteAcceptation;
+  std::vector<std::unique_ptr<tcp::acceptor>> Accepteurs;
+  std::unordered_map<TSessionHttp*, std::shared_ptr<TSessionHttp>> Sessions;  // I/O thread
+  uint64_t DernierIdRequete = 0;                                              // I/O thread
+  uint64_t DernierIdConnexion = 0;                                            // I/O thread
+  std::atomic<bool> Arrete{false};
+  std::atomic<uint16_t> Port{0};
+
+  mutable std::mutex Verrou;  // guards the three below
+  std::vector<TRemiseHttp> File;
+  bool NotifierEcoute = false;
+  std::optional<TEchecEcouteHttp> EchecSurvenu;
+
+  std::thread Thread;
+
+  void Enfiler(TRemiseHttp remise) {
+    {
+      std::lock_guard<std::mutex> garde(Verrou);
+      File.push_back(std::move(remise));
+    }
+    Proprietaire.ReveillerHttp();
+  }
+
+  void Echouer(TGenreEchecHttp genre, int64_t code, std::string texte, std::string fichier = {}) {
+    {
+      std::lock_guard<std::mutex> garde(Verrou);
+      if (!EchecSurvenu) EchecSurvenu = TEchecEcouteHttp{genre, code, std::move(texte), std::move(fichier)};
+    }
+    Proprietaire.ReveillerHttp();
+  }
+
+  void Executer();
+  bool Demarrer();
+  bool ChargerTls();
+  bool LirePem(const std::string& fichier, TGenreEchecHttp genre, std::string& pem);
+  bool Ecouter(const tcp::endpoint& point, error_code& ec);
+  void Accepter(tcp::acceptor& accepteur);
+  void NouvelleSession(tcp::socket socket);
+  void Retirer(TSessionHttp* s) { Sessions.erase(s); }
+};
+
+// ---------------------------------------------------------------------------
+// One connection: reads requests one after the other, hands them over, sends
+// the responses. Flux is a plain TCP stream or a TLS stream over one.
+
+template <class Flux>
+class TSessionFlux final : public TSessionHttp {
+  static constexpr bool kTls = !std::is_same_v<Flux, beast::tcp_stream>;
+
+ public:
+  template <class... A>
+  TSessionFlux(TCoeurEcouteHttp& coeur, uint64_t idConnexion, std::string adresse, A&&... args)
+      : FCoeur(coeur),
+        FFlux(std::forward<A>(args)...),
+        FTampon(coeur.Config.TailleMaxEntetes + kMorceau),
+        FIdConnexion(idConnexion),
+        FAdresse(std::move(adresse)) {}
+
+  void Demarrer() override {
+    if constexpr (kTls) {
+      Delai();
+      FFlux.async_handshake(ssl::stream_base::server, [s = Moi()](const error_code& ec) {
+        if (s->FCoeur.Arrete) return;
+        if (ec) return s->Fermer(false);
+        s->LireEntetes();
+      });
+    } else {
+      LireEntetes();
+    }
+  }
+
+  void Reprendre(TEtapeHttp etape, TEchangeHttpPossede echange) override {
+    FEchange = std::move(echange);
+    if (etape == TEtapeHttp::Entetes && FEchange->ReponseAEnvoyer.Statut == 0)
+      LireCorps();
+    else
+      Envoyer();
+  }
+
+  void Abandonner() override { Fermer(false); }
+
+ private:
+  std::shared_ptr<TSessionFlux> Moi() { return std::static_pointer_cast<TSessionFlux>(shared_from_this()); }
+  auto& Couche() { return beast::get_lowest_layer(FFlux); }
+  void Delai(std::chrono::milliseconds d = std::chrono::milliseconds::zero()) {
+    Couche().expires_after(d.count() ? d : FCoeur.Config.Delai);
+  }
+
+  void LireEntetes() {
+    FAnalyseur.emplace(FCoeur.Config.TailleMaxEntetes, FCoeur.Config.TailleMaxCorps);
+    Delai();
+    http::async_read_header(FFlux, FTampon, *FAnalyseur, [s = Moi()](const error_code& ec, size_t) {
+      if (s->FCoeur.Arrete) return;
+      s->SurEntetes(ec);
+    });
+  }
+
+  void SurEntetes(const error_code& ec) {
+    if (ec) {
+      // A connection closed, reset or idle between requests ends quietly.
+      if (!EstErreurAnalyse(ec)) return Fermer(false);
+      return RepondreSeul(FAnalyseur->StatutErreur(ec));
+    }
+    TRequeteRecueHttp& r = FAnalyseur->Requete;
+    r.IdRequete = ++FCoeur.DernierIdRequete;
+    r.IdConnexion = FIdConnexion;
+    r.Https = kTls;
+    r.AdresseDistante = FAdresse;
+    FEchange = TEchangeHttpPossede(FCoeur.Proprietaire.CreerEchangeHttp(), TLibererEchangeHttp{&FCoeur.Proprietaire});
+    FEchange->RequeteRecue = std::move(r);
+    Remettre(TEtapeHttp::Entetes);
+  }
+
+  void Remettre(TEtapeHttp etape) {
+    Couche().expires_never();  // the owner may take its time
+    FCoeur.Enfiler(TRemiseHttp(etape, std::move(FEchange), weak_from_this(), FCoeur.weak_from_this(),
+                               FAnalyseur->is_done()));
+  }
+
+  void LireCorps() {
+    FAnalyseur->Destination = FEchange->IgnorerCorps ? nullptr : &FEchange->RequeteRecue.Corps;
+    if (FAnalyseur->is_done()) return Remettre(TEtapeHttp::Requete);
+    const auto& longueur = FEchange->RequeteRecue.LongueurAnnoncee;
+    if (longueur && *longueur > FCoeur.Config.TailleMaxCorps) {
+      FEchange.reset();
+      return RepondreSeul(413);
+    }
+    const std::string* attente = FEchange->RequeteRecue.Entete("Expect");
+    const TRequeteRecueHttp& req = FEchange->RequeteRecue;
+    if (attente && EgalSansCasse(*attente, "100-continue") && (req.VersionMajeure > 1 || req.VersionMineure >= 1)) {
+      Delai();
+      asio::async_write(FFlux, asio::buffer(kContinue.data(), kContinue.size()),
+                        [s = Moi()](const error_code& ec, size_t) {
+                          if (s->FCoeur.Arrete) return;
+                          if (ec) return s->Fermer(false);
+                          s->LireMorceau();
+                        });
+      return;
+    }
+    LireMorceau();
+  }
+
+  void LireMorceau() {
+    Delai();
+    http::async_read_some(FFlux, FTampon, *FAnalyseur, [s = Moi()](const error_code& ec, size_t) {
+      if (s->FCoeur.Arrete) return;
+      s->SurMorceau(ec);
+    });
+  }
+
+  void SurMorceau(const error_code& ec) {
+    if (ec) {
+      FEchange.reset();  // the request is dropped
+      if (!EstErreurAnalyse(ec)) return Fermer(false);
+      return RepondreSeul(FAnalyseur->StatutErreur(ec));
+    }
+    if (FAnalyseur->is_done()) return Remettre(TEtapeHttp::Requete);
+    LireMorceau();
+  }
+
+  void Envoyer() {
+    const TReponseServeurHttp& rep = FEchange->ReponseAEnvoyer;
+    if (rep.Statut < 100 || rep.Statut > 999) {
+      FEchange.reset();  // nothing that can be sent: the request is dropped
+      return Fermer(false);
+    }
+    const TRequeteRecueHttp& req = FEchange->RequeteRecue;
+    const bool fermer = rep.Fermer || !FAnalyseur->keep_alive() || !FAnalyseur->is_done();
+    FReponse.emplace();
+    try {
+      ConstruireReponse(*FReponse, rep, req.VersionMajeure * 10u + req.VersionMineure, fermer, req.Methode == "HEAD");
+    } catch (const std::exception&) {
+      FEchange.reset();
+      return Fermer(false);
+    }
+    Ecrire(fermer);
+  }
+
+  // The listener's own answers: 400, 413 (with the owner's text), 431; the
+  // connection closes after them.
+  void RepondreSeul(uint16_t statut) {
+    TReponseServeurHttp rep;
+    rep.Statut = statut;
+    if (!FCoeur.Config.Serveur.empty()) rep.Entetes.emplace_back("Server", FCoeur.Config.Serveur);
+    if (statut == 413) {
+      rep.Entetes.emplace_back("Content-Type", FCoeur.Config.TypeCorps413);
+      rep.Corps = FCoeur.Config.Corps413;
+    }
+    FReponse.emplace();
+    ConstruireReponse(*FReponse, rep, 11, true, false);
+    Ecrire(true);
+  }
+
+  // Sends the response built (below).
+  void Ecrire(bool fermer);
+
+  // Ends the connection. After a response (`poli`), what the client still
+  // sends is read and dropped for a moment first.
+  void Fermer(bool poli) {
+    if (FFerme) return;
+    FFerme = true;
+    if constexpr (kTls) {
+      if (poli) {
+        Delai(kDelaiVidange);
+        FFlux.async_shutdown([s = Moi()](const error_code&) { s->Terminer(); });
+        return;
+      }
+    } else {
+      if (poli) {
+        error_code ignore;
+        Couche().socket().shutdown(tcp::socket::shutdown_send, ignore);
+        FVidange = 0;
+        Delai(kDelaiVidange);
+        return Vidanger();
+      }
+    }
+    Terminer();
+  }
+
+  void Vidanger() {
+    Couche().async_read_some(asio::buffer(FJetable), [s = Moi()](const error_code& ec, size_t n) {
+      s->FVidange += n;
+      if (ec || s->FVidange >= kVidangeMax || s->FCoeur.Arrete) return s->Terminer();
+      s->Vidanger();
+    });
+  }
+
+  void Terminer() {
+    error_code ignore;
+    Couche().socket().close(ignore);
+    if (!FCoeur.Arrete) FCoeur.Retirer(this);
+  }
+
+  TCoeurEcouteHttp& FCoeur;
+  Flux FFlux;
+  beast::flat_buffer FTampon;
+  std::optional<TAnalyseurRequete> FAnalyseur;
+  TEchangeHttpPossede FEchange;
+  std::optional<TReponseBeast> FReponse;
+  uint64_t FIdConnexion;
+  std::string FAdresse;
+  bool FFermerApres = false;
+  bool FFerme = false;
+  size_t FVidange = 0;
+  std::array<char, 4096> FJetable{};
+};
+
+// ---------------------------------------------------------------------------
+
+template <class Flux>
+void TSessionFlux<Flux>::Ecrire(bool fermer) {
+  FFermerApres = fermer;
+  Delai();
+  http::async_write(FFlux, *FReponse, [s = Moi()](const error_code& ec, size_t) {
+    s->FReponse.reset();
+    s->FEchange.reset();  // the exchange ends with its send
+    if (s->FCoeur.Arrete) return;
+    if (ec || s->FFermerApres) return s->Fermer(!ec);
+    s->LireEntetes();
+  });
+}
+
+using TFluxTls = beast::ssl_stream<beast::tcp_stream>;
+// The write path of a TLS connection is the heaviest part of its
+// instantiation: it is instantiated in a unit of its own
+// (ServeurHttpEcriture.cpp).
+extern template void TSessionFlux<TFluxTls>::Ecrire(bool);
+
+// A connection over TLS, made in its own unit (ServeurHttpTls.cpp).
+std::shared_ptr<TSessionHttp> CreerSessionTls(TCoeurEcouteHttp& coeur, uint64_t id, std::string adresse,
+                                              tcp::socket socket);
+
+}  // namespace kc::platform
