@@ -114,6 +114,8 @@ function(kc_test_program name dir)
     set(_kt_TIMEOUT 300)
   endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  # The model's table fixtures come from their library (kc_essais_modele).
+  list(FILTER _src EXCLUDE REGEX "/tests/model/[^/]*Essai\\.cpp$")
   if(NOT _src)
     return()
   endif()
@@ -125,10 +127,14 @@ function(kc_test_program name dir)
     kc_generate_interfaces(${name} ${_idl})
     target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   endif()
-  target_link_libraries(${name} PRIVATE ${_kt_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${_kt_UNPARSED_ARGUMENTS} kc_essais_modele GTest::gmock GTest::gtest_main)
   # The test framework's header and the standard headers every test uses are
-  # compiled once per program.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
+  # compiled once per program, when there is no compiler cache
+  # (cmake/KcCompilation.cmake).
+  if(KC_ENTETE_PRECOMPILEE_ESSAIS)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
+  endif()
+  target_compile_options(${name} PRIVATE ${KC_OPTIONS_ESSAIS})
   # g++ 12 reports out-of-bounds copies and overflows inside std::string's operator+ when
   # the string headers come precompiled (a false positive of its array-bounds
   # and overflow analyses on inlined library code); the test programs do not take them.

@@ -17,7 +17,8 @@ struct TTablesAbsences : TTablesRequetes {
   TPossede<TXiAbsenceEleve> absences{Nouveau<TXiAbsenceEleve>(copies.get(), eleves.get(), lettresTypes.get(),
                                                               motifs.get(), ressources.get(), smsTypes.get())};
 
-  TTablesAbsences() { Declarer({lettresTypes.get(), motifs.get(), absences.get()}); }
+  TTablesAbsences();
+  ~TTablesAbsences();
   // Gives the tables the genre map, then declares their references.
   void Declarer(std::initializer_list<TXiClientServeur_*> tables) {
     for (TXiClientServeur_* t : tables) t->SetAssocGenres(&genres);

@@ -78,14 +78,8 @@ struct TTablesAdministres : TTablesAbsences {
       matieres.get(), ressourcesMatieres.get(), ressources.get(), cours.get(), annulations.get(), historiques.get(),
       matieresCursus.get(), requetesEleves.get(), requetesCours.get(), requetesAnnulations.get())};
 
-  TTablesAdministres() {
-    genres.Definir<TypeGenreAdministre>({groupes.get(), copies.get()});
-    Declarer({groupes.get(), relationsMatieres.get(), liens.get(), protectionsRessources.get(),
-              ressourcesMatieres.get(), historiques.get(), modeles.get(), protectionsCours.get(),
-              protectionsModeles.get(), destinataires.get(), ressourcesHistoriques.get(), reponses.get(),
-              sallesInitiales.get(), sousFamillesDemandes.get(), modelesFamilles.get(), urls.get(),
-              urlsContenus.get(), oraux.get()});
-  }
+  TTablesAdministres();
+  ~TTablesAdministres();
 
   uint32_t Groupe(const std::string& nom, uint32_t original = 0) {
     TypeCopieGroupeUtilisateur g;

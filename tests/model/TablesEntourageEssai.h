@@ -44,12 +44,8 @@ struct TTablesEntourage : TTablesRequetes {
       ressources.get(), cours.get(), relations.get(), relationsRessources.get(), couts.get(), requetesCours.get(),
       requetesRessources.get(), requetesProfesseurs.get(), requetesClasses.get(), requetesSalles.get(), &temps)};
 
-  TTablesEntourage() {
-    TXiClientServeur_* tables[] = {trajets.get(),   logisticiens.get(), liensParente.get(), elevesResponsables.get(),
-                                   quotites.get(),  coutsProfesseurs.get(), diplomes.get()};
-    for (TXiClientServeur_* t : tables) t->SetAssocGenres(&genres);
-    for (TXiClientServeur_* t : tables) t->DeclarerReferencements();
-  }
+  TTablesEntourage();
+  ~TTablesEntourage();
 
   uint32_t Site(const std::string& nom) {
     TypeSite s;

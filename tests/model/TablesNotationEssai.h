@@ -51,19 +51,8 @@ struct TTablesNotation {
       Nouveau<TXiRelationCoordinateurPromotion>(ressources.get())};
   uint32_t copie = 0;
 
-  TTablesNotation() {
-    notation.SetBaremeNotation(20);
-    for (TXiClientServeur_* t : std::initializer_list<TXiClientServeur_*>{
-             copies.get(), matieres.get(), ressources.get(), eleves.get(), calendriers.get(), periodes.get(),
-             genres.get(), services.get(), sousServices.get(), genresServices.get(), modules.get(),
-             servicesModules.get(), devoirs.get(), notes.get(), devoirsPeriodes.get(), decisions.get(),
-             coordinateurs.get()})
-      t->DeclarerReferencements();
-    TypeCopieUtilisateur c;
-    c.NoOriginal = 4;
-    c.Nom = "Martin";
-    copie = copies->Creer(c);
-  }
+  TTablesNotation();
+  ~TTablesNotation();
 
   uint32_t Matiere(const std::string& libelle) {
     TypeMatiere m;

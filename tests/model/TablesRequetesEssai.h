@@ -42,12 +42,8 @@ struct TTablesRequetes : TTablesStructure {
       annulations.get(), ressourcesAnnulations.get(), ressources.get(), requetesRessources.get(),
       requetesEleves.get(), &temps, requetesTemps.get())};
 
-  TTablesRequetes() {
-    TXiClientServeur_* tables[] = {disponibilitesRessources.get(), motifs.get(), annulations.get(),
-                                   ressourcesAnnulations.get()};
-    for (TXiClientServeur_* t : tables) t->SetAssocGenres(&genres);
-    for (TXiClientServeur_* t : tables) t->DeclarerReferencements();
-  }
+  TTablesRequetes();
+  ~TTablesRequetes();
 
   // The first date of the year plus `jours` days, plus a fraction of day.
   TDateTime Jour(int jours, double fraction = 0) {

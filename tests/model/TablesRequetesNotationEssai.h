@@ -60,18 +60,8 @@ struct TTablesRequetesNotation : TTablesRequetes {
                                personnalisations.get(), ressourcesCursus.get(), libelles.get())};
   uint32_t ecrit = 0;
 
-  TTablesRequetesNotation() {
-    notation.SetBaremeNotation(20);
-    for (TXiClientServeur_* t : std::initializer_list<TXiClientServeur_*>{
-             genresNotation.get(), services.get(), sousServices.get(), genresServices.get(), modulesNotation.get(),
-             servicesModules.get(), devoirs.get(), notes.get(), devoirsPeriodes.get(), decisions.get(),
-             coordinateurs.get(), ressourcesPeriodes.get(), ressourcesServices.get(), periodesServices.get(),
-             periodesModules.get(), elevesPeriodes.get(), elevesServices.get(), appreciations.get()})
-      t->DeclarerReferencements();
-    TypeGenreNotation g;
-    g.Libelle = "Écrit";
-    ecrit = genresNotation->Creer(g);
-  }
+  TTablesRequetesNotation();
+  ~TTablesRequetesNotation();
 
   uint32_t CalendrierNotation(const std::string& libelle) {
     TypeCalendrierNotation c;

@@ -84,25 +84,8 @@ struct TTablesStructure : TTablesRelations {
       logins.get(), ressourcesPanneaux.get(), cours.get(), relations.get(), nullptr, infosPanneaux.get(),
       ressources.get(), requetesClasses.get(), nullptr)};
 
-  TTablesStructure() {
-    genres.Definir<TypeGenreConnexion>({eleves.get(), personnels.get(), ressources.get(), ressources.get(),
-                                        panneauxLumineux.get(), responsables.get()});
-    genres.Definir<TypeGenreApport>({cursus.get(), modules.get()});
-    genres.Definir<TypeGenreFamilles>({matieres.get(), ressources.get(), ressources.get(), eleves.get(),
-                                       ressources.get(), cursus.get(), modules.get(), cours.get(), entreprises.get(),
-                                       maitres.get(), periodesNotation.get(), panneauxLumineux.get(),
-                                       calendriersNotation.get(), calendriers.get()});
-    TXiClientServeur_* tables[] = {
-        panneauxLumineux.get(), infosPanneaux.get(),      ressourcesPanneaux.get(), cursus.get(),
-        modules.get(),          libelles.get(),           matieresCursus.get(),     coursCursus.get(),
-        cursusModules.get(),    ressourcesCursus.get(),   apports.get(),            personnalisations.get(),
-        activites.get(),        fonctions.get(),          entreprises.get(),        maitres.get(),
-        calendriersNotation.get(), periodesNotation.get(), familles.get(),          sousFamilles.get(),
-        relationsFamille.get(), partitions.get(),         relationsPartition.get(), relationsRessources.get(),
-        logins.get()};
-    for (TXiClientServeur_* t : tables) t->SetAssocGenres(&genres);
-    for (TXiClientServeur_* t : tables) t->DeclarerReferencements();
-  }
+  TTablesStructure();
+  ~TTablesStructure();
 
   // A relation from a container to what it holds, with the genres of both.
   uint32_t Relier(uint32_t conteneur, uint32_t contenu) {

@@ -25,6 +25,8 @@ struct TVisuRessources : TTablesStructure {
   TPossede<TRequetesVisuSalle> visuSalle{Nouveau<TRequetesVisuSalle>(
       ressources.get(), sites.get(), logins.get(), couts.get(), &parametresSite, &configuration,
       requetesSalles.get(), visuRessources.get())};
+  TVisuRessources();
+  ~TVisuRessources();
 };
 
 struct TVisuEleves : TVisuRessources {
@@ -35,6 +37,8 @@ struct TVisuEleves : TVisuRessources {
       eleves.get(), membres.get(), civilites.get(), lieux.get(), pays.get(), copies.get(), nullptr, logins.get(),
       provinces.get(), modalites.get(), visuRessources.get(), visuClasse.get(), visuGroupe.get(),
       requetesEleves.get(), nullptr, &temps)};
+  TVisuEleves();
+  ~TVisuEleves();
 };
 
 }  // namespace essai

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "netbase/ListeNetBases.h"
 #include "tests/commun/Essais.h"

@@ -5,6 +5,7 @@
 // are kept in a unit of their own (ServicesGeneriquesEssai.cpp).
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 

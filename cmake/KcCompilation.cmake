@@ -1,0 +1,47 @@
+# How the build compiles and links, beyond the flags of its type: the compiler
+# cache, the linker, and what the test programs' units are spared.
+
+# The compiler cache (ccache), when installed: an accelerator, never a
+# requirement. Paths under the checkout are hashed relative to it and the
+# working folder is not hashed, so that a clone in another folder reuses the
+# objects of a build of the same sources in a build folder of the same name;
+# -ffile-prefix-map makes the objects themselves (debug information,
+# __FILE__) name files relative to the checkout, as their hash does.
+option(KC_CACHE_COMPILATION "Compile through ccache when it is installed" ON)
+find_program(KC_CCACHE ccache)
+if(KC_CACHE_COMPILATION AND KC_CCACHE)
+  set(_kc_cache /usr/bin/env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${KC_CCACHE})
+  foreach(_lang C CXX)
+    # A launcher given already (the cost recorder of scripts/cout-construction)
+    # stays in front of the cache.
+    set(CMAKE_${_lang}_COMPILER_LAUNCHER ${CMAKE_${_lang}_COMPILER_LAUNCHER} ${_kc_cache})
+  endforeach()
+  message(STATUS "Compiler cache: ${KC_CCACHE}")
+endif()
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# The test programs precompile the test framework's header only without the
+# cache: the compile lines that use a precompiled header name it by its
+# absolute path, which the cache cannot share between checkouts, and a
+# cached unit costs less than a precompiled header saves.
+if(KC_CACHE_COMPILATION AND KC_CCACHE)
+  set(KC_ENTETE_PRECOMPILEE_ESSAIS OFF)
+else()
+  set(KC_ENTETE_PRECOMPILEE_ESSAIS ON)
+endif()
+
+# lld links the large test and fuzz programs several times faster than the
+# default linker.
+find_program(KC_LLD ld.lld)
+if(KC_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# The test programs' own units carry line tables only (enough for the
+# sanitizers' reports and a failing test's stack); the libraries under test
+# keep the debug information of the build type.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(KC_OPTIONS_ESSAIS -gline-tables-only)
+else()
+  set(KC_OPTIONS_ESSAIS -g1)
+endif()
