@@ -353,9 +353,12 @@ TEST(MachineEtatServeur, TentativeDeConnexionRepriseSansEcran) {
       banc.M().Demander(c.ensuite);
       banc.M().Avancer();
     }
-    essai::AvancerHorloge(delai - milliseconds(1));
+    // The loop's clock is the real one plus what the test adds: the check
+    // before the delay keeps half of it in hand, so that a loaded machine's
+    // own time between arming and checking cannot bring the deadline.
+    essai::AvancerHorloge(delai / 2);
     EXPECT_TRUE(banc.M().File().empty()) << "avant le délai";
-    essai::AvancerHorloge(milliseconds(1));
+    essai::AvancerHorloge(delai - delai / 2);
     EXPECT_EQ(banc.M().File(), c.file);
   }
   // The retry repeats while nothing connects: each new attempt arms it again.
