@@ -135,6 +135,9 @@ function(kc_test_program name dir)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
   endif()
   target_compile_options(${name} PRIVATE ${KC_OPTIONS_ESSAIS})
+  # CTest starts each test in a process of its own: a program that is not
+  # position-independent has no relocations to apply at each start.
+  target_link_options(${name} PRIVATE -no-pie)
   # g++ 12 reports out-of-bounds copies and overflows inside std::string's operator+ when
   # the string headers come precompiled (a false positive of its array-bounds
   # and overflow analyses on inlined library code); the test programs do not take them.
