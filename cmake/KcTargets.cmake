@@ -121,7 +121,38 @@ function(kc_test_program name dir)
   endif()
   # Every test program shares tests/commun (environment guard, temporary folder).
   file(GLOB _commun CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/commun/*.cpp)
-  add_executable(${name} ${_src} ${_commun})
+  # Test units are compiled by batches of eight, each batch one unit that
+  # includes them (most of a test unit's cost is parsing the headers it
+  # shares with its neighbours). A batch names its units by their path in
+  # the checkout, so that its text, and its entry in the compiler cache, are
+  # the same in every checkout. A unit that defines a name another unit of
+  # its program also defines is compiled alone: KC_ESSAIS_HORS_LOTS
+  # (tests/CMakeLists.txt).
+  set(_unites)
+  set(_lot "")
+  set(_taille 0)
+  set(_numero 0)
+  foreach(_f ${_src})
+    file(RELATIVE_PATH _r ${CMAKE_SOURCE_DIR} ${_f})
+    if(_r IN_LIST KC_ESSAIS_HORS_LOTS)
+      list(APPEND _unites ${_f})
+      continue()
+    endif()
+    string(APPEND _lot "#include \"${_r}\"\n")
+    math(EXPR _taille "${_taille} + 1")
+    if(_taille EQUAL 8)
+      file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/lots/${name}_${_numero}.cpp CONTENT "${_lot}")
+      list(APPEND _unites ${CMAKE_CURRENT_BINARY_DIR}/lots/${name}_${_numero}.cpp)
+      set(_lot "")
+      set(_taille 0)
+      math(EXPR _numero "${_numero} + 1")
+    endif()
+  endforeach()
+  if(_taille GREATER 0)
+    file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/lots/${name}_${_numero}.cpp CONTENT "${_lot}")
+    list(APPEND _unites ${CMAKE_CURRENT_BINARY_DIR}/lots/${name}_${_numero}.cpp)
+  endif()
+  add_executable(${name} ${_unites} ${_commun})
   file(GLOB_RECURSE _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
   if(_idl)
     kc_generate_interfaces(${name} ${_idl})
