@@ -107,6 +107,7 @@
 #include "model/Stages.h"
 #include "model/TrajetsSites.h"
 #include "platform/Collation.h"
+#include "bench/requetes_visu/AncreRacine.h"
 #include "tests/model/VisuRessourcesEssai.h"
 
 namespace {
@@ -235,51 +236,6 @@ BENCHMARK(BM_TriElevesAncre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriRessources)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriRessourcesAncre)->Unit(benchmark::kMillisecond);
 
-// The root's objects without the root.
-class TAncreRacine {
- public:
-  TAncreRacine() {
-#define KC_CREER(N, ...) F##N = Creer<T##N __VA_OPT__(, ) __VA_ARGS__>();
-#define KC_CREER_FABRIQUE(N, ...) F##N = CreerFabrique<T##N __VA_OPT__(, ) __VA_ARGS__>();
-    KC_XIKC_PARAMETRES(KC_CREER)
-    KC_XIKC_TABLES(KC_CREER)
-    KC_XIKC_REQUETES(KC_CREER, KC_CREER_FABRIQUE)
-    KC_XIKC_REQUETES_VISU(KC_CREER)
-#undef KC_CREER_FABRIQUE
-#undef KC_CREER
-  }
-  ~TAncreRacine() {
-    FFabrique.reset();
-    while (!FObjets.empty()) FObjets.pop_back();
-  }
-
- private:
-  template <class T>
-  struct Classe {};
-#define KC_OBJET(N, ...) \
-  T##N* F##N = nullptr;  \
-  T##N* Objet(Classe<T##N>) const { return F##N; }
-  KC_XIKC_PARAMETRES(KC_OBJET)
-  KC_XIKC_TABLES(KC_OBJET)
-  KC_XIKC_REQUETES(KC_OBJET, KC_OBJET)
-  KC_XIKC_REQUETES_VISU(KC_OBJET)
-#undef KC_OBJET
-  Intf<IGestionUtilisateurConnecte> Objet(Classe<IGestionUtilisateurConnecte>) const { return {}; }
-  template <class T, class... A>
-  T* Creer() {
-    T* p = Nouveau<T>(Objet(Classe<A>())...);
-    FObjets.emplace_back(p);
-    return p;
-  }
-  template <class T, class... A>
-  T* CreerFabrique() {
-    FFabrique = std::make_unique<T>(Objet(Classe<A>())...);
-    return FFabrique.get();
-  }
-  std::vector<TPossede<TObjet>> FObjets;
-  std::unique_ptr<TFactoryTypeSemaineEtPlace> FFabrique;
-};
-
 void BM_Racine(benchmark::State& state) {
   size_t octets = 0;
   for (auto _ : state) {
@@ -295,7 +251,7 @@ void BM_RacineAncre(benchmark::State& state) {
   size_t octets = 0;
   for (auto _ : state) {
     const size_t avant = mallinfo2().uordblks;
-    auto ancre = std::make_unique<TAncreRacine>();
+    auto ancre = std::make_unique<essai::TAncreRacine>();
     octets = mallinfo2().uordblks - avant;
     benchmark::DoNotOptimize(ancre.get());
   }
