@@ -285,7 +285,7 @@ struct IControleurPreEcriture : IInterface {
 
 class TLectureEcritureCommandesModifications;
 
-// The local copy of one base on disk. The Part names of the operations that
+// The local copy of one base on disk. The given names of the operations that
 // other files name otherwise are given at each.
 class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IBaseDeDonnees, IControleBase> {
  public:

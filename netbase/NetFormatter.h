@@ -130,7 +130,7 @@ class TClasseNetFormatter {
   TPossede<TNetFormatter> CreerSurFichier(TFichierReseau& fichierReseau, IFichierNetFormate* fichier) const;
 };
 
-// A base-file formatter. The Part names of the operations are given at each.
+// A base-file formatter. The given names of the operations are noted at each.
 class TNetFormatter : public TBinaryFormatter {
   KC_CLASSE(TNetFormatter, TBinaryFormatter)
 
