@@ -28,7 +28,7 @@
 #include <string>
 
 #include "Ratios.h"
-#include "app/modes/BaseServiceWeb.h"
+#include "modes/BaseServiceWeb.h"
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/ConnexionClientServeur.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"

@@ -7,7 +7,7 @@
 #include "app/ServicesApplication.h"
 #include "bench/BancHttp.h"
 #include "core/object/ObjetInterfacable.h"
-#include "webservice/ServeurHttp.h"
+#include "webservice/ServeurHttpEchanges.h"
 
 namespace {
 

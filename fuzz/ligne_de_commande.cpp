@@ -10,7 +10,7 @@
 
 #include "app/InformationApplication.h"
 #include "app/LigneDeCommande.h"
-#include "app/modes/ParamInstallationHebergee.h"
+#include "modes/ParamInstallationHebergee.h"
 #include "core/base/Exception.h"
 
 namespace {

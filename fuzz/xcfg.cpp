@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/modes/ParametresServiceWeb.h"
+#include "modes/ParametresServiceWeb.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/session/ParametresConnexionServiceNT.h"
 #include "core/base/Exception.h"

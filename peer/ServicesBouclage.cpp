@@ -1,6 +1,6 @@
 #include "peer/ServicesBouclage.h"
 
-#include "app/modes/BaseServiceWeb.h"
+#include "modes/BaseServiceWeb.h"
 #include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/ServicesInvocables.h"
 #include "core/text/Format.h"

@@ -17,7 +17,7 @@
 #include "core/crypto/LoginChiffre.h"
 #include "webservice/CompatibiliteSvcW.h"
 #include "webservice/DocumentWsdl.h"
-#include "webservice/ServeurHttp.h"
+#include "webservice/ServeurHttpEchanges.h"
 
 namespace kc {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/modes/BaseServiceWeb.h"
+#include "modes/BaseServiceWeb.h"
 #include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
 #include "clientserver/session/LoginClient.h"

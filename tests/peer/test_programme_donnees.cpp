@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/modes/BaseServiceWeb.h"
+#include "modes/BaseServiceWeb.h"
 #include "clientserver/orders/NotificationsReseau.h"
 #include "core/rpc/ResultatBase.h"
 #include "model/ParametresConfiguration.h"

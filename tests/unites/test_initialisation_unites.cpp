@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/modes/InitialisationUnites.h"
+#include "modes/InitialisationUnites.h"
 #include "core/object/MetaInfo.h"
 
 namespace kc {

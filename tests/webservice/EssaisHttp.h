@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "webservice/ServeurHttp.h"
+#include "webservice/ServeurHttpEchanges.h"
 
 namespace kc::essai {
 

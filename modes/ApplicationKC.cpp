@@ -1,0 +1,313 @@
+#include "modes/ApplicationKC.h"
+
+#include <map>
+#include <typeinfo>
+
+#include "app/Assertions.h"
+#include "app/Dossiers.h"
+#include "app/JournalEvenements.h"
+#include "app/MessagesSimples.h"
+#include "app/langue/ChainesRessources.h"
+#include "app/parametres/ObjRegistre.h"
+#include "clientserver/orders/GestionnaireInterlocuteurs.h"
+#include "clientserver/orders/ProxiesBaseCliente.h"
+#include "clientserver/orders/ServiceTransfertFlux.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/xi/TablesUtilisateurs.h"
+#include "core/settings/FichiersDisques.h"
+#include "core/text/Hexa.h"
+#include "core/text/Format.h"
+#include "netbase/GestionCacheNetBase.h"
+#include "platform/Hachage.h"
+#include "platform/VerrouFichier.h"
+#include "platform/Xml.h"
+
+namespace kc {
+
+namespace {
+
+// The file-name part of the executable's name (the application title).
+std::string NomParDefaut() {
+  return TInstanceApplicationNorvel::Existe() ? TInstanceApplicationNorvel::GetInstance().Nom() : std::string();
+}
+
+// The all-users data folder (root 0, maker level), created when missing.
+std::string DossierTousUtilisateurs() {
+  Intf<IDossierSpecial> dossiers = TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>();
+  std::string chemin;
+  if (dossiers) {
+    dossiers->CheminDossier(0, NDS_Societe, kOptionCreerDossier, "", chemin);
+  } else {
+    chemin = TDossierSpecial::RacineTousUtilisateurs() + "/Norvel";
+    TDirectory::CreateDirectory(chemin);
+  }
+  return chemin;
+}
+
+// Characters kept as they are in a lock file's name; every other byte is
+// written %XX, so that two names never share a file.
+bool CaractereSur(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.' || c == '{' || c == '}';
+}
+
+}  // namespace
+
+std::string FichierInstanceUnique(const std::string& nom) {
+  // The object name the instance is known by, machine-wide.
+  const std::string objet = "Global\\" + (nom.empty() ? NomParDefaut() : nom);
+  std::string code;
+  for (unsigned char c : objet) {
+    if (CaractereSur(c)) {
+      code += static_cast<char>(c);
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      code += '%';
+      code += kHex[c >> 4];
+      code += kHex[c & 15];
+    }
+  }
+  // A long name keeps a file name within the file system's limit.
+  if (code.size() > 200) {
+    platform::THachage hachage(platform::TAlgorithmeHachage::SHA256);
+    hachage.Ajouter(objet.data(), objet.size());
+    uint8_t empreinte[32];
+    code = "%" + OctetsEnHexa(empreinte, hachage.Terminer(empreinte, sizeof empreinte));
+  }
+  return DossierTousUtilisateurs() + "/." + code + ".instance";
+}
+
+bool AutreInstanceEnCours(const std::string& nom, const std::string& /*classeFenetre*/) {
+  const std::string fichier = FichierInstanceUnique(nom);
+  std::string erreur;
+  switch (platform::PrendreVerrouPermanent(fichier, erreur)) {
+    case platform::TResultatVerrouPermanent::Acquis: return false;
+    case platform::TResultatVerrouPermanent::TenuAilleurs: return true;
+    case platform::TResultatVerrouPermanent::Erreur: break;
+  }
+  throw Exception(Format(rs::ApplicationKC_RS_DossierInstanceInaccessible_SS(), {fichier, erreur}));
+}
+
+std::string FormaterResultat(const Intf<IResultat>& resultat) {
+  if (!resultat) return {};
+  std::string texte = resultat->GetMessage();
+  IResultats details = resultat->GetTousLesResultats();
+  if (!details.empty()) {
+    texte += "\r\n\r\n" + rs::ApplicationKC_RS_Detail() + "\r\n";
+    for (const Intf<IResultat>& r : details) texte += "\r\n" + (r ? r->GetMessage() : std::string());
+  }
+  return texte;
+}
+
+int32_t CreerRaccourci(const std::string&, const std::string&, const std::string&, const std::string&, uint8_t,
+                       const std::string&, const std::string&, const std::string&) {
+  // No desktop, quick-launch, send-to or start-menu folder is known here.
+  return kRaccourciCree;
+}
+
+// --- modification-mode notification -----------------------------------------
+
+namespace {
+std::map<int, std::function<void()>>& AbonnesModeModification() {
+  static std::map<int, std::function<void()>> abonnes;
+  return abonnes;
+}
+int gProchainTicket = 1;
+}  // namespace
+
+int AbonnerChangementModeModification(std::function<void()> abonne) {
+  const int ticket = gProchainTicket++;
+  AbonnesModeModification().emplace(ticket, std::move(abonne));
+  return ticket;
+}
+
+void DesabonnerChangementModeModification(int ticket) { AbonnesModeModification().erase(ticket); }
+
+void SignalerChangementModeModification(bool /*enModification*/) {
+  // A copy: a subscriber may unsubscribe while it is called.
+  const auto abonnes = AbonnesModeModification();
+  for (const auto& [ticket, abonne] : abonnes)
+    if (abonne) abonne();
+}
+
+// --- TApplicationCommuneNorvel ----------------------------------------------
+
+void TApplicationCommuneNorvel::VerifierMSXML() {
+  static constexpr const char* kEspaceNoms = "urn:kaleidochrone:verification-xml";
+  try {
+    platform::TDocumentXml document;
+    platform::TNoeudXml racine = document.CreerElement("racine");
+    platform::TNoeudXml element = document.CreerElement("element");
+    element.SetAttribut("xmlns", kEspaceNoms);
+    element.AjouterFils(document.CreerTexte("valeur"));
+    racine.AjouterFils(element);
+    document.SetElementDocument(racine);
+    const std::string texte = document.Enregistrer();
+    if (texte.size() <= 5 || texte.compare(0, 5, "<?xml") != 0) throw Exception("Entête XML manquant");
+    // Read back: the element must be found by its namespace, then by its name alone.
+    platform::TDocumentXml relu = platform::TDocumentXml::Charger(texte);
+    const std::string parEspace =
+        Format("//*[local-name()='element' and namespace-uri()='%s']/text()", {std::string(kEspaceNoms)});
+    for (const std::string& xpath : {parEspace, std::string("//*[name()='element']/text()")}) {
+      platform::TNoeudXml n = relu.Noeud().SelectionnerNoeud(xpath);
+      if (!n || n.Valeur().value_or("") != "valeur") throw Exception("Erreur IDOMNodeSelect");
+    }
+  } catch (const std::exception&) {
+    throw Exception(rs::ApplicationKC_RS_CapacitesXmlInsuffisantes());
+  }
+}
+
+void TApplicationCommuneNorvel::Initialize() {
+  TApplicationDBNorvel::Initialize();
+  VerifierVersionWindows();
+  VerifierMSXML();
+  VerifierFormatDate();
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IGestionnaireInterlocuteurs::IID, NouvelleInterface<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>());
+  // What the network bases ask of the connections (publication, client lists).
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IFabriqueInterlocuteursBases::IID, NouvelleInterface<IFabriqueInterlocuteursBases, TFabriqueInterlocuteursBases>());
+  // Stream transfers with the data server, and the cache of downloaded bases.
+  InscrireTransfertFlux();
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IGestionCacheNetBase::IID,
+      NouvelleInterface<IGestionCacheNetBase, TGestionCacheNetBase>(
+          TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>(), &ListeNetFormatterClassKC(), nullptr));
+}
+
+void TApplicationCommuneNorvel::LancerApplication() {
+  TApplicationDBNorvel::LancerApplication();
+  if (!TSingletonDictionnaireExtensions::TryGet<IModeCommit>())
+    TSingletonDictionnaireExtensions::AjouterExtension(IModeCommit::IID,
+                                                       NouvelleInterface<IModeCommit, TModeCommitApplication>());
+}
+
+void TApplicationCommuneNorvel::Finalize() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueInterlocuteursBases::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IModeCommit::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheNetBase::IID);
+  DesinscrireTransfertFlux();
+  TApplicationDBNorvel::Finalize();
+}
+
+bool TApplicationCommuneNorvel::AcquerirInstanceUnique(const std::string& nom, const std::string& classeFenetre,
+                                                       int32_t nbEssais) {
+  for (int32_t i = 1; i <= nbEssais; ++i) {
+    const std::string essai = i == 1 ? nom : (nom.empty() ? Nom() : nom) + std::to_string(i);
+    if (!AutreInstanceEnCours(essai, classeFenetre)) return true;
+  }
+  return false;
+}
+
+TApplicationCommuneNorvel& TApplicationCommuneNorvel::GetApplicationCommuneNorvel() {
+  return dynamic_cast<TApplicationCommuneNorvel&>(TInstanceApplicationNorvel::GetInstance());
+}
+
+// --- TApplicationCommuneGraphique --------------------------------------------
+
+void TApplicationCommuneGraphique::Initialize() {
+  // Headless, the stack starts empty: messages go to standard error until a
+  // graphical layer pushes its handler.
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IPileGestionMessageSimple::IID, NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>());
+  TApplicationCommuneNorvel::Initialize();
+  InstallerInterceptionAssertions();
+  // The all-users data folder holds settings, caches and credentials: its
+  // rights stay as installed (the service account only). The process must be
+  // able to write there.
+  const std::string dossier = DossierTousUtilisateurs();
+  if (!TFile::DroitReelDEcrireDansRepertoire(dossier)) {
+    MessageConfirmation(Format(rs::ApplicationKC_RS_ElevationNecessaire_S(), {dossier}), "");
+    // The rights are corrected by an administrator, outside this program.
+    if (!TFile::DroitReelDEcrireDansRepertoire(dossier)) throw Exception(rs::ApplicationKC_RS_DroitsInsuffisants());
+  }
+}
+
+void TApplicationCommuneGraphique::Finalize() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  RetirerInterceptionAssertions();
+  TApplicationCommuneNorvel::Finalize();
+}
+
+void TApplicationCommuneGraphique::AfficherMessage(const std::string& titre, const std::string& message) {
+  MessageInformation(message, titre);
+}
+
+void TApplicationCommuneGraphique::SurErreurService(const Intf<IResultat>& resultat) {
+  AfficherMessage(rs::ApplicationKC_RS_ErreurBaseDeDonnees(), FormaterResultat(resultat));
+}
+
+// --- TApplicationKC -------------------------------------------------------------
+
+void TApplicationKC::Initialize() {
+  TApplicationCommuneGraphique::Initialize();
+  TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                     NouvelleInterface<IJournauxEvenements, TJournaux>());
+  if (FInformation) InitialiserRegistre(*FInformation);
+}
+
+void TApplicationKC::LancerApplication() {
+  TApplicationCommuneGraphique::LancerApplication();
+  if (Intf<IJournauxEvenements> journaux = TSingletonDictionnaireExtensions::TryGet<IJournauxEvenements>()) {
+    journaux->CreerJournaux();
+    DeclarerCategoriesJournaux(*journaux);
+  }
+  InitialiserHints();
+}
+
+void TApplicationKC::Finalize() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+  TApplicationCommuneGraphique::Finalize();
+}
+
+std::string TApplicationKC::StrTitreApplicationKC() {
+  if (!FInformation) return {};
+  return TypeVersion(FInformation->GetVersion(), 4).EnChaine(".");
+}
+
+int32_t TApplicationKC::CreerRaccourciBureau(const std::string& nom, const std::string& description,
+                                             const std::string& arguments) {
+  return CreerRaccourci(nom, Nom(), arguments, "", 0, "", description, "");
+}
+
+void TApplicationKC::AfficherErreurCritiqueEtTerminerApplication(const std::string& titre,
+                                                                 const std::string& message) {
+  struct TFin {
+    ~TFin() { TApplicationNorvelVcl::Terminer(); }
+  } fin;
+  SetCodeDeSortie(kCodeSortieArretCritique);
+  if (!message.empty()) MessageInformation(message, titre);
+  if (Intf<IJournauxEvenements> journaux = TSingletonDictionnaireExtensions::TryGet<IJournauxEvenements>())
+    journaux->Ecrire("Application", "Informations", rs::ApplicationKC_RS_ArretApplication(),
+                     Format(rs::ApplicationKC_RS_ArretApplicationPourErreurCritique_SS(), {titre, message}), 1);
+}
+
+TApplicationKC& TApplicationKC::GetApplicationKC() {
+  return dynamic_cast<TApplicationKC&>(TInstanceApplicationNorvel::GetInstance());
+}
+
+// --- TApplicationKCBase ----------------------------------------------------------
+
+void TApplicationKCBase::Initialize() {
+  TApplicationKC::Initialize();
+  FAbonnementModeModification = AbonnerChangementModeModification([this] { NotifierChangmentUtilisateurInfosDynamiques(); });
+}
+
+void TApplicationKCBase::Finalize() {
+  DesabonnerChangementModeModification(FAbonnementModeModification);
+  FAbonnementModeModification = 0;
+  TApplicationKC::Finalize();
+}
+
+void TApplicationKCBase::NotifierChangmentUtilisateurInfosDynamiques() {
+  // The dynamic-information manager (the news feed) is not part of this
+  // program yet: nobody to tell.
+}
+
+TApplicationKCBase& TApplicationKCBase::GetApplicationKCBase() {
+  return dynamic_cast<TApplicationKCBase&>(TInstanceApplicationNorvel::GetInstance());
+}
+
+}  // namespace kc

@@ -1,0 +1,364 @@
+#include "modes/BaseServiceWeb.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "app/Dossiers.h"
+#include "app/langue/ChainesRessources.h"
+#include "clientserver/session/MachineEtatClients.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/text/Format.h"
+#include "model/BaseXiKC.h"
+#include "model/services/AbsenceEleve_idl.h"
+#include "model/services/AnnulationCours_idl.h"
+#include "model/services/Appel_idl.h"
+#include "model/services/AutorisationProfesseur_idl.h"
+#include "model/services/Calendrier_idl.h"
+#include "model/services/Cours_idl.h"
+#include "model/services/Cursus_idl.h"
+#include "model/services/DemandeReservation_idl.h"
+#include "model/services/DemiPension_idl.h"
+#include "model/services/Devoirs_idl.h"
+#include "model/services/Documents_idl.h"
+#include "model/services/Eleve_idl.h"
+#include "model/services/Entreprise_idl.h"
+#include "model/services/Etablissement_idl.h"
+#include "model/services/Famille_idl.h"
+#include "model/services/ImportExport_idl.h"
+#include "model/services/JoursFeries_idl.h"
+#include "model/services/Libelles_idl.h"
+#include "model/services/ListesReference_idl.h"
+#include "model/services/Maquettes_idl.h"
+#include "model/services/Matiere_idl.h"
+#include "model/services/Messagerie_idl.h"
+#include "model/services/ModeleCours_idl.h"
+#include "model/services/ModuleNotation_idl.h"
+#include "model/services/MotifAbsence_idl.h"
+#include "model/services/MotifAnnulation_idl.h"
+#include "model/services/Oral_idl.h"
+#include "model/services/Parametres_idl.h"
+#include "model/services/Partition_idl.h"
+#include "model/services/Periode_idl.h"
+#include "model/services/PeriodeNotation_idl.h"
+#include "model/services/Personnel_idl.h"
+#include "model/services/Photo_idl.h"
+#include "model/services/Ponderations_idl.h"
+#include "model/services/Produits_idl.h"
+#include "model/services/Programmes_idl.h"
+#include "model/services/Publication_idl.h"
+#include "model/services/Responsable_idl.h"
+#include "model/services/Ressource_idl.h"
+#include "model/services/ServiceNotation_idl.h"
+#include "model/services/Site_idl.h"
+#include "model/services/Stage_idl.h"
+#include "model/services/StatutProfesseur_idl.h"
+#include "model/services/Utilisateurs_idl.h"
+#include "services/ServiceAuthentifiant.h"
+#include "services/ServiceParametres.h"
+#include "services/ServicePeriode.h"
+#include "services/ServiceSalle.h"
+
+namespace kc {
+
+namespace fs = std::filesystem;
+
+// --- the local services ---------------------------------------------------------
+
+#define KC_SERVICE_LOCAL(NOM) \
+  TServiceLocalKC { "TService" #NOM, IService##NOM::IID, &InfoServiceDe<IService##NOM>, &IService##NOM::InfoType }
+
+const std::vector<TServiceLocalKC>& ServicesLocauxKC() {
+  static const std::vector<TServiceLocalKC> services = {
+    KC_SERVICE_LOCAL(Archivage),
+    KC_SERVICE_LOCAL(Sauvegarde),
+    KC_SERVICE_LOCAL(ParametresStatutProfesseur),
+    KC_SERVICE_LOCAL(ParametresConfiguration),
+    KC_SERVICE_LOCAL(ParametresTemps),
+    KC_SERVICE_LOCAL(ParametresIndispoParDefaut),
+    KC_SERVICE_LOCAL(ParametresPropriete),
+    KC_SERVICE_LOCAL(ParametresNotation),
+    KC_SERVICE_LOCAL(LettreEnvoyee),
+    KC_SERVICE_LOCAL(LettreType),
+    KC_SERVICE_LOCAL(MailType),
+    KC_SERVICE_LOCAL(RapportDImport),
+    KC_SERVICE_LOCAL(SMSEnvoye),
+    KC_SERVICE_LOCAL(SMSType),
+    KC_SERVICE_LOCAL(Entete),
+    KC_SERVICE_LOCAL(Signature),
+    KC_SERVICE_LOCAL(SourceImportAuto),
+    KC_SERVICE_LOCAL(AbsenceEleve),
+    KC_SERVICE_LOCAL(ActiviteEntreprise),
+    KC_SERVICE_LOCAL(AdministreUtilisateur),
+    KC_SERVICE_LOCAL(AnnulationCours),
+    KC_SERVICE_LOCAL(Appel),
+    KC_SERVICE_LOCAL(Appreciation),
+    KC_SERVICE_LOCAL(Assurance),
+    KC_SERVICE_LOCAL(Authentifiant),
+    KC_SERVICE_LOCAL(AutorisationProfesseur),
+    KC_SERVICE_LOCAL(AvantageEnNature),
+    KC_SERVICE_LOCAL(Calendrier),
+    KC_SERVICE_LOCAL(CalendrierNotation),
+    KC_SERVICE_LOCAL(CalendrierNotationHistorique),
+    KC_SERVICE_LOCAL(Civilite),
+    KC_SERVICE_LOCAL(Classe),
+    KC_SERVICE_LOCAL(CopieGroupeUtilisateur),
+    KC_SERVICE_LOCAL(CopieUtilisateur),
+    KC_SERVICE_LOCAL(Cours),
+    KC_SERVICE_LOCAL(CoutHoraire),
+    KC_SERVICE_LOCAL(Cursus),
+    KC_SERVICE_LOCAL(Decision),
+    KC_SERVICE_LOCAL(DemandeReservation),
+    KC_SERVICE_LOCAL(DemiPension),
+    KC_SERVICE_LOCAL(Devoir),
+    KC_SERVICE_LOCAL(DocumentDeStage),
+    KC_SERVICE_LOCAL(DocumentJoint),
+    KC_SERVICE_LOCAL(Eleve),
+    KC_SERVICE_LOCAL(EleveHistorique),
+    KC_SERVICE_LOCAL(Entreprise),
+    KC_SERVICE_LOCAL(Etablissement),
+    KC_SERVICE_LOCAL(ExportICAL),
+    KC_SERVICE_LOCAL(ExportCarnelis),
+    KC_SERVICE_LOCAL(ExportSQL),
+    KC_SERVICE_LOCAL(ExportTexte),
+    KC_SERVICE_LOCAL(Famille),
+    KC_SERVICE_LOCAL(FonctionDansEntreprise),
+    KC_SERVICE_LOCAL(FormatImpression),
+    KC_SERVICE_LOCAL(GenreEtablissement),
+    KC_SERVICE_LOCAL(GenreNotation),
+    KC_SERVICE_LOCAL(Groupe),
+    KC_SERVICE_LOCAL(ImportSQL),
+    KC_SERVICE_LOCAL(ImportTexte),
+    KC_SERVICE_LOCAL(IncompatibiliteMatieres),
+    KC_SERVICE_LOCAL(JourFerie),
+    KC_SERVICE_LOCAL(LibelleHeure),
+    KC_SERVICE_LOCAL(LibelleSequence),
+    KC_SERVICE_LOCAL(LienParente),
+    KC_SERVICE_LOCAL(Lieu),
+    KC_SERVICE_LOCAL(MaitreDeStage),
+    KC_SERVICE_LOCAL(MaquetteBulletin),
+    KC_SERVICE_LOCAL(MaquetteReleve),
+    KC_SERVICE_LOCAL(Matiere),
+    KC_SERVICE_LOCAL(MatiereCursus),
+    KC_SERVICE_LOCAL(ModaliteAdmission),
+    KC_SERVICE_LOCAL(ModeleCours),
+    KC_SERVICE_LOCAL(ModificationTraduction),
+    KC_SERVICE_LOCAL(Module),
+    KC_SERVICE_LOCAL(ModuleNotation),
+    KC_SERVICE_LOCAL(ModuleNotationHistorique),
+    KC_SERVICE_LOCAL(MotifAbsence),
+    KC_SERVICE_LOCAL(MotifAnnulation),
+    KC_SERVICE_LOCAL(MotifCotisation),
+    KC_SERVICE_LOCAL(MoyenneHistorique),
+    KC_SERVICE_LOCAL(Mutuelle),
+    KC_SERVICE_LOCAL(NoteDEleve),
+    KC_SERVICE_LOCAL(Option),
+    KC_SERVICE_LOCAL(Oral),
+    KC_SERVICE_LOCAL(PanneauLumineux),
+    KC_SERVICE_LOCAL(Partition),
+    KC_SERVICE_LOCAL(Pays),
+    KC_SERVICE_LOCAL(Periode),
+    KC_SERVICE_LOCAL(PeriodeNotation),
+    KC_SERVICE_LOCAL(PeriodeNotationHistorique),
+    KC_SERVICE_LOCAL(Personnel),
+    KC_SERVICE_LOCAL(Photo),
+    KC_SERVICE_LOCAL(Ponderation),
+    KC_SERVICE_LOCAL(Professeur),
+    KC_SERVICE_LOCAL(Profession),
+    KC_SERVICE_LOCAL(Programme),
+    KC_SERVICE_LOCAL(ProgrammeContenu),
+    KC_SERVICE_LOCAL(Province),
+    KC_SERVICE_LOCAL(PublicationSurInternet),
+    KC_SERVICE_LOCAL(RegroupementCours),
+    KC_SERVICE_LOCAL(RelationEleveResponsable),
+    KC_SERVICE_LOCAL(RelationHistoriquePeriodeNotationModuleNotation),
+    KC_SERVICE_LOCAL(RelationHistoriquePeriodeNotationServiceNotation),
+    KC_SERVICE_LOCAL(RelationHistoriqueRessourceEleve),
+    KC_SERVICE_LOCAL(RelationHistoriqueRessourcePeriodeNotation),
+    KC_SERVICE_LOCAL(RelationHistoriqueServiceNotationModuleNotation),
+    KC_SERVICE_LOCAL(Responsable),
+    KC_SERVICE_LOCAL(Ressource),
+    KC_SERVICE_LOCAL(RessourceCursus),
+    KC_SERVICE_LOCAL(RessourceHistorique),
+    KC_SERVICE_LOCAL(Salle),
+    KC_SERVICE_LOCAL(ServiceNotation),
+    KC_SERVICE_LOCAL(ServiceNotationHistorique),
+    KC_SERVICE_LOCAL(Site),
+    KC_SERVICE_LOCAL(Situation),
+    KC_SERVICE_LOCAL(SousFamille),
+    KC_SERVICE_LOCAL(Stage),
+    KC_SERVICE_LOCAL(StatutProfesseur),
+    KC_SERVICE_LOCAL(TD),
+    KC_SERVICE_LOCAL(TypologieCours),
+    KC_SERVICE_LOCAL(URL),
+    KC_SERVICE_LOCAL(FichierParametreUtilisateur),  };
+  return services;
+}
+
+#undef KC_SERVICE_LOCAL
+
+void DeclarerInterfacesServicesLocauxKC() {
+  for (const TServiceLocalKC& service : ServicesLocauxKC()) DeclarerInterfaceService(service.Type());
+}
+
+TServiceEnAttente::TServiceEnAttente(TListeProxiesServicesInvocables* liste, const TServiceLocalKC& service,
+                                     TBaseXi* donnees, TNetBase* netBase)
+    : TServiceInvocable(liste),
+      FClasse(service.Classe),
+      FDescription(service.Description),
+      FDonnees(donnees),
+      FNetBase(netBase) {}
+
+void TServiceEnAttente::DeclarerService() {
+  RecenserProxy(NouvelleInterface<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(FDescription(), false,
+                                                                                           kTousTypesDeClient));
+}
+
+TProxiesServicesLocauxKC::TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase) {
+  // Each service registers its proxy, which holds it: the list owns them all.
+  for (const TServiceLocalKC& service : ServicesLocauxKC()) Nouveau<TServiceEnAttente>(this, service, donnees, netBase);
+}
+
+namespace {
+
+// The business services whose classes are built, by class name.
+using TCreationServiceKC = void (*)(TListeProxiesServicesInvocables*, TNetBase*, TBaseXiKC*);
+const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
+  static const std::map<std::string, TCreationServiceKC> services = {
+      {"TServiceAuthentifiant",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAuthentifiant>(l, n, r); }},
+      {"TServiceParametresConfiguration",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceParametresConfiguration>(l, n, r);
+       }},
+      {"TServicePeriode", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriode>(l, n, r); }},
+      {"TServiceRessource",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
+      {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
+      {"TServiceTypologieCours",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTypologieCours>(l, n, r); }},
+  };
+  return services;
+}
+
+}  // namespace
+
+TProxiesServicesLocauxKC::TProxiesServicesLocauxKC(TBaseXiKC& racine, TNetBase* netBase) {
+  const auto& construits = ServicesConstruitsKC();
+  for (const TServiceLocalKC& service : ServicesLocauxKC()) {
+    auto it = construits.find(service.Classe);
+    if (it != construits.end())
+      it->second(this, netBase, &racine);
+    else
+      Nouveau<TServiceEnAttente>(this, service, &racine, netBase);
+  }
+}
+
+// --- the version check of a base file -------------------------------------------
+
+int32_t VerifierVersionBaseKC(int32_t inherite, TFormatBaseKC format, const TypeVersion& versionBase,
+                              IInformationApplication& information, Intf<IResultat>& erreur) {
+  erreur = nullptr;
+  if (inherite != 0 || format == TFormatBaseKC::Autre) return inherite;
+  const int majeure = information.GetVersion().VersionMajeure();
+  const TypeVersion minimum({static_cast<uint8_t>(majeure >= 3 ? majeure - 3 : 0)});
+  if (TypeVersion::ComparerNumeros(versionBase.Numeros, minimum.Numeros) >= 0) return 1;
+  erreur = Intf<IResultat>(static_cast<IErreur*>(Nouveau<TErreur>(
+      Format(rs::BaseServiceWeb_RS_VersionBaseTropAncienne(),
+             {information.TexteVersionDe(information.GetVersion(), 2, 0), information.TexteVersionDe(versionBase, 2, 1),
+              information.TexteVersionDe(minimum, 2, 0)}))));
+  return -1;
+}
+
+// --- external files ----------------------------------------------------------------
+
+namespace {
+
+std::string SansExtension(const std::string& chemin) {
+  fs::path p(chemin);
+  return (p.parent_path() / p.stem()).string();
+}
+
+// True when `chemin` lies inside `dossier` (both made absolute and normal;
+// the folder itself does not count).
+bool EstDans(const fs::path& chemin, const std::string& dossier) {
+  if (dossier.empty()) return false;
+  const fs::path d = fs::weakly_canonical(fs::absolute(dossier));
+  const fs::path c = fs::weakly_canonical(fs::absolute(chemin));
+  auto id = d.begin();
+  auto ic = c.begin();
+  for (; id != d.end(); ++id, ++ic) {
+    if (id->empty()) continue;  // a trailing separator
+    if (ic == c.end() || *ic != *id) return false;
+  }
+  return ic != c.end();
+}
+
+}  // namespace
+
+void CopierFichiersExternes(const std::string& cheminSource, const std::string& cheminCible,
+                            const std::vector<std::string>& dossiersProgramme, const TProgressionCopie* progression) {
+  const fs::path source = SansExtension(cheminSource);
+  const fs::path cible = SansExtension(cheminCible);
+  if (fs::weakly_canonical(fs::absolute(source)) == fs::weakly_canonical(fs::absolute(cible))) return;
+  // Emptied only where the program keeps its own data: elsewhere the folder
+  // may hold what the user put there.
+  for (const std::string& dossier : dossiersProgramme) {
+    if (EstDans(cible, dossier)) {
+      fs::remove_all(cible);
+      break;
+    }
+  }
+  if (progression) {
+    int64_t total = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file()) ++total;
+    if (progression->Titre) progression->Titre(rs::BaseServiceWeb_RS_CopieFichiersExternes());
+    if (progression->Position) progression->Position(0, total);
+  }
+  if (!fs::is_directory(source)) return;
+  fs::create_directories(cible);
+  fs::copy(source, cible, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::vector<std::string> DossiersDonneesProgramme() {
+  std::vector<std::string> dossiers;
+  Intf<IDossierSpecial> speciaux = TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>();
+  if (!speciaux) return dossiers;
+  std::string chemin;
+  speciaux->GetDossierDonnees(chemin);
+  if (!chemin.empty()) dossiers.push_back(chemin);
+  for (uint8_t racine : {uint8_t{0}, uint8_t{1}}) {
+    try {
+      chemin.clear();
+      speciaux->CheminDossier(racine, NDS_Societe, 0, "", chemin);
+      if (!chemin.empty()) dossiers.push_back(chemin);
+    } catch (const std::exception&) {
+      // A root the environment does not give holds none of the program's data.
+    }
+  }
+  return dossiers;
+}
+
+// --- the login manager ---------------------------------------------------------------
+
+TypeResultatReponseLogin TGestionnaireLoginClientsKC::Reloguer(bool reconnecter) {
+  if (!reconnecter) return TGestionnaireLoginClient::Reloguer(false);
+  if (Intf<IMachineEtatClients> machine = TSingletonDictionnaireExtensions::TryGet<IMachineEtatClients>())
+    machine->DemanderReconnexionEtRelogin();
+  return LoginOk;
+}
+
+// --- the process-wide root -----------------------------------------------------------
+
+namespace {
+void* gBaseXiKC = nullptr;
+}
+
+TBaseXi* BaseXiKCGlobale() { return static_cast<TBaseXi*>(gBaseXiKC); }
+
+void TMajGlobalesTablesXiKC::EnregistrerGlobales() { AjouterGlobale(0, &gBaseXiKC); }
+
+}  // namespace kc

@@ -1,0 +1,61 @@
+#include "modes/ProgrammeServiceWeb.h"
+
+#include "app/LigneDeCommande.h"
+#include "modes/ModeLanceur.h"
+#include "modes/ModeServeur.h"
+#include "modes/ParamInstallationHebergee.h"
+#include "core/text/Format.h"
+
+namespace kc {
+
+TApplicationModeNonDisponible::TApplicationModeNonDisponible(std::string mode, std::string classe,
+                                                             const Intf<IInformationApplication>& information,
+                                                             const Intf<IContexteExecution>& contexte)
+    : TApplicationNorvelVcl(information, contexte), FMode(std::move(mode)), FClasse(std::move(classe)) {}
+
+void TApplicationModeNonDisponible::LancerApplication() {
+  AfficherMessage("", Format("ServiceWeb : le mode %s (%s) n'est pas encore disponible dans ce programme ; "
+                             "contexte d'exécution : %s.",
+                             {FMode, FClasse, FContexte ? FContexte->GetNom() : std::string("aucun")}));
+  SetCodeDeSortie(kCodeSortie);
+  throw EAbort();
+}
+
+TApplicationNorvel& ProgrammeServiceWeb() {
+  const std::vector<std::string>& bruts = TLigneDeCommande::ParametresBruts();
+  auto brut = [&](size_t i) { return i < bruts.size() ? bruts[i] : std::string(); };
+  Intf<IInformationApplication> information = CreerInformationApplication();
+  std::unique_ptr<TApplicationNorvel> application;
+
+  if (brut(1) == "CONFIG_ADMIN_WINDOWS") {
+    // The tool gets its own application information and the encoded
+    // parameters of raw parameter 2; no execution context.
+    Intf<IInformationApplication> informationOutil = CreerInformationApplication();
+    application = std::make_unique<TApplicationModeNonDisponible>(
+        "de configuration de l'administration", "TApplicationConfigAdminWindows", informationOutil, nullptr);
+  } else if (brut(1) == "INSTALLATION_HB") {
+    TypeParamInstallationHebergee param = DecoderParamInstallationHebergee(brut(2));
+    const TypeConfigInstallationServiceNT& config = param.ConfigInstallationServiceNT;
+    if (config.Action != GAIH_Aucune && config.GUID.empty()) throw Exception("appel incorrect");
+    // The mode also gets the Windows-service parameters of the planning named
+    // by the GUID and the kind text "ADMINSERVICEWEB" once it exists.
+    Intf<IContexteExecution> contexte = CreerContexteExecution(config.GUID);
+    application = std::make_unique<TApplicationModeNonDisponible>(
+        "d'installation hébergée", "TApplicationInstallationHebergee", information, contexte);
+  } else if (TLigneDeCommande::ParametrePresent("maj") || TLigneDeCommande::ParametrePresent("testmaj")) {
+    Intf<IContexteExecution> contexte = CreerContexteExecution("");
+    application = std::make_unique<TApplicationModeNonDisponible>("client de mise à jour", "TApplicationClientPourMaJ",
+                                                                  information, contexte);
+  } else if (bruts.size() > 1) {
+    std::string serveur;
+    TLigneDeCommande::ValeurParam("Serveur", serveur);
+    Intf<IContexteExecution> contexte = CreerContexteExecution(serveur);
+    application = std::make_unique<TApplicationServiceWebModeServeur>(information, contexte);
+  } else {
+    application = std::make_unique<TApplicationServiceWebModeLanceur>(information, nullptr);
+  }
+  TInstanceApplicationNorvel::SetInstance(application);
+  return TInstanceApplicationNorvel::GetInstance();
+}
+
+}  // namespace kc

@@ -1,0 +1,205 @@
+// What an opened base gets from the web service, short of its data-model
+// root and network base: its 122 local services in order, the version rule of
+// its file, the copy of its external files, the relogin through the state
+// machine, the process-wide root of rank 0.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "modes/BaseServiceWeb.h"
+#include "clientserver/session/MachineEtatClients.h"
+#include "core/InitialisationCore.h"
+#include "tests/clientserver/session/SessionEssai.h"
+#include "tests/commun/Essais.h"
+
+using namespace kc;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Classes(const TListeProxiesServicesInvocables& liste) {
+  std::vector<std::string> r;
+  for (const Intf<IProxyServiceInvocable>& p : liste.TableauProxies(kTousTypesDeClient)) {
+    Intf<IInterface> s = p->GetService();
+    auto* attente = dynamic_cast<TServiceEnAttente*>(s.get());
+    r.push_back(attente ? attente->Classe() : "?");
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(ServicesLocauxKC, HundredAndTwentyTwoServicesInTheListedOrder) {
+  InitialiserUnitesCore();
+  int donnees = 0;
+  auto* modele = reinterpret_cast<TBaseXi*>(&donnees);  // kept, never read by a stand-in
+  TProxiesServicesLocauxKC liste(modele, nullptr);
+  ASSERT_EQ(liste.Nombre(), 122);
+  const std::vector<std::string> classes = Classes(liste);
+  ASSERT_EQ(classes.size(), 122u);
+  // Positions the order of creation fixes.
+  const std::pair<size_t, const char*> reperes[] = {
+      {0, "TServiceArchivage"},           {1, "TServiceSauvegarde"},
+      {2, "TServiceParametresStatutProfesseur"}, {7, "TServiceParametresNotation"},
+      {8, "TServiceLettreEnvoyee"},       {16, "TServiceSourceImportAuto"},
+      {17, "TServiceAbsenceEleve"},       {34, "TServiceCours"},
+      {46, "TServiceEtablissement"},      {47, "TServiceExportICAL"},
+      {50, "TServiceExportTexte"},        {51, "TServiceFamille"},
+      {57, "TServiceImportSQL"},          {58, "TServiceImportTexte"},
+      {59, "TServiceIncompatibiliteMatieres"}, {120, "TServiceURL"},
+      {121, "TServiceFichierParametreUtilisateur"},
+  };
+  for (const auto& [i, nom] : reperes) EXPECT_EQ(classes[i], nom) << i;
+  // Each under its interface's GUID, which no other service shares.
+  std::set<TGUID> guids;
+  const std::vector<TServiceLocalKC>& table = ServicesLocauxKC();
+  const TypeTableauProxies proxies = liste.TableauProxies(kTousTypesDeClient);
+  for (size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(classes[i], table[i].Classe);
+    EXPECT_EQ(proxies[i]->GetGuidService(), table[i].Interface) << table[i].Classe;
+    EXPECT_TRUE(liste.ProxyRecense(table[i].Interface));
+    guids.insert(table[i].Interface);
+    EXPECT_EQ(dynamic_cast<TServiceEnAttente*>(proxies[i]->GetService().get())->Donnees(), modele);
+  }
+  EXPECT_EQ(guids.size(), 122u);
+  // Every class name is "TService" + its interface's name after "IService".
+  EXPECT_EQ(std::string(table[34].Classe), "TServiceCours");
+}
+
+TEST(ServicesLocauxKC, EveryInterfaceIsDeclaredForTheClients) {
+  InitialiserUnitesCore();
+  DeclarerInterfacesServicesLocauxKC();
+  for (const TServiceLocalKC& s : ServicesLocauxKC()) {
+    SCOPED_TRACE(s.Classe);
+    EXPECT_EQ(InterfaceServiceDeGuid(s.Interface), &s.Type());
+    EXPECT_EQ(s.Type().Guid, s.Interface);
+  }
+}
+
+TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
+  InitialiserUnitesCore();
+  TProxiesServicesLocauxKC a(nullptr, nullptr), b(nullptr, nullptr);
+  const TGUID cours = ServicesLocauxKC()[34].Interface;
+  EXPECT_NE(a.GetProxy(cours).get(), b.GetProxy(cours).get());
+  EXPECT_NE(a.GetProxy(cours)->GetService().get(), b.GetProxy(cours)->GetService().get());
+}
+
+TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {
+  auto information = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(
+      GAN_ServiceWeb, TypeVersion{12, 1, 0, 0});
+  struct Cas {
+    int32_t inherite;
+    TFormatBaseKC format;
+    TypeVersion base;
+    int32_t attendu;
+  } cas[] = {
+      {0, TFormatBaseKC::KalMonoFichier, {9}, 1},
+      {0, TFormatBaseKC::SMPMultiFichier, {9, 0, 0, 0}, 1},
+      {0, TFormatBaseKC::NetDataBaseKC7, {12, 1}, 1},
+      {0, TFormatBaseKC::KalMonoFichier, {8, 9, 9, 9}, -1},
+      {0, TFormatBaseKC::NetDataBaseKC7, {3, 0}, -1},
+      {0, TFormatBaseKC::Autre, {3, 0}, 0},       // another format: no rule
+      {-1, TFormatBaseKC::KalMonoFichier, {12}, -1},  // the inherited refusal stands
+      {2, TFormatBaseKC::KalMonoFichier, {3}, 2},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.base.EnChaine());
+    Intf<IResultat> erreur;
+    EXPECT_EQ(VerifierVersionBaseKC(c.inherite, c.format, c.base, *information, erreur), c.attendu);
+    EXPECT_EQ(static_cast<bool>(erreur), c.inherite == 0 && c.attendu == -1);
+  }
+  Intf<IResultat> erreur;
+  ASSERT_EQ(VerifierVersionBaseKC(0, TFormatBaseKC::KalMonoFichier, {8, 2}, *information, erreur), -1);
+  EXPECT_EQ(erreur->GetMessage(),
+            information->TexteVersionDe({12, 1, 0, 0}, 2, 0) + " ne permet pas de relire les bases enregistrées avec "
+            "la version " + information->TexteVersionDe({8, 2}, 2, 1) + ". Vous devez d'abord télécharger " +
+                information->TexteVersionDe({9}, 2, 0) + " puis ouvrir et enregistrer votre base. ");
+}
+
+namespace {
+
+class FichiersExternes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    racine = essai::DossierEssais() + "fichiers_externes/";
+    fs::remove_all(racine);
+    fs::create_directories(racine + "programme/bases");
+    fs::create_directories(racine + "utilisateur");
+    Ecrire(racine + "copie/Base/a.txt", "A");
+    Ecrire(racine + "copie/Base/sous/b.txt", "B");
+  }
+  static void Ecrire(const std::string& chemin, const std::string& texte) {
+    fs::create_directories(fs::path(chemin).parent_path());
+    std::ofstream(chemin) << texte;
+  }
+  static std::string Lire(const std::string& chemin) {
+    std::ifstream f(chemin);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  std::string racine;
+};
+
+}  // namespace
+
+TEST_F(FichiersExternes, InsideTheProgramsFoldersTheTargetIsReplaced) {
+  Ecrire(racine + "programme/bases/Base/ancien.txt", "vieux");
+  std::vector<std::string> vu;
+  TProgressionCopie progression{[&](const std::string& t) { vu.push_back(t); },
+                                [&](int64_t p, int64_t n) { vu.push_back(std::to_string(p) + "/" + std::to_string(n)); }};
+  CopierFichiersExternes(racine + "copie/Base.kal", racine + "programme/bases/Base.kal", {racine + "programme"},
+                         &progression);
+  EXPECT_FALSE(fs::exists(racine + "programme/bases/Base/ancien.txt"));
+  EXPECT_EQ(Lire(racine + "programme/bases/Base/a.txt"), "A");
+  EXPECT_EQ(Lire(racine + "programme/bases/Base/sous/b.txt"), "B");
+  EXPECT_EQ(vu, (std::vector<std::string>{"Copie des fichiers externes", "0/2"}));
+}
+
+// Elsewhere nothing of the user's is deleted: the copy goes over the folder.
+TEST_F(FichiersExternes, ElsewhereTheCopyGoesOverTheFolder) {
+  Ecrire(racine + "utilisateur/Base/mien.txt", "à moi");
+  Ecrire(racine + "utilisateur/Base/a.txt", "ancien A");
+  CopierFichiersExternes(racine + "copie/Base.kal", racine + "utilisateur/Base.kal", {racine + "programme"}, nullptr);
+  EXPECT_EQ(Lire(racine + "utilisateur/Base/mien.txt"), "à moi");
+  EXPECT_EQ(Lire(racine + "utilisateur/Base/a.txt"), "A");
+  EXPECT_EQ(Lire(racine + "utilisateur/Base/sous/b.txt"), "B");
+  // A folder only named like a program folder is not inside it.
+  Ecrire(racine + "programme2/Base/mien.txt", "à moi");
+  CopierFichiersExternes(racine + "copie/Base.kal", racine + "programme2/Base.kal", {racine + "programme"}, nullptr);
+  EXPECT_EQ(Lire(racine + "programme2/Base/mien.txt"), "à moi");
+}
+
+TEST_F(FichiersExternes, WritingABaseToItsOwnFileTouchesNothing) {
+  CopierFichiersExternes(racine + "copie/Base.kal", racine + "copie/./Base.kal", {racine}, nullptr);
+  EXPECT_EQ(Lire(racine + "copie/Base/a.txt"), "A");
+  EXPECT_EQ(Lire(racine + "copie/Base/sous/b.txt"), "B");
+}
+
+TEST(GestionnaireLoginClientsKC, RelogingGoesBackThroughTheStateMachine) {
+  InitialiserUnitesCore();
+  essai_session::TEnvironnementSession env("login_clients_kc");
+  auto* m = Nouveau<TImplMachineEtatClients>(nullptr, nullptr, nullptr, nullptr, nullptr);
+  Intf<IMachineEtatClients> machine(static_cast<IMachineEtatClients*>(m));
+  TSingletonDictionnaireExtensions::AjouterExtension(IMachineEtatClients::IID, Intf<IInterface>(machine.get()));
+  auto login = NouvelleInterface<IGestionnaireLoginClient, TGestionnaireLoginClientsKC>(
+      Intf<IServiceLoginNorvel>(), nullptr, nullptr, Intf<IGestionUtilisateurConnecte>());
+  EXPECT_EQ(login->Reloguer(true), LoginOk);
+  EXPECT_EQ(m->File(), TypeSuiteEtatsClient{EHC_ConnecteAuServeur});
+  EXPECT_TRUE(m->GetLoginAutomatique());
+  EXPECT_TRUE(m->ReloguerEnAttente());
+  // Without credentials or link the base class's relogin fails.
+  EXPECT_NE(login->Reloguer(false), LoginOk);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IMachineEtatClients::IID);
+}
+
+TEST(MajGlobalesTablesXiKC, RankZeroIsTheProcessWideRoot) {
+  int a = 0, b = 0;
+  Intf<IMajGlobalesTablesXi> maj(static_cast<IMajGlobalesTablesXi*>(Nouveau<TMajGlobalesTablesXiKC>()));
+  maj->MettreAJourGlobales(0, &a);
+  EXPECT_EQ(static_cast<void*>(BaseXiKCGlobale()), &a);
+  maj->MettreAJourGlobales(1, &b);
+  EXPECT_EQ(static_cast<void*>(BaseXiKCGlobale()), &a);
+  maj->MettreAJourGlobales(0, nullptr);
+  EXPECT_EQ(BaseXiKCGlobale(), nullptr);
+}

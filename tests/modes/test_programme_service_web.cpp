@@ -1,0 +1,283 @@
+// Runs the built ServiceWeb program with the command lines of each mode.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <csignal>
+
+#include "app/InformationApplication.h"
+#include "modes/ModeServeur.h"
+#include "tests/commun/Essais.h"
+#include "essais/CheminsEssai.h"
+
+extern char** environ;
+
+using namespace kc;
+
+namespace {
+
+const std::string kServiceWeb = KC_BINARY_DIR "/modes/ServiceWeb";
+
+struct Resultat {
+  int code = -1;
+  std::string erreur;
+};
+
+// The special folders of the runs stay in the test's folder.
+struct DossiersDeTest {
+  essai::TGardeEnv garde{"KC_DOSSIERS_DONNEES", Racine()};
+  ~DossiersDeTest() {
+    std::error_code ec;
+    std::filesystem::remove_all(Racine(), ec);
+  }
+  // One folder per test process: ctest runs the tests of this file at once.
+  static std::string Racine() { return testing::TempDir() + "kc_dossiers_programme_" + std::to_string(getpid()); }
+};
+
+Resultat Lancer(const std::string& programme, const std::vector<std::string>& parametres) {
+  DossiersDeTest dossiers;
+  int tube[2];
+  if (pipe(tube) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 2);
+  posix_spawn_file_actions_addclose(&actions, tube[0]);
+  std::vector<char*> argv{const_cast<char*>(programme.c_str())};
+  for (const auto& p : parametres) argv.push_back(const_cast<char*>(p.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  Resultat r;
+  if (posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    close(tube[1]);
+    char buf[512];
+    ssize_t n;
+    while ((n = read(tube[0], buf, sizeof buf)) > 0) r.erreur.append(buf, static_cast<size_t>(n));
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  } else {
+    close(tube[1]);
+  }
+  close(tube[0]);
+  posix_spawn_file_actions_destroy(&actions);
+  return r;
+}
+
+// The server mode runs until it is stopped: started, it is found serving
+// its planning once the planning's single-instance lock exists; then SIGTERM
+// ends it. `pret`: the lock was seen before the deadline.
+struct ResultatServeur {
+  int code = -1;
+  bool pret = false;
+  std::string erreur;
+};
+
+ResultatServeur LancerServeur(const std::string& programme, const std::vector<std::string>& parametres,
+                              const std::string& contexte) {
+  DossiersDeTest dossiers;
+  const std::string verrou = FichierInstanceUnique(
+      TApplicationServiceWebModeServeur::NomInstance(CreerInformationApplication()->GetVersion(), contexte));
+  const std::string erreurs = DossiersDeTest::Racine() + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv{const_cast<char*>(programme.c_str())};
+  for (const auto& p : parametres) argv.push_back(const_cast<char*>(p.c_str()));
+  argv.push_back(nullptr);
+  ResultatServeur r;
+  pid_t pid;
+  if (posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int statut = 0;
+    bool fini = false;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < fin) {
+      if (waitpid(pid, &statut, WNOHANG) == pid) {
+        fini = true;
+        break;
+      }
+      if (std::filesystem::exists(verrou)) {
+        r.pret = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!fini) {
+      kill(pid, r.pret ? SIGTERM : SIGKILL);
+      waitpid(pid, &statut, 0);
+    }
+    r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream f(erreurs);
+  r.erreur.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  std::filesystem::remove(erreurs);
+  return r;
+}
+
+std::string Contexte(const std::string& sortie) {
+  const std::string marque = "contexte d'exécution : ";
+  size_t p = sortie.find(marque);
+  if (p == std::string::npos) return "?";
+  p += marque.size();
+  return sortie.substr(p, sortie.find(".\n", p) - p);
+}
+
+std::string CheminReel(const std::string& chemin) {
+  char r[PATH_MAX];
+  return realpath(chemin.c_str(), r) ? r : chemin;
+}
+
+// A copy of the program with its language configuration and module.
+void CopierProgramme(const std::filesystem::path& dossier) {
+  namespace fs = std::filesystem;
+  for (const char* f : {"ServiceWeb", "ServiceWeb.lng", "ServiceWeb-fr.chaines"})
+    fs::copy_file(fs::path(KC_BINARY_DIR) / "app" / f, dossier / f);
+}
+
+}  // namespace
+
+TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
+  const std::string parDefaut = NomContexteParDefaut(CheminReel(kServiceWeb));
+  struct Cas {
+    std::vector<std::string> parametres;
+    std::string classe;
+    std::string contexte;
+  } cas[] = {
+      {{"CONFIG_ADMIN_WINDOWS", "x"}, "TApplicationConfigAdminWindows", "aucun"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0};localhost;8081;"},
+       "TApplicationInstallationHebergee", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Aucune;;h;1;", "-Plannings", "P"}, "TApplicationInstallationHebergee", "P"},
+      {{"INSTALLATION_HB", "CIHB1;Autre;;h;1;"}, "TApplicationInstallationHebergee", parDefaut},
+      {{"x", "INSTALLATION_HB"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"x", "CONFIG_ADMIN_WINDOWS"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-maj"}, "TApplicationClientPourMaJ", parDefaut},
+      {{"/testmaj", "-Serveur", "P"}, "TApplicationClientPourMaJ", parDefaut},
+      {{"a", "-maj"}, "TApplicationClientPourMaJ", parDefaut},
+      {{"--", "-maj"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-MAJ"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-svc"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-svc", "-Plannings", "Planning A"}, "TApplicationServiceWebModeServeur", "Planning A"},
+      {{"-Serveur"}, "TApplicationServiceWebModeServeur", parDefaut},
+      {{"-Serveur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", "-Plannings", "P"},
+       "TApplicationServiceWebModeServeur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
+  };
+  for (const Cas& c : cas) {
+    std::string ligne;
+    for (const auto& p : c.parametres) ligne += p + " ";
+    SCOPED_TRACE(ligne);
+    if (c.classe == "TApplicationServiceWebModeServeur") {
+      // The server mode serves the planning of its context until SIGTERM.
+      ResultatServeur r = LancerServeur(kServiceWeb, c.parametres, c.contexte);
+      EXPECT_TRUE(r.pret) << r.erreur;
+      EXPECT_EQ(r.code, 0) << r.erreur;
+      continue;
+    }
+    Resultat r = Lancer(kServiceWeb, c.parametres);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.erreur.find("(" + c.classe + ") n'est pas encore disponible"), std::string::npos) << r.erreur;
+    EXPECT_EQ(Contexte(r.erreur), c.contexte);
+  }
+}
+
+// Without a parameter the launcher runs its phases, then stops: its windows
+// are not part of the program yet.
+TEST(ProgrammeServiceWeb, LauncherRunsItsPhasesThenSaysItsWindowsAreMissing) {
+  Resultat r = Lancer(kServiceWeb, {});
+  EXPECT_EQ(r.code, 2) << r.erreur;
+  EXPECT_NE(r.erreur.find("le lanceur a démarré, mais ses fenêtres ne sont pas encore disponibles"),
+            std::string::npos)
+      << r.erreur;
+  EXPECT_EQ(r.erreur.find("n'est pas encore disponible dans ce programme ; contexte"), std::string::npos) << r.erreur;
+}
+
+TEST(ProgrammeServiceWeb, RefusedHostedInstallationEndsBeforeAnyApplication) {
+  struct Cas {
+    std::vector<std::string> parametres;
+    std::string message;
+  } cas[] = {
+      {{"INSTALLATION_HB"}, "appel incorrect"},  // no text: installation without GUID
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Desinstallation;;h;1;"}, "appel incorrect"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;G;h;"}, "Paramètre incorrect"},
+      {{"INSTALLATION_HB", "CIHB2;GAIH_Installation;G;h;1;"}, "Paramètre incorrect"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;G;h;1"}, "Chaîne de caractères tronquée"},
+  };
+  for (const Cas& c : cas) {
+    Resultat r = Lancer(kServiceWeb, c.parametres);
+    EXPECT_EQ(r.code, 1) << r.erreur;
+    EXPECT_EQ(r.erreur, "ServiceWeb : " + c.message + "\n");
+  }
+}
+
+TEST(ProgrammeServiceWeb, DefaultContextNameDependsOnTheExecutablesFolder) {
+  namespace fs = std::filesystem;
+  fs::path base = fs::path(testing::TempDir()) / ("kc_copies_" + std::to_string(getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base / "un");
+  fs::create_directories(base / "deux");
+  CopierProgramme(base / "un");
+  CopierProgramme(base / "deux");
+  // Started through a relative-looking argv[0] in another folder: the name
+  // still comes from the executable's real path.
+  const std::string un = NomContexteParDefaut(CheminReel((base / "un" / "ServiceWeb").string()));
+  const std::string deux = NomContexteParDefaut(CheminReel((base / "deux" / "ServiceWeb").string()));
+  EXPECT_NE(un, deux);
+  // Each copy serves the planning named after its own folder.
+  EXPECT_TRUE(LancerServeur((base / "un" / "ServiceWeb").string(), {"-svc"}, un).pret);
+  EXPECT_TRUE(LancerServeur((base / "deux" / "ServiceWeb").string(), {"-svc"}, deux).pret);
+  fs::remove_all(base);
+}
+
+TEST(ProgrammeServiceWeb, DefaultNameIsTheDigestOfTheUpperCasedPathReadAsAGuid) {
+  // MD5("/OPT/KC/SERVICEWEB") = ABF0FC84 38DD F28F 9103 5E08F99CC63B, read with
+  // its first three fields little-endian.
+  const std::string attendu = "{84FCF0AB-DD38-8FF2-9103-5E08F99CC63B}";
+  EXPECT_EQ(NomContexteParDefaut("/opt/kc/ServiceWeb"), attendu);
+  EXPECT_EQ(NomContexteParDefaut("/OPT/KC/SERVICEWEB"), attendu);
+  EXPECT_NE(NomContexteParDefaut("/opt/kc/ServiceWéb"), NomContexteParDefaut("/opt/kc/ServiceWÉb"));  // a..z only
+}
+
+TEST(ProgrammeServiceWeb, DoesNotStartWithoutItsLanguageModule) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(testing::TempDir()) / ("kc_module_" + std::to_string(getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  CopierProgramme(base);
+  const std::string programme = (base / "ServiceWeb").string();
+  const std::string message = "ServiceWeb : Installation incorrecte : impossible de charger le module de ressources.\n";
+  // Complete: it starts and serves its planning.
+  EXPECT_TRUE(LancerServeur(programme, {"-Serveur", "P"}, "P").pret);
+  struct Cas {
+    const char* nom;
+    std::function<void()> casser;
+    std::string suite;
+  } cas[] = {
+      {"no module", [&] { fs::remove(base / "ServiceWeb-fr.chaines"); }, "ServiceWeb : Fichier .lng incorrect\n"},
+      {"no configuration", [&] { fs::remove(base / "ServiceWeb.lng"); }, ""},
+      {"a module whose locale text is empty",
+       [&] {
+         std::ofstream(base / "ServiceWeb.lng") << "Defaut=ServiceWeb-fr.chaines\r\n";
+         std::ofstream(base / "ServiceWeb-fr.chaines")
+             << "<chaine cle=\"ChangementDeLangue_RS_LocaleModuleDeRessources\"/><chaine cle=\"A_RS_B\">x</chaine>";
+       },
+       ""},
+      {"a configuration naming nothing usable",
+       [&] { std::ofstream(base / "ServiceWeb.lng") << "Autre=x\r\nDefaut=../ailleurs.chaines\r\n"; },
+       "ServiceWeb : Fichier .lng incorrect\n"},
+  };
+  for (const Cas& c : cas) {
+    c.casser();
+    Resultat r = Lancer(programme, {"-Serveur", "P"});
+    EXPECT_EQ(r.code, 1) << c.nom;
+    EXPECT_EQ(r.erreur, message + c.suite) << c.nom;
+  }
+  fs::remove_all(base);
+}

@@ -1,0 +1,467 @@
+#include "webservice/ServeurHttpEchanges.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/InformationApplication.h"
+#include "app/langue/ChainesRessources.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/settings/Registre.h"
+#include "core/text/Chaines.h"
+#include "core/text/Format.h"
+#include "core/text/UtilitairesTexte.h"
+#include "platform/BouclePrincipale.h"
+#include "platform/Casse.h"
+#include "platform/Utf16.h"
+
+namespace kc {
+
+namespace {
+
+constexpr const char* kNomsEntetes[] = {
+    "Cache-Control",
+    "Connection",
+    "Date",
+    "Keep-Alive",
+    "Pragma",
+    "Trailer",
+    "Transfer-Encoding",
+    "Upgrade",
+    "Via",
+    "Warning",
+    "Allow",
+    "Content-Length",
+    "Content-Type",
+    "Content-Encoding",
+    "Content-Language",
+    "Content-Location",
+    "Content-MD5",
+    "Content-Range",
+    "Expires",
+    "Last-Modified",
+};
+constexpr const char* kNomsEntetesRequete[] = {
+    "Accept",
+    "Accept-Charset",
+    "Accept-Encoding",
+    "Accept-Language",
+    "Authorization",
+    "Cookie",
+    "Expect",
+    "From",
+    "Host",
+    "If-Match",
+    "If-Modified-Since",
+    "If-None-Match",
+    "If-Range",
+    "If-Unmodified-Since",
+    "Max-Forwards",
+    "Proxy-Authorization",
+    "Referer",
+    "Range",
+    "TE",
+    "Translate",
+    "User-Agent",
+};
+constexpr const char* kNomsEntetesReponse[] = {
+    "Accept-Ranges", "Age",    "ETag",       "Location", "Proxy-Authenticate",
+    "Retry-After",   "Server", "Set-Cookie", "Vary",     "WWW-Authenticate",
+};
+constexpr int kCommuns = 20;
+static_assert(std::size(kNomsEntetes) == kCommuns);
+static_assert(kCommuns + std::size(kNomsEntetesRequete) == kNombreEntetesRequeteHttp);
+static_assert(kCommuns + std::size(kNomsEntetesReponse) == kNombreEntetesReponseHttp);
+
+constexpr const char* kCleServiceWeb = "Software\\Norvel\\Kaleidochrone\\Service web";
+constexpr const char* kValeurCertificat = "CertificatHttps";
+constexpr const char* kValeurCle = "CleHttps";
+
+bool EgalSansCasseAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && platform::MajusculesAscii(a) == platform::MajusculesAscii(b);
+}
+
+bool EstEnteteConnuRequete(std::string_view nom) {
+  for (int i = 0; i < kNombreEntetesRequeteHttp; ++i)
+    if (EgalSansCasseAscii(nom, NomEnteteRequeteHttp(static_cast<TypeEnteteRequeteHttp>(i)))) return true;
+  return false;
+}
+
+// Header values as US-ASCII bytes (best fit of code page 20127).
+std::string EnAscii(std::string_view texte) { return TEncodage::ASCII()->VersOctets(texte); }
+
+// Length in bytes of the UTF-8 sequence that starts with `c` (1 for a byte
+// that starts none).
+size_t LongueurSequence(unsigned char c) {
+  if (c >= 0xF0 && c <= 0xF7) return 4;
+  if (c >= 0xE0) return 3;
+  if (c >= 0xC0) return 2;
+  return 1;
+}
+
+// A listen prefix: "http[s]://host[:port]/path/". The host is "+" or "*" (every
+// address), a name, an IPv4 address or an IPv6 address in brackets; port 0
+// lets the system choose one.
+struct TPrefixe {
+  bool Https = false;
+  std::string Hote;
+  uint16_t Port = 0;
+  std::string Chemin = "/";
+};
+
+bool AnalyserPrefixe(std::string_view texte, TPrefixe& p) {
+  const size_t sep = texte.find("://");
+  if (sep == std::string_view::npos) return false;
+  const std::string schema = platform::MinusculesAscii(texte.substr(0, sep));
+  if (schema != "http" && schema != "https") return false;
+  p.Https = schema == "https";
+  std::string_view reste = texte.substr(sep + 3);
+  const size_t slash = reste.find('/');
+  std::string_view autorite = reste.substr(0, slash);
+  p.Chemin = slash == std::string_view::npos ? "/" : std::string(reste.substr(slash));
+  std::string_view port;
+  if (!autorite.empty() && autorite.front() == '[') {
+    const size_t f = autorite.find(']');
+    if (f == std::string_view::npos) return false;
+    p.Hote = std::string(autorite.substr(0, f + 1));
+    const std::string_view apres = autorite.substr(f + 1);
+    if (!apres.empty() && apres.front() != ':') return false;
+    if (!apres.empty()) port = apres.substr(1);
+  } else {
+    const size_t dp = autorite.find(':');
+    p.Hote = std::string(autorite.substr(0, dp));
+    if (dp != std::string_view::npos) port = autorite.substr(dp + 1);
+  }
+  if (p.Hote.empty() || p.Hote.find_first_of(" \t\r\n/?#@") != std::string::npos) return false;
+  if (p.Chemin.find_first_of(" \t\r\n?#") != std::string::npos) return false;
+  unsigned valeur = p.Https ? 443 : 80;
+  if (!port.empty()) {
+    valeur = 0;
+    for (char c : port) {
+      if (c < '0' || c > '9' || valeur > 65535) return false;
+      valeur = valeur * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (valeur > 65535) return false;
+  }
+  p.Port = static_cast<uint16_t>(valeur);
+  return true;
+}
+
+}  // namespace
+
+const char* NomEnteteRequeteHttp(TypeEnteteRequeteHttp entete) {
+  const int i = static_cast<int>(entete);
+  return i < kCommuns ? kNomsEntetes[i] : kNomsEntetesRequete[i - kCommuns];
+}
+
+const char* NomEnteteReponseHttp(TypeEnteteReponseHttp entete) {
+  const int i = static_cast<int>(entete);
+  return i < kCommuns ? kNomsEntetes[i] : kNomsEntetesReponse[i - kCommuns];
+}
+
+const char* NomAutreEnteteReponseHttp(TypeAutreEnteteReponseHttp entete) {
+  return entete == erhProxyConnection ? "Proxy-Connection" : "Content-Disposition";
+}
+
+// ---------------------------------------------------------------------------
+
+EExceptionServeurHttp::EExceptionServeurHttp(int64_t code, std::string_view complement)
+    : EExceptionServeurHttp(code, std::strerror(static_cast<int>(code)), complement) {}
+
+EExceptionServeurHttp::EExceptionServeurHttp(int64_t code, std::string_view texteSysteme, std::string_view complement)
+    : FCode(code) {
+  FMessage = Format(rs::ServeurHttp_RS_EchecHttpApi_DS(), {code, std::string(texteSysteme)});
+  if (!complement.empty()) FMessage += "\r\n" + std::string(complement);
+}
+
+// ---------------------------------------------------------------------------
+
+TEchangeServeurHttp::TEchangeServeurHttp() : TObjetInterfacable(false) {}
+
+std::string TEchangeServeurHttp::EnteteConnu(TypeEnteteRequeteHttp entete) const {
+  const std::string_view nom = NomEnteteRequeteHttp(entete);
+  std::string octets;
+  bool trouve = false;
+  for (const auto& [n, v] : RequeteRecue.Entetes) {
+    if (!EgalSansCasseAscii(n, nom)) continue;
+    if (trouve) octets += ", ";
+    octets += v;
+    trouve = true;
+  }
+  return TEncodage::Default()->DepuisOctets(octets);
+}
+
+std::string TEchangeServeurHttp::EnteteInconnu(std::string_view nom) const {
+  for (const auto& [n, v] : RequeteRecue.Entetes)
+    if (EgalSansCasseAscii(n, nom) && !EstEnteteConnuRequete(n)) return TEncodage::Default()->DepuisOctets(v);
+  return {};
+}
+
+bool TEchangeServeurHttp::AccepteXhtml() const {
+  return EnteteConnu(TypeEnteteRequeteHttp::Accept).find("application/xhtml+xml") != std::string::npos;
+}
+
+void TEchangeServeurHttp::SetStatut(uint16_t code, std::string_view raison) {
+  ReponseAEnvoyer.Statut = code;
+  ReponseAEnvoyer.Raison = EnAscii(raison);
+}
+
+void TEchangeServeurHttp::SetEnteteReponse(TypeEnteteReponseHttp entete, std::string_view valeur) {
+  FEntetesReponse[static_cast<size_t>(entete)] = EnAscii(valeur);
+}
+
+const std::string& TEchangeServeurHttp::EnteteReponse(TypeEnteteReponseHttp entete) const {
+  return FEntetesReponse[static_cast<size_t>(entete)];
+}
+
+void TEchangeServeurHttp::SetAutreEnteteReponse(TypeAutreEnteteReponseHttp entete, std::string_view valeur) {
+  FAutresEntetes[entete] = EnAscii(valeur);
+}
+
+void TEchangeServeurHttp::SetCorpsReponse(std::string octets, std::string_view typeContenu) {
+  SetEnteteReponse(TypeEnteteReponseHttp::ContentLength, std::to_string(octets.size()));
+  SetEnteteReponse(TypeEnteteReponseHttp::ContentType, typeContenu);
+  ReponseAEnvoyer.Corps = std::move(octets);
+}
+
+void TEchangeServeurHttp::RepondreErreurInterne(std::string_view message) {
+  // Control characters other than tab and line ends have no place in XML.
+  std::string texte = platform::Utf8Valide(message);
+  for (char& c : texte)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') c = ' ';
+  SetStatut(500, "Internal Server Error");
+  std::string page =
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n"
+      "<head>\r\n"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\r\n"
+      "<title>Internal Server Error</title>\r\n"
+      "</head>\r\n"
+      "<body>\r\n"
+      "<p>" +
+      EchapperCaracteresXml(texte) +
+      "</p>\r\n"
+      "</body>\r\n"
+      "</html>\r\n";
+  SetCorpsReponse(std::move(page), "text/html; charset=utf-8");
+}
+
+void TEchangeServeurHttp::PreparerReponse() {
+  auto& entetes = ReponseAEnvoyer.Entetes;
+  entetes.clear();
+  for (int i = 0; i < kNombreEntetesReponseHttp; ++i)
+    if (!FEntetesReponse[i].empty())
+      entetes.emplace_back(NomEnteteReponseHttp(static_cast<TypeEnteteReponseHttp>(i)), FEntetesReponse[i]);
+  for (int i = 0; i < 2; ++i)
+    if (!FAutresEntetes[i].empty())
+      entetes.emplace_back(NomAutreEnteteReponseHttp(static_cast<TypeAutreEnteteReponseHttp>(i)), FAutresEntetes[i]);
+}
+
+// ---------------------------------------------------------------------------
+
+TServeurHttp::TServeurHttp(std::string prefixe, bool activer)
+    : TImplemente(false),
+      FActiverALaCreation(activer),
+      FSurException(Intf<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>>(
+          dynamic_cast<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>*>(
+              TInvocateurMultiple::CreerPourType<TypeProcSurExceptionServeurHttp>().get()))),
+      FSurActivation(Intf<IInvocateurMultiple<TypeProcSurActivationServeurHttp>>(
+          dynamic_cast<IInvocateurMultiple<TypeProcSurActivationServeurHttp>*>(
+              TInvocateurMultiple::CreerPourType<TypeProcSurActivationServeurHttp>().get()))) {
+  TypeVersion version = TInformationApplicationKC::VersionProgramme();
+  if (Intf<IInformationApplication> info = TSingletonDictionnaireExtensions::TryGet<IInformationApplication>())
+    version = info->GetVersion();
+  FValeurServeur = TypeVersion(version, 4).EnChaine(".");
+  SetUrl(std::move(prefixe));
+}
+
+void TServeurHttp::AfterConstruction() {
+  TImplemente::AfterConstruction();
+  // Registered once the whole object exists: the listener may call the
+  // factory at once.
+  TServicesApplication::Ajouter(Intf<IServiceNorvel>(this), dsiIdle, psiIndifferent, FActiverALaCreation);
+}
+
+TServeurHttp::~TServeurHttp() {
+  FEcouteur.reset();
+  if (TServicesApplication::ListesCreees()) {
+    // The lists hold a reference; this object is freed explicitly, so the
+    // release does not free it again.
+    TServicesApplication::Enlever(Intf<IServiceNorvel>(this));
+  }
+}
+
+void TServeurHttp::SetUrl(std::string prefixe) {
+  TPrefixe p;
+  if (!prefixe.empty() && !AnalyserPrefixe(prefixe, p))
+    throw Exception(Format(rs::ServeurHttp_RS_PrefixeIncorrect_S(), {prefixe}));
+  FPrefixe = std::move(prefixe);
+  FCheminPrefixe = std::move(p.Chemin);
+}
+
+bool TServeurHttp::RetirerPrefixe(std::string& chemin) const {
+  // Character by character, each in its simple upper case.
+  size_t i = 0, j = 0;
+  const std::string& p = FCheminPrefixe;
+  while (j < p.size()) {
+    if (i >= chemin.size()) return false;
+    const size_t li = std::min(LongueurSequence(chemin[i]), chemin.size() - i);
+    const size_t lj = std::min(LongueurSequence(p[j]), p.size() - j);
+    if (platform::MajusculesSimples(std::string_view(chemin).substr(i, li)) !=
+        platform::MajusculesSimples(std::string_view(p).substr(j, lj)))
+      return false;
+    i += li;
+    j += lj;
+  }
+  chemin.erase(0, i);
+  return true;
+}
+
+void TServeurHttp::SetTailleMaxCorps(uint64_t octets, std::string texte413) {
+  FTailleMaxCorps = octets;
+  FTexte413 = std::move(texte413);
+}
+
+platform::TConfigurationEcouteHttp TServeurHttp::Configuration() const {
+  TPrefixe p;
+  if (FPrefixe.empty() || !AnalyserPrefixe(FPrefixe, p))
+    throw EExceptionServeurHttp(EINVAL, Format(rs::ServeurHttp_RS_PrefixeIncorrect_S(), {FPrefixe}));
+  platform::TConfigurationEcouteHttp c;
+  c.Https = p.Https;
+  c.Hote = p.Hote;
+  c.Port = p.Port;
+  if (c.Https) {
+    core::TRegistre r;
+    r.Racine = kCleServiceWeb;
+    c.FichierCertificat = r.LireChaineHKLM(kValeurCertificat, "");
+    c.FichierCle = r.LireChaineHKLM(kValeurCle, "");
+  }
+  c.TailleMaxEntetes = FTailleMaxEntetes;
+  c.TailleMaxCorps = FTailleMaxCorps;
+  c.Serveur = EnAscii(FValeurServeur);
+  c.Corps413 =
+      (FTexte413.empty() ? Format(rs::ServeurHttp_RS_CorpsTropVolumineux_D(), {FTailleMaxCorps}) : FTexte413) + "\r\n";
+  c.Delai = FDelaiClient;
+  return c;
+}
+
+void TServeurHttp::SetActif(bool actif) {
+  if (actif == EstActif()) return;
+  if (actif)
+    FEcouteur = std::make_unique<platform::TEcouteurHttp>(static_cast<platform::IProprietaireEcouteHttp&>(*this),
+                                                          Configuration());
+  else
+    FEcouteur.reset();  // waits for the listener; queued hand-overs are freed unanswered
+}
+
+uint16_t TServeurHttp::PortEcoute() const { return FEcouteur ? FEcouteur->PortEcoute() : 0; }
+
+size_t TServeurHttp::RemisesEnAttente() const { return FEcouteur ? FEcouteur->RemisesEnAttente() : 0; }
+
+TEchangeServeurHttp* TServeurHttp::CreerEchange() {
+  TEchangeServeurHttp* e = Nouveau<TEchangeServeurHttp>();
+  e->SetEnteteReponse(TypeEnteteReponseHttp::Server, FValeurServeur);
+  return e;
+}
+
+void TServeurHttp::LibererEchange(TEchangeServeurHttp* echange) {
+  if (echange) echange->Free();
+}
+
+platform::TEchangeHttp* TServeurHttp::CreerEchangeHttp() { return CreerEchange(); }
+
+void TServeurHttp::LibererEchangeHttp(platform::TEchangeHttp* echange) noexcept {
+  try {
+    LibererEchange(static_cast<TEchangeServeurHttp*>(echange));
+  } catch (...) {
+    // A destructor that raises leaves nothing to do here.
+  }
+}
+
+void TServeurHttp::ReveillerHttp() noexcept {
+  try {
+    platform::TBouclePrincipale::Instance().Poster([] {});
+  } catch (...) {
+    // Without memory the next message wakes the loop.
+  }
+}
+
+void TServeurHttp::VerifierEntetes(TEchangeServeurHttp&) {}
+void TServeurHttp::TraiterRequete(TEchangeServeurHttp&) {}
+void TServeurHttp::SurExceptionEcoute(const EExceptionServeurHttp& exception) { exception.Lever(); }
+void TServeurHttp::SurEcouteActivee() {}
+
+namespace {
+
+EExceptionServeurHttp ExceptionDeEchec(const platform::TEchecEcouteHttp& echec, const std::string& prefixe) {
+  std::string complement;
+  switch (echec.Genre) {
+    case platform::TGenreEchecHttp::Ecoute:
+      if (echec.Code == EACCES || echec.Code == EADDRINUSE)
+        complement = Format(rs::ServeurHttp_RS_EchecEcoute_S(), {prefixe});
+      break;
+    case platform::TGenreEchecHttp::Certificat:
+    case platform::TGenreEchecHttp::Cle: {
+      const bool certificat = echec.Genre == platform::TGenreEchecHttp::Certificat;
+      if (echec.Fichier.empty())
+        complement = Format(rs::ServeurHttp_RS_ReglageHttpsAbsent_SS(),
+                            {std::string(certificat ? kValeurCertificat : kValeurCle), std::string(kCleServiceWeb)});
+      else
+        complement = Format(
+            certificat ? rs::ServeurHttp_RS_CertificatHttpsIllisible_S() : rs::ServeurHttp_RS_CleHttpsIllisible_S(),
+            {echec.Fichier});
+      break;
+    }
+    case platform::TGenreEchecHttp::Interne:
+      break;
+  }
+  return EExceptionServeurHttp(echec.Code, echec.TexteSysteme, complement);
+}
+
+}  // namespace
+
+void TServeurHttp::Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echange) {
+  try {
+    if (etape == platform::TEtapeHttp::Entetes)
+      VerifierEntetes(echange);
+    else
+      TraiterRequete(echange);
+  } catch (const Exception& e) {
+    echange.RepondreErreurInterne(e.Message());
+  }
+}
+
+bool TServeurHttp::ExecuterService() {
+  if (!FEcouteur) return true;
+  if (std::optional<platform::TEchecEcouteHttp> echec = FEcouteur->Echec()) {
+    FEcouteur.reset();  // the server is inactive from here
+    const EExceptionServeurHttp exception = ExceptionDeEchec(*echec, FPrefixe);
+    TypeProcSurExceptionServeurHttp surException;
+    FSurException->GetMultiple(surException);
+    surException(exception.Message());
+    SurExceptionEcoute(exception);
+    return true;
+  }
+  if (FEcouteur->PrendreNotificationEcoute()) {
+    TypeProcSurActivationServeurHttp surActivation;
+    FSurActivation->GetMultiple(surActivation);
+    surActivation();
+    SurEcouteActivee();
+    if (!FEcouteur) return true;  // stopped by a handler
+  }
+  std::vector<platform::TRemiseHttp> remises = FEcouteur->RecupererRemises();
+  for (platform::TRemiseHttp& remise : remises) {
+    auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
+    Traiter(remise.Etape(), echange);
+    // A request without body goes on to its request stage at once.
+    if (remise.SansCorps() && echange.Statut() == 0) {
+      remise.PasserALaRequete();
+      Traiter(remise.Etape(), echange);
+    }
+    if (echange.Statut() != 0) echange.PreparerReponse();
+    remise.Terminer();
+  }
+  return true;
+}
+
+}  // namespace kc
