@@ -1,0 +1,60 @@
+"""scripts/check-links on a small tree: what it accepts and what it reports."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else
+                      pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-links")
+
+
+def verifier(fichiers):
+    with tempfile.TemporaryDirectory() as d:
+        racine = pathlib.Path(d)
+        for nom, texte in fichiers.items():
+            (racine / nom).parent.mkdir(parents=True, exist_ok=True)
+            (racine / nom).write_text(texte, encoding="utf-8")
+        r = subprocess.run([sys.executable, str(SCRIPT), str(racine)], capture_output=True, text=True)
+        return r.returncode, r.stdout
+
+
+class VerificationLiens(unittest.TestCase):
+    def test_liens_justes(self):
+        code, sortie = verifier({
+            "README.md": "[map](docs/architecture.md) [roads](docs/architecture.md#the-road-of-a-soap-read)\n"
+                         "[core](core/README.md) [folder](core/) [self](#top) [web](https://example.org/x)\n\n# Top\n",
+            "docs/architecture.md": "# Map\n\n## The road of a SOAP read\n\n[back](../README.md)\n",
+            "core/README.md": "# `core/`: the foundation\n\n[map](../docs/architecture.md#map)\n",
+        })
+        self.assertEqual(code, 0, sortie)
+        self.assertIn("links: 7 checked, 0 broken", sortie)
+
+    def test_liens_casses(self):
+        cas = [
+            ("missing file", {"README.md": "[x](docs/absent.md)\n"}, "README.md:1: docs/absent.md: no such file"),
+            ("missing anchor", {"README.md": "[x](docs/a.md#nowhere)\n", "docs/a.md": "# Somewhere\n"},
+             "README.md:1: docs/a.md#nowhere: no heading with this anchor"),
+            ("folder page", {"README.md": "# R\n", "app/README.md": "\n\n[up](../../outside.md)\n"},
+             "app/README.md:3: ../../outside.md: no such file"),
+            ("docs page", {"docs/formats/f.md": "[x](../../core/README.md)\n"},
+             "docs/formats/f.md:1: ../../core/README.md: no such file"),
+        ]
+        for nom, fichiers, attendu in cas:
+            with self.subTest(nom):
+                code, sortie = verifier(fichiers)
+                self.assertEqual(code, 1, sortie)
+                self.assertIn(attendu, sortie)
+
+    def test_code_et_autres_pages_ignores(self):
+        # Links inside code, and pages that are neither docs/ nor a README, are not read.
+        code, sortie = verifier({
+            "README.md": "`[a](absent.md)`\n\n```\n[b](absent.md)\n```\n",
+            "notes/other.md": "[c](absent.md)\n",
+        })
+        self.assertEqual(code, 0, sortie)
+        self.assertIn("links: 0 checked", sortie)
+
+
+if __name__ == "__main__":
+    unittest.main()
