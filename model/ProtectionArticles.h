@@ -1,7 +1,7 @@
 #pragma once
 // The protections of articles that table units give through
 // PeutModifierArticle and PeutSupprimerArticle: small pieces a unit keeps as
-// fields and asks from its overrides (see docs/architecture.md, "How to write
+// fields and asks from its overrides (see model/README.md, "How to write
 // a table unit").
 
 #include <cstdint>

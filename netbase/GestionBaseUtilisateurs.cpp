@@ -551,8 +551,8 @@ void TGestionBaseUtilisateurs::Charger(IFormatter* formateur, bool avecDonneesCo
     throw;
   }
   transaction->Commit();
-  // The copy read was published only while it lived (it has a parent): the
-  // base that stays is published in its place, which gives it the data
+  // The copy read is never published (it has a parent): the base that
+  // stays is published, which gives it the data
   // server's services when a connection is there. It is published after
   // every read: a read follows a connection, and proxies fetched on an
   // earlier one name the services of a data server that may have restarted

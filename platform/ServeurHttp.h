@@ -23,7 +23,8 @@
 //  - Keep-alive as HTTP/1.1 says; a response flagged Fermer, a request that
 //    asks to close, or a body left unread closes the connection after the
 //    send.
-// No header of Asio, Beast or OpenSSL is seen outside ServeurHttp.cpp.
+// No header of Asio, Beast or OpenSSL is seen outside the listener's own units
+// (ServeurHttp*.cpp, over the internal header ServeurHttpSessions.h).
 
 #include <chrono>
 #include <cstddef>
