@@ -24,11 +24,11 @@ class VerificationLiens(unittest.TestCase):
         code, sortie = verifier({
             "README.md": "[map](docs/architecture.md) [roads](docs/architecture.md#the-road-of-a-soap-read)\n"
                          "[core](core/README.md) [folder](core/) [self](#top) [web](https://example.org/x)\n\n# Top\n",
-            "docs/architecture.md": "# Map\n\n## The road of a SOAP read\n\n[back](../README.md)\n",
+            "docs/architecture.md": "# Map\n\n## The road of a SOAP read\n\n[back](../README.md) [core](../core/)\n",
             "core/README.md": "# `core/`: the foundation\n\n[map](../docs/architecture.md#map)\n",
         })
         self.assertEqual(code, 0, sortie)
-        self.assertIn("links: 7 checked, 0 broken", sortie)
+        self.assertIn("links: 8 checked; folder pages: 1; 0 faults", sortie)
 
     def test_liens_casses(self):
         cas = [
@@ -51,9 +51,38 @@ class VerificationLiens(unittest.TestCase):
         code, sortie = verifier({
             "README.md": "`[a](absent.md)`\n\n```\n[b](absent.md)\n```\n",
             "notes/other.md": "[c](absent.md)\n",
+            "notes/README.md": "# Notes\n",
+            "docs/architecture.md": "# Map\n\n`[d](absent.md)` [notes](../notes/README.md)\n",
         })
         self.assertEqual(code, 0, sortie)
-        self.assertIn("links: 0 checked", sortie)
+        self.assertIn("links: 1 checked", sortie)
+
+    def test_pages_des_dossiers(self):
+        # A top-level folder, and a sub-folder of a source folder with two or
+        # more sources, needs its page, and the map links it; a sub-folder with
+        # one source, and the folders under tests/, do not.
+        base = {
+            "docs/architecture.md": "# Map\n\n[core](../core/README.md) [xi](../core/xi/) [tests](../tests/README.md)\n",
+            "core/README.md": "# core\n", "core/xi/README.md": "# xi\n",
+            "core/xi/A.h": "", "core/xi/A.cpp": "",
+            "core/programme/main.cpp": "",
+            "tests/README.md": "# tests\n", "tests/core/xi/test_a.cpp": "", "tests/core/xi/test_b.cpp": "",
+            "build-san/x/a.h": "", "build-san/x/b.h": "",
+        }
+        code, sortie = verifier(base)
+        self.assertEqual(code, 0, sortie)
+        self.assertIn("folder pages: 3", sortie)
+        cas = [
+            ("top-level folder without page", {"scripts/run": ""}, "scripts/: no README.md"),
+            ("sub-folder without page", {"core/rpc/A.h": "", "core/rpc/B.h": ""}, "core/rpc/: no README.md"),
+            ("page the map does not link", {"app/README.md": "# app\n"},
+             "docs/architecture.md: no link to app/README.md"),
+        ]
+        for nom, ajout, attendu in cas:
+            with self.subTest(nom):
+                code, sortie = verifier({**base, **ajout})
+                self.assertEqual(code, 1, sortie)
+                self.assertIn(attendu, sortie)
 
 
 if __name__ == "__main__":
