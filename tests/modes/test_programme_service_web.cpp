@@ -140,7 +140,7 @@ std::string CheminReel(const std::string& chemin) {
 void CopierProgramme(const std::filesystem::path& dossier) {
   namespace fs = std::filesystem;
   for (const char* f : {"ServiceWeb", "ServiceWeb.lng", "ServiceWeb-fr.chaines"})
-    fs::copy_file(fs::path(KC_BINARY_DIR) / "app" / f, dossier / f);
+    fs::copy_file(fs::path(KC_BINARY_DIR) / "modes" / f, dossier / f);
 }
 
 }  // namespace

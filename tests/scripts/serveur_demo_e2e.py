@@ -122,7 +122,7 @@ def cas_instance(script, build, dossier):
             env[n] = os.path.join(dossier, {"KC_DOSSIERS_DONNEES": "donnees", "KC_REGLAGES_MACHINE": "reglages/machine",
                                             "KC_REGLAGES_UTILISATEUR": "reglages/utilisateur"}[n])
         env.pop("NOTIFY_SOCKET", None)
-        serviceweb = os.path.join(build, "app", "ServiceWeb")
+        serviceweb = os.path.join(build, "modes", "ServiceWeb")
         for options, message in (([], "Ce ServiceWeb KALEIDOCHRONE est déjà lancé sur ce poste."), (["-svc"], "")):
             r = subprocess.run([serviceweb, "-Serveur", planning] + options, env=env, capture_output=True, text=True,
                                timeout=60)
@@ -254,7 +254,7 @@ def notifications(sock):
 
 
 def cas_arret(script, build, dossier):
-    serviceweb = os.path.join(build, "app", "ServiceWeb")
+    serviceweb = os.path.join(build, "modes", "ServiceWeb")
     with tempfile.TemporaryDirectory() as t:
         # The server gets a notification socket of ours: the script starts
         # it through this stand-in, which becomes ServiceWeb itself.
