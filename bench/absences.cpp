@@ -14,7 +14,7 @@
 
 #include "bench/Ratios.h"
 #include "model/RequetesSeance.h"
-#include "tests/model/TablesAbsencesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 namespace {
 
@@ -35,23 +35,19 @@ struct TSpan {
   int32_t Pf;
 };
 
-struct TBase : essai::TTablesAbsences {
-  TPossede<TXiAbsenceEleve> absencesIntervalle{Nouveau<TXiAbsenceEleve>(
-      copies.get(), eleves.get(), lettresTypes.get(), motifs.get(), ressources.get(), smsTypes.get())};
-  TFactoryTypeSemaineEtPlace fabrique{&temps, nullptr, requetesTemps.get()};
-  TPossede<TRequetesElevesCours> elevesCours{
-      Nouveau<TRequetesElevesCours>(eleves.get(), membres.get(), relations.get(), cours.get(), requetesCours.get(),
-                                    requetesEleves.get(), requetesRessources.get(), &temps)};
-  TPossede<TRequetesSeance> seances{Nouveau<TRequetesSeance>(
-      cours.get(), relations.get(), membres.get(), absences.get(), ressources.get(), requetesCours.get(),
-      requetesEleves.get(), elevesCours.get(), &fabrique, &temps)};
+struct TBase : essai::TBaseEssai {
+  // A table of its own for the 200,000 absences of the interval search.
+  TPossede<TXiAbsenceEleve> absencesIntervalle{
+      Nouveau<TXiAbsenceEleve>(copies, eleves, lettresTypes, motifsAbsence, ressources, smsTypes)};
+  TRequetesSeance* seances = racine->RequetesSeance();
   std::vector<uint32_t> numerosAbsences;
   std::vector<TLecon> lecons;
   std::vector<TSpan> spans;       // of numerosAbsences
   std::vector<TSpan> spansPlats;  // of absencesIntervalle
 
   TBase() {
-    Declarer({absencesIntervalle.get()});
+    absencesIntervalle->SetAssocGenres(&genres);
+    absencesIntervalle->DeclarerReferencements();
     const uint32_t classe = Ressource(TypeGenreRessource::Classe, "Classe");
     const TypeDomaine annee = essai::Semaines(1, 52);
     for (int i = 0; i < 20; ++i) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/Ratios.h"
-#include "tests/model/TablesEntourageEssai.h"
+#include "tests/model/BaseEssai.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct TCoursPlat {
   TypeDomaine Semaines;
 };
 
-struct TBase : essai::TTablesEntourage {
+struct TBase : essai::TBaseEssai {
   uint32_t groupe = 0, salleCoutee = 0;
   double valeurCout = 12.5;
   std::vector<std::vector<TCoursPlat>> parSalle;  // the anchor's copy, the group first

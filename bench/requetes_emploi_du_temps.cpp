@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/Ratios.h"
-#include "tests/model/TablesRequetesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using namespace kc;
 constexpr int kEleves = 500;
 constexpr int kProfesseurs = 30;
 
-struct TBase : essai::TTablesRequetes {
+struct TBase : essai::TBaseEssai {
   uint32_t coursPlace = 0, r1 = 0, r2 = 0, groupe = 0;
   std::vector<TypeJourFerie> feriesPlats;
   TBase() {
@@ -186,7 +186,7 @@ void Ancre_IntervallesCommuns(benchmark::State& etat) {
 
 void Grille_RemplirGroupe(benchmark::State& etat) {
   TBase& b = Base();
-  TVoeuxEtIndispoRessource grille(&b.temps, b.disponibilitesRessources.get(), b.requetesRessources.get());
+  TVoeuxEtIndispoRessource grille(&b.temps, b.disponibilitesRessources, b.requetesRessources);
   const TypeRessourceExDomaine elements[] = {{GroupeEx, b.groupe, essai::Semaines(1, 30)}};
   for (auto _ : etat) {
     grille.RemplirVoeuxIndispoRessources(elements, DomainePlein);

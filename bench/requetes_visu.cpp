@@ -108,7 +108,7 @@
 #include "model/TrajetsSites.h"
 #include "platform/Collation.h"
 #include "bench/requetes_visu/AncreRacine.h"
-#include "tests/model/VisuRessourcesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ const char* const kNoms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", 
 const char* const kPrenoms[] = {"Léa", "Hugo", "Chloé", "Louis", "Emma", "Jules", "Inès", "Lucas", "Zoé",
                                 "Gabriel", "Anaïs", "Noé", "Camille", "Éloïse", "Arthur", "Manon"};
 
-struct TBanc : essai::TVisuEleves {
+struct TBanc : essai::TBaseEssai {
   std::vector<uint32_t> numerosEleves, numerosRessources;
 
   TBanc() {

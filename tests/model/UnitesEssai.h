@@ -186,9 +186,10 @@ class TRequetesEssai : public TRequetesXi {
 
 // A data-model root over the three tables; what CreerTables does can be
 // replaced.
-class TBaseEssai : public TBaseXi {
+class TBaseXiEssai : public TBaseXi {
  public:
-  explicit TBaseEssai(std::function<void(TBaseEssai&)> tables = nullptr) : TBaseXi(7), FCreerTables(std::move(tables)) {}
+  explicit TBaseXiEssai(std::function<void(TBaseXiEssai&)> tables = nullptr)
+      : TBaseXi(7), FCreerTables(std::move(tables)) {}
 
   TParametresEssai* FParametres = nullptr;
   TXiSite* FSites = nullptr;
@@ -226,7 +227,7 @@ class TBaseEssai : public TBaseXi {
   std::vector<const std::type_info*> GetTablesAPurger() override { return FAPurger; }
 
  private:
-  std::function<void(TBaseEssai&)> FCreerTables;
+  std::function<void(TBaseXiEssai&)> FCreerTables;
 };
 
 }  // namespace essai

@@ -2,29 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesAbsencesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
 namespace {
 
-struct Absences : ::testing::Test, essai::TTablesAbsences {
-  TPossede<TXiAppel> appels{Nouveau<TXiAppel>(cours.get())};
-  TPossede<TRequetesAbsenceEleve> requetes{Nouveau<TRequetesAbsenceEleve>(absences.get(), nullptr, &temps)};
+struct Absences : ::testing::Test, essai::TBaseEssai {
+  TXiAppel* appels = racine->XiAppel();
+  TRequetesAbsenceEleve* requetes = racine->RequetesAbsenceEleve();
   uint32_t alice = 0, bruno = 0;
 
   Absences() {
-    Declarer({appels.get()});
     alice = Eleve("Alice");
     bruno = Eleve("Bruno");
   }
   uint32_t Motif(const std::string& libelle, bool parDefaut = false, bool justifie = true) {
     TypeMotifAbsence m;
-    motifs->InitialiserArticle(m);
+    motifsAbsence->InitialiserArticle(m);
     m.Libelle = libelle;
     m.EstParDefaut = parDefaut;
     m.EstJustifie = justifie;
-    return motifs->Creer(m);
+    return motifsAbsence->Creer(m);
   }
 };
 
@@ -33,29 +32,29 @@ using V = std::vector<uint32_t>;
 TEST_F(Absences, MotifsDefautsEtRecherches) {
   TypeMotifAbsence m;
   m.Libelle = "x";
-  motifs->InitialiserArticle(m);
+  motifsAbsence->InitialiserArticle(m);
   EXPECT_EQ(m.Couleur, 0x0080FF80);
   EXPECT_TRUE(m.EstJustifie);
   EXPECT_FALSE(m.EstParDefaut);
   EXPECT_EQ(m.Libelle, "");
-  EXPECT_EQ(motifs->GetMotifParDefaut(), 0u);
-  EXPECT_EQ(motifs->GetMotifJustifie(), 0u);
+  EXPECT_EQ(motifsAbsence->GetMotifParDefaut(), 0u);
+  EXPECT_EQ(motifsAbsence->GetMotifJustifie(), 0u);
   uint32_t malade = Motif("Maladie");
   uint32_t injustifie = Motif("Injustifié", true, false);
   uint32_t justifie = Motif("Justifié", true);
   EXPECT_THROW(Motif("MALADIE"), EExceptionCreationImpossible);
-  EXPECT_EQ(motifs->GetMotifParDefaut(), injustifie);  // the first in the index
-  EXPECT_EQ(motifs->GetMotifJustifie(), justifie);
-  EXPECT_EQ(motifs->GetMotifInjustifie(), injustifie);
-  EXPECT_EQ(motifs->GetLibelle(malade), "Maladie");
-  EXPECT_EQ(motifs->GetLibelle(99), "");
-  EXPECT_TRUE(motifs->EstJustifie(malade));
-  EXPECT_FALSE(motifs->EstJustifie(injustifie));
-  EXPECT_FALSE(motifs->EstJustifie(99));
+  EXPECT_EQ(motifsAbsence->GetMotifParDefaut(), injustifie);  // the first in the index
+  EXPECT_EQ(motifsAbsence->GetMotifJustifie(), justifie);
+  EXPECT_EQ(motifsAbsence->GetMotifInjustifie(), injustifie);
+  EXPECT_EQ(motifsAbsence->GetLibelle(malade), "Maladie");
+  EXPECT_EQ(motifsAbsence->GetLibelle(99), "");
+  EXPECT_TRUE(motifsAbsence->EstJustifie(malade));
+  EXPECT_FALSE(motifsAbsence->EstJustifie(injustifie));
+  EXPECT_FALSE(motifsAbsence->EstJustifie(99));
   TypeMotifAbsence r;
   r.Libelle = "Retard";
   r.SMSTypeEleve = 5;
-  EXPECT_THROW(motifs->Creer(r), EExceptionReferencementInvalide);
+  EXPECT_THROW(motifsAbsence->Creer(r), EExceptionReferencementInvalide);
 }
 
 TEST_F(Absences, UneFinParEleveEtReferences) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/model/BaseUtilisateursEssai.h"
-#include "tests/model/TablesAdministresEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -62,7 +62,7 @@ TEST(Administres, ComparaisonEtLibelles) {
   EXPECT_EQ(t, "Utilisateur");
 }
 
-struct CopiesAdministrees : ::testing::Test, essai::TTablesAdministres {
+struct CopiesAdministrees : ::testing::Test, essai::TBaseEssai {
   uint32_t profs = 0, admins = 0, dupont = 0;
   CopiesAdministrees() {
     profs = Groupe("Professeurs", 40);

@@ -4,7 +4,7 @@
 
 #include "core/xi/Xi.h"
 #include "core/xi/XiClientServeur.h"
-#include "tests/model/TablesRequetesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -18,7 +18,7 @@ using essai::Semaines;
 // A class with a TD group, a group gathering the class, a teacher; Ana in
 // the class all year, Bob leaving it on Wednesday of week 11, Cléo in the
 // TD group. A1 is placed on Wednesday (place 40) on weeks 10 to 12.
-struct AnnulationsCours : ::testing::Test, essai::TTablesRequetes {
+struct AnnulationsCours : ::testing::Test, essai::TBaseEssai {
   uint32_t classe = 0, td = 0, groupe = 0, prof = 0;
   uint32_t ana = 0, bob = 0, cleo = 0;
   uint32_t a1 = 0;
@@ -59,18 +59,18 @@ struct AnnulationsCours : ::testing::Test, essai::TTablesRequetes {
 };
 
 TEST_F(AnnulationsCours, MotifsIndexEtReferences) {
-  EXPECT_EQ(motifs->GetMotifParDefaut(), 0u);
+  EXPECT_EQ(motifsAnnulation->GetMotifParDefaut(), 0u);
   TypeMotifAnnulation m;
   m.Libelle = "Grève";
-  const uint32_t greve = motifs->Creer(m);
-  EXPECT_EQ(motifs->GetMotifParDefaut(), 0u);
+  const uint32_t greve = motifsAnnulation->Creer(m);
+  EXPECT_EQ(motifsAnnulation->GetMotifParDefaut(), 0u);
   m.Libelle = "Maladie";
   m.EstDefaut = true;
-  const uint32_t maladie = motifs->Creer(m);
-  EXPECT_EQ(motifs->GetMotifParDefaut(), maladie);
-  EXPECT_EQ(motifs->GetLibelleMotif(greve), "Grève");
-  EXPECT_EQ(motifs->GetLibelleMotif(9999), "");
-  EXPECT_THROW(motifs->Creer(m), EExceptionCreationImpossible);  // one label once
+  const uint32_t maladie = motifsAnnulation->Creer(m);
+  EXPECT_EQ(motifsAnnulation->GetMotifParDefaut(), maladie);
+  EXPECT_EQ(motifsAnnulation->GetLibelleMotif(greve), "Grève");
+  EXPECT_EQ(motifsAnnulation->GetLibelleMotif(9999), "");
+  EXPECT_THROW(motifsAnnulation->Creer(m), EExceptionCreationImpossible);  // one label once
 
   const uint32_t k = CoursPlace(40, 2, Semaines(10, 12));
   TypeAnnulationCours a;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesRelationsEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -9,7 +9,7 @@ namespace {
 using C = TypeGenreConnexion;
 using A = TypeGenreAuthentifiant;
 
-struct Authentifiants : ::testing::Test, essai::TTablesRelations {
+struct Authentifiants : ::testing::Test, essai::TBaseEssai {
   uint32_t e1 = 0, e2 = 0, prof = 0, salle = 0, agent = 0, parent = 0, panneau = 0;
   void SetUp() override {
     e1 = Eleve("Martin");
@@ -18,7 +18,10 @@ struct Authentifiants : ::testing::Test, essai::TTablesRelations {
     salle = Ressource(TypeGenreRessource::Salle, "B12");
     agent = Appariteur("Agent");
     parent = Responsable("Parent");
-    panneau = panneaux->Creer("Hall");
+    TypePanneauLumineux p;
+    panneauxLumineux->InitialiserArticle(p);
+    p.Nom = "Hall";
+    panneau = panneauxLumineux->Creer(p);
   }
   uint32_t Creer(uint32_t individu, C connexion, A genre, const std::string& login) {
     return essai::CreerAuthentifiant(*authentifiants, individu, connexion, genre, login);

@@ -21,7 +21,7 @@ struct BaseXi : ::testing::Test {
 };
 
 TEST_F(BaseXi, EtapesDeCreationDansLOrdre) {
-  auto base = TBaseXi::Creer<TBaseEssai>();
+  auto base = TBaseXi::Creer<TBaseXiEssai>();
   EXPECT_EQ(Journal(), (VS{"CreerParametres", "CreerTables", "DeclarerAssociationsGenres", "references:TXiSite",
                            "references:TXiSalle", "references:TXiNote", "CreerRequetes", "CreerRequetesVisu"}));
   EXPECT_EQ(base->Mode(), 7);
@@ -36,7 +36,7 @@ TEST_F(BaseXi, EtapesDeCreationDansLOrdre) {
 }
 
 TEST_F(BaseXi, ReferencesParNumeroEtParGenre) {
-  auto base = TBaseXi::Creer<TBaseEssai>();
+  auto base = TBaseXi::Creer<TBaseXiEssai>();
   uint32_t site = base->FSites->Creer("Nord");
   TypeSalle s;
   base->FSalles->InitialiserArticle(s);
@@ -76,7 +76,7 @@ struct TCacheC : TCache {
 TEST_F(BaseXi, DestructionDansLOrdre) {
   TCacheC nonPossede;
   {
-    auto base = TBaseXi::Creer<TBaseEssai>();
+    auto base = TBaseXi::Creer<TBaseXiEssai>();
     base->AjouterObjetParClasse(std::make_unique<TCacheA>());
     base->AjouterObjetParClasse(nonPossede);
     base->AjouterObjetParClasse(std::make_unique<TCacheB>());
@@ -89,7 +89,7 @@ TEST_F(BaseXi, DestructionDansLOrdre) {
 }
 
 TEST_F(BaseXi, ObjetsParClasse) {
-  auto base = TBaseXi::Creer<TBaseEssai>();
+  auto base = TBaseXi::Creer<TBaseXiEssai>();
   EXPECT_EQ(base->GetObjetParClasse<TCacheA>(), nullptr);
   TCacheA* a = base->AjouterObjetParClasse(std::make_unique<TCacheA>());
   EXPECT_EQ(base->GetObjetParClasse<TCacheA>(), a);
@@ -115,7 +115,7 @@ TEST_F(BaseXi, RechercheDesTablesParClasse) {
   TXiSite* second = nullptr;
   TXiSiteBis* bis = nullptr;
   TXiSiteTer* ter = nullptr;
-  auto base = TBaseXi::Creer<TBaseEssai>([&](TBaseEssai& b) {
+  auto base = TBaseXi::Creer<TBaseXiEssai>([&](TBaseXiEssai& b) {
     premier = b.AjouterNouvelleTable<TXiSite>();
     bis = b.AjouterNouvelleTable<TXiSiteBis>();
     second = b.AjouterNouvelleTable<TXiSite>();
@@ -143,7 +143,7 @@ TEST_F(BaseXi, IndexImpossibleEmpecheLaBase) {
    public:
     TXiMauvaise() { DeclarerIndex(false, {"Inexistant"}); }
   };
-  EXPECT_THROW(TBaseXi::Creer<TBaseEssai>([](TBaseEssai& b) {
+  EXPECT_THROW(TBaseXi::Creer<TBaseXiEssai>([](TBaseXiEssai& b) {
                  b.AjouterNouvelleTable<TXiSite>();
                  b.AjouterNouvelleTable<TXiMauvaise>();
                }),
@@ -187,7 +187,7 @@ TEST_F(BaseXi, ArticlesInitiaux) {
   struct Retrait {
     ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
   } retrait;
-  auto base = TBaseXi::Creer<TBaseEssai>();
+  auto base = TBaseXi::Creer<TBaseXiEssai>();
   base->DeclarerGestionnaireArticlesInitiaux<TXiSite>(NouvelleInterface<IGestionnaireArticlesInitiaux,
                                                                          TGestionnaireEssai>("sites", base->FSites));
   base->DeclarerGestionnaireArticlesInitiaux<TXiSalle>(
@@ -225,7 +225,7 @@ TEST_F(BaseXi, ArticlesInitiaux) {
 }
 
 TEST_F(BaseXi, PurgeDesArticlesNonReferences) {
-  auto base = TBaseXi::Creer<TBaseEssai>();
+  auto base = TBaseXi::Creer<TBaseXiEssai>();
   uint32_t nord = base->FSites->Creer("Nord");
   uint32_t sud = base->FSites->Creer("Sud");
   uint32_t est = base->FSites->Creer("Est");
@@ -245,7 +245,7 @@ TEST_F(BaseXi, PurgeDesArticlesNonReferences) {
 }
 
 TEST_F(BaseXi, ViderEtApresChargement) {
-  auto base = TBaseXi::Creer<TBaseEssai>();
+  auto base = TBaseXi::Creer<TBaseXiEssai>();
   base->FSites->Creer("Nord");
   Journal().clear();
   base->ApresChargementTables();
@@ -259,10 +259,10 @@ TEST_F(BaseXi, ListeDeProxies) {
     bool ChercherProxy(const TGUID&, Intf<IInterface>&) override { return false; }
     void Vider() override {}
   };
-  struct TBaseCompteuse : TBaseEssai {
+  struct TBaseCompteuse : TBaseXiEssai {
     void SetListeProxies(TListeProxiesServicesAbstraite* l) override {
       ++FAppels;
-      TBaseEssai::SetListeProxies(l);
+      TBaseXiEssai::SetListeProxies(l);
     }
     int FAppels = 0;
   };
@@ -288,7 +288,7 @@ TEST_F(BaseXi, FabriqueDuGestionnaireDInvocateurs) {
   };
   TBaseXi::SetFabriqueGestionnaireInvocateurs(
       []() -> std::unique_ptr<TGestionnaireInvocateursBase> { return std::make_unique<TGestionnaireClient>(); });
-  auto base = TBaseXi::Creer<TBaseEssai>();
+  auto base = TBaseXi::Creer<TBaseXiEssai>();
   TBaseXi::SetFabriqueGestionnaireInvocateurs(nullptr);
   std::vector<uint8_t> r;
   base->GestionnaireInvocateurs()->InvoquerViaProxy(TGUID{}, 4, nullptr, {1, 2}, nullptr, r);

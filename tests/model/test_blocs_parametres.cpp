@@ -436,7 +436,7 @@ TEST(BlocsParametres, EnumerationsKeepTheValueRead) {
 }
 
 TEST(BlocsParametres, LocalSettersAreNeitherRecordedNorNotifiedButRolledBack) {
-  auto base = TBaseXi::Creer<essai::TBaseEssai>();
+  auto base = TBaseXi::Creer<essai::TBaseXiEssai>();
   essai::TBaseTransEssai gestionnaire(base.get());
   struct TCas {
     const char* Bloc;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesEmploiDuTempsEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -8,24 +8,16 @@ namespace {
 
 using E = TypeEtatCours;
 
-struct Cours : ::testing::Test, essai::TTablesEmploiDuTemps {
+struct Cours : ::testing::Test, essai::TBaseEssai {
   TXiCours& t = *cours;
   uint32_t maths = 0, soixante = 0, demi = 0, aucun = 0, prof = 0;
 
   void SetUp() override {
-    TypeMatiere m;
-    matieres->InitialiserArticle(m);
-    m.Libelle = "Mathématiques";
-    maths = matieres->Creer(m);
-    TypePonderation p{0, 60, 60};
-    soixante = ponderations->Creer(p);
-    ponderations->SetPonderationInitiale(soixante);
-    p = {0, 1, 2};
+    maths = matiere;
+    soixante = ponderations->GetPonderationInitiale();
+    TypePonderation p{0, 1, 2};
     demi = ponderations->Creer(p);
-    TypeTypologieCours ty{0, 0, "Aucun"};
-    aucun = typologies->Creer(ty);
-    typologies->AjouterTypologieInitiale(aucun);
-    typologies->SetTypologieAucun(aucun);
+    aucun = typologies->GetTypologieAucun();
     TypeRessource r;
     ressources->InitialiserRessource(r, TypeGenreRessource::Professeur);
     r.Nom = "Martin";

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/TablesStructureEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -12,7 +12,7 @@ namespace {
 using VN = std::vector<uint32_t>;
 using GA = TypeGenreApport;
 
-struct Cursus : ::testing::Test, essai::TTablesStructure {
+struct Cursus : ::testing::Test, essai::TBaseEssai {
   uint32_t licence = 0, master = 0, tronc = 0, option = 0, histoire = 0;
   void SetUp() override {
     licence = UnCursus("Licence", "L");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Horloge.h"
-#include "tests/model/TablesRelationsEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -10,7 +10,7 @@ namespace {
 using V = std::vector<uint32_t>;
 using D = TypeDemandeurDemandeReservation;
 
-struct Demandes : ::testing::Test, essai::TTablesRelations {
+struct Demandes : ::testing::Test, essai::TBaseEssai {
   uint32_t prof = 0, c = 0;
   void SetUp() override {
     Ressource(TypeGenreRessource::Salle, "B12");  // the teacher's number is not the user copy's

@@ -4,19 +4,18 @@
 
 #include "model/ArithmetiqueNotes.h"
 #include "model/Horloge.h"
-#include "tests/model/TablesNotationEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
 namespace {
 
-struct Devoirs : ::testing::Test, essai::TTablesNotation {
-  uint32_t service1 = 0, service2 = 0, ecrit = 0, oral = 0;
+struct Devoirs : ::testing::Test, essai::TBaseEssai {
+  uint32_t service1 = 0, service2 = 0, oral = 0;
   void SetUp() override {
     const uint32_t chimie = Matiere("Chimie");
-    service1 = Service(chimie);
-    service2 = Service(chimie);
-    ecrit = Genre("Écrit");
+    service1 = ServiceNotation(chimie);
+    service2 = ServiceNotation(chimie);
     oral = Genre("Oral");
   }
 };
@@ -73,8 +72,8 @@ TEST_F(Devoirs, EstPublieDeChaqueCoteDeMinuit) {
 }
 
 TEST(Decisions, LibelleUnique) {
-  essai::TTablesNotation t;
-  TXiDecision* decisions = t.decisions.get();
+  essai::TBaseEssai t;
+  TXiDecision* decisions = t.decisions;
   TypeDecision d;
   d.Libelle = "Admis";
   const uint32_t admis = decisions->Creer(d);
@@ -87,11 +86,10 @@ TEST(Decisions, LibelleUnique) {
   EXPECT_EQ(decisions->GetDecisionParLibelle("Redouble"), 0u);
 }
 
-struct NotesDEleves : ::testing::Test, essai::TTablesNotation {
-  uint32_t service = 0, ecrit = 0;
+struct NotesDEleves : ::testing::Test, essai::TBaseEssai {
+  uint32_t service = 0;
   void SetUp() override {
-    service = Service(Matiere("Chimie"));
-    ecrit = Genre("Écrit");
+    service = ServiceNotation(Matiere("Chimie"));
   }
   uint32_t Note(uint32_t devoir, uint32_t eleve, uint16_t note) {
     TypeNoteDEleve n;
@@ -124,14 +122,13 @@ TEST_F(NotesDEleves, UneNoteParEleveEtDevoir) {
   EXPECT_THROW(eleves->SupprimerArticle(adam), EExceptionReferencementArticleSurSuppression);
 }
 
-struct DevoirsDesPeriodes : ::testing::Test, essai::TTablesNotation {
-  uint32_t service = 0, ecrit = 0, calendrier = 0, s1 = 0, s2 = 0, l1 = 0, l2 = 0;
+struct DevoirsDesPeriodes : ::testing::Test, essai::TBaseEssai {
+  uint32_t service = 0, calendrier = 0, s1 = 0, s2 = 0, l1 = 0, l2 = 0;
   void SetUp() override {
-    service = Service(Matiere("Chimie"));
-    ecrit = Genre("Écrit");
-    calendrier = Calendrier("Licence");
-    s1 = Periode("Semestre 1", calendrier, 45000);
-    s2 = Periode("Semestre 2", calendrier, 45180);
+    service = ServiceNotation(Matiere("Chimie"));
+    calendrier = CalendrierNotation("Licence");
+    s1 = PeriodeNotation("Semestre 1", calendrier, 45000);
+    s2 = PeriodeNotation("Semestre 2", calendrier, 45180);
     l1 = Ressource(TypeGenreRessource::Classe, "L1");
     l2 = Ressource(TypeGenreRessource::Classe, "L2");
   }
@@ -178,11 +175,11 @@ TEST_F(DevoirsDesPeriodes, RelationsEtEnsembles) {
   EXPECT_THROW(Lier(0, l2, s2, 0), EExceptionReferencementInvalide);
   EXPECT_THROW(Lier(d1, 0, s2, 0), EExceptionReferencementInvalide);
   EXPECT_THROW(Lier(d1, l2, 0, 0), EExceptionReferencementInvalide);
-  EXPECT_THROW(periodes->SupprimerArticle(s2), EExceptionReferencementArticleSurSuppression);
+  EXPECT_THROW(periodesNotation->SupprimerArticle(s2), EExceptionReferencementArticleSurSuppression);
 }
 
 TEST(Coordinateurs, UnCoordinateurParPromotion) {
-  essai::TTablesNotation t;
+  essai::TBaseEssai t;
   const uint32_t durand = t.Ressource(TypeGenreRessource::Professeur, "Durand");
   const uint32_t petit = t.Ressource(TypeGenreRessource::Professeur, "Petit");
   const uint32_t l1 = t.Ressource(TypeGenreRessource::Classe, "L1"), l2 = t.Ressource(TypeGenreRessource::Classe, "L2");

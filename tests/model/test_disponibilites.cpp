@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/base/Exception.h"
-#include "tests/model/TablesRequetesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -18,7 +18,7 @@ TypeCacheCouleur Cellule(bool h1, bool p1, bool h2, bool p2) { return TypeCacheC
 
 std::vector<int32_t> Elements(const TypeEnsembleInteger& e) { return e.Items(); }
 
-struct Disponibilites : ::testing::Test, essai::TTablesRequetes {
+struct Disponibilites : ::testing::Test, essai::TBaseEssai {
   uint32_t prof = 0, prof2 = 0, classe = 0, groupe = 0;
   void SetUp() override {
     prof = Ressource(G::Professeur, "Leroy");
@@ -176,13 +176,13 @@ TEST_F(Disponibilites, CopiesEtComparaisons) {
   EXPECT_TRUE(TSelectionPlace(&temps).Domaine().EstVide());
   EXPECT_EQ(TSelectionPlaceMemoire(&temps).Domaine(), DomainePlein);
 
-  TVoeuxEtIndispoCours cours1(&temps, disponibilites.get(), requetesCours.get());
+  TVoeuxEtIndispoCours cours1(&temps, disponibilites, requetesCours);
   TVoeuxEtIndispoCours cours2(&temps, nullptr, nullptr);
   cours2.Assign(cours1);
-  EXPECT_EQ(cours2.FRequetesCours, requetesCours.get());
-  EXPECT_EQ(cours2.FXiDisponibiliteCours, disponibilites.get());
+  EXPECT_EQ(cours2.FRequetesCours, requetesCours);
+  EXPECT_EQ(cours2.FXiDisponibiliteCours, disponibilites);
   EXPECT_THROW(cours2.Assign(a), EInvalidCast);
-  TVoeuxEtIndispoRessource ressource(&temps, disponibilitesRessources.get(), requetesRessources.get());
+  TVoeuxEtIndispoRessource ressource(&temps, disponibilitesRessources, requetesRessources);
   EXPECT_THROW(ressource.Assign(cours1), EInvalidCast);
 }
 
@@ -198,7 +198,7 @@ TEST_F(Disponibilites, GrilleDeCours) {
   DispoCours(b, GD::GRVoeu, 7, 7);
   DispoCours(pere, GD::GRDisponibilite, 10, 10);
 
-  TVoeuxEtIndispoCours grille(&temps, disponibilites.get(), requetesCours.get());
+  TVoeuxEtIndispoCours grille(&temps, disponibilites, requetesCours);
   grille.SetDomaine(Semaines(1, 3));
   const uint32_t un[] = {a};
   grille.RemplirVoeuxIndispoCours(un, Semaines(4, 5));
@@ -230,7 +230,7 @@ TEST_F(Disponibilites, GrilleDeRessources) {
   Dispo(prof3, GD::GRDisponibilite, 15, 15, Semaines(1, 5));  // read last: it decides
   Dispo(groupe, GD::GRDisponibilite, 9, 9, DomainePlein);     // never read
   Dispo(salle, GD::GRVoeu, 30, 31, Semaines(1, 10));
-  TVoeuxEtIndispoRessource grille(&temps, disponibilitesRessources.get(), requetesRessources.get());
+  TVoeuxEtIndispoRessource grille(&temps, disponibilitesRessources, requetesRessources);
   auto remplir = [&](std::vector<TypeRessourceExDomaine> elements) {
     grille.RemplirVoeuxIndispoRessources(elements, Semaines(2, 3));
   };

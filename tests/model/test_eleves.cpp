@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesEmploiDuTempsEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
 namespace {
 
-struct Eleves : ::testing::Test, essai::TTablesEmploiDuTemps {
+struct Eleves : ::testing::Test, essai::TBaseEssai {
   TXiEleve& t = *eleves;
   void SetUp() override { configuration.SetIndicatifSMSDefaut("+33"); }
   TypeEleve Nouveau(const std::string& nom, const std::string& prenom, TDateTime naissance,
@@ -76,7 +76,7 @@ TEST_F(Eleves, ListesDeReferenceEtRecherches) {
   TypeMutuelle mu{0, "Mutuelle étudiante"};
   uint32_t mutuelle = mutuelles->Creer(mu);
   TypeMotifCotisation mo{0, "Boursier"};
-  uint32_t motif = motifs->Creer(mo);
+  uint32_t motif = motifsCotisation->Creer(mo);
   TypeCivilite civ{0, "Mme"};
   uint32_t madame = civilites->Creer(civ);
   TypeEleve e = Nouveau("Dupont", "Léa", EncodeDate(2005, 3, 14), "1");
@@ -106,8 +106,8 @@ TEST_F(Eleves, ListesDeReferenceEtRecherches) {
   EXPECT_EQ(modalites->GetLibelleModaliteAdmission(concours), "Concours");
   EXPECT_EQ(assurances->GetNomAssurance(assurance), "Mutuelle générale");
   EXPECT_EQ(mutuelles->GetNomMutuelle(mutuelle), "Mutuelle étudiante");
-  EXPECT_EQ(motifs->GetNomMotifCotisation(motif), "Boursier");
-  EXPECT_EQ(motifs->GetNomMotifCotisation(99), "");
+  EXPECT_EQ(motifsCotisation->GetNomMotifCotisation(motif), "Boursier");
+  EXPECT_EQ(motifsCotisation->GetNomMotifCotisation(99), "");
   EXPECT_EQ(modalites->GetLibelleModaliteAdmission(99), "");
 
   TypeModaliteAdmission doublon{0, "concours"};

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/TablesStructureEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -11,7 +11,7 @@ namespace {
 
 using VN = std::vector<uint32_t>;
 
-struct Entreprises : ::testing::Test, essai::TTablesStructure {
+struct Entreprises : ::testing::Test, essai::TBaseEssai {
   template <class X, class T>
   uint32_t Nom(X& table, const std::string& nom) {
     T r;

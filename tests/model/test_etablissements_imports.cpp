@@ -6,6 +6,7 @@
 #include "model/Etablissements.h"
 #include "model/FichiersExternes.h"
 #include "model/ImportsTraductions.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -13,24 +14,18 @@ namespace {
 
 using VN = std::vector<uint32_t>;
 
-struct Etablissements : ::testing::Test {
-  TPossede<TXiFichierExterne> fichiers{Nouveau<TXiFichierExterne>()};
-  TPossede<TXiGenreEtablissement> genres{Nouveau<TXiGenreEtablissement>()};
-  TPossede<TXiEtablissement> etablissements{Nouveau<TXiEtablissement>(genres.get())};
-  TPossede<TXiFormatImpression> formats{Nouveau<TXiFormatImpression>(fichiers.get())};
-  TPossede<TXiRapportDImport> rapports{Nouveau<TXiRapportDImport>(fichiers.get())};
-  TPossede<TXiSourceImportAuto> sources{Nouveau<TXiSourceImportAuto>()};
-  TPossede<TXiModificationTraduction> traductions{Nouveau<TXiModificationTraduction>()};
+struct Etablissements : ::testing::Test, essai::TBaseEssai {
+  TXiGenreEtablissement* genresEtablissement = racine->XiGenreEtablissement();
+  TXiEtablissement* etablissements = racine->XiEtablissement();
+  TXiFormatImpression* formats = racine->XiFormatImpression();
+  TXiRapportDImport* rapports = racine->XiRapportDImport();
+  TXiSourceImportAuto* sources = racine->XiSourceImportAuto();
+  TXiModificationTraduction* traductions = racine->XiModificationTraduction();
 
-  Etablissements() {
-    TXiClientServeur_* tables[] = {fichiers.get(), genres.get(),  etablissements.get(), formats.get(),
-                                   rapports.get(), sources.get(), traductions.get()};
-    for (TXiClientServeur_* t : tables) t->DeclarerReferencements();
-  }
   uint32_t Genre(const std::string& libelle) {
     TypeGenreEtablissement g;
     g.Libelle = libelle;
-    return genres->Creer(g);
+    return genresEtablissement->Creer(g);
   }
   uint32_t Etablissement(const std::string& rne, uint32_t rang, uint32_t genre = 0) {
     TypeEtablissement e;
@@ -107,12 +102,12 @@ TEST_F(Etablissements, KindsAreKeptWhileNamed) {
   const uint32_t e2 = Etablissement("B", 1, lycee);
   Etablissement("C", 1, 0);
   EXPECT_EQ(etablissements->GetEtablissementsDuGenre(lycee), (VN{e1, e2}));
-  EXPECT_FALSE(genres->PeutSupprimerArticle(lycee));
-  EXPECT_TRUE(genres->PeutModifierArticle(lycee));
-  EXPECT_TRUE(genres->PeutSupprimerArticle(college));
+  EXPECT_FALSE(genresEtablissement->PeutSupprimerArticle(lycee));
+  EXPECT_TRUE(genresEtablissement->PeutModifierArticle(lycee));
+  EXPECT_TRUE(genresEtablissement->PeutSupprimerArticle(college));
   etablissements->SupprimerArticle(e1);
   etablissements->SupprimerArticle(e2);
-  EXPECT_TRUE(genres->PeutSupprimerArticle(lycee));
+  EXPECT_TRUE(genresEtablissement->PeutSupprimerArticle(lycee));
 }
 
 TEST_F(Etablissements, Texts) {

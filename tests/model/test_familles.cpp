@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/TablesStructureEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -12,7 +12,7 @@ namespace {
 using VN = std::vector<uint32_t>;
 using GF = TypeGenreFamilles;
 
-struct Familles : ::testing::Test, essai::TTablesStructure {
+struct Familles : ::testing::Test, essai::TBaseEssai {
   uint32_t Famille(const std::string& nom, TypeGenresFamilles genres) {
     TypeFamille f;
     familles->InitialiserArticle(f);

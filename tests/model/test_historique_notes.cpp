@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesNotationEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -11,44 +11,29 @@ namespace {
 using V = std::vector<uint32_t>;
 using G = TypeGenreRessource;
 
-// The twelve history tables over the current students and resources, the
-// genre map filled as the data-model root fills it.
-struct Historique : ::testing::Test, essai::TTablesNotation {
-  TAssocParGenreValeurEtTable genres;
-  TPossede<TXiCalendrierNotationHistorique> calendriersH{Nouveau<TXiCalendrierNotationHistorique>()};
-  TPossede<TXiEleveHistorique> elevesH{Nouveau<TXiEleveHistorique>()};
-  TPossede<TXiRessourceHistorique> ressourcesH{Nouveau<TXiRessourceHistorique>()};
-  TPossede<TXiModuleNotationHistorique> modulesH{
-      Nouveau<TXiModuleNotationHistorique>(&notation, ressources.get(), ressourcesH.get())};
-  TPossede<TXiPeriodeNotationHistorique> periodesH{Nouveau<TXiPeriodeNotationHistorique>(calendriersH.get())};
-  TPossede<TXiRelationHistoriqueRessourceEleve> membresH{Nouveau<TXiRelationHistoriqueRessourceEleve>(
-      eleves.get(), elevesH.get(), ressources.get(), ressourcesH.get())};
-  TPossede<TXiServiceNotationHistorique> servicesH{Nouveau<TXiServiceNotationHistorique>()};
-  TPossede<TXiMoyenneHistorique> moyennesH{
-      Nouveau<TXiMoyenneHistorique>(&notation, periodesH.get(), membresH.get(), servicesH.get())};
-  TPossede<TXiRelationHistoriquePeriodeNotationModuleNotation> periodesModulesH{
-      Nouveau<TXiRelationHistoriquePeriodeNotationModuleNotation>(calendriersH.get(), modulesH.get(),
-                                                                  periodesH.get())};
-  TPossede<TXiRelationHistoriquePeriodeNotationServiceNotation> periodesServicesH{
-      Nouveau<TXiRelationHistoriquePeriodeNotationServiceNotation>(calendriersH.get(), periodesH.get(),
-                                                                   servicesH.get())};
-  TPossede<TXiRelationHistoriqueRessourcePeriodeNotation> ressourcesPeriodesH{
-      Nouveau<TXiRelationHistoriqueRessourcePeriodeNotation>(calendriersH.get(), periodesH.get(), ressources.get(),
-                                                             ressourcesH.get())};
-  TPossede<TXiRelationHistoriqueServiceNotationModuleNotation> servicesModulesH{
-      Nouveau<TXiRelationHistoriqueServiceNotationModuleNotation>(modulesH.get(), servicesH.get())};
+// The twelve history tables of the test base, over its current students and
+// resources.
+struct Historique : ::testing::Test, essai::TBaseEssai {
+  TXiCalendrierNotationHistorique* calendriersH = racine->XiCalendrierNotationHistorique();
+  TXiEleveHistorique* elevesH = racine->XiEleveHistorique();
+  TXiRessourceHistorique* ressourcesH = racine->XiRessourceHistorique();
+  TXiModuleNotationHistorique* modulesH = racine->XiModuleNotationHistorique();
+  TXiPeriodeNotationHistorique* periodesH = racine->XiPeriodeNotationHistorique();
+  TXiRelationHistoriqueRessourceEleve* membresH = racine->XiRelationHistoriqueRessourceEleve();
+  TXiServiceNotationHistorique* servicesH = racine->XiServiceNotationHistorique();
+  TXiMoyenneHistorique* moyennesH = racine->XiMoyenneHistorique();
+  TXiRelationHistoriquePeriodeNotationModuleNotation* periodesModulesH =
+      racine->XiRelationHistoriquePeriodeNotationModuleNotation();
+  TXiRelationHistoriquePeriodeNotationServiceNotation* periodesServicesH =
+      racine->XiRelationHistoriquePeriodeNotationServiceNotation();
+  TXiRelationHistoriqueRessourcePeriodeNotation* ressourcesPeriodesH =
+      racine->XiRelationHistoriqueRessourcePeriodeNotation();
+  TXiRelationHistoriqueServiceNotationModuleNotation* servicesModulesH =
+      racine->XiRelationHistoriqueServiceNotationModuleNotation();
 
   uint32_t cal = 0, p2023a = 0, p2023b = 0, p2024 = 0;
 
   void SetUp() override {
-    genres.Definir<TGH>({eleves.get(), elevesH.get(), ressources.get(), ressourcesH.get()});
-    for (TXiClientServeur_* t : std::initializer_list<TXiClientServeur_*>{
-             calendriersH.get(), elevesH.get(), ressourcesH.get(), modulesH.get(), periodesH.get(), membresH.get(),
-             servicesH.get(), moyennesH.get(), periodesModulesH.get(), periodesServicesH.get(),
-             ressourcesPeriodesH.get(), servicesModulesH.get()}) {
-      t->SetAssocGenres(&genres);
-      t->DeclarerReferencements();
-    }
     cal = Calendrier(2023, "Semestres");
     p2023b = PeriodeH(2023, "S2", cal, 45300);
     p2023a = PeriodeH(2023, "S1", cal, 45200);

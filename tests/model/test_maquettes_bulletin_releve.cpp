@@ -5,26 +5,16 @@
 #include "core/stream/BinaryFormatter.h"
 #include "core/stream/Stream.h"
 #include "model/Ressources.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
 namespace {
 
-struct Maquettes : ::testing::Test {
-  TPossede<TXiEntete> entetes{Nouveau<TXiEntete>()};
-  TPossede<TXiSignature> signatures{Nouveau<TXiSignature>()};
-  TPossede<TXiMaquetteBulletin> bulletins{Nouveau<TXiMaquetteBulletin>(entetes.get(), signatures.get())};
-  TPossede<TXiMaquetteReleve> releves{Nouveau<TXiMaquetteReleve>(entetes.get(), signatures.get())};
-  // The resources take the two template tables as their targets.
-  TPossede<TXiRessource> ressources{Nouveau<TXiRessource>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                          nullptr, nullptr, nullptr, nullptr, bulletins.get(),
-                                                          releves.get(), nullptr, nullptr, nullptr, nullptr)};
+struct Maquettes : ::testing::Test, essai::TBaseEssai {
   uint32_t principal = 0;
 
   void SetUp() override {
-    for (TXiClientServeur_* t : std::initializer_list<TXiClientServeur_*>{
-             entetes.get(), signatures.get(), bulletins.get(), releves.get(), ressources.get()})
-      t->DeclarerReferencements();
     TypeEnteteCP e;
     entetes->InitialiserArticle(e);
     e.Libelle = "Principal";
@@ -34,7 +24,7 @@ struct Maquettes : ::testing::Test {
   }
   template <class Table>
   uint32_t Maquette(Table& table, const std::string& libelle, bool parDefaut) {
-    std::conditional_t<std::is_same_v<Table, TPossede<TXiMaquetteBulletin>>, TypeMaquetteBulletin, TypeMaquetteReleve> m;
+    std::conditional_t<std::is_same_v<Table, TXiMaquetteBulletin*>, TypeMaquetteBulletin, TypeMaquetteReleve> m;
     table->InitialiserArticle(m);
     m.Libelle = libelle;
     m.EstParDefaut = parDefaut;
@@ -148,7 +138,7 @@ TEST_F(Maquettes, MaquetteParDefaut) {
   EXPECT_EQ(bulletins->GetMaquetteParDefaut(), b);
   EXPECT_EQ(static_cast<ITableMaquettes&>(*bulletins).GetMaquetteParDefaut(), b);
   (void)c;
-  EXPECT_EQ(&static_cast<ITableMaquettes&>(*releves).TableMaquettes(), static_cast<TXiClientServeur_*>(releves.get()));
+  EXPECT_EQ(&static_cast<ITableMaquettes&>(*releves).TableMaquettes(), static_cast<TXiClientServeur_*>(releves));
 }
 
 TEST_F(Maquettes, UneNouvelleClasseRecoitLesDeuxMaquettesParDefaut) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/TablesAdministresEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -16,7 +16,7 @@ using VN = std::vector<uint32_t>;
 using G = TypeGenreRessource;
 using essai::Domaine;
 
-struct ModelesEtLiens : ::testing::Test, essai::TTablesAdministres {
+struct ModelesEtLiens : ::testing::Test, essai::TBaseEssai {
   uint32_t Modele(const std::string& nom, uint32_t typologie = 0) {
     TypeModeleCours m;
     modeles->InitialiserArticle(m);

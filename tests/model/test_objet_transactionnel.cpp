@@ -111,7 +111,7 @@ TEST_F(ObjetTransactionnel, DestructionAnnuleTout) {
 
 TEST_F(ObjetTransactionnel, SingletonsSuiventLesTransactionsDeLaBase) {
   Journal().clear();
-  auto base = TBaseXi::Creer<TBaseEssai>();
+  auto base = TBaseXi::Creer<TBaseXiEssai>();
   Intf<TBaseTransEssai> gestion(Nouveau<TBaseTransEssai>(base.get()));
   TSetupBaseXi::SetBaseTrans(*base, gestion.get());
   TCompteur& s = base->Singletons().Singleton<TCompteur>();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/TablesStructureEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -12,7 +12,7 @@ namespace {
 using VN = std::vector<uint32_t>;
 using GA = TypeGenreAffichePanneau;
 
-struct Panneaux : ::testing::Test, essai::TTablesStructure {
+struct Panneaux : ::testing::Test, essai::TBaseEssai {
   uint32_t Panneau(const std::string& nom) {
     TypePanneauLumineux p;
     panneauxLumineux->InitialiserArticle(p);
@@ -42,7 +42,7 @@ struct Panneaux : ::testing::Test, essai::TTablesStructure {
     a.GenreConnexion = connexion;
     a.GenreAuthentifiant = genre;
     a.Login.SetValeurEnClair(login);
-    return logins->Creer(a);
+    return authentifiants->Creer(a);
   }
 };
 

@@ -64,7 +64,7 @@ struct TEcouteur {
 };
 
 struct ParametresBase : ::testing::Test {
-  TPossede<essai::TBaseEssai> base = TBaseXi::Creer<essai::TBaseEssai>();
+  TPossede<essai::TBaseXiEssai> base = TBaseXi::Creer<essai::TBaseXiEssai>();
   essai::TBaseTransEssai gestionnaire{base.get()};
   TPersistanceEssai persistance;
   TParametresArchivage bloc;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/model/TablesStructureEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -15,7 +15,7 @@ VN Elements(const TypeListeCardinal& l) { return l.Items(); }
 
 // A class with two TD partitions, an option partition, two TD groups and
 // two option groups; a second class; a group gathering the class and one TD.
-struct Partitions : ::testing::Test, essai::TTablesStructure {
+struct Partitions : ::testing::Test, essai::TBaseEssai {
   uint32_t classe = 0, autreClasse = 0, td1 = 0, td2 = 0, opt1 = 0, opt2 = 0, groupe = 0, prof = 0, salle = 0;
   uint32_t pLangues = 0, pAnglais = 0, pOptions = 0;
   uint32_t rTd1 = 0, rTd2 = 0, rOpt1 = 0, rOpt2 = 0;

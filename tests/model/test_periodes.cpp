@@ -2,25 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/model/BaseEssai.h"
+
 using namespace kc;
 
 namespace {
 
-class TSessionEssai : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
- public:
-  uint32_t GetNumeroUtilisateur() override { return 12; }
-};
-
-struct Periodes : ::testing::Test {
-  TPossede<TXiCopieUtilisateur> copies{
-      Nouveau<TXiCopieUtilisateur>(NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>())};
-  TPossede<TXiCalendrier> calendriers{Nouveau<TXiCalendrier>(copies.get())};
-  TPossede<TXiPeriode> periodes{Nouveau<TXiPeriode>(calendriers.get())};
+struct Periodes : ::testing::Test, essai::TBaseEssai {
   uint32_t annee = 0, semestres = 0;
 
   Periodes() {
-    calendriers->DeclarerReferencements();
-    periodes->DeclarerReferencements();
     annee = Calendrier("Année");
     semestres = Calendrier("Semestres");
   }
@@ -87,7 +78,7 @@ class TXiRenvoi : public TXiClientServeur<TypeRenvoi> {
 
 TEST_F(Periodes, DeletedOnlyWhileNotReferenced) {
   const uint32_t s1 = Periode(semestres, "S1", 1);
-  TPossede<TXiRenvoi> renvois{Nouveau<TXiRenvoi>(periodes.get())};
+  TPossede<TXiRenvoi> renvois{Nouveau<TXiRenvoi>(periodes)};
   renvois->DeclarerReferencements();
   TypeRenvoi r{0, s1};
   const uint32_t n = renvois->Creer(r);

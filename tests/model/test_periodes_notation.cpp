@@ -3,65 +3,65 @@
 #include <gtest/gtest.h>
 
 #include "app/langue/ChainesRessources.h"
-#include "tests/model/TablesNotationEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
 namespace {
 
-struct PeriodesNotation : ::testing::Test, essai::TTablesNotation {};
+struct PeriodesNotation : ::testing::Test, essai::TBaseEssai {};
 
 TEST_F(PeriodesNotation, CalendriersUniquesEtProprietaire) {
-  uint32_t a = Calendrier("Licence");
-  EXPECT_THROW(Calendrier("Licence"), EExceptionCreationImpossible);
-  EXPECT_EQ(calendriers->GetProprietaire(a), copie);
-  EXPECT_EQ(calendriers->GetProprietaire(a + 1), 0u);
+  uint32_t a = CalendrierNotation("Licence");
+  EXPECT_THROW(CalendrierNotation("Licence"), EExceptionCreationImpossible);
+  EXPECT_EQ(calendriersNotation->GetProprietaire(a), copie);
+  EXPECT_EQ(calendriersNotation->GetProprietaire(a + 1), 0u);
   TypeCalendrierNotation c;
   c.Libelle = "Master";
   c.Proprietaire = 99;  // no such copy
-  EXPECT_THROW(calendriers->Creer(c), EExceptionReferencementInvalide);
+  EXPECT_THROW(calendriersNotation->Creer(c), EExceptionReferencementInvalide);
   c.Proprietaire = 0;  // null allowed
-  EXPECT_NE(calendriers->Creer(c), 0u);
+  EXPECT_NE(calendriersNotation->Creer(c), 0u);
   EXPECT_THROW(copies->SupprimerArticle(copie), EExceptionReferencementArticleSurSuppression);
 }
 
 TEST_F(PeriodesNotation, DefautsEtAccesseurs) {
   TypePeriodeNotation p;
   p.Libelle = "x";
-  periodes->InitialiserArticle(p);
+  periodesNotation->InitialiserArticle(p);
   EXPECT_EQ(p.Libelle, "");
   EXPECT_EQ(p.Couleur, 0x808080);
   EXPECT_EQ(p.Proprietaire, copie);
-  uint32_t cal = Calendrier("Licence");
-  uint32_t s1 = Periode("Semestre 1", cal, 45170, 45290);
-  EXPECT_EQ(periodes->GetNumeroCalendrierNotation(s1), cal);
-  EXPECT_EQ(periodes->GetProprietaire(s1), copie);
-  EXPECT_EQ(periodes->GetDateDebut(s1), TDateTime(45170));
-  EXPECT_EQ(periodes->GetDateFin(s1), TDateTime(45290));
+  uint32_t cal = CalendrierNotation("Licence");
+  uint32_t s1 = PeriodeNotation("Semestre 1", cal, 45170, 45290);
+  EXPECT_EQ(periodesNotation->GetNumeroCalendrierNotation(s1), cal);
+  EXPECT_EQ(periodesNotation->GetProprietaire(s1), copie);
+  EXPECT_EQ(periodesNotation->GetDateDebut(s1), TDateTime(45170));
+  EXPECT_EQ(periodesNotation->GetDateFin(s1), TDateTime(45290));
   // A missing period reads as 0.
-  EXPECT_EQ(periodes->GetNumeroCalendrierNotation(s1 + 5), 0u);
-  EXPECT_EQ(periodes->GetProprietaire(s1 + 5), 0u);
-  EXPECT_EQ(periodes->GetDateDebut(s1 + 5), TDateTime(0.0));
-  EXPECT_EQ(periodes->GetDateFin(0), TDateTime(0.0));
+  EXPECT_EQ(periodesNotation->GetNumeroCalendrierNotation(s1 + 5), 0u);
+  EXPECT_EQ(periodesNotation->GetProprietaire(s1 + 5), 0u);
+  EXPECT_EQ(periodesNotation->GetDateDebut(s1 + 5), TDateTime(0.0));
+  EXPECT_EQ(periodesNotation->GetDateFin(0), TDateTime(0.0));
   // A period without calendar is allowed; a missing calendar is refused.
-  EXPECT_NE(Periode("Hors calendrier", 0, 45000), 0u);
-  EXPECT_THROW(Periode("Perdue", cal + 7, 45000), EExceptionReferencementInvalide);
+  EXPECT_NE(PeriodeNotation("Hors calendrier", 0, 45000), 0u);
+  EXPECT_THROW(PeriodeNotation("Perdue", cal + 7, 45000), EExceptionReferencementInvalide);
   // A calendar that holds periods cannot be deleted.
-  EXPECT_THROW(calendriers->SupprimerArticle(cal), EExceptionReferencementArticleSurSuppression);
+  EXPECT_THROW(calendriersNotation->SupprimerArticle(cal), EExceptionReferencementArticleSurSuppression);
 }
 
 TEST_F(PeriodesNotation, LibelleUniqueEtOrdreDuCalendrier) {
-  uint32_t licence = Calendrier("Licence"), master = Calendrier("Master");
-  uint32_t s2 = Periode("Semestre 2", licence, 45300);
-  uint32_t s1 = Periode("Semestre 1", licence, 45170);
-  uint32_t b = Periode("Bilan", licence, 45300);  // same start as Semestre 2: by name
-  uint32_t m1 = Periode("M1", master, 45100);
+  uint32_t licence = CalendrierNotation("Licence"), master = CalendrierNotation("Master");
+  uint32_t s2 = PeriodeNotation("Semestre 2", licence, 45300);
+  uint32_t s1 = PeriodeNotation("Semestre 1", licence, 45170);
+  uint32_t b = PeriodeNotation("Bilan", licence, 45300);  // same start as Semestre 2: by name
+  uint32_t m1 = PeriodeNotation("M1", master, 45100);
   // A name is unique across calendars.
-  EXPECT_THROW(Periode("Semestre 1", master, 45170), EExceptionCreationImpossible);
-  EXPECT_EQ(periodes->GetPeriodesDuCalendrier(licence), (std::vector<uint32_t>{s1, b, s2}));
-  EXPECT_EQ(periodes->NombrePeriodesDuCalendrier(licence), 3);
-  EXPECT_EQ(periodes->GetPeriodesDuCalendrier(master), (std::vector<uint32_t>{m1}));
-  EXPECT_EQ(periodes->NombrePeriodesDuCalendrier(master + 1), 0);
+  EXPECT_THROW(PeriodeNotation("Semestre 1", master, 45170), EExceptionCreationImpossible);
+  EXPECT_EQ(periodesNotation->GetPeriodesDuCalendrier(licence), (std::vector<uint32_t>{s1, b, s2}));
+  EXPECT_EQ(periodesNotation->NombrePeriodesDuCalendrier(licence), 3);
+  EXPECT_EQ(periodesNotation->GetPeriodesDuCalendrier(master), (std::vector<uint32_t>{m1}));
+  EXPECT_EQ(periodesNotation->NombrePeriodesDuCalendrier(master + 1), 0);
 }
 
 TEST(PeriodesNotationSansCopies, PasDeProprietaire) {

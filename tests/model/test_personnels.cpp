@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/model/BaseUtilisateursEssai.h"
-#include "tests/model/TablesEntourageEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -11,7 +11,7 @@ using P = TypeGenrePersonnel;
 using C = TypeGenreConnexion;
 using A = TypeGenreAuthentifiant;
 
-struct Personnels : ::testing::Test, essai::TTablesEntourage {
+struct Personnels : ::testing::Test, essai::TBaseEssai {
   uint32_t Personnel(P genre, const std::string& nom, const std::string& prenoms, uint32_t copieUtilisateur = 0) {
     TypePersonnel p;
     personnels->InitialiserArticle(p);
@@ -22,7 +22,7 @@ struct Personnels : ::testing::Test, essai::TTablesEntourage {
     return personnels->Creer(p);
   }
   uint32_t Login(uint32_t individu, C connexion, A genre, const std::string& login) {
-    return essai::CreerAuthentifiant(*logins, individu, connexion, genre, login);
+    return essai::CreerAuthentifiant(*authentifiants, individu, connexion, genre, login);
   }
   uint32_t Fichier(const std::string& chemin) {
     TypeFichierExterne f{0, 1, chemin, 0, ""};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stream/BinaryFormatter.h"
-#include "tests/model/TablesEntourageEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 using essai::Domaine;
@@ -82,7 +82,7 @@ TEST(ValeursHebdomadaires, FormeStockee) {
   EXPECT_EQ(texte.substr(0, 12), "[1001,2001,3");
 }
 
-struct Professeurs : ::testing::Test, essai::TTablesEntourage {
+struct Professeurs : ::testing::Test, essai::TBaseEssai {
   uint32_t Statut(const std::string& nom, int32_t quotite, TypeDomaine semaines, bool defaut) {
     TypeStatutProfesseur s;
     statuts->InitialiserArticle(s);

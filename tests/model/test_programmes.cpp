@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesRelationsEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -8,7 +8,7 @@ namespace {
 
 using V = std::vector<uint32_t>;
 
-struct Programmes : ::testing::Test, essai::TTablesRelations {
+struct Programmes : ::testing::Test, essai::TBaseEssai {
   uint32_t prof = 0, classe = 0;
   void SetUp() override {
     prof = Ressource(TypeGenreRessource::Professeur, "Martin");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/TablesAdministresEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -21,7 +21,7 @@ using PC = TypeParenteCours;
 using essai::Domaine;
 using essai::Semaines;
 
-struct Protections : ::testing::Test, essai::TTablesAdministres {
+struct Protections : ::testing::Test, essai::TBaseEssai {
   uint32_t profs = 0, dupont = 0;
   Protections() {
     profs = Groupe("Professeurs");
@@ -80,11 +80,11 @@ TEST_F(Protections, ProtectionsDeModelesEtDeRessources) {
 // A case builds its courses in a fresh base and answers the set to check.
 struct CasFusion {
   const char* nom;
-  std::function<VN(essai::TTablesAdministres&, uint32_t& famille, VN& examines)> preparer;
+  std::function<VN(essai::TBaseEssai&, uint32_t& famille, VN& examines)> preparer;
   PS attendu;
 };
 
-uint32_t Simple(essai::TTablesAdministres& b, TypeDomaine semaines) {
+uint32_t Simple(essai::TBaseEssai& b, TypeDomaine semaines) {
   return b.CoursPlace(10, 2, semaines, EC::Pose, PC::CoursSimple);
 }
 
@@ -247,7 +247,7 @@ const CasFusion kCasFusion[] = {
 TEST(FusionCours, ParCas) {
   for (const CasFusion& c : kCasFusion) {
     SCOPED_TRACE(c.nom);
-    essai::TTablesAdministres b;
+    essai::TBaseEssai b;
     uint32_t famille = 0;
     VN examines;
     TypeEnsembleCardinal ensemble;

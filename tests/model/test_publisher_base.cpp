@@ -19,7 +19,7 @@ struct TEcouteur {
 };
 
 struct PublisherBase : ::testing::Test {
-  TPossede<TBaseEssai> base = TBaseXi::Creer<TBaseEssai>();
+  TPossede<TBaseXiEssai> base = TBaseXi::Creer<TBaseXiEssai>();
   TPublisherBaseXi& p = *base->Publisher();
   TEcouteur tout;
   TEcouteur compteur;  // counted for every table

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesRelationsEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -15,17 +15,7 @@ TypeDomaine Semaines(int debut, int fin) {
   return d;
 }
 
-struct Relations : ::testing::Test, essai::TTablesRelations {
-  uint32_t Relation(uint32_t c, uint32_t r, TypeDomaine d, int32_t ordre = 1) {
-    TypeRelationCours rel;
-    relations->InitialiserArticle(rel);
-    rel.NumeroCours = c;
-    rel.NumeroRessource = r;
-    rel.NumeroOrdre = ordre;
-    rel.DomaineRelation = d;
-    return relations->Creer(rel);
-  }
-};
+struct Relations : ::testing::Test, essai::TBaseEssai {};
 
 TEST_F(Relations, DefaultsAndRequiredLinks) {
   TypeRelationCours r;
@@ -35,9 +25,9 @@ TEST_F(Relations, DefaultsAndRequiredLinks) {
   EXPECT_EQ(r.NumeroOrdre, 1);
   EXPECT_EQ(r.Persistance, TypePersistance::epBase);
   const uint32_t c = Cours(), prof = Ressource(G::Professeur, "Martin");
-  EXPECT_THROW(Relation(c, 0, Semaines(1, 5)), EExceptionReferencementInvalide);
-  EXPECT_THROW(Relation(0, prof, Semaines(1, 5)), EExceptionReferencementInvalide);
-  Relation(c, prof, Semaines(1, 5));
+  EXPECT_THROW(Lier(c, 0, Semaines(1, 5)), EExceptionReferencementInvalide);
+  EXPECT_THROW(Lier(0, prof, Semaines(1, 5)), EExceptionReferencementInvalide);
+  Lier(c, prof, Semaines(1, 5));
   // Linked records cannot go.
   EXPECT_THROW(cours->SupprimerArticle(c), EExceptionReferencementArticleSurSuppression);
   EXPECT_THROW(ressources->SupprimerArticle(prof), EExceptionReferencementArticleSurSuppression);
@@ -45,11 +35,11 @@ TEST_F(Relations, DefaultsAndRequiredLinks) {
 
 TEST_F(Relations, OneRelationPerOrder) {
   const uint32_t c = Cours(), prof = Ressource(G::Professeur, "Martin");
-  const uint32_t a = Relation(c, prof, Semaines(1, 5));
+  const uint32_t a = Lier(c, prof, Semaines(1, 5));
   EXPECT_EQ(relations->GetRelationUnique(c, prof), a);
   EXPECT_EQ(relations->NombreRelationsRessourceCours(c, prof), 1);
-  EXPECT_THROW(Relation(c, prof, Semaines(10, 12), 1), EExceptionCreationImpossible);
-  const uint32_t b = Relation(c, prof, Semaines(10, 12), 2);
+  EXPECT_THROW(Lier(c, prof, Semaines(10, 12), 1), EExceptionCreationImpossible);
+  const uint32_t b = Lier(c, prof, Semaines(10, 12), 2);
   EXPECT_EQ(relations->GetRelationUnique(c, prof), 0u);
   EXPECT_EQ(relations->NombreRelationsRessourceCours(c, prof), 2);
   EXPECT_EQ(relations->GetRelation(c, prof, 2), b);
@@ -67,11 +57,11 @@ TEST_F(Relations, ByCourseByResourceAndByWeeks) {
   const uint32_t c1 = Cours(), c2 = Cours(), pere = Cours(TypeParenteCours::CoursPere);
   const uint32_t prof = Ressource(G::Professeur, "Martin"), classe = Ressource(G::Classe, "1A"),
                  salle = Ressource(G::Salle, "B12");
-  const uint32_t r1 = Relation(c1, prof, Semaines(1, 10));
-  const uint32_t r2 = Relation(c1, classe, Semaines(5, 15));
-  const uint32_t r3 = Relation(c1, salle, Semaines(20, 30));
-  const uint32_t r4 = Relation(c2, prof, Semaines(40, 52));
-  const uint32_t r5 = Relation(pere, prof, Semaines(1, 52));
+  const uint32_t r1 = Lier(c1, prof, Semaines(1, 10));
+  const uint32_t r2 = Lier(c1, classe, Semaines(5, 15));
+  const uint32_t r3 = Lier(c1, salle, Semaines(20, 30));
+  const uint32_t r4 = Lier(c2, prof, Semaines(40, 52));
+  const uint32_t r5 = Lier(pere, prof, Semaines(1, 52));
   EXPECT_EQ(relations->GetRelationsDuCours(c1), (V{r1, r2, r3}));
   EXPECT_EQ(relations->GetRelationsDeRessource(prof), (V{r1, r4, r5}));
   EXPECT_TRUE(relations->GetRelationsDeCoursSelonGenre(c1, G::Classe).IsEqual({r2}));
@@ -101,18 +91,7 @@ TEST_F(Relations, OneParentPerChild) {
   EXPECT_EQ(parentes->GetCoursPere(pere), 0u);
 }
 
-struct Membres : Relations {
-  uint32_t Membre(uint32_t eleve, uint32_t ressource, TDateTime entree, TDateTime sortie) {
-    TypeRelationRessourceEleve m;
-    membres->InitialiserArticle(m);
-    m.GenreRessource = ressources->GetGenre(ressource);
-    m.NumeroEleve = eleve;
-    m.NumeroRessource = ressource;
-    m.DateEntree = entree;
-    m.DateSortie = sortie;
-    return membres->Creer(m);
-  }
-};
+struct Membres : Relations {};
 
 TEST_F(Membres, NewRelationIsOfAClass) {
   TypeRelationRessourceEleve m;

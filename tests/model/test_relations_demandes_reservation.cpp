@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/model/BaseUtilisateursEssai.h"
-#include "tests/model/TablesAdministresEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -25,7 +25,7 @@ using essai::Domaine;
 using essai::Semaines;
 
 // A grid of 100 places a week: place 100 is "not placed".
-struct DemandesTraitees : ::testing::Test, essai::TTablesAdministres {
+struct DemandesTraitees : ::testing::Test, essai::TBaseEssai {
   uint32_t profs = 0, dupont = 0, martin = 0, salle = 0, prof = 0;
   DemandesTraitees() {
     profs = Groupe("Professeurs", 40);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/xi/Xi.h"
-#include "tests/model/TablesRequetesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -16,7 +16,7 @@ using essai::Domaine;
 using essai::Paire;
 using essai::Semaines;
 
-struct RequetesCours : ::testing::Test, essai::TTablesRequetes {
+struct RequetesCours : ::testing::Test, essai::TBaseEssai {
   uint32_t prof = 0, salle = 0, classe = 0, groupe = 0;
   void SetUp() override {
     prof = Ressource(G::Professeur, "Leroy");

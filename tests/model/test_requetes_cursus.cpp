@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesRequetesNotationEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -14,7 +14,7 @@ using NA = TypeNatureApport;
 
 // A licence with two modules (tronc, option) and a master; subjects
 // histoire, geo, latin, grec; typologies CM and TD.
-struct RequetesCursus : ::testing::Test, essai::TTablesRequetesNotation {
+struct RequetesCursus : ::testing::Test, essai::TBaseEssai {
   uint32_t licence = 0, master = 0, vide = 0, tronc = 0, option = 0;
   uint32_t histoire = 0, geo = 0, latin = 0, grec = 0, cm = 0, tdType = 0;
   TRequetesCursus& q = *requetesCursus;
@@ -191,12 +191,12 @@ namespace {
 // links; the fields keep the subject links first.
 TEST_F(RequetesCursus, CoursCursusGardeSesReferences) {
   TPossede<TRequetesCoursCursus> r{Nouveau<TRequetesCoursCursus>(
-      cours.get(), ressources.get(), periodes.get(), relations.get(), coursCursus.get(), ressourcesCursus.get(),
-      cursusModules.get(), matieresCursus.get(), nullptr, requetesCours.get(), requetesCursus.get(), nullptr)};
-  EXPECT_EQ(r->FCursusModules, cursusModules.get());
-  EXPECT_EQ(r->FMatieresCursus, matieresCursus.get());
-  EXPECT_EQ(r->FRequetesCursus, requetesCursus.get());
-  EXPECT_EQ(r->FRelationsCours, relations.get());
+      cours, ressources, periodes, relations, coursCursus, ressourcesCursus,
+      cursusModules, matieresCursus, nullptr, requetesCours, requetesCursus, nullptr)};
+  EXPECT_EQ(r->FCursusModules, cursusModules);
+  EXPECT_EQ(r->FMatieresCursus, matieresCursus);
+  EXPECT_EQ(r->FRequetesCursus, requetesCursus);
+  EXPECT_EQ(r->FRelationsCours, relations);
 }
 
 }  // namespace

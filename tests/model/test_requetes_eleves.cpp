@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/TablesRequetesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -15,7 +15,7 @@ using essai::Semaines;
 
 // A year of a class with a TD group and an option group, a group gathering
 // the class and the option group, and students entering and leaving.
-struct RequetesEleves : ::testing::Test, essai::TTablesRequetes {
+struct RequetesEleves : ::testing::Test, essai::TBaseEssai {
   uint32_t classe = 0, td = 0, option = 0, groupe = 0;
   uint32_t ana = 0, bob = 0, cleo = 0, dan = 0, eve = 0, fay = 0;
   void SetUp() override {
@@ -243,13 +243,13 @@ TEST_F(RequetesEleves, IdentifiantEtConnexions) {
 
   auto creer = [&](uint32_t eleve, TypeGenreAuthentifiant genre, const std::string& login, const std::string& mdp) {
     TypeAuthentifiant a;
-    logins->InitialiserArticle(a);
+    authentifiants->InitialiserArticle(a);
     a.NumeroIndividu = eleve;
     a.GenreConnexion = TypeGenreConnexion::GConnex_Eleve;
     a.GenreAuthentifiant = genre;
     a.Login.SetValeurEnClair(login);
     a.MotDePasse.SetValeurEnClair(mdp);
-    return logins->Creer(a);
+    return authentifiants->Creer(a);
   };
   const uint32_t net = creer(ana, TypeGenreAuthentifiant::GAut_Net, "ana.net", "mot-de-passe");
   const uint32_t cas = creer(ana, TypeGenreAuthentifiant::GAut_CAS, "ana.cas", "");
@@ -262,7 +262,7 @@ TEST_F(RequetesEleves, IdentifiantEtConnexions) {
   EXPECT_EQ(requetesEleves->GetEleveDeLoginCAS("ana.net"), 0u);
   EXPECT_EQ(requetesEleves->GetMotDePasseEleve(ana), "mot-de-passe");
   EXPECT_EQ(requetesEleves->GetMotDePasseEleve(bob), "");
-  EXPECT_EQ(requetesRessourcesEleves->FRequetesEleves, requetesEleves.get());
+  EXPECT_EQ(requetesRessourcesEleves->FRequetesEleves, requetesEleves);
 }
 
 }  // namespace

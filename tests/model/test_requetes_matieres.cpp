@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/TablesAdministresEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -18,7 +18,7 @@ using essai::Semaines;
 // The course's subject S; the TD group (numbered before the class) shows T,
 // the class shows C, the class "sans" shows nothing (0), the option has no
 // relation; the teacher's relation never personalises.
-struct MatieresMontrees : ::testing::Test, essai::TTablesAdministres {
+struct MatieresMontrees : ::testing::Test, essai::TBaseEssai {
   uint32_t s = 0, t = 0, c = 0;
   uint32_t td = 0, classe = 0, sans = 0, option = 0, prof = 0;
   uint32_t ana = 0, bob = 0, cleo = 0, dan = 0, eve = 0;

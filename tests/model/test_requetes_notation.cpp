@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesRequetesNotationEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -14,7 +14,7 @@ using G = TypeGenreRessource;
 // A class L1 with a TD group in a partition, another class L2, a group;
 // the semesters S1 [100, 200] and S2 [201, 300] of one calendar, T1 of
 // another; a service A, its sub-service B, and C under B.
-struct RequetesNotation : ::testing::Test, essai::TTablesRequetesNotation {
+struct RequetesNotation : ::testing::Test, essai::TBaseEssai {
   uint32_t semestres = 0, trimestres = 0, s1 = 0, s2 = 0, t1 = 0;
   uint32_t l1 = 0, l2 = 0, td = 0, groupe = 0, prof = 0;
   uint32_t a = 0, b = 0, c = 0;

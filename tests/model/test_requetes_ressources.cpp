@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/model/TablesStructureEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -13,7 +13,7 @@ using VN = std::vector<uint32_t>;
 
 // Room groups: one related to itself, one not; a room related only to
 // itself; a plain room.
-struct RequetesSalles : ::testing::Test, essai::TTablesStructure {
+struct RequetesSalles : ::testing::Test, essai::TBaseEssai {
   uint32_t groupeA = 0, groupeB = 0, s1 = 0, s2 = 0, s3 = 0, seule = 0, libre = 0;
   uint32_t rA1 = 0, rA2 = 0, rAA = 0, rB3 = 0;
   void SetUp() override {

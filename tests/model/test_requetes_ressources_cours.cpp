@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesEntourageEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 using essai::Domaine;
@@ -12,7 +12,7 @@ using E = TypeEtatCours;
 
 // A room group asking for two rooms (grid of 100 places a week), its three
 // rooms and a plain room.
-struct RessourcesCours : ::testing::Test, essai::TTablesEntourage {
+struct RessourcesCours : ::testing::Test, essai::TBaseEssai {
   uint32_t groupe = 0, s1 = 0, s2 = 0, s3 = 0, seule = 0;
   void SetUp() override {
     groupe = GroupeDeSalles("Amphis", 2);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/model/TablesAbsencesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -20,24 +20,15 @@ using E = TypeEtatCours;
 
 // A grid of 20 places a day (places per hour 2); week w, day d (0 Monday),
 // place p of the day is place d * 20 + p of the week.
-struct SeancesEleve : ::testing::Test, essai::TTablesAbsences {
-  TPossede<TXiOral> oraux{Nouveau<TXiOral>(cours.get(), lettresTypes.get())};
-  TPossede<TXiRelationOralEleve> orauxEleves{Nouveau<TXiRelationOralEleve>(eleves.get(), oraux.get())};
-  TFactoryTypeSemaineEtPlace fabrique{&temps, nullptr, requetesTemps.get()};
-  TPossede<TRequetesElevesCours> elevesCours{
-      Nouveau<TRequetesElevesCours>(eleves.get(), membres.get(), relations.get(), cours.get(), requetesCours.get(),
-                                    requetesEleves.get(), requetesRessources.get(), &temps)};
-  TPossede<TRequetesSeance> seances{Nouveau<TRequetesSeance>(
-      cours.get(), relations.get(), membres.get(), absences.get(), ressources.get(), requetesCours.get(),
-      requetesEleves.get(), elevesCours.get(), &fabrique, &temps)};
-  TPossede<TRequetesOral> requetesOral{Nouveau<TRequetesOral>(&temps, oraux.get(), orauxEleves.get(), cours.get(),
-                                                              matieres.get(), elevesCours.get(),
-                                                              requetesCours.get())};
+struct SeancesEleve : ::testing::Test, essai::TBaseEssai {
+  TXiRelationOralEleve* orauxEleves = racine->XiRelationOralEleve();
+  TRequetesElevesCours* elevesCours = racine->RequetesElevesCours();
+  TRequetesSeance* seances = racine->RequetesSeance();
+  TRequetesOral* requetesOral = racine->RequetesOral();
   uint32_t classe = 0, td = 0, prof = 0;
   uint32_t ana = 0, bob = 0, cleo = 0;
 
   SeancesEleve() {
-    Declarer({oraux.get(), orauxEleves.get()});
     classe = Ressource(G::Classe, "3A");
     td = Ressource(G::TD, "3A-G1");
     prof = Ressource(G::Professeur, "Prof");

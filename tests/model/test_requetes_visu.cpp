@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/RequetesVisuSimples.h"
-#include "tests/model/TablesRequetesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -38,17 +38,17 @@ class TLibelleProfesseurEssai : public ILibelleProfesseur {
   TypeParametresAffichage FOptions;
 };
 
-struct RequetesVisu : ::testing::Test, essai::TTablesRequetes {
-  TPossede<TRequetesVisuMatiere> visuMatiere{Nouveau<TRequetesVisuMatiere>(matieres.get())};
-  TPossede<TRequetesVisuTypologieCours> visuTypologies{Nouveau<TRequetesVisuTypologieCours>(typologies.get())};
-  TPossede<TRequetesVisuParametresTemps> visuTemps{Nouveau<TRequetesVisuParametresTemps>(&temps)};
+struct RequetesVisu : ::testing::Test, essai::TBaseEssai {
+  TRequetesVisuMatiere* visuMatiere = racine->RequetesVisuMatiere();
+  TRequetesVisuTypologieCours* visuTypologies = racine->RequetesVisuTypologieCours();
+  TRequetesVisuParametresTemps* visuTemps = racine->RequetesVisuParametresTemps();
   TPossede<TRequetesVisuAnnulationCours> visuAnnulations{Nouveau<TRequetesVisuAnnulationCours>(
-      annulations.get(), motifs.get(), ressourcesAnnulations.get(), &temps, nullptr, requetesAnnulations.get(),
-      requetesTemps.get(), visuTemps.get(), visuTypologies.get())};
-  TLibelleProfesseurEssai professeurs{ressources.get()};
+      annulations, motifsAnnulation, ressourcesAnnulations, &temps, nullptr, requetesAnnulations,
+      requetesTemps, visuTemps, visuTypologies)};
+  TLibelleProfesseurEssai professeurs{ressources};
   TPossede<TRequetesVisuCours> visuCours{Nouveau<TRequetesVisuCours>(
-      cours.get(), copies.get(), coursCursus.get(), &temps, nullptr, requetesTemps.get(), visuTemps.get(),
-      &professeurs, visuTypologies.get(), nullptr, visuMatiere.get())};
+      cours, copies, coursCursus, &temps, nullptr, requetesTemps, visuTemps,
+      &professeurs, visuTypologies, nullptr, visuMatiere)};
 
   uint32_t Matiere(const std::string& code, const std::string& libelle, const std::string& complet, TColor couleur) {
     TypeMatiere m;
@@ -68,7 +68,7 @@ struct RequetesVisu : ::testing::Test, essai::TTablesRequetes {
   uint32_t Motif(const std::string& libelle) {
     TypeMotifAnnulation m;
     m.Libelle = libelle;
-    return motifs->Creer(m);
+    return motifsAnnulation->Creer(m);
   }
   uint32_t Annulation(uint32_t typologie, uint32_t motif) {
     TypeAnnulationCours a;
@@ -220,9 +220,9 @@ TEST_F(RequetesVisu, ModifierLabel) {
   EXPECT_EQ(professeurs.FSeparateur, " - ");
   EXPECT_EQ(professeurs.FOptions, Options({P::PAI_Prenom, P::PAI_Code}));
   // Without a teacher display query, a teacher is unknown.
-  TRequetesVisuCours sansProfesseurs(cours.get(), copies.get(), coursCursus.get(), &temps, nullptr,
-                                     requetesTemps.get(), visuTemps.get(), nullptr, visuTypologies.get(), nullptr,
-                                     visuMatiere.get());
+  TRequetesVisuCours sansProfesseurs(cours, copies, coursCursus, &temps, nullptr,
+                                     requetesTemps, visuTemps, nullptr, visuTypologies, nullptr,
+                                     visuMatiere);
   sansProfesseurs.GetLibelleModifiant({G::dmRessource, prof}, Options({}), libelle);
   EXPECT_EQ(libelle, "Enseignant inconnu");
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/RequetesVisuIndividus.h"
-#include "tests/model/TablesRequetesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -82,16 +82,9 @@ TEST(InitialesPrenom, Rules) {
 }
 
 // Students, companies and tutors with civilities, places and addresses.
-struct RequetesVisuIndividus : ::testing::Test, essai::TTablesRequetes {
-  TPossede<TRequetesVisuEleve> visuEleve{Nouveau<TRequetesVisuEleve>(
-      eleves.get(), membres.get(), civilites.get(), lieux.get(), pays.get(), copies.get(), nullptr, logins.get(),
-      provinces.get(), modalites.get(), nullptr, nullptr, nullptr, requetesEleves.get(), nullptr, &temps)};
-  TPossede<TRequetesVisuEntreprise> visuEntreprise{
-      Nouveau<TRequetesVisuEntreprise>(entreprises.get(), civilites.get(), lieux.get(), pays.get(), fonctions.get(),
-                                       activites.get(), provinces.get())};
-  TPossede<TRequetesVisuMaitreDeStage> visuMaitre{
-      Nouveau<TRequetesVisuMaitreDeStage>(maitres.get(), civilites.get(), lieux.get(), pays.get(),
-                                          entreprises.get(), fonctions.get(), provinces.get())};
+struct RequetesVisuIndividus : ::testing::Test, essai::TBaseEssai {
+  TRequetesVisuEntreprise* visuEntreprise = racine->RequetesVisuEntreprise();
+  TRequetesVisuMaitreDeStage* visuMaitre = racine->RequetesVisuMaitreDeStage();
   uint32_t mme = 0, france = 0, lyon = 0, rhone = 0, entreprise = 0, maitre = 0, admission = 0;
   uint32_t anne = 0, bob = 0, sansPrenom = 0;
 
@@ -107,12 +100,12 @@ struct RequetesVisuIndividus : ::testing::Test, essai::TTablesRequetes {
   }
   uint32_t Login(uint32_t individu, TypeGenreAuthentifiant genre, const std::string& login) {
     TypeAuthentifiant a;
-    logins->InitialiserArticle(a);
+    authentifiants->InitialiserArticle(a);
     a.NumeroIndividu = individu;
     a.GenreConnexion = TypeGenreConnexion::GConnex_Eleve;
     a.GenreAuthentifiant = genre;
     a.Login.SetValeurEnClair(login);
-    return logins->Creer(a);
+    return authentifiants->Creer(a);
   }
 
   void SetUp() override {
@@ -175,9 +168,9 @@ struct RequetesVisuIndividus : ::testing::Test, essai::TTablesRequetes {
 };
 
 TEST_F(RequetesVisuIndividus, InterfaceOverEveryKindHere) {
-  IRequetesVisuIndividu* eleve = visuEleve.get();
-  IRequetesVisuIndividu* entrep = visuEntreprise.get();
-  IRequetesVisuIndividu* tuteur = visuMaitre.get();
+  IRequetesVisuIndividu* eleve = visuEleve;
+  IRequetesVisuIndividu* entrep = visuEntreprise;
+  IRequetesVisuIndividu* tuteur = visuMaitre;
   using M = void (IRequetesVisuIndividu::*)(uint32_t, std::string&);
   struct Cas {
     IRequetesVisuIndividu* q;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/VisuRessourcesEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -23,7 +23,7 @@ TypeEnsembleChampsTri Champs(std::initializer_list<F> champs) {
 
 // A class L1 (code C-L1, colour 1) with a TD group in a named partition and
 // an option group in the unnamed one; groups; rooms in a room group; a site.
-struct RequetesVisuRessources : ::testing::Test, essai::TVisuRessources {
+struct RequetesVisuRessources : ::testing::Test, essai::TBaseEssai {
   uint32_t classe = 0, td = 0, option = 0, partitionTD = 0, partitionOptions = 0;
   uint32_t groupe = 0, groupeSansCode = 0, groupeVide = 0, prof = 0;
   uint32_t salle = 0, salleSeule = 0, batiment = 0, site = 0;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesEntourageEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
 namespace {
 
-struct Responsables : ::testing::Test, essai::TTablesEntourage {
+struct Responsables : ::testing::Test, essai::TBaseEssai {
   uint32_t Civilite(const std::string& nom) {
     TypeCivilite c{0, nom};
     return civilites->Creer(c);

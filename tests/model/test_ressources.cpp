@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesEmploiDuTempsEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -8,7 +8,7 @@ namespace {
 
 using G = TypeGenreRessource;
 
-struct TableRessources : ::testing::Test, essai::TTablesEmploiDuTemps {
+struct TableRessources : ::testing::Test, essai::TBaseEssai {
   TXiRessource& t = *ressources;
   uint32_t statut = 0, predefinie = 0, calendrier = 0, site = 0, bulletin = 0, releve = 0, monsieur = 0;
 
@@ -34,15 +34,27 @@ struct TableRessources : ::testing::Test, essai::TTablesEmploiDuTemps {
     calendrier = calendriers->Creer(c);
     TypeSite si{0, "Campus", 0, true};
     site = sites->Creer(si);
-    bulletins->Creer("Bulletin simple", false);
-    bulletin = bulletins->Creer("Bulletin ECTS", true);
-    releve = releves->Creer("Relevé", true);
+    TypeEnteteCP e;  // the templates name the main header
+    entetes->InitialiserArticle(e);
+    e.Libelle = "Principal";
+    entetes->SetNumeroEntetePrincipal(entetes->Creer(e));
+    Maquette<TypeMaquetteBulletin>(*bulletins, "Bulletin simple", false);
+    bulletin = Maquette<TypeMaquetteBulletin>(*bulletins, "Bulletin ECTS", true);
+    releve = Maquette<TypeMaquetteReleve>(*releves, "Relevé", true);
     TypeCivilite civ{0, "M."};
     monsieur = civilites->Creer(civ);
     configuration.SetIndicatifSMSDefaut("+41");
     configuration.SetCFAActive(false);
     parametresStatuts.SetNbMoisParDefaut(10);
     notation.SetBaremeNotation(20);
+  }
+  template <class T, class Table>
+  uint32_t Maquette(Table& table, const std::string& libelle, bool parDefaut) {
+    T m;
+    table.InitialiserArticle(m);
+    m.Libelle = libelle;
+    m.EstParDefaut = parDefaut;
+    return table.Creer(m);
   }
   TypeRessource Nouvelle(G genre) {
     TypeRessource r;

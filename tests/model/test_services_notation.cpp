@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "model/ArithmetiqueNotes.h"
-#include "tests/model/TablesNotationEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
 namespace {
 
-struct ServicesNotation : ::testing::Test, essai::TTablesNotation {
+struct ServicesNotation : ::testing::Test, essai::TBaseEssai {
   uint32_t maths = 0, physique = 0;
   void SetUp() override {
-    maths = Matiere("Mathématiques");
+    maths = matiere;
     physique = Matiere("Physique");
   }
   uint32_t SousService(uint32_t pere, uint32_t fils) {
@@ -56,7 +56,7 @@ TEST_F(ServicesNotation, DefautsDUnService) {
 }
 
 TEST_F(ServicesNotation, ServicesDeMatiere) {
-  uint32_t a = Service(maths), b = Service(physique), c = Service(maths);
+  uint32_t a = ServiceNotation(maths), b = ServiceNotation(physique), c = ServiceNotation(maths);
   EXPECT_EQ(services->GetServicesDeMatiere(maths), (std::vector<uint32_t>{a, c}));
   EXPECT_EQ(services->GetServicesDeMatiere(physique), (std::vector<uint32_t>{b}));
   EXPECT_EQ(services->GetNumeroMatiere(b), physique);
@@ -65,13 +65,13 @@ TEST_F(ServicesNotation, ServicesDeMatiere) {
   EXPECT_EQ(services->GetMoyenneSeuilECTS(a), 0x0A00);
   EXPECT_EQ(services->GetMoyenneSeuilECTS(99), 0);
   // The subject is required.
-  EXPECT_THROW(Service(0), EExceptionReferencementInvalide);
+  EXPECT_THROW(ServiceNotation(0), EExceptionReferencementInvalide);
   EXPECT_THROW(matieres->SupprimerArticle(physique), EExceptionReferencementArticleSurSuppression);
 }
 
 TEST_F(ServicesNotation, SousServices) {
-  uint32_t pere = Service(maths), autrePere = Service(maths);
-  uint32_t f3 = Service(maths), f1 = Service(physique), f2 = Service(physique);
+  uint32_t pere = ServiceNotation(maths), autrePere = ServiceNotation(maths);
+  uint32_t f3 = ServiceNotation(maths), f1 = ServiceNotation(physique), f2 = ServiceNotation(physique);
   uint32_t r3 = SousService(pere, f3), r1 = SousService(pere, f1);
   uint32_t r2 = SousService(autrePere, f2);
   // One parent per sub-service.
@@ -94,14 +94,13 @@ TEST_F(ServicesNotation, SousServices) {
 }
 
 TEST_F(ServicesNotation, GenresEtGenreParDefaut) {
-  uint32_t ecrit = Genre("Écrit");
   EXPECT_THROW(Genre("écrit"), EExceptionCreationImpossible);  // the index ignores case
   std::vector<uint32_t> g = {ecrit};
   for (const char* nom : {"Oral", "TP", "Projet", "Partiel", "Contrôle", "Exposé"}) g.push_back(Genre(nom));
   const uint32_t g3 = g[2], g7 = g[6], g5 = g[4];
-  uint32_t s = Service(maths);
+  uint32_t s = ServiceNotation(maths);
   auto service = [&](std::initializer_list<std::pair<uint32_t, bool>> kinds) {
-    uint32_t n = Service(maths);
+    uint32_t n = ServiceNotation(maths);
     for (auto [genre, defaut] : kinds) GenreDuService(n, genre, defaut);
     return n;
   };
@@ -124,30 +123,14 @@ TEST_F(ServicesNotation, GenresEtGenreParDefaut) {
   EXPECT_FALSE(genresServices->EstDefaut(999));
   EXPECT_TRUE(genresServices->EstGenreParDefaut(s, g3));
   EXPECT_FALSE(genresServices->EstGenreParDefaut(s, g5));
-  EXPECT_THROW(genres->SupprimerArticle(g3), EExceptionReferencementArticleSurSuppression);
+  EXPECT_THROW(genresNotation->SupprimerArticle(g3), EExceptionReferencementArticleSurSuppression);
 }
 
-struct ModulesNotation : ::testing::Test, essai::TTablesNotation {
+struct ModulesNotation : ::testing::Test, essai::TBaseEssai {
   uint32_t licence1 = 0, licence2 = 0;
   void SetUp() override {
     licence1 = Ressource(TypeGenreRessource::Classe, "L1");
     licence2 = Ressource(TypeGenreRessource::Classe, "L2");
-  }
-  uint32_t Module(uint32_t ressource, const std::string& libelle, uint32_t ordre) {
-    TypeModuleNotation m;
-    modules->InitialiserArticle(m);
-    m.NumeroRessource = ressource;
-    m.Libelle = libelle;
-    m.Ordre = ordre;
-    return modules->Creer(m);
-  }
-  uint32_t Place(uint32_t service, uint32_t module, uint32_t pere, uint32_t ordre) {
-    TypeRelationServiceNotationModuleNotation r;
-    r.NumeroServiceNotation = service;
-    r.NumeroModuleNotation = module;
-    r.NumeroServicePere = pere;
-    r.Ordre = ordre;
-    return servicesModules->Creer(r);
   }
 };
 
@@ -155,7 +138,7 @@ TEST_F(ModulesNotation, DefautsEtUnicite) {
   TypeModuleNotation m;
   m.Libelle = "x";
   m.Ordre = 3;
-  modules->InitialiserArticle(m);
+  modulesNotation->InitialiserArticle(m);
   EXPECT_EQ(m.Libelle, "");
   EXPECT_EQ(m.NumeroRessource, 0u);
   EXPECT_EQ(m.Coefficient, 0x0100);
@@ -163,42 +146,43 @@ TEST_F(ModulesNotation, DefautsEtUnicite) {
   EXPECT_EQ(m.NombrePointsECTS, 0);
   EXPECT_EQ(m.MoyenneSeuilECTS, 0x0A00);
   notation.SetBaremeNotation(10);
-  modules->InitialiserArticle(m);
+  modulesNotation->InitialiserArticle(m);
   EXPECT_EQ(m.MoyenneSeuilECTS, 0x0500);
 
-  uint32_t sciences = Module(licence1, "Sciences", 1), lettres = Module(licence1, "Lettres", 2);
+  uint32_t sciences = ModuleNotation(licence1, "Sciences", 1), lettres = ModuleNotation(licence1, "Lettres", 2);
   // The same name or the same rank in one resource is refused; in another it is allowed.
-  EXPECT_THROW(Module(licence1, "Sciences", 3), EExceptionCreationImpossible);
-  EXPECT_THROW(Module(licence1, "Langues", 2), EExceptionCreationImpossible);
-  uint32_t sciences2 = Module(licence2, "Sciences", 1);
-  EXPECT_EQ(modules->GetModulesDeRessource(licence1), (std::vector<uint32_t>{lettres, sciences}));  // by name
-  EXPECT_EQ(modules->GetModulesDeRessource(licence2), (std::vector<uint32_t>{sciences2}));
-  EXPECT_EQ(modules->GetModuleParLibelle(licence2, "Sciences"), sciences2);
-  EXPECT_EQ(modules->GetModuleParLibelle(licence2, "Lettres"), 0u);
+  EXPECT_THROW(ModuleNotation(licence1, "Sciences", 3), EExceptionCreationImpossible);
+  EXPECT_THROW(ModuleNotation(licence1, "Langues", 2), EExceptionCreationImpossible);
+  uint32_t sciences2 = ModuleNotation(licence2, "Sciences", 1);
+  EXPECT_EQ(modulesNotation->GetModulesDeRessource(licence1), (std::vector<uint32_t>{lettres, sciences}));  // by name
+  EXPECT_EQ(modulesNotation->GetModulesDeRessource(licence2), (std::vector<uint32_t>{sciences2}));
+  EXPECT_EQ(modulesNotation->GetModuleParLibelle(licence2, "Sciences"), sciences2);
+  EXPECT_EQ(modulesNotation->GetModuleParLibelle(licence2, "Lettres"), 0u);
   std::string libelle = "avant";
-  modules->GetLibelle(lettres, libelle);
+  modulesNotation->GetLibelle(lettres, libelle);
   EXPECT_EQ(libelle, "Lettres");
-  modules->GetLibelle(99, libelle);
+  modulesNotation->GetLibelle(99, libelle);
   EXPECT_EQ(libelle, "");
-  EXPECT_EQ(modules->GetNumeroRessource(sciences2), licence2);
-  EXPECT_EQ(modules->GetNumeroRessource(99), 0u);
-  EXPECT_EQ(modules->GetNombrePointsECTS(99), 0);
+  EXPECT_EQ(modulesNotation->GetNumeroRessource(sciences2), licence2);
+  EXPECT_EQ(modulesNotation->GetNumeroRessource(99), 0u);
+  EXPECT_EQ(modulesNotation->GetNombrePointsECTS(99), 0);
   // The resource is required.
-  EXPECT_THROW(Module(0, "Orphelin", 1), EExceptionReferencementInvalide);
+  EXPECT_THROW(ModuleNotation(0, "Orphelin", 1), EExceptionReferencementInvalide);
   EXPECT_THROW(ressources->SupprimerArticle(licence2), EExceptionReferencementArticleSurSuppression);
 }
 
 TEST_F(ModulesNotation, ServicesDesModules) {
-  const uint32_t maths = Matiere("Mathématiques");
-  const uint32_t algebre = Service(maths), analyse = Service(maths), geometrie = Service(maths), stats = Service(maths);
-  const uint32_t sciences = Module(licence1, "Sciences", 1), outils = Module(licence1, "Outils", 2);
+  const uint32_t maths = matiere;
+  const uint32_t algebre = ServiceNotation(maths), analyse = ServiceNotation(maths);
+  const uint32_t geometrie = ServiceNotation(maths), stats = ServiceNotation(maths);
+  const uint32_t sciences = ModuleNotation(licence1, "Sciences", 1), outils = ModuleNotation(licence1, "Outils", 2);
   // Top level: algebra (2), analysis (1); under analysis: geometry (1).
-  const uint32_t rAlgebre = Place(algebre, sciences, 0, 2), rAnalyse = Place(analyse, sciences, 0, 1);
-  const uint32_t rGeometrie = Place(geometrie, sciences, analyse, 1);
-  const uint32_t rStats = Place(stats, outils, 0, 1), rAlgebreOutils = Place(algebre, outils, 0, 2);
+  const uint32_t rAlgebre = DansModule(algebre, sciences, 0, 2), rAnalyse = DansModule(analyse, sciences, 0, 1);
+  const uint32_t rGeometrie = DansModule(geometrie, sciences, analyse, 1);
+  const uint32_t rStats = DansModule(stats, outils, 0, 1), rAlgebreOutils = DansModule(algebre, outils, 0, 2);
   // A place is taken once, a service is once in a module.
-  EXPECT_THROW(Place(stats, sciences, 0, 2), EExceptionCreationImpossible);
-  EXPECT_THROW(Place(algebre, sciences, 0, 5), EExceptionCreationImpossible);
+  EXPECT_THROW(DansModule(stats, sciences, 0, 2), EExceptionCreationImpossible);
+  EXPECT_THROW(DansModule(algebre, sciences, 0, 5), EExceptionCreationImpossible);
   EXPECT_EQ(servicesModules->GetRelationParOrdre(sciences, 0, 2), rAlgebre);
   EXPECT_EQ(servicesModules->GetRelationParOrdre(sciences, analyse, 1), rGeometrie);
   EXPECT_EQ(servicesModules->GetRelationParOrdre(sciences, analyse, 2), 0u);
@@ -216,10 +200,10 @@ TEST_F(ModulesNotation, ServicesDesModules) {
   EXPECT_EQ(servicesModules->GetOrdre(outils, geometrie), 0u);
   (void)rStats;
   // The parent may be none but not a missing service; the module and the service are required.
-  EXPECT_THROW(Place(geometrie, outils, 99, 1), EExceptionReferencementInvalide);
-  EXPECT_THROW(Place(geometrie, 0, 0, 7), EExceptionReferencementInvalide);
-  EXPECT_THROW(Place(0, outils, 0, 7), EExceptionReferencementInvalide);
-  EXPECT_THROW(modules->SupprimerArticle(outils), EExceptionReferencementArticleSurSuppression);
+  EXPECT_THROW(DansModule(geometrie, outils, 99, 1), EExceptionReferencementInvalide);
+  EXPECT_THROW(DansModule(geometrie, 0, 0, 7), EExceptionReferencementInvalide);
+  EXPECT_THROW(DansModule(0, outils, 0, 7), EExceptionReferencementInvalide);
+  EXPECT_THROW(modulesNotation->SupprimerArticle(outils), EExceptionReferencementArticleSurSuppression);
 }
 
 }  // namespace

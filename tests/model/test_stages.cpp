@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/Stages.h"
-#include "tests/model/TablesStructureEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 
@@ -12,23 +12,16 @@ namespace {
 
 using VN = std::vector<uint32_t>;
 
-struct Stages : ::testing::Test, essai::TTablesStructure {
-  TPossede<TXiStage> stages{
-      Nouveau<TXiStage>(&configuration, eleves.get(), entreprises.get(), maitres.get(), ressources.get())};
-  TPossede<TXiDatesDeStage> dates{Nouveau<TXiDatesDeStage>(stages.get())};
-  TPossede<TXiAvantageEnNature> avantages{Nouveau<TXiAvantageEnNature>()};
-  TPossede<TXiRelationStageAvantageEnNature> liensAvantages{
-      Nouveau<TXiRelationStageAvantageEnNature>(avantages.get(), stages.get())};
-  TPossede<TXiDocumentDeStage> documents{Nouveau<TXiDocumentDeStage>(fichiers.get(), stages.get())};
-  TPossede<TRequetesStage> requetes{
-      Nouveau<TRequetesStage>(&temps, stages.get(), dates.get(), entreprises.get(), maitres.get())};
+struct Stages : ::testing::Test, essai::TBaseEssai {
+  TXiStage* stages = racine->XiStage();
+  TXiDatesDeStage* dates = racine->XiDatesDeStage();
+  TXiAvantageEnNature* avantages = racine->XiAvantageEnNature();
+  TXiRelationStageAvantageEnNature* liensAvantages = racine->XiRelationStageAvantageEnNature();
+  TXiDocumentDeStage* documentsStage = racine->XiDocumentDeStage();
+  TRequetesStage* requetes = racine->RequetesStage();
   uint32_t eleve = 0, atelier = 0, bureau = 0, durand = 0, martin = 0;
 
   Stages() {
-    TXiClientServeur_* tables[] = {stages.get(), dates.get(), avantages.get(), liensAvantages.get(),
-                                   documents.get()};
-    for (TXiClientServeur_* t : tables) t->SetAssocGenres(&genres);
-    for (TXiClientServeur_* t : tables) t->DeclarerReferencements();
     eleve = Eleve("Dupont");
     atelier = Entreprise("Atelier");
     bureau = Entreprise("Bureau");
@@ -99,7 +92,7 @@ TEST_F(Stages, CurrencyOfHourlyCosts) {
   configuration.SetDeviseCoutHoraire(DCH_Dollar);
   stages->InitialiserArticle(s);
   EXPECT_EQ(s.Devise, DCH_Dollar);
-  TXiStage sansConfiguration(nullptr, eleves.get(), entreprises.get(), maitres.get(), ressources.get());
+  TXiStage sansConfiguration(nullptr, eleves, entreprises, maitres, ressources);
   sansConfiguration.InitialiserArticle(s);
   EXPECT_EQ(s.Devise, DCH_Euro);
 }
@@ -167,21 +160,21 @@ TEST_F(Stages, DocumentsAndTheirRelativePath) {
   d.NumeroStage = s;
   d.NumeroFichierExterne = fichier;
   d.PathOriginalSurClient = "C:\\Documents\\convention.pdf";
-  const uint32_t doc = documents->Creer(d);
-  EXPECT_EQ(documents->GetDocumentsDuStage(s), (VN{doc}));
+  const uint32_t doc = documentsStage->Creer(d);
+  EXPECT_EQ(documentsStage->GetDocumentsDuStage(s), (VN{doc}));
   d.NumeroFichierExterne = 0;
-  EXPECT_THROW(documents->Creer(d), Exception);  // a document names its file
+  EXPECT_THROW(documentsStage->Creer(d), Exception);  // a document names its file
   TypeStage st;
   stages->LireArticleExistant(s, st);
-  EXPECT_EQ(documents->GetCheminRelatif(s, "convention.pdf"), std::to_string(st.Ident) + "\\convention.pdf");
-  EXPECT_THROW(documents->GetCheminRelatif(12345, "convention.pdf"), EExceptionArticleInexistant);
+  EXPECT_EQ(documentsStage->GetCheminRelatif(s, "convention.pdf"), std::to_string(st.Ident) + "\\convention.pdf");
+  EXPECT_THROW(documentsStage->GetCheminRelatif(12345, "convention.pdf"), EExceptionArticleInexistant);
 }
 
 TEST_F(Stages, RelativePathRefusesAnythingButAPlainName) {
   const uint32_t s = Stage(eleve, atelier, durand);
   for (const char* nom : {"..", "../x.pdf", "a\\b.pdf", "a/b.pdf", "C:x.pdf", "", "."}) {
     try {
-      documents->GetCheminRelatif(s, nom);
+      documentsStage->GetCheminRelatif(s, nom);
       ADD_FAILURE() << nom;
     } catch (const EExceptionArticleInexistant&) {
       ADD_FAILURE() << nom;
@@ -193,7 +186,7 @@ TEST_F(Stages, RelativePathRefusesAnythingButAPlainName) {
   EXPECT_THROW(
       {
         try {
-          documents->GetCheminRelatif(12345, "..");
+          documentsStage->GetCheminRelatif(12345, "..");
         } catch (const EExceptionArticleInexistant&) {
           FAIL();
         }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/model/TablesEntourageEssai.h"
+#include "tests/model/BaseEssai.h"
 
 using namespace kc;
 using essai::Domaine;
@@ -9,7 +9,7 @@ using essai::Semaines;
 
 namespace {
 
-struct TrajetsSites : ::testing::Test, essai::TTablesEntourage {
+struct TrajetsSites : ::testing::Test, essai::TBaseEssai {
   uint32_t a = 0, b = 0, c = 0;
   void SetUp() override {
     a = Site("Campus A");

@@ -10,7 +10,7 @@ using namespace essai;
 namespace {
 
 struct TransactionsBase : ::testing::Test {
-  TPossede<TBaseEssai> base = TBaseXi::Creer<TBaseEssai>();
+  TPossede<TBaseXiEssai> base = TBaseXi::Creer<TBaseXiEssai>();
   Intf<TBaseTransEssai> gestion{Nouveau<TBaseTransEssai>(base.get())};
   uint32_t nord = 0, sud = 0, a1 = 0, note = 0;
 

@@ -20,7 +20,7 @@ struct TypeLarges {
 BOOST_DESCRIBE_STRUCT(TypeLarges, (), (Ident, Genre))
 
 struct UniteTable : ::testing::Test {
-  TPossede<TBaseEssai> base = TBaseXi::Creer<TBaseEssai>();
+  TPossede<TBaseXiEssai> base = TBaseXi::Creer<TBaseXiEssai>();
   TXiSalle& salles = *base->FSalles;
   uint32_t nord = 0, sud = 0;
   void SetUp() override {

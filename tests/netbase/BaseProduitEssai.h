@@ -14,7 +14,7 @@
 #include "model/Entetes.h"
 #include "model/services/Messagerie_idl.h"
 #include "netbase/NetBaseKC.h"
-#include "tests/model/TablesEmploiDuTempsEssai.h"
+#include "tests/model/BaseEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 

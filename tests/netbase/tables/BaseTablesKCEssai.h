@@ -37,7 +37,7 @@
 #include "model/ListesLibelles.h"
 #include "netbase/NetXiKC.h"
 #include "netbase/tables/TablesKC.h"
-#include "tests/model/TablesEmploiDuTempsEssai.h"
+#include "tests/model/BaseEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
 
 namespace essai_tables {
