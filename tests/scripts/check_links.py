@@ -9,12 +9,21 @@ SCRIPT = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else
                       pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-links")
 
 
-def verifier(fichiers):
+def verifier(fichiers, hors_git=None):
+    """Runs the checker on a tree of the given files; with hors_git, the tree
+    is a git checkout whose files are the given ones, and hors_git's files are
+    there too, unknown to git (a build or a measure's output)."""
     with tempfile.TemporaryDirectory() as d:
         racine = pathlib.Path(d)
         for nom, texte in fichiers.items():
             (racine / nom).parent.mkdir(parents=True, exist_ok=True)
             (racine / nom).write_text(texte, encoding="utf-8")
+        if hors_git is not None:
+            subprocess.run(["git", "init", "-q", str(racine)], check=True)
+            subprocess.run(["git", "-C", str(racine), "add", "-A"], check=True)
+            for nom, texte in hors_git.items():
+                (racine / nom).parent.mkdir(parents=True, exist_ok=True)
+                (racine / nom).write_text(texte, encoding="utf-8")
         r = subprocess.run([sys.executable, str(SCRIPT), str(racine)], capture_output=True, text=True)
         return r.returncode, r.stdout
 
@@ -83,6 +92,12 @@ class VerificationLiens(unittest.TestCase):
                 code, sortie = verifier({**base, **ajout})
                 self.assertEqual(code, 1, sortie)
                 self.assertIn(attendu, sortie)
+        # In a checkout, only the folders git knows need a page.
+        code, sortie = verifier(base, hors_git={"cout/sortie.log": "", "out/a.h": "", "out/b.h": ""})
+        self.assertEqual(code, 0, sortie)
+        code, sortie = verifier({**base, "cout/sortie.log": ""}, hors_git={})
+        self.assertEqual(code, 1, sortie)
+        self.assertIn("cout/: no README.md", sortie)
 
 
 if __name__ == "__main__":
