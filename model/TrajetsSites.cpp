@@ -188,7 +188,13 @@ bool TRequetesSites::GetDomainesParSite(uint32_t cours, TypeDomaine domaine, Typ
   const TypeCours* c = FCours->Donnees(cours);
   if (!c) return false;
   const TypeDomaine horsPotentiel = ajouterHorsPotentiel ? domaine - c->DomainePotentiel : DomaineVide;
-  if (c->NumeroSite != 0) FDomainesParSite->SetValeur(c->NumeroSite, domaine);
+  // The map drops a key whose weeks are empty (its default); a site named
+  // here keeps its entry even without weeks, so the sites are kept apart.
+  TypeEnsembleCardinal sites;
+  if (c->NumeroSite != 0) {
+    FDomainesParSite->SetValeur(c->NumeroSite, domaine);
+    sites.Add(c->NumeroSite);
+  }
   for (uint32_t n : FRelations->GetRelationsDeCoursSelonGenre(cours, G::Salle)) {
     TypeRelationCours rel;
     FRelations->LireArticleExistant(n, rel);
@@ -197,9 +203,11 @@ bool TRequetesSites::GetDomainesParSite(uint32_t cours, TypeDomaine domaine, Typ
     TypeDomaine semaines = rel.DomaineRelation * domaine;
     if (!semaines.EstVide()) semaines.AjouterDomaine(horsPotentiel);
     FDomainesParSite->AjouterDomaine(salle->NumeroSite, semaines);
+    sites.Add(salle->NumeroSite);
   }
-  if (FDomainesParSite->NombreCles() == 0) return false;
-  couples = FDomainesParSite->GetCouples();
+  if (sites.Count() == 0) return false;
+  for (uint32_t site : sites.Items())
+    couples.push_back(TypeCardinalDomaine::Creer(site, FDomainesParSite->GetValeur(site)));
   return true;
 }
 

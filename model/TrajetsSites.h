@@ -87,8 +87,9 @@ class TRequetesSites : public TRequetesXi {
   // The weeks of each site of the course: its own site over the weeks
   // given, and the site of each of its rooms over the relation's weeks
   // within them (plus, when asked, the weeks given outside the course's
-  // potential weeks). False, with no pair, when the course does not exist
-  // or no site has weeks.
+  // potential weeks). A site whose rooms are not used in the weeks given
+  // keeps its entry, with no week. False, with no pair, when the course does
+  // not exist or names no site.
   bool GetDomainesParSite(uint32_t cours, TypeDomaine domaine, TypeCardinalDomaineDynArray& couples,
                           bool ajouterHorsPotentiel);
 

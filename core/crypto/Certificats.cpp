@@ -114,15 +114,16 @@ void TCertificat::GetEmpreinteSha1(TValeurEmpreinteSha1& empreinte) {
 
 bool TCertificat::ClePriveePresente(bool& presente) {
   if (!FContexte || !FContexte->Certificat) return false;
-  if (FContexte->Cle) {
-    presente = true;
+  if (FContexte->FichierCle.empty()) {
+    // Not from a store: the key is the one given in memory, if any.
+    if (FContexte->Cle) presente = true;
     return true;
   }
-  if (FContexte->FichierCle.empty()) return true;  // no key known for it
-  std::error_code ec;
-  if (!fs::exists(FContexte->FichierCle, ec)) return !ec;
+  // From a store: the store is asked each time, as a certificate looked up
+  // again would be, whatever key was read before (the file may be gone or
+  // replaced since).
   try {
-    ClePrivee();
+    if (!LireClePrivee()) return true;  // no key file: known, absent
   } catch (const Exception&) {
     return false;
   }
@@ -130,15 +131,21 @@ bool TCertificat::ClePriveePresente(bool& presente) {
   return true;
 }
 
+std::unique_ptr<platform::TClePrivee> TCertificat::LireClePrivee() {
+  std::string pem;
+  if (!Garder(kErreurClePrivee, [&] { return platform::LireFichierSiExiste(FContexte->FichierCle, pem); }))
+    return nullptr;
+  auto cle = Garder(kErreurClePrivee, [&] { return platform::TClePrivee::DepuisPem(pem); });
+  if (!cle->Correspond(*FContexte->Certificat)) throw CreerExceptionSysteme(kErreurClePrivee, EINVAL);
+  return cle;
+}
+
 const platform::TClePrivee& TCertificat::ClePrivee() {
   if (FContexte && FContexte->Cle) return *FContexte->Cle;
   if (!FContexte || !FContexte->Certificat || FContexte->FichierCle.empty())
     throw CreerExceptionSysteme(kErreurClePrivee, ENOENT);
-  std::string pem;
-  if (!Garder(kErreurClePrivee, [&] { return platform::LireFichierSiExiste(FContexte->FichierCle, pem); }))
-    throw CreerExceptionSysteme(kErreurClePrivee, ENOENT);
-  auto cle = Garder(kErreurClePrivee, [&] { return platform::TClePrivee::DepuisPem(pem); });
-  if (!cle->Correspond(*FContexte->Certificat)) throw CreerExceptionSysteme(kErreurClePrivee, EINVAL);
+  auto cle = LireClePrivee();
+  if (!cle) throw CreerExceptionSysteme(kErreurClePrivee, ENOENT);
   FContexte->Cle = std::move(cle);
   return *FContexte->Cle;
 }

@@ -99,6 +99,9 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
 
  private:
   const platform::TCertificatX509& Certificat();
+  // The key of the store's file; null when the file is not there; raises
+  // when it cannot be read or is not the certificate's key.
+  std::unique_ptr<platform::TClePrivee> LireClePrivee();
   std::unique_ptr<TContexteCertificat> FContexte;
 };
 

@@ -81,7 +81,9 @@ bool Correspond(const char* n, const char* m) {
 }
 
 // Copies one file without overwriting (the target is created exclusively);
-// a link is copied as a link.
+// a link is copied as a link. A FIFO, a socket or a device is not copied:
+// reading it could wait for a writer or never end (O_NONBLOCK and the check
+// of what was opened keep it so when the entry changes meanwhile).
 bool CopierFichier(const std::string& source, const std::string& cible) {
   struct stat st {};
   if (::lstat(source.c_str(), &st) != 0) return false;
@@ -90,8 +92,13 @@ bool CopierFichier(const std::string& source, const std::string& cible) {
     fs::copy_symlink(source, cible, ec);
     return !ec;
   }
-  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (!S_ISREG(st.st_mode)) return false;
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (in < 0) return false;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
   int out = ::open(cible.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
   if (out < 0) {
     ::close(in);
@@ -185,13 +192,17 @@ void Copier(const std::string& source, const std::string& cible, bool avecVides,
     const std::string vers = Joindre(cible, e.Nom);
     if (!e.Dossier) {
       std::error_code ec;
-      if (!platform::CreerDossiers(cible, ec)) continue;
-      // Created exclusively: a file already there is never overwritten.
-      if (CopierFichier(de, vers) && progression) progression->Avancer(1);
+      // Created exclusively: a file already there is never overwritten. The
+      // progress counts every file met, copied or not, as AllFilesCount does.
+      if (platform::CreerDossiers(cible, ec)) CopierFichier(de, vers);
+      if (progression) progression->Avancer(1);
     } else if (e.Nom[0] != '.') {
+      // With empty folders copied, a target is created when its source holds
+      // a sub-folder; the sub-folder's own target only when it holds
+      // something in turn, so an empty source folder never gets one.
       if (avecVides) {
         std::error_code ec;
-        platform::CreerDossiers(vers, ec);
+        platform::CreerDossiers(cible, ec);
       }
       Copier(de, vers, avecVides, progression);
     }

@@ -87,9 +87,11 @@ class TDirectory {
   static bool CreateDirectory(const std::string& chemin);
   // Copies every file of the folder into the target (created with its parents
   // when a file goes into it), never overwriting a file there; sub-folders
-  // not beginning with a dot are copied recursively (their target created
-  // first when `avecRecopieDesRepertoiresVides`). The progress advances by
-  // one per file copied. Always 0.
+  // not beginning with a dot are copied recursively into the target's
+  // sub-folder of the same name. With `avecRecopieDesRepertoiresVides` the
+  // target is also created when the source holds a sub-folder; a source
+  // holding neither file nor sub-folder never gets a target. The progress
+  // advances by one per file met, copied or not. Always 0.
   static int32_t CopyDirectory(const std::string& source, const std::string& destination,
                                bool avecRecopieDesRepertoiresVides, IProgression* progression);
   // Deletes every entry matching the filter (folders recursively); false at

@@ -184,17 +184,63 @@ TEST_F(TrajetsSites, DomainesParSite) {
   TypeDomaine a1 = Semaines(1, 10);
   a1.AjouterDomaine(Semaines(21, 52));
   EXPECT_EQ(couples, (TypeCardinalDomaineDynArray{Paire(a, a1), Paire(b, Semaines(21, 52))}));
-  // A relation outside the weeks asked adds nothing, not even its outside weeks.
+  // A relation outside the weeks asked adds no week, not even its outside
+  // weeks, yet its site keeps an entry.
   ASSERT_TRUE(requetesSites->GetDomainesParSite(n, Domaine({5, 45}), couples, true));
-  EXPECT_EQ(couples, (TypeCardinalDomaineDynArray{Paire(a, Domaine({5, 45}))}));
-  EXPECT_FALSE(requetesSites->GetDomainesParSite(n, Domaine({15}), couples, true));
-  EXPECT_TRUE(couples.empty());
+  EXPECT_EQ(couples, (TypeCardinalDomaineDynArray{Paire(a, Domaine({5, 45})), Paire(b, DomaineVide)}));
+  ASSERT_TRUE(requetesSites->GetDomainesParSite(n, Domaine({15}), couples, true));
+  EXPECT_EQ(couples, (TypeCardinalDomaineDynArray{Paire(a, DomaineVide), Paire(b, DomaineVide)}));
   // The course's own site over the weeks asked, beside its rooms'.
   ModifierCours(n, [&](TypeCours& x) { x.NumeroSite = c; });
   ASSERT_TRUE(requetesSites->GetDomainesParSite(n, Semaines(1, 35), couples, false));
   EXPECT_EQ(couples, (TypeCardinalDomaineDynArray{Paire(a, Semaines(1, 10)), Paire(b, Semaines(30, 35)),
                                                   Paire(c, Semaines(1, 35))}));
   EXPECT_FALSE(requetesSites->GetDomainesParSite(9999, DomainePlein, couples, false));
+  EXPECT_TRUE(couples.empty());
+}
+
+// The sites whose rooms are not used in the weeks asked are answered with
+// no week, not left out; only a course naming no site answers False.
+TEST_F(TrajetsSites, DomainesParSiteSansSemaine) {
+  const uint32_t salleA = Salle("A1", a);
+  const uint32_t salleA2 = Salle("A2", a);
+  const uint32_t salleB = Salle("B1", b);
+  const uint32_t sansSite = Salle("Z1", 0);
+  const uint32_t n = CoursPlace(0, 2, Semaines(1, 20));
+  Lier(n, salleA, Semaines(1, 10));
+  Lier(n, salleA2, Semaines(15, 20));
+  Lier(n, salleB, Semaines(30, 40));
+  Lier(n, sansSite, Semaines(1, 52));
+  struct Cas {
+    const char* nom;
+    TypeDomaine domaine;
+    bool horsPotentiel;
+    TypeCardinalDomaineDynArray attendus;
+  } cas[] = {
+      {"aucune salle utilisee", Domaine({12}), false, {Paire(a, DomaineVide), Paire(b, DomaineVide)}},
+      {"semaine dans le potentiel", Domaine({12}), true, {Paire(a, DomaineVide), Paire(b, DomaineVide)}},
+      {"semaine hors potentiel", Domaine({45}), true, {Paire(a, DomaineVide), Paire(b, DomaineVide)}},
+      {"aucune semaine", DomaineVide, true, {Paire(a, DomaineVide), Paire(b, DomaineVide)}},
+      {"une seule salle du site", Domaine({16}), false, {Paire(a, Domaine({16})), Paire(b, DomaineVide)}},
+      {"seul le site B", Semaines(30, 35), false, {Paire(a, DomaineVide), Paire(b, Semaines(30, 35))}},
+  };
+  for (const Cas& x : cas) {
+    SCOPED_TRACE(x.nom);
+    TypeCardinalDomaineDynArray couples{Paire(c, DomainePlein)};
+    EXPECT_TRUE(requetesSites->GetDomainesParSite(n, x.domaine, couples, x.horsPotentiel));
+    EXPECT_EQ(couples, x.attendus);
+  }
+  // The course's own site is kept as well, even over no week.
+  ModifierCours(n, [&](TypeCours& x) { x.NumeroSite = c; });
+  TypeCardinalDomaineDynArray couples;
+  EXPECT_TRUE(requetesSites->GetDomainesParSite(n, DomaineVide, couples, false));
+  EXPECT_EQ(couples, (TypeCardinalDomaineDynArray{Paire(a, DomaineVide), Paire(b, DomaineVide),
+                                                  Paire(c, DomaineVide)}));
+  // A course that names no site: False, no pair.
+  const uint32_t m = CoursPlace(0, 2, Semaines(1, 20));
+  Lier(m, sansSite, Semaines(1, 52));
+  couples = {Paire(c, DomainePlein)};
+  EXPECT_FALSE(requetesSites->GetDomainesParSite(m, DomainePlein, couples, true));
   EXPECT_TRUE(couples.empty());
 }
 

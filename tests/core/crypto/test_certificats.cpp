@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/crypto/Certificats.h"
 #include "core/crypto/DroitsWindows.h"
@@ -222,6 +223,48 @@ TEST_F(CertificatsTest, StoreAddFindListAndKeyRights) {
   EXPECT_EQ(magasin->ChercherParSujet("SANS.KC")->GetNomSujet(CERT_SIMPLE_NAME_STR), "FR, Université essai, sans.kc.test");
   EXPECT_FALSE(magasin->ChercherParSujet("absent"));
   EXPECT_TRUE(magasin->ChercherParSujet("UNIVERSITÉ ESSAI, CN=DEUX"));
+}
+
+// A store's certificate answers from its key file each time, as a
+// certificate looked up again does, even after its key was read to sign.
+TEST_F(CertificatsTest, PrivateKeyPresenceAskedOfTheStore) {
+  fs::path reglages = dossier / "reglages_cle";
+  essai::TGardeEnv machine("KC_REGLAGES_MACHINE", reglages.string());
+  ASSERT_TRUE(fs::create_directories(DossierMagasinSysteme("MY", true)));
+  Intf<IMagasinCertificats> magasin = OuvrirMagasinSysteme("MY", true);
+  Intf<ICertificat> copie;
+  magasin->Ajouter(Certificat("deux", true), "", copie);
+  ASSERT_TRUE(copie);
+  TValeurEmpreinteSha1 empreinte{};
+  copie->GetEmpreinteSha1(empreinte);
+  const std::string fichierCle = (fs::path(DossierMagasinSysteme("MY", true)) / (Empreinte(*copie) + ".key")).string();
+  ASSERT_TRUE(fs::exists(fichierCle));
+  // The key is read into the certificate.
+  ASSERT_EQ(copie->Signer({1, 2, 3}).size(), 256u);
+  struct Cas {
+    const char* nom;
+    std::function<void()> preparer;
+    bool connue;
+    bool presente;
+  } cas[] = {
+      {"fichier supprimé", [&] { fs::remove(fichierCle); }, true, false},
+      {"clé d'un autre certificat", [&] { platform::EcrireFichierAtomique(fichierCle, Lire("sans.key"), 0600); },
+       false, false},
+      {"fichier illisible", [&] { platform::EcrireFichierAtomique(fichierCle, "pas une clé", 0600); }, false, false},
+      {"clé remise", [&] { platform::EcrireFichierAtomique(fichierCle, Lire("deux.key"), 0600); }, true, true},
+      {"supprimé de nouveau", [&] { fs::remove(fichierCle); }, true, false},
+  };
+  for (const Cas& x : cas) {
+    SCOPED_TRACE(x.nom);
+    x.preparer();
+    Intf<ICertificat> cherche = magasin->ChercherParEmpreinte(empreinte);
+    ASSERT_TRUE(cherche);
+    for (ICertificat* c : {copie.get(), cherche.get()}) {
+      bool presente = false;
+      EXPECT_EQ(c->ClePriveePresente(presente), x.connue);
+      if (x.connue) EXPECT_EQ(presente, x.presente);
+    }
+  }
 }
 
 TEST(DroitsWindows, ModeOfTheSddlText) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/base/DateTime.h"
 #include "core/object/ObjetInterfacable.h"
@@ -141,10 +146,12 @@ TEST(FichiersDisques, CopyDirectorySansEcraser) {
   EXPECT_EQ(Lire(cible + "/sous/c.txt"), "source c");
   EXPECT_FALSE(fs::exists(cible + "/vide"));
   EXPECT_FALSE(fs::exists(cible + "/.cache"));
-  EXPECT_EQ(progression.Pas, 2);
-  // With empty folders copied.
+  // Every file met counts, the one left in place too, as AllFilesCount gives them.
+  EXPECT_EQ(progression.Pas, 3);
+  EXPECT_EQ(progression.Pas, TDirectory::AllFilesCount(source, "*.*", true));
+  // With empty folders copied: "vide" holds nothing, so it gets no target.
   TDirectory::CopyDirectory(source, cible, true, nullptr);
-  EXPECT_TRUE(fs::is_directory(cible + "/vide"));
+  EXPECT_FALSE(fs::exists(cible + "/vide"));
   // An empty source creates nothing, whatever the flag.
   const std::string videSource = Dossier("copie_vide");
   for (bool avecVides : {false, true}) {
@@ -152,6 +159,69 @@ TEST(FichiersDisques, CopyDirectorySansEcraser) {
     TDirectory::CopyDirectory(videSource, nulle, avecVides, nullptr);
     EXPECT_FALSE(fs::exists(nulle));
   }
+}
+
+// With empty folders copied, a target folder is created when its source
+// holds a sub-folder (not beginning with a dot); a source folder holding
+// nothing never gets a target, whatever the flag.
+TEST(FichiersDisques, CopyDirectoryDossiersVides) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::string> dossiers;  // of the source
+    std::vector<std::string> fichiers;
+    bool avecVides;
+    std::vector<std::string> crees;  // in the target ("" for the target itself)
+    std::vector<std::string> absents;
+  } cas[] = {
+      {"source vide", {}, {}, true, {}, {""}},
+      {"source vide sans l'option", {}, {}, false, {}, {""}},
+      {"un sous-dossier vide", {"x"}, {}, true, {""}, {"x"}},
+      {"un sous-dossier vide sans l'option", {"x"}, {}, false, {}, {""}},
+      {"deux niveaux", {"x/y"}, {}, true, {"", "x"}, {"x/y"}},
+      {"deux niveaux sans l'option", {"x/y"}, {}, false, {}, {""}},
+      {"dossier caché", {".cache/y"}, {}, true, {}, {""}},
+      {"un fichier au fond", {"x/y"}, {"x/y/f.txt"}, false, {"", "x", "x/y", "x/y/f.txt"}, {}},
+      {"un fichier et un dossier vide", {"x", "z/w"}, {"f.txt"}, true, {"", "f.txt", "z"}, {"x", "z/w"}},
+  };
+  int i = 0;
+  for (const Cas& x : cas) {
+    SCOPED_TRACE(x.nom);
+    const std::string racine = essai::DossierEssais() + "fichiers_disques/vides_" + std::to_string(i++);
+    const std::string source = racine + "/source";
+    const std::string cible = racine + "/cible";
+    fs::create_directories(source);
+    for (const std::string& d : x.dossiers) fs::create_directories(source + "/" + d);
+    for (const std::string& f : x.fichiers) Ecrire(source + "/" + f, "contenu");
+    ASSERT_FALSE(fs::exists(cible));
+    EXPECT_EQ(TDirectory::CopyDirectory(source, cible, x.avecVides, nullptr), 0);
+    for (const std::string& c : x.crees) EXPECT_TRUE(fs::exists(cible + "/" + c)) << c;
+    for (const std::string& a : x.absents) EXPECT_FALSE(fs::exists(cible + "/" + a)) << a;
+  }
+}
+
+// A FIFO of the source is counted but not copied: reading it would wait for
+// a writer. A writer is ready here, so a copy that reads it takes its bytes
+// instead of hanging; the test then lets the writer go if the copy did not.
+TEST(FichiersDisques, CopyDirectoryLaisseLesTubes) {
+  const std::string source = Dossier("tubes_source");
+  Ecrire(source + "/f.txt", "fichier");
+  const std::string tube = source + "/tube";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0) << std::strerror(errno);
+  std::thread ecrivain([&] {
+    const int fd = ::open(tube.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = ::write(fd, "tube", 4);
+    ::close(fd);
+  });
+  const std::string cible = essai::DossierEssais() + "fichiers_disques/tubes_cible";
+  TProgression progression;
+  TDirectory::CopyDirectory(source, cible, false, &progression);
+  const int lecteur = ::open(tube.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ecrivain.join();
+  if (lecteur >= 0) ::close(lecteur);
+  EXPECT_EQ(Lire(cible + "/f.txt"), "fichier");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(cible + "/tube")));
+  EXPECT_EQ(progression.Pas, 2);
 }
 
 TEST(FichiersDisques, ParcoursSansSuivreLesLiens) {
