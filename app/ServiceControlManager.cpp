@@ -209,6 +209,8 @@ std::string TServiceControlManager::TexteUnite(const std::string& titre, const s
   std::string ecriture;
   for (const std::string& d : DossiersEcriture(compte)) ecriture += " " + platform::MotCheminSystemd("-" + d);
   t += "ReadWritePaths=" + ecriture.substr(1) + "\n";
+  // The program raises its soft descriptor limit to this one at start.
+  t += "LimitNOFILE=65536\n";
   t += "Restart=on-failure\nRestartSec=60\n";
   t += "\n[Install]\nWantedBy=multi-user.target\n";
   return t;

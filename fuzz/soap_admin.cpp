@@ -74,7 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 1)
     requete = std::string("<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><") +
               operation.Nom + ">" + reste + "</" + operation.Nom + "></e:Body></e:Envelope>";
-  auto r = DispatcherSoap(std::string("urn:IKcSvcWAdmin#") + operation.Nom, requete, options);
+  // Small bounds on the elements, read and copied, so that inputs of a few KB
+  // reach them; the attributes of one element keep the run time's bound.
+  TLimitesSoap limites;
+  limites.ElementsMax = 400;
+  limites.ElementsReferencesMax = 400;
+  auto r = DispatcherSoap(std::string("urn:IKcSvcWAdmin#") + operation.Nom, requete, options, limites);
   // Whatever came in, the answer is well-formed XML.
   platform::LireArbreXml(r.Octets);
   return 0;

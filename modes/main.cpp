@@ -17,9 +17,14 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "clientserver/orders/ProxiesServices.h"
 #include "core/settings/OptionsWrapper.h"
+#include "platform/LimiteDescripteurs.h"
 
 int main(int argc, char** argv) {
   using namespace kc;
+  // Every HTTP connection and data-server channel holds a descriptor: the
+  // soft limit goes up to the hard one, from which the listener draws its
+  // connection bounds.
+  platform::RelacherLimiteDescripteurs();
   TLigneDeCommande::DefinirParametres(std::vector<std::string>(argv, argv + argc));
   // The units' initialisations, in order, before the program routine: what
   // is read from a stream is recreated through their registrations.

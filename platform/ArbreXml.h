@@ -1,9 +1,11 @@
 #pragma once
 // A read-only tree of the elements of an XML text from outside (SOAP
 // messages): names with their namespace URIs, attributes, text. Read by
-// libxml2's streaming reader with no DTD, no entity, no network; the depth
-// limit is checked while reading, so a deep text is refused before it is
-// built.
+// libxml2's streaming reader with no DTD, no entity, no network. The limits
+// are checked before an element joins the tree: the attributes of one element
+// by a scan of the text before the parser sees it (the parser's cost grows
+// with their square), the depth and the count of elements while reading, so
+// that a text beyond them is refused before it is built.
 
 #include <cstddef>
 #include <memory>
@@ -32,11 +34,15 @@ struct TLimitesArbreXml {
   size_t TailleMax = size_t{32} << 20;  // bytes of the text
   size_t ProfondeurMax = 32;            // nested elements, the document element being 1
   size_t ElementsMax = size_t{1} << 22; // elements in all
+  size_t AttributsMax = 256;            // attributes of one element, namespace declarations included
 };
 
 // Raises EXmlErreur for a text that is not well-formed, that holds a DTD or
 // an entity other than the five predefined ones and character references, or
-// that goes beyond a limit.
+// that goes beyond a limit. The text is UTF-8 or UTF-16, or declares an
+// encoding whose bytes below 0x80 are ASCII (ISO-8859-x, Windows-125x):
+// any other (four-byte forms, EBCDIC, UTF-7...) is refused, since the
+// attribute scan could not read what the parser reads.
 TElementXmlLu LireArbreXml(std::string_view texte, const TLimitesArbreXml& limites = {});
 
 }  // namespace kc::platform

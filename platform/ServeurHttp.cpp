@@ -2,6 +2,8 @@
 
 #include "platform/ServeurHttpSessions.h"
 
+#include "platform/LimiteDescripteurs.h"
+
 namespace kc::platform {
 
 // ---------------------------------------------------------------------------
@@ -97,8 +99,26 @@ TLectureRequeteHttp LireRequeteHttp(std::string_view octets, size_t tailleMaxEnt
   return r;
 }
 
+TBornesConnexionsHttp BornesConnexionsParDefaut(uint64_t limiteDescripteurs) {
+  TBornesConnexionsHttp b;
+  b.Total = static_cast<size_t>(std::clamp<uint64_t>(limiteDescripteurs / 2, 8, 16384));
+  b.ParAdresse = std::clamp<size_t>(b.Total / 4, 4, 256);
+  return b;
+}
+
 // ---------------------------------------------------------------------------
 // The listener's state, shared by the I/O thread and the owner's thread.
+
+TCoeurEcouteHttp::TCoeurEcouteHttp(IProprietaireEcouteHttp& p, TConfigurationEcouteHttp c)
+    : Proprietaire(p), Config(std::move(c)) {
+  const TBornesConnexionsHttp defaut = BornesConnexionsParDefaut(LimiteDescripteurs());
+  ConnexionsMax = Config.ConnexionsMax ? Config.ConnexionsMax : defaut.Total;
+  ConnexionsMaxParAdresse =
+      std::min(ConnexionsMax, Config.ConnexionsMaxParAdresse ? Config.ConnexionsMaxParAdresse : defaut.ParAdresse);
+  OctetsCorpsMax = Config.OctetsCorpsMax ? Config.OctetsCorpsMax
+                   : Config.TailleMaxCorps > UINT64_MAX / 4 ? UINT64_MAX
+                                                            : Config.TailleMaxCorps * 4;
+}
 
 void TCoeurEcouteHttp::Executer() {
   try {
@@ -240,16 +260,71 @@ void TCoeurEcouteHttp::NouvelleSession(tcp::socket socket) {
   asio::ip::address adresse = distant.address();
   if (adresse.is_v6() && adresse.to_v6().is_v4_mapped())
     adresse = asio::ip::make_address_v4(asio::ip::v4_mapped, adresse.to_v6());
-  std::string texte = adresse.is_v6() ? "[" + adresse.to_string() + "]" : adresse.to_string();
-  texte += ":" + std::to_string(distant.port());
+  std::string ip = adresse.is_v6() ? "[" + adresse.to_string() + "]" : adresse.to_string();
+  if (!FairePlace(ip)) return Refuser(socket);
+  std::string texte = ip + ":" + std::to_string(distant.port());
   const uint64_t id = ++DernierIdConnexion;
   std::shared_ptr<TSessionHttp> s;
   if (Tls)
-    s = CreerSessionTls(*this, id, std::move(texte), std::move(socket));
+    s = CreerSessionTls(*this, id, ip, std::move(texte), std::move(socket));
   else
-    s = std::make_shared<TSessionFlux<beast::tcp_stream>>(*this, id, std::move(texte), std::move(socket));
+    s = std::make_shared<TSessionFlux<beast::tcp_stream>>(*this, id, ip, std::move(texte), std::move(socket));
   Sessions.emplace(s.get(), s);
+  ++ParAdresse[ip].Connexions;
+  NombreSessions = Sessions.size();
   s->Demarrer();
+}
+
+bool TCoeurEcouteHttp::FairePlace(const std::string& ip) {
+  const auto evincer = [this](TSessionHttp* s) {
+    const std::shared_ptr<TSessionHttp> garde = Sessions.at(s);  // alive until it has left the lists
+    s->Evincer();
+  };
+  if (auto a = ParAdresse.find(ip); a != ParAdresse.end() && a->second.Connexions >= ConnexionsMaxParAdresse) {
+    if (a->second.Inactives.empty()) return false;
+    evincer(a->second.Inactives.begin()->second);
+  }
+  if (Sessions.size() >= ConnexionsMax) {
+    if (Inactives.empty()) return false;
+    evincer(Inactives.begin()->second);
+  }
+  return true;
+}
+
+void TCoeurEcouteHttp::Refuser(tcp::socket& socket) {
+  // At once and without waiting: what the send buffer of a new connection
+  // takes; the request, if any, is not read.
+  const std::string reponse = Reponse503(Config);
+  error_code ec;
+  socket.non_blocking(true, ec);
+  if (!ec) socket.write_some(asio::buffer(reponse), ec);
+  socket.shutdown(tcp::socket::shutdown_both, ec);
+  socket.close(ec);
+}
+
+void TCoeurEcouteHttp::MarquerInactive(TSessionHttp& s) {
+  MarquerOccupee(s);
+  if (!Sessions.contains(&s)) return;
+  s.RangInactif = ++DernierRangInactif;
+  Inactives.emplace(s.RangInactif, &s);
+  ParAdresse[s.Ip].Inactives.emplace(s.RangInactif, &s);
+}
+
+void TCoeurEcouteHttp::MarquerOccupee(TSessionHttp& s) {
+  if (s.RangInactif == 0) return;
+  Inactives.erase(s.RangInactif);
+  if (auto a = ParAdresse.find(s.Ip); a != ParAdresse.end()) a->second.Inactives.erase(s.RangInactif);
+  s.RangInactif = 0;
+}
+
+void TCoeurEcouteHttp::Retirer(TSessionHttp* s) {
+  auto i = Sessions.find(s);
+  if (i == Sessions.end()) return;
+  MarquerOccupee(*s);
+  if (auto a = ParAdresse.find(s->Ip); a != ParAdresse.end() && --a->second.Connexions == 0) ParAdresse.erase(a);
+  const std::shared_ptr<TSessionHttp> garde = std::move(i->second);
+  Sessions.erase(i);
+  NombreSessions = Sessions.size();
 }
 
 // ---------------------------------------------------------------------------
@@ -343,5 +418,7 @@ std::optional<TEchecEcouteHttp> TEcouteurHttp::Echec() const {
 }
 
 uint16_t TEcouteurHttp::PortEcoute() const { return F->Port; }
+
+size_t TEcouteurHttp::ConnexionsOuvertes() const { return F->NombreSessions; }
 
 }  // namespace kc::platform

@@ -17,9 +17,25 @@
 //    bytes (beyond: 431 and the connection closes, no hand-over); the body at
 //    most TailleMaxCorps bytes (beyond: reading stops, the owner's 413 answer
 //    is sent and the connection closes). A path that does not decode
-//    (percent escapes, UTF-8, NUL) is answered 400. Every wait on a peer
-//    (headers, each piece of a body, a send, an idle kept-alive connection,
-//    the TLS handshake) ends after Delai.
+//    (percent escapes, UTF-8, NUL) is answered 400. A Transfer-Encoding whose
+//    last coding is not "chunked", one sent with Content-Length or in an
+//    HTTP/1.0 request is answered 400; one with another coding before
+//    "chunked" 501 (no coding but chunked is decoded); both close.
+//  - Time: the whole of a request's headers (from the wait for its first
+//    byte) and the whole of its body are each read within Delai, set when
+//    that reading starts and not renewed by each piece; a send and the TLS
+//    handshake also end after Delai.
+//  - Connections: at most ConnexionsMax open, ConnexionsMaxParAdresse from
+//    one client address. At a bound, a new connection closes the oldest idle
+//    one (of that address, or overall): idle is waiting for a request's
+//    headers (a first one or the next kept-alive one), the TLS handshake, or
+//    the last reads before closing. When none is idle, the new connection is
+//    answered 503 (Retry-After) at once, without reading it, and closed.
+//  - Bodies held: the bodies being read or held by the owner add up to at most
+//    OctetsCorpsMax bytes (a Content-Length counted whole before the body is
+//    read, a chunked body chunk by chunk). A body that would go beyond is
+//    answered 503 (Retry-After) without reading further and the connection
+//    closes; a body's bytes count until its exchange ends (its send).
 //  - Keep-alive as HTTP/1.1 says; a response flagged Fermer, a request that
 //    asks to close, or a body left unread closes the connection after the
 //    send.
@@ -111,7 +127,23 @@ struct TConfigurationEcouteHttp {
   std::string TypeCorps413 = "text/plain; charset=UTF-8";
   std::string Corps413;  // the body of the 413 answer
   std::chrono::milliseconds Delai{120000};
+  // 0: from the descriptor limit (BornesConnexionsParDefaut).
+  size_t ConnexionsMax = 0;
+  size_t ConnexionsMaxParAdresse = 0;
+  // 0: four times TailleMaxCorps.
+  uint64_t OctetsCorpsMax = 0;
+  // The value of Retry-After in the 503 answers, in seconds.
+  uint32_t SecondesReessai = 5;
 };
+
+// The default connection bounds for a soft descriptor limit: half of it
+// overall (the rest for the process's other descriptors), within 8..16384,
+// and a quarter of that per client address, within 4..256.
+struct TBornesConnexionsHttp {
+  size_t Total = 0;
+  size_t ParAdresse = 0;
+};
+TBornesConnexionsHttp BornesConnexionsParDefaut(uint64_t limiteDescripteurs);
 
 enum class TGenreEchecHttp : uint8_t { Ecoute, Certificat, Cle, Interne };
 
@@ -192,6 +224,8 @@ class TEcouteurHttp {
   std::optional<TEchecEcouteHttp> Echec() const;
   // The port listened on; 0 until listening.
   uint16_t PortEcoute() const;
+  // Connections open now (closing ones included); any thread.
+  size_t ConnexionsOuvertes() const;
 
  private:
   std::shared_ptr<TCoeurEcouteHttp> F;
@@ -203,7 +237,7 @@ class TEcouteurHttp {
 // would answer by itself (0 when the request is acceptable), the request,
 // and how many bytes it took.
 struct TLectureRequeteHttp {
-  uint16_t Statut = 0;    // 0, 400, 413 or 431
+  uint16_t Statut = 0;    // 0, 400, 413, 431 or 501
   bool Complete = false;  // the whole request (body included) was read
   TRequeteRecueHttp Requete;
   size_t OctetsLus = 0;

@@ -10,6 +10,7 @@
 #include <openssl/ssl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
@@ -29,6 +30,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -121,6 +124,41 @@ inline std::string SansControles(std::string_view v) {
   return r;
 }
 
+// The framing a request's Transfer-Encoding allows: 0 when it has none or
+// ends with "chunked" alone (the only coding decoded), 501 when another coding
+// comes before it, 400 when the last coding is not exactly "chunked" (the
+// length of the body is unknown), when "chunked" comes twice, with a
+// Content-Length, in HTTP/1.0, or when a coding is not a token.
+inline uint16_t StatutCodagesTransfert(const TRequeteRecueHttp& r) {
+  std::vector<std::string_view> codages;
+  bool present = false, longueur = false;
+  for (const auto& [nom, valeur] : r.Entetes) {
+    if (EgalSansCasse(nom, "Content-Length")) longueur = true;
+    if (!EgalSansCasse(nom, "Transfer-Encoding")) continue;
+    present = true;
+    std::string_view reste = valeur;
+    while (!reste.empty()) {
+      const size_t virgule = reste.find(',');
+      std::string_view element = reste.substr(0, virgule);
+      reste = virgule == std::string_view::npos ? std::string_view() : reste.substr(virgule + 1);
+      while (!element.empty() && (element.front() == ' ' || element.front() == '\t')) element.remove_prefix(1);
+      while (!element.empty() && (element.back() == ' ' || element.back() == '\t')) element.remove_suffix(1);
+      if (!element.empty()) codages.push_back(element);
+    }
+  }
+  if (!present) return 0;
+  if (longueur || r.VersionMajeure < 1 || (r.VersionMajeure == 1 && r.VersionMineure == 0)) return 400;
+  if (codages.empty() || !EgalSansCasse(codages.back(), "chunked")) return 400;
+  uint16_t statut = 0;
+  for (size_t i = 0; i + 1 < codages.size(); ++i) {
+    std::string_view nom = codages[i].substr(0, codages[i].find(';'));
+    while (!nom.empty() && (nom.back() == ' ' || nom.back() == '\t')) nom.remove_suffix(1);
+    if (!EstJeton(nom) || EgalSansCasse(nom, "chunked")) return 400;
+    statut = 501;
+  }
+  return statut;
+}
+
 // The request reader: Beast's parser with our bounds, the request in our
 // form, the body appended to a destination (or dropped).
 class TAnalyseurRequete final : public http::basic_parser<true> {
@@ -132,13 +170,20 @@ class TAnalyseurRequete final : public http::basic_parser<true> {
 
   TRequeteRecueHttp Requete;
   std::string* Destination = nullptr;  // null: the body is dropped
-  bool Depasse = false;                // the body went beyond its bound
+  // Asked for each chunk of a kept chunked body: false when the bytes held
+  // by the listener cannot take it.
+  std::function<bool(uint64_t)> Reserver;
+  bool Depasse = false;  // the body went beyond its bound
+  bool Sature = false;   // the bodies held would go beyond theirs
   bool CheminInvalide = false;
+  uint16_t StatutRefus = 0;  // a refused framing (400, 501)
 
   // What the listener answers by itself for this error.
   uint16_t StatutErreur(const error_code& ec) const {
     if (ec == http::error::header_limit || ec == http::error::buffer_overflow) return 431;
+    if (StatutRefus) return StatutRefus;
     if (Depasse) return 413;
+    if (Sature) return 503;
     return 400;
   }
 
@@ -159,6 +204,11 @@ class TAnalyseurRequete final : public http::basic_parser<true> {
     Requete.LongueurAnnoncee = content_length() ? std::optional<uint64_t>(*content_length()) : std::nullopt;
     Requete.CorpsEnMorceaux = chunked();
     Destination = &Requete.Corps;
+    if (const uint16_t refus = StatutCodagesTransfert(Requete)) {
+      StatutRefus = refus;
+      ec = http::error::bad_transfer_encoding;
+      return;
+    }
     if (!DecoderCheminHttp(Requete.Cible, Requete.Chemin, Requete.ChaineRequete)) {
       CheminInvalide = true;
       ec = http::error::bad_target;
@@ -167,7 +217,11 @@ class TAnalyseurRequete final : public http::basic_parser<true> {
   void on_body_init_impl(boost::optional<std::uint64_t> const&, error_code&) override {}
   size_t on_body_impl(beast::string_view morceau, error_code& ec) override { return Ajouter(morceau, ec); }
   void on_chunk_header_impl(std::uint64_t taille, beast::string_view, error_code& ec) override {
-    if (taille > FMaxCorps - FRecu) Refuser(ec);
+    if (taille > FMaxCorps - FRecu) return Refuser(ec);
+    if (taille > 0 && Destination && Reserver && !Reserver(taille)) {
+      Sature = true;
+      ec = http::error::body_limit;
+    }
   }
   size_t on_chunk_body_impl(std::uint64_t, beast::string_view morceau, error_code& ec) override {
     return Ajouter(morceau, ec);
@@ -238,16 +292,32 @@ using namespace http_interne;
 
 class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
  public:
+  explicit TSessionHttp(std::string ip) : Ip(std::move(ip)) {}
   virtual ~TSessionHttp() = default;
   virtual void Demarrer() = 0;
   // The owner gave the exchange back after a stage.
   virtual void Reprendre(TEtapeHttp etape, TEchangeHttpPossede echange) = 0;
   // The owner dropped the request: close without answering.
   virtual void Abandonner() = 0;
+  // Closed at once to make room for a new connection (it is idle).
+  virtual void Evincer() = 0;
+
+  const std::string Ip;     // the client's address, without the port
+  uint64_t RangInactif = 0;  // while idle: its rank among the idle ones (older: smaller); else 0
 };
 
+// A 503 answer the listener sends by itself: no room for a connection or a
+// body. The connection closes after it.
+inline std::string Reponse503(const TConfigurationEcouteHttp& c) {
+  std::string r = "HTTP/1.1 503 Service Unavailable\r\n";
+  if (!c.Serveur.empty()) r += "Server: " + SansControles(c.Serveur) + "\r\n";
+  r += "Date: " + DateHttp() + "\r\nRetry-After: " + std::to_string(c.SecondesReessai) +
+       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  return r;
+}
+
 struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
-  TCoeurEcouteHttp(IProprietaireEcouteHttp& p, TConfigurationEcouteHttp c) : Proprietaire(p), Config(std::move(c)) {}
+  TCoeurEcouteHttp(IProprietaireEcouteHttp& p, TConfigurationEcouteHttp c);
   ~TCoeurEcouteHttp() {
     // Connections and queued hand-overs go before the context they use.
     Sessions.clear();
@@ -266,6 +336,22 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   uint64_t DernierIdConnexion = 0;                                            // I/O thread
   std::atomic<bool> Arrete{false};
   std::atomic<uint16_t> Port{0};
+  std::atomic<size_t> NombreSessions{0};
+
+  // The bounds in force (the configuration's, or their defaults).
+  size_t ConnexionsMax = 0;
+  size_t ConnexionsMaxParAdresse = 0;
+  uint64_t OctetsCorpsMax = 0;
+  // I/O thread: the idle connections by rank, overall and per address, the
+  // connections per address, the bytes of the bodies held.
+  struct TAdresse {
+    size_t Connexions = 0;
+    std::map<uint64_t, TSessionHttp*> Inactives;
+  };
+  std::map<uint64_t, TSessionHttp*> Inactives;
+  std::unordered_map<std::string, TAdresse> ParAdresse;
+  uint64_t DernierRangInactif = 0;
+  uint64_t OctetsCorps = 0;
 
   mutable std::mutex Verrou;  // guards the three below
   std::vector<TRemiseHttp> File;
@@ -297,7 +383,21 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   bool Ecouter(const tcp::endpoint& point, error_code& ec);
   void Accepter(tcp::acceptor& accepteur);
   void NouvelleSession(tcp::socket socket);
-  void Retirer(TSessionHttp* s) { Sessions.erase(s); }
+  // Room for one more connection from `ip`: the oldest idle connection of
+  // that address, then overall, closed when a bound is reached; false when
+  // a bound is reached and none is idle.
+  bool FairePlace(const std::string& ip);
+  void Refuser(tcp::socket& socket);
+  void MarquerInactive(TSessionHttp& s);
+  void MarquerOccupee(TSessionHttp& s);
+  void Retirer(TSessionHttp* s);
+  // Bytes of a body about to be held: false when they would go beyond the bound.
+  bool ReserverCorps(uint64_t octets) {
+    if (octets > OctetsCorpsMax - OctetsCorps) return false;
+    OctetsCorps += octets;
+    return true;
+  }
+  void LibererCorps(uint64_t octets) { OctetsCorps -= std::min(octets, OctetsCorps); }
 };
 
 // ---------------------------------------------------------------------------
@@ -310,8 +410,9 @@ class TSessionFlux final : public TSessionHttp {
 
  public:
   template <class... A>
-  TSessionFlux(TCoeurEcouteHttp& coeur, uint64_t idConnexion, std::string adresse, A&&... args)
-      : FCoeur(coeur),
+  TSessionFlux(TCoeurEcouteHttp& coeur, uint64_t idConnexion, std::string ip, std::string adresse, A&&... args)
+      : TSessionHttp(std::move(ip)),
+        FCoeur(coeur),
         FFlux(std::forward<A>(args)...),
         FTampon(coeur.Config.TailleMaxEntetes + kMorceau),
         FIdConnexion(idConnexion),
@@ -319,6 +420,7 @@ class TSessionFlux final : public TSessionHttp {
 
   void Demarrer() override {
     if constexpr (kTls) {
+      FCoeur.MarquerInactive(*this);
       Delai();
       FFlux.async_handshake(ssl::stream_base::server, [s = Moi()](const error_code& ec) {
         if (s->FCoeur.Arrete) return;
@@ -340,6 +442,11 @@ class TSessionFlux final : public TSessionHttp {
 
   void Abandonner() override { Fermer(false); }
 
+  void Evincer() override {
+    FFerme = true;
+    Terminer();
+  }
+
  private:
   std::shared_ptr<TSessionFlux> Moi() { return std::static_pointer_cast<TSessionFlux>(shared_from_this()); }
   auto& Couche() { return beast::get_lowest_layer(FFlux); }
@@ -347,8 +454,12 @@ class TSessionFlux final : public TSessionHttp {
     Couche().expires_after(d.count() ? d : FCoeur.Config.Delai);
   }
 
+  // Waits for the next request: idle until its headers are read, all of
+  // them within one delay.
   void LireEntetes() {
     FAnalyseur.emplace(FCoeur.Config.TailleMaxEntetes, FCoeur.Config.TailleMaxCorps);
+    FAnalyseur->Reserver = [this](uint64_t octets) { return Reserver(octets); };
+    FCoeur.MarquerInactive(*this);
     Delai();
     http::async_read_header(FFlux, FTampon, *FAnalyseur, [s = Moi()](const error_code& ec, size_t) {
       if (s->FCoeur.Arrete) return;
@@ -357,6 +468,7 @@ class TSessionFlux final : public TSessionHttp {
   }
 
   void SurEntetes(const error_code& ec) {
+    FCoeur.MarquerOccupee(*this);
     if (ec) {
       // A connection closed, reset or idle between requests ends quietly.
       if (!EstErreurAnalyse(ec)) return Fermer(false);
@@ -386,10 +498,16 @@ class TSessionFlux final : public TSessionHttp {
       FEchange.reset();
       return RepondreSeul(413);
     }
+    // A body of known length is counted whole before any of it is read.
+    if (longueur && FAnalyseur->Destination && !Reserver(*longueur)) {
+      FEchange.reset();
+      return RepondreSeul(503);
+    }
+    // One delay for the whole body, the "100 Continue" included.
+    Delai();
     const std::string* attente = FEchange->RequeteRecue.Entete("Expect");
     const TRequeteRecueHttp& req = FEchange->RequeteRecue;
     if (attente && EgalSansCasse(*attente, "100-continue") && (req.VersionMajeure > 1 || req.VersionMineure >= 1)) {
-      Delai();
       asio::async_write(FFlux, asio::buffer(kContinue.data(), kContinue.size()),
                         [s = Moi()](const error_code& ec, size_t) {
                           if (s->FCoeur.Arrete) return;
@@ -402,7 +520,6 @@ class TSessionFlux final : public TSessionHttp {
   }
 
   void LireMorceau() {
-    Delai();
     http::async_read_some(FFlux, FTampon, *FAnalyseur, [s = Moi()](const error_code& ec, size_t) {
       if (s->FCoeur.Arrete) return;
       s->SurMorceau(ec);
@@ -412,6 +529,7 @@ class TSessionFlux final : public TSessionHttp {
   void SurMorceau(const error_code& ec) {
     if (ec) {
       FEchange.reset();  // the request is dropped
+      LibererCorps();
       if (!EstErreurAnalyse(ec)) return Fermer(false);
       return RepondreSeul(FAnalyseur->StatutErreur(ec));
     }
@@ -423,6 +541,7 @@ class TSessionFlux final : public TSessionHttp {
     const TReponseServeurHttp& rep = FEchange->ReponseAEnvoyer;
     if (rep.Statut < 100 || rep.Statut > 999) {
       FEchange.reset();  // nothing that can be sent: the request is dropped
+      LibererCorps();
       return Fermer(false);
     }
     const TRequeteRecueHttp& req = FEchange->RequeteRecue;
@@ -432,13 +551,14 @@ class TSessionFlux final : public TSessionHttp {
       ConstruireReponse(*FReponse, rep, req.VersionMajeure * 10u + req.VersionMineure, fermer, req.Methode == "HEAD");
     } catch (const std::exception&) {
       FEchange.reset();
+      LibererCorps();
       return Fermer(false);
     }
     Ecrire(fermer);
   }
 
-  // The listener's own answers: 400, 413 (with the owner's text), 431; the
-  // connection closes after them.
+  // The listener's own answers: 400, 413 (with the owner's text), 431, 501,
+  // 503; the connection closes after them.
   void RepondreSeul(uint16_t statut) {
     TReponseServeurHttp rep;
     rep.Statut = statut;
@@ -447,6 +567,7 @@ class TSessionFlux final : public TSessionHttp {
       rep.Entetes.emplace_back("Content-Type", FCoeur.Config.TypeCorps413);
       rep.Corps = FCoeur.Config.Corps413;
     }
+    if (statut == 503) rep.Entetes.emplace_back("Retry-After", std::to_string(FCoeur.Config.SecondesReessai));
     FReponse.emplace();
     ConstruireReponse(*FReponse, rep, 11, true, false);
     Ecrire(true);
@@ -456,10 +577,11 @@ class TSessionFlux final : public TSessionHttp {
   void Ecrire(bool fermer);
 
   // Ends the connection. After a response (`poli`), what the client still
-  // sends is read and dropped for a moment first.
+  // sends is read and dropped for a moment first (the connection is idle then).
   void Fermer(bool poli) {
     if (FFerme) return;
     FFerme = true;
+    if (poli) FCoeur.MarquerInactive(*this);
     if constexpr (kTls) {
       if (poli) {
         Delai(kDelaiVidange);
@@ -489,7 +611,19 @@ class TSessionFlux final : public TSessionHttp {
   void Terminer() {
     error_code ignore;
     Couche().socket().close(ignore);
-    if (!FCoeur.Arrete) FCoeur.Retirer(this);
+    if (FCoeur.Arrete) return;
+    LibererCorps();
+    FCoeur.Retirer(this);  // last: it may release this connection
+  }
+
+  bool Reserver(uint64_t octets) {
+    if (!FCoeur.ReserverCorps(octets)) return false;
+    FReserve += octets;
+    return true;
+  }
+  void LibererCorps() {
+    FCoeur.LibererCorps(FReserve);
+    FReserve = 0;
   }
 
   TCoeurEcouteHttp& FCoeur;
@@ -502,6 +636,7 @@ class TSessionFlux final : public TSessionHttp {
   std::string FAdresse;
   bool FFermerApres = false;
   bool FFerme = false;
+  uint64_t FReserve = 0;  // bytes of the current body counted in FCoeur.OctetsCorps
   size_t FVidange = 0;
   std::array<char, 4096> FJetable{};
 };
@@ -516,6 +651,7 @@ void TSessionFlux<Flux>::Ecrire(bool fermer) {
     s->FReponse.reset();
     s->FEchange.reset();  // the exchange ends with its send
     if (s->FCoeur.Arrete) return;
+    s->LibererCorps();
     if (ec || s->FFermerApres) return s->Fermer(!ec);
     s->LireEntetes();
   });
@@ -528,7 +664,7 @@ using TFluxTls = beast::ssl_stream<beast::tcp_stream>;
 extern template void TSessionFlux<TFluxTls>::Ecrire(bool);
 
 // A connection over TLS, made in its own unit (ServeurHttpTls.cpp).
-std::shared_ptr<TSessionHttp> CreerSessionTls(TCoeurEcouteHttp& coeur, uint64_t id, std::string adresse,
-                                              tcp::socket socket);
+std::shared_ptr<TSessionHttp> CreerSessionTls(TCoeurEcouteHttp& coeur, uint64_t id, std::string ip,
+                                              std::string adresse, tcp::socket socket);
 
 }  // namespace kc::platform

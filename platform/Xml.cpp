@@ -85,33 +85,10 @@ size_t FinBalise(std::string_view t, size_t i, bool declaration, size_t& egaux) 
   return i;
 }
 
-// Refuses, before parsing, an element with more than `maximum` attributes.
 // One pass over the markup: comments, CDATA sections, processing
 // instructions, declarations and end tags are stepped over; in a start tag,
 // each "=" outside quotes is one attribute.
-void VerifierAttributs(std::string_view t, size_t maximum);
-
-// A UTF-16 text (by its byte-order mark, or "<" as its first code unit) is
-// scanned as one byte per code unit, those beyond ASCII made "x".
-bool VerifierAttributsUtf16(std::string_view t, size_t maximum) {
-  if (t.size() < 2) return false;
-  const auto o0 = static_cast<unsigned char>(t[0]), o1 = static_cast<unsigned char>(t[1]);
-  bool le;
-  if ((o0 == 0xFF && o1 == 0xFE) || (o0 == '<' && o1 == 0)) le = true;
-  else if ((o0 == 0xFE && o1 == 0xFF) || (o0 == 0 && o1 == '<')) le = false;
-  else return false;
-  std::string unites;
-  unites.reserve(t.size() / 2);
-  for (size_t i = 0; i + 1 < t.size(); i += 2) {
-    const unsigned u = le ? static_cast<unsigned char>(t[i]) | static_cast<unsigned char>(t[i + 1]) << 8
-                          : static_cast<unsigned char>(t[i]) << 8 | static_cast<unsigned char>(t[i + 1]);
-    unites += u < 0x80 ? static_cast<char>(u) : 'x';
-  }
-  VerifierAttributs(unites, maximum);
-  return true;
-}
-
-void VerifierAttributs(std::string_view t, size_t maximum) {
+bool AttributsAuPlus(std::string_view t, size_t maximum) {
   auto sauter = [&](size_t debut, std::string_view fin) {
     size_t j = t.find(fin, debut);
     return j == std::string_view::npos ? t.size() : j + fin.size();
@@ -131,15 +108,40 @@ void VerifierAttributs(std::string_view t, size_t maximum) {
     } else {
       // The count is checked once the tag is read: the scan is linear either way.
       i = FinBalise(t, i, false, egaux);
-      if (egaux > maximum)
-        throw EXmlErreur("Invalid XML: an element has more than " + std::to_string(maximum) + " attributes");
+      if (egaux > maximum) return false;
     }
   }
+  return true;
 }
 
 constexpr int kOptionsLecture = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 }  // namespace
+
+std::optional<bool> Utf16PetitBoutiste(std::string_view t) {
+  if (t.size() < 2) return std::nullopt;
+  const auto o0 = static_cast<unsigned char>(t[0]), o1 = static_cast<unsigned char>(t[1]);
+  if ((o0 == 0xFF && o1 == 0xFE) || (o0 == '<' && o1 == 0)) return true;
+  if ((o0 == 0xFE && o1 == 0xFF) || (o0 == 0 && o1 == '<')) return false;
+  return std::nullopt;
+}
+
+std::string UnitesUtf16EnAscii(std::string_view t, bool petitBoutiste, size_t unitesMax) {
+  std::string unites;
+  unites.reserve(std::min(t.size() / 2, unitesMax));
+  for (size_t i = 0; i + 1 < t.size() && unites.size() < unitesMax; i += 2) {
+    const unsigned u = petitBoutiste ? static_cast<unsigned char>(t[i]) | static_cast<unsigned char>(t[i + 1]) << 8
+                                     : static_cast<unsigned char>(t[i]) << 8 | static_cast<unsigned char>(t[i + 1]);
+    unites += u < 0x80 ? static_cast<char>(u) : 'x';
+  }
+  return unites;
+}
+
+bool AttributsXmlAuPlus(std::string_view texte, size_t maximum) {
+  if (const std::optional<bool> le = Utf16PetitBoutiste(texte))
+    return AttributsAuPlus(UnitesUtf16EnAscii(texte, *le), maximum);
+  return AttributsAuPlus(texte, maximum);
+}
 
 struct TDocumentXmlImpl {
   xmlDocPtr Doc = nullptr;
@@ -437,7 +439,8 @@ TDocumentXml TDocumentXml::Charger(std::string_view texte, const TLimitesXml& li
   if (texte.size() > tailleMax)
     throw EXmlErreur("XML text too large: " + std::to_string(texte.size()) + " bytes, the limit is " +
                      std::to_string(tailleMax));
-  if (!VerifierAttributsUtf16(texte, limites.AttributsMax)) VerifierAttributs(texte, limites.AttributsMax);
+  if (!AttributsXmlAuPlus(texte, limites.AttributsMax))
+    throw EXmlErreur("Invalid XML: an element has more than " + std::to_string(limites.AttributsMax) + " attributes");
   TPossedeXml<xmlParserCtxt> ctxt(xmlNewParserCtxt());
   if (!ctxt) throw EXmlErreur("Cannot create an XML parser");
   // No network, no external DTD, no entity substitution: the defaults of a

@@ -9,6 +9,8 @@
 // of its tree (RetirerFils) or created and not inserted yet stays owned by its
 // document and may be inserted again later; the document frees it at the end.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -97,6 +99,19 @@ class TNoeudXml {
   std::shared_ptr<TDocumentXmlImpl> FDoc;
   void* FNoeud = nullptr;
 };
+
+// True when no start tag of the text holds more than `maximum` attributes
+// (namespace declarations included), by one linear pass over the markup made
+// before a parser sees the text: libxml2's cost for one element grows with
+// the square of its attributes. The bytes are read as an ASCII-compatible
+// encoding; a UTF-16 text (see Utf16PetitBoutiste) is read by code units.
+bool AttributsXmlAuPlus(std::string_view texte, size_t maximum);
+// A UTF-16 text, by its byte-order mark or "<" as its first code unit: true
+// for little-endian, false for big-endian; empty for any other text.
+std::optional<bool> Utf16PetitBoutiste(std::string_view texte);
+// The code units of a UTF-16 text (at most `unitesMax` of them), one byte
+// each, those beyond ASCII made "x".
+std::string UnitesUtf16EnAscii(std::string_view texte, bool petitBoutiste, size_t unitesMax = SIZE_MAX);
 
 // Bounds of a document read from outside, checked before parsing.
 struct TLimitesXml {

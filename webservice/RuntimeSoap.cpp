@@ -1,5 +1,11 @@
 #include "webservice/RuntimeSoap.h"
 
+#include "app/JournalEvenements.h"
+#include "app/langue/ChainesRessources.h"
+#include "clientserver/orders/ConnexionClientServeur.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/text/Format.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -540,6 +546,61 @@ std::string FauteSoap(std::string_view message, bool soap12) {
   return r;
 }
 
+std::string TLecteurAppelSoap::Cles() const {
+  const auto texte = [](std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n'))
+      t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
+      t.remove_suffix(1);
+    return t;
+  };
+  std::string r;
+  for (const TCleLue& c : FCles) {
+    if (!r.empty()) r += "; ";
+    r += c.Partie;
+    r += " =";
+    if (!c.Tableau) {
+      r += ' ';
+      r += texte(c.Noeud->Texte);
+      continue;
+    }
+    for (size_t i = 0; i < c.Noeud->Fils.size(); ++i) {
+      r += i ? ", " : " ";
+      r += texte(c.Noeud->Fils[i].Texte);
+    }
+  }
+  return r;
+}
+
+namespace {
+
+std::string TexteCause(TCauseIssueInconnue cause) {
+  switch (cause) {
+    case TCauseIssueInconnue::DelaiDepasse: return rs::RuntimeSoap_RS_CauseDelaiDepasse();
+    case TCauseIssueInconnue::Arret: return rs::RuntimeSoap_RS_CauseArret();
+    case TCauseIssueInconnue::LiaisonPerdue: break;
+  }
+  return rs::RuntimeSoap_RS_CauseLiaisonPerdue();
+}
+
+// A change sent to the data server during the operation got no reply: the
+// caller is refused (or answered) as before, but the data server may hold
+// the change, so the planning's event journal keeps the operation, its keys
+// and the cause for the administrator to reconcile.
+void JournaliserIssueInconnue(std::string_view operation, const std::string& cles, const std::string& refus) {
+  const std::string description =
+      Format(rs::RuntimeSoap_RS_ModificationIssueInconnue_SSS(),
+             {std::string(operation), cles.empty() ? rs::RuntimeSoap_RS_SansCle() : cles,
+              TexteCause(IssuesInconnues().DerniereCause)});
+  Intf<IJournauxEvenements> journaux;
+  if (TSingletonDictionnaireExtensions::TryGet(journaux) && journaux)
+    journaux->Ecrire("Base", cPrioriteAnomalie, description, refus, 1);
+  else
+    std::fprintf(stderr, "Base : %s : %s : %s\n", cPrioriteAnomalie, description.c_str(), refus.c_str());
+}
+
+}  // namespace
+
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
                             const TLimitesSoap& limites) {
   TReponseSoap reponse;
@@ -548,6 +609,8 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
     platform::TLimitesArbreXml l;
     l.TailleMax = limites.TailleMax;
     l.ProfondeurMax = limites.ProfondeurMax;
+    l.ElementsMax = limites.ElementsMax;
+    l.AttributsMax = limites.AttributsMax;
     platform::TElementXmlLu enveloppe;
     try {
       enveloppe = platform::LireArbreXml(requete, l);
@@ -602,7 +665,14 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
       TEcrivainReponseSoap ecrivain(corpsReponse, options.Contient(TOptionConversionSoap::soChampsStructAvecNS),
                                     encode);
       auto objet = TRegistreInvocablesSoap::Instance().Creer(nomInterface);
-      interface->Interface->Appeler(*objet, index, lecteur, ecrivain);
+      const uint64_t issuesAvant = IssuesInconnues().Nombre;
+      try {
+        interface->Interface->Appeler(*objet, index, lecteur, ecrivain);
+      } catch (const std::exception& e) {
+        if (IssuesInconnues().Nombre != issuesAvant) JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), e.what());
+        throw;
+      }
+      if (IssuesInconnues().Nombre != issuesAvant) JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), {});
     }
     corpsReponse += "</NS1:";
     corpsReponse += nomOperation;
@@ -612,6 +682,10 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
     reponse.Octets += kFinEnveloppe;
   } catch (const std::exception& e) {
     reponse.Octets = FauteSoap(e.what(), reponse.Soap12);
+  } catch (...) {
+    // Something an operation threw that is no exception of ours or of the
+    // library: the call still gets its fault.
+    reponse.Octets = FauteSoap("Exception inconnue", reponse.Soap12);
   }
   return reponse;
 }

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -324,23 +325,52 @@ T Lire(const TNoeud& n) {
 
 }  // namespace soap
 
-// The parts of the operation element of a request.
+namespace soap {
+// Keys are the simple types over an enumeration (TypesSvcW.h); a key part is
+// a key or an array of keys.
+template <class T>
+constexpr bool EstCle() {
+  if constexpr (std::is_enum_v<T>)
+    return TInfoSoap<T>::Genre == TGenreSoap::Simple;
+  else
+    return false;
+}
+template <class T>
+struct TPartieCle : std::bool_constant<EstCle<T>()> {};
+template <class E>
+struct TPartieCle<std::vector<E>> : std::bool_constant<EstCle<E>()> {};
+}  // namespace soap
+
+// The parts of the operation element of a request. The key parts read are
+// noted, so that a change whose outcome is unknown can be reported with them
+// (their text is made only then).
 class TLecteurAppelSoap {
  public:
   explicit TLecteurAppelSoap(const platform::TElementXmlLu& operation) : FOperation(operation) {}
   template <class T>
-  T Lire(std::string_view partie) const {
+  T Lire(std::string_view partie) {
     const auto* n = FOperation.FilsNomme(partie);
     if (!n) return T{};
     try {
-      return soap::Lire<T>(*n);
+      T v = soap::Lire<T>(*n);
+      if constexpr (soap::TPartieCle<T>::value) FCles.push_back({std::string(partie), n, !std::is_enum_v<T>});
+      return v;
     } catch (const std::exception& e) {
       throw ESoapErreur("Paramètre " + std::string(partie) + " : " + e.what());
     }
   }
+  // The key parts read, in order, as sent: "ASalle = 12; ATableau = 3, 4";
+  // empty when none.
+  std::string Cles() const;
 
  private:
+  struct TCleLue {
+    std::string Partie;
+    const platform::TElementXmlLu* Noeud;
+    bool Tableau;
+  };
   const platform::TElementXmlLu& FOperation;
+  std::vector<TCleLue> FCles;
 };
 
 // The parts of a response, in the order they are written.
@@ -365,11 +395,23 @@ struct TReponseSoap {
   bool Soap12 = true;  // false: a SOAP 1.1 answer (text/xml)
 };
 
+// The bounds of a request, checked while it is read (platform/ArbreXml.h):
+// beyond one, the request is a fault and nothing of it is built further. The
+// answer's size follows from the request's, so they bound it too.
 struct TLimitesSoap {
   size_t TailleMax = size_t{32} << 20;
   size_t ProfondeurMax = 32;
-  // Elements copied in all when references are followed.
-  size_t ElementsReferencesMax = size_t{1} << 20;
+  // Elements copied in all when references are followed: as many as a
+  // request may hold, so that a few references cannot multiply it.
+  size_t ElementsReferencesMax = 200'000;
+  // Elements of the request in all. The largest array a caller sends is a key
+  // array of one table (the students of a large base: some tens of thousands,
+  // one element each); 200,000 leaves it twice 100,000 items and the
+  // envelope, while 4 million items took 24 s and 1.2 GB.
+  size_t ElementsMax = 200'000;
+  // Attributes of one element, namespace declarations included: a SOAP
+  // element carries a few (xsi:type, href, id, arrayType, namespaces).
+  size_t AttributsMax = 256;
 };
 
 // Replaces, under `racine`, each element holding href="#id" by the content

@@ -342,6 +342,9 @@ platform::TConfigurationEcouteHttp TServeurHttp::Configuration() const {
   c.Corps413 =
       (FTexte413.empty() ? Format(rs::ServeurHttp_RS_CorpsTropVolumineux_D(), {FTailleMaxCorps}) : FTexte413) + "\r\n";
   c.Delai = FDelaiClient;
+  c.ConnexionsMax = FConnexionsMax;
+  c.ConnexionsMaxParAdresse = FConnexionsMaxParAdresse;
+  c.OctetsCorpsMax = FOctetsCorpsMax;
   return c;
 }
 
@@ -351,7 +354,35 @@ void TServeurHttp::SetActif(bool actif) {
     FEcouteur = std::make_unique<platform::TEcouteurHttp>(static_cast<platform::IProprietaireEcouteHttp&>(*this),
                                                           Configuration());
   else
-    FEcouteur.reset();  // waits for the listener; queued hand-overs are freed unanswered
+    ArreterEcouteur();
+}
+
+void TServeurHttp::ArreterEcouteur() {
+  // A request waiting for the main thread when the server stops (the program
+  // ending, a change of settings) is refused, not left without an answer.
+  for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises()) {
+    try {
+      auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
+      echange.SetStatut(503, "Service Unavailable");
+      echange.SetCorpsReponse(rs::ServeurHttp_RS_ArretEnCours() + "\r\n", "text/plain; charset=utf-8");
+      echange.PreparerReponse();
+      NoterEnvoi(echange);
+      remise.Terminer();
+    } catch (...) {
+      // No memory for the answer: this request alone is dropped.
+      platform::TRemiseHttp abandonnee = std::move(remise);
+    }
+  }
+  {
+    std::unique_lock<std::mutex> verrou(FVerrouEnvois);
+    FEnvoisFinis.wait_for(verrou, kAttenteEnvoisArret, [this] { return FEnvoisEnCours.empty(); });
+  }
+  FEcouteur.reset();  // waits for the listener; what was not sent by now is dropped
+}
+
+void TServeurHttp::NoterEnvoi(const TEchangeServeurHttp& echange) {
+  std::lock_guard<std::mutex> garde(FVerrouEnvois);
+  FEnvoisEnCours.insert(&echange);
 }
 
 uint16_t TServeurHttp::PortEcoute() const { return FEcouteur ? FEcouteur->PortEcoute() : 0; }
@@ -371,6 +402,10 @@ void TServeurHttp::LibererEchange(TEchangeServeurHttp* echange) {
 platform::TEchangeHttp* TServeurHttp::CreerEchangeHttp() { return CreerEchange(); }
 
 void TServeurHttp::LibererEchangeHttp(platform::TEchangeHttp* echange) noexcept {
+  {
+    std::lock_guard<std::mutex> garde(FVerrouEnvois);
+    if (FEnvoisEnCours.erase(echange) && FEnvoisEnCours.empty()) FEnvoisFinis.notify_all();
+  }
   try {
     LibererEchange(static_cast<TEchangeServeurHttp*>(echange));
   } catch (...) {
@@ -428,6 +463,10 @@ void TServeurHttp::Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echa
       TraiterRequete(echange);
   } catch (const Exception& e) {
     echange.RepondreErreurInterne(e.Message());
+  } catch (const std::exception& e) {
+    echange.RepondreErreurInterne(e.what());
+  } catch (...) {
+    echange.RepondreErreurInterne("Exception inconnue");
   }
 }
 
@@ -450,16 +489,27 @@ bool TServeurHttp::ExecuterService() {
     if (!FEcouteur) return true;  // stopped by a handler
   }
   std::vector<platform::TRemiseHttp> remises = FEcouteur->RecupererRemises();
+  // Each hand-over on its own: whatever one raises, the others of the batch
+  // are still handled.
   for (platform::TRemiseHttp& remise : remises) {
-    auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
-    Traiter(remise.Etape(), echange);
-    // A request without body goes on to its request stage at once.
-    if (remise.SansCorps() && echange.Statut() == 0) {
-      remise.PasserALaRequete();
+    try {
+      auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
       Traiter(remise.Etape(), echange);
+      // A request without body goes on to its request stage at once.
+      if (remise.SansCorps() && echange.Statut() == 0) {
+        remise.PasserALaRequete();
+        Traiter(remise.Etape(), echange);
+      }
+      if (echange.Statut() != 0) {
+        echange.PreparerReponse();
+        NoterEnvoi(echange);
+      }
+      remise.Terminer();
+    } catch (...) {
+      // Not even the error page could be made (no memory): this request
+      // alone is dropped, its connection closed.
+      platform::TRemiseHttp abandonnee = std::move(remise);
     }
-    if (echange.Statut() != 0) echange.PreparerReponse();
-    remise.Terminer();
   }
   return true;
 }

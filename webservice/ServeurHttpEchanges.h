@@ -11,10 +11,14 @@
 // overrides the handlers.
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "app/ServicesApplication.h"
 #include "core/base/Exception.h"
@@ -146,6 +150,7 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   // Starting reads the https files from the machine settings; a prefix that
   // cannot be read raises EExceptionServeurHttp at once, every failure to
   // listen is reported by the poll (failure event, SurExceptionEcoute).
+  // Stopping answers 503 to the requests still queued (ArreterEcouteur).
   void SetActif(bool actif) override;
 
   Intf<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>> GetSurException() { return FSurException; }
@@ -157,8 +162,17 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   // given text as plain UTF-8 body; empty text: a default sentence).
   void SetTailleMaxEntetes(size_t octets) { FTailleMaxEntetes = octets; }
   void SetTailleMaxCorps(uint64_t octets, std::string texte413 = {});
-  // Each wait on a client (120 s by default).
+  // Each wait on a client (120 s by default); a request's headers, and its
+  // body, are each read within it.
   void SetDelaiClient(std::chrono::milliseconds delai) { FDelaiClient = delai; }
+  // Connections open at once, overall and per client address (0: from the
+  // descriptor limit, platform::BornesConnexionsParDefaut); bytes of request
+  // bodies held at once (0: four times the body bound). Taken at the next start.
+  void SetConnexionsMax(size_t total, size_t parAdresse) {
+    FConnexionsMax = total;
+    FConnexionsMaxParAdresse = parAdresse;
+  }
+  void SetOctetsCorpsMax(uint64_t octets) { FOctetsCorpsMax = octets; }
 
   // The port listened on (0 while not listening).
   uint16_t PortEcoute() const;
@@ -191,6 +205,17 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   platform::TConfigurationEcouteHttp Configuration() const;
   // Runs the handler of the stage; an Exception becomes the 500 page.
   void Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echange);
+  // The stop of the listener: the hand-overs still queued are answered 503
+  // rather than dropped, and the responses given back are left a short
+  // while (kAttenteEnvoisArret) to leave before the listener stops.
+  void ArreterEcouteur();
+  void NoterEnvoi(const TEchangeServeurHttp& echange);
+  static constexpr std::chrono::milliseconds kAttenteEnvoisArret{2000};
+  // The exchanges given back with a response and not yet freed by the
+  // listener (it frees them once sent, on its thread).
+  std::mutex FVerrouEnvois;
+  std::condition_variable FEnvoisFinis;
+  std::unordered_set<const platform::TEchangeHttp*> FEnvoisEnCours;
 
   std::string FPrefixe;
   std::string FCheminPrefixe = "/";
@@ -200,6 +225,9 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   uint64_t FTailleMaxCorps = 32 * 1024 * 1024;
   std::string FTexte413;
   std::chrono::milliseconds FDelaiClient{120000};
+  size_t FConnexionsMax = 0;
+  size_t FConnexionsMaxParAdresse = 0;
+  uint64_t FOctetsCorpsMax = 0;
   std::unique_ptr<platform::TEcouteurHttp> FEcouteur;
   Intf<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>> FSurException;
   Intf<IInvocateurMultiple<TypeProcSurActivationServeurHttp>> FSurActivation;

@@ -5,6 +5,7 @@
 #include "app/MessagesSimples.h"
 #include "app/langue/ChainesRessources.h"
 #include "core/settings/OptionsWrapper.h"
+#include "core/settings/Registre.h"
 #include "core/stream/FluxTexte.h"
 #include "core/text/Chaines.h"
 #include "core/text/Format.h"
@@ -25,6 +26,10 @@ constexpr std::string_view kXml = "text/xml; charset=utf-8";
 constexpr std::string_view kSoap12 = "application/soap+xml; charset=utf-8";
 constexpr std::string_view kEnveloppe12 = "http://www.w3.org/2003/05/soap-envelope";
 constexpr std::string_view kEnveloppe11 = "http://schemas.xmlsoap.org/soap/envelope/";
+// The machine settings of the web service (those of the https files too).
+constexpr const char* kCleServiceWeb = "Software\\Norvel\\Kaleidochrone\\Service web";
+constexpr const char* kValeurElementsMax = "ElementsMaxRequete";
+constexpr const char* kValeurAttributsMax = "AttributsMaxElement";
 
 std::string LireDocument(std::string_view nom) {
   TRessourceTexte ressource(RessourceSvcW(nom));
@@ -209,9 +214,16 @@ bool TServeurHttpSvcW::VerifierAutorisation(std::string_view entete) const {
 }
 
 void TServeurHttpSvcW::SetActif(bool actif) {
-  if (actif)
+  if (actif) {
     SetTailleMaxCorps(FTailleMaxCorpsServeur,
                       Format(rs::ServeurHttpSvcW_RS_Erreur413_D(), {static_cast<int64_t>(FTailleMaxCorpsServeur / 1024)}));
+    core::TRegistre r;
+    r.Racine = kCleServiceWeb;
+    const int32_t elements = r.LireEntierHKLM(kValeurElementsMax, 0);
+    const int32_t attributs = r.LireEntierHKLM(kValeurAttributsMax, 0);
+    if (elements > 0) FLimitesSoap.ElementsMax = static_cast<size_t>(elements);
+    if (attributs > 0) FLimitesSoap.AttributsMax = static_cast<size_t>(attributs);
+  }
   TServeurHttp::SetActif(actif);
 }
 
@@ -229,12 +241,12 @@ TEchangeServeurHttp* TServeurHttpSvcW::CreerEchange() {
 void TServeurHttpSvcW::VerifierEntetes(TEchangeServeurHttp& echange) {
   auto& e = static_cast<TEchangeSvcW&>(echange);
   const std::string& methode = e.Requete().Methode;
-  if (methode == "GET") return;
+  if (methode == "GET" || methode == "HEAD") return;  // HEAD: GET's answer, which the listener sends without its body
   if (methode != "POST") return Repondre501(e);
   try {
     VerifierEntetesPost(e);
-  } catch (const Exception& ex) {
-    RepondreTexte(e, 500, "Internal Server Error", Format(rs::ServeurHttpSvcW_RS_ErreurInterne_S(), {ex.Message()}),
+  } catch (const std::exception& ex) {
+    RepondreTexte(e, 500, "Internal Server Error", Format(rs::ServeurHttpSvcW_RS_ErreurInterne_S(), {ex.what()}),
                   true);
   }
 }
@@ -274,7 +286,7 @@ void TServeurHttpSvcW::VerifierEntetesPost(TEchangeSvcW& e) {
 void TServeurHttpSvcW::TraiterRequete(TEchangeServeurHttp& echange) {
   auto& e = static_cast<TEchangeSvcW&>(echange);
   const std::string& methode = e.Requete().Methode;
-  if (methode == "GET") return ServirDocument(e);
+  if (methode == "GET" || methode == "HEAD") return ServirDocument(e);
   if (methode == "POST") return AppelerSoap(e);
   Repondre501(e);
 }
@@ -308,8 +320,8 @@ void TServeurHttpSvcW::ServirDebogage(TEchangeSvcW& e, const std::string& chemin
       std::string texte = WsdlDePortType(FDocumentNatif, chemin.substr(kPrefixeWsdl.size()), FUrlPublique);
       RemplacerPremier(texte, "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
       return RepondreDocument(e, std::move(texte), false);
-    } catch (const Exception& ex) {
-      RemplacerPremier(page, "{MessageDebogage}\r\n", "<p>" + EchapperCaracteresXml(ex.Message()) + "</p>");
+    } catch (const std::exception& ex) {
+      RemplacerPremier(page, "{MessageDebogage}\r\n", "<p>" + EchapperCaracteresXml(ex.what()) + "</p>");
       return RepondreDocument(e, std::move(page), true);
     }
   }
@@ -322,7 +334,7 @@ void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {
   try {
     const TypeFiltreMessagesSvcW filtre = FCompatibilite->FiltrePourVersion(e.CleVersion);
     const std::string requete = ConvertirRequete(filtre, e.CorpsRequete());
-    TReponseSoap reponse = DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion);
+    TReponseSoap reponse = DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap);
     std::string octets = ConvertirReponse(filtre, std::move(reponse.Octets));
     e.SetStatut(200, "OK");
     e.SetCorpsReponse(std::move(octets), reponse.Soap12 ? kSoap12 : kXml);
@@ -330,6 +342,10 @@ void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {
     const bool soap12 = !EstSoap11(e);
     e.SetStatut(200, "OK");
     e.SetCorpsReponse(FauteSoapServeur(ex.what(), soap12), soap12 ? kSoap12 : kXml);
+  } catch (...) {
+    const bool soap12 = !EstSoap11(e);
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse(FauteSoapServeur("Exception inconnue", soap12), soap12 ? kSoap12 : kXml);
   }
 }
 

@@ -51,6 +51,12 @@ class TServeurHttpSvcW : public TServeurHttp {
   void SetTailleLimite(int32_t kilooctets) { FTailleLimite = kilooctets; }
   // The cap of every body when the limit does not apply (32 MiB by default).
   void SetTailleMaxCorpsServeur(uint64_t octets) { FTailleMaxCorpsServeur = octets; }
+  // The bounds of a SOAP request (TLimitesSoap's defaults unless set). When
+  // the web service starts, the machine settings of its key may replace the
+  // count of elements ("ElementsMaxRequete") and the attributes of one
+  // element ("AttributsMaxElement"), each by a value of at least 1.
+  void SetLimitesSoap(const TLimitesSoap& limites) { FLimitesSoap = limites; }
+  const TLimitesSoap& LimitesSoap() const { return FLimitesSoap; }
   // The language of the pages and redirections (the application's by default).
   void SetLangue(TypeLanguePage langue) { FLangue = langue; }
 
@@ -92,6 +98,7 @@ class TServeurHttpSvcW : public TServeurHttp {
   bool FAppliquerTailleLimite = false;
   int32_t FTailleLimite = 100;
   uint64_t FTailleMaxCorpsServeur = uint64_t{32} << 20;
+  TLimitesSoap FLimitesSoap;
   TypeLanguePage FLangue;
   std::string FUrlPublique;
   std::map<std::string, std::string, std::less<>> FDocumentsWsdl;

@@ -1,5 +1,7 @@
 #include "clientserver/orders/ConnexionClientServeur.h"
 
+#include <algorithm>
+
 #include "app/InformationApplication.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -45,6 +47,23 @@ void TCommunicationTcpClientConnexion::RefuserBlocOrdreReseau(const TypeInfosEch
   const TReponseOrdre r = ReponseException(refus, nullptr);
   RepondreOrdreReseau(DuClientOuAuClient(infos.IdentConnexion), TypeChaineCourte128(r.Nom), r.Octets.data(),
                       static_cast<uint32_t>(r.Octets.size()));
+}
+
+// ---- unknown outcomes ----
+
+namespace {
+constinit TIssuesInconnues gIssuesInconnues;
+}
+
+EIssueInconnue::EIssueInconnue(TCauseIssueInconnue cause, std::string nomOrdre)
+    : Exception(kMsgPerteConnexion), FCause(cause), FNomOrdre(std::move(nomOrdre)) {}
+
+const TIssuesInconnues& IssuesInconnues() { return gIssuesInconnues; }
+
+void LeverIssueInconnue(TCauseIssueInconnue cause, std::string nomOrdre) {
+  ++gIssuesInconnues.Nombre;
+  gIssuesInconnues.DerniereCause = cause;
+  throw EIssueInconnue(cause, std::move(nomOrdre));
 }
 
 // ---- TNvClientServeur ----
@@ -253,7 +272,10 @@ void TNvClientServeur::EnvoyerOrdreSynchrone(TypeDefinitionProtocole protocole, 
                                              Intf<IResultat>& resultat, int32_t autorisations, TOrdreReseau* ordre) {
   resultat = nullptr;
   auto& boucle = platform::TBouclePrincipale::Instance();
-  if (boucle.Termine() || !ordre) return;
+  if (!ordre) return;
+  // Once the program stops nothing more leaves: the caller must not take
+  // the missing reply for an empty result.
+  if (boucle.Termine()) throw Exception(kMsgPerteConnexion);
   Intf<IInterlocuteur> interlocuteur = InterlocuteurDe(*ordre);
   const Intf<IInterface> contexte = interlocuteur ? interlocuteur->GetContexteSerialisation() : nullptr;
   const int32_t genre = interlocuteur ? static_cast<int32_t>(interlocuteur->GetGenre()) : 0;
@@ -295,6 +317,9 @@ void TNvClientServeur::EnvoyerOrdreSynchrone(TypeDefinitionProtocole protocole, 
   TCommunicationIp* canal = protocole == TCP ? static_cast<TCommunicationIp*>(FClientTcp.get())
                             : protocole == UDP ? static_cast<TCommunicationIp*>(FClientUdp.get())
                                                : nullptr;
+  // Whether the order left, and why no reply came.
+  bool parti = false;
+  TCauseIssueInconnue cause = TCauseIssueInconnue::LiaisonPerdue;
   if (canal) {
     FEnvoiImpossible = false;
     canal->EnvoyerOrdreReseau(infos, TypeChaineCourte128(std::string(ordre->ClassName())), autorisations, genre,
@@ -302,19 +327,29 @@ void TNvClientServeur::EnvoyerOrdreSynchrone(TypeDefinitionProtocole protocole, 
     // A TCP link still connecting, or one whose send failed, will bring no
     // reply: fail now rather than wait for the time limit.
     const bool enLigne = protocole != TCP || FClientTcp->Connecte();
-    if (canal->Actif() && enLigne && !FEnvoiImpossible && !FReponseRecue) Attendre();
+    parti = canal->Actif() && enLigne && !FEnvoiImpossible;
+    if (parti && !FReponseRecue) cause = Attendre();
   }
-  if (!FReponseRecue || FReponse.empty()) throw Exception(kMsgPerteConnexion);
+  if (!FReponseRecue || FReponse.empty()) {
+    if (!parti) throw Exception(kMsgPerteConnexion);
+    // The peer may have run it: the outcome is unknown, and counted so that
+    // a caller that swallows the exception can still report it.
+    const std::string nom = ordre->GetNomOrdre();
+    Ecrire("Ordre sans réponse, issue inconnue : " + nom);
+    LeverIssueInconnue(cause, nom);
+  }
   const std::vector<uint8_t> reponse = std::move(FReponse);
   FReponse.clear();
   LireReponseOrdre(*ordre, reponse.data(), reponse.size(), contexte.get());
   resultat = ordre->Resultat();
 }
 
-void TNvClientServeur::Attendre() {
+TCauseIssueInconnue TNvClientServeur::Attendre() {
   auto& boucle = platform::TBouclePrincipale::Instance();
   FAttenteTerminee = false;
   bool delaiDepasse = false;
+  bool graceEcoulee = false;
+  uint64_t minuterieArret = 0;
   std::unique_ptr<IFenetreAttente> fenetre;
   uint64_t minuterieFenetre = 0;
   const bool avecFenetre = AvecFenetreAttente();
@@ -332,16 +367,29 @@ void TNvClientServeur::Attendre() {
     platform::TBouclePrincipale& boucle;
     uint64_t limite;
     uint64_t& minuterieFenetre;
+    uint64_t& minuterieArret;
     std::unique_ptr<IFenetreAttente>& fenetre;
     TNvClientServeur* c;
     ~TFin() {
       boucle.SupprimerMinuterie(limite);
       if (minuterieFenetre) boucle.SupprimerMinuterie(minuterieFenetre);
+      if (minuterieArret) boucle.SupprimerMinuterie(minuterieArret);
       if (c->ReactiverFenetres) c->ReactiverFenetres();
       if (fenetre) fenetre->Fermer();
     }
-  } fin{boucle, limite, minuterieFenetre, fenetre, this};
-  while (!FAttenteTerminee && !boucle.Termine()) {
+  } fin{boucle, limite, minuterieFenetre, minuterieArret, fenetre, this};
+  while (!FAttenteTerminee) {
+    // A stop handled during the wait (the quit request is one of the
+    // messages): the order has left and the peer may be running it, so its
+    // reply may still come for a short while, never beyond the limit.
+    if (boucle.Termine() && !minuterieArret)
+      minuterieArret = boucle.AjouterMinuterie(
+          std::min(FDelaiGraceArret, FDelaiMaxAttente),
+          [this, &graceEcoulee] {
+            graceEcoulee = true;
+            FAttenteTerminee = true;
+          },
+          false);
     boucle.TraiterMessage();
     if (avecFenetre && !fenetre && minuterieFenetre &&
         boucle.Maintenant() - debut > std::chrono::milliseconds(1500)) {
@@ -351,13 +399,19 @@ void TNvClientServeur::Attendre() {
       if (fenetre) fenetre->Afficher();
     }
   }
-  if (delaiDepasse && !FReponseRecue) {
-    Ecrire(Format("Délai d'attente de la réponse dépassé (%d ms) : liaison TCP désactivée",
-                  {static_cast<int64_t>(FDelaiMaxAttente.count())}));
+  if ((delaiDepasse || graceEcoulee) && !FReponseRecue) {
+    if (graceEcoulee)
+      Ecrire(Format("Arrêt demandé : réponse non reçue après %d ms, liaison TCP désactivée",
+                    {static_cast<int64_t>(std::min(FDelaiGraceArret, FDelaiMaxAttente).count())}));
+    else
+      Ecrire(Format("Délai d'attente de la réponse dépassé (%d ms) : liaison TCP désactivée",
+                    {static_cast<int64_t>(FDelaiMaxAttente.count())}));
     // A late reply must not be matched with the next order.
     ViderOrdresEnAttente();
     if (FClientTcp && FClientTcp->Actif()) FClientTcp->Desactiver(MDA_Aucun, true);
+    return graceEcoulee ? TCauseIssueInconnue::Arret : TCauseIssueInconnue::DelaiDepasse;
   }
+  return TCauseIssueInconnue::LiaisonPerdue;
 }
 
 void TNvClientServeur::EnvoyerOrdreAsynchrone(TypeDefinitionProtocole protocole, const TypeInfosEchange& infos,

@@ -12,12 +12,16 @@
 //     the load ends.
 // The synchronous wait handles the main loop's messages one at a time (idle
 // processing when none waits) until the reply, a deactivation, a
-// disconnection, the end of the loop, or its time limit
-// (DelaiMaxAttente: the stored setting read when the connection is made,
-// 300 s by default; SetDelaiMaxAttente changes it): past the limit the send fails as on a
-// lost link and the TCP channel is deactivated, so that a late reply cannot
-// be matched with the next order. A synchronous send from inside the wait
-// gets the conflict result and sends nothing. Disabling the other windows and
+// disconnection, or its time limit (DelaiMaxAttente: the stored setting read
+// when the connection is made, 300 s by default; SetDelaiMaxAttente changes
+// it). A stop of the program handled during the wait does not drop the
+// order: its reply may still come during a short grace (DelaiGraceArret,
+// bounded by the limit). Past the limit or the grace the TCP channel is
+// deactivated, so that a late reply cannot be matched with the next order.
+// An order that left and got no reply raises EIssueInconnue (message
+// kMsgPerteConnexion, with its cause); one that could not leave (link down,
+// program stopped) raises Exception(kMsgPerteConnexion). A synchronous send
+// from inside the wait gets the conflict result and sends nothing. Disabling the other windows and
 // the wait window are hooks for a graphical layer; without them nothing is
 // shown. This program's connections relay to no one.
 // Main thread only.
@@ -65,6 +69,44 @@ inline constexpr const char* kMsgConflitOrdres =
 inline constexpr const char* kMsgPerteConnexion = "Erreur réseau : probablement dûe à une perte de connexion";
 // The default limit of a synchronous wait.
 inline constexpr std::chrono::milliseconds kDelaiMaxAttenteParDefaut{300000};
+// How long a synchronous wait still lets its reply come once the program is
+// asked to stop (never longer than the wait's own limit).
+inline constexpr std::chrono::milliseconds kDelaiGraceArretParDefaut{5000};
+
+// Why the outcome of an order that left is unknown: no reply came, so the
+// peer may have run it or not.
+enum class TCauseIssueInconnue : uint8_t {
+  LiaisonPerdue,  // the link went down (or the reply was empty)
+  DelaiDepasse,   // the wait's limit passed
+  Arret,          // the program stopped and the grace after the stop passed
+};
+
+// Raised by a synchronous send whose order left without its reply coming.
+// Its message is kMsgPerteConnexion, the text callers have always been shown;
+// the cause and the order's name are there for whoever must reconcile.
+class EIssueInconnue : public Exception {
+ public:
+  EIssueInconnue(TCauseIssueInconnue cause, std::string nomOrdre);
+  [[noreturn]] void Lever() const override { throw *this; }
+  TCauseIssueInconnue Cause() const { return FCause; }
+  const std::string& NomOrdre() const { return FNomOrdre; }
+
+ private:
+  TCauseIssueInconnue FCause;
+  std::string FNomOrdre;
+};
+
+// The unknown outcomes of the process, counted when EIssueInconnue is raised:
+// a layer above whose callees swallow exceptions (the typed treatments) tells
+// from the count whether one happened during its call, and the cause of the
+// last one. Main thread only.
+struct TIssuesInconnues {
+  uint64_t Nombre = 0;
+  TCauseIssueInconnue DerniereCause = TCauseIssueInconnue::LiaisonPerdue;
+};
+const TIssuesInconnues& IssuesInconnues();
+// Counts an unknown outcome and raises its EIssueInconnue.
+[[noreturn]] void LeverIssueInconnue(TCauseIssueInconnue cause, std::string nomOrdre);
 // The stored limit, in seconds, from 1 to kDelaiMaxAttenteMaxSecondes: value
 // kValeurDelaiMaxAttente of the key kCleReglagesConnexion, the machine-wide or
 // the per-user one as "Derniere Sauvegarde" says (as the other connection
@@ -170,6 +212,8 @@ class TNvClientServeur : public TImplemente<TObjetInterfacable, ICommuniquantRes
   }
   std::chrono::milliseconds DelaiMaxAttente() const { return FDelaiMaxAttente; }
   void SetDelaiMaxAttente(std::chrono::milliseconds delai) { FDelaiMaxAttente = delai; }
+  std::chrono::milliseconds DelaiGraceArret() const { return FDelaiGraceArret; }
+  void SetDelaiGraceArret(std::chrono::milliseconds delai) { FDelaiGraceArret = delai; }
   TCommunicationUdpClient* ClientUdp() { return FClientUdp.get(); }
   TCommunicationTcpClientConnexion* ClientTcp() { return FClientTcp.get(); }
   size_t NombreOrdresEnAttente() const { return FOrdresEnAttente.size(); }
@@ -223,13 +267,15 @@ class TNvClientServeur : public TImplemente<TObjetInterfacable, ICommuniquantRes
   std::string FNomApplication;
   TypeVersion FVersionApplication;
   std::chrono::milliseconds FDelaiMaxAttente;
+  std::chrono::milliseconds FDelaiGraceArret = kDelaiGraceArretParDefaut;
 
  private:
   // The interlocutor of the kind runs the order; the reply leaves on the
   // protocol's channel.
   bool Recevoir(TypeDefinitionProtocole protocole, TClasse classe, const std::vector<uint8_t>& octets,
                 int32_t identifiantInterlocuteur, const std::string& nomOrdre, const TypeInfosEchange& infos);
-  void Attendre();
+  // Waits for the reply; the cause when the wait ended without it.
+  TCauseIssueInconnue Attendre();
   void RetirerEntree(TOrdreReseau* ordre);
   void ViderOrdresEnAttente();
 };

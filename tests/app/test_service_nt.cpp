@@ -144,6 +144,7 @@ TEST_F(ServiceNT, UniteVerifieeParSystemd) {
                               "ProtectSystem=strict\n", "ProtectHome=true\n", "PrivateTmp=true\n",
                               "NoNewPrivileges=true\n", "AmbientCapabilities=CAP_NET_BIND_SERVICE\n",
                               "Restart=on-failure\n", "RestartSec=60\n", "WantedBy=multi-user.target\n",
+                              "LimitNOFILE=65536\n",
                               "After=network-online.target autre.service\n",
                               "Wants=network-online.target autre.service\n",
                               "Description=Norvel - Planning 50%% \"A\"\n"})

@@ -228,6 +228,141 @@ TEST_F(ConnexionClientServeurEssai, FermetureParLeServeurPendantLAttente) {
   EXPECT_FALSE(client->TcpActif());
 }
 
+// An order that left and got no reply may have run on the data server: the
+// send raises EIssueInconnue with its cause (the message stays the one
+// callers have always been shown) and counts it.
+static void VerifierIssueInconnue(TNvClientDonnees& client, TOrdreEssaiConnexion& o, TCauseIssueInconnue cause) {
+  const uint64_t avant = IssuesInconnues().Nombre;
+  Intf<IResultat> r;
+  try {
+    client.EnvoyerOrdreSynchrone(TCP, {client.IdentConnexionDirecte(), GE_Unique}, r, 0, &o);
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const EIssueInconnue& e) {
+    EXPECT_EQ(e.Message(), kMsgPerteConnexion);
+    EXPECT_EQ(e.Cause(), cause);
+    EXPECT_EQ(e.NomOrdre(), "TOrdreEssaiConnexion");
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "issue connue : " << e.Message();
+  }
+  EXPECT_EQ(IssuesInconnues().Nombre, avant + 1);
+  EXPECT_EQ(IssuesInconnues().DerniereCause, cause);
+  EXPECT_FALSE(client.TcpActif());
+  EXPECT_EQ(client.NombreOrdresEnAttente(), 0u);
+  EXPECT_FALSE(client.EnvoiSynchroneEnCours());
+}
+
+TEST_F(ConnexionClientServeurEssai, LiaisonFermeePendantLAttenteIssueInconnue) {
+  Connecter();
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", TServeurDonneesBouclage::FermerLaConnexion());
+  auto o = Ordre(1);
+  VerifierIssueInconnue(*client, *o, TCauseIssueInconnue::LiaisonPerdue);
+}
+
+TEST_F(ConnexionClientServeurEssai, DelaiDepassePendantLAttenteIssueInconnue) {
+  Connecter();
+  client->SetDelaiMaxAttente(milliseconds(60000));
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", [](TOrdreReseau&, int32_t) {
+    // Past the limit without waiting: the loop's clock moves once the wait runs.
+    auto& boucle = platform::TBouclePrincipale::Instance();
+    boucle.Poster([&boucle] { boucle.AvancerHorloge(milliseconds(60001)); });
+    return TSuiteOrdre::Retenir;
+  });
+  auto o = Ordre(1);
+  VerifierIssueInconnue(*client, *o, TCauseIssueInconnue::DelaiDepasse);
+}
+
+// Sets the main loop back to running when a test that stopped it ends.
+struct TRepriseBoucle {
+  ~TRepriseBoucle() { platform::TBouclePrincipale::Instance().Reprendre(); }
+};
+
+// The stop arrives while the data server runs the change: the wait goes on
+// for the reply, which comes, and the change is answered.
+TEST_F(ConnexionClientServeurEssai, ArretPendantLAttenteLaisseVenirLaReponse) {
+  Connecter();
+  TRepriseBoucle reprise;
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", [&](TOrdreReseau& ordre, int32_t) {
+    // The quit request is handled here, before the data server answers.
+    boucle.DemanderFin();
+    EXPECT_TRUE(TournerJusqua([&] { return boucle.Termine(); })) << "arrêt non traité";
+    auto& o = dynamic_cast<TOrdreEssaiConnexion&>(ordre);
+    o.Double = o.Nombre * 2;
+    return TSuiteOrdre::Repondre;
+  });
+  const uint64_t avant = IssuesInconnues().Nombre;
+  auto o = Ordre(21);
+  Intf<IResultat> r;
+  EXPECT_NO_THROW(client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, o.get()));
+  EXPECT_TRUE(boucle.Termine());
+  EXPECT_FALSE(r);
+  EXPECT_EQ(o->Double, 42);
+  EXPECT_EQ(IssuesInconnues().Nombre, avant);
+  EXPECT_TRUE(client->TcpActif());
+  EXPECT_FALSE(client->EnvoiSynchroneEnCours());
+}
+
+// The stop arrives and the reply never comes: the wait ends once the grace
+// after the stop has run out (on the loop's clock), long before its own
+// limit, the link is dropped and the cause is the stop.
+TEST_F(ConnexionClientServeurEssai, ArretPendantLAttenteBorneParLaGrace) {
+  Connecter();
+  TRepriseBoucle reprise;
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  client->SetDelaiMaxAttente(milliseconds(300000));
+  client->SetDelaiGraceArret(milliseconds(2000));
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", [&](TOrdreReseau&, int32_t) {
+    boucle.DemanderFin();
+    // After the quit is handled, the loop's clock moves past the grace only.
+    boucle.Poster([&] { boucle.AvancerHorloge(milliseconds(2001)); });
+    return TSuiteOrdre::Retenir;
+  });
+  const auto debut = boucle.Decalage();
+  auto o = Ordre(1);
+  Intf<IResultat> r;
+  try {
+    client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, o.get());
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const EIssueInconnue& e) {
+    EXPECT_EQ(e.Message(), kMsgPerteConnexion);
+    EXPECT_EQ(e.Cause(), TCauseIssueInconnue::Arret);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "issue connue : " << e.Message();
+  }
+  EXPECT_TRUE(boucle.Termine());
+  EXPECT_LT(boucle.Decalage() - debut, milliseconds(300000));
+  EXPECT_EQ(IssuesInconnues().DerniereCause, TCauseIssueInconnue::Arret);
+  EXPECT_FALSE(client->TcpActif());
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+}
+
+// Once the program stops, an order cannot leave: the send raises (an empty
+// result would read as a success) and nothing reaches the data server.
+TEST_F(ConnexionClientServeurEssai, OrdreApresArretLeveSansPartir) {
+  Connecter();
+  TRepriseBoucle reprise;
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  boucle.DemanderFin();
+  ASSERT_TRUE(TournerJusqua([&] { return boucle.Termine(); })) << "arrêt non traité";
+  const uint64_t avant = IssuesInconnues().Nombre;
+  auto o = Ordre(1);
+  Intf<IResultat> r;
+  try {
+    client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, o.get());
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const EIssueInconnue&) {
+    ADD_FAILURE() << "l'ordre n'est pas parti : son issue est connue";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), kMsgPerteConnexion);
+  }
+  EXPECT_FALSE(r);
+  EXPECT_EQ(IssuesInconnues().Nombre, avant);
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+  boucle.Reprendre();
+  TournerPendant(milliseconds(50));
+  EXPECT_EQ(Arrives("TOrdreEssaiConnexion"), 0u);
+}
+
 // A link whose connection attempt failed stays active with no socket until
 // someone deactivates it: a synchronous send there gets no reply and must fail
 // at once, not wait for the time limit (which would also drop the link).

@@ -101,3 +101,40 @@ TEST(LectureHttp, PathsAreDecoded) {
   for (const char* mauvais : {"*", "", "kc", "/%", "/%C3", "/%FF", "/a%00"})
     EXPECT_FALSE(DecoderCheminHttp(mauvais, chemin, requete)) << mauvais;
 }
+
+// Transfer-Encoding: only "chunked" is decoded, and only as the last coding.
+TEST(LectureHttp, TransferCodings) {
+  struct Cas {
+    std::string entetes;
+    uint16_t statut;
+  } cas[] = {
+      {"Transfer-Encoding: chunked\r\n", 0},
+      {"Transfer-Encoding: CHUNKED\r\n", 0},
+      {"Transfer-Encoding: chunked, identity\r\n", 400},  // the last is not chunked: length unknown
+      {"Transfer-Encoding: xchunked\r\n", 400},
+      {"Transfer-Encoding: identity\r\n", 400},
+      {"Transfer-Encoding: chunked;ext=1\r\n", 400},
+      {"Transfer-Encoding: chunked, chunked\r\n", 400},
+      {"Transfer-Encoding: ,\r\n", 400},
+      {"Transfer-Encoding: gzip, chunked\r\n", 501},  // understood, but not decoded
+      {"Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", 501},
+      {"Transfer-Encoding: x;q=\"a\", chunked\r\n", 501},
+      {"Transfer-Encoding: g(z), chunked\r\n", 400},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", 400},
+      {"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", 400},
+      {"Transfer-Encoding: gzip\r\nContent-Length: 5\r\n", 400},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.entetes);
+    const std::string texte = "POST / HTTP/1.1\r\n" + c.entetes + "\r\n5\r\nhello\r\n0\r\n\r\n";
+    const TLectureRequeteHttp l = LireRequeteHttp(texte, kEntetes, kCorps);
+    EXPECT_EQ(l.Statut, c.statut);
+    if (c.statut == 0) {
+      EXPECT_TRUE(l.Complete);
+      EXPECT_EQ(l.Requete.Corps, "hello");
+    }
+  }
+  // HTTP/1.0 has no transfer coding: the framing is not trusted.
+  EXPECT_EQ(LireRequeteHttp("POST / HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", kEntetes, kCorps).Statut,
+            400);
+}

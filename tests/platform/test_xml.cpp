@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/ArbreXml.h"
 #include "platform/Xml.h"
 #include "essais/CheminsEssai.h"
 
@@ -134,4 +135,98 @@ TEST(Xml, SizeAndAttributesAreBoundedBeforeParsing) {
   EXPECT_NO_THROW(TDocumentXml::ChargerFichier(f));
   std::remove(f.c_str());
   EXPECT_THROW(TDocumentXml::ChargerFichier("/dev/zero"), EXmlErreur);
+}
+
+// The element tree of an outside text: the attributes of one element are
+// counted before the parser sees the text, elements while it reads.
+TEST(ArbreXml, AttributesAndElementsAreBoundedWhileReading) {
+  auto element = [](size_t n, std::string_view nom = "a") {
+    std::string r = "<e";
+    for (size_t i = 0; i < n; ++i) r += " " + std::string(nom) + std::to_string(i) + "=\"1\"";
+    return r + "/>";
+  };
+  auto message = [](std::string_view texte, const TLimitesArbreXml& limites = {}) -> std::string {
+    try {
+      LireArbreXml(texte, limites);
+      return "lu";
+    } catch (const EXmlErreur& e) {
+      return e.what();
+    }
+  };
+  const std::string trop = "XML : trop d'attributs sur un élément";
+  // 60,000 attributes (650 KB) took the parser ten seconds: refused before it.
+  EXPECT_EQ(message(element(60000)), trop);
+  EXPECT_EQ(message("<r>" + element(256) + "</r>"), "lu");
+  EXPECT_EQ(message("<r>" + element(257) + "</r>"), trop);
+  // Namespace declarations count, though the tree does not keep them.
+  EXPECT_EQ(message("<r>" + element(257, "xmlns:p") + "</r>"), trop);
+  const TElementXmlLu lu = LireArbreXml("<r xmlns:p=\"u\" p:a=\"1\" b=\"2\"/>", TLimitesArbreXml{.AttributsMax = 3});
+  EXPECT_EQ(lu.Attributs, (std::vector<std::pair<std::string, std::string>>{{"{u}a", "1"}, {"b", "2"}}));
+  EXPECT_EQ(message("<r xmlns:p=\"u\" p:a=\"1\" b=\"2\"/>", TLimitesArbreXml{.AttributsMax = 2}), trop);
+
+  // Elements in all, the document element counted.
+  std::string liste = "<r>";
+  for (int i = 0; i < 9; ++i) liste += "<i/>";
+  liste += "</r>";
+  EXPECT_EQ(message(liste, TLimitesArbreXml{.ElementsMax = 10}), "lu");
+  EXPECT_EQ(message(liste, TLimitesArbreXml{.ElementsMax = 9}), "XML : trop d'éléments");
+}
+
+// The attribute scan reads what the parser reads: UTF-8, UTF-16 and declared
+// encodings whose bytes below 0x80 are ASCII; any other encoding is refused,
+// for the parser would find markup the scan cannot see.
+TEST(ArbreXml, EncodingsTheAttributeScanCannotReadAreRefused) {
+  auto utf16 = [](std::string_view ascii, bool le, bool marque) {
+    std::string r;
+    if (marque) r += le ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii) {
+      r += le ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return r;
+  };
+  auto element = [](size_t n) {
+    std::string r = "<e";
+    for (size_t i = 0; i < n; ++i) r += " a" + std::to_string(i) + "=\"1\"";
+    return r + "/>";
+  };
+  auto message = [](std::string_view texte) -> std::string {
+    try {
+      const TElementXmlLu e = LireArbreXml(texte);
+      return "lu " + e.NomLocal + " " + e.Texte;
+    } catch (const EXmlErreur& e) {
+      return e.what();
+    }
+  };
+  struct Cas {
+    std::string texte;
+    std::string attendu;
+  };
+  const Cas cas[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xC3\xA9</r>", "lu r \xC3\xA9"},
+      {"\xEF\xBB\xBF<?xml version='1.0' encoding = 'utf-8' ?><r>a</r>", "lu r a"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>", "lu r \xC3\xA9"},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80</r>", "lu r \xE2\x82\xAC"},
+      {utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>a</r>", true, true), "lu r a"},
+      {utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>a</r>", false, false), "lu r a"},
+      {utf16("<r>" + element(257) + "</r>", true, true), "XML : trop d'attributs sur un élément"},
+      {utf16("<r>" + element(257) + "</r>", false, false), "XML : trop d'attributs sur un élément"},
+      // In UTF-7 the markup can hide in Base64 runs ("+ADw-" is "<").
+      {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><r>+ADw-e/+AD4-</r>", "XML : encodage refusé : utf-7"},
+      {"<?xml version=\"1.0\" encoding=\"IBM037\"?><r/>", "XML : encodage refusé : ibm037"},
+      {"<?xml version=\"1.0\" encoding=\"latin-greek\"?><r/>", "XML : encodage refusé : latin-greek"},
+      // A UTF-16 text may not switch to another encoding, nor to the other byte order.
+      {utf16("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", true, true),
+       "XML : encodage refusé : iso-8859-1"},
+      {utf16("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><r/>", true, true), "XML : encodage refusé : utf-16be"},
+      // Four-byte forms and EBCDIC.
+      {std::string("\0\0\0<\0\0\0r\0\0\0/\0\0\0>", 16), "XML : encodage refusé"},
+      {std::string("<\0\0\0r\0\0\0/\0\0\0>\0\0\0", 16), "XML : encodage refusé"},
+      {"\x4C\x6F\xA7\x94\x93", "XML : encodage refusé"},
+      // A declaration whose end cannot be found within the first kilobyte.
+      {"<?xml version=\"1.0\"" + std::string(2000, ' ') + "encoding=\"UTF-7\"?><r/>", "XML : déclaration trop longue"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.substr(0, 60));
+    EXPECT_EQ(message(c.texte), c.attendu);
+  }
 }

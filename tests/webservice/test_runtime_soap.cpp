@@ -288,6 +288,95 @@ TEST_F(TRuntimeSoap, OutsideInputRefused) {
             std::string::npos);
 }
 
+namespace {
+
+// The message of a SOAP 1.2 fault, empty for an answer.
+std::string MessageFaute(const TReponseSoap& r) {
+  auto env = platform::LireArbreXml(r.Octets);
+  const auto* faute = env.FilsNomme("Body")->FilsNomme("Fault");
+  return faute ? faute->FilsNomme("Reason")->FilsNomme("Text")->Texte : std::string();
+}
+
+std::string Semaines(size_t n) {
+  std::string r;
+  r.reserve(n * 14);
+  for (size_t i = 0; i < n; ++i) r += "<item>1</item>";
+  return r;
+}
+
+}  // namespace
+
+// With the default bounds: an array of 100,000 items (more than any table's
+// keys) is answered; one of 250,000 items is refused while it is read (it
+// used to be answered up to 4 million items, taking seconds and gigabytes).
+TEST_F(TRuntimeSoap, DefaultBoundsAnswerLargeArraysAndRefuseHugeOnes) {
+  TReponseSoap r = Appeler("DureeTotale", "<ADomaine>" + Semaines(100'000) + "</ADomaine>");
+  EXPECT_EQ(MessageFaute(r), "");
+  EXPECT_EQ(Parties(r), (std::vector<std::string>{"return=1e+05"}));  // shortest form
+  r = Appeler("DureeTotale", "<ADomaine>" + Semaines(250'000) + "</ADomaine>");
+  EXPECT_EQ(MessageFaute(r), "Requête SOAP illisible : XML : trop d'éléments");
+  // Attributes of one element: a few hundred at most.
+  std::string attributs = "<ADomaine";
+  for (int i = 0; i < 300; ++i) attributs += " a" + std::to_string(i) + "=\"1\"";
+  r = Appeler("DureeTotale", attributs + ">" + Semaines(2) + "</ADomaine>");
+  EXPECT_EQ(MessageFaute(r), "Requête SOAP illisible : XML : trop d'attributs sur un élément");
+}
+
+// The bounds given are those applied: elements in all (envelope, body,
+// operation, part and items) and attributes of one element (namespace
+// declarations included).
+TEST_F(TRuntimeSoap, GivenBoundsOnElementsAndAttributes) {
+  TLimitesSoap limites;
+  limites.ElementsMax = 14;
+  limites.AttributsMax = 2;
+  auto appeler = [&](const std::string& parties) {
+    return DispatcherSoap("urn:IKcSvcWAdmin#DureeTotale", Requete("DureeTotale", parties), kOptionsConversionNeutres,
+                          limites);
+  };
+  EXPECT_EQ(Parties(appeler("<ADomaine>" + Semaines(10) + "</ADomaine>")),
+            (std::vector<std::string>{"return=10"}));
+  EXPECT_EQ(MessageFaute(appeler("<ADomaine>" + Semaines(11) + "</ADomaine>")),
+            "Requête SOAP illisible : XML : trop d'éléments");
+  EXPECT_EQ(Parties(appeler("<ADomaine a=\"1\" xmlns:p=\"u\">" + Semaines(1) + "</ADomaine>")),
+            (std::vector<std::string>{"return=1"}));
+  EXPECT_EQ(MessageFaute(appeler("<ADomaine a=\"1\" b=\"2\" xmlns:p=\"u\">" + Semaines(1) + "</ADomaine>")),
+            "Requête SOAP illisible : XML : trop d'attributs sur un élément");
+}
+
+// A few references cannot make a small request into a huge one: with the
+// default bounds, copies count no more than a request may hold.
+TEST_F(TRuntimeSoap, ReferencesCannotMultiplyARequestBeyondItsBound) {
+  // Parts the operation does not read refer to an element of 1,001 elements.
+  auto appeler = [&](int references) {
+    std::string parties = "<ADomaine><item>1</item></ADomaine>";
+    for (int i = 0; i < references; ++i) parties += "<Autre href=\"#m\"/>";
+    std::string requete = std::string("<e:Envelope xmlns:e=\"") + kEnv11 +
+                          "\"><e:Body><k:DureeTotale xmlns:k=\"urn:kaleidochrone:kcsvcw\">" + parties +
+                          "</k:DureeTotale><m id=\"m\">" + Semaines(1000) + "</m></e:Body></e:Envelope>";
+    return DispatcherSoap("urn:IKcSvcWAdmin#DureeTotale", requete,
+                          TOptionsConversionSoap{TOptionConversionSoap::soTryAllSchema,
+                                                 TOptionConversionSoap::soUTF8InHeader})
+        .Octets;
+  };
+  // 150 references: 150,150 elements copied; 250 of them: refused.
+  std::string r = appeler(150);
+  EXPECT_NE(r.find("<return>1</return>"), std::string::npos) << r.substr(0, 600);
+  r = appeler(250);
+  EXPECT_NE(r.find("<faultstring>Références SOAP trop nombreuses</faultstring>"), std::string::npos)
+      << r.substr(0, 600);
+}
+
+// An operation that raises something that is no exception of the library's
+// still gives the call its fault.
+TEST_F(TRuntimeSoap, AnythingAnOperationRaisesBecomesAFault) {
+  struct TJette : TSvcWAdminEssai {
+    TKcSvcWTableauSemaines AnneeComplete() override { throw 7; }
+  };
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWAdmin", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TJette>()); });
+  EXPECT_EQ(MessageFaute(Appeler("AnneeComplete", "")), "Exception inconnue");
+}
+
 TEST(ValeursSoap, ScalarsReadStrictlyAndWithinTheirType) {
   using namespace soap;
   EXPECT_EQ(LireNaturel("4294967295", UINT32_MAX), 4294967295u);

@@ -336,12 +336,17 @@ TEST(ServeurHttp, BaseFailureHandlerRaisesToTheLoop) {
   EXPECT_FALSE(s->EstActif());
 }
 
-TEST(ServeurHttp, StoppingFreesQueuedHandOversUnanswered) {
+// Requests still queued for the main thread when the server stops (the
+// program ending) are refused with 503 and a sentence, never left without an
+// answer; none of them is handled.
+TEST(ServeurHttp, StoppingRefusesQueuedHandOvers) {
   Serveur s = NouveauServeur();
   ASSERT_NE(s->Demarrer(), 0);
+  int traitees = 0;
+  s->SurRequete = [&](TEchangeServeurHttp&) { ++traitees; };
   const std::string url = s->Url();
-  TProcessus un({"curl", "-sS", "--max-time", "20", "-o", "/dev/null", "-w", "%{http_code}", url});
-  TProcessus deux({"curl", "-sS", "--max-time", "20", "-o", "/dev/null", "-w", "%{http_code}", url});
+  TProcessus un({"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", url});
+  TProcessus deux({"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", url});
   ASSERT_TRUE(un.Demarre());
   ASSERT_TRUE(deux.Demarre());
   // The loop does not run: the hand-overs stay queued.
@@ -353,12 +358,69 @@ TEST(ServeurHttp, StoppingFreesQueuedHandOversUnanswered) {
   EXPECT_EQ(s->Liberes, 2);
   ASSERT_TRUE(un.Attendre());
   ASSERT_TRUE(deux.Attendre());
-  EXPECT_EQ(un.Sortie(), "000");  // no answer
-  EXPECT_EQ(deux.Sortie(), "000");
+  const std::string refus = "Le service web s'arrête : la requête n'a pas été traitée.\r\n 503";
+  EXPECT_EQ(un.Sortie(), refus);
+  EXPECT_EQ(deux.Sortie(), refus);
+  EXPECT_EQ(traitees, 0);
+  s->SurRequete = nullptr;
   // Started again, it answers.
   ASSERT_NE(s->Demarrer(), 0);
   int code = 0;
   EXPECT_EQ(Curl({s->Url()}, code), "ok");
+}
+
+// One request of a batch raises something that is no Exception of ours, at
+// either stage: it alone gets the 500 page, the requests queued before and
+// after it in the same poll are answered.
+TEST(ServeurHttp, ARequestThatRaisesLeavesTheOthersOfItsBatchAnswered) {
+  struct Cas {
+    const char* nom;
+    bool entetes;  // raised by the headers stage, else by the request stage
+    std::function<void()> lever;
+    const char* message;
+  };
+  const Cas cas[] = {
+      {"bad_alloc, en-têtes", true, [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+      {"bad_alloc, requête", false, [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+      {"runtime_error, requête", false, [] { throw std::runtime_error("r<e"); }, "r&lt;e"},
+      {"entier, en-têtes", true, [] { throw 7; }, "Exception inconnue"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Serveur s = NouveauServeur();
+    ASSERT_NE(s->Demarrer(), 0);
+    auto jeter = [&](TEchangeServeurHttp& e) {
+      if (e.Requete().Chemin == "/kc/jette") c.lever();
+    };
+    if (c.entetes) s->SurEntetes = jeter;
+    s->SurRequete = [&](TEchangeServeurHttp& e) {
+      if (!c.entetes) jeter(e);
+      e.SetStatut(200, "OK");
+      e.SetCorpsReponse("ok " + e.Requete().Chemin, "text/plain; charset=utf-8");
+    };
+    // Three requests queued in this order while the loop does not run: one
+    // poll takes them together.
+    std::vector<std::unique_ptr<TProcessus>> clients;
+    for (const char* chemin : {"avant", "jette", "apres"}) {
+      clients.push_back(std::make_unique<TProcessus>(std::vector<std::string>{
+          "curl", "-sS", "--max-time", "20", "-w", " %{http_code}", s->Url(chemin)}));
+      ASSERT_TRUE(clients.back()->Demarre());
+      const auto fin = std::chrono::steady_clock::now() + 20s;
+      while (s->RemisesEnAttente() < clients.size() && std::chrono::steady_clock::now() < fin)
+        std::this_thread::sleep_for(5ms);
+      ASSERT_EQ(s->RemisesEnAttente(), clients.size());
+    }
+    for (auto& client : clients) ASSERT_TRUE(client->AttendreEnTournant());
+    EXPECT_EQ(clients[0]->Sortie(), "ok /kc/avant 200");
+    EXPECT_EQ(clients[2]->Sortie(), "ok /kc/apres 200");
+    const std::string jete = clients[1]->Sortie();
+    EXPECT_TRUE(jete.ends_with(" 500")) << jete;
+    EXPECT_NE(jete.find(std::string("<p>") + c.message + "</p>"), std::string::npos) << jete;
+    // Every exchange made was freed (none left behind by the one that raised).
+    s->SetActif(false);
+    EXPECT_EQ(s->Crees, 3);
+    EXPECT_EQ(s->Liberes, 3);
+  }
 }
 
 TEST(ServeurHttp, Https) {

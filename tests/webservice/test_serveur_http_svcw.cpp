@@ -8,12 +8,14 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "EssaisHttp.h"
 #include "app/InformationApplication.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/object/ObjetInterfacable.h"
 #include "core/settings/OptionsWrapper.h"
+#include "core/settings/Registre.h"
 #include "tests/commun/Essais.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/KcSvcW_soap.h"
@@ -264,6 +266,22 @@ TEST_F(TServeurSvcW, OtherVerbsGet501WithoutTheirBody) {
   EXPECT_TRUE(Contient(r, "Seules les requêtes de type GET ou POST sont acceptées.\r\n<EOF>")) << r;
 }
 
+// HEAD, as monitors probe: GET's status and headers, its Content-Length, no body.
+TEST_F(TServeurSvcW, HeadIsAnsweredAsGetWithoutTheBody) {
+  Demarrer();
+  int code = 0;
+  const std::string get = Curl({"-i", Url("wsdl")}, code);
+  const size_t fin = get.find("\r\n\r\n");
+  ASSERT_NE(fin, std::string::npos) << get;
+  const std::string corps = get.substr(fin + 4);
+  ASSERT_FALSE(corps.empty());
+  const std::string r = ClientBrut(FServeur->PortEcoute(), "HEAD /kc/wsdl HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(r.starts_with("HTTP/1.1 200 OK\r\n")) << r;
+  EXPECT_TRUE(Contient(r, "Content-Length: " + std::to_string(corps.size()) + "\r\n")) << r;
+  EXPECT_TRUE(Contient(r, "Content-Type: text/xml; charset=utf-8\r\n")) << r;
+  EXPECT_TRUE(r.ends_with("\r\n\r\n<EOF>")) << r;  // nothing after the headers
+}
+
 TEST_F(TServeurSvcW, UnauthenticatedPostGets401AfterOrBeforeItsBody) {
   Demarrer();
   const std::string requete =
@@ -352,6 +370,109 @@ TEST_F(TServeurSvcW, SizeLimit) {
 
 // ---------------------------------------------------------------------------
 // Dispatch and the endpoint's own fault
+
+// The bounds of a request reach the dispatch: those set on the server, then
+// the machine settings read when it starts. The call has 5 elements.
+TEST_F(TServeurSvcW, RequestBoundsFromTheServerAndTheMachineSettings) {
+  TLimitesSoap limites;
+  limites.ElementsMax = 5;
+  FServeur->SetLimitesSoap(limites);
+  Demarrer();
+  std::string r = PosterHeureMinute({"-H", Auth()});
+  EXPECT_TRUE(Contient(r, "<return>0.0625</return>")) << r;
+  FServeur->SetActif(false);
+  limites.ElementsMax = 4;
+  FServeur->SetLimitesSoap(limites);
+  Demarrer();
+  r = PosterHeureMinute({"-H", Auth()});
+  EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << r;
+  EXPECT_TRUE(Contient(r, "Requête SOAP illisible : XML : trop d'éléments")) << r;
+  FServeur->SetActif(false);
+
+  core::TRegistre registre;
+  registre.Racine = "Software\\Norvel\\Kaleidochrone\\Service web";
+  // Whatever happens below, the next tests find the settings unset.
+  struct TRemiseAZero {
+    core::TRegistre& R;
+    ~TRemiseAZero() {
+      R.EcrireEntierHKLM("ElementsMaxRequete", 0);
+      R.EcrireEntierHKLM("AttributsMaxElement", 0);
+    }
+  } remiseAZero{registre};
+  ASSERT_TRUE(registre.EcrireEntierHKLM("ElementsMaxRequete", 5));
+  ASSERT_TRUE(registre.EcrireEntierHKLM("AttributsMaxElement", 1));
+  Demarrer();
+  EXPECT_EQ(FServeur->LimitesSoap().ElementsMax, 5u);
+  EXPECT_EQ(FServeur->LimitesSoap().AttributsMax, 1u);
+  // The envelope of PosterHeureMinute declares one namespace, the operation one.
+  r = PosterHeureMinute({"-H", Auth()});
+  EXPECT_TRUE(Contient(r, "<return>0.0625</return>")) << r;
+  const std::string deuxAttributs =
+      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\" a=\"1\"><e:Body>"
+      "<k:Version xmlns:k=\"urn:kaleidochrone:kcsvcw\"/></e:Body></e:Envelope>";
+  int code = 0;
+  r = Curl({"-i", "-H", Auth(), "-H", "Content-Type: application/soap+xml; charset=utf-8; action=\"urn:IKcSvcWAdmin#Version\"",
+            "--data-binary", "@" + EcrireFichier("attributs.xml", deuxAttributs), Url("Admin")},
+           code);
+  EXPECT_TRUE(Contient(r, "Requête SOAP illisible : XML : trop d'attributs sur un élément")) << r;
+  FServeur->SetActif(false);
+  // Values below 1 leave the server's own.
+  ASSERT_TRUE(registre.EcrireEntierHKLM("ElementsMaxRequete", 0));
+  ASSERT_TRUE(registre.EcrireEntierHKLM("AttributsMaxElement", -3));
+  FServeur->SetLimitesSoap(TLimitesSoap{});
+  Demarrer();
+  EXPECT_EQ(FServeur->LimitesSoap().ElementsMax, TLimitesSoap{}.ElementsMax);
+  EXPECT_EQ(FServeur->LimitesSoap().AttributsMax, TLimitesSoap{}.AttributsMax);
+}
+
+namespace {
+
+// A request conversion that raises something that is no exception of the
+// library's.
+struct TConversionQuiJette : TImplemente<TObjetInterfacable, IConversionMessageSvcW> {
+  std::string Convertir(std::string_view) override { throw 7; }
+};
+
+}  // namespace
+
+// Three SOAP calls handed over together; the second, of a version whose
+// conversion raises, gets its SOAP fault and the two others their answers.
+TEST_F(TServeurSvcW, ACallThatRaisesLeavesTheOthersOfItsBatchAnswered) {
+  FServeur->Compatibilite().AjouterFiltre(
+      "KcSvcWJette", TypeFiltreMessagesSvcW{NouvelleInterface<IConversionMessageSvcW, TConversionQuiJette>(), {},
+                                            kOptionsConversionNeutres});
+  Demarrer();
+  const std::string corps = EcrireFichier(
+      "heure.xml",
+      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
+      "<k:HeureMinuteEnKcSvcWDuree xmlns:k=\"urn:kaleidochrone:kcsvcw\"><AHeure>1</AHeure><AMinute>30</AMinute>"
+      "</k:HeureMinuteEnKcSvcWDuree></e:Body></e:Envelope>");
+  auto attendre = [&](size_t n) {
+    const auto fin = std::chrono::steady_clock::now() + 20s;
+    while (FServeur->RemisesEnAttente() < n && std::chrono::steady_clock::now() < fin)
+      std::this_thread::sleep_for(5ms);
+    return FServeur->RemisesEnAttente() == n;
+  };
+  std::vector<std::unique_ptr<TProcessus>> clients;
+  for (const char* version : {"KcSvcW2014", "KcSvcWJette", "KcSvcW2014"}) {
+    clients.push_back(std::make_unique<TProcessus>(std::vector<std::string>{
+        "curl", "-sS", "--max-time", "20", "-H", Auth(), "-H",
+        std::string("Content-Type: application/soap+xml; charset=utf-8; action=\"urn:") + version +
+            ":IKcSvcWAdmin#HeureMinuteEnKcSvcWDuree\"",
+        "--data-binary", "@" + corps, Url("Admin")}));
+    ASSERT_TRUE(clients.back()->Demarre());
+    ASSERT_TRUE(attendre(clients.size()));
+  }
+  // The headers stages in one poll; the bodies are then read meanwhile, and
+  // the three request stages are taken by the next poll.
+  TServicesApplication::Invoquer(dsiIdle);
+  ASSERT_TRUE(attendre(3));
+  for (auto& client : clients) ASSERT_TRUE(client->AttendreEnTournant());
+  EXPECT_TRUE(Contient(clients[0]->Sortie(), "<return>0.0625</return>")) << clients[0]->Sortie();
+  EXPECT_TRUE(Contient(clients[1]->Sortie(), "<soapenv:Text xml:lang=\"fr\">Exception inconnue</soapenv:Text>"))
+      << clients[1]->Sortie();
+  EXPECT_TRUE(Contient(clients[2]->Sortie(), "<return>0.0625</return>")) << clients[2]->Sortie();
+}
 
 TEST_F(TServeurSvcW, ActionsAndVersions) {
   Demarrer();

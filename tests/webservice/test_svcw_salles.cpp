@@ -11,6 +11,8 @@
 
 #include "EssaisHttp.h"
 #include "app/InformationApplication.h"
+#include "app/JournalEvenements.h"
+#include "clientserver/orders/ConnexionClientServeur.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
@@ -23,6 +25,7 @@
 #include "platform/ArbreXml.h"
 #include "tests/commun/Essais.h"
 #include "tests/model/BaseUtilisateursEssai.h"
+#include "tests/model/JournauxEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "webservice/KcSvcW_soap.h"
 #include "webservice/RacineSvcW.h"
@@ -603,6 +606,74 @@ TEST_F(TSallesSvcW, DeletionRefusedWholeWhenTheServiceFails) {
             "Impossible de supprimer les salles de clés " + C(Salle3) + ", " + C(Amphi1) + ", " + C(Labo1) + " et " +
                 C(Salle12) + ".");
   EXPECT_TRUE(Racine->XiRessource()->ArticleExiste(Salle3));
+}
+
+// ---------------------------------------------------------------------------
+// Changes whose outcome is unknown
+
+// The data server did not answer a change (link lost, wait limit passed, the
+// program stopping): the caller gets the refusal it always got, and the
+// planning's event journal keeps the operation, its keys and the cause, since
+// the data server may hold the change. A change the data server refused, and
+// a read, leave no such entry.
+TEST_F(TSallesSvcW, ChangesWithAnUnknownOutcomeAreJournalled) {
+  auto journaux = NouvelleInterface<IJournauxEvenements, ::essai::TJournauxEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(journaux.get()));
+  struct Retrait {
+    ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+  } retrait;
+  std::vector<std::string>& entrees = static_cast<::essai::TJournauxEssai*>(journaux.get())->FEntrees;
+
+  bool issueInconnue = false;
+  TCauseIssueInconnue cause = TCauseIssueInconnue::LiaisonPerdue;
+  const auto sansReponse = [&](const TAppel&) {
+    if (issueInconnue) LeverIssueInconnue(cause, "TOrdreInvocationService");
+    throw Exception(kMsgPerteConnexion);
+  };
+  Ressources->Comportements["ModifierNom"] = sansReponse;
+  Ressources->Comportements["SupprimerTableau"] = sansReponse;
+  Salles->Comportements["ModifierNombreSalles"] = sansReponse;
+
+  const std::string labo = C(Labo1);
+  struct Cas {
+    const char* operation;
+    std::vector<std::pair<std::string, std::string>> parties;
+    TCauseIssueInconnue cause;
+    std::string cles;
+    std::string texteCause;
+  };
+  const Cas cas[] = {
+      {"ModifierNomSalle", {{"ASalle", labo}, {"ANom", "Labo"}}, TCauseIssueInconnue::LiaisonPerdue,
+       "ASalle = " + labo, "liaison avec le serveur de données perdue"},
+      {"ModifierNombreSallesMaxSalle", {{"ASalle", labo}, {"ANombreMaxSalles", "3"}},
+       TCauseIssueInconnue::DelaiDepasse, "ASalle = " + labo, "délai d'attente de la réponse dépassé"},
+      {"SupprimerTableauDeSalles", {{"ATableau", ListeCles({Cle(Salle12), Cle(Amphi1)})}}, TCauseIssueInconnue::Arret,
+       "ATableau = " + C(Salle12) + ", " + C(Amphi1), "arrêt du service web"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.operation);
+    // Without an unknown outcome: the refusal callers get, and no entry.
+    issueInconnue = false;
+    const std::string refus = Soap(c.operation, c.parties).Faute;
+    ASSERT_FALSE(refus.empty());
+    EXPECT_TRUE(entrees.empty());
+    // With one: the same refusal on the wire, and the entry.
+    issueInconnue = true;
+    cause = c.cause;
+    EXPECT_EQ(Soap(c.operation, c.parties).Faute, refus);
+    ASSERT_EQ(entrees.size(), 1u);
+    EXPECT_EQ(entrees[0], "Base|Anomalie|Modification d'issue inconnue : opération IKcSvcWSalles#" +
+                              std::string(c.operation) + ", clés " + c.cles + ", cause : " + c.texteCause +
+                              ". Le serveur de données a pu l'enregistrer : vérifiez-la avant de la refaire.|" +
+                              refus + "|1");
+    entrees.clear();
+  }
+  // A read after them, and a change the data server refuses: no entry.
+  EXPECT_EQ(Soap("NomSalle", {{"ASalle", labo}}).Valeurs, std::vector<std::string>{"Labo 1"});
+  Refusees = {"ModifierCode"};
+  EXPECT_FALSE(Soap("ModifierCodeSalle", {{"ASalle", labo}, {"ACode", "LB"}}).Faute.empty());
+  EXPECT_TRUE(entrees.empty());
+  EXPECT_TRUE(Racine->XiRessource()->ArticleExiste(Salle12));
 }
 
 // ---------------------------------------------------------------------------

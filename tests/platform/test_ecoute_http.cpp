@@ -1,0 +1,429 @@
+// The HTTP listener on loopback, driven by raw sockets: the bounds on
+// connections, on the time of a request and on the bodies held, and the
+// transfer codings it refuses. The owner runs on a thread of the test and
+// answers every request, or holds them when asked.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Descripteur.h"
+#include "platform/ServeurHttp.h"
+
+using namespace kc::platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Every deadline only stops a hung run.
+constexpr auto kDelaiMax = 30s;
+
+class TProprietaire final : public IProprietaireEcouteHttp {
+ public:
+  TEchangeHttp* CreerEchangeHttp() override { return std::make_unique<TEchangeHttp>().release(); }
+  void LibererEchangeHttp(TEchangeHttp* e) noexcept override { std::unique_ptr<TEchangeHttp> libere(e); }
+  void ReveillerHttp() noexcept override {
+    std::lock_guard<std::mutex> g(FVerrou);
+    FReveil = true;
+    FCondition.notify_all();
+  }
+  void Attendre() {
+    std::unique_lock<std::mutex> g(FVerrou);
+    FCondition.wait_for(g, 100ms, [&] { return FReveil; });
+    FReveil = false;
+  }
+
+ private:
+  std::mutex FVerrou;
+  std::condition_variable FCondition;
+  bool FReveil = false;
+};
+
+// A listener on 127.0.0.1 and its owner's thread: every request is answered
+// 200 with "recu N" (N: the body's length), or held while Retenir is set.
+class TServeur {
+ public:
+  explicit TServeur(TConfigurationEcouteHttp c) {
+    c.Hote = "127.0.0.1";
+    c.Port = 0;
+    c.Serveur = "essai";
+    FEcouteur = std::make_unique<TEcouteurHttp>(FProprietaire, std::move(c));
+    FThread = std::thread([this] { Boucle(); });
+    const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
+    while (FEcouteur->PortEcoute() == 0 && !FEcouteur->Echec() && std::chrono::steady_clock::now() < fin)
+      std::this_thread::sleep_for(1ms);
+  }
+  ~TServeur() {
+    FFin = true;
+    FProprietaire.ReveillerHttp();
+    FThread.join();
+    {
+      std::lock_guard<std::mutex> g(FVerrou);
+      FRetenues.clear();
+    }
+    FEcouteur.reset();
+  }
+
+  uint16_t Port() const { return FEcouteur->PortEcoute(); }
+  TEcouteurHttp& Ecouteur() { return *FEcouteur; }
+
+  std::atomic<bool> Retenir{false};
+  size_t Retenues() {
+    std::lock_guard<std::mutex> g(FVerrou);
+    return FRetenues.size();
+  }
+  // The paths of the requests that reached the request stage.
+  std::vector<std::string> Chemins() {
+    std::lock_guard<std::mutex> g(FVerrou);
+    return FChemins;
+  }
+  void RepondreAuxRetenues() {
+    std::lock_guard<std::mutex> g(FVerrou);
+    for (TRemiseHttp& r : FRetenues) Repondre(r);
+    FRetenues.clear();
+  }
+  // Waits until `n` requests are held; false past the deadline.
+  bool AttendreRetenues(size_t n) {
+    const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
+    while (Retenues() < n && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(1ms);
+    return Retenues() == n;
+  }
+  // Waits until `n` connections are open; false past the deadline.
+  bool AttendreConnexions(size_t n) {
+    const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
+    while (FEcouteur->ConnexionsOuvertes() != n && std::chrono::steady_clock::now() < fin)
+      std::this_thread::sleep_for(1ms);
+    return FEcouteur->ConnexionsOuvertes() == n;
+  }
+
+ private:
+  static void Repondre(TRemiseHttp& r) {
+    TEchangeHttp& e = r.Echange();
+    e.ReponseAEnvoyer.Statut = 200;
+    e.ReponseAEnvoyer.Corps = "recu " + std::to_string(e.RequeteRecue.Corps.size());
+    r.Terminer();
+  }
+  void Boucle() {
+    while (!FFin) {
+      FProprietaire.Attendre();
+      for (TRemiseHttp& r : FEcouteur->RecupererRemises()) {
+        if (r.Etape() == TEtapeHttp::Entetes && r.SansCorps()) r.PasserALaRequete();
+        if (r.Etape() == TEtapeHttp::Entetes) {
+          r.Terminer();  // read the body
+          continue;
+        }
+        std::lock_guard<std::mutex> g(FVerrou);
+        FChemins.push_back(r.Echange().RequeteRecue.Chemin);
+        if (Retenir)
+          FRetenues.push_back(std::move(r));
+        else
+          Repondre(r);
+      }
+    }
+  }
+
+  TProprietaire FProprietaire;
+  std::unique_ptr<TEcouteurHttp> FEcouteur;
+  std::atomic<bool> FFin{false};
+  std::mutex FVerrou;
+  std::vector<TRemiseHttp> FRetenues;
+  std::vector<std::string> FChemins;
+  std::thread FThread;
+};
+
+// A client connection from `source` (an address of the loopback network).
+class TClient {
+ public:
+  TClient(uint16_t port, const char* source = "127.0.0.1") : FFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    timeval t{};
+    t.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(kDelaiMax).count();
+    ::setsockopt(FFd.Get(), SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &a.sin_addr);
+    if (::bind(FFd.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    a.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    FConnecte = ::connect(FFd.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  bool Connecte() const { return FConnecte; }
+
+  bool Envoyer(std::string_view octets) {
+    while (!octets.empty()) {
+      const ssize_t n = ::send(FFd.Get(), octets.data(), octets.size(), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      octets.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Reads until the server closes ("<EOF>" appended), resets ("<RESET>") or
+  // the deadline passes ("<TIMEOUT>").
+  std::string LireJusquALaFin() {
+    std::string r;
+    char tampon[4096];
+    for (;;) {
+      const ssize_t n = ::recv(FFd.Get(), tampon, sizeof tampon, 0);
+      if (n > 0) {
+        r.append(tampon, static_cast<size_t>(n));
+        continue;
+      }
+      if (n == 0) return r + "<EOF>";
+      return r + (errno == ECONNRESET ? "<RESET>" : "<TIMEOUT>");
+    }
+  }
+  // Reads one response (headers, then Content-Length bytes unless it answers
+  // HEAD); empty when the connection ends first.
+  std::string LireReponse(bool tete = false) {
+    char tampon[4096];
+    for (;;) {
+      const size_t fin = FRecu.find("\r\n\r\n");
+      if (fin != std::string::npos) {
+        size_t longueur = 0;
+        const size_t cl = FRecu.find("Content-Length: ");
+        if (cl != std::string::npos && cl < fin && !tete) longueur = std::stoul(FRecu.substr(cl + 16));
+        if (FRecu.size() >= fin + 4 + longueur) {
+          std::string r = FRecu.substr(0, fin + 4 + longueur);
+          FRecu.erase(0, r.size());
+          return r;
+        }
+      }
+      const ssize_t n = ::recv(FFd.Get(), tampon, sizeof tampon, 0);
+      if (n <= 0) return {};
+      FRecu.append(tampon, static_cast<size_t>(n));
+    }
+  }
+  // Without waiting: the server has closed (end of stream or reset seen).
+  bool FermeParLeServeur() {
+    pollfd p{FFd.Get(), POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    char c;
+    const ssize_t n = ::recv(FFd.Get(), &c, 1, MSG_DONTWAIT | MSG_PEEK);
+    return n == 0 || (n < 0 && errno != EAGAIN);
+  }
+
+ private:
+  TDescripteur FFd;
+  bool FConnecte = false;
+  std::string FRecu;
+};
+
+const std::string kGet = "GET /x HTTP/1.1\r\nHost: h\r\n\r\n";
+
+bool Commence(const std::string& texte, std::string_view debut) { return texte.rfind(debut, 0) == 0; }
+
+// A request on the connection gets its answer.
+void VerifierServie(TClient& c, const std::string& nom) {
+  SCOPED_TRACE(nom);
+  ASSERT_TRUE(c.Envoyer(kGet));
+  EXPECT_TRUE(Commence(c.LireReponse(), "HTTP/1.1 200 OK\r\n"));
+}
+
+}  // namespace
+
+TEST(EcouteHttp, AtTheAddressBoundTheOldestIdleConnectionMakesRoom) {
+  TConfigurationEcouteHttp c;
+  c.ConnexionsMax = 100;
+  c.ConnexionsMaxParAdresse = 3;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  TClient a(s.Port());
+  ASSERT_TRUE(a.Connecte());
+  ASSERT_TRUE(s.AttendreConnexions(1));
+  TClient b(s.Port());
+  ASSERT_TRUE(s.AttendreConnexions(2));
+  TClient c3(s.Port());
+  ASSERT_TRUE(s.AttendreConnexions(3));
+  // b served: it is idle again, after c3.
+  VerifierServie(b, "b");
+
+  // The fourth closes the oldest idle one, a (never sent anything).
+  TClient d(s.Port());
+  EXPECT_EQ(a.LireJusquALaFin(), "<EOF>");
+  VerifierServie(d, "d");
+  // The fifth closes c3, idle since before b and d.
+  TClient e(s.Port());
+  EXPECT_EQ(c3.LireJusquALaFin(), "<EOF>");
+  VerifierServie(b, "b again");
+  VerifierServie(e, "e");
+  EXPECT_EQ(s.Ecouteur().ConnexionsOuvertes(), 3u);
+}
+
+TEST(EcouteHttp, WithNoIdleConnectionTheNewOneGets503AndIsClosed) {
+  TConfigurationEcouteHttp c;
+  c.ConnexionsMax = 100;
+  c.ConnexionsMaxParAdresse = 2;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  s.Retenir = true;
+  TClient a(s.Port()), b(s.Port());
+  ASSERT_TRUE(a.Envoyer("POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
+  ASSERT_TRUE(b.Envoyer(kGet));
+  ASSERT_TRUE(s.AttendreRetenues(2));  // both busy
+
+  TClient refusee(s.Port());
+  const std::string r = refusee.LireJusquALaFin();
+  EXPECT_TRUE(Commence(r, "HTTP/1.1 503 Service Unavailable\r\n")) << r;
+  EXPECT_NE(r.find("Retry-After: 5\r\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("Connection: close\r\n"), std::string::npos) << r;
+  EXPECT_EQ(r.substr(r.size() - 9), "\r\n\r\n<EOF>") << r;
+
+  // Answered, both are idle again: the next connection takes a's place.
+  s.Retenir = false;
+  s.RepondreAuxRetenues();
+  EXPECT_TRUE(Commence(a.LireReponse(), "HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(Commence(b.LireReponse(), "HTTP/1.1 200 OK\r\n"));
+  VerifierServie(b, "b");  // idle since after a
+  TClient apres(s.Port());
+  VerifierServie(apres, "after");
+  EXPECT_EQ(a.LireJusquALaFin(), "<EOF>");
+}
+
+TEST(EcouteHttp, AtTheOverallBoundTheOldestIdleConnectionOfAnyAddressMakesRoom) {
+  TConfigurationEcouteHttp c;
+  c.ConnexionsMax = 3;
+  c.ConnexionsMaxParAdresse = 3;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  // Other addresses of the loopback network as sources.
+  TClient a(s.Port(), "127.0.0.2");
+  ASSERT_TRUE(a.Connecte()) << "no source address 127.0.0.2 on this host";
+  ASSERT_TRUE(s.AttendreConnexions(1));
+  TClient b(s.Port(), "127.0.0.3");
+  ASSERT_TRUE(b.Connecte());
+  ASSERT_TRUE(s.AttendreConnexions(2));
+  TClient c3(s.Port(), "127.0.0.1");
+  ASSERT_TRUE(s.AttendreConnexions(3));
+  TClient d(s.Port(), "127.0.0.4");
+  ASSERT_TRUE(d.Connecte());
+  EXPECT_EQ(a.LireJusquALaFin(), "<EOF>");
+  VerifierServie(d, "d");
+  VerifierServie(b, "b");
+  VerifierServie(c3, "c3");
+}
+
+// Headers, or a body, sent a byte at a time: the connection is cut once the
+// delay has passed since the reading began, however steadily the bytes come.
+TEST(EcouteHttp, HeadersAndBodyAreEachReadWithinOneDelay) {
+  TConfigurationEcouteHttp c;
+  c.Delai = 1s;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  struct Cas {
+    const char* nom;
+    std::string debut;
+  } cas[] = {
+      {"headers", "GET /x HTTP/1.1\r\n"},
+      {"body", "POST /x HTTP/1.1\r\nContent-Length: 100000\r\n\r\n"},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    TClient client(s.Port());
+    ASSERT_TRUE(client.Envoyer(k.debut));
+    // Up to 30 s of bytes, one each 50 ms (the delay is 1 s).
+    bool coupee = false;
+    for (int i = 0; i < 600 && !coupee; ++i) {
+      coupee = client.FermeParLeServeur() || !client.Envoyer(k.nom[0] == 'h' ? "X-A: b\r\n" : "z");
+      if (!coupee) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(coupee);
+  }
+  EXPECT_TRUE(s.Chemins().empty());
+}
+
+TEST(EcouteHttp, BodiesHeldAtOnceAreBounded) {
+  TConfigurationEcouteHttp c;
+  c.TailleMaxCorps = 1000;
+  c.OctetsCorpsMax = 1500;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  s.Retenir = true;
+  TClient a(s.Port());
+  ASSERT_TRUE(a.Envoyer("POST /a HTTP/1.1\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'a')));
+  ASSERT_TRUE(s.AttendreRetenues(1));
+
+  // 1000 + 600 > 1500: answered 503 without reading, whether the length is
+  // announced or comes chunk by chunk.
+  const std::string refusees[] = {
+      "POST /b HTTP/1.1\r\nContent-Length: 600\r\n\r\n" + std::string(600, 'b'),
+      "POST /c HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n258\r\n" + std::string(600, 'c') + "\r\n0\r\n\r\n",
+  };
+  for (const std::string& requete : refusees) {
+    SCOPED_TRACE(requete.substr(0, 30));
+    TClient b(s.Port());
+    ASSERT_TRUE(b.Envoyer(requete));
+    const std::string r = b.LireJusquALaFin();
+    EXPECT_TRUE(Commence(r, "HTTP/1.1 503 Service Unavailable\r\n")) << r;
+    EXPECT_NE(r.find("Retry-After: 5\r\n"), std::string::npos) << r;
+    EXPECT_EQ(r.substr(r.size() - 5), "<EOF>") << r;
+  }
+  // What still fits is read.
+  TClient d(s.Port());
+  ASSERT_TRUE(d.Envoyer("POST /d HTTP/1.1\r\nContent-Length: 500\r\n\r\n" + std::string(500, 'd')));
+  ASSERT_TRUE(s.AttendreRetenues(2));
+  EXPECT_EQ(s.Chemins(), (std::vector<std::string>{"/a", "/d"}));
+
+  // The bytes are given back when the exchanges end.
+  s.Retenir = false;
+  s.RepondreAuxRetenues();
+  EXPECT_NE(a.LireReponse().find("recu 1000"), std::string::npos);
+  EXPECT_NE(d.LireReponse().find("recu 500"), std::string::npos);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(a.Envoyer("POST /e HTTP/1.1\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'e')));
+    EXPECT_NE(a.LireReponse().find("recu 1000"), std::string::npos);
+  }
+}
+
+// Framings the listener refuses by itself, closing the connection: what
+// follows is never read as another request.
+TEST(EcouteHttp, RefusedTransferCodingsCloseTheConnection) {
+  TServeur s(TConfigurationEcouteHttp{});
+  ASSERT_NE(s.Port(), 0);
+  struct Cas {
+    const char* codages;
+    const char* statut;
+  } cas[] = {
+      {"chunked, identity", "HTTP/1.1 400 Bad Request\r\n"},
+      {"xchunked", "HTTP/1.1 400 Bad Request\r\n"},
+      {"gzip, chunked", "HTTP/1.1 501 Not Implemented\r\n"},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.codages);
+    TClient client(s.Port());
+    ASSERT_TRUE(client.Envoyer(std::string("POST /a HTTP/1.1\r\nTransfer-Encoding: ") + k.codages +
+                               "\r\n\r\n0\r\n\r\nGET /cachee HTTP/1.1\r\n\r\n"));
+    const std::string r = client.LireJusquALaFin();
+    EXPECT_TRUE(Commence(r, k.statut)) << r;
+    EXPECT_EQ(r.find("HTTP/1.1", 5), std::string::npos) << r;  // one answer
+    EXPECT_EQ(r.substr(r.size() - 5), "<EOF>") << r;
+  }
+  EXPECT_TRUE(s.Chemins().empty());
+}
+
+// HEAD: the answer's headers, its Content-Length that of the body, which is
+// not sent; the connection goes on.
+TEST(EcouteHttp, HeadAnswerHasTheLengthButNotTheBody) {
+  TServeur s(TConfigurationEcouteHttp{});
+  ASSERT_NE(s.Port(), 0);
+  TClient client(s.Port());
+  ASSERT_TRUE(client.Envoyer("HEAD /x HTTP/1.1\r\nHost: h\r\n\r\n" + kGet));
+  const std::string tete = client.LireReponse(true);
+  EXPECT_TRUE(Commence(tete, "HTTP/1.1 200 OK\r\n")) << tete;
+  EXPECT_NE(tete.find("Content-Length: 6\r\n"), std::string::npos) << tete;
+  // The next bytes are the GET's answer: HEAD's body was not sent.
+  ASSERT_EQ(tete.substr(tete.size() - 4), "\r\n\r\n");
+  const std::string get = client.LireReponse();
+  EXPECT_TRUE(Commence(get, "HTTP/1.1 200 OK\r\n")) << get;
+  EXPECT_EQ(get.substr(get.size() - 6), "recu 0");
+}
