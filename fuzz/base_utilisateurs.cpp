@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,40 @@ std::string Etat(TBaseXiUTI& b) {
   return t;
 }
 
+// The manager is made once, with the initial articles, and kept while the
+// reads fail (a failed read leaves the tables as they were, which is checked);
+// after a read that changed them, the next input gets a new one.
+struct TEnvironnement {
+  essai_net::TJournauxInstalles Journaux;
+  std::unique_ptr<TGestionEssai> Gestion;
+  std::string Initial;
+  TGestionEssai& Preparer() {
+    if (!Gestion) {
+      Gestion = std::make_unique<TGestionEssai>("", "");
+      Gestion->Xi().CreerArticlesInitiaux(nullptr, false);
+      Initial = Etat(Gestion->Xi());
+    }
+    Journaux.Entrees().clear();
+    return *Gestion;
+  }
+};
+
+TEnvironnement& Environnement() {
+  static TEnvironnement* env = new TEnvironnement();
+  return *env;
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Environnement().Preparer();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  essai_net::TJournauxInstalles journaux;
-  TGestionEssai g("", "");
-  g.Xi().CreerArticlesInitiaux(nullptr, false);
-  const std::string avant = Etat(g.Xi());
+  TEnvironnement& env = Environnement();
+  TGestionEssai& g = env.Preparer();
+  const std::string& avant = env.Initial;
   TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(data), size));
   try {
     g.Gestion->LireDepuisFlux(flux, false);
@@ -63,5 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (stockes.Contient(kElementFormatDroitsCourant) && !(EncoderDroits(droits) <= masque)) std::abort();
   }
   DesinscrireGestionBaseUtilisateurs();
+  // Tables changed by a successful read: a new manager for the next input.
+  if (Etat(g.Xi()) != avant) env.Gestion.reset();
   return 0;
 }

@@ -15,10 +15,36 @@
 using namespace kc;
 using namespace essai_net;
 
+namespace {
+
+// The test base with its three articles, made once: reading serialisers and
+// values only looks articles up; a base that an annex-data manager was given
+// data to apply is made again for the next input.
+bool gBaseModifiee = false;
+
+std::unique_ptr<TBaseNetEssai>& Base() {
+  static std::unique_ptr<TBaseNetEssai>* base = new std::unique_ptr<TBaseNetEssai>();
+  if (!*base) {
+    *base = std::make_unique<TBaseNetEssai>();
+    for (uint32_t i = 1; i <= 3; ++i) (*base)->Creer("article" + std::to_string(i), i);
+  }
+  return *base;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Base();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  TBaseNetEssai b;
-  for (uint32_t i = 1; i <= 3; ++i) b.Creer("article" + std::to_string(i), i);
+  if (gBaseModifiee) {
+    Base().reset();
+    gBaseModifiee = false;
+  }
+  TBaseNetEssai& b = *Base();
   TMemoryStream flux(data + 1, size - 1);
   TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
   formateur.SetContexte(b.Contexte());
@@ -28,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       formateur.LireObjet(TFSTout::Classe(), lu, &TGestionDonneesAnnexesBaseXi::ClasseInfo());
       Intf<netbase::IGestionDonneesAnnexes> g = lu ? lu.Query<netbase::IGestionDonneesAnnexes>() : nullptr;
       if (!g) return 0;
+      gBaseModifiee = true;
       std::vector<uint8_t> annexes(static_cast<size_t>(flux.Restant()));
       if (!annexes.empty()) flux.ReadBuffer(annexes.data(), static_cast<int64_t>(annexes.size()));
       Intf<IInterface> jeton;

@@ -5,9 +5,12 @@
 // block "VIDE" without), then executed. Reading must end with a clear
 // error or a value; a record read is written, and its bytes read again must
 // give the same bytes; a command read is written and read again.
+// The base of the commands is made once, and again after a command was read
+// and executed against it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/stream/BinaryFormatter.h"
@@ -64,12 +67,20 @@ Intf<IFSFichierCommandes> LireMP(essai_net::TBaseNetEssai& b, const void* data, 
   return garde;
 }
 
+bool gBaseModifiee = false;
+
+std::unique_ptr<essai_net::TBaseParametres>& Base() {
+  static std::unique_ptr<essai_net::TBaseParametres>* base = new std::unique_ptr<essai_net::TBaseParametres>();
+  if (!*base) *base = std::make_unique<essai_net::TBaseParametres>();
+  return *base;
+}
+
 void CommandeMP(const uint8_t* data, size_t size) {
-  essai_net::TBaseParametres p;
-  essai_net::TBaseNetEssai& b = p.b;
+  essai_net::TBaseNetEssai& b = Base()->b;
   TCommandeModificationParametreBase* lu = nullptr;
   Intf<IFSFichierCommandes> garde = LireMP(b, data, size, lu);
   if (!garde) return;
+  gBaseModifiee = true;
   Intf<IResultat> erreur;
   try {
     lu->ExecuterCommande(erreur);
@@ -90,8 +101,17 @@ void CommandeMP(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Base();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  if (gBaseModifiee) {
+    Base().reset();
+    gBaseModifiee = false;
+  }
   if (data[0] % 2 == 0)
     Enregistrement(data + 1, size - 1);
   else

@@ -3,7 +3,9 @@
 // error policy and what is read (an object, an instance that is raised again
 // when it is an exception, or typed values); the rest is the stream. Reading
 // must end with a clear error or a result, never a crash, a huge allocation or
-// a leak.
+// a leak. An object read whole (exceptions on) is written again: what the
+// writer wrote must be read back by the same formatter and written again to
+// the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +43,38 @@ void LireValeurs(kc::TCustomFormateur& f) {
   f.FinLectureSection();
 }
 
+kc::TPossede<kc::TCustomFormateur> Formateur(bool avecTailles, kc::TMemoryStream& flux) {
+  if (avecTailles)
+    return kc::TPossede<kc::TCustomFormateur>(
+        kc::Nouveau<kc::TBinaryFormatterWithSize>(kc::TEncodage::UTF8(), false, &flux));
+  return kc::TPossede<kc::TCustomFormateur>(kc::Nouveau<kc::TBinaryFormatter>(kc::TEncodage::UTF8(), false, &flux));
+}
+
+// The bytes of the object as the formatter writes it; empty when the object
+// refuses to be written.
+std::string Ecrire(bool avecTailles, kc::IInterface* objet) {
+  kc::TMemoryStream flux;
+  try {
+    Formateur(avecTailles, flux)->EcrireObjet(objet, kc::TFSTout::Classe());
+  } catch (const kc::Exception&) {
+    return {};
+  }
+  return std::string(flux.Octets());
+}
+
+void Relire(bool avecTailles, kc::IInterface* objet) {
+  const std::string une = Ecrire(avecTailles, objet);
+  if (une.empty()) return;
+  kc::TMemoryStream flux(une);
+  kc::Intf<kc::IInterface> relu;
+  try {
+    Formateur(avecTailles, flux)->LireObjet(kc::TFSTout::Classe(), relu);
+  } catch (...) {
+    std::abort();
+  }
+  if (!relu || Ecrire(avecTailles, relu.get()) != une) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           kc::Intf<kc::IInterface> objet;
           f->LireObjet(kc::TFSTout::Classe(), objet);
           if (auto r = objet.Query<kc::IResultat>()) r->GetTousLesResultats();
+          if (objet && (mode & 2) == 0) Relire(mode & 1, objet.get());
           break;
         }
         case 1: {

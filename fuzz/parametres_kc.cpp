@@ -67,6 +67,12 @@ void LireCarte(IFormatter* f) {
 
 }  // namespace
 
+// The bases are made before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (size_t i = 0; i < std::size(cVersions); ++i) Base(i);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 6) return 0;
   fuzz::TLecteur l{data, size};

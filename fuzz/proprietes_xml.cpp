@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const std::exception&) {
   }
+  // The entity table is made once: decoding only reads it.
+  static const kc::TEntitesXml entites;
   try {
-    kc::TEntitesXml entites;
     kc::DecoderEntitesHtml(texte, entites, size % 2 == 0);
   } catch (const std::exception&) {
   }

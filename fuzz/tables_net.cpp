@@ -16,11 +16,15 @@
 // their case). From 0xF0 on, the first byte less 0xF0 picks a body of one of
 // the product's tables (kTablesKC; the next byte odd: a file of an older
 // format, read only); the current format is written, read into a new base
-// and written again, byte for byte the same.
+// and written again, byte for byte the same. The product bases are made once
+// for the process (BaseKC); the other cases make their small bases per input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "model/Protections.h"
 #include "model/RelationsDemandesReservation.h"
@@ -293,24 +297,67 @@ void CorpsNotation(const uint8_t* data, size_t size, Table* TBaseNetNotationEssa
   if ((relue.*table)->Xi()->GetNbArticles() != lus) std::abort();
 }
 
+// A product base of a file version, made once for the process (a product
+// root per input is far too slow to fuzz), with the referenced articles.
+// Before each use the table read last is emptied and its ident counter set
+// back; when any other table no longer holds what it held after the set-up
+// (its number of articles or its ident counter), every table is emptied and
+// the references made again. Every input thus meets the same articles under
+// the same idents, as in a new base.
+struct TBaseKCFuzz {
+  std::unique_ptr<essai_tables::TBaseTablesKCNue> Base;
+  std::vector<std::pair<uint32_t, uint32_t>> Etat;  // articles and ident counter of each table
+  TXiClientServeur_* Lue = nullptr;
+
+  std::vector<std::pair<uint32_t, uint32_t>> EtatActuel() const {
+    std::vector<std::pair<uint32_t, uint32_t>> e;
+    for (TXiClientServeur_* t : Base->Xi->Tables()) e.emplace_back(t->GetNbArticles(), t->CompteurIdent());
+    return e;
+  }
+  void Refaire() {
+    Base->Xi->ViderTables();
+    for (TXiClientServeur_* t : Base->Xi->Tables()) t->SetCompteurIdent(0);
+    essai_tables::CreerReferences(*Base->Xi);
+    Etat = EtatActuel();
+  }
+};
+
+essai_tables::TBaseTablesKCNue& BaseKC(const TypeVersion& version, const char* tag) {
+  static auto* bases = new std::map<std::vector<uint8_t>, TBaseKCFuzz>();
+  TBaseKCFuzz& b = (*bases)[version.Numeros];
+  if (!b.Base) {
+    b.Base = std::make_unique<essai_tables::TBaseTablesKCNue>(version);
+    b.Base->InstancierTout();
+    b.Refaire();
+  } else if (b.Lue) {
+    const auto tables = b.Base->Xi->Tables();
+    for (size_t i = 0; i < tables.size(); ++i)
+      if (tables[i] == b.Lue) {
+        b.Lue->Vider();
+        b.Lue->SetCompteurIdent(b.Etat[i].second);
+      }
+    if (b.EtatActuel() != b.Etat) b.Refaire();
+  }
+  TNetXi* t = tag ? b.Base->Tables[tag] : nullptr;
+  b.Lue = t ? t->Xi() : nullptr;
+  return *b.Base;
+}
+
 // A body of a product table: older formats are only read; the current one
 // must write back what it read, and that must read back the same.
 void CorpsTableKC(const char* tag, const TypeVersion& ancienne, const uint8_t* data, size_t size) {
   if (size == 0) return;
   const bool ancien = (data[0] & 1) != 0;
   std::vector<uint8_t> corps(data + 1, data + size);
-  essai_tables::TBaseTablesKCNue lue(ancien ? ancienne : TypeVersion{});
-  essai_tables::CreerReferences(*lue.Xi);
-  lue.InstancierTout();
+  essai_tables::TBaseTablesKCNue& lue = BaseKC(ancien ? ancienne : TypeVersion{}, tag);
   TNetXi* t = lue.Tables[tag];
   if (!t) std::abort();
   (void)essai_tables::LireSection(*t, corps);
   if (ancien) return;
   Intf<IResultat> rapport;
   const std::vector<uint8_t> ecrit = essai_tables::EcrireSection(*t, &rapport);
-  essai_tables::TBaseTablesKCNue relue;
-  essai_tables::CreerReferences(*relue.Xi);
-  relue.InstancierTout();
+  // The same base again, the table emptied.
+  essai_tables::TBaseTablesKCNue& relue = BaseKC(TypeVersion{}, tag);
   (void)essai_tables::LireSection(*relue.Tables[tag], ecrit);
   Intf<IResultat> rapportRelu;
   if (essai_tables::EcrireSection(*relue.Tables[tag], &rapportRelu) != ecrit) std::abort();
@@ -335,11 +382,15 @@ const TTableKCFuzz kTablesKC[] = {
 
 }  // namespace
 
+// The product base of the current version is made before the first input;
+// those of the older versions when an input first needs them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  BaseKC(TypeVersion{}, nullptr);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  TBaseNetEssai b;
-  b.Creer("a", 1);
-  b.Creer("b", 2);
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
   if (data[0] >= 0xF0) {
@@ -347,6 +398,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CorpsTableKC(t.Tag, t.Ancienne, reste, n);
     return 0;
   }
+  // The base of the commands (cases 1 to 3): two articles.
+  auto baseCommandes = [] {
+    auto b = std::make_unique<TBaseNetEssai>();
+    b->Creer("a", 1);
+    b->Creer("b", 2);
+    return b;
+  };
   switch (data[0] % 10) {
     case 0: {
       TBaseNetEssai vide;
@@ -355,13 +413,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 1:
-      LireCommande<TCommandeModificationArticleElementaire>(b, reste, n);
+      LireCommande<TCommandeModificationArticleElementaire>(*baseCommandes(), reste, n);
       break;
     case 2:
-      LireCommande<TCommandeSuppressionArticlesBatch>(b, reste, n);
+      LireCommande<TCommandeSuppressionArticlesBatch>(*baseCommandes(), reste, n);
       break;
     case 3:
-      LireCommande<TCommandeNotification>(b, reste, n);
+      LireCommande<TCommandeNotification>(*baseCommandes(), reste, n);
       break;
     case 4: {
       TBaseAdministresNet a;

@@ -6,7 +6,7 @@
 //       than the bytes given);
 //  5:   the bytes are a stream description, read with the expected class
 //       TInfosFlux: a clear error, or a description that is written again
-//       and must read back to the same bytes.
+//       and must read back, whole, to a description written the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,10 +42,17 @@ void Description(const uint8_t* data, size_t size) {
   auto* d = dynamic_cast<TInfosFlux*>(lu.get());
   if (!lu) return;
   if (!d) std::abort();
+  // What the writer wrote must be accepted by the reader, and be the same
+  // description: the same bytes when written again.
   const std::string une = Ecrire(*d);
   TMemoryStream relu(une.data(), une.size());
   TBinaryFormatter g(TEncodage::UTF8(), false, &relu);
-  TPossede<TObjet> encore = g.LireInstance(TFSTout::Classe(), &TInfosFlux::ClasseInfo());
+  TPossede<TObjet> encore;
+  try {
+    encore = g.LireInstance(TFSTout::Classe(), &TInfosFlux::ClasseInfo());
+  } catch (...) {
+    std::abort();
+  }
   auto* e = dynamic_cast<TInfosFlux*>(encore.get());
   if (!e || Ecrire(*e) != une) std::abort();
 }

@@ -203,7 +203,7 @@ void DeclarerInterfacesServicesLocauxKC() {
 
 TServiceEnAttente::TServiceEnAttente(TListeProxiesServicesInvocables* liste, const TServiceLocalKC& service,
                                      TBaseXi* donnees, TNetBase* netBase)
-    : TServiceInvocable(liste),
+    : TImplemente(liste),
       FClasse(service.Classe),
       FDescription(service.Description),
       FDonnees(donnees),

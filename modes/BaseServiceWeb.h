@@ -51,8 +51,11 @@ const std::vector<TServiceLocalKC>& ServicesLocauxKC();
 void DeclarerInterfacesServicesLocauxKC();
 
 // A business service whose class is not part of the program yet: reached
-// through a proxy of its interface, it answers no call.
-class TServiceEnAttente : public TServiceInvocable {
+// through a proxy of its interface, it answers no call. It is declared not
+// run here (IServiceNonExecute): the lookups of the base's services (the
+// synchronisations and converters run while a base is read, the patchers)
+// find none and do without, instead of failing on it.
+class TServiceEnAttente : public TImplemente<TServiceInvocable, IServiceNonExecute> {
  public:
   TServiceEnAttente(TListeProxiesServicesInvocables* liste, const TServiceLocalKC& service, TBaseXi* donnees,
                     TNetBase* netBase);

@@ -605,7 +605,7 @@ std::vector<TEntreeEtat> LireBloc(IFormatter* f, TXiClientServeur_& table) {
   if (f->LireInteger(entete) < 0 || entete != TNetBaseUTI::kEnteteEtats) throw Exception("décalage");
   if (f->LireInteger(nombre) < 0 || nombre < 0 || static_cast<uint32_t>(nombre) != table.GetNbArticles())
     throw Exception("décalage entre nombre d'articles");
-  if (!NombreLuAcceptable(f, nombre, sizeof(TEntreeEtat), 8)) throw EReadError();
+  if (!NombreLuAcceptable(f, nombre, 8)) throw EReadError();
   std::vector<TEntreeEtat> entrees(static_cast<size_t>(nombre));
   for (TEntreeEtat& e : entrees)
     if (f->LireCardinal(e.Ident) < 0 || f->LireCardinal(e.Etat) < 0) throw EReadError();

@@ -326,7 +326,7 @@ void TCommandeSuppressionArticlesBatch::DeserialiserCommande(IFormatter* formate
   int32_t nombre = 0;
   if (formateur->LireInteger(nombre) != 4) throw EReadError("Erreur de lecture du flux");
   // Each Ident takes 4 bytes: a count the bytes left cannot hold is refused.
-  if (!NombreLuAcceptable(formateur, nombre, 4, 4)) throw EReadError("Erreur de lecture du flux");
+  if (!NombreLuAcceptable(formateur, nombre, 4)) throw EReadError("Erreur de lecture du flux");
   auto* table = dynamic_cast<TNetXi*>(FCible);
   FNumeros.reserve(static_cast<size_t>(nombre));
   for (int32_t i = 0; i < nombre; ++i) {

@@ -13,6 +13,7 @@
 #include "netbase/Commandes.h"
 #include "netbase/ExceptionsNet.h"
 #include "netbase/NetBase.h"
+#include "netbase/NetFormatter.h"
 #include "platform/Chemins.h"
 
 namespace kc {
@@ -204,12 +205,14 @@ bool TFichierNetBase::SignalerFichier(const TVisiteurFichier& visiteur) {
 
 void TFichierNetBase::CreerFichier(TypeModeOuvertureFichier mode, Intf<IResultat>& erreur) {
   erreur = nullptr;
+  FErreurOuverture = 0;
   FermerFichier();
   try {
     FFichierOuvert = std::make_unique<TFichierReseau>(platform::CheminLinux(FNomFichier), mode, true, true, false, FModeCreation);
     FAvecCommandes = false;
     FPositionDechirure = -1;
   } catch (const std::exception& e) {
+    FErreurOuverture = CodeErreurSysteme(e);
     erreur = NouvelleErreur(Format("Impossible de créer le fichier %s", {FNomFichier}));
     erreur->AjouterResultat(NouvelleErreur(e.what()).get());
   }
@@ -217,8 +220,14 @@ void TFichierNetBase::CreerFichier(TypeModeOuvertureFichier mode, Intf<IResultat
 
 void TFichierNetBase::OuvrirFichier(TypeModeOuvertureFichier mode, bool reessayer, Intf<IResultat>& erreur) {
   erreur = nullptr;
+  FErreurOuverture = 0;
   FermerFichier();
   if (!FichierExiste()) {
+    // A folder where the file should be is no missing file.
+    struct stat etat {};
+    const bool dossier = !FNomFichier.empty() && ::stat(platform::CheminLinux(FNomFichier).c_str(), &etat) == 0 &&
+                         S_ISDIR(etat.st_mode);
+    FErreurOuverture = dossier ? EISDIR : ENOENT;
     erreur = NouvelleErreur(Format("Le fichier %s n'existe pas", {FNomFichier}));
     return;
   }
@@ -226,6 +235,7 @@ void TFichierNetBase::OuvrirFichier(TypeModeOuvertureFichier mode, bool reessaye
     FFichierOuvert = std::make_unique<TFichierReseau>(platform::CheminLinux(FNomFichier), mode, false, false, reessayer);
     FPositionDechirure = -1;
   } catch (const std::exception& e) {
+    FErreurOuverture = CodeErreurSysteme(e);
     erreur = NouvelleErreur(Format("Impossible d'ouvrir le fichier %s", {FNomFichier}));
     erreur->AjouterResultat(NouvelleErreur(e.what()).get());
   }
@@ -299,9 +309,13 @@ void TFichierNetBase::EcrireCommandes(const std::vector<TypeCommandeSerialisee>&
     if (bloc.GetSize() == 0) return;
     debut = flux.Seek(0, TSeekOrigin::soEnd);
     const std::string_view octets = bloc.Octets();
+    errno = 0;
     const int64_t ecrits = flux.Write(octets.data(), static_cast<int64_t>(octets.size()));
+    const int cause = errno;
     FAVider = true;
-    if (ecrits != static_cast<int64_t>(octets.size())) throw EExceptionEcritureFichier(message);
+    // A short append names the system's reason (a full disk, a size limit).
+    if (ecrits != static_cast<int64_t>(octets.size()))
+      throw EExceptionEcritureFichier(cause ? message + " : " + std::strerror(cause) : message);
     // Synced at once: a crash after the commit keeps the commands.
     if (!FFichierOuvert->Synchroniser()) throw EExceptionEcritureFichier(message + " : " + std::strerror(errno));
     FAVider = false;
@@ -343,6 +357,12 @@ TypeVersion TFichierNetBase::GetVersionBase() { return FBase ? FBase->VersionFic
 
 void TFichierNetBase::RecevoirEntete(const TypeEnteteNetBase& entete, uint32_t produit, const TypeVersion& version) {
   if (!FBase) return;
+  // An older layout's probe accepts a third number up to 99. A base read from
+  // a stream keeps its version and is written back in the current layout,
+  // whose reader would refuse it: refused here. A file opened keeps opening,
+  // whatever its version, as it always did.
+  if (FBase->EstLectureFlux() && !VersionEnteteRaisonnable(version))
+    throw EExceptionLectureStream("Erreur lecture Entete version non raisonnable");
   FBase->SetIdentifiantBase(entete.IdentifiantBase);
   FBase->SetFlags(entete.Flags);
   FBase->SetProduitEcrivain(produit);

@@ -81,6 +81,9 @@ struct IFichierNetBase : IInterface {
   // Opens an existing file. Errors: "Le fichier %s n'existe pas",
   // "Impossible d'ouvrir le fichier %s".
   virtual void OuvrirFichier(TypeModeOuvertureFichier mode, bool reessayer, Intf<IResultat>& erreur) = 0;
+  // Why the last CreerFichier or OuvrirFichier failed: the system's error
+  // number (errno); 0 after a success, or when another opening held the file.
+  virtual int GetErreurOuverture() = 0;
   virtual void FermerFichier() = 0;
   // Syncs the open file to the device; EExceptionEcritureFichierPhysique on
   // failure.
@@ -154,6 +157,7 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   bool SignalerFichier(const TVisiteurFichier& visiteur) override;
   void CreerFichier(TypeModeOuvertureFichier mode, Intf<IResultat>& erreur) override;
   void OuvrirFichier(TypeModeOuvertureFichier mode, bool reessayer, Intf<IResultat>& erreur) override;
+  int GetErreurOuverture() override { return FErreurOuverture; }
   void FermerFichier() override;
   void Vider() override;
   bool AVider() override { return FAVider; }
@@ -216,6 +220,7 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   uint32_t FValeurBase = 0;
   // The permission bits of a file this object creates.
   unsigned FModeCreation = 0644;
+  int FErreurOuverture = 0;
 
  private:
   void EcrireUneFois(IFormatter* destination, IProgression* progression, Intf<IResultat>& erreur);

@@ -53,11 +53,40 @@ class TFluxDescripteur : public TStream {
   int FDescripteur;
 };
 
-[[noreturn]] void ErreurCreation(const std::string& nom) {
-  throw EFCreateError(Format("Impossible de créer le fichier %s", {std::filesystem::absolute(nom).string()}));
+// The system's error number of a failed opening or creation, carried beside
+// the message (0: another opening held the file).
+class TCodeErreurSysteme {
+ public:
+  explicit TCodeErreurSysteme(int code) : FCode(code) {}
+  virtual ~TCodeErreurSysteme() = default;
+  int Code() const { return FCode; }
+
+ private:
+  int FCode;
+};
+
+class EFOpenErrorSysteme : public EFOpenError, public TCodeErreurSysteme {
+ public:
+  EFOpenErrorSysteme(std::string message, int code) : EFOpenError(std::move(message)), TCodeErreurSysteme(code) {}
+  [[noreturn]] void Lever() const override { throw *this; }
+};
+
+class EFCreateErrorSysteme : public EFCreateError, public TCodeErreurSysteme {
+ public:
+  EFCreateErrorSysteme(std::string message, int code) : EFCreateError(std::move(message)), TCodeErreurSysteme(code) {}
+  [[noreturn]] void Lever() const override { throw *this; }
+};
+
+[[noreturn]] void ErreurCreation(const std::string& nom, int code) {
+  throw EFCreateErrorSysteme(Format("Impossible de créer le fichier %s", {std::filesystem::absolute(nom).string()}), code);
 }
 
 }  // namespace
+
+int CodeErreurSysteme(const std::exception& e) {
+  const auto* c = dynamic_cast<const TCodeErreurSysteme*>(&e);
+  return c ? c->Code() : 0;
+}
 
 platform::TypeAccesFichier AccesDuMode(TypeModeOuvertureFichier mode) {
   return mode == GOF_LectureEcriture || mode == GOF_LectureEcritureExclusive ? platform::TypeAccesFichier::LectureEcriture
@@ -85,21 +114,22 @@ TFichierReseau::TFichierReseau(const std::string& nomFichier, TypeModeOuvertureF
   std::error_code ec;
   std::string deplace;
   if (!fs::exists(nomFichier, ec)) {
-    if (!creerSiManquant) ErreurCreation(nomFichier);
+    if (!creerSiManquant) ErreurCreation(nomFichier, ENOENT);
     std::error_code ecd;
-    if (!platform::CreerDossiers(platform::DossierParent(nomFichier), ecd)) ErreurCreation(nomFichier);
+    if (!platform::CreerDossiers(platform::DossierParent(nomFichier), ecd)) ErreurCreation(nomFichier, ecd ? ecd.value() : EIO);
     int fd = ::open(nomFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeCreation);
-    if (fd < 0) ErreurCreation(nomFichier);
+    if (fd < 0) ErreurCreation(nomFichier, errno);
     ::close(fd);
   } else if (remplacer) {
     // A file in use is neither moved nor replaced.
-    if (platform::TFichierPartage::EstTenu(nomFichier)) ErreurCreation(nomFichier);
+    if (platform::TFichierPartage::EstTenu(nomFichier)) ErreurCreation(nomFichier, 0);
     deplace = (fs::path(nomFichier).parent_path() / (NouveauGUID().ToString() + fs::path(nomFichier).extension().string())).string();
-    if (std::rename(nomFichier.c_str(), deplace.c_str()) != 0) ErreurCreation(nomFichier);
+    if (std::rename(nomFichier.c_str(), deplace.c_str()) != 0) ErreurCreation(nomFichier, errno);
     int fd = ::open(nomFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeCreation);
     if (fd < 0) {
+      const int code = errno;
       std::rename(deplace.c_str(), nomFichier.c_str());
-      ErreurCreation(nomFichier);
+      ErreurCreation(nomFichier, code);
     }
     ::close(fd);
   }
@@ -113,13 +143,15 @@ TFichierReseau::TFichierReseau(const std::string& nomFichier, TypeModeOuvertureF
         continue;
       }
       if (!deplace.empty()) std::rename(deplace.c_str(), nomFichier.c_str());
-      throw EFOpenError(e.what());
+      const auto* refus = dynamic_cast<const platform::EErreurOuvertureFichier*>(&e);
+      throw EFOpenErrorSysteme(e.what(), refus ? refus->Code() : 0);
     }
   }
   if (!deplace.empty() && std::remove(deplace.c_str()) != 0) {
+    const int code = errno;
     FFichier.reset();
     std::remove(nomFichier.c_str());
-    ErreurCreation(nomFichier);
+    ErreurCreation(nomFichier, code);
   }
   Lier();
 }

@@ -3,6 +3,7 @@
 // the base's open modes, or to a stream it is given. The file's image is
 // replaced atomically (RemplacerParImage), never emptied and refilled.
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ enum TypeModeOuvertureFichier : int32_t {
   GOF_LectureSeuleExclusive = 4,     // read; others may read (so any other value)
 };
 platform::TypeAccesFichier AccesDuMode(TypeModeOuvertureFichier mode);
+// The system's error number (errno) of a failed opening or creation that
+// TFichierReseau raised; 0 when another opening held the file, or for any
+// other exception.
+int CodeErreurSysteme(const std::exception& e);
 platform::TypePartageFichier PartageDuMode(TypeModeOuvertureFichier mode);
 
 class TFichierReseau {

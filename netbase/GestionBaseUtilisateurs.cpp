@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -233,15 +235,28 @@ void TGestionnaireResultatVerrouillageFichierUTI::ResultatVerrouillage(TNetBase*
                                                                        bool reussite) {
   if (reussite || !fichier) return;
   const std::string nom = fichier->GetNomFichier();
+  const std::string court = NomSansDossier(nom);
   const std::string linux = platform::CheminLinux(nom);
+  // The system's reason of the failed opening: "in use" only when another
+  // opening refused it (no error number), never for a file or a folder that
+  // cannot be written.
+  const int code = fichier->GetErreurOuverture();
   struct stat etat {};
   std::string message;
-  if (::stat(linux.c_str(), &etat) != 0)
-    message = Format("Vous ne possédez pas les droits permettant d'écrire le fichier %s", {NomSansDossier(nom)});
+  if (code == EROFS)
+    message = Format(rs::GestionBaseUtilisateurs_RS_SystemeFichiersLectureSeule_S(), {court});
+  else if (code == ENOSPC || code == EDQUOT)
+    message = Format(rs::GestionBaseUtilisateurs_RS_EspaceInsuffisant_S(), {court});
+  else if (::stat(linux.c_str(), &etat) != 0)
+    message = Format("Vous ne possédez pas les droits permettant d'écrire le fichier %s", {court});
   else if (platform::TFichierPartage::EstEnLectureSeule(linux))
-    message = Format("Le fichier %s est en lecture seule.", {NomSansDossier(nom)});
+    message = Format("Le fichier %s est en lecture seule.", {court});
+  else if (code == 0)
+    message = Format("Le fichier %s est en cours d'utilisation.", {court});
+  else if (code == EACCES || code == EPERM)
+    message = Format("Vous ne possédez pas les droits permettant d'écrire le fichier %s", {court});
   else
-    message = Format("Le fichier %s est en cours d'utilisation.", {NomSansDossier(nom)});
+    message = Format(rs::GestionBaseUtilisateurs_RS_OuvertureImpossible_SS(), {court, std::string(std::strerror(code))});
   throw EExceptionVerrouillageFichier(NouvelleErreur(message));
 }
 

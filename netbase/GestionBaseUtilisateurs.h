@@ -234,9 +234,12 @@ class TGestionnaireGroupesUtilisateursInitiauxKC : public TGestionnaireArticlesI
 // --- the manager
 
 // Turns a failed lock of the profiles file into EExceptionVerrouillageFichier
-// with the file's name without folder: "Le fichier %s est en lecture
-// seule.", "Le fichier %s est en cours d'utilisation.", or, for a missing
-// file, "Vous ne possédez pas les droits permettant d'écrire le fichier %s".
+// with the file's name without folder and the cause the system gave: a disk
+// mounted read-only, or one full, each its own text; a missing file "Vous ne
+// possédez pas les droits permettant d'écrire le fichier %s"; an existing
+// one "Le fichier %s est en lecture seule." (permission bits), "Le fichier
+// %s est en cours d'utilisation." (held by another opening), the rights text
+// (EACCES, EPERM), else the system's reason.
 class TGestionnaireResultatVerrouillageFichierUTI
     : public TImplemente<TObjetInterfacable, IGestionResultatVerrouillageFichier> {
  public:

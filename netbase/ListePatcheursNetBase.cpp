@@ -49,13 +49,50 @@ void TListePatcheursNetBase::DebuterModifications() {
   if (!FTransaction && FBaseXi && FBaseXi->BaseTrans()) FTransaction = FBaseXi->CreerTransaction(false);
 }
 
+bool TListePatcheursNetBase::SurArticleResultat(const std::string& article,
+                                                const std::function<Intf<IResultat>()>& changement) {
+  std::string refus;
+  try {
+    Intf<IResultat> r = changement();
+    if (!r || !r->EstErreur()) return true;
+    refus = r->GetMessage();
+    for (const auto& sous : r->GetTousLesResultats())
+      if (sous && sous.get() != r.get() && !sous->GetMessage().empty()) refus += " ; " + sous->GetMessage();
+  } catch (const std::exception& x) {
+    refus = x.what();
+  }
+  ++FArticlesEnEchec;
+  const std::string nom = FPatcheurCourant ? FPatcheurCourant->Nom : std::string();
+  JournaliserAnomalieBase("Correctif de version : article ignoré",
+                          "Correctif \"" + nom + "\", " + article + " : " + refus);
+  return false;
+}
+
+bool TListePatcheursNetBase::SurArticle(const std::string& article, const std::function<void()>& changement) {
+  return SurArticleResultat(article, [&changement]() -> Intf<IResultat> {
+    changement();
+    return nullptr;
+  });
+}
+
 void TListePatcheursNetBase::ExecuterPatcheur(const TypePatcheur& p) {
   FCompteur1 = 0;
   FCompteur2 = 0;
   FTransaction = nullptr;
+  FPatcheurCourant = &p;
+  FArticlesEnEchec = 0;
+  const auto enEchec = [this] {
+    return std::to_string(FArticlesEnEchec) + (FArticlesEnEchec > 1 ? " articles en échec" : " article en échec");
+  };
   try {
     p.FctPatch();
     if (FTransaction) FTransaction->Commit();
+    if (FArticlesEnEchec > 0) {
+      // Applied in part: said once, and never reported as a success.
+      const std::string message = "Correctif de version \"" + p.Nom + "\" incomplet : " + enEchec();
+      JournaliserAnomalieBase("Correctif de version incomplet", message);
+      AjouterErreur(message);
+    }
   } catch (const std::exception& x) {
     if (FTransaction) {
       try {
@@ -64,11 +101,13 @@ void TListePatcheursNetBase::ExecuterPatcheur(const TypePatcheur& p) {
         // The error below is what matters.
       }
     }
-    const std::string message = "Correctif de version \"" + p.Nom + "\" en échec : " + x.what();
+    std::string message = "Correctif de version \"" + p.Nom + "\" en échec : " + x.what();
+    if (FArticlesEnEchec > 0) message += " (" + enEchec() + " auparavant)";
     JournaliserAnomalieBase("Correctif de version en échec", message);
     AjouterErreur(message);
   }
   FTransaction = nullptr;
+  FPatcheurCourant = nullptr;
 }
 
 void TListePatcheursNetBase::Executer(bool baseConvertie, Intf<IResultat>& erreurs) {

@@ -9,7 +9,12 @@
 // then make one transaction of the data-model root (when the root has a
 // transaction manager), committed when the patcher returns. A patcher that
 // raises is rolled back as a whole, its error is kept in the list's result,
-// and the next patcher runs. A patcher with nothing to change opens no
+// and the next patcher runs. A patcher that changes item by item passes
+// each change to SurArticle: an item refused (an exception, or a result that
+// is an error) is skipped and journalled with the patcher and the record;
+// the patcher then says once, in the journal and in the list's result, how
+// many items failed, so a patcher that could not apply never reads as a
+// success. A patcher with nothing to change opens no
 // transaction. On a client of a data server the transaction is a simulation:
 // the changes stay in the local copy. Nothing a patcher does is written to
 // the base file while the base is read.
@@ -98,6 +103,15 @@ class TListePatcheursNetBase : public TImplemente<TObjetInterfacable, IListePatc
   // Opens the running patcher's transaction, once.
   void DebuterModifications();
 
+  // One item's change of the running patcher, `article` naming the record
+  // (its table and number or ident): a refusal, raised or (SurArticleResultat)
+  // answered as an error result, skips the item; it is journalled and counted. False when
+  // the item was skipped.
+  bool SurArticleResultat(const std::string& article, const std::function<Intf<IResultat>()>& changement);
+  bool SurArticle(const std::string& article, const std::function<void()>& changement);
+  // The items the running patcher skipped so far.
+  int32_t ArticlesEnEchec() const { return FArticlesEnEchec; }
+
   void AjouterPatcheur(TypeProduitsNorvel produits, TypeVersion versionMin, TypeVersion versionMax,
                        TypeOptionsApplicationPatch options, std::string nom, TypeProcedurePatch patch);
   // Versions below versionMax.
@@ -121,6 +135,8 @@ class TListePatcheursNetBase : public TImplemente<TObjetInterfacable, IListePatc
   Intf<IResultat> FResultat;
   TRapportPatcheur FRapport;
   Intf<ITransactionBase> FTransaction;
+  const TypePatcheur* FPatcheurCourant = nullptr;
+  int32_t FArticlesEnEchec = 0;
 };
 
 }  // namespace kc

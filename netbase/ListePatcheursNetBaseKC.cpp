@@ -48,14 +48,22 @@ Intf<I> ServicePatch(TBaseXiKC* base, const char* nom) {
   return service;
 }
 
-// One item's change: a refusal of the service skips the item.
-template <class F>
-void SurArticle(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-    // The next item is processed.
-  }
+// The record an item's change is about, for the journal: its table's
+// class, its number and its ident.
+template <class Table>
+std::string Article(Table* table, uint32_t numero) {
+  std::string s = (table ? table->NomClasse() : std::string("?")) + " n° " + std::to_string(numero);
+  if (table)
+    if (const auto* d = table->Donnees(numero))
+      if constexpr (requires { d->Ident; }) s += " (ident " + std::to_string(d->Ident) + ")";
+  return s;
+}
+
+template <class Table>
+std::string Articles(Table* table, const std::vector<uint32_t>& numeros) {
+  std::string s;
+  for (uint32_t n : numeros) s += (s.empty() ? "" : ", ") + Article(table, n);
+  return s;
 }
 
 // The numbers of a table's articles whose record satisfies the predicate.
@@ -124,10 +132,10 @@ void TListePatcheursNetBaseKC::PatchRessourcesSansNom() {
     }
     if (!parDefaut)
       parDefaut = ServicePatch<IServiceParametresIndispoParDefaut>(FBaseXiKC, "IServiceParametresIndispoParDefaut");
-    SurArticle([&] { parDefaut->ModifierIndispoParDefaut(genreEx, indisponibles, voeux); });
+    SurArticle(Article(ressources, n), [&] { parDefaut->ModifierIndispoParDefaut(genreEx, indisponibles, voeux); });
   }
   Intf<IServiceRessource> service = ServicePatch<IServiceRessource>(FBaseXiKC, "IServiceRessource");
-  for (uint32_t n : sansNom) SurArticle([&] { service->Supprimer(n); });
+  for (uint32_t n : sansNom) SurArticle(Article(ressources, n), [&] { service->Supprimer(n); });
 }
 
 // 2.
@@ -137,7 +145,8 @@ void TListePatcheursNetBaseKC::PatchMatieresSansLibelle() {
   if (matieres.empty()) return;
   DebuterModifications();
   Intf<IServiceMatiere> service = ServicePatch<IServiceMatiere>(FBaseXiKC, "IServiceMatiere");
-  for (uint32_t n : matieres) SurArticle([&] { service->Supprimer(n); });
+  for (uint32_t n : matieres)
+    SurArticleResultat(Article(FBaseXiKC->XiMatiere(), n), [&]() -> Intf<IResultat> { return service->Supprimer(n); });
 }
 
 // 3.
@@ -152,9 +161,9 @@ void TListePatcheursNetBaseKC::PatchGenresEtablissementSansLibelle() {
   for (uint32_t genre : genres) {
     for (uint32_t e : FBaseXiKC->XiEtablissement()->GetEtablissementsDuGenre(genre)) {
       if (!etablissements) etablissements = ServicePatch<IServiceEtablissement>(FBaseXiKC, "IServiceEtablissement");
-      SurArticle([&] { etablissements->ModifierGenreEtablissement(e, 0); });
+      SurArticle(Article(FBaseXiKC->XiEtablissement(), e), [&] { etablissements->ModifierGenreEtablissement(e, 0); });
     }
-    SurArticle([&] { service->Supprimer(genre); });
+    SurArticle(Article(FBaseXiKC->XiGenreEtablissement(), genre), [&] { service->Supprimer(genre); });
   }
 }
 
@@ -171,17 +180,17 @@ void TListePatcheursNetBaseKC::PatchCivilitesSansNom() {
   for (uint32_t civilite : civilites) {
     for (uint32_t n : FBaseXiKC->XiEleve()->GetElevesDeCivilite(civilite)) {
       if (!eleves) eleves = ServicePatch<IServiceEleve>(FBaseXiKC, "IServiceEleve");
-      SurArticle([&] { eleves->ModifierCivilite(n, 0); });
+      SurArticle(Article(FBaseXiKC->XiEleve(), n), [&] { eleves->ModifierCivilite(n, 0); });
     }
     for (uint32_t n : FBaseXiKC->XiResponsable()->GetResponsablesDeCivilite(civilite)) {
       if (!responsables) responsables = ServicePatch<IServiceResponsable>(FBaseXiKC, "IServiceResponsable");
-      SurArticle([&] { responsables->ModifierCivilite(n, 0); });
+      SurArticle(Article(FBaseXiKC->XiResponsable(), n), [&] { responsables->ModifierCivilite(n, 0); });
     }
     for (uint32_t n : FBaseXiKC->XiRessource()->GetProfesseursDeCivilite(civilite)) {
       if (!professeurs) professeurs = ServicePatch<IServiceProfesseur>(FBaseXiKC, "IServiceProfesseur");
-      SurArticle([&] { professeurs->ModifierCivilite(n, 0); });
+      SurArticle(Article(FBaseXiKC->XiRessource(), n), [&] { professeurs->ModifierCivilite(n, 0); });
     }
-    SurArticle([&] { service->Supprimer(civilite); });
+    SurArticle(Article(FBaseXiKC->XiCivilite(), civilite), [&] { service->Supprimer(civilite); });
   }
 }
 
@@ -192,7 +201,9 @@ void TListePatcheursNetBaseKC::PatchRelationsFamilleSansElement() {
   if (relations.empty()) return;
   DebuterModifications();
   Intf<IServiceFamille> service = ServicePatch<IServiceFamille>(FBaseXiKC, "IServiceFamille");
-  SurArticle([&] { service->SupprimerTableauRelationsFamille(relations, OOT_ContinuerSiErreur); });
+  SurArticleResultat(Articles(FBaseXiKC->XiRelationFamille(), relations), [&]() -> Intf<IResultat> {
+    return service->SupprimerTableauRelationsFamille(relations, OOT_ContinuerSiErreur);
+  });
 }
 
 // 6.
@@ -204,8 +215,11 @@ void TListePatcheursNetBaseKC::PatchApportsCursusSansQuotite() {
   Intf<IServiceRessourceCursus> ressources = ServicePatch<IServiceRessourceCursus>(FBaseXiKC, "IServiceRessourceCursus");
   Intf<IServiceMatiereCursus> matieres = ServicePatch<IServiceMatiereCursus>(FBaseXiKC, "IServiceMatiereCursus");
   for (uint32_t n : apports) {
-    SurArticle([&] { ressources->EnleverToutesLesPersonnalisationsDApportCursus(n, OOT_ContinuerSiErreur); });
-    SurArticle([&] { matieres->EnleverApportCursus(n); });
+    const std::string article = Article(FBaseXiKC->XiApportCursus(), n);
+    SurArticleResultat(article, [&]() -> Intf<IResultat> {
+      return ressources->EnleverToutesLesPersonnalisationsDApportCursus(n, OOT_ContinuerSiErreur);
+    });
+    SurArticle(article, [&] { matieres->EnleverApportCursus(n); });
   }
 }
 
@@ -285,9 +299,9 @@ void TListePatcheursNetBaseKC::PatchDisponibilitesPartiesAvant11() {
   DebuterModifications();
   Intf<IServiceRessource> service = ServicePatch<IServiceRessource>(FBaseXiKC, "IServiceRessource");
   for (uint32_t partie : parties)
-    SurArticle([&] {
+    SurArticleResultat(Article(FBaseXiKC->XiRessource(), partie), [&]() -> Intf<IResultat> {
       const uint32_t classe = FBaseXiKC->XiRelationRessourcePartition()->GetNumeroClasse(partie);
-      service->DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(classe, partie);
+      return service->DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(classe, partie);
     });
 }
 

@@ -22,7 +22,9 @@
 //  11. before 12.0.0: a half-board that applies to classes applies to
 //      partitions too.
 // The calls of patchers 1 to 6 and 10 are made item by item: an item the
-// service refuses is skipped.
+// service refuses (raised, or answered as an error) is skipped and
+// journalled with its record, and the patcher reports how many failed
+// (TListePatcheursNetBase::SurArticle).
 
 #include "netbase/ListePatcheursNetBase.h"
 

@@ -369,12 +369,21 @@ void TNetBaseTrans::AnnulerTransactionsOuvertes() {
 
 void TNetBaseTrans::CommitCommandes(const std::vector<TypeCommandeSerialisee>& commandes, bool avecReconnexion,
                                     bool forcer) {
-  if (commandes.empty()) return;
+  if (EcrireCommandesCommitees(commandes, avecReconnexion, forcer)) DiffuserCommandesCommitees(commandes);
+}
+
+void TNetBaseTrans::DiffuserCommandesCommitees(const std::vector<TypeCommandeSerialisee>& commandes) {
+  if (FIndicateurB && FEcouteur) FEcouteur->CommandesCommitees(commandes);
+}
+
+bool TNetBaseTrans::EcrireCommandesCommitees(const std::vector<TypeCommandeSerialisee>& commandes,
+                                             bool avecReconnexion, bool forcer) {
+  if (commandes.empty()) return false;
   if (!forcer && !FIndicateurB) {
     // Dropped as before, but no longer unseen.
     JournaliserAnomalieBase("Commandes non écrites (base hors mode client/serveur)",
                             std::to_string(commandes.size()) + " commande(s)");
-    return;
+    return false;
   }
   try {
     if (!FFichier) throw EExceptionEcritureFichier("Aucun fichier de base ouvert");
@@ -388,17 +397,16 @@ void TNetBaseTrans::CommitCommandes(const std::vector<TypeCommandeSerialisee>& c
     if (!avecReconnexion) throw;
     try {
       FFichier->Reconnecter();
-      CommitCommandes(commandes, false, forcer);
+      EcrireCommandesCommitees(commandes, false, forcer);
     } catch (...) {
       throw EExceptionArretServeurNecessaire("TentativeReconnexion en échec");
     }
-    return;
   } catch (const EExceptionArretServeurNecessaire&) {
     throw;
   } catch (...) {
     throw EExceptionArretServeurNecessaire("Exception inattendue sur CommitCommandes");
   }
-  if (FIndicateurB && FEcouteur) FEcouteur->CommandesCommitees(commandes);
+  return true;
 }
 
 // --- TNetTransaction
@@ -481,6 +489,23 @@ void TNetTransaction::Rollback() {
 }
 
 void TNetTransaction::ValiderModifications() {
+  // The outermost transaction's commands go to the file before its changes
+  // become final: an append that fails undoes them, so memory never holds
+  // a change the file (and the caller, told of the failure) does not.
+  std::vector<TypeCommandeSerialisee> ecrites;
+  bool aDiffuser = false;
+  if (!FParente && !FCommandes.empty()) {
+    ecrites.swap(FCommandes);
+    try {
+      aDiffuser = FBase->EcrireCommandesCommitees(ecrites, true, false);
+    } catch (...) {
+      try {
+        AnnulerModifications();
+      } catch (...) {
+      }
+      throw;
+    }
+  }
   TSetupBaseXi::ValiderTransaction(FTransactionXi);
   Evenement(evtTransactionCommit);
   for (auto& i : FInfos) i->Commit();
@@ -488,9 +513,11 @@ void TNetTransaction::ValiderModifications() {
     // On a client of a data server the changes of a simulation stay in the
     // local copy and the data server never sees them: kept, but not unseen.
     JournaliserAnomalieBase("Simulation validée : modifications locales non transmises au serveur de données",
-                            std::to_string(FCommandes.size()) + " commande(s)");
+                            std::to_string(ecrites.size() + FCommandes.size()) + " commande(s)");
   }
+  if (aDiffuser) FBase->DiffuserCommandesCommitees(ecrites);
   if (FCommandes.empty()) return;
+  // Commands added while the commit was told (none usually).
   std::vector<TypeCommandeSerialisee> commandes;
   commandes.swap(FCommandes);
   if (FParente) {

@@ -668,8 +668,16 @@ class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, IGestionNetMod
   TGestionnaireInvocateursMultiples* GetGestionnaireInvocateurs() override;
   void EntrerServicesLocaux() override { TNetBase::EntrerServicesLocaux(); }
   void SortirServicesLocaux() override { TNetBase::SortirServicesLocaux(); }
+  // Appends the commands to the base file (EcrireCommandesCommitees), then
+  // tells the listener (DiffuserCommandesCommitees).
   void CommitCommandes(const std::vector<TypeCommandeSerialisee>& commandes, bool avecReconnexion,
                        bool forcer) override;
+  // The append alone: false when nothing was to be written (no command, or
+  // neither forced nor flag B: journalled); raises as CommitCommandes does.
+  bool EcrireCommandesCommitees(const std::vector<TypeCommandeSerialisee>& commandes, bool avecReconnexion,
+                                bool forcer);
+  // The listener told of appended commands (flag B only).
+  void DiffuserCommandesCommitees(const std::vector<TypeCommandeSerialisee>& commandes);
   // Writing the whole base comes with the base file; nothing here.
   void Sauvegarder() override {}
   // IGestionNetModifParametreBase: nothing.

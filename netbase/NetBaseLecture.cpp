@@ -3,6 +3,7 @@
 // closing it, the user-parameter file names, and the read-stream providers.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/base/Guid.h"
@@ -61,11 +62,17 @@ std::string DossierBase(const std::string& nomFichier) {
   const size_t separateur = nom.find_last_of("\\/");
   const size_t point = nom.rfind('.');
   if (point != std::string::npos && (separateur == std::string::npos || point > separateur)) nom.resize(point);
+  // The file's own name loses its blanks at both ends, not only the whole
+  // path: " Planning .kal" gives the folder "Planning" beside it.
+  const size_t debutNom = separateur == std::string::npos ? 0 : separateur + 1;
   size_t debut = 0;
   while (debut < nom.size() && static_cast<unsigned char>(nom[debut]) <= ' ') ++debut;
+  const size_t finDossier = std::max(debut, debutNom);
+  size_t debutPropre = finDossier;
+  while (debutPropre < nom.size() && static_cast<unsigned char>(nom[debutPropre]) <= ' ') ++debutPropre;
   size_t fin = nom.size();
-  while (fin > debut && static_cast<unsigned char>(nom[fin - 1]) <= ' ') --fin;
-  return nom.substr(debut, fin - debut);
+  while (fin > debutPropre && static_cast<unsigned char>(nom[fin - 1]) <= ' ') --fin;
+  return nom.substr(debut, finDossier - debut) + nom.substr(debutPropre, fin - debutPropre);
 }
 
 // --- read-stream providers

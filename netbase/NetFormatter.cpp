@@ -121,6 +121,11 @@ void EcrireEnteteBase(TStream& flux, const TypeEnteteNetBase& entete) {
 
 }  // namespace
 
+bool VersionEnteteRaisonnable(const TypeVersion& version) {
+  const auto& v = version.Numeros;
+  return v.size() == 4 && v[0] < 40 && v[1] < 10 && v[2] < 40;
+}
+
 TypeEcrivainNetFichier EcrivainNetFichier() {
   if (Intf<IInformationApplication> info = TSingletonDictionnaireExtensions::TryGet<IInformationApplication>())
     return {static_cast<uint32_t>(info->GetProduit()), static_cast<uint32_t>(info->GetGenre())};
@@ -242,8 +247,7 @@ void TNetDatabaseFormatter::LireChampsEntete() {
       FEnteteBase = DecoderEnteteBase(base);
     }
   }
-  const auto& v = FVersion.Numeros;
-  if (v.size() != 4 || v[0] >= 40 || v[1] >= 10 || v[2] >= 40) throw EExceptionLectureStream(kVersionNonRaisonnable);
+  if (!VersionEnteteRaisonnable(FVersion)) throw EExceptionLectureStream(kVersionNonRaisonnable);
 }
 
 void TNetDatabaseFormatter::LireEntete(Intf<IResultat>& erreurs, TConstructeurSquelette* constructeur) {

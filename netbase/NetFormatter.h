@@ -65,6 +65,10 @@ struct TypeEnteteNetBase {
 };
 
 // What the formatters ask of the file object they work for and of its base.
+// The versions a header of the current layout carries: four numbers, the
+// first below 40, the second below 10, the third below 40.
+bool VersionEnteteRaisonnable(const TypeVersion& version);
+
 struct IFichierNetFormate : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{5C0B7E3A-2F91-4D68-A7C4-1E9B3D5F8A26}");
   // The full file name, for messages.

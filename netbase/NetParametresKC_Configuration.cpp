@@ -194,7 +194,7 @@ void TNetParametresModificationTraduction::Lire(IFormatter* f) {
   if (TypeVersion(VersionFichier(), 2) < TypeVersion{11, 0}) {
     int32_t nombre = 0;
     // Two strings of at least their length each.
-    LireNombreElements(f, nombre, sizeof(TypeModificationTraduction), 8);
+    LireNombreElements(f, nombre, 8);
     anciennes.reserve(static_cast<size_t>(nombre));
     for (int32_t i = 0; i < nombre; ++i) {
       TypeModificationTraduction m;

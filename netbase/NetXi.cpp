@@ -111,8 +111,8 @@ void TNetXi::SignalerSuivi() {
 void TNetXi::LireEnregistrement(IFormatter* formateur, void* enregistrement) {
   try {
     FSerialiseur->Lire(formateur, enregistrement);
-  } catch (const std::exception&) {
-    throw EExceptionLectureFichier();
+  } catch (const std::exception& ex) {
+    throw EExceptionLectureFichier(Format("%s : enregistrement illisible (%s)", {FNom, ex.what()}));
   }
 }
 
@@ -205,12 +205,13 @@ void TNetXi::LireDonnees(IFormatter* formateur, Intf<IResultat>& erreurs) {
   if (!formateur) return;
   // Every slot takes at least its 4-byte canary: a count the bytes left
   // cannot hold is refused before anything is read.
-  if (!NombreLuAcceptable(formateur, FNombreArticles, 1, 4))
+  if (!NombreLuAcceptable(formateur, FNombreArticles, 4))
     throw EExceptionLectureFichier(Format("%s - Canary article non vérifié (décalage ?)", {FNom}));
   const std::string entete = Format("LireDonnee %s : Erreur chargement", {FNom});
   const std::string enteteConversion = Format("LireArticle %s : Erreur de convertion", {FNom});
   for (uint32_t i = 0; i < FNombreArticles; ++i) {
     Intf<IResultat> e;
+    FRangLecture = i + 1;
     LireArticle(formateur, enteteConversion, e);
     AjouterErreurSous(erreurs, entete, e.get());
   }
@@ -232,7 +233,14 @@ void TNetXi::LireArticle(IFormatter* formateur, const std::string& enteteConvers
     return;
   }
   if (canary != kCanaryArticle) throw EExceptionLectureFichier(canaryFaux());
-  LireEnregistrement(formateur, FEnregistrement);
+  try {
+    LireEnregistrement(formateur, FEnregistrement);
+  } catch (const EExceptionLectureFichier& ex) {
+    // The record that cannot be read is named in the read report.
+    throw EExceptionLectureFichier(Format("LireArticle %s : article %s sur %s non lu - %s",
+                                          {FNom, std::to_string(FRangLecture), std::to_string(FNombreArticles),
+                                           std::string(ex.what())}));
+  }
   try {
     if (travail) FXi->ViderDonnees(travail->get());
     for (auto& a : FActionsPostLecture) a->Init();

@@ -142,6 +142,8 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
   std::string InfosIndexRefus(int32_t statut) const;
 
   uint32_t FNombreArticles = 0;
+  // The rank (from 1) of the record being read from the table's body.
+  uint32_t FRangLecture = 0;
   TXiClientServeur_* FXi;
   TBaseXi* FBaseXi;
   std::vector<std::unique_ptr<TActionPostLectureArticle>> FActionsPostLecture;

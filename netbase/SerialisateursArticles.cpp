@@ -344,7 +344,7 @@ void TSerialisateurNumeroEtGenreArticle::Deserialiser(IFormatter* formateur, Typ
   int32_t nombre = 0;
   if (formateur->LireInteger(nombre) < 0) throw EReadError();
   // A tag takes at least its 4-byte length.
-  if (!NombreLuAcceptable(formateur, nombre, sizeof(void*), 4)) throw EReadError();
+  if (!NombreLuAcceptable(formateur, nombre, 4)) throw EReadError();
   std::vector<TXiClientServeur_*> tables;
   std::vector<std::string> aResoudre;
   tables.reserve(static_cast<size_t>(nombre));

@@ -16,7 +16,7 @@ void EcrireNoms(IFormatter* f, const std::vector<std::string>& noms) {
 void LireNoms(IFormatter* f, std::vector<std::string>& noms) {
   int32_t m = 0;
   f->LireInteger(m);
-  if (!NombreLuAcceptable(f, m, sizeof(std::string), 4)) throw EReadError("Nombre de noms invalide");
+  if (!NombreLuAcceptable(f, m, 4)) throw EReadError("Nombre de noms invalide");
   noms.assign(static_cast<size_t>(m), {});
   for (std::string& n : noms) f->LireString(n);
 }

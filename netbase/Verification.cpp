@@ -52,7 +52,7 @@ void TRapportVerificationListeNumeros::Deserialiser(IFormatter* formateur, TypeC
   auto* netXi = dynamic_cast<TNetXi*>(ChercherObjetContexte(formateur, FNomTable));
   FTable = netXi ? netXi->Xi() : nullptr;
   int32_t nombre = 0;
-  if (formateur->LireInteger(nombre) < 0 || nombre < 0 || !NombreLuAcceptable(formateur, nombre, 4, 4))
+  if (formateur->LireInteger(nombre) < 0 || nombre < 0 || !NombreLuAcceptable(formateur, nombre, 4))
     throw EReadError();
   FNumeros.assign(static_cast<size_t>(nombre), 0);
   for (uint32_t& n : FNumeros) {

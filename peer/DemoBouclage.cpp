@@ -13,6 +13,7 @@
 #include "app/parametres/ParametresReseau.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/session/ParametresConnexionServiceNT.h"
+#include "core/text/Format.h"
 
 namespace kc {
 
@@ -70,9 +71,9 @@ TDemoBouclage PreparerDemoBouclage(TDonneesBouclage& donnees, const TFixtureBouc
   dossiers->DossierDuContexte(contexte.get(), dossierPlanning);
   std::filesystem::create_directories(dossierPlanning);
   demo.FichierReglages = (std::filesystem::path(dossierPlanning) / TDemoBouclage::kNomFichierReglages).string();
-  Intf<IPersistanceParametresApplicatif> persistance =
-      NouvelleInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(
-          demo.FichierReglages, Intf<IRecuperateurConfiguration>());
+  auto* fichierReglages =
+      Nouveau<TPersistanceParametresApplicatif>(demo.FichierReglages, Intf<IRecuperateurConfiguration>());
+  Intf<IPersistanceParametresApplicatif> persistance(static_cast<IPersistanceParametresApplicatif*>(fichierReglages));
 
   TParametresReseauClientKcFichierXcfg connexion(persistance, {});
   TParametresConnexionClient& c = connexion.GetParametresConnexionAuServeur();
@@ -89,6 +90,10 @@ TDemoBouclage PreparerDemoBouclage(TDonneesBouclage& donnees, const TFixtureBouc
           persistance, uint8_t{0}, std::vector<TGestionnaireInvocateursMultiples*>{}, Intf<IGestionnaireLoginClient>());
   identifiants->SetLogin(LoginBouclage(fixture.Login));
   identifiants->SetMotDePasse(MotDePasseBouclage(fixture.MotDePasse));
+  // Each setter saved the file, answering nothing of a failure: the last
+  // save tells whether the server's side will find these settings.
+  if (!fichierReglages->Enregistrer())
+    throw Exception(Format("Réglages %s non écrits : %s", {demo.FichierReglages, fichierReglages->DerniereErreur()}));
   return demo;
 }
 

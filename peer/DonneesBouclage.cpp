@@ -1,6 +1,12 @@
 #include "peer/DonneesBouclage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "clientserver/orders/NotificationsReseau.h"
@@ -60,8 +66,16 @@ class TNetBaseKCBouclage : public TNetBaseKC {
 };
 
 
+// Raises the error with the messages below it: the file and the system's
+// reason are often there.
 void Verifier(const Intf<IResultat>& erreurs, const std::string& quoi) {
-  if (erreurs && erreurs->EstErreur()) throw Exception(quoi + " : " + erreurs->GetMessage());
+  if (!erreurs || !erreurs->EstErreur()) return;
+  std::string message = quoi + " : " + erreurs->GetMessage();
+  for (const Intf<IResultat>& r : erreurs->GetTousLesResultats()) {
+    const std::string detail = r ? r->GetMessage() : std::string();
+    if (!detail.empty() && message.find(detail) == std::string::npos) message += " : " + detail;
+  }
+  throw Exception(message);
 }
 
 }  // namespace
@@ -178,10 +192,16 @@ void TDonneesBouclage::OuvrirBase() {
   FBase->SetVersionFichier(FBase->GetVersionCourante(), false);
   const std::string chemin = (std::filesystem::path(FDossier) / kNomBase).string();
   Intf<IResultat> erreurs;
-  if (std::filesystem::exists(chemin))
-    FBase->LireBaseDepuisFichiers(chemin, {}, nullptr, 0, 0, 0, nullptr, nullptr, erreurs);
-  else
-    FBase->CreerNouvelleBase(chemin, {}, nullptr, nullptr, 0, 0, 0, nullptr, erreurs);
+  try {
+    if (std::filesystem::exists(chemin))
+      FBase->LireBaseDepuisFichiers(chemin, {}, nullptr, 0, 0, 0, nullptr, nullptr, erreurs);
+    else
+      FBase->CreerNouvelleBase(chemin, {}, nullptr, nullptr, 0, 0, 0, nullptr, erreurs);
+  } catch (const EResultat& e) {
+    // Its message alone would not name the cause.
+    Verifier(e.Resultat(), "Base " + chemin);
+    throw;
+  }
   Verifier(erreurs, "Base " + chemin);
 }
 
@@ -213,9 +233,24 @@ class TEcouteurCommandesBouclage : public TImplemente<TObjetInterfacable, IEcout
   TDonneesBouclage* FDonnees;
 };
 
+// The base file takes the commands of every change from now on: one this
+// process cannot write is refused at once, not at the first change. A file
+// nobody may write is read-only on purpose, even for root (as the whole-file
+// writes hold).
+void VerifierFichierModifiable(const std::string& chemin) {
+  struct stat etat {};
+  if (::stat(chemin.c_str(), &etat) != 0)
+    throw Exception(Format("Fichier %s non modifiable : %s", {chemin, std::string(std::strerror(errno))}));
+  if (!S_ISREG(etat.st_mode)) throw Exception(Format("Fichier %s non modifiable : pas un fichier ordinaire", {chemin}));
+  if ((etat.st_mode & 0222) == 0) throw Exception(Format("Fichier %s non modifiable : lecture seule", {chemin}));
+  if (::faccessat(AT_FDCWD, chemin.c_str(), W_OK, AT_EACCESS) != 0)
+    throw Exception(Format("Fichier %s non modifiable : %s", {chemin, std::string(std::strerror(errno))}));
+}
+
 }  // namespace
 
 void TDonneesBouclage::DevenirServeurDeDonnees() {
+  VerifierFichierModifiable((std::filesystem::path(FDossier) / kNomBase).string());
   FBase->SetConstructeurCommandes(Intf<IConstructeurCommandes>(static_cast<IConstructeurCommandes*>(
       Nouveau<TConstructeurCommandesNetBase>(FBase.get(), ClasseSupFormatterKalMonoFichier()))));
   FBase->SetIndicateurB(true);

@@ -81,7 +81,9 @@ class TDonneesBouclage {
   // (netbase/ConstructeurCommandes.h), appended to its file and, unless
   // `Diffusion` is Aucune, broadcast to every logged client
   // (TNotificationsReseau, GE_TousLogues, the caller included) before the
-  // call that made them is answered.
+  // call that made them is answered. An append that fails undoes the call's
+  // changes (the caller gets the error). Raises, naming the file and the
+  // cause, when the base file cannot be written.
   void DevenirServeurDeDonnees();
   // For tests of the ordering: the broadcast may leave after the reply (from
   // the main loop, once the served call is over) or not at all.

@@ -1,9 +1,5 @@
 #include "peer/FixtureBouclage.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +8,7 @@
 #include "core/text/Format.h"
 #include "model/Partitions.h"
 #include "model/Ressources.h"
+#include "platform/Fichiers.h"
 
 namespace kc {
 
@@ -21,15 +18,12 @@ std::string CheminMotDePasse(const TDonneesBouclage& donnees) {
   return (std::filesystem::path(donnees.Dossier()) / TFixtureBouclage::kNomMotDePasse).string();
 }
 
-// The password file, created for its owner only before anything is written.
+// The password file, its owner's only from its first byte (an older file's
+// mode is not kept), synced with its folder: a crash after the fixture is
+// saved cannot leave it empty. Raises naming the file and the cause.
 void EcrireMotDePasse(const std::string& chemin, const std::string& motDePasse) {
   std::filesystem::remove(chemin);
-  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw Exception("Impossible de créer le fichier " + chemin);
-  const std::string texte = motDePasse + "\n";
-  const bool ecrit = ::write(fd, texte.data(), texte.size()) == static_cast<ssize_t>(texte.size());
-  ::close(fd);
-  if (!ecrit) throw Exception("Impossible d'écrire le fichier " + chemin);
+  platform::EcrireFichierAtomique(chemin, motDePasse + "\n", 0600);
 }
 
 bool LireMotDePasse(const std::string& chemin, std::string& motDePasse) {

@@ -69,7 +69,7 @@ void EcrireIdents(IFormatter* formateur, TXiClientServeur_& xi, const std::vecto
 void LireIdents(IFormatter* formateur, TXiClientServeur_& xi, std::vector<uint32_t>& numeros) {
   int32_t nombre = 0;
   formateur->LireInteger(nombre);
-  if (!NombreLuAcceptable(formateur, nombre, 4, 4)) throw EReadError();
+  if (!NombreLuAcceptable(formateur, nombre, 4)) throw EReadError();
   numeros.clear();
   numeros.reserve(static_cast<size_t>(nombre));
   for (int32_t i = 0; i < nombre; ++i) {

@@ -63,11 +63,14 @@ void TFichierPartage::Fermer() {
 int TFichierPartage::Ouvrir(const std::string& chemin) const {
   const bool ecrit = FAcces == TypeAccesFichier::LectureEcriture;
   int fd = ::open(chemin.c_str(), (ecrit ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) throw EErreurFichier(Raison(chemin));
+  if (fd < 0) {
+    const int code = errno;
+    throw EErreurOuvertureFichier(Raison(chemin), code);
+  }
   struct stat etat {};
   if (ecrit && (::fstat(fd, &etat) != 0 || (etat.st_mode & 0222) == 0)) {
     ::close(fd);
-    throw EErreurFichier(chemin + ": fichier en lecture seule");
+    throw EErreurOuvertureFichier(chemin + ": fichier en lecture seule", EACCES);
   }
   const bool refuseLecture = FPartage == TypePartageFichier::Aucun;
   const bool refuseEcriture = FPartage != TypePartageFichier::LectureEcriture;

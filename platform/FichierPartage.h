@@ -26,10 +26,21 @@ class EErreurPartage : public EErreurFichier {
   using EErreurFichier::EErreurFichier;
 };
 
+// The system refused the opening: `Code` is its error number (errno), EACCES
+// for a read-only file opened to write.
+class EErreurOuvertureFichier : public EErreurFichier {
+ public:
+  EErreurOuvertureFichier(const std::string& message, int code) : EErreurFichier(message), FCode(code) {}
+  int Code() const { return FCode; }
+
+ private:
+  int FCode;
+};
+
 class TFichierPartage {
  public:
-  // Opens an existing file (raises EErreurFichier, or EErreurPartage when
-  // an opening of the file refuses this one). A read-only file (its
+  // Opens an existing file (raises EErreurOuvertureFichier, or EErreurPartage
+  // when an opening of the file refuses this one). A read-only file (its
   // permission bits grant writing to nobody) is refused to a writing access,
   // whoever the process runs as.
   TFichierPartage(const std::string& chemin, TypeAccesFichier acces, TypePartageFichier partage);

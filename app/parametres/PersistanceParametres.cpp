@@ -157,9 +157,11 @@ bool TPersistanceParametresApplicatif::Enregistrer() {
       } catch (...) {
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    FDerniereErreur = e.what();
     return false;
   }
+  FDerniereErreur.clear();
   return true;
 }
 

@@ -61,6 +61,9 @@ class TPersistanceParametresApplicatif : public TImplemente<TObjetInterfacable, 
 
   // The file (a Linux path) and its lock file.
   const std::string& Chemin() const { return FChemin; }
+  // Why the last save failed (the file and the system's reason); empty after
+  // a save that wrote the file.
+  const std::string& DerniereErreur() const { return FDerniereErreur; }
   static std::string CheminVerrou(const std::string& chemin);
   // A new empty document: the declaration and the element "ROOT".
   static platform::TDocumentXml DocumentVide();
@@ -74,6 +77,7 @@ class TPersistanceParametresApplicatif : public TImplemente<TObjetInterfacable, 
   std::optional<platform::TDocumentXml> FModele;
   bool FModeleLu = false;
   std::string FChemin;
+  std::string FDerniereErreur;
 };
 
 }  // namespace kc

@@ -242,9 +242,18 @@ std::string TListeProxiesServicesInvocables::InvoquerViaProxy(const TGUID& guidS
   return reponse;
 }
 
+namespace {
+// Whether the proxy's local service is one this process does not run.
+bool ServiceNonExecute(IProxyServiceInvocable& proxy) {
+  Intf<IInterface> service = proxy.GetService();
+  Intf<IInterface> marque;
+  return service && service->QueryInterface(IServiceNonExecute::IID, marque.put()) == S_OK && marque;
+}
+}  // namespace
+
 bool TListeProxiesServicesInvocables::ChercherProxy(const TGUID& iid, Intf<IInterface>& proxy) {
   auto it = FPositions.find(iid);
-  if (it == FPositions.end()) {
+  if (it == FPositions.end() || ServiceNonExecute(*FProxies[it->second].second)) {
     proxy = nullptr;
     return false;
   }
@@ -254,7 +263,7 @@ bool TListeProxiesServicesInvocables::ChercherProxy(const TGUID& iid, Intf<IInte
 
 bool TListeProxiesServicesInvocables::ChercherService(const TGUID& iid, Intf<IInterface>& service) {
   service = nullptr;
-  if (!ProxyRecense(iid)) return false;
+  if (!ProxyRecense(iid) || ServiceNonExecute(*GetProxy(iid))) return false;
   service = GetService(iid);
   return service != nullptr;
 }

@@ -72,6 +72,15 @@ struct IInvocateurService : IInterface {
   virtual void SetGestionDonneesAnnexes(const Intf<IGestionDonneesAnnexes>& gestion) = 0;
 };
 
+// Answered by a listed service that this process does not run, by design
+// (a stand-in for a class that is not part of the program): its proxy stays
+// in the list, so a peer's call to it gets a clear refusal, but the lookups
+// of a base's services (ChercherProxy, ChercherService) answer none for it,
+// as for a service that is not there.
+struct IServiceNonExecute : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{3213E03F-E00A-4B6E-B6B7-89D6892989BB}");
+};
+
 struct IProxyServiceInvocable : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{D13DDE74-A748-4E68-A14C-1BACC201C9A6}");
   virtual TGUID GetGuidService() = 0;
@@ -231,10 +240,11 @@ class TListeProxiesServicesInvocables : public TListeProxiesServicesAbstraite, p
   std::string InvoquerViaProxy(const TGUID& guidService, int32_t indice, const Intf<IInterface>& contexte,
                                const std::string& parametres, const std::string& annexes);
 
-  // The proxy as IInterface.
+  // The proxy as IInterface; false when none, or when its service is not run
+  // here (IServiceNonExecute).
   bool ChercherProxy(const TGUID& iid, Intf<IInterface>& proxy) override;
   // IChercheurServices: as GetService, false instead of raising when no
-  // proxy has `iid`.
+  // proxy has `iid` or its service is not run here.
   bool ChercherService(const TGUID& iid, Intf<IInterface>& service) override;
 
   const Intf<IGestionDonneesAnnexes>& GestionDonneesAnnexes() const { return FGestionDonneesAnnexes; }

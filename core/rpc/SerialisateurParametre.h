@@ -170,10 +170,11 @@ class TSerialisateurParametreWideString : public TSerialisateurParametreValeur {
 
 // An interface reference of GUID G. Not in place, the object travels with
 // its class name (EcrireObjet, TFSTout); read back, it is kept when it
-// answers G, null stays null, anything else leaves the value unchanged. When
-// a family is declared for G (DeclarerClasseAttendueInterface), a class
-// outside it is refused (EReadError) before anything is built. In place,
-// only the content of the existing object travels.
+// answers G, or when the adapter declared for G (DeclarerAdaptateurInterface)
+// makes one that does; null stays null, anything else leaves the value
+// unchanged. When a family is declared for G (DeclarerClasseAttendueInterface),
+// a class outside it is refused (EReadError) before anything is built. In
+// place, only the content of the existing object travels.
 class TSerialisateurParametreInterface : public TSerialisateurParametreValeur {
   KC_CLASSE(TSerialisateurParametreInterface, TSerialisateurParametreValeur)
 
@@ -326,5 +327,12 @@ void DeclarerSerialisateursParametres();
 // it. Null: none declared, any registered class that answers `iid` is kept.
 void DeclarerClasseAttendueInterface(const TGUID& iid, TClasse classe);
 TClasse ClasseAttendueInterface(const TGUID& iid);
+
+// Turns an object read for an interface parameter of GUID `iid` that does not
+// answer `iid` into one that does (a local adapter over what travelled), or
+// answers null. Declared by the layer that owns the interface; declaring
+// again replaces it, null removes it.
+using TAdaptateurInterface = Intf<IInterface> (*)(const Intf<IInterface>& lu);
+void DeclarerAdaptateurInterface(const TGUID& iid, TAdaptateurInterface adaptateur);
 
 }  // namespace kc

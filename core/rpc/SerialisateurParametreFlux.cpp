@@ -103,6 +103,7 @@ IInterface* InterfaceA(const void* adresse) { return *static_cast<IInterface* co
 struct TClassesAttendues {
   std::mutex verrou;
   std::unordered_map<TGUID, TClasse, TGUIDHash> classes;
+  std::unordered_map<TGUID, TAdaptateurInterface, TGUIDHash> adaptateurs;
 };
 TClassesAttendues& ClassesAttendues() {
   static TClassesAttendues c;
@@ -126,6 +127,24 @@ TClasse ClasseAttendueInterface(const TGUID& iid) {
   return it == c.classes.end() ? nullptr : it->second;
 }
 
+void DeclarerAdaptateurInterface(const TGUID& iid, TAdaptateurInterface adaptateur) {
+  TClassesAttendues& c = ClassesAttendues();
+  std::lock_guard<std::mutex> garde(c.verrou);
+  if (adaptateur)
+    c.adaptateurs[iid] = adaptateur;
+  else
+    c.adaptateurs.erase(iid);
+}
+
+namespace {
+TAdaptateurInterface AdaptateurInterface(const TGUID& iid) {
+  TClassesAttendues& c = ClassesAttendues();
+  std::lock_guard<std::mutex> garde(c.verrou);
+  auto it = c.adaptateurs.find(iid);
+  return it == c.adaptateurs.end() ? nullptr : it->second;
+}
+}  // namespace
+
 int32_t TSerialisateurParametreInterface::ValeurVersFormateur(const void* adresse, IFormatter* formateur,
                                                               bool surPlace) {
   IInterface* objet = InterfaceA(adresse);
@@ -146,7 +165,14 @@ int32_t TSerialisateurParametreInterface::FormateurVersValeur(void* adresse, IFo
     return n;
   }
   void* garde = nullptr;
-  if (lu->QueryInterface(FGuid, &garde) == S_OK) {
+  if (lu->QueryInterface(FGuid, &garde) != S_OK) {
+    garde = nullptr;
+    if (TAdaptateurInterface adaptateur = AdaptateurInterface(FGuid)) {
+      Intf<IInterface> adapte = adaptateur(lu);
+      if (adapte && adapte->QueryInterface(FGuid, &garde) != S_OK) garde = nullptr;
+    }
+  }
+  if (garde) {
     // `garde` is a counted I*: it replaces the value, which is released.
     NatifRequis().Reinitialiser(adresse);
     *static_cast<void**>(adresse) = garde;
@@ -240,9 +266,8 @@ void TSerialisateurParametreRecord::SerialiserPourTraceChamps(IFormatter* format
 
 void TSerialisateurParametreTableau::VerifierNombre(int64_t nombre, IFormatter* formateur) {
   if (nombre < 0) throw EReadError();
-  int64_t taille = Elements().FSerialisateur ? Elements().TailleMemoireEx() : 0;
   int64_t minimum = Elements().FSerialisateur ? Elements().FSerialisateur->TailleMinimaleFlux() : 0;
-  if (!NombreLuAcceptable(formateur, nombre, taille, minimum)) throw EReadError();
+  if (!NombreLuAcceptable(formateur, nombre, minimum)) throw EReadError();
 }
 
 namespace {

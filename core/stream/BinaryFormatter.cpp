@@ -251,7 +251,7 @@ int32_t TBinaryFormatter::LireValeur(void* adresse, const TInfoType& info) {
       if (total < 0) longueur = 0;
       // The count rule of every reader, with the fewest bytes an element takes.
       const int64_t minimum = TailleMinimaleFlux(*info.Element);
-      if (!NombreLuAcceptable(this, longueur, minimum, minimum)) return ErreurLecture();
+      if (!NombreLuAcceptable(this, longueur, minimum)) return ErreurLecture();
       info.SetLongueur(adresse, static_cast<size_t>(longueur));
       auto* donnees = static_cast<uint8_t*>(info.Donnees(adresse));
       for (int32_t i = 0; i < longueur && total >= 0; ++i)

@@ -83,11 +83,9 @@ bool ControlerTailleLue(IFormatter* formateur, int64_t taille) {
   return false;
 }
 
-bool NombreLuAcceptable(IFormatter* formateur, int64_t nombre, int64_t tailleMemoire, int64_t tailleMinimale) {
+bool NombreLuAcceptable(IFormatter* formateur, int64_t nombre, int64_t tailleMinimale) {
   if (nombre < 0) return false;
   TStream* flux = formateur->GetFlux();
-  int64_t tailleFlux = flux ? flux->GetSize() : 0;
-  if (nombre * tailleMemoire > 4 * tailleFlux) return false;
   int64_t besoin = nombre * std::max<int64_t>(tailleMinimale, 1);
   return besoin <= 0 || (flux && besoin <= flux->Restant());
 }

@@ -197,10 +197,11 @@ class TFSJustePourTailleMemoire : public TCustomFormatSerialisation {
 bool ControlerTailleLue(IFormatter* formateur, int64_t taille);
 
 // The rule of every count of items read from a stream, checked before
-// anything is allocated for them: the count is not negative, its items would
-// not take more than 4 times the formatter's whole stream in memory
-// (`tailleMemoire` bytes each), and the bytes left can hold them at the fewest
-// bytes one item takes (`tailleMinimale`, at least 1). Raises nothing.
-bool NombreLuAcceptable(IFormatter* formateur, int64_t nombre, int64_t tailleMemoire, int64_t tailleMinimale);
+// anything is allocated for them: the count is not negative and the bytes
+// left can hold that many items at the fewest bytes one item takes on the
+// wire (`tailleMinimale`, at least 1; an empty string takes the 4 bytes of its
+// length). Whatever a writer wrote thus reads back, and what is allocated
+// stays within a fixed multiple of the bytes left. Raises nothing.
+bool NombreLuAcceptable(IFormatter* formateur, int64_t nombre, int64_t tailleMinimale);
 
 }  // namespace kc

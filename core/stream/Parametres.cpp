@@ -156,10 +156,10 @@ void TCustomParametre::SerialiserPourTrace(IFormatter* formateur, TypeClasseForm
   formateur->FinEcritureSection();
 }
 
-bool LireNombreElements(IFormatter* formateur, int32_t& nombre, int64_t tailleMemoire, int64_t tailleMinimale) {
+bool LireNombreElements(IFormatter* formateur, int32_t& nombre, int64_t tailleMinimale) {
   int32_t n = 0;
   if (formateur->LireInteger(n) < 0) return false;
-  if (!NombreLuAcceptable(formateur, n, tailleMemoire, tailleMinimale)) {
+  if (!NombreLuAcceptable(formateur, n, tailleMinimale)) {
     if (formateur->GetAvecExceptions()) throw EReadError();
     return false;
   }
@@ -233,7 +233,7 @@ void TMethodesByteArray::Serialiser(const std::vector<uint8_t>& v, IFormatter* f
 std::vector<uint8_t> TMethodesByteArray::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) {
   std::vector<uint8_t> v;
   int32_t n = 0;
-  if (!LireNombreElements(f, n, 1, 1)) return v;
+  if (!LireNombreElements(f, n, 1)) return v;
   v.resize(static_cast<size_t>(n));
   for (auto& o : v)
     if (f->LireByte(o) < 0) break;
@@ -246,7 +246,7 @@ void TMethodesIntegerArray::Serialiser(const std::vector<int32_t>& v, IFormatter
 std::vector<int32_t> TMethodesIntegerArray::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) {
   std::vector<int32_t> v;
   int32_t n = 0;
-  if (!LireNombreElements(f, n, 4, 1)) return v;
+  if (!LireNombreElements(f, n, 4)) return v;
   v.resize(static_cast<size_t>(n));
   for (auto& e : v)
     if (f->LireInteger(e) < 0) break;

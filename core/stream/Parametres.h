@@ -117,7 +117,8 @@ class TCustomParametre : public TImplemente<TObjetSerialisable, ICustomParametre
 
 // Reads a count of items written before them, refusing one the stream cannot
 // hold (raises EReadError when the formatter raises, else answers false).
-bool LireNombreElements(IFormatter* formateur, int32_t& nombre, int64_t tailleMemoire, int64_t tailleMinimale);
+// `tailleMinimale`: the fewest bytes one item takes on the wire.
+bool LireNombreElements(IFormatter* formateur, int32_t& nombre, int64_t tailleMinimale);
 
 // Value methods, one set per type.
 #define KC_METHODES_VALEUR(NOM, TYPE)                                                               \

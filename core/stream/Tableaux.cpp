@@ -120,7 +120,8 @@ void TCustomArray::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation for
   FToujoursTrie = toujours;
   FDoublonsAutorises = doublons;
   int32_t n = 0;
-  if (!LireNombreElements(f, n, 16, 1)) return;
+  // Strings and objects alike take at least the 4-byte length of a text.
+  if (!LireNombreElements(f, n, 4)) return;
   SetTaille(std::max(n, std::min(taille, n + kReserveLueMax)));
   SetNombre(n);
   for (int32_t i = 0; i < n; ++i) LireElement(i, f, format);

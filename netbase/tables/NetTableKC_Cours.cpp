@@ -86,6 +86,8 @@ TypeEtatCours EtatCoursDepuis(TypeEtatCoursAvant_10_0_0 etat) {
   }
 }
 
+TypeEtatCours EtatCoursDepuis(uint8_t etat) { return EtatCoursDepuis(static_cast<TypeEtatCoursAvant_10_0_0>(etat)); }
+
 // --- reading shared by the readers
 
 template <class F, class Base>
@@ -249,7 +251,7 @@ void TNetCours::RemplirStructureSQL(TStructureTable& s, const void* enregistreme
 template <class F>
 Intf<IResultat> TNetCoursAvant12<F>::EnregistrementVersArticle(const F& f, TypeCours& a, TypeNetCommande) {
   TypeEtatCours etat;
-  if constexpr (std::is_same_v<decltype(f.Etat), TypeEtatCoursAvant_10_0_0>)
+  if constexpr (std::is_same_v<decltype(f.Etat), uint8_t>)
     etat = EtatCoursDepuis(f.Etat);
   else
     etat = f.Etat;

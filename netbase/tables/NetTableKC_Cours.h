@@ -61,8 +61,9 @@ enum class TypeEtatCoursAvant_10_0_0 : uint8_t { _EnEchec, _Impose, _Pose, _APos
 BOOST_DESCRIBE_ENUM(TypeEtatCoursAvant_10_0_0, _EnEchec, _Impose, _Pose, _APoser, _NonPlacable)
 
 // The record of files from 10.0.0 and older than 12.0.0, and the one of
-// older files, whose state is a TypeEtatCoursAvant_10_0_0: the same fields
-// but for the state's type.
+// older files, whose state is the raw byte of a TypeEtatCoursAvant_10_0_0
+// (any value is read: those past _NonPlacable become NonPlacable): the same
+// fields but for the state's type.
 #define KC_CHAMPS_COURS_AVANT12(TYPE_ETAT)                                                             \
   uint32_t Ident = 0;                                                                                  \
   TypeParenteCours ParenteCours = TypeParenteCours::CoursPere;                                         \
@@ -109,7 +110,7 @@ struct TypeNetCoursAvant12_0_0 {
 BOOST_DESCRIBE_STRUCT(TypeNetCoursAvant12_0_0, (), KC_NOMS_CHAMPS_COURS_AVANT12)
 
 struct TypeNetCoursAvant10_0_0 {
-  KC_CHAMPS_COURS_AVANT12(TypeEtatCoursAvant_10_0_0)
+  KC_CHAMPS_COURS_AVANT12(uint8_t)
 };
 BOOST_DESCRIBE_STRUCT(TypeNetCoursAvant10_0_0, (), KC_NOMS_CHAMPS_COURS_AVANT12)
 
@@ -172,6 +173,8 @@ class TNetCoursAvant10_0_0 : public TNetCoursAvant12<TypeNetCoursAvant10_0_0> {
 // _EnEchec, _Impose, _Pose, _APoser as their namesakes, any other value
 // NonPlacable.
 TypeEtatCours EtatCoursDepuis(TypeEtatCoursAvant_10_0_0 etat);
+// The same from the stored byte.
+TypeEtatCours EtatCoursDepuis(uint8_t etat);
 
 struct TInstanciateurCours {
   static TDeclarationTable Declaration();

@@ -140,6 +140,33 @@ TEST(BaseKC, SynchronisationsApresLesTablesALaVersionDuProgramme) {
   }
 }
 
+// A synchronisation that fails for real still leaves its anomaly in the
+// journal; the read goes on.
+TEST(BaseKC, SynchronisationEnEchecJournalisee) {
+  class TAdministreEnPanne : public TAdministreUtilisateurEssai {
+   public:
+    using TAdministreUtilisateurEssai::TAdministreUtilisateurEssai;
+    void SynchroniserPersonnel(bool) override { throw Exception("base des utilisateurs injoignable"); }
+  };
+  TBaseProduitEssai b;
+  Intf<IResultat> e;
+  b.Net->Creer(nullptr, true, e);
+  const std::vector<uint8_t> octets = Image(*b.Net);
+  TBaseProduitEssai r;
+  TJournal synchros;
+  r.Liste.Ajouter(IServiceAdministreUtilisateur::IID,
+                  Intf<IInterface>(static_cast<IServiceAdministreUtilisateur*>(Nouveau<TAdministreEnPanne>(&synchros))));
+  essai_net::TJournauxInstalles journaux;
+  LireImage(*r.Net, octets);
+  ASSERT_TRUE(r.Net->EstChargee());
+  size_t anomalies = 0;
+  for (const std::string& l : journaux.Entrees())
+    if (l.find("Exception convertisseur PostTable") != std::string::npos &&
+        l.find("base des utilisateurs injoignable") != std::string::npos)
+      ++anomalies;
+  EXPECT_EQ(anomalies, 1u) << testing::PrintToString(journaux.Entrees());
+}
+
 }  // namespace
 
 // Written for the base-file checker of tests/netbase/python (run by it).

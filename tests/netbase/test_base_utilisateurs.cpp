@@ -21,6 +21,7 @@
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
 #include "tests/commun/Essais.h"
+#include "tests/commun/SansPrivileges.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/netbase/ChampsUtilisateursEssai.h"
 #include "essais/CheminsEssai.h"
@@ -304,6 +305,55 @@ TEST(BaseUtilisateurs, ChargerFichierCodesDeResultat) {
     EXPECT_EQ(g.Gestion->ChargerFichier(false), kChargementCreationImpossible);
     EXPECT_EQ(g.Brut->DernierMessage(), "Vous ne possédez pas les droits permettant d'écrire le fichier base.profils");
   }
+}
+
+// A profiles file that cannot be written is reported by its cause, never as
+// held by another process: a directory where the file should be, and a file
+// the process may not write (checked by a child without root's privileges,
+// so that the bits apply even when the tests run as root).
+TEST(BaseUtilisateurs, FichierNonEcrivableNommeSaCause) {
+  const std::string d = Dossier("cause");
+  fs::create_directories(d + "/dossier/base.profils");
+  {
+    TGestionEssai g(d + "/dossier");
+    EXPECT_EQ(g.Gestion->ChargerFichier(false), kChargementImpossible);
+    EXPECT_EQ(g.Brut->DernierMessage(),
+              "Le fichier base.profils ne peut pas être ouvert : " + std::string(std::strerror(EISDIR)));
+    EXPECT_TRUE(fs::is_directory(d + "/dossier/base.profils"));
+  }
+
+  // A file of root's, writable by its owner only, in a folder of root's:
+  // the child may read it but neither write it nor create beside it.
+  ASSERT_EQ(::geteuid(), 0u) << "the check needs a file of another user: run as root, as CI does";
+  const std::string autre = d + "/autrui";
+  fs::create_directories(autre);
+  NouveauFichier(autre);
+  const std::string chemin = autre + "/base.profils";
+  ASSERT_EQ(::chmod(chemin.c_str(), 0644), 0);
+  for (std::string dossier = autre; dossier.size() + 1 >= kc::essai::DossierEssais().size();
+       dossier = fs::path(dossier).parent_path().string())
+    kc::essai::OuvrirAuxAutres(dossier);
+  const std::string avant = Lire(chemin);
+  const std::string erreur = kc::essai::VerifierSansPrivileges([&]() -> std::string {
+    struct stat etat {};
+    if (::stat(chemin.c_str(), &etat) != 0) return "fichier inaccessible au processus sans privilèges : " + chemin;
+    for (bool partage : {false, true}) {
+      TGestionEssai g(autre);
+      g.Net().SetModePartage(partage);
+      const int32_t resultat = g.Gestion->ChargerFichier(false);
+      const std::string attendu = "Vous ne possédez pas les droits permettant d'écrire le fichier base.profils";
+      // Shared, the file is still read without writing.
+      if (partage) {
+        if (resultat != kChargementLu) return "partagé : résultat " + std::to_string(resultat);
+      } else if (resultat != kChargementImpossible || g.Brut->DernierMessage() != attendu) {
+        return "résultat " + std::to_string(resultat) + ", message \"" + g.Brut->DernierMessage() + "\"";
+      }
+    }
+    return {};
+  });
+  EXPECT_EQ(erreur, "");
+  EXPECT_EQ(Lire(chemin), avant);
+  EXPECT_EQ(Fichiers(autre), std::vector<std::string>{"base.profils"});
 }
 
 TEST(BaseUtilisateurs, RemplacerFichier) {

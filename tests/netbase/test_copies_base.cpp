@@ -63,6 +63,31 @@ TEST(CopiesBase, NomsDesFichiersDeParametresUtilisateurs) {
   EXPECT_EQ(imp.substr(imp.size() - 18), "01_0000002A_03.imp");
 }
 
+// The base folder is the file's name without extension, trimmed at both ends
+// of the name itself (the folders above are kept as they are).
+TEST(CopiesBase, DossierDeLaBaseSansBlancsAuxDeuxBouts) {
+  const std::pair<std::string, std::string> cas[] = {
+      {"C:\\Bases\\ Planning .kal", "C:\\Bases\\Planning"},
+      {"C:\\Bases\\Planning.kal", "C:\\Bases\\Planning"},
+      {"/srv/bases/\t Planning\t.kal", "/srv/bases/Planning"},
+      {" Planning .kal", "Planning"},
+      {"C:\\Mes Bases\\Plan ning .kal", "C:\\Mes Bases\\Plan ning"},
+      {"C:\\Bases.v2\\ Planning", "C:\\Bases.v2\\Planning"},
+      {"Planning", "Planning"},
+  };
+  for (const auto& [fichier, dossier] : cas) EXPECT_EQ(DossierBase(fichier), dossier) << fichier;
+  // The user-parameter files of a base named so go into the trimmed folder.
+  const std::string d = Dossier("blancs");
+  TBaseFichierEssai b;
+  b.Creer(d + "/ Planning .kal");
+  const std::string nom = b.Net->GetNomFichierParametresUtilisateurs(1, 42, 0);
+  const std::string attendu = "Planning\\UTILISATEURS\\01_0000002A_00.util";
+  ASSERT_GT(nom.size(), attendu.size());
+  EXPECT_EQ(nom.substr(nom.size() - attendu.size()), attendu) << nom;
+  const char avant = nom[nom.size() - attendu.size() - 1];
+  EXPECT_TRUE(avant == '/' || avant == '\\') << nom;
+}
+
 TEST(CopiesBase, FichierDeLAncienNomDeplaceALaPremiereRecherche) {
   TLycee l("ancien");
   const std::string ancien = l.Utilisateur("01_0000002A.util", "paramètres");

@@ -92,6 +92,43 @@ TEST(DescriptionsFlux, ReluesParLeurClasseAvecLeursChamps) {
   }
 }
 
+// Lists of short names take 4 to 7 bytes a name on the wire: whatever their
+// number, what is written reads back the same.
+TEST(DescriptionsFlux, ListesDeNomsCourtsRelues) {
+  essai_net::TBaseNetEssai::Initialiser();
+  auto liste = [](size_t nombre, const std::string& nom) { return std::vector<std::string>(nombre, nom); };
+  std::vector<std::string> melange;
+  for (size_t i = 0; i < 3000; ++i) melange.push_back(std::string(i % 4, static_cast<char>('a' + i % 26)));
+  const std::vector<std::vector<std::string>> cas = {
+      {},
+      {""},
+      liste(2, ""),
+      liste(100, ""),
+      liste(5000, ""),
+      liste(1000, "a"),
+      liste(1000, "ab"),
+      liste(1000, "abc"),
+      liste(1000, "é"),
+      melange,
+  };
+  for (const std::vector<std::string>& noms : cas) {
+    for (bool empreintes : {false, true}) {
+      TPossede<TInfosProductionFluxNetBase> d(Nouveau<TInfosProductionFluxNetBase>());
+      if (empreintes) d->FEmpreintes = {9, 8, 7};
+      d->FNoms = noms;
+      TPossede<TInfosFlux> p;
+      ASSERT_NO_THROW(p = Relire(*d)) << noms.size() << " noms";
+      EXPECT_EQ(En<TInfosProductionFluxNetBase>(p).FNoms, noms) << noms.size() << " noms";
+      EXPECT_EQ(En<TInfosProductionFluxNetBase>(p).FEmpreintes, d->FEmpreintes);
+    }
+    TPossede<TInfosExploitationFluxNetBase> e(Nouveau<TInfosExploitationFluxNetBase>());
+    e->FNoms = noms;
+    TPossede<TInfosFlux> p;
+    ASSERT_NO_THROW(p = Relire(*e)) << noms.size() << " noms";
+    EXPECT_EQ(En<TInfosExploitationFluxNetBase>(p).FNoms, noms) << noms.size() << " noms";
+  }
+}
+
 TEST(DescriptionsFlux, AutreClasseOuComptesTropGrandsRefuses) {
   essai_net::TBaseNetEssai::Initialiser();
   // A serialisable object of another class.
@@ -106,7 +143,8 @@ TEST(DescriptionsFlux, AutreClasseOuComptesTropGrandsRefuses) {
     TBinaryFormatter l(TEncodage::UTF8(), false, &flux);
     EXPECT_THROW(l.LireInstance(TFSTout::Classe(), &TInfosFlux::ClasseInfo()), EReadError);
   }
-  // Counts beyond the bytes that follow.
+  // Counts beyond the bytes that follow (two names where 5 bytes are left:
+  // each takes at least its 4-byte length).
   TPossede<TInfosProductionFluxNetBase> d(Nouveau<TInfosProductionFluxNetBase>());
   d->FEmpreintes = {1, 2, 3, 4};
   d->FNoms = {"n"};
@@ -116,7 +154,7 @@ TEST(DescriptionsFlux, AutreClasseOuComptesTropGrandsRefuses) {
   const size_t noms = octets.size() - 9;
   const size_t empreintes = noms - 8;
   for (const auto& [position, valeur] : std::vector<std::pair<size_t, int32_t>>{
-           {empreintes, 1000}, {empreintes, -1}, {noms, 1000000}, {noms, -2}}) {
+           {empreintes, 1000}, {empreintes, -1}, {noms, 1000000}, {noms, -2}, {noms, 2}}) {
     std::vector<uint8_t> o = octets;
     std::memcpy(o.data() + position, &valeur, 4);
     TMemoryStream flux(o.data(), o.size());

@@ -460,6 +460,53 @@ TEST(NetBase, ImageEcriteDansUnFluxEtLueDepuisUnFlux) {
   EXPECT_EQ(r.Net->IdentifiantBase(), b.Net->IdentifiantBase());
 }
 
+// An image in the older multi-file layout (its 24-byte probe, then the base
+// parameters): the probe accepts a third version number up to 99, but a base
+// is written back in the current layout, whose header carries a third number
+// below 40 only. An image read is written again and reads back; one whose
+// version could not be written back is refused on reading.
+TEST(NetBase, ImageAncienneDispositionRelueOuRefuseeSelonSaVersion) {
+  auto envoyer = [](std::string_view image, TMemoryStream& recu) {
+    TBinaryFormatter envoi(TEncodage::UTF8(), false, &recu);
+    TMemoryStream source(TMemoryStream::Vue, image);
+    envoi.EcrireFlux(source);
+    recu.SetPosition(0);
+  };
+  for (uint16_t troisieme : {0, 2, 39, 40, 50, 99}) {
+    // w0 = 3, w1 = 1, w2, w11 = 0; then 11 bytes of parameters (35 in all).
+    std::string image(35, '\0');
+    image[0] = 3;
+    image[2] = 1;
+    image[4] = static_cast<char>(troisieme);
+    TMemoryStream recu;
+    envoyer(image, recu);
+    TBaseFichierEssai b;
+    TBinaryFormatter lecture(TEncodage::UTF8(), false, &recu);
+    Intf<IResultat> e;
+    if (troisieme >= 40) {
+      try {
+        b.Net->LireBaseDepuisStream(&lecture, nullptr, nullptr, e);
+        ADD_FAILURE() << "3.1." << troisieme << " lue";
+      } catch (const EExceptionNet& x) {
+        EXPECT_TRUE(Contient(x.Resultat().get(), "Erreur lecture Entete version non raisonnable")) << troisieme;
+      }
+      EXPECT_FALSE(b.Net->EstChargee()) << troisieme;
+      continue;
+    }
+    ASSERT_NO_THROW(b.Net->LireBaseDepuisStream(&lecture, nullptr, nullptr, e)) << troisieme;
+    ASSERT_TRUE(b.Net->EstChargee()) << troisieme;
+    TMemoryStream reecrit;
+    b.Net->EcrireDansStream(reecrit, nullptr, e);
+    TMemoryStream renvoye;
+    envoyer(reecrit.Octets(), renvoye);
+    TBaseFichierEssai r;
+    TBinaryFormatter relecture(TEncodage::UTF8(), false, &renvoye);
+    EXPECT_NO_THROW(r.Net->LireBaseDepuisStream(&relecture, nullptr, nullptr, e)) << troisieme;
+    EXPECT_TRUE(r.Net->EstChargee()) << troisieme;
+    EXPECT_EQ(r.Net->VersionFichier(), (TypeVersion{3, 1, static_cast<uint8_t>(troisieme), 0})) << troisieme;
+  }
+}
+
 TEST(NetBase, ModesDOuvertureEssayesDansLOrdre) {
   const std::string chemin = Chemin("modes/base.kal");
   {

@@ -134,6 +134,19 @@ TEST(ParametresConfiguration, OldTranslationsBecomeArticles) {
   EXPECT_EQ(c.Racine->XiModificationTraduction()->GetNbArticles(), 0u);
 }
 
+// Old translations of short texts take as few as 8 bytes each: a long list
+// of them reads whole.
+TEST(ParametresConfiguration, ManyShortOldTranslationsAreRead) {
+  TBaseParametresKC b(TypeVersion{10, 0, 0, 0});
+  TOctets o;
+  const uint32_t nombre = 26 * 26;
+  o.Chaine("ModifTraduction").Booleen(false).Entier(static_cast<int32_t>(nombre));
+  for (uint32_t i = 0; i < nombre; ++i)
+    o.Chaine(std::string{static_cast<char>('a' + i / 26), static_cast<char>('a' + i % 26)}).Chaine("x");
+  EXPECT_EQ(Lire(*b.Traduction, o.o), 0);
+  EXPECT_EQ(b.Racine->XiModificationTraduction()->GetNbArticles(), nombre);
+}
+
 TEST(ParametresConfiguration, AnOldTranslationCountBeyondTheBytesIsRefused) {
   TBaseParametresKC b(TypeVersion{10, 0, 0, 0});
   TOctets o;

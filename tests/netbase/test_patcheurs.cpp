@@ -2,6 +2,7 @@
 // services, and what a failing patcher leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -69,6 +70,15 @@ std::string Texte(IResultat* r) {
   std::string s = r->GetMessage();
   for (const auto& sous : r->GetTousLesResultats()) s += "\n" + sous->GetMessage();
   return s;
+}
+
+// The messages of a list's result that say a patcher applied in part.
+TNoms Incomplets(const Intf<IResultat>& r) {
+  TNoms m;
+  if (!r) return m;
+  for (const auto& e : r->GetTousLesResultats())
+    if (e->GetMessage().find("incomplet") != std::string::npos) m.push_back(e->GetMessage());
+  return m;
 }
 
 // --- when a patcher runs
@@ -290,7 +300,8 @@ TEST(Patcheurs, RessourcesSansNomDonnentLesIndisposParDefautPuisDisparaissent) {
     // A refusal skips that resource only.
     if (n == classe) throw Exception("refusé");
   };
-  EXPECT_EQ(b.Executer(), nullptr);
+  // Two items refused: the patcher says so, it is not a success.
+  EXPECT_EQ(Incomplets(b.Executer()), TNoms{"Correctif de version \"ressources sans nom\" incomplet : 2 articles en échec"});
   EXPECT_EQ(b.Appels, (TNoms{"defaut ModifierIndispoParDefaut 0 [3,4] [6]",
                              "defaut ModifierIndispoParDefaut 2 [1] [" + std::to_string(places - 1) + "]",
                              "ressource Supprimer " + std::to_string(prof),
@@ -361,7 +372,8 @@ TEST(Patcheurs, ListesSansLibelleVideesAvant10) {
   b.Service<IServiceResponsable>("responsable ")->Comportements["ModifierCivilite"] = numeroEtZero;
   b.Service<IServiceProfesseur>("professeur ")->Comportements["ModifierCivilite"] = numeroEtZero;
   b.Service<IServiceCivilite>("civilite ")->Comportements["Supprimer"] = numero;
-  EXPECT_EQ(b.Executer(), nullptr);
+  EXPECT_EQ(Incomplets(b.Executer()),
+            TNoms{"Correctif de version \"genres d'établissement sans libellé\" incomplet : 1 article en échec"});
   const auto s = [](uint32_t n) { return std::to_string(n); };
   EXPECT_EQ(b.Appels, (TNoms{"matiere Supprimer " + s(matiereVide),
                              "etablissement ModifierGenreEtablissement " + s(e1) + " 0",
@@ -404,7 +416,8 @@ TEST(Patcheurs, RelationsFamilleEtApportsCursusAChaqueChargement) {
   b.Service<IServiceMatiereCursus>("apport ")->Comportements["EnleverApportCursus"] = [&](TCadreAppel& c) {
     b.Appels.back() += " " + std::to_string(c.A<uint32_t>(0));
   };
-  EXPECT_EQ(b.Executer(), nullptr);
+  EXPECT_EQ(Incomplets(b.Executer()),
+            TNoms{"Correctif de version \"apports de cursus sans quotité\" incomplet : 1 article en échec"});
   const auto s = [](uint32_t n) { return std::to_string(n); };
   EXPECT_EQ(b.Appels, (TNoms{"famille SupprimerTableauRelationsFamille [" + s(r1) + "," + s(r3) + "] 1",
                              "perso EnleverToutesLesPersonnalisationsDApportCursus " + s(a1),
@@ -572,7 +585,8 @@ TEST(Patcheurs, DisponibilitesDesPartiesEtDemiPensionAvant11) {
   b.Service<IServiceDemiPension>("dp ")->Comportements["ModifierGenresRessources"] = [&](TCadreAppel& c) {
     b.Appels.back() += " " + TMethodesGenresRessources::Texte(c.A<TypeGenresRessourcesEx>(0));
   };
-  EXPECT_EQ(b.Executer(), nullptr);
+  EXPECT_EQ(Incomplets(b.Executer()),
+            TNoms{"Correctif de version \"disponibilités des parties\" incomplet : 1 article en échec"});
   const auto s = [](uint32_t n) { return std::to_string(n); };
   const std::string genres = TMethodesGenresRessources::Texte({ProfesseurEx, ClasseEx, PartitionEx});
   EXPECT_EQ(b.Appels, (TNoms{"ressource DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0 " + s(classe) + " " + s(td),
@@ -611,6 +625,63 @@ TEST(Patcheurs, ServiceAbsentEchecReporteEtSuivantsExecutes) {
   EXPECT_NE(Texte(e.get()).find("IServiceFamille"), std::string::npos) << Texte(e.get());
   EXPECT_EQ(b.Appels, (TNoms{"perso EnleverToutesLesPersonnalisationsDApportCursus", "apport EnleverApportCursus"}));
   EXPECT_TRUE(b.Xi->XiApportCursus()->ArticleExiste(apport));
+}
+
+// Each item a service refuses, raised or answered as an error, is journalled
+// with its patcher and its record; the patcher then says once how many items
+// failed, in the journal and in the list's result.
+TEST(Patcheurs, ArticlesRefusesJournalisesEtResumeUneFois) {
+  essai_net::TJournauxInstalles journaux;
+  TBasePatchs b({9, 5, 0, 0});
+  // A school type without label and two of its establishments.
+  TypeGenreEtablissement g;
+  const uint32_t genreVide = b.Inserer(b.Xi->XiGenreEtablissement(), g);
+  TypeEtablissement e;
+  e.NumeroGenreEtablissement = genreVide;
+  e.Nom = e.NumeroRNE = "A";
+  const uint32_t e1 = b.Inserer(b.Xi->XiEtablissement(), e);
+  e.Nom = e.NumeroRNE = "B";
+  const uint32_t e2 = b.Inserer(b.Xi->XiEtablissement(), e);
+  // A family relation of element 0.
+  TypeRelationFamille r;
+  r.GenreFamille = GF_Eleves;
+  const uint32_t r1 = b.Inserer(b.Xi->XiRelationFamille(), r);
+  // The first establishment refused by an exception, the relations by an
+  // error result.
+  b.Service<IServiceEtablissement>("etablissement ")->Comportements["ModifierGenreEtablissement"] =
+      [&](TCadreAppel& c) {
+        if (c.A<uint32_t>(0) == e1) throw Exception("établissement verrouillé");
+      };
+  b.Service<IServiceGenreEtablissement>("genre ");
+  b.Service<IServiceFamille>("famille ")->Comportements["SupprimerTableauRelationsFamille"] = [&](TCadreAppel& c) {
+    c.A<Intf<IResultat>>(0) = NouvelleErreur("relations protégées");
+  };
+  b.Xi->ParametresDemiPension()->SetGenresRessources({ProfesseurEx});
+  const Intf<IResultat> resultat = b.Executer();
+  ASSERT_NE(resultat, nullptr);
+  EXPECT_EQ(Incomplets(resultat),
+            (TNoms{"Correctif de version \"genres d'établissement sans libellé\" incomplet : 1 article en échec",
+                   "Correctif de version \"relations de famille sans élément\" incomplet : 1 article en échec"}));
+  std::vector<std::string> articles, resumes;
+  for (const std::string& l : journaux.Entrees()) {
+    if (l.find("article ignoré") != std::string::npos) articles.push_back(l);
+    if (l.find("Correctif de version incomplet") != std::string::npos) resumes.push_back(l);
+  }
+  ASSERT_EQ(articles.size(), 2u) << testing::PrintToString(journaux.Entrees());
+  const auto ident = [](auto* table, uint32_t n) { return std::to_string(table->Donnees(n)->Ident); };
+  EXPECT_NE(articles[0].find("Correctif \"genres d'établissement sans libellé\", TXiEtablissement n° " +
+                             std::to_string(e1) + " (ident " + ident(b.Xi->XiEtablissement(), e1) +
+                             ") : établissement verrouillé"),
+            std::string::npos)
+      << articles[0];
+  EXPECT_NE(articles[1].find("Correctif \"relations de famille sans élément\", TXiRelationFamille n° " +
+                             std::to_string(r1)),
+            std::string::npos)
+      << articles[1];
+  EXPECT_NE(articles[1].find("relations protégées"), std::string::npos) << articles[1];
+  // Once per patcher.
+  EXPECT_EQ(resumes.size(), 2u);
+  (void)e2;
 }
 
 // On a client of a data server a patcher's changes stay in the local copy:

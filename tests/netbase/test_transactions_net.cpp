@@ -158,6 +158,64 @@ TEST(TransactionsNet, CommitCommandesContreUnFichierEnEchec) {
   }
 }
 
+// An outermost commit whose append fails (and its retry after the
+// reconnection) undoes the transaction's changes: the caller is told, and
+// memory holds nothing the file does not; the listener hears of nothing. A
+// commit that appends keeps its changes and tells the listener once.
+TEST(TransactionsNet, AjoutEnEchecAnnuleLesModificationsDuCommit) {
+  TJournauxInstalles journaux;
+  TBaseNetEssai b;
+  b.Net->SetIndicateurB(true);
+  struct TEcouteur : TImplemente<TObjetInterfacable, IEcouteurCommandesCommitees> {
+    TEcouteur() : TImplemente(true) {}
+    void CommandesCommitees(const std::vector<TypeCommandeSerialisee>& c) override { FRecues += c.size(); }
+    size_t FRecues = 0;
+  };
+  auto* ecouteur = Nouveau<TEcouteur>();
+  b.Net->SetEcouteurCommandes(Intf<IEcouteurCommandesCommitees>(static_cast<IEcouteurCommandesCommitees*>(ecouteur)));
+  struct TInfos : TInfosTransactionSupplementaire {
+    using TInfosTransactionSupplementaire::TInfosTransactionSupplementaire;
+    void Commit() override { ++*FValidations; }
+    void Rollback(bool) override { ++*FAnnulations; }
+    int* FValidations = nullptr;
+    int* FAnnulations = nullptr;
+  };
+  int validations = 0, annulations = 0;
+  auto transaction = [&](const std::string& nom) {
+    Intf<ITransactionBase> t = b.Xi->CreerTransaction(false);
+    b.Creer(nom, 1);
+    auto infos = std::make_unique<TInfos>("bloc");
+    infos->FValidations = &validations;
+    infos->FAnnulations = &annulations;
+    std::vector<std::unique_ptr<TInfosTransactionSupplementaire>> v;
+    v.push_back(std::move(infos));
+    t->AjouterInfos(std::move(v));
+    t.Query<ITransactionNetBase>()->AjouterCommandes({Commande(1)});
+    return t;
+  };
+
+  b.FichierEssai().FEchecs = 2;
+  Intf<ITransactionBase> t = transaction("perdu");
+  EXPECT_THROW(t->Commit(), EExceptionArretServeurNecessaire);
+  EXPECT_EQ(b.Xi->FArticles->GetNbArticles(), 0u);
+  EXPECT_EQ(validations, 0);
+  EXPECT_EQ(annulations, 1);
+  EXPECT_EQ(ecouteur->FRecues, 0u);
+  EXPECT_TRUE(b.FichierEssai().FEcrites.empty());
+  Intf<ITransactionBase> courante;
+  b.Net->GetTransactionCourante(courante);
+  EXPECT_FALSE(courante);
+
+  // The next commit appends and keeps its change.
+  Intf<ITransactionBase> t2 = transaction("garde");
+  t2->Commit();
+  EXPECT_EQ(b.Xi->FArticles->GetNbArticles(), 1u);
+  EXPECT_EQ(validations, 1);
+  EXPECT_EQ(ecouteur->FRecues, 1u);
+  EXPECT_EQ(b.FichierEssai().FEcrites.size(), 1u);
+  b.Net->SetEcouteurCommandes(nullptr);
+}
+
 TEST(TransactionsNet, CommandesAbandonneesEtSimulationValideeJournalisees) {
   TJournauxInstalles journaux;
   TBaseNetEssai b;

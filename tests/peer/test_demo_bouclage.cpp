@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -156,6 +159,90 @@ TEST_F(DemoBouclage, DeuxDemarragesGardentLaFixtureEtEcriventLesReglages) {
     EXPECT_FALSE(connexion.GetParametresConnexionAuServeur().GetRechercheUdpActivee());
     // The clear password is nowhere in the settings file.
     EXPECT_EQ(Contenu(fichier).find(motDePasse), std::string::npos);
+  }
+}
+
+// The settings file a start wrote in the folder ("" when none).
+std::string FichierReglages(const std::string& dossier) {
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dossier))
+    if (e.path().filename() == TDemoBouclage::kNomFichierReglages) return e.path().string();
+  return {};
+}
+
+// What the server must write and cannot (as root too: a path under a regular
+// file, a file nobody may write, a folder where a file goes): the program
+// prints no "PORT" line, ends with exit code 1, and its standard error names
+// the file and the cause.
+TEST_F(DemoBouclage, CeQuiNePeutEtreEcritEmpecheLeDemarrage) {
+  namespace fs = std::filesystem;
+  // A folder served once, as a start leaves it.
+  const auto servi = [](const std::string& dossier) {
+    TProgrammeBouclage p;
+    const bool demarre = p.Demarrer({"--demo", dossier});
+    const int code = p.Arreter();
+    EXPECT_TRUE(demarre && code == 0) << p.Erreur() << p.Journal();
+  };
+  const auto lectureSeule = [](const std::string& chemin) {
+    EXPECT_EQ(::chmod(chemin.c_str(), 0444), 0) << chemin;
+    return chemin;
+  };
+  const struct {
+    const char* nom;
+    // Spoils the folder; the file the message must name.
+    std::function<std::string(const std::string&)> gacher;
+    // The cause, in one of its wordings.
+    std::vector<std::string> causes;
+  } cas[] = {
+      {"dossier sous un fichier",
+       [](const std::string& dossier) {
+         std::ofstream(dossier) << "un fichier";
+         return dossier;
+       },
+       {std::strerror(ENOTDIR)}},
+      {"réglages en lecture seule",
+       [&](const std::string& dossier) {
+         servi(dossier);
+         return lectureSeule(FichierReglages(dossier));
+       },
+       {"read-only"}},
+      {"un dossier à la place des réglages",
+       [&](const std::string& dossier) {
+         servi(dossier);
+         const std::string fichier = FichierReglages(dossier);
+         fs::remove(fichier);
+         fs::create_directories(fichier + "/occupe");
+         return fichier;
+       },
+       {"not a regular file"}},
+      {"base en lecture seule",
+       [&](const std::string& dossier) {
+         servi(dossier);
+         return lectureSeule(dossier + "/" + TDonneesBouclage::kNomBase);
+       },
+       {"lecture seule", "read-only"}},
+      {"base des utilisateurs en lecture seule",
+       [&](const std::string& dossier) {
+         servi(dossier);
+         return lectureSeule(dossier + "/" + TDonneesBouclage::kNomProfils);
+       },
+       {"lecture seule", "read-only"}},
+  };
+  int numero = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string dossier = DossierEssais() + "demo-non-ecrite-" + std::to_string(++numero);
+    const std::string fichier = c.gacher(dossier);
+    ASSERT_FALSE(fichier.empty());
+    TProgrammeBouclage programme;
+    const std::string options = numero == 1 ? dossier + "/demo" : dossier;
+    EXPECT_FALSE(programme.Demarrer({"--demo", options}));
+    EXPECT_EQ(programme.AttendreFin(kDelaiProgramme), 1);
+    const std::string journal = programme.Journal();
+    EXPECT_NE(journal.find(fs::path(fichier).filename().string()), std::string::npos) << journal;
+    EXPECT_NE(journal.find(fs::path(fichier).parent_path().filename().string()), std::string::npos) << journal;
+    bool cause = false;
+    for (const std::string& m : c.causes) cause |= journal.find(m) != std::string::npos;
+    EXPECT_TRUE(cause) << journal;
   }
 }
 

@@ -2,8 +2,12 @@
 // users base, the users base asked by the client, the download of its base
 // and of the user parameters, and the limits it puts on what clients ask.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -19,6 +23,7 @@
 #include "core/stream/BinaryFormatter.h"
 #include "model/Partitions.h"
 #include "model/services/ServeurDonnees_idl.h"
+#include "model/services/Utilisateurs_idl.h"
 #include "model/Ressources.h"
 #include "model/services/Ressource_idl.h"
 #include "model/services/Periode_idl.h"
@@ -286,6 +291,27 @@ TEST_F(DonneesBouclage, LaBaseTelechargeeEgaleCelleDuServeur) {
   EXPECT_GE(source.BaseXiKC()->XiRelationRessources()->GetNbArticles(), 5u);
   EXPECT_EQ(copie.Xi->XiRessource()->GetNbArticles(), source.BaseXiKC()->XiRessource()->GetNbArticles());
   ComparerBases(source, *copie.Net);
+}
+
+// The copy read with the base's local services, as the web service binds
+// them (the built services, stand-ins for the others): the synchronisations
+// run after the tables find no service where this process runs none, so the
+// read journals no anomaly of a converter.
+TEST_F(DonneesBouclage, LectureAvecLesServicesLocauxSansAnomalieDeConvertisseur) {
+  TMemoryStream flux;
+  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+  essai_produit::TBaseProduitEssai copie;
+  auto locaux = std::make_unique<TProxiesServicesLocauxKC>(*copie.Xi, copie.Net.get());
+  // What the synchronisations ask for is listed, as a stand-in.
+  ASSERT_TRUE(locaux->ProxyRecense(IServiceAdministreUtilisateur::IID));
+  ASSERT_TRUE(dynamic_cast<TServiceEnAttente*>(locaux->GetProxy(IServiceAdministreUtilisateur::IID)->GetService().get()));
+  copie.Net->SetProxiesLocaux(std::move(locaux));
+  essai_net::TJournauxInstalles journaux;
+  LireFlux(flux, *copie.Net);
+  ASSERT_TRUE(copie.Net->EstChargee());
+  for (const std::string& l : journaux.Entrees())
+    EXPECT_EQ(l.find("convertisseur PostTable"), std::string::npos) << l;
+  copie.Net->SetProxiesLocaux(nullptr);
 }
 
 TEST_F(DonneesBouclage, NotificationEntreDeuxMorceauxAppliqueeApresLeChargement) {
@@ -639,4 +665,100 @@ TEST_F(DonneesBouclageServeur, ParametresChangesParCommandeMP) {
   d.donnees.reset();
   d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
   EXPECT_EQ(d.donnees->Base().BaseXiKC()->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+}
+
+namespace {
+
+// While it lives, a write of this process past `taille` bytes of a file
+// fails (EFBIG, SIGXFSZ ignored), as on a full disk: root is held to it too.
+class TLimiteTailleFichiers {
+ public:
+  explicit TLimiteTailleFichiers(rlim_t taille) {
+    FSignal = std::signal(SIGXFSZ, SIG_IGN);
+    if (::getrlimit(RLIMIT_FSIZE, &FAncienne) != 0) return;
+    rlimit limite = FAncienne;
+    limite.rlim_cur = taille;
+    FPosee = ::setrlimit(RLIMIT_FSIZE, &limite) == 0;
+  }
+  ~TLimiteTailleFichiers() { Lever(); }
+  TLimiteTailleFichiers(const TLimiteTailleFichiers&) = delete;
+  TLimiteTailleFichiers& operator=(const TLimiteTailleFichiers&) = delete;
+  bool Posee() const { return FPosee; }
+  void Lever() {
+    if (FPosee) ::setrlimit(RLIMIT_FSIZE, &FAncienne);
+    FPosee = false;
+    if (FSignal != SIG_ERR) std::signal(SIGXFSZ, FSignal);
+    FSignal = SIG_ERR;
+  }
+
+ private:
+  rlimit FAncienne{};
+  bool FPosee = false;
+  void (*FSignal)(int) = SIG_ERR;
+};
+
+std::vector<std::string> NomsTypologies(TXiTypologieCours* t) {
+  std::vector<std::string> noms;
+  for (uint32_t n : t->GetNumerosArticles()) noms.push_back(t->Donnees(n)->Nom);
+  return noms;
+}
+
+}  // namespace
+
+// A change whose append to the peer's file fails (the file may not grow, as
+// on a full disk) is undone: the caller gets the error, the peer's base, the
+// next download and the file do not hold it, the broadcast does not carry
+// it, and the failure is journalled with the file and the cause. The peer
+// serves on: the next change is made, appended and kept.
+TEST_F(DonneesBouclageServeur, AjoutEnEchecNeGardeRienEnMemoire) {
+  essai_net::TJournauxInstalles journaux;
+  TXiTypologieCours* typologiesServeur = d.donnees->Base().BaseXiKC()->XiTypologieCours();
+  TXiTypologieCours* typologiesClient = copie.Xi->XiTypologieCours();
+  const uint32_t compteur = typologiesServeur->CompteurIdent();
+  const uint32_t nombre = typologiesServeur->GetNbArticles();
+  const std::string fichier = (std::filesystem::path(d.dossier) / TDonneesBouclage::kNomBase).string();
+  const auto taille = std::filesystem::file_size(fichier);
+
+  std::string echec;
+  {
+    TLimiteTailleFichiers limite(static_cast<rlim_t>(taille));
+    ASSERT_TRUE(limite.Posee()) << std::strerror(errno);
+    uint32_t cree = 0;
+    echec = Echec([&] { typologies->Creer("Perdue", cree); });
+  }
+  EXPECT_NE(echec, "");
+  EXPECT_EQ(std::filesystem::file_size(fichier), taille);
+  EXPECT_EQ(typologiesServeur->GetNbArticles(), nombre);
+  EXPECT_EQ(typologiesServeur->NumeroDeIdent(compteur + 1), 0u);
+  EXPECT_EQ(typologiesServeur->CompteurIdent(), compteur);
+  // A broadcast would have come before the reply.
+  EXPECT_EQ(typologiesClient->NumeroDeIdent(compteur + 1), 0u);
+  const std::string cause = std::strerror(EFBIG);
+  bool journalisee = false;
+  for (const std::string& e : journaux.Entrees())
+    journalisee |= e.find(TDonneesBouclage::kNomBase) != std::string::npos && e.find(cause) != std::string::npos;
+  EXPECT_TRUE(journalisee) << testing::PrintToString(journaux.Entrees());
+
+  // The next download does not carry it.
+  {
+    essai_produit::TBaseProduitEssai telechargee;
+    TMemoryStream flux;
+    TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+    LireFlux(flux, *telechargee.Net);
+    const auto noms = NomsTypologies(telechargee.Xi->XiTypologieCours());
+    EXPECT_EQ(std::count(noms.begin(), noms.end(), "Perdue"), 0);
+    EXPECT_EQ(noms.size(), nombre);
+  }
+
+  // The peer serves on: the next change takes the same Ident and is kept.
+  uint32_t cree = 0;
+  EXPECT_EQ(Echec([&] { typologies->Creer("Gardée", cree); }), "");
+  ASSERT_NE(cree, 0u);
+  EXPECT_EQ(typologiesClient->IdentDeNumero(cree), compteur + 1);
+  Delier();
+  d.donnees.reset();
+  d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
+  const auto noms = NomsTypologies(d.donnees->Base().BaseXiKC()->XiTypologieCours());
+  EXPECT_EQ(std::count(noms.begin(), noms.end(), "Perdue"), 0);
+  EXPECT_EQ(std::count(noms.begin(), noms.end(), "Gardée"), 1);
 }

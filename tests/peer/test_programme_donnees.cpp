@@ -179,9 +179,23 @@ TEST_F(ProgrammeDonnees, RefusRenduAvecSaClasseSansDiffusion) {
     EXPECT_EQ(e.Message(), "Modification impossible");
   }
   EXPECT_EQ(Copie()->Donnees(salle)->NombreSalles, avant);
-  TournerPendant(std::chrono::milliseconds(300));
-  EXPECT_EQ(NombreNotifications(principal->TramesDepuis(depuis)), 0u);
-  EXPECT_EQ(NombreNotifications(observateur->TramesDepuis(depuisObservateur)), 0u);
+  // A change after the refusal closes what the refusal could have broadcast:
+  // each connection delivers in order, so a notification of the refused call
+  // would come before the change's. Its notification, once seen, is the only
+  // one, whatever the machine's load.
+  salles->ModifierNom(salle, "Renommée après le refus");
+  const std::vector<TTrameRecue> trames = principal->TramesDepuis(depuis);
+  ASSERT_EQ(NombreNotifications(trames), 1u) << programme->Journal();
+  const int notification = Indice(trames, false, kNotification);
+  EXPECT_GT(notification, Indice(trames, true, "TOrdreInvocationService"));  // after the refusal's reply
+  const std::vector<uint8_t> marque = trames[static_cast<size_t>(notification)].Octets;
+  auto marqueVue = [&] {
+    const std::vector<TTrameRecue> vues = observateur->TramesDepuis(depuisObservateur);
+    return std::any_of(vues.begin(), vues.end(),
+                       [&](const TTrameRecue& t) { return !t.Reponse && t.Nom == kNotification && t.Octets == marque; });
+  };
+  ASSERT_TRUE(TournerJusqua(marqueVue, std::chrono::seconds(60))) << programme->Journal();
+  EXPECT_EQ(NombreNotifications(observateur->TramesDepuis(depuisObservateur)), 1u);
 }
 
 // The peer started again on its folder serves what was committed: the

@@ -15,6 +15,7 @@
 #include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
 #include "tests/commun/Essais.h"
+#include "tests/commun/SansPrivileges.h"
 #include "essais/CheminsEssai.h"
 
 using namespace kc::platform;
@@ -87,14 +88,27 @@ TEST_F(MagasinReglagesTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
 TEST_F(MagasinReglagesTest, AReaderWithoutWriteAccessStillReads) {
   ASSERT_EQ(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "V", Chaine("x")), kReglageOk);
   const fs::path fichier = TMagasinReglages::FichierRacine(TRacineReglages::Machine);
-  fs::permissions(fichier, fs::perms::owner_read);
-  fs::permissions(dossier / "machine", fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string avant = LireFichier(fichier.string());
+  // Readable by all, writable by none; root ignores the bits, so the reader
+  // is a child without privileges.
+  fs::permissions(fichier, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dossier / "machine", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  kc::essai::OuvrirAuxAutres(dossier.string());
   TValeurReglage lu;
   EXPECT_EQ(TMagasinReglages::LireValeur(TRacineReglages::Machine, "K", "V", lu), kReglageOk);
   EXPECT_EQ(lu.Chaine, "x");
-  if (::geteuid() != 0) {
-    EXPECT_NE(TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "V", Chaine("y")), kReglageOk);
-  }
+  const std::string erreur = kc::essai::VerifierSansPrivileges([]() -> std::string {
+    TValeurReglage lu;
+    if (TMagasinReglages::LireValeur(TRacineReglages::Machine, "K", "V", lu) != kReglageOk) return "lecture refusée";
+    if (lu.Chaine != "x") return "lu \"" + lu.Chaine + "\"";
+    std::string raison;
+    if (TMagasinReglages::EcrireValeur(TRacineReglages::Machine, "K", "V", Chaine("y"), &raison) == kReglageOk)
+      return "écriture acceptée sans droit d'écriture";
+    return {};
+  });
+  EXPECT_EQ(erreur, "");
+  EXPECT_EQ(LireFichier(fichier.string()), avant);
 }
 
 TEST_F(MagasinReglagesTest, NamesThatAreNotValidUtf8StayDistinct) {

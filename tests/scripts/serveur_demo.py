@@ -4,13 +4,15 @@ printed planning GUID, "-svc" and the data server's three variables (inside
 the folder, NOTIFY_SOCKET removed); SIGTERM stops the stand-in while the data
 server still runs, then the data server, and the script exits 0 leaving no
 process; a stand-in that exits 3 by itself makes the script exit 3, the data
-server stopped.
+server stopped; a server that never answers is given up after 60 s of the
+clock, however few tries fit in them.
 
     serveur_demo.py SCRIPT BUILD_DIR
 """
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -49,6 +51,21 @@ signal.signal(signal.SIGTERM, arret)
 ecrire(d)
 if os.environ.get("KC_ESSAI_CODE"): sys.exit(int(os.environ["KC_ESSAI_CODE"]))
 while True: time.sleep(1)
+'''
+
+
+# A curl that finds nobody at once ("000"), counting its tries, and a clock
+# that moves on 10 s with each try: stand-ins of a server whose every try
+# costs time.
+CURL_EN_ECHEC = r'''#!/bin/sh
+n=$(cat "$KC_ESSAI_ESSAIS" 2>/dev/null || echo 0)
+echo $((n + 1)) > "$KC_ESSAI_ESSAIS"
+printf 000
+exit 7
+'''
+HORLOGE = r'''#!/bin/sh
+n=$(cat "$KC_ESSAI_ESSAIS" 2>/dev/null || echo 0)
+echo $(( $(%s +%%s) + 10 * n ))
 '''
 
 
@@ -151,6 +168,30 @@ class ServeurDemo(unittest.TestCase):
         self.assertIn("le serveur de données n'a pas démarré", erreurs)
         self.assertIn("dossier de démonstration", erreurs)
         self.assertFalse(os.path.exists(self.sortie))
+        self.assertEqual(processus_de_session(p.pid), [])
+
+    def test_the_web_service_is_awaited_60_s_of_clock(self):
+        # Each try at the WSDL costs 10 s of the clock: the script gives up
+        # after a handful of them, stops the server, then the data server.
+        date = shutil.which("date")
+        self.assertIsNotNone(date, "date introuvable")
+        outils = os.path.join(self.temp.name, "outils")
+        os.mkdir(outils)
+        for nom, texte in (("curl", CURL_EN_ECHEC), ("date", HORLOGE % date)):
+            with open(os.path.join(outils, nom), "w") as f:
+                f.write(texte)
+            os.chmod(os.path.join(outils, nom), 0o755)
+        essais = os.path.join(self.temp.name, "essais")
+        p = self.lancer(PATH=outils + os.pathsep + os.environ.get("PATH", ""), KC_ESSAI_ESSAIS=essais)
+        sortie, erreurs = p.communicate(timeout=DELAI)
+        self.assertEqual(p.returncode, 1, erreurs)
+        self.assertIn("n'a pas répondu", erreurs)
+        self.assertIn("en 60 s", erreurs)
+        with open(essais) as f:
+            n = int(f.read())
+        self.assertGreaterEqual(n, 1)
+        self.assertLessEqual(n, 8, "%d essais : l'attente se compte en tours, pas en secondes" % n)
+        self.assertTrue(self.attendre_doublure(p, "term")["pair_vivant"])
         self.assertEqual(processus_de_session(p.pid), [])
 
 

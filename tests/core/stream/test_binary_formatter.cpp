@@ -478,3 +478,35 @@ TEST(BinaryFormatter, ArrayCountsAgainstTheFewestBytesOfAnElement) {
     }
   }
 }
+
+// The count rule of the readers: a count is accepted when the bytes left
+// hold that many elements at their fewest bytes on the wire, whatever the
+// elements take in memory and whatever comes before the position.
+TEST(BinaryFormatter, CountRuleAgainstTheBytesLeftOnly) {
+  struct Cas {
+    size_t avant;    // bytes before the position
+    size_t restant;  // bytes left
+    int64_t minimum;
+    int64_t nombre;
+    bool accepte;
+  } cas[] = {
+      {0, 4000, 4, 1000, true},   // 1000 empty strings
+      {0, 4000, 4, 1001, false},
+      {0, 3999, 4, 1000, false},
+      {100000, 4000, 4, 1000, true},
+      {100000, 4000, 4, 1001, false},
+      {0, 8, 8, 1, true},
+      {0, 7, 8, 1, false},
+      {0, 10, 0, 10, true},  // an element of no bytes counts as one
+      {0, 10, 0, 11, false},
+      {0, 0, 4, 0, true},
+      {0, 100, 4, -1, false},
+  };
+  for (const Cas& c : cas) {
+    TMemoryStream flux(std::string(c.avant + c.restant, 'x'));
+    flux.SetPosition(static_cast<int64_t>(c.avant));
+    auto f = Formateur<TBinaryFormatter>(flux);
+    EXPECT_EQ(NombreLuAcceptable(f.get(), c.nombre, c.minimum), c.accepte)
+        << c.avant << " " << c.restant << " " << c.minimum << " " << c.nombre;
+  }
+}

@@ -153,17 +153,41 @@ TEST(TablesCours, OlderThan12OneWeightingAndTheMemoStore) {
 TEST(TablesCours, StatesOfFilesOlderThan10) {
   TBaseCours b(TypeVersion{9, 5, 0, 0});
   TNetXi* t = b.Instancier("COURS");
+  // Any value past _NonPlacable (7 was met in real files) is read as
+  // NonPlacable: the course is never dropped.
   const std::pair<uint8_t, TypeEtatCours> cas[] = {{0, TypeEtatCours::EnEchec},  {1, TypeEtatCours::Impose},
                                                    {2, TypeEtatCours::Pose},     {3, TypeEtatCours::APoser},
-                                                   {4, TypeEtatCours::NonPlacable}};
+                                                   {4, TypeEtatCours::NonPlacable}, {5, TypeEtatCours::NonPlacable},
+                                                   {7, TypeEtatCours::NonPlacable}, {200, TypeEtatCours::NonPlacable}};
   std::vector<TypeNetCoursAvant10_0_0> fichiers;
   for (auto [ancien, nouveau] : cas) {
     auto f = CoursFichier<TypeNetCoursAvant10_0_0>(20 + ancien);
-    f.Etat = static_cast<TypeEtatCoursAvant_10_0_0>(ancien);
+    f.Etat = ancien;
     fichiers.push_back(f);
   }
   EXPECT_EQ(Messages(LireSection(*t, SectionDe(fichiers))), "");
+  EXPECT_EQ(t->Xi()->GetNbArticles(), std::size(cas));
   for (auto [ancien, nouveau] : cas) EXPECT_EQ(b.Lu(20 + ancien).Etat, nouveau) << int(ancien);
+}
+
+// A record that cannot be read (here a parent-child kind past its last
+// value) stops the table's read with a report naming it.
+TEST(TablesCours, UnreadableRecordNamedInTheReport) {
+  TBaseCours b(TypeVersion{9, 5, 0, 0});
+  TNetXi* t = b.Instancier("COURS");
+  auto bon = CoursFichier<TypeNetCoursAvant10_0_0>(30);
+  auto mauvais = CoursFichier<TypeNetCoursAvant10_0_0>(31);
+  mauvais.Etat = 7;
+  std::vector<uint8_t> section = SectionDe(std::vector{bon, mauvais});
+  // The second record's parent-child kind: after the header (8 bytes), the
+  // first record, the canary (4) and the ident (4).
+  const size_t tailleEnregistrement = (section.size() - 8) / 2 - 4;
+  section[8 + 4 + tailleEnregistrement + 4 + 4] = 9;
+  const Intf<IResultat> r = LireSection(*t, section);
+  ASSERT_NE(r, nullptr);
+  const std::string rapport = r->GetMessage() + "\n" + Messages(r);
+  EXPECT_NE(rapport.find("LireArticle COURS : article 2 sur 2 non lu"), std::string::npos) << rapport;
+  EXPECT_EQ(b.Lu(30).Etat, TypeEtatCours::EnEchec);
 }
 
 TEST(TablesCours, WritingLocalCoursesAndFieldsOfOlderFiles) {
