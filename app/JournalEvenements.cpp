@@ -365,8 +365,18 @@ void TJournalEvenementsHTML::EcrireLigne(std::string_view nomCategorie, std::str
   ligne += "\", \"";
   ligne += FormatDateTime("hh:mm:ss:z", moment);
   ligne += "\");</SCRIPT>";
-  FFlux->Seek(0, TSeekOrigin::soEnd);
-  FFormateur->EcrireTexte(ligne);
+  // The entry goes in one write at the end; a short one (a full disk, a size
+  // limit) is cut back to where the entry began, so that no torn entry stays.
+  const int64_t debut = FFlux->Seek(0, TSeekOrigin::soEnd);
+  bool ecrite = false;
+  try {
+    ecrite = FFormateur->EcrireTexte(ligne) >= 0;
+  } catch (const std::exception&) {
+  }
+  if (!ecrite) {
+    if (debut >= 0) FFlux->SetSize(debut);
+    throw EWriteError();
+  }
 }
 
 void TJournalEvenementsHTML::Rotation(TDateTime moment) {

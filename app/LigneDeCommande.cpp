@@ -5,6 +5,8 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/Casse.h"
+
 namespace kc {
 
 namespace {
@@ -81,6 +83,17 @@ bool TLigneDeCommande::IemeParametreEst(int position, std::string_view commutate
 bool TLigneDeCommande::ParametrePresent(std::string_view commutateur) {
   for (int i = 0, n = ParamCount(); i <= n; ++i)
     if (IemeParametreEst(i, commutateur)) return true;
+  return false;
+}
+
+bool TLigneDeCommande::ParametrePresentSansCasse(std::string_view commutateur) {
+  const std::string attendu = platform::MinusculesAscii(commutateur);
+  for (int i = 0, n = ParamCount(); i <= n; ++i) {
+    const std::string p = ParamStr(i);
+    if (p.size() == attendu.size() + 1 && (p[0] == '-' || p[0] == '/') &&
+        platform::MinusculesAscii(std::string_view(p).substr(1)) == attendu)
+      return true;
+  }
   return false;
 }
 

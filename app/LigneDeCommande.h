@@ -28,6 +28,9 @@ class TLigneDeCommande {
   static std::string ParamStr(int position);
   static bool IemeParametreEst(int position, std::string_view commutateur);
   static bool ParametrePresent(std::string_view commutateur);
+  // The same, the letters of the switch (ASCII) compared in any case: "-SVC"
+  // and "/Svc" are the switch "svc".
+  static bool ParametrePresentSansCasse(std::string_view commutateur);
   // True and the parameter after the first match (empty when that is beyond
   // ParamCount) when the switch is present; false and valeur untouched otherwise.
   static bool ValeurParam(std::string_view commutateur, std::string& valeur);

@@ -25,7 +25,7 @@ void Rapporter(TServiceNTNorvel& s, const std::string& etat) {
 }  // namespace
 
 TServiceNTNorvel::TServiceNTNorvel(std::string identifiantService, uint32_t estimationTempsArret)
-    : FEstLance(TLigneDeCommande::ParametrePresent("svc")),
+    : FEstLance(TLigneDeCommande::ParametrePresentSansCasse("svc")),
       FIdentifiant(std::move(identifiantService)),
       FEstimationTempsArret(estimationTempsArret) {}
 
@@ -46,7 +46,7 @@ void TSingletonServiceNTNorvel::Demarrer(const std::string& identifiantService, 
 
 bool TSingletonServiceNTNorvel::EstLance() {
   if (const TServiceNTNorvel* s = gService.Existant()) return s->FEstLance;
-  return TLigneDeCommande::ParametrePresent("svc");
+  return TLigneDeCommande::ParametrePresentSansCasse("svc");
 }
 
 bool TSingletonServiceNTNorvel::EstInstalle() {

@@ -17,7 +17,6 @@
 #include "core/settings/FichiersDisques.h"
 #include "core/text/Hexa.h"
 #include "core/text/Format.h"
-#include "netbase/GestionCacheNetBase.h"
 #include "platform/Hachage.h"
 #include "platform/VerrouFichier.h"
 #include "platform/Xml.h"
@@ -167,12 +166,9 @@ void TApplicationCommuneNorvel::Initialize() {
   // What the network bases ask of the connections (publication, client lists).
   TSingletonDictionnaireExtensions::AjouterExtension(
       IFabriqueInterlocuteursBases::IID, NouvelleInterface<IFabriqueInterlocuteursBases, TFabriqueInterlocuteursBases>());
-  // Stream transfers with the data server, and the cache of downloaded bases.
+  // Stream transfers with the data server (the cache of downloaded bases is
+  // the server mode's: the launcher opens no base).
   InscrireTransfertFlux();
-  TSingletonDictionnaireExtensions::AjouterExtension(
-      IGestionCacheNetBase::IID,
-      NouvelleInterface<IGestionCacheNetBase, TGestionCacheNetBase>(
-          TSingletonDictionnaireExtensions::TryGet<IDossierSpecial>(), &ListeNetFormatterClassKC(), nullptr));
 }
 
 void TApplicationCommuneNorvel::LancerApplication() {
@@ -186,7 +182,6 @@ void TApplicationCommuneNorvel::Finalize() {
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueInterlocuteursBases::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IModeCommit::IID);
-  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheNetBase::IID);
   DesinscrireTransfertFlux();
   TApplicationDBNorvel::Finalize();
 }

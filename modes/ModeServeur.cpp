@@ -35,6 +35,7 @@
 #include "model/services/ServeurDonnees_idl.h"
 #include "netbase/Commandes.h"
 #include "netbase/GestionCacheNetBase.h"
+#include "netbase/NetFormatter.h"
 #include "netbase/UtilitairesTransfertBase.h"
 
 namespace kc {
@@ -191,8 +192,9 @@ void TApplicationServiceWebModeServeur::Initialize() {
   // 20: the planning's context.
   Recenser(NouvelleInterface<IInitialisateurContexte, TInitialisateurContexteClients>(
       uint8_t{2}, dossiers, &connexion->ParametresReseau(), informations));
-  // 21 to 23 (stream transfers, base cache) are the common layer's,
-  // registered by its Initialize.
+  // 21, 22 (stream transfers) are the common layer's, registered by its
+  // Initialize. 23: the cache of downloaded bases, this mode's alone.
+  Recenser(NouvelleInterface<IGestionCacheNetBase, TGestionCacheNetBase>(dossiers, &ListeNetFormatterClassKC(), nullptr));
   // The stream-transfer commands and stream descriptions are read from the
   // network: their meta-information must be there.
   TObjetSerialisable::GarantirMetaInfoClasse<TCommandeDemanderInfosFlux>();

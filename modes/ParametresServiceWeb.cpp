@@ -168,7 +168,7 @@ bool TParametresServiceWeb::GetPublicationAutomatique() {
   switch (FPublicationAutomatique) {
     case 1: return true;
     case 2: return false;
-    default: return TLigneDeCommande::ParametrePresent("svc");
+    default: return TLigneDeCommande::ParametrePresentSansCasse("svc");
   }
 }
 

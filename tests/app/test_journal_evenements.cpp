@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -162,6 +165,38 @@ TEST_F(JournalTest, EventTextsStayOneLineOfValidScript) {
     if (i % 7 < 5) {
       EXPECT_EQ(lus[i], attendus[i]) << "champ " << i;
     }
+}
+
+// A write cut short (here by a file-size limit, which holds for root too) leaves
+// no torn entry: the file is cut back to where the entry began, and the next
+// entry starts on a clean line.
+TEST_F(JournalTest, AShortWriteLeavesNoTornEntry) {
+  journal->Ecrire(cCategorieInterne, cPrioriteInformations, "premier", "", 1);
+  const std::string avant = Contenu();
+  ASSERT_FALSE(avant.empty());
+  const pid_t enfant = ::fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    // Past the limit a write is short, then fails with EFBIG instead of the
+    // signal.
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite {};
+    if (::getrlimit(RLIMIT_FSIZE, &limite) != 0) ::_exit(2);
+    limite.rlim_cur = static_cast<rlim_t>(avant.size() + 40);
+    if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) ::_exit(3);
+    journal->Ecrire(cCategorieInterne, cPrioriteAnomalie, std::string(200, 'x'), "coupé", 1);
+    ::_exit(0);
+  }
+  int statut = 0;
+  ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+  ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << statut;
+  EXPECT_EQ(Contenu(), avant);
+  journal->Ecrire(cCategorieInterne, cPrioriteInformations, "suivant", "", 1);
+  const auto lignes = Lignes();
+  ASSERT_EQ(lignes.size(), 2u);
+  EXPECT_TRUE(std::regex_match(
+      lignes[1], std::regex(R"re(<SCRIPT>AjouterEvenement \("\d+", "Interne", "Informations", "suivant", "", "[^"]*", "[^"]*"\);</SCRIPT>)re")))
+      << lignes[1];
 }
 
 TEST(EchapperPourScript, Table) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/LigneDeCommande.h"
+#include "app/ServiceNTNorvel.h"
 
 using namespace kc;
 
@@ -51,6 +52,24 @@ TEST_F(LigneDeCommande, SwitchesAndValues) {
     EXPECT_EQ(TLigneDeCommande::ParametrePresent(c.commutateur), c.present);
     EXPECT_EQ(TLigneDeCommande::ValeurParam(c.commutateur, valeur), c.present);
     EXPECT_EQ(valeur, c.valeur.value_or("intact"));
+  }
+}
+
+// The service switch "svc" counts with a dash or a slash in any case (the
+// other switches keep their exact letters, above).
+TEST_F(LigneDeCommande, TheServiceSwitchInAnyCase) {
+  const std::pair<std::vector<std::string>, bool> cas[] = {
+      {{"-svc"}, true},  {{"/svc"}, true},          {{"-SVC"}, true},  {{"/Svc"}, true},
+      {{"-sVc"}, true},  {{"-Serveur", "P", "/SVC"}, true},             {{"svc"}, false},
+      {{"--svc"}, false}, {{"-svcx"}, false},       {{"-SVCX"}, false}, {{"--", "-SVC"}, false},
+      {{}, false},
+  };
+  for (const auto& [parametres, present] : cas) {
+    Definir(parametres);
+    SCOPED_TRACE(parametres.empty() ? std::string("(rien)") : parametres.back());
+    EXPECT_EQ(TLigneDeCommande::ParametrePresentSansCasse("svc"), present);
+    EXPECT_EQ(TLigneDeCommande::ParametrePresentSansCasse("SVC"), present);
+    EXPECT_EQ(TSingletonServiceNTNorvel::EstLance(), present);
   }
 }
 

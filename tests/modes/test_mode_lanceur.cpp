@@ -11,6 +11,7 @@
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "modes/ModeLanceur.h"
+#include "modes/ParametresServiceWeb.h"
 #include "clientserver/session/GestionIdleClient.h"
 #include "clientserver/session/GestionReponseLogin.h"
 #include "clientserver/session/InitialisateurContexte.h"
@@ -19,6 +20,8 @@
 #include "clientserver/session/TraitementDiffere.h"
 #include "core/object/ObservateurExtensions.h"
 #include "netbase/BaseUtilisateurs.h"
+#include "netbase/GestionCacheNetBase.h"
+#include "netbase/ListeNetBases.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 
@@ -357,6 +360,10 @@ TEST_F(ModeLanceur, RegistrationsAreMadeAndRemovedInOrder) {
                                      IGestionTraitementDiffere::IID,
                                      IGestionReponseLogin::IID};
   EXPECT_EQ(Filtrer(vus, true, ajouts), ajouts);
+  // The launcher opens no base: no list of network bases, no base cache, no
+  // web-service settings.
+  for (const TGUID& jamais : {IListeNetBases::IID, IGestionCacheNetBase::IID, IGestionParametresServiceWeb::IID})
+    EXPECT_TRUE(Filtrer(vus, true, {jamais}).empty()) << jamais.ToString();
   const std::vector<TGUID> retraits = {IGestionReponseLogin::IID,
                                        IGestionTraitementDiffere::IID,
                                        IInitialisateurContexte::IID,

@@ -202,6 +202,7 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
                                      IGestionMemorisationServeurPourMaj::IID,
                                      IGestionParametresConnexionClientKC::IID,
                                      IInitialisateurContexte::IID,
+                                     IGestionCacheNetBase::IID,
                                      IGestionTraitementDiffere::IID,
                                      IGestionReponseLogin::IID,
                                      IFenetrePrincipaleServiceWeb::IID,
