@@ -1,6 +1,11 @@
 #include "peer/OrdreEchoBouclage.h"
 
+#include "clientserver/InitialisationClientServeur.h"
+#include "core/InitialisationCore.h"
+#include "model/InitialisationModel.h"
+#include "netbase/Commandes.h"
 #include "peer/InterlocuteursBouclage.h"
+#include "placement/InitialisationPlacement.h"
 
 namespace kc {
 
@@ -38,6 +43,15 @@ void TOrdreEchoBouclage::Executer(Intf<IResultat>& resultat) {
 void InitialiserUnitesBouclage() {
   TObjetSerialisable::GarantirMetaInfoClasse<TOrdreEchoBouclage>();
   InitialiserServicesBouclage();
+}
+
+void InitialiserUnitesProgrammeBouclage() {
+  InitialiserUnitesCore();
+  InitialiserUnitesModel();
+  InitialiserUnitesClientServeur();
+  InitialiserUnitesPlacement();
+  InitialiserUnitesNetBase();
+  InitialiserUnitesBouclage();
 }
 
 }  // namespace kc

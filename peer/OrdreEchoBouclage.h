@@ -37,4 +37,9 @@ class TOrdreEchoBouclage : public TOrdreReseau {
 // again). After the core's and the client-server layer's registrations.
 void InitialiserUnitesBouclage();
 
+// Every initialisation the loopback data server's program runs, in its order:
+// the core, the model, the client-server layer, the placement, the network
+// base, then InitialiserUnitesBouclage.
+void InitialiserUnitesProgrammeBouclage();
+
 }  // namespace kc

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "core/object/EntreesMetaInfo.h"
 #include "platform/Casse.h"
 
 namespace kc {
@@ -110,6 +112,16 @@ Intf<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(std::string_view nom) {
   auto it = l.find(Cle(nom));
   if (it == l.end() || it->second.size() != 1) return nullptr;
   return it->second.front();
+}
+
+std::vector<Intf<IMetaInfo>> EntreesMetaInfo() {
+  TSectionCritiqueMetaInfo section;
+  std::vector<Intf<IMetaInfo>> entrees;
+  std::unordered_set<IMetaInfo*> vues;
+  for (const auto& [cle, liste] : Stockage().FAssocStringInterface)
+    for (const Intf<IMetaInfo>& e : liste)
+      if (vues.insert(e.get()).second) entrees.push_back(e);
+  return entrees;
 }
 
 void TSingletonMetaInfo::Finaliser() {

@@ -17,12 +17,15 @@
 // "ENV NAME=PATH" for KC_DOSSIERS_DONNEES, KC_REGLAGES_MACHINE and
 // KC_REGLAGES_UTILISATEUR. The data port is a free one unless --port is
 // given, the web port too unless --port-http is; no maximum duration unless
-// --duree-max is given. A folder that cannot be served: exit code 1. The
+// --duree-max is given. A folder that cannot be served: exit code 1, the
+// file and the cause on standard error (the folder, its base file, its users
+// base or the planning's settings file that cannot be written). The
 // demo folder's base is served as its data server would: the clients' calls
 // to its services change it, its committed changes are appended to its file
 // and broadcast to every logged client before the call is answered
 // (--notification: 300 ms after the reply, or never, for the tests of that
-// order).
+// order); a change whose append fails is undone, the caller gets the error
+// and standard error the file and the cause.
 // Each call runs for the user logged on the calling connection, whose rights
 // the services check; a connection where nobody is logged calls nothing.
 #include <chrono>
@@ -147,12 +150,7 @@ int main(int argc, char** argv) {
   // not end the process.
   std::signal(SIGPIPE, SIG_IGN);
 
-  InitialiserUnitesCore();
-  InitialiserUnitesModel();
-  InitialiserUnitesClientServeur();
-  InitialiserUnitesPlacement();
-  InitialiserUnitesNetBase();
-  InitialiserUnitesBouclage();
+  InitialiserUnitesProgrammeBouclage();
   // The base's invoker managers exchange with the clients: the base's
   // notifications reach them and theirs reach the base.
   kc::TBaseXi::SetFabriqueGestionnaireInvocateurs(&kc::CreerGestionnaireInvocateursMultiplesCS);

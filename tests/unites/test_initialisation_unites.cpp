@@ -3,14 +3,33 @@
 // name (and an interface by its GUID) afterwards, a class with the
 // instantiator that recreates it when read; a unit reached twice initialises
 // once and finalises once.
+//
+// Then the class names that can be put on the wire: every class that these
+// units and the loopback data server's initialisations register for creation
+// by name is either a name of the reference list (tests/data/classes-reseau/
+// reference.txt: the names a data server and its clients know) or one of
+// ours that never reaches a real peer (nos-classes.txt, each with its
+// reason); and every name of both lists is registered, exactly under that
+// name.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "modes/InitialisationUnites.h"
+#include "clientserver/InitialisationClientServeur.h"
+#include "core/InitialisationCore.h"
+#include "core/object/EntreesMetaInfo.h"
 #include "core/object/MetaInfo.h"
+#include "essais/CheminsEssai.h"
+#include "model/InitialisationModel.h"
+#include "modes/InitialisationUnites.h"
+#include "netbase/Commandes.h"
+#include "peer/OrdreEchoBouclage.h"
+#include "placement/InitialisationPlacement.h"
 
 namespace kc {
 namespace {
@@ -178,6 +197,74 @@ TEST(InitialisationUnites, UneInitialisationQuiEchoueNeCompteNiNeSuit) {
   EXPECT_EQ(unites.Executions("A"), 1);
   EXPECT_EQ(unites.Executions("B"), 0);
   EXPECT_EQ(unites.Executions("C"), 0);
+}
+
+// The names of a list file, one a line; "#" starts a comment line. A line
+// of the second list is "name: reason".
+std::map<std::string, std::string> LireListeClasses(const std::string& fichier, bool avecRaison) {
+  std::ifstream f(std::string(KC_TEST_DATA_DIR) + "/classes-reseau/" + fichier);
+  if (!f) {
+    ADD_FAILURE() << fichier << " illisible";
+    return {};
+  }
+  std::map<std::string, std::string> noms;
+  std::string ligne;
+  while (std::getline(f, ligne)) {
+    if (ligne.empty() || ligne[0] == '#') continue;
+    std::string nom = ligne, raison;
+    if (avecRaison) {
+      const size_t p = ligne.find(": ");
+      if (p == std::string::npos || p + 2 >= ligne.size()) {
+        ADD_FAILURE() << fichier << " : ligne sans raison : " << ligne;
+        continue;
+      }
+      nom = ligne.substr(0, p);
+      raison = ligne.substr(p + 2);
+    }
+    EXPECT_EQ(nom.find_first_of(" \t\r:"), std::string::npos) << fichier << " : nom mal formé : " << ligne;
+    EXPECT_TRUE(noms.emplace(nom, raison).second) << fichier << " : " << nom << " deux fois";
+  }
+  return noms;
+}
+
+// The classes the registry can create by name, under their own names; a name
+// that the registry does not answer alone (two classes under one key) fails.
+std::set<std::string> ClassesCreeesParNom() {
+  std::set<std::string> noms;
+  for (const Intf<IMetaInfo>& entree : EntreesMetaInfo()) {
+    Intf<IMetaInfoClasse> classe = entree.Query<IMetaInfoClasse>();
+    if (!classe || !classe->GetClasse() || !entree.Query<IInstanciateur>()) continue;
+    const std::string nom = classe->GetClasse()->Nom;
+    EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(nom), entree) << nom << " : nom recensé plus d'une fois";
+    noms.insert(nom);
+  }
+  return noms;
+}
+
+// After the tests above, which need a registry where nothing was registered
+// (a run of the whole program in one process).
+TEST(ClassesReseau, ChaqueClasseRecenseeEstDeLaReferenceOuDesNotres) {
+  // The server's units.
+  InitialiserUnitesServiceWeb();
+  // The loopback data server's, as its program runs them.
+  InitialiserUnitesProgrammeBouclage();
+
+  const std::set<std::string> recensees = ClassesCreeesParNom();
+  const std::map<std::string, std::string> reference = LireListeClasses("reference.txt", false);
+  const std::map<std::string, std::string> notres = LireListeClasses("nos-classes.txt", true);
+  ASSERT_FALSE(recensees.empty());
+  ASSERT_FALSE(reference.empty());
+
+  for (const std::string& nom : recensees)
+    EXPECT_TRUE(reference.count(nom) || notres.count(nom)) << nom << " : recensée, dans aucune des deux listes";
+  for (const auto& [nom, raison] : reference) {
+    EXPECT_TRUE(recensees.count(nom)) << nom << " : de la référence, non recensée sous ce nom";
+    EXPECT_FALSE(notres.count(nom)) << nom << " : dans les deux listes";
+  }
+  for (const auto& [nom, raison] : notres)
+    EXPECT_TRUE(recensees.count(nom)) << nom << " : de nos classes, non recensée";
+
+  FinaliserUnitesServiceWeb();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The annex-data manager a base's proxies list hands its peer: read back with
+// The annex-data manager a base's proxies list hands its peer: it travels as
+// the base's own manager; read back for the proxies service's parameter with
 // a base's context it follows that base, and runs the served calls'
 // transactions there.
 #include <gtest/gtest.h>
 
 #include "clientserver/orders/GestionDonneesAnnexesBase.h"
+#include "core/rpc/SerialisateurParametre.h"
+#include "core/rpc/ServiceInvocable.h"
 #include "core/stream/BinaryFormatter.h"
 #include "tests/clientserver/orders/ProxiesEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
@@ -12,22 +15,56 @@ using namespace kc;
 
 namespace {
 
-// The manager as a peer gets it: written over `ecrite`, read with the
-// context of `lue`.
-Intf<IGestionDonneesAnnexes> Transmise(TBaseXi* ecrite, essai_net::TBaseNetEssai& lue) {
-  essai_proxies::Initialiser();
+std::string Ecrit(IInterface* objet) {
   TMemoryStream flux;
   TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  f.EcrireObjet(objet, TFSTout::Classe());
+  return std::string(flux.Octets());
+}
+
+// The manager as a peer gets it: written over `ecrite`, read with the
+// context of `lue` by the serialiser of the proxies service's parameter.
+Intf<IGestionDonneesAnnexes> Transmise(TBaseXi* ecrite, essai_net::TBaseNetEssai& lue) {
+  essai_proxies::Initialiser();
   Intf<IInterface> g(static_cast<IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBase>(ecrite)));
-  f.EcrireObjet(g.get(), TFSTout::Classe());
-  flux.SetPosition(0);
+  TMemoryStream flux(Ecrit(g.get()));
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
   f.SetContexte(lue.Contexte());
-  Intf<IInterface> lu;
-  f.LireObjet(TFSTout::Classe(), lu);
-  return lu ? lu.Query<IGestionDonneesAnnexes>() : nullptr;
+  Intf<ISerialisateurParametre> s = InfoServiceDe<IServiceGestionProxies>()
+                                        ->GetInfoMethodeDeNom("RecupererProxies")
+                                        ->GetInfoParametre("AGestion")
+                                        ->FSerialisateur;
+  Intf<IGestionDonneesAnnexes> lu;
+  s->FormateurVersValeur(&lu, &f, false);
+  return lu;
 }
 
 }  // namespace
+
+TEST(GestionDonneesAnnexesBase, VoyageCommeLeGestionnaireDeLaBase) {
+  essai_proxies::Initialiser();
+  essai_net::TBaseNetEssai b;
+  TBaseXi* base = b.Xi.get();
+  Intf<IInterface> g(static_cast<IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBase>(base)));
+  Intf<IInterface> nu(static_cast<netbase::IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBaseXi>(base)));
+  const std::string octets = Ecrit(g.get());
+  // The class name of the base's manager and nothing else.
+  const std::string nom = "TGESTIONDONNEESANNEXESBASEXI";
+  EXPECT_EQ(octets, std::string("\x1C\0\0\0", 4) + nom);
+  EXPECT_EQ(octets, Ecrit(nu.get()));
+  // Read by name, it is the base's manager.
+  TMemoryStream flux(octets);
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  f.SetContexte(b.Contexte());
+  Intf<IInterface> lu;
+  f.LireObjet(TFSTout::Classe(), lu);
+  ASSERT_TRUE(lu);
+  auto* gestion = dynamic_cast<TGestionDonneesAnnexesBaseXi*>(lu.Query<netbase::IGestionDonneesAnnexes>().get());
+  ASSERT_NE(gestion, nullptr);
+  EXPECT_EQ(gestion->BaseXi(), base);
+  // The client-server wrapper is no class of the registry.
+  EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoParNom("TGestionDonneesAnnexesBase"), nullptr);
+}
 
 TEST(GestionDonneesAnnexesBase, SuitLaBaseDuLecteur) {
   essai_net::TBaseNetEssai serveur, client;

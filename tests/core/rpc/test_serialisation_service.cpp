@@ -264,6 +264,49 @@ TEST_F(SerialisationService, InterfaceOfAnotherKindLeavesTheValueUnchanged) {
 }
 
 namespace {
+// Makes a listener named after the message of an error read for a listener.
+Intf<IInterface> EcouteurDUneErreur(const Intf<IInterface>& lu) {
+  Intf<IErreur> erreur = lu.Query<IErreur>();
+  if (!erreur) return nullptr;
+  auto* ecouteur = Nouveau<TEcouteurSerialisable>();
+  ecouteur->FNom = "adapté:" + erreur->GetMessage();
+  return Intf<IInterface>(static_cast<IEcouteurEssai*>(ecouteur));
+}
+Intf<IInterface> Rien(const Intf<IInterface>&) { return nullptr; }
+}  // namespace
+
+TEST_F(SerialisationService, InterfaceOfAnotherKindGoesThroughTheDeclaredAdapter) {
+  Intf<ISerialisateurParametre> s = Serialisateur(InfoServiceDe<IServiceEssai>().get(), "Echanger", "E");
+  struct TRetrait {
+    ~TRetrait() { DeclarerAdaptateurInterface(IEcouteurEssai::IID, nullptr); }
+  } retrait;
+  Intf<IInterface> resultat(Nouveau<TErreur>("x")->AsIInterface());
+  const std::string octets = Ecrire([&](IFormatter* f) { f->EcrireObjet(resultat.get(), TFSTout::Classe()); });
+  auto lire = [&](Intf<IEcouteurEssai>& valeur) {
+    TMemoryStream flux(octets);
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    s->FormateurVersValeur(&valeur, &f, false);
+  };
+  DeclarerAdaptateurInterface(IEcouteurEssai::IID, &EcouteurDUneErreur);
+  Intf<IEcouteurEssai> valeur;
+  lire(valeur);
+  auto* adapte = dynamic_cast<TEcouteurSerialisable*>(valeur.get());
+  ASSERT_NE(adapte, nullptr);
+  EXPECT_EQ(adapte->FNom, "adapté:x");
+  // An adapter that answers nothing leaves the value as it was.
+  DeclarerAdaptateurInterface(IEcouteurEssai::IID, &Rien);
+  lire(valeur);
+  EXPECT_EQ(valeur.get(), static_cast<IEcouteurEssai*>(adapte));
+  // Removed, the object of another kind is dropped again.
+  DeclarerAdaptateurInterface(IEcouteurEssai::IID, nullptr);
+  lire(valeur);
+  EXPECT_EQ(valeur.get(), static_cast<IEcouteurEssai*>(adapte));
+  Intf<IEcouteurEssai> vide;
+  lire(vide);
+  EXPECT_FALSE(vide);
+}
+
+namespace {
 int gLiberes = 0;
 class TObjetCompte : public TObjet {
  protected:
