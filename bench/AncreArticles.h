@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kc::bench {
@@ -19,8 +20,10 @@ struct TArticleBrut {
   int32_t Valeur;
 };
 
-// Reads `nombreTables` tables back; answers the article count of the last.
-inline size_t LireTablesBrutes(std::string_view octets, uint32_t nombreTables) {
+// Reads `nombreTables` tables back; answers the article count of the last,
+// and hands the tables to `lues` when given.
+inline size_t LireTablesBrutes(std::string_view octets, uint32_t nombreTables,
+                               std::vector<std::vector<TArticleBrut>>* lues = nullptr) {
   const char* p = octets.data();
   const char* fin = p + octets.size();
   std::vector<std::vector<TArticleBrut>> tables(nombreTables);
@@ -46,7 +49,9 @@ inline size_t LireTablesBrutes(std::string_view octets, uint32_t nombreTables) {
     }
   }
   benchmark::DoNotOptimize(index.back().size());
-  return tables.empty() ? 0 : tables.back().size();
+  const size_t n = tables.empty() ? 0 : tables.back().size();
+  if (lues) *lues = std::move(tables);
+  return n;
 }
 
 }  // namespace kc::bench

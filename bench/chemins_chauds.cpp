@@ -2,8 +2,8 @@
 // the same work on the same data in the same run:
 //  - a 21-field record written and read by the binary formatter, against a
 //    hand-written codec of the same bytes (same bounds and UTF-8 checks);
-//  - the same record as an object (EcrireObjet / LireObjet), against the
-//    class name and fields written and read by hand;
+//  - the same record as an object, written (EcrireObjet) and apart read
+//    (LireObjet), against the class name and fields written and read by hand;
 //  - a marshalled service call (3 integers and 2 strings in, a string out,
 //    an integer result), against the same request and response bytes
 //    marshalled by hand (and, for information, a direct call);
@@ -14,7 +14,8 @@
 //    keys computed once and a stable sort;
 //  - a lookup of the unique Ident index, against a std::unordered_map.
 // Runs alternate (random interleaving) and each pair prints the ratio of the
-// medians, with its limit. The peak memory of the 100,000-record, 10-index
+// medians, with its limit. Each side hands what it computed (sums, bytes,
+// orders) to VerifierResultat (Ratios.h): a pair whose sides differ fails. The peak memory of the 100,000-record, 10-index
 // table is measured by bench_xi_index (BM_InsertionEtPlacement, pic_Mo).
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "bench/ServiceBanc_idl.h"
 #include "core/InitialisationCore.h"
 #include "core/rpc/ExecuteurServiceInvocable.h"
@@ -302,10 +304,25 @@ void LireFicheMain(TLecteurMain& l, TFiche& x) {
   l.Brut(x.Niveau);
 }
 
+uint64_t EmpreinteOctets(std::string_view octets) {
+  kc::bench::TEmpreinte e;
+  e.AjouterOctets(octets.data(), octets.size());
+  return e.Valeur();
+}
+
+// Every field of a record, as the hand-written codec writes it.
+uint64_t EmpreinteFiche(const TFiche& x) {
+  std::string octets;
+  TEcrivainMain e{octets};
+  EcrireFicheMain(e, x);
+  return EmpreinteOctets(octets);
+}
+
 void BM_Formateur_Nous(benchmark::State& state) {
   const auto& fiches = Fiches();
   TMemoryStream flux;
   TFiche lue;
+  uint64_t somme = 0;
   for (auto _ : state) {
     flux.Clear();
     {
@@ -316,13 +333,15 @@ void BM_Formateur_Nous(benchmark::State& state) {
     flux.SetPosition(0);
     TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
     IFormatter* i = f.AsIFormatter();
-    uint64_t somme = 0;
+    somme = 0;
     for (size_t k = 0; k < fiches.size(); ++k) {
       LireFiche(i, lue);
       somme += lue.Ident + lue.Nom.size();
     }
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "formateur", std::make_pair(somme, EmpreinteFiche(lue)));
+  kc::bench::VerifierResultat(state, "formateur octets", EmpreinteOctets(flux.Octets()));
   state.SetItemsProcessed(state.iterations() * kNbFiches);
 }
 
@@ -330,18 +349,21 @@ void BM_Formateur_Ancre(benchmark::State& state) {
   const auto& fiches = Fiches();
   std::string octets;
   TFiche lue;
+  uint64_t somme = 0;
   for (auto _ : state) {
     octets.clear();
     TEcrivainMain e{octets};
     for (const TFiche& x : fiches) EcrireFicheMain(e, x);
     TLecteurMain l{octets.data(), octets.data() + octets.size()};
-    uint64_t somme = 0;
+    somme = 0;
     for (size_t k = 0; k < fiches.size(); ++k) {
       LireFicheMain(l, lue);
       somme += lue.Ident + lue.Nom.size();
     }
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "formateur", std::make_pair(somme, EmpreinteFiche(lue)));
+  kc::bench::VerifierResultat(state, "formateur octets", EmpreinteOctets(octets));
   state.SetItemsProcessed(state.iterations() * kNbFiches);
 }
 
@@ -377,53 +399,101 @@ const std::vector<Intf<IInterface>>& Objets() {
   return v;
 }
 
-void BM_Objets_Nous(benchmark::State& state) {
+// The objects' bytes as EcrireObjet writes them.
+std::string OctetsObjets() {
+  TMemoryStream flux;
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  for (const auto& o : Objets()) f.EcrireObjet(o.get(), TFSTout::Classe());
+  return std::string(flux.Octets());
+}
+
+const std::string kNomClasseFiche = "TFICHEOBJET";
+
+// The same bytes written by hand.
+void EcrireObjetsMain(std::string& octets) {
+  TEcrivainMain e{octets};
+  for (const auto& o : Objets()) {
+    auto* x = dynamic_cast<TFicheObjet*>(o.get());
+    e.Texte(kNomClasseFiche);
+    EcrireFicheMain(e, x->FFiche);
+  }
+}
+
+// What was read: the sum of the numbers and a digest of every record.
+std::pair<uint64_t, uint64_t> ResultatLecture(const std::vector<Intf<IInterface>>& lus) {
+  std::string octets;
+  TEcrivainMain e{octets};
+  uint64_t somme = 0;
+  for (const auto& o : lus) {
+    const TFiche& x = dynamic_cast<TFicheObjet*>(o.get())->FFiche;
+    somme += x.Ident;
+    EcrireFicheMain(e, x);
+  }
+  return {somme, EmpreinteOctets(octets)};
+}
+
+void BM_ObjetsEcrire_Nous(benchmark::State& state) {
   const auto& objets = Objets();
   TMemoryStream flux;
   for (auto _ : state) {
     flux.Clear();
-    {
-      TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-      for (const auto& o : objets) f.EcrireObjet(o.get(), TFSTout::Classe());
-    }
-    flux.SetPosition(0);
     TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    uint64_t somme = 0;
-    for (size_t k = 0; k < objets.size(); ++k) {
-      Intf<IInterface> lu;
+    for (const auto& o : objets) f.EcrireObjet(o.get(), TFSTout::Classe());
+    benchmark::DoNotOptimize(flux.GetSize());
+  }
+  kc::bench::VerifierResultat(state, "objets écrits", EmpreinteOctets(flux.Octets()));
+  state.SetItemsProcessed(state.iterations() * kNbFiches);
+}
+
+void BM_ObjetsEcrire_Ancre(benchmark::State& state) {
+  std::string octets;
+  for (auto _ : state) {
+    octets.clear();
+    EcrireObjetsMain(octets);
+    benchmark::DoNotOptimize(octets.size());
+  }
+  kc::bench::VerifierResultat(state, "objets écrits", EmpreinteOctets(octets));
+  state.SetItemsProcessed(state.iterations() * kNbFiches);
+}
+
+void BM_ObjetsLire_Nous(benchmark::State& state) {
+  const std::string octets = OctetsObjets();
+  std::vector<Intf<IInterface>> lus(kNbFiches);
+  uint64_t somme = 0;
+  for (auto _ : state) {
+    TMemoryStream flux(TMemoryStream::Vue, octets);
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    somme = 0;
+    for (Intf<IInterface>& lu : lus) {
       f.LireObjet(TFSTout::Classe(), lu, &TFicheObjet::ClasseInfo());
       somme += dynamic_cast<TFicheObjet*>(lu.get())->FFiche.Ident;
     }
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "objets lus", ResultatLecture(lus));
   state.SetItemsProcessed(state.iterations() * kNbFiches);
 }
 
-void BM_Objets_Ancre(benchmark::State& state) {
-  const auto& objets = Objets();
-  const std::string nomClasse = "TFICHEOBJET";
+void BM_ObjetsLire_Ancre(benchmark::State& state) {
   std::string octets;
+  EcrireObjetsMain(octets);
+  std::vector<Intf<IInterface>> lus(kNbFiches);
+  uint64_t somme = 0;
   for (auto _ : state) {
-    octets.clear();
-    TEcrivainMain e{octets};
-    for (const auto& o : objets) {
-      auto* x = dynamic_cast<TFicheObjet*>(o.get());
-      e.Texte(nomClasse);
-      EcrireFicheMain(e, x->FFiche);
-    }
     TLecteurMain l{octets.data(), octets.data() + octets.size()};
-    uint64_t somme = 0;
+    somme = 0;
     std::string nom;
-    for (size_t k = 0; k < objets.size(); ++k) {
+    for (Intf<IInterface>& lu : lus) {
       l.Texte(nom);
-      if (nom != nomClasse) throw EReadError();
+      if (nom != kNomClasseFiche) throw EReadError();
       auto* x = Nouveau<TFicheObjet>(true);
-      Intf<IInterface> garde(x->AsIInterface());
+      lu = Intf<IInterface>(x->AsIInterface());
       LireFicheMain(l, x->FFiche);
       somme += x->FFiche.Ident;
     }
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "objets lus", ResultatLecture(lus));
   state.SetItemsProcessed(state.iterations() * kNbFiches);
 }
 
@@ -471,11 +541,13 @@ const std::string kTexteAppel = "Cours de théorie des graphes, salle B-204";
 void BM_Appel_Nous(benchmark::State& state) {
   TAppels& a = Appels();
   std::string reponse;
+  int32_t r = 0;
   for (auto _ : state) {
-    int32_t r = a.proxy->Traiter(1, 2, 3, kNomAppel, kTexteAppel, reponse);
+    r = a.proxy->Traiter(1, 2, 3, kNomAppel, kTexteAppel, reponse);
     benchmark::DoNotOptimize(r);
   }
   if (reponse != kTexteAppel) state.SkipWithError("réponse fausse");
+  kc::bench::VerifierResultat(state, "appel", std::make_pair(r, reponse));
   // Allocations of the executing side for one call of 7 values (result, 6
   // parameters): the response's buffer and string and the strings' own bytes.
   gAllocations = 0;
@@ -506,6 +578,7 @@ void BM_Appel_Ancre(benchmark::State& state) {
         return reponse;
       };
   std::string reponse;
+  int32_t r = 0;
   for (auto _ : state) {
     std::string requete;
     TEcrivainMain e{requete};
@@ -516,21 +589,24 @@ void BM_Appel_Ancre(benchmark::State& state) {
     e.Texte(kTexteAppel);
     std::string octets = transport(3, 0, requete);
     TLecteurMain l{octets.data(), octets.data() + octets.size()};
-    int32_t r = 0;
+    r = 0;
     l.Texte(reponse);
     l.Brut(r);
     benchmark::DoNotOptimize(r);
   }
   if (reponse != kTexteAppel) state.SkipWithError("réponse fausse");
+  kc::bench::VerifierResultat(state, "appel", std::make_pair(r, reponse));
 }
 
 void BM_Appel_Direct(benchmark::State& state) {
   IServiceBanc* service = Appels().service.get();
   std::string reponse;
+  int32_t r = 0;
   for (auto _ : state) {
-    int32_t r = service->Traiter(1, 2, 3, kNomAppel, kTexteAppel, reponse);
+    r = service->Traiter(1, 2, 3, kNomAppel, kTexteAppel, reponse);
     benchmark::DoNotOptimize(r);
   }
+  kc::bench::VerifierResultat(state, "appel", std::make_pair(r, reponse));
 }
 
 // ---------------------------------------------------------------------------
@@ -590,14 +666,16 @@ void BM_IndexTexte_Nous(benchmark::State& state) {
   TXiPersonnes& t = TablePersonnes();
   const auto& cherches = NomsCherches();
   TPersonne cle;
+  uint64_t somme = 0;
   for (auto _ : state) {
-    uint64_t somme = 0;
+    somme = 0;
     for (const std::string& n : cherches) {
       cle.Nom = n;
       somme += t.FIndexNom->ChercherNumero(cle);
     }
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "index texte", somme);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cherches.size()));
 }
 
@@ -611,8 +689,9 @@ void BM_IndexTexte_Ancre(benchmark::State& state) {
   }();
   const auto& cherches = NomsCherches();
   std::string clef;
+  uint64_t somme = 0;
   for (auto _ : state) {
-    uint64_t somme = 0;
+    somme = 0;
     for (const std::string& n : cherches) {
       clef.clear();
       platform::AjouterClefDeTri(platform::TForceCollation::Secondaire, n, clef);
@@ -621,11 +700,13 @@ void BM_IndexTexte_Ancre(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "index texte", somme);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(cherches.size()));
 }
 
 void BM_Placement_Nous(benchmark::State& state) {
   const auto& noms = NomsPersonnes();
+  std::vector<uint32_t> ordre;
   for (auto _ : state) {
     state.PauseTiming();
     auto* t = new TXiPersonnes();
@@ -637,14 +718,17 @@ void BM_Placement_Nous(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(t->FIndexNom->NbArticles());
     state.PauseTiming();
+    ordre = t->FIndexNom->TousLesNumeros();
     t->Free();
     state.ResumeTiming();
   }
+  kc::bench::VerifierResultat(state, "placement", ordre);
   state.SetItemsProcessed(state.iterations() * kNbArticles);
 }
 
 void BM_Placement_Ancre(benchmark::State& state) {
   const auto& noms = NomsPersonnes();
+  std::vector<uint32_t> ordre;
   for (auto _ : state) {
     std::vector<std::pair<std::string, uint32_t>> v;
     v.reserve(noms.size());
@@ -652,7 +736,12 @@ void BM_Placement_Ancre(benchmark::State& state) {
     for (const std::string& nom : noms) v.emplace_back(platform::ClefDeTri(platform::TForceCollation::Secondaire, nom), ++n);
     std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     benchmark::DoNotOptimize(v.data());
+    state.PauseTiming();
+    ordre.clear();
+    for (const auto& [clef, numero] : v) ordre.push_back(numero);
+    state.ResumeTiming();
   }
+  kc::bench::VerifierResultat(state, "placement", ordre);
   state.SetItemsProcessed(state.iterations() * kNbArticles);
 }
 
@@ -683,11 +772,13 @@ std::vector<uint32_t> IdentsCherches() {
 void BM_Ident_Nous(benchmark::State& state) {
   TXiPersonnesCS& t = TableIdents();
   auto idents = IdentsCherches();
+  uint64_t somme = 0;
   for (auto _ : state) {
-    uint64_t somme = 0;
+    somme = 0;
     for (uint32_t id : idents) somme += t.NumeroDeIdent(id);
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "ident", somme);
   state.SetItemsProcessed(state.iterations() * kNbArticles);
 }
 
@@ -696,14 +787,16 @@ void BM_Ident_Ancre(benchmark::State& state) {
   std::unordered_map<uint32_t, uint32_t> carte;
   for (uint32_t n : t.Numeros()) carte.emplace(t.Donnees(n)->Ident, n);
   auto idents = IdentsCherches();
+  uint64_t somme = 0;
   for (auto _ : state) {
-    uint64_t somme = 0;
+    somme = 0;
     for (uint32_t id : idents) {
       auto it = carte.find(id);
       somme += it == carte.end() ? 0 : it->second;
     }
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "ident", somme);
   state.SetItemsProcessed(state.iterations() * kNbArticles);
 }
 
@@ -719,7 +812,8 @@ struct TPaire {
 
 const TPaire kPaires[] = {
     {"formateur : fiche de 21 champs écrite et lue", "BM_Formateur_Nous", "BM_Formateur_Ancre", 1.5},
-    {"objets : EcrireObjet / LireObjet", "BM_Objets_Nous", "BM_Objets_Ancre", 2.0},
+    {"objets : EcrireObjet", "BM_ObjetsEcrire_Nous", "BM_ObjetsEcrire_Ancre", 2.0},
+    {"objets : LireObjet", "BM_ObjetsLire_Nous", "BM_ObjetsLire_Ancre", 2.0},
     {"appel sérialisé (3 entiers, 2 chaînes)", "BM_Appel_Nous", "BM_Appel_Ancre", 2.0},
     {"appel sérialisé / appel direct (information)", "BM_Appel_Nous", "BM_Appel_Direct", 0},
     {"index texte : recherche", "BM_IndexTexte_Nous", "BM_IndexTexte_Ancre", 1.15},
@@ -727,23 +821,28 @@ const TPaire kPaires[] = {
     {"index Ident unique : recherche", "BM_Ident_Nous", "BM_Ident_Ancre", 3.0},
 };
 
-// Keeps the median time of each benchmark.
+// Keeps the median time of each benchmark; notes a run that failed its checks.
 class TRapporteur : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+      if (r.error_occurred)
+        FEchec = true;
+      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
         FMedianes[r.run_name.function_name] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> FMedianes;
+  bool FEchec = false;
 };
 
 #define KC_BANC(nom) BENCHMARK(nom)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)
 KC_BANC(BM_Formateur_Nous);
 KC_BANC(BM_Formateur_Ancre);
-KC_BANC(BM_Objets_Nous);
-KC_BANC(BM_Objets_Ancre);
+KC_BANC(BM_ObjetsEcrire_Nous);
+KC_BANC(BM_ObjetsEcrire_Ancre);
+KC_BANC(BM_ObjetsLire_Nous);
+KC_BANC(BM_ObjetsLire_Ancre);
 KC_BANC(BM_Appel_Nous);
 KC_BANC(BM_Appel_Ancre);
 KC_BANC(BM_Appel_Direct);
@@ -776,5 +875,6 @@ int main(int argc, char** argv) {
                 p.limite > 0 ? (std::to_string(p.limite).substr(0, 4) + "x").c_str() : "-");
   }
   benchmark::Shutdown();
-  return 0;
+  if (rapporteur.FEchec) std::printf("ÉCHEC : une mesure n'a pas passé ses vérifications\n");
+  return rapporteur.FEchec ? 1 : 0;
 }

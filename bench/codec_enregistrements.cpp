@@ -1,11 +1,15 @@
-// Writing and reading 100,000 file records of 22 fields (every kind the
-// codec handles) through the codec and a binary formatter, beside a plain
-// anchor: a hand-written codec producing the same bytes into a string and
-// reading them back with the same bounds (counts and lengths against the
-// bytes left, set bits cleared, Booleans normalised, UTF-8 checked).
+// Writing, and apart reading, 100,000 file records of 22 fields (every kind
+// the codec handles) through the codec and a binary formatter, beside a
+// plain anchor: a hand-written codec producing the same bytes into a string
+// and reading them back with the same bounds (counts and lengths against the
+// bytes left, set bits cleared, Booleans normalised, UTF-8 checked). Both
+// writers must give the same bytes; both readers, the same records (written
+// again by the anchor's writer outside the measure).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,25 +56,6 @@ const std::vector<TypeNetEssai>& Enregistrements() {
   }();
   return v;
 }
-
-void BM_CodecEnregistrements(benchmark::State& state) {
-  const auto& codec = TCodecEnregistrement<TypeNetEssai>::Instance();
-  const auto& source = Enregistrements();
-  std::vector<TypeNetEssai> lus(kNombre);
-  for (auto _ : state) {
-    TMemoryStream flux;
-    {
-      TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-      for (const TypeNetEssai& e : source) codec.Ecrire(&f, e);
-    }
-    flux.SetPosition(0);
-    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    for (TypeNetEssai& e : lus) codec.Lire(&f, e);
-    benchmark::DoNotOptimize(lus.data());
-  }
-  if (lus.back().Texte != source.back().Texte) state.SkipWithError("records differ");
-}
-BENCHMARK(BM_CodecEnregistrements)->Unit(benchmark::kMillisecond);
 
 // --- the anchor
 
@@ -169,7 +154,60 @@ void LireMain(TLecteur& r, TypeNetEssai& e) {
   r.Brut(e.IdentReference);
 }
 
-void BM_CodecEnregistrementsAncre(benchmark::State& state) {
+uint64_t EmpreinteOctets(std::string_view octets) {
+  kc::bench::TEmpreinte e;
+  e.AjouterOctets(octets.data(), octets.size());
+  return e.Valeur();
+}
+
+// The records as the anchor writes them.
+uint64_t EmpreinteEnregistrements(const std::vector<TypeNetEssai>& enregistrements) {
+  TEcrivain w;
+  for (const TypeNetEssai& e : enregistrements) EcrireMain(w, e);
+  return EmpreinteOctets(w.o);
+}
+
+// The source records' bytes, written by the codec.
+const std::string& OctetsSource() {
+  static const std::string o = [] {
+    TMemoryStream flux;
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    for (const TypeNetEssai& e : Enregistrements()) TCodecEnregistrement<TypeNetEssai>::Instance().Ecrire(&f, e);
+    return std::string(flux.Octets());
+  }();
+  return o;
+}
+
+void BM_CodecEnregistrements_Ecrire(benchmark::State& state) {
+  const auto& codec = TCodecEnregistrement<TypeNetEssai>::Instance();
+  const auto& source = Enregistrements();
+  std::unique_ptr<TMemoryStream> flux;
+  for (auto _ : state) {
+    flux = std::make_unique<TMemoryStream>();
+    TBinaryFormatter f(TEncodage::UTF8(), false, flux.get());
+    for (const TypeNetEssai& e : source) codec.Ecrire(&f, e);
+    benchmark::DoNotOptimize(flux->GetSize());
+  }
+  if (flux) kc::bench::VerifierResultat(state, "écrit", EmpreinteOctets(flux->Octets()));
+}
+BENCHMARK(BM_CodecEnregistrements_Ecrire)->Unit(benchmark::kMillisecond);
+
+void BM_CodecEnregistrements_Lire(benchmark::State& state) {
+  const auto& codec = TCodecEnregistrement<TypeNetEssai>::Instance();
+  const std::string& octets = OctetsSource();
+  std::vector<TypeNetEssai> lus(kNombre);
+  for (auto _ : state) {
+    TMemoryStream flux(TMemoryStream::Vue, octets);
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    for (TypeNetEssai& e : lus) codec.Lire(&f, e);
+    benchmark::DoNotOptimize(lus.data());
+  }
+  if (lus.back().Texte != Enregistrements().back().Texte) state.SkipWithError("records differ");
+  kc::bench::VerifierResultat(state, "lu", EmpreinteEnregistrements(lus));
+}
+BENCHMARK(BM_CodecEnregistrements_Lire)->Unit(benchmark::kMillisecond);
+
+void BM_CodecEnregistrementsAncre_Ecrire(benchmark::State& state) {
   const auto& source = Enregistrements();
   {
     // The anchor writes the codec's bytes.
@@ -182,18 +220,31 @@ void BM_CodecEnregistrementsAncre(benchmark::State& state) {
     }
     if (flux.Octets() != w.o) state.SkipWithError("the anchor's bytes differ from the codec's");
   }
-  std::vector<TypeNetEssai> lus(kNombre);
+  std::string octets;
   for (auto _ : state) {
     TEcrivain w;
     for (const TypeNetEssai& e : source) EcrireMain(w, e);
-    TLecteur r{w.o.data(), w.o.data() + w.o.size()};
+    benchmark::DoNotOptimize(w.o.size());
+    octets = std::move(w.o);
+  }
+  kc::bench::VerifierResultat(state, "écrit", EmpreinteOctets(octets));
+}
+BENCHMARK(BM_CodecEnregistrementsAncre_Ecrire)->Unit(benchmark::kMillisecond);
+
+void BM_CodecEnregistrementsAncre_Lire(benchmark::State& state) {
+  const std::string& octets = OctetsSource();
+  std::vector<TypeNetEssai> lus(kNombre);
+  for (auto _ : state) {
+    TLecteur r{octets.data(), octets.data() + octets.size()};
     for (TypeNetEssai& e : lus) LireMain(r, e);
     benchmark::DoNotOptimize(lus.data());
   }
-  if (lus.back().Texte != source.back().Texte) state.SkipWithError("records differ");
+  if (lus.back().Texte != Enregistrements().back().Texte) state.SkipWithError("records differ");
+  kc::bench::VerifierResultat(state, "lu", EmpreinteEnregistrements(lus));
 }
-BENCHMARK(BM_CodecEnregistrementsAncre)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodecEnregistrementsAncre_Lire)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_CodecEnregistrements", "BM_CodecEnregistrementsAncre"}})
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_CodecEnregistrements_Ecrire", "BM_CodecEnregistrementsAncre_Ecrire"},
+                               {"BM_CodecEnregistrements_Lire", "BM_CodecEnregistrementsAncre_Lire"}})

@@ -1,7 +1,10 @@
 // The base file: writing and reading a file of 10 test tables of 100,000
 // articles each (header, PARAM, 10 DATA sections), beside a plain anchor that
 // writes the same records with memcpy and reads them back into vectors with
-// a hash index. Reports MB/s, articles/s and the process's peak memory.
+// a hash index. Both sides' written bytes, read back outside the measure,
+// and both sides' read tables must hold the same articles (a digest of
+// every table's numbers, names and values, in order). Reports MB/s,
+// articles/s and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -61,6 +64,47 @@ std::vector<uint8_t> Ecrire(TFichierBanc& fichier) {
   return Octets(flux);
 }
 
+// The tables read from our bytes.
+std::unique_ptr<TFichierBanc> Lire(const std::vector<uint8_t>& octets) {
+  auto fichier = std::make_unique<TFichierBanc>();
+  TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+  TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, fichier.get());
+  Intf<IResultat> e;
+  f->LireEntete(e);
+  while (f->DonneeSuivante()) f->LireDonnee(e);
+  return fichier;
+}
+
+// Each table's articles in number order: number, name, value.
+uint64_t Empreinte(TFichierBanc& fichier) {
+  kc::bench::TEmpreinte e;
+  for (auto& b : fichier.Bases) {
+    TXiArticleEssai& t = *b->Xi->FArticles;
+    e.Ajouter(t.GetNbArticles());
+    for (uint32_t n = 1; n <= t.GetNbArticles(); ++n)
+      if (t.ArticleExiste(n)) {
+        const TypeArticleEssai& a = *t.Donnees(n);
+        e.Ajouter(a.Ident);
+        e.Ajouter(a.Nom);
+        e.Ajouter(a.Valeur);
+      }
+  }
+  return e.Valeur();
+}
+
+uint64_t Empreinte(const std::vector<std::vector<kc::bench::TArticleBrut>>& tables) {
+  kc::bench::TEmpreinte e;
+  for (const auto& t : tables) {
+    e.Ajouter(static_cast<uint32_t>(t.size()));
+    for (const auto& a : t) {
+      e.Ajouter(a.Ident);
+      e.Ajouter(a.Nom);
+      e.Ajouter(static_cast<uint32_t>(a.Valeur));
+    }
+  }
+  return e.Valeur();
+}
+
 void Compteurs(benchmark::State& state, size_t octets) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * octets));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kTables * kArticles);
@@ -71,17 +115,20 @@ void Compteurs(benchmark::State& state, size_t octets) {
 
 void BM_EcrireFichier_Nous(benchmark::State& state) {
   auto fichier = FichierRempli();
-  size_t taille = 0;
-  for (auto _ : state) taille = Ecrire(*fichier).size();
-  Compteurs(state, taille);
+  std::vector<uint8_t> octets;
+  for (auto _ : state) octets = Ecrire(*fichier);
+  kc::bench::VerifierResultat(state, "écrit", Empreinte(*Lire(octets)));
+  Compteurs(state, octets.size());
 }
 BENCHMARK(BM_EcrireFichier_Nous)->Unit(benchmark::kMillisecond);
 
 void BM_LireFichier_Nous(benchmark::State& state) {
   const std::vector<uint8_t> octets = Ecrire(*FichierRempli());
+  std::unique_ptr<TFichierBanc> fichier;
   for (auto _ : state) {
     state.PauseTiming();
-    auto fichier = std::make_unique<TFichierBanc>();
+    fichier.reset();
+    fichier = std::make_unique<TFichierBanc>();
     state.ResumeTiming();
     TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
     TPossede<TNetFormatter> f = ClasseSupFormatterKalMonoFichier()->Creer(&flux, fichier.get());
@@ -89,10 +136,8 @@ void BM_LireFichier_Nous(benchmark::State& state) {
     f->LireEntete(e);
     while (f->DonneeSuivante()) f->LireDonnee(e);
     if (fichier->Bases[kTables - 1]->Xi->FArticles->GetNbArticles() != kArticles) state.SkipWithError("lecture");
-    state.PauseTiming();
-    fichier.reset();
-    state.ResumeTiming();
   }
+  if (fichier) kc::bench::VerifierResultat(state, "lu", Empreinte(*fichier));
   Compteurs(state, octets.size());
 }
 BENCHMARK(BM_LireFichier_Nous)->Unit(benchmark::kMillisecond);
@@ -127,16 +172,23 @@ std::vector<uint8_t> EcrireBrut(const std::vector<std::vector<TArticleBrut>>& ta
 
 void BM_EcrireFichier_Ancre(benchmark::State& state) {
   const auto tables = TablesBrutes();
-  size_t taille = 0;
-  for (auto _ : state) taille = EcrireBrut(tables).size();
-  Compteurs(state, taille);
+  std::vector<uint8_t> octets;
+  for (auto _ : state) octets = EcrireBrut(tables);
+  std::vector<std::vector<TArticleBrut>> relues;
+  kc::bench::LireTablesBrutes(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()), kTables,
+                              &relues);
+  kc::bench::VerifierResultat(state, "écrit", Empreinte(relues));
+  Compteurs(state, octets.size());
 }
 BENCHMARK(BM_EcrireFichier_Ancre)->Unit(benchmark::kMillisecond);
 
 void BM_LireFichier_Ancre(benchmark::State& state) {
   const std::vector<uint8_t> octets = EcrireBrut(TablesBrutes());
+  std::vector<std::vector<TArticleBrut>> lues;
   for (auto _ : state)
-    kc::bench::LireTablesBrutes(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()), kTables);
+    kc::bench::LireTablesBrutes(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()), kTables,
+                                &lues);
+  kc::bench::VerifierResultat(state, "lu", Empreinte(lues));
   Compteurs(state, octets.size());
 }
 BENCHMARK(BM_LireFichier_Ancre)->Unit(benchmark::kMillisecond);

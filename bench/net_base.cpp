@@ -4,14 +4,19 @@
 // a memory stream, and 1,000 CMD sections appended one by one (each synced).
 // Each beside a plain anchor doing the same work: the records written with
 // memcpy into one buffer and replaced atomically, read back into vectors with
-// a hash index, and 1,000 appends each followed by fsync. Reports MB/s and the
+// a hash index, and 1,000 appends each followed by fsync. What was written,
+// read back outside the measure, and what was read must hold the same
+// articles on both sides (numbers, names and values, table by table); both
+// sides must append the same number of bytes. Reports MB/s and the
 // process's peak memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <unordered_map>
 
@@ -129,6 +134,64 @@ const std::string& FichierRempli() {
   return chemin;
 }
 
+// The articles of each table in number order.
+uint64_t Empreinte(TBaseBanc& b) {
+  kc::bench::TEmpreinte e;
+  for (auto* t : b.Xi->FTables) {
+    e.Ajouter(t->GetNbArticles());
+    for (uint32_t n : t->Numeros()) {
+      const TypeArticleEssai& a = *t->Donnees(n);
+      e.Ajouter(a.Ident);
+      e.Ajouter(a.Nom);
+      e.Ajouter(a.Valeur);
+    }
+  }
+  return e.Valeur();
+}
+
+uint64_t Empreinte(const std::vector<std::vector<kc::bench::TArticleBrut>>& tables) {
+  kc::bench::TEmpreinte e;
+  for (const auto& t : tables) {
+    e.Ajouter(static_cast<uint32_t>(t.size()));
+    for (const auto& a : t) {
+      e.Ajouter(a.Ident);
+      e.Ajouter(a.Nom);
+      e.Ajouter(static_cast<uint32_t>(a.Valeur));
+    }
+  }
+  return e.Valeur();
+}
+
+// The articles of a base file, read by a new base.
+uint64_t EmpreinteFichier(const std::string& chemin) {
+  TBaseBanc b;
+  Intf<IResultat> e;
+  b.Net->LireBaseDepuisFichiers(chemin, {GOF_LectureSeule}, nullptr, 0, 0, 0, nullptr, nullptr, e);
+  return e ? 0 : Empreinte(b);
+}
+
+// The articles of a base image, read from a stream as it is received.
+uint64_t EmpreinteImage(std::string_view image) {
+  TMemoryStream recu;
+  {
+    TBinaryFormatter envoi(TEncodage::UTF8(), false, &recu);
+    TMemoryStream source(TMemoryStream::Vue, image);
+    envoi.EcrireFlux(source);
+  }
+  recu.SetPosition(0);
+  TBaseBanc b;
+  TBinaryFormatter lecture(TEncodage::UTF8(), false, &recu);
+  Intf<IResultat> e;
+  b.Net->LireBaseDepuisStream(&lecture, nullptr, nullptr, e);
+  return e ? 0 : Empreinte(b);
+}
+
+uint64_t EmpreinteBrute(const std::string& octets) {
+  std::vector<std::vector<kc::bench::TArticleBrut>> tables;
+  kc::bench::LireTablesBrutes(octets, kTables, &tables);
+  return Empreinte(tables);
+}
+
 void Compteurs(benchmark::State& state, size_t octets) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * octets));
   struct rusage u {};
@@ -141,23 +204,24 @@ void BM_EcrireBaseFichier_Nous(benchmark::State& state) {
   Intf<IResultat> e;
   b.Net->LireBaseDepuisFichiers(FichierRempli(), {}, nullptr, 0, 0, 0, nullptr, nullptr, e);
   for (auto _ : state) b.Net->Enregistrer(0, 0, 0, nullptr, 0, e);
+  kc::bench::VerifierResultat(state, "écrit", EmpreinteFichier(FichierRempli()));
   Compteurs(state, static_cast<size_t>(std::filesystem::file_size(FichierRempli())));
 }
 BENCHMARK(BM_EcrireBaseFichier_Nous)->Unit(benchmark::kMillisecond);
 
 void BM_LireBaseFichier_Nous(benchmark::State& state) {
   const std::string& chemin = FichierRempli();
+  std::unique_ptr<TBaseBanc> b;
   for (auto _ : state) {
     state.PauseTiming();
-    auto b = std::make_unique<TBaseBanc>();
+    b.reset();
+    b = std::make_unique<TBaseBanc>();
     state.ResumeTiming();
     Intf<IResultat> e;
     b->Net->LireBaseDepuisFichiers(chemin, {GOF_LectureSeule}, nullptr, 0, 0, 0, nullptr, nullptr, e);
     if (b->Xi->FTables[kTables - 1]->GetNbArticles() != kArticles) state.SkipWithError("lecture");
-    state.PauseTiming();
-    b.reset();
-    state.ResumeTiming();
   }
+  if (b) kc::bench::VerifierResultat(state, "lu", Empreinte(*b));
   Compteurs(state, static_cast<size_t>(std::filesystem::file_size(chemin)));
 }
 BENCHMARK(BM_LireBaseFichier_Nous)->Unit(benchmark::kMillisecond);
@@ -166,13 +230,13 @@ void BM_EcrireImageMemoire_Nous(benchmark::State& state) {
   TBaseBanc b;
   Intf<IResultat> e;
   b.Net->LireBaseDepuisFichiers(FichierRempli(), {GOF_LectureSeule}, nullptr, 0, 0, 0, nullptr, nullptr, e);
-  size_t taille = 0;
+  std::unique_ptr<TMemoryStream> image;
   for (auto _ : state) {
-    TMemoryStream image;
-    b.Net->EcrireDansStream(image, nullptr, e);
-    taille = static_cast<size_t>(image.GetSize());
+    image = std::make_unique<TMemoryStream>();
+    b.Net->EcrireDansStream(*image, nullptr, e);
   }
-  Compteurs(state, taille);
+  if (image) kc::bench::VerifierResultat(state, "écrit", EmpreinteImage(image->Octets()));
+  Compteurs(state, image ? static_cast<size_t>(image->GetSize()) : 0);
 }
 BENCHMARK(BM_EcrireImageMemoire_Nous)->Unit(benchmark::kMillisecond);
 
@@ -184,19 +248,19 @@ void BM_LireImageMemoire_Nous(benchmark::State& state) {
     TMemoryStream source(TMemoryStream::Vue, image);
     envoi.EcrireFlux(source);
   }
+  std::unique_ptr<TBaseBanc> b;
   for (auto _ : state) {
     state.PauseTiming();
-    auto b = std::make_unique<TBaseBanc>();
+    b.reset();
+    b = std::make_unique<TBaseBanc>();
     recu.SetPosition(0);
     state.ResumeTiming();
     TBinaryFormatter lecture(TEncodage::UTF8(), false, &recu);
     Intf<IResultat> e;
     b->Net->LireBaseDepuisStream(&lecture, nullptr, nullptr, e);
     if (b->Xi->FTables[kTables - 1]->GetNbArticles() != kArticles) state.SkipWithError("lecture");
-    state.PauseTiming();
-    b.reset();
-    state.ResumeTiming();
   }
+  if (b) kc::bench::VerifierResultat(state, "lu", Empreinte(*b));
   Compteurs(state, image.size());
 }
 BENCHMARK(BM_LireImageMemoire_Nous)->Unit(benchmark::kMillisecond);
@@ -220,12 +284,16 @@ void BM_AjouterCommandes_Nous(benchmark::State& state) {
   Intf<IResultat> e;
   b.Net->CreerNouvelleBase(chemin, {}, nullptr, nullptr, 0, 0, 0, nullptr, e);
   const std::vector<TypeCommandeSerialisee> commande{CommandeBanc(b)};
+  uintmax_t ajoutes = 0;
   for (auto _ : state) {
+    const uintmax_t avant = std::filesystem::file_size(chemin);
     for (int i = 0; i < kCommandes; ++i) b.Net->Fichier()->EcrireCommandes(commande, e);
     state.PauseTiming();
+    ajoutes = std::filesystem::file_size(chemin) - avant;
     b.Net->Enregistrer(0, 0, 0, nullptr, 0, e);
     state.ResumeTiming();
   }
+  kc::bench::VerifierResultat(state, "commandes", ajoutes);
   Compteurs(state, commande[0].Flux.size() * kCommandes);
 }
 BENCHMARK(BM_AjouterCommandes_Nous)->Unit(benchmark::kMillisecond);
@@ -262,6 +330,7 @@ void BM_EcrireBaseFichier_Ancre(benchmark::State& state) {
     platform::EcrireFichierAtomique(chemin, octets);
     taille = octets.size();
   }
+  kc::bench::VerifierResultat(state, "écrit", EmpreinteBrute(platform::LireFichier(chemin, size_t{1} << 30)));
   Compteurs(state, taille);
 }
 BENCHMARK(BM_EcrireBaseFichier_Ancre)->Unit(benchmark::kMillisecond);
@@ -275,11 +344,13 @@ void BM_LireBaseFichier_Ancre(benchmark::State& state) {
     platform::EcrireFichierAtomique(chemin, EcrireBrut(b));
   }
   size_t taille = 0;
+  std::vector<std::vector<kc::bench::TArticleBrut>> lues;
   for (auto _ : state) {
     const std::string octets = platform::LireFichier(chemin, size_t{1} << 30);
-    kc::bench::LireTablesBrutes(octets, kTables);
+    kc::bench::LireTablesBrutes(octets, kTables, &lues);
     taille = octets.size();
   }
+  kc::bench::VerifierResultat(state, "lu", Empreinte(lues));
   Compteurs(state, taille);
 }
 BENCHMARK(BM_LireBaseFichier_Ancre)->Unit(benchmark::kMillisecond);
@@ -295,6 +366,7 @@ void BM_AjouterCommandes_Ancre(benchmark::State& state) {
     section.assign(c.Flux.begin(), c.Flux.end());
   }
   int fd = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  uintmax_t ajoutes = 0;
   for (auto _ : state) {
     for (int i = 0; i < kCommandes; ++i) {
       ::lseek(fd, 0, SEEK_END);
@@ -302,10 +374,12 @@ void BM_AjouterCommandes_Ancre(benchmark::State& state) {
       ::fsync(fd);
     }
     state.PauseTiming();
+    ajoutes = std::filesystem::file_size(chemin);
     if (::ftruncate(fd, 0) != 0) state.SkipWithError("ftruncate");
     state.ResumeTiming();
   }
   ::close(fd);
+  kc::bench::VerifierResultat(state, "commandes", ajoutes);
   Compteurs(state, section.size() * kCommandes);
 }
 BENCHMARK(BM_AjouterCommandes_Ancre)->Unit(benchmark::kMillisecond);

@@ -75,14 +75,18 @@ TBase& Base() {
 void Occupation_GroupeDeSalles(benchmark::State& etat) {
   TBase& b = Base();
   const int32_t derniere = b.temps.GetDernierePlaceSemaine();
-  for (auto _ : etat)
-    benchmark::DoNotOptimize(
-        b.requetesRessourcesCours->GetOccupationMaxGroupeDeSalles(b.groupe, DomainePlein, 0, derniere, {}));
+  int32_t maximum = 0;
+  for (auto _ : etat) {
+    maximum = b.requetesRessourcesCours->GetOccupationMaxGroupeDeSalles(b.groupe, DomainePlein, 0, derniere, {});
+    benchmark::DoNotOptimize(maximum);
+  }
+  bench::VerifierResultat(etat, "occupation", maximum);
 }
 
 void Ancre_OccupationGroupeDeSalles(benchmark::State& etat) {
   TBase& b = Base();
   const size_t places = static_cast<size_t>(b.temps.GetPlacesParSemaine());
+  int32_t maximum = 0;
   for (auto _ : etat) {
     std::array<std::vector<int32_t>, 52> table;
     for (auto& ligne : table) ligne.assign(places, 0);
@@ -93,25 +97,30 @@ void Ancre_OccupationGroupeDeSalles(benchmark::State& etat) {
             auto& ligne = table[static_cast<size_t>(s - 1)];
             for (int32_t p = c.Place; p < c.Place + c.Duree; ++p) ++ligne[static_cast<size_t>(p)];
           }
-    int32_t maximum = 0;
+    maximum = 0;
     for (const auto& ligne : table) maximum = std::max(maximum, *std::max_element(ligne.begin(), ligne.end()));
     benchmark::DoNotOptimize(maximum);
   }
+  bench::VerifierResultat(etat, "occupation", maximum);
 }
 
 void Cout_Salle(benchmark::State& etat) {
   TBase& b = Base();
   bool estime = false;
-  for (auto _ : etat)
-    benchmark::DoNotOptimize(
-        b.requetesRessourcesCours->GetCoutSalle(b.salleCoutee, DomainePlein, false, false, true, estime));
+  double cout = 0;
+  for (auto _ : etat) {
+    cout = b.requetesRessourcesCours->GetCoutSalle(b.salleCoutee, DomainePlein, false, false, true, estime);
+    benchmark::DoNotOptimize(cout);
+  }
+  bench::VerifierResultat(etat, "coût", cout);
 }
 
 void Ancre_CoutSalle(benchmark::State& etat) {
   TBase& b = Base();
   const double secondesParPlace = 3600.0 / b.temps.GetPlacesParHeure();
+  double total = 0;
   for (auto _ : etat) {
-    double total = 0;
+    total = 0;
     for (const TCoursPlat& c : b.coursCoutes) {
       int64_t places = 0;  // counted week by week, as a placed course's time is
       for (int s = 1; s <= 52; ++s)
@@ -121,6 +130,7 @@ void Ancre_CoutSalle(benchmark::State& etat) {
     }
     benchmark::DoNotOptimize(total);
   }
+  bench::VerifierResultat(etat, "coût", total);
 }
 
 BENCHMARK(Occupation_GroupeDeSalles)->Unit(benchmark::kMicrosecond);

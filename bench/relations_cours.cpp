@@ -75,6 +75,10 @@ void Relations_SurDomaine(benchmark::State& etat) {
       n += t.table->GetRelationsDeRessourceSurDomaine(res, kCherche).size();
     benchmark::DoNotOptimize(n);
   }
+  std::vector<uint32_t> tout;  // every resource's relations, once more outside the measure
+  for (uint32_t res = 1; res <= kRessources; ++res)
+    for (uint32_t r : t.table->GetRelationsDeRessourceSurDomaine(res, kCherche)) tout.push_back(r);
+  kc::bench::VerifierResultat(etat, "relations", tout);
   etat.SetItemsProcessed(etat.iterations() * kRessources);
 }
 
@@ -84,8 +88,10 @@ void Ancre_SurDomaine(benchmark::State& etat) {
   std::sort(v.begin(), v.end(), [](const TRelation& a, const TRelation& b) {
     return std::tie(a.Ressource, a.Cours) < std::tie(b.Ressource, b.Cours);
   });
+  std::vector<uint32_t> tout;
   for (auto _ : etat) {
     size_t n = 0;
+    tout.clear();
     for (uint32_t res = 1; res <= kRessources; ++res) {
       auto [debut, fin] =
           std::equal_range(v.begin(), v.end(), TRelation{res, 0, 0, {}},
@@ -94,9 +100,11 @@ void Ancre_SurDomaine(benchmark::State& etat) {
       for (auto it = debut; it != fin; ++it)
         if (!it->Domaine.EstDisjoint(kCherche)) r.push_back(it->Numero);
       n += r.size();
+      tout.insert(tout.end(), r.begin(), r.end());
     }
     benchmark::DoNotOptimize(n);
   }
+  kc::bench::VerifierResultat(etat, "relations", tout);
   etat.SetItemsProcessed(etat.iterations() * kRessources);
 }
 
@@ -116,16 +124,22 @@ const std::vector<std::pair<uint32_t, TypeDomaine>>& Ajouts() {
 const TypeDomaine kEnleve = Semaines(1, 10);
 
 void Association_AjouterEnleverCouples(benchmark::State& etat) {
+  kc::TypeCardinalDomaineDynArray couples;
   for (auto _ : etat) {
     kc::TPossede<kc::TAssociationCardinalDomaine> m(kc::Nouveau<kc::TAssociationCardinalDomaine>());
     for (const auto& [cle, d] : Ajouts()) m->AjouterDomaine(cle, d);
     m->EnleverDomaine(kEnleve);
-    benchmark::DoNotOptimize(m->GetCouples().size());
+    couples = m->GetCouples();
+    benchmark::DoNotOptimize(couples.size());
   }
+  std::vector<std::pair<uint32_t, uint64_t>> resultat;
+  for (const kc::TypeCardinalDomaine& c : couples) resultat.emplace_back(c.Numero, c.Domaine.Masque());
+  kc::bench::VerifierResultat(etat, "couples", resultat);
   etat.SetItemsProcessed(etat.iterations() * kCles);
 }
 
 void Ancre_AjouterEnleverCouples(benchmark::State& etat) {
+  std::vector<std::pair<uint32_t, uint64_t>> resultat;
   for (auto _ : etat) {
     std::map<uint32_t, uint64_t> m;
     for (const auto& [cle, d] : Ajouts()) {
@@ -138,7 +152,9 @@ void Ancre_AjouterEnleverCouples(benchmark::State& etat) {
     }
     std::vector<std::pair<uint32_t, uint64_t>> couples(m.begin(), m.end());
     benchmark::DoNotOptimize(couples.size());
+    resultat = std::move(couples);
   }
+  kc::bench::VerifierResultat(etat, "couples", resultat);
   etat.SetItemsProcessed(etat.iterations() * kCles);
 }
 

@@ -70,9 +70,12 @@ TBase& Base() {
 void Cours_DureeSurDomaine(benchmark::State& etat) {
   TBase& b = Base();
   bool estime = false;
-  for (auto _ : etat)
-    benchmark::DoNotOptimize(
-        b.requetesCours->GetDureeCoursSurDomaine(b.coursPlace, DomainePlein, false, false, false, estime));
+  int64_t duree = 0;
+  for (auto _ : etat) {
+    duree = b.requetesCours->GetDureeCoursSurDomaine(b.coursPlace, DomainePlein, false, false, false, estime);
+    benchmark::DoNotOptimize(duree);
+  }
+  bench::VerifierResultat(etat, "durée", duree);
 }
 
 void Ancre_DureeSurDomaine(benchmark::State& etat) {
@@ -84,6 +87,7 @@ void Ancre_DureeSurDomaine(benchmark::State& etat) {
   std::sort(feries.begin(), feries.end());
   const int parHeure = b.temps.GetPlacesParHeure();
   const int parJour = b.temps.GetPlacesParJour();
+  int64_t duree = 0;
   for (auto _ : etat) {
     int64_t n = 0;
     for (int s = 1; s <= 52; ++s) {
@@ -93,19 +97,32 @@ void Ancre_DureeSurDomaine(benchmark::State& etat) {
       if (it != feries.begin() && std::prev(it)->second >= date) continue;
       n += c.Duree;
     }
-    benchmark::DoNotOptimize(n * 3600 / parHeure);
+    duree = n * 3600 / parHeure;
+    benchmark::DoNotOptimize(duree);
   }
+  bench::VerifierResultat(etat, "durée", duree);
 }
 
 void Eleves_Communs(benchmark::State& etat) {
   TBase& b = Base();
-  for (auto _ : etat) benchmark::DoNotOptimize(b.requetesEleves->GetElevesCommuns(b.r1, b.r2).size());
+  std::vector<uint32_t> eleves;
+  for (auto _ : etat) {
+    eleves = b.requetesEleves->GetElevesCommuns(b.r1, b.r2);
+    benchmark::DoNotOptimize(eleves.size());
+  }
+  bench::VerifierResultat(etat, "élèves communs", eleves);
 }
 
 void Eleves_IntervallesCommuns(benchmark::State& etat) {
   TBase& b = Base();
-  for (auto _ : etat)
-    benchmark::DoNotOptimize(b.requetesEleves->GetIntervallesDatePresenceEnCommunDesEtudiants(b.r1, b.r2, 0).size());
+  TIntervalDatetimeDynArray intervalles;
+  for (auto _ : etat) {
+    intervalles = b.requetesEleves->GetIntervallesDatePresenceEnCommunDesEtudiants(b.r1, b.r2, 0);
+    benchmark::DoNotOptimize(intervalles.size());
+  }
+  std::vector<std::pair<double, double>> liste;
+  for (const TypeIntervalDateTime& i : intervalles) liste.emplace_back(i.DateDebut.Valeur(), i.DateFin.Valeur());
+  bench::VerifierResultat(etat, "intervalles communs", liste);
 }
 
 struct TMembre {
@@ -143,8 +160,9 @@ void Ancre_ElevesCommuns(benchmark::State& etat) {
   const std::vector<TMembre> m1 = MembresDe(b, b.r1);
   std::vector<TMembre> m2 = MembresDe(b, b.r2);
   std::stable_sort(m2.begin(), m2.end(), [](const TMembre& x, const TMembre& y) { return x.Eleve < y.Eleve; });
+  std::vector<uint32_t> r;
   for (auto _ : etat) {
-    std::vector<uint32_t> r;
+    r.clear();
     ParcourirAncre(m1, m2, [&](const TMembre& a, const TMembre& c) {
       if (Chevauchent(a, c)) r.push_back(a.Eleve);
     });
@@ -152,6 +170,7 @@ void Ancre_ElevesCommuns(benchmark::State& etat) {
     r.erase(std::unique(r.begin(), r.end()), r.end());
     benchmark::DoNotOptimize(r.size());
   }
+  bench::VerifierResultat(etat, "élèves communs", r);
 }
 
 void Ancre_IntervallesCommuns(benchmark::State& etat) {
@@ -160,8 +179,9 @@ void Ancre_IntervallesCommuns(benchmark::State& etat) {
   std::vector<TMembre> m2 = MembresDe(b, b.r2);
   std::stable_sort(m2.begin(), m2.end(), [](const TMembre& x, const TMembre& y) { return x.Eleve < y.Eleve; });
   const double premiere = b.temps.GetPremiereDate().Valeur(), derniere = b.temps.GetDerniereDate().Valeur();
+  std::vector<std::pair<double, double>> liste;
   for (auto _ : etat) {
-    std::vector<std::pair<double, double>> liste;
+    liste.clear();
     ParcourirAncre(m1, m2, [&](const TMembre& a, const TMembre& c) {
       if (!Chevauchent(a, c)) return;
       double debut = std::max(a.Entree, c.Entree);
@@ -182,6 +202,7 @@ void Ancre_IntervallesCommuns(benchmark::State& etat) {
     });
     benchmark::DoNotOptimize(liste.size());
   }
+  bench::VerifierResultat(etat, "intervalles communs", liste);
 }
 
 void Grille_RemplirGroupe(benchmark::State& etat) {
@@ -192,6 +213,9 @@ void Grille_RemplirGroupe(benchmark::State& etat) {
     grille.RemplirVoeuxIndispoRessources(elements, DomainePlein);
     benchmark::DoNotOptimize(grille.GetCacheCouleur(10));
   }
+  TypeCacheCouleurDynArray cellules;
+  for (int32_t p = 0; p < b.temps.GetPlacesParSemaine(); ++p) cellules.push_back(grille.GetCacheCouleur(p));
+  bench::VerifierResultat(etat, "grille", cellules);
 }
 
 // The group's cells asked place by place, as the rule reads.
@@ -199,10 +223,11 @@ void Ancre_RemplirGroupeParPlace(benchmark::State& etat) {
   TBase& b = Base();
   const TypeDomaine semaines = essai::Semaines(1, 30);
   const int32_t parSemaine = b.temps.GetPlacesParSemaine();
+  TypeCacheCouleurDynArray cellules;
   for (auto _ : etat) {
     const uint32_t groupe[] = {b.groupe};
     const std::vector<uint32_t> liees = b.requetesRessources->GetRessourcesLiees(groupe);
-    TypeCacheCouleurDynArray cellules(static_cast<size_t>(parSemaine));
+    cellules.assign(static_cast<size_t>(parSemaine), TypeCacheCouleur());
     for (int32_t p = 0; p < parSemaine; ++p) {
       TypeDomaine voeux, indispos;
       b.disponibilitesRessources->GetDomainesDisponibilitePlaceRessources(liees, p, semaines, voeux, indispos);
@@ -214,6 +239,7 @@ void Ancre_RemplirGroupeParPlace(benchmark::State& etat) {
     }
     benchmark::DoNotOptimize(cellules[10]);
   }
+  bench::VerifierResultat(etat, "grille", cellules);
 }
 
 BENCHMARK(Cours_DureeSurDomaine)->Unit(benchmark::kMicrosecond);

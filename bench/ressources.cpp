@@ -2,8 +2,9 @@
 // then one look-up through each index (which places its pending entries in
 // one sort), against a plain anchor doing the same work: the records copied
 // into a vector, the collation keys of their texts computed once, then one
-// stable sort of the numbers per index by the same keys. Reports the heap
-// bytes per record the table holds.
+// stable sort of the numbers per index by the same keys and a binary search
+// of the same key; both answer the sum of the numbers found. Reports the
+// heap bytes per record the table holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -93,16 +94,19 @@ size_t OctetsAlloues() {
 void BM_Ressources_InsertionEtIndex(benchmark::State& state) {
   const auto& ressources = Ressources();
   size_t octets = 0;
+  uint32_t somme = 0;
   for (auto _ : state) {
     const size_t avant = OctetsAlloues();
     kc::TXiRessource* t = NouvelleTable();
     for (TypeRessource r : ressources) t->Creer(r);
-    benchmark::DoNotOptimize(ChercherParChaqueIndex(*t, ressources[kNb / 2]));
+    somme = ChercherParChaqueIndex(*t, ressources[kNb / 2]);
+    benchmark::DoNotOptimize(somme);
     state.PauseTiming();
     octets = OctetsAlloues() - avant;
     t->Free();
     state.ResumeTiming();
   }
+  kc::bench::VerifierResultat(state, "recherches", somme);
   state.counters["octets_par_ressource"] = static_cast<double>(octets) / kNb;
   state.counters["taille_enregistrement"] = sizeof(TypeRessource);
   state.SetItemsProcessed(state.iterations() * kNb);
@@ -119,8 +123,14 @@ std::string Clef(const std::string& texte) { return kc::platform::ClefDeTri(kc::
 
 void BM_Ancre_TriParIndex(benchmark::State& state) {
   const auto& ressources = Ressources();
+  uint32_t somme = 0;
   for (auto _ : state) {
+    // The records numbered from 1 as the table numbers them, then the
+    // looked-up key (number 0) at the end.
     std::vector<TypeRessource> v(ressources.begin(), ressources.end());
+    for (size_t i = 0; i < v.size(); ++i) v[i].Ident = static_cast<uint32_t>(i + 1);
+    v.push_back(ressources[kNb / 2]);
+    const uint32_t cle = kNb;
     std::vector<TClefs> k(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
       const TypeRessource& r = v[i];
@@ -160,15 +170,19 @@ void BM_Ancre_TriParIndex(benchmark::State& state) {
         par([&](uint32_t n) { return v[n].NumeroSite; }),
         par([&](uint32_t n) { return v[n].NumeroStatut; }),
     };
-    uint32_t somme = 0;
+    // Per index, the first record in its order whose key equals the
+    // looked-up one, as the table's look-up answers it (0 for none).
+    somme = 0;
     for (const F& ordre : ordres) {
-      std::vector<uint32_t> numeros(v.size());
+      std::vector<uint32_t> numeros(kNb);
       std::iota(numeros.begin(), numeros.end(), 0u);
       std::stable_sort(numeros.begin(), numeros.end(), ordre);
-      somme += numeros[numeros.size() / 2];
+      auto it = std::lower_bound(numeros.begin(), numeros.end(), cle, ordre);
+      if (it != numeros.end() && !ordre(cle, *it)) somme += v[*it].Ident;
     }
     benchmark::DoNotOptimize(somme);
   }
+  kc::bench::VerifierResultat(state, "recherches", somme);
   state.SetItemsProcessed(state.iterations() * kNb);
 }
 BENCHMARK(BM_Ancre_TriParIndex)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,13 @@
 // The network table: reading a table body of 100,000 articles into an empty
 // table, and decoding and applying 10,000 "MA" modifications; each beside a
 // plain anchor that decodes the same bytes into a vector with a hash index.
+// Both sides must end with the same articles (numbers, names and values, in
+// order).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "bench/Ratios.h"
@@ -43,27 +47,50 @@ bool LireBrut(const uint8_t*& p, const uint8_t* fin, TypeArticleEssai& a) {
   return true;
 }
 
+// The articles of the table in number order.
+uint64_t Empreinte(TBaseNetEssai& b) {
+  kc::bench::TEmpreinte e;
+  for (uint32_t n : b.Xi->FArticles->Numeros()) {
+    const TypeArticleEssai& a = *b.Xi->FArticles->Donnees(n);
+    e.Ajouter(a.Ident);
+    e.Ajouter(a.Nom);
+    e.Ajouter(a.Valeur);
+  }
+  return e.Valeur();
+}
+
+uint64_t Empreinte(const std::vector<TypeArticleEssai>& articles) {
+  kc::bench::TEmpreinte e;
+  for (const TypeArticleEssai& a : articles) {
+    e.Ajouter(a.Ident);
+    e.Ajouter(a.Nom);
+    e.Ajouter(a.Valeur);
+  }
+  return e.Valeur();
+}
+
 void BM_LireCorps_Nous(benchmark::State& state) {
   const std::vector<uint8_t> corps = CorpsTable(kArticles);
+  std::unique_ptr<TBaseNetEssai> b;
   for (auto _ : state) {
     state.PauseTiming();
-    auto b = std::make_unique<TBaseNetEssai>();
+    b.reset();
+    b = std::make_unique<TBaseNetEssai>();
     state.ResumeTiming();
     TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(corps.data()), corps.size()));
     TPossede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux));
     b->Table->Deserialiser(f.get(), TFSTout::Classe());
     benchmark::DoNotOptimize(b->Xi->FArticles->GetNbArticles());
-    state.PauseTiming();
-    b.reset();
-    state.ResumeTiming();
   }
+  if (b) kc::bench::VerifierResultat(state, "corps", Empreinte(*b));
 }
 BENCHMARK(BM_LireCorps_Nous)->Unit(benchmark::kMillisecond);
 
 void BM_LireCorps_Ancre(benchmark::State& state) {
   const std::vector<uint8_t> corps = CorpsTable(kArticles);
+  std::vector<TypeArticleEssai> articles;
   for (auto _ : state) {
-    std::vector<TypeArticleEssai> articles;
+    articles = {};
     std::unordered_map<std::string, uint32_t> parNom;
     const uint8_t* p = corps.data() + 8;
     const uint8_t* fin = corps.data() + corps.size();
@@ -79,6 +106,7 @@ void BM_LireCorps_Ancre(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(articles.size());
   }
+  kc::bench::VerifierResultat(state, "corps", Empreinte(articles));
 }
 BENCHMARK(BM_LireCorps_Ancre)->Unit(benchmark::kMillisecond);
 
@@ -121,9 +149,10 @@ void BM_AppliquerMA_Nous(benchmark::State& state) {
       c->Deserialiser(f.get(), TFSFichierCommandes::Classe());
       Intf<IResultat> erreur;
       c->ExecuterCommande(erreur);
-      if (erreur) state.SkipWithError("commande refusée");
+      if (erreur && !state.error_occurred()) state.SkipWithError("commande refusée");
     }
   }
+  kc::bench::VerifierResultat(state, "MA", Empreinte(cible));
 }
 BENCHMARK(BM_AppliquerMA_Nous)->Unit(benchmark::kMillisecond);
 
@@ -149,6 +178,7 @@ void BM_AppliquerMA_Ancre(benchmark::State& state) {
       benchmark::DoNotOptimize(cible);
     }
   }
+  kc::bench::VerifierResultat(state, "MA", Empreinte(articles));
 }
 BENCHMARK(BM_AppliquerMA_Ancre)->Unit(benchmark::kMillisecond);
 

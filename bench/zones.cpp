@@ -3,6 +3,7 @@
 // same changes on a hand-kept place x week bit matrix.
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -66,6 +67,15 @@ void BM_ZonesDuService(benchmark::State& state) {
         service->EnleverDisponibiliteRessource(prof, o.Debut, o.Fin, o.Genre, o.Domaine);
     benchmark::DoNotOptimize(racine->XiDisponibiliteRessource()->GetNbArticles());
   }
+  // The weeks of wishes and unavailabilities at each place, as the anchor keeps them.
+  std::vector<uint64_t> masques;
+  for (int p = 0; p < kPlaces; ++p) {
+    TypeDomaine voeux, indispos;
+    racine->XiDisponibiliteRessource()->GetDomainesDisponibilitePlace(prof, p, DomainePlein, voeux, indispos);
+    masques.push_back(voeux.Masque());
+    masques.push_back(indispos.Masque());
+  }
+  bench::VerifierResultat(state, "zones", masques);
   garde = nullptr;
   TSetupBaseXi::SetBaseTrans(*racine, nullptr);
 }
@@ -73,8 +83,10 @@ BENCHMARK(BM_ZonesDuService)->Unit(benchmark::kMillisecond);
 
 void BM_MatriceDeBits(benchmark::State& state) {
   const std::vector<TOperation> ops = Operations();
+  std::array<std::bitset<53>, kPlaces> voeux{}, indispos{};
   for (auto _ : state) {
-    std::array<std::bitset<53>, kPlaces> voeux{}, indispos{};
+    voeux = {};
+    indispos = {};
     for (const TOperation& o : ops)
       for (int p = o.Debut; p <= o.Fin; ++p)
         for (int w = 1; w <= 52; ++w) {
@@ -93,6 +105,12 @@ void BM_MatriceDeBits(benchmark::State& state) {
         }
     benchmark::DoNotOptimize(voeux.data());
   }
+  std::vector<uint64_t> masques;
+  for (size_t p = 0; p < kPlaces; ++p) {
+    masques.push_back(voeux[p].to_ullong());
+    masques.push_back(indispos[p].to_ullong());
+  }
+  bench::VerifierResultat(state, "zones", masques);
 }
 BENCHMARK(BM_MatriceDeBits)->Unit(benchmark::kMillisecond);
 
