@@ -72,6 +72,18 @@ struct IGestionnaireTransfertFluxClient : IInterface {
   // the caller).
   virtual void Recevoir(TInfosFlux* description, int32_t genreInterlocuteur, IRecepteurProgressionTransfert* progression,
                         int32_t option, std::vector<uint8_t>& octets, TPossede<TInfosFlux>& reponse) = 0;
+  // The same, the bytes written into `cible`, emptied first (left empty on
+  // failure, its position after the bytes on success). Here through Recevoir;
+  // a manager that can should write them there as they come.
+  virtual void RecevoirDans(TInfosFlux* description, int32_t genreInterlocuteur,
+                            IRecepteurProgressionTransfert* progression, int32_t option, TMemoryStream& cible,
+                            TPossede<TInfosFlux>& reponse) {
+    std::vector<uint8_t> octets;
+    cible.SetSize(0);
+    cible.SetPosition(0);
+    Recevoir(description, genreInterlocuteur, progression, option, octets, reponse);
+    if (!octets.empty()) cible.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
+  }
   // Sends the source stream (compressed first unless the description says
   // raw); the server's final description.
   virtual TPossede<TInfosFlux> Envoyer(TInfosFlux* description, int32_t genreInterlocuteur, TStream& source,

@@ -85,17 +85,16 @@ void TUtilitairesTransfertBase::RecupererBase(IRecepteurProgressionTransfert* pr
       squelette.reset();
     }
     const bool avecEmpreintes = !demande->FEmpreintes.empty();
-    std::vector<uint8_t> octets;
     TPossede<TInfosFlux> reponse;
-    client->Recevoir(demande.get(), kGenreInterlocuteurTransfertBase, progression, kOptionTransfertBase, octets,
-                     reponse);
+    // A whole base is received straight into the caller's stream.
+    client->RecevoirDans(demande.get(), kGenreInterlocuteurTransfertBase, progression, kOptionTransfertBase, flux,
+                         reponse);
     auto* produit = dynamic_cast<TInfosFluxNetBaseProduit*>(reponse.get());
+    if (!avecEmpreintes || !produit || !produit->FMinimal) return;
+    const std::string_view minimal = flux.Octets();
+    const std::vector<uint8_t> octets(minimal.begin(), minimal.end());
     flux.SetSize(0);
     flux.SetPosition(0);
-    if (!avecEmpreintes || !produit || !produit->FMinimal) {
-      if (!octets.empty()) flux.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
-      return;
-    }
     std::vector<uint8_t> image;
     cache->ReconstruireFlux(octets, formateurCache.get(), image, squelette.get());
     if (image.empty()) {
@@ -122,13 +121,9 @@ void TUtilitairesTransfertBase::RecupererParametresUtilisateur(IRecepteurProgres
   demande->FProduit = static_cast<TypeProduitNorvel>(genreUtilisateur);
   demande->FGenreBase = static_cast<TypeGenreBaseDemandee>(genreBase);
   demande->FNom = nom;
-  std::vector<uint8_t> octets;
   TPossede<TInfosFlux> reponse;
-  Client()->Recevoir(demande.get(), kGenreInterlocuteurTransfertBase, progression, kOptionTransfertBase, octets,
-                     reponse);
-  flux.SetSize(0);
-  flux.SetPosition(0);
-  if (!octets.empty()) flux.WriteBuffer(octets.data(), static_cast<int64_t>(octets.size()));
+  Client()->RecevoirDans(demande.get(), kGenreInterlocuteurTransfertBase, progression, kOptionTransfertBase, flux,
+                         reponse);
 }
 
 void TUtilitairesTransfertBase::RecupererBaseEtParametresUtilisateur(

@@ -116,4 +116,57 @@ std::vector<uint8_t> DecompresserZlib(const uint8_t* octets, size_t taille, size
   return sortie;
 }
 
+struct TDecompresseurZlib::TEtat {
+  z_stream Flux{};
+};
+
+TDecompresseurZlib::TDecompresseurZlib(ISortieZlib& sortie, size_t tailleMax)
+    : FEtat(std::make_unique<TEtat>()), FSortie(sortie), FTailleMax(tailleMax) {
+  if (inflateInit(&FEtat->Flux) != Z_OK) throw std::bad_alloc();
+}
+
+TDecompresseurZlib::~TDecompresseurZlib() { inflateEnd(&FEtat->Flux); }
+
+void TDecompresseurZlib::Alimenter(const uint8_t* octets, size_t taille) {
+  z_stream& flux = FEtat->Flux;
+  size_t lus = 0;
+  while (!FFini) {
+    platform::Alimenter(flux, octets, taille, lus);
+    // At the limit, a one-byte probe: only the end of the stream may still
+    // come, producing nothing.
+    const size_t reste = FTailleMax - FProduits;
+    uint8_t sonde = 0;
+    size_t place = 1;
+    uint8_t* cible = &sonde;
+    if (reste) {
+      cible = FSortie.Place(place);
+      place = std::min({place, reste, kMorceau});
+    }
+    flux.next_out = cible;
+    flux.avail_out = static_cast<uInt>(place);
+    const int r = inflate(&flux, Z_NO_FLUSH);
+    const size_t n = place - flux.avail_out;
+    if (n && !reste)
+      throw EErreurZlib("flux zlib plus grand que la limite de " + std::to_string(FTailleMax) + " octets");
+    if (n) {
+      FSortie.Ecrits(n);
+      FProduits += n;
+    }
+    if (r == Z_STREAM_END) {
+      FFini = true;
+    } else if (r == Z_MEM_ERROR) {
+      throw std::bad_alloc();
+    } else if (r != Z_OK && r != Z_BUF_ERROR) {
+      throw EErreurZlib(Message(flux, r));
+    } else if (flux.avail_in == 0 && lus == taille && (flux.avail_out != 0 || r == Z_BUF_ERROR)) {
+      // All the input given is used and zlib has no more output for now.
+      return;
+    }
+  }
+}
+
+void TDecompresseurZlib::Terminer() {
+  if (!FFini) throw EErreurZlib("flux zlib tronqué");
+}
+
 }  // namespace kc::platform

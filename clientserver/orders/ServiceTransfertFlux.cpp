@@ -1,6 +1,8 @@
 #include "clientserver/orders/ServiceTransfertFlux.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "clientserver/orders/CommandesTransfertFlux.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
@@ -33,6 +35,50 @@ void Progression(IRecepteurProgressionTransfert* p, const std::string& texte, in
   p->SetMaximum(maximum);
   p->SetPosition(0);
 }
+
+// The received stream as the chunk requests see it: its position and size
+// are the bytes received so far; what is written to it goes on, inflated
+// (or raw), to the end of the target, a piece at a time.
+class TFluxRecu : public TStream, private platform::ISortieZlib {
+ public:
+  TFluxRecu(TMemoryStream& cible, bool brut, size_t limite) : FCible(cible) {
+    if (!brut) FDecompresseur.emplace(static_cast<platform::ISortieZlib&>(*this), limite);
+  }
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* octets, int64_t n) override {
+    if (n <= 0) return 0;
+    if (FDecompresseur)
+      FDecompresseur->Alimenter(static_cast<const uint8_t*>(octets), static_cast<size_t>(n));
+    else
+      FCible.WriteBuffer(octets, n);
+    FRecus += n;
+    return n;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    if (offset != 0 || origin == TSeekOrigin::soBeginning)
+      throw Exception("Transfert de flux : flux reçu non repositionnable");
+    return FRecus;
+  }
+  int64_t GetSize() override { return FRecus; }
+  void SetSize(int64_t) override { throw Exception("Transfert de flux : flux reçu non redimensionnable"); }
+  // Every byte announced was received: the compressed stream must be whole.
+  void Terminer() {
+    if (FDecompresseur && FRecus > 0) FDecompresseur->Terminer();
+  }
+
+ private:
+  uint8_t* Place(size_t& taille) override {
+    taille = sizeof FTampon;
+    return FTampon;
+  }
+  void Ecrits(size_t n) override { FCible.WriteBuffer(FTampon, static_cast<int64_t>(n)); }
+
+  TMemoryStream& FCible;
+  std::optional<platform::TDecompresseurZlib> FDecompresseur;
+  int64_t FRecus = 0;
+  // Inflated bytes pass here on their way to the target (it stays in cache).
+  uint8_t FTampon[1 << 16];
+};
 
 }  // namespace
 
@@ -124,6 +170,17 @@ void TGestionnaireTransfertFluxClient::Recevoir(TInfosFlux* description, int32_t
                                                 IRecepteurProgressionTransfert* progression, int32_t option,
                                                 std::vector<uint8_t>& octets, TPossede<TInfosFlux>& reponse) {
   octets.clear();
+  TMemoryStream flux;
+  RecevoirDans(description, genreInterlocuteur, progression, option, flux, reponse);
+  const std::string_view o = flux.Octets();
+  octets.assign(o.begin(), o.end());
+}
+
+void TGestionnaireTransfertFluxClient::RecevoirDans(TInfosFlux* description, int32_t genreInterlocuteur,
+                                                    IRecepteurProgressionTransfert* progression, int32_t option,
+                                                    TMemoryStream& cible, TPossede<TInfosFlux>& reponse) {
+  cible.SetSize(0);
+  cible.SetPosition(0);
   reponse.reset();
   Intf<IServiceTransfertFlux> service = Service();
   if (progression && description) progression->SetTexte(description->GetTitre());
@@ -136,28 +193,24 @@ void TGestionnaireTransfertFluxClient::Recevoir(TInfosFlux* description, int32_t
       throw Exception(Format("Transfert de flux : taille annoncée %d au-delà de la limite de %d octets",
                              {static_cast<int64_t>(taille), static_cast<int64_t>(limite)}));
     Progression(progression, description ? description->GetLibelle() : std::string(), static_cast<int64_t>(taille));
-    TMemoryStream flux;
-    while (static_cast<uint64_t>(flux.GetPosition()) < taille) {
-      const uint32_t recus =
-          service->DemanderFlux(genreInterlocuteur, option, flux, taille, static_cast<uint32_t>(FTailleMorceau), ident);
+    const bool brut = reponse ? reponse->FBrut : (description && description->FBrut);
+    auto flux = std::make_unique<TFluxRecu>(cible, brut, static_cast<size_t>(limite));
+    while (static_cast<uint64_t>(flux->GetPosition()) < taille) {
+      const uint32_t recus = service->DemanderFlux(genreInterlocuteur, option, *flux, taille,
+                                                   static_cast<uint32_t>(FTailleMorceau), ident);
       if (recus == 0)
         throw Exception(Format("Transfert de flux : morceau vide à la position %d sur %d",
-                               {flux.GetPosition(), static_cast<int64_t>(taille)}));
-      if (progression) progression->SetPosition(flux.GetPosition());
+                               {flux->GetPosition(), static_cast<int64_t>(taille)}));
+      if (progression) progression->SetPosition(flux->GetPosition());
     }
-    const bool brut = reponse ? reponse->FBrut : (description && description->FBrut);
-    const auto* debut = flux.Memory();
-    const size_t n = static_cast<size_t>(flux.GetSize());
-    if (brut || n == 0)
-      octets.assign(debut, debut + n);
-    else
-      octets = platform::DecompresserZlib(debut, n, static_cast<size_t>(limite));
+    flux->Terminer();
   } catch (...) {
     try {
       service->SignalerFinReception(genreInterlocuteur, option, false, ident);
     } catch (...) {
     }
-    octets.clear();
+    cible.SetSize(0);
+    cible.SetPosition(0);
     throw;
   }
   service->SignalerFinReception(genreInterlocuteur, option, true, ident);

@@ -65,6 +65,10 @@ class TGestionnaireTransfertFluxClient : public TImplemente<TObjetInterfacable, 
 
   void Recevoir(TInfosFlux* description, int32_t genreInterlocuteur, IRecepteurProgressionTransfert* progression,
                 int32_t option, std::vector<uint8_t>& octets, TPossede<TInfosFlux>& reponse) override;
+  // Each chunk is inflated (or copied, raw) into `cible` as it arrives: the
+  // compressed stream is never held whole.
+  void RecevoirDans(TInfosFlux* description, int32_t genreInterlocuteur, IRecepteurProgressionTransfert* progression,
+                    int32_t option, TMemoryStream& cible, TPossede<TInfosFlux>& reponse) override;
   TPossede<TInfosFlux> Envoyer(TInfosFlux* description, int32_t genreInterlocuteur, TStream& source,
                                IRecepteurProgressionTransfert* progression, int32_t option) override;
 

@@ -136,6 +136,42 @@ TEST_F(TransfertFlux, MorceauxDefaillantsDuServeur) {
   EXPECT_FALSE(gestionnaire->Fins[0].Succes);
 }
 
+TEST_F(TransfertFlux, FluxCompresseIllisibleArreteAuPremierMorceau) {
+  // Each chunk is inflated as it arrives: a stream that cannot inflate is
+  // not fetched to its end.
+  gestionnaire->MorceauxDemandes.clear();
+  gestionnaire->Fins.clear();
+  gestionnaire->Fournir = [](TInfosFlux*, std::vector<uint8_t>& o, TPossede<TInfosFlux>&) { o = Motif(200000); };
+  EXPECT_THROW(Recevoir(false), std::exception);
+  EXPECT_EQ(gestionnaire->MorceauxDemandes.size(), 1u);
+  ASSERT_EQ(gestionnaire->Fins.size(), 1u);
+  EXPECT_FALSE(gestionnaire->Fins[0].Succes);
+}
+
+TEST_F(TransfertFlux, ReceptionDansUnFlux) {
+  for (bool brut : {true, false}) {
+    const std::vector<uint8_t> source = Motif(150000);
+    Servir(source, brut);
+    TPossede<TInfosFlux> demande(Nouveau<TInfosFlux>());
+    demande->FBrut = brut;
+    TMemoryStream cible;
+    cible.WriteBuffer("ancien contenu", 14);
+    TPossede<TInfosFlux> reponse;
+    client->RecevoirDans(demande.get(), 1, nullptr, 0, cible, reponse);
+    const std::string_view o = cible.Octets();
+    EXPECT_EQ(std::vector<uint8_t>(o.begin(), o.end()), source) << brut;
+    EXPECT_EQ(cible.GetPosition(), static_cast<int64_t>(source.size())) << brut;
+    EXPECT_TRUE(reponse);
+    // A failed transfer leaves the target empty, not half written.
+    gestionnaire->AltererMorceau = [](uint32_t p, std::vector<uint8_t>& m) {
+      if (p >= 65536) m.clear();
+    };
+    EXPECT_THROW(client->RecevoirDans(demande.get(), 1, nullptr, 0, cible, reponse), Exception);
+    EXPECT_EQ(cible.GetSize(), 0) << brut;
+    gestionnaire->AltererMorceau = nullptr;
+  }
+}
+
 TEST_F(TransfertFlux, TailleAnnonceeAuDelaDeLaLimite) {
   const uint32_t avant = TailleMaxFluxTransfere();
   SetTailleMaxFluxTransfere(1000);
