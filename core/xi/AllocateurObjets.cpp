@@ -1,5 +1,6 @@
 #include "core/xi/AllocateurObjets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -8,6 +9,10 @@ namespace kc {
 
 namespace {
 constexpr size_t kAlignement = 8;
+// Blocks stop growing at this size (unless the first one is bigger): growth
+// by half would otherwise leave up to a third of a large table's elements
+// allocated and never used.
+constexpr size_t kOctetsBlocMax = 256 * 1024;
 size_t Arrondir(size_t n, size_t a) { return (n + a - 1) / a * a; }
 }  // namespace
 
@@ -35,7 +40,8 @@ void* TAllocateurParBloc::Allouer() {
       FDernierBloc = b;
       FAddrElementLibre = b->Adresse;
       FNbElemsAvantNouvelleAlloc = n;
-      FNbElementsProchaineAlloc = n + n / 2 + 1;
+      const int32_t plafond = static_cast<int32_t>(std::max<size_t>(1, kOctetsBlocMax / FTailleBloc));
+      FNbElementsProchaineAlloc = std::min(n + n / 2 + 1, std::max(n, plafond));
     }
     e = FAddrElementLibre;
     FAddrElementLibre += FTailleBloc;

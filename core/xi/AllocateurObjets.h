@@ -1,7 +1,7 @@
 #pragma once
 // Block allocators: elements of one fixed size handed out from blocks that
-// grow 10, 16, 25, 38... (n + n div 2 + 1), given back into a recycling list
-// (last given back, first reused). The raw-object allocator builds and
+// grow 10, 16, 25, 38... (n + n div 2 + 1) up to 256 KiB a block, given back
+// into a recycling list (last given back, first reused). The raw-object allocator builds and
 // destroys records inside its elements and can destroy all of them at once.
 
 #include <cstddef>

@@ -209,6 +209,26 @@ TEST(Xi, BlocsDAllocation) {
   EXPECT_EQ(a.AllouerObjet(), x);
 }
 
+// Blocks of large elements stop growing at 256 KiB: a big table then leaves
+// at most one block's worth of elements unused, not a third of them.
+TEST(Xi, BlocsDAllocationPlafonnes) {
+  TOperationsRecord ops{4096, 8, true, [](void*) {}, [](void*) {}, [](const void*, void*) {}, [](void*) {}};
+  TAllocateurRawObjects a(ops, 0, 10);
+  std::vector<int32_t> blocs;
+  // Blocks of 10, 16, 25, 38, 58 elements, then of 64 (256 KiB) on.
+  for (int i = 0; i < 10 + 16 + 25 + 38 + 58 + 64 + 64 + 1; ++i) {
+    int32_t avant = a.NbElementsProchaineAlloc();
+    a.AllouerObjet();
+    if (a.NbElementsProchaineAlloc() != avant) blocs.push_back(avant);
+  }
+  EXPECT_EQ(blocs, (std::vector<int32_t>{10, 16, 25, 38, 58}));
+  EXPECT_EQ(a.NbElementsProchaineAlloc(), 64);
+  // A first block above the ceiling keeps its size.
+  TAllocateurRawObjects b(ops, 0, 100);
+  for (int i = 0; i < 101; ++i) b.AllouerObjet();
+  EXPECT_EQ(b.NbElementsProchaineAlloc(), 100);
+}
+
 TEST(Xi, TransactionImbriquee) {
   Table t;
   t->Ins(1);
