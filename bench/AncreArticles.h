@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/Ratios.h"
+
 namespace kc::bench {
 
 struct TArticleBrut {
@@ -52,6 +54,21 @@ inline size_t LireTablesBrutes(std::string_view octets, uint32_t nombreTables,
   const size_t n = tables.empty() ? 0 : tables.back().size();
   if (lues) *lues = std::move(tables);
   return n;
+}
+
+// The digest of tables read by the anchor, in order: each table's count,
+// then each article's ident, name and value.
+inline uint64_t EmpreinteTablesBrutes(const std::vector<std::vector<TArticleBrut>>& tables) {
+  TEmpreinte e;
+  for (const auto& t : tables) {
+    e.Ajouter(static_cast<uint32_t>(t.size()));
+    for (const auto& a : t) {
+      e.Ajouter(a.Ident);
+      e.Ajouter(a.Nom);
+      e.Ajouter(static_cast<uint32_t>(a.Valeur));
+    }
+  }
+  return e.Valeur();
 }
 
 }  // namespace kc::bench

@@ -92,19 +92,6 @@ uint64_t Empreinte(TFichierBanc& fichier) {
   return e.Valeur();
 }
 
-uint64_t Empreinte(const std::vector<std::vector<kc::bench::TArticleBrut>>& tables) {
-  kc::bench::TEmpreinte e;
-  for (const auto& t : tables) {
-    e.Ajouter(static_cast<uint32_t>(t.size()));
-    for (const auto& a : t) {
-      e.Ajouter(a.Ident);
-      e.Ajouter(a.Nom);
-      e.Ajouter(static_cast<uint32_t>(a.Valeur));
-    }
-  }
-  return e.Valeur();
-}
-
 void Compteurs(benchmark::State& state, size_t octets) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * octets));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kTables * kArticles);
@@ -177,7 +164,7 @@ void BM_EcrireFichier_Ancre(benchmark::State& state) {
   std::vector<std::vector<TArticleBrut>> relues;
   kc::bench::LireTablesBrutes(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()), kTables,
                               &relues);
-  kc::bench::VerifierResultat(state, "écrit", Empreinte(relues));
+  kc::bench::VerifierResultat(state, "écrit", kc::bench::EmpreinteTablesBrutes(relues));
   Compteurs(state, octets.size());
 }
 BENCHMARK(BM_EcrireFichier_Ancre)->Unit(benchmark::kMillisecond);
@@ -188,7 +175,7 @@ void BM_LireFichier_Ancre(benchmark::State& state) {
   for (auto _ : state)
     kc::bench::LireTablesBrutes(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()), kTables,
                                 &lues);
-  kc::bench::VerifierResultat(state, "lu", Empreinte(lues));
+  kc::bench::VerifierResultat(state, "lu", kc::bench::EmpreinteTablesBrutes(lues));
   Compteurs(state, octets.size());
 }
 BENCHMARK(BM_LireFichier_Ancre)->Unit(benchmark::kMillisecond);

@@ -149,19 +149,6 @@ uint64_t Empreinte(TBaseBanc& b) {
   return e.Valeur();
 }
 
-uint64_t Empreinte(const std::vector<std::vector<kc::bench::TArticleBrut>>& tables) {
-  kc::bench::TEmpreinte e;
-  for (const auto& t : tables) {
-    e.Ajouter(static_cast<uint32_t>(t.size()));
-    for (const auto& a : t) {
-      e.Ajouter(a.Ident);
-      e.Ajouter(a.Nom);
-      e.Ajouter(static_cast<uint32_t>(a.Valeur));
-    }
-  }
-  return e.Valeur();
-}
-
 // The articles of a base file, read by a new base.
 uint64_t EmpreinteFichier(const std::string& chemin) {
   TBaseBanc b;
@@ -189,7 +176,7 @@ uint64_t EmpreinteImage(std::string_view image) {
 uint64_t EmpreinteBrute(const std::string& octets) {
   std::vector<std::vector<kc::bench::TArticleBrut>> tables;
   kc::bench::LireTablesBrutes(octets, kTables, &tables);
-  return Empreinte(tables);
+  return kc::bench::EmpreinteTablesBrutes(tables);
 }
 
 void Compteurs(benchmark::State& state, size_t octets) {
@@ -350,7 +337,7 @@ void BM_LireBaseFichier_Ancre(benchmark::State& state) {
     kc::bench::LireTablesBrutes(octets, kTables, &lues);
     taille = octets.size();
   }
-  kc::bench::VerifierResultat(state, "lu", Empreinte(lues));
+  kc::bench::VerifierResultat(state, "lu", kc::bench::EmpreinteTablesBrutes(lues));
   Compteurs(state, taille);
 }
 BENCHMARK(BM_LireBaseFichier_Ancre)->Unit(benchmark::kMillisecond);
