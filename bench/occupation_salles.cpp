@@ -110,7 +110,9 @@ void Cout_Salle(benchmark::State& etat) {
   double cout = 0;
   for (auto _ : etat) {
     cout = b.requetesRessourcesCours->GetCoutSalle(b.salleCoutee, DomainePlein, false, false, true, estime);
-    benchmark::DoNotOptimize(cout);
+    // The address, not the double: kept through DoNotOptimize(double&), the
+    // value read back after the loop was 0 with g++ 12 and this library.
+    benchmark::DoNotOptimize(&cout);
   }
   bench::VerifierResultat(etat, "coût", cout);
 }
