@@ -187,6 +187,12 @@ class TCollection_Transactionnelle {
     }
     FTab.Count = 0;
   }
+  // As Clear; outside a transaction, storage beyond `garder` slots is also
+  // given back: a set emptied after a bulk use would keep its peak size.
+  void ClearEtLiberer(int32_t garder) {
+    Clear();
+    if (FTab.Capacity > garder && !(FJournal && FJournal->Courante())) FTab = {};
+  }
 
   // Opens a transaction level (the journal is created on first use).
   void InitTrans() {

@@ -255,7 +255,9 @@ void TIndexComparaison_::PlacerEnAttente() {
         nums.data(), static_cast<int32_t>(nums.size()),
         [this](const uint32_t& a, const uint32_t& b) { return ComparerOrdre(a, b); },
         static_cast<int32_t>(nums.size()), 0);
-    FEnAttente.Clear();
+    // Pending entries come by bulk (a table read, many creations): once
+    // placed, their storage is given back rather than kept at its peak.
+    FEnAttente.ClearEtLiberer(64);
     FHachageValide = false;
     int32_t debut = 0;
     for (uint32_t n : nums) {

@@ -252,3 +252,33 @@ TEST(CollectionTransactionnelle, GrowthRule) {
   }
   EXPECT_EQ(capacites, (std::vector<int32_t>{20, 31, 47, 71, 107}));
 }
+
+// A set emptied after a bulk use gives its storage back outside a
+// transaction (a small one keeps it); inside one, the storage is the level's
+// backup and a rollback brings the elements back.
+TEST(CollectionTransactionnelle, ClearEtLibererRendLeStockage) {
+  TEnsemble_Transactionnel e;
+  for (uint32_t i = 1; i <= 1000; ++i) e.Add(i);
+  ASSERT_GE(e.Capacite(), 1000);
+  e.ClearEtLiberer(64);
+  EXPECT_EQ(e.Count(), 0);
+  EXPECT_EQ(e.Capacite(), 0);
+  e.Add(3);
+  EXPECT_EQ(e.Items(), V({3}));
+
+  TEnsemble_Transactionnel petit;
+  for (uint32_t i = 1; i <= 10; ++i) petit.Add(i);
+  const int32_t capacite = petit.Capacite();
+  petit.ClearEtLiberer(64);
+  EXPECT_EQ(petit.Count(), 0);
+  EXPECT_EQ(petit.Capacite(), capacite);
+
+  TEnsemble_Transactionnel t;
+  for (uint32_t i = 1; i <= 1000; ++i) t.Add(i);
+  t.InitTrans();
+  t.ClearEtLiberer(64);
+  EXPECT_EQ(t.Count(), 0);
+  t.Rollback();
+  EXPECT_EQ(t.Count(), 1000);
+  EXPECT_EQ(t.Items().back(), 1000u);
+}
