@@ -150,16 +150,23 @@ struct TServeur {
   kc::essai::TTransfertConnecte transfert;
 };
 
-void BM_Telechargement(benchmark::State& state) {
+// The base's stream built and the loopback data server started; false (the
+// run failed with the reason) otherwise.
+bool Preparer(benchmark::State& state, TServeur& serveur) {
   if (!Flux().Erreur.empty()) {
     state.SkipWithError(Flux().Erreur.c_str());
-    return;
+    return false;
   }
-  TServeur serveur;
   if (!serveur.Demarrer()) {
     state.SkipWithError("serveur de bouclage injoignable");
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_Telechargement(benchmark::State& state) {
+  TServeur serveur;
+  if (!Preparer(state, serveur)) return;
   // What a download leaves behind: the first one warms the process's
   // pools; the memory after the third, against after the second.
   int64_t tas[3] = {}, rss[3] = {}, rssSansTrim[3] = {};
@@ -208,15 +215,8 @@ void BM_Telechargement(benchmark::State& state) {
 // The download alone (the bytes received and checked, not read into a base):
 // how much of ours is the transfer.
 void BM_TransfertSeul(benchmark::State& state) {
-  if (!Flux().Erreur.empty()) {
-    state.SkipWithError(Flux().Erreur.c_str());
-    return;
-  }
   TServeur serveur;
-  if (!serveur.Demarrer()) {
-    state.SkipWithError("serveur de bouclage injoignable");
-    return;
-  }
+  if (!Preparer(state, serveur)) return;
   for (auto _ : state) {
     TMemoryStream flux;
     TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, kNomBase);
