@@ -351,14 +351,20 @@ TRemiseHttp& TRemiseHttp::operator=(TRemiseHttp&& autre) noexcept {
 
 TRemiseHttp::~TRemiseHttp() { Abandonner(); }
 
+// While the listener's context lives, a hand-over's exchange is freed on the
+// I/O thread, after its connection has stopped watching the client (which
+// may set the exchange's ClientParti until then). A listener stopped frees
+// it with its context.
 void TRemiseHttp::Abandonner() noexcept {
   if (!FEchange) return;
-  FEchange.reset();
   std::shared_ptr<TCoeurEcouteHttp> coeur = FCoeur.lock();
-  if (!coeur || coeur->Arrete) return;
+  if (!coeur) return FEchange.reset();
+  TCoeurEcouteHttp* c = coeur.get();  // alive while its context runs the work
   try {
-    asio::post(coeur->Io, [session = FSession] {
+    asio::post(coeur->Io, [c, echange = std::move(FEchange), session = FSession]() mutable {
+      if (c->Arrete) return;
       if (auto s = session.lock()) s->Abandonner();
+      echange.reset();
     });
   } catch (...) {
     // Without memory the connection waits for the listener's end.
@@ -368,10 +374,7 @@ void TRemiseHttp::Abandonner() noexcept {
 void TRemiseHttp::Terminer() {
   if (!FEchange) return;
   std::shared_ptr<TCoeurEcouteHttp> coeur = FCoeur.lock();
-  if (!coeur || coeur->Arrete) {
-    FEchange.reset();
-    return;
-  }
+  if (!coeur) return FEchange.reset();
   TCoeurEcouteHttp* c = coeur.get();  // alive while its context runs the work
   asio::post(coeur->Io, [c, etape = FEtape, echange = std::move(FEchange), session = FSession]() mutable {
     if (c->Arrete) return;

@@ -39,9 +39,18 @@
 //  - Keep-alive as HTTP/1.1 says; a response flagged Fermer, a request that
 //    asks to close, or a body left unread closes the connection after the
 //    send.
+//  - Client gone: while the owner holds a request-stage hand-over (or the
+//    headers stage of a body-less request), the I/O thread watches the
+//    socket without reading it. An orderly close or a connection error sets
+//    the exchange's ClientParti; bytes sent meanwhile (a pipelined request)
+//    end the watch, left to be read after the response. Over https the raw
+//    bytes are TLS records: only a reset, an error or an end of stream with
+//    nothing before it is seen (a close_notify alert ends the watch).
+//    A half-closed connection counts as gone.
 // No header of Asio, Beast or OpenSSL is seen outside the listener's own units
 // (ServeurHttp*.cpp, over the internal header ServeurHttpSessions.h).
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -97,6 +106,13 @@ class TEchangeHttp {
   TReponseServeurHttp ReponseAEnvoyer;
   // Set at the headers stage: the body is read but not kept.
   bool IgnorerCorps = false;
+  // Any thread: the client closed or lost its connection while the owner
+  // held the exchange (see "Client gone" above); never unset.
+  bool ClientParti() const { return FClientParti.load(std::memory_order_acquire); }
+
+ private:
+  friend class TSessionHttp;
+  std::atomic<bool> FClientParti{false};  // set by the I/O thread only
 };
 
 // What the owner of a listener provides.

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -304,6 +305,9 @@ class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
 
   const std::string Ip;     // the client's address, without the port
   uint64_t RangInactif = 0;  // while idle: its rank among the idle ones (older: smaller); else 0
+
+ protected:
+  static void MarquerClientParti(TEchangeHttp& e) { e.FClientParti.store(true, std::memory_order_release); }
 };
 
 // A 503 answer the listener sends by itself: no room for a connection or a
@@ -433,6 +437,7 @@ class TSessionFlux final : public TSessionHttp {
   }
 
   void Reprendre(TEtapeHttp etape, TEchangeHttpPossede echange) override {
+    ArreterVeille();
     FEchange = std::move(echange);
     if (etape == TEtapeHttp::Entetes && FEchange->ReponseAEnvoyer.Statut == 0)
       LireCorps();
@@ -440,7 +445,10 @@ class TSessionFlux final : public TSessionHttp {
       Envoyer();
   }
 
-  void Abandonner() override { Fermer(false); }
+  void Abandonner() override {
+    ArreterVeille();
+    Fermer(false);
+  }
 
   void Evincer() override {
     FFerme = true;
@@ -486,8 +494,55 @@ class TSessionFlux final : public TSessionHttp {
 
   void Remettre(TEtapeHttp etape) {
     Couche().expires_never();  // the owner may take its time
+    // What the owner may run now: watched until it comes back.
+    if (etape == TEtapeHttp::Requete || FAnalyseur->is_done()) Veiller(*FEchange);
     FCoeur.Enfiler(TRemiseHttp(etape, std::move(FEchange), weak_from_this(), FCoeur.weak_from_this(),
                                FAnalyseur->is_done()));
+  }
+
+  // While the owner holds the exchange nothing reads the socket: it is only
+  // peeked at, now and whenever it becomes readable, to tell the owner when
+  // the client has gone. Bytes of a next request (in the buffer already, or
+  // arriving) end the watch, the client being there; they are read after the
+  // response.
+  void Veiller(TEchangeHttp& echange) {
+    if (FTampon.size() > 0) return;
+    FEchangeVeille = &echange;
+    Examiner();
+  }
+
+  // An end of stream or an error is the client gone; bytes (a next request,
+  // a TLS record) are left for the reading to come; nothing yet: wait. The
+  // first look is made at once: an end of stream that came right behind the
+  // request is seen without waiting.
+  void Examiner() {
+    char octet;
+    ssize_t n;
+    do {
+      n = ::recv(Couche().socket().native_handle(), &octet, 1, MSG_PEEK | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      Couche().socket().async_wait(tcp::socket::wait_read,
+                                   [s = Moi(), generation = FGenerationVeille](const error_code& ec) {
+                                     if (s->FCoeur.Arrete || generation != s->FGenerationVeille) return;
+                                     if (ec == asio::error::operation_aborted) return;
+                                     s->Examiner();
+                                   });
+      return;
+    }
+    if (n <= 0) MarquerClientParti(*FEchangeVeille);
+    FEchangeVeille = nullptr;
+    ++FGenerationVeille;
+  }
+
+  // The exchange is back (or dropped, or the connection ends): the wait
+  // still pending is cancelled and its handler, run later, does nothing.
+  void ArreterVeille() {
+    if (!FEchangeVeille) return;
+    FEchangeVeille = nullptr;
+    ++FGenerationVeille;
+    error_code ignore;
+    Couche().socket().cancel(ignore);
   }
 
   void LireCorps() {
@@ -609,6 +664,7 @@ class TSessionFlux final : public TSessionHttp {
   }
 
   void Terminer() {
+    ArreterVeille();
     error_code ignore;
     Couche().socket().close(ignore);
     if (FCoeur.Arrete) return;
@@ -639,6 +695,11 @@ class TSessionFlux final : public TSessionHttp {
   uint64_t FReserve = 0;  // bytes of the current body counted in FCoeur.OctetsCorps
   size_t FVidange = 0;
   std::array<char, 4096> FJetable{};
+  // The watch of the client while the owner holds the exchange (I/O thread):
+  // the exchange watched for (null: no wait pending), and the generation a
+  // wait's handler must find to act.
+  TEchangeHttp* FEchangeVeille = nullptr;
+  uint64_t FGenerationVeille = 0;
 };
 
 // ---------------------------------------------------------------------------

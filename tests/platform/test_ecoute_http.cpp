@@ -1,11 +1,16 @@
 // The HTTP listener on loopback, driven by raw sockets: the bounds on
-// connections, on the time of a request and on the bodies held, and the
-// transfer codings it refuses. The owner runs on a thread of the test and
+// connections, on the time of a request and on the bodies held, the
+// transfer codings it refuses, and the client gone while a request is held. The owner runs on a thread of the test and
 // answers every request, or holds them when asked.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -20,6 +25,7 @@
 
 #include "platform/Descripteur.h"
 #include "platform/ServeurHttp.h"
+#include "tests/commun/Essais.h"
 
 using namespace kc::platform;
 using namespace std::chrono_literals;
@@ -88,6 +94,23 @@ class TServeur {
     std::lock_guard<std::mutex> g(FVerrou);
     return FChemins;
   }
+  // Their request lines, method and target.
+  std::vector<std::string> Lignes() {
+    std::lock_guard<std::mutex> g(FVerrou);
+    return FLignes;
+  }
+  // Whether the client of the i-th request held has gone (as the owner sees it).
+  bool ClientParti(size_t i) {
+    std::lock_guard<std::mutex> g(FVerrou);
+    return i < FRetenues.size() && FRetenues[i].Echange().ClientParti();
+  }
+  // Waits until the client of the i-th request held has gone; false past
+  // the deadline.
+  bool AttendreClientParti(size_t i) {
+    const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
+    while (!ClientParti(i) && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(1ms);
+    return ClientParti(i);
+  }
   void RepondreAuxRetenues() {
     std::lock_guard<std::mutex> g(FVerrou);
     for (TRemiseHttp& r : FRetenues) Repondre(r);
@@ -125,6 +148,7 @@ class TServeur {
         }
         std::lock_guard<std::mutex> g(FVerrou);
         FChemins.push_back(r.Echange().RequeteRecue.Chemin);
+        FLignes.push_back(r.Echange().RequeteRecue.Methode + " " + r.Echange().RequeteRecue.Cible);
         if (Retenir)
           FRetenues.push_back(std::move(r));
         else
@@ -139,6 +163,7 @@ class TServeur {
   std::mutex FVerrou;
   std::vector<TRemiseHttp> FRetenues;
   std::vector<std::string> FChemins;
+  std::vector<std::string> FLignes;
   std::thread FThread;
 };
 
@@ -158,6 +183,12 @@ class TClient {
     FConnecte = ::connect(FFd.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   }
   bool Connecte() const { return FConnecte; }
+  int Fd() const { return FFd.Get(); }
+  // Each send leaves at once, not held until the last one is acknowledged.
+  void SansDelai() {
+    const int oui = 1;
+    ::setsockopt(FFd.Get(), IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
+  }
 
   bool Envoyer(std::string_view octets) {
     while (!octets.empty()) {
@@ -203,6 +234,13 @@ class TClient {
       FRecu.append(tampon, static_cast<size_t>(n));
     }
   }
+  // Ends the connection: an orderly close, or a reset (SO_LINGER 0).
+  void Fermer() { FFd.Fermer(); }
+  void Reinitialiser() {
+    const linger l{1, 0};
+    ::setsockopt(FFd.Get(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    FFd.Fermer();
+  }
   // Without waiting: the server has closed (end of stream or reset seen).
   bool FermeParLeServeur() {
     pollfd p{FFd.Get(), POLLIN, 0};
@@ -228,6 +266,85 @@ void VerifierServie(TClient& c, const std::string& nom) {
   ASSERT_TRUE(c.Envoyer(kGet));
   EXPECT_TRUE(Commence(c.LireReponse(), "HTTP/1.1 200 OK\r\n"));
 }
+
+// A self-signed certificate for 127.0.0.1 and its key, written once in the
+// test folder; empty names when they could not be made (the listener then
+// fails to start).
+struct TFichiersTls {
+  std::string Certificat, Cle;
+};
+const TFichiersTls& FichiersTls() {
+  static const TFichiersTls fichiers = [] {
+    const std::string certificat = kc::essai::DossierEssais() + "ecoute_https_cert.pem";
+    const std::string cle = kc::essai::DossierEssais() + "ecoute_https_cle.pem";
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> paire(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    std::unique_ptr<X509, decltype(&X509_free)> x509(X509_new(), X509_free);
+    if (!paire || !x509) return TFichiersTls{};
+    X509_NAME* nom = X509_get_subject_name(x509.get());
+    const bool fait =
+        X509_set_version(x509.get(), 2) == 1 && ASN1_INTEGER_set(X509_get_serialNumber(x509.get()), 1) == 1 &&
+        X509_gmtime_adj(X509_getm_notBefore(x509.get()), -3600) &&
+        X509_gmtime_adj(X509_getm_notAfter(x509.get()), 86400) &&
+        X509_set_pubkey(x509.get(), paire.get()) == 1 &&
+        X509_NAME_add_entry_by_txt(nom, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                                   0) == 1 &&
+        X509_set_issuer_name(x509.get(), nom) == 1 && X509_sign(x509.get(), paire.get(), EVP_sha256()) > 0;
+    if (!fait) return TFichiersTls{};
+    std::unique_ptr<BIO, decltype(&BIO_free)> c(BIO_new_file(certificat.c_str(), "w"), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> k(BIO_new_file(cle.c_str(), "w"), BIO_free);
+    if (!c || !k || PEM_write_bio_X509(c.get(), x509.get()) != 1 ||
+        PEM_write_bio_PrivateKey(k.get(), paire.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+      return TFichiersTls{};
+    return TFichiersTls{certificat, cle};
+  }();
+  return fichiers;
+}
+
+// A TLS client connection (the certificate is not checked).
+class TClientTls {
+ public:
+  explicit TClientTls(uint16_t port) : FTcp(port) {
+    if (!FTcp.Connecte() || !FContexte) return;
+    FTcp.SansDelai();
+    FSsl.reset(SSL_new(FContexte.get()));
+    FPret = FSsl && SSL_set_fd(FSsl.get(), FTcp.Fd()) == 1 && SSL_connect(FSsl.get()) == 1;
+  }
+  bool Pret() const { return FPret; }
+  TClient& Tcp() { return FTcp; }
+
+  bool Envoyer(std::string_view octets) {
+    const int n = static_cast<int>(octets.size());
+    return FPret && SSL_write(FSsl.get(), octets.data(), n) == n;
+  }
+  // Reads one response (headers, then Content-Length bytes); empty when the
+  // connection ends first.
+  std::string LireReponse() {
+    char tampon[4096];
+    for (;;) {
+      const size_t fin = FRecu.find("\r\n\r\n");
+      if (fin != std::string::npos) {
+        size_t longueur = 0;
+        const size_t cl = FRecu.find("Content-Length: ");
+        if (cl != std::string::npos && cl < fin) longueur = std::stoul(FRecu.substr(cl + 16));
+        if (FRecu.size() >= fin + 4 + longueur) {
+          std::string r = FRecu.substr(0, fin + 4 + longueur);
+          FRecu.erase(0, r.size());
+          return r;
+        }
+      }
+      const int n = FPret ? SSL_read(FSsl.get(), tampon, sizeof tampon) : 0;
+      if (n <= 0) return {};
+      FRecu.append(tampon, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  TClient FTcp;
+  std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> FContexte{SSL_CTX_new(TLS_client_method()), SSL_CTX_free};
+  std::unique_ptr<SSL, decltype(&SSL_free)> FSsl{nullptr, SSL_free};
+  bool FPret = false;
+  std::string FRecu;
+};
 
 }  // namespace
 
@@ -426,4 +543,150 @@ TEST(EcouteHttp, HeadAnswerHasTheLengthButNotTheBody) {
   const std::string get = client.LireReponse();
   EXPECT_TRUE(Commence(get, "HTTP/1.1 200 OK\r\n")) << get;
   EXPECT_EQ(get.substr(get.size() - 6), "recu 0");
+}
+
+// A client that closes its connection, or resets it, while the owner holds
+// its request (with a body, or without one taken straight to the request
+// stage), or that closed it right behind the request, is seen gone by the
+// owner; the response sent later fails and the connection ends.
+TEST(EcouteHttp, ClientGoneWhileHeldIsSeenByTheOwner) {
+  TServeur s(TConfigurationEcouteHttp{});
+  ASSERT_NE(s.Port(), 0);
+  s.Retenir = true;
+  const std::string post = "POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
+  enum class Fin { Fermer, Reinitialiser, FermerAussitot };
+  struct Cas {
+    const char* nom;
+    std::string requete;
+    Fin fin;
+  } cas[] = {
+      {"close, body", post, Fin::Fermer},
+      {"close, no body", kGet, Fin::Fermer},
+      {"reset, body", post, Fin::Reinitialiser},
+      {"reset, no body", kGet, Fin::Reinitialiser},
+      {"closed behind the request, body", post, Fin::FermerAussitot},
+      {"closed behind the request, no body", kGet, Fin::FermerAussitot},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    TClient client(s.Port());
+    ASSERT_TRUE(client.Envoyer(k.requete));
+    if (k.fin == Fin::FermerAussitot) client.Fermer();
+    ASSERT_TRUE(s.AttendreRetenues(1));
+    if (k.fin == Fin::Fermer) {
+      EXPECT_FALSE(s.ClientParti(0));
+      client.Fermer();
+    } else if (k.fin == Fin::Reinitialiser) {
+      EXPECT_FALSE(s.ClientParti(0));
+      client.Reinitialiser();
+    }
+    EXPECT_TRUE(s.AttendreClientParti(0));
+    s.RepondreAuxRetenues();
+    EXPECT_TRUE(s.AttendreConnexions(0));
+  }
+}
+
+// A next request sent on the connection while the first is held (with it,
+// or after it) is no departure, and is not lost: both are answered in order.
+TEST(EcouteHttp, PipelinedRequestWhileHeldIsNoDepartureAndIsKept) {
+  const std::string premiere = "POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
+  const std::string seconde = "POST /b HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde";
+  for (const bool ensemble : {true, false}) {
+    SCOPED_TRACE(ensemble ? "in one send" : "after the first is held");
+    TServeur s(TConfigurationEcouteHttp{});
+    ASSERT_NE(s.Port(), 0);
+    s.Retenir = true;
+    TClient client(s.Port());
+    client.SansDelai();
+    ASSERT_TRUE(client.Envoyer(ensemble ? premiere + seconde : premiere));
+    ASSERT_TRUE(s.AttendreRetenues(1));
+    if (!ensemble) ASSERT_TRUE(client.Envoyer(seconde));
+    // A request served on another connection: by its answer, the listener
+    // has seen the bytes sent before it.
+    s.Retenir = false;
+    TClient temoin(s.Port());
+    VerifierServie(temoin, "witness");
+    EXPECT_FALSE(s.ClientParti(0));
+    s.RepondreAuxRetenues();
+    const std::string a = client.LireReponse(), b = client.LireReponse();
+    EXPECT_TRUE(Commence(a, "HTTP/1.1 200 OK\r\n")) << a;
+    EXPECT_EQ(a.substr(a.size() - 6), "recu 3") << a;
+    EXPECT_TRUE(Commence(b, "HTTP/1.1 200 OK\r\n")) << b;
+    EXPECT_EQ(b.substr(b.size() - 6), "recu 5") << b;
+    VerifierServie(client, "after both");
+    EXPECT_EQ(s.Lignes(), (std::vector<std::string>{"POST /a", "GET /x", "POST /b", "GET /x"}));
+  }
+}
+
+// A client that stays while its request is held is not gone; the exchange
+// given back is answered, and the connection goes on: its next request held
+// is watched again.
+TEST(EcouteHttp, ClientStayingWhileHeldIsNotGone) {
+  TServeur s(TConfigurationEcouteHttp{});
+  ASSERT_NE(s.Port(), 0);
+  s.Retenir = true;
+  TClient client(s.Port());
+  ASSERT_TRUE(client.Envoyer("POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"));
+  ASSERT_TRUE(s.AttendreRetenues(1));
+  EXPECT_FALSE(s.ClientParti(0));
+  s.RepondreAuxRetenues();
+  const std::string r = client.LireReponse();
+  EXPECT_TRUE(Commence(r, "HTTP/1.1 200 OK\r\n")) << r;
+  EXPECT_EQ(r.substr(r.size() - 6), "recu 3") << r;
+
+  ASSERT_TRUE(client.Envoyer(kGet));
+  ASSERT_TRUE(s.AttendreRetenues(1));
+  EXPECT_FALSE(s.ClientParti(0));
+  client.Fermer();
+  EXPECT_TRUE(s.AttendreClientParti(0));
+}
+
+// Over https the watch sees only the raw TLS records: a close (without
+// close_notify) or a reset is the client gone; a pipelined request is
+// bytes, neither a departure nor lost.
+TEST(EcouteHttp, ClientGoneOverHttps) {
+  TConfigurationEcouteHttp c;
+  c.Https = true;
+  c.FichierCertificat = FichiersTls().Certificat;
+  c.FichierCle = FichiersTls().Cle;
+  TServeur s(c);
+  ASSERT_FALSE(s.Ecouteur().Echec()) << s.Ecouteur().Echec()->TexteSysteme;
+  ASSERT_NE(s.Port(), 0);
+  const std::string premiere = "POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
+  for (const bool reinitialiser : {false, true}) {
+    SCOPED_TRACE(reinitialiser ? "reset" : "close");
+    s.Retenir = true;
+    TClientTls client(s.Port());
+    ASSERT_TRUE(client.Pret());
+    ASSERT_TRUE(client.Envoyer(premiere));
+    ASSERT_TRUE(s.AttendreRetenues(1));
+    EXPECT_FALSE(s.ClientParti(0));
+    if (reinitialiser)
+      client.Tcp().Reinitialiser();
+    else
+      client.Tcp().Fermer();
+    EXPECT_TRUE(s.AttendreClientParti(0));
+    s.RepondreAuxRetenues();
+    EXPECT_TRUE(s.AttendreConnexions(0));
+  }
+
+  s.Retenir = true;
+  TClientTls client(s.Port());
+  ASSERT_TRUE(client.Pret());
+  ASSERT_TRUE(client.Envoyer(premiere));
+  ASSERT_TRUE(s.AttendreRetenues(1));
+  ASSERT_TRUE(client.Envoyer("POST /b HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde"));
+  s.Retenir = false;
+  TClientTls temoin(s.Port());  // by its answer, the bytes sent before it were seen
+  ASSERT_TRUE(temoin.Pret());
+  ASSERT_TRUE(temoin.Envoyer(kGet));
+  EXPECT_TRUE(Commence(temoin.LireReponse(), "HTTP/1.1 200 OK\r\n"));
+  EXPECT_FALSE(s.ClientParti(0));
+  s.RepondreAuxRetenues();
+  const std::string a = client.LireReponse(), b = client.LireReponse();
+  EXPECT_TRUE(Commence(a, "HTTP/1.1 200 OK\r\n")) << a;
+  EXPECT_EQ(a.substr(a.size() - 6), "recu 3") << a;
+  EXPECT_TRUE(Commence(b, "HTTP/1.1 200 OK\r\n")) << b;
+  EXPECT_EQ(b.substr(b.size() - 6), "recu 5") << b;
+  EXPECT_EQ(s.Lignes().back(), "POST /b");
 }
