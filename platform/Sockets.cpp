@@ -46,6 +46,8 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
   explicit TEtat(tcp::socket s) : socket(std::move(s)) {}
 
   tcp::socket socket;
+  // The resolution of a host name in progress (Connecter).
+  std::optional<tcp::resolver> resolveur;
   TEvenementsSocketTcp evenements;
   bool connexionEnCours = false;
   bool connecte = false;
@@ -64,6 +66,7 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
   void FermerInterne() {
     ++generation;
     connecte = connexionEnCours = attenteLecture = attenteEcriture = false;
+    if (resolveur) resolveur->cancel();
     CodeErreur ignore;
     if (socket.is_open()) {
       socket.shutdown(tcp::socket::shutdown_both, ignore);
@@ -83,6 +86,30 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
     }
     auto deconnexion = evenements.Deconnexion;
     if (deconnexion) deconnexion();
+  }
+
+  // A connection attempt that failed: closed again, then the error event.
+  void EchecConnexion(int code) {
+    FermerInterne();
+    auto erreur = evenements.Erreur;
+    if (erreur) erreur(TEvenementErreurSocket::Connexion, code);
+  }
+
+  void ConnecterA(const tcp::endpoint& destination) {
+    CodeErreur ec;
+    socket.open(tcp::v4(), ec);
+    if (ec) throw EErreurSystemeReseau(CodeSysteme(ec));
+    connexionEnCours = true;
+    socket.async_connect(destination, [etat = shared_from_this(), g = generation](const CodeErreur& ec) {
+      if (g != etat->generation) return;
+      etat->connexionEnCours = false;
+      if (ec) return etat->EchecConnexion(CodeSysteme(ec));
+      etat->connecte = true;
+      etat->Preparer();
+      etat->ArmerLecture();
+      auto connexion = etat->evenements.Connexion;
+      if (connexion) connexion();
+    });
   }
 
   void ArmerLecture() {
@@ -155,38 +182,27 @@ void TSocketTcp::DefinirEvenements(TEvenementsSocketTcp evenements) {
 
 void TSocketTcp::Connecter(const std::string& hote, uint16_t port) {
   F->FermerInterne();
-  tcp::endpoint destination;
-  if (std::optional<uint32_t> adresse = AdresseIpv4DepuisTexte(hote)) {
-    destination = tcp::endpoint(AdresseAsio(*adresse), port);
-  } else {
-    tcp::resolver resolveur(F->socket.get_executor());
-    CodeErreur ec;
-    auto resultats = resolveur.resolve(tcp::v4(), hote, std::to_string(port), ec);
-    if (ec || resultats.empty())
-      throw EErreurSystemeReseau(ec ? ec.value() : EHOSTUNREACH,
-                                 hote + " : " + (ec ? ec.message() : std::string("aucune adresse IPv4")));
-    destination = resultats.begin()->endpoint();
-  }
-  CodeErreur ec;
-  F->socket.open(tcp::v4(), ec);
-  if (ec) throw EErreurSystemeReseau(CodeSysteme(ec));
+  if (std::optional<uint32_t> adresse = AdresseIpv4DepuisTexte(hote))
+    return F->ConnecterA(tcp::endpoint(AdresseAsio(*adresse), port));
+  // A host name is resolved without blocking the loop (a resolver that does
+  // not answer would hold every other event, the web service's included).
+  if (!F->resolveur) F->resolveur.emplace(F->socket.get_executor());
   F->connexionEnCours = true;
-  F->socket.async_connect(destination, [etat = F, g = F->generation](const CodeErreur& ec) {
-    if (g != etat->generation) return;
-    etat->connexionEnCours = false;
-    if (ec) {
-      const int code = CodeSysteme(ec);
-      etat->FermerInterne();
-      auto erreur = etat->evenements.Erreur;
-      if (erreur) erreur(TEvenementErreurSocket::Connexion, code);
-      return;
-    }
-    etat->connecte = true;
-    etat->Preparer();
-    etat->ArmerLecture();
-    auto connexion = etat->evenements.Connexion;
-    if (connexion) connexion();
-  });
+  F->resolveur->async_resolve(
+      tcp::v4(), hote, std::to_string(port),
+      [etat = F, g = F->generation](const CodeErreur& ec, const tcp::resolver::results_type& resultats) {
+        if (g != etat->generation) return;
+        etat->connexionEnCours = false;
+        if (ec || resultats.empty()) {
+          const bool systeme = ec && ec.category() == boost::system::system_category();
+          return etat->EchecConnexion(systeme ? ec.value() : EHOSTUNREACH);
+        }
+        try {
+          etat->ConnecterA(resultats.begin()->endpoint());
+        } catch (const EErreurSystemeReseau& e) {
+          etat->EchecConnexion(e.Code);
+        }
+      });
 }
 
 void TSocketTcp::Fermer() { F->FermerInterne(); }

@@ -1,8 +1,7 @@
 #pragma once
 // The sockets of the client-server protocol, on a main loop (TBouclePrincipale),
 // in place of the class library's asynchronous sockets: every event runs on
-// the loop's thread, from its io_context, and nothing here ever blocks but
-// the resolution of a host name.
+// the loop's thread, from its io_context, and nothing here ever blocks.
 //  - TSocketTcp: a TCP connection, opened by Connecter or handed out by a
 //    TEcouteurTcp. Events: connected, disconnected (by the peer or an error),
 //    bytes to read, room to write again (after a send that the socket did not
@@ -57,10 +56,11 @@ class TSocketTcp {
   // Sets the events; on a connected socket the reading starts then.
   void DefinirEvenements(TEvenementsSocketTcp evenements);
 
-  // Starts connecting to hote (a dotted IPv4 address or a host name, resolved
-  // here, synchronously) on the port; the outcome comes as Connexion, or as
-  // Erreur(Connexion, code) with the socket closed again. A name that does not
-  // resolve raises EErreurSystemeReseau (the socket stays closed).
+  // Starts connecting to hote (a dotted IPv4 address, or a host name resolved
+  // without blocking) on the port; the outcome comes as Connexion, or as
+  // Erreur(Connexion, code) with the socket closed again (EHOSTUNREACH for a
+  // name that does not resolve). Raises EErreurSystemeReseau only when no
+  // socket can be opened.
   void Connecter(const std::string& hote, uint16_t port);
   // Closes the connection; no event.
   void Fermer();

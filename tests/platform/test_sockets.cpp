@@ -137,7 +137,40 @@ TEST(Sockets, TcpConnexionRefusee) {
   EXPECT_EQ(code, ECONNREFUSED);
   EXPECT_EQ(genre, TEvenementErreurSocket::Connexion);
   EXPECT_FALSE(client.Ouvert());
-  EXPECT_THROW(client.Connecter("nom-qui-n-existe-pas.invalid", 1), EErreurSystemeReseau);
+  // A name that does not resolve: the same event, never an exception, and
+  // the loop is not held meanwhile.
+  code = 0;
+  genre = TEvenementErreurSocket::General;
+  EXPECT_NO_THROW(client.Connecter("nom-qui-n-existe-pas.invalid", 1));
+  EXPECT_TRUE(client.Ouvert());
+  ASSERT_TRUE(TournerJusqua([&] { return code != 0; }, std::chrono::milliseconds(30000)));
+  EXPECT_EQ(code, EHOSTUNREACH);
+  EXPECT_EQ(genre, TEvenementErreurSocket::Connexion);
+  EXPECT_FALSE(client.Ouvert());
+}
+
+// A connection by host name: resolved, then connected; closed while the
+// name resolves, no event comes.
+TEST(Sockets, TcpConnexionParNomDHote) {
+  TEcouteEssai ecoute;
+  TSocketTcp client(Boucle());
+  bool connecte = false;
+  int code = 0;
+  TEvenementsSocketTcp e;
+  e.Connexion = [&] { connecte = true; };
+  e.Erreur = [&](TEvenementErreurSocket, int c) { code = c; };
+  client.DefinirEvenements(e);
+  client.Connecter("localhost", ecoute.ecouteur.Port());
+  ASSERT_TRUE(TournerJusqua([&] { return connecte || code != 0; }));
+  EXPECT_TRUE(connecte) << "erreur " << code;
+  EXPECT_TRUE(TournerJusqua([&] { return ecoute.acceptes.size() == 1; }));
+  connecte = false;
+  client.Connecter("localhost", ecoute.ecouteur.Port());
+  client.Fermer();
+  kc::essai::TournerPendant(std::chrono::milliseconds(300));
+  EXPECT_FALSE(connecte);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(client.Ouvert());
 }
 
 TEST(Sockets, TcpDetruitDansSonEvenement) {
