@@ -587,11 +587,11 @@ std::string TexteCause(TCauseIssueInconnue cause) {
 // caller is refused (or answered) as before, but the data server may hold
 // the change, so the planning's event journal keeps the operation, its keys
 // and the cause for the administrator to reconcile.
-void JournaliserIssueInconnue(std::string_view operation, const std::string& cles, const std::string& refus) {
+void JournaliserIssueInconnue(std::string_view operation, const std::string& cles, TCauseIssueInconnue cause,
+                              const std::string& refus) {
   const std::string description =
       Format(rs::RuntimeSoap_RS_ModificationIssueInconnue_SSS(),
-             {std::string(operation), cles.empty() ? rs::RuntimeSoap_RS_SansCle() : cles,
-              TexteCause(IssuesInconnues().DerniereCause)});
+             {std::string(operation), cles.empty() ? rs::RuntimeSoap_RS_SansCle() : cles, TexteCause(cause)});
   Intf<IJournauxEvenements> journaux;
   if (TSingletonDictionnaireExtensions::TryGet(journaux) && journaux)
     journaux->Ecrire("Base", cPrioriteAnomalie, description, refus, 1);
@@ -665,14 +665,17 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
       TEcrivainReponseSoap ecrivain(corpsReponse, options.Contient(TOptionConversionSoap::soChampsStructAvecNS),
                                     encode);
       auto objet = TRegistreInvocablesSoap::Instance().Creer(nomInterface);
-      const uint64_t issuesAvant = IssuesInconnues().Nombre;
+      // This operation's own sends: what runs meanwhile (another request
+      // during a wait) is counted apart.
+      const TSuiviEnvois suivi;
       try {
         interface->Interface->Appeler(*objet, index, lecteur, ecrivain);
       } catch (const std::exception& e) {
-        if (IssuesInconnues().Nombre != issuesAvant) JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), e.what());
+        if (suivi.IssuesInconnues() != 0)
+          JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), suivi.DerniereCause(), e.what());
         throw;
       }
-      if (IssuesInconnues().Nombre != issuesAvant) JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), {});
+      if (suivi.IssuesInconnues() != 0) JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), suivi.DerniereCause(), {});
     }
     corpsReponse += "</NS1:";
     corpsReponse += nomOperation;

@@ -10,6 +10,7 @@
 #include "core/text/Chaines.h"
 #include "core/text/Format.h"
 #include "core/text/UtilitairesTexte.h"
+#include "clientserver/orders/ConnexionClientServeur.h"
 #include "platform/BouclePrincipale.h"
 #include "platform/Casse.h"
 #include "platform/Utf16.h"
@@ -246,6 +247,17 @@ void TEchangeServeurHttp::RepondreErreurInterne(std::string_view message) {
   SetCorpsReponse(std::move(page), "text/html; charset=utf-8");
 }
 
+void TEchangeServeurHttp::OublierReponse() {
+  std::string serveur = std::move(FEntetesReponse[static_cast<size_t>(TypeEnteteReponseHttp::Server)]);
+  for (std::string& e : FEntetesReponse) e.clear();
+  for (std::string& e : FAutresEntetes) e.clear();
+  FEntetesReponse[static_cast<size_t>(TypeEnteteReponseHttp::Server)] = std::move(serveur);
+  ReponseAEnvoyer.Statut = 0;
+  ReponseAEnvoyer.Raison.clear();
+  ReponseAEnvoyer.Entetes.clear();
+  ReponseAEnvoyer.Corps.clear();
+}
+
 void TEchangeServeurHttp::PreparerReponse() {
   auto& entetes = ReponseAEnvoyer.Entetes;
   entetes.clear();
@@ -359,25 +371,34 @@ void TServeurHttp::SetActif(bool actif) {
 
 void TServeurHttp::ArreterEcouteur() {
   // A request waiting for the main thread when the server stops (the program
-  // ending, a change of settings) is refused, not left without an answer.
-  for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises()) {
-    try {
-      auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
-      echange.SetStatut(503, "Service Unavailable");
-      echange.SetCorpsReponse(rs::ServeurHttp_RS_ArretEnCours() + "\r\n", "text/plain; charset=utf-8");
-      echange.PreparerReponse();
-      NoterEnvoi(echange);
-      remise.Terminer();
-    } catch (...) {
-      // No memory for the answer: this request alone is dropped.
-      platform::TRemiseHttp abandonnee = std::move(remise);
-    }
-  }
+  // ending, a change of settings) is refused, not left without an answer:
+  // the put-off ones, those taken and not yet handled, the queued ones.
+  std::deque<platform::TRemiseHttp> restantes = std::move(FDifferees);
+  FDifferees.clear();
+  for (platform::TRemiseHttp& remise : FRemises) restantes.push_back(std::move(remise));
+  FRemises.clear();
+  for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises()) restantes.push_back(std::move(remise));
+  for (platform::TRemiseHttp& remise : restantes) RefuserRemise(remise);
   {
     std::unique_lock<std::mutex> verrou(FVerrouEnvois);
     FEnvoisFinis.wait_for(verrou, kAttenteEnvoisArret, [this] { return FEnvoisEnCours.empty(); });
   }
   FEcouteur.reset();  // waits for the listener; what was not sent by now is dropped
+}
+
+void TServeurHttp::RefuserRemise(platform::TRemiseHttp& remise) {
+  try {
+    auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
+    echange.OublierReponse();
+    echange.SetStatut(503, "Service Unavailable");
+    echange.SetCorpsReponse(rs::ServeurHttp_RS_ArretEnCours() + "\r\n", "text/plain; charset=utf-8");
+    echange.PreparerReponse();
+    NoterEnvoi(echange);
+    remise.Terminer();
+  } catch (...) {
+    // No memory for the answer: this request alone is dropped.
+    platform::TRemiseHttp abandonnee = std::move(remise);
+  }
 }
 
 void TServeurHttp::NoterEnvoi(const TEchangeServeurHttp& echange) {
@@ -470,10 +491,47 @@ void TServeurHttp::Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echa
   }
 }
 
+void TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee) {
+  try {
+    auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
+    // The client of a put-off request gave up (and may send it again): it
+    // must not run now. The connection is closed without an answer.
+    if (differee && echange.ClientParti()) {
+      platform::TRemiseHttp abandonnee = std::move(remise);
+      return;
+    }
+    TSuiviEnvois suivi(true);
+    Traiter(remise.Etape(), echange);
+    // A request without body goes on to its request stage at once.
+    if (remise.SansCorps() && echange.Statut() == 0 && !suivi.Differe()) {
+      remise.PasserALaRequete();
+      Traiter(remise.Etape(), echange);
+    }
+    if (suivi.Differe()) {
+      // Nothing of it left: it runs again once no send waits.
+      echange.OublierReponse();
+      FDifferees.push_back(std::move(remise));
+      return;
+    }
+    if (echange.Statut() != 0) {
+      echange.PreparerReponse();
+      NoterEnvoi(echange);
+    }
+    remise.Terminer();
+  } catch (...) {
+    // Not even the error page could be made (no memory): this request
+    // alone is dropped, its connection closed.
+    platform::TRemiseHttp abandonnee = std::move(remise);
+  }
+}
+
 bool TServeurHttp::ExecuterService() {
   if (!FEcouteur) return true;
   if (std::optional<platform::TEchecEcouteHttp> echec = FEcouteur->Echec()) {
     FEcouteur.reset();  // the server is inactive from here
+    // Nothing can answer the requests held any more: dropped.
+    FRemises.clear();
+    FDifferees.clear();
     const EExceptionServeurHttp exception = ExceptionDeEchec(*echec, FPrefixe);
     TypeProcSurExceptionServeurHttp surException;
     FSurException->GetMultiple(surException);
@@ -488,28 +546,16 @@ bool TServeurHttp::ExecuterService() {
     SurEcouteActivee();
     if (!FEcouteur) return true;  // stopped by a handler
   }
-  std::vector<platform::TRemiseHttp> remises = FEcouteur->RecupererRemises();
-  // Each hand-over on its own: whatever one raises, the others of the batch
-  // are still handled.
-  for (platform::TRemiseHttp& remise : remises) {
-    try {
-      auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
-      Traiter(remise.Etape(), echange);
-      // A request without body goes on to its request stage at once.
-      if (remise.SansCorps() && echange.Statut() == 0) {
-        remise.PasserALaRequete();
-        Traiter(remise.Etape(), echange);
-      }
-      if (echange.Statut() != 0) {
-        echange.PreparerReponse();
-        NoterEnvoi(echange);
-      }
-      remise.Terminer();
-    } catch (...) {
-      // Not even the error page could be made (no memory): this request
-      // alone is dropped, its connection closed.
-      platform::TRemiseHttp abandonnee = std::move(remise);
-    }
+  for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises()) FRemises.push_back(std::move(remise));
+  // Each hand-over on its own: whatever one raises, the others are still
+  // handled. A handler may stop the listener (then what is left was refused).
+  while (FEcouteur) {
+    const bool differee = !FDifferees.empty() && TSuiviEnvois::EnvoisEnAttente() == 0;
+    std::deque<platform::TRemiseHttp>& file = differee ? FDifferees : FRemises;
+    if (file.empty()) break;
+    platform::TRemiseHttp remise = std::move(file.front());
+    file.pop_front();
+    TraiterRemise(remise, differee);
   }
   return true;
 }

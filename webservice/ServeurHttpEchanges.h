@@ -4,9 +4,16 @@
 // decision on the main thread, one request at a time: each request is handed
 // over twice, when its headers have arrived (VerifierEntetes) and when its
 // body has been read (TraiterRequete). The main loop polls the server when it
-// is idle (an application service of trigger dsiIdle), and the service's
-// re-entrancy guard keeps a handler that runs the main loop from being
-// entered again by the next request.
+// is idle (an application service of trigger dsiIdle).
+// A handler that waits for the data server's reply runs the main loop, which
+// polls the server again: that inner pass goes on with the hand-overs already
+// taken and the new ones, so reads and documents are answered while a change
+// waits. A request of the inner pass that would send to the data server while
+// another send waits is not run to its end there (TSuiviEnvois puts its send
+// off before anything leaves): its answer is forgotten and it runs again from
+// the start once no send waits, the put-off requests in their order of
+// arrival and before the newer ones; one whose client has gone meanwhile is
+// dropped, never run. So changes still run one at a time, in order.
 // The server knows nothing of SOAP: a subclass makes its own exchanges and
 // overrides the handlers.
 
@@ -14,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -100,6 +108,9 @@ class TEchangeServeurHttp : public TObjetInterfacable, public platform::TEchange
   const std::string& CorpsReponse() const { return ReponseAEnvoyer.Corps; }
   // 500 "Internal Server Error" with an XHTML page holding the message.
   void RepondreErreurInterne(std::string_view message);
+  // Forgets the response set (status, reason, headers but Server, body) for
+  // the request to be handled again; keeps FermerApresReponse.
+  void OublierReponse();
 
   bool FermerApresReponse() const { return ReponseAEnvoyer.Fermer; }
   void SetFermerApresReponse(bool fermer) { ReponseAEnvoyer.Fermer = fermer; }
@@ -185,9 +196,19 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
 
   void AfterConstruction() override;
 
+  // The poll may run inside a handler's wait (an inner pass, see above).
+  bool Entrer() override {
+    ++FPasses;
+    return true;
+  }
+  void Sortir() override { --FPasses; }
+  // Requests put off, waiting for no send to wait.
+  size_t RequetesDifferees() const { return FDifferees.size(); }
+
  protected:
   // The poll: a dead listener first, then the start of listening, then the
-  // queued hand-overs in order.
+  // hand-overs: the put-off ones first when no send waits, then the others
+  // in order.
   bool ExecuterService() override;
   // Headers stage: a status set here is sent at once, without reading the body.
   virtual void VerifierEntetes(TEchangeServeurHttp& echange);
@@ -205,6 +226,10 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   platform::TConfigurationEcouteHttp Configuration() const;
   // Runs the handler of the stage; an Exception becomes the 500 page.
   void Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echange);
+  // One hand-over: handled and given back, put off, or dropped.
+  void TraiterRemise(platform::TRemiseHttp& remise, bool differee);
+  // Answers 503 to a hand-over that will not be handled (the stop).
+  void RefuserRemise(platform::TRemiseHttp& remise);
   // The stop of the listener: the hand-overs still queued are answered 503
   // rather than dropped, and the responses given back are left a short
   // while (kAttenteEnvoisArret) to leave before the listener stops.
@@ -229,6 +254,11 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   size_t FConnexionsMaxParAdresse = 0;
   uint64_t FOctetsCorpsMax = 0;
   std::unique_ptr<platform::TEcouteurHttp> FEcouteur;
+  // Hand-overs taken from the listener and not yet handled (an inner pass
+  // goes on with them), and the requests put off.
+  std::deque<platform::TRemiseHttp> FRemises;
+  std::deque<platform::TRemiseHttp> FDifferees;
+  int32_t FPasses = 0;
   Intf<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>> FSurException;
   Intf<IInvocateurMultiple<TypeProcSurActivationServeurHttp>> FSurActivation;
 };

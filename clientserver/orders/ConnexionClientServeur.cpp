@@ -53,6 +53,40 @@ void TCommunicationTcpClientConnexion::RefuserBlocOrdreReseau(const TypeInfosEch
 
 namespace {
 constinit TIssuesInconnues gIssuesInconnues;
+constinit TSuiviEnvois* gSuiviCourant = nullptr;
+constinit int gEnvoisEnAttente = 0;
+}  // namespace
+
+EEnvoiDiffere::EEnvoiDiffere() : Exception("Envoi différé : un autre ordre attend sa réponse") {}
+
+TSuiviEnvois::TSuiviEnvois(bool differerSiAttente)
+    : FParent(gSuiviCourant), FDifferer(differerSiAttente || (gSuiviCourant && gSuiviCourant->FDifferer)) {
+  gSuiviCourant = this;
+}
+
+TSuiviEnvois::~TSuiviEnvois() { gSuiviCourant = FParent; }
+
+TSuiviEnvois* TSuiviEnvois::Courant() { return gSuiviCourant; }
+
+int TSuiviEnvois::EnvoisEnAttente() { return gEnvoisEnAttente; }
+
+void TSuiviEnvois::DiffererSiAttente() {
+  // Another send waits for its reply (this one runs among its messages): a
+  // piece that asked for it is put off whole rather than nested in that wait.
+  TSuiviEnvois* suivi = gSuiviCourant;
+  if (!suivi || !suivi->FDifferer || gEnvoisEnAttente == 0) return;
+  for (TSuiviEnvois* s = suivi; s; s = s->FParent) s->FDiffere = true;
+  throw EEnvoiDiffere();
+}
+
+TSuiviEnvois::TAttente::TAttente() : FCache(gSuiviCourant) {
+  gSuiviCourant = nullptr;
+  ++gEnvoisEnAttente;
+}
+
+TSuiviEnvois::TAttente::~TAttente() {
+  --gEnvoisEnAttente;
+  gSuiviCourant = FCache;
 }
 
 EIssueInconnue::EIssueInconnue(TCauseIssueInconnue cause, std::string nomOrdre)
@@ -63,6 +97,10 @@ const TIssuesInconnues& IssuesInconnues() { return gIssuesInconnues; }
 void LeverIssueInconnue(TCauseIssueInconnue cause, std::string nomOrdre) {
   ++gIssuesInconnues.Nombre;
   gIssuesInconnues.DerniereCause = cause;
+  for (TSuiviEnvois* s = gSuiviCourant; s; s = s->FParent) {
+    ++s->FIssues;
+    s->FDerniereCause = cause;
+  }
   throw EIssueInconnue(cause, std::move(nomOrdre));
 }
 
@@ -276,6 +314,7 @@ void TNvClientServeur::EnvoyerOrdreSynchrone(TypeDefinitionProtocole protocole, 
   // Once the program stops nothing more leaves: the caller must not take
   // the missing reply for an empty result.
   if (boucle.Termine()) throw Exception(kMsgPerteConnexion);
+  TSuiviEnvois::DiffererSiAttente();
   Intf<IInterlocuteur> interlocuteur = InterlocuteurDe(*ordre);
   const Intf<IInterface> contexte = interlocuteur ? interlocuteur->GetContexteSerialisation() : nullptr;
   const int32_t genre = interlocuteur ? static_cast<int32_t>(interlocuteur->GetGenre()) : 0;
@@ -328,7 +367,10 @@ void TNvClientServeur::EnvoyerOrdreSynchrone(TypeDefinitionProtocole protocole, 
     // reply: fail now rather than wait for the time limit.
     const bool enLigne = protocole != TCP || FClientTcp->Connecte();
     parti = canal->Actif() && enLigne && !FEnvoiImpossible;
-    if (parti && !FReponseRecue) cause = Attendre();
+    if (parti && !FReponseRecue) {
+      const TSuiviEnvois::TAttente attente;
+      cause = Attendre();
+    }
   }
   if (!FReponseRecue || FReponse.empty()) {
     if (!parti) throw Exception(kMsgPerteConnexion);
@@ -418,6 +460,8 @@ void TNvClientServeur::EnvoyerOrdreAsynchrone(TypeDefinitionProtocole protocole,
                                               Intf<IResultat>& resultat, int32_t autorisations, TOrdreReseau* ordre) {
   resultat = nullptr;
   if (!ordre) return;
+  // Nothing leaves from a piece that will run again.
+  TSuiviEnvois::DiffererSiAttente();
   Intf<IInterlocuteur> interlocuteur = InterlocuteurDe(*ordre);
   const Intf<IInterface> contexte = interlocuteur ? interlocuteur->GetContexteSerialisation() : nullptr;
   const int32_t genre = interlocuteur ? static_cast<int32_t>(interlocuteur->GetGenre()) : 0;

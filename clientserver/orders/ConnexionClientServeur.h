@@ -105,8 +105,71 @@ struct TIssuesInconnues {
   TCauseIssueInconnue DerniereCause = TCauseIssueInconnue::LiaisonPerdue;
 };
 const TIssuesInconnues& IssuesInconnues();
-// Counts an unknown outcome and raises its EIssueInconnue.
+// Counts an unknown outcome (in the process and in the current TSuiviEnvois)
+// and raises its EIssueInconnue.
 [[noreturn]] void LeverIssueInconnue(TCauseIssueInconnue cause, std::string nomOrdre);
+
+// Raised, before anything leaves, by a synchronous send that a TSuiviEnvois
+// puts off because another send is waiting for its reply.
+class EEnvoiDiffere : public Exception {
+ public:
+  EEnvoiDiffere();
+  [[noreturn]] void Lever() const override { throw *this; }
+};
+
+// What the synchronous sends made during one piece of work did, for a layer
+// above whose callees swallow exceptions (the typed treatments): the unknown
+// outcomes among them, and whether one was put off. Pieces nest as the stack
+// does and each counts what its inner pieces count; the wait for a reply
+// hides the pieces that wait from the messages it runs meanwhile, so that
+// what those messages send is counted by their own pieces. Main thread only.
+class TSuiviEnvois {
+ public:
+  // differerSiAttente (or an enclosing piece's): a send made while another
+  // one waits for its reply does not leave; it raises EEnvoiDiffere, and the
+  // piece is to be run again from the start once no send waits. That is how
+  // a change that arrives while another waits is kept from nesting its wait
+  // inside the other's (the replies of a connection come in order), without
+  // holding the reads meanwhile.
+  explicit TSuiviEnvois(bool differerSiAttente = false);
+  ~TSuiviEnvois();
+  TSuiviEnvois(const TSuiviEnvois&) = delete;
+  TSuiviEnvois& operator=(const TSuiviEnvois&) = delete;
+
+  uint64_t IssuesInconnues() const { return FIssues; }
+  TCauseIssueInconnue DerniereCause() const { return FDerniereCause; }
+  // A send of the piece was put off: its answer is to be thrown away.
+  bool Differe() const { return FDiffere; }
+
+  // The innermost piece visible now (null during a wait's messages).
+  static TSuiviEnvois* Courant();
+  // Synchronous sends waiting for their reply now, every connection.
+  static int EnvoisEnAttente();
+
+  // For a sender, before anything leaves: raises EEnvoiDiffere (the pieces
+  // marked) when the current piece puts its sends off and another send waits.
+  static void DiffererSiAttente();
+  // Held by a sender around its wait for a reply: counts the wait, and hides
+  // the pieces from the messages the wait runs.
+  class TAttente {
+   public:
+    TAttente();
+    ~TAttente();
+    TAttente(const TAttente&) = delete;
+    TAttente& operator=(const TAttente&) = delete;
+
+   private:
+    TSuiviEnvois* FCache;
+  };
+
+ private:
+  friend void LeverIssueInconnue(TCauseIssueInconnue, std::string);
+  TSuiviEnvois* FParent;
+  bool FDifferer;
+  bool FDiffere = false;
+  uint64_t FIssues = 0;
+  TCauseIssueInconnue FDerniereCause = TCauseIssueInconnue::LiaisonPerdue;
+};
 // The stored limit, in seconds, from 1 to kDelaiMaxAttenteMaxSecondes: value
 // kValeurDelaiMaxAttente of the key kCleReglagesConnexion, the machine-wide or
 // the per-user one as "Derniere Sauvegarde" says (as the other connection

@@ -196,6 +196,124 @@ TEST_F(ConnexionClientServeurEssai, EnvoiSynchroneDepuisLAttenteDonneLeConflitSa
   EXPECT_EQ(Arrives("TOrdreEssaiConnexion"), 1u);
 }
 
+// A piece of work that puts its sends off (a request of the web service run
+// among the messages of another's wait): its sends, synchronous or not, raise
+// EEnvoiDiffere before anything leaves, and the piece, with those enclosing
+// it, is marked. Without a send waiting, the same piece sends.
+TEST_F(ConnexionClientServeurEssai, EnvoiDUnePieceQuiDiffereSansRienEnvoyerPendantUneAttente) {
+  Connecter();
+  bool tourne = false;
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", [&](TOrdreReseau& ordre, int32_t) {
+    auto& o = dynamic_cast<TOrdreEssaiConnexion&>(ordre);
+    o.Double = o.Nombre * 2;
+    // The first order's reply leaves once the timer below ran in its wait.
+    if (o.Nombre == 1) EXPECT_TRUE(TournerJusqua([&] { return tourne; }));
+    return TSuiteOrdre::Repondre;
+  });
+  struct TVu {
+    bool Synchrone = false, Asynchrone = false, Englobante = false, Interieure = false;
+    int EnAttente = -1;
+  } vu;
+  auto second = Ordre(2);
+  auto troisieme = Ordre(3);
+  bool dansAttente = false;
+  const uint64_t id = platform::TBouclePrincipale::Instance().AjouterMinuterie(
+      milliseconds(1),
+      [&] {
+        dansAttente = client->EnvoiSynchroneEnCours();
+        vu.EnAttente = TSuiviEnvois::EnvoisEnAttente();
+        EXPECT_EQ(TSuiviEnvois::Courant(), nullptr) << "la pièce qui attend est visible";
+        TSuiviEnvois englobante(true);
+        {
+          TSuiviEnvois interieure;  // inherits the putting off
+          Intf<IResultat> r;
+          try {
+            client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, second.get());
+          } catch (const EEnvoiDiffere&) {
+            vu.Synchrone = true;
+          }
+          vu.Interieure = interieure.Differe();
+        }
+        Intf<IResultat> r;
+        try {
+          client->EnvoyerOrdreAsynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, troisieme.get());
+        } catch (const EEnvoiDiffere&) {
+          vu.Asynchrone = true;
+        }
+        vu.Englobante = englobante.Differe();
+        tourne = true;
+      },
+      false);
+  auto premier = Ordre(1);
+  Intf<IResultat> r;
+  {
+    TSuiviEnvois piece;
+    client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, premier.get());
+    EXPECT_FALSE(piece.Differe());
+  }
+  platform::TBouclePrincipale::Instance().SupprimerMinuterie(id);
+  ASSERT_TRUE(dansAttente) << "la minuterie n'a pas tourné pendant l'attente";
+  EXPECT_EQ(vu.EnAttente, 1);
+  EXPECT_TRUE(vu.Synchrone);
+  EXPECT_TRUE(vu.Asynchrone);
+  EXPECT_TRUE(vu.Interieure);
+  EXPECT_TRUE(vu.Englobante);
+  EXPECT_EQ(premier->Double, 2);
+  EXPECT_EQ(Arrives("TOrdreEssaiConnexion"), 1u);
+  EXPECT_EQ(TSuiviEnvois::EnvoisEnAttente(), 0);
+  // No send waits now: the same kind of piece sends.
+  TSuiviEnvois piece(true);
+  client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, second.get());
+  EXPECT_FALSE(piece.Differe());
+  EXPECT_EQ(second->Double, 4);
+  EXPECT_EQ(Arrives("TOrdreEssaiConnexion"), 2u);
+}
+
+// An unknown outcome is counted by the piece whose send it was and those
+// around it, never by a piece waiting while the messages ran.
+TEST_F(ConnexionClientServeurEssai, IssueInconnueCompteeParSaPieceSeule) {
+  Connecter();
+  bool tourne = false;
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", [&](TOrdreReseau& ordre, int32_t) {
+    auto& o = dynamic_cast<TOrdreEssaiConnexion&>(ordre);
+    o.Double = o.Nombre * 2;
+    EXPECT_TRUE(TournerJusqua([&] { return tourne; }));
+    return TSuiteOrdre::Repondre;
+  });
+  uint64_t issuesPieceDuMessage = 0;
+  const uint64_t id = platform::TBouclePrincipale::Instance().AjouterMinuterie(
+      milliseconds(1),
+      [&] {
+        TSuiviEnvois pieceDuMessage;
+        try {
+          LeverIssueInconnue(TCauseIssueInconnue::DelaiDepasse, "TAutreOrdre");
+        } catch (const EIssueInconnue&) {
+        }
+        issuesPieceDuMessage = pieceDuMessage.IssuesInconnues();
+        tourne = true;
+      },
+      false);
+  TSuiviEnvois englobante;
+  {
+    TSuiviEnvois piece;
+    auto o = Ordre(1);
+    Intf<IResultat> r;
+    client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, o.get());
+    platform::TBouclePrincipale::Instance().SupprimerMinuterie(id);
+    EXPECT_EQ(issuesPieceDuMessage, 1u);
+    EXPECT_EQ(piece.IssuesInconnues(), 0u);
+    // Its own unknown outcome: counted, with its cause, here and around.
+    serveur.DefinirCrochet("TOrdreEssaiConnexion", TServeurDonneesBouclage::FermerLaConnexion());
+    auto perdu = Ordre(2);
+    EXPECT_THROW(
+        client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, perdu.get()),
+        EIssueInconnue);
+    EXPECT_EQ(piece.IssuesInconnues(), 1u);
+    EXPECT_EQ(piece.DerniereCause(), TCauseIssueInconnue::LiaisonPerdue);
+  }
+  EXPECT_EQ(englobante.IssuesInconnues(), 1u);
+}
+
 TEST_F(ConnexionClientServeurEssai, AttenteSansReponseLimiteeDesactiveLaLiaison) {
   Connecter();
   client->SetDelaiMaxAttente(milliseconds(300));

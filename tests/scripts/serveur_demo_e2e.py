@@ -11,6 +11,9 @@ CAS:
   instance  a second server for the same planning ends at the
             single-instance check: with its message interactively, silently
             with -svc; the first one goes on serving;
+  attente   while a change waits for a stopped data server (SIGSTOP),
+            reads and the WSDL are answered; a second change runs after
+            the first once the data server goes on (SIGCONT);
   reprise   after a rename the data server is killed (SIGKILL): the next
             change faults; restarted on the same folder and port, within
             60 s the server connects, logs in and downloads the base again
@@ -158,23 +161,38 @@ def client_soap(wsdl, login, mot_de_passe):
     return Client(wsdl, transport=Transport(session=session, timeout=30, operation_timeout=30))
 
 
+def attendre_ok(p, dossier):
+    """What the run command printed until its OK: the WSDL, the ports, and a
+    maker of room-port clients (each with its own connection)."""
+    lignes = []
+    if lire_lignes(p.stdout, lignes, time.monotonic() + DELAI, r"^OK$") is None:
+        echec("pas de OK : " + "\n".join(lignes), p)
+    wsdl = next(l.split(" ", 1)[1] for l in lignes if l.startswith("WSDL "))
+    login = next(l.split(" ", 1)[1] for l in lignes if l.startswith("LOGIN "))
+    mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
+    return {
+        "wsdl": wsdl,
+        "port": next(l.split(":")[2].split(" ")[0] for l in lignes if l.startswith("Serveur de données : ")),
+        "http": next(l.split(" : ", 1)[1] for l in lignes if l.startswith("Port HTTP : ")),
+        "salles": lambda: client_soap(wsdl, login, mdp).bind("KcSvcWDonnees", "PortSalles"),
+    }
+
+
+def premiere_salle_simple(salles):
+    toutes = list(salles.ToutesLesSalles())
+    return list(salles.RestreindreTableauDeSallesAuxSallesSimples({"TKcSvcWCleSalle": toutes}))[0]
+
+
 def cas_reprise(script, build, dossier):
     from zeep.exceptions import Fault
     with tempfile.TemporaryDirectory() as t:
         p = lancer_sans_client(script, build, dossier, t)
         pair = None
         try:
-            lignes = []
-            if lire_lignes(p.stdout, lignes, time.monotonic() + DELAI, r"^OK$") is None:
-                echec("pas de OK : " + "\n".join(lignes), p)
-            wsdl = next(l.split(" ", 1)[1] for l in lignes if l.startswith("WSDL "))
-            login = next(l.split(" ", 1)[1] for l in lignes if l.startswith("LOGIN "))
-            port = next(l.split(":")[2].split(" ")[0] for l in lignes if l.startswith("Serveur de données : "))
-            http = next(l.split(" : ", 1)[1] for l in lignes if l.startswith("Port HTTP : "))
-            mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
-            salles = client_soap(wsdl, login, mdp).bind("KcSvcWDonnees", "PortSalles")
-            toutes = list(salles.ToutesLesSalles())
-            r = list(salles.RestreindreTableauDeSallesAuxSallesSimples({"TKcSvcWCleSalle": toutes}))[0]
+            demo = attendre_ok(p, dossier)
+            port, http = demo["port"], demo["http"]
+            salles = demo["salles"]()
+            r = premiere_salle_simple(salles)
             renommee = "Reprise " + time.strftime("%H:%M:%S")
             salles.ModifierNomSalle(r, renommee)
 
@@ -231,6 +249,70 @@ def cas_reprise(script, build, dossier):
             if pair is not None:
                 pair.kill()
                 pair.wait()
+
+
+def cas_attente(script, build, dossier):
+    """While a change waits for a data server that does not answer (SIGSTOP),
+    reads and the WSDL document are answered; a second change waits its turn
+    and runs after the first once the data server answers again."""
+    import threading
+    with tempfile.TemporaryDirectory() as t:
+        p = lancer_sans_client(script, build, dossier, t)
+        arrete = None
+        try:
+            demo = attendre_ok(p, dossier)
+            wsdl, salles = demo["wsdl"], demo["salles"]
+            lecteur = salles()
+            r = premiere_salle_simple(lecteur)
+            avant = lecteur.NomSalle(r)
+            # Both changing clients made before the data server stops.
+            changeurs = [salles(), salles()]
+
+            binaire = os.path.join(build, "peer", "ServeurDonneesBouclage")
+            pid = pid_programme(p.pid, binaire)
+            if pid is None:
+                echec("serveur de données introuvable", p)
+            os.kill(pid, signal.SIGSTOP)
+            arrete = pid
+            resultats = {}
+
+            def changer(i, nom):
+                try:
+                    changeurs[i].ModifierNomSalle(r, nom)
+                    resultats[i] = "ok"
+                except Exception as e:  # reported below
+                    resultats[i] = repr(e)
+            premier = threading.Thread(target=changer, args=(0, "Attente 1"))
+            premier.start()
+            time.sleep(1)
+            # Reads and the document are answered while the change waits (the
+            # data server stays stopped until they are).
+            if lecteur.NomSalle(r) != avant:
+                echec("nom lu pendant l'attente : %r" % lecteur.NomSalle(r), p)
+            if urllib.request.urlopen(wsdl, timeout=20).status != 200:
+                echec("WSDL non servi pendant l'attente", p)
+            second = threading.Thread(target=changer, args=(1, "Attente 2"))
+            second.start()
+            time.sleep(1)
+            if lecteur.NomSalle(r) != avant:
+                echec("nom lu avec deux changements en attente : %r" % lecteur.NomSalle(r), p)
+            if resultats:
+                echec("changement répondu sans serveur de données : %r" % resultats, p)
+            os.kill(pid, signal.SIGCONT)
+            arrete = None
+            premier.join(60)
+            second.join(60)
+            if resultats != {0: "ok", 1: "ok"}:
+                echec("changements : %r" % resultats, p)
+            # The second one ran after the first.
+            if lecteur.NomSalle(r) != "Attente 2":
+                echec("nom final %r" % lecteur.NomSalle(r), p)
+            code = arreter(p, signal.SIGTERM)
+            if code != 0:
+                echec("code de sortie %d après SIGTERM" % code, p)
+        finally:
+            if arrete is not None:
+                os.kill(arrete, signal.SIGCONT)
 
 
 def environnement_dossier(dossier):
@@ -355,7 +437,7 @@ def main():
     with tempfile.TemporaryDirectory() as dossier:
         dossier = os.path.join(dossier, "demo")
         {"demo": cas_demo, "instance": cas_instance, "arret": cas_arret,
-         "reprise": cas_reprise}[cas](script, build, dossier)
+         "reprise": cas_reprise, "attente": cas_attente}[cas](script, build, dossier)
     print("ok")
 
 

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "EssaisHttp.h"
+#include "clientserver/orders/ConnexionClientServeur.h"
 #include "core/object/ObjetInterfacable.h"
 #include "core/settings/Registre.h"
 #include "platform/Descripteur.h"
@@ -245,36 +247,118 @@ TEST(ServeurHttp, HandlerExceptionGivesTheXhtmlPage) {
   EXPECT_EQ(code, 0);
 }
 
-TEST(ServeurHttp, HandlerRunningTheLoopIsNotReentered) {
+// A handler waiting for the data server's reply (a change) runs the loop: the
+// requests that come meanwhile are handled by an inner pass. A read is
+// answered at once; a change that would send while the first one waits is
+// put off before anything leaves, and runs again once the wait is over, in
+// its order of arrival; one whose client has gone meanwhile never runs.
+TEST(ServeurHttp, ReadsAnsweredWhileAChangeWaitsOtherChangesPutOffInOrder) {
+  Serveur s = NouveauServeur();
+  const uint16_t port = s->Demarrer();
+  ASSERT_NE(port, 0);
+  std::vector<std::string> trace;
+  std::map<std::string, int> essais;
+  std::unique_ptr<TProcessus> lecture, change2, change3;
+  platform::TDescripteur parti;
+  // Starts a client and handles messages until its request was tried once.
+  auto lancer = [&](const std::string& chemin) {
+    auto p = std::make_unique<TProcessus>(
+        std::vector<std::string>{"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", s->Url(chemin)});
+    EXPECT_TRUE(p->Demarre());
+    EXPECT_TRUE(TournerBoucle([&] { return essais["/kc/" + chemin] == 1; }, 20s)) << chemin;
+    return p;
+  };
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    const std::string chemin = e.Requete().Chemin;
+    if (chemin == "/kc/lire") {
+      trace.push_back("lire");
+      e.SetStatut(200, "OK");
+      e.SetCorpsReponse("lu", "text/plain");
+      return;
+    }
+    // A change: the send is put off here when another one waits.
+    ++essais[chemin];
+    TSuiviEnvois::DiffererSiAttente();
+    trace.push_back("debut " + chemin);
+    {
+      const TSuiviEnvois::TAttente attente;
+      if (chemin == "/kc/change1") {
+        // While it waits: a read, two changes, and a change whose client
+        // leaves before the end of the wait.
+        lecture = std::make_unique<TProcessus>(
+            std::vector<std::string>{"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", s->Url("lire")});
+        EXPECT_TRUE(lecture->Demarre());
+        EXPECT_TRUE(TournerBoucle([&] { return lecture->Termine(); }, 20s)) << "lecture non répondue";
+        change2 = lancer("change2");
+        change3 = lancer("change3");
+        parti = platform::TDescripteur(::socket(AF_INET, SOCK_STREAM, 0));
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        EXPECT_EQ(::connect(parti.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const std::string requete = "GET /kc/change4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        EXPECT_EQ(::send(parti.Get(), requete.data(), requete.size(), 0), static_cast<ssize_t>(requete.size()));
+        EXPECT_TRUE(TournerBoucle([&] { return essais["/kc/change4"] == 1; }, 20s));
+        parti = platform::TDescripteur();  // the client gives up
+        // The listener sees the connection close on its own thread.
+        TournerBoucle([] { return false; }, 500ms);
+        EXPECT_EQ(s->RequetesDifferees(), 3u);
+        // The read was answered while this change still waits.
+        EXPECT_EQ(lecture->Sortie(), "lu 200");
+      }
+    }
+    trace.push_back("fin " + chemin);
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse("fait " + chemin, "text/plain");
+  };
+  TProcessus change1({"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", s->Url("change1")});
+  ASSERT_TRUE(change1.Demarre());
+  ASSERT_TRUE(change1.AttendreEnTournant());
+  ASSERT_TRUE(lecture);
+  ASSERT_TRUE(change2 && change2->AttendreEnTournant());
+  ASSERT_TRUE(change3 && change3->AttendreEnTournant());
+  EXPECT_EQ(change1.Sortie(), "fait /kc/change1 200");
+  EXPECT_EQ(change2->Sortie(), "fait /kc/change2 200");
+  EXPECT_EQ(change3->Sortie(), "fait /kc/change3 200");
+  TournerBoucle([&] { return s->RequetesDifferees() == 0; }, 5s);
+  EXPECT_EQ(s->RequetesDifferees(), 0u);
+  EXPECT_EQ(trace, (std::vector<std::string>{"debut /kc/change1", "lire", "fin /kc/change1", "debut /kc/change2",
+                                             "fin /kc/change2", "debut /kc/change3", "fin /kc/change3"}));
+  EXPECT_EQ(essais, (std::map<std::string, int>{
+                        {"/kc/change1", 1}, {"/kc/change2", 2}, {"/kc/change3", 2}, {"/kc/change4", 1}}));
+  // The exchange of the client that left was freed, never answered.
+  s->SetActif(false);
+  EXPECT_EQ(s->Crees.load(), s->Liberes.load());
+}
+
+// The stop while requests are put off: each is refused with 503, none runs.
+TEST(ServeurHttp, StoppingRefusesPutOffRequests) {
   Serveur s = NouveauServeur();
   ASSERT_NE(s->Demarrer(), 0);
-  std::vector<std::string> trace;
-  int enCours = 0;
-  std::unique_ptr<TProcessus> rapide;
+  int essais = 0;
+  std::unique_ptr<TProcessus> change2;
   s->SurRequete = [&](TEchangeServeurHttp& e) {
-    trace.push_back("debut " + e.Requete().Chemin);
-    ++enCours;
-    if (e.Requete().Chemin == "/kc/lent") {
-      // As a SOAP call waiting for the data server: the loop runs until
-      // another request waits in the queue, and a while longer.
-      rapide = std::make_unique<TProcessus>(
-          std::vector<std::string>{"curl", "-sS", "--max-time", "20", "-o", "/dev/null", s->Url("rapide")});
-      EXPECT_TRUE(TournerBoucle([&] { return s->RemisesEnAttente() > 0; }, 20s));
-      TournerBoucle([] { return false; }, 200ms);
+    ++essais;
+    TSuiviEnvois::DiffererSiAttente();
+    const TSuiviEnvois::TAttente attente;
+    if (e.Requete().Chemin == "/kc/change1") {
+      change2 = std::make_unique<TProcessus>(
+          std::vector<std::string>{"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", s->Url("change2")});
+      EXPECT_TRUE(change2->Demarre());
+      EXPECT_TRUE(TournerBoucle([&] { return s->RequetesDifferees() == 1; }, 20s));
+      // The program stops while the first change waits.
+      s->SetActif(false);
     }
-    EXPECT_EQ(enCours, 1);
-    --enCours;
-    trace.push_back("fin " + e.Requete().Chemin);
     e.SetStatut(200, "OK");
   };
-  TProcessus lent({"curl", "-sS", "--max-time", "20", "-o", "/dev/null", s->Url("lent")});
-  ASSERT_TRUE(lent.Demarre());
-  ASSERT_TRUE(lent.AttendreEnTournant());
-  ASSERT_TRUE(rapide && rapide->Demarre());
-  ASSERT_TRUE(rapide->AttendreEnTournant());
-  EXPECT_EQ(lent.Code(), 0);
-  EXPECT_EQ(rapide->Code(), 0);
-  EXPECT_EQ(trace, (std::vector<std::string>{"debut /kc/lent", "fin /kc/lent", "debut /kc/rapide", "fin /kc/rapide"}));
+  TProcessus change1({"curl", "-sS", "--max-time", "20", "-o", "/dev/null", s->Url("change1")});
+  ASSERT_TRUE(change1.Demarre());
+  ASSERT_TRUE(TournerBoucle([&] { return change2 && change2->Termine(); }, 20s));
+  EXPECT_EQ(change2->Sortie(), "Le service web s'arrête : la requête n'a pas été traitée.\r\n 503");
+  EXPECT_EQ(essais, 2);
+  EXPECT_EQ(s->RequetesDifferees(), 0u);
+  ASSERT_TRUE(change1.AttendreEnTournant());
 }
 
 namespace {
