@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -39,18 +40,29 @@ std::vector<F> DecoderSection(const std::vector<uint8_t>& octets) {
   return v;
 }
 
-// The records written as a section; answers its size in bytes.
+// The ident counter a section's bytes begin with.
+inline uint32_t CompteurIdentsSection(const std::vector<uint8_t>& octets) {
+  uint32_t compteur = 0;
+  if (octets.size() >= sizeof compteur) std::memcpy(&compteur, octets.data(), sizeof compteur);
+  return compteur;
+}
+
+// The records written as a section behind the ident counter; answers its
+// bytes.
 template <class F>
-int64_t EcrireSectionCodec(const std::vector<F>& enregistrements) {
+std::vector<uint8_t> EcrireSectionCodec(const std::vector<F>& enregistrements, uint32_t compteurIdents) {
   TMemoryStream flux;
-  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-  uint32_t entete[2] = {static_cast<uint32_t>(enregistrements.size()), static_cast<uint32_t>(enregistrements.size())};
-  f.EcrireOctets(entete, sizeof(entete));
-  for (const F& e : enregistrements) {
-    f.EcrireCardinal(kCanaryArticle);
-    TCodecEnregistrement<F>::Instance().Ecrire(&f, e);
+  {
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    uint32_t entete[2] = {compteurIdents, static_cast<uint32_t>(enregistrements.size())};
+    f.EcrireOctets(entete, sizeof(entete));
+    for (const F& e : enregistrements) {
+      f.EcrireCardinal(kCanaryArticle);
+      TCodecEnregistrement<F>::Instance().Ecrire(&f, e);
+    }
   }
-  return flux.GetSize();
+  const auto* debut = static_cast<const uint8_t*>(flux.Memory());
+  return std::vector<uint8_t>(debut, debut + flux.GetSize());
 }
 
 }  // namespace kc::bench

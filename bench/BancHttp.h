@@ -78,15 +78,17 @@ class TClient {
   std::string FTampon;
 };
 
-// Starts `n` clients of kRequetesParClient requests each; `fini` counts those done.
+// Starts `n` clients of kRequetesParClient requests each; `fini` counts those
+// done. With `corps` (n bodies), client i leaves there the body of its last
+// answer, for the benchmark to check.
 inline std::vector<std::thread> LancerClients(uint16_t port, const std::string& requete, int n, std::atomic<int>& fini,
-                                              std::atomic<bool>& echec) {
+                                              std::atomic<bool>& echec, std::vector<std::string>* corps = nullptr) {
   std::vector<std::thread> clients;
   for (int i = 0; i < n; ++i)
-    clients.emplace_back([port, requete, &fini, &echec] {
+    clients.emplace_back([port, requete, &fini, &echec, dernier = corps ? &(*corps)[static_cast<size_t>(i)] : nullptr] {
       TClient c(port, requete);
       for (int k = 0; k < kRequetesParClient; ++k)
-        if (!c.Requete()) {
+        if (!c.Requete(k + 1 == kRequetesParClient ? dernier : nullptr)) {
           echec = true;
           break;
         }
@@ -102,18 +104,21 @@ inline void TournerJusqua(const std::function<bool()>& fini) {
 
 // Each iteration: `connexions` clients of kRequetesParClient requests on the
 // port, the main loop run meanwhile when our server answers (`tourner`);
-// the requests are the items.
+// the requests are the items. Answers the body of each client's last answer.
 template <class Etat>
-void MesurerClients(Etat& etat, uint16_t port, const std::string& requete, int connexions, bool tourner) {
+std::vector<std::string> MesurerClients(Etat& etat, uint16_t port, const std::string& requete, int connexions,
+                                        bool tourner) {
+  std::vector<std::string> corps(static_cast<size_t>(connexions));
   for (auto _ : etat) {
     std::atomic<int> fini{0};
     std::atomic<bool> echec{false};
-    std::vector<std::thread> clients = LancerClients(port, requete, connexions, fini, echec);
+    std::vector<std::thread> clients = LancerClients(port, requete, connexions, fini, echec, &corps);
     if (tourner) TournerJusqua([&] { return fini == connexions; });
     for (std::thread& c : clients) c.join();
     if (echec) etat.SkipWithError("a request failed");
   }
   etat.SetItemsProcessed(etat.iterations() * kRequetesParClient * connexions);
+  return corps;
 }
 
 

@@ -1,7 +1,9 @@
 #pragma once
 // The four measures of the table-section benchmarks: a section read into a
 // new base by its descriptor, written by it, and the same bytes through the
-// record codec alone (the anchor).
+// record codec alone (the anchor). Reading is checked on what was read (the
+// base's section written again; the anchor's records encoded again, under
+// "lecture"), writing on the bytes written ("écriture").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,9 +12,16 @@
 #include <vector>
 
 #include "bench/AncreCodecSection.h"
+#include "bench/Ratios.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
 namespace kc::bench {
+
+inline void VerifierOctetsSection(benchmark::State& state, const char* cle, const std::vector<uint8_t>& octets) {
+  TEmpreinte e;
+  e.AjouterOctets(octets.data(), octets.size());
+  VerifierResultat(state, cle, std::pair(octets.size(), e.Valeur()));
+}
 
 // Reads the section of `tag` into a new base each time, made (with
 // `preparer`, before its tables are instantiated) and freed outside the
@@ -33,40 +42,46 @@ void MesurerLectureSection(benchmark::State& state, const std::vector<uint8_t>& 
   }
   if (r || !b || compter(*b->Xi) != nombre) state.SkipWithError("section mal relue");
   state.SetItemsProcessed(state.iterations() * nombre);
+  if (b) VerifierOctetsSection(state, "lecture", essai_tables::EcrireSection(*b->Tables[tag]));
 }
 
 template <class Base>
 void MesurerEcritureSection(benchmark::State& state, Base& base, const std::string& tag, size_t taille,
                             int64_t nombre) {
+  std::vector<uint8_t> o;
   for (auto _ : state) {
-    std::vector<uint8_t> o = essai_tables::EcrireSection(*base.Tables[tag]);
+    o = essai_tables::EcrireSection(*base.Tables[tag]);
     if (o.size() != taille) state.SkipWithError("taille différente");
   }
   state.SetItemsProcessed(state.iterations() * nombre);
+  VerifierOctetsSection(state, "écriture", o);
 }
 
-// The anchor: the same bytes through the codec alone.
+// The anchor: the same bytes through the codec alone, the records read kept
+// (as the table keeps them).
 template <class F>
 void MesurerLectureCodec(benchmark::State& state, const std::vector<uint8_t>& octets, int64_t nombre) {
+  std::vector<F> lus;
   for (auto _ : state) {
-    int64_t n = 0;
-    ParcourirSection<F>(octets, [&](const F& e) {
-      benchmark::DoNotOptimize(e);
-      ++n;
-    });
-    if (n != nombre) state.SkipWithError("nombre différent");
+    lus.clear();
+    ParcourirSection<F>(octets, [&](const F& e) { lus.push_back(e); });
+    benchmark::DoNotOptimize(lus.data());
+    if (static_cast<int64_t>(lus.size()) != nombre) state.SkipWithError("nombre différent");
   }
   state.SetItemsProcessed(state.iterations() * nombre);
+  VerifierOctetsSection(state, "lecture", EcrireSectionCodec(lus, CompteurIdentsSection(octets)));
 }
 
 template <class F>
 void MesurerEcritureCodec(benchmark::State& state, const std::vector<uint8_t>& octets, int64_t nombre) {
   const std::vector<F> enregistrements = DecoderSection<F>(octets);
+  std::vector<uint8_t> o;
   for (auto _ : state) {
-    if (EcrireSectionCodec(enregistrements) != static_cast<int64_t>(octets.size()))
-      state.SkipWithError("taille différente");
+    o = EcrireSectionCodec(enregistrements, CompteurIdentsSection(octets));
+    if (o.size() != octets.size()) state.SkipWithError("taille différente");
   }
   state.SetItemsProcessed(state.iterations() * nombre);
+  VerifierOctetsSection(state, "écriture", o);
 }
 
 }  // namespace kc::bench

@@ -4,12 +4,15 @@
 //   (200 students of one class, 50 absences each, 20 lessons a week),
 //   against a loop over a flat vector of the class's lessons;
 // - the absences overlapping weeks 2 to 3 (GetAbsencesSurIntervalle) among
-//   200,000 absences, against a scan of a flat vector of spans.
+//   200,000 absences, against a scan of a flat vector of spans whose hits
+//   are then sorted as the query answers them: by end (week, place), then
+//   by article number.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/Ratios.h"
@@ -44,6 +47,7 @@ struct TBase : essai::TBaseEssai {
   std::vector<TLecon> lecons;
   std::vector<TSpan> spans;       // of numerosAbsences
   std::vector<TSpan> spansPlats;  // of absencesIntervalle
+  std::vector<uint32_t> numerosPlats;  // their article numbers
 
   TBase() {
     absencesIntervalle->SetAssocGenres(&genres);
@@ -74,7 +78,7 @@ struct TBase : essai::TBaseEssai {
         const uint32_t semaine = 1 + static_cast<uint32_t>((a + e) % 52);
         const int32_t debut = (a * 13 + e) % 90;
         const TSpan s{semaine, debut, semaine, debut + 5};
-        Creer(*absencesIntervalle, eleve, s);
+        numerosPlats.push_back(Creer(*absencesIntervalle, eleve, s));
         spansPlats.push_back(s);
       }
     }
@@ -98,11 +102,13 @@ TBase& Base() {
 void Absences_DureesManquees(benchmark::State& state) {
   TBase& b = Base();
   const TypeDomaine annee = essai::Semaines(1, 52);
+  int64_t total = 0;
   for (auto _ : state) {
-    int64_t total = 0;
+    total = 0;
     for (uint32_t n : b.numerosAbsences) total += b.seances->GetDureesManquees(n, annee)[0];
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(&total);
   }
+  bench::VerifierResultat(state, "durées", total);
   state.counters["us_par_absence"] = benchmark::Counter(
       static_cast<double>(b.numerosAbsences.size()), benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
@@ -110,33 +116,46 @@ void Absences_DureesManquees(benchmark::State& state) {
 
 void Ancre_DureesManquees(benchmark::State& state) {
   TBase& b = Base();
+  int64_t total = 0;
   for (auto _ : state) {
-    int64_t total = 0;
+    total = 0;
     for (const TSpan& s : b.spans)
       for (const TLecon& l : b.lecons) {
         const int32_t du = std::max(s.Pd, l.Place), au = std::min(s.Pf, l.Place + l.Duree - 1);
         if (au >= du) total += (au - du + 1) * 30;
       }
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(&total);
   }
+  bench::VerifierResultat(state, "durées", total);
 }
 
 void Absences_SurIntervalleDebutAnnee(benchmark::State& state) {
   TBase& b = Base();
-  for (auto _ : state) benchmark::DoNotOptimize(b.absencesIntervalle->GetAbsencesSurIntervalle(2, 0, 3, 99));
+  std::vector<uint32_t> r;
+  for (auto _ : state) {
+    r = b.absencesIntervalle->GetAbsencesSurIntervalle(2, 0, 3, 99);
+    benchmark::DoNotOptimize(r.data());
+  }
+  bench::VerifierResultat(state, "intervalle", r);
 }
 
 void Ancre_SurIntervalleDebutAnnee(benchmark::State& state) {
   TBase& b = Base();
+  std::vector<uint32_t> r;
+  std::vector<std::tuple<uint32_t, int32_t, uint32_t>> trouvees;
   for (auto _ : state) {
-    std::vector<uint32_t> r;
+    trouvees.clear();
     for (size_t i = 0; i < b.spansPlats.size(); ++i) {
       const TSpan& s = b.spansPlats[i];
       if (!(s.Sf < 2 || (s.Sf == 2 && s.Pf < 0)) && !(s.Sd > 3 || (s.Sd == 3 && s.Pd > 99)))
-        r.push_back(static_cast<uint32_t>(i + 1));
+        trouvees.emplace_back(s.Sf, s.Pf, b.numerosPlats[i]);
     }
-    benchmark::DoNotOptimize(r);
+    std::sort(trouvees.begin(), trouvees.end());
+    r.clear();
+    for (const auto& t : trouvees) r.push_back(std::get<2>(t));
+    benchmark::DoNotOptimize(r.data());
   }
+  bench::VerifierResultat(state, "intervalle", r);
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 //  - anchor: the TCP client channel sends the peer's echo order and waits in
 //    the main loop for its reply (framing, the peer's order run and reply,
 //    no proxy, interlocutor or connection).
-// Prints calls per second and the ratio (ours / anchor).
+// Prints calls per second and the ratio (ours / anchor). The pair checks
+// what the peer answered to the last call: ours must answer the service's
+// result (A + N + the length of S, S followed by "!", N doubled), and both
+// hand over the number and the text the peer received (ours read back from
+// that result, the anchor's from its echo reply).
 //
 // Room renames end to end beside the same remote call, as the anchor:
 // IServiceSalle::ModifierNom through the remote proxies of the product's
@@ -26,6 +30,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Ratios.h"
 #include "modes/BaseServiceWeb.h"
@@ -126,12 +132,16 @@ void BM_AppelDistant(benchmark::State& state) {
   }
   Intf<IServiceEssaiBouclage> service = liste->GetService<IServiceEssaiBouclage>();
   std::string t;
+  int32_t n = 3, r = 0;
   for (auto _ : state) {
-    int32_t n = 3;
-    benchmark::DoNotOptimize(service->Calculer(1, "abc", t, n));
+    n = 3;
+    r = service->Calculer(1, "abc", t, n);
+    benchmark::DoNotOptimize(&r);
   }
   state.counters["appels/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  if (bench::Verifier(state, r == 1 + 3 + 3 && t == "abc!" && n == 6, "réponse du service fausse"))
+    bench::VerifierResultat(state, "reçu par le pair", std::pair(n / 2, t.substr(0, t.size() - 1)));
 }
 
 // The units the peer's base and the client's copy need.
@@ -227,8 +237,11 @@ void BM_AncreOrdreCanal(benchmark::State& state) {
   client.SetAdresseDistant("127.0.0.1");
   client.SetPortDistant(std::to_string(serveur.PortEcoute()));
   int reponses = 0;
-  client.OnReceptionReponseOrdre = [&](const TypeInfosEchange&, const std::string&, const uint8_t*, uint32_t) {
+  std::vector<uint8_t> gardee;
+  bool garder = false;  // the last reply kept, outside the measure
+  client.OnReceptionReponseOrdre = [&](const TypeInfosEchange&, const std::string&, const uint8_t* p, uint32_t t) {
     ++reponses;
+    if (garder) gardee.assign(p, p + t);
   };
   if (!client.Activer(true) || !Tourner([&] { return client.IdentConnexionDirecte() != 0; })) {
     state.SkipWithError("connexion");
@@ -246,6 +259,21 @@ void BM_AncreOrdreCanal(benchmark::State& state) {
   }
   state.counters["appels/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // One call more, its reply kept and read.
+  garder = true;
+  {
+    const int attendu = reponses + 1;
+    std::vector<uint8_t> octets = EcrireRequeteOrdre(*o, true, nullptr);
+    client.EnvoyerOrdreReseau(client.DuClient(0), TypeChaineCourte128("TOrdreEchoBouclage"), 0, 1, octets);
+    while (reponses < attendu) boucle.TraiterMessage();
+  }
+  TPossede<TOrdreEchoBouclage> reponse = CreerOrdre<TOrdreEchoBouclage>(nullptr);
+  try {
+    LireReponseOrdre(*reponse, gardee.data(), gardee.size(), nullptr);
+    bench::VerifierResultat(state, "reçu par le pair", std::pair(reponse->EchoNombre, reponse->EchoTexte));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
   client.Desactiver(MDA_Aucun, true);
 }
 

@@ -84,14 +84,18 @@ std::vector<TypeArticlePourTri> Mixtes() {
 void BM_TriEtudiants(benchmark::State& state) {
   const std::vector<TypeArticlePourTri> source = Etudiants();
   const TComparerArticlePourTri cmp(F::CT_Nom);
+  std::vector<uint32_t> numeros;
   for (auto _ : state) {
     std::vector<TypeArticlePourTri> v = source;
-    benchmark::DoNotOptimize(TrierArticlesPourTri(v, cmp));
+    numeros = TrierArticlesPourTri(v, cmp);
+    benchmark::DoNotOptimize(numeros.data());
   }
+  bench::VerifierResultat(state, "étudiants", numeros);
 }
 
 void BM_TriEtudiantsAncre(benchmark::State& state) {
   const std::vector<TypeArticlePourTri> source = Etudiants();
+  std::vector<uint32_t> numeros;
   for (auto _ : state) {
     std::vector<TypeArticlePourTri> v = source;
     std::sort(v.begin(), v.end(), [](const TypeArticlePourTri& a, const TypeArticlePourTri& b) {
@@ -101,24 +105,29 @@ void BM_TriEtudiantsAncre(benchmark::State& state) {
       if (r == 0) r = a.Numero < b.Numero ? -1 : (a.Numero > b.Numero ? 1 : 0);
       return r < 0;
     });
-    std::vector<uint32_t> numeros;
+    numeros.clear();
     numeros.reserve(v.size());
     for (const TypeArticlePourTri& a : v) numeros.push_back(a.Numero);
-    benchmark::DoNotOptimize(numeros);
+    benchmark::DoNotOptimize(numeros.data());
   }
+  bench::VerifierResultat(state, "étudiants", numeros);
 }
 
 void BM_TriMixte(benchmark::State& state) {
   const std::vector<TypeArticlePourTri> source = Mixtes();
   const TComparerGroupePromoTDOpt cmp(F::CT_Nom, F::CT_Nom, F::CT_NomTDOpt);
+  std::vector<uint32_t> numeros;
   for (auto _ : state) {
     std::vector<TypeArticlePourTri> v = source;
-    benchmark::DoNotOptimize(TrierArticlesPourTri(v, cmp));
+    numeros = TrierArticlesPourTri(v, cmp);
+    benchmark::DoNotOptimize(numeros.data());
   }
+  bench::VerifierResultat(state, "mixte", numeros);
 }
 
 void BM_TriMixteAncre(benchmark::State& state) {
   const std::vector<TypeArticlePourTri> source = Mixtes();
+  std::vector<uint32_t> numeros;
   for (auto _ : state) {
     std::vector<TypeArticlePourTri> v = source;
     std::sort(v.begin(), v.end(), [](const TypeArticlePourTri& a, const TypeArticlePourTri& b) {
@@ -133,11 +142,12 @@ void BM_TriMixteAncre(benchmark::State& state) {
       if (r == 0) r = num(a.Numero, b.Numero);
       return r < 0;
     });
-    std::vector<uint32_t> numeros;
+    numeros.clear();
     numeros.reserve(v.size());
     for (const TypeArticlePourTri& a : v) numeros.push_back(a.Numero);
-    benchmark::DoNotOptimize(numeros);
+    benchmark::DoNotOptimize(numeros.data());
   }
+  bench::VerifierResultat(state, "mixte", numeros);
 }
 
 BENCHMARK(BM_TriEtudiants)->Unit(benchmark::kMillisecond);

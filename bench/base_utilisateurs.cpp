@@ -3,11 +3,15 @@
 // temporary pair: read, copy into the current tables in a transaction,
 // profiles file written), beside a plain anchor doing the same work: decode
 // the same records from bytes, replace the current ones by ident in hash
-// maps, and write a file of the same size atomically.
+// maps, and write a file of the same size atomically. The pair checks what
+// the replaced base holds (a digest): the users' names and the groups'
+// names in order of number (of ident for the anchor), then the user of each
+// assignment.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -105,6 +109,17 @@ void BM_RemplacerBaseUtilisateurs(benchmark::State& state) {
   for (auto _ : state) g.Gestion->LireDepuisFlux(flux, false);
   state.counters["articles"] = static_cast<double>(g.Xi().XiUtilisateur()->GetNbArticles() +
                                                    g.Xi().XiAffectationUtilisateur()->GetNbArticles());
+  bench::TEmpreinte e;
+  auto* utilisateurs = g.Xi().XiUtilisateur();
+  auto* groupes = g.Xi().XiGroupeUtilisateurs();
+  auto* affectations = g.Xi().XiAffectationUtilisateur();
+  e.Ajouter(utilisateurs->GetNbArticles());
+  for (uint32_t n : utilisateurs->GetNumerosArticles()) e.Ajouter(utilisateurs->Donnees(n)->Nom);
+  e.Ajouter(groupes->GetNbArticles());
+  for (uint32_t n : groupes->GetNumerosArticles()) e.Ajouter(groupes->Donnees(n)->Nom);
+  e.Ajouter(affectations->GetNbArticles());
+  for (uint32_t n : affectations->GetNumerosArticles()) e.Ajouter(affectations->Donnees(n)->NumeroUtilisateur);
+  bench::VerifierResultat(state, "base remplacée", e);
 }
 BENCHMARK(BM_RemplacerBaseUtilisateurs)->Unit(benchmark::kMillisecond);
 
@@ -147,19 +162,31 @@ TRecord LireRecord(const char*& p) {
 
 // Users (nine texts: names, mail, phones, the scrambled login and password
 // as 36 bytes each), groups (name, 32 bytes of rights) and assignments
-// (three references), as bytes.
+// (three references), as bytes. Every users base starts with two built-in
+// users and three built-in groups: the anchor's records hold them too.
+const char* const kUtilisateursInternes[] = {"Superviseur", "Invité"};
+const char* const kGroupesInternes[] = {"Administration", "Modification", "Consultation"};
+constexpr uint32_t kNbUtilisateursInternes = std::size(kUtilisateursInternes);
+constexpr uint32_t kNbGroupesInternes = std::size(kGroupesInternes);
+
 std::string OctetsAncre(int variante) {
   std::string o;
+  uint32_t ident = 0;
+  for (const char* nom : kUtilisateursInternes)
+    EcrireRecord(o, {++ident, {"", nom, "", std::string(36, 'l'), std::string(36, 'm'), "", "", "", ""}, {4, 0}});
   for (int i = 0; i < kUtilisateurs; ++i)
-    EcrireRecord(o, {static_cast<uint32_t>(i + 1),
+    EcrireRecord(o, {++ident,
                      {"", "Nom" + std::to_string(i) + (i % 20 == 0 ? "-" + std::to_string(variante) : ""),
                       "Prénom" + std::to_string(i), std::string(36, 'l'), std::string(36, 'm'),
                       "u" + std::to_string(i) + "@exemple.fr", "", "", ""},
                      {4, 0}});
+  ident = 0;
+  for (const char* nom : kGroupesInternes) EcrireRecord(o, {++ident, {nom, std::string(32, 'd')}, {1}});
   for (int i = 0; i < kGroupes; ++i)
-    EcrireRecord(o, {static_cast<uint32_t>(i + 1), {"Groupe" + std::to_string(i), std::string(32, 'd')}, {1}});
+    EcrireRecord(o, {++ident, {"Groupe" + std::to_string(i), std::string(32, 'd')}, {1}});
   for (int i = 0; i < 2 * kUtilisateurs; ++i)
-    EcrireRecord(o, {static_cast<uint32_t>(i + 1), {}, {1, static_cast<uint32_t>(i / 2 + 1), 2}});
+    EcrireRecord(o,
+                 {static_cast<uint32_t>(i + 1), {}, {1, static_cast<uint32_t>(i / 2) + kNbUtilisateursInternes + 1, 2}});
   return o;
 }
 
@@ -169,11 +196,11 @@ void BM_Ancre_RemplacerEnregistrements(benchmark::State& state) {
   {
     const std::string local = OctetsAncre(2);
     const char* p = local.data();
-    for (int i = 0; i < kUtilisateurs; ++i) {
+    for (uint32_t i = 0; i < kUtilisateurs + kNbUtilisateursInternes; ++i) {
       TRecord r = LireRecord(p);
       utilisateurs.emplace(r.Ident, std::move(r));
     }
-    for (int i = 0; i < kGroupes; ++i) {
+    for (uint32_t i = 0; i < kGroupes + kNbGroupesInternes; ++i) {
       TRecord r = LireRecord(p);
       groupes.emplace(r.Ident, std::move(r));
     }
@@ -185,24 +212,40 @@ void BM_Ancre_RemplacerEnregistrements(benchmark::State& state) {
   const std::string fichier = Dossier().Chemin + "/ancre.bin";
   for (auto _ : state) {
     const char* p = recu.data();
-    auto remplacer = [&p](std::unordered_map<uint32_t, TRecord>& table, int nombre) {
+    auto remplacer = [&p](std::unordered_map<uint32_t, TRecord>& table, uint32_t nombre) {
       std::unordered_map<uint32_t, bool> vus;
-      for (int i = 0; i < nombre; ++i) {
+      for (uint32_t i = 0; i < nombre; ++i) {
         TRecord r = LireRecord(p);
         vus[r.Ident] = true;
         table[r.Ident] = std::move(r);
       }
       std::erase_if(table, [&vus](const auto& e) { return !vus.contains(e.first); });
     };
-    remplacer(utilisateurs, kUtilisateurs);
-    remplacer(groupes, kGroupes);
+    remplacer(utilisateurs, kUtilisateurs + kNbUtilisateursInternes);
+    remplacer(groupes, kGroupes + kNbGroupesInternes);
     remplacer(affectations, 2 * kUtilisateurs);
     std::string image;
     for (auto* t : {&utilisateurs, &groupes, &affectations})
       for (const auto& [ident, r] : *t) EcrireRecord(image, r);
     platform::EcrireFichierAtomique(fichier, image, 0600);
-    benchmark::DoNotOptimize(image.size());
+    benchmark::DoNotOptimize(image.data());
   }
+  // The records in order of ident; a user's name is its second text, the
+  // user of an assignment its second number.
+  auto enOrdre = [](const std::unordered_map<uint32_t, TRecord>& table) {
+    std::vector<const TRecord*> v;
+    for (const auto& [ident, r] : table) v.push_back(&r);
+    std::sort(v.begin(), v.end(), [](const TRecord* a, const TRecord* b) { return a->Ident < b->Ident; });
+    return v;
+  };
+  bench::TEmpreinte e;
+  e.Ajouter(static_cast<uint32_t>(utilisateurs.size()));
+  for (const TRecord* r : enOrdre(utilisateurs)) e.Ajouter(r->Textes[1]);
+  e.Ajouter(static_cast<uint32_t>(groupes.size()));
+  for (const TRecord* r : enOrdre(groupes)) e.Ajouter(r->Textes[0]);
+  e.Ajouter(static_cast<uint32_t>(affectations.size()));
+  for (const TRecord* r : enOrdre(affectations)) e.Ajouter(r->Nombres[1]);
+  bench::VerifierResultat(state, "base remplacée", e);
 }
 BENCHMARK(BM_Ancre_RemplacerEnregistrements)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 // The publisher's notification and an empty base transaction, each beside a
-// plain anchor doing the same work in the same run; the ratios (ours / anchor)
-// are printed at the end.
+// plain anchor doing the same work in the same run; each pair checks what both
+// sides did (calls and path segments per subscriber and per notification; tables
+// in the transaction, tables left open), and the ratios (ours / anchor) are
+// printed at the end.
 //   Notifier: a four-segment table event with 0, 1 and 20 subscribers at its
 //   node (a sibling node keeps the tree three levels deep when there are none).
 //   Transaction: an empty transaction begun and committed through
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "model/BaseXi.h"
 
 namespace {
@@ -24,9 +27,23 @@ const VS kChemin{"XICS", "TXiCours", "ApresModification", "12"};
 const VS kVoisin{"XICS", "TXiCours", "ApresModification", "13"};
 
 struct TAbonne {
-  int64_t FAppels = 0;
-  void Recevoir(TPublisher*, const VS& e, void*) { FAppels += static_cast<int64_t>(e.size()); }
+  int64_t FAppels = 0, FSegments = 0;
+  void Recevoir(TPublisher*, const VS& e, void*) {
+    ++FAppels;
+    FSegments += static_cast<int64_t>(e.size());
+  }
 };
+
+// Calls and segments received by each subscriber per notification.
+void VerifierAbonnes(benchmark::State& etat, const std::vector<TAbonne>& abonnes) {
+  const double n = static_cast<double>(etat.iterations());
+  std::vector<double> parNotification;
+  for (const TAbonne& a : abonnes) {
+    parNotification.push_back(static_cast<double>(a.FAppels) / n);
+    parNotification.push_back(static_cast<double>(a.FSegments) / n);
+  }
+  bench::VerifierResultat(etat, "notifier/" + std::to_string(etat.range(0)), parNotification);
+}
 
 void Notifier_Nous(benchmark::State& etat) {
   TPublisher p;
@@ -36,6 +53,7 @@ void Notifier_Nous(benchmark::State& etat) {
     p.Abonner(TypeCallbackNotification(&abonnes[static_cast<size_t>(i)], &TAbonne::Recevoir), kChemin);
   for (auto _ : etat) p.Notifier(kChemin, nullptr);
   benchmark::DoNotOptimize(abonnes.front().FAppels);
+  VerifierAbonnes(etat, abonnes);
 }
 BENCHMARK(Notifier_Nous)->Arg(0)->Arg(1)->Arg(20);
 
@@ -46,7 +64,7 @@ void Notifier_Ancre(benchmark::State& etat) {
   using TCb = std::function<void(const VS&, void*)>;
   std::map<VS, std::vector<TCb>> arbre;
   std::vector<TAbonne> abonnes(static_cast<size_t>(etat.range(0)) + 1);
-  auto cb = [](TAbonne* a) { return TCb([a](const VS& e, void*) { a->FAppels += static_cast<int64_t>(e.size()); }); };
+  auto cb = [](TAbonne* a) { return TCb([a](const VS& e, void*) { a->Recevoir(nullptr, e, nullptr); }); };
   arbre[kVoisin].push_back(cb(&abonnes.back()));
   for (int64_t i = 0; i < etat.range(0); ++i) arbre[kChemin].push_back(cb(&abonnes[static_cast<size_t>(i)]));
   for (auto _ : etat) {
@@ -59,6 +77,7 @@ void Notifier_Ancre(benchmark::State& etat) {
     }
   }
   benchmark::DoNotOptimize(abonnes.front().FAppels);
+  VerifierAbonnes(etat, abonnes);
 }
 BENCHMARK(Notifier_Ancre)->Arg(0)->Arg(1)->Arg(20);
 
@@ -78,11 +97,16 @@ class TBase150 : public TBaseXi {
 
 void Transaction_Nous(benchmark::State& etat) {
   auto base = TBaseXi::Creer<TBase150>();
+  size_t dansLaTransaction = 0;
   for (auto _ : etat) {
     TypeTransactionBaseXi t;
     TSetupBaseXi::DebuterTransaction(*base, t);
+    dansLaTransaction = t.FTransactionsXi.size();
     TSetupBaseXi::ValiderTransaction(t);
   }
+  size_t ouvertes = 0;
+  for (TXiClientServeur_* table : base->Tables()) ouvertes += table->TransactionOuverte() != nullptr;
+  bench::VerifierResultat(etat, "transaction", std::pair(dansLaTransaction, ouvertes));
 }
 BENCHMARK(Transaction_Nous);
 
@@ -94,48 +118,26 @@ void Transaction_Ancre(benchmark::State& etat) {
     size_t FNbArticles = 0;
   };
   std::vector<TTable> tables(150);
+  size_t dansLaTransaction = 0;
   for (auto _ : etat) {
     std::vector<TTable*> t(tables.size());
     for (size_t i = 0; i < tables.size(); ++i) {
       tables[i].FNiveaux.push_back(tables[i].FNbArticles);
       t[i] = &tables[i];
     }
+    dansLaTransaction = t.size();
     for (TTable* x : t) x->FNiveaux.pop_back();
     benchmark::DoNotOptimize(t.data());
   }
+  size_t ouvertes = 0;
+  for (const TTable& table : tables) ouvertes += !table.FNiveaux.empty();
+  bench::VerifierResultat(etat, "transaction", std::pair(dansLaTransaction, ouvertes));
 }
 BENCHMARK(Transaction_Ancre);
 
-// Prints each run, then ours / anchor for every pair.
-class TRapport : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) FTemps[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [nom, temps] : FTemps) {
-      auto p = nom.find("_Nous");
-      if (p == std::string::npos) continue;
-      std::string ancre = nom;
-      ancre.replace(p, 5, "_Ancre");
-      auto it = FTemps.find(ancre);
-      if (it != FTemps.end() && it->second > 0)
-        std::printf("ratio %-24s %6.2f  (%.1f ns / %.1f ns)\n", nom.c_str(), temps / it->second, temps, it->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> FTemps;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  TRapport rapport;
-  benchmark::RunSpecifiedBenchmarks(&rapport);
-  benchmark::Shutdown();
-  return 0;
-}
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Notifier_Nous/0", "Notifier_Ancre/0"},
+                               {"Notifier_Nous/1", "Notifier_Ancre/1"},
+                               {"Notifier_Nous/20", "Notifier_Ancre/20"},
+                               {"Transaction_Nous", "Transaction_Ancre"}})

@@ -10,7 +10,9 @@
 //    command and its reply each, the server's hooks and stream manager); the
 //    anchor reads 50 MB from a bare blocking socket fed by a thread in
 //    writes of 64 KiB.
-// Prints the ratios (ours / anchor) and the process's peak resident memory.
+// Each pair checks the bytes both sides ended with (a digest of the image read
+// back, of the stream received). Prints the ratios (ours / anchor) and the
+// process's peak resident memory.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -70,18 +72,26 @@ void PicMemoire(benchmark::State& state) {
   state.counters["pic_Mo"] = static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// The digest of the bytes a side ended with, checked under `cle`.
+void VerifierOctets(benchmark::State& state, const char* cle, const std::vector<uint8_t>& octets) {
+  bench::TEmpreinte e;
+  e.AjouterOctets(octets.data(), octets.size());
+  bench::VerifierResultat(state, cle, std::pair(octets.size(), e.Valeur()));
+}
+
 void BM_Cache(benchmark::State& state) {
   const std::vector<uint8_t>& image = Image();
+  std::vector<uint8_t> relue;
   for (auto _ : state) {
     const std::vector<uint8_t> z = platform::CompresserZlib(image.data(), image.size());
     const std::vector<uint8_t> fichier = ChiffrerFluxCache(z.data(), z.size(), Cle());
     const std::vector<uint8_t> charge = DechiffrerFluxCache(fichier.data(), fichier.size(), Cle());
-    const std::vector<uint8_t> relue = platform::DecompresserZlib(charge.data(), charge.size(), size_t{1} << 30);
-    if (relue.size() != image.size()) state.SkipWithError("image relue différente");
+    relue = platform::DecompresserZlib(charge.data(), charge.size(), size_t{1} << 30);
     benchmark::DoNotOptimize(relue.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTaille));
   PicMemoire(state);
+  VerifierOctets(state, "cache", relue);
 }
 
 std::vector<uint8_t> Aes(bool chiffrer, const uint8_t* cle, const uint8_t* iv, const std::vector<uint8_t>& entree) {
@@ -99,6 +109,7 @@ std::vector<uint8_t> Aes(bool chiffrer, const uint8_t* cle, const uint8_t* iv, c
 void BM_AncreCache(benchmark::State& state) {
   const std::vector<uint8_t>& image = Image();
   const uint8_t cle[16] = {1, 2, 3, 4}, iv[16] = {5, 6, 7, 8};
+  std::vector<uint8_t> relue;
   for (auto _ : state) {
     uLongf n = compressBound(image.size());
     std::vector<uint8_t> z(n);
@@ -107,12 +118,14 @@ void BM_AncreCache(benchmark::State& state) {
     const std::vector<uint8_t> chiffre = Aes(true, cle, iv, z);
     const std::vector<uint8_t> clair = Aes(false, cle, iv, chiffre);
     uLongf t = image.size();
-    std::vector<uint8_t> relue(t);
-    uncompress(relue.data(), &t, clair.data(), clair.size());
+    relue.assign(t, 0);
+    if (uncompress(relue.data(), &t, clair.data(), clair.size()) != Z_OK) relue.clear();
+    relue.resize(t);
     benchmark::DoNotOptimize(relue.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTaille));
   PicMemoire(state);
+  VerifierOctets(state, "cache", relue);
 }
 
 void BM_Telechargement(benchmark::State& state) {
@@ -130,23 +143,25 @@ void BM_Telechargement(benchmark::State& state) {
   };
   auto client = NouvelleInterface<IGestionnaireTransfertFluxClient, TGestionnaireTransfertFluxClient>(
       NouvelleInterface<IServiceTransfertFlux, TServiceTransfertFlux>());
+  std::vector<uint8_t> octets;
   for (auto _ : state) {
     TPossede<TInfosFlux> demande(Nouveau<TInfosFlux>());
     demande->FBrut = true;
-    std::vector<uint8_t> octets;
+    octets.clear();
     TPossede<TInfosFlux> reponse;
     client->Recevoir(demande.get(), 1, nullptr, 0, octets, reponse);
-    if (octets.size() != kTaille) state.SkipWithError("flux incomplet");
     gestionnaire->MorceauxDemandes.clear();
     gestionnaire->Fins.clear();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTaille));
   PicMemoire(state);
   transfert.Arreter();
+  VerifierOctets(state, "téléchargement", octets);
 }
 
 void BM_AncreSocket(benchmark::State& state) {
   const std::vector<uint8_t>& image = Image();
+  std::vector<uint8_t> recu;
   for (auto _ : state) {
     const int ecoute = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -167,17 +182,17 @@ void BM_AncreSocket(benchmark::State& state) {
     });
     const int c = socket(AF_INET, SOCK_STREAM, 0);
     connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    std::vector<uint8_t> recu;
+    recu.clear();
     std::vector<uint8_t> tampon(65536);
     ssize_t n;
     while ((n = read(c, tampon.data(), tampon.size())) > 0) recu.insert(recu.end(), tampon.begin(), tampon.begin() + n);
     close(c);
     emetteur.join();
     close(ecoute);
-    if (recu.size() != kTaille) state.SkipWithError("flux incomplet");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTaille));
   PicMemoire(state);
+  VerifierOctets(state, "téléchargement", recu);
 }
 
 BENCHMARK(BM_AncreCache)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,16 +5,17 @@
 //  - ComparerPourIndex in mode 3 (the users index by login) of two scrambled
 //    logins, against ComparerChaines in mode 3 of the two clear logins: the
 //    ratio is the cost of keeping logins scrambled.
-// Prints each pair's ratio (ours / anchor), the throughput in MiB/s and the
-// nanoseconds per comparison.
+// Each pair checks that both sides computed the same bytes (the encrypted
+// buffer, the decrypted one) or the same signs (the 999 comparisons of a
+// pass, one pass an iteration). Prints each pair's ratio (ours / anchor), the
+// throughput and the nanoseconds per comparison.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "core/crypto/ChiffreurAES128.h"
 #include "core/crypto/LoginChiffre.h"
 #include "core/text/Chaines.h"
@@ -40,6 +41,7 @@ void BM_AesChiffrer_Nous(benchmark::State& etat) {
     benchmark::DoNotOptimize(sortie.data());
   }
   etat.SetBytesProcessed(etat.iterations() * static_cast<int64_t>(kTaille));
+  kc::bench::VerifierResultat(etat, "chiffrer", sortie);
 }
 
 void AesAncre(benchmark::State& etat, bool chiffrer) {
@@ -70,6 +72,8 @@ void AesAncre(benchmark::State& etat, bool chiffrer) {
   }
   EVP_CIPHER_free(aes);
   etat.SetBytesProcessed(etat.iterations() * static_cast<int64_t>(kTaille));
+  sortie.resize(static_cast<size_t>(n + m));
+  kc::bench::VerifierResultat(etat, chiffrer ? "chiffrer" : "déchiffrer", sortie);
 }
 void BM_AesChiffrer_Ancre(benchmark::State& etat) { AesAncre(etat, true); }
 
@@ -83,6 +87,8 @@ void BM_AesDechiffrer_Nous(benchmark::State& etat) {
     benchmark::DoNotOptimize(sortie.data());
   }
   etat.SetBytesProcessed(etat.iterations() * static_cast<int64_t>(kTaille));
+  sortie.resize(static_cast<size_t>(n));
+  kc::bench::VerifierResultat(etat, "déchiffrer", sortie);
 }
 void BM_AesDechiffrer_Ancre(benchmark::State& etat) { AesAncre(etat, false); }
 
@@ -97,23 +103,37 @@ const std::vector<std::string>& LoginsClairs() {
   return logins;
 }
 
+int Signe(int r) { return (r > 0) - (r < 0); }
+
+// The nanoseconds of one comparison (an iteration compares each login with
+// the next).
+void ParComparaison(benchmark::State& etat, const std::vector<int>& signes) {
+  etat.counters["ns_par_comparaison"] =
+      benchmark::Counter(static_cast<double>(signes.size()) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  kc::bench::VerifierResultat(etat, "comparer", signes);
+}
+
 void BM_ComparerPourIndexMode3_Nous(benchmark::State& etat) {
   std::vector<kc::TypeLoginChiffre> logins(LoginsClairs().size());
   for (size_t i = 0; i < logins.size(); ++i) logins[i].SetValeurEnClair(LoginsClairs()[i]);
-  size_t i = 0;
+  std::vector<int> signes(logins.size() - 1);
   for (auto _ : etat) {
-    benchmark::DoNotOptimize(kc::TypeLoginChiffre::ComparerPourIndex(logins[i], logins[i + 1], 3));
-    i = i + 2 < logins.size() ? i + 1 : 0;
+    for (size_t i = 0; i + 1 < logins.size(); ++i)
+      signes[i] = Signe(kc::TypeLoginChiffre::ComparerPourIndex(logins[i], logins[i + 1], 3));
+    benchmark::DoNotOptimize(signes.data());
   }
+  ParComparaison(etat, signes);
 }
 
 void BM_ComparerPourIndexMode3_Ancre(benchmark::State& etat) {
   const auto& logins = LoginsClairs();
-  size_t i = 0;
+  std::vector<int> signes(logins.size() - 1);
   for (auto _ : etat) {
-    benchmark::DoNotOptimize(kc::ComparerChaines(logins[i], logins[i + 1], 3));
-    i = i + 2 < logins.size() ? i + 1 : 0;
+    for (size_t i = 0; i + 1 < logins.size(); ++i) signes[i] = Signe(kc::ComparerChaines(logins[i], logins[i + 1], 3));
+    benchmark::DoNotOptimize(signes.data());
   }
+  ParComparaison(etat, signes);
 }
 
 BENCHMARK(BM_AesChiffrer_Nous);
@@ -123,44 +143,8 @@ BENCHMARK(BM_AesDechiffrer_Ancre);
 BENCHMARK(BM_ComparerPourIndexMode3_Nous);
 BENCHMARK(BM_ComparerPourIndexMode3_Ancre);
 
-// Collects the runs; at the end prints, per pair, ours / anchor.
-class TRatios : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      auto& m = FMesures[r.benchmark_name()];
-      m.ns = r.GetAdjustedRealTime();
-      auto it = r.counters.find("bytes_per_second");
-      m.mio = it == r.counters.end() ? 0 : it->second.value / (1024.0 * 1024.0);
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* paire : {"BM_AesChiffrer", "BM_AesDechiffrer", "BM_ComparerPourIndexMode3"}) {
-      const TMesure& nous = FMesures[std::string(paire) + "_Nous"];
-      const TMesure& ancre = FMesures[std::string(paire) + "_Ancre"];
-      if (ancre.ns <= 0) continue;
-      std::printf("ratio %-28s %6.2f  (%.1f ns / %.1f ns", paire, nous.ns / ancre.ns, nous.ns, ancre.ns);
-      if (nous.mio > 0) std::printf(", %.0f MiB/s / %.0f MiB/s", nous.mio, ancre.mio);
-      std::printf(")\n");
-    }
-  }
-
- private:
-  struct TMesure {
-    double ns = 0;
-    double mio = 0;
-  };
-  std::map<std::string, TMesure> FMesures;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  TRatios rapport;
-  benchmark::RunSpecifiedBenchmarks(&rapport);
-  benchmark::Shutdown();
-  return 0;
-}
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AesChiffrer_Nous", "BM_AesChiffrer_Ancre"},
+                               {"BM_AesDechiffrer_Nous", "BM_AesDechiffrer_Ancre"},
+                               {"BM_ComparerPourIndexMode3_Nous", "BM_ComparerPourIndexMode3_Ancre"}})

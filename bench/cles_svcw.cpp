@@ -1,6 +1,7 @@
 // Keys to article numbers: NumerosDeTableauCles over 100,000 keys of a
 // client-server table (its ident index), against a plain anchor doing the same
-// lookups in a std::unordered_map from ident to number.
+// lookups in a std::unordered_map from ident to number. Both sides must give
+// the same numbers in the keys' order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "core/object/ObjetInterfacable.h"
 #include "webservice/ClesSvcW.h"
 
@@ -45,17 +47,20 @@ TDonnees& Donnees() {
 
 void Cles_NumerosDeTableauCles(benchmark::State& etat) {
   TDonnees& d = Donnees();
+  kc::TCardinalDynArray r;
   for (auto _ : etat) {
-    kc::TCardinalDynArray r = kc::NumerosDeTableauCles(&kc::ChaineComposeeSallesInvalides, *d.Table, d.Cles);
+    r = kc::NumerosDeTableauCles(&kc::ChaineComposeeSallesInvalides, *d.Table, d.Cles);
     benchmark::DoNotOptimize(r.data());
   }
   etat.SetItemsProcessed(etat.iterations() * kNb);
+  kc::bench::VerifierResultat(etat, "numéros", r);
 }
 
 void Ancre_UnorderedMap(benchmark::State& etat) {
   TDonnees& d = Donnees();
+  kc::TCardinalDynArray r;
   for (auto _ : etat) {
-    kc::TCardinalDynArray r(d.Cles.size());
+    r.assign(d.Cles.size(), 0);
     for (size_t i = 0; i < d.Cles.size(); ++i) {
       auto it = d.Ancre.find(static_cast<uint32_t>(d.Cles[i]));
       r[i] = it == d.Ancre.end() ? 0 : it->second;
@@ -63,6 +68,7 @@ void Ancre_UnorderedMap(benchmark::State& etat) {
     benchmark::DoNotOptimize(r.data());
   }
   etat.SetItemsProcessed(etat.iterations() * kNb);
+  kc::bench::VerifierResultat(etat, "numéros", r);
 }
 
 BENCHMARK(Cles_NumerosDeTableauCles)->Unit(benchmark::kMillisecond);
@@ -70,5 +76,4 @@ BENCHMARK(Ancre_UnorderedMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-#include "bench/Ratios.h"
 KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Cles_NumerosDeTableauCles", "Ancre_UnorderedMap"}})

@@ -1,6 +1,7 @@
 // Week sets over a million domains: the operators (+, -, *, =), the count of
 // weeks, the n-th week and the text form, each beside a plain anchor doing the
-// same work on bare 64-bit integers (ns per operation in the report).
+// same work on bare 64-bit integers (ns per operation in the report). Each
+// pair checks the same sums, and for the text form the same texts.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,8 +31,9 @@ const std::vector<uint64_t>& Valeurs() {
 
 void BM_Operateurs(benchmark::State& state) {
   const auto& v = Valeurs();
+  uint64_t acc = 0;
   for (auto _ : state) {
-    uint64_t acc = 0;
+    acc = 0;
     for (size_t i = 0; i + 1 < kNb; ++i) {
       TypeDomaine a(v[i]), b(v[i + 1]);
       TypeDomaine c = (a + b) - (a * b);
@@ -40,11 +42,13 @@ void BM_Operateurs(benchmark::State& state) {
     benchmark::DoNotOptimize(acc);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * (kNb - 1)));
+  kc::bench::VerifierResultat(state, "opérateurs", acc);
 }
 void BM_Operateurs_Ancre(benchmark::State& state) {
   const auto& v = Valeurs();
+  uint64_t acc = 0;
   for (auto _ : state) {
-    uint64_t acc = 0;
+    acc = 0;
     for (size_t i = 0; i + 1 < kNb; ++i) {
       uint64_t a = v[i], b = v[i + 1];
       uint64_t c = ((a | b) & kMasque) & ~((a & b) & kMasque) & kMasque;
@@ -53,41 +57,49 @@ void BM_Operateurs_Ancre(benchmark::State& state) {
     benchmark::DoNotOptimize(acc);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * (kNb - 1)));
+  kc::bench::VerifierResultat(state, "opérateurs", acc);
 }
 
 void BM_NombreSemaines(benchmark::State& state) {
   const auto& v = Valeurs();
+  int64_t n = 0;
   for (auto _ : state) {
-    int64_t n = 0;
+    n = 0;
     for (uint64_t x : v) n += TypeDomaine(x).NombreSemaines();
     benchmark::DoNotOptimize(n);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kNb));
+  kc::bench::VerifierResultat(state, "nombre", n);
 }
 void BM_NombreSemaines_Ancre(benchmark::State& state) {
   const auto& v = Valeurs();
+  int64_t n = 0;
   for (auto _ : state) {
-    int64_t n = 0;
+    n = 0;
     for (uint64_t x : v) n += __builtin_popcountll(x & kMasque);
     benchmark::DoNotOptimize(n);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kNb));
+  kc::bench::VerifierResultat(state, "nombre", n);
 }
 
 void BM_SemaineDeRang(benchmark::State& state) {
   const auto& v = Valeurs();
+  int64_t n = 0;
   for (auto _ : state) {
-    int64_t n = 0;
+    n = 0;
     for (size_t i = 0; i < kNb; ++i) n += TypeDomaine(v[i]).SemaineDeRang(static_cast<int>(i % 30) + 1);
     benchmark::DoNotOptimize(n);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kNb));
+  kc::bench::VerifierResultat(state, "rang", n);
 }
 // The anchor scans the bits one by one, as a plain loop would.
 void BM_SemaineDeRang_Ancre(benchmark::State& state) {
   const auto& v = Valeurs();
+  int64_t n = 0;
   for (auto _ : state) {
-    int64_t n = 0;
+    n = 0;
     for (size_t i = 0; i < kNb; ++i) {
       int rang = static_cast<int>(i % 30) + 1, trouve = 0;
       for (int w = 1; w <= 55; ++w)
@@ -100,35 +112,54 @@ void BM_SemaineDeRang_Ancre(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kNb));
+  kc::bench::VerifierResultat(state, "rang", n);
+}
+
+// The texts of the last pass, in order, checked through their digest.
+void VerifierTextes(benchmark::State& state, const std::vector<std::string>& textes) {
+  kc::bench::TEmpreinte e;
+  for (const std::string& t : textes) e.Ajouter(t);
+  kc::bench::VerifierResultat(state, "texte", e);
 }
 
 void BM_ToString(benchmark::State& state) {
   const auto& v = Valeurs();
+  std::vector<std::string> textes(kNb);
   for (auto _ : state) {
-    size_t n = 0;
-    for (uint64_t x : v) n += TypeDomaine(x).ToString().size();
-    benchmark::DoNotOptimize(n);
+    for (size_t i = 0; i < kNb; ++i) textes[i] = TypeDomaine(v[i]).ToString();
+    benchmark::DoNotOptimize(textes.data());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kNb));
+  VerifierTextes(state, textes);
 }
-// The anchor writes every set week as a number, without runs.
+// The anchor walks the weeks 1..52 and writes each run of consecutive weeks
+// as "first..last" (a single week as its number), as a plain loop would.
 void BM_ToString_Ancre(benchmark::State& state) {
   const auto& v = Valeurs();
+  std::vector<std::string> textes(kNb);
   for (auto _ : state) {
-    size_t n = 0;
-    for (uint64_t x : v) {
+    for (size_t i = 0; i < kNb; ++i) {
+      const uint64_t x = v[i];
       std::string t = "[";
-      for (int w = 1; w <= 52; ++w)
-        if ((x >> w) & 1) {
+      for (int w = 1; w <= 52; ++w) {
+        if (!((x >> w) & 1)) continue;
+        int fin = w;
+        while (fin < 52 && ((x >> (fin + 1)) & 1)) ++fin;
+        if (t.size() > 1) t += ',';
+        if (fin > w) {
           t += std::to_string(w);
-          t += ',';
+          t += "..";
         }
+        t += std::to_string(fin);
+        w = fin;
+      }
       t += ']';
-      n += t.size();
+      textes[i] = std::move(t);
     }
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(textes.data());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kNb));
+  VerifierTextes(state, textes);
 }
 
 BENCHMARK(BM_Operateurs)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // 20,000 assignments on four data servers, the connected user changing at
 // every call; beside a plain anchor doing the same look-ups by hand over
 // std::unordered_map (user by ident, assignment by user and server, group by
-// number, its bytes masked and the one bit read).
+// number, its bytes masked and the one bit read). An iteration asks once for
+// each of the 5,000 users; both sides must give the same answers.
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -118,14 +119,26 @@ TJeu& Jeu() {
   return j;
 }
 
+// The nanoseconds of one call (an iteration asks for every user), and the
+// answers of the last pass checked.
+void Verifier(benchmark::State& state, const std::vector<uint8_t>& reponses) {
+  state.counters["ns_par_appel"] = benchmark::Counter(static_cast<double>(reponses.size()) * 1e-9,
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+  bench::VerifierResultat(state, "droits", reponses);
+}
+
 void BM_AccesseurDroits(benchmark::State& state) {
   TJeu& j = Jeu();
-  size_t i = 0, vrais = 0;
+  std::vector<uint8_t> reponses(j.Idents.size());
   for (auto _ : state) {
-    j.Connecte->Ident = j.Idents[i++ % j.Idents.size()];
-    vrais += PeutModifierCours();
+    for (size_t i = 0; i < j.Idents.size(); ++i) {
+      j.Connecte->Ident = j.Idents[i];
+      reponses[i] = PeutModifierCours();
+    }
+    benchmark::DoNotOptimize(reponses.data());
   }
-  benchmark::DoNotOptimize(vrais);
+  Verifier(state, reponses);
 }
 BENCHMARK(BM_AccesseurDroits);
 
@@ -135,18 +148,21 @@ void BM_AncreDroits(benchmark::State& state) {
   TJeu& j = Jeu();
   const auto& admin = MasqueDroitsAdministration().Octets();
   const auto& consult = MasqueDroitsConsultation().Octets();
-  size_t i = 0, vrais = 0;
+  std::vector<uint8_t> reponses(j.Idents.size());
   for (auto _ : state) {
-    const uint32_t ident = j.Idents[i++ % j.Idents.size()];
-    const auto u = j.AncreUtilisateurs.find(ident);
-    const uint32_t serveur = j.AncreServeurs.find(GetIdentServeurDonneesCourant())->second;
-    const auto a = j.AncreAffectations.find(TJeu::Cle(u->second.Numero, serveur));
-    const auto& g = j.AncreGroupes.find(a->second)->second;
-    const auto& masque = g.Autorisations == TypeGenreAutorisation::GA_Consult ? consult : admin;
-    const uint8_t octet = g.Droits.size() > 3 ? g.Droits[3] & masque[3] : 0;
-    vrais += (octet >> 2) & 1;
+    for (size_t i = 0; i < j.Idents.size(); ++i) {
+      const uint32_t ident = j.Idents[i];
+      const auto u = j.AncreUtilisateurs.find(ident);
+      const uint32_t serveur = j.AncreServeurs.find(GetIdentServeurDonneesCourant())->second;
+      const auto a = j.AncreAffectations.find(TJeu::Cle(u->second.Numero, serveur));
+      const auto& g = j.AncreGroupes.find(a->second)->second;
+      const auto& masque = g.Autorisations == TypeGenreAutorisation::GA_Consult ? consult : admin;
+      const uint8_t octet = g.Droits.size() > 3 ? g.Droits[3] & masque[3] : 0;
+      reponses[i] = (octet >> 2) & 1;
+    }
+    benchmark::DoNotOptimize(reponses.data());
   }
-  benchmark::DoNotOptimize(vrais);
+  Verifier(state, reponses);
 }
 BENCHMARK(BM_AncreDroits);
 

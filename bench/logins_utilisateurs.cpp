@@ -1,7 +1,8 @@
 // The users table's login index (case and accents ignored): building it
 // over 10,000 users, then 10,000 look-ups, beside a plain anchor that
 // unscrambles and normalises the same logins, sorts them and searches them
-// with a binary search.
+// with a binary search. Both sides must give the same numbers in the same
+// order (the index's order; the numbers found).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ class TXiLogins : public TXiClientServeur<TypeUtilisateur> {
 };
 
 void BM_IndexLogins(benchmark::State& state) {
+  std::vector<uint32_t> ordre;
   for (auto _ : state) {
     state.PauseTiming();
     auto* t = new TXiLogins();
@@ -62,14 +64,17 @@ void BM_IndexLogins(benchmark::State& state) {
     auto* index = t->DeclarerIndex(true, {"LoginUtilisateur"});
     benchmark::DoNotOptimize(index->ChercherNumero(Utilisateurs()[0]));  // places the entries
     state.PauseTiming();
+    ordre = index->TousLesNumeros();
     t->Free();
     state.ResumeTiming();
   }
+  bench::VerifierResultat(state, "index", ordre);
 }
 
 void BM_IndexLogins_Ancre(benchmark::State& state) {
+  std::vector<std::pair<std::string, uint32_t>> cles;
   for (auto _ : state) {
-    std::vector<std::pair<std::string, uint32_t>> cles;
+    cles = {};
     cles.reserve(kNb);
     uint32_t n = 0;
     for (const TypeUtilisateur& u : Utilisateurs()) {
@@ -81,14 +86,21 @@ void BM_IndexLogins_Ancre(benchmark::State& state) {
     benchmark::DoNotOptimize(std::adjacent_find(cles.begin(), cles.end(),
                                                 [](const auto& a, const auto& b) { return a.first == b.first; }));
   }
+  std::vector<uint32_t> ordre;
+  for (const auto& c : cles) ordre.push_back(c.second);
+  bench::VerifierResultat(state, "index", ordre);
 }
 
 void BM_RechercheLogins(benchmark::State& state) {
   auto* t = new TXiUtilisateur(nullptr);
   for (TypeUtilisateur u : Utilisateurs()) t->Creer(u);
-  for (auto _ : state)
-    for (const TypeLoginChiffre& l : Recherches()) benchmark::DoNotOptimize(t->ChercherNumeroParLogin(l));
+  std::vector<uint32_t> trouves(Recherches().size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < trouves.size(); ++i) trouves[i] = t->ChercherNumeroParLogin(Recherches()[i]);
+    benchmark::DoNotOptimize(trouves.data());
+  }
   t->Free();
+  bench::VerifierResultat(state, "recherche", trouves);
 }
 
 void BM_RechercheLogins_Ancre(benchmark::State& state) {
@@ -100,12 +112,16 @@ void BM_RechercheLogins_Ancre(benchmark::State& state) {
     cles.emplace_back(l.LoginEnClairNormalise(), ++n);
   }
   std::sort(cles.begin(), cles.end());
-  for (auto _ : state)
-    for (const TypeLoginChiffre& l : Recherches()) {
-      std::string k = l.LoginEnClairNormalise();
+  std::vector<uint32_t> trouves(Recherches().size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < trouves.size(); ++i) {
+      std::string k = Recherches()[i].LoginEnClairNormalise();
       auto it = std::lower_bound(cles.begin(), cles.end(), k, [](const auto& e, const std::string& c) { return e.first < c; });
-      benchmark::DoNotOptimize(it != cles.end() && it->first == k ? it->second : 0u);
+      trouves[i] = it != cles.end() && it->first == k ? it->second : 0u;
     }
+    benchmark::DoNotOptimize(trouves.data());
+  }
+  bench::VerifierResultat(state, "recherche", trouves);
 }
 
 BENCHMARK(BM_IndexLogins)->Unit(benchmark::kMillisecond);

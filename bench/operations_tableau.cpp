@@ -1,10 +1,13 @@
 // An operation of the business services on an array of 1,000 records (the
 // value of each article changed, option OOT_ContinuerSiErreurRetourSucces so
 // that the array result is built and returned), beside a plain anchor: the
-// bare loop of the same changes.
+// bare loop of the same changes. Both sides must count the same successes
+// and failures and leave every article with the last value written.
+#include <tuple>
 #include <vector>
 
 #include "bench/Ratios.h"
+#include "placement/ResultatOperationTableau.h"
 #include "services/OperationTableau.h"
 #include "tests/netbase/BaseNetEssai.h"
 
@@ -26,6 +29,16 @@ struct TJeu {
     a.Valeur = valeur;
     B.Xi->FArticles->Modifier(numero, a);
   }
+  // Successes, failures, and the articles holding `valeur`.
+  std::tuple<int32_t, int32_t, int32_t> Bilan(int32_t succes, int32_t echecs, uint32_t valeur) {
+    int32_t aJour = 0;
+    TypeArticleEssai a;
+    for (uint32_t n : Numeros) {
+      B.Xi->FArticles->LireArticleExistant(n, a);
+      aJour += a.Valeur == valeur;
+    }
+    return {succes, echecs, aJour};
+  }
   TBaseNetEssai B;
   std::vector<uint32_t> Numeros;
 };
@@ -38,28 +51,35 @@ TJeu& Jeu() {
 void BM_OperationTableau(benchmark::State& state) {
   TJeu& j = Jeu();
   uint32_t valeur = 0;
+  Intf<IResultat> r;
   for (auto _ : state) {
     ++valeur;
-    Intf<IResultat> r = ExecuterOperationTableau(TypeGenreOperationTableau::Modification, j.B.Xi->FArticles,
+    r = ExecuterOperationTableau(TypeGenreOperationTableau::Modification, j.B.Xi->FArticles,
                                                  j.Numeros, OOT_ContinuerSiErreurRetourSucces,
                                                  [&](uint32_t n) { j.Modifier(n, valeur); });
     benchmark::DoNotOptimize(r.get());
   }
+  Intf<IResultatOperationTableau> tableau;
+  const bool lu = Supports(r.get(), tableau);
+  bench::VerifierResultat(state, "opération",
+                          j.Bilan(lu ? tableau->GetNbSucces() : -1, lu ? tableau->GetNbEchecs() : -1, valeur));
 }
 BENCHMARK(BM_OperationTableau);
 
 void BM_BoucleNue(benchmark::State& state) {
   TJeu& j = Jeu();
   uint32_t valeur = 0;
+  int32_t succes = 0;
   for (auto _ : state) {
     ++valeur;
-    int32_t succes = 0;
+    succes = 0;
     for (uint32_t n : j.Numeros) {
       j.Modifier(n, valeur);
       ++succes;
     }
     benchmark::DoNotOptimize(succes);
   }
+  bench::VerifierResultat(state, "opération", j.Bilan(succes, 0, valeur));
 }
 BENCHMARK(BM_BoucleNue);
 

@@ -6,7 +6,9 @@
 //    the order table, whose handler validates the order;
 //  - anchor: a blocking socket that compresses the same inner frame with
 //    compress2, writes it, reads the echoed frame and inflates it.
-// Prints round trips per second and the ratio (ours / anchor).
+// Both sides must read back the same order: its id, addressing and length,
+// one reply per round trip. Prints round trips per second and the ratio
+// (ours / anchor).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -21,6 +23,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Ratios.h"
@@ -93,11 +96,23 @@ class TClientBanc : public kc::TCommunicationTcpClient {
   TClientBanc() {
     DefinirOrdreReseau(kOrdreEcho, "ECHO", 0, 0, kc::TypeTraitementOrdre(this, &TClientBanc::Repondu));
   }
-  bool Repondu(const kc::TAdresseSocket&, const kc::TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
+  bool Repondu(const kc::TAdresseSocket&, const kc::TypeInfosEchange& infos, uint32_t ordre, const uint8_t*,
+               uint32_t taille) {
+    Recu = {ordre, infos.IdentConnexion, static_cast<int>(infos.Genre), taille};
+    ++Reponses;
     ValiderOrdreSynchrone();
     return true;
   }
+  // The last order read back (id, connection, kind of addressing, length).
+  using TRecu = std::tuple<uint32_t, int32_t, int, uint32_t>;
+  TRecu Recu{};
+  int64_t Reponses = 0;
 };
+
+void Verifier(benchmark::State& state, const TClientBanc::TRecu& recu, int64_t reponses) {
+  kc::bench::Verifier(state, reponses == static_cast<int64_t>(state.iterations()), "une réponse par aller-retour");
+  kc::bench::VerifierResultat(state, "ordre", recu);
+}
 
 void BM_OrdreSynchrone(benchmark::State& state) {
   TClientBanc client;
@@ -119,6 +134,7 @@ void BM_OrdreSynchrone(benchmark::State& state) {
   state.counters["allers-retours/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                           benchmark::Counter::kIsRate);
   client.Desactiver(kc::MDA_Aucun, true);
+  Verifier(state, client.Recu, client.Reponses);
 }
 
 void Ajouter32(std::vector<uint8_t>& b, uint32_t v) {
@@ -148,10 +164,12 @@ void BM_AncreSocketBloquante(benchmark::State& state) {
     return;
   }
   std::vector<uint8_t> retour(4096), interne(64);
+  TClientBanc::TRecu recu{};
+  int64_t reponses = 0;
   for (auto _ : state) {
     std::vector<uint8_t> entete{1, 0};
     Ajouter32(entete, kOrdreEcho);
-    Ajouter32(entete, 1);
+    Ajouter32(entete, 0);  // the connection, as DuClient(0) addresses the server
     entete.push_back(kc::GE_Unique);
     Ajouter32(entete, 0);
     uLongf n = compressBound(static_cast<uLong>(entete.size()));
@@ -167,12 +185,23 @@ void BM_AncreSocketBloquante(benchmark::State& state) {
       break;
     }
     uLongf m = interne.size();
-    uncompress(interne.data(), &m, retour.data() + 6, static_cast<uLong>(trame.size() - 6));
+    if (uncompress(interne.data(), &m, retour.data() + 6, static_cast<uLong>(trame.size() - 6)) != Z_OK || m < 15) {
+      state.SkipWithError("trame");
+      break;
+    }
+    // The inner frame: version (2), order (4), connection (4), kind (1), length (4).
+    uint32_t ordre, ident, taille;
+    std::memcpy(&ordre, &interne[2], 4);
+    std::memcpy(&ident, &interne[6], 4);
+    std::memcpy(&taille, &interne[11], 4);
+    recu = {ordre, static_cast<int32_t>(ident), interne[10], taille};
+    ++reponses;
     benchmark::DoNotOptimize(interne.data());
   }
   state.counters["allers-retours/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                           benchmark::Counter::kIsRate);
   ::close(fd);
+  Verifier(state, recu, reponses);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // test interlocutor to the other side's list, run by the serving proxy on the
 // local service, the response read back. Beside it, the same service reached
 // through its local proxy (the service itself), and two anchors: the direct
-// virtual call, and the same bytes written and read by hand around it.
+// virtual call, and the same bytes written and read by hand around it. Every
+// side must leave the service with the last number and the name sent.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -23,6 +24,12 @@ TDeuxCotes& Cotes() {
   return d;
 }
 
+// What the service last received: the number of the last call, the name.
+void VerifierService(benchmark::State& state, const TServiceCalculEssai& service) {
+  bench::Verifier(state, service.FDernierNumero == state.iterations(), "numéro du dernier appel");
+  bench::VerifierResultat(state, "appel", service.FDernierNom);
+}
+
 Intf<IServiceCalculEssai> ServiceDistant() {
   static Intf<IServiceCalculEssai> s = [] {
     TDeuxCotes& d = Cotes();
@@ -37,18 +44,19 @@ void BM_AppelDistant(benchmark::State& state) {
   Intf<IServiceCalculEssai> s = ServiceDistant();
   uint32_t n = 0;
   for (auto _ : state) s->ModifierNom(++n, kNom);
-  if (Cotes().Calcul->FDernierNom != kNom) state.SkipWithError("appel faux");
   state.SetItemsProcessed(state.iterations());
+  VerifierService(state, *Cotes().Calcul);
 }
 
 void BM_AppelLocal(benchmark::State& state) {
   Initialiser();
   TListeProxiesServicesInvocables liste;
-  Nouveau<TServiceCalculEssai>(&liste);
+  auto* service = Nouveau<TServiceCalculEssai>(&liste);
   Intf<IServiceCalculEssai> s = liste.GetService<IServiceCalculEssai>();
   uint32_t n = 0;
   for (auto _ : state) s->ModifierNom(++n, kNom);
   state.SetItemsProcessed(state.iterations());
+  VerifierService(state, *service);
 }
 
 void BM_AppelDirect(benchmark::State& state) {
@@ -59,6 +67,7 @@ void BM_AppelDirect(benchmark::State& state) {
   uint32_t n = 0;
   for (auto _ : state) s->ModifierNom(++n, kNom);
   state.SetItemsProcessed(state.iterations());
+  VerifierService(state, *service);
 }
 
 // The request written by hand (number, length, bytes), read back by hand,
@@ -85,6 +94,7 @@ void BM_AppelMain(benchmark::State& state) {
     benchmark::DoNotOptimize(reponse);
   }
   state.SetItemsProcessed(state.iterations());
+  VerifierService(state, *service);
 }
 
 BENCHMARK(BM_AppelDistant);

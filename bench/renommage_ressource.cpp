@@ -1,8 +1,11 @@
 // Renaming a class that holds 1,000 relations with other resources through
 // the resource service (ModifierNom: checks, uniqueness, the record, the
 // copies of the name in every relation, in one transaction), beside a plain
-// anchor: the same 1,000 relation records rewritten directly in the table.
+// anchor: the class's record and the same 1,000 relation records rewritten
+// directly in the tables. Both sides must leave the class and every relation
+// naming it with the last name given.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/Ratios.h"
@@ -49,13 +52,28 @@ struct TBase {
     r.Nom = nom;
     return Racine->XiRessource()->Creer(r);
   }
+  // The class holds `nom`; the relations naming the class with it, out of
+  // those of the class.
+  std::tuple<bool, size_t, size_t> Bilan(const std::string& nom) {
+    const std::vector<uint32_t> liste = Racine->RequetesRessources()->GetRelationsDeRessource(Classe);
+    size_t aJour = 0;
+    for (uint32_t n : liste) {
+      const TypeRelationRessources* r = Racine->XiRelationRessources()->Donnees(n);
+      aJour += (r->NumeroRessource1 != Classe || r->NomRessource1 == nom) &&
+               (r->NumeroRessource2 != Classe || r->NomRessource2 == nom);
+    }
+    return {Racine->XiRessource()->Donnees(Classe)->Nom == nom, aJour, liste.size()};
+  }
 };
+
+std::string Nom(int64_t i) { return "Classe " + std::to_string(i); }
 
 void BM_ModifierNom(benchmark::State& state) {
   TBase b;
   int i = 0;
-  for (auto _ : state) b.Service->ModifierNom(b.Classe, "Classe " + std::to_string(++i));
+  for (auto _ : state) b.Service->ModifierNom(b.Classe, Nom(++i));
   state.counters["relations"] = static_cast<double>(b.Racine->RequetesRessources()->GetRelationsDeRessource(b.Classe).size());
+  bench::VerifierResultat(state, "renommage", b.Bilan(Nom(state.iterations())));
 }
 BENCHMARK(BM_ModifierNom)->Unit(benchmark::kMillisecond);
 
@@ -65,7 +83,10 @@ void BM_RelationsReecrites(benchmark::State& state) {
   const std::vector<uint32_t> liste = b.Racine->RequetesRessources()->GetRelationsDeRessource(b.Classe);
   int i = 0;
   for (auto _ : state) {
-    const std::string nom = "Classe " + std::to_string(++i);
+    const std::string nom = Nom(++i);
+    TypeRessource classe = *b.Racine->XiRessource()->Donnees(b.Classe);
+    classe.Nom = nom;
+    b.Racine->XiRessource()->Modifier(b.Classe, classe);
     for (uint32_t n : liste) {
       TypeRelationRessources r = *relations->Donnees(n);
       if (r.NumeroRessource1 == b.Classe) r.NomRessource1 = nom;
@@ -74,6 +95,7 @@ void BM_RelationsReecrites(benchmark::State& state) {
     }
   }
   state.counters["relations"] = static_cast<double>(liste.size());
+  bench::VerifierResultat(state, "renommage", b.Bilan(Nom(state.iterations())));
 }
 BENCHMARK(BM_RelationsReecrites)->Unit(benchmark::kMillisecond);
 

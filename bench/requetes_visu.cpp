@@ -5,24 +5,32 @@
 //   keys of name and first name, then the number;
 // - TRequetesVisuRessources::Trier of 5,000 groups, classes, TD and option
 //   groups, against a std::sort of the same records on the sort keys of
-//   (groups first, class name, partition name, own name, number).
+//   (groups first, class name, partition name, own name, number): the
+//   groups' names as their index compares them, the classes' and their
+//   groups' names in the string-sort order (spaces and punctuation as
+//   symbols).
 // - A data-model root of an empty base built and freed, against the same
 //   234 objects built with the same arguments and freed (last first) with
 //   no base around them: no registration, genre map or references. The
 //   counter "octets" is the heap a built root holds (mallinfo2): its peak
 //   but for the temporaries freed while it is built.
 // The sort anchors build their keys inside the timed loop, as the queries
-// read their records there.
+// read their records there. Each pair checks the same numbers in the same
+// order, and for the root the same number of tables built.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <malloc.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <memory>
 
@@ -175,13 +183,45 @@ TBanc& Banc() {
 
 std::string Clef(const std::string& texte) { return platform::ClefDeTri(TForceCollation::Secondaire, texte); }
 
+// The key of the string-sort order the classes and their groups are sorted
+// by: case ignored, punctuation and spaces counted as symbols (before digits
+// and letters) instead of weighing less than letters, so "TD1 24" sorts
+// before "TD12 3". The collator is the anchor's own.
+std::string ClefSymboles(const std::string& texte) {
+  thread_local const std::unique_ptr<icu::Collator> collateur = [] {
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(icu::Locale("fr", "FR"), err));
+    if (U_FAILURE(err) || !c) throw std::runtime_error("ICU : pas de collateur fr_FR");
+    c->setAttribute(UCOL_STRENGTH, UCOL_SECONDARY, err);
+    c->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, err);
+    c->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, err);
+    if (U_FAILURE(err)) throw std::runtime_error("ICU : attributs refusés");
+    return c;
+  }();
+  const icu::UnicodeString u = icu::UnicodeString::fromUTF8(texte);
+  std::string cle(static_cast<size_t>(u.length()) * 4 + 16, '\0');
+  int32_t n = collateur->getSortKey(u, reinterpret_cast<uint8_t*>(cle.data()), static_cast<int32_t>(cle.size()));
+  if (static_cast<size_t>(n) > cle.size()) {
+    cle.resize(static_cast<size_t>(n));
+    n = collateur->getSortKey(u, reinterpret_cast<uint8_t*>(cle.data()), n);
+  }
+  cle.resize(static_cast<size_t>(n));
+  return cle;
+}
+
 void BM_TriEleves(benchmark::State& state) {
   TBanc& b = Banc();
-  for (auto _ : state) benchmark::DoNotOptimize(b.visuEleve->Trier(b.numerosEleves, TypeParamChampTri::CT_Nom));
+  std::vector<uint32_t> numeros;
+  for (auto _ : state) {
+    numeros = b.visuEleve->Trier(b.numerosEleves, TypeParamChampTri::CT_Nom);
+    benchmark::DoNotOptimize(numeros.data());
+  }
+  bench::VerifierResultat(state, "élèves", numeros);
 }
 
 void BM_TriElevesAncre(benchmark::State& state) {
   TBanc& b = Banc();
+  std::vector<uint32_t> numeros;
   for (auto _ : state) {
     std::vector<std::tuple<std::string, std::string, uint32_t>> v;
     v.reserve(b.numerosEleves.size());
@@ -190,20 +230,27 @@ void BM_TriElevesAncre(benchmark::State& state) {
       v.emplace_back(Clef(e->Nom), Clef(e->Prenom), n);
     }
     std::sort(v.begin(), v.end());
-    std::vector<uint32_t> numeros;
+    numeros.clear();
     numeros.reserve(v.size());
     for (const auto& t : v) numeros.push_back(std::get<2>(t));
-    benchmark::DoNotOptimize(numeros);
+    benchmark::DoNotOptimize(numeros.data());
   }
+  bench::VerifierResultat(state, "élèves", numeros);
 }
 
 void BM_TriRessources(benchmark::State& state) {
   TBanc& b = Banc();
-  for (auto _ : state) benchmark::DoNotOptimize(b.visuRessources->Trier(b.numerosRessources, 0, 0));
+  std::vector<uint32_t> numeros;
+  for (auto _ : state) {
+    numeros = b.visuRessources->Trier(b.numerosRessources, 0, 0);
+    benchmark::DoNotOptimize(numeros.data());
+  }
+  bench::VerifierResultat(state, "ressources", numeros);
 }
 
 void BM_TriRessourcesAncre(benchmark::State& state) {
   TBanc& b = Banc();
+  std::vector<uint32_t> numeros;
   for (auto _ : state) {
     std::vector<std::tuple<bool, std::string, uint32_t, std::string, std::string, uint32_t>> v;
     v.reserve(b.numerosRessources.size());
@@ -218,17 +265,18 @@ void BM_TriRessourcesAncre(benchmark::State& state) {
       if (r->Genre != G::Classe) {
         const TypePartition* p = b.partitions->Donnees(b.relationsPartition->GetNumeroPartition(n));
         classe = p->NumeroClasse;
-        partition = Clef(p->Nom.empty() ? std::string(43, 'z') : p->Nom);
+        partition = ClefSymboles(p->Nom.empty() ? std::string(43, 'z') : p->Nom);
       }
-      v.emplace_back(true, Clef(b.ressources->Donnees(classe)->Nom), classe, partition,
-                     r->Genre == G::Classe ? std::string() : Clef(r->Nom), n);
+      v.emplace_back(true, ClefSymboles(b.ressources->Donnees(classe)->Nom), classe, partition,
+                     r->Genre == G::Classe ? std::string() : ClefSymboles(r->Nom), n);
     }
     std::sort(v.begin(), v.end());
-    std::vector<uint32_t> numeros;
+    numeros.clear();
     numeros.reserve(v.size());
     for (const auto& t : v) numeros.push_back(std::get<5>(t));
-    benchmark::DoNotOptimize(numeros);
+    benchmark::DoNotOptimize(numeros.data());
   }
+  bench::VerifierResultat(state, "ressources", numeros);
 }
 
 BENCHMARK(BM_TriEleves)->Unit(benchmark::kMillisecond);
@@ -238,24 +286,30 @@ BENCHMARK(BM_TriRessourcesAncre)->Unit(benchmark::kMillisecond);
 
 void BM_Racine(benchmark::State& state) {
   size_t octets = 0;
+  int32_t tables = 0;
   for (auto _ : state) {
     const size_t avant = mallinfo2().uordblks;
     TPossede<TBaseXiKC> base = TBaseXiKC::Creer(0, nullptr);
     octets = mallinfo2().uordblks - avant;
+    tables = base->GetNbTables();
     benchmark::DoNotOptimize(base.get());
   }
   state.counters["octets"] = static_cast<double>(octets);
+  bench::VerifierResultat(state, "racine", tables);
 }
 
 void BM_RacineAncre(benchmark::State& state) {
   size_t octets = 0;
+  int32_t tables = 0;
   for (auto _ : state) {
     const size_t avant = mallinfo2().uordblks;
     auto ancre = std::make_unique<essai::TAncreRacine>();
     octets = mallinfo2().uordblks - avant;
+    tables = ancre->NbTables();
     benchmark::DoNotOptimize(ancre.get());
   }
   state.counters["octets"] = static_cast<double>(octets);
+  bench::VerifierResultat(state, "racine", tables);
 }
 
 BENCHMARK(BM_Racine)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,8 @@
 // room keys posted with Basic credentials, by 1 and by 4 connections of 200
 // requests each; each beside the anchor, a bare Beast responder giving the
 // same bytes. Requests per second are the items per second of the report.
+// Every client of either side must end with the body our side gave before
+// the measure.
 //  - Salles_Noms: our endpoint in this process over a published base of 100
 //    rooms;
 //  - Programme_Noms: the running program, started by scripts/serveur-demo
@@ -26,6 +28,7 @@
 #include <sstream>
 
 #include "bench/BancSvcW.h"
+#include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Ressources.h"
 #include "webservice/RuntimeSoap.h"
@@ -224,22 +227,37 @@ TProgramme& Programme() {
   return programme;
 }
 
+// Each client's last body, against the one our side gave before the measure.
+void Verifier(benchmark::State& etat, const std::string& cle, const std::vector<std::string>& corps,
+              const std::string& attendu) {
+  kc::bench::VerifierResultat(etat, cle, std::vector<std::string>(corps.size(), attendu));
+  kc::bench::VerifierResultat(etat, cle, corps);
+}
+
 void Programme_Noms(benchmark::State& etat) {
   if (!Programme().Erreur().empty()) return etat.SkipWithError(Programme().Erreur().c_str());
-  MesurerClients(etat, Programme().Port(), Programme().Post, static_cast<int>(etat.range(0)), false);
+  const int n = static_cast<int>(etat.range(0));
+  Verifier(etat, "programme/" + std::to_string(n), MesurerClients(etat, Programme().Port(), Programme().Post, n, false),
+           Programme().CorpsReponse);
 }
 void AncreProgramme_Noms(benchmark::State& etat) {
   if (!Programme().Erreur().empty()) return etat.SkipWithError(Programme().Erreur().c_str());
   TAncre ancre(Programme().CorpsReponse, "application/soap+xml; charset=utf-8");
-  MesurerClients(etat, ancre.Port(), Programme().Post, static_cast<int>(etat.range(0)), false);
+  const int n = static_cast<int>(etat.range(0));
+  Verifier(etat, "programme/" + std::to_string(n), MesurerClients(etat, ancre.Port(), Programme().Post, n, false),
+           Programme().CorpsReponse);
 }
 
 void Salles_Noms(benchmark::State& etat) {
-  MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, static_cast<int>(etat.range(0)), true);
+  const int n = static_cast<int>(etat.range(0));
+  Verifier(etat, "noms/" + std::to_string(n), MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, n, true),
+           Banc().CorpsReponse);
 }
 void Ancre_Noms(benchmark::State& etat) {
   TAncre ancre(Banc().CorpsReponse, "application/soap+xml; charset=utf-8");
-  MesurerClients(etat, ancre.Port(), Banc().Post, static_cast<int>(etat.range(0)), false);
+  const int n = static_cast<int>(etat.range(0));
+  Verifier(etat, "noms/" + std::to_string(n), MesurerClients(etat, ancre.Port(), Banc().Post, n, false),
+           Banc().CorpsReponse);
 }
 
 BENCHMARK(Salles_Noms)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -249,7 +267,6 @@ BENCHMARK(AncreProgramme_Noms)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->U
 
 }  // namespace
 
-#include "bench/Ratios.h"
 KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Salles_Noms/1/real_time", "Ancre_Noms/1/real_time"},
                                {"Salles_Noms/4/real_time", "Ancre_Noms/4/real_time"},
                                {"Programme_Noms/1/real_time", "AncreProgramme_Noms/1/real_time"},

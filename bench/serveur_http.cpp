@@ -1,11 +1,13 @@
 // Requests per second through the HTTP server (the listener's thread, the two
 // hand-overs to the main loop, the handler) against a plain anchor: a bare
 // Beast responder on its own thread giving the same bytes. Both on loopback,
-// keep-alive, with 1 and 8 client connections of 200 requests each.
+// keep-alive, with 1 and 8 client connections of 200 requests each. Both
+// sides must give every client the same body.
 #include <benchmark/benchmark.h>
 
 #include "app/ServicesApplication.h"
 #include "bench/BancHttp.h"
+#include "bench/Ratios.h"
 #include "core/object/ObjetInterfacable.h"
 #include "webservice/ServeurHttpEchanges.h"
 
@@ -39,10 +41,11 @@ void ServeurHttp_KeepAlive(benchmark::State& etat) {
   serveur->SetActif(true);
   TournerJusqua([&] { return serveur->PortEcoute() != 0; });
   const int n = static_cast<int>(etat.range(0));
+  std::vector<std::string> corps(static_cast<size_t>(n));
   for (auto _ : etat) {
     std::atomic<int> fini{0};
     std::atomic<bool> echec{false};
-    std::vector<std::thread> clients = LancerClients(serveur->PortEcoute(), kRequete, n, fini, echec);
+    std::vector<std::thread> clients = LancerClients(serveur->PortEcoute(), kRequete, n, fini, echec, &corps);
     TournerJusqua([&] { return fini == n; });
     for (std::thread& c : clients) c.join();
     if (echec) etat.SkipWithError("a request failed");
@@ -51,19 +54,22 @@ void ServeurHttp_KeepAlive(benchmark::State& etat) {
   serveur.reset();
   boucle.SupprimerMinuterie(tic);
   boucle.SurInactivite = nullptr;
+  kc::bench::VerifierResultat(etat, "corps/" + std::to_string(n), corps);
 }
 
 void Ancre_KeepAlive(benchmark::State& etat) {
   TAncre ancre("ok", "text/plain");
   const int n = static_cast<int>(etat.range(0));
+  std::vector<std::string> corps(static_cast<size_t>(n));
   for (auto _ : etat) {
     std::atomic<int> fini{0};
     std::atomic<bool> echec{false};
-    std::vector<std::thread> clients = LancerClients(ancre.Port(), kRequete, n, fini, echec);
+    std::vector<std::thread> clients = LancerClients(ancre.Port(), kRequete, n, fini, echec, &corps);
     for (std::thread& c : clients) c.join();
     if (echec) etat.SkipWithError("a request failed");
   }
   etat.SetItemsProcessed(etat.iterations() * n * kRequetesParClient);
+  kc::bench::VerifierResultat(etat, "corps/" + std::to_string(n), corps);
 }
 
 BENCHMARK(ServeurHttp_KeepAlive)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -71,6 +77,5 @@ BENCHMARK(Ancre_KeepAlive)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRe
 
 }  // namespace
 
-#include "bench/Ratios.h"
 KC_BENCHMARK_MAIN_AVEC_RATIOS({{"ServeurHttp_KeepAlive/1/real_time", "Ancre_KeepAlive/1/real_time"},
                                {"ServeurHttp_KeepAlive/8/real_time", "Ancre_KeepAlive/8/real_time"}})

@@ -1,10 +1,12 @@
 // The SOAP endpoint on loopback, keep-alive, one client of 200 requests:
 // HeureMinuteEnKcSvcWDuree posted with Basic credentials (authentication,
 // action, dispatch, operation, response), and GET of the full WSDL; each
-// beside the anchor, a bare Beast responder giving the same bytes.
+// beside the anchor, a bare Beast responder giving the same bytes. Both sides
+// must give the same body as our endpoint gave before the measure.
 #include <benchmark/benchmark.h>
 
 #include "bench/BancSvcW.h"
+#include "bench/Ratios.h"
 
 namespace {
 
@@ -34,19 +36,24 @@ TBanc& Banc() {
   return banc;
 }
 
-void Mesurer(benchmark::State& etat, uint16_t port, const std::string& requete, bool tourner) {
-  MesurerClients(etat, port, requete, 1, tourner);
+// The body of the last answer, against the one our endpoint gave first.
+void Mesurer(benchmark::State& etat, uint16_t port, const std::string& requete, bool tourner, const char* cle,
+             const std::string& attendu) {
+  kc::bench::VerifierResultat(etat, cle, attendu);
+  kc::bench::VerifierResultat(etat, cle, MesurerClients(etat, port, requete, 1, tourner).front());
 }
 
-void SvcW_Post(benchmark::State& etat) { Mesurer(etat, Banc().Serveur.Port(), kPost, true); }
-void SvcW_GetWsdl(benchmark::State& etat) { Mesurer(etat, Banc().Serveur.Port(), kGet, true); }
+void SvcW_Post(benchmark::State& etat) { Mesurer(etat, Banc().Serveur.Port(), kPost, true, "post", Banc().CorpsPost); }
+void SvcW_GetWsdl(benchmark::State& etat) {
+  Mesurer(etat, Banc().Serveur.Port(), kGet, true, "wsdl", Banc().CorpsGet);
+}
 void Ancre_Post(benchmark::State& etat) {
   TAncre ancre(Banc().CorpsPost, "application/soap+xml; charset=utf-8");
-  Mesurer(etat, ancre.Port(), kPost, false);
+  Mesurer(etat, ancre.Port(), kPost, false, "post", Banc().CorpsPost);
 }
 void Ancre_GetWsdl(benchmark::State& etat) {
   TAncre ancre(Banc().CorpsGet, "text/xml; charset=utf-8");
-  Mesurer(etat, ancre.Port(), kGet, false);
+  Mesurer(etat, ancre.Port(), kGet, false, "wsdl", Banc().CorpsGet);
 }
 
 BENCHMARK(SvcW_Post)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -56,6 +63,5 @@ BENCHMARK(Ancre_GetWsdl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-#include "bench/Ratios.h"
 KC_BENCHMARK_MAIN_AVEC_RATIOS({{"SvcW_Post/real_time", "Ancre_Post/real_time"},
                                {"SvcW_GetWsdl/real_time", "Ancre_GetWsdl/real_time"}})

@@ -1,15 +1,20 @@
 // Skeletons, fingerprints and pictures. A 50 MB base file (40 DATA sections
 // and a few commands): its skeleton with the SHA-256 of every 32 KB block
-// beside a plain SHA-256 of the same bytes; its rebuild from a minimal
+// beside a plain SHA-256 of each of the same blocks (their bounds taken from
+// a skeleton built before); its rebuild from a minimal
 // stream (one changed block in four, the rest from the client's copy, MD5
 // checked) beside a plain copy of the bytes and their MD5; a 1024 x 768
 // 24-bit BMP made into a JPEG of quality 90 beside libjpeg-turbo encoding
-// the same pixels.
+// the same pixels. Each pair checks the same result: the blocks' digests in
+// order, the bytes rebuilt, the JPEG's bytes.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 // (jpeglib.h needs the size types declared first.)
 #include <jpeglib.h>
@@ -29,6 +34,13 @@ using namespace kc;
 namespace {
 
 constexpr int64_t kBloc = 0x8000;
+
+// The size and digest of bytes, under the pair's key.
+void VerifierOctets(benchmark::State& state, const char* cle, const uint8_t* p, size_t n) {
+  bench::TEmpreinte e;
+  e.AjouterOctets(p, n);
+  bench::VerifierResultat(state, cle, std::pair(n, e.Valeur()));
+}
 
 const std::vector<uint8_t>& Fichier() {
   static const std::vector<uint8_t> octets = [] {
@@ -51,22 +63,47 @@ std::unique_ptr<TSqueletteNetFichier> Squelette(const std::vector<uint8_t>& octe
 void BM_Squelette_Nous(benchmark::State& state) {
   const auto& octets = Fichier();
   const TDecoupeurDonneesBrutesStandard decoupeur(kBloc);
+  std::unique_ptr<TSqueletteNetFichier> s;
   for (auto _ : state) {
-    auto s = Squelette(octets, decoupeur);
+    s = Squelette(octets, decoupeur);
     std::vector<uint8_t> empreintes = TUtilitairesSqueletteNetFichier::SerialiserEmpreintes(*s);
     benchmark::DoNotOptimize(empreintes.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(octets.size()));
+  bench::TEmpreinte e;
+  for (int32_t i = 0; i < s->GetNombreElements(); ++i)
+    for (const TypeInfosDonneesBrute& b : s->GetElement(i)->FInfosDonneesBrute) {
+      e.Ajouter(s->GetElement(i)->FDebut + b.Debut);
+      e.AjouterOctets(b.Empreinte.data(), b.Empreinte.size());
+    }
+  bench::VerifierResultat(state, "empreintes", e);
 }
 BENCHMARK(BM_Squelette_Nous)->Unit(benchmark::kMillisecond);
 
 void BM_Squelette_Ancre(benchmark::State& state) {
   const auto& octets = Fichier();
+  // The blocks' bounds in the file.
+  std::vector<std::pair<int64_t, int64_t>> blocs;
+  {
+    const TDecoupeurDonneesBrutesStandard decoupeur(kBloc);
+    auto s = Squelette(octets, decoupeur);
+    for (int32_t i = 0; i < s->GetNombreElements(); ++i)
+      for (const TypeInfosDonneesBrute& b : s->GetElement(i)->FInfosDonneesBrute)
+        blocs.emplace_back(s->GetElement(i)->FDebut + b.Debut, b.Taille);
+  }
+  std::vector<std::array<uint8_t, 32>> empreintes(blocs.size());
   for (auto _ : state) {
-    auto e = EmpreinteSHA256(octets.data(), octets.size());
-    benchmark::DoNotOptimize(e.data());
+    for (size_t i = 0; i < blocs.size(); ++i)
+      empreintes[i] = EmpreinteSHA256(octets.data() + blocs[i].first, static_cast<size_t>(blocs[i].second));
+    benchmark::DoNotOptimize(empreintes.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(octets.size()));
+  bench::TEmpreinte e;
+  for (size_t i = 0; i < blocs.size(); ++i) {
+    e.Ajouter(blocs[i].first);
+    e.AjouterOctets(empreintes[i].data(), empreintes[i].size());
+  }
+  bench::VerifierResultat(state, "empreintes", e);
 }
 BENCHMARK(BM_Squelette_Ancre)->Unit(benchmark::kMillisecond);
 
@@ -122,27 +159,31 @@ const TReponse& Reponse() {
 void BM_Reconstitution_Nous(benchmark::State& state) {
   const TReponse& r = Reponse();
   const auto& client = Fichier();
+  std::vector<uint8_t> o;
   for (auto _ : state) {
     TMemoryStream copie(TMemoryStream::Vue,
                         std::string_view(reinterpret_cast<const char*>(client.data()), client.size()));
-    std::vector<uint8_t> o = TUtilitairesSqueletteNetFichier::ReconstituerFluxComplet(r.Minimal, copie, *r.Squelette);
+    o = TUtilitairesSqueletteNetFichier::ReconstituerFluxComplet(r.Minimal, copie, *r.Squelette);
     if (o != r.Attendu) state.SkipWithError("rebuilt stream differs");
     benchmark::DoNotOptimize(o.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(r.Attendu.size()));
+  VerifierOctets(state, "reconstitution", o.data(), o.size());
 }
 BENCHMARK(BM_Reconstitution_Nous)->Unit(benchmark::kMillisecond);
 
 void BM_Reconstitution_Ancre(benchmark::State& state) {
   const TReponse& r = Reponse();
+  std::vector<uint8_t> o;
   for (auto _ : state) {
-    std::vector<uint8_t> o(r.Attendu.size());
+    o = std::vector<uint8_t>(r.Attendu.size());
     std::memcpy(o.data(), r.Attendu.data(), o.size());
     auto md5 = EmpreinteMD5(o);
-    benchmark::DoNotOptimize(md5);
+    benchmark::DoNotOptimize(&md5);
     benchmark::DoNotOptimize(o.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(r.Attendu.size()));
+  VerifierOctets(state, "reconstitution", o.data(), o.size());
 }
 BENCHMARK(BM_Reconstitution_Ancre)->Unit(benchmark::kMillisecond);
 
@@ -154,11 +195,13 @@ const std::vector<uint8_t>& Bmp() {
 }
 
 void BM_BMPVersJPEG_Nous(benchmark::State& state) {
+  std::unique_ptr<TJPEGImage> jpeg;
   for (auto _ : state) {
-    std::unique_ptr<TJPEGImage> jpeg = ChargerImageJPEGDepuisOctets(Bmp(), ".bmp");
+    jpeg = ChargerImageJPEGDepuisOctets(Bmp(), ".bmp");
     if (!jpeg) state.SkipWithError("no picture");
-    benchmark::DoNotOptimize(jpeg);
+    benchmark::DoNotOptimize(jpeg.get());
   }
+  if (jpeg) VerifierOctets(state, "jpeg", jpeg->Octets().data(), jpeg->Octets().size());
 }
 BENCHMARK(BM_BMPVersJPEG_Nous)->Unit(benchmark::kMillisecond);
 
@@ -171,6 +214,7 @@ void BM_BMPVersJPEG_Ancre(benchmark::State& state) {
       uint8_t* p = &pixels[(static_cast<size_t>(y) * kLargeur + static_cast<size_t>(x)) * 3];
       p[0] = c.R, p[1] = c.G, p[2] = c.B;
     }
+  std::vector<uint8_t> jpeg;
   for (auto _ : state) {
     jpeg_compress_struct info;
     jpeg_error_mgr erreurs;
@@ -193,8 +237,10 @@ void BM_BMPVersJPEG_Ancre(benchmark::State& state) {
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     benchmark::DoNotOptimize(sortie);
+    jpeg.assign(sortie, sortie + taille);
     std::free(sortie);
   }
+  VerifierOctets(state, "jpeg", jpeg.data(), jpeg.size());
 }
 BENCHMARK(BM_BMPVersJPEG_Ancre)->Unit(benchmark::kMillisecond);
 

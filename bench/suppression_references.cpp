@@ -77,12 +77,18 @@ TJeu& Jeu() {
 
 void BM_ListerReferencesAvantSuppression(benchmark::State& state) {
   TJeu& j = Jeu();
+  std::string bloquant, avertissement;
+  std::vector<uint32_t> supprimables;
   for (auto _ : state) {
-    std::string bloquant, avertissement;
-    std::vector<uint32_t> supprimables;
+    bloquant.clear();
+    avertissement.clear();
+    supprimables.clear();
     ListerReferencesAvantSuppression(j.Numeros, j.Racine->XiRessource(), bloquant, avertissement, supprimables);
     benchmark::DoNotOptimize(bloquant.data());
   }
+  // The resources that may go, in order; whether some are held, some warned of.
+  bench::VerifierResultat(state, "références",
+                          std::tuple(supprimables, !bloquant.empty(), !avertissement.empty()));
 }
 BENCHMARK(BM_ListerReferencesAvantSuppression);
 
@@ -96,9 +102,12 @@ void BM_EstReferenceParALaMain(benchmark::State& state) {
       b.XiAbsenceEleve()};
   TXiClientServeur_* avertissement = b.XiRelationPanneauLumineuxRessource();
   TXiRessource* ressources = b.XiRessource();
+  std::vector<uint32_t> supprimables;
+  std::set<TXiClientServeur_*> bloquants, avertis;
   for (auto _ : state) {
-    std::set<uint32_t> supprimables;
-    std::set<TXiClientServeur_*> bloquants, avertis;
+    supprimables.clear();
+    bloquants.clear();
+    avertis.clear();
     for (uint32_t n : j.Numeros) {
       bool bloque = false;
       for (TXiClientServeur_* t : bloquantes)
@@ -107,12 +116,13 @@ void BM_EstReferenceParALaMain(benchmark::State& state) {
           bloque = true;
         }
       if (!bloque) {
-        supprimables.insert(n);
+        supprimables.push_back(n);
         if (ressources->EstReferencePar(n, avertissement)) avertis.insert(avertissement);
       }
     }
-    benchmark::DoNotOptimize(supprimables.size());
+    benchmark::DoNotOptimize(supprimables.data());
   }
+  bench::VerifierResultat(state, "références", std::tuple(supprimables, !bloquants.empty(), !avertis.empty()));
 }
 BENCHMARK(BM_EstReferenceParALaMain);
 

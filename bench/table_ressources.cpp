@@ -2,7 +2,9 @@
 // genre with their references resolved (civility, town and profile of the
 // teachers, calendar of the groups, templates of the classes, site of the
 // rooms), beside the record codec alone on the same bytes (no table, no
-// conversion): the ratio is what the descriptor adds to the codec.
+// conversion): the ratio is what the descriptor adds to the codec. The
+// groups hold the default calendar, as a read gives one to a group without
+// calendar: the section read and written again is then the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -56,6 +58,7 @@ struct TSection {
     Base.InstancierTout();
     const uint32_t civilite = NumerosDe(*Base.Xi->Civilites).front();
     const uint32_t ville = NumerosDe(*Base.Xi->Lieux).front();
+    const uint32_t calendrier = Base.Xi->Calendriers->GetCalendrierParDefaut();
     for (int i = 0; i < kNombreRessources; ++i) {
       TypeRessource r;
       Base.Xi->Ressources->InitialiserRessource(r, static_cast<TypeGenreRessource>(i % 6));
@@ -69,6 +72,9 @@ struct TSection {
         r.InfoNaissance.NumeroLieu = ville;
         r.QuotiteService = 1200 + i;
       }
+      if (r.Genre == TypeGenreRessource::Groupe || r.Genre == TypeGenreRessource::TD ||
+          r.Genre == TypeGenreRessource::Option)
+        r.NumeroCalendrier = calendrier;
       Base.Xi->Ressources->Creer(r);
     }
     Octets = EcrireSection(*Base.Tables["RESSOURCE"]);

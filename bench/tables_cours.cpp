@@ -1,7 +1,9 @@
 // Reading and writing a "COURS" section of 200,000 courses with their
 // references resolved, beside the record codec alone on the same bytes (no
 // table, no conversion): the ratio is what the descriptor adds to the
-// codec.
+// codec. The base a section is read into holds the same references as the
+// base it was written from (the typology "Aucun" of the courses among them):
+// read and written again, the section is then the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -44,8 +46,13 @@ TSection& Section() {
 }
 
 void BM_TableCoursLecture(benchmark::State& state) {
-  bench::MesurerLectureSection(state, Section().Octets, "COURS", kNombreCours, [](TBaseXiTablesKC& b) { CreerReferences(b); },
-                               [](TBaseXiTablesKC& b) { return int64_t{b.Cours->GetNbArticles()}; });
+  bench::MesurerLectureSection(
+      state, Section().Octets, "COURS", kNombreCours,
+      [](TBaseXiTablesKC& b) {
+        const TReferences r = CreerReferences(b);
+        RemplirTables(b, r, 0);
+      },
+      [](TBaseXiTablesKC& b) { return int64_t{b.Cours->GetNbArticles()}; });
 }
 
 void BM_TableCoursEcriture(benchmark::State& state) {

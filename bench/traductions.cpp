@@ -1,6 +1,7 @@
 // A resource string read through the translation dictionary (its lock, the
 // lookup by identifier and module, the copy of the text) against a plain
 // anchor: the same texts in an unordered_map by identifier, read without lock.
+// An iteration reads every string once; both sides must read the same texts.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "app/langue/Traduction.h"
+#include "bench/Ratios.h"
 
 namespace {
 
@@ -31,22 +33,34 @@ TDonnees& Donnees() {
   return d;
 }
 
+// The nanoseconds of one read, and the texts of the last pass.
+void Verifier(benchmark::State& etat, const std::vector<std::string>& textes) {
+  etat.counters["ns_par_lecture"] = benchmark::Counter(
+      static_cast<double>(textes.size()) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  kc::bench::VerifierResultat(etat, "textes", textes);
+}
+
 void Dictionnaire_ChercherParId(benchmark::State& etat) {
   TDonnees& d = Donnees();
-  size_t i = 0;
+  std::vector<std::string> textes(d.Ids.size());
   for (auto _ : etat) {
-    benchmark::DoNotOptimize(d.Dictionnaire->ChercherTraductionParIdRessource(d.Ids[i], kc::kModuleProgramme));
-    if (++i == d.Ids.size()) i = 0;
+    for (size_t i = 0; i < d.Ids.size(); ++i)
+      textes[i] = d.Dictionnaire->ChercherTraductionParIdRessource(d.Ids[i], kc::kModuleProgramme);
+    benchmark::DoNotOptimize(textes.data());
   }
+  Verifier(etat, textes);
 }
 void Ancre_ChercherParId(benchmark::State& etat) {
   TDonnees& d = Donnees();
-  size_t i = 0;
+  std::vector<std::string> textes(d.Ids.size());
   for (auto _ : etat) {
-    auto it = d.Ancre.find(d.Ids[i]);
-    benchmark::DoNotOptimize(it == d.Ancre.end() ? std::string() : it->second);
-    if (++i == d.Ids.size()) i = 0;
+    for (size_t i = 0; i < d.Ids.size(); ++i) {
+      auto it = d.Ancre.find(d.Ids[i]);
+      textes[i] = it == d.Ancre.end() ? std::string() : it->second;
+    }
+    benchmark::DoNotOptimize(textes.data());
   }
+  Verifier(etat, textes);
 }
 
 BENCHMARK(Dictionnaire_ChercherParId);
@@ -54,5 +68,4 @@ BENCHMARK(Ancre_ChercherParId);
 
 }  // namespace
 
-#include "bench/Ratios.h"
 KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Dictionnaire_ChercherParId", "Ancre_ChercherParId"}})

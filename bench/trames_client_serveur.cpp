@@ -7,7 +7,11 @@
 //  - the same enciphered (format 2): TCommunicationIp::ChiffrerTrame and the
 //    loop's deciphering against direct EVP AES-128-CBC and MD5 calls.
 // Prints MB/s of parameters, the allocations per frame, and each pair's ratio
-// (ours / anchor).
+// (ours / anchor). Each pair checks the parameters carried (size and digest):
+// those a frame built decodes to (ours read back by the frame loop, the
+// anchor's by inflating, and deciphering, its own), and those the reading
+// hands over (ours to the order's handler, the anchor's after its inner
+// header).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -17,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Ratios.h"
@@ -70,11 +76,40 @@ class TCanalBanc : public kc::TCommunicationIp {
   bool Traiter(const kc::TAdresseSocket&, const kc::TypeInfosEchange&, uint32_t, const uint8_t* p, uint32_t t) {
     benchmark::DoNotOptimize(p);
     Recus += t;
+    if (Garder) Gardes.assign(p, p + t);
     return true;
   }
   TOctets Derniere;
   uint64_t Recus = 0;
+  bool Garder = false;  // the parameters handed over are kept (outside the measures)
+  TOctets Gardes;
 };
+
+const kc::TAdresseSocket kAdresse{0x0100007F, 49300};
+
+kc::TypeInfoFluxDonnees Reception(bool chiffre) {
+  kc::TypeInfoFluxDonnees reception;
+  if (chiffre) reception = {kc::kFormatChiffre, kc::TypeChaineCourte60(kCle)};
+  return reception;
+}
+
+// The parameters of a frame as our frame loop hands them over.
+TOctets LireParNous(const TOctets& trame, bool chiffre) {
+  TCanalBanc canal;
+  canal.Garder = true;
+  kc::TBufferDynamique buffer;
+  buffer.Put(trame.data(), trame.size());
+  canal.TraiterTramesRecues(buffer, kAdresse, Reception(chiffre), "banc");
+  return canal.Gardes;
+}
+
+// The size and digest of parameters, under the pair's key.
+void VerifierParametres(benchmark::State& etat, const char* quoi, const uint8_t* p, size_t n) {
+  kc::bench::TEmpreinte e;
+  e.AjouterOctets(p, n);
+  const std::string cle = std::string(quoi) + "/" + std::to_string(etat.range(0)) + "/" + std::to_string(etat.range(1));
+  kc::bench::VerifierResultat(etat, cle, std::pair(n, e.Valeur()));
+}
 
 void Compter(benchmark::State& etat, uint64_t allocationsAvant, size_t taille) {
   etat.SetBytesProcessed(static_cast<int64_t>(etat.iterations() * taille));
@@ -99,6 +134,8 @@ void BM_Construire_Nous(benchmark::State& etat) {
     benchmark::DoNotOptimize(canal.Derniere.data());
   }
   Compter(etat, avant, taille);
+  const TOctets lus = LireParNous(canal.Derniere, chiffre);
+  VerifierParametres(etat, "construire", lus.data(), lus.size());
 }
 
 // The same work by hand: the inner frame in one buffer, compress2, and for
@@ -125,7 +162,7 @@ void BM_Construire_Ancre(benchmark::State& etat) {
   TOctets parametres = Parametres(taille);
   uint8_t cle[16];
   Md5(reinterpret_cast<const uint8_t*>(kCle), std::strlen(kCle), cle);
-  TOctets interne;
+  TOctets interne, derniere;
   const uint64_t avant = gAllocations;
   for (auto _ : etat) {
     TOctets piece = parametres;
@@ -138,8 +175,29 @@ void BM_Construire_Ancre(benchmark::State& etat) {
     trame.resize(6 + n);
     if (chiffre) trame = AncreChiffrer(trame, cle);
     benchmark::DoNotOptimize(trame.data());
+    derniere = std::move(trame);
   }
   Compter(etat, avant, taille);
+  // The last frame decoded by hand: deciphered, then inflated past its
+  // outer header; the parameters follow the inner header.
+  TOctets clair = derniere;
+  if (chiffre) {
+    const uint8_t* b = derniere.data() + 6;
+    clair.assign(derniere.size(), 0);
+    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
+    int n = 0, m = 0;
+    EVP_DecryptInit_ex(c, EVP_aes_128_cbc(), nullptr, cle, b);
+    EVP_DecryptUpdate(c, clair.data(), &n, b + 40, static_cast<int>(derniere.size() - 46));
+    EVP_DecryptFinal_ex(c, clair.data() + n, &m);
+    EVP_CIPHER_CTX_free(c);
+    clair.resize(static_cast<size_t>(n + m));
+  }
+  TOctets lu(15 + taille);
+  uLongf n = static_cast<uLongf>(lu.size());
+  if (clair.size() < 6 || uncompress(lu.data(), &n, clair.data() + 6, static_cast<uLong>(clair.size() - 6)) != Z_OK ||
+      n != lu.size())
+    etat.SkipWithError("trame de l'ancre illisible");
+  VerifierParametres(etat, "construire", lu.data() + 15, taille);
 }
 
 // ---- reading ----
@@ -151,17 +209,20 @@ void BM_Lire_Nous(benchmark::State& etat) {
   std::vector<TOctets> pieces{Parametres(taille)};
   canal.EnvoyerOrdre({1, kc::GE_Unique}, 0x20, pieces);
   TOctets trame = chiffre ? kc::TCommunicationIp::ChiffrerTrame(canal.Derniere, kCle) : canal.Derniere;
-  kc::TypeInfoFluxDonnees reception;
-  if (chiffre) reception = {kc::kFormatChiffre, kc::TypeChaineCourte60(kCle)};
+  const kc::TypeInfoFluxDonnees reception = Reception(chiffre);
   kc::TBufferDynamique buffer;
-  const kc::TAdresseSocket adresse{0x0100007F, 49300};
   const uint64_t avant = gAllocations;
   for (auto _ : etat) {
     buffer.Put(trame.data(), trame.size());
-    canal.TraiterTramesRecues(buffer, adresse, reception, "banc");
+    canal.TraiterTramesRecues(buffer, kAdresse, reception, "banc");
   }
   Compter(etat, avant, taille);
   if (canal.Recus != etat.iterations() * taille) etat.SkipWithError("frames not read");
+  // One frame more, its parameters kept, through the same loop.
+  canal.Garder = true;
+  buffer.Put(trame.data(), trame.size());
+  canal.TraiterTramesRecues(buffer, kAdresse, reception, "banc");
+  VerifierParametres(etat, "lire", canal.Gardes.data(), canal.Gardes.size());
 }
 
 void BM_Lire_Ancre(benchmark::State& etat) {
@@ -193,10 +254,12 @@ void BM_Lire_Ancre(benchmark::State& etat) {
       tailleCharge = static_cast<size_t>(n + m) - 6;
     }
     uLongf n = static_cast<uLongf>(interne.size());
-    uncompress(interne.data(), &n, charge, static_cast<uLong>(tailleCharge));
+    if (uncompress(interne.data(), &n, charge, static_cast<uLong>(tailleCharge)) != Z_OK || n != interne.size())
+      etat.SkipWithError("trame illisible");
     benchmark::DoNotOptimize(interne.data());
   }
   Compter(etat, avant, taille);
+  VerifierParametres(etat, "lire", interne.data() + 15, taille);
 }
 
 void Tailles(benchmark::internal::Benchmark* b) {

@@ -1,6 +1,16 @@
-// Insertion and lookup by number of 100,000 articles of a 20-field record.
+// Insertion and lookup by number of 100,000 articles of a 20-field record,
+// each beside a plain anchor doing the same work: the records copied into a
+// std::vector (their number is their place + 1), read back by place. The
+// insertion in a transaction has the same anchor: its ratio adds what the
+// transaction costs. Each pair checks the numbers given and the records kept
+// (a digest), or the sum of the fields read.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/Ratios.h"
 #include "core/xi/Xi.h"
 
 namespace {
@@ -49,8 +59,11 @@ TEleve Eleve(uint32_t i) {
   return e;
 }
 
-void Remplir(TTableEleves& t, const std::vector<TEleve>& eleves) {
-  for (const TEleve& e : eleves) t.Inserer(&e);
+std::vector<uint32_t> Remplir(TTableEleves& t, const std::vector<TEleve>& eleves) {
+  std::vector<uint32_t> numeros;
+  numeros.reserve(eleves.size());
+  for (const TEleve& e : eleves) numeros.push_back(t.Inserer(&e));
+  return numeros;
 }
 
 std::vector<TEleve> Eleves() {
@@ -60,66 +73,145 @@ std::vector<TEleve> Eleves() {
   return v;
 }
 
-void BM_Insertion(benchmark::State& state) {
+// The numbers given, then the records of numbers 1 to N (the fields set).
+template <class Lire>
+void VerifierTable(benchmark::State& state, const std::vector<uint32_t>& numeros, uint32_t nombre, Lire lire) {
+  kc::bench::TEmpreinte e;
+  e.Ajouter(nombre);
+  for (uint32_t n : numeros) e.Ajouter(n);
+  for (uint32_t n = 1; n <= nombre; ++n) {
+    const TEleve* r = lire(n);
+    if (!r) {
+      e.Ajouter(uint32_t{0});
+      continue;
+    }
+    e.Ajouter(r->Ident);
+    e.Ajouter(r->Nom);
+    e.Ajouter(r->Prenom);
+    e.Ajouter(r->Ville);
+    e.Ajouter(r->Classe);
+    e.Ajouter(r->Moyenne);
+  }
+  kc::bench::VerifierResultat(state, "insertion", e);
+}
+
+template <bool EnTransaction>
+void Inserer(benchmark::State& state) {
   auto eleves = Eleves();
+  TTableEleves* t = nullptr;
+  std::vector<uint32_t> numeros;
   for (auto _ : state) {
-    auto* t = new TTableEleves();
-    Remplir(*t, eleves);
-    benchmark::DoNotOptimize(t->GetNbArticles());
     state.PauseTiming();
-    t->Free();
+    if (t) t->Free();
     state.ResumeTiming();
+    t = new TTableEleves();
+    if (EnTransaction) t->DebuterTransaction();
+    numeros = Remplir(*t, eleves);
+    if (EnTransaction) t->ValiderTransaction();
+    benchmark::DoNotOptimize(numeros.data());
   }
   state.SetItemsProcessed(state.iterations() * kNb);
+  VerifierTable(state, numeros, t->GetNbArticles(),
+                [t](uint32_t n) { return static_cast<const TEleve*>(t->GetDonneesArticle(n)); });
+  t->Free();
 }
+
+void BM_Insertion(benchmark::State& state) { Inserer<false>(state); }
 BENCHMARK(BM_Insertion)->Unit(benchmark::kMillisecond);
 
-void BM_InsertionEnTransaction(benchmark::State& state) {
-  auto eleves = Eleves();
-  for (auto _ : state) {
-    auto* t = new TTableEleves();
-    t->DebuterTransaction();
-    Remplir(*t, eleves);
-    t->ValiderTransaction();
-    benchmark::DoNotOptimize(t->GetNbArticles());
-    state.PauseTiming();
-    t->Free();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kNb);
-}
+void BM_InsertionEnTransaction(benchmark::State& state) { Inserer<true>(state); }
 BENCHMARK(BM_InsertionEnTransaction)->Unit(benchmark::kMillisecond);
 
+void BM_Insertion_Ancre(benchmark::State& state) {
+  auto eleves = Eleves();
+  std::vector<TEleve> table;
+  std::vector<uint32_t> numeros;
+  for (auto _ : state) {
+    table = {};
+    numeros.clear();
+    numeros.reserve(eleves.size());
+    for (const TEleve& e : eleves) {
+      table.push_back(e);
+      numeros.push_back(static_cast<uint32_t>(table.size()));
+    }
+    benchmark::DoNotOptimize(numeros.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kNb);
+  VerifierTable(state, numeros, static_cast<uint32_t>(table.size()), [&table](uint32_t n) { return &table[n - 1]; });
+}
+BENCHMARK(BM_Insertion_Ancre)->Unit(benchmark::kMillisecond);
+
+// A pass reads the 100,000 articles in a scattered order.
 void BM_LectureParNumero(benchmark::State& state) {
   auto* t = new TTableEleves();
   Remplir(*t, Eleves());
   TEleve e;
+  uint64_t somme = 0;
   for (auto _ : state) {
-    uint64_t somme = 0;
+    somme = 0;
     for (uint32_t n = 1; n <= kNb; ++n) {
       t->LireArticle((n * 7919u) % kNb + 1, &e);
       somme += e.Classe;
     }
-    benchmark::DoNotOptimize(somme);
+    benchmark::DoNotOptimize(&somme);
   }
   state.SetItemsProcessed(state.iterations() * kNb);
   t->Free();
+  kc::bench::VerifierResultat(state, "lecture", somme);
 }
 BENCHMARK(BM_LectureParNumero)->Unit(benchmark::kMillisecond);
+
+void BM_LectureParNumero_Ancre(benchmark::State& state) {
+  const auto table = Eleves();
+  TEleve e;
+  uint64_t somme = 0;
+  for (auto _ : state) {
+    somme = 0;
+    for (uint32_t n = 1; n <= kNb; ++n) {
+      e = table[(n * 7919u) % kNb];
+      somme += e.Classe;
+    }
+    benchmark::DoNotOptimize(&somme);
+  }
+  state.SetItemsProcessed(state.iterations() * kNb);
+  kc::bench::VerifierResultat(state, "lecture", somme);
+}
+BENCHMARK(BM_LectureParNumero_Ancre)->Unit(benchmark::kMillisecond);
 
 void BM_AccesDirectParNumero(benchmark::State& state) {
   auto* t = new TTableEleves();
   Remplir(*t, Eleves());
+  uint64_t somme = 0;
   for (auto _ : state) {
-    uint64_t somme = 0;
+    somme = 0;
     for (uint32_t n = 1; n <= kNb; ++n)
       somme += static_cast<const TEleve*>(t->GetDonneesArticle((n * 7919u) % kNb + 1))->Classe;
-    benchmark::DoNotOptimize(somme);
+    benchmark::DoNotOptimize(&somme);
   }
   state.SetItemsProcessed(state.iterations() * kNb);
   t->Free();
+  kc::bench::VerifierResultat(state, "accès direct", somme);
 }
 BENCHMARK(BM_AccesDirectParNumero)->Unit(benchmark::kMillisecond);
 
+void BM_AccesDirectParNumero_Ancre(benchmark::State& state) {
+  const auto table = Eleves();
+  uint64_t somme = 0;
+  for (auto _ : state) {
+    somme = 0;
+    for (uint32_t n = 1; n <= kNb; ++n) somme += table[(n * 7919u) % kNb].Classe;
+    benchmark::DoNotOptimize(&somme);
+  }
+  state.SetItemsProcessed(state.iterations() * kNb);
+  kc::bench::VerifierResultat(state, "accès direct", somme);
+}
+BENCHMARK(BM_AccesDirectParNumero_Ancre)->Unit(benchmark::kMillisecond);
+
 }  // namespace
-BENCHMARK_MAIN();
+
+KC_BENCHMARK_MAIN_AVEC_RATIOS({
+    {"BM_Insertion", "BM_Insertion_Ancre"},
+    {"BM_InsertionEnTransaction", "BM_Insertion_Ancre"},
+    {"BM_LectureParNumero", "BM_LectureParNumero_Ancre"},
+    {"BM_AccesDirectParNumero", "BM_AccesDirectParNumero_Ancre"},
+})

@@ -1,8 +1,22 @@
 // 100,000 insertions into a table with 10 non-unique indexes, then lookups
-// through each index. Reports the process's peak resident memory.
+// through each index, each beside a plain anchor doing the same work: the
+// records in a std::vector and, per index, a vector of their numbers sorted
+// by (key, number), searched by binary search (the first number of a key).
+// Texts are ordered by their bytes in the anchor: the lookups only need
+// equal keys to be equal. Reports the process's peak resident memory. Each
+// pair checks the numbers given and the count of each index, or the sum of
+// the numbers found.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bench/Ratios.h"
 #include "core/xi/XiClientServeur.h"
 
 namespace {
@@ -80,34 +94,150 @@ double PicMemoireMo() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// The anchor's order of index k (kIndex[k]): key only.
+bool Avant(size_t k, const TCours& a, const TCours& b) {
+  switch (k) {
+    case 0: return a.Libelle < b.Libelle;
+    case 1: return a.Code < b.Code;
+    case 2: return std::tie(a.Matiere, a.Semaine) < std::tie(b.Matiere, b.Semaine);
+    case 3: return std::tie(a.Professeur, a.Jour, a.Place) < std::tie(b.Professeur, b.Jour, b.Place);
+    case 4: return a.Salle < b.Salle;
+    case 5: return a.Classe < b.Classe;
+    case 6: return b.Debut < a.Debut;  // descending
+    case 7: return std::tie(a.Duree, a.Effectif) < std::tie(b.Duree, b.Effectif);
+    case 8: return std::tie(a.Groupe, a.Libelle) < std::tie(b.Groupe, b.Libelle);
+    default: return std::tie(a.Site, a.Createur) < std::tie(b.Site, b.Createur);
+  }
+}
+
+struct TAncreCours {
+  std::vector<TCours> articles;                      // number n at n - 1
+  std::array<std::vector<uint32_t>, 10> index;       // numbers, unsorted until Placer
+  uint32_t Creer(const TCours& c) {
+    articles.push_back(c);
+    const auto n = static_cast<uint32_t>(articles.size());
+    for (auto& i : index) i.push_back(n);
+    return n;
+  }
+  void Placer() {
+    for (size_t k = 0; k < index.size(); ++k)
+      std::sort(index[k].begin(), index[k].end(), [&](uint32_t a, uint32_t b) {
+        const TCours &x = articles[a - 1], &y = articles[b - 1];
+        return Avant(k, x, y) || (!Avant(k, y, x) && a < b);
+      });
+  }
+  uint32_t Chercher(size_t k, const TCours& cle) const {
+    const auto& v = index[k];
+    auto it = std::lower_bound(v.begin(), v.end(), cle,
+                               [&](uint32_t n, const TCours& c) { return Avant(k, articles[n - 1], c); });
+    return it != v.end() && !Avant(k, cle, articles[*it - 1]) ? *it : 0;
+  }
+};
+
+// The numbers given, then the count of each index.
+void VerifierInsertion(benchmark::State& state, const char* cle, const std::vector<uint32_t>& numeros,
+                       const std::vector<int64_t>& comptes) {
+  kc::bench::TEmpreinte e;
+  for (uint32_t n : numeros) e.Ajouter(n);
+  for (int64_t c : comptes) e.Ajouter(c);
+  kc::bench::VerifierResultat(state, cle, e);
+}
+
 // Insertions, then the first lookup of each index (which places its pending entries).
 void BM_InsertionEtPlacement(benchmark::State& state) {
   auto cours = TousLesCours();
+  TXiCours* t = nullptr;
+  std::vector<uint32_t> numeros;
+  std::vector<int64_t> comptes;
   for (auto _ : state) {
-    auto* t = new TXiCours();
-    for (const TCours& c : cours) t->Creer(c);
-    for (auto* idx : t->FIndex) benchmark::DoNotOptimize(idx->NbArticles());
     state.PauseTiming();
-    t->Free();
+    if (t) t->Free();
+    numeros.clear();
+    comptes.clear();
     state.ResumeTiming();
+    t = new TXiCours();
+    for (const TCours& c : cours) numeros.push_back(t->Creer(c));
+    for (auto* idx : t->FIndex) comptes.push_back(idx->NbArticles());
+    benchmark::DoNotOptimize(comptes.data());
   }
+  t->Free();
   state.SetItemsProcessed(state.iterations() * kNb);
   state.counters["pic_Mo"] = PicMemoireMo();
+  VerifierInsertion(state, "insertion et placement", numeros, comptes);
 }
 BENCHMARK(BM_InsertionEtPlacement)->Unit(benchmark::kMillisecond);
 
-void BM_InsertionSeule(benchmark::State& state) {
+void BM_InsertionEtPlacement_Ancre(benchmark::State& state) {
   auto cours = TousLesCours();
+  TAncreCours t;
+  std::vector<uint32_t> numeros;
+  std::vector<int64_t> comptes;
   for (auto _ : state) {
-    auto* t = new TXiCours();
-    for (const TCours& c : cours) t->Creer(c);
     state.PauseTiming();
-    t->Free();
+    t = {};
+    numeros.clear();
+    comptes.clear();
     state.ResumeTiming();
+    for (const TCours& c : cours) numeros.push_back(t.Creer(c));
+    t.Placer();
+    for (const auto& i : t.index) comptes.push_back(static_cast<int64_t>(i.size()));
+    benchmark::DoNotOptimize(comptes.data());
   }
   state.SetItemsProcessed(state.iterations() * kNb);
+  VerifierInsertion(state, "insertion et placement", numeros, comptes);
+}
+BENCHMARK(BM_InsertionEtPlacement_Ancre)->Unit(benchmark::kMillisecond);
+
+// The entries are left pending in each index: the anchor appends each number
+// to its ten lists unsorted.
+void BM_InsertionSeule(benchmark::State& state) {
+  auto cours = TousLesCours();
+  TXiCours* t = nullptr;
+  std::vector<uint32_t> numeros;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (t) t->Free();
+    numeros.clear();
+    state.ResumeTiming();
+    t = new TXiCours();
+    for (const TCours& c : cours) numeros.push_back(t->Creer(c));
+    benchmark::DoNotOptimize(numeros.data());
+  }
+  std::vector<int64_t> comptes;
+  for (auto* idx : t->FIndex) comptes.push_back(idx->NbArticles());
+  t->Free();
+  state.SetItemsProcessed(state.iterations() * kNb);
+  VerifierInsertion(state, "insertion seule", numeros, comptes);
 }
 BENCHMARK(BM_InsertionSeule)->Unit(benchmark::kMillisecond);
+
+void BM_InsertionSeule_Ancre(benchmark::State& state) {
+  auto cours = TousLesCours();
+  TAncreCours t;
+  std::vector<uint32_t> numeros;
+  for (auto _ : state) {
+    state.PauseTiming();
+    t = {};
+    numeros.clear();
+    state.ResumeTiming();
+    for (const TCours& c : cours) numeros.push_back(t.Creer(c));
+    benchmark::DoNotOptimize(numeros.data());
+  }
+  std::vector<int64_t> comptes;
+  for (const auto& i : t.index) comptes.push_back(static_cast<int64_t>(i.size()));
+  state.SetItemsProcessed(state.iterations() * kNb);
+  VerifierInsertion(state, "insertion seule", numeros, comptes);
+}
+BENCHMARK(BM_InsertionSeule_Ancre)->Unit(benchmark::kMillisecond);
+
+const std::vector<TCours>& Cles() {
+  static const std::vector<TCours> cles = [] {
+    std::vector<TCours> v;
+    for (uint32_t i = 0; i < kNb; ++i) v.push_back(Cours((i * 7u) % kNb));
+    return v;
+  }();
+  return cles;
+}
 
 // 100,000 lookups (first article of a key) through one index.
 void BM_RechercheParIndex(benchmark::State& state) {
@@ -118,19 +248,46 @@ void BM_RechercheParIndex(benchmark::State& state) {
     return x;
   }();
   auto* idx = t->FIndex[static_cast<size_t>(state.range(0))];
-  std::vector<TCours> cles;
-  for (uint32_t i = 0; i < kNb; ++i) cles.push_back(Cours((i * 7u) % kNb));
+  uint64_t somme = 0;
   for (auto _ : state) {
-    uint64_t somme = 0;
-    for (const TCours& c : cles) somme += idx->ChercherNumero(c);
-    benchmark::DoNotOptimize(somme);
+    somme = 0;
+    for (const TCours& c : Cles()) somme += idx->ChercherNumero(c);
+    benchmark::DoNotOptimize(&somme);
   }
   state.SetItemsProcessed(state.iterations() * kNb);
   state.SetLabel(idx->ToString());
   state.counters["pic_Mo"] = PicMemoireMo();
+  kc::bench::VerifierResultat(state, "recherche/" + std::to_string(state.range(0)), somme);
 }
 BENCHMARK(BM_RechercheParIndex)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
+void BM_RechercheParIndex_Ancre(benchmark::State& state) {
+  static const TAncreCours* t = [] {
+    auto* x = new TAncreCours();
+    for (const TCours& c : TousLesCours()) x->Creer(c);
+    x->Placer();
+    return x;
+  }();
+  const auto k = static_cast<size_t>(state.range(0));
+  uint64_t somme = 0;
+  for (auto _ : state) {
+    somme = 0;
+    for (const TCours& c : Cles()) somme += t->Chercher(k, c);
+    benchmark::DoNotOptimize(&somme);
+  }
+  state.SetItemsProcessed(state.iterations() * kNb);
+  kc::bench::VerifierResultat(state, "recherche/" + std::to_string(state.range(0)), somme);
+}
+BENCHMARK(BM_RechercheParIndex_Ancre)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+
+std::vector<std::pair<std::string, std::string>> Paires() {
+  std::vector<std::pair<std::string, std::string>> p{{"BM_InsertionEtPlacement", "BM_InsertionEtPlacement_Ancre"},
+                                                     {"BM_InsertionSeule", "BM_InsertionSeule_Ancre"}};
+  for (int k = 0; k < 10; ++k)
+    p.emplace_back("BM_RechercheParIndex/" + std::to_string(k), "BM_RechercheParIndex_Ancre/" + std::to_string(k));
+  return p;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+KC_BENCHMARK_MAIN_AVEC_RATIOS(Paires())

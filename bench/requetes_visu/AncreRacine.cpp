@@ -97,6 +97,12 @@ TAncreRacine::~TAncreRacine() {
   while (!FObjets.empty()) FObjets.pop_back();
 }
 
+int32_t TAncreRacine::NbTables() const {
+#define KC_COMPTER(N, ...) +(F##N != nullptr)
+  return 0 KC_XIKC_TABLES(KC_COMPTER);
+#undef KC_COMPTER
+}
+
 void TAncreRacine::CreerParametresEtTablesDebut() {
   KC_XIKC_PARAMETRES(KC_CREER)
   KC_XIKC_TABLES_1(KC_CREER)

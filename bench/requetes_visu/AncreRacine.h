@@ -19,6 +19,8 @@ class TAncreRacine {
  public:
   TAncreRacine();
   ~TAncreRacine();
+  // The tables built (those of the root's list).
+  int32_t NbTables() const;
 
  private:
   void CreerParametresEtTablesDebut();
