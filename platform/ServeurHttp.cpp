@@ -330,18 +330,18 @@ void TCoeurEcouteHttp::Retirer(TSessionHttp* s) {
 // ---------------------------------------------------------------------------
 
 TRemiseHttp::TRemiseHttp(TEtapeHttp etape, TEchangeHttpPossede echange, std::weak_ptr<TSessionHttp> session,
-                         std::weak_ptr<TCoeurEcouteHttp> coeur, bool sansCorps)
+                         std::weak_ptr<TCoeurEcouteHttp> coeur, bool corpsDejaLu)
     : FEtape(etape),
       FEchange(std::move(echange)),
       FSession(std::move(session)),
       FCoeur(std::move(coeur)),
-      FSansCorps(sansCorps && etape == TEtapeHttp::Entetes) {}
+      FCorpsDejaLu(corpsDejaLu && etape == TEtapeHttp::Entetes) {}
 
 TRemiseHttp& TRemiseHttp::operator=(TRemiseHttp&& autre) noexcept {
   if (this != &autre) {
     Abandonner();
     FEtape = autre.FEtape;
-    FSansCorps = autre.FSansCorps;
+    FCorpsDejaLu = autre.FCorpsDejaLu;
     FEchange = std::move(autre.FEchange);
     FSession = std::move(autre.FSession);
     FCoeur = std::move(autre.FCoeur);
@@ -350,6 +350,13 @@ TRemiseHttp& TRemiseHttp::operator=(TRemiseHttp&& autre) noexcept {
 }
 
 TRemiseHttp::~TRemiseHttp() { Abandonner(); }
+
+void TRemiseHttp::PasserALaRequete() {
+  if (!FCorpsDejaLu || !FEchange) return;
+  FEtape = TEtapeHttp::Requete;
+  FCorpsDejaLu = false;
+  if (FEchange->IgnorerCorps) std::string().swap(FEchange->RequeteRecue.Corps);
+}
 
 // While the listener's context lives, a hand-over's exchange is freed on the
 // I/O thread, after its connection has stopped watching the client (which

@@ -4,15 +4,20 @@
 //    sends responses (Boost.Beast, OpenSSL for https). It never decides
 //    anything: each request is handed to the owner twice, once when its
 //    headers have been read (TEtapeHttp::Entetes) and once when its body has
-//    been read (TEtapeHttp::Requete). A hand-over is queued under a lock and
+//    been read (TEtapeHttp::Requete). A request without body, or with a small
+//    one (a Content-Length of at most TailleMaxCorpsLuDAvance, no "Expect:
+//    100-continue"), is handed over once, at the headers stage, its body
+//    already read (TRemiseHttp::CorpsDejaLu): the owner goes on to the
+//    request stage itself. A hand-over is queued under a lock and
 //    the owner is woken; the owner takes the queue (RecupererRemises), fills
 //    the response and gives each hand-over back (TRemiseHttp::Terminer), which
 //    posts the rest of the work to the I/O thread. The owner's thread never
 //    touches a socket, the I/O thread never runs the owner's handlers.
 //  - After the headers stage, a response status set by the owner is sent at
-//    once and the body is not read; otherwise the body is read ("100
-//    Continue" first when the client asked for it) and the request handed
-//    over again.
+//    once and the body is not read (a body read already is dropped, and the
+//    connection closes as when it is left unread); otherwise the body is read
+//    ("100 Continue" first when the client asked for it) and the request
+//    handed over again.
 //  - Bounds: the request line and headers together at most TailleMaxEntetes
 //    bytes (beyond: 431 and the connection closes, no hand-over); the body at
 //    most TailleMaxCorps bytes (beyond: reading stops, the owner's 413 answer
@@ -39,8 +44,8 @@
 //  - Keep-alive as HTTP/1.1 says; a response flagged Fermer, a request that
 //    asks to close, or a body left unread closes the connection after the
 //    send.
-//  - Client gone: while the owner holds a request-stage hand-over (or the
-//    headers stage of a body-less request), the I/O thread watches the
+//  - Client gone: while the owner holds a request-stage hand-over (or a
+//    headers stage whose body is read, or absent), the I/O thread watches the
 //    socket without reading it. An orderly close or a connection error sets
 //    the exchange's ClientParti; bytes sent meanwhile (a pipelined request)
 //    end the watch, left to be read after the response. Over https the raw
@@ -104,7 +109,8 @@ class TEchangeHttp {
   virtual ~TEchangeHttp() = default;
   TRequeteRecueHttp RequeteRecue;
   TReponseServeurHttp ReponseAEnvoyer;
-  // Set at the headers stage: the body is read but not kept.
+  // Set at the headers stage: the body is read but not kept (one read
+  // already is dropped before the request stage).
   bool IgnorerCorps = false;
   // Any thread: the client closed or lost its connection while the owner
   // held the exchange (see "Client gone" above); never unset.
@@ -139,6 +145,10 @@ struct TConfigurationEcouteHttp {
   std::string FichierCle;         // https: its private key, PEM
   size_t TailleMaxEntetes = 64 * 1024;
   uint64_t TailleMaxCorps = 32 * 1024 * 1024;
+  // A body of announced length up to this (and within TailleMaxCorps), sent
+  // without "Expect: 100-continue", is read before the one hand-over of its
+  // request; larger or chunked ones go through both stages. 0: never.
+  uint64_t TailleMaxCorpsLuDAvance = 64 * 1024;
   std::string Serveur;  // value of "Server" in the answers the listener makes itself
   std::string TypeCorps413 = "text/plain; charset=UTF-8";
   std::string Corps413;  // the body of the 413 answer
@@ -190,7 +200,7 @@ using TEchangeHttpPossede = std::unique_ptr<TEchangeHttp, TLibererEchangeHttp>;
 class TRemiseHttp {
  public:
   TRemiseHttp(TEtapeHttp etape, TEchangeHttpPossede echange, std::weak_ptr<TSessionHttp> session,
-              std::weak_ptr<TCoeurEcouteHttp> coeur, bool sansCorps = false);
+              std::weak_ptr<TCoeurEcouteHttp> coeur, bool corpsDejaLu = false);
   TRemiseHttp(TRemiseHttp&&) noexcept = default;
   TRemiseHttp& operator=(TRemiseHttp&&) noexcept;
   // A hand-over destroyed without Terminer drops its request: the exchange is
@@ -199,13 +209,12 @@ class TRemiseHttp {
 
   TEtapeHttp Etape() const { return FEtape; }
   TEchangeHttp& Echange() const { return *FEchange; }
-  // Headers stage of a request that has no body: once the owner lets it go
-  // on (no status set), it may treat it as the request stage at once, which
-  // spares the round trip through the I/O thread.
-  bool SansCorps() const { return FSansCorps; }
-  void PasserALaRequete() {
-    if (FSansCorps) FEtape = TEtapeHttp::Requete;
-  }
+  // Headers stage of a request whose body is read already (or that has
+  // none): once the owner lets it go on (no status set), it may treat it as
+  // the request stage at once, which spares the round trip through the I/O
+  // thread. A body the owner asked to ignore is dropped then.
+  bool CorpsDejaLu() const { return FCorpsDejaLu; }
+  void PasserALaRequete();
   // Gives the exchange back to the I/O thread, which goes on with it (sends
   // the response or reads the body). When the listener has stopped, the
   // exchange is freed unanswered.
@@ -218,7 +227,7 @@ class TRemiseHttp {
   TEchangeHttpPossede FEchange;
   std::weak_ptr<TSessionHttp> FSession;
   std::weak_ptr<TCoeurEcouteHttp> FCoeur;
-  bool FSansCorps = false;
+  bool FCorpsDejaLu = false;
 };
 
 // The listener: its I/O thread starts at construction.

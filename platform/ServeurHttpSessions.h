@@ -117,6 +117,12 @@ inline bool EstJeton(std::string_view nom) {
   return true;
 }
 
+// The client waits for "100 Continue" before it sends the body.
+inline bool AttendContinuer(const TRequeteRecueHttp& r) {
+  const std::string* attente = r.Entete("Expect");
+  return attente && EgalSansCasse(*attente, "100-continue") && (r.VersionMajeure > 1 || r.VersionMineure >= 1);
+}
+
 // Control characters (CR and LF above all) never reach the wire inside a value.
 inline std::string SansControles(std::string_view v) {
   std::string r(v);
@@ -439,6 +445,16 @@ class TSessionFlux final : public TSessionHttp {
   void Reprendre(TEtapeHttp etape, TEchangeHttpPossede echange) override {
     ArreterVeille();
     FEchange = std::move(echange);
+    if (FCorpsLuDAvance) {
+      // A body read before the headers stage: dropped when the owner refused
+      // the request there (the connection then closes after the answer, as
+      // when the body is left unread) or asked to ignore it.
+      if (etape == TEtapeHttp::Entetes && FEchange->ReponseAEnvoyer.Statut != 0) FRefuseAuxEntetes = true;
+      if (FRefuseAuxEntetes || FEchange->IgnorerCorps) {
+        std::string().swap(FEchange->RequeteRecue.Corps);
+        LibererCorps();
+      }
+    }
     if (etape == TEtapeHttp::Entetes && FEchange->ReponseAEnvoyer.Statut == 0)
       LireCorps();
     else
@@ -467,6 +483,8 @@ class TSessionFlux final : public TSessionHttp {
   void LireEntetes() {
     FAnalyseur.emplace(FCoeur.Config.TailleMaxEntetes, FCoeur.Config.TailleMaxCorps);
     FAnalyseur->Reserver = [this](uint64_t octets) { return Reserver(octets); };
+    FCorpsLuDAvance = false;
+    FRefuseAuxEntetes = false;
     FCoeur.MarquerInactive(*this);
     Delai();
     http::async_read_header(FFlux, FTampon, *FAnalyseur, [s = Moi()](const error_code& ec, size_t) {
@@ -489,7 +507,27 @@ class TSessionFlux final : public TSessionHttp {
     r.AdresseDistante = FAdresse;
     FEchange = TEchangeHttpPossede(FCoeur.Proprietaire.CreerEchangeHttp(), TLibererEchangeHttp{&FCoeur.Proprietaire});
     FEchange->RequeteRecue = std::move(r);
-    Remettre(TEtapeHttp::Entetes);
+    if (!LireCorpsDAvance()) Remettre(TEtapeHttp::Entetes);
+  }
+
+  // A small body of announced length, that the client sends without waiting
+  // for a go-ahead, is read before the headers stage: the request is handed
+  // over once (CorpsDejaLu), sparing a round trip through the owner's
+  // thread. Counted whole before it is read, within one delay, as any body;
+  // without room for it, the headers are handed over first, as for the
+  // others. False when the body is not read now.
+  bool LireCorpsDAvance() {
+    const TRequeteRecueHttp& req = FEchange->RequeteRecue;
+    const uint64_t borne = std::min(FCoeur.Config.TailleMaxCorpsLuDAvance, FCoeur.Config.TailleMaxCorps);
+    if (FAnalyseur->is_done() || !req.LongueurAnnoncee || *req.LongueurAnnoncee > borne || AttendContinuer(req))
+      return false;
+    if (!Reserver(*req.LongueurAnnoncee)) return false;
+    FCorpsLuDAvance = true;
+    FEchange->RequeteRecue.Corps.reserve(static_cast<size_t>(*req.LongueurAnnoncee));
+    FAnalyseur->Destination = &FEchange->RequeteRecue.Corps;
+    Delai();
+    LireMorceau();
+    return true;
   }
 
   void Remettre(TEtapeHttp etape) {
@@ -560,9 +598,7 @@ class TSessionFlux final : public TSessionHttp {
     }
     // One delay for the whole body, the "100 Continue" included.
     Delai();
-    const std::string* attente = FEchange->RequeteRecue.Entete("Expect");
-    const TRequeteRecueHttp& req = FEchange->RequeteRecue;
-    if (attente && EgalSansCasse(*attente, "100-continue") && (req.VersionMajeure > 1 || req.VersionMineure >= 1)) {
+    if (AttendContinuer(FEchange->RequeteRecue)) {
       asio::async_write(FFlux, asio::buffer(kContinue.data(), kContinue.size()),
                         [s = Moi()](const error_code& ec, size_t) {
                           if (s->FCoeur.Arrete) return;
@@ -588,7 +624,7 @@ class TSessionFlux final : public TSessionHttp {
       if (!EstErreurAnalyse(ec)) return Fermer(false);
       return RepondreSeul(FAnalyseur->StatutErreur(ec));
     }
-    if (FAnalyseur->is_done()) return Remettre(TEtapeHttp::Requete);
+    if (FAnalyseur->is_done()) return Remettre(FCorpsLuDAvance ? TEtapeHttp::Entetes : TEtapeHttp::Requete);
     LireMorceau();
   }
 
@@ -600,7 +636,7 @@ class TSessionFlux final : public TSessionHttp {
       return Fermer(false);
     }
     const TRequeteRecueHttp& req = FEchange->RequeteRecue;
-    const bool fermer = rep.Fermer || !FAnalyseur->keep_alive() || !FAnalyseur->is_done();
+    const bool fermer = rep.Fermer || !FAnalyseur->keep_alive() || !FAnalyseur->is_done() || FRefuseAuxEntetes;
     FReponse.emplace();
     try {
       ConstruireReponse(*FReponse, rep, req.VersionMajeure * 10u + req.VersionMineure, fermer, req.Methode == "HEAD");
@@ -692,6 +728,10 @@ class TSessionFlux final : public TSessionHttp {
   std::string FAdresse;
   bool FFermerApres = false;
   bool FFerme = false;
+  // The current request's body was read before its headers stage
+  // (LireCorpsDAvance); the owner refused it at that stage.
+  bool FCorpsLuDAvance = false;
+  bool FRefuseAuxEntetes = false;
   uint64_t FReserve = 0;  // bytes of the current body counted in FCoeur.OctetsCorps
   size_t FVidange = 0;
   std::array<char, 4096> FJetable{};

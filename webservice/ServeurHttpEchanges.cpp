@@ -502,8 +502,9 @@ void TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee) {
     }
     TSuiviEnvois suivi(true);
     Traiter(remise.Etape(), echange);
-    // A request without body goes on to its request stage at once.
-    if (remise.SansCorps() && echange.Statut() == 0 && !suivi.Differe()) {
+    // A request whose body is read already (or that has none) goes on to its
+    // request stage at once.
+    if (remise.CorpsDejaLu() && echange.Statut() == 0 && !suivi.Differe()) {
       remise.PasserALaRequete();
       Traiter(remise.Etape(), echange);
     }

@@ -57,7 +57,9 @@ class TProprietaire final : public IProprietaireEcouteHttp {
 };
 
 // A listener on 127.0.0.1 and its owner's thread: every request is answered
-// 200 with "recu N" (N: the body's length), or held while Retenir is set.
+// 200 with "recu N" (N: the body's length), or held while Retenir is set;
+// refused 401 at the headers stage while Refuser is set; its body ignored
+// while Ignorer is set.
 class TServeur {
  public:
   explicit TServeur(TConfigurationEcouteHttp c) {
@@ -85,6 +87,14 @@ class TServeur {
   TEcouteurHttp& Ecouteur() { return *FEcouteur; }
 
   std::atomic<bool> Retenir{false};
+  std::atomic<bool> Refuser{false};
+  std::atomic<bool> Ignorer{false};
+  // Every hand-over as the owner got it: its stage ("headers, body read"
+  // when the body came with the headers stage) and its path.
+  std::vector<std::string> Remises() {
+    std::lock_guard<std::mutex> g(FVerrou);
+    return FRemises;
+  }
   size_t Retenues() {
     std::lock_guard<std::mutex> g(FVerrou);
     return FRetenues.size();
@@ -141,7 +151,22 @@ class TServeur {
     while (!FFin) {
       FProprietaire.Attendre();
       for (TRemiseHttp& r : FEcouteur->RecupererRemises()) {
-        if (r.Etape() == TEtapeHttp::Entetes && r.SansCorps()) r.PasserALaRequete();
+        {
+          std::lock_guard<std::mutex> g(FVerrou);
+          const char* etape = r.Etape() == TEtapeHttp::Requete ? "request "
+                              : r.CorpsDejaLu()                ? "headers, body read "
+                                                               : "headers ";
+          FRemises.push_back(etape + r.Echange().RequeteRecue.Chemin);
+        }
+        if (r.Etape() == TEtapeHttp::Entetes) {
+          if (Refuser) {
+            r.Echange().ReponseAEnvoyer.Statut = 401;
+            r.Terminer();
+            continue;
+          }
+          r.Echange().IgnorerCorps = Ignorer;
+        }
+        if (r.Etape() == TEtapeHttp::Entetes && r.CorpsDejaLu()) r.PasserALaRequete();
         if (r.Etape() == TEtapeHttp::Entetes) {
           r.Terminer();  // read the body
           continue;
@@ -164,6 +189,7 @@ class TServeur {
   std::vector<TRemiseHttp> FRetenues;
   std::vector<std::string> FChemins;
   std::vector<std::string> FLignes;
+  std::vector<std::string> FRemises;
   std::thread FThread;
 };
 
@@ -442,6 +468,8 @@ TEST(EcouteHttp, HeadersAndBodyAreEachReadWithinOneDelay) {
   } cas[] = {
       {"headers", "GET /x HTTP/1.1\r\n"},
       {"body", "POST /x HTTP/1.1\r\nContent-Length: 100000\r\n\r\n"},
+      // Read before any hand-over: the owner never sees it.
+      {"small body", "POST /x HTTP/1.1\r\nContent-Length: 1000\r\n\r\n"},
   };
   for (const Cas& k : cas) {
     SCOPED_TRACE(k.nom);
@@ -456,6 +484,7 @@ TEST(EcouteHttp, HeadersAndBodyAreEachReadWithinOneDelay) {
     EXPECT_TRUE(coupee);
   }
   EXPECT_TRUE(s.Chemins().empty());
+  EXPECT_EQ(s.Remises(), (std::vector<std::string>{"headers /x"}));  // the large body's headers only
 }
 
 TEST(EcouteHttp, BodiesHeldAtOnceAreBounded) {
@@ -689,4 +718,110 @@ TEST(EcouteHttp, ClientGoneOverHttps) {
   EXPECT_TRUE(Commence(b, "HTTP/1.1 200 OK\r\n")) << b;
   EXPECT_EQ(b.substr(b.size() - 6), "recu 5") << b;
   EXPECT_EQ(s.Lignes().back(), "POST /b");
+}
+
+// A small body of announced length is read before the one hand-over, at the
+// headers stage, whole; a larger one (or one beyond the body bound), a
+// chunked one, one whose client waits for "100 Continue", and any body when
+// the bound is 0, go through both stages as before.
+TEST(EcouteHttp, SmallBodyIsHandedOverOnceWithTheHeaders) {
+  const std::string cent(100, 'c');
+  struct Cas {
+    const char* nom;
+    uint64_t borne;  // TailleMaxCorpsLuDAvance
+    std::string requete;
+    std::vector<std::string> remises;
+    const char* reponse;
+  } cas[] = {
+      {"small", 100, "POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", {"headers, body read /a"}, "recu 3"},
+      {"at the bound", 100, "POST /a HTTP/1.1\r\nContent-Length: 100\r\n\r\n" + cent, {"headers, body read /a"},
+       "recu 100"},
+      {"above the bound", 100, "POST /a HTTP/1.1\r\nContent-Length: 101\r\n\r\n" + cent + "c",
+       {"headers /a", "request /a"}, "recu 101"},
+      {"default bound", 64 * 1024, "POST /a HTTP/1.1\r\nContent-Length: 65536\r\n\r\n" + std::string(65536, 'd'),
+       {"headers, body read /a"}, "recu 65536"},
+      {"above the default bound", 64 * 1024,
+       "POST /a HTTP/1.1\r\nContent-Length: 65537\r\n\r\n" + std::string(65537, 'd'), {"headers /a", "request /a"},
+       "recu 65537"},
+      {"chunked", 100, "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+       {"headers /a", "request /a"}, "recu 3"},
+      {"expect", 100, "POST /a HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 3\r\n\r\nabc",
+       {"headers /a", "request /a"}, "recu 3"},
+      {"bound 0", 0, "POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", {"headers /a", "request /a"}, "recu 3"},
+      {"no body", 100, kGet, {"headers, body read /x"}, "recu 0"},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    TConfigurationEcouteHttp c;
+    c.TailleMaxCorpsLuDAvance = k.borne;
+    TServeur s(c);
+    ASSERT_NE(s.Port(), 0);
+    TClient client(s.Port());
+    ASSERT_TRUE(client.Envoyer(k.requete));
+    std::string r = client.LireReponse();
+    if (Commence(r, "HTTP/1.1 100 Continue\r\n")) r = client.LireReponse();
+    EXPECT_TRUE(Commence(r, "HTTP/1.1 200 OK\r\n")) << r;
+    EXPECT_TRUE(r.ends_with(k.reponse)) << r;
+    EXPECT_EQ(s.Remises(), k.remises);
+    VerifierServie(client, "kept alive");
+  }
+}
+
+// A body beyond the body bound is refused by the listener after the owner saw
+// the headers, whatever the bound of the bodies read in advance.
+TEST(EcouteHttp, BodyBeyondItsBoundIsStillSeenAtTheHeadersStageThenRefused) {
+  TConfigurationEcouteHttp c;
+  c.TailleMaxCorps = 50;
+  c.TailleMaxCorpsLuDAvance = 100;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  TClient client(s.Port());
+  ASSERT_TRUE(client.Envoyer("POST /a HTTP/1.1\r\nContent-Length: 60\r\n\r\n" + std::string(60, 'e')));
+  const std::string r = client.LireJusquALaFin();
+  EXPECT_TRUE(Commence(r, "HTTP/1.1 413 ")) << r;
+  EXPECT_EQ(s.Remises(), (std::vector<std::string>{"headers /a"}));
+}
+
+// A small body read in advance and refused at the headers stage: answered,
+// the body dropped and the connection closed as when the body was left
+// unread (what follows is not read as a request); its bytes are given back.
+// A body the owner ignores reaches the request stage empty and the
+// connection goes on.
+TEST(EcouteHttp, SmallBodyRefusedOrIgnoredAtTheHeadersStage) {
+  TConfigurationEcouteHttp c;
+  c.TailleMaxCorps = 1000;
+  c.OctetsCorpsMax = 1000;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  const std::string post = "POST /a HTTP/1.1\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'a');
+  s.Refuser = true;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    TClient client(s.Port());
+    ASSERT_TRUE(client.Envoyer(post + kGet));
+    const std::string r = client.LireJusquALaFin();
+    EXPECT_TRUE(Commence(r, "HTTP/1.1 401 Unauthorized\r\n")) << r;
+    EXPECT_NE(r.find("Connection: close\r\n"), std::string::npos) << r;
+    EXPECT_EQ(r.find("HTTP/1.1", 5), std::string::npos) << r;  // one answer
+    EXPECT_EQ(r.substr(r.size() - 5), "<EOF>") << r;
+  }
+  EXPECT_EQ(s.Remises(), (std::vector<std::string>{"headers, body read /a", "headers, body read /a"}));
+  EXPECT_TRUE(s.Chemins().empty());
+
+  // The bytes of the refused bodies were given back: a body of the whole
+  // bound is read again; then one ignored, and the connection goes on.
+  s.Refuser = false;
+  TClient client(s.Port());
+  ASSERT_TRUE(client.Envoyer(post));
+  std::string r = client.LireReponse();
+  EXPECT_TRUE(Commence(r, "HTTP/1.1 200 OK\r\n")) << r;
+  EXPECT_TRUE(r.ends_with("recu 1000")) << r;
+  s.Ignorer = true;
+  ASSERT_TRUE(client.Envoyer(post));
+  r = client.LireReponse();
+  EXPECT_TRUE(Commence(r, "HTTP/1.1 200 OK\r\n")) << r;
+  EXPECT_TRUE(r.ends_with("recu 0")) << r;
+  VerifierServie(client, "after the ignored body");
+  EXPECT_EQ(s.Chemins(), (std::vector<std::string>{"/a", "/a", "/x"}));
+  EXPECT_EQ(s.Remises().size(), 5u);  // one hand-over each
 }

@@ -205,6 +205,104 @@ TEST(ServeurHttp, ContinueOnlyWhenTheBodyIsRead) {
   EXPECT_EQ(corps, "hello");
 }
 
+// A small POST is handed over once: a single poll of the main loop answers
+// it, its body there already at the headers stage. A body above the
+// listener's bound, a chunked one and one whose client waits for "100
+// Continue" come back for a second hand-over after the first poll.
+TEST(ServeurHttp, SmallPostIsHandedOverOnce) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  std::vector<std::string> vus;
+  s->SurEntetes = [&](TEchangeServeurHttp& e) {
+    vus.push_back("entetes [" + std::to_string(e.CorpsRequete().size()) + "]");
+  };
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    vus.push_back("requete [" + std::to_string(e.CorpsRequete().size()) + "]");
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse("ok", "text/plain");
+  };
+  struct Cas {
+    const char* nom;
+    size_t taille;
+    std::vector<std::string> entetes;
+    bool uneRemise;
+  } cas[] = {
+      {"small", 5, {"-H", "Expect:"}, true},
+      {"64 KiB", 64 * 1024, {"-H", "Expect:"}, true},
+      {"above 64 KiB", 64 * 1024 + 1, {"-H", "Expect:"}, false},
+      {"chunked", 5, {"-H", "Expect:", "-H", "Transfer-Encoding: chunked"}, false},
+      {"expect", 5, {"-H", "Expect: 100-continue"}, false},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    vus.clear();
+    std::vector<std::string> args = {"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", "--data-binary",
+                                     "@" + EcrireFichier("corps.bin", std::string(k.taille, 'c'))};
+    args.insert(args.end(), k.entetes.begin(), k.entetes.end());
+    args.push_back(s->Url());
+    TProcessus client(args);
+    ASSERT_TRUE(client.Demarre());
+    // The loop does not run: the first hand-over waits, then one poll.
+    const auto attendreRemise = [&] {
+      const auto fin = std::chrono::steady_clock::now() + 20s;
+      while (s->RemisesEnAttente() == 0 && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(5ms);
+      return s->RemisesEnAttente() == 1;
+    };
+    ASSERT_TRUE(attendreRemise());
+    TServicesApplication::Invoquer(dsiIdle);
+    const std::string taille = std::to_string(k.taille);
+    if (k.uneRemise) {
+      // Answered without another poll.
+      ASSERT_TRUE(client.Attendre(20s));
+      EXPECT_EQ(s->RemisesEnAttente(), 0u);
+      EXPECT_EQ(vus, (std::vector<std::string>{"entetes [" + taille + "]", "requete [" + taille + "]"}));
+    } else {
+      EXPECT_EQ(vus, (std::vector<std::string>{"entetes [0]"}));
+      ASSERT_TRUE(attendreRemise());
+      ASSERT_TRUE(client.AttendreEnTournant());
+      EXPECT_EQ(vus, (std::vector<std::string>{"entetes [0]", "requete [" + taille + "]"}));
+    }
+    EXPECT_EQ(client.Sortie(), "ok 200");
+  }
+}
+
+// A small POST refused at the headers stage is answered at once, its body
+// (read already) dropped, and the connection closes as when the body was
+// left unread: what follows is not read. One whose body the handler ignores
+// reaches the request stage without it, and the connection goes on.
+TEST(ServeurHttp, SmallPostRefusedOrIgnoredAtTheHeadersStage) {
+  Serveur s = NouveauServeur();
+  ASSERT_NE(s->Demarrer(), 0);
+  bool refuser = true;
+  std::vector<std::string> requetes;
+  s->SurEntetes = [&](TEchangeServeurHttp& e) {
+    if (!refuser) return e.SetIgnorerCorps(true);
+    e.SetStatut(401, "Unauthorized");
+    e.SetFermerApresReponse(false);
+  };
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    requetes.push_back(e.Requete().Methode + " [" + e.CorpsRequete() + "]");
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse("ok", "text/plain");
+  };
+  const std::string requete =
+      "POST /kc/x HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n\r\nhelloGET /kc/y HTTP/1.1\r\nConnection: close\r\n\r\n";
+  std::string recu = ClientBrut(s->PortEcoute(), requete);
+  EXPECT_EQ(recu.rfind("HTTP/1.1 401 Unauthorized\r\n", 0), 0u) << recu;
+  EXPECT_NE(recu.find("Connection: close\r\n"), std::string::npos) << recu;
+  EXPECT_EQ(recu.find("HTTP/1.1 ", 10), std::string::npos) << recu;  // one answer
+  EXPECT_EQ(recu.substr(recu.size() - 5), "<EOF>") << recu;
+  EXPECT_TRUE(requetes.empty());
+
+  refuser = false;
+  recu = ClientBrut(s->PortEcoute(), requete);
+  EXPECT_EQ(recu.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << recu;
+  EXPECT_NE(recu.find("HTTP/1.1 200 OK\r\n", 10), std::string::npos) << recu;  // the GET, on the same connection
+  EXPECT_EQ(recu.substr(recu.size() - 5), "<EOF>") << recu;
+  EXPECT_EQ(requetes, (std::vector<std::string>{"POST []", "GET []"}));
+  EXPECT_TRUE(TournerBoucle([&] { return s->Liberes == s->Crees; }, 5s));
+}
+
 TEST(ServeurHttp, EmptyBodyReachesBothStagesAndKeepAliveSharesTheConnection) {
   Serveur s = NouveauServeur();
   ASSERT_NE(s->Demarrer(), 0);

@@ -351,8 +351,9 @@ TEST_F(TServeurSvcW, SizeLimit) {
   FServeur->SetAppliquerTailleLimite(true);
   FServeur->SetTailleLimite(2);
   Demarrer();
+  // The body sent with the headers (read before they are handed over, then dropped).
   std::string r = ClientBrut(FServeur->PortEcoute(), "POST /kc/Admin HTTP/1.1\r\nHost: x\r\n" + Auth() +
-                                                         "\r\nContent-Length: 2049\r\n\r\n");
+                                                         "\r\nContent-Length: 2049\r\n\r\n" + std::string(2049, ' '));
   EXPECT_TRUE(r.starts_with("HTTP/1.1 413 Request Entity Too Large\r\n")) << r;
   EXPECT_TRUE(Contient(r, "configuré pour rejeter les messages de plus de 2 Ko.\r\n<EOF>")) << r;
   // At the limit exactly: dispatched (a body that is no envelope gives the run time's fault).
@@ -463,11 +464,10 @@ TEST_F(TServeurSvcW, ACallThatRaisesLeavesTheOthersOfItsBatchAnswered) {
     ASSERT_TRUE(clients.back()->Demarre());
     ASSERT_TRUE(attendre(clients.size()));
   }
-  // The headers stages in one poll; the bodies are then read meanwhile, and
-  // the three request stages are taken by the next poll.
+  // Small bodies: each request is handed over once, its body read; one poll
+  // answers the three, without the loop running again.
   TServicesApplication::Invoquer(dsiIdle);
-  ASSERT_TRUE(attendre(3));
-  for (auto& client : clients) ASSERT_TRUE(client->AttendreEnTournant());
+  for (auto& client : clients) ASSERT_TRUE(client->Attendre());
   EXPECT_TRUE(Contient(clients[0]->Sortie(), "<return>0.0625</return>")) << clients[0]->Sortie();
   EXPECT_TRUE(Contient(clients[1]->Sortie(), "<soapenv:Text xml:lang=\"fr\">Exception inconnue</soapenv:Text>"))
       << clients[1]->Sortie();
