@@ -64,6 +64,7 @@ TBaseXi::~TBaseXi() {
   // each group last created first.
   while (!FRequetes.empty()) FRequetes.pop_back();
   FTablesParClasse.clear();
+  FTablesParInfoType.clear();
   FTablesParAncetre.clear();
   while (!FTables.empty()) FTables.pop_back();
   while (!FParametres.empty()) FParametres.pop_back();
@@ -85,6 +86,7 @@ TXiClientServeur_* TBaseXi::AjouterTable(TPossede<TXiClientServeur_> table) {
   TXiClientServeur_* t = table.get();
   FTables.push_back(std::move(table));
   FTablesParClasse[std::type_index(typeid(*t))] = t;
+  FTablesParInfoType[&typeid(*t)] = t;
   return t;
 }
 
@@ -106,6 +108,7 @@ void TBaseXi::DeclarerReferencementsTables() {
 }
 
 TXiClientServeur_* TBaseXi::GetTableFromType(const std::type_info& classe) const {
+  if (auto p = FTablesParInfoType.find(&classe); p != FTablesParInfoType.end()) return p->second;
   auto it = FTablesParClasse.find(std::type_index(classe));
   return it == FTablesParClasse.end() ? nullptr : it->second;
 }

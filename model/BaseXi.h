@@ -273,6 +273,11 @@ class TBaseXi : public TObjet {
   std::vector<std::type_index> FClassesPossedees;
   std::unordered_map<std::type_index, Intf<IGestionnaireArticlesInitiaux>> FGestionnaires;
   std::unordered_map<std::type_index, TXiClientServeur_*> FTablesParClasse;
+  // The same tables by the address of their class's type information: what a
+  // lookup meets first (a hash of the address, no hash of the class's name);
+  // a class reached through another copy of its type information falls back
+  // on the map above.
+  std::unordered_map<const std::type_info*, TXiClientServeur_*> FTablesParInfoType;
   std::unordered_map<std::type_index, TXiClientServeur_*> FTablesParAncetre;
   int32_t FMode;
   Intf<IBaseTrans> FBaseTrans;

@@ -9,6 +9,7 @@
 #include "core/base/Guid.h"
 #include "core/settings/FichiersDisques.h"
 #include "core/settings/Path.h"
+#include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
 #include "netbase/CopiesBase.h"
 #include "netbase/ExceptionsNet.h"
@@ -116,7 +117,10 @@ void TFournisseurFluxLectureFluxAgglomere::RemplirFlux(IFichierNetBase&, TMemory
   auto* simples = dynamic_cast<IFormatterTypesSimples*>(FFormateur);
   if (!simples) throw EExceptionLectureStream("Erreur de lecture du flux");
   try {
-    if (simples->LireFlux(flux) < 0) throw EReadError();
+    // A received base is read where it lies in the formatter's memory stream
+    // (the formatter is not used during the read): no copy of the image.
+    auto* binaire = dynamic_cast<TBinaryFormatter*>(FFormateur);
+    if ((binaire ? binaire->LireFluxSansCopie(flux) : simples->LireFlux(flux)) < 0) throw EReadError();
   } catch (const EExceptionNet&) {
     throw;
   } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "netbase/NetXi.h"
 
+#include <optional>
+
 #include "core/rpc/ResultatBase.h"
 #include "core/settings/OptionsLibrairies.h"
 #include "core/text/Format.h"
@@ -219,8 +221,9 @@ void TNetXi::LireDonnees(IFormatter* formateur, Intf<IResultat>& erreurs) {
 
 void TNetXi::LireArticle(IFormatter* formateur, const std::string& enteteConversion, Intf<IResultat>& erreurs) {
   auto canaryFaux = [this] { return Format("%s - Canary article non vérifié (décalage ?)", {FNom}); };
-  std::unique_ptr<TBufferXi> travail;
-  if (FXi) travail = std::make_unique<TBufferXi>(FXi);
+  // The table's work record, taken from its pool: no allocation per record.
+  std::optional<TBufferXi> travail;
+  if (FXi) travail.emplace(FXi);
   uint32_t canary = 0;
   int32_t n = -1;
   try {

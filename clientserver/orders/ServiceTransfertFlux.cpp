@@ -67,17 +67,14 @@ class TFluxRecu : public TStream, private platform::ISortieZlib {
   }
 
  private:
-  uint8_t* Place(size_t& taille) override {
-    taille = sizeof FTampon;
-    return FTampon;
-  }
-  void Ecrits(size_t n) override { FCible.WriteBuffer(FTampon, static_cast<int64_t>(n)); }
+  // Inflated straight into the target's buffer, at its end (no copy).
+  uint8_t* Place(size_t& taille) override { return FCible.PlaceEnFin(kPlaceMinimale, taille); }
+  void Ecrits(size_t n) override { FCible.Ajoutes(n); }
 
+  static constexpr size_t kPlaceMinimale = 1 << 16;
   TMemoryStream& FCible;
   std::optional<platform::TDecompresseurZlib> FDecompresseur;
   int64_t FRecus = 0;
-  // Inflated bytes pass here on their way to the target (it stays in cache).
-  uint8_t FTampon[1 << 16];
 };
 
 }  // namespace

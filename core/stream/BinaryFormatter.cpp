@@ -156,6 +156,22 @@ int32_t TBinaryFormatter::LireFlux(TStream& flux) {
   return 4 + taille;
 }
 
+int32_t TBinaryFormatter::LireFluxSansCopie(TMemoryStream& flux) {
+  TMemoryStream* source = GetFlux()->EnMemoire();
+  if (!source) {
+    flux.Clear();
+    return LireFlux(flux);
+  }
+  flux.Voir({});
+  int32_t taille = 0;
+  if (LireBrut(&taille, 4) < 0) return -1;
+  if (taille < 1) return 4;
+  const char* octets = source->PrendreDirect(static_cast<size_t>(taille));
+  if (!octets) throw EReadError();
+  flux.Voir({octets, static_cast<size_t>(taille)});
+  return 4 + taille;
+}
+
 // Enumerations, sets and dynamic arrays
 
 namespace {

@@ -79,6 +79,11 @@ class TBinaryFormatter : public TCustomFormateur {
   // position. A size above the bytes left raises EReadError, even with
   // exceptions off; a size of 0 or less is an empty block.
   int32_t LireFlux(TStream& flux) override;
+  // As LireFlux, but `flux` is replaced by the block: when the formatter's
+  // stream is in memory, a view of the block in place (no copy), valid while
+  // that stream is neither written nor freed and the formatter reads nothing
+  // more; otherwise a copy.
+  int32_t LireFluxSansCopie(TMemoryStream& flux);
 
  protected:
   bool ChercherInterface(const TGUID& iid, void** obj) override;

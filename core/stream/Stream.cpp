@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "core/text/Format.h"
 
@@ -54,11 +56,32 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 void TMemoryStream::Reserver(size_t taille) {
   if (FCapacite && taille <= FCapacite) return;
   size_t capacite = std::max<size_t>({taille, FTaille, FCapacite * 2, 64});
-  auto neuf = std::make_unique_for_overwrite<uint8_t[]>(capacite);
-  if (FTaille) std::memcpy(neuf.get(), FOctets, FTaille);
-  FPropre = std::move(neuf);
+  if (FCapacite) {
+    // Its own buffer: realloc keeps the bytes (and the block when it can).
+    auto* neuf = static_cast<uint8_t*>(std::realloc(FPropre.get(), capacite));
+    if (!neuf) throw std::bad_alloc();
+    (void)FPropre.release();
+    FPropre.reset(neuf);
+  } else {
+    // Empty, or outside bytes, copied once.
+    std::unique_ptr<uint8_t, TLibererTampon> neuf(static_cast<uint8_t*>(std::malloc(capacite)));
+    if (!neuf) throw std::bad_alloc();
+    if (FTaille) std::memcpy(neuf.get(), FOctets, FTaille);
+    FPropre = std::move(neuf);
+  }
   FOctets = FPropre.get();
   FCapacite = capacite;
+}
+
+uint8_t* TMemoryStream::PlaceEnFin(size_t minimum, size_t& taille) {
+  if (!FCapacite || FCapacite - FTaille < minimum) Reserver(FTaille + std::max<size_t>(minimum, 1));
+  taille = FCapacite - FTaille;
+  return FOctets + FTaille;
+}
+
+void TMemoryStream::Ajoutes(size_t n) {
+  FTaille += std::min(n, FCapacite - FTaille);
+  FPosition = FTaille;
 }
 
 void TMemoryStream::Affecter(const void* octets, size_t taille) {
@@ -118,6 +141,14 @@ void TMemoryStream::SetSize(int64_t size) {
 void TMemoryStream::Clear() {
   if (!FCapacite) FOctets = nullptr;
   FTaille = 0;
+  FPosition = 0;
+}
+
+void TMemoryStream::Voir(std::string_view octets) {
+  FPropre.reset();
+  FOctets = reinterpret_cast<uint8_t*>(const_cast<char*>(octets.data()));
+  FTaille = octets.size();
+  FCapacite = 0;
   FPosition = 0;
 }
 

@@ -7,6 +7,7 @@
 // ...Buffer forms raise EReadError / EWriteError when fewer bytes moved.
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -80,6 +81,9 @@ class TMemoryStream : public TStream {
 
   // Empties the stream (size and position 0).
   void Clear();
+  // Reads `octets` in place from now on, as a stream built with Vue (position
+  // 0); its own buffer is given back.
+  void Voir(std::string_view octets);
   uint8_t* Memory();
   const uint8_t* Memory() const { return FOctets; }
   // The whole content, whatever the position.
@@ -88,6 +92,14 @@ class TMemoryStream : public TStream {
   void LoadFromFile(const std::string& chemin);
   void SaveToStream(TStream& cible) const;
   void SaveToFile(const std::string& chemin) const;
+
+  // Room at the end for at least `minimum` more bytes (the buffer grown, not
+  // zero-filled): its start, its size in `taille`. What is written there
+  // counts once given to Ajoutes.
+  uint8_t* PlaceEnFin(size_t minimum, size_t& taille);
+  // The first n bytes of the room PlaceEnFin gave were written: they end the
+  // stream, and the position follows them.
+  void Ajoutes(size_t n);
 
   // Writes n bytes at the position (as Write, which never fails short here).
   void EcrireDirect(const void* p, size_t n) {
@@ -122,7 +134,12 @@ class TMemoryStream : public TStream {
   // bytes); zero-fills nothing.
   void Reserver(size_t taille);
 
-  std::unique_ptr<uint8_t[]> FPropre;  // the stream's own buffer, when it has one
+  struct TLibererTampon {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  // The stream's own buffer, when it has one: from malloc, so that growing it
+  // is a realloc (a large block is moved by remapping its pages, not copied).
+  std::unique_ptr<uint8_t, TLibererTampon> FPropre;
   uint8_t* FOctets = nullptr;   // the bytes read and written: FPropre, or outside bytes
   size_t FTaille = 0;
   size_t FCapacite = 0;         // size of FPropre; 0 while the bytes are not the stream's own

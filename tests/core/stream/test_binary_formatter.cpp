@@ -209,6 +209,37 @@ TEST(BinaryFormatter, StreamBlocks) {
   EXPECT_THROW(g->LireFlux(lu), EReadError);
 }
 
+// A block read without copy is a view of the formatter's memory stream, over
+// exactly its bytes, past which the formatter goes on; a size above the bytes
+// left still raises before anything is taken; over another stream, a copy.
+TEST(BinaryFormatter, StreamBlocksReadInPlace) {
+  TMemoryStream flux(std::string("\x03\x00\x00\x00" "xyz" "\x00\x00\x00\x00" "\x05\x00\x00\x00" "ab", 17));
+  auto f = Formateur<TBinaryFormatter>(flux);
+  TMemoryStream lu("ancien");
+  EXPECT_EQ(f->LireFluxSansCopie(lu), 7);
+  EXPECT_EQ(lu.Octets(), "xyz");
+  EXPECT_EQ(lu.Octets().data(), flux.Octets().data() + 4);  // in place
+  EXPECT_EQ(lu.GetPosition(), 0);
+  EXPECT_EQ(flux.GetPosition(), 7);
+  // Writing to the view copies it: the formatter's stream is left as it was.
+  lu.SetPosition(1);
+  lu.WriteBuffer("Y", 1);
+  EXPECT_EQ(lu.Octets(), "xYz");
+  EXPECT_EQ(flux.Octets().substr(4, 3), "xyz");
+  EXPECT_EQ(f->LireFluxSansCopie(lu), 4);
+  EXPECT_EQ(lu.GetSize(), 0);
+  f->SetAvecExceptions(false);
+  EXPECT_THROW(f->LireFluxSansCopie(lu), EReadError);
+  EXPECT_EQ(lu.GetSize(), 0);
+
+  // The size-prefixed formatter reads through its own layout: a copy.
+  TMemoryStream flux2(std::string("\x02\x00\x00\x00" "pq", 6));
+  auto g = Formateur<TBinaryFormatterWithSize>(flux2);
+  TMemoryStream lu2;
+  EXPECT_EQ(g->LireFluxSansCopie(lu2), 6);
+  EXPECT_EQ(lu2.Octets(), "pq");
+}
+
 TEST(BinaryFormatter, QueriesAnswerTheBinaryInterfaces) {
   TMemoryStream flux;
   auto f = Formateur<TBinaryFormatter>(flux);

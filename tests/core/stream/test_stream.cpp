@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "core/stream/Stream.h"
@@ -102,4 +104,57 @@ TEST(Stream, MemoryStreamViewCopiesOnFirstChange) {
     EXPECT_EQ(m.Octets(), c.attendu) << c.nom;
     EXPECT_EQ(source, "abcdef") << c.nom;
   }
+}
+
+// Room taken at the end and written in place: the bytes written count once
+// declared, the ones before stay through every growth of the buffer, and
+// what the room holds beyond them is not part of the stream.
+TEST(Stream, MemoryStreamRoomAtTheEnd) {
+  TMemoryStream m;
+  std::string attendu;
+  for (int i = 0; i < 40; ++i) {
+    size_t taille = 0;
+    uint8_t* place = m.PlaceEnFin(1000, taille);
+    ASSERT_GE(taille, 1000u);
+    const std::string morceau(1000 + static_cast<size_t>(i), static_cast<char>('a' + i % 26));
+    const size_t n = std::min(morceau.size(), taille);
+    std::memcpy(place, morceau.data(), n);
+    m.Ajoutes(n);
+    attendu.append(morceau, 0, n);
+    ASSERT_EQ(m.Octets(), attendu) << i;
+    ASSERT_EQ(m.GetPosition(), m.GetSize());
+  }
+  // Over outside bytes: the room is in a copy, the outside bytes unchanged.
+  const std::string source = "abc";
+  TMemoryStream vue(TMemoryStream::Vue, source);
+  size_t taille = 0;
+  uint8_t* place = vue.PlaceEnFin(2, taille);
+  std::memcpy(place, "de", 2);
+  vue.Ajoutes(2);
+  EXPECT_EQ(vue.Octets(), "abcde");
+  EXPECT_EQ(source, "abc");
+  // More declared than the room given is held to the room.
+  TMemoryStream petit;
+  petit.PlaceEnFin(1, taille);
+  petit.Ajoutes(taille + 100);
+  EXPECT_EQ(static_cast<size_t>(petit.GetSize()), taille);
+}
+
+// A stream turned to a view reads the outside bytes in place, gives back its
+// buffer, and copies them when first written.
+TEST(Stream, MemoryStreamTurnedToAView) {
+  TMemoryStream m("ancien contenu");
+  const std::string source = "abcdef";
+  m.Voir(source);
+  EXPECT_EQ(m.Octets().data(), source.data());
+  EXPECT_EQ(m.GetPosition(), 0);
+  EXPECT_EQ(m.Octets(), "abcdef");
+  m.Seek(0, TSeekOrigin::soEnd);
+  m.WriteBuffer("g", 1);
+  EXPECT_EQ(m.Octets(), "abcdefg");
+  EXPECT_EQ(source, "abcdef");
+  m.Voir({});
+  EXPECT_EQ(m.GetSize(), 0);
+  m.WriteBuffer("z", 1);
+  EXPECT_EQ(m.Octets(), "z");
 }
