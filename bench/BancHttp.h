@@ -93,6 +93,9 @@ inline std::vector<std::thread> LancerClients(uint16_t port, const std::string& 
           break;
         }
       ++fini;
+      // Wakes the main loop, which waits for a message: the end is seen now,
+      // not at its next timer.
+      kc::platform::TBouclePrincipale::Instance().Poster([] {});
     });
   return clients;
 }
