@@ -14,6 +14,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
 #include "platform/BouclePrincipale.h"
+#include "platform/Memoire.h"
 
 namespace kc {
 
@@ -132,6 +133,9 @@ bool TImplMachineEtatServiceWebModeServeur::AgirSurEtat(TypeEtatClient etat) {
       ChargerBase();
       return true;
     case EHC_BaseChargee: {
+      // The download's transient memory (image, work buffers, the previous
+      // base) goes back to the system: it would stay resident otherwise.
+      platform::RendreMemoireLibre();
       Intf<IGestionParametresServiceWeb> parametres = Extension<IGestionParametresServiceWeb>();
       if (parametres && parametres->GetPublicationAutomatique()) {
         AfficherFenetres(2, 0, 0);
