@@ -1,7 +1,8 @@
 // The SOAP run time on big messages: decoding a request part of 50,000 keys
 // and encoding a response of 50,000 strings, beside a hand-written libxml2
 // reader and a hand-written string writer producing the same values and
-// bytes. Ratios (ours / anchor) are printed at the end.
+// bytes. Both sides must give the same keys in order, the same bytes. Ratios
+// (ours / anchor) are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <libxml/xmlreader.h>
@@ -27,19 +28,24 @@ std::string Requete() {
 
 void BM_DecodageCles(benchmark::State& state) {
   const std::string texte = Requete();
+  kc::TKcSvcWTableauClesCours cles;
   for (auto _ : state) {
-    auto arbre = kc::platform::LireArbreXml(texte);
-    auto cles = kc::soap::Lire<kc::TKcSvcWTableauClesCours>(arbre);
+    auto arbre = kc::platform::LireArbreXmlCompact(texte);
+    cles = kc::soap::Lire<kc::TKcSvcWTableauClesCours>(kc::soap::TNoeud(arbre, 0));
     benchmark::DoNotOptimize(cles.data());
   }
+  std::vector<uint32_t> numeros;
+  for (const auto& c : cles) numeros.push_back(static_cast<uint32_t>(c));
+  kc::bench::VerifierResultat(state, "clés", numeros);
 }
 BENCHMARK(BM_DecodageCles)->Unit(benchmark::kMillisecond);
 
 // The anchor: libxml2's reader straight into a vector of numbers.
 void BM_AncreDecodageCles(benchmark::State& state) {
   const std::string texte = Requete();
+  std::vector<uint32_t> cles;
   for (auto _ : state) {
-    std::vector<uint32_t> cles;
+    cles.clear();
     xmlTextReaderPtr r = xmlReaderForMemory(texte.data(), static_cast<int>(texte.size()), nullptr, nullptr,
                                             XML_PARSE_NONET);
     while (xmlTextReaderRead(r) == 1) {
@@ -53,6 +59,7 @@ void BM_AncreDecodageCles(benchmark::State& state) {
     xmlFreeTextReader(r);
     benchmark::DoNotOptimize(cles.data());
   }
+  kc::bench::VerifierResultat(state, "clés", cles);
 }
 BENCHMARK(BM_AncreDecodageCles)->Unit(benchmark::kMillisecond);
 
@@ -64,20 +71,23 @@ kc::TKcSvcWTableauChaines Chaines() {
 
 void BM_EncodageChaines(benchmark::State& state) {
   const auto v = Chaines();
+  std::string sortie;
   for (auto _ : state) {
-    std::string sortie;
+    sortie.clear();
     kc::TEcrivainReponseSoap e(sortie, true);
     e.Ecrire("return", v);
     benchmark::DoNotOptimize(sortie.data());
   }
+  kc::bench::VerifierResultat(state, "chaînes", sortie);
 }
 BENCHMARK(BM_EncodageChaines)->Unit(benchmark::kMillisecond);
 
 // The anchor: the same bytes appended by hand.
 void BM_AncreEncodageChaines(benchmark::State& state) {
   const auto v = Chaines();
+  std::string sortie;
   for (auto _ : state) {
-    std::string sortie = "<return>";
+    sortie = "<return>";
     for (const auto& s : v) {
       sortie += "<NS1:string>";
       for (char c : s) {
@@ -93,6 +103,7 @@ void BM_AncreEncodageChaines(benchmark::State& state) {
     sortie += "</return>";
     benchmark::DoNotOptimize(sortie.data());
   }
+  kc::bench::VerifierResultat(state, "chaînes", sortie);
 }
 BENCHMARK(BM_AncreEncodageChaines)->Unit(benchmark::kMillisecond);
 

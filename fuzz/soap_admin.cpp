@@ -50,6 +50,7 @@ class TSvcWAdminFuzz : public IKcSvcWAdmin, public TSvcWInvokableBaseXi {
   TDateSoap DatePremierJourBase() override { return TDateSoap{EncodeDate(2026, 9, 1)}; }
 };
 
+
 bool Preparer() {
   EnregistrerInterfacesSvcW();
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
@@ -79,6 +80,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TLimitesSoap limites;
   limites.ElementsMax = 400;
   limites.ElementsReferencesMax = 400;
+  // The flat reading of the run time accepts only what the tree reader
+  // accepts, into the same elements.
+  platform::TLimitesArbreXml bornes;
+  bornes.ElementsMax = limites.ElementsMax;
+  bool compacte = true;
+  platform::TArbreXmlCompact plat;
+  try {
+    plat = platform::LireArbreXmlCompact(requete, bornes);
+  } catch (const platform::EXmlErreur&) {
+    compacte = false;
+  }
+  if (compacte && platform::DecrireArbreXml(plat) !=
+                      platform::DecrireArbreXml(platform::CompacterArbreXml(platform::LireArbreXml(requete, bornes))))
+    __builtin_trap();
   auto r = DispatcherSoap(std::string("urn:IKcSvcWAdmin#") + operation.Nom, requete, options, limites);
   // Whatever came in, the answer is well-formed XML.
   platform::LireArbreXml(r.Octets);

@@ -1,9 +1,14 @@
 #include "platform/ArbreXml.h"
 
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/Casse.h"
 
@@ -95,6 +100,18 @@ TElementXmlLu LireArbreXml(std::string_view texte, const TLimitesArbreXml& limit
   TElementXmlLu racine;  // holds the document element as its one child
   std::vector<TElementXmlLu*> pile{&racine};
   size_t elements = 0;
+  // Names and namespace URIs are copied into every element that uses them: a
+  // long URI declared once and used by many elements would make a small
+  // text into a huge tree. The bytes copied are bounded by twice the text's
+  // bound.
+  size_t copies = 0;
+  const size_t copiesMax = limites.TailleMax > SIZE_MAX / 2 ? SIZE_MAX : limites.TailleMax * 2;
+  auto copier = [&](const xmlChar* s) {
+    std::string r = Chaine(s);
+    copies += r.size();
+    if (copies > copiesMax) throw EXmlErreur("XML : arbre trop grand");
+    return r;
+  };
   int r;
   while ((r = xmlTextReaderRead(lecteur.get())) == 1) {
     int type = xmlTextReaderNodeType(lecteur.get());
@@ -104,17 +121,18 @@ TElementXmlLu LireArbreXml(std::string_view texte, const TLimitesArbreXml& limit
         if (++elements > limites.ElementsMax) throw EXmlErreur("XML : trop d'éléments");
         if (pile.size() == 1 && !racine.Fils.empty()) throw EXmlErreur("XML : plusieurs éléments racines");
         TElementXmlLu e;
-        e.NomLocal = Chaine(xmlTextReaderConstLocalName(lecteur.get()));
-        e.Espace = Chaine(xmlTextReaderConstNamespaceUri(lecteur.get()));
+        e.NomLocal = copier(xmlTextReaderConstLocalName(lecteur.get()));
+        e.Espace = copier(xmlTextReaderConstNamespaceUri(lecteur.get()));
         bool vide = xmlTextReaderIsEmptyElement(lecteur.get());
         size_t attributs = 0;
         while (xmlTextReaderMoveToNextAttribute(lecteur.get()) == 1) {
           if (++attributs > limites.AttributsMax) throw EXmlErreur("XML : trop d'attributs sur un élément");
           std::string uri = Chaine(xmlTextReaderConstNamespaceUri(lecteur.get()));
           if (uri == "http://www.w3.org/2000/xmlns/") continue;
-          std::string nom = Chaine(xmlTextReaderConstLocalName(lecteur.get()));
+          std::string nom = copier(xmlTextReaderConstLocalName(lecteur.get()));
           if (!uri.empty()) nom = "{" + uri + "}" + nom;
-          e.Attributs.emplace_back(std::move(nom), Chaine(xmlTextReaderConstValue(lecteur.get())));
+          copies += uri.size();
+          e.Attributs.emplace_back(std::move(nom), copier(xmlTextReaderConstValue(lecteur.get())));
         }
         xmlTextReaderMoveToElement(lecteur.get());
         pile.back()->Fils.push_back(std::move(e));
@@ -142,6 +160,251 @@ TElementXmlLu LireArbreXml(std::string_view texte, const TLimitesArbreXml& limit
   if (r < 0 || !erreur.empty()) throw EXmlErreur("XML mal formé" + (erreur.empty() ? std::string() : " : " + erreur));
   if (racine.Fils.empty()) throw EXmlErreur("XML sans élément");
   return std::move(racine.Fils.front());
+}
+
+namespace {
+
+// The state of a compact reading, handed to the parser's callbacks.
+struct TLectureCompacte {
+  xmlParserCtxtPtr Contexte = nullptr;
+  const TLimitesArbreXml* Limites = nullptr;
+  TArbreXmlCompact Arbre;
+  std::vector<uint32_t> Pile;     // the open elements
+  std::vector<uint32_t> Dernier;  // the last child of each open element
+  size_t Elements = 0;
+  size_t Copies = 0;  // the bytes the tree reader would copy (see LireArbreXml)
+  size_t CopiesMax = 0;
+  bool Echec = false;
+  // The namespace URIs already copied (the parser hands the same pointer for
+  // the same URI).
+  std::vector<std::pair<const xmlChar*, TArbreXmlCompact::TPlage>> Espaces;
+
+  void Arreter() {
+    Echec = true;
+    xmlStopParser(Contexte);
+  }
+  TArbreXmlCompact::TPlage Ajouter(const char* debut, size_t longueur) {
+    TArbreXmlCompact::TPlage p{static_cast<uint32_t>(Arbre.Octets.size()), static_cast<uint32_t>(longueur)};
+    Arbre.Octets.append(debut, longueur);
+    return p;
+  }
+  TArbreXmlCompact::TPlage Ajouter(const xmlChar* s) {
+    return s ? Ajouter(reinterpret_cast<const char*>(s), std::strlen(reinterpret_cast<const char*>(s)))
+             : TArbreXmlCompact::TPlage{};
+  }
+  // A URI is copied once, whatever the elements that use it: the first few
+  // are looked up in a short list, the others in a table.
+  TArbreXmlCompact::TPlage Espace(const xmlChar* uri) {
+    if (!uri) return {};
+    for (const auto& [p, plage] : Espaces)
+      if (p == uri) return plage;
+    if (Espaces.size() < 8) {
+      const auto plage = Ajouter(uri);
+      Espaces.emplace_back(uri, plage);
+      return plage;
+    }
+    const auto [i, nouveau] = AutresEspaces.try_emplace(uri);
+    if (nouveau) i->second = Ajouter(uri);
+    return i->second;
+  }
+  std::unordered_map<const xmlChar*, TArbreXmlCompact::TPlage> AutresEspaces;
+};
+
+bool TropGrand(const TLectureCompacte& l) { return l.Arbre.Octets.size() > UINT32_MAX / 2; }
+
+void DebutElementCompact(void* donnees, const xmlChar* nomLocal, const xmlChar*, const xmlChar* uri,
+                         int nbEspaces, const xmlChar**, int nbAttributs, int, const xmlChar** attributs) {
+  auto& l = *static_cast<TLectureCompacte*>(donnees);
+  if (l.Echec) return;
+  const TLimitesArbreXml& limites = *l.Limites;
+  if (l.Pile.size() + 1 > limites.ProfondeurMax || ++l.Elements > limites.ElementsMax ||
+      static_cast<size_t>(nbEspaces) + static_cast<size_t>(nbAttributs) > limites.AttributsMax ||
+      (l.Pile.empty() && !l.Arbre.Elements.empty()) || TropGrand(l))
+    return l.Arreter();
+  TArbreXmlCompact::TElement e;
+  e.NomLocal = l.Ajouter(nomLocal);
+  e.Espace = l.Espace(uri);
+  l.Copies += e.NomLocal.Longueur + e.Espace.Longueur;
+  e.PremierAttribut = static_cast<uint32_t>(l.Arbre.Attributs.size());
+  for (int i = 0; i < nbAttributs; ++i) {
+    const xmlChar* const* a = attributs + 5 * i;  // local name, prefix, URI, value, end of value
+    const char* valeur = reinterpret_cast<const char*>(a[3]);
+    const size_t longueur = static_cast<size_t>(a[4] - a[3]);
+    // "&" comes re-escaped; the tree's builder checks xml:id values.
+    if (std::memchr(valeur, '&', longueur) || (a[2] && xmlStrEqual(a[2], XML_XML_NAMESPACE))) return l.Arreter();
+    TArbreXmlCompact::TAttribut attribut;
+    attribut.NomLocal = l.Ajouter(a[0]);
+    attribut.Espace = l.Espace(a[2]);
+    attribut.Valeur = l.Ajouter(valeur, longueur);
+    l.Copies += attribut.NomLocal.Longueur + attribut.Espace.Longueur + attribut.Valeur.Longueur;
+    l.Arbre.Attributs.push_back(attribut);
+  }
+  if (l.Copies > l.CopiesMax) return l.Arreter();
+  e.NbAttributs = static_cast<uint32_t>(nbAttributs);
+  const auto index = static_cast<uint32_t>(l.Arbre.Elements.size());
+  if (!l.Pile.empty()) {
+    auto& parent = l.Arbre.Elements[l.Pile.back()];
+    if (parent.PremierFils == TArbreXmlCompact::kAucun)
+      parent.PremierFils = index;
+    else
+      l.Arbre.Elements[l.Dernier.back()].FrereSuivant = index;
+    ++parent.NbFils;
+    l.Dernier.back() = index;
+  }
+  l.Arbre.Elements.push_back(e);
+  l.Pile.push_back(index);
+  l.Dernier.push_back(TArbreXmlCompact::kAucun);
+}
+
+void FinElementCompact(void* donnees, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto& l = *static_cast<TLectureCompacte*>(donnees);
+  if (l.Echec || l.Pile.empty()) return;
+  l.Pile.pop_back();
+  l.Dernier.pop_back();
+}
+
+void TexteCompact(void* donnees, const xmlChar* texte, int longueur) {
+  auto& l = *static_cast<TLectureCompacte*>(donnees);
+  if (l.Echec || l.Pile.empty() || longueur <= 0) return;
+  if (TropGrand(l)) return l.Arreter();
+  auto& t = l.Arbre.Elements[l.Pile.back()].Texte;
+  // A text cut by child elements is moved to the end of the buffer first,
+  // so that it stays in one piece.
+  if (t.Longueur != 0 && t.Debut + t.Longueur != l.Arbre.Octets.size()) {
+    const std::string copie = l.Arbre.Octets.substr(t.Debut, t.Longueur);
+    t = l.Ajouter(copie.data(), copie.size());
+  }
+  // The tree's builder refuses a text node beyond the parser's bound.
+  if (t.Longueur + static_cast<size_t>(longueur) > XML_MAX_TEXT_LENGTH) return l.Arreter();
+  if (t.Longueur == 0) t.Debut = static_cast<uint32_t>(l.Arbre.Octets.size());
+  l.Arbre.Octets.append(reinterpret_cast<const char*>(texte), static_cast<size_t>(longueur));
+  t.Longueur += static_cast<uint32_t>(longueur);
+}
+
+void DtdCompact(void* donnees, const xmlChar*, const xmlChar*, const xmlChar*) {
+  static_cast<TLectureCompacte*>(donnees)->Arreter();
+}
+
+void ErreurCompacte(void* donnees, xmlErrorPtr) { static_cast<TLectureCompacte*>(donnees)->Echec = true; }
+
+void MessageCompact(void* donnees, const char*, ...) { static_cast<TLectureCompacte*>(donnees)->Echec = true; }
+
+struct TFermeContexte {
+  void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
+};
+
+}  // namespace
+
+TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbreXml& limites) {
+  if (texte.size() > limites.TailleMax || texte.size() > static_cast<size_t>(INT32_MAX))
+    throw EXmlErreur("texte XML trop grand");
+  VerifierEncodage(texte);
+  if (!AttributsXmlAuPlus(texte, limites.AttributsMax)) throw EXmlErreur("XML : trop d'attributs sur un élément");
+  xmlSAXHandler rappels;
+  std::memset(&rappels, 0, sizeof rappels);
+  rappels.initialized = XML_SAX2_MAGIC;
+  rappels.startElementNs = &DebutElementCompact;
+  rappels.endElementNs = &FinElementCompact;
+  rappels.characters = &TexteCompact;
+  rappels.ignorableWhitespace = &TexteCompact;
+  rappels.cdataBlock = &TexteCompact;
+  rappels.internalSubset = &DtdCompact;
+  rappels.externalSubset = &DtdCompact;
+  rappels.serror = &ErreurCompacte;
+  rappels.warning = &MessageCompact;
+  rappels.error = &MessageCompact;
+  rappels.fatalError = &MessageCompact;
+  TLectureCompacte lecture;
+  lecture.Limites = &limites;
+  lecture.CopiesMax = limites.TailleMax > SIZE_MAX / 2 ? SIZE_MAX : limites.TailleMax * 2;
+  lecture.Arbre.Octets.reserve(texte.size());
+  // The push parser, as the tree reader's: its first bytes choose the
+  // encoding.
+  const int debut = static_cast<int>(std::min<size_t>(texte.size(), 4));
+  std::unique_ptr<xmlParserCtxt, TFermeContexte> contexte(
+      xmlCreatePushParserCtxt(&rappels, &lecture, texte.data(), debut, nullptr));
+  if (!contexte) throw EXmlErreur("lecteur XML indisponible");
+  lecture.Contexte = contexte.get();
+  xmlCtxtUseOptions(contexte.get(), XML_PARSE_NONET);
+  // Pushed by pieces, as the parser refuses one piece beyond its lookup
+  // bound (10 MB) without XML_PARSE_HUGE.
+  constexpr size_t kMorceau = 64 * 1024;
+  int r = 0;
+  for (size_t p = static_cast<size_t>(debut); r == 0 && !lecture.Echec;) {
+    const size_t n = std::min(kMorceau, texte.size() - p);
+    const bool fin = p + n == texte.size();
+    r = xmlParseChunk(contexte.get(), texte.data() + p, static_cast<int>(n), fin ? 1 : 0);
+    p += n;
+    if (fin) break;
+  }
+  if (r != 0 || lecture.Echec || !contexte->wellFormed || lecture.Arbre.Elements.empty() || !lecture.Pile.empty())
+    throw EXmlErreur("XML : lecture compacte refusée");
+  return std::move(lecture.Arbre);
+}
+
+namespace {
+
+void Compacter(const TElementXmlLu& e, TArbreXmlCompact& a, uint32_t index) {
+  auto ajouter = [&](std::string_view t) {
+    if (a.Octets.size() + t.size() > UINT32_MAX) throw EXmlErreur("XML : arbre trop grand");
+    TArbreXmlCompact::TPlage p{static_cast<uint32_t>(a.Octets.size()), static_cast<uint32_t>(t.size())};
+    a.Octets += t;
+    return p;
+  };
+  {
+    TArbreXmlCompact::TElement c;
+    c.NomLocal = ajouter(e.NomLocal);
+    c.Espace = ajouter(e.Espace);
+    c.Texte = ajouter(e.Texte);
+    c.PremierAttribut = static_cast<uint32_t>(a.Attributs.size());
+    c.NbAttributs = static_cast<uint32_t>(e.Attributs.size());
+    c.NbFils = static_cast<uint32_t>(e.Fils.size());
+    a.Elements[index] = c;
+  }
+  for (const auto& [nom, valeur] : e.Attributs) {
+    TArbreXmlCompact::TAttribut at;
+    std::string_view n = nom;
+    if (!n.empty() && n.front() == '{' && n.find('}') != std::string_view::npos) {
+      const size_t fin = n.find('}');
+      at.Espace = ajouter(n.substr(1, fin - 1));
+      n.remove_prefix(fin + 1);
+    }
+    at.NomLocal = ajouter(n);
+    at.Valeur = ajouter(valeur);
+    a.Attributs.push_back(at);
+  }
+  uint32_t precedent = TArbreXmlCompact::kAucun;
+  for (const auto& f : e.Fils) {
+    const auto i = static_cast<uint32_t>(a.Elements.size());
+    a.Elements.emplace_back();
+    if (precedent == TArbreXmlCompact::kAucun)
+      a.Elements[index].PremierFils = i;
+    else
+      a.Elements[precedent].FrereSuivant = i;
+    precedent = i;
+    Compacter(f, a, i);
+  }
+}
+
+}  // namespace
+
+TArbreXmlCompact CompacterArbreXml(const TElementXmlLu& racine) {
+  TArbreXmlCompact a;
+  a.Elements.emplace_back();
+  Compacter(racine, a, 0);
+  return a;
+}
+
+std::string DecrireArbreXml(const TArbreXmlCompact& a) {
+  std::string r;
+  for (const auto& e : a.Elements) {
+    r += "{" + std::string(a.Vue(e.Espace)) + "}" + std::string(a.Vue(e.NomLocal)) + " " + std::to_string(e.NbFils);
+    for (uint32_t i = e.PremierAttribut; i < e.PremierAttribut + e.NbAttributs; ++i)
+      r += " {" + std::string(a.Vue(a.Attributs[i].Espace)) + "}" + std::string(a.Vue(a.Attributs[i].NomLocal)) + "=" +
+           std::string(a.Vue(a.Attributs[i].Valeur));
+    r += " [" + std::string(a.Vue(e.Texte)) + "]\n";
+  }
+  return r;
 }
 
 }  // namespace kc::platform

@@ -5,9 +5,13 @@
 // are checked before an element joins the tree: the attributes of one element
 // by a scan of the text before the parser sees it (the parser's cost grows
 // with their square), the depth and the count of elements while reading, so
-// that a text beyond them is refused before it is built.
+// that a text beyond them is refused before it is built. Names, namespace
+// URIs and attribute values are copied into each element: their bytes are
+// bounded by twice TailleMax (a URI declared once may be named by every
+// element).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,5 +48,43 @@ struct TLimitesArbreXml {
 // any other (four-byte forms, EBCDIC, UTF-7...) is refused, since the
 // attribute scan could not read what the parser reads.
 TElementXmlLu LireArbreXml(std::string_view texte, const TLimitesArbreXml& limites = {});
+
+// The same elements in one flat table, their names, namespaces, attribute
+// values and texts in one buffer: a few allocations per text instead of
+// several per element. Attributes keep their namespace apart ("{uri}local"
+// of the tree is Espace + NomLocal here).
+struct TArbreXmlCompact {
+  struct TPlage {
+    uint32_t Debut = 0;
+    uint32_t Longueur = 0;
+  };
+  static constexpr uint32_t kAucun = UINT32_MAX;
+  struct TElement {
+    TPlage NomLocal, Espace, Texte;
+    uint32_t PremierAttribut = 0, NbAttributs = 0;
+    uint32_t PremierFils = kAucun, FrereSuivant = kAucun, NbFils = 0;
+  };
+  struct TAttribut {
+    TPlage NomLocal, Espace, Valeur;
+  };
+  std::string Octets;
+  std::vector<TElement> Elements;  // in document order, [0] the document element
+  std::vector<TAttribut> Attributs;
+
+  std::string_view Vue(TPlage p) const { return std::string_view(Octets).substr(p.Debut, p.Longueur); }
+};
+
+// Reads as LireArbreXml, with the same parser and limits, by callbacks
+// (no node of the parser's own). Raises EXmlErreur for anything the tree
+// reader would refuse, and, to be safe, for an attribute value holding "&"
+// (the parser hands those on re-escaped): the caller reads the text again
+// with LireArbreXml, whose errors are the ones reported. What this reader
+// accepts, LireArbreXml reads into the same elements.
+TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbreXml& limites = {});
+// The tree in the flat form.
+TArbreXmlCompact CompacterArbreXml(const TElementXmlLu& racine);
+// The flat tree as text, to compare two readings: each element in document
+// order with its child count, its attributes and its text, one per line.
+std::string DecrireArbreXml(const TArbreXmlCompact& arbre);
 
 }  // namespace kc::platform

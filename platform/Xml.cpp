@@ -7,7 +7,9 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -66,20 +68,30 @@ std::string Prendre(xmlChar* s) {
 // end of the text), quotes stepped over; brackets count too in a declaration
 // (its internal subset). egaux counts the "=" outside quotes.
 size_t FinBalise(std::string_view t, size_t i, bool declaration, size_t& egaux) {
+  // The characters that matter in a tag; the others are stepped over in a
+  // tight loop, a quoted value at once (the scan runs on every request).
+  static constexpr auto kMarques = [] {
+    std::array<bool, 256> m{};
+    for (unsigned char c : {'"', '\'', '=', '[', ']', '>'}) m[c] = true;
+    return m;
+  }();
+  const char* const p = t.data();
+  const size_t n = t.size();
   int crochets = 0;
-  char guillemet = 0;
-  for (++i; i < t.size(); ++i) {
-    char c = t[i];
-    if (guillemet) {
-      if (c == guillemet) guillemet = 0;
-    } else if (c == '"' || c == '\'') {
-      guillemet = c;
+  for (++i; i < n; ++i) {
+    while (i < n && !kMarques[static_cast<unsigned char>(p[i])]) ++i;
+    if (i == n) break;
+    const char c = p[i];
+    if (c == '"' || c == '\'') {
+      const void* fin = std::memchr(p + i + 1, c, n - i - 1);
+      if (!fin) return n;
+      i = static_cast<size_t>(static_cast<const char*>(fin) - p);
     } else if (c == '=') {
       ++egaux;
-    } else if (declaration && (c == '[' || c == ']')) {
-      crochets += c == '[' ? 1 : -1;
-    } else if (c == '>' && crochets <= 0) {
-      break;
+    } else if (c == '[' || c == ']') {
+      if (declaration) crochets += c == '[' ? 1 : -1;
+    } else if (crochets <= 0) {
+      break;  // '>'
     }
   }
   return i;

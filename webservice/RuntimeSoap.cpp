@@ -6,6 +6,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -384,10 +385,31 @@ std::vector<uint8_t> LireBase64(std::string_view texte) {
   return r;
 }
 
-bool EstNil(const TNoeud& n) {
-  for (const auto& [nom, valeur] : n.Attributs)
-    if (nom == "{http://www.w3.org/2001/XMLSchema-instance}nil") return valeur == "true" || valeur == "1";
+bool TNoeud::Attribut(std::string_view espace, std::string_view nom, std::string_view& valeur) const {
+  const auto& e = Element();
+  for (uint32_t i = e.PremierAttribut; i < e.PremierAttribut + e.NbAttributs; ++i) {
+    const auto& a = FArbre->Attributs[i];
+    if (FArbre->Vue(a.NomLocal) == nom && FArbre->Vue(a.Espace) == espace) {
+      valeur = FArbre->Vue(a.Valeur);
+      return true;
+    }
+  }
   return false;
+}
+
+bool TNoeud::FilsNomme(std::string_view nomLocal, TNoeud& fils) const {
+  for (uint32_t i = Element().PremierFils; i != platform::TArbreXmlCompact::kAucun;
+       i = FArbre->Elements[i].FrereSuivant)
+    if (FArbre->Vue(FArbre->Elements[i].NomLocal) == nomLocal) {
+      fils = TNoeud(*FArbre, i);
+      return true;
+    }
+  return false;
+}
+
+bool EstNil(const TNoeud& n) {
+  std::string_view valeur;
+  return n.Attribut("http://www.w3.org/2001/XMLSchema-instance", "nil", valeur) && (valeur == "true" || valeur == "1");
 }
 
 void EchapperXml(std::string& sortie, std::string_view texte) {
@@ -439,8 +461,8 @@ namespace {
 
 constexpr std::string_view kEncodageSoap11 = "http://schemas.xmlsoap.org/soap/encoding/";
 
-std::string DebutEnveloppe(bool soap12, bool encode = false) {
-  std::string r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><env:Envelope xmlns:env=\"";
+void AjouterDebutEnveloppe(std::string& r, bool soap12, bool encode = false) {
+  r += "<?xml version=\"1.0\" encoding=\"UTF-8\"?><env:Envelope xmlns:env=\"";
   r += soap12 ? kEnveloppe12 : kEnveloppe11;
   r += '"';
   if (encode) {
@@ -450,7 +472,6 @@ std::string DebutEnveloppe(bool soap12, bool encode = false) {
     r += '"';
   }
   r += "><env:Body>";
-  return r;
 }
 
 std::string_view Attribut(const platform::TElementXmlLu& e, std::string_view nom) {
@@ -470,12 +491,16 @@ struct TResolution {
   std::vector<std::string_view> EnCours;
   size_t Copies = 0;
   size_t Max = 0;
+  size_t Octets = 0;
+  size_t OctetsMax = 0;
 };
 
-size_t CompterElements(const platform::TElementXmlLu& e) {
-  size_t n = 1;
-  for (const auto& f : e.Fils) n += CompterElements(f);
-  return n;
+// The elements of a subtree, and the bytes of their texts and attributes.
+void Compter(const platform::TElementXmlLu& e, size_t& elements, size_t& octets) {
+  ++elements;
+  octets += e.Texte.size();
+  for (const auto& [nom, valeur] : e.Attributs) octets += nom.size() + valeur.size();
+  for (const auto& f : e.Fils) Compter(f, elements, octets);
 }
 
 void Resoudre(platform::TElementXmlLu& e, TResolution& r, size_t profondeur) {
@@ -488,8 +513,8 @@ void Resoudre(platform::TElementXmlLu& e, TResolution& r, size_t profondeur) {
     if (i == r.Ids.end()) throw ESoapErreur("Référence SOAP inconnue : " + std::string(id.substr(0, 64)));
     for (std::string_view c : r.EnCours)
       if (c == id) throw ESoapErreur("Référence SOAP circulaire : " + std::string(id.substr(0, 64)));
-    r.Copies += CompterElements(*i->second);
-    if (r.Copies > r.Max) throw ESoapErreur("Références SOAP trop nombreuses");
+    Compter(*i->second, r.Copies, r.Octets);
+    if (r.Copies > r.Max || r.Octets > r.OctetsMax) throw ESoapErreur("Références SOAP trop nombreuses");
     const platform::TElementXmlLu& cible = *i->second;
     e.Texte = cible.Texte;
     e.Fils = cible.Fils;
@@ -505,6 +530,15 @@ void Resoudre(platform::TElementXmlLu& e, TResolution& r, size_t profondeur) {
 }
 
 constexpr std::string_view kFinEnveloppe = "</env:Body></env:Envelope>";
+constexpr size_t kTailleReponseMin = 1024;
+constexpr size_t kTailleReponseReserveeMax = size_t{1} << 20;
+
+// An element of the flat tree holds href (a reference of SOAP encoding).
+bool AReferences(const platform::TArbreXmlCompact& arbre) {
+  for (const auto& a : arbre.Attributs)
+    if (a.Espace.Longueur == 0 && arbre.Vue(a.NomLocal) == "href") return true;
+  return false;
+}
 
 }  // namespace
 
@@ -517,9 +551,10 @@ std::string soap::TypeTableauEncode(bool predefini, std::string_view nomXml, siz
   return r;
 }
 
-void ResoudreReferencesSoap(platform::TElementXmlLu& racine, size_t elementsMax) {
+void ResoudreReferencesSoap(platform::TElementXmlLu& racine, size_t elementsMax, size_t octetsMax) {
   TResolution r;
   r.Max = elementsMax;
+  r.OctetsMax = octetsMax;
   IndexerIds(racine, r.Ids);
   // The ids index the tree as read: copies go into elements that refer,
   // never into the targets themselves, so the pointers stay valid.
@@ -531,7 +566,8 @@ void ResoudreReferencesSoap(platform::TElementXmlLu& racine, size_t elementsMax)
 }
 
 std::string FauteSoap(std::string_view message, bool soap12) {
-  std::string r = DebutEnveloppe(soap12);
+  std::string r;
+  AjouterDebutEnveloppe(r, soap12);
   if (soap12) {
     r += "<env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason>"
          "<env:Text xml:lang=\"fr\">";
@@ -561,13 +597,15 @@ std::string TLecteurAppelSoap::Cles() const {
     r += " =";
     if (!c.Tableau) {
       r += ' ';
-      r += texte(c.Noeud->Texte);
+      r += texte(c.Noeud.Texte());
       continue;
     }
-    for (size_t i = 0; i < c.Noeud->Fils.size(); ++i) {
-      r += i ? ", " : " ";
-      r += texte(c.Noeud->Fils[i].Texte);
-    }
+    bool premier = true;
+    c.Noeud.PourChaqueFils([&](const soap::TNoeud& f) {
+      r += premier ? " " : ", ";
+      premier = false;
+      r += texte(f.Texte());
+    });
   }
   return r;
 }
@@ -611,23 +649,53 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
     l.ProfondeurMax = limites.ProfondeurMax;
     l.ElementsMax = limites.ElementsMax;
     l.AttributsMax = limites.AttributsMax;
-    platform::TElementXmlLu enveloppe;
+    // The common case, in the flat tree; a request that the flat reading
+    // refuses is read again as a tree, for the reader's own message, and so
+    // is one with references, followed on the tree.
+    platform::TArbreXmlCompact arbre;
+    bool compacte = false;
     try {
-      enveloppe = platform::LireArbreXml(requete, l);
-    } catch (const platform::EXmlErreur& e) {
-      throw ESoapErreur(std::string("Requête SOAP illisible : ") + e.what());
+      arbre = platform::LireArbreXmlCompact(requete, l);
+      compacte = !AReferences(arbre);
+    } catch (const platform::EXmlErreur&) {
     }
-    if (enveloppe.NomLocal != "Envelope" || (enveloppe.Espace != kEnveloppe12 && enveloppe.Espace != kEnveloppe11))
-      throw ESoapErreur("Requête SOAP sans enveloppe");
-    if (enveloppe.Espace == kEnveloppe11) reponse.Soap12 = false;
-    platform::TElementXmlLu* corps = nullptr;
-    for (auto& f : enveloppe.Fils)
-      if (f.NomLocal == "Body" && f.Espace == enveloppe.Espace) corps = &f;
-    if (!corps || corps->Fils.empty()) throw ESoapErreur("Requête SOAP sans corps");
-    // multiRef elements follow the operation in the body; references are
-    // resolved within the body.
-    ResoudreReferencesSoap(*corps, limites.ElementsReferencesMax);
-    const auto& element = corps->Fils.front();
+    uint32_t corps = platform::TArbreXmlCompact::kAucun;
+    if (compacte) {
+      const soap::TNoeud enveloppe(arbre, 0);
+      if (enveloppe.NomLocal() != "Envelope" || (enveloppe.Espace() != kEnveloppe12 && enveloppe.Espace() != kEnveloppe11))
+        throw ESoapErreur("Requête SOAP sans enveloppe");
+      if (enveloppe.Espace() == kEnveloppe11) reponse.Soap12 = false;
+      for (uint32_t i = arbre.Elements[0].PremierFils; i != platform::TArbreXmlCompact::kAucun;
+           i = arbre.Elements[i].FrereSuivant)
+        if (arbre.Vue(arbre.Elements[i].NomLocal) == "Body" && arbre.Vue(arbre.Elements[i].Espace) == enveloppe.Espace())
+          corps = i;
+      if (corps == platform::TArbreXmlCompact::kAucun || arbre.Elements[corps].NbFils == 0)
+        throw ESoapErreur("Requête SOAP sans corps");
+    } else {
+      platform::TElementXmlLu enveloppe;
+      try {
+        enveloppe = platform::LireArbreXml(requete, l);
+      } catch (const platform::EXmlErreur& e) {
+        throw ESoapErreur(std::string("Requête SOAP illisible : ") + e.what());
+      }
+      if (enveloppe.NomLocal != "Envelope" || (enveloppe.Espace != kEnveloppe12 && enveloppe.Espace != kEnveloppe11))
+        throw ESoapErreur("Requête SOAP sans enveloppe");
+      if (enveloppe.Espace == kEnveloppe11) reponse.Soap12 = false;
+      platform::TElementXmlLu* corpsArbre = nullptr;
+      for (auto& f : enveloppe.Fils)
+        if (f.NomLocal == "Body" && f.Espace == enveloppe.Espace) corpsArbre = &f;
+      if (!corpsArbre || corpsArbre->Fils.empty()) throw ESoapErreur("Requête SOAP sans corps");
+      // multiRef elements follow the operation in the body; references are
+      // resolved within the body.
+      ResoudreReferencesSoap(*corpsArbre, limites.ElementsReferencesMax, limites.TailleMax);
+      try {
+        arbre = platform::CompacterArbreXml(*corpsArbre);
+      } catch (const platform::EXmlErreur& e) {
+        throw ESoapErreur(std::string("Requête SOAP illisible : ") + e.what());
+      }
+      corps = 0;
+    }
+    const soap::TNoeud element(arbre, arbre.Elements[corps].PremierFils);
 
     // urn:<interface>#<operation>
     std::string_view a = action;
@@ -643,27 +711,30 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
     while (index < interface->Interface->NbOperations && interface->Interface->Operations[index].Nom != nomOperation)
       ++index;
     if (index == interface->Interface->NbOperations) throw ESoapErreur("Action SOAP inconnue : " + std::string(a));
-    if (element.NomLocal != nomOperation)
-      throw ESoapErreur("L'élément " + element.NomLocal + " ne correspond pas à l'action " + std::string(a));
+    if (element.NomLocal() != nomOperation)
+      throw ESoapErreur("L'élément " + std::string(element.NomLocal()) + " ne correspond pas à l'action " +
+                        std::string(a));
 
-    std::string corpsReponse;
-    corpsReponse.reserve(256);
-    corpsReponse += "<NS1:";
-    corpsReponse += nomOperation;
-    corpsReponse += "Response xmlns:NS1=\"";
-    soap::EchapperXml(corpsReponse, interface->Espace);
-    corpsReponse += '"';
+    // The answer in one buffer: the envelope, the operation's parts, the
+    // end, reserved from the request's size (answers follow it).
+    std::string& sortie = reponse.Octets;
+    sortie.reserve(kTailleReponseMin + std::min(requete.size() * 2, kTailleReponseReserveeMax));
     const bool encode = !options.Contient(TOptionConversionSoap::soLiteralArray);
+    AjouterDebutEnveloppe(sortie, reponse.Soap12, encode);
+    sortie += "<NS1:";
+    sortie += nomOperation;
+    sortie += "Response xmlns:NS1=\"";
+    soap::EchapperXml(sortie, interface->Espace);
+    sortie += '"';
     if (encode) {
-      corpsReponse += " env:encodingStyle=\"";
-      corpsReponse += kEncodageSoap11;
-      corpsReponse += '"';
+      sortie += " env:encodingStyle=\"";
+      sortie += kEncodageSoap11;
+      sortie += '"';
     }
-    corpsReponse += '>';
+    sortie += '>';
     {
       TLecteurAppelSoap lecteur(element);
-      TEcrivainReponseSoap ecrivain(corpsReponse, options.Contient(TOptionConversionSoap::soChampsStructAvecNS),
-                                    encode);
+      TEcrivainReponseSoap ecrivain(sortie, options.Contient(TOptionConversionSoap::soChampsStructAvecNS), encode);
       auto objet = TRegistreInvocablesSoap::Instance().Creer(nomInterface);
       // This operation's own sends: what runs meanwhile (another request
       // during a wait) is counted apart.
@@ -677,12 +748,10 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
       }
       if (suivi.IssuesInconnues() != 0) JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), suivi.DerniereCause(), {});
     }
-    corpsReponse += "</NS1:";
-    corpsReponse += nomOperation;
-    corpsReponse += "Response>";
-    reponse.Octets = DebutEnveloppe(reponse.Soap12, encode);
-    reponse.Octets += corpsReponse;
-    reponse.Octets += kFinEnveloppe;
+    sortie += "</NS1:";
+    sortie += nomOperation;
+    sortie += "Response>";
+    sortie += kFinEnveloppe;
   } catch (const std::exception& e) {
     reponse.Octets = FauteSoap(e.what(), reponse.Soap12);
   } catch (...) {

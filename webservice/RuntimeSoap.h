@@ -177,7 +177,33 @@ class TRegistreInvocablesSoap {
 
 namespace soap {
 
-using TNoeud = platform::TElementXmlLu;
+// An element of a request read into the flat tree (platform/ArbreXml.h).
+class TNoeud {
+ public:
+  TNoeud(const platform::TArbreXmlCompact& arbre, uint32_t index) : FArbre(&arbre), FIndex(index) {}
+  std::string_view NomLocal() const { return FArbre->Vue(Element().NomLocal); }
+  std::string_view Espace() const { return FArbre->Vue(Element().Espace); }
+  // The element's own text and CDATA, concatenated.
+  std::string_view Texte() const { return FArbre->Vue(Element().Texte); }
+  size_t NbFils() const { return Element().NbFils; }
+  bool AFils() const { return Element().NbFils != 0; }
+  // The value of the first attribute of (namespace URI, local name); false
+  // when there is none.
+  bool Attribut(std::string_view espace, std::string_view nom, std::string_view& valeur) const;
+  // The first child with this local name (any namespace); false when none.
+  bool FilsNomme(std::string_view nomLocal, TNoeud& fils) const;
+  template <class F>
+  void PourChaqueFils(F&& f) const {
+    for (uint32_t i = Element().PremierFils; i != platform::TArbreXmlCompact::kAucun;
+         i = FArbre->Elements[i].FrereSuivant)
+      f(TNoeud(*FArbre, i));
+  }
+
+ private:
+  const platform::TArbreXmlCompact::TElement& Element() const { return FArbre->Elements[FIndex]; }
+  const platform::TArbreXmlCompact* FArbre;
+  uint32_t FIndex;
+};
 
 // Text of the scalar types (C locale, strict reading).
 std::string EcrireDouble(double v);
@@ -279,13 +305,23 @@ void Ecrire(TContexteEcriture& c, std::string_view nom, bool qualifie, const T& 
 bool EstNil(const TNoeud& n);
 
 template <class T>
+T Lire(const TNoeud& n);
+
+// An element of the tree (its flat copy is read).
+template <class T>
+T Lire(const platform::TElementXmlLu& e) {
+  const platform::TArbreXmlCompact arbre = platform::CompacterArbreXml(e);
+  return Lire<T>(TNoeud(arbre, 0));
+}
+
+template <class T>
 T Lire(const TNoeud& n) {
   using I = TInfoSoap<T>;
   if (EstNil(n)) return T{};
   if constexpr (I::Genre == TGenreSoap::Simple) {
     return static_cast<T>(Lire<typename I::Base>(n));
   } else if constexpr (I::Genre == TGenreSoap::Enumeration) {
-    std::string_view t = n.Texte;
+    std::string_view t = n.Texte();
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n')) t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n')) t.remove_suffix(1);
     for (size_t i = 0; i < std::size(I::Valeurs); ++i)
@@ -293,31 +329,32 @@ T Lire(const TNoeud& n) {
     throw ESoapErreur("valeur inconnue de " + std::string(I::NomXml) + " : " + std::string(t));
   } else if constexpr (I::Genre == TGenreSoap::Tableau) {
     T r;
-    r.reserve(n.Fils.size());
-    for (const auto& f : n.Fils) r.push_back(Lire<typename I::Element>(f));
+    r.reserve(n.NbFils());
+    n.PourChaqueFils([&](const TNoeud& f) { r.push_back(Lire<typename I::Element>(f)); });
     return r;
   } else if constexpr (I::Genre == TGenreSoap::Structure) {
     T r{};
     I::Champs(r, [&](std::string_view champ, auto& valeur) {
-      if (const auto* f = n.FilsNomme(champ)) valeur = Lire<std::decay_t<decltype(valeur)>>(*f);
+      TNoeud f = n;
+      if (n.FilsNomme(champ, f)) valeur = Lire<std::decay_t<decltype(valeur)>>(f);
     });
     return r;
   } else if constexpr (std::is_same_v<T, TDateSoap>) {
-    return TDateSoap{LireDate(n.Texte)};
+    return TDateSoap{LireDate(n.Texte())};
   } else if constexpr (std::is_same_v<T, TDateHeureSoap>) {
-    return TDateHeureSoap{LireDateHeure(n.Texte)};
+    return TDateHeureSoap{LireDateHeure(n.Texte())};
   } else if constexpr (std::is_same_v<T, bool>) {
-    return LireBooleen(n.Texte);
+    return LireBooleen(n.Texte());
   } else if constexpr (std::is_same_v<T, double>) {
-    return LireDouble(n.Texte);
+    return LireDouble(n.Texte());
   } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-    return static_cast<T>(LireEntier(n.Texte, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    return static_cast<T>(LireEntier(n.Texte(), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
   } else if constexpr (std::is_integral_v<T>) {
-    return static_cast<T>(LireNaturel(n.Texte, std::numeric_limits<T>::max()));
+    return static_cast<T>(LireNaturel(n.Texte(), std::numeric_limits<T>::max()));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    return n.Texte;
+    return std::string(n.Texte());
   } else if constexpr (std::is_same_v<T, TOctetsSoap>) {
-    return TOctetsSoap{LireBase64(n.Texte)};
+    return TOctetsSoap{LireBase64(n.Texte())};
   } else {
     static_assert(sizeof(T) == 0, "type inconnu");
   }
@@ -346,13 +383,13 @@ struct TPartieCle<std::vector<E>> : std::bool_constant<EstCle<E>()> {};
 // (their text is made only then).
 class TLecteurAppelSoap {
  public:
-  explicit TLecteurAppelSoap(const platform::TElementXmlLu& operation) : FOperation(operation) {}
+  explicit TLecteurAppelSoap(const soap::TNoeud& operation) : FOperation(operation) {}
   template <class T>
   T Lire(std::string_view partie) {
-    const auto* n = FOperation.FilsNomme(partie);
-    if (!n) return T{};
+    soap::TNoeud n = FOperation;
+    if (!FOperation.FilsNomme(partie, n)) return T{};
     try {
-      T v = soap::Lire<T>(*n);
+      T v = soap::Lire<T>(n);
       if constexpr (soap::TPartieCle<T>::value) FCles.push_back({std::string(partie), n, !std::is_enum_v<T>});
       return v;
     } catch (const std::exception& e) {
@@ -366,10 +403,10 @@ class TLecteurAppelSoap {
  private:
   struct TCleLue {
     std::string Partie;
-    const platform::TElementXmlLu* Noeud;
+    soap::TNoeud Noeud;
     bool Tableau;
   };
-  const platform::TElementXmlLu& FOperation;
+  soap::TNoeud FOperation;
   std::vector<TCleLue> FCles;
 };
 
@@ -402,7 +439,8 @@ struct TLimitesSoap {
   size_t TailleMax = size_t{32} << 20;
   size_t ProfondeurMax = 32;
   // Elements copied in all when references are followed: as many as a
-  // request may hold, so that a few references cannot multiply it.
+  // request may hold, so that a few references cannot multiply it. The
+  // bytes of texts and attributes copied are bounded by TailleMax likewise.
   size_t ElementsReferencesMax = 200'000;
   // Elements of the request in all. The largest array a caller sends is a key
   // array of one table (the students of a large base: some tens of thousands,
@@ -417,9 +455,11 @@ struct TLimitesSoap {
 // Replaces, under `racine`, each element holding href="#id" by the content
 // (attributes but id, text, children) of the element of `racine`'s tree
 // whose id attribute is id, keeping its own name; references inside are
-// followed too. Raises ESoapErreur for an unknown id, a cycle, or more than
-// `elementsMax` elements copied.
-void ResoudreReferencesSoap(platform::TElementXmlLu& racine, size_t elementsMax);
+// followed too. Raises ESoapErreur for an unknown id, a cycle, more than
+// `elementsMax` elements or more than `octetsMax` bytes of texts and
+// attributes copied.
+void ResoudreReferencesSoap(platform::TElementXmlLu& racine, size_t elementsMax,
+                            size_t octetsMax = std::numeric_limits<size_t>::max());
 
 // Dispatches one request: the response, or the run time's fault for a bad
 // request, an unknown action or an exception raised by the operation.

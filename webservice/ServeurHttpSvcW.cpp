@@ -333,7 +333,10 @@ void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {
   if (e.Repondre401) return Repondre401(e);
   try {
     const TypeFiltreMessagesSvcW filtre = FCompatibilite->FiltrePourVersion(e.CleVersion);
-    const std::string requete = ConvertirRequete(filtre, e.CorpsRequete());
+    // The body as received when the filter does not convert requests.
+    std::string convertie;
+    if (filtre.ConversionRequete) convertie = ConvertirRequete(filtre, e.CorpsRequete());
+    const std::string_view requete = filtre.ConversionRequete ? std::string_view(convertie) : e.CorpsRequete();
     TReponseSoap reponse = DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap);
     std::string octets = ConvertirReponse(filtre, std::move(reponse.Octets));
     e.SetStatut(200, "OK");

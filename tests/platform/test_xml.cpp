@@ -230,3 +230,114 @@ TEST(ArbreXml, EncodingsTheAttributeScanCannotReadAreRefused) {
     EXPECT_EQ(message(c.texte), c.attendu);
   }
 }
+
+// The flat reading reads what the tree reader reads, into the same
+// elements, and refuses whatever the tree reader refuses (its caller then
+// reads the text again as a tree, for the message). An attribute value
+// holding "&" is left to the tree reader.
+TEST(ArbreXmlCompact, ReadsWhatTheTreeReaderReadsAndRefusesTheRest) {
+  const auto enUtf16 = [](std::string_view ascii) {
+    std::string r = "\xFF\xFE";
+    for (char c : ascii) r += std::string{c, '\0'};
+    return r;
+  };
+  struct Cas {
+    std::string texte;
+    bool lu;  // by the flat reader
+  };
+  const TLimitesArbreXml petites{.ProfondeurMax = 3, .ElementsMax = 4};
+  constexpr size_t kTexteMax = 10'000'000;  // the parser's bound on a text node
+  const Cas cas[] = {
+      {"<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><k:Op xmlns:k=\"urn:k\"><A>1</A>"
+       "<B xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/></k:Op></e:Body></e:Envelope>",
+       true},
+      // A text cut by child elements, CDATA, references, blanks, line ends.
+      {"<r>a<b>x</b>c<d/>e<f>y<g/>z</f>g</r>", true},
+      {"<r><![CDATA[<x>&]]>y<s>t</s><![CDATA[]]>u</r>", true},
+      {"<r>&lt;&gt;&amp;&quot;&apos;&#233;&#x20AC;</r>", true},
+      {"<r>\r\n <a> </a>\r\n<b>l1\rl2\r\nl3</b></r>", true},
+      {"<r xmlns:p=\"u\" xmlns:q=\"v\" p:a=\"1\" b=\"2\" q:c=\"3\"><p:s p:a=\"4\"/><q:s/></r>", true},
+      {"<r a=\"&lt;x&gt;\" b=\"&#x9;t&#10;\" c=\" x\r\ny \"/>", true},
+      {"<r a=\"x&amp;y\"/>", false},
+      {"<r a=\"x&#38;y\"/>", false},
+      // The tree's builder checks xml:id values and bounds text nodes: the
+      // XML namespace's attributes and long texts are left to it.
+      {"<r xml:id=\"1 2\"/>", false},
+      {"<r xml:lang=\"fr\">t</r>", false},
+      {"<r>" + std::string(kTexteMax, 'x') + "</r>", true},
+      {"<r>" + std::string(kTexteMax + 1, 'x') + "</r>", false},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9t\xE9</r>", true},
+      {enUtf16("<r a=\"1\"><s>t</s></r>"), true},
+      {"<?xml version=\"1.0\"?><!-- c --><r><?pi x?><!-- d --><s/></r><!-- e -->", true},
+      // Refused by both.
+      {"<!DOCTYPE r><r/>", false},
+      {"<!DOCTYPE r [<!ENTITY x \"y\">]><r>&x;</r>", false},
+      {"<r>&x;</r>", false},
+      {"<p:r/>", false},
+      {"<r><s></r>", false},
+      {"<r/><r/>", false},
+      {"", false},
+      {"texte", false},
+      {"<r a=\"1\" a=\"2\"/>", false},
+      {"<?xml version=\"1.0\" encoding=\"UTF-32\"?><r/>", false},
+  };
+  for (const Cas& c : cas) {
+    std::string arbre;
+    try {
+      arbre = DecrireArbreXml(CompacterArbreXml(LireArbreXml(c.texte)));
+    } catch (const EXmlErreur& e) {
+      arbre = std::string("refus ") + e.what();
+    }
+    try {
+      const TArbreXmlCompact plat = LireArbreXmlCompact(c.texte);
+      EXPECT_TRUE(c.lu) << c.texte;
+      EXPECT_EQ(DecrireArbreXml(plat), arbre) << c.texte;
+    } catch (const EXmlErreur&) {
+      EXPECT_FALSE(c.lu) << c.texte;
+    }
+  }
+  // The text cut by child elements stays whole.
+  EXPECT_EQ(DecrireArbreXml(LireArbreXmlCompact("<r>a<b>x</b>c<d/>e</r>")), "{}r 2 [ace]\n{}b 0 [x]\n{}d 0 []\n");
+
+  // The bounds, as the tree reader checks them.
+  std::string profond = "<a><b><c/></b></a>";
+  EXPECT_NO_THROW(LireArbreXmlCompact(profond, petites));
+  EXPECT_THROW(LireArbreXmlCompact("<a><b><c><d/></c></b></a>", petites), EXmlErreur);
+  EXPECT_NO_THROW(LireArbreXmlCompact("<a><b/><b/><b/></a>", petites));
+  EXPECT_THROW(LireArbreXmlCompact("<a><b/><b/><b/><b/></a>", petites), EXmlErreur);
+  EXPECT_NO_THROW(LireArbreXmlCompact("<r xmlns:p=\"u\" p:a=\"1\" b=\"2\"/>", TLimitesArbreXml{.AttributsMax = 3}));
+  EXPECT_THROW(LireArbreXmlCompact("<r xmlns:p=\"u\" p:a=\"1\" b=\"2\"/>", TLimitesArbreXml{.AttributsMax = 2}),
+               EXmlErreur);
+  EXPECT_THROW(LireArbreXmlCompact("<r/>", TLimitesArbreXml{.TailleMax = 3}), EXmlErreur);
+}
+
+// A namespace URI is declared once and named by a prefix in each element
+// that uses it; the tree copies it into each: a text of 600 KB used to make
+// 2,000 copies of a URI of 300 KB (600 MB; one of 32 MB, hundreds of
+// gigabytes). The bytes of names, URIs and attribute values copied are
+// bounded by twice the text's bound; the flat reader, which copies each URI
+// once, refuses the same texts.
+TEST(ArbreXml, NamespaceUrisCannotMultiplyATextBeyondItsBound) {
+  const auto texte = [](size_t longueurUri, size_t elements, bool attributs) {
+    std::string r = "<r xmlns:p=\"urn:" + std::string(longueurUri, 'u') + "\">";
+    for (size_t i = 0; i < elements; ++i) r += attributs ? "<a p:x=\"1\"/>" : "<p:a/>";
+    return r + "</r>";
+  };
+  const TLimitesArbreXml limites{.TailleMax = size_t{1} << 20};
+  const std::string trop = "XML : arbre trop grand";
+  for (bool attributs : {false, true}) {
+    // 1,000 copies of 1,000 bytes: read.
+    const std::string petit = texte(1000, 1000, attributs);
+    EXPECT_EQ(LireArbreXml(petit, limites).Fils.size(), 1000u);
+    EXPECT_EQ(LireArbreXmlCompact(petit, limites).Elements.size(), 1001u);
+    // 2,000 copies of 300,000 bytes: refused by both.
+    const std::string grand = texte(300'000, 2000, attributs);
+    try {
+      LireArbreXml(grand, limites);
+      ADD_FAILURE() << "lu";
+    } catch (const EXmlErreur& e) {
+      EXPECT_EQ(e.what(), trop);
+    }
+    EXPECT_THROW(LireArbreXmlCompact(grand, limites), EXmlErreur);
+  }
+}

@@ -366,6 +366,68 @@ TEST_F(TRuntimeSoap, ReferencesCannotMultiplyARequestBeyondItsBound) {
       << r.substr(0, 600);
 }
 
+// Copies count their texts too: one element of 100,000 bytes of text
+// referred to 400 times made 40 MB of a request of 110 KB (one of 32 MB,
+// hundreds of gigabytes); beyond the request's bound, the request is refused.
+TEST_F(TRuntimeSoap, ReferencesCannotMultiplyTheTextOfARequestBeyondItsBound) {
+  auto appeler = [&](int references) {
+    std::string parties = "<ADomaine><item>1</item></ADomaine>";
+    for (int i = 0; i < references; ++i) parties += "<Autre href=\"#m\"/>";
+    std::string requete = std::string("<e:Envelope xmlns:e=\"") + kEnv11 +
+                          "\"><e:Body><k:DureeTotale xmlns:k=\"urn:kaleidochrone:kcsvcw\">" + parties +
+                          "</k:DureeTotale><m id=\"m\">" + std::string(100'000, 'x') + "</m></e:Body></e:Envelope>";
+    TLimitesSoap limites;
+    limites.TailleMax = size_t{30} << 20;
+    return DispatcherSoap("urn:IKcSvcWAdmin#DureeTotale", requete,
+                          TOptionsConversionSoap{TOptionConversionSoap::soTryAllSchema,
+                                                 TOptionConversionSoap::soUTF8InHeader},
+                          limites)
+        .Octets;
+  };
+  std::string r = appeler(300);  // 30,000,000 bytes copied
+  EXPECT_NE(r.find("<return>1</return>"), std::string::npos) << r.substr(0, 600);
+  r = appeler(400);
+  EXPECT_NE(r.find("<faultstring>Références SOAP trop nombreuses</faultstring>"), std::string::npos)
+      << r.substr(0, 600);
+}
+
+// A request is read into the flat tree unless it holds a reference, when it
+// is read as a tree and flattened: an unresolved reference in the header
+// (references are followed in the body only) sends any request that way,
+// and both ways give the same bytes, answers and faults alike.
+TEST_F(TRuntimeSoap, FlatAndTreeReadingsGiveTheSameAnswers) {
+  const std::string xsi = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+  const std::pair<std::string, std::string> cas[] = {
+      {"HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure><AMinute>30</AMinute>"},
+      {"HeureMinuteEnKcSvcWDuree", "<AMinute> 30 </AMinute><AHeure>2<!-- c -->1</AHeure><AHeure>9</AHeure>"},
+      {"HeureMinuteEnKcSvcWDuree", "<AHeure" + xsi + " xsi:nil=\"true\">7</AHeure><AMinute>1<![CDATA[5]]></AMinute>"},
+      {"HeureMinuteEnKcSvcWDuree", "<AHeure a=\"x&amp;y\">1</AHeure>"},
+      {"HeureMinuteEnKcSvcWDuree", "<AHeure>256</AHeure>"},
+      {"HeureMinuteEnKcSvcWDuree", "<AHeure>1<b>2</b>3</AHeure>"},
+      {"KcSvcWDureeEnHeureMinute", "<ADuree>0.0625</ADuree>"},
+      {"KcSvcWDureeEnHeureMinute", "<ADuree>0,5</ADuree>"},
+      {"AjouterSemaineAuTableauSemaines",
+       "<ASemaine>5</ASemaine><ATableau><a>3</a><b>4</b><c" + xsi + " xsi:nil=\"1\"/></ATableau>"},
+      {"DureeTotale", "<ADomaine>" + Semaines(3) + "</ADomaine>"},
+      {"DureeTotale", "<ADomaine><item>1</item><item>x</item></ADomaine>"},
+      {"ModifierDeviseCoutsHoraires", "<ADevise> mcEuros </ADevise>"},
+      {"ModifierDeviseCoutsHoraires", "<ADevise>mcInconnue</ADevise>"},
+      {"DeviseCoutsHoraires", ""},
+      {"DatePremierJourBase", ""},
+      {"Version", ""},
+  };
+  const std::string corps = "<soap-env:Body>";
+  for (const auto& [operation, parties] : cas) {
+    const std::string requete = Requete(operation, parties);
+    std::string arbre = requete;
+    arbre.insert(arbre.find(corps), "<soap-env:Header><h href=\"#z\"/></soap-env:Header>");
+    const std::string action = "urn:IKcSvcWAdmin#" + operation;
+    const TReponseSoap plat = DispatcherSoap(action, requete, kOptionsConversionNeutres);
+    EXPECT_EQ(plat.Octets, DispatcherSoap(action, arbre, kOptionsConversionNeutres).Octets) << parties;
+    EXPECT_EQ(plat.Octets.find("Requête SOAP"), std::string::npos) << plat.Octets;  // the request was read
+  }
+}
+
 // An operation that raises something that is no exception of the library's
 // still gives the call its fault.
 TEST_F(TRuntimeSoap, AnythingAnOperationRaisesBecomesAFault) {
