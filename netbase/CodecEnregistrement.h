@@ -19,6 +19,10 @@
 // before anything is allocated, and so does an enumeration's value outside
 // its described values; the bits of a set outside its bounds are cleared and
 // a Boolean byte other than 0 reads as true.
+//
+// A binary formatter reading straight from memory (the base image, a base
+// file's sections) reads through the record's read plan
+// (PlanLectureEnregistrement.h), worked out once: the same bytes and errors.
 
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
@@ -32,6 +36,7 @@
 #include "core/xi/InfosChamps.h"
 #include "model/services/TypesServices.h"
 #include "netbase/NetDonnee.h"
+#include "netbase/PlanLectureEnregistrement.h"
 
 namespace kc {
 
@@ -154,13 +159,30 @@ class TCodecEnregistrement {
     if (FSerialisateur->FormateurVersValeur(&enregistrement, formateur, false) < 0) throw EReadError();
     if (!codec::EnumerationsDansLeursBornes(enregistrement)) throw EReadError();
   }
+  // The same from a binary formatter reading straight from `memoire` (its
+  // MemoireDirecte), through the record's read plan: same bytes, values and
+  // errors.
+  void LireEnMemoire(TBinaryFormatter& formateur, TMemoryStream& memoire, F& enregistrement) const {
+    if (!FPlan.Lire(formateur, memoire, &enregistrement)) {
+      Lire(formateur.AsIFormatter(), enregistrement);
+      return;
+    }
+    if (!codec::EnumerationsDansLeursBornes(enregistrement)) throw EReadError();
+  }
   ISerialisateurParametre* Serialisateur() const { return FSerialisateur.get(); }
+  const TPlanLectureEnregistrement& Plan() const { return FPlan; }
 
  private:
-  TCodecEnregistrement() : FSerialisateur(CreerSerialisateurParametre(InfoTypeServiceDe<F>())) {
+  TCodecEnregistrement()
+      : FSerialisateur(CreerSerialisateurParametre(InfoTypeServiceDe<F>())), FPlan(CreerPlan(FSerialisateur.get())) {
     if (!FSerialisateur) throw Exception("Enregistrement sans sérialisateur");
   }
+  static TPlanLectureEnregistrement CreerPlan(ISerialisateurParametre* serialisateur) {
+    F echantillon{};
+    return TPlanLectureEnregistrement(serialisateur, &echantillon, sizeof(F));
+  }
   Intf<ISerialisateurParametre> FSerialisateur;
+  TPlanLectureEnregistrement FPlan;
 };
 
 namespace codec {
@@ -172,6 +194,9 @@ class TSerialiseur : public TSerialiseurEnregistrement {
   }
   void Lire(IFormatter* formateur, void* record) const override {
     TCodecEnregistrement<F>::Instance().Lire(formateur, *static_cast<F*>(record));
+  }
+  void LireEnMemoire(TBinaryFormatter& formateur, TMemoryStream& memoire, void* record) const override {
+    TCodecEnregistrement<F>::Instance().LireEnMemoire(formateur, memoire, *static_cast<F*>(record));
   }
 };
 }  // namespace codec

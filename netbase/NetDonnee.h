@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/settings/TypeVersion.h"
+#include "core/stream/BinaryFormatter.h"
 #include "core/stream/ExceptionsNet.h"
 #include "core/stream/ObjetSerialisable.h"
 #include "core/xi/InfosChamps.h"
@@ -42,6 +43,11 @@ class TSerialiseurEnregistrement {
   virtual void Reinitialiser(void* buffer) const = 0;
   virtual void Ecrire(IFormatter* formateur, const void* record) const = 0;
   virtual void Lire(IFormatter* formateur, void* record) const = 0;
+  // Lire from a binary formatter whose values come straight from `memoire`
+  // (TBinaryFormatter::MemoireDirecte): the same bytes, values and errors.
+  virtual void LireEnMemoire(TBinaryFormatter& formateur, TMemoryStream&, void* record) const {
+    Lire(formateur.AsIFormatter(), record);
+  }
   // The memory size of the record (written, and ignored when read, in the
   // article block of a command).
   virtual int32_t Taille() const = 0;

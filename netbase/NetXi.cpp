@@ -112,7 +112,11 @@ void TNetXi::SignalerSuivi() {
 
 void TNetXi::LireEnregistrement(IFormatter* formateur, void* enregistrement) {
   try {
-    FSerialiseur->Lire(formateur, enregistrement);
+    TMemoryStream* memoire = formateur && formateur == FFormateurCorps ? FBinaireCorps->MemoireDirecte() : nullptr;
+    if (memoire)
+      FSerialiseur->LireEnMemoire(*FBinaireCorps, *memoire, enregistrement);
+    else
+      FSerialiseur->Lire(formateur, enregistrement);
   } catch (const std::exception& ex) {
     throw EExceptionLectureFichier(Format("%s : enregistrement illisible (%s)", {FNom, ex.what()}));
   }
@@ -211,6 +215,22 @@ void TNetXi::LireDonnees(IFormatter* formateur, Intf<IResultat>& erreurs) {
     throw EExceptionLectureFichier(Format("%s - Canary article non vérifié (décalage ?)", {FNom}));
   const std::string entete = Format("LireDonnee %s : Erreur chargement", {FNom});
   const std::string enteteConversion = Format("LireArticle %s : Erreur de convertion", {FNom});
+  // A binary formatter reading from memory: its records go through their
+  // read plan (the formatter looked at once for the whole body).
+  struct TCorps {
+    TNetXi* table;
+    TCorps(TNetXi* t, IFormatter* f) : table(t) {
+      auto* binaire = dynamic_cast<TBinaryFormatter*>(f);
+      if (binaire && binaire->MemoireDirecte()) {
+        table->FFormateurCorps = f;
+        table->FBinaireCorps = binaire;
+      }
+    }
+    ~TCorps() {
+      table->FFormateurCorps = nullptr;
+      table->FBinaireCorps = nullptr;
+    }
+  } corps(this, formateur);
   for (uint32_t i = 0; i < FNombreArticles; ++i) {
     Intf<IResultat> e;
     FRangLecture = i + 1;

@@ -144,6 +144,10 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
   uint32_t FNombreArticles = 0;
   // The rank (from 1) of the record being read from the table's body.
   uint32_t FRangLecture = 0;
+  // While a body is read from a binary formatter reading from memory: that
+  // formatter (as given, and as a binary formatter).
+  IFormatter* FFormateurCorps = nullptr;
+  TBinaryFormatter* FBinaireCorps = nullptr;
   TXiClientServeur_* FXi;
   TBaseXi* FBaseXi;
   std::vector<std::unique_ptr<TActionPostLectureArticle>> FActionsPostLecture;

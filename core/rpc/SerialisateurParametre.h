@@ -132,6 +132,7 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre {
   int32_t ValeurVersFormateur(const void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t FormateurVersValeur(void* adresse, IFormatter* formateur, bool surPlace) override;
   int32_t Taille() const { return FTaille; }
+  int32_t OctetsValeur() const { return FOctetsValeur; }
   KC_SERIALISATEUR_FLUX
 
  private:

@@ -84,6 +84,9 @@ class TBinaryFormatter : public TCustomFormateur {
   // that stream is neither written nor freed and the formatter reads nothing
   // more; otherwise a copy.
   int32_t LireFluxSansCopie(TMemoryStream& flux);
+  // The memory stream every value is read from and written to directly (see
+  // FMemoire), or null.
+  TMemoryStream* MemoireDirecte() const { return FMemoire; }
 
  protected:
   bool ChercherInterface(const TGUID& iid, void** obj) override;

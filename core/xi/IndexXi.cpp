@@ -297,6 +297,13 @@ bool TIndexComparaison_::PeutInserer(uint32_t numero, const void* record) {
   FModeCourant = ModeDe(record);
   if (FModeCourant == 1) {
     PlacerEnAttente();
+    // Keys that come in order (a table read, idents given in turn): a key
+    // above the last one goes at the end, without a search.
+    const int32_t n = FListe.Count();
+    if (n > 0 && !FClefs && Comparer(FTable->DonneesNumero(FListe[n - 1]), record, 0) < 0) {
+      FPlaceNouvelle = n + 1;
+      return true;
+    }
     bool trouve = false;
     FPlaceNouvelle = Rechercher(0, record, 0, 1, numero, trouve);
     if (trouve) return false;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/stream/BinaryFormatter.h"
+#include "netbase/tables/NetTableKC_Ressource.h"
 #include "tests/netbase/EnregistrementFichierEssai.h"
 
 using namespace kc;
@@ -230,4 +232,134 @@ TEST(CodecEnregistrement, TableSerialiserGivesThe32BitSize) {
   s.Reinitialiser(buffer);
   EXPECT_TRUE(static_cast<TypeNetEssai*>(buffer)->Liste.empty());
   s.LibererBuffer(buffer);
+}
+
+// --- the read plan (a binary formatter reading from memory)
+
+namespace {
+
+// One way of reading a record: what it gave, the exception's message (empty
+// when none) and where the stream stood after it.
+struct Lecture {
+  Octs ecrit;  // the record as read, written again
+  std::string erreur;
+  int64_t position = 0;
+};
+
+Lecture LireAvec(const Octs& octets, bool parPlan, bool avecExceptions = true) {
+  TMemoryStream flux(octets.data(), octets.size());
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  f.SetAvecExceptions(avecExceptions);
+  TypeNetEssai r;
+  Lecture l;
+  const auto& codec = TCodecEnregistrement<TypeNetEssai>::Instance();
+  try {
+    if (parPlan) {
+      if (!f.MemoireDirecte()) throw Exception("pas de lecture en mémoire");
+      codec.LireEnMemoire(f, *f.MemoireDirecte(), r);
+    } else {
+      codec.Lire(&f, r);
+    }
+  } catch (const std::exception& e) {
+    l.erreur = e.what();
+    if (l.erreur.empty()) l.erreur = "(exception sans message)";
+  }
+  l.ecrit = Ecrire(r);
+  l.position = flux.GetPosition();
+  return l;
+}
+
+// The plan against the serialiser on the same bytes.
+void Comparer(const Octs& octets, const std::string& cas, bool avecExceptions = true) {
+  const Lecture attendu = LireAvec(octets, false, avecExceptions);
+  const Lecture plan = LireAvec(octets, true, avecExceptions);
+  EXPECT_EQ(plan.erreur, attendu.erreur) << cas;
+  EXPECT_EQ(plan.ecrit, attendu.ecrit) << cas;
+  EXPECT_EQ(plan.position, attendu.position) << cas;
+}
+
+}  // namespace
+
+TEST(PlanLectureEnregistrement, GivesWhatTheSerialiserGivesOnATableOfCases) {
+  ASSERT_TRUE(TCodecEnregistrement<TypeNetEssai>::Instance().Plan().Utilisable());
+  const Attendu a = OctetsExemple();
+  struct Cas {
+    const char* nom;
+    std::function<void(Octs&)> changer;
+  };
+  const size_t teinte = 4;
+  const Cas cas[] = {
+      {"the example", [](Octs&) {}},
+      {"set bits outside bounds, a Boolean of 5",
+       [&](Octs& o) {
+         o[a.offsetEnsemble] = 0xFF;
+         o[a.offsetEnsemble + 1] = 0xFF;
+         o[a.offsetActif] = 5;
+       }},
+      {"the wide set's fourth byte", [&](Octs& o) { o[a.offsetEnsemble + 5] = 0xFF; }},
+      {"an enumeration beyond its last", [&](Octs& o) { o[teinte] = 3; }},
+      {"a text that is not UTF-8", [&](Octs& o) { o[a.offsetTexte + 5] = 0xFF; }},
+      {"a short string's length beyond its capacity", [&](Octs& o) { o[a.offsetCourt] = 9; }},
+      {"a negative count", [&](Octs& o) { Poser32(o, a.offsetListe, 0xFFFFFFFFu); }},
+      {"a count beyond the bytes left", [&](Octs& o) { Poser32(o, a.offsetListe, 13); }},
+      {"a huge count", [&](Octs& o) { Poser32(o, a.offsetListe, 0x40000000u); }},
+      {"a string longer than the bytes left", [&](Octs& o) { Poser32(o, a.offsetTexte, 1000); }},
+      {"a huge string", [&](Octs& o) { Poser32(o, a.offsetTexte, 0x7FFFFFFFu); }},
+      {"a negative string length", [&](Octs& o) { Poser32(o, a.offsetTexte, 0xFFFFFFFFu); }},
+      {"bytes after the record", [](Octs& o) { o.push_back(0xAB); }},
+  };
+  for (const Cas& c : cas) {
+    Octs o = a.octets;
+    c.changer(o);
+    Comparer(o, c.nom);
+    Comparer(o, std::string(c.nom) + ", without exceptions", false);
+  }
+}
+
+TEST(PlanLectureEnregistrement, ShortInputGivesTheSerialisersErrorAtEveryLength) {
+  const Octs o = OctetsExemple().octets;
+  for (size_t n = 0; n < o.size(); ++n) {
+    const Octs court(o.begin(), o.begin() + static_cast<std::ptrdiff_t>(n));
+    Comparer(court, "length " + std::to_string(n));
+    Comparer(court, "length " + std::to_string(n) + ", without exceptions", false);
+    EXPECT_FALSE(LireAvec(court, true).erreur.empty()) << n;
+  }
+}
+
+TEST(PlanLectureEnregistrement, ReadsRecordsOneAfterTheOther) {
+  TypeNetEssai deuxieme = Exemple();
+  deuxieme.Ident = 77;
+  deuxieme.Texte = "deux";
+  deuxieme.Liste.clear();
+  Octs o = OctetsExemple().octets;
+  const Octs suite = Ecrire(deuxieme);
+  o.insert(o.end(), suite.begin(), suite.end());
+  TMemoryStream flux(o.data(), o.size());
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  ASSERT_NE(f.MemoireDirecte(), nullptr);
+  const auto& codec = TCodecEnregistrement<TypeNetEssai>::Instance();
+  TypeNetEssai r;
+  codec.LireEnMemoire(f, *f.MemoireDirecte(), r);
+  EXPECT_EQ(Ecrire(r), OctetsExemple().octets);
+  EXPECT_EQ(flux.GetPosition(), static_cast<int64_t>(OctetsExemple().octets.size()));
+  // The work record of a table is read again without being emptied.
+  codec.LireEnMemoire(f, *f.MemoireDirecte(), r);
+  EXPECT_EQ(Ecrire(r), suite);
+  EXPECT_EQ(flux.GetPosition(), static_cast<int64_t>(o.size()));
+}
+
+TEST(PlanLectureEnregistrement, FixedFieldsAreReadAsRunsOfBytes) {
+  // Ident..Court: one run; Texte; Fixe: one run; Liste (its own
+  // serialiser); Sous.Code; Sous.Libelle; IdentReference.
+  const TPlanLectureEnregistrement& plan = TCodecEnregistrement<TypeNetEssai>::Instance().Plan();
+  using G = TPlanLectureEnregistrement::TGenreEtape;
+  std::vector<G> genres;
+  for (const auto& e : plan.Etapes()) genres.push_back(e.Genre);
+  EXPECT_EQ(genres, (std::vector<G>{G::Octets, G::Chaine, G::Octets, G::Champ, G::Octets, G::Chaine, G::Octets}));
+  EXPECT_EQ(plan.Etapes()[0].Taille, static_cast<uint32_t>(OctetsExemple().offsetTexte));
+}
+
+TEST(PlanLectureEnregistrement, TheRoomsRecordHasAPlan) {
+  // The base image's largest table: read through its plan, not field by field.
+  EXPECT_TRUE(TCodecEnregistrement<TypeNetRessource>::Instance().Plan().Utilisable());
 }

@@ -61,6 +61,26 @@ TEST(IndexXi, UniqueRefuseLeDoublon) {
   EXPECT_EQ(nu->TousLesNumeros(), V({3, 2, 1}));
 }
 
+// Keys that come in order go at the end without a search: the last key
+// itself, a key below it and a key equal to a deleted last one still get
+// their answers.
+TEST(IndexXi, UniqueClesDansLOrdre) {
+  Table t;
+  auto* u = t->DeclarerIndex(true, {"Code", "Valeur"});
+  for (uint32_t c = 1; c <= 5; ++c) EXPECT_EQ(t->Creer(F(c * 10, "", 1)), c);
+  EXPECT_EQ(t->Creer(F(50, "", 1)), 0u);  // the last key
+  EXPECT_EQ(t->Statut(), kStatutInsertionRefusee);
+  EXPECT_EQ(t->Creer(F(50, "", 2)), 6u);  // first field equal, the second above
+  EXPECT_EQ(t->Creer(F(30, "", 1)), 0u);  // a key inside
+  EXPECT_EQ(t->Creer(F(25, "", 1)), 7u);  // a new key inside
+  EXPECT_EQ(t->Creer(F(50, "", 0)), 8u);  // below the last
+  EXPECT_EQ(u->TousLesNumeros(), V({1, 2, 7, 3, 4, 8, 5, 6}));
+  EXPECT_TRUE(t->Supprimer(6));
+  EXPECT_EQ(t->Creer(F(50, "", 2)), 6u);
+  EXPECT_EQ(u->TousLesNumeros(), V({1, 2, 7, 3, 4, 8, 5, 6}));
+  u->Verifier();
+}
+
 TEST(IndexXi, ClesTexteSansCasse) {
   Table t;
   t->DeclarerIndex(true, {"Nom"});
