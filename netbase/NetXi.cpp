@@ -1,5 +1,6 @@
 #include "netbase/NetXi.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/rpc/ResultatBase.h"
@@ -203,7 +204,9 @@ void TNetXi::LireEntete(IFormatter* formateur, Intf<IResultat>&) {
   }
   if (n != static_cast<int32_t>(sizeof(entete)))
     throw EExceptionLectureStream(Format("%s : Erreur lecture entête", {FNom}));
-  if (FXi) FXi->SetCompteurIdent(entete[0]);
+  // The table may already hold articles (made before the read): the header
+  // never takes the counter below the Idents they hold.
+  if (FXi) FXi->SetCompteurIdent(FXi->GetNbArticles() == 0 ? entete[0] : std::max(entete[0], FXi->CompteurIdent()));
   FNombreArticles = entete[1];
 }
 
