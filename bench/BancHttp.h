@@ -30,21 +30,35 @@ using tcp = asio::ip::tcp;
 
 inline constexpr int kRequetesParClient = 200;
 
+// A blocking TCP socket connected to 127.0.0.1:port, without delay on
+// sends, its reads given up after `secondes`; -1 when it cannot connect.
+inline int ConnecterBouclage(uint16_t port, int secondes) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval delai{secondes, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
+  int un = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // A keep-alive client on a blocking socket.
 class TClient {
  public:
-  TClient(uint16_t port, std::string requete) : FFd(::socket(AF_INET, SOCK_STREAM, 0)), FRequete(std::move(requete)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval delai{10, 0};
-    ::setsockopt(FFd, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
-    int un = 1;
-    ::setsockopt(FFd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
-    FOk = ::connect(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  TClient(uint16_t port, std::string requete) : FFd(ConnecterBouclage(port, 10)), FRequete(std::move(requete)) {
+    FOk = FFd >= 0;
   }
-  ~TClient() { ::close(FFd); }
+  ~TClient() {
+    if (FFd >= 0) ::close(FFd);
+  }
 
   // One request and its whole answer (its body in `corps` when given); false
   // on any failure.

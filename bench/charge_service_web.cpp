@@ -289,20 +289,8 @@ class TConnexion {
   }
   bool Connecter() {
     Fermer();
-    FFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(FPort);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval delai{60, 0};
-    ::setsockopt(FFd, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
-    int un = 1;
-    ::setsockopt(FFd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
-    if (::connect(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      Fermer();
-      return false;
-    }
-    return true;
+    FFd = kc::banc::ConnecterBouclage(FPort, 60);
+    return FFd >= 0;
   }
   void Fermer() {
     if (FFd >= 0) ::close(FFd);

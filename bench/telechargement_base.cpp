@@ -30,6 +30,7 @@
 #include "core/stream/BinaryFormatter.h"
 #include "model/Ressources.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "peer/DonneesBouclage.h"
 #include "platform/Zlib.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/peer/TransfertFluxEssai.h"
@@ -58,19 +59,11 @@ struct TFluxBase {
       r.NombreSalles = 1;
       b.Xi->XiRessource()->Creer(r);
     }
-    TMemoryStream image;
-    Intf<IResultat> erreurs;
-    b.Net->EcrireDansStream(image, nullptr, erreurs);
-    if (erreurs && erreurs->EstErreur()) Erreur = "image : " + erreurs->GetMessage();
-    TMemoryStream flux;
-    {
-      TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-      f.EcrireString(kNomBase);
-      image.SetPosition(0);
-      f.EcrireFlux(image);
+    try {
+      Clair = FluxDeBase(*b.Net, kNomBase);
+    } catch (const Exception& e) {
+      Erreur = e.Message();
     }
-    const std::string_view o = flux.Octets();
-    Clair.assign(o.begin(), o.end());
     Compresse = platform::CompresserZlib(Clair.data(), Clair.size());
   }
   std::vector<uint8_t> Clair;

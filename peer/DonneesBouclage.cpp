@@ -316,21 +316,23 @@ std::vector<TCompteBouclage> TDonneesBouclage::Comptes() {
   return comptes;
 }
 
-std::vector<uint8_t> TDonneesBouclage::FluxBase() {
+std::vector<uint8_t> FluxDeBase(TNetBase& base, const std::string& nomBase) {
   TMemoryStream image;
   Intf<IResultat> erreurs;
-  FBase->EcrireDansStream(image, nullptr, erreurs);
+  base.EcrireDansStream(image, nullptr, erreurs);
   Verifier(erreurs, "Image de la base");
   TMemoryStream flux;
   {
     TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    f.EcrireString(kNomBase);
+    f.EcrireString(nomBase);
     image.SetPosition(0);
     f.EcrireFlux(image);
   }
   const std::string_view o = flux.Octets();
   return {o.begin(), o.end()};
 }
+
+std::vector<uint8_t> TDonneesBouclage::FluxBase() { return FluxDeBase(*FBase, kNomBase); }
 
 std::vector<uint8_t> TDonneesBouclage::ParametresUtilisateur(uint8_t genre, uint32_t identUtilisateur,
                                                              uint32_t identEtendu) const {

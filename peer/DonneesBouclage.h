@@ -38,6 +38,11 @@
 namespace kc {
 
 class TUtilisateurConnecteBase;
+class TNetBase;
+
+// The stream a base request gets (before compression): the base's name, then
+// its image. Raises when the image cannot be written.
+std::vector<uint8_t> FluxDeBase(TNetBase& base, const std::string& nomBase);
 
 class TDonneesBouclage {
  public:

@@ -32,7 +32,7 @@ import tempfile
 import time
 import urllib.request
 
-from serveur_demo import processus_de_session
+from serveur_demo import pid_programme, processus_de_session
 from serveur_demo_e2e import lire_lignes
 
 DELAI = 90
@@ -48,16 +48,6 @@ class Echec(Exception):
 def verifier(condition, message):
     if not condition:
         raise Echec(message)
-
-
-def pid_programme(session, programme):
-    for pid in processus_de_session(session):
-        try:
-            if os.path.realpath("/proc/%d/exe" % pid) == os.path.realpath(programme):
-                return pid
-        except OSError:
-            pass
-    return None
 
 
 def memoire(pid):

@@ -84,6 +84,17 @@ def processus_de_session(sid):
     return restants
 
 
+def pid_programme(session, programme):
+    # The process of the session running the program itself (not a script).
+    for pid in processus_de_session(session):
+        try:
+            if os.path.realpath("/proc/%d/exe" % pid) == os.path.realpath(programme):
+                return pid
+        except OSError:
+            pass
+    return None
+
+
 class ServeurDemo(unittest.TestCase):
     def setUp(self):
         self.temp = tempfile.TemporaryDirectory()

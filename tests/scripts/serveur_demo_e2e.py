@@ -38,7 +38,7 @@ import time
 import urllib.request
 
 # The processes of a session still alive (zombies left out).
-from serveur_demo import processus_de_session
+from serveur_demo import pid_programme, processus_de_session
 
 DELAI = 90
 
@@ -138,17 +138,6 @@ def cas_instance(script, build, dossier):
         code = arreter(p, signal.SIGTERM)
         if code != 0:
             echec("code de sortie %d après SIGTERM" % code, p)
-
-
-def pid_programme(session, programme):
-    # The process of the session running the program itself (not a script).
-    for pid in processus_de_session(session):
-        try:
-            if os.path.realpath("/proc/%d/exe" % pid) == os.path.realpath(programme):
-                return pid
-        except OSError:
-            pass
-    return None
 
 
 def client_soap(wsdl, login, mot_de_passe):
