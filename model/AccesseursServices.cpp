@@ -1,5 +1,9 @@
 #include "model/AccesseursServices.h"
 
+#include <string>
+
+#include "core/base/Exception.h"
+
 #include "model/BaseXiKC.h"
 #include "model/services/AbsenceEleve_idl.h"
 #include "model/services/AnnulationCours_idl.h"
@@ -50,6 +54,10 @@
 #include "model/services/Utilisateurs_idl.h"
 
 namespace kc {
+
+void LeverServiceIndisponible(const char* nomInterface) {
+  throw Exception(std::string("Service indisponible : ") + nomInterface);
+}
 
 bool ChercherServiceBase(TBaseXiKC* ABaseXi, const TGUID& AIID, Intf<IInterface>& AService) {
   return ChercherServiceXi(ABaseXi, AIID, AService);

@@ -54,6 +54,16 @@ bool GetServiceDeBase(TBaseXiKC* ABaseXi, Intf<I>& AService) {
   return InterrogerService(ChercherServiceBase(ABaseXi, I::IID, s), s, AService);
 }
 
+// Raises "Service indisponible : " and the interface's name.
+[[noreturn]] void LeverServiceIndisponible(const char* nomInterface);
+// The service of interface I in the base's list; raises without it.
+template <class I>
+Intf<I> ServiceDeBaseRequis(TBaseXiKC* ABaseXi, const char* nomInterface) {
+  Intf<I> s;
+  if (!GetServiceDeBase(ABaseXi, s)) LeverServiceIndisponible(nomInterface);
+  return s;
+}
+
 // The interfaces of the catalogue, in its order.
 #define KC_SERVICES_CATALOGUE(X) \
   X(AbsenceEleve) \

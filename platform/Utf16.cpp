@@ -91,6 +91,16 @@ size_t LongueurUtf16(std::string_view s) {
   return n;
 }
 
+std::string PremiersUtf16(std::string_view s, int64_t n) {
+  std::u16string u = Utf8VersUtf16(s);
+  if (n < 0) n = 0;
+  if (static_cast<int64_t>(u.size()) <= n) return std::string(s);
+  size_t fin = static_cast<size_t>(n);
+  if (fin > 0 && u[fin - 1] >= 0xD800 && u[fin - 1] <= 0xDBFF) --fin;
+  u.resize(fin);
+  return Utf16VersUtf8(u);
+}
+
 std::string Utf8Valide(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;

@@ -1,15 +1,18 @@
 // The access of the connected user to protected rooms: owner, administrator
 // of the current data server, access records of the user and of the user's
-// group, simulations; and the one container of a resource.
+// group, simulations; the same for protected courses; and the one container
+// of a resource.
 #include <gtest/gtest.h>
 
 #include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
+#include "model/Cours.h"
 #include "model/Partitions.h"
 #include "model/Protections.h"
 #include "placement/AccesSalles.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/model/BaseUtilisateursEssai.h"
+#include "tests/placement/RacineEssai.h"
 
 using namespace kc;
 
@@ -153,4 +156,93 @@ TEST_F(AccesSalles, ConteneurUnique) {
   lier(g2, s);
   EXPECT_FALSE(ConteneurUniqueDeRessource(Racine.get(), s, TypeGenreRessource::Salle, conteneur));
   EXPECT_EQ(conteneur, 0u);
+}
+
+// A protected course and who may use it: its owner, the administrators of
+// the current data server, an access record of the user or of the user's
+// group (kept on the parent of a child course); nobody connected may not,
+// a simulation changes nothing.
+TEST_F(AccesSalles, CoursProtege) {
+  const essai_placement::TypeReferencesCours refs = essai_placement::CreerReferencesCours(*Racine);
+  const auto cours = [&](TypeParenteCours parente) {
+    TypeCours c;
+    Racine->XiCours()->InitialiserArticle(c);
+    essai_placement::NommerReferencesCours(refs, c);
+    c.Protection = TypeProtectionAcces::AccesProtege;
+    c.Proprietaire = AutreCopie;
+    c.ParenteCours = parente;
+    return Racine->XiCours()->Creer(c);
+  };
+  const uint32_t pere = cours(TypeParenteCours::CoursPere), fils = cours(TypeParenteCours::CoursFils);
+  TypeRelationParenteCours parente;
+  Racine->XiRelationParenteCours()->InitialiserArticle(parente);
+  parente.NumeroCoursPere = pere;
+  parente.NumeroCoursFils = fils;
+  Racine->XiRelationParenteCours()->Creer(parente);
+  const auto acces = [&](uint32_t c, TypeGenreAdministre genre, uint32_t numero) {
+    TypeProtectionCours p;
+    Racine->XiProtectionCours()->InitialiserArticle(p);
+    p.NumeroCours = c;
+    p.Administre = {genre, numero};
+    return Racine->XiProtectionCours()->Creer(p);
+  };
+  const auto modifier = [&](uint32_t c, const std::function<void(TypeCours&)>& f) {
+    TypeCours x = *Racine->XiCours()->Donnees(c);
+    f(x);
+    Racine->XiCours()->Modifier(c, x);
+  };
+
+  EXPECT_TRUE(AccesCoursInterdit(Racine.get(), pere));
+  EXPECT_TRUE(AccesCoursInterdit(Racine.get(), fils));
+  // A free course, a number naming nothing: never forbidden.
+  modifier(pere, [](TypeCours& c) { c.Protection = TypeProtectionAcces::AccesLibre; });
+  EXPECT_FALSE(AccesCoursInterdit(Racine.get(), pere));
+  modifier(pere, [](TypeCours& c) { c.Protection = TypeProtectionAcces::AccesProtege; });
+  EXPECT_FALSE(AccesCoursInterdit(Racine.get(), fils + 100));
+  // Its owner.
+  modifier(fils, [&](TypeCours& c) { c.Proprietaire = Copie; });
+  EXPECT_FALSE(AccesCoursInterdit(Racine.get(), fils));
+  EXPECT_TRUE(AccesCoursInterdit(Racine.get(), pere));
+  modifier(fils, [&](TypeCours& c) { c.Proprietaire = AutreCopie; });
+  // An access record of another user does not count; the user's record on
+  // the parent opens the parent and its child.
+  const uint32_t autre = acces(pere, TypeGenreAdministre::User, AutreCopie);
+  EXPECT_TRUE(AccesCoursInterdit(Racine.get(), fils));
+  const uint32_t sien = acces(pere, TypeGenreAdministre::User, Copie);
+  EXPECT_FALSE(AccesCoursInterdit(Racine.get(), pere));
+  EXPECT_FALSE(AccesCoursInterdit(Racine.get(), fils));
+  Racine->XiProtectionCours()->SupprimerArticle(sien);
+  Racine->XiProtectionCours()->SupprimerArticle(autre);
+  // A record of the user's group on the current data server, through its copy.
+  const uint32_t groupe = Base.Groupe("Enseignants", TypeGenreAutorisation::GA_Modif);
+  Base.Affecter(Utilisateur, groupe, Base.Recherche().FServeur);
+  TypeCopieGroupeUtilisateur cg;
+  Racine->XiCopieGroupeUtilisateur()->InitialiserArticle(cg);
+  cg.NoOriginal = groupe;
+  cg.Nom = "Enseignants";
+  const uint32_t copieGroupe = Racine->XiCopieGroupeUtilisateur()->Creer(cg);
+  EXPECT_TRUE(AccesCoursInterdit(Racine.get(), fils));
+  const uint32_t duGroupe = acces(pere, TypeGenreAdministre::Grp, copieGroupe);
+  EXPECT_FALSE(AccesCoursInterdit(Racine.get(), fils));
+  Racine->XiProtectionCours()->SupprimerArticle(duGroupe);
+  EXPECT_TRUE(AccesCoursInterdit(Racine.get(), fils));
+  // A simulation opens nothing.
+  Intf<essai::TBaseTransEssai> trans(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+  TSetupBaseXi::SetBaseTrans(*Racine, trans.get());
+  trans->FOccupee = true;
+  EXPECT_TRUE(AccesCoursInterdit(Racine.get(), fils));
+  TSetupBaseXi::SetBaseTrans(*Racine, nullptr);
+  // An administrator of the current data server.
+  const uint32_t chef = Base.Utilisateur("chef");
+  Base.Affecter(chef, Base.Groupe("Administration", TypeGenreAutorisation::GA_Admin), Base.Recherche().FServeur);
+  TypeCopieUtilisateur copieChef;
+  Racine->XiCopieUtilisateur()->InitialiserArticle(copieChef);
+  copieChef.NoOriginal = chef;
+  copieChef.Nom = "Chef";
+  Racine->XiCopieUtilisateur()->Creer(copieChef);
+  static_cast<TConnecteEssai*>(Connecte.get())->Numero = chef;
+  EXPECT_FALSE(AccesCoursInterdit(Racine.get(), fils));
+  // Nobody connected.
+  static_cast<TConnecteEssai*>(Connecte.get())->Numero = 0;
+  EXPECT_TRUE(AccesCoursInterdit(Racine.get(), fils));
 }
