@@ -55,8 +55,13 @@
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "services/ServiceAuthentifiant.h"
+#include "services/ServiceClasse.h"
+#include "services/ServiceGroupe.h"
+#include "services/ServiceMatiere.h"
 #include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
+#include "services/ServiceOption.h"
+#include "services/ServicePartition.h"
 #include "services/ServiceSalle.h"
 
 namespace kc {
@@ -227,10 +232,16 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
       {"TServiceAuthentifiant",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAuthentifiant>(l, n, r); }},
+      {"TServiceClasse", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceClasse>(l, n, r); }},
+      {"TServiceGroupe", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGroupe>(l, n, r); }},
       {"TServiceParametresConfiguration",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceParametresConfiguration>(l, n, r);
        }},
+      {"TServiceMatiere", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiere>(l, n, r); }},
+      {"TServiceOption", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceOption>(l, n, r); }},
+      {"TServicePartition",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePartition>(l, n, r); }},
       {"TServicePeriode", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriode>(l, n, r); }},
       {"TServiceRessource",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},

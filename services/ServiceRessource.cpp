@@ -1,11 +1,13 @@
 // The operations that every kind of resource shares: creation, duplication,
-// automatic TD and options, field changes, logins and passwords.
+// automatic TD and options, field changes, logins and passwords, links
+// between parts, subjects and partitions.
 #include "services/ServiceRessource.h"
 
 #include <algorithm>
 #include <climits>
 #include <set>
 
+#include "app/langue/ChainesRessources.h"
 #include "clientserver/DroitsUtilisateurCourant.h"
 #include "core/crypto/Codage.h"
 #include "model/AccesseursServices.h"
@@ -13,6 +15,7 @@
 #include "model/BaseXiKC.h"
 #include "model/Familles.h"
 #include "model/ListesReference.h"
+#include "model/ModelesCours.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParametresIndispoParDefaut.h"
 #include "model/ParametresTemps.h"
@@ -28,6 +31,8 @@
 #include "netbase/SupDuplication.h"
 #include "netbase/tables/GenerationMotDePasse.h"
 #include "placement/AccesSalles.h"
+#include "placement/CompatibiliteRessources.h"
+#include "placement/Matieres.h"
 #include "placement/ResultatsBase.h"
 #include "platform/Utf16.h"
 #include "services/OperationTableau.h"
@@ -42,21 +47,8 @@ using G = TypeGenreRessource;
 
 bool EstPartie(G g) { return g == G::TD || g == G::Option; }
 
-// The service of interface J in the base's list; a clear error without it.
-template <class J>
-Intf<J> ServiceRequis(TBaseXiKC* b, const char* nom) {
-  Intf<J> s;
-  if (!GetServiceDeBase(b, s)) throw Exception(std::string("Service indisponible : ") + nom);
-  return s;
-}
-
-// The first `n` characters (UTF-16 units) of `s`.
-std::string Couper(const std::string& s, int64_t n) {
-  std::u16string u = platform::Utf8VersUtf16(s);
-  if (n < 0) n = 0;
-  if (static_cast<int64_t>(u.size()) > n) u.resize(static_cast<size_t>(n));
-  return platform::Utf16VersUtf8(u);
-}
+// The first `n` characters (UTF-16 units) of `s`, never half of a pair.
+std::string Couper(const std::string& s, int64_t n) { return platform::PremiersUtf16(s, n); }
 int64_t Longueur(const std::string& s) { return static_cast<int64_t>(platform::LongueurUtf16(s)); }
 
 std::string DeuxChiffres(uint32_t n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
@@ -350,7 +342,7 @@ void TServiceRessourceDe<I>::CreerRessource(TypeGenreRessource AGenre, const std
       TypeLoginChiffre login;
       login.SetValeurEnClair(proposition);
       uint32_t authentifiant = 0;
-      ServiceRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
+      ServiceDeBaseRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
           ->Creer(cree, connexion, TypeGenreAuthentifiant::GAut_Net, login, motDePasse, authentifiant);
     }
     if (partie) {
@@ -359,25 +351,25 @@ void TServiceRessourceDe<I>::CreerRessource(TypeGenreRessource AGenre, const std
         const std::vector<uint32_t> sousFamilles =
             b->XiRelationFamille()->GetSousFamillesElement(classe, TypeGenreFamilles::GF_Classes);
         if (!sousFamilles.empty()) {
-          Intf<IServiceFamille> familles = ServiceRequis<IServiceFamille>(b, "IServiceFamille");
+          Intf<IServiceFamille> familles = ServiceDeBaseRequis<IServiceFamille>(b, "IServiceFamille");
           for (uint32_t sf : sousFamilles) {
             uint32_t lien = 0;
             familles->AjouterSousFamilleAElement(sf, TypeGenreFamilles::GF_Classes, cree, lien);
           }
         }
-        ServiceRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
+        ServiceDeBaseRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
             ->AffecterLesCursusDeLaRessource(classe, cree, OOT_ContinuerSiErreur);
       }
     }
     if (AGenre == G::Professeur) {
       uint32_t quotites = 0;
-      ServiceRequis<IServiceProfesseur>(b, "IServiceProfesseur")->AjouterQuotites(cree, quotites);
+      ServiceDeBaseRequis<IServiceProfesseur>(b, "IServiceProfesseur")->AjouterQuotites(cree, quotites);
     }
     if (partie) this->DupliquerDisponibilitesRessource(classe, cree);
     AppliquerDisponibilitesParDefaut(cree);
     if (AGenre == G::Classe) {
       uint32_t defaut = 0;
-      ServiceRequis<IServicePartition>(b, "IServicePartition")->Creer("", cree, defaut);
+      ServiceDeBaseRequis<IServicePartition>(b, "IServicePartition")->Creer("", cree, defaut);
     }
     CreerRelationPropre(cree);
     if (partie && classe != 0) {
@@ -402,19 +394,19 @@ void TServiceRessourceDe<I>::CreerRessource(TypeGenreRessource AGenre, const std
       using TH = TypeGenreTableHistorique;
       for (const THistoriqueClasse& h : HistoriquesDeClasse(b, ANom, APrenom, ACode)) {
         if (!h.Eleves.empty()) {
-          auto s = ServiceRequis<IServiceRelationHistoriqueRessourceEleve>(b, "IServiceRelationHistoriqueRessourceEleve");
+          auto s = ServiceDeBaseRequis<IServiceRelationHistoriqueRessourceEleve>(b, "IServiceRelationHistoriqueRessourceEleve");
           for (uint32_t rel : h.Eleves) s->ModifierRessource(rel, cree, TH::TH_Promo);
         }
         if (!h.Periodes.empty()) {
-          auto s = ServiceRequis<IServiceRelationHistoriqueRessourcePeriodeNotation>(
+          auto s = ServiceDeBaseRequis<IServiceRelationHistoriqueRessourcePeriodeNotation>(
               b, "IServiceRelationHistoriqueRessourcePeriodeNotation");
           for (uint32_t rel : h.Periodes) s->ModifierRessource(rel, cree, TH::TH_Promo);
         }
         if (!h.Modules.empty()) {
-          auto s = ServiceRequis<IServiceModuleNotationHistorique>(b, "IServiceModuleNotationHistorique");
+          auto s = ServiceDeBaseRequis<IServiceModuleNotationHistorique>(b, "IServiceModuleNotationHistorique");
           for (uint32_t m : h.Modules) s->ModifierRessource(m, cree, TH::TH_Promo);
         }
-        ServiceRequis<IServiceRessourceHistorique>(b, "IServiceRessourceHistorique")->Supprimer(h.Historique);
+        ServiceDeBaseRequis<IServiceRessourceHistorique>(b, "IServiceRessourceHistorique")->Supprimer(h.Historique);
       }
     }
   });
@@ -460,22 +452,22 @@ void TServiceRessourceDe<I>::Dupliquer(uint32_t ANumeroRessource, uint32_t ANume
     const std::vector<uint32_t> sousFamilles =
         b->XiRelationFamille()->GetSousFamillesElement(ANumeroRessource, TypeGenreFamilles::GF_Classes);
     if (!sousFamilles.empty()) {
-      Intf<IServiceFamille> familles = ServiceRequis<IServiceFamille>(b, "IServiceFamille");
+      Intf<IServiceFamille> familles = ServiceDeBaseRequis<IServiceFamille>(b, "IServiceFamille");
       for (uint32_t sf : sousFamilles) {
         uint32_t lien = 0;
         familles->AjouterSousFamilleAElement(sf, TypeGenreFamilles::GF_Classes, copie, lien);
       }
     }
-    ServiceRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
+    ServiceDeBaseRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
         ->AffecterLesCursusDeLaRessource(ANumeroRessource, copie, OOT_ContinuerSiErreur);
     if (source.Genre == G::Classe)
-      ServiceRequis<IServicePartition>(b, "IServicePartition")->DupliquerDeLaPromotion(ANumeroRessource, copie);
+      ServiceDeBaseRequis<IServicePartition>(b, "IServicePartition")->DupliquerDeLaPromotion(ANumeroRessource, copie);
     this->RecolorerPartitionsClasse(copie);
     if (source.Genre == G::Groupe) {
       const uint32_t un[1] = {ANumeroRessource};
       const std::vector<uint32_t> liees = b->RequetesRessources()->GetRessourcesLiees(un);
       if (!liees.empty()) {
-        Intf<IServiceGroupe> groupes = ServiceRequis<IServiceGroupe>(b, "IServiceGroupe");
+        Intf<IServiceGroupe> groupes = ServiceDeBaseRequis<IServiceGroupe>(b, "IServiceGroupe");
         for (uint32_t r2 : liees) groupes->AjouterComposante(r2, copie);
       }
     } else {
@@ -781,7 +773,7 @@ void TServiceRessourceDe<I>::ModifierCalendrier(uint32_t ANumeroRessource, uint3
       return true;
     });
     if (change)
-      ServiceRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
+      ServiceDeBaseRequis<IServiceRessourceCursus>(b, "IServiceRessourceCursus")
           ->EnleverTousLesCursusDeLaRessource(ANumeroRessource, OOT_AnnulerSiErreur);
   });
 }
@@ -931,7 +923,7 @@ void TServiceRessourceDe<I>::ModifierIdentifiantConnexion(uint32_t ANumeroRessou
       r.Genre == G::Salle ? TypeGenreConnexion::GConnex_Salle : TypeGenreConnexion::GConnex_Professeur;
   const uint32_t detenteur = b->XiAuthentifiant()->GetIndividuDeLogin(clair, connexion);
   if (detenteur != 0 && detenteur != ANumeroRessource) LeverResultat<TResultatBaseLoginDejaUtilise>();
-  ServiceRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")->ModifierLogin(authentifiant, login);
+  ServiceDeBaseRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")->ModifierLogin(authentifiant, login);
 }
 
 template <class I>
@@ -947,7 +939,7 @@ void TServiceRessourceDe<I>::ModifierMotDePasse(uint32_t ANumeroRessource, const
   if (Longueur(AMotDePasse.GetValeurEnClair()) < minimum) LeverResultat<TResultatBaseModificationElementImpossible>();
   const uint32_t authentifiant = AuthentifiantDe(ANumeroRessource, r);
   if (authentifiant == 0) LeverResultat<TResultatBaseModificationImpossible>();
-  ServiceRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
+  ServiceDeBaseRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
       ->ModifierMotDePasse(authentifiant, AMotDePasse, AMasquerMDP);
 }
 
@@ -978,7 +970,7 @@ Intf<IResultat> TServiceRessourceDe<I>::GenererAutomatiquementMotDePasseTableau(
             TCustomCodage::GetRandomString(ANbCaracteres, true, TypePwdChars{}, TypePwdChars{tcNum, tcMin, tcMaj}));
         const uint32_t authentifiant = AuthentifiantDe(n, r);
         if (authentifiant == 0) LeverResultat<TResultatBaseModificationImpossible>();
-        ServiceRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
+        ServiceDeBaseRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant")
             ->ModifierMotDePasse(authentifiant, motDePasse, false);
       });
 }
@@ -1008,8 +1000,421 @@ void TServiceRessourceDe<I>::SupprimerRelationsEntreLesRessources(uint32_t ANume
     const uint32_t retour = relations->ChercherRelationEntre(ANumeroRessource2, ANumeroRessource1);
     if (aller == 0 && retour == 0) LeverResultat<TResultatBaseArticleInexistant>();
     for (uint32_t n : {aller, retour})
-      if (n != 0 && relations->ArticleExiste(n)) this->ExecuterEnTransaction([&] { relations->SupprimerArticle(n); });
+      if (n != 0 && relations->ArticleExiste(n)) SupprimerRelationRessources(n);
   });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::SupprimerRelationRessources(uint32_t ANumeroRelation) {
+  TXiRelationRessources* relations = this->BaseXiKC()->XiRelationRessources();
+  this->ExecuterEnTransaction([&] {
+    TypeRelationRessources rel;
+    relations->LireArticleExistant(ANumeroRelation, rel);
+    relations->SupprimerArticle(ANumeroRelation);
+  });
+}
+
+template <class I>
+void TServiceRessourceDe<I>::SupprimerRelationsRessource(uint32_t ANumeroRessource, Intf<IResultat>& AResultat) {
+  TBaseXiKC* b = this->BaseXiKC();
+  const std::vector<uint32_t> relations = b->RequetesRessources()->GetRelationsDeRessource(ANumeroRessource);
+  AResultat = ExecuterOperationTableau(TypeGenreOperationTableau::Suppression, b->XiRelationRessources(), relations,
+                                       OOT_AnnulerSiErreur, [&](uint32_t n) { SupprimerRelationRessources(n); });
+}
+
+// --- links between parts
+
+template <class I>
+void TServiceRessourceDe<I>::ExigerDroitsLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
+                                              bool ACreation) {
+  TXiRessource* ressources = this->BaseXiKC()->XiRessource();
+  bool classe = false, partie = false;
+  for (uint32_t n : {ANumeroRessource1, ANumeroRessource2})
+    if (const TypeRessource* r = ressources->Donnees(n)) {
+      classe = classe || r->Genre == G::Classe;
+      partie = partie || EstPartie(r->Genre);
+    }
+  if (classe) ExigerDroit(TypeDroitRessource::ModifierDiplome);
+  if (partie && !PossedeDroit(TypeDroitRessource::ModifierTD) &&
+      !(ACreation && PossedeDroit(TypeDroitRessource::CreerTD)))
+    LeverResultat<TResultatBaseDroitsInsuffisants>();
+}
+
+namespace {
+
+// The kinds of the two resources alone: 4 when one is missing or both are
+// the same, 1 when they cannot be linked, else 0.
+int32_t GenresLiables(TXiRessource* ressources, uint32_t r1, uint32_t r2) {
+  const TypeRessource* a = ressources->Donnees(r1);
+  const TypeRessource* b = ressources->Donnees(r2);
+  if (!a || !b || r1 == r2) return 4;
+  const auto liable = [](G g) { return g == G::Classe || EstPartie(g); };
+  return liable(a->Genre) && liable(b->Genre) ? 0 : 1;
+}
+
+}  // namespace
+
+template <class I>
+int32_t TServiceRessourceDe<I>::ControlerLienPartie(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2) {
+  TBaseXiKC* b = this->BaseXiKC();
+  const int32_t genres = GenresLiables(b->XiRessource(), ANumeroRessource1, ANumeroRessource2);
+  if (genres != 0) return genres;
+  return RessourcesCompatibles(b, ANumeroRessource1, ANumeroRessource2, TDateTime(), TDateTime(), false) ? 0 : 3;
+}
+
+template <class I>
+void TServiceRessourceDe<I>::AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
+                                         uint32_t& ANumeroCree) {
+  ANumeroCree = 0;
+  TBaseXiKC* b = this->BaseXiKC();
+  uint32_t cree = 0;
+  this->ExecuterEnTransaction([&] {
+    ExigerDroitsLien(ANumeroRessource1, ANumeroRessource2, true);
+    if (ANumeroRessource1 == ANumeroRessource2) LeverResultat<TResultatBaseCreationImpossible>();
+    // Rooms, teachers and groups are refused before the students are asked.
+    switch (GenresLiables(b->XiRessource(), ANumeroRessource1, ANumeroRessource2)) {
+      case 1: LeverResultat<TResultatBaseContexteIncorrect>();
+      case 4: LeverResultat<TResultatBaseCreationImpossible>();
+      default: break;
+    }
+    TRequetesRessources* requetes = b->RequetesRessources();
+    const bool memeFamille =
+        requetes->GetRessourceParente(ANumeroRessource1) == requetes->GetRessourceParente(ANumeroRessource2);
+    if (memeFamille && (b->XiRessource()->GetGenre(ANumeroRessource1) == G::Classe ||
+                        b->XiRessource()->GetGenre(ANumeroRessource2) == G::Classe))
+      LeverResultat<TResultatBaseLiensPartieEntreClasseEtTDOption>();
+    if (!memeFamille && !b->RequetesEleves()->ExisteEleveCommun(ANumeroRessource1, ANumeroRessource2, 0))
+      LeverResultat<TResultatBaseIncompatibiliteAffiliationLiensPartie>();
+    switch (ControlerLienPartie(ANumeroRessource1, ANumeroRessource2)) {
+      case 0: break;
+      case 1: LeverResultat<TResultatBaseContexteIncorrect>();
+      case 3: LeverResultat<TResultatBaseIncompatibiliteVespraLiensPartie>();
+      default: LeverResultat<TResultatBaseCreationImpossible>();
+    }
+    TXiLiensPartie* liens = b->XiLiensPartie();
+    if (liens->GetLien(ANumeroRessource1, ANumeroRessource2) != 0) return;
+    b->XiRessource()->VerifierArticleExiste(ANumeroRessource1);
+    b->XiRessource()->VerifierArticleExiste(ANumeroRessource2);
+    TypeLiensPartie lien;
+    liens->InitialiserArticle(lien);
+    lien.NumeroRessource1 = ANumeroRessource1;
+    lien.NumeroRessource2 = ANumeroRessource2;
+    cree = liens->Creer(lien);
+  });
+  ANumeroCree = cree;
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterLiensAvecTableau(std::span<const uint32_t> ATableauRessources,
+                                                                uint32_t ANumeroRessource, int32_t& ANbLiensCrees,
+                                                                TypeOptionOperationTableau AOption) {
+  ANbLiensCrees = 0;
+  TBaseXiKC* b = this->BaseXiKC();
+  b->XiRessource()->VerifierArticleExiste(ANumeroRessource);
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, b->XiRessource(), ATableauRessources,
+                                  AOption, [&](uint32_t e) {
+                                    uint32_t cree = 0;
+                                    this->AjouterLien(ANumeroRessource, e, cree);
+                                    ++ANbLiensCrees;
+                                  });
+}
+
+template <class I>
+uint32_t TServiceRessourceDe<I>::ChercherLienAutorise(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2) {
+  TBaseXiKC* b = this->BaseXiKC();
+  b->XiRessource()->VerifierArticleExiste(ANumeroRessource1);
+  b->XiRessource()->VerifierArticleExiste(ANumeroRessource2);
+  ExigerDroitsLien(ANumeroRessource1, ANumeroRessource2, false);
+  return b->XiLiensPartie()->GetLien(ANumeroRessource1, ANumeroRessource2);
+}
+
+template <class I>
+void TServiceRessourceDe<I>::SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2) {
+  if (const uint32_t lien = ChercherLienAutorise(ANumeroRessource1, ANumeroRessource2))
+    this->BaseXiKC()->XiLiensPartie()->SupprimerArticle(lien);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::SupprimerLiensAvecTableau(std::span<const uint32_t> ATableauRessources,
+                                                                  uint32_t ANumeroRessource,
+                                                                  TypeOptionOperationTableau AOption) {
+  TBaseXiKC* b = this->BaseXiKC();
+  b->XiRessource()->VerifierArticleExiste(ANumeroRessource);
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, b->XiRessource(), ATableauRessources,
+                                  AOption, [&](uint32_t e) { this->SupprimerLien(ANumeroRessource, e); });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::SupprimerTousLesLiens(uint32_t ANumeroRessource,
+                                                              TypeOptionOperationTableau AOption) {
+  TBaseXiKC* b = this->BaseXiKC();
+  b->XiRessource()->VerifierArticleExiste(ANumeroRessource);
+  Intf<IEditionResultatOperationTableau> resultat =
+      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, b->XiRessource());
+  std::vector<uint32_t> ressources{ANumeroRessource};
+  if (b->XiRessource()->GetGenre(ANumeroRessource) == G::Classe) {
+    TypeEnsembleCardinal parties;
+    b->RequetesClasses()->GetTDEtOptions(ANumeroRessource, parties);
+    for (uint32_t p : parties.Items())
+      if (p != ANumeroRessource) ressources.push_back(p);
+  }
+  std::set<uint32_t> aSupprimer;
+  for (uint32_t x : ressources)
+    for (uint32_t y : b->XiLiensPartie()->GetPartiesLiees(x)) {
+      try {
+        if (const uint32_t lien = ChercherLienAutorise(x, y)) aSupprimer.insert(lien);
+      } catch (const Exception& e) {
+        // Raises the array result itself under OOT_AnnulerSiErreur, before
+        // anything is deleted.
+        resultat->AjouterExceptionElement(e, y, AOption);
+        continue;
+      }
+      resultat->AjouterSucces();
+    }
+  Intf<IResultat> r;
+  resultat->GetResultat(r, AOption);
+  const std::vector<uint32_t> liens(aSupprimer.begin(), aSupprimer.end());
+  if (!liens.empty()) b->XiLiensPartie()->SupprimerArticles(liens);
+  return r;
+}
+
+// --- subjects
+
+namespace {
+
+bool GenrePorteurDeMatieres(G g) { return g == G::Professeur || g == G::Classe || EstPartie(g); }
+
+}  // namespace
+
+template <class I>
+void TServiceRessourceDe<I>::AjouterMatiere(uint32_t ANumeroRessource, uint32_t ANumeroMatiere,
+                                            TypeGenreRessource AGenreRessource, uint32_t& ANumeroRelationCreee,
+                                            uint32_t ANumeroMatierePerso) {
+  if (!GenrePorteurDeMatieres(AGenreRessource)) LeverResultat<TResultatBaseContexteIncorrect>();
+  const TypeRessource r = LireRessource(ANumeroRessource);
+  if (r.Genre != AGenreRessource) LeverResultat<TResultatBaseContexteIncorrect>();
+  ExigerDroitModification(r.Genre);
+  TXiRelationRessourceMatiere* relations = this->BaseXiKC()->XiRelationRessourceMatiere();
+  if (relations->GetRelation(AGenreRessource, ANumeroRessource, ANumeroMatiere) != 0) return;
+  TypeRelationRessourceMatiere rel;
+  relations->InitialiserArticle(rel);
+  rel.GenreRessource = AGenreRessource;
+  rel.NumeroRessource = ANumeroRessource;
+  rel.NumeroMatiere = ANumeroMatiere;
+  rel.NumeroMatierePerso = ANumeroMatierePerso;
+  ANumeroRelationCreee = relations->Creer(rel);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterMatieresAuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                 std::span<const uint32_t> ATableauMatieres,
+                                                                 TypeGenreRessource AGenreRessource,
+                                                                 uint32_t ANumeroMatierePerso,
+                                                                 TypeOptionOperationTableau AOption) {
+  Intf<IEditionResultatOperationTableau> resultat =
+      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource());
+  for (uint32_t m : ATableauMatieres)
+    for (uint32_t r : ATableauRessources) {
+      try {
+        uint32_t creee = 0;
+        this->AjouterMatiere(r, m, AGenreRessource, creee, ANumeroMatierePerso);
+      } catch (const Exception& e) {
+        resultat->AjouterExceptionElement(e, r, AOption);
+        continue;
+      }
+      resultat->AjouterSucces();
+    }
+  Intf<IResultat> r;
+  resultat->GetResultat(r, AOption);
+  return r;
+}
+
+template <class I>
+void TServiceRessourceDe<I>::EnleverMatiere(uint32_t ANumeroRessource, TypeGenreRessource AGenreRessource,
+                                            uint32_t ANumeroMatiere) {
+  TBaseXiKC* b = this->BaseXiKC();
+  if (!GenrePorteurDeMatieres(AGenreRessource)) LeverResultat<TResultatBaseContexteIncorrect>();
+  const TypeRessource r = LireRessource(ANumeroRessource);
+  if (r.Genre != AGenreRessource) LeverResultat<TResultatBaseContexteIncorrect>();
+  ExigerDroitModification(r.Genre);
+  b->XiMatiere()->VerifierArticleExiste(ANumeroMatiere);
+  TXiRelationRessourceMatiere* relations = b->XiRelationRessourceMatiere();
+  if (const uint32_t n = relations->GetRelation(AGenreRessource, ANumeroRessource, ANumeroMatiere))
+    relations->SupprimerArticle(n);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesMatieres(uint32_t ANumeroRessource,
+                                                                 TypeOptionOperationTableau AOption) {
+  TBaseXiKC* b = this->BaseXiKC();
+  TXiRelationRessourceMatiere* relations = b->XiRelationRessourceMatiere();
+  Intf<IEditionResultatOperationTableau> resultat =
+      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, relations);
+  for (uint32_t n : relations->GetRelationsDeRessource(ANumeroRessource)) {
+    try {
+      ExigerDroitModification(relations->Donnees(n)->GenreRessource);
+      relations->SupprimerArticle(n);
+    } catch (const Exception& e) {
+      resultat->AjouterExceptionElement(e, n, AOption);
+    }
+  }
+  Intf<IResultat> r;
+  resultat->GetResultat(r, AOption);
+  return r;
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverMatieresAuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                 std::span<const uint32_t> ATableauMatieres,
+                                                                 TypeOptionOperationTableau AOption) {
+  Intf<IEditionResultatOperationTableau> resultat =
+      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource());
+  for (uint32_t r : ATableauRessources) {
+    G genre = G::Professeur;
+    try {
+      genre = LireRessource(r).Genre;
+    } catch (const Exception& e) {
+      resultat->AjouterExceptionElement(e, r, AOption);
+      continue;
+    }
+    for (uint32_t m : ATableauMatieres) {
+      try {
+        this->EnleverMatiere(r, genre, m);
+      } catch (const Exception& e) {
+        resultat->AjouterExceptionElement(e, r, AOption);
+        continue;
+      }
+      resultat->AjouterSucces();
+    }
+  }
+  Intf<IResultat> r;
+  resultat->GetResultat(r, AOption);
+  return r;
+}
+
+template <class I>
+void TServiceRessourceDe<I>::ModifierMatierePerso(uint32_t ANumeroRessource, uint32_t ANumeroMatiere,
+                                                  uint32_t ANumeroMatierePerso, bool AUniquement) {
+  TBaseXiKC* b = this->BaseXiKC();
+  const TypeRessource r = LireRessource(ANumeroRessource);
+  if (r.Genre != G::Classe && !EstPartie(r.Genre)) LeverResultat<TResultatBaseContexteIncorrect>();
+  ExigerDroitModification(r.Genre);
+  if (AUniquement && NombreCoursMatiereRessource(b, ANumeroMatiere, ANumeroRessource) == 0) return;
+  TXiRelationRessourceMatiere* relations = b->XiRelationRessourceMatiere();
+  const uint32_t n = relations->GetRelation(r.Genre, ANumeroRessource, ANumeroMatiere);
+  if (ANumeroMatierePerso == 0 || ANumeroMatierePerso == ANumeroMatiere) {
+    if (n != 0) this->EnleverMatiere(ANumeroRessource, r.Genre, ANumeroMatiere);
+    return;
+  }
+  // No chain of personalisations.
+  if (EstMatierePersoDeRessource(b, ANumeroMatiere, ANumeroRessource) ||
+      b->RequetesMatieres()->GetMatierePersonnalisee(ANumeroRessource, ANumeroMatierePerso, false) != 0)
+    return;
+  if (n != 0) {
+    TypeRelationRessourceMatiere rel;
+    relations->LireArticleExistant(n, rel);
+    rel.NumeroMatierePerso = ANumeroMatierePerso;
+    relations->Modifier(n, rel);
+    return;
+  }
+  uint32_t creee = 0;
+  this->AjouterMatiere(ANumeroRessource, ANumeroMatiere, r.Genre, creee, ANumeroMatierePerso);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierMatierePersoDuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                      uint32_t ANumeroMatiere,
+                                                                      uint32_t ANumeroMatierePerso, bool AUniquement,
+                                                                      TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption, [&](uint32_t n) {
+                                    this->ModifierMatierePerso(n, ANumeroMatiere, ANumeroMatierePerso, AUniquement);
+                                  });
+}
+
+// --- partitions
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterPartitionsAuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                   std::span<const uint32_t> ATableauPartition,
+                                                                   TypeOptionOperationTableau AOption) {
+  const auto attacher = [&]() -> Intf<IResultat> {
+    Intf<IEditionResultatOperationTableau> resultat =
+        CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource());
+    if (ATableauRessources.size() != ATableauPartition.size()) LeverResultat<TResultatBaseContexteIncorrect>();
+    for (size_t i = 0; i < ATableauRessources.size(); ++i) {
+      try {
+        AjouterRessourceAPartition(ATableauRessources[i], ATableauPartition[i]);
+      } catch (const Exception& e) {
+        resultat->AjouterExceptionElement(e, ATableauRessources[i], AOption);
+        continue;
+      }
+      resultat->AjouterSucces();
+    }
+    Intf<IResultat> r;
+    resultat->GetResultat(r, AOption);
+    return r;
+  };
+  if (AOption == OOT_AnnulerSiErreur) return this->ExecuterEnTransactionAvecResultat(attacher);
+  return attacher();
+}
+
+template <class I>
+void TServiceRessourceDe<I>::RepartirTDDePartitionDansRegroupement(std::span<const uint32_t> ATableauPartition,
+                                                                   int32_t ACouleurRegroupementParDefaut,
+                                                                   TCardinalDynArray& ATableauRegroupement) {
+  ATableauRegroupement.clear();
+  TBaseXiKC* b = this->BaseXiKC();
+  std::set<uint32_t> crees;
+  const auto rendre = [&] { ATableauRegroupement.assign(crees.begin(), crees.end()); };
+  try {
+    for (uint32_t p : ATableauPartition)
+      if (!b->XiPartition()->ArticleExiste(p)) LeverResultat<TResultatBaseContexteIncorrect>();
+    // The TD and options of each partition, by name.
+    TIndexComparaison<TypeRessource>* parNom = b->XiRessource()->FIndexNom;
+    std::vector<std::vector<uint32_t>> parties;
+    size_t rangs = 0;
+    for (uint32_t p : ATableauPartition) {
+      std::vector<uint32_t> l = b->XiRelationRessourcePartition()->GetRessourcesPartition(p);
+      std::stable_sort(l.begin(), l.end(),
+                       [&](uint32_t x, uint32_t y) { return parNom->RangDuNumero(x) < parNom->RangDuNumero(y); });
+      rangs = std::max(rangs, l.size());
+      parties.push_back(std::move(l));
+    }
+    if (rangs == 0) {
+      rendre();
+      return;
+    }
+    Intf<IServiceGroupe> groupes = ServiceDeBaseRequis<IServiceGroupe>(b, "IServiceGroupe");
+    // One generator for every grouping: "Regroupement (1)", "(2)"... 100
+    // tries in all.
+    TNomCopie noms;
+    noms.Init(rs::ServiceRessource_RS_Regroupement1(), "", "", 30, 100, true);
+    for (size_t i = 0; i < rangs; ++i) {
+      uint32_t groupe = 0;
+      while (groupe == 0 && !noms.NombreMaximalEssaiAtteint()) {
+        const std::string nom = noms.ProchainNomDestination();
+        try {
+          groupes->Creer("", nom, 0, ACouleurRegroupementParDefaut, groupe);
+        } catch (const Exception&) {
+          groupe = 0;
+        }
+      }
+      if (groupe == 0) continue;
+      crees.insert(groupe);
+      for (const std::vector<uint32_t>& l : parties) {
+        if (i >= l.size()) continue;
+        try {
+          groupes->AjouterComposante(l[i], groupe);
+        } catch (const Exception&) {
+        }
+      }
+    }
+  } catch (...) {
+    rendre();
+    throw;
+  }
+  rendre();
 }
 
 // --- deletion (refused) and operations not built yet
@@ -1024,37 +1429,11 @@ Intf<IResultat> TServiceRessourceDe<I>::SupprimerTableau(std::span<const uint32_
 }
 
 template <class I>
-void TServiceRessourceDe<I>::AjouterLien(uint32_t, uint32_t, uint32_t&) { NonDisponible("AjouterLien"); }
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::AjouterLiensAvecTableau(std::span<const uint32_t>, uint32_t, int32_t&,
-                                                                TypeOptionOperationTableau) {
-  NonDisponible("AjouterLiensAvecTableau");
-}
-template <class I>
-void TServiceRessourceDe<I>::AjouterMatiere(uint32_t, uint32_t, TypeGenreRessource, uint32_t&, uint32_t) {
-  NonDisponible("AjouterMatiere");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::AjouterMatieresAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
-                                                                 TypeGenreRessource, uint32_t,
-                                                                 TypeOptionOperationTableau) {
-  NonDisponible("AjouterMatieresAuTableau");
-}
-template <class I>
 Intf<IResultat> TServiceRessourceDe<I>::AjouterProtectionsAuTableau(std::span<const uint32_t>,
                                                                     std::span<const uint32_t>,
                                                                     std::span<const uint32_t>,
                                                                     TypeOptionOperationTableau) {
   NonDisponible("AjouterProtectionsAuTableau");
-}
-template <class I>
-void TServiceRessourceDe<I>::ModifierMatierePerso(uint32_t, uint32_t, uint32_t, bool) {
-  NonDisponible("ModifierMatierePerso");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::ModifierMatierePersoDuTableau(std::span<const uint32_t>, uint32_t, uint32_t,
-                                                                      bool, TypeOptionOperationTableau) {
-  NonDisponible("ModifierMatierePersoDuTableau");
 }
 template <class I>
 Intf<IResultat> TServiceRessourceDe<I>::AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, const TypeDomaine&,
@@ -1078,36 +1457,6 @@ Intf<IResultat> TServiceRessourceDe<I>::RecupererDisponibilitesDeClasseMere(std:
 template <class I>
 Intf<IResultat> TServiceRessourceDe<I>::DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(uint32_t, uint32_t) {
   NonDisponible("DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::AjouterPartitionsAuTableau(std::span<const uint32_t>,
-                                                                   std::span<const uint32_t>,
-                                                                   TypeOptionOperationTableau) {
-  NonDisponible("AjouterPartitionsAuTableau");
-}
-template <class I>
-void TServiceRessourceDe<I>::SupprimerLien(uint32_t, uint32_t) { NonDisponible("SupprimerLien"); }
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::SupprimerLiensAvecTableau(std::span<const uint32_t>, uint32_t,
-                                                                  TypeOptionOperationTableau) {
-  NonDisponible("SupprimerLiensAvecTableau");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::SupprimerTousLesLiens(uint32_t, TypeOptionOperationTableau) {
-  NonDisponible("SupprimerTousLesLiens");
-}
-template <class I>
-void TServiceRessourceDe<I>::EnleverMatiere(uint32_t, TypeGenreRessource, uint32_t) {
-  NonDisponible("EnleverMatiere");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesMatieres(uint32_t, TypeOptionOperationTableau) {
-  NonDisponible("EnleverToutesLesMatieres");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::EnleverMatieresAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
-                                                                 TypeOptionOperationTableau) {
-  NonDisponible("EnleverMatieresAuTableau");
 }
 template <class I>
 Intf<IResultat> TServiceRessourceDe<I>::EnleverProtections(uint32_t, std::span<const uint32_t>,
@@ -1141,11 +1490,6 @@ Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesProtections(uint32_t, Ty
 }
 template <class I>
 void TServiceRessourceDe<I>::SupprimerProtection(uint32_t) { NonDisponible("SupprimerProtection"); }
-template <class I>
-void TServiceRessourceDe<I>::RepartirTDDePartitionDansRegroupement(std::span<const uint32_t>, int32_t,
-                                                                   TCardinalDynArray&) {
-  NonDisponible("RepartirTDDePartitionDansRegroupement");
-}
 
 // --- registration
 
@@ -1191,5 +1535,8 @@ void TServiceRessourceDe<I>::DeclarerService() {
 
 template class TServiceRessourceDe<IServiceRessource>;
 template class TServiceRessourceDe<IServiceSalle>;
+template class TServiceRessourceDe<IServiceClasse>;
+template class TServiceRessourceDe<IServiceGroupe>;
+template class TServiceRessourceDe<IServiceOption>;
 
 }  // namespace kc

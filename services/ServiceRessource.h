@@ -15,10 +15,15 @@
 // PeutCreerProf / PeutModifierProf for teachers, ...Diplome for classes,
 // ...TD for TD and options, ...Salle for rooms, none for groups.
 //
-// The operations of links, subjects, partitions, protections and zones of
-// the resources are not built yet: they raise a clear error. Deletion of
-// resources is not built either: Supprimer and SupprimerTableau refuse every
-// call with TResultatBaseSuppressionImpossible and change nothing.
+// The operations of protections and zones of the resources are not built
+// yet: they raise a clear error. Deletion of resources is not built either:
+// Supprimer and SupprimerTableau refuse every call with
+// TResultatBaseSuppressionImpossible and change nothing.
+//
+// The array operations of links, subjects and partitions report with the
+// modification kind, on the table of the numbers they count (the resources,
+// or the subject records for EnleverToutesLesMatieres), so that the numbers
+// travel as the right idents.
 
 #include <cstdint>
 #include <span>
@@ -134,18 +139,70 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
   // TResultatBaseArticleInexistant when neither exists.
   void SupprimerRelationsEntreLesRessources(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2) override;
 
+  // --- links between parts (classes, TD and options)
+  // In a transaction: rights (ModifierDiplome for a class, ModifierTD or
+  // CreerTD for a TD or an option), then the refusals in this order: the
+  // resource itself (TResultatBaseCreationImpossible), a kind that cannot be
+  // linked (TResultatBaseContexteIncorrect), a class with its own TD or
+  // options (TResultatBaseLiensPartieEntreClasseEtTDOption), parts of
+  // different classes without a common student
+  // (TResultatBaseIncompatibiliteAffiliationLiensPartie), overlapping placed
+  // courses (TResultatBaseIncompatibiliteVespraLiensPartie). A pair linked
+  // already creates nothing and answers 0.
+  void AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, uint32_t& ANumeroCree) override;
+  // AjouterLien (ANumeroRessource, E) for each E; a link that existed counts
+  // in ANbLiensCrees too.
+  Intf<IResultat> AjouterLiensAvecTableau(std::span<const uint32_t> ATableauRessources, uint32_t ANumeroRessource,
+                                          int32_t& ANbLiensCrees, TypeOptionOperationTableau AOption) override;
+  // No transaction; an unlinked pair changes nothing and raises nothing.
+  void SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2) override;
+  Intf<IResultat> SupprimerLiensAvecTableau(std::span<const uint32_t> ATableauRessources, uint32_t ANumeroRessource,
+                                            TypeOptionOperationTableau AOption) override;
+  // The links of the resource and, for a class, of its TD and options; the
+  // links allowed are deleted together once the array result is made.
+  Intf<IResultat> SupprimerTousLesLiens(uint32_t ANumeroRessource, TypeOptionOperationTableau AOption) override;
+
+  // --- subjects of teachers, classes, TD and options (no transaction)
+  // Each asks the modification right of the resource's kind first.
+  // AjouterMatiere: the kind given must be the resource's; a subject the
+  // resource holds already leaves ANumeroRelationCreee as it was.
+  void AjouterMatiere(uint32_t ANumeroRessource, uint32_t ANumeroMatiere, TypeGenreRessource AGenreRessource,
+                      uint32_t& ANumeroRelationCreee, uint32_t ANumeroMatierePerso) override;
+  Intf<IResultat> AjouterMatieresAuTableau(std::span<const uint32_t> ATableauRessources,
+                                           std::span<const uint32_t> ATableauMatieres,
+                                           TypeGenreRessource AGenreRessource, uint32_t ANumeroMatierePerso,
+                                           TypeOptionOperationTableau AOption) override;
+  void EnleverMatiere(uint32_t ANumeroRessource, TypeGenreRessource AGenreRessource, uint32_t ANumeroMatiere) override;
+  Intf<IResultat> EnleverToutesLesMatieres(uint32_t ANumeroRessource, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> EnleverMatieresAuTableau(std::span<const uint32_t> ATableauRessources,
+                                           std::span<const uint32_t> ATableauMatieres,
+                                           TypeOptionOperationTableau AOption) override;
+  // Classes, TD and options. P of 0 or equal to M removes the record; with
+  // AUniquement, nothing when no course of the resource has the subject;
+  // nothing either when M personalises another subject of the resource or P
+  // is itself personalised.
+  void ModifierMatierePerso(uint32_t ANumeroRessource, uint32_t ANumeroMatiere, uint32_t ANumeroMatierePerso,
+                            bool AUniquement) override;
+  Intf<IResultat> ModifierMatierePersoDuTableau(std::span<const uint32_t> ATableauRessources, uint32_t ANumeroMatiere,
+                                                uint32_t ANumeroMatierePerso, bool AUniquement,
+                                                TypeOptionOperationTableau AOption) override;
+
+  // --- partitions
+  // In one transaction under OOT_AnnulerSiErreur only; arrays of different
+  // lengths are refused before anything is attached.
+  Intf<IResultat> AjouterPartitionsAuTableau(std::span<const uint32_t> ATableauRessources,
+                                             std::span<const uint32_t> ATableauPartition,
+                                             TypeOptionOperationTableau AOption) override;
+  // The i-th TD or option (by name) of each partition join the i-th grouping
+  // made through the group service; its failures are dropped. The groupings
+  // made, ascending, whatever happens.
+  void RepartirTDDePartitionDansRegroupement(std::span<const uint32_t> ATableauPartition,
+                                             int32_t ACouleurRegroupementParDefaut,
+                                             TCardinalDynArray& ATableauRegroupement) override;
+
   // --- not built yet: each raises a clear error
-  void AjouterLien(uint32_t, uint32_t, uint32_t&) override;
-  Intf<IResultat> AjouterLiensAvecTableau(std::span<const uint32_t>, uint32_t, int32_t&,
-                                          TypeOptionOperationTableau) override;
-  void AjouterMatiere(uint32_t, uint32_t, TypeGenreRessource, uint32_t&, uint32_t) override;
-  Intf<IResultat> AjouterMatieresAuTableau(std::span<const uint32_t>, std::span<const uint32_t>, TypeGenreRessource,
-                                           uint32_t, TypeOptionOperationTableau) override;
   Intf<IResultat> AjouterProtectionsAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
                                               std::span<const uint32_t>, TypeOptionOperationTableau) override;
-  void ModifierMatierePerso(uint32_t, uint32_t, uint32_t, bool) override;
-  Intf<IResultat> ModifierMatierePersoDuTableau(std::span<const uint32_t>, uint32_t, uint32_t, bool,
-                                                TypeOptionOperationTableau) override;
   Intf<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, const TypeDomaine&, int32_t, int32_t,
                                           int32_t, int32_t, TypeResultatModificationDisponibilite&) override;
   Intf<IResultat> AjouterUneDisponibiliteAuTableau(std::span<const uint32_t>, TypeGenreDisponibilite,
@@ -153,15 +210,6 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
                                                    int32_t&, int32_t&, TypeOptionOperationTableau) override;
   Intf<IResultat> RecupererDisponibilitesDeClasseMere(std::span<const uint32_t>, TypeOptionOperationTableau) override;
   Intf<IResultat> DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(uint32_t, uint32_t) override;
-  Intf<IResultat> AjouterPartitionsAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
-                                             TypeOptionOperationTableau) override;
-  void SupprimerLien(uint32_t, uint32_t) override;
-  Intf<IResultat> SupprimerLiensAvecTableau(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) override;
-  Intf<IResultat> SupprimerTousLesLiens(uint32_t, TypeOptionOperationTableau) override;
-  void EnleverMatiere(uint32_t, TypeGenreRessource, uint32_t) override;
-  Intf<IResultat> EnleverToutesLesMatieres(uint32_t, TypeOptionOperationTableau) override;
-  Intf<IResultat> EnleverMatieresAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
-                                           TypeOptionOperationTableau) override;
   Intf<IResultat> EnleverProtections(uint32_t, std::span<const uint32_t>, std::span<const uint32_t>,
                                      TypeOptionOperationTableau) override;
   Intf<IResultat> EnleverProtectionsAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
@@ -173,7 +221,6 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
                                                    int32_t&, int32_t&, TypeOptionOperationTableau) override;
   Intf<IResultat> EnleverToutesLesProtections(uint32_t, TypeOptionOperationTableau) override;
   void SupprimerProtection(uint32_t) override;
-  void RepartirTDDePartitionDansRegroupement(std::span<const uint32_t>, int32_t, TCardinalDynArray&) override;
   // Refused: TResultatBaseSuppressionImpossible, nothing changed.
   void Supprimer(uint32_t ANumeroRessource) override;
   Intf<IResultat> SupprimerTableau(std::span<const uint32_t> ATableauRessources,
@@ -194,6 +241,18 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
   // Teachers and classes: the default unavailabilities and wishes, failures
   // ignored.
   void AppliquerDisponibilitesParDefaut(uint32_t ANumeroRessource);
+  // 0 when the two may be linked; 1 for kinds that cannot be (anything but
+  // classes, TD and options); 3 when their placed courses overlap over the
+  // year; 4 when one is missing or both are the same.
+  int32_t ControlerLienPartie(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2);
+  // Both must exist (EExceptionArticleInexistant) and the current user may
+  // change their kinds (ModifierDiplome, ModifierTD); their link or 0.
+  uint32_t ChercherLienAutorise(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2);
+  // Deletes one relation between resources in a transaction of its own.
+  void SupprimerRelationRessources(uint32_t ANumeroRelation);
+  // Deletes every relation the resource is a side of, one by one, under
+  // OOT_AnnulerSiErreur; the deletion array result.
+  void SupprimerRelationsRessource(uint32_t ANumeroRessource, Intf<IResultat>& AResultat);
 
  protected:
   void DeclarerService() override;
@@ -207,6 +266,9 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
   void ExigerDroit(TypeDroitRessource ADroit);
   // The kind modification right (none for groups).
   void ExigerDroitModification(TypeGenreRessource AGenre);
+  // The rights on a link of the two resources' kinds: ModifierDiplome for a
+  // class; for a TD or an option ModifierTD, or CreerTD too on a creation.
+  void ExigerDroitsLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, bool ACreation);
   TypeRessource LireRessource(uint32_t ANumeroRessource);
   // The common single change: verify (when asked), read, kinds, right, then
   // `changer` (false: nothing to write), write.

@@ -21,6 +21,7 @@
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/stream/BinaryFormatter.h"
+#include "model/ModelesCours.h"
 #include "model/Partitions.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "model/services/Utilisateurs_idl.h"
@@ -28,6 +29,7 @@
 #include "model/services/Ressource_idl.h"
 #include "model/services/Periode_idl.h"
 #include "model/services/Parametres_idl.h"
+#include "model/services/Partition_idl.h"
 #include "model/ParametresConfiguration.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/NetXi.h"
@@ -488,6 +490,7 @@ class DonneesBouclageServeur : public DonneesBouclage {
     d.donnees->DevenirServeurDeDonnees();
     ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
     d.lien.serveur.Connexion(d.C())->Loguee = true;
+    PreparerBaseServeur(*d.donnees->Base().BaseXiKC());
     TMemoryStream flux;
     TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
     LireFlux(flux, *copie.Net);
@@ -502,6 +505,8 @@ class DonneesBouclageServeur : public DonneesBouclage {
     Delier();
     DonneesBouclage::TearDown();
   }
+  // Records the test needs on the peer's base, before the client downloads it.
+  virtual void PreparerBaseServeur(TBaseXiKC&) {}
   // KC_GRAINES_ORDRES_RESEAU=<folder>: the remote calls the peer received
   // are written there as seeds of the ordres_reseau fuzz target (a received
   // order, of its first class).
@@ -761,4 +766,93 @@ TEST_F(DonneesBouclageServeur, AjoutEnEchecNeGardeRienEnMemoire) {
   const auto noms = NomsTypologies(d.donnees->Base().BaseXiKC()->XiTypologieCours());
   EXPECT_EQ(std::count(noms.begin(), noms.end(), "Perdue"), 0);
   EXPECT_EQ(std::count(noms.begin(), noms.end(), "Gardée"), 1);
+}
+
+// A client makes a class, then a partition of it, and renames the
+// partition through the published base: the peer's partition service
+// renames it in a real transaction, and the client's copy holds the new
+// name when the call returns. A refused rename changes neither side.
+TEST_F(DonneesBouclageServeur, PartitionRenommeeDiffuseeAvantLaReponse) {
+  auto ressources = base->GetService<IServiceRessource>();
+  auto partitions = base->GetService<IServicePartition>();
+  ASSERT_TRUE(ressources && partitions);
+  uint32_t classe = 0;
+  ressources->CreerRessource(TypeGenreRessource::Classe, "L1", "Licence 1", "", 0x123456, 0, false, 30, 0, false,
+                             classe);
+  ASSERT_NE(classe, 0u);
+  TXiPartition* serveur = d.donnees->Base().BaseXiKC()->XiPartition();
+  TXiPartition* client = copie.Xi->XiPartition();
+  uint32_t partition = 0;
+  partitions->Creer("Groupes", classe, partition);
+  ASSERT_NE(partition, 0u);
+  EXPECT_EQ(client->Donnees(partition)->NumeroClasse, classe);
+  const uint32_t partitionServeur = serveur->NumeroDeIdent(client->IdentDeNumero(partition));
+  ASSERT_NE(partitionServeur, 0u);
+
+  partitions->ModifierNom(partition, "Langues");
+  EXPECT_EQ(serveur->Donnees(partitionServeur)->Nom, "Langues");
+  EXPECT_EQ(client->Donnees(partition)->Nom, "Langues");
+
+  // The class's default partition holds the empty name already.
+  EXPECT_NE(Echec([&] { partitions->ModifierNom(partition, ""); }), "");
+  EXPECT_EQ(serveur->Donnees(partitionServeur)->Nom, "Langues");
+  EXPECT_EQ(client->Donnees(partition)->Nom, "Langues");
+}
+
+namespace {
+
+// The peer's base holds a class with two TD in two partitions.
+class DonneesBouclageLiens : public DonneesBouclageServeur {
+ protected:
+  void PreparerBaseServeur(TBaseXiKC& b) override {
+    TypeRessource r;
+    b.XiRessource()->InitialiserRessource(r, TypeGenreRessource::Classe);
+    r.Nom = "Licence";
+    const uint32_t classe = b.XiRessource()->Creer(r);
+    for (const char* nom : {"G1", "Anglais"}) {
+      TypePartition p;
+      b.XiPartition()->InitialiserArticle(p);
+      p.NumeroClasse = classe;
+      p.Nom = std::string("Partition ") + nom;
+      b.XiRessource()->InitialiserRessource(r, TypeGenreRessource::TD);
+      r.Nom = nom;
+      const uint32_t td = b.XiRessource()->Creer(r);
+      TypeRelationRessourcePartition rp;
+      b.XiRelationRessourcePartition()->InitialiserArticle(rp);
+      rp.NumeroRessource = td;
+      rp.NumeroPartition = b.XiPartition()->Creer(p);
+      b.XiRelationRessourcePartition()->Creer(rp);
+      IdentsTD.push_back(b.XiRessource()->IdentDeNumero(td));
+    }
+  }
+  std::vector<uint32_t> IdentsTD;
+};
+
+}  // namespace
+
+// A client links two TD: the call returns after the peer's broadcast, so the
+// client's copy holds the link, under the number the reply gave.
+TEST_F(DonneesBouclageLiens, LienEntreDeuxTDDiffuseAvantLaReponse) {
+  ASSERT_EQ(IdentsTD.size(), 2u);
+  TXiRessource* ressourcesClient = copie.Xi->XiRessource();
+  const uint32_t td1 = ressourcesClient->NumeroDeIdent(IdentsTD[0]);
+  const uint32_t td2 = ressourcesClient->NumeroDeIdent(IdentsTD[1]);
+  ASSERT_TRUE(td1 != 0 && td2 != 0);
+  Intf<IServiceRessource> ressources = base->GetService<IServiceRessource>();
+  ASSERT_TRUE(ressources);
+  uint32_t lien = 0;
+  ressources->AjouterLien(td1, td2, lien);
+  ASSERT_NE(lien, 0u);
+  EXPECT_EQ(copie.Xi->XiLiensPartie()->GetLien(td1, td2), lien);
+  TXiLiensPartie* liensServeur = d.donnees->Base().BaseXiKC()->XiLiensPartie();
+  const uint32_t lienServeur = liensServeur->NumeroDeIdent(copie.Xi->XiLiensPartie()->IdentDeNumero(lien));
+  ASSERT_NE(lienServeur, 0u);
+  TXiRessource* ressourcesServeur = d.donnees->Base().BaseXiKC()->XiRessource();
+  EXPECT_EQ(ressourcesServeur->IdentDeNumero(liensServeur->Donnees(lienServeur)->NumeroRessource1), IdentsTD[0]);
+  EXPECT_EQ(ressourcesServeur->IdentDeNumero(liensServeur->Donnees(lienServeur)->NumeroRessource2), IdentsTD[1]);
+  // A TD with itself is refused on the peer; nothing reaches the copy.
+  const uint32_t avant = copie.Xi->XiLiensPartie()->GetNbArticles();
+  EXPECT_EQ(Echec([&] { ressources->AjouterLien(td1, td1, lien); }), "Cet article existe déjà");
+  EXPECT_EQ(copie.Xi->XiLiensPartie()->GetNbArticles(), avant);
+  ressources = nullptr;
 }

@@ -32,7 +32,7 @@ using essai_traitements::TServiceEnregistreur;
 using TypeDroitsRefuses = std::set<TypeDroitRessource>;
 
 // The shared operations, recording the two that the creations call
-// virtually and not built yet.
+// virtually (the service's own ones run when Reels is set).
 class TServiceRessourceEssai : public TServiceRessource {
  public:
   using TServiceRessource::TServiceRessource;
@@ -49,17 +49,20 @@ class TServiceRessourceEssai : public TServiceRessource {
   };
   Intf<IResultat> AjouterLiensAvecTableau(std::span<const uint32_t> t, uint32_t n, int32_t& nb,
                                           TypeOptionOperationTableau o) override {
+    if (Reels) return TServiceRessource::AjouterLiensAvecTableau(t, n, nb, o);
     Liens.push_back({{t.begin(), t.end()}, n, o});
     nb = static_cast<int32_t>(t.size());
     return nullptr;
   }
   void AjouterMatiere(uint32_t r, uint32_t m, TypeGenreRessource g, uint32_t& cree, uint32_t perso) override {
+    if (Reels) return TServiceRessource::AjouterMatiere(r, m, g, cree, perso);
     Matieres.push_back({r, m, g, perso});
     cree = 0;
   }
 
   std::vector<TLiens> Liens;
   std::vector<TMatiere> Matieres;
+  bool Reels = false;
   TypeDroitsRefuses* Refuses = nullptr;
 
  protected:

@@ -15,6 +15,7 @@
 #include "netbase/SerialisateursArticles.h"
 #include "placement/InitialisationPlacement.h"
 #include "placement/TraitementsKC_Matieres.h"
+#include "services/ServiceMatiere.h"
 #include "services/ServicePeriode.h"
 #include "tests/clientserver/orders/BasePublieeEssai.h"
 #include "tests/clientserver/orders/ProxiesEssai.h"
@@ -40,6 +41,7 @@ class TraitementDistant : public ::testing::Test {
     DeclarerInterfaceService<IServiceBasePubliee>();
     DeclarerInterfaceService<IServiceTypologieCours>();
     DeclarerInterfaceService<IServiceSalle>();
+    DeclarerInterfaceService<IServiceMatiere>();
   }
 
   void SetUp() override {
@@ -193,6 +195,41 @@ TEST_F(TraitementDistant, UnArticleEntierModifieLaRessourceDeMemeIdent) {
   EXPECT_EQ(serveur->Donnees(autreServeur)->EffectifSaisi, 30u);
   EXPECT_EQ(client->Donnees(numeroClient)->EffectifSaisi, 30u);
   EXPECT_EQ(Transactions->FCourante, nullptr);
+}
+
+// Subjects have no network table: the client cannot turn a subject's number
+// into an ident, so the call is refused before anything leaves, and the
+// serving base's subject of the same Ident is untouched.
+TEST_F(TraitementDistant, UnNumeroDeMatiereNePartPas) {
+  TXiMatiere* serveur = Serveur.Xi->XiMatiere();
+  TXiMatiere* client = Client.Xi->XiMatiere();
+  const auto matiere = [](TXiMatiere* table, uint32_t ident, const std::string& libelle) {
+    TypeMatiere m;
+    table->InitialiserArticle(m);
+    m.Ident = ident;
+    m.Libelle = libelle;
+    return table->Inserer(&m);
+  };
+  const uint32_t numeroServeur = matiere(serveur, 300, "Maths");
+  matiere(client, 301, "Autre");
+  const uint32_t numeroClient = matiere(client, 300, "Maths");
+  ASSERT_NE(numeroClient, numeroServeur);
+  Connecter([&](TListeProxiesServicesInvocables& l) { Nouveau<TServiceMatiere>(&l, nullptr, Serveur.Xi.get()); });
+  ASSERT_TRUE(Proxies->ProxyRecense(IServiceMatiere::IID));
+  ASSERT_NE(dynamic_cast<TSerialisateurNumeroArticle*>(
+                SerialisateurClient<IServiceMatiere>("ModifierCouleur", "ANumeroMatiere")),
+            nullptr);
+
+  const TColor couleur = serveur->Donnees(numeroServeur)->CouleurMatiere;
+  const size_t requetes = VersServeur->FRequetes.size();
+  EXPECT_FALSE(TraitementsKC_Matiere::ModifierCouleur(numeroClient, 0x445566));
+  EXPECT_EQ(VersServeur->FRequetes.size(), requetes);
+  EXPECT_EQ(serveur->Donnees(numeroServeur)->CouleurMatiere, couleur);
+  Intf<IServiceMatiere> matieres;
+  ASSERT_TRUE(GetServiceDeBase(Client.Xi.get(), matieres));
+  EXPECT_THROW(matieres->ModifierNomComplet(numeroClient, "Mathématiques"), Exception);
+  EXPECT_EQ(VersServeur->FRequetes.size(), requetes);
+  EXPECT_EQ(serveur->Donnees(numeroServeur)->NomComplet, "");
 }
 
 }  // namespace
