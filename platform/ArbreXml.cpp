@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Casse.h"
+#include "platform/Xml.h"
 
 namespace kc::platform {
 
@@ -87,6 +88,7 @@ void VerifierEncodage(std::string_view texte) {
 }  // namespace
 
 TElementXmlLu LireArbreXml(std::string_view texte, const TLimitesArbreXml& limites) {
+  InitialiserLibxml();
   if (texte.size() > limites.TailleMax) throw EXmlErreur("texte XML trop grand");
   if (texte.size() > static_cast<size_t>(INT32_MAX)) throw EXmlErreur("texte XML trop grand");
   VerifierEncodage(texte);
@@ -296,6 +298,7 @@ struct TFermeContexte {
 }  // namespace
 
 TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbreXml& limites) {
+  InitialiserLibxml();
   if (texte.size() > limites.TailleMax || texte.size() > static_cast<size_t>(INT32_MAX))
     throw EXmlErreur("texte XML trop grand");
   VerifierEncodage(texte);

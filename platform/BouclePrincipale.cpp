@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 
+#include "platform/PartageLectures.h"
+
 namespace kc::platform {
 
 namespace asio = boost::asio;
@@ -57,6 +59,7 @@ void TBouclePrincipale::ApresFork() { F->io.notify_fork(asio::execution_context:
 void TBouclePrincipale::Poster(std::function<void()> travail) {
   ++F->enAttente;
   asio::post(F->io, [this, travail = std::move(travail)] {
+    TPartageLectures::Retenir();
     --F->enAttente;
     travail();
   });
@@ -89,6 +92,9 @@ bool TBouclePrincipale::TraiterUnMessage() {
 }
 
 void TBouclePrincipale::AttendreMessage() {
+  // Readers share the main thread's data while it blocks, never while it
+  // runs a message (the handler run takes it back first).
+  const TPartageLectures::TCession cession;
   auto it = F->Prochaine();
   if (it == F->minuteries.end())
     F->io.run_one();
@@ -137,6 +143,7 @@ void TBouclePrincipale::ArreterSurSignaux(bool actif) {
   struct Attente {
     TBouclePrincipale* boucle;
     void operator()(const boost::system::error_code& ec, int signal) const {
+      TPartageLectures::Retenir();
       if (ec || !boucle->F->signaux) return;
       if (boucle->SurSignalArret) boucle->SurSignalArret(signal);
       boucle->DemanderFin();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/BouclePrincipale.h"
+#include "platform/PartageLectures.h"
 #include "platform/Reseau.h"
 
 namespace kc::platform {
@@ -101,6 +102,7 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
     if (ec) throw EErreurSystemeReseau(CodeSysteme(ec));
     connexionEnCours = true;
     socket.async_connect(destination, [etat = shared_from_this(), g = generation](const CodeErreur& ec) {
+      TPartageLectures::Retenir();
       if (g != etat->generation) return;
       etat->connexionEnCours = false;
       if (ec) return etat->EchecConnexion(CodeSysteme(ec));
@@ -116,6 +118,7 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
     if (attenteLecture || !connecte) return;
     attenteLecture = true;
     socket.async_wait(tcp::socket::wait_read, [etat = shared_from_this(), g = generation](const CodeErreur& ec) {
+      TPartageLectures::Retenir();
       if (g != etat->generation) return;
       etat->attenteLecture = false;
       if (ec) {
@@ -157,6 +160,7 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
     if (attenteEcriture || !connecte) return;
     attenteEcriture = true;
     socket.async_wait(tcp::socket::wait_write, [etat = shared_from_this(), g = generation](const CodeErreur& ec) {
+      TPartageLectures::Retenir();
       if (g != etat->generation) return;
       etat->attenteEcriture = false;
       if (ec) return;  // the reading side reports a broken connection
@@ -191,6 +195,7 @@ void TSocketTcp::Connecter(const std::string& hote, uint16_t port) {
   F->resolveur->async_resolve(
       tcp::v4(), hote, std::to_string(port),
       [etat = F, g = F->generation](const CodeErreur& ec, const tcp::resolver::results_type& resultats) {
+        TPartageLectures::Retenir();
         if (g != etat->generation) return;
         etat->connexionEnCours = false;
         if (ec || resultats.empty()) {
@@ -272,6 +277,7 @@ struct TEcouteurTcp::TEtat : std::enable_shared_from_this<TEcouteurTcp::TEtat> {
 
   void Accepter() {
     accepteur.async_accept([etat = shared_from_this(), g = generation](const CodeErreur& ec, tcp::socket s) {
+      TPartageLectures::Retenir();
       if (g != etat->generation) return;
       if (ec == asio::error::operation_aborted) return;
       etat->Accepter();
@@ -343,6 +349,7 @@ struct TSocketUdp::TEtat : std::enable_shared_from_this<TSocketUdp::TEtat> {
     if (attenteLecture || !socket.is_open()) return;
     attenteLecture = true;
     socket.async_wait(udp::socket::wait_read, [etat = shared_from_this(), g = generation](const CodeErreur& ec) {
+      TPartageLectures::Retenir();
       if (g != etat->generation) return;
       etat->attenteLecture = false;
       if (ec) return;

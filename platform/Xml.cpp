@@ -17,12 +17,12 @@
 
 namespace kc::platform {
 
-namespace {
-
 void InitialiserLibxml() {
   static std::once_flag once;
   std::call_once(once, [] { xmlInitParser(); });
 }
+
+namespace {
 
 // Swallows libxml2's messages: errors are reported through exceptions.
 void SansMessage(void*, xmlErrorPtr) {}

@@ -20,6 +20,10 @@
 
 namespace kc::platform {
 
+// libxml2's global state, set up once (any thread; the readers of this unit
+// and of ArbreXml.h call it before they parse).
+void InitialiserLibxml();
+
 // A failing DOM operation or a text that is not well-formed XML.
 class EXmlErreur : public std::runtime_error {
  public:

@@ -24,7 +24,7 @@ bool TObjetInterfacable::ChercherInterface(const TGUID& iid, void** obj) {
 
 int32_t TObjetInterfacable::_AddRef() {
   if (FConteneur) return FConteneur->_AddRef();
-  return ++FRefCount;
+  return FRefCount.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 int32_t TObjetInterfacable::_Release() {
@@ -37,7 +37,7 @@ int32_t TObjetInterfacable::_Release() {
     if (r == 0 && FLibererSurDerniereRef && FConstructionTerminee) Detruire();
     return r;
   }
-  r = --FRefCount;
+  r = FRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (r == 0 && FLibererSurDerniereRef && FConstructionTerminee) Detruire();
   return r;
 }
@@ -48,8 +48,7 @@ bool TObjetInterfacable::SetConteneur(IInterface* conteneur, bool deleguerRequet
   // A null container would drop the object's own references.
   if (FConteneur || !conteneur) return false;
   FConteneur = conteneur;
-  for (int32_t i = 0; i < FRefCount; ++i) conteneur->_AddRef();
-  FRefCount = 0;
+  for (int32_t i = FRefCount.exchange(0); i > 0; --i) conteneur->_AddRef();
   FDeleguerRequetes = deleguerRequetes;
   return true;
 }

@@ -4,6 +4,7 @@
 // aggregated into a container that then counts its references and may answer
 // its interface queries.
 
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 
@@ -55,7 +56,7 @@ class TObjetInterfacable : public IAvecConteneur, public TObjet {
   // The object's identity as IInterface (the entry shared with IAvecConteneur).
   IInterface* AsIInterface() override { return static_cast<IAvecConteneur*>(this); }
 
-  int32_t RefCount() const { return FRefCount; }
+  int32_t RefCount() const { return FRefCount.load(std::memory_order_relaxed); }
   bool EnDestruction() const { return FEnDestruction; }
   bool ConstructionTerminee() const { return FConstructionTerminee; }
 
@@ -69,7 +70,9 @@ class TObjetInterfacable : public IAvecConteneur, public TObjet {
  private:
   void Detruire();
 
-  int32_t FRefCount = 0;
+  // Atomic: threads serving reads take and drop references to the shared
+  // objects of the base (the root, tables, services) at once.
+  std::atomic<int32_t> FRefCount{0};
   IInterface* FConteneur = nullptr;  // not counted
   bool FDeleguerRequetes = false;
   bool FLibererSurDerniereRef;

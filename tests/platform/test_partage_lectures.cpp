@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/BouclePrincipale.h"
+#include "platform/PartageLectures.h"
+
+using namespace kc::platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Sharing on for one test.
+struct TPartage {
+  TPartage() { TPartageLectures::Activer(); }
+  ~TPartage() { TPartageLectures::Desactiver(); }
+};
+
+// Waits (without the loop) until the condition holds or 10 s pass.
+template <class F>
+bool Attendre(F&& condition) {
+  const auto limite = std::chrono::steady_clock::now() + 10s;
+  while (!condition())
+    if (std::chrono::steady_clock::now() > limite) return false;
+    else std::this_thread::sleep_for(1ms);
+  return true;
+}
+
+}  // namespace
+
+// A reader waits while the main thread holds the data, runs while it gives
+// it up, and the main thread takes it back only once the reader is done.
+TEST(PartageLectures, ReadersRunOnlyWhileTheMainThreadGivesItsDataUp) {
+  const TPartage partage;
+  EXPECT_TRUE(TPartageLectures::DetenuIci());
+  std::atomic<int> etape{0};
+  std::atomic<bool> lectureFinie{false};
+  std::thread lecteur([&] {
+    etape = 1;
+    const TPartageLectures::TLecture lecture;
+    EXPECT_TRUE(TPartageLectures::EnLecture());
+    etape = 2;
+    std::this_thread::sleep_for(50ms);
+    lectureFinie = true;
+  });
+  ASSERT_TRUE(Attendre([&] { return etape == 1; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(etape.load(), 1) << "a reader ran while the main thread held the data";
+  {
+    const TPartageLectures::TCession cession;
+    EXPECT_FALSE(TPartageLectures::DetenuIci());
+    ASSERT_TRUE(Attendre([&] { return etape == 2; }));
+  }
+  // Taken back: the reader had ended.
+  EXPECT_TRUE(lectureFinie.load());
+  EXPECT_TRUE(TPartageLectures::DetenuIci());
+  lecteur.join();
+  EXPECT_FALSE(TPartageLectures::EnLecture());
+}
+
+// The loop gives the data up while it waits for a message, the work it runs
+// takes it back first, and the preparations run before each giving up.
+TEST(PartageLectures, TheLoopGivesItUpOnlyWhileItWaits) {
+  TBouclePrincipale b;
+  const TPartage partage;
+  int preparations = 0;
+  const uint64_t id = TPartageLectures::AjouterPreparation([&] {
+    EXPECT_TRUE(TPartageLectures::DetenuIci());
+    ++preparations;
+  });
+  std::atomic<bool> lu{false};
+  bool detenuDansLeTravail = false;
+  std::thread lecteur([&] {
+    const TPartageLectures::TLecture lecture;
+    lu = true;
+    // Posted while the main thread waits: it runs once this share is gone.
+    b.Poster([&] { detenuDansLeTravail = TPartageLectures::DetenuIci(); });
+  });
+  b.AttendreMessage();  // no message yet: gives the data up and waits
+  lecteur.join();
+  EXPECT_TRUE(lu.load());
+  if (!detenuDansLeTravail) b.TraiterUnMessage();
+  EXPECT_TRUE(detenuDansLeTravail);
+  EXPECT_TRUE(TPartageLectures::DetenuIci());
+  EXPECT_GE(preparations, 1);
+  TPartageLectures::RetirerPreparation(id);
+}
+
+// A write refused on a reader thread is noted for that thread, whatever
+// catches the exception.
+TEST(PartageLectures, ARefusedWriteIsNotedForItsThread) {
+  EXPECT_FALSE(TPartageLectures::PrendreEcritureRefusee());
+  std::thread t([] {
+    try {
+      TPartageLectures::RefuserEcriture();
+    } catch (const std::logic_error&) {
+    }
+    EXPECT_TRUE(TPartageLectures::PrendreEcritureRefusee());
+    EXPECT_FALSE(TPartageLectures::PrendreEcritureRefusee());
+  });
+  t.join();
+  EXPECT_FALSE(TPartageLectures::PrendreEcritureRefusee());
+}
+
+// Off, nothing is held and readers never wait.
+TEST(PartageLectures, OffByDefault) {
+  EXPECT_FALSE(TPartageLectures::Actif());
+  EXPECT_FALSE(TPartageLectures::DetenuIci());
+  std::thread t([] { const TPartageLectures::TLecture lecture; });
+  t.join();
+  {
+    const TPartageLectures::TCession cession;
+  }
+  EXPECT_FALSE(TPartageLectures::DetenuIci());
+}
