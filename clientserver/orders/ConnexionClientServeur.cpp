@@ -9,6 +9,7 @@
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
 #include "platform/BouclePrincipale.h"
+#include "platform/PartageLectures.h"
 
 namespace kc {
 
@@ -53,7 +54,8 @@ void TCommunicationTcpClientConnexion::RefuserBlocOrdreReseau(const TypeInfosEch
 
 namespace {
 constinit TIssuesInconnues gIssuesInconnues;
-constinit TSuiviEnvois* gSuiviCourant = nullptr;
+// Per thread: a reader thread's pieces are its own.
+constinit thread_local TSuiviEnvois* gSuiviCourant = nullptr;
 constinit int gEnvoisEnAttente = 0;
 }  // namespace
 
@@ -70,7 +72,16 @@ TSuiviEnvois* TSuiviEnvois::Courant() { return gSuiviCourant; }
 
 int TSuiviEnvois::EnvoisEnAttente() { return gEnvoisEnAttente; }
 
+void TSuiviEnvois::DiffererSiLecteur() {
+  // A thread that only reads the main thread's data never sends: its piece
+  // runs again on the main thread.
+  if (!platform::TPartageLectures::EnLecture()) return;
+  for (TSuiviEnvois* s = gSuiviCourant; s; s = s->FParent) s->FDiffere = true;
+  throw EEnvoiDiffere();
+}
+
 void TSuiviEnvois::DiffererSiAttente() {
+  DiffererSiLecteur();
   // Another send waits for its reply (this one runs among its messages): a
   // piece that asked for it is put off whole rather than nested in that wait.
   TSuiviEnvois* suivi = gSuiviCourant;
@@ -311,6 +322,7 @@ void TNvClientServeur::EnvoyerOrdreSynchrone(TypeDefinitionProtocole protocole, 
   resultat = nullptr;
   auto& boucle = platform::TBouclePrincipale::Instance();
   if (!ordre) return;
+  TSuiviEnvois::DiffererSiLecteur();
   // Once the program stops nothing more leaves: the caller must not take
   // the missing reply for an empty result.
   if (boucle.Termine()) throw Exception(kMsgPerteConnexion);

@@ -149,6 +149,11 @@ class TSuiviEnvois {
   // For a sender, before anything leaves: raises EEnvoiDiffere (the pieces
   // marked) when the current piece puts its sends off and another send waits.
   static void DiffererSiAttente();
+  // Raises EEnvoiDiffere (the pieces marked) on a thread that shares the main
+  // thread's data for reading (platform/PartageLectures.h): nothing is sent
+  // from there; the piece is to run on the main thread. DiffererSiAttente
+  // checks it first.
+  static void DiffererSiLecteur();
   // Held by a sender around its wait for a reply: counts the wait, and hides
   // the pieces from the messages the wait runs.
   class TAttente {

@@ -5,6 +5,7 @@
 
 #include "core/xi/MergeSort.h"
 #include "platform/Collation.h"
+#include "platform/PartageLectures.h"
 
 namespace kc {
 
@@ -87,6 +88,15 @@ const char* TIndexComparaison_::ClefDeTexte(const std::string& texte, std::strin
 
 const char* TIndexComparaison_::ClefDe(uint32_t n, const void* record) {
   TClefsTexte& k = *FClefs;
+  if (platform::TPartageLectures::EnLecture()) {
+    // A reader thread stores nothing: a key not computed yet is computed for
+    // this comparison only (the caller uses it before asking another).
+    if (n < k.FClef.size())
+      if (const char* c = k.FClef[n]) return c;
+    if (!record) record = FTable->DonneesNumero(n);
+    thread_local std::string tampon;
+    return ClefDeTexte(*reinterpret_cast<const std::string*>(static_cast<const char*>(record) + k.FOffset), tampon);
+  }
   if (n >= k.FClef.size()) k.FClef.resize(std::max<size_t>(n + 1, k.FClef.size() * 3 / 2));
   if (const char* c = k.FClef[n]) return c;
   if (!record) record = FTable->DonneesNumero(n);
@@ -138,7 +148,11 @@ void TIndexComparaison_::ReconstruireHachage() {
 bool TIndexComparaison_::ChercherNumeroParEntier(uint32_t cle, uint32_t& numero) {
   if (!FHachage || FFonctionMode != &TAuxDeclIndex::DeclIndexUnique) return false;
   PlacerEnAttente();
-  if (!FHachageValide) ReconstruireHachage();
+  if (!FHachageValide) {
+    // A reader thread builds nothing: it searches.
+    if (platform::TPartageLectures::EnLecture()) return false;
+    ReconstruireHachage();
+  }
   numero = FHachage->Chercher(cle);
   return true;
 }
@@ -194,7 +208,7 @@ int32_t TIndexComparaison_::Rechercher(int32_t debut, const void* cle, int32_t n
         lo = milieu + 1;
     }
   }
-  if (egalite) FPositionCache = hi + 1;
+  if (egalite) FPositionCache.store(hi + 1, std::memory_order_relaxed);
   return hi + 1;
 }
 
@@ -245,10 +259,18 @@ int32_t TIndexComparaison_::ComparerOrdre(uint32_t a, uint32_t b) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+void TIndexComparaison_::PreparerLecturesPartagees() {
+  PlacerEnAttente();
+  if (FHachage && !FHachageValide && FFonctionMode == &TAuxDeclIndex::DeclIndexUnique) ReconstruireHachage();
+}
+
 void TIndexComparaison_::PlacerEnAttente() {
   // The check runs before every lookup and walk step, pending entries or not.
   VerifierSiDemande();
   if (FEnAttente.Count() == 0) return;
+  // Reader threads find nothing pending: the main thread placed it before
+  // it let them read (PreparerLecturesPartagees).
+  if (platform::TPartageLectures::EnLecture()) throw Exception("Index " + ToString() + " : entrées en attente pendant une lecture partagée");
   if (FEnAttente.Count() >= 2) {
     std::vector<uint32_t> nums = FEnAttente.Items();
     TMergeSort<uint32_t>::SortRange(
@@ -397,7 +419,7 @@ void TIndexComparaison_::ApresSuppression(uint32_t numero) {
 void TIndexComparaison_::Vider() {
   FListe.Clear();
   FEnAttente.Clear();
-  FPositionCache = 0;
+  FPositionCache.store(0, std::memory_order_relaxed);
   OublierClefs();
   FHachageValide = false;
 }
@@ -503,16 +525,19 @@ uint32_t TIndexComparaison_::NumeroAuRang(int32_t rang) {
 
 int32_t TIndexComparaison_::RangDuNumero(uint32_t numero) {
   PlacerEnAttente();
-  int32_t c = FPositionCache;
+  const int32_t c = FPositionCache.load(std::memory_order_relaxed);
   if (c >= 1 && c <= FListe.Count() && FListe[c - 1] == numero) return c;
-  if (c >= 0 && c < FListe.Count() && FListe[c] == numero) return ++FPositionCache;
+  if (c >= 0 && c < FListe.Count() && FListe[c] == numero) {
+    FPositionCache.store(c + 1, std::memory_order_relaxed);
+    return c + 1;
+  }
   if (!FTable->ArticleExiste(numero)) return 0;
   const void* r = FTable->DonneesNumero(numero);
   uint8_t m = ModeDe(r);
   if (m == 0) return 0;
   int32_t p = RechercheExacte(numero, r, m);
   if (p < 0) return 0;
-  FPositionCache = p + 1;
+  FPositionCache.store(p + 1, std::memory_order_relaxed);
   return p + 1;
 }
 

@@ -5,6 +5,7 @@
 // change and the table's transactions. Non-unique entries wait in a pending set
 // and are placed, in one sorted batch, on the next lookup.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,6 +126,9 @@ class TIndexComparaison_ : public TIndexXi {
   // of a key from a hashed side index; false when this index has none (the
   // caller then searches).
   bool ChercherNumeroParEntier(uint32_t cle, uint32_t& numero);
+  // Places the pending entries and rebuilds the hashed side index, so that
+  // reader threads only read it.
+  void PreparerLecturesPartagees() override;
 
  protected:
   ~TIndexComparaison_() override;
@@ -204,7 +208,8 @@ class TIndexComparaison_ : public TIndexXi {
   TFonctionModeIndex FFonctionMode;
   const void* FContexteMode;
   TIndexXi* FParent;  // owned
-  int32_t FPositionCache = 0;  // 1-based
+  // 1-based; a hint that reader threads may write at once (checked before use).
+  std::atomic<int32_t> FPositionCache{0};
   int32_t FPlaceAncienne = 0;  // 0-based
   int32_t FPlaceNouvelle = 0;  // 1-based
   TEnsemble_Transactionnel FEnAttente;

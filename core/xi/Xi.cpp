@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <boost/core/demangle.hpp>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 #include <typeinfo>
+
+#include "platform/PartageLectures.h"
 
 namespace kc {
 
@@ -101,12 +105,41 @@ EExceptionArticleInexistant::EExceptionArticleInexistant(const TCustomXi* table,
 // ---------------------------------------------------------------------------
 // Table
 
+namespace {
+
+// The live tables, for PreparerLecturesPartageesTablesXi; reader threads
+// make and free tables of their own meanwhile.
+std::mutex& VerrouTables() {
+  static std::mutex* v = new std::mutex;
+  return *v;
+}
+std::unordered_set<TCustomXi*>& TablesVivantes() {
+  static auto* t = new std::unordered_set<TCustomXi*>;
+  return *t;
+}
+// Reader threads take scratch buffers one at a time (the main thread takes
+// them only while no reader runs).
+std::mutex gVerrouBuffersLecteurs;
+
+}  // namespace
+
+void PreparerLecturesPartageesTablesXi() {
+  std::lock_guard<std::mutex> garde(VerrouTables());
+  for (TCustomXi* t : TablesVivantes()) t->PreparerLecturesPartagees();
+}
+
+void TCustomXi::PreparerLecturesPartagees() {
+  GetInfosChamps();
+  for (auto& h : FHooks) h->PreparerLecturesPartagees();
+}
+
 TCustomXi::TCustomXi(const TDescripteurArticle* classe)
     : TObjetInterfacable(false),
       FClasse(classe),
       FAllocBackups(classe->Ops, classe->TailleEntete, 5),
       FAllocArticles(classe->Ops, classe->TailleEntete, 10),
-      FAllocBuffers(classe->Ops, 0, 1) {
+      FAllocBuffers(classe->Ops, 0, 1),
+      FPartagee(!platform::TPartageLectures::EnLecture()) {
   FIndexCreation.reset(new TIndexCreation_(this));
   size_t taille = classe->TailleEntete + classe->Ops.Taille;
   void* p = ::operator new(taille, std::align_val_t(classe->Ops.Alignement > 8 ? classe->Ops.Alignement : 8));
@@ -114,9 +147,15 @@ TCustomXi::TCustomXi(const TDescripteurArticle* classe)
   std::memset(p, 0, classe->TailleEntete);
   FArticleVide->FClasse = classe;
   classe->Ops.Construire(FArticleVide->Donnees());
+  std::lock_guard<std::mutex> garde(VerrouTables());
+  TablesVivantes().insert(this);
 }
 
 TCustomXi::~TCustomXi() {
+  {
+    std::lock_guard<std::mutex> garde(VerrouTables());
+    TablesVivantes().erase(this);
+  }
   try {
     FDebutsEnAttente = 0;
     while (FTransaction) AnnulerTransaction();
@@ -168,7 +207,16 @@ void TCustomXi::AffecterEtat(const TEtatXi& etat) {
   FNbArticles = etat.FNbArticles;
 }
 
-void TCustomXi::DebuterTransaction() { ++FDebutsEnAttente; }
+void TCustomXi::VerifierEcriture() const {
+  // A change met on a reader thread: the whole piece runs again on the main
+  // thread.
+  if (FPartagee && platform::TPartageLectures::EnLecture()) platform::TPartageLectures::RefuserEcriture();
+}
+
+void TCustomXi::DebuterTransaction() {
+  VerifierEcriture();
+  ++FDebutsEnAttente;
+}
 
 void TCustomXi::OuvrirTransactionEnAttente() {
   if (FDebutsEnAttente <= 0) return;
@@ -278,6 +326,7 @@ void TCustomXi::AnnulerInfos(TInfosTransaction* t) {
 }
 
 uint32_t TCustomXi::Inserer(const void* record) {
+  VerifierEcriture();
   uint32_t numero = FNumerosLibres.Count() > 0 ? FNumerosLibres[0] : FNbArticles + 1;
   for (const TPossede<THookXi>& h : FHooks) {
     if (!h->PeutInserer(numero, record)) {
@@ -314,6 +363,7 @@ uint32_t TCustomXi::Inserer(const void* record) {
 }
 
 bool TCustomXi::Remplacer(uint32_t numero, const void* record) {
+  VerifierEcriture();
   TArticleXi_* a = GetArticle(numero, 0);
   if (!a) {
     FStatut = kStatutModificationInexistant;
@@ -346,6 +396,7 @@ bool TCustomXi::Remplacer(uint32_t numero, const void* record) {
 void TCustomXi::InitialiserNouvelArticle(void*) {}
 
 bool TCustomXi::Supprimer(uint32_t numero) {
+  VerifierEcriture();
   TArticleXi_* a = GetArticle(numero, 0);
   if (!a) {
     FStatut = kStatutSuppressionInexistant;
@@ -390,6 +441,7 @@ void TCustomXi::FinirSuppressionMultiple(std::span<const uint32_t> numeros) {
 }
 
 uint32_t TCustomXi::SupprimerNumeros(std::span<const uint32_t> numeros) {
+  VerifierEcriture();
   struct Garde {
     TCustomXi* t;
     std::span<const uint32_t> n;
@@ -411,6 +463,7 @@ bool TCustomXi::PeutModifierArticle(uint32_t) { return true; }
 bool TCustomXi::PeutSupprimerArticle(uint32_t) { return true; }
 
 void TCustomXi::Vider() {
+  VerifierEcriture();
   OuvrirTransactionEnAttente();
   for (const TPossede<THookXi>& h : FHooks) h->Vider();
   if (FTransaction) {
@@ -469,8 +522,17 @@ const TInfosChamps& TCustomXi::GetInfosChamps() const {
   return *FInfosChamps;
 }
 
-void* TCustomXi::PrendreBuffer() { return FAllocBuffers.AllouerObjet(); }
-void TCustomXi::RendreBuffer(void* buffer) { FAllocBuffers.DetruireObjet(buffer); }
+void* TCustomXi::PrendreBuffer() {
+  if (!platform::TPartageLectures::EnLecture()) return FAllocBuffers.AllouerObjet();
+  std::lock_guard<std::mutex> garde(gVerrouBuffersLecteurs);
+  return FAllocBuffers.AllouerObjet();
+}
+
+void TCustomXi::RendreBuffer(void* buffer) {
+  if (!platform::TPartageLectures::EnLecture()) return FAllocBuffers.DetruireObjet(buffer);
+  std::lock_guard<std::mutex> garde(gVerrouBuffersLecteurs);
+  FAllocBuffers.DetruireObjet(buffer);
+}
 
 // ---------------------------------------------------------------------------
 // Debug dumps

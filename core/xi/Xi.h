@@ -103,6 +103,9 @@ class THookXi : public TObjetInterfacable {
   // Batch deletion of many articles (comparison indexes use it).
   virtual void EntrerModeBatch(std::span<const uint32_t> numeros);
   virtual void SortirModeBatch();
+  // Fills now what lookups would fill lazily: reader threads sharing the
+  // main thread's data (platform/PartageLectures.h) then only read.
+  virtual void PreparerLecturesPartagees() {}
 
   TCustomXi* Table() const { return FTable; }
   // Destroys the hook, leaving its table's hook list.
@@ -275,11 +278,13 @@ class TCustomXi : public TObjetInterfacable {
   void FinirSuppressionMultiple(std::span<const uint32_t> numeros);
 
   const TInfosChamps& GetInfosChamps() const;
+  // The field descriptions and each hook's lazy state filled now.
+  void PreparerLecturesPartagees();
   // This table's field descriptions, to change a field's comparer before
   // its indexes are declared.
   TInfosChamps& ModifierInfosChamps() { return const_cast<TInfosChamps&>(GetInfosChamps()); }
   void ViderDonnees(void* record) const { FClasse->Ops.Reinitialiser(record); }
-  // Scratch record buffers (always built empty).
+  // Scratch record buffers (always built empty); reader threads may take them.
   void* PrendreBuffer();
   void RendreBuffer(void* buffer);
 
@@ -337,7 +342,15 @@ class TCustomXi : public TObjetInterfacable {
   THookXi* FHookRefus = nullptr;
   int32_t FDebutsEnAttente = 0;
   int32_t FStatut = 0;
+  // Made outside a reader thread: shared, so a reader thread may not change
+  // it (a table a reader makes for itself is its own).
+  bool FPartagee;
+  void VerifierEcriture() const;
 };
+
+// Every live table prepared for reader threads (PreparerLecturesPartagees):
+// the main thread calls it before it lets them read.
+void PreparerLecturesPartageesTablesXi();
 
 // Holds one table inside a transaction: Commit or Rollback, once.
 struct TypeTransactionXi {

@@ -1,6 +1,7 @@
 #include "core/xi/IndexXi.h"
 #include "core/xi/XiClientServeur.h"
 #include "platform/Collation.h"
+#include "platform/PartageLectures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 
 using namespace kc;
 
@@ -637,6 +639,51 @@ TEST(IndexXi, SequenceAleatoireContreUnModele) {
   for (const char* k :
        {"insertion", "insertion refusée", "modification", "modification refusée", "lot", "annulation", "vidage"})
     EXPECT_GT(vus[k], 2) << k;
+}
+
+}  // namespace tidx
+
+namespace tidx {
+
+// Reader threads sharing the main thread's tables: the main thread settles
+// the indexes first (pending entries placed, side hash built); a reader then
+// finds through them without changing them, is refused any change of a
+// shared table before it happens, and changes a table of its own freely.
+TEST(IndexXi, ReaderThreadsOnlyReadSharedTables) {
+  Table t;
+  auto* code = t->DeclarerIndex(true, {"Code"});
+  auto* nom = t->DeclarerIndex(false, {"Nom"});
+  for (uint32_t i = 1; i <= 50; ++i) t->Creer(F(100 + i, "fiche " + std::to_string(i % 7), static_cast<int32_t>(i)));
+  EXPECT_GT(nom->NbEnAttente(), 0);
+  PreparerLecturesPartageesTablesXi();
+  EXPECT_EQ(nom->NbEnAttente(), 0);
+  const std::vector<uint32_t> attendus = nom->TousLesNumeros();
+
+  std::vector<std::thread> lecteurs;
+  std::atomic<int> refus{0}, trouves{0};
+  for (int i = 0; i < 4; ++i)
+    lecteurs.emplace_back([&] {
+      const platform::TPartageLectures::TLecture lecture;
+      for (uint32_t c = 101; c <= 150; ++c) {
+        const TFiche cle = F(c);
+        if (code->ChercherNumeroArticle(&cle) == c - 100) ++trouves;
+      }
+      const TFiche cleNom = F(0, "fiche 3");
+      if (nom->CompterArticles(&cleNom) == 7) ++trouves;
+      TFiche f = F(999, "intrus");
+      try {
+        t->Creer(f);
+      } catch (const std::exception&) {
+        if (platform::TPartageLectures::PrendreEcritureRefusee()) ++refus;
+      }
+      Table propre;
+      EXPECT_EQ(propre->Creer(F(1, "a")), 1u);
+    });
+  for (auto& l : lecteurs) l.join();
+  EXPECT_EQ(trouves.load(), 4 * 51);
+  EXPECT_EQ(refus.load(), 4);
+  EXPECT_EQ(t->GetNbArticles(), 50u);
+  EXPECT_EQ(nom->TousLesNumeros(), attendus);
 }
 
 }  // namespace tidx
