@@ -1,5 +1,8 @@
 #include "modes/FicheSvcWPrincipal.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "app/MessagesSimples.h"
 #include "app/ParametresServiceNT.h"
 #include "app/ServiceControlManager.h"
@@ -142,6 +145,8 @@ class TFicheSvcWPrincipal::TRappel : public TImplemente<TObjetInterfacable, ICal
 TFicheSvcWPrincipal::TFicheSvcWPrincipal(Intf<TEcranClientSansFenetre> ecran)
     : TImplemente(true), FEcran(std::move(ecran)), FRappel(Nouveau<TRappel>(this)) {
   FServeur.reset(Nouveau<TServeurHttpSvcW>(Intf<ICallbackServeurHttpSvcW>(FRappel.get())));
+  // Reads are served on every core; changes still run on the main thread.
+  FServeur->SetFilsRequetes(std::max(1u, std::thread::hardware_concurrency()));
   if (FEcran) FEcran->LibelleDemarrerArreter = kDemarrer;
 }
 

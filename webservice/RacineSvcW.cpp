@@ -9,7 +9,7 @@ namespace kc {
 
 namespace {
 
-IRacineSvcW* gRacine = nullptr;  // a view; main thread
+IRacineSvcW* gRacine = nullptr;  // a view; set on the main thread before the web service starts
 
 }  // namespace
 
@@ -17,8 +17,9 @@ void DefinirRacineSvcW(IRacineSvcW* racine) { gRacine = racine; }
 
 IRacineSvcW* RacineSvcWCourante() {
   if (gRacine) return gRacine;
-  // The published base's own root, seen through its adapter.
-  static TRacineSvcWBaseXiKC publiee;
+  // The published base's own root, seen through its adapter (one per thread:
+  // request threads read the base at once).
+  thread_local TRacineSvcWBaseXiKC publiee;
   TBaseXiKC* base = GetBaseXiKC();
   if (!base) return nullptr;
   publiee.Lier(base);

@@ -1,7 +1,13 @@
 #include "webservice/ServeurHttpEchanges.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/InformationApplication.h"
 #include "app/langue/ChainesRessources.h"
@@ -10,9 +16,11 @@
 #include "core/text/Chaines.h"
 #include "core/text/Format.h"
 #include "core/text/UtilitairesTexte.h"
+#include "core/xi/Xi.h"
 #include "clientserver/orders/ConnexionClientServeur.h"
 #include "platform/BouclePrincipale.h"
 #include "platform/Casse.h"
+#include "platform/PartageLectures.h"
 #include "platform/Utf16.h"
 
 namespace kc {
@@ -295,6 +303,7 @@ void TServeurHttp::AfterConstruction() {
 }
 
 TServeurHttp::~TServeurHttp() {
+  ArreterFils();
   FEcouteur.reset();
   if (TServicesApplication::ListesCreees()) {
     // The lists hold a reference; this object is freed explicitly, so the
@@ -362,14 +371,146 @@ platform::TConfigurationEcouteHttp TServeurHttp::Configuration() const {
 
 void TServeurHttp::SetActif(bool actif) {
   if (actif == EstActif()) return;
-  if (actif)
-    FEcouteur = std::make_unique<platform::TEcouteurHttp>(static_cast<platform::IProprietaireEcouteHttp&>(*this),
-                                                          Configuration());
-  else
+  if (actif) {
+    platform::TConfigurationEcouteHttp configuration = Configuration();
+    // The threads wait before the listener can hand anything over.
+    DemarrerFils();
+    try {
+      FEcouteur = std::make_unique<platform::TEcouteurHttp>(static_cast<platform::IProprietaireEcouteHttp&>(*this),
+                                                            std::move(configuration));
+    } catch (...) {
+      ArreterFils();
+      throw;
+    }
+  } else {
     ArreterEcouteur();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Request threads
+
+struct TServeurHttp::TFils {
+  std::mutex verrou;
+  std::condition_variable reveil;
+  bool arret = false;
+  bool aRecuperer = false;  // the listener has hand-overs for them
+  // Hand-overs taken from the listener and not yet started, numbered in their
+  // order of arrival; those put off for the main thread.
+  std::deque<std::pair<uint64_t, platform::TRemiseHttp>> file;
+  std::map<uint64_t, platform::TRemiseHttp> pourPrincipal;
+  uint64_t prochainNumero = 1;
+  std::vector<std::thread> fils;
+  uint64_t preparation = 0;
+  std::atomic<bool> partage{false};  // sharing turned on by DemarrerFils (read by the listener)
+};
+
+void TServeurHttp::DemarrerFils() {
+  if (FNombreFils == 0) return;
+  if (!FFils) FFils = std::make_unique<TFils>();
+  TFils& f = *FFils;
+  f.arret = false;
+  f.aRecuperer = false;
+  platform::TPartageLectures::Activer();
+  f.partage = true;
+  // The handlers read the tables of the base: what lookups would fill lazily
+  // is filled before the threads may read.
+  f.preparation = platform::TPartageLectures::AjouterPreparation([] { PreparerLecturesPartageesTablesXi(); });
+  try {
+    for (unsigned i = 0; i < FNombreFils; ++i) f.fils.emplace_back([this] { BoucleFil(); });
+  } catch (...) {
+    ArreterFils();
+    throw;
+  }
+}
+
+void TServeurHttp::ArreterFils() {
+  if (!FFils || !FFils->partage) return;
+  TFils& f = *FFils;
+  {
+    std::lock_guard<std::mutex> garde(f.verrou);
+    f.arret = true;
+  }
+  f.reveil.notify_all();
+  {
+    // A thread in the middle of a request ends it: it needs its share.
+    const platform::TPartageLectures::TCession cession;
+    for (std::thread& t : f.fils) t.join();
+  }
+  f.fils.clear();
+  platform::TPartageLectures::RetirerPreparation(f.preparation);
+  platform::TPartageLectures::Desactiver();
+  f.partage = false;
+  // What the threads left goes back to the main thread's queues, in order
+  // (the stop refuses it, a failure drops it).
+  for (auto& [numero, remise] : f.pourPrincipal) FDifferees.push_back(std::move(remise));
+  f.pourPrincipal.clear();
+  for (auto& [numero, remise] : f.file) FRemises.push_back(std::move(remise));
+  f.file.clear();
+}
+
+void TServeurHttp::BoucleFil() {
+  TFils& f = *FFils;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> verrou(f.verrou);
+      f.reveil.wait(verrou, [&f] { return f.arret || f.aRecuperer || !f.file.empty(); });
+      if (f.arret) return;
+    }
+    bool pourPrincipal = false;
+    {
+      // The main thread's data is shared while this is held: it runs no
+      // message meanwhile.
+      const platform::TPartageLectures::TLecture lecture;
+      std::optional<std::pair<uint64_t, platform::TRemiseHttp>> tache;
+      {
+        std::lock_guard<std::mutex> garde(f.verrou);
+        if (f.arret) return;
+        if (f.aRecuperer) {
+          f.aRecuperer = false;
+          if (FEcouteur) {
+            for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises())
+              f.file.emplace_back(f.prochainNumero++, std::move(remise));
+            // The failure and the start of listening are the main thread's.
+            if (FEcouteur->Echec() || FEcouteur->NotificationEcouteEnAttente()) pourPrincipal = true;
+          }
+        }
+        if (!f.file.empty()) {
+          tache.emplace(std::move(f.file.front()));
+          f.file.pop_front();
+          if (!f.file.empty()) f.reveil.notify_one();
+        }
+      }
+      if (tache) {
+        const bool differee = TraiterRemise(tache->second, false);
+        std::lock_guard<std::mutex> garde(f.verrou);
+        if (differee) f.pourPrincipal.emplace(tache->first, std::move(tache->second));
+        if (!f.pourPrincipal.empty()) pourPrincipal = true;
+      }
+    }
+    if (pourPrincipal) {
+      try {
+        platform::TBouclePrincipale::Instance().Poster([] {});
+      } catch (...) {
+        // Without memory the next message wakes the loop.
+      }
+    }
+  }
+}
+
+void TServeurHttp::ReprendreDiffereesDesFils() {
+  if (!FFils) return;
+  TFils& f = *FFils;
+  std::lock_guard<std::mutex> garde(f.verrou);
+  // No thread runs while the main thread runs, and the threads take the
+  // hand-overs in order: every request that came before one put off has been
+  // handled or put off too; by number, they are in order of arrival.
+  for (auto& [numero, remise] : f.pourPrincipal) FDifferees.push_back(std::move(remise));
+  f.pourPrincipal.clear();
 }
 
 void TServeurHttp::ArreterEcouteur() {
+  ArreterFils();
   // A request waiting for the main thread when the server stops (the program
   // ending, a change of settings) is refused, not left without an answer:
   // the put-off ones, those taken and not yet handled, the queued ones.
@@ -435,6 +576,15 @@ void TServeurHttp::LibererEchangeHttp(platform::TEchangeHttp* echange) noexcept 
 }
 
 void TServeurHttp::ReveillerHttp() noexcept {
+  // The listener's thread; the threads' state lives as long as the server.
+  if (FFils && FFils->partage) {
+    {
+      std::lock_guard<std::mutex> garde(FFils->verrou);
+      FFils->aRecuperer = true;
+    }
+    FFils->reveil.notify_one();
+    return;
+  }
   try {
     platform::TBouclePrincipale::Instance().Poster([] {});
   } catch (...) {
@@ -491,28 +641,32 @@ void TServeurHttp::Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echa
   }
 }
 
-void TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee) {
+bool TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee) {
   try {
     auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
     // The client of a put-off request gave up (and may send it again): it
     // must not run now. The connection is closed without an answer.
     if (differee && echange.ClientParti()) {
       platform::TRemiseHttp abandonnee = std::move(remise);
-      return;
+      return false;
     }
+    // On a request thread, a send or a change of the shared data is refused
+    // before it happens (platform/PartageLectures.h): the request is put off.
+    platform::TPartageLectures::PrendreEcritureRefusee();
     TSuiviEnvois suivi(true);
     Traiter(remise.Etape(), echange);
+    bool aReprendre = suivi.Differe() || platform::TPartageLectures::PrendreEcritureRefusee();
     // A request whose body is read already (or that has none) goes on to its
     // request stage at once.
-    if (remise.CorpsDejaLu() && echange.Statut() == 0 && !suivi.Differe()) {
+    if (remise.CorpsDejaLu() && echange.Statut() == 0 && !aReprendre) {
       remise.PasserALaRequete();
       Traiter(remise.Etape(), echange);
+      aReprendre = suivi.Differe() || platform::TPartageLectures::PrendreEcritureRefusee();
     }
-    if (suivi.Differe()) {
-      // Nothing of it left: it runs again once no send waits.
+    if (aReprendre) {
+      // Nothing of it left: it runs again from the start.
       echange.OublierReponse();
-      FDifferees.push_back(std::move(remise));
-      return;
+      return true;
     }
     if (echange.Statut() != 0) {
       echange.PreparerReponse();
@@ -524,11 +678,13 @@ void TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee) {
     // alone is dropped, its connection closed.
     platform::TRemiseHttp abandonnee = std::move(remise);
   }
+  return false;
 }
 
 bool TServeurHttp::ExecuterService() {
   if (!FEcouteur) return true;
   if (std::optional<platform::TEchecEcouteHttp> echec = FEcouteur->Echec()) {
+    ArreterFils();
     FEcouteur.reset();  // the server is inactive from here
     // Nothing can answer the requests held any more: dropped.
     FRemises.clear();
@@ -547,7 +703,12 @@ bool TServeurHttp::ExecuterService() {
     SurEcouteActivee();
     if (!FEcouteur) return true;  // stopped by a handler
   }
-  for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises()) FRemises.push_back(std::move(remise));
+  // With request threads, the listener's hand-overs are theirs; what they
+  // put off comes here.
+  if (FFils && FFils->partage)
+    ReprendreDiffereesDesFils();
+  else
+    for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises()) FRemises.push_back(std::move(remise));
   // Each hand-over on its own: whatever one raises, the others are still
   // handled. A handler may stop the listener (then what is left was refused).
   while (FEcouteur) {
@@ -556,7 +717,7 @@ bool TServeurHttp::ExecuterService() {
     if (file.empty()) break;
     platform::TRemiseHttp remise = std::move(file.front());
     file.pop_front();
-    TraiterRemise(remise, differee);
+    if (TraiterRemise(remise, differee)) FDifferees.push_back(std::move(remise));
   }
   return true;
 }

@@ -14,6 +14,14 @@
 // the start once no send waits, the put-off requests in their order of
 // arrival and before the newer ones; one whose client has gone meanwhile is
 // dropped, never run. So changes still run one at a time, in order.
+// With request threads (SetFilsRequetes), the hand-overs are handled by those
+// threads instead, while the main thread shares its data with them for
+// reading (platform/PartageLectures.h): they run between the main thread's
+// messages. A request that would send to the data server (a change) is put
+// off there before anything leaves and handed to the main thread, which runs
+// it from the start, in order of arrival after every request that came
+// before it; so changes still run on the main thread one at a time, and in
+// order. The handlers must then be safe to run on several threads at once.
 // The server knows nothing of SOAP: a subclass makes its own exchanges and
 // overrides the handlers.
 
@@ -185,6 +193,11 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   }
   void SetOctetsCorpsMax(uint64_t octets) { FOctetsCorpsMax = octets; }
 
+  // Threads that handle the requests beside the main thread (0, the
+  // default: every request on the main thread). Taken at the next start.
+  void SetFilsRequetes(unsigned nombre) { FNombreFils = nombre; }
+  unsigned FilsRequetes() const { return FNombreFils; }
+
   // The port listened on (0 while not listening).
   uint16_t PortEcoute() const;
   // Hand-overs waiting for the poll.
@@ -226,8 +239,16 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   platform::TConfigurationEcouteHttp Configuration() const;
   // Runs the handler of the stage; an Exception becomes the 500 page.
   void Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echange);
-  // One hand-over: handled and given back, put off, or dropped.
-  void TraiterRemise(platform::TRemiseHttp& remise, bool differee);
+  // One hand-over: handled and given back, or dropped (false); or put off
+  // (true: still held by remise, its answer forgotten).
+  bool TraiterRemise(platform::TRemiseHttp& remise, bool differee);
+  // The request threads.
+  struct TFils;
+  void DemarrerFils();
+  void ArreterFils();
+  void BoucleFil();
+  // Main thread: the requests the threads put off, in order, into FDifferees.
+  void ReprendreDiffereesDesFils();
   // Answers 503 to a hand-over that will not be handled (the stop).
   void RefuserRemise(platform::TRemiseHttp& remise);
   // The stop of the listener: the hand-overs still queued are answered 503
@@ -259,6 +280,8 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   std::deque<platform::TRemiseHttp> FRemises;
   std::deque<platform::TRemiseHttp> FDifferees;
   int32_t FPasses = 0;
+  unsigned FNombreFils = 0;
+  std::unique_ptr<TFils> FFils;
   Intf<IInvocateurMultiple<TypeProcSurExceptionServeurHttp>> FSurException;
   Intf<IInvocateurMultiple<TypeProcSurActivationServeurHttp>> FSurActivation;
 };

@@ -30,6 +30,9 @@ constexpr std::string_view kEnveloppe11 = "http://schemas.xmlsoap.org/soap/envel
 constexpr const char* kCleServiceWeb = "Software\\Norvel\\Kaleidochrone\\Service web";
 constexpr const char* kValeurElementsMax = "ElementsMaxRequete";
 constexpr const char* kValeurAttributsMax = "AttributsMaxElement";
+// The request threads (0: every request on the main thread); at most 256.
+constexpr const char* kValeurFilsRequetes = "FilsRequetes";
+constexpr int32_t kFilsRequetesMax = 256;
 
 std::string LireDocument(std::string_view nom) {
   TRessourceTexte ressource(RessourceSvcW(nom));
@@ -223,6 +226,8 @@ void TServeurHttpSvcW::SetActif(bool actif) {
     const int32_t attributs = r.LireEntierHKLM(kValeurAttributsMax, 0);
     if (elements > 0) FLimitesSoap.ElementsMax = static_cast<size_t>(elements);
     if (attributs > 0) FLimitesSoap.AttributsMax = static_cast<size_t>(attributs);
+    const int32_t fils = r.LireEntierHKLM(kValeurFilsRequetes, -1);
+    if (fils >= 0 && fils <= kFilsRequetesMax) SetFilsRequetes(static_cast<unsigned>(fils));
   }
   TServeurHttp::SetActif(actif);
 }

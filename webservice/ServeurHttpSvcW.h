@@ -45,7 +45,9 @@ class TServeurHttpSvcW : public TServeurHttp {
   // The text put in place of "{UrlPublique}"; a final "/" is added when missing.
   void SetUrlPublique(std::string url);
   const std::string& UrlPublique() const { return FUrlPublique; }
-  // Settings of the web service, read when it is started.
+  // Settings of the web service, read when it is started. The machine
+  // setting "FilsRequetes" of its key (0 to 256), when present, replaces the
+  // count of request threads (SetFilsRequetes).
   void SetDiffererErreur401(bool v) { FDiffererErreur401 = v; }
   void SetAppliquerTailleLimite(bool v) { FAppliquerTailleLimite = v; }
   void SetTailleLimite(int32_t kilooctets) { FTailleLimite = kilooctets; }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "core/object/ObjetInterfacable.h"
 #include "core/settings/Registre.h"
 #include "platform/Descripteur.h"
+#include "platform/PartageLectures.h"
 #include "tests/commun/Essais.h"
 
 using namespace kc;
@@ -647,4 +649,157 @@ TEST(ServeurHttp, Https) {
   const std::string url = "https://127.0.0.1:" + std::to_string(s->PortEcoute()) + "/kc/";
   EXPECT_EQ(Curl({"--cacert", certificat, url}, code), "chiffré");
   EXPECT_TRUE(https);
+}
+
+// ---------------------------------------------------------------------------
+// Request threads
+
+namespace {
+
+// A GET on loopback with "Connection: close", from the calling thread
+// (blocking); answers the whole response.
+std::string GetBloquant(uint16_t port, const std::string& chemin) {
+  platform::TDescripteur s(::socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  timeval delai{10, 0};
+  ::setsockopt(s.Get(), SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
+  if (::connect(s.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return "(connexion refusée)";
+  const std::string requete = "GET " + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  if (::send(s.Get(), requete.data(), requete.size(), 0) != static_cast<ssize_t>(requete.size())) return "(envoi)";
+  std::string r;
+  char tampon[4096];
+  for (ssize_t n; (n = ::recv(s.Get(), tampon, sizeof tampon, 0)) > 0;) r.append(tampon, static_cast<size_t>(n));
+  return r;
+}
+
+std::string Corps(const std::string& reponse) {
+  const size_t p = reponse.find("\r\n\r\n");
+  return p == std::string::npos ? reponse : reponse.substr(p + 4);
+}
+
+}  // namespace
+
+// With request threads, a read is answered while the main thread runs no
+// message at all: it only gave up its data for a while.
+TEST(ServeurHttp, RequestThreadsAnswerWithoutTheMainLoop) {
+  Serveur s = NouveauServeur();
+  s->SetFilsRequetes(2);
+  const uint16_t port = s->Demarrer();
+  ASSERT_NE(port, 0);
+  const std::thread::id principal = std::this_thread::get_id();
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse(std::this_thread::get_id() == principal ? "principal" : "fil", "text/plain");
+  };
+  std::string reponse;
+  {
+    const platform::TPartageLectures::TCession cession;
+    ASSERT_FALSE(platform::TPartageLectures::DetenuIci());
+    reponse = GetBloquant(port, "/kc/lire");
+  }
+  EXPECT_TRUE(platform::TPartageLectures::DetenuIci());
+  EXPECT_EQ(Corps(reponse), "fil") << reponse;
+  s->SetActif(false);
+  EXPECT_FALSE(platform::TPartageLectures::Actif());
+  EXPECT_EQ(s->Crees.load(), s->Liberes.load());
+}
+
+// A change met on a request thread is put off to the main thread and run
+// there from the start, in order of arrival: change1 came first and holds its
+// thread until change2 was put off on another; the main thread still runs
+// change1 before change2. A read after them is answered on a thread.
+TEST(ServeurHttp, ChangesPutOffByRequestThreadsRunOnTheMainThreadInOrder) {
+  Serveur s = NouveauServeur();
+  s->SetFilsRequetes(3);
+  ASSERT_NE(s->Demarrer(), 0);
+  const std::thread::id principal = std::this_thread::get_id();
+  std::atomic<bool> debut1{false}, refus2{false};
+  std::vector<std::string> trace;  // main thread only
+  std::atomic<int> essaisSurFil{0};
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    const std::string chemin = e.Requete().Chemin;
+    const bool surFil = std::this_thread::get_id() != principal;
+    EXPECT_EQ(surFil, platform::TPartageLectures::EnLecture());
+    if (chemin == "/kc/lire") {
+      e.SetStatut(200, "OK");
+      e.SetCorpsReponse(surFil ? "lu sur un fil" : "lu", "text/plain");
+      return;
+    }
+    if (surFil) {
+      ++essaisSurFil;
+      if (chemin == "/kc/change1") {
+        debut1 = true;
+        const auto limite = std::chrono::steady_clock::now() + 10s;
+        while (!refus2 && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(1ms);
+      } else {
+        refus2 = true;
+      }
+      // What a change does first on the shared data; whatever catches the
+      // exception, the request is put off.
+      try {
+        platform::TPartageLectures::RefuserEcriture();
+      } catch (const std::exception&) {
+      }
+      e.SetStatut(500, "Ne doit pas partir");
+      return;
+    }
+    trace.push_back(chemin);
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse("fait " + chemin, "text/plain");
+  };
+  auto curl = [&](const std::string& chemin) {
+    return std::make_unique<TProcessus>(
+        std::vector<std::string>{"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", s->Url(chemin)});
+  };
+  // The main thread gives its data up and runs no message until change2 was
+  // put off: a message would make it wait for change1's thread, and the
+  // threads for it.
+  std::unique_ptr<TProcessus> change1, change2;
+  {
+    const platform::TPartageLectures::TCession cession;
+    auto attendre = [](const std::atomic<bool>& b) {
+      const auto limite = std::chrono::steady_clock::now() + 20s;
+      while (!b && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(1ms);
+      return b.load();
+    };
+    change1 = curl("change1");
+    ASSERT_TRUE(attendre(debut1));
+    change2 = curl("change2");
+    ASSERT_TRUE(attendre(refus2));
+  }
+  ASSERT_TRUE(change1->AttendreEnTournant());
+  ASSERT_TRUE(change2->AttendreEnTournant());
+  auto lecture = curl("lire");
+  ASSERT_TRUE(lecture->AttendreEnTournant());
+  EXPECT_EQ(lecture->Sortie(), "lu sur un fil 200");
+  EXPECT_EQ(change1->Sortie(), "fait /kc/change1 200");
+  EXPECT_EQ(change2->Sortie(), "fait /kc/change2 200");
+  EXPECT_EQ(trace, (std::vector<std::string>{"/kc/change1", "/kc/change2"}));
+  EXPECT_EQ(essaisSurFil.load(), 2);
+  s->SetActif(false);
+  EXPECT_EQ(s->Crees.load(), s->Liberes.load());
+}
+
+// A send tried on a request thread is put off the same way, before anything
+// leaves.
+TEST(ServeurHttp, ASendOnARequestThreadIsPutOff) {
+  Serveur s = NouveauServeur();
+  s->SetFilsRequetes(1);
+  ASSERT_NE(s->Demarrer(), 0);
+  std::atomic<int> essais{0};
+  bool surPrincipal = false;
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    ++essais;
+    TSuiviEnvois::DiffererSiAttente();  // what every send does first
+    surPrincipal = !platform::TPartageLectures::EnLecture();
+    e.SetStatut(200, "OK");
+  };
+  TProcessus change({"curl", "-sS", "--max-time", "20", "-w", "%{http_code}", s->Url("change")});
+  ASSERT_TRUE(change.AttendreEnTournant());
+  EXPECT_EQ(change.Sortie(), "200");
+  EXPECT_EQ(essais.load(), 2);
+  EXPECT_TRUE(surPrincipal);
 }

@@ -2,12 +2,16 @@
 // hourly-cost services record every call (in order) and apply the changes to
 // the base as the data server's broadcast would; some calls are refused on
 // demand. Reads and changes go through SOAP requests to the run time.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "EssaisHttp.h"
 #include "app/InformationApplication.h"
@@ -23,6 +27,8 @@
 #include "model/services/Ponderations_idl.h"
 #include "model/services/Ressource_idl.h"
 #include "platform/ArbreXml.h"
+#include "platform/Descripteur.h"
+#include "platform/PartageLectures.h"
 #include "tests/commun/Essais.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/model/JournauxEssai.h"
@@ -890,4 +896,182 @@ TEST_F(TSallesSurHttp, DemonstrationClientStopsAtTheFirstFailedCheck) {
   EXPECT_EQ(refuse.Code(), 1);
   EXPECT_NE(refuse.Sortie().find("RestreindreTableauDeSallesAuxSallesSimples"), std::string::npos) << refuse.Sortie();
   EXPECT_EQ(refuse.Sortie().find("CreerSalle"), std::string::npos) << refuse.Sortie();
+}
+
+// ---------------------------------------------------------------------------
+// Many callers at once, over HTTP, with request threads
+
+namespace {
+
+// A keep-alive HTTP client on loopback, blocking, for one thread.
+class TClientSoap {
+ public:
+  TClientSoap(uint16_t port, std::string autorisation) : FAutorisation(std::move(autorisation)) {
+    FSocket = platform::TDescripteur(::socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    timeval delai{20, 0};
+    ::setsockopt(FSocket.Get(), SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
+    FConnecte = ::connect(FSocket.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+
+  // The call's answer (its items, or its fault); a transport failure is a
+  // fault beginning with "HTTP".
+  TRetourSoap Appeler(const std::string& operation, const std::string& parties) {
+    TRetourSoap r;
+    const std::string corps =
+        "<?xml version='1.0' encoding='utf-8'?>\n<soap-env:Envelope "
+        "xmlns:soap-env=\"http://www.w3.org/2003/05/soap-envelope\"><soap-env:Body><ns0:" +
+        operation + " xmlns:ns0=\"urn:kaleidochrone:kcsvcw\">" + parties + "</ns0:" + operation +
+        "></soap-env:Body></soap-env:Envelope>";
+    const std::string requete = "POST /kc/Salles HTTP/1.1\r\nHost: 127.0.0.1\r\n" + FAutorisation +
+                                "\r\nContent-Type: application/soap+xml; charset=utf-8; action=\"urn:IKcSvcWSalles#" +
+                                operation + "\"\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
+    std::string reponse;
+    if (!FConnecte || ::send(FSocket.Get(), requete.data(), requete.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(requete.size()) ||
+        !Lire(reponse)) {
+      r.Faute = "HTTP : pas de réponse";
+      return r;
+    }
+    if (reponse.compare(0, 12, "HTTP/1.1 200") != 0) {
+      r.Faute = "HTTP : " + reponse.substr(0, reponse.find('\r'));
+      return r;
+    }
+    const platform::TElementXmlLu env = platform::LireArbreXml(reponse.substr(reponse.find("\r\n\r\n") + 4));
+    const platform::TElementXmlLu* body = env.FilsNomme("Body");
+    if (!body || body->Fils.empty()) return r;
+    const platform::TElementXmlLu& element = body->Fils.front();
+    if (element.NomLocal == "Fault") {
+      r.Faute = "faute";
+      return r;
+    }
+    if (const auto* retour = element.FilsNomme("return")) {
+      if (retour->AFils())
+        for (const auto& e : retour->Fils) r.Valeurs.push_back(e.Texte);
+      else
+        r.Valeurs.push_back(retour->Texte);
+    }
+    return r;
+  }
+
+ private:
+  // One response: headers, then Content-Length bytes of body.
+  bool Lire(std::string& reponse) {
+    size_t fin;
+    while ((fin = FTampon.find("\r\n\r\n")) == std::string::npos)
+      if (!Recevoir()) return false;
+    std::string entetes = FTampon.substr(0, fin);
+    for (char& c : entetes) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t p = entetes.find("content-length:");
+    if (p == std::string::npos) return false;
+    const size_t longueur = std::stoul(entetes.substr(p + 15));
+    while (FTampon.size() < fin + 4 + longueur)
+      if (!Recevoir()) return false;
+    reponse = FTampon.substr(0, fin + 4 + longueur);
+    FTampon.erase(0, fin + 4 + longueur);
+    return true;
+  }
+  bool Recevoir() {
+    char tampon[16384];
+    const ssize_t n = ::recv(FSocket.Get(), tampon, sizeof tampon, 0);
+    if (n <= 0) return false;
+    FTampon.append(tampon, static_cast<size_t>(n));
+    return true;
+  }
+
+  platform::TDescripteur FSocket;
+  bool FConnecte = false;
+  std::string FAutorisation;
+  std::string FTampon;
+};
+
+}  // namespace
+
+// Readers on several connections read every room through the array
+// operations while one connection renames a room again and again. With
+// request threads, each read sees the base between two renames (every other
+// name as it was; the renamed room never going back to an older name), every
+// rename succeeds, run on the main thread where the data server's reply is
+// applied, and the last name stays.
+TEST_F(TSallesSvcW, ConcurrentReadsSeeWholeChangesWithRequestThreads) {
+  std::vector<uint32_t> salles;
+  for (int i = 0; i < 150; ++i) salles.push_back(Creer(TypeGenreRessource::Salle, "Salle n" + std::to_string(i), "N" + std::to_string(i)));
+  salles.push_back(Salle3);
+  std::string tableau = "<ATableau>";
+  for (uint32_t n : salles) tableau += "<TKcSvcWCleSalle>" + C(n) + "</TKcSvcWCleSalle>";
+  tableau += "</ATableau>";
+  std::vector<std::string> nomsAvant;
+  for (uint32_t n : salles) nomsAvant.push_back(std::string(R(n).Nom));
+
+  TypeLoginChiffre login;
+  login.SetValeurEnClair("SPR");
+  TypeMotDePasseChiffre mdp;
+  mdp.SetValeurEnClair("mot de passe");
+  TPossede<TServeurHttpSvcW> serveur(Nouveau<TServeurHttpSvcW>(Intf<ICallbackServeurHttpSvcW>()));
+  serveur->SetUrl("http://127.0.0.1:0/kc/");
+  serveur->DefinirIdentifiants(login, mdp);
+  serveur->SetFilsRequetes(4);
+  serveur->SetActif(true);
+  ASSERT_TRUE(TournerBoucle([&] { return serveur->PortEcoute() != 0; }));
+  const uint16_t port = serveur->PortEcoute();
+  const std::string autorisation = "Authorization: Basic " + soap::EcrireBase64(std::vector<uint8_t>{'S', 'P', 'R', ':', 'm', 'o', 't', ' ', 'd', 'e', ' ', 'p', 'a', 's', 's', 'e'});
+
+  constexpr int kRenommages = 25;
+  const char* const lectures[] = {"NomsTableauDeSalles", "CodesTableauDeSalles", "CapacitesTableauDeSalles",
+                                  "NombreSallesMaxTableauDeSalles", "ClesSallesValidesTableauDeSalles"};
+  std::atomic<int> renommages{0};
+  std::atomic<bool> fini{false};
+  std::vector<std::string> erreurs[5];  // one list per client thread
+  std::vector<std::thread> clients;
+  for (int l = 0; l < 4; ++l)
+    clients.emplace_back([&, l] {
+      TClientSoap client(port, autorisation);
+      int dernier = -1;  // the last rename seen
+      for (int i = 0; (i < 40 || !fini) && i < 2000 && erreurs[l].size() < 5; ++i) {
+        const std::string operation = lectures[i % 5];
+        const TRetourSoap r = client.Appeler(operation, tableau);
+        if (!r.Faute.empty()) {
+          erreurs[l].push_back(operation + " : " + r.Faute);
+          continue;
+        }
+        if (r.Valeurs.size() != salles.size()) {
+          erreurs[l].push_back(operation + " : " + std::to_string(r.Valeurs.size()) + " valeurs");
+          continue;
+        }
+        if (operation != "NomsTableauDeSalles") continue;
+        for (size_t k = 0; k + 1 < salles.size(); ++k)
+          if (r.Valeurs[k] != nomsAvant[k]) erreurs[l].push_back("nom " + r.Valeurs[k] + " au lieu de " + nomsAvant[k]);
+        const std::string& nom = r.Valeurs.back();
+        const int vu = nom == "Salle 3" ? -1 : std::stoi(nom.substr(nom.find(' ') + 1));
+        if (vu < dernier) erreurs[l].push_back("retour de " + std::to_string(dernier) + " à " + nom);
+        dernier = vu;
+      }
+    });
+  clients.emplace_back([&] {
+    TClientSoap client(port, autorisation);
+    for (int k = 0; k < kRenommages; ++k) {
+      const TRetourSoap r = client.Appeler(
+          "ModifierNomSalle", "<ASalle>" + C(Salle3) + "</ASalle><ANom>Renommée " + std::to_string(k) + "</ANom>");
+      if (!r.Faute.empty()) erreurs[4].push_back("renommage " + std::to_string(k) + " : " + r.Faute);
+      ++renommages;
+    }
+    fini = true;
+  });
+  const bool termine = TournerBoucle([&] { return renommages == kRenommages && fini; }, 120s);
+  // Every client ends by itself (each has a bound); the loop runs meanwhile.
+  TournerBoucle([] { return false; }, 100ms);
+  std::atomic<bool> joints{false};
+  std::thread attente([&] {
+    for (auto& c : clients) c.join();
+    joints = true;
+  });
+  EXPECT_TRUE(TournerBoucle([&] { return joints.load(); }, 120s));
+  attente.join();
+  EXPECT_TRUE(termine);
+  for (const auto& e : erreurs) EXPECT_EQ(e, std::vector<std::string>{});
+  EXPECT_EQ(std::string(R(Salle3).Nom), "Renommée " + std::to_string(kRenommages - 1));
+  serveur->SetActif(false);
+  EXPECT_FALSE(platform::TPartageLectures::Actif());
 }
