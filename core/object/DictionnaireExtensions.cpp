@@ -5,6 +5,7 @@
 
 #include "core/object/ClasseFinalisable.h"
 #include "core/text/Format.h"
+#include "platform/PartageLectures.h"
 #include "platform/ThreadPrincipal.h"
 
 namespace kc {
@@ -88,15 +89,27 @@ void TSingletonDictionnaireExtensions::SupprimerExtension(const TGUID& guid) {
   if (TDictionnaireExtensions* d = GetDictionnaireExtensions()) d->SupprimerExtension(guid);
 }
 
+namespace {
+
+// For lookups: the main thread's dictionary, also seen by a thread that
+// shares the main thread's data for reading (the main thread runs nothing
+// meanwhile, platform/PartageLectures.h); never made from there.
+const TDictionnaireExtensions* DictionnairePourLecture() {
+  if (platform::TPartageLectures::EnLecture()) return gDictionnaire.Existant();
+  return TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+}
+
+}  // namespace
+
 bool TSingletonDictionnaireExtensions::TryGetNonType(const TGUID& guid, Intf<IInterface>& extension) {
   extension = nullptr;
-  TDictionnaireExtensions* d = GetDictionnaireExtensions();
+  const TDictionnaireExtensions* d = DictionnairePourLecture();
   return d && d->TryGetNonType(guid, extension);
 }
 
 void TSingletonDictionnaireExtensions::GetNonType(const TGUID& guid, Intf<IInterface>& extension) {
   extension = nullptr;
-  TDictionnaireExtensions* d = GetDictionnaireExtensions();
+  const TDictionnaireExtensions* d = DictionnairePourLecture();
   if (!d) throw Exception(Format("Extension non recensée %s", {guid.ToString()}));
   d->GetNonType(guid, extension);
 }

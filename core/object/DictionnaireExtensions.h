@@ -3,7 +3,8 @@
 // A component registers an interface reference under the GUID of each
 // interface it provides; a user looks it up by the GUID it needs. The
 // registry belongs to the main thread: on any other thread there is no
-// dictionary (lookups fail, registrations raise).
+// dictionary (lookups fail, registrations raise), except that a thread sharing
+// the main thread's data for reading (platform/PartageLectures.h) looks it up.
 
 #include <initializer_list>
 #include <unordered_map>

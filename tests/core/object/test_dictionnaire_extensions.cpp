@@ -4,6 +4,7 @@
 
 #include "core/object/DictionnaireExtensions.h"
 #include "core/object/ObjetInterfacable.h"
+#include "platform/PartageLectures.h"
 
 using namespace kc;
 
@@ -107,4 +108,28 @@ TEST_F(Registre, NoDictionaryOffTheMainThread) {
   EXPECT_FALSE(dictionnaire);
   EXPECT_FALSE(trouve);
   EXPECT_TRUE(leve);
+}
+
+// A thread sharing the main thread's data for reading looks the registry up
+// (the main thread runs nothing meanwhile) but still registers nothing.
+TEST_F(Registre, AReaderThreadLooksUpButRegistersNothing) {
+  Intf<IPremier> c = NouvelleInterface<IPremier, TComposant>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IPremier::IID, Intf<IInterface>(c.get()));
+  int un = 0;
+  bool leve = false;
+  std::thread t([&] {
+    const platform::TPartageLectures::TLecture lecture;
+    Intf<IPremier> p;
+    if (TSingletonDictionnaireExtensions::TryGet(p)) un = p->Un();
+    try {
+      TSingletonDictionnaireExtensions::AjouterExtension(ISecond::IID, nullptr);
+    } catch (const Exception&) {
+      leve = true;
+    }
+  });
+  t.join();
+  EXPECT_EQ(un, 1);
+  EXPECT_TRUE(leve);
+  Intf<ISecond> s;
+  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet(s));
 }
