@@ -118,12 +118,26 @@ TCoeurEcouteHttp::TCoeurEcouteHttp(IProprietaireEcouteHttp& p, TConfigurationEco
   OctetsCorpsMax = Config.OctetsCorpsMax ? Config.OctetsCorpsMax
                    : Config.TailleMaxCorps > UINT64_MAX / 4 ? UINT64_MAX
                                                             : Config.TailleMaxCorps * 4;
+  for (size_t i = 0; Config.FilsEcoute > 1 && i < Config.FilsEcoute; ++i) {
+    IosAutres.push_back(std::make_unique<asio::io_context>(1));
+    GardesAutres.emplace_back(IosAutres.back()->get_executor());
+  }
 }
 
 void TCoeurEcouteHttp::Executer() {
   try {
     if (!Demarrer()) return;
     Io.run();
+  } catch (const std::exception& e) {
+    Echouer(TGenreEchecHttp::Interne, 0, e.what());
+  } catch (...) {
+    Echouer(TGenreEchecHttp::Interne, 0, "?");
+  }
+}
+
+void TCoeurEcouteHttp::ExecuterAutre(size_t contexte) {
+  try {
+    IoDe(contexte).run();
   } catch (const std::exception& e) {
     Echouer(TGenreEchecHttp::Interne, 0, e.what());
   } catch (...) {
@@ -239,7 +253,15 @@ bool TCoeurEcouteHttp::Demarrer() {
 }
 
 void TCoeurEcouteHttp::Accepter(tcp::acceptor& accepteur) {
-  accepteur.async_accept([this, &accepteur](const error_code& ec, tcp::socket socket) {
+  // Each connection goes to the next of the other I/O threads in turn and
+  // stays there; the first one then only accepts (a long request on a
+  // connection never holds the accepting).
+  size_t contexte = 0;
+  if (!IosAutres.empty()) {
+    contexte = 1 + ProchainContexte;
+    ProchainContexte = (ProchainContexte + 1) % IosAutres.size();
+  }
+  accepteur.async_accept(IoDe(contexte), [this, &accepteur, contexte](const error_code& ec, tcp::socket socket) {
     if (Arrete || ec == asio::error::operation_aborted) return;
     if (ec) {
       // Out of descriptors or memory for a moment: try again shortly.
@@ -249,12 +271,12 @@ void TCoeurEcouteHttp::Accepter(tcp::acceptor& accepteur) {
       });
       return;
     }
-    NouvelleSession(std::move(socket));
+    NouvelleSession(std::move(socket), contexte);
     Accepter(accepteur);
   });
 }
 
-void TCoeurEcouteHttp::NouvelleSession(tcp::socket socket) {
+void TCoeurEcouteHttp::NouvelleSession(tcp::socket socket, size_t contexte) {
   error_code ec;
   tcp::endpoint distant = socket.remote_endpoint(ec);
   asio::ip::address adresse = distant.address();
@@ -269,26 +291,49 @@ void TCoeurEcouteHttp::NouvelleSession(tcp::socket socket) {
     s = CreerSessionTls(*this, id, ip, std::move(texte), std::move(socket));
   else
     s = std::make_shared<TSessionFlux<beast::tcp_stream>>(*this, id, ip, std::move(texte), std::move(socket));
-  Sessions.emplace(s.get(), s);
-  ++ParAdresse[ip].Connexions;
-  NombreSessions = Sessions.size();
-  s->Demarrer();
+  s->Contexte = contexte;
+  {
+    std::lock_guard<std::mutex> garde(VerrouSessions);
+    Sessions.emplace(s.get(), s);
+    ++ParAdresse[ip].Connexions;
+    NombreSessions = Sessions.size();
+  }
+  if (contexte == 0) return s->Demarrer();
+  asio::post(IoDe(contexte), [this, s] {
+    if (!Arrete) s->Demarrer();
+  });
 }
 
 bool TCoeurEcouteHttp::FairePlace(const std::string& ip) {
-  const auto evincer = [this](TSessionHttp* s) {
-    const std::shared_ptr<TSessionHttp> garde = Sessions.at(s);  // alive until it has left the lists
-    s->Evincer();
-  };
-  if (auto a = ParAdresse.find(ip); a != ParAdresse.end() && a->second.Connexions >= ConnexionsMaxParAdresse) {
-    if (a->second.Inactives.empty()) return false;
-    evincer(a->second.Inactives.begin()->second);
+  // The oldest idle connection of the address, then overall, leaves the
+  // bookkeeping at once (room is made now) and is closed on its own thread.
+  std::vector<std::shared_ptr<TSessionHttp>> evincees;
+  bool place = true;
+  {
+    std::lock_guard<std::mutex> garde(VerrouSessions);
+    if (auto a = ParAdresse.find(ip); a != ParAdresse.end() && a->second.Connexions >= ConnexionsMaxParAdresse) {
+      if (a->second.Inactives.empty())
+        place = false;
+      else
+        evincees.push_back(OterVerrouille(a->second.Inactives.begin()->second));
+    }
+    if (place && Sessions.size() >= ConnexionsMax) {
+      if (Inactives.empty())
+        place = false;
+      else
+        evincees.push_back(OterVerrouille(Inactives.begin()->second));
+    }
   }
-  if (Sessions.size() >= ConnexionsMax) {
-    if (Inactives.empty()) return false;
-    evincer(Inactives.begin()->second);
+  for (std::shared_ptr<TSessionHttp>& s : evincees) {
+    if (s->Contexte == 0) {
+      s->Evincer();
+    } else {
+      asio::post(IoDe(s->Contexte), [this, s] {
+        if (!Arrete) s->Evincer();
+      });
+    }
   }
-  return true;
+  return place;
 }
 
 void TCoeurEcouteHttp::Refuser(tcp::socket& socket) {
@@ -303,7 +348,8 @@ void TCoeurEcouteHttp::Refuser(tcp::socket& socket) {
 }
 
 void TCoeurEcouteHttp::MarquerInactive(TSessionHttp& s) {
-  MarquerOccupee(s);
+  std::lock_guard<std::mutex> garde(VerrouSessions);
+  MarquerOccupeeVerrouille(s);
   if (!Sessions.contains(&s)) return;
   s.RangInactif = ++DernierRangInactif;
   Inactives.emplace(s.RangInactif, &s);
@@ -311,23 +357,51 @@ void TCoeurEcouteHttp::MarquerInactive(TSessionHttp& s) {
 }
 
 void TCoeurEcouteHttp::MarquerOccupee(TSessionHttp& s) {
+  std::lock_guard<std::mutex> garde(VerrouSessions);
+  MarquerOccupeeVerrouille(s);
+}
+
+void TCoeurEcouteHttp::MarquerOccupeeVerrouille(TSessionHttp& s) {
   if (s.RangInactif == 0) return;
   Inactives.erase(s.RangInactif);
   if (auto a = ParAdresse.find(s.Ip); a != ParAdresse.end()) a->second.Inactives.erase(s.RangInactif);
   s.RangInactif = 0;
 }
 
-void TCoeurEcouteHttp::Retirer(TSessionHttp* s) {
+std::shared_ptr<TSessionHttp> TCoeurEcouteHttp::OterVerrouille(TSessionHttp* s) {
   auto i = Sessions.find(s);
-  if (i == Sessions.end()) return;
-  MarquerOccupee(*s);
+  if (i == Sessions.end()) return nullptr;
+  MarquerOccupeeVerrouille(*s);
   if (auto a = ParAdresse.find(s->Ip); a != ParAdresse.end() && --a->second.Connexions == 0) ParAdresse.erase(a);
-  const std::shared_ptr<TSessionHttp> garde = std::move(i->second);
+  std::shared_ptr<TSessionHttp> garde = std::move(i->second);
   Sessions.erase(i);
   NombreSessions = Sessions.size();
+  return garde;
+}
+
+void TCoeurEcouteHttp::Retirer(TSessionHttp* s) {
+  std::shared_ptr<TSessionHttp> garde;  // released after the lock: it may free the connection
+  std::lock_guard<std::mutex> verrou(VerrouSessions);
+  garde = OterVerrouille(s);
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+
+// The context of a hand-over's connection (the first one's when it is gone).
+asio::io_context& ContexteDeSession(TCoeurEcouteHttp& coeur, const std::weak_ptr<TSessionHttp>& session) {
+  const std::shared_ptr<TSessionHttp> s = session.lock();
+  return coeur.IoDe(s ? s->Contexte : 0);
+}
+
+}  // namespace
+
+void IProprietaireEcouteHttp::TraiterSurFilEcoute(TRemiseHttp remise) noexcept {
+  // An owner that asks for it overrides this; otherwise the request is
+  // dropped, its connection closed.
+  (void)remise;
+}
 
 TRemiseHttp::TRemiseHttp(TEtapeHttp etape, TEchangeHttpPossede echange, std::weak_ptr<TSessionHttp> session,
                          std::weak_ptr<TCoeurEcouteHttp> coeur, bool corpsDejaLu)
@@ -368,7 +442,7 @@ void TRemiseHttp::Abandonner() noexcept {
   if (!coeur) return FEchange.reset();
   TCoeurEcouteHttp* c = coeur.get();  // alive while its context runs the work
   try {
-    asio::post(coeur->Io, [c, echange = std::move(FEchange), session = FSession]() mutable {
+    asio::post(ContexteDeSession(*coeur, FSession), [c, echange = std::move(FEchange), session = FSession]() mutable {
       if (c->Arrete) return;
       if (auto s = session.lock()) s->Abandonner();
       echange.reset();
@@ -383,7 +457,7 @@ void TRemiseHttp::Terminer() {
   std::shared_ptr<TCoeurEcouteHttp> coeur = FCoeur.lock();
   if (!coeur) return FEchange.reset();
   TCoeurEcouteHttp* c = coeur.get();  // alive while its context runs the work
-  asio::post(coeur->Io, [c, etape = FEtape, echange = std::move(FEchange), session = FSession]() mutable {
+  asio::post(ContexteDeSession(*coeur, FSession), [c, etape = FEtape, echange = std::move(FEchange), session = FSession]() mutable {
     if (c->Arrete) return;
     if (auto s = session.lock()) s->Reprendre(etape, std::move(echange));
   });
@@ -393,13 +467,18 @@ void TRemiseHttp::Terminer() {
 
 TEcouteurHttp::TEcouteurHttp(IProprietaireEcouteHttp& proprietaire, TConfigurationEcouteHttp configuration)
     : F(std::make_shared<TCoeurEcouteHttp>(proprietaire, std::move(configuration))) {
+  for (size_t i = 1; i <= F->IosAutres.size(); ++i)
+    F->ThreadsAutres.emplace_back([c = F.get(), i] { c->ExecuterAutre(i); });
   F->Thread = std::thread([c = F.get()] { c->Executer(); });
 }
 
 TEcouteurHttp::~TEcouteurHttp() {
   F->Arrete = true;
   F->Io.stop();
+  for (auto& io : F->IosAutres) io->stop();
   if (F->Thread.joinable()) F->Thread.join();
+  for (std::thread& t : F->ThreadsAutres)
+    if (t.joinable()) t.join();
   F.reset();  // connections, queued hand-overs, then the context
 }
 

@@ -13,6 +13,14 @@
 //    the response and gives each hand-over back (TRemiseHttp::Terminer), which
 //    posts the rest of the work to the I/O thread. The owner's thread never
 //    touches a socket, the I/O thread never runs the owner's handlers.
+//  - Or, with FilsEcoute above 1, that many I/O threads serve the connections
+//    (one more accepts and gives each to them in turn; a connection stays on
+//    its thread), and with TraiterSurFilEcoute each hand-over goes to the
+//    owner's TraiterSurFilEcoute on the thread that read it, no queue: the
+//    owner's handlers then run on the I/O threads, and must be safe there.
+//    The connection bounds hold across the threads (one lock); an idle
+//    connection evicted to make room leaves the count at once and is closed
+//    on its own thread.
 //  - After the headers stage, a response status set by the owner is sent at
 //    once and the body is not read (a body read already is dropped, and the
 //    connection closes as when it is left unread); otherwise the body is read
@@ -121,6 +129,8 @@ class TEchangeHttp {
   std::atomic<bool> FClientParti{false};  // set by the I/O thread only
 };
 
+class TRemiseHttp;
+
 // What the owner of a listener provides.
 class IProprietaireEcouteHttp {
  public:
@@ -132,6 +142,10 @@ class IProprietaireEcouteHttp {
   // I/O thread: something waits for the owner (a hand-over, the start of
   // listening, a failure). Must only post a wake-up.
   virtual void ReveillerHttp() noexcept = 0;
+  // With TraiterSurFilEcoute: a hand-over, on the I/O thread of its
+  // connection, instead of the queue; the owner handles it there (or keeps
+  // it to hand back later) and gives it back with Terminer.
+  virtual void TraiterSurFilEcoute(TRemiseHttp remise) noexcept;
 
  protected:
   ~IProprietaireEcouteHttp() = default;
@@ -160,6 +174,12 @@ struct TConfigurationEcouteHttp {
   uint64_t OctetsCorpsMax = 0;
   // The value of Retry-After in the 503 answers, in seconds.
   uint32_t SecondesReessai = 5;
+  // I/O threads serving connections: with more than one, one more thread
+  // accepts and gives each connection to them in turn (it stays on one).
+  size_t FilsEcoute = 1;
+  // Hand-overs go to the owner's TraiterSurFilEcoute on the I/O thread
+  // rather than to the queue (RecupererRemises then stays empty).
+  bool TraiterSurFilEcoute = false;
 };
 
 // The default connection bounds for a soft descriptor limit: half of it

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
@@ -311,6 +312,7 @@ class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
 
   const std::string Ip;     // the client's address, without the port
   uint64_t RangInactif = 0;  // while idle: its rank among the idle ones (older: smaller); else 0
+  size_t Contexte = 0;       // the I/O context (and thread) it runs on
 
  protected:
   static void MarquerClientParti(TEchangeHttp& e) { e.FClientParti.store(true, std::memory_order_release); }
@@ -338,12 +340,21 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   IProprietaireEcouteHttp& Proprietaire;
   const TConfigurationEcouteHttp Config;
   std::optional<ssl::context> Tls;  // outlives the streams made on it
-  asio::io_context Io{1};
+  asio::io_context Io{1};           // the first I/O thread's: it accepts
+  // With Config.FilsEcoute above 1, the contexts of that many more I/O
+  // threads, which serve the connections (kept running).
+  std::vector<std::unique_ptr<asio::io_context>> IosAutres;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> GardesAutres;
+  std::vector<std::thread> ThreadsAutres;
+  size_t ProchainContexte = 0;  // first I/O thread: which of the others takes the next connection
+  asio::io_context& IoDe(size_t contexte) { return contexte == 0 ? Io : *IosAutres[contexte - 1]; }
   std::optional<asio::steady_timer> AttenteAcceptation;
   std::vector<std::unique_ptr<tcp::acceptor>> Accepteurs;
-  std::unordered_map<TSessionHttp*, std::shared_ptr<TSessionHttp>> Sessions;  // I/O thread
-  uint64_t DernierIdRequete = 0;                                              // I/O thread
-  uint64_t DernierIdConnexion = 0;                                            // I/O thread
+  // Connections and their bookkeeping (below), shared by the I/O threads.
+  std::mutex VerrouSessions;
+  std::unordered_map<TSessionHttp*, std::shared_ptr<TSessionHttp>> Sessions;
+  std::atomic<uint64_t> DernierIdRequete{0};
+  uint64_t DernierIdConnexion = 0;  // first I/O thread
   std::atomic<bool> Arrete{false};
   std::atomic<uint16_t> Port{0};
   std::atomic<size_t> NombreSessions{0};
@@ -352,8 +363,8 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   size_t ConnexionsMax = 0;
   size_t ConnexionsMaxParAdresse = 0;
   uint64_t OctetsCorpsMax = 0;
-  // I/O thread: the idle connections by rank, overall and per address, the
-  // connections per address, the bytes of the bodies held.
+  // Under VerrouSessions: the idle connections by rank, overall and per
+  // address, the connections per address, the bytes of the bodies held.
   struct TAdresse {
     size_t Connexions = 0;
     std::map<uint64_t, TSessionHttp*> Inactives;
@@ -387,12 +398,14 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   }
 
   void Executer();
+  // Runs another I/O thread's context.
+  void ExecuterAutre(size_t contexte);
   bool Demarrer();
   bool ChargerTls();
   bool LirePem(const std::string& fichier, TGenreEchecHttp genre, std::string& pem);
   bool Ecouter(const tcp::endpoint& point, error_code& ec);
   void Accepter(tcp::acceptor& accepteur);
-  void NouvelleSession(tcp::socket socket);
+  void NouvelleSession(tcp::socket socket, size_t contexte);
   // Room for one more connection from `ip`: the oldest idle connection of
   // that address, then overall, closed when a bound is reached; false when
   // a bound is reached and none is idle.
@@ -403,11 +416,23 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   void Retirer(TSessionHttp* s);
   // Bytes of a body about to be held: false when they would go beyond the bound.
   bool ReserverCorps(uint64_t octets) {
+    std::lock_guard<std::mutex> garde(VerrouSessions);
     if (octets > OctetsCorpsMax - OctetsCorps) return false;
     OctetsCorps += octets;
     return true;
   }
-  void LibererCorps(uint64_t octets) { OctetsCorps -= std::min(octets, OctetsCorps); }
+  void LibererCorps(uint64_t octets) {
+    std::lock_guard<std::mutex> garde(VerrouSessions);
+    OctetsCorps -= std::min(octets, OctetsCorps);
+  }
+
+ private:
+  void MarquerOccupeeVerrouille(TSessionHttp& s);
+  // Takes the connection out of the bookkeeping (VerrouSessions held); its
+  // reference, for the caller to keep while it closes it.
+  std::shared_ptr<TSessionHttp> OterVerrouille(TSessionHttp* s);
+
+ public:
 };
 
 // ---------------------------------------------------------------------------
@@ -534,8 +559,9 @@ class TSessionFlux final : public TSessionHttp {
     Couche().expires_never();  // the owner may take its time
     // What the owner may run now: watched until it comes back.
     if (etape == TEtapeHttp::Requete || FAnalyseur->is_done()) Veiller(*FEchange);
-    FCoeur.Enfiler(TRemiseHttp(etape, std::move(FEchange), weak_from_this(), FCoeur.weak_from_this(),
-                               FAnalyseur->is_done()));
+    TRemiseHttp remise(etape, std::move(FEchange), weak_from_this(), FCoeur.weak_from_this(), FAnalyseur->is_done());
+    if (FCoeur.Config.TraiterSurFilEcoute) return FCoeur.Proprietaire.TraiterSurFilEcoute(std::move(remise));
+    FCoeur.Enfiler(std::move(remise));
   }
 
   // While the owner holds the exchange nothing reads the socket: it is only

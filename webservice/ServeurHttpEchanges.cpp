@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -303,8 +302,7 @@ void TServeurHttp::AfterConstruction() {
 }
 
 TServeurHttp::~TServeurHttp() {
-  ArreterFils();
-  FEcouteur.reset();
+  FermerEcouteur();
   if (TServicesApplication::ListesCreees()) {
     // The lists hold a reference; this object is freed explicitly, so the
     // release does not free it again.
@@ -373,7 +371,11 @@ void TServeurHttp::SetActif(bool actif) {
   if (actif == EstActif()) return;
   if (actif) {
     platform::TConfigurationEcouteHttp configuration = Configuration();
-    // The threads wait before the listener can hand anything over.
+    if (FNombreFils > 0) {
+      // The listener's I/O threads handle the requests themselves.
+      configuration.FilsEcoute = FNombreFils;
+      configuration.TraiterSurFilEcoute = true;
+    }
     DemarrerFils();
     try {
       FEcouteur = std::make_unique<platform::TEcouteurHttp>(static_cast<platform::IProprietaireEcouteHttp&>(*this),
@@ -392,108 +394,60 @@ void TServeurHttp::SetActif(bool actif) {
 
 struct TServeurHttp::TFils {
   std::mutex verrou;
-  std::condition_variable reveil;
-  bool arret = false;
-  bool aRecuperer = false;  // the listener has hand-overs for them
-  // Hand-overs taken from the listener and not yet started, numbered in their
-  // order of arrival; those put off for the main thread.
-  std::deque<std::pair<uint64_t, platform::TRemiseHttp>> file;
+  // The requests the I/O threads put off for the main thread, by their
+  // order of arrival (numbered once their thread holds its share).
   std::map<uint64_t, platform::TRemiseHttp> pourPrincipal;
-  uint64_t prochainNumero = 1;
-  std::vector<std::thread> fils;
+  std::atomic<uint64_t> prochainNumero{1};
   uint64_t preparation = 0;
-  std::atomic<bool> partage{false};  // sharing turned on by DemarrerFils (read by the listener)
+  bool partage = false;  // sharing turned on by DemarrerFils
 };
 
 void TServeurHttp::DemarrerFils() {
   if (FNombreFils == 0) return;
   if (!FFils) FFils = std::make_unique<TFils>();
   TFils& f = *FFils;
-  f.arret = false;
-  f.aRecuperer = false;
   platform::TPartageLectures::Activer();
   f.partage = true;
   // The handlers read the tables of the base: what lookups would fill lazily
   // is filled before the threads may read.
   f.preparation = platform::TPartageLectures::AjouterPreparation([] { PreparerLecturesPartageesTablesXi(); });
-  try {
-    for (unsigned i = 0; i < FNombreFils; ++i) f.fils.emplace_back([this] { BoucleFil(); });
-  } catch (...) {
-    ArreterFils();
-    throw;
-  }
 }
 
 void TServeurHttp::ArreterFils() {
   if (!FFils || !FFils->partage) return;
   TFils& f = *FFils;
-  {
-    std::lock_guard<std::mutex> garde(f.verrou);
-    f.arret = true;
-  }
-  f.reveil.notify_all();
-  {
-    // A thread in the middle of a request ends it: it needs its share.
-    const platform::TPartageLectures::TCession cession;
-    for (std::thread& t : f.fils) t.join();
-  }
-  f.fils.clear();
   platform::TPartageLectures::RetirerPreparation(f.preparation);
   platform::TPartageLectures::Desactiver();
   f.partage = false;
-  // What the threads left goes back to the main thread's queues, in order
+  // What the threads put off goes back to the main thread's queue, in order
   // (the stop refuses it, a failure drops it).
+  std::lock_guard<std::mutex> garde(f.verrou);
   for (auto& [numero, remise] : f.pourPrincipal) FDifferees.push_back(std::move(remise));
   f.pourPrincipal.clear();
-  for (auto& [numero, remise] : f.file) FRemises.push_back(std::move(remise));
-  f.file.clear();
 }
 
-void TServeurHttp::BoucleFil() {
+void TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
   TFils& f = *FFils;
-  for (;;) {
-    {
-      std::unique_lock<std::mutex> verrou(f.verrou);
-      f.reveil.wait(verrou, [&f] { return f.arret || f.aRecuperer || !f.file.empty(); });
-      if (f.arret) return;
+  bool pourPrincipal = false;
+  try {
+    // The main thread's data is shared while this is held: it runs no
+    // message meanwhile.
+    const platform::TPartageLectures::TLecture lecture;
+    const uint64_t numero = f.prochainNumero++;
+    if (TraiterRemise(remise, false)) {
+      std::lock_guard<std::mutex> garde(f.verrou);
+      f.pourPrincipal.emplace(numero, std::move(remise));
+      pourPrincipal = true;
     }
-    bool pourPrincipal = false;
-    {
-      // The main thread's data is shared while this is held: it runs no
-      // message meanwhile.
-      const platform::TPartageLectures::TLecture lecture;
-      std::optional<std::pair<uint64_t, platform::TRemiseHttp>> tache;
-      {
-        std::lock_guard<std::mutex> garde(f.verrou);
-        if (f.arret) return;
-        if (f.aRecuperer) {
-          f.aRecuperer = false;
-          if (FEcouteur) {
-            for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises())
-              f.file.emplace_back(f.prochainNumero++, std::move(remise));
-            // The failure and the start of listening are the main thread's.
-            if (FEcouteur->Echec() || FEcouteur->NotificationEcouteEnAttente()) pourPrincipal = true;
-          }
-        }
-        if (!f.file.empty()) {
-          tache.emplace(std::move(f.file.front()));
-          f.file.pop_front();
-          if (!f.file.empty()) f.reveil.notify_one();
-        }
-      }
-      if (tache) {
-        const bool differee = TraiterRemise(tache->second, false);
-        std::lock_guard<std::mutex> garde(f.verrou);
-        if (differee) f.pourPrincipal.emplace(tache->first, std::move(tache->second));
-        if (!f.pourPrincipal.empty()) pourPrincipal = true;
-      }
-    }
-    if (pourPrincipal) {
-      try {
-        platform::TBouclePrincipale::Instance().Poster([] {});
-      } catch (...) {
-        // Without memory the next message wakes the loop.
-      }
+  } catch (...) {
+    // No memory: this request alone is dropped, its connection closed.
+    platform::TRemiseHttp abandonnee = std::move(remise);
+  }
+  if (pourPrincipal) {
+    try {
+      platform::TBouclePrincipale::Instance().Poster([] {});
+    } catch (...) {
+      // Without memory the next message wakes the loop.
     }
   }
 }
@@ -502,15 +456,28 @@ void TServeurHttp::ReprendreDiffereesDesFils() {
   if (!FFils) return;
   TFils& f = *FFils;
   std::lock_guard<std::mutex> garde(f.verrou);
-  // No thread runs while the main thread runs, and the threads take the
-  // hand-overs in order: every request that came before one put off has been
-  // handled or put off too; by number, they are in order of arrival.
+  // No I/O thread handles a request while the main thread runs, and each
+  // takes its number once it holds its share: every request numbered before
+  // one put off has been handled or put off too, so by number they are in
+  // order of arrival.
   for (auto& [numero, remise] : f.pourPrincipal) FDifferees.push_back(std::move(remise));
   f.pourPrincipal.clear();
 }
 
-void TServeurHttp::ArreterEcouteur() {
+void TServeurHttp::FermerEcouteur() {
+  if (FFils && FFils->partage) {
+    // An I/O thread waiting for its share must get it to end: the data is
+    // given up while the listener stops.
+    const platform::TPartageLectures::TCession cession;
+    FEcouteur.reset();
+  } else {
+    FEcouteur.reset();
+  }
   ArreterFils();
+}
+
+void TServeurHttp::ArreterEcouteur() {
+  ReprendreDiffereesDesFils();
   // A request waiting for the main thread when the server stops (the program
   // ending, a change of settings) is refused, not left without an answer:
   // the put-off ones, those taken and not yet handled, the queued ones.
@@ -524,7 +491,9 @@ void TServeurHttp::ArreterEcouteur() {
     std::unique_lock<std::mutex> verrou(FVerrouEnvois);
     FEnvoisFinis.wait_for(verrou, kAttenteEnvoisArret, [this] { return FEnvoisEnCours.empty(); });
   }
-  FEcouteur.reset();  // waits for the listener; what was not sent by now is dropped
+  FermerEcouteur();  // waits for the listener; what was not sent by now is dropped
+  // What an I/O thread put off meanwhile can no longer be answered.
+  FDifferees.clear();
 }
 
 void TServeurHttp::RefuserRemise(platform::TRemiseHttp& remise) {
@@ -576,15 +545,6 @@ void TServeurHttp::LibererEchangeHttp(platform::TEchangeHttp* echange) noexcept 
 }
 
 void TServeurHttp::ReveillerHttp() noexcept {
-  // The listener's thread; the threads' state lives as long as the server.
-  if (FFils && FFils->partage) {
-    {
-      std::lock_guard<std::mutex> garde(FFils->verrou);
-      FFils->aRecuperer = true;
-    }
-    FFils->reveil.notify_one();
-    return;
-  }
   try {
     platform::TBouclePrincipale::Instance().Poster([] {});
   } catch (...) {
@@ -684,8 +644,7 @@ bool TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee) {
 bool TServeurHttp::ExecuterService() {
   if (!FEcouteur) return true;
   if (std::optional<platform::TEchecEcouteHttp> echec = FEcouteur->Echec()) {
-    ArreterFils();
-    FEcouteur.reset();  // the server is inactive from here
+    FermerEcouteur();  // the server is inactive from here
     // Nothing can answer the requests held any more: dropped.
     FRemises.clear();
     FDifferees.clear();
@@ -703,12 +662,10 @@ bool TServeurHttp::ExecuterService() {
     SurEcouteActivee();
     if (!FEcouteur) return true;  // stopped by a handler
   }
-  // With request threads, the listener's hand-overs are theirs; what they
+  // With request threads the I/O threads handle the hand-overs; what they
   // put off comes here.
-  if (FFils && FFils->partage)
-    ReprendreDiffereesDesFils();
-  else
-    for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises()) FRemises.push_back(std::move(remise));
+  ReprendreDiffereesDesFils();
+  for (platform::TRemiseHttp& remise : FEcouteur->RecupererRemises()) FRemises.push_back(std::move(remise));
   // Each hand-over on its own: whatever one raises, the others are still
   // handled. A handler may stop the listener (then what is left was refused).
   while (FEcouteur) {

@@ -14,10 +14,10 @@
 // the start once no send waits, the put-off requests in their order of
 // arrival and before the newer ones; one whose client has gone meanwhile is
 // dropped, never run. So changes still run one at a time, in order.
-// With request threads (SetFilsRequetes), the hand-overs are handled by those
-// threads instead, while the main thread shares its data with them for
-// reading (platform/PartageLectures.h): they run between the main thread's
-// messages. A request that would send to the data server (a change) is put
+// With request threads (SetFilsRequetes), the listener runs that many I/O
+// threads, each handling its connections' hand-overs itself while the main
+// thread shares its data with them for reading (platform/PartageLectures.h):
+// they run between the main thread's messages. A request that would send to the data server (a change) is put
 // off there before anything leaves and handed to the main thread, which runs
 // it from the start, in order of arrival after every request that came
 // before it; so changes still run on the main thread one at a time, and in
@@ -242,11 +242,15 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   // One hand-over: handled and given back, or dropped (false); or put off
   // (true: still held by remise, its answer forgotten).
   bool TraiterRemise(platform::TRemiseHttp& remise, bool differee);
-  // The request threads.
+  // The request threads: the listener's I/O threads, which handle the
+  // hand-overs themselves (TraiterSurFilEcoute).
   struct TFils;
   void DemarrerFils();
   void ArreterFils();
-  void BoucleFil();
+  void TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept override;
+  // Stops the listener (giving the data up meanwhile when threads share it),
+  // then the sharing.
+  void FermerEcouteur();
   // Main thread: the requests the threads put off, in order, into FDifferees.
   void ReprendreDiffereesDesFils();
   // Answers 503 to a hand-over that will not be handled (the stop).

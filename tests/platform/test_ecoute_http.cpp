@@ -374,8 +374,10 @@ class TClientTls {
 
 }  // namespace
 
-TEST(EcouteHttp, AtTheAddressBoundTheOldestIdleConnectionMakesRoom) {
+// With one I/O thread, or several (the connections then spread over them).
+static void EvictionALaBorneDAdresse(size_t fils) {
   TConfigurationEcouteHttp c;
+  c.FilsEcoute = fils;
   c.ConnexionsMax = 100;
   c.ConnexionsMaxParAdresse = 3;
   TServeur s(c);
@@ -402,8 +404,17 @@ TEST(EcouteHttp, AtTheAddressBoundTheOldestIdleConnectionMakesRoom) {
   EXPECT_EQ(s.Ecouteur().ConnexionsOuvertes(), 3u);
 }
 
-TEST(EcouteHttp, WithNoIdleConnectionTheNewOneGets503AndIsClosed) {
+TEST(EcouteHttp, AtTheAddressBoundTheOldestIdleConnectionMakesRoom) {
+  for (size_t fils : {1, 3}) {
+    SCOPED_TRACE("fils " + std::to_string(fils));
+    EvictionALaBorneDAdresse(fils);
+  }
+}
+
+// With one I/O thread, or several (the connections then spread over them).
+static void RefusSansConnexionInactive(size_t fils) {
   TConfigurationEcouteHttp c;
+  c.FilsEcoute = fils;
   c.ConnexionsMax = 100;
   c.ConnexionsMaxParAdresse = 2;
   TServeur s(c);
@@ -432,8 +443,17 @@ TEST(EcouteHttp, WithNoIdleConnectionTheNewOneGets503AndIsClosed) {
   EXPECT_EQ(a.LireJusquALaFin(), "<EOF>");
 }
 
-TEST(EcouteHttp, AtTheOverallBoundTheOldestIdleConnectionOfAnyAddressMakesRoom) {
+TEST(EcouteHttp, WithNoIdleConnectionTheNewOneGets503AndIsClosed) {
+  for (size_t fils : {1, 3}) {
+    SCOPED_TRACE("fils " + std::to_string(fils));
+    RefusSansConnexionInactive(fils);
+  }
+}
+
+// With one I/O thread, or several (the connections then spread over them).
+static void EvictionALaBorneTotale(size_t fils) {
   TConfigurationEcouteHttp c;
+  c.FilsEcoute = fils;
   c.ConnexionsMax = 3;
   c.ConnexionsMaxParAdresse = 3;
   TServeur s(c);
@@ -453,6 +473,13 @@ TEST(EcouteHttp, AtTheOverallBoundTheOldestIdleConnectionOfAnyAddressMakesRoom) 
   VerifierServie(d, "d");
   VerifierServie(b, "b");
   VerifierServie(c3, "c3");
+}
+
+TEST(EcouteHttp, AtTheOverallBoundTheOldestIdleConnectionOfAnyAddressMakesRoom) {
+  for (size_t fils : {1, 3}) {
+    SCOPED_TRACE("fils " + std::to_string(fils));
+    EvictionALaBorneTotale(fils);
+  }
 }
 
 // Headers, or a body, sent a byte at a time: the connection is cut once the
