@@ -340,11 +340,12 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   IProprietaireEcouteHttp& Proprietaire;
   const TConfigurationEcouteHttp Config;
   std::optional<ssl::context> Tls;  // outlives the streams made on it
-  asio::io_context Io{1};           // the first I/O thread's: it accepts
   // With Config.FilsEcoute above 1, the contexts of that many more I/O
-  // threads, which serve the connections (kept running).
+  // threads, which serve the connections (kept running). They outlive the
+  // first context: an accept pending there holds a socket of one of them.
   std::vector<std::unique_ptr<asio::io_context>> IosAutres;
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> GardesAutres;
+  asio::io_context Io{1};  // the first I/O thread's: it accepts
   std::vector<std::thread> ThreadsAutres;
   size_t ProchainContexte = 0;  // first I/O thread: which of the others takes the next connection
   asio::io_context& IoDe(size_t contexte) { return contexte == 0 ? Io : *IosAutres[contexte - 1]; }
