@@ -280,7 +280,7 @@ void TIndexComparaison_::PlacerEnAttente() {
     // Pending entries come by bulk (a table read, many creations): once
     // placed, their storage is given back rather than kept at its peak.
     FEnAttente.ClearEtLiberer(64);
-    FHachageValide = false;
+    InvaliderHachage();
     int32_t debut = 0;
     for (uint32_t n : nums) {
       const void* r = FTable->DonneesNumero(n);
@@ -294,7 +294,7 @@ void TIndexComparaison_::PlacerEnAttente() {
   } else {
     uint32_t n = FEnAttente[0];
     FEnAttente.Delete(0);
-    FHachageValide = false;
+    InvaliderHachage();
     const void* r = FTable->DonneesNumero(n);
     uint8_t m = ModeDe(r);
     if (m != 0) {
@@ -309,7 +309,7 @@ void TIndexComparaison_::Placer(uint32_t n, uint8_t mode) {
   if (mode == 1)
     FListe.Insert(FPlaceNouvelle - 1, n);
   else if (mode == 2)
-    FEnAttente.Add(n);
+    MettreEnAttente(n);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,7 +339,7 @@ void TIndexComparaison_::ApresInsertion(uint32_t numero) {
     if (FModeCourant == 1)
       FHachage->Ajouter(EntierDe(FTable->DonneesNumero(numero)), numero);
     else if (FModeCourant != 0)
-      FHachageValide = false;
+      InvaliderHachage();
   }
   Placer(numero, FModeCourant);
   if (FModeCourant == 1) VerifierSiDemande();
@@ -365,7 +365,7 @@ bool TIndexComparaison_::PeutModifier(uint32_t numero, const void* ancien, const
 
 void TIndexComparaison_::ApresModification(uint32_t numero) {
   Toucher(numero);
-  if (FGenrePlace != 0) FHachageValide = false;
+  if (FGenrePlace != 0) InvaliderHachage();
   switch (FGenrePlace) {
     case 0:
       return;
@@ -405,7 +405,7 @@ void TIndexComparaison_::ApresSuppression(uint32_t numero) {
   Toucher(numero);
   if (FHachage && FHachageValide && FGenrePlace != 0) {
     if (FHachageDoublons)
-      FHachageValide = false;  // another article of that key may take its place
+      InvaliderHachage();  // another article of that key may take its place
     else
       FHachage->Retirer(FEntierEnSuppression, numero);
   }
@@ -421,7 +421,7 @@ void TIndexComparaison_::Vider() {
   FEnAttente.Clear();
   FPositionCache.store(0, std::memory_order_relaxed);
   OublierClefs();
-  FHachageValide = false;
+  InvaliderHachage();
 }
 
 std::unique_ptr<TEtatHookXi> TIndexComparaison_::SauverEtat() {
@@ -435,7 +435,7 @@ std::unique_ptr<TEtatHookXi> TIndexComparaison_::SauverEtat() {
 void TIndexComparaison_::AnnulerEtat(TEtatHookXi* etat) {
   FEnAttente.Rollback();
   FListe.Rollback();
-  FHachageValide = false;
+  InvaliderHachage();
   // The records the level touched come back as they were: their keys go.
   auto it = std::find(FNiveaux.begin(), FNiveaux.end(), etat);
   if (it == FNiveaux.end()) {
@@ -475,7 +475,7 @@ void TIndexComparaison_::EntrerModeBatch(std::span<const uint32_t> numeros) {
   }
   FGenrePlace = 0;
   FNumerosBatch.assign(numeros.begin(), numeros.end());
-  FHachageValide = false;
+  InvaliderHachage();
   FEnAttente.DeclarerModeBatch(posAttente);
   FListe.DeclarerModeBatch(posListe);
   FEnBatch = true;
@@ -487,11 +487,11 @@ void TIndexComparaison_::SortirModeBatch() {
   FListe.SortirModeBatch();
   FEnBatch = false;
   for (uint32_t n : FNumerosBatch) Toucher(n);
-  FHachageValide = false;
+  InvaliderHachage();
   // Articles blanked but not deleted (the deletion stopped at a failing
   // number) come back through the pending set.
   for (uint32_t n : FNumerosBatch)
-    if (FTable->ArticleExiste(n) && ModeDe(FTable->DonneesNumero(n)) != 0 && RangDuNumero(n) == 0) FEnAttente.Add(n);
+    if (FTable->ArticleExiste(n) && ModeDe(FTable->DonneesNumero(n)) != 0 && RangDuNumero(n) == 0) MettreEnAttente(n);
   FNumerosBatch.clear();
 }
 
@@ -618,7 +618,7 @@ TypeTableauDoublons TIndexComparaison_::ListeDoublons() {
 }
 
 void TIndexComparaison_::SetFonctionMode(TFonctionModeIndex mode, const void* contexte) {
-  FHachageValide = false;
+  InvaliderHachage();
   FFonctionMode = mode;
   FContexteMode = contexte;
   PlacerEnAttente();

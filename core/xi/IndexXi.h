@@ -121,7 +121,7 @@ class TIndexComparaison_ : public TIndexXi {
   void Verifier();
   int32_t NbEnAttente() const { return FEnAttente.Count(); }
   // An article already in the table when the index is declared.
-  void AjouterExistant(uint32_t numero) { FEnAttente.Add(numero); }
+  void AjouterExistant(uint32_t numero) { MettreEnAttente(numero); }
   // A unique index on one 32-bit unsigned field (the Ident) answers a lookup
   // of a key from a hashed side index; false when this index has none (the
   // caller then searches).
@@ -133,6 +133,16 @@ class TIndexComparaison_ : public TIndexXi {
  protected:
   ~TIndexComparaison_() override;
   void PlacerEnAttente();
+  // What a lookup would then fill lazily: the table is to be prepared again
+  // before reader threads may read (PreparerLecturesPartagees).
+  void MettreEnAttente(uint32_t numero) {
+    FEnAttente.Add(numero);
+    FTable->MarquerAPreparer();
+  }
+  void InvaliderHachage() {
+    FHachageValide = false;
+    FTable->MarquerAPreparer();
+  }
   // The order of the sorted list: key, then mode, then number.
   int32_t ComparerOrdre(uint32_t a, uint32_t b);
   // 1-based insertion position of (key, mode m, number n), searching from

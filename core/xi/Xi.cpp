@@ -107,13 +107,14 @@ EExceptionArticleInexistant::EExceptionArticleInexistant(const TCustomXi* table,
 
 namespace {
 
-// The live tables, for PreparerLecturesPartageesTablesXi; reader threads
-// make and free tables of their own meanwhile.
+// The tables to prepare before reader threads read (a table is listed from
+// its first mark until it is prepared); reader threads mark and free tables
+// of their own meanwhile.
 std::mutex& VerrouTables() {
   static std::mutex* v = new std::mutex;
   return *v;
 }
-std::unordered_set<TCustomXi*>& TablesVivantes() {
+std::unordered_set<TCustomXi*>& TablesAPreparer() {
   static auto* t = new std::unordered_set<TCustomXi*>;
   return *t;
 }
@@ -124,13 +125,27 @@ std::mutex gVerrouBuffersLecteurs;
 }  // namespace
 
 void PreparerLecturesPartageesTablesXi() {
+  std::vector<TCustomXi*> tables;
+  {
+    std::lock_guard<std::mutex> garde(VerrouTables());
+    tables.assign(TablesAPreparer().begin(), TablesAPreparer().end());
+    TablesAPreparer().clear();
+  }
+  // Still marked while it is prepared: what the preparation itself touches
+  // does not list it again.
+  for (TCustomXi* t : tables) t->PreparerLecturesPartagees();
+}
+
+void TCustomXi::MarquerAPreparerLent() {
   std::lock_guard<std::mutex> garde(VerrouTables());
-  for (TCustomXi* t : TablesVivantes()) t->PreparerLecturesPartagees();
+  TablesAPreparer().insert(this);
+  FAPreparer = true;
 }
 
 void TCustomXi::PreparerLecturesPartagees() {
   GetInfosChamps();
   for (auto& h : FHooks) h->PreparerLecturesPartagees();
+  FAPreparer = false;
 }
 
 TCustomXi::TCustomXi(const TDescripteurArticle* classe)
@@ -147,14 +162,13 @@ TCustomXi::TCustomXi(const TDescripteurArticle* classe)
   std::memset(p, 0, classe->TailleEntete);
   FArticleVide->FClasse = classe;
   classe->Ops.Construire(FArticleVide->Donnees());
-  std::lock_guard<std::mutex> garde(VerrouTables());
-  TablesVivantes().insert(this);
+  MarquerAPreparer();
 }
 
 TCustomXi::~TCustomXi() {
-  {
+  if (FAPreparer) {
     std::lock_guard<std::mutex> garde(VerrouTables());
-    TablesVivantes().erase(this);
+    TablesAPreparer().erase(this);
   }
   try {
     FDebutsEnAttente = 0;
@@ -180,6 +194,7 @@ std::string TCustomXi::NomClasse() const { return NomDeClasse(typeid(*this)); }
 void TCustomXi::AjouterHook(TPossede<THookXi>&& h) {
   FHooks.push_back(std::move(h));
   FHooks.back()->FEnregistre = true;
+  MarquerAPreparer();
 }
 
 void TCustomXi::RetirerHook(THookXi* h) {

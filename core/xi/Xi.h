@@ -280,6 +280,11 @@ class TCustomXi : public TObjetInterfacable {
   const TInfosChamps& GetInfosChamps() const;
   // The field descriptions and each hook's lazy state filled now.
   void PreparerLecturesPartagees();
+  // Something lazy of this table or of a hook is to be filled before reader
+  // threads read (PreparerLecturesPartageesTablesXi prepares only such tables).
+  void MarquerAPreparer() {
+    if (!FAPreparer) MarquerAPreparerLent();
+  }
   // This table's field descriptions, to change a field's comparer before
   // its indexes are declared.
   TInfosChamps& ModifierInfosChamps() { return const_cast<TInfosChamps&>(GetInfosChamps()); }
@@ -345,11 +350,15 @@ class TCustomXi : public TObjetInterfacable {
   // Made outside a reader thread: shared, so a reader thread may not change
   // it (a table a reader makes for itself is its own).
   bool FPartagee;
+  bool FAPreparer = false;  // listed among the tables to prepare
   void VerifierEcriture() const;
+  void MarquerAPreparerLent();
 };
 
-// Every live table prepared for reader threads (PreparerLecturesPartagees):
-// the main thread calls it before it lets them read.
+// Every table marked since the last call (MarquerAPreparer; a new table and
+// a new hook mark theirs) prepared for reader threads
+// (PreparerLecturesPartagees): the main thread calls it before it lets them
+// read.
 void PreparerLecturesPartageesTablesXi();
 
 // Holds one table inside a transaction: Commit or Rollback, once.

@@ -684,6 +684,21 @@ TEST(IndexXi, ReaderThreadsOnlyReadSharedTables) {
   EXPECT_EQ(refus.load(), 4);
   EXPECT_EQ(t->GetNbArticles(), 50u);
   EXPECT_EQ(nom->TousLesNumeros(), attendus);
+
+  // Only the tables changed since are prepared again, and each change that
+  // leaves entries pending marks its table: a modification, a creation, a
+  // rollback.
+  TFiche f = F(107, "fiche 0bis", 7);
+  ASSERT_TRUE(t->Remplacer(7, &f));
+  PreparerLecturesPartageesTablesXi();
+  EXPECT_EQ(nom->NbEnAttente(), 0);
+  t->DebuterTransaction();
+  t->Creer(F(500, "fiche 9"));
+  t->AnnulerTransaction();
+  PreparerLecturesPartageesTablesXi();
+  EXPECT_EQ(nom->NbEnAttente(), 0);
+  const TFiche cle = F(107);
+  EXPECT_EQ(code->ChercherNumeroArticle(&cle), 7u);
 }
 
 }  // namespace tidx
