@@ -209,13 +209,20 @@ def vague_inactives(b):
             sockets.append(connecter(b.port))
         b.controler("idle")
         # The server closed the oldest idle ones, at least as many as went
-        # beyond the bound.
-        fermees = 0
-        for s in sockets:
-            prets, _, _ = select.select([s], [], [], 0)
-            if prets and lire_tout(s, 5).endswith(b"<EOF>"):
-                fermees += 1
-        verifier(fermees >= nombre - borne, "%d connexions inactives fermées sur %d" % (fermees, nombre))
+        # beyond the bound. Each is closed by the thread that serves its
+        # connection, a moment after the one that took its place came in.
+        fermees = set()
+        fin = time.monotonic() + 10
+        while len(fermees) < nombre - borne and time.monotonic() < fin:
+            for i, s in enumerate(sockets):
+                if i in fermees:
+                    continue
+                prets, _, _ = select.select([s], [], [], 0)
+                if prets and lire_tout(s, 5).endswith(b"<EOF>"):
+                    fermees.add(i)
+            if len(fermees) < nombre - borne:
+                time.sleep(0.05)
+        verifier(len(fermees) >= nombre - borne, "%d connexions inactives fermées sur %d" % (len(fermees), nombre))
         verifier(lire_tout(sockets[0], 5) == b"<EOF>", "la plus ancienne connexion inactive est restée ouverte")
     finally:
         for s in sockets:
