@@ -494,11 +494,6 @@ size_t TEcouteurHttp::RemisesEnAttente() const {
   return F->File.size();
 }
 
-bool TEcouteurHttp::NotificationEcouteEnAttente() const {
-  std::lock_guard<std::mutex> garde(F->Verrou);
-  return F->NotifierEcoute;
-}
-
 bool TEcouteurHttp::PrendreNotificationEcoute() {
   std::lock_guard<std::mutex> garde(F->Verrou);
   const bool r = F->NotifierEcoute;

@@ -265,8 +265,6 @@ class TEcouteurHttp {
   size_t RemisesEnAttente() const;
   // True once, after the listener started listening.
   bool PrendreNotificationEcoute();
-  // Whether PrendreNotificationEcoute would answer true (nothing taken).
-  bool NotificationEcouteEnAttente() const;
   // Set when the I/O thread ended on a failure (start or later).
   std::optional<TEchecEcouteHttp> Echec() const;
   // The port listened on; 0 until listening.

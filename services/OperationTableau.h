@@ -30,25 +30,37 @@ Intf<IEditionResultatOperationTableau> CreerResultatOperationTableau(TypeGenreOp
                                                                      TXiClientServeur_* table,
                                                                      bool identsTolerants = false);
 
+// One element of an array operation: runs `operation()` and records its
+// outcome against `numero` (under OOT_AnnulerSiErreur a failure raises the
+// array result itself). For the loops that are not one pass over numbers.
+template <class F>
+void ExecuterElementTableau(IEditionResultatOperationTableau& resultat, uint32_t numero,
+                            TypeOptionOperationTableau option, F&& operation) {
+  try {
+    operation();
+  } catch (const Exception& e) {
+    resultat.AjouterExceptionElement(e, numero, option);
+    return;
+  }
+  resultat.AjouterSucces();
+}
+
+// What an array operation answers: the array result, or null (see above).
+inline Intf<IResultat> ResultatOperationTableau(IEditionResultatOperationTableau& resultat,
+                                                TypeOptionOperationTableau option) {
+  Intf<IResultat> r;
+  resultat.GetResultat(r, option);
+  return r;
+}
+
 // Runs `operation(numero)` on each number; answers the array result (or null).
 template <class F>
 Intf<IResultat> ExecuterOperationTableau(TypeGenreOperationTableau genre, TXiClientServeur_* table,
                                          std::span<const uint32_t> numeros, TypeOptionOperationTableau option,
                                          F&& operation, bool identsTolerants = false) {
   Intf<IEditionResultatOperationTableau> resultat = CreerResultatOperationTableau(genre, table, identsTolerants);
-  for (uint32_t numero : numeros) {
-    try {
-      operation(numero);
-    } catch (const Exception& e) {
-      // Raises the array result itself under OOT_AnnulerSiErreur.
-      resultat->AjouterExceptionElement(e, numero, option);
-      continue;
-    }
-    resultat->AjouterSucces();
-  }
-  Intf<IResultat> r;
-  resultat->GetResultat(r, option);
-  return r;
+  for (uint32_t numero : numeros) ExecuterElementTableau(*resultat, numero, option, [&] { operation(numero); });
+  return ResultatOperationTableau(*resultat, option);
 }
 
 // The all-or-nothing variant: under OOT_AnnulerSiErreur the loop runs in a

@@ -294,44 +294,34 @@ Intf<IResultat> TServiceClasse::RepartirLesEtudiants(std::span<const uint32_t> A
                                                      const TypeRepartitionEtudiantDansTD& AParametresRepartition,
                                                      int32_t ACouleur, TErreurs& AErreursRepartition) {
   AErreursRepartition = {};
-  Intf<IEditionResultatOperationTableau> resultat =
-      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, BaseXiKC()->XiRessource());
-  for (uint32_t classe : ATableauClasses) {
-    TErreurs erreurs;
-    try {
-      RepartirClasse(classe, AParametresRepartition, ACouleur, erreurs);
-    } catch (const Exception& e) {
-      AErreursRepartition = AErreursRepartition + erreurs;
-      resultat->AjouterExceptionElement(e, classe, OOT_ContinuerSiErreur);
-      continue;
-    }
-    resultat->AjouterSucces();
-  }
-  Intf<IResultat> r;
-  resultat->GetResultat(r, OOT_ContinuerSiErreur);
-  return r;
+  // The errors of an element that fails are added to the answer.
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, BaseXiKC()->XiRessource(), ATableauClasses, OOT_ContinuerSiErreur,
+                                  [&](uint32_t classe) {
+                                    TErreurs erreurs;
+                                    try {
+                                      RepartirClasse(classe, AParametresRepartition, ACouleur, erreurs);
+                                    } catch (const Exception&) {
+                                      AErreursRepartition = AErreursRepartition + erreurs;
+                                      throw;
+                                    }
+                                  });
 }
 
 Intf<IResultat> TServiceClasse::RepartirLesEtudiantsDansLesPartitions(std::span<const uint32_t> ATableauPartitions,
                                                                       bool AAlphabetiquement,
                                                                       TErreurs& AErreursRepartition) {
   AErreursRepartition = {};
-  Intf<IEditionResultatOperationTableau> resultat =
-      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, BaseXiKC()->XiPartition());
-  for (uint32_t partition : ATableauPartitions) {
-    TErreurs erreurs;
-    try {
-      RepartirPartition(partition, AAlphabetiquement, erreurs);
-    } catch (const Exception& e) {
-      AErreursRepartition = AErreursRepartition + erreurs;
-      resultat->AjouterExceptionElement(e, partition, OOT_ContinuerSiErreur);
-      continue;
-    }
-    resultat->AjouterSucces();
-  }
-  Intf<IResultat> r;
-  resultat->GetResultat(r, OOT_ContinuerSiErreur);
-  return r;
+  // The errors of an element that fails are added to the answer.
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, BaseXiKC()->XiPartition(), ATableauPartitions, OOT_ContinuerSiErreur,
+                                  [&](uint32_t partition) {
+                                    TErreurs erreurs;
+                                    try {
+                                      RepartirPartition(partition, AAlphabetiquement, erreurs);
+                                    } catch (const Exception&) {
+                                      AErreursRepartition = AErreursRepartition + erreurs;
+                                      throw;
+                                    }
+                                  });
 }
 
 }  // namespace kc

@@ -1159,20 +1159,14 @@ Intf<IResultat> TServiceRessourceDe<I>::SupprimerTousLesLiens(uint32_t ANumeroRe
       if (p != ANumeroRessource) ressources.push_back(p);
   }
   std::set<uint32_t> aSupprimer;
+  // Under OOT_AnnulerSiErreur a refusal raises the array result before
+  // anything is deleted.
   for (uint32_t x : ressources)
-    for (uint32_t y : b->XiLiensPartie()->GetPartiesLiees(x)) {
-      try {
+    for (uint32_t y : b->XiLiensPartie()->GetPartiesLiees(x))
+      ExecuterElementTableau(*resultat, y, AOption, [&] {
         if (const uint32_t lien = ChercherLienAutorise(x, y)) aSupprimer.insert(lien);
-      } catch (const Exception& e) {
-        // Raises the array result itself under OOT_AnnulerSiErreur, before
-        // anything is deleted.
-        resultat->AjouterExceptionElement(e, y, AOption);
-        continue;
-      }
-      resultat->AjouterSucces();
-    }
-  Intf<IResultat> r;
-  resultat->GetResultat(r, AOption);
+      });
+  Intf<IResultat> r = ResultatOperationTableau(*resultat, AOption);
   const std::vector<uint32_t> liens(aSupprimer.begin(), aSupprimer.end());
   if (!liens.empty()) b->XiLiensPartie()->SupprimerArticles(liens);
   return r;
@@ -1214,19 +1208,12 @@ Intf<IResultat> TServiceRessourceDe<I>::AjouterMatieresAuTableau(std::span<const
   Intf<IEditionResultatOperationTableau> resultat =
       CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource());
   for (uint32_t m : ATableauMatieres)
-    for (uint32_t r : ATableauRessources) {
-      try {
+    for (uint32_t r : ATableauRessources)
+      ExecuterElementTableau(*resultat, r, AOption, [&] {
         uint32_t creee = 0;
         this->AjouterMatiere(r, m, AGenreRessource, creee, ANumeroMatierePerso);
-      } catch (const Exception& e) {
-        resultat->AjouterExceptionElement(e, r, AOption);
-        continue;
-      }
-      resultat->AjouterSucces();
-    }
-  Intf<IResultat> r;
-  resultat->GetResultat(r, AOption);
-  return r;
+      });
+  return ResultatOperationTableau(*resultat, AOption);
 }
 
 template <class I>
@@ -1277,19 +1264,10 @@ Intf<IResultat> TServiceRessourceDe<I>::EnleverMatieresAuTableau(std::span<const
       resultat->AjouterExceptionElement(e, r, AOption);
       continue;
     }
-    for (uint32_t m : ATableauMatieres) {
-      try {
-        this->EnleverMatiere(r, genre, m);
-      } catch (const Exception& e) {
-        resultat->AjouterExceptionElement(e, r, AOption);
-        continue;
-      }
-      resultat->AjouterSucces();
-    }
+    for (uint32_t m : ATableauMatieres)
+      ExecuterElementTableau(*resultat, r, AOption, [&] { this->EnleverMatiere(r, genre, m); });
   }
-  Intf<IResultat> r;
-  resultat->GetResultat(r, AOption);
-  return r;
+  return ResultatOperationTableau(*resultat, AOption);
 }
 
 template <class I>
@@ -1342,18 +1320,10 @@ Intf<IResultat> TServiceRessourceDe<I>::AjouterPartitionsAuTableau(std::span<con
     Intf<IEditionResultatOperationTableau> resultat =
         CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource());
     if (ATableauRessources.size() != ATableauPartition.size()) LeverResultat<TResultatBaseContexteIncorrect>();
-    for (size_t i = 0; i < ATableauRessources.size(); ++i) {
-      try {
-        AjouterRessourceAPartition(ATableauRessources[i], ATableauPartition[i]);
-      } catch (const Exception& e) {
-        resultat->AjouterExceptionElement(e, ATableauRessources[i], AOption);
-        continue;
-      }
-      resultat->AjouterSucces();
-    }
-    Intf<IResultat> r;
-    resultat->GetResultat(r, AOption);
-    return r;
+    for (size_t i = 0; i < ATableauRessources.size(); ++i)
+      ExecuterElementTableau(*resultat, ATableauRessources[i], AOption,
+                             [&] { AjouterRessourceAPartition(ATableauRessources[i], ATableauPartition[i]); });
+    return ResultatOperationTableau(*resultat, AOption);
   };
   if (AOption == OOT_AnnulerSiErreur) return this->ExecuterEnTransactionAvecResultat(attacher);
   return attacher();
