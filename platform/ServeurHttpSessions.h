@@ -452,7 +452,12 @@ class TSessionFlux final : public TSessionHttp {
         FFlux(std::forward<A>(args)...),
         FTampon(coeur.Config.TailleMaxEntetes + kMorceau),
         FIdConnexion(idConnexion),
-        FAdresse(std::move(adresse)) {}
+        FAdresse(std::move(adresse)) {
+    // The reads take what room the buffer has (512 bytes at least): without
+    // room made here a request would come in 512-byte reads, each with its
+    // own system call and delay rearmed.
+    FTampon.reserve(std::min(kMorceau, FTampon.max_size()));
+  }
 
   void Demarrer() override {
     if constexpr (kTls) {
