@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/ProxiesServices.h"
 #include "model/BaseXiKC.h"
@@ -86,6 +89,43 @@ void VerifierNumerosDeclares(TListeProxiesServicesInvocables& liste, std::initia
       EXPECT_EQ(s == nullptr, n == nullptr);
     }
   }
+}
+
+// One article-number parameter of an operation ("X.Elements" for the
+// elements of array X), the table whose idents it travels as, and, when
+// given, the place of X among the operation's parameters (from 0, a
+// function's result aside).
+struct TypeNumeroSurTable {
+  const char* Operation;
+  const char* Parametre;
+  TXiClientServeur_* Table;
+  int32_t Position = -1;
+};
+
+// Checks the registration of the service of interface `iid` in the list:
+// each row's parameter sits at its place and travels as an ident of its
+// table, and no other
+// parameter (nor array element) of the operations from the slot
+// `premiereOperation` on (those of IInterface come first) is declared.
+void VerifierNumerosSurTables(TListeProxiesServicesInvocables& liste, const TGUID& iid,
+                              std::span<const TypeNumeroSurTable> attendus, int32_t premiereOperation = 3);
+
+// The message of what `appel` raises ("" when it raises nothing).
+template <class F>
+std::string Refus(F&& appel) {
+  try {
+    appel();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+// The first message of the elements of an array result.
+inline std::string MessageElement(const Intf<IResultat>& r) {
+  if (!r) return "(nul)";
+  const IResultats elements = r->GetResultats();
+  return elements.empty() ? "(aucun)" : elements.front()->GetMessage();
 }
 
 // The weeks given.

@@ -33,6 +33,8 @@
 
 namespace kc::essai_matieres {
 
+using essai_services::Refus;
+
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
 
@@ -49,17 +51,6 @@ std::string Texte(const std::vector<uint32_t>& v) {
   std::string s = "[";
   for (size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + std::to_string(v[i]);
   return s + "]";
-}
-
-// The message of what `appel` raises ("" when it raises nothing).
-template <class F>
-std::string Refus(F&& appel) {
-  try {
-    appel();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "";
 }
 
 class ServiceMatieres : public essai_services::RacineDesServices {
