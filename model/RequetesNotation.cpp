@@ -1,6 +1,7 @@
 #include "model/RequetesNotation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/xi/Listes.h"
 #include "model/IntervallesDates.h"
@@ -156,6 +157,10 @@ bool TRequetesNotation::EstDevoirCloture(uint32_t devoir) {
   return false;
 }
 
+bool TRequetesNotation::AUnePeriodeOuverte(uint32_t ressource) {
+  return FRessourcesPeriodes->AvecPeriodeNonCloturee(ressource);
+}
+
 // --- dates and students
 
 TDateTime TRequetesNotation::DatePeriodePourRessource(uint32_t ressource, uint32_t periode, bool debut) {
@@ -217,6 +222,18 @@ bool TRequetesNotation::EstEleveDuDevoir(uint32_t eleve, uint32_t devoir) {
 
 // --- period dates
 
+namespace {
+
+// Periods are compared on whole days: two periods may not share a day,
+// whatever the hours their dates carry.
+TDateTime Jour(TDateTime d) { return TDateTime(std::floor(d.Valeur())); }
+
+bool JoursSeChevauchent(TDateTime debut1, TDateTime fin1, TDateTime debut2, TDateTime fin2) {
+  return IntervallesDeDatesSeChevauchent(Jour(debut1), Jour(fin1), Jour(debut2), Jour(fin2));
+}
+
+}  // namespace
+
 bool TRequetesNotation::SontDatesPeriodeValidesPourRessource(uint32_t periode, uint32_t ressource, TDateTime debut,
                                                              TDateTime fin) {
   TypePeriodeNotation p;
@@ -225,7 +242,7 @@ bool TRequetesNotation::SontDatesPeriodeValidesPourRessource(uint32_t periode, u
   const TDateTime zero;
   if (debut == zero) debut = p.DateDebut;
   if (fin == zero) fin = p.DateFin;
-  if (debut > fin) return false;
+  if (Jour(debut) > Jour(fin)) return false;
   for (uint32_t autre : FPeriodes->GetPeriodesDuCalendrier(p.NumeroCalendrierNotation)) {
     if (autre == periode) continue;
     const TypeRelationRessourcePeriodeNotation* lien =
@@ -233,7 +250,7 @@ bool TRequetesNotation::SontDatesPeriodeValidesPourRessource(uint32_t periode, u
     if (!lien) continue;
     const TDateTime autreDebut = lien->DateDebut == zero ? FPeriodes->GetDateDebut(autre) : lien->DateDebut;
     const TDateTime autreFin = lien->DateFin == zero ? FPeriodes->GetDateFin(autre) : lien->DateFin;
-    if (IntervallesDeDatesSeChevauchent(debut, fin, autreDebut, autreFin)) return false;
+    if (JoursSeChevauchent(debut, fin, autreDebut, autreFin)) return false;
   }
   return true;
 }
@@ -241,11 +258,11 @@ bool TRequetesNotation::SontDatesPeriodeValidesPourRessource(uint32_t periode, u
 bool TRequetesNotation::SontDatesPeriodeValides(uint32_t periode, TDateTime debut, TDateTime fin) {
   const TypePeriodeNotation* p = FPeriodes->Donnees(periode);
   if (!p || p->NumeroCalendrierNotation == 0) return true;
-  if (debut > fin) return false;
+  if (Jour(debut) > Jour(fin)) return false;
   for (uint32_t autre : FPeriodes->GetPeriodesDuCalendrier(p->NumeroCalendrierNotation)) {
     if (autre == periode) continue;
     const TypePeriodeNotation* q = FPeriodes->Donnees(autre);
-    if (IntervallesDeDatesSeChevauchent(debut, fin, q->DateDebut, q->DateFin)) return false;
+    if (JoursSeChevauchent(debut, fin, q->DateDebut, q->DateFin)) return false;
   }
   return true;
 }

@@ -83,6 +83,8 @@ class TRequetesNotation : public TRequetesXi {
   // One period in which the assignment is tied to a resource of its service
   // is closed for that resource's class.
   bool EstDevoirCloture(uint32_t devoir);
+  // At least one assessment period of the resource is not closed for it.
+  bool AUnePeriodeOuverte(uint32_t ressource);
 
   // --- dates and students
   // The link's date of the class of the resource, the period's own when the
@@ -100,7 +102,7 @@ class TRequetesNotation : public TRequetesXi {
   // service.
   bool EstEleveDuDevoir(uint32_t eleve, uint32_t devoir);
 
-  // --- new dates of a period (0: the period's own)
+  // --- new dates of a period (0: the period's own), compared on whole days
   // Overlap (a shared day counts) with the dates, for the resource, of
   // another period of the calendar linked to it refuses. Raises
   // EExceptionArticleInexistant for a missing period.

@@ -55,7 +55,9 @@
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "services/ServiceAuthentifiant.h"
+#include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
+#include "services/ServiceGenreNotation.h"
 #include "services/ServiceGroupe.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceParametres.h"
@@ -63,6 +65,8 @@
 #include "services/ServiceOption.h"
 #include "services/ServicePartition.h"
 #include "services/ServiceSalle.h"
+#include "services/ServiceServiceNotation.h"
+#include "services/ServicesHistoriqueNotation.h"
 
 namespace kc {
 
@@ -232,8 +236,28 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
       {"TServiceAuthentifiant",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAuthentifiant>(l, n, r); }},
+      {"TServiceCalendrierNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceCalendrierNotation>(l, n, r);
+       }},
       {"TServiceClasse", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceClasse>(l, n, r); }},
+      {"TServiceCalendrierNotationHistorique",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceCalendrierNotationHistorique>(l, n, r);
+       }},
+      {"TServiceGenreNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGenreNotation>(l, n, r); }},
       {"TServiceGroupe", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGroupe>(l, n, r); }},
+      {"TServiceMoyenneHistorique",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMoyenneHistorique>(l, n, r); }},
+      {"TServicePeriodeNotationHistorique",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServicePeriodeNotationHistorique>(l, n, r);
+       }},
+      {"TServiceServiceNotationHistorique",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceServiceNotationHistorique>(l, n, r);
+       }},
       {"TServiceParametresConfiguration",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceParametresConfiguration>(l, n, r);
@@ -246,6 +270,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceRessource",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
       {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
+      {"TServiceServiceNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceServiceNotation>(l, n, r); }},
       {"TServiceTypologieCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTypologieCours>(l, n, r); }},
   };

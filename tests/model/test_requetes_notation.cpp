@@ -170,6 +170,19 @@ TEST_F(RequetesNotation, Clotures) {
   EXPECT_FALSE(q.EstDevoirCloture(99));
 }
 
+TEST_F(RequetesNotation, UnePeriodeOuverte) {
+  // Without any period, then with a closed one only, then an open one too;
+  // read for the resource itself, not for its class.
+  EXPECT_FALSE(q.AUnePeriodeOuverte(l1));
+  RessourcePeriode(l1, s1, true);
+  EXPECT_FALSE(q.AUnePeriodeOuverte(l1));
+  RessourcePeriode(l1, s2, false);
+  EXPECT_TRUE(q.AUnePeriodeOuverte(l1));
+  EXPECT_FALSE(q.AUnePeriodeOuverte(td));
+  EXPECT_FALSE(q.AUnePeriodeOuverte(l2));
+  EXPECT_FALSE(q.AUnePeriodeOuverte(99));
+}
+
 TEST_F(RequetesNotation, DatesDePeriodePourUneClasse) {
   RessourcePeriode(l1, s1, false, 0, 180);
   // Zeros replaced by the period's own dates, for the class of a TD group.
@@ -223,6 +236,14 @@ TEST_F(RequetesNotation, DatesDePeriodeValides) {
   EXPECT_TRUE(q.SontDatesPeriodeValides(99, TDateTime(5), TDateTime(1)));
   const uint32_t sansCalendrier = PeriodeNotation("Hors", 0, 1, 2);
   EXPECT_TRUE(q.SontDatesPeriodeValides(sansCalendrier, TDateTime(5), TDateTime(1)));
+  // Whole days: a start later in the day another period ends still shares
+  // that day; a start and an end on one day pass whatever their hours.
+  const uint32_t annuel = CalendrierNotation("Jours");
+  PeriodeNotation("A", annuel, 10, 20);
+  const uint32_t b = PeriodeNotation("B", annuel, 30, 40);
+  EXPECT_FALSE(q.SontDatesPeriodeValides(b, TDateTime(20.75), TDateTime(40)));
+  EXPECT_TRUE(q.SontDatesPeriodeValides(b, TDateTime(21.25), TDateTime(40)));
+  EXPECT_TRUE(q.SontDatesPeriodeValides(b, TDateTime(25.75), TDateTime(25.25)));
   // For a resource: the other periods linked to it, their link's dates with
   // zeros replaced; zeros of the new dates replaced by the period's own.
   const uint32_t lien = RessourcePeriode(l1, s2);
