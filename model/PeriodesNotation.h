@@ -86,6 +86,10 @@ class TXiPeriodeNotation : public TXiPeriodeNotation_Base {
   // The short name of a standard period name ("Semestre 3" gives "S3"),
   // compared byte for byte; "" for any other name.
   static void TraduireLibelle(const std::string& libelle, std::string& abrev);
+  // The label of a new period: a standard period name, written in the
+  // program's own French or in the current language ("Semestre 1"), gives
+  // that name in the current language; any other label comes back as it is.
+  static std::string TraduireLibelle(const std::string& libelle);
 };
 
 }  // namespace kc

@@ -54,15 +54,20 @@
 #include "model/services/Stage_idl.h"
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "services/ServiceAppreciation.h"
 #include "services/ServiceAuthentifiant.h"
 #include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
+#include "services/ServiceDevoir.h"
 #include "services/ServiceGenreNotation.h"
 #include "services/ServiceGroupe.h"
 #include "services/ServiceMatiere.h"
+#include "services/ServiceNoteDEleve.h"
 #include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
+#include "services/ServicePeriodeNotation.h"
 #include "services/ServiceOption.h"
+#include "services/ServiceOral.h"
 #include "services/ServicePartition.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceServiceNotation.h"
@@ -234,6 +239,8 @@ namespace {
 using TCreationServiceKC = void (*)(TListeProxiesServicesInvocables*, TNetBase*, TBaseXiKC*);
 const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
+      {"TServiceAppreciation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAppreciation>(l, n, r); }},
       {"TServiceAuthentifiant",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAuthentifiant>(l, n, r); }},
       {"TServiceCalendrierNotation",
@@ -245,6 +252,7 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceCalendrierNotationHistorique>(l, n, r);
        }},
+      {"TServiceDevoir", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDevoir>(l, n, r); }},
       {"TServiceGenreNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGenreNotation>(l, n, r); }},
       {"TServiceGroupe", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGroupe>(l, n, r); }},
@@ -263,10 +271,15 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
          Nouveau<TServiceParametresConfiguration>(l, n, r);
        }},
       {"TServiceMatiere", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiere>(l, n, r); }},
+      {"TServiceNoteDEleve",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceNoteDEleve>(l, n, r); }},
       {"TServiceOption", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceOption>(l, n, r); }},
+      {"TServiceOral", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceOral>(l, n, r); }},
       {"TServicePartition",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePartition>(l, n, r); }},
       {"TServicePeriode", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriode>(l, n, r); }},
+      {"TServicePeriodeNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
       {"TServiceRessource",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
       {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},

@@ -1,8 +1,18 @@
 #include "model/PeriodesNotation.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/langue/ChainesRessources.h"
+#include "app/langue/ChangementDeLangue.h"
+#include "app/langue/Traduction.h"
 #include "tests/model/BaseEssai.h"
 
 using namespace kc;
@@ -91,6 +101,34 @@ TEST(PeriodesNotationTraduction, TraduireLibelle) {
   }
   // The names come from the string table.
   EXPECT_EQ(rs::PeriodeNotation_RS_Semestre5(), "Semestre 5");
+}
+
+// The label form: a standard name, in the program's French or in the
+// language in force, gives the name in the language in force; under a
+// module that translates two of them.
+TEST(PeriodesNotationTraduction, LibelleDansLaLangueCourante) {
+  Intf<IDictionnaireDeTraductions> d = TSingletonDictionnaireTraductions::GetDictionnaire();
+  ASSERT_TRUE(d) << "pas de dictionnaire sur ce fil";
+  const std::filesystem::path chemin = std::filesystem::temp_directory_path() /
+                                       ("periodes_notation_" + std::to_string(::getpid()) + ".chaines");
+  std::ofstream(chemin, std::ios::binary) << "<chaine cle=\"PeriodeNotation_RS_Semestre1\">Semester 1</chaine>"
+                                             "<chaine cle=\"PeriodeNotation_RS_Trimestre3\">Term 3</chaine>";
+  const HMODULE anglais = TModulesRessources::ChargerCommeDonnees(chemin.string());
+  ASSERT_TRUE(d->PreparerChangementDeLangue(anglais));
+  d->AppliquerChangementDeLangue(anglais);
+  const std::pair<const char*, const char*> cas[] = {
+      {"Semestre 1", "Semester 1"}, {"Semester 1", "Semester 1"}, {"Trimestre 3", "Term 3"},
+      {"Semestre 2", "Semestre 2"}, {"semestre 1", "semestre 1"}, {"Partiel", "Partiel"}, {"", ""},
+  };
+  std::vector<std::string> obtenus;
+  for (const auto& [libelle, attendu] : cas) obtenus.push_back(TXiPeriodeNotation::TraduireLibelle(libelle));
+  // Back to the program's texts before checking, for the tests that follow.
+  if (d->PreparerChangementDeLangue(kModuleProgramme)) d->AppliquerChangementDeLangue(kModuleProgramme);
+  TModulesRessources::Liberer(anglais);
+  std::filesystem::remove(chemin);
+  for (size_t i = 0; i < std::size(cas); ++i) EXPECT_EQ(obtenus[i], cas[i].second) << cas[i].first;
+  EXPECT_EQ(TXiPeriodeNotation::TraduireLibelle("Semestre 1"), "Semestre 1");
+  EXPECT_EQ(TXiPeriodeNotation::TraduireLibelle("Semester 1"), "Semester 1");
 }
 
 }  // namespace
