@@ -297,6 +297,9 @@ void TCoeurEcouteHttp::NouvelleSession(tcp::socket socket, size_t contexte) {
     Sessions.emplace(s.get(), s);
     ++ParAdresse[ip].Connexions;
     NombreSessions = Sessions.size();
+    // Idle from its acceptance, in acceptance order: its I/O thread may
+    // start it after a later connection's.
+    MarquerInactiveVerrouille(*s);
   }
   if (contexte == 0) return s->Demarrer();
   asio::post(IoDe(contexte), [this, s] {
@@ -349,8 +352,12 @@ void TCoeurEcouteHttp::Refuser(tcp::socket& socket) {
 
 void TCoeurEcouteHttp::MarquerInactive(TSessionHttp& s) {
   std::lock_guard<std::mutex> garde(VerrouSessions);
-  MarquerOccupeeVerrouille(s);
-  if (!Sessions.contains(&s)) return;
+  MarquerInactiveVerrouille(s);
+}
+
+void TCoeurEcouteHttp::MarquerInactiveVerrouille(TSessionHttp& s) {
+  // Already idle (a connection not yet started): it keeps its rank.
+  if (s.RangInactif != 0 || !Sessions.contains(&s)) return;
   s.RangInactif = ++DernierRangInactif;
   Inactives.emplace(s.RangInactif, &s);
   ParAdresse[s.Ip].Inactives.emplace(s.RangInactif, &s);

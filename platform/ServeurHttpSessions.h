@@ -429,6 +429,7 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
 
  private:
   void MarquerOccupeeVerrouille(TSessionHttp& s);
+  void MarquerInactiveVerrouille(TSessionHttp& s);
   // Takes the connection out of the bookkeeping (VerrouSessions held); its
   // reference, for the caller to keep while it closes it.
   std::shared_ptr<TSessionHttp> OterVerrouille(TSessionHttp* s);
