@@ -148,8 +148,10 @@ uint32_t TRequetesCursus::GetElementDuLibelle(uint32_t libelle) {
 
 TypeEnsembleCardinal TRequetesCursus::Candidats(const std::string& libelle, uint32_t ignore) {
   TypeEnsembleCardinal candidats;
+  // The index compares loosely (case ignored): the text must be equal exactly.
   for (uint32_t n : FLibelles->ChercherLibelles(libelle))
-    if (n != ignore) candidats.Add(n);
+    if (const TypeLibelleMatiereCursus* l = FLibelles->Donnees(n); n != ignore && l && l->Libelle == libelle)
+      candidats.Add(n);
   return candidats;
 }
 

@@ -62,8 +62,9 @@ class TRequetesCursus : public TRequetesXi {
   uint32_t GetLibelleAuChoix(uint32_t element, TypeGenreApport genre, const std::string& libelle);
   // The element of the first link carrying the label; 0 when none.
   uint32_t GetElementDuLibelle(uint32_t libelle);
-  // A label of that text (other than `ignore`) is carried by a subject link
-  // of one of the curricula or of one of their modules.
+  // A label of exactly that text, case included (other than `ignore`), is
+  // carried by a subject link of one of the curricula or of one of their
+  // modules.
   bool LibelleExisteDansCursus(const std::string& libelle, std::span<const uint32_t> cursus, uint32_t ignore);
   bool LibelleExisteDansModule(const std::string& libelle, uint32_t module, uint32_t ignore);
 

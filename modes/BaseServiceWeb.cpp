@@ -58,10 +58,14 @@
 #include "services/ServiceAuthentifiant.h"
 #include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
+#include "services/ServiceCursus.h"
+#include "services/ServiceDecision.h"
 #include "services/ServiceDevoir.h"
 #include "services/ServiceGenreNotation.h"
 #include "services/ServiceGroupe.h"
 #include "services/ServiceMatiere.h"
+#include "services/ServiceMatiereCursus.h"
+#include "services/ServiceModule.h"
 #include "services/ServiceNoteDEleve.h"
 #include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
@@ -252,6 +256,9 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceCalendrierNotationHistorique>(l, n, r);
        }},
+      {"TServiceCursus", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCursus>(l, n, r); }},
+      {"TServiceDecision",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDecision>(l, n, r); }},
       {"TServiceDevoir", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDevoir>(l, n, r); }},
       {"TServiceGenreNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGenreNotation>(l, n, r); }},
@@ -271,6 +278,9 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
          Nouveau<TServiceParametresConfiguration>(l, n, r);
        }},
       {"TServiceMatiere", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiere>(l, n, r); }},
+      {"TServiceMatiereCursus",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiereCursus>(l, n, r); }},
+      {"TServiceModule", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModule>(l, n, r); }},
       {"TServiceNoteDEleve",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceNoteDEleve>(l, n, r); }},
       {"TServiceOption", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceOption>(l, n, r); }},

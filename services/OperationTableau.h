@@ -15,7 +15,9 @@
 // array runs in one transaction, which the first failure rolls back.
 
 #include <cstdint>
+#include <set>
 #include <span>
+#include <vector>
 
 #include "core/base/Exception.h"
 #include "placement/ResultatsBase.h"
@@ -77,6 +79,28 @@ Intf<IResultat> ExecuterOperationTableauToutOuRien(TServiceBaseTransactionnel& s
   return service.ExecuterEnTransactionAvecResultat([&] {
     return ExecuterOperationTableau(genre, table, numeros, option, std::forward<F>(operation), identsTolerants);
   });
+}
+
+// The duplication of an array (a creation array result): `dupliquer(numero)`
+// answers the number of each element's copy; the copies are given back in
+// ascending order in `copies`, those made before a failure that leaves the
+// call (OOT_AnnulerSiErreur) included: they stay, and the caller learns them.
+template <class F>
+Intf<IResultat> DupliquerTableauCroissant(TXiClientServeur_* table, std::span<const uint32_t> numeros,
+                                          std::vector<uint32_t>& copies, TypeOptionOperationTableau option,
+                                          F&& dupliquer) {
+  copies.clear();
+  std::set<uint32_t> faites;
+  const auto rendre = [&] { copies.assign(faites.begin(), faites.end()); };
+  try {
+    Intf<IResultat> r = ExecuterOperationTableau(TypeGenreOperationTableau::Creation, table, numeros, option,
+                                                 [&](uint32_t n) { faites.insert(dupliquer(n)); });
+    rendre();
+    return r;
+  } catch (...) {
+    rendre();
+    throw;
+  }
 }
 
 }  // namespace kc

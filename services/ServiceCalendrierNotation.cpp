@@ -171,21 +171,9 @@ uint32_t TServiceCalendrierNotation::DupliquerCalendrier(uint32_t ANumeroCalendr
 Intf<IResultat> TServiceCalendrierNotation::DupliquerTableau(std::span<const uint32_t> ATableauCalendriersNotation,
                                                              TCardinalDynArray& ATableauCalendriersNotationDupliques,
                                                              TypeOptionOperationTableau AOption) {
-  ATableauCalendriersNotationDupliques.clear();
-  std::set<uint32_t> copies;
-  const auto rendre = [&] { ATableauCalendriersNotationDupliques.assign(copies.begin(), copies.end()); };
-  try {
-    Intf<IResultat> r =
-        ExecuterOperationTableau(TypeGenreOperationTableau::Creation, BaseXiKC()->XiCalendrierNotation(),
-                                 ATableauCalendriersNotation, AOption,
-                                 [&](uint32_t n) { copies.insert(DupliquerCalendrier(n)); });
-    rendre();
-    return r;
-  } catch (...) {
-    // The copies made before the failure stay: the caller learns them.
-    rendre();
-    throw;
-  }
+  return DupliquerTableauCroissant(BaseXiKC()->XiCalendrierNotation(), ATableauCalendriersNotation,
+                                   ATableauCalendriersNotationDupliques, AOption,
+                                   [&](uint32_t n) { return DupliquerCalendrier(n); });
 }
 
 // --- changes

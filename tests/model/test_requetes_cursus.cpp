@@ -178,6 +178,9 @@ TEST_F(RequetesCursus, LibellesAuChoix) {
   EXPECT_FALSE(q.LibelleExisteDansCursus("Langue ancienne", V{licence, master}, choix));  // the only label ignored
   EXPECT_FALSE(q.LibelleExisteDansCursus("Sport", V{licence, master}, 0));  // a label nothing carries
   EXPECT_FALSE(q.LibelleExisteDansCursus("Inconnu", V{licence}, 0));
+  // The texts are compared exactly, unlike GetLibelleAuChoix.
+  EXPECT_FALSE(q.LibelleExisteDansCursus("langue ANCIENNE", V{licence, master}, 0));
+  EXPECT_FALSE(q.LibelleExisteDansModule("LANGUE ANCIENNE", option, 0));
   EXPECT_TRUE(q.LibelleExisteDansModule("Langue ancienne", option, 0));
   EXPECT_FALSE(q.LibelleExisteDansModule("Langue ancienne", option, choix));
   EXPECT_FALSE(q.LibelleExisteDansModule("Langue ancienne", tronc, 0));
