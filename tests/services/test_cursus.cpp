@@ -29,6 +29,7 @@
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/CursusEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_cursus {
@@ -135,29 +136,11 @@ class ServiceCursus : public ::testing::Test, public essai::TBaseEssai {
 
   // --- records written straight into the tables
   uint32_t Cursus(const std::string& libelle, const std::string& code = "") {
-    TypeCursus c;
-    cursus->InitialiserArticle(c);
-    c.Libelle = libelle;
-    c.Code = code;
-    return cursus->Creer(c);
+    return essai_services::NouveauCursus(*racine, libelle, code);
   }
-  uint32_t Module(const std::string& libelle) {
-    TypeModule m;
-    modules->InitialiserArticle(m);
-    m.Libelle = libelle;
-    return modules->Creer(m);
-  }
-  uint32_t Lier(uint32_t c, uint32_t m) {
-    TypeRelationCursusModule r;
-    r.NumeroCursus = c;
-    r.NumeroModule = m;
-    return cursusModules->Creer(r);
-  }
-  uint32_t Libelle(const std::string& texte) {
-    TypeLibelleMatiereCursus l;
-    l.Libelle = texte;
-    return libelles->Creer(l);
-  }
+  uint32_t Module(const std::string& libelle) { return essai_services::NouveauModule(*racine, libelle); }
+  uint32_t Lier(uint32_t c, uint32_t m) { return essai_services::ContenirModule(*racine, c, m); }
+  uint32_t Libelle(const std::string& texte) { return essai_services::NouveauLibelleCursus(*racine, texte); }
   // A subject link of the element to a new subject; optional under the
   // label when one is given.
   uint32_t LienMatiere(GA genre, uint32_t element, uint32_t matiereLiee = 0, uint32_t libelle = 0) {

@@ -24,6 +24,7 @@
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/CursusEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_matieres_cursus {
@@ -86,32 +87,10 @@ class MatieresCursus : public essai_services::RacineDesServices {
     Droit = [refuse](TypeDroitMatiereCursus d) { return d != refuse; };
   }
 
-  uint32_t Cursus(const std::string& libelle) {
-    TypeCursus c;
-    Racine->XiCursus()->InitialiserArticle(c);
-    c.Libelle = libelle;
-    return Racine->XiCursus()->Creer(c);
-  }
-  uint32_t Module(const std::string& libelle) {
-    TypeModule m;
-    Racine->XiModule()->InitialiserArticle(m);
-    m.Libelle = libelle;
-    return Racine->XiModule()->Creer(m);
-  }
-  void Contenir(uint32_t cursus, uint32_t module) {
-    TypeRelationCursusModule r;
-    Racine->XiRelationCursusModule()->InitialiserArticle(r);
-    r.NumeroCursus = cursus;
-    r.NumeroModule = module;
-    Racine->XiRelationCursusModule()->Creer(r);
-  }
-  uint32_t Matiere(const std::string& code) {
-    TypeMatiere m;
-    Racine->XiMatiere()->InitialiserArticle(m);
-    m.CodeMatiere = code;
-    m.Libelle = code;
-    return Racine->XiMatiere()->Creer(m);
-  }
+  uint32_t Cursus(const std::string& libelle) { return essai_services::NouveauCursus(*Racine, libelle); }
+  uint32_t Module(const std::string& libelle) { return essai_services::NouveauModule(*Racine, libelle); }
+  void Contenir(uint32_t cursus, uint32_t module) { essai_services::ContenirModule(*Racine, cursus, module); }
+  uint32_t Matiere(const std::string& code) { return essai_services::NouvelleMatiere(*Racine, code); }
   uint32_t Type(const std::string& nom) {
     TypeTypologieCours t;
     Racine->XiTypologieCours()->InitialiserArticle(t);
@@ -119,12 +98,7 @@ class MatieresCursus : public essai_services::RacineDesServices {
     return Racine->XiTypologieCours()->Creer(t);
   }
   // A label record made directly.
-  uint32_t Libelle(const std::string& texte) {
-    TypeLibelleMatiereCursus l;
-    Racine->XiLibelleMatiereCursus()->InitialiserArticle(l);
-    l.Libelle = texte;
-    return Racine->XiLibelleMatiereCursus()->Creer(l);
-  }
+  uint32_t Libelle(const std::string& texte) { return essai_services::NouveauLibelleCursus(*Racine, texte); }
   // A link made directly.
   uint32_t Lien(GA genre, uint32_t element, uint32_t matiere, NA nature = NA::NA_Obligatoire, uint32_t libelle = 0) {
     TypeMatiereCursus l;

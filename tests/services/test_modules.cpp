@@ -19,6 +19,7 @@
 #include "services/ServiceMatiereCursus.h"
 #include "services/ServiceModule.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/CursusEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_modules {
@@ -82,26 +83,9 @@ class Modules : public essai_services::RacineDesServices {
     RacineDesServices::TearDown();
   }
 
-  uint32_t Cursus(const std::string& libelle) {
-    TypeCursus c;
-    Racine->XiCursus()->InitialiserArticle(c);
-    c.Libelle = libelle;
-    return Racine->XiCursus()->Creer(c);
-  }
-  void Contenir(uint32_t cursus, uint32_t module) {
-    TypeRelationCursusModule r;
-    Racine->XiRelationCursusModule()->InitialiserArticle(r);
-    r.NumeroCursus = cursus;
-    r.NumeroModule = module;
-    Racine->XiRelationCursusModule()->Creer(r);
-  }
-  uint32_t Matiere(const std::string& code) {
-    TypeMatiere m;
-    Racine->XiMatiere()->InitialiserArticle(m);
-    m.CodeMatiere = code;
-    m.Libelle = code;
-    return Racine->XiMatiere()->Creer(m);
-  }
+  uint32_t Cursus(const std::string& libelle) { return essai_services::NouveauCursus(*Racine, libelle); }
+  void Contenir(uint32_t cursus, uint32_t module) { essai_services::ContenirModule(*Racine, cursus, module); }
+  uint32_t Matiere(const std::string& code) { return essai_services::NouvelleMatiere(*Racine, code); }
   const TypeModule& ModuleLu(uint32_t n) {
     const TypeModule* m = Racine->XiModule()->Donnees(n);
     if (!m) throw Exception("pas de module " + std::to_string(n));
