@@ -63,9 +63,11 @@
 #include "services/ServiceDevoir.h"
 #include "services/ServiceGenreNotation.h"
 #include "services/ServiceGroupe.h"
+#include "services/ServiceMaquettes.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
 #include "services/ServiceModule.h"
+#include "services/ServiceModuleNotation.h"
 #include "services/ServiceNoteDEleve.h"
 #include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
@@ -73,8 +75,10 @@
 #include "services/ServiceOption.h"
 #include "services/ServiceOral.h"
 #include "services/ServicePartition.h"
+#include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceServiceNotation.h"
+#include "services/ServicesHistoriqueModules.h"
 #include "services/ServicesHistoriqueNotation.h"
 
 namespace kc {
@@ -265,6 +269,32 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceGroupe", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGroupe>(l, n, r); }},
       {"TServiceMoyenneHistorique",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMoyenneHistorique>(l, n, r); }},
+      {"TServiceModuleNotationHistorique",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceModuleNotationHistorique>(l, n, r);
+       }},
+      {"TServiceRessourceHistorique",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessourceHistorique>(l, n, r); }},
+      {"TServiceRelationHistoriqueRessourceEleve",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceRelationHistoriqueRessourceEleve>(l, n, r);
+       }},
+      {"TServiceRelationHistoriqueRessourcePeriodeNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceRelationHistoriqueRessourcePeriodeNotation>(l, n, r);
+       }},
+      {"TServiceRelationHistoriquePeriodeNotationModuleNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceRelationHistoriquePeriodeNotationModuleNotation>(l, n, r);
+       }},
+      {"TServiceRelationHistoriquePeriodeNotationServiceNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceRelationHistoriquePeriodeNotationServiceNotation>(l, n, r);
+       }},
+      {"TServiceRelationHistoriqueServiceNotationModuleNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceRelationHistoriqueServiceNotationModuleNotation>(l, n, r);
+       }},
       {"TServicePeriodeNotationHistorique",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServicePeriodeNotationHistorique>(l, n, r);
@@ -277,10 +307,16 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceParametresConfiguration>(l, n, r);
        }},
+      {"TServiceMaquetteBulletin",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMaquetteBulletin>(l, n, r); }},
+      {"TServiceMaquetteReleve",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMaquetteReleve>(l, n, r); }},
       {"TServiceMatiere", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiere>(l, n, r); }},
       {"TServiceMatiereCursus",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiereCursus>(l, n, r); }},
       {"TServiceModule", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModule>(l, n, r); }},
+      {"TServiceModuleNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModuleNotation>(l, n, r); }},
       {"TServiceNoteDEleve",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceNoteDEleve>(l, n, r); }},
       {"TServiceOption", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceOption>(l, n, r); }},
@@ -292,6 +328,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
       {"TServiceRessource",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
+      {"TServiceRessourceCursus",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessourceCursus>(l, n, r); }},
       {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
       {"TServiceServiceNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceServiceNotation>(l, n, r); }},

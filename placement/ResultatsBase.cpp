@@ -48,6 +48,7 @@ std::string TResultatBaseSMSimpossibleProfSansNoTelephone::GetMessage() { return
 std::string TResultatBaseSMSimpossibleEtudiantSansNoTelephone::GetMessage() { return rs::ResultatBaseKC_RS_SMSimpossibleEtudiant(); }
 std::string TResultatBaseReceptionEmailimpossibleSansEmail::GetMessage() { return rs::ResultatBaseKC_RS_ReceptionEmailimpossible(); }
 std::string TResultatBaseAffectationSiteParDefaut::GetMessage() { return rs::ResultatBaseKC_RS_AffectationSiteParDefaut(); }
+std::string TResultatBaseAffectationMaquetteParDefaut::GetMessage() { return rs::ResultatBaseKC_RS_AffectationMaquetteParDefaut(); }
 std::string TResultatBaseNommerRegroupementImpossibleCauseDomaine::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementCauseDomaine(); }
 std::string TResultatBaseNommerRegroupementImpossiblePasPublics::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementPasPublics(); }
 std::string TResultatBaseNommerRegroupementImpossibleCausePasCree::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementCausePasCree(); }
@@ -126,6 +127,7 @@ void DeclarerResultatsBaseKC() {
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseSMSimpossibleEtudiantSansNoTelephone>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseReceptionEmailimpossibleSansEmail>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationSiteParDefaut>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationMaquetteParDefaut>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossibleCauseDomaine>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossiblePasPublics>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossibleCausePasCree>();

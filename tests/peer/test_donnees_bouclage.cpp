@@ -21,8 +21,10 @@
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/stream/BinaryFormatter.h"
+#include "model/Entetes.h"
 #include "model/ModelesCours.h"
 #include "model/Partitions.h"
+#include "model/services/Maquettes_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "model/Ressources.h"
@@ -35,6 +37,7 @@
 #include "netbase/NetXi.h"
 #include "netbase/SqueletteNetFichier.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "placement/ResultatOperationTableau.h"
 #include "platform/Zlib.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
@@ -855,4 +858,47 @@ TEST_F(DonneesBouclageLiens, LienEntreDeuxTDDiffuseAvantLaReponse) {
   EXPECT_EQ(Echec([&] { ressources->AjouterLien(td1, td1, lien); }), "Cet article existe déjà");
   EXPECT_EQ(copie.Xi->XiLiensPartie()->GetNbArticles(), avant);
   ressources = nullptr;
+}
+
+namespace {
+
+// The peer's base holds its principal header, which new templates name.
+class DonneesBouclageMaquettes : public DonneesBouclageServeur {
+ protected:
+  void PreparerBaseServeur(TBaseXiKC& b) override {
+    TypeEnteteCP e;
+    b.XiEntete()->InitialiserArticle(e);
+    e.Libelle = "Principal";
+    e.OrigineCreation = TypeOrigineCreationEntete::OCE_Pre_Principal;
+    b.XiEntete()->SetNumeroEntetePrincipal(b.XiEntete()->Creer(e));
+  }
+};
+
+}  // namespace
+
+// A client gives two report-card templates a title through the published
+// base: the peer's template service changes both and answers its array
+// result (both successes) after the broadcast, so the client's copy holds
+// both titles when the call returns.
+TEST_F(DonneesBouclageMaquettes, TitreDeDeuxMaquettesDiffuseAvantLaReponse) {
+  Intf<IServiceMaquetteBulletin> maquettes = base->GetService<IServiceMaquetteBulletin>();
+  ASSERT_TRUE(maquettes);
+  uint32_t a = 0, b = 0;
+  maquettes->Creer("Licence", a);
+  maquettes->Creer("Master", b);
+  ASSERT_TRUE(a != 0 && b != 0);
+  const Intf<IResultat> r =
+      maquettes->ModifierTitreTableau(std::vector<uint32_t>{a, b}, "Bulletin annuel", OOT_ContinuerSiErreurRetourSucces);
+  Intf<IResultatOperationTableau> tableau;
+  ASSERT_TRUE(r && Supports(r, tableau));
+  EXPECT_EQ(tableau->GetNbSucces(), 2);
+  EXPECT_EQ(tableau->GetNbEchecs(), 0);
+  TXiMaquetteBulletin* client = copie.Xi->XiMaquetteBulletin();
+  EXPECT_EQ(client->Donnees(a)->Titre, "Bulletin annuel");
+  EXPECT_EQ(client->Donnees(b)->Titre, "Bulletin annuel");
+  TXiMaquetteBulletin* serveur = d.donnees->Base().BaseXiKC()->XiMaquetteBulletin();
+  const uint32_t bServeur = serveur->NumeroDeIdent(client->IdentDeNumero(b));
+  ASSERT_NE(bServeur, 0u);
+  EXPECT_EQ(serveur->Donnees(bServeur)->Titre, "Bulletin annuel");
+  maquettes = nullptr;
 }

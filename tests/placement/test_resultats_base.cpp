@@ -125,6 +125,8 @@ const std::vector<TCas>& Cas() {
        "Il est impossible d'autoriser une personne sans e-mail à recevoir des e-mails.", true, false},
       {"TResultatBaseAffectationSiteParDefaut", Creer<TResultatBaseAffectationSiteParDefaut>(),
        "Pour modifier le site par défaut, vous devez désigner le nouveau.", true, false},
+      {"TResultatBaseAffectationMaquetteParDefaut", Creer<TResultatBaseAffectationMaquetteParDefaut>(),
+       "Pour modifier la maquette par défaut, vous devez désigner la nouvelle.", true, false},
       {"TResultatBaseNommerRegroupementImpossibleCauseDomaine",
        Creer<TResultatBaseNommerRegroupementImpossibleCauseDomaine>(),
        "Les promotions, TD et options de ce cours n'ont aucune semaine commune dans la période active.", true, false},
@@ -144,7 +146,7 @@ const std::vector<TCas>& Cas() {
 // exception it raises; written, then read back by its class name with the
 // same answers.
 TEST_F(ResultatsBase, EveryClassItsMessageItsKindItsExceptionAndItsName) {
-  EXPECT_EQ(Cas().size(), 14u + 32u);
+  EXPECT_EQ(Cas().size(), 14u + 33u);
   for (const TCas& c : Cas()) {
     SCOPED_TRACE(c.classe);
     Intf<IResultat> r(static_cast<IResultat*>(c.creer()));
