@@ -10,7 +10,6 @@ namespace kc {
 namespace {
 
 constexpr std::string_view kCommentaireCles = "      <!-- Clés pour désigner des objets KALEIDOCHRONE -->";
-constexpr std::string_view kFinLigne = "\r\n";
 
 constexpr std::string_view kLiaisonSoap12 = "http://schemas.xmlsoap.org/wsdl/soap12/";
 constexpr std::string_view kLiaisonSoap11 = "http://schemas.xmlsoap.org/wsdl/soap/";
