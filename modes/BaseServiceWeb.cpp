@@ -72,6 +72,7 @@
 #include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
 #include "services/ServicePeriodeNotation.h"
+#include "services/ServicePonderation.h"
 #include "services/ServiceOption.h"
 #include "services/ServiceOral.h"
 #include "services/ServicePartition.h"
@@ -324,6 +325,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServicePartition",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePartition>(l, n, r); }},
       {"TServicePeriode", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriode>(l, n, r); }},
+      {"TServicePonderation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePonderation>(l, n, r); }},
       {"TServicePeriodeNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
       {"TServiceRessource",
