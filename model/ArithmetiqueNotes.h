@@ -37,6 +37,12 @@ constexpr int8_t SigneNote(uint16_t note) { return !EstNoteNumerique(note) ? 0 :
 // (valeur and 0xFFFF) shr 8, and valeur and 0xFF.
 constexpr uint16_t PartieEntiereNote(uint32_t valeur) { return static_cast<uint16_t>((valeur & 0xFFFFu) >> 8); }
 constexpr uint16_t CentiemesNote(uint32_t valeur) { return static_cast<uint16_t>(valeur & 0xFFu); }
+// What a remote call may write: a mark is a code or has hundredths 0 to 99;
+// a coefficient has hundredths 0 to 99; a threshold is a numeric mark or
+// "not yet marked" (the other codes are no threshold).
+constexpr bool EstNoteValide(uint16_t note) { return !EstNoteNumerique(note) || CentiemesNote(note) <= 99; }
+constexpr bool EstCoefficientValide(uint16_t coefficient) { return CentiemesNote(coefficient) <= 99; }
+constexpr bool EstNoteOuPasEncoreNote(uint16_t note) { return EstNoteNumerique(note) || note == PasEncoreNote; }
 // Sum of two 16-bit values by the carry rule, on 32 bits.
 uint32_t AdditionnerNotes(uint16_t a, uint16_t b);
 // The signed value of a mark; 0.0 for a code.

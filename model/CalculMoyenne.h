@@ -29,6 +29,10 @@ enum class TypeArrondi : uint8_t {
 };
 BOOST_DESCRIBE_ENUM(TypeArrondi, PasDArrondi, DemiPointSuperieur, PointSuperieur, DixiemePointSuperieur,
                     DemiPointLePlusProche, PointLePlusProche, DixiemePointLePlusProche)
+// One of the seven modes (a remote call may carry any byte).
+constexpr bool EstArrondiValide(TypeArrondi arrondi) {
+  return static_cast<uint32_t>(arrondi) <= static_cast<uint32_t>(TypeArrondi::DixiemePointLePlusProche);
+}
 
 // The label of a rounding mode, read with its top bit cleared; libelle is
 // left unchanged for a value above 6.

@@ -37,12 +37,12 @@ void VerifierDate(TDateTime date) {
 }
 // A coefficient: hundredths 0 to 99.
 void VerifierCoefficient(uint16_t coefficient) {
-  if (CentiemesNote(coefficient) > 99) RefuserValeur();
+  if (!EstCoefficientValide(coefficient)) RefuserValeur();
 }
 // A scale: hundredths 0 to 99, above 0 (no mark could be given under a
 // scale of 0, and the marks brought to 20 would divide by it).
 void VerifierBareme(uint16_t bareme) {
-  if (bareme == 0 || CentiemesNote(bareme) > 99) RefuserValeur();
+  if (bareme == 0 || !EstCoefficientValide(bareme)) RefuserValeur();
 }
 
 // The publics of the service that are classes, TD or options, ascending.

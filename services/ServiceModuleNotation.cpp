@@ -25,14 +25,6 @@ namespace {
 
 using G = TypeGenreRessource;
 
-bool EstArrondiValide(TypeArrondi arrondi) {
-  return static_cast<uint32_t>(arrondi) <= static_cast<uint32_t>(TypeArrondi::DixiemePointLePlusProche);
-}
-
-// A numeric mark, or "not yet marked": the other special codes are no
-// threshold.
-bool EstSeuilValide(uint16_t valeur) { return EstNoteNumerique(valeur) || valeur == PasEncoreNote; }
-
 // The modules of the resource by order.
 std::vector<uint32_t> ModulesParOrdre(TXiModuleNotation& modules, uint32_t ressource) {
   return modules.FIndexRessourceOrdre->ListeNumerosDe(&TypeModuleNotation::NumeroRessource, ressource);
@@ -157,7 +149,7 @@ Intf<IResultat> TServiceModuleNotation::ModifierMoyenneSeuilECTS(std::span<const
       TypeGenreOperationTableau::Modification, modules, ANumerosModulesNotation, AOption, [&](uint32_t n) {
         modules->VerifierArticleExiste(n, true);
         ExigerDroit(TypeDroitModuleNotation::GererServiceNotation);
-        if (!EstSeuilValide(AMoyenneSeuilECTS)) LeverResultat<TResultatBaseModificationImpossible>();
+        if (!EstNoteOuPasEncoreNote(AMoyenneSeuilECTS)) LeverResultat<TResultatBaseModificationImpossible>();
         ModifierArticle(*modules, n, false, [&](TypeModuleNotation& m) { m.MoyenneSeuilECTS = AMoyenneSeuilECTS; });
       });
 }

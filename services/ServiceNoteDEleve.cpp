@@ -15,7 +15,7 @@ namespace {
 
 // A code, or a mark whose hundredths are 0 to 99.
 void VerifierNote(uint16_t note) {
-  if (EstNoteNumerique(note) && CentiemesNote(note) > 99) LeverResultat<TResultatBaseModificationImpossible>();
+  if (!EstNoteValide(note)) LeverResultat<TResultatBaseModificationImpossible>();
 }
 
 // A numeric mark within the scale: integer parts first, then hundredths.

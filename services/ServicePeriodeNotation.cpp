@@ -46,10 +46,6 @@ void VerifierDate(TDateTime d) {
   }
 }
 
-bool EstArrondiValide(TypeArrondi arrondi) {
-  return static_cast<uint32_t>(arrondi) <= static_cast<uint32_t>(TypeArrondi::DixiemePointLePlusProche);
-}
-
 // A one-element array for the calls to the other services.
 std::span<const uint32_t> Un(const uint32_t& numero) { return {&numero, 1}; }
 

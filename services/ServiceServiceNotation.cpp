@@ -38,8 +38,6 @@ TypeEnsembleCardinal Ensemble(std::span<const uint32_t> numeros) {
   return e;
 }
 
-bool EstPublic(G genre) { return genre == G::Groupe || genre == G::Classe || genre == G::TD || genre == G::Option; }
-
 // The label of the subject as personalised for the promotion (the subject's
 // own when the promotion does not personalise it).
 std::string LibelleMatierePourPromotion(TBaseXiKC* b, uint32_t matiere, uint32_t promotion) {

@@ -118,6 +118,11 @@ class TServiceServiceNotation : public TImplemente<TServiceKC, IServiceServiceNo
   // The current user holds the right (the accessors of the current user's
   // rights; tests override it).
   virtual bool PossedeDroit(TypeDroitServiceNotation ADroit);
+  // A public of a marking service: a grouping, promotion, TD or option.
+  static bool EstPublic(TypeGenreRessource AGenre) {
+    return AGenre == TypeGenreRessource::Groupe || AGenre == TypeGenreRessource::Classe ||
+           AGenre == TypeGenreRessource::TD || AGenre == TypeGenreRessource::Option;
+  }
 
   // --- Routines of ServiceServiceNotation.cpp that the other file calls ---
   // Rights of a service judged by its stored parent relation: a service

@@ -32,18 +32,6 @@ constexpr int32_t kMaxPointsECTS = 500;
 // An order no module reaches: an entry waits there while the others move.
 constexpr uint32_t kOrdreParque = 0xFFFFFFFFu;
 
-// A numeric mark, or "not yet marked".
-bool EstNoteOuPasEncoreNote(uint16_t valeur) { return EstNoteNumerique(valeur) || valeur == PasEncoreNote; }
-
-bool EstArrondiValide(TypeArrondi arrondi) {
-  return static_cast<uint32_t>(arrondi) <= static_cast<uint32_t>(TypeArrondi::DixiemePointLePlusProche);
-}
-
-bool EstPublic(TypeGenreRessource genre) {
-  return genre == TypeGenreRessource::Groupe || genre == TypeGenreRessource::Classe ||
-         genre == TypeGenreRessource::TD || genre == TypeGenreRessource::Option;
-}
-
 bool EstPromotionTDOuOption(TypeGenreRessource genre) {
   return genre == TypeGenreRessource::Classe || genre == TypeGenreRessource::TD ||
          genre == TypeGenreRessource::Option;

@@ -28,13 +28,6 @@ bool EstGenreHistoriqueValide(TGH genre) {
 bool EstGenreRessourceValide(TypeGenreRessource genre) {
   return static_cast<uint32_t>(genre) <= static_cast<uint32_t>(TypeGenreRessource::Salle);
 }
-bool EstArrondiHistoriqueValide(TypeArrondi arrondi) {
-  return static_cast<uint32_t>(arrondi) <= static_cast<uint32_t>(TypeArrondi::DixiemePointLePlusProche);
-}
-// A mark: one of the codes, or hundredths 0 to 99.
-bool EstNoteHistoriqueValide(uint16_t note) { return !EstNoteNumerique(note) || CentiemesNote(note) <= 99; }
-// A coefficient: hundredths 0 to 99 (no code).
-bool EstCoefficientHistoriqueValide(uint16_t coefficient) { return CentiemesNote(coefficient) <= 99; }
 
 void ExigerValeurs(bool valides) {
   if (!valides) LeverResultat<TResultatBaseModificationImpossible>();
@@ -120,8 +113,8 @@ void TServiceModuleNotationHistorique::Creer(int32_t AAnnee, const std::string& 
                                              uint32_t AOrdre, int32_t ANombrePointsECTS, uint16_t AMoyenneSeuilECTS,
                                              uint32_t& ANumeroCree) {
   ANumeroCree = 0;
-  ExigerValeurs(EstGenreHistoriqueValide(AGenreRessourceHistorique) && EstCoefficientHistoriqueValide(ACoefficient) &&
-                ANombrePointsECTS >= 0 && EstNoteHistoriqueValide(AMoyenneSeuilECTS));
+  ExigerValeurs(EstGenreHistoriqueValide(AGenreRessourceHistorique) && EstCoefficientValide(ACoefficient) &&
+                ANombrePointsECTS >= 0 && EstNoteValide(AMoyenneSeuilECTS));
   TXiModuleNotationHistorique* modules = BaseXiKC()->XiModuleNotationHistorique();
   TypeModuleNotationHistorique m;
   modules->InitialiserArticle(m);
@@ -203,7 +196,7 @@ void TServiceRessourceHistorique::Creer(TypeGenreRessource AGenre, const std::st
                                         bool AECTSAvecRattrapage, uint16_t AECTSNoteSeuilRattrapage,
                                         uint32_t& ANumeroCree) {
   ANumeroCree = 0;
-  ExigerValeurs(EstGenreRessourceValide(AGenre) && EstNoteHistoriqueValide(AECTSNoteSeuilRattrapage));
+  ExigerValeurs(EstGenreRessourceValide(AGenre) && EstNoteValide(AECTSNoteSeuilRattrapage));
   TXiRessourceHistorique* ressources = BaseXiKC()->XiRessourceHistorique();
   TypeRessourceHistorique r;
   ressources->InitialiserArticle(r);
@@ -342,8 +335,8 @@ void TServiceRelationHistoriqueRessourcePeriodeNotation::Creer(uint32_t ANumeroR
                                                                uint16_t ACoefficient, TypeArrondi AArrondi,
                                                                uint32_t& ANumeroCree) {
   ANumeroCree = 0;
-  ExigerValeurs(EstGenreHistoriqueValide(AGenreRessourceHistorique) && EstCoefficientHistoriqueValide(ACoefficient) &&
-                EstArrondiHistoriqueValide(AArrondi));
+  ExigerValeurs(EstGenreHistoriqueValide(AGenreRessourceHistorique) && EstCoefficientValide(ACoefficient) &&
+                EstArrondiValide(AArrondi));
   TXiRelationHistoriqueRessourcePeriodeNotation* relations = BaseXiKC()->XiRelationHistoriqueRessourcePeriodeNotation();
   TypeRelationHistoriqueRessourcePeriodeNotation r;
   relations->InitialiserArticle(r);
@@ -391,7 +384,7 @@ void TServiceRelationHistoriquePeriodeNotationModuleNotation::Creer(int32_t AAnn
                                                                     TypeArrondi AArrondiGeneral,
                                                                     uint32_t& ANumeroCree) {
   ANumeroCree = 0;
-  ExigerValeurs(EstArrondiHistoriqueValide(AArrondiEleve) && EstArrondiHistoriqueValide(AArrondiGeneral));
+  ExigerValeurs(EstArrondiValide(AArrondiEleve) && EstArrondiValide(AArrondiGeneral));
   TXiRelationHistoriquePeriodeNotationModuleNotation* relations =
       BaseXiKC()->XiRelationHistoriquePeriodeNotationModuleNotation();
   TypeRelationHistoriquePeriodeNotationModuleNotation r;

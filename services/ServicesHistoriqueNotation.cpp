@@ -17,11 +17,6 @@ namespace kc {
 
 namespace {
 
-// A mark: one of the codes, or hundredths 0 to 99.
-bool EstNoteValide(uint16_t note) { return !EstNoteNumerique(note) || CentiemesNote(note) <= 99; }
-// A coefficient: hundredths 0 to 99 (no code).
-bool EstCoefficientValide(uint16_t coefficient) { return CentiemesNote(coefficient) <= 99; }
-
 void VerifierValeur(bool valide) {
   if (!valide) LeverResultat<TResultatBaseModificationImpossible>();
 }
