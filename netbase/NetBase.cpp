@@ -177,7 +177,10 @@ void TNetBase::OublierNetDonnees() {
 
 TNetXi* TNetBase::DeclarerNetXi(TXiClientServeur_* xi, const TypeVersion& premiereVersion,
                                 const std::function<TPossede<TNetXi>()>& creer) {
-  if (FVersionFichier >= premiereVersion) {
+  // A base without a version yet is a new base: it has the program's, so it
+  // holds every table the program knows.
+  const TypeVersion version = FVersionFichier.Numeros.empty() ? GetVersionCourante() : FVersionFichier;
+  if (version >= premiereVersion) {
     TPossede<TNetXi> table = creer();
     table->SetPremiereVersion(premiereVersion);
     return static_cast<TNetXi*>(AjouterNetDonnee(TPossede<TCustomNetDonnee>(table.release())));

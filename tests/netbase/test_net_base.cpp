@@ -620,6 +620,24 @@ TEST(NetBase, NomFichierNeufEtArticlesCourants) {
   EXPECT_EQ(courant->NumeroCourant(), un);
 }
 
+// A new base whose version is still unset has the program's: it declares
+// every table, those that first came with a later version included; a table
+// newer than the program is still left out.
+TEST(NetBase, ANewBaseWithoutVersionDeclaresEveryTable) {
+  struct Cas {
+    TypeVersion premiereAutres;
+    bool declaree;
+  };
+  for (const Cas& c : {Cas{{12, 0, 0}, true}, Cas{{12, 0, 2, 0}, true}, Cas{{12, 0, 3}, false}}) {
+    TBaseFichierEssai b({12, 0, 2, 0}, c.premiereAutres);
+    b.Net->CreerFichier(Chemin("neuve.kal"), {});
+    ASSERT_TRUE(b.Net->VersionFichier().Numeros.empty());
+    b.Net->DeclarerNetDonnees();
+    EXPECT_NE(b.Net->ChercherNetDonnee("ARTICLES"), nullptr);
+    EXPECT_EQ(b.Net->ChercherNetDonnee("AUTRES") != nullptr, c.declaree) << c.premiereAutres.EnChaine();
+  }
+}
+
 // A network base lets go of its tables when it dies or binds other tables,
 // also when it was marked as a copy after it was bound (the tables must not
 // keep a dangling link to it).
