@@ -186,17 +186,33 @@ endfunction()
 
 # kc_generate_service_web(TARGET SOURCE.soap): runs the web-service generator
 # (codegen/kcsoap.py) at build time; DIR/NAME.soap gives
-# ${CMAKE_BINARY_DIR}/generated/DIR/NAME_soap.h (included as "DIR/NAME_soap.h"),
-# NAME_soap.cpp compiled into TARGET, the description NAME.json, and from it
+# ${CMAKE_BINARY_DIR}/generated/DIR/NAME_soap.h (the shared types, included as
+# "DIR/NAME_soap.h") and NAME_soap.cpp, for each interface NAME_<Port>_soap.h
+# (its class, included as "DIR/NAME_<Port>_soap.h") and NAME_<Port>_soap.cpp,
+# all compiled into TARGET, the description NAME.json, and from it
 # NAME_documents.cpp (the WSDL document and the pages) compiled into TARGET.
+# The ports are read from the source when configuring: editing the source
+# configures again, so that an interface added or removed is built.
 function(kc_generate_service_web target src)
   get_filename_component(_abs ${src} ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_abs})
   get_filename_component(_dir ${_rel} DIRECTORY)
   get_filename_component(_stem ${_rel} NAME_WE)
   set(_out ${CMAKE_BINARY_DIR}/generated/${_dir}/${_stem})
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py ${_abs} --ports
+    OUTPUT_VARIABLE _ports ERROR_VARIABLE _erreur RESULT_VARIABLE _code OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_abs} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py)
+  if(NOT _code EQUAL 0)
+    message(FATAL_ERROR "${_rel}: ${_erreur}")
+  endif()
+  string(REPLACE "\n" ";" _ports "${_ports}")
+  set(_unites)
+  foreach(_port IN LISTS _ports)
+    list(APPEND _unites ${_out}_${_port}_soap.h ${_out}_${_port}_soap.cpp)
+  endforeach()
   add_custom_command(
-    OUTPUT ${_out}_soap.h ${_out}_soap.cpp ${_out}.json
+    OUTPUT ${_out}_soap.h ${_out}_soap.cpp ${_unites} ${_out}.json
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py ${_abs}
             --header ${_out}_soap.h --source ${_out}_soap.cpp --include ${_dir}/${_stem}_soap.h
             --description ${_out}.json
@@ -210,5 +226,5 @@ function(kc_generate_service_web target src)
     DEPENDS ${_out}.json ${KC_CODEGEN_SOURCES}
     COMMENT "Generating the web documents of ${_rel}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${_out}_soap.cpp ${_out}_soap.h ${_out}_documents.cpp)
+  target_sources(${target} PRIVATE ${_out}_soap.cpp ${_out}_soap.h ${_unites} ${_out}_documents.cpp)
 endfunction()

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "webservice/KcSvcW_soap.h"
+#include "webservice/KcSvcW_Admin_soap.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/InvocableBaseXi.h"
 

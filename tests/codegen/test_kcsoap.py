@@ -126,23 +126,45 @@ class Generation(unittest.TestCase):
     """ % (GUID, GUID2)
 
     def generer(self):
+        """The files written for e.soap, by name (the shared header and unit,
+        one header and unit per interface, the description)."""
         with tempfile.TemporaryDirectory() as d:
             source = os.path.join(d, "e.soap")
             with open(source, "w", encoding="utf-8") as f:
                 f.write(self.TEXTE)
-            sorties = [os.path.join(d, n) for n in ("e_soap.h", "e_soap.cpp", "e.json")]
             r = subprocess.run([sys.executable, os.path.join(RACINE, "codegen", "kcsoap.py"), source,
-                                "--header", sorties[0], "--source", sorties[1], "--include", "x/e_soap.h",
-                                "--description", sorties[2]], capture_output=True, text=True)
+                                "--header", os.path.join(d, "e_soap.h"), "--source", os.path.join(d, "e_soap.cpp"),
+                                "--include", "x/e_soap.h", "--description", os.path.join(d, "e.json")],
+                               capture_output=True, text=True)
             self.assertEqual(r.returncode, 0, r.stderr)
-            contenus = []
-            for s in sorties:
-                with open(s, encoding="utf-8") as f:
-                    contenus.append(f.read())
+            contenus = {}
+            for n in sorted(os.listdir(d)):
+                if n != "e.soap":
+                    with open(os.path.join(d, n), encoding="utf-8") as f:
+                        contenus[n] = f.read()
             return contenus
 
+    def test_one_header_and_unit_per_interface(self):
+        self.assertEqual(sorted(self.generer()), ["e.json", "e_P_soap.cpp", "e_P_soap.h", "e_Q_soap.cpp",
+                                                  "e_Q_soap.h", "e_soap.cpp", "e_soap.h"])
+
+    def test_ports_listed_for_the_build(self):
+        with tempfile.TemporaryDirectory() as d:
+            source = os.path.join(d, "e.soap")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write(self.TEXTE)
+            r = subprocess.run([sys.executable, os.path.join(RACINE, "codegen", "kcsoap.py"), source, "--ports"],
+                               capture_output=True, text=True)
+            self.assertEqual((r.returncode, r.stdout), (0, "P\nQ\n"), r.stderr)
+            with open(source, "w", encoding="utf-8") as f:
+                f.write(TETE + "type T = array of Inconnu;")
+            r = subprocess.run([sys.executable, os.path.join(RACINE, "codegen", "kcsoap.py"), source, "--ports"],
+                               capture_output=True, text=True)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("type Inconnu inconnu", r.stderr)
+
     def test_dispatch_reads_in_parts_writes_return_then_out_parts(self):
-        _, cpp, _ = self.generer()
+        cpp = self.generer()["e_P_soap.cpp"]
         debut = cpp.index("case 0:")
         cas = cpp[debut:cpp.index("case 1:")]
         lignes = [l.strip() for l in cas.splitlines()[1:] if l.strip()]
@@ -152,28 +174,46 @@ class Generation(unittest.TestCase):
             'ecrivain.Ecrire("B", B);', 'ecrivain.Ecrire("B2", B2);', 'ecrivain.Ecrire("V", V);', "return;", "}"])
 
     def test_master_registration_order(self):
-        _, cpp, _ = self.generer()
+        fichiers = self.generer()
+        cpp = fichiers["e_soap.cpp"]
         maitre = cpp[cpp.index("void EnregistrerInterfacesSvcW()"):]
         ordre = [l.strip() for l in maitre.splitlines() if "types." in l or "&Enregistrer" in l]
         self.assertEqual(ordre, [
             "types.Desenregistrer<double>();", 'types.Enregistrer<D>(kEspaceServiceSvcW, "D");',
             'types.Enregistrer<double>(kEspaceXmlSchema, "double");', 'types.Enregistrer<TD>(kEspaceServiceSvcW, "TD");',
             "&EnregistrerI,", "&EnregistrerJ,"])
-        unite = cpp[cpp.index("void EnregistrerI()"):cpp.index("void EnregistrerJ()")]
+        unite = fichiers["e_P_soap.cpp"]
+        unite = unite[unite.index("void EnregistrerI()"):]
         self.assertIn('"urn:I#%operationName%"', unite)
         self.assertLess(unite.index("Enregistrer<E>"), unite.index("Enregistrer<C>"))
         self.assertLess(unite.index("Enregistrer<C>"), unite.index("EnregistrerInterface("))
+        self.assertIn("void EnregistrerJ() {", fichiers["e_Q_soap.cpp"])
+        self.assertIn("void EnregistrerI();", fichiers["e_soap.h"])
 
     def test_header_declares_types_and_interfaces(self):
-        h, _, _ = self.generer()
+        fichiers = self.generer()
+        h = fichiers["e_soap.h"]
         self.assertIn("using D = TSimpleSoap<double, D_Marque>;", h)
         self.assertIn("enum class E : uint8_t { eA, eB };", h)
         self.assertIn("using TD = std::vector<D>;", h)
-        self.assertIn("virtual E F(D A, uint8_t& B, uint8_t& B2, TD& V) = 0;", h)
         self.assertIn('visiteur("Quand", objet.Quand);', h)
+        # The shared header holds no interface: a unit that includes it does not
+        # compile every interface's class.
+        self.assertNotIn("class I ", h)
+        self.assertNotIn("class J ", h)
+        p = fichiers["e_P_soap.h"]
+        self.assertIn('#include "x/e_soap.h"', p)
+        self.assertIn("virtual E F(D A, uint8_t& B, uint8_t& B2, TD& V) = 0;", p)
+        self.assertNotIn("class J ", p)
+        self.assertIn("class J : public IInvocableSoap {", fichiers["e_Q_soap.h"])
+        # Each unit includes its own interface only and dispatches it alone.
+        self.assertIn('#include "x/e_P_soap.h"', fichiers["e_P_soap.cpp"])
+        self.assertNotIn("e_Q_soap.h", fichiers["e_P_soap.cpp"])
+        self.assertNotIn("kInterfaceJ", fichiers["e_P_soap.cpp"])
+        self.assertNotIn("kInterface", fichiers["e_soap.cpp"])
 
     def test_description(self):
-        _, _, j = self.generer()
+        j = self.generer()["e.json"]
         d = json.loads(j)
         self.assertEqual(d["espace"], "urn:essai")
         i = d["interfaces"][0]

@@ -12,7 +12,7 @@
 #include "core/object/ObjetInterfacable.h"
 #include "tests/commun/Essais.h"
 #include "tests/commun/LocaleFrancaise.h"
-#include "webservice/KcSvcW_soap.h"
+#include "webservice/KcSvcW_Admin_soap.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/InvocableBaseXi.h"
 #include "essais/CheminsEssai.h"

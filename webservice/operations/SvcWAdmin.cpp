@@ -13,6 +13,8 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/SvcWModulesCursus.h"
+#include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWSalles.h"
 
 namespace kc {
@@ -124,6 +126,10 @@ void DefinirFabriquesSvcW() {
       "TSvcWAdmin", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAdmin>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWSalles", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWSalles>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWModulesCursus", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWModulesCursus>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWPromotions", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWPromotions>()); });
 }
 
 }  // namespace kc

@@ -4,7 +4,7 @@
 // flags of the iCalendar texts, the total time of weeks, the currency of
 // hourly costs and the first day of the base.
 
-#include "webservice/KcSvcW_soap.h"
+#include "webservice/KcSvcW_Admin_soap.h"
 #include "webservice/operations/InvocableBaseXi.h"
 
 namespace kc {

@@ -8,7 +8,7 @@
 // hourly cost, through the base's room service; reads come from the published
 // base.
 
-#include "webservice/KcSvcW_soap.h"
+#include "webservice/KcSvcW_Salles_soap.h"
 #include "webservice/operations/InvocableBaseXi.h"
 
 namespace kc {
