@@ -517,4 +517,9 @@ uint16_t TEcouteurHttp::PortEcoute() const { return F->Port; }
 
 size_t TEcouteurHttp::ConnexionsOuvertes() const { return F->NombreSessions; }
 
+size_t TEcouteurHttp::ConnexionsInactives() const {
+  std::lock_guard<std::mutex> garde(F->VerrouSessions);
+  return F->Inactives.size();
+}
+
 }  // namespace kc::platform

@@ -271,6 +271,8 @@ class TEcouteurHttp {
   uint16_t PortEcoute() const;
   // Connections open now (closing ones included); any thread.
   size_t ConnexionsOuvertes() const;
+  // Connections waiting for their next request now; any thread.
+  size_t ConnexionsInactives() const;
 
  private:
   std::shared_ptr<TCoeurEcouteHttp> F;

@@ -4,6 +4,11 @@
 #include "netbase/tables/NetTableKC_Authentifiant.h"
 #include "netbase/tables/NetTableKC_AutorisationProfesseur.h"
 #include "netbase/tables/NetTableKC_Calendrier.h"
+#include "netbase/tables/NetTableKC_CalendrierNotation.h"
+#include "netbase/tables/NetTableKC_Decision.h"
+#include "netbase/tables/NetTableKC_GenreNotation.h"
+#include "netbase/tables/NetTableKC_PeriodeNotation.h"
+#include "netbase/tables/NetTableKC_Ponderation.h"
 #include "netbase/tables/NetTableKC_Civilite.h"
 #include "netbase/tables/NetTableKC_CopieGroupeUtilisateur.h"
 #include "netbase/tables/NetTableKC_CopieUtilisateur.h"
@@ -20,6 +25,8 @@
 #include "netbase/tables/NetTableKC_LiensPartie.h"
 #include "netbase/tables/NetTableKC_MaquetteBulletin.h"
 #include "netbase/tables/NetTableKC_MaquetteReleve.h"
+#include "netbase/tables/NetTableKC_Matiere.h"
+#include "netbase/tables/NetTableKC_Module.h"
 #include "netbase/tables/NetTableKC_Partition.h"
 #include "netbase/tables/NetTableKC_RelationRessourceMatiere.h"
 #include "netbase/tables/NetTableKC_RelationRessources.h"
@@ -36,6 +43,7 @@
 #include "netbase/tables/NetTableKC_RegroupementCours.h"
 #include "netbase/tables/NetTableKC_RelationCoordinateurPromotion.h"
 #include "netbase/tables/NetTableKC_RelationCours.h"
+#include "netbase/tables/NetTableKC_RelationMatieres.h"
 #include "netbase/tables/NetTableKC_RelationCoutProfesseur.h"
 #include "netbase/tables/NetTableKC_RelationLogisticienSalle.h"
 #include "netbase/tables/NetTableKC_RelationParenteCours.h"
@@ -45,6 +53,12 @@
 #include "netbase/tables/NetTableKC_StatutProfesseur.h"
 #include "netbase/tables/NetTableKC_TrajetSite.h"
 #include "netbase/tables/NetTableKC_TypologieCours.h"
+#include "netbase/tables/NetTableKC_ModuleNotation.h"
+#include "netbase/tables/NetTableKC_RelationRessourceServiceNotation.h"
+#include "netbase/tables/NetTableKC_RelationServiceNotationGenreNotation.h"
+#include "netbase/tables/NetTableKC_RelationServiceNotationModuleNotation.h"
+#include "netbase/tables/NetTableKC_RelationServicesNotation.h"
+#include "netbase/tables/NetTableKC_ServiceNotation.h"
 
 namespace kc {
 
@@ -94,6 +108,20 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"PARTITION", &TInstanciateurPartition::Instancier},
       {"RELATIONRESSOURCEPARTITION", &TInstanciateurRelationRessourcePartition::Instancier},
       {"RELATIONRESSOURCEMATIERE", &TInstanciateurRelationRessourceMatiere::Instancier},
+      {"CALENDRIERNOTATION", &TInstanciateurCalendrierNotation::Instancier},
+      {"PERIODENOTATION", &TInstanciateurPeriodeNotation::Instancier},
+      {"GENRENOTATION", &TInstanciateurGenreNotation::Instancier},
+      {"DECISION", &TInstanciateurDecision::Instancier},
+      {"PONDERATION", &TInstanciateurPonderation::Instancier},
+      {"MATIERE", &TInstanciateurMatiere::Instancier},
+      {"RELATIONMATIERE", &TInstanciateurRelationMatieres::Instancier},
+      {"MODULE", &TInstanciateurModule::Instancier},
+      {"SERVICENOTATION", &TInstanciateurServiceNotation::Instancier},
+      {"MODULENOTATION", &TInstanciateurModuleNotation::Instancier},
+      {"RELATIONSERVICENOTATION", &TInstanciateurRelationServicesNotation::Instancier},
+      {"RELATIONSERVICENOTATIONMODULENOTATION", &TInstanciateurRelationServiceNotationModuleNotation::Instancier},
+      {"RELATIONSERVICENOTATIONGENRENOTATION", &TInstanciateurRelationServiceNotationGenreNotation::Instancier},
+      {"RELATIONRESSOURCESERVICENOTATION", &TInstanciateurRelationRessourceServiceNotation::Instancier},
       {"RESSOURCEHISTORIQUE", &TInstanciateurRessourceHistorique::Instancier},
       {"LIBELLECLASSE", &TInstanciateurLibelleClasse::Instancier},
       {"LIBELLESALLE", &TInstanciateurLibelleSalle::Instancier},

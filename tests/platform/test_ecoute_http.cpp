@@ -132,6 +132,14 @@ class TServeur {
     while (Retenues() < n && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(1ms);
     return Retenues() == n;
   }
+  // Waits until `n` connections wait for their next request; false past the
+  // deadline.
+  bool AttendreInactives(size_t n) {
+    const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
+    while (FEcouteur->ConnexionsInactives() != n && std::chrono::steady_clock::now() < fin)
+      std::this_thread::sleep_for(1ms);
+    return FEcouteur->ConnexionsInactives() == n;
+  }
   // Waits until `n` connections are open; false past the deadline.
   bool AttendreConnexions(size_t n) {
     const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
@@ -437,7 +445,12 @@ static void RefusSansConnexionInactive(size_t fils) {
   s.RepondreAuxRetenues();
   EXPECT_TRUE(Commence(a.LireReponse(), "HTTP/1.1 200 OK\r\n"));
   EXPECT_TRUE(Commence(b.LireReponse(), "HTTP/1.1 200 OK\r\n"));
+  // A connection is idle once its I/O thread waits for its next request,
+  // which may come after its client has read the answer: both are, before
+  // b is served again.
+  ASSERT_TRUE(s.AttendreInactives(2));
   VerifierServie(b, "b");  // idle since after a
+  ASSERT_TRUE(s.AttendreInactives(2));
   TClient apres(s.Port());
   VerifierServie(apres, "after");
   EXPECT_EQ(a.LireJusquALaFin(), "<EOF>");

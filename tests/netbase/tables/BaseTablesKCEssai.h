@@ -13,11 +13,13 @@
 #include "core/stream/BinaryFormatter.h"
 #include "model/Administres.h"
 #include "model/BaseXiKC.h"
+#include "model/Cursus.h"
 #include "model/Devoirs.h"
 #include "model/Eleves.h"
 #include "model/Entetes.h"
 #include "model/Etablissements.h"
 #include "model/HistoriqueNotes.h"
+#include "model/LiensNotation.h"
 #include "model/MaquettesBulletinReleve.h"
 #include "model/ModelesCours.h"
 #include "model/PanneauxLumineux.h"
@@ -31,9 +33,12 @@
 #include "model/ParametresStatutProfesseur.h"
 #include "model/ParametresTemps.h"
 #include "model/Periodes.h"
+#include "model/PeriodesNotation.h"
 #include "model/PublicationSurInternet.h"
 #include "model/RelationsCours.h"
+#include "model/RelationsMatieres.h"
 #include "model/RequetesMatieres.h"
+#include "model/ServicesNotation.h"
 #include "model/ListesLibelles.h"
 #include "netbase/NetXiKC.h"
 #include "netbase/tables/TablesKC.h"
@@ -107,6 +112,18 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiRelationRessourcePartition* RelationsPartition = nullptr;
   TXiRelationRessourceMatiere* RelationsMatiere = nullptr;
   TXiRessourceHistorique* RessourcesHistorique = nullptr;
+  TXiCalendrierNotation* CalendriersNotation = nullptr;
+  TXiPeriodeNotation* PeriodesNotation = nullptr;
+  TXiGenreNotation* GenresNotation = nullptr;
+  TXiDecision* Decisions = nullptr;
+  TXiServiceNotation* ServicesNotation = nullptr;
+  TXiModuleNotation* ModulesNotation = nullptr;
+  TXiRelationServicesNotation* SousServicesNotation = nullptr;
+  TXiRelationServiceNotationModuleNotation* ServicesDesModules = nullptr;
+  TXiRelationServiceNotationGenreNotation* GenresDesServices = nullptr;
+  TXiRelationRessourceServiceNotation* RessourcesDesServices = nullptr;
+  TXiRelationMatieres* PairesMatieres = nullptr;
+  TXiModule* Modules = nullptr;
 
  protected:
   void CreerParametres() override {
@@ -175,6 +192,18 @@ class TBaseXiTablesKC : public TBaseXiKC {
     RelationsPartition = XiRelationRessourcePartition();
     RelationsMatiere = XiRelationRessourceMatiere();
     RessourcesHistorique = XiRessourceHistorique();
+    CalendriersNotation = XiCalendrierNotation();
+    PeriodesNotation = XiPeriodeNotation();
+    GenresNotation = XiGenreNotation();
+    Decisions = XiDecision();
+    ServicesNotation = XiServiceNotation();
+    ModulesNotation = XiModuleNotation();
+    SousServicesNotation = XiRelationServicesNotation();
+    ServicesDesModules = XiRelationServiceNotationModuleNotation();
+    GenresDesServices = XiRelationServiceNotationGenreNotation();
+    RessourcesDesServices = XiRelationRessourceServiceNotation();
+    PairesMatieres = XiRelationMatieres();
+    Modules = XiModule();
   }
 };
 
@@ -386,6 +415,79 @@ inline void RemplirTablesRessources(TBaseXiTablesKC& b, const TReferences& r) {
   b.RessourcesHistorique->Creer(archive);
 }
 
+// The subjects' tables around the references' subject: a pair of it with
+// itself (a subject may be related to itself) and a module of the user copy.
+inline void RemplirTablesMatieres(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeRelationMatieres paire{0, r.Matiere, r.Matiere};
+  b.PairesMatieres->Creer(paire);
+  TypeModule module{0, "UE 1", "UE1", r.Copie};
+  b.Modules->Creer(module);
+}
+
+// The marking services' tables on the references: two services of the
+// subject (the second optional and a sub-service of the first), a module of
+// the class holding the first at the top and the second under it, a kind of
+// assessment of its own ("Soutenance") used by the first service, the
+// teacher attached to the first.
+inline void RemplirTablesServicesNotation(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeServiceNotation service;
+  b.ServicesNotation->InitialiserArticle(service);
+  service.NumeroMatiere = r.Matiere;
+  service.NombrePointsECTS = 6;
+  const uint32_t pere = b.ServicesNotation->Creer(service);
+  service.Facultatif = true;
+  service.OptionsBulletin.AppreciationParSousService = true;
+  service.NombrePointsECTS = 2;
+  const uint32_t fils = b.ServicesNotation->Creer(service);
+  TypeRelationServicesNotation sousService{0, fils, pere};
+  b.SousServicesNotation->Creer(sousService);
+  TypeModuleNotation module;
+  b.ModulesNotation->InitialiserArticle(module);
+  module.Libelle = "UE 1";
+  module.NumeroRessource = r.Classe;
+  module.Coefficient = 512;
+  module.Ordre = 1;
+  module.NombrePointsECTS = 8;
+  const uint32_t numeroModule = b.ModulesNotation->Creer(module);
+  TypeRelationServiceNotationModuleNotation place{0, pere, numeroModule, 0, 1};
+  b.ServicesDesModules->Creer(place);
+  place = {0, fils, numeroModule, pere, 1};
+  b.ServicesDesModules->Creer(place);
+  TypeGenreNotation soutenance{0, "Soutenance", "SO", 0x0000FF};
+  const uint32_t genre = b.XiGenreNotation()->Creer(soutenance);
+  TypeRelationServiceNotationGenreNotation genreDuService{0, pere, genre, 384, true};
+  b.GenresDesServices->Creer(genreDuService);
+  TypeRelationRessourceServiceNotation prof{0, pere, r.Prof};
+  b.RessourcesDesServices->Creer(prof);
+}
+
+// The marking references: a calendar of the user copy with a semester, a
+// period outside calendars, a kind of assessment and a decision.
+inline void RemplirTablesNotationReferences(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeCalendrierNotation calendrier{0, "Semestriel", r.Copie};
+  const uint32_t numeroCalendrier = b.CalendriersNotation->Creer(calendrier);
+  TypePeriodeNotation semestre;
+  b.PeriodesNotation->InitialiserArticle(semestre);
+  semestre.Libelle = "Semestre 1";
+  semestre.NumeroCalendrierNotation = numeroCalendrier;
+  semestre.DateDebut = EncodeDate(2025, 9, 1);
+  semestre.DateFin = EncodeDate(2026, 1, 31);
+  semestre.Proprietaire = r.Copie;
+  semestre.Couleur = 0x00FF8000;
+  semestre.Abrev = "S1";
+  b.PeriodesNotation->Creer(semestre);
+  TypePeriodeNotation rattrapage = semestre;
+  rattrapage.Libelle = "Rattrapage";
+  rattrapage.NumeroCalendrierNotation = 0;
+  rattrapage.Proprietaire = 0;
+  rattrapage.Abrev = "";
+  b.PeriodesNotation->Creer(rattrapage);
+  TypeGenreNotation oral{0, "Oral", "OR", 0x00FF00};
+  b.GenresNotation->Creer(oral);
+  TypeDecision decision{0, "Année validée"};
+  b.Decisions->Creer(decision);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -447,6 +549,9 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   b.Fichiers->Creer(fichier);
   RemplirTablesEntourage(b, r, civilite, cout);
   RemplirTablesRessources(b, r);
+  RemplirTablesServicesNotation(b, r);
+  RemplirTablesMatieres(b, r);
+  RemplirTablesNotationReferences(b, r);
 }
 
 // A table's section as the base file holds it.
