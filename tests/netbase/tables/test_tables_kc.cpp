@@ -55,7 +55,8 @@ TEST(TablesKC, EverySectionReadsBackAsWritten) {
     EXPECT_EQ(EcrireSection(*tb), octets) << e.Tag;
     ++sections;
   }
-  EXPECT_EQ(sections, 42);
+  // Every descriptor but the older files' and the headers' was run.
+  EXPECT_EQ(sections, static_cast<int>(DescripteursTablesKC().size() - kTablesAnciennes.size() - 2));
   // A few fields read back through their references.
   const TypeCours* c = b.Xi->Cours->Donnees(NumerosDe(*b.Xi->Cours)[1]);
   EXPECT_EQ(c->Memo, "mémo 1");
@@ -91,6 +92,24 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"RELATIONRESSOURCEMATIERE", {4, 9, 0, 0}, {5, 0, 0, 0}},
       {"RELATIONRESSOURCEPARTITION", {7, 9, 0, 0}, {8, 0, 0, 0}},
       {"RESSOURCEHISTORIQUE", {11, 9, 0, 0}, {12, 0, 0, 0}},
+      {"RELATIONCURSUSMODULE", {4, 9, 9, 9}, {5, 0, 0, 0}},
+      {"LIBELLEMATIERECURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"MATIERECURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"APPORTCURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"RESSOURCECURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"PERSONNALISATIONCURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"RELATIONCOURSCURSUS", {8, 0, 3, 9}, {8, 0, 4, 0}},
+      {"DEVOIR", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONDEVOIRRESSOURCEPERIODENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"NOTEDELEVE", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"APPRECIATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONELEVESERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONELEVERESSOURCEPERIODENOTATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"ORAL", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONORALELEVE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONPERIODENOTATIONMODULENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONRESSOURCEPERIODENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
@@ -161,6 +180,37 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"LIENSPARTIE", {10, 0, 0, 0}, "TNetLiensPartie"},
       {"LIBELLECLASSE", {10, 9, 0, 0}, "TNetLibelleClasse"},
       {"LIBELLESALLE", {9, 0, 0, 0}, "TNetLibelleSalle"},
+      {"CURSUS", {5, 0, 0, 0}, "TNetCursus"},
+      {"LIBELLEMATIERECURSUS", {8, 0, 0, 0}, "TNetLibelleMatiereCursusAvant12_0_0"},
+      {"LIBELLEMATIERECURSUS", {12, 0, 0}, "TNetLibelleMatiereCursusAvant12_0_0"},
+      {"LIBELLEMATIERECURSUS", {12, 0, 0, 0}, "TNetLibelleMatiereCursus"},
+      {"MATIERECURSUS", {11, 9, 9, 9}, "TNetMatiereCursusAvant12_0_0"},
+      {"MATIERECURSUS", {12, 0, 0}, "TNetMatiereCursus"},
+      {"APPORTCURSUS", {10, 9, 9, 9}, "TNetApportCursusAvant11_0_0"},
+      {"APPORTCURSUS", {11, 0, 0}, "TNetApportCursus"},
+      {"RESSOURCECURSUS", {10, 9, 9, 9}, "TNetRessourceCursusAvant11_0_0"},
+      {"RESSOURCECURSUS", {11, 0, 0, 0}, "TNetRessourceCursus"},
+      {"RELATIONCOURSCURSUS", {8, 0, 4, 0}, "TNetRelationCoursCursusAvant11_0_0"},
+      {"RELATIONCOURSCURSUS", {11, 0, 0}, "TNetRelationCoursCursus"},
+      {"RELATIONCURSUSMODULE", {5, 0, 0, 0}, "TNetRelationCursusModule"},
+      {"PERSONNALISATIONCURSUS", {8, 0, 0, 0}, "TNetPersonnalisationCursus"},
+      {"DEVOIR", {11, 9, 9, 9}, "TNetDevoirAvant12_0_0"},
+      {"DEVOIR", {12, 0, 0}, "TNetDevoirAvant12_0_0"},  // four numbers: 12.0.0 is below 12.0.0.0
+      {"DEVOIR", {12, 0, 0, 0}, "TNetDevoir"},
+      {"APPRECIATION", {11, 0, 0, 0}, "TNetAppreciationAvant12_0_0"},
+      {"APPRECIATION", {12, 0, 0}, "TNetAppreciation"},
+      {"RELATIONDEVOIRRESSOURCEPERIODENOTATION", {11, 0, 0, 0}, "TNetRelationDevoirRessourcePeriodeNotation"},
+      {"NOTEDELEVE", {11, 0, 0, 0}, "TNetNoteDEleve"},
+      {"RELATIONELEVESERVICENOTATION", {11, 0, 0, 0}, "TNetRelationEleveServiceNotation"},
+      {"RELATIONELEVERESSOURCEPERIODENOTATION", {12, 0, 0, 0}, "TNetRelationEleveRessourcePeriodeNotation"},
+      {"ORAL", {12, 0, 0, 0}, "TNetOral"},
+      {"RELATIONORALELEVE", {12, 0, 0, 0}, "TNetRelationOralEleve"},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {11, 0, 0, 0}, "TNetRelationPeriodeNotationServiceNotationAvant12_0_0"},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {11, 9, 9, 9}, "TNetRelationPeriodeNotationServiceNotationAvant12_0_0"},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {12, 0, 0}, "TNetRelationPeriodeNotationServiceNotation"},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {12, 0, 0, 0}, "TNetRelationPeriodeNotationServiceNotation"},
+      {"RELATIONPERIODENOTATIONMODULENOTATION", {11, 0, 0, 0}, "TNetRelationPeriodeNotationModuleNotation"},
+      {"RELATIONRESSOURCEPERIODENOTATION", {11, 0, 0, 0}, "TNetRelationRessourcePeriodeNotation"},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC b(c.version, false);
@@ -229,6 +279,16 @@ TEST(TablesKC, SqlStructures) {
   structures["TXiRessource"] = &ressources;
   structures["TXiEntete"] = &entetes;
   structures["TXiSignature"] = &signatures;
+  // The marking tables the per-period settings point to.
+  TStructureTable servicesNotation, periodesNotation, modulesNotation;
+  servicesNotation.FNomTable = "KAL_SERVICENOTATION";
+  periodesNotation.FNomTable = "KAL_PERIODENOTATION";
+  modulesNotation.FNomTable = "KAL_MODULENOTATION";
+  for (TStructureTable* t : {&servicesNotation, &periodesNotation, &modulesNotation})
+    t->AjouterNouveauChamp<TStructureChampCardinal>("IDENT");
+  structures["TXiServiceNotation"] = &servicesNotation;
+  structures["TXiPeriodeNotation"] = &periodesNotation;
+  structures["TXiModuleNotation"] = &modulesNotation;
   std::vector<std::unique_ptr<TStructureTable>> faites;
 
   const TStructureAttendue attendues[] = {
@@ -460,6 +520,37 @@ TEST(TablesKC, SqlStructures) {
        "IX_KAL_REL_RESSMATIERE(GENRERESSOURCE,IDENTRESSOURCE,IDENTMATIERE,)! "},
   };
   for (const TStructureAttendue& a : autourDesRessources) {
+    EXPECT_EQ(declarations[a.tag], a.colonnes) << a.tag;
+    EXPECT_EQ(cles[a.tag], a.cles) << a.tag;
+    EXPECT_EQ(index[a.tag], a.index) << a.tag;
+    EXPECT_EQ(tables[a.tag], a.table) << a.tag;
+  }
+  // The per-period settings of services, modules and resources, whole.
+  const TStructureAttendue parPeriode[] = {
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", "KAL_REL_PERIODENOTATIONSERVICENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTSERVICENOTATION:INTEGER NOT NULL;IDENTPERIODENOTATION:INTEGER;"
+       "PERIODEACTIVE:VARCHAR (3);MOYENNESOUSMATIERE:VARCHAR (3);AVECBONUS:VARCHAR (3);"
+       "COEFFSERVICE:DOUBLE PRECISION;COEFFNOTEBASSE:DOUBLE PRECISION;COEFFNOTEHAUTE:DOUBLE PRECISION;"
+       "ARRONDI:VARCHAR (50);ARRONDIMOYCLASSE:VARCHAR (50);",
+       "PK_KAL_REL_PERIODESERVICENOTE FK_REL_PERIODESERVICESERVICE>KAL_SERVICENOTATION "
+       "FK_REL_PERIODESERVICEPERIODE>KAL_PERIODENOTATION",
+       ""},
+      {"RELATIONPERIODENOTATIONMODULENOTATION", "KAL_REL_PERIODENOTATIONMODULENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTMODULENOTATION:INTEGER NOT NULL;IDENTPERIODENOTATION:INTEGER NOT NULL;"
+       "ARRONDIELEVE:VARCHAR (50);ARRONDIGENERAL:VARCHAR (50);",
+       "PK_KAL_REL_PERIODEMODULENOT FK_REL_PERIODEMODULENOT>KAL_MODULENOTATION "
+       "FK_REL_PERIODEMODULENOTATION>KAL_PERIODENOTATION",
+       "IX_KAL_REL_PERIODEMODULENOT(IDENTMODULENOTATION,IDENTPERIODENOTATION,)! "},
+      {"RELATIONRESSOURCEPERIODENOTATION", "KAL_REL_RESSOURCEPERIODENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTRESSOURCE:INTEGER NOT NULL;IDENTPERIODENOTATION:INTEGER NOT NULL;"
+       "DATEDEBUT:DATETIME;DATEFIN:DATETIME;ESTCLOTURE:VARCHAR (3);ESTCLOTUREAUTO:VARCHAR (3);"
+       "DATEPUBLICATIONRELEVE:DATETIME;DATEPUBLICATIONBULLETIN:DATETIME;COEFFICIENT:DOUBLE PRECISION;"
+       "ARRONDI:VARCHAR (50);",
+       "PK_KAL_REL_RESPERIODENOTE FK_REL_RESPERIODERESSOURCE>KAL_RESSOURCE "
+       "FK_REL_RESPERIODEPERIODE>KAL_PERIODENOTATION",
+       ""},
+  };
+  for (const TStructureAttendue& a : parPeriode) {
     EXPECT_EQ(declarations[a.tag], a.colonnes) << a.tag;
     EXPECT_EQ(cles[a.tag], a.cles) << a.tag;
     EXPECT_EQ(index[a.tag], a.index) << a.tag;
