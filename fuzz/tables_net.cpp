@@ -364,7 +364,8 @@ void CorpsTableKC(const char* tag, const TypeVersion& ancienne, const uint8_t* d
 }
 
 // The product's tables fuzzed, each with the version of an older file it
-// accepts.
+// accepts. New tables go at the end, so that a kept input's first byte
+// keeps its table (at most sixteen: 0xF0 to 0xFF).
 struct TTableKCFuzz {
   const char* Tag;
   TypeVersion Ancienne;
@@ -378,6 +379,9 @@ const TTableKCFuzz kTablesKC[] = {
     {"AUTORISATIONPROFESSEUR", TypeVersion{12, 0, 0, 5}},
     {"RESSOURCE", TypeVersion{9, 5, 0, 0}},
     {"MAQUETTEBULLETIN", TypeVersion{11, 0, 1, 0}},
+    {"SERVICENOTATION", TypeVersion{11, 5, 0, 0}},
+    {"PERIODENOTATION", TypeVersion{11, 0, 3, 0}},
+    {"MATIERE", TypeVersion{11, 0, 0, 0}},
 };
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
+#include "model/Devoirs.h"
+#include "model/MatieresPonderations.h"
+#include "model/PeriodesNotation.h"
 #include "netbase/Commandes.h"
 #include "netbase/ConstructeurCommandes.h"
 #include "netbase/FichierNetBase.h"
@@ -107,7 +110,7 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
       FLogin(serveur),
       FTransferts(Nouveau<TGestionnaireTransfertFluxBouclage>()) {
   OuvrirBaseUtilisateurs();
-  OuvrirBase();
+  const bool nouvelle = OuvrirBase();
   FLogin.SourceComptes = [this] { return Comptes(); };
   FLogin.Journal = [this](const std::string& ligne) { Noter(ligne); };
   FTransferts->Fournir = [this](TInfosFlux* d, std::vector<uint8_t>& o, TPossede<TInfosFlux>& r) { Fournir(d, o, r); };
@@ -135,6 +138,13 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
     }
   };
   FServices = std::make_unique<TServicesBouclage>(*this);
+  // A base created before its services existed lacks the initial articles
+  // its tables ask of them: the decisions, the weightings (with the unit
+  // one) and the example mark calendars are made now, through the real
+  // services, as a data server creating its base makes them.
+  if (nouvelle)
+    for (const std::type_info* table : {&typeid(TXiDecision), &typeid(TXiPonderation), &typeid(TXiPeriodeNotation)})
+      FBaseXi->CreerArticlesInitiaux(table, false);
   FServeur.SurConnexionFermee = [this](int32_t c) {
     FTransferts->OublierConnexion(c);
     FServices->Oublier(c);
@@ -179,7 +189,7 @@ void TDonneesBouclage::OuvrirBaseUtilisateurs() {
                            {FDossier, static_cast<int64_t>(code), gestion->DernierMessage()}));
 }
 
-void TDonneesBouclage::OuvrirBase() {
+bool TDonneesBouclage::OuvrirBase() {
   auto* utilisateur = Nouveau<TUtilisateurConnecteBase>();
   Intf<IGestionUtilisateurConnecte> garde(static_cast<IGestionUtilisateurConnecte*>(utilisateur));
   FUtilisateurBase = utilisateur;
@@ -192,8 +202,9 @@ void TDonneesBouclage::OuvrirBase() {
   FBase->SetVersionFichier(FBase->GetVersionCourante(), false);
   const std::string chemin = (std::filesystem::path(FDossier) / kNomBase).string();
   Intf<IResultat> erreurs;
+  const bool existe = std::filesystem::exists(chemin);
   try {
-    if (std::filesystem::exists(chemin))
+    if (existe)
       FBase->LireBaseDepuisFichiers(chemin, {}, nullptr, 0, 0, 0, nullptr, nullptr, erreurs);
     else
       FBase->CreerNouvelleBase(chemin, {}, nullptr, nullptr, 0, 0, 0, nullptr, erreurs);
@@ -203,6 +214,7 @@ void TDonneesBouclage::OuvrirBase() {
     throw;
   }
   Verifier(erreurs, "Base " + chemin);
+  return !existe;
 }
 
 namespace {

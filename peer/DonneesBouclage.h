@@ -135,7 +135,8 @@ class TDonneesBouclage {
   };
 
   void OuvrirBaseUtilisateurs();
-  void OuvrirBase();
+  // True when it created the base (its folder had none).
+  bool OuvrirBase();
   void Fournir(TInfosFlux* demande, std::vector<uint8_t>& octets, TPossede<TInfosFlux>& description);
   void Recevoir(int32_t identConnexion, TInfosFlux* description, const std::vector<uint8_t>& octets);
   void Noter(const std::string& ligne) const;

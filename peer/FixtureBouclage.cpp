@@ -6,6 +6,7 @@
 #include "core/base/Guid.h"
 #include "core/xi/DroitsUtilisateurs.h"
 #include "core/text/Format.h"
+#include "model/MatieresPonderations.h"
 #include "model/Partitions.h"
 #include "model/Ressources.h"
 #include "platform/Fichiers.h"
@@ -49,8 +50,16 @@ void Relier(TBaseXiKC& base, uint32_t groupe, uint32_t salle) {
   base.XiRelationRessources()->Creer(r);
 }
 
+void CreerMatiere(TBaseXiKC& base, const std::string& code, const std::string& libelle) {
+  TypeMatiere m;
+  base.XiMatiere()->InitialiserArticle(m);
+  m.CodeMatiere = code;
+  m.Libelle = libelle;
+  base.XiMatiere()->Creer(m);
+}
+
 // Room groups with their rooms (the group first in each relation), then rooms
-// on their own.
+// on their own; two subjects and a class.
 void RemplirBase(TBaseXiKC& base) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
       {"Amphithéâtres", {"Amphi A", "Amphi B"}},
@@ -61,6 +70,12 @@ void RemplirBase(TBaseXiKC& base) {
     for (const std::string& salle : salles) Relier(base, groupe, CreerSalle(base, salle, 1));
   }
   for (const char* salle : {"Salle 101", "Salle 102", "Salle 201"}) CreerSalle(base, salle, 1);
+  CreerMatiere(base, "MATH", "Mathématiques");
+  CreerMatiere(base, "PHYS", "Physique");
+  TypeRessource classe;
+  base.XiRessource()->InitialiserRessource(classe, TypeGenreRessource::Classe);
+  classe.Nom = "Master 1";
+  base.XiRessource()->Creer(classe);
 }
 
 bool LireFixture(TDonneesBouclage& donnees, TFixtureBouclage& f) {

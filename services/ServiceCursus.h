@@ -19,9 +19,9 @@
 //   root's list at the call; a missing one raises "Service indisponible : I"
 //   and the whole operation is undone.
 //
-// Curricula, modules and their links have no network table yet: their
-// numbers are declared but a remote call naming one is refused when it is
-// written.
+// Curricula and their links have no network table yet: their numbers are
+// declared but a remote call naming one is refused when it is written.
+// Modules are stored ("MODULE"): a module travels as its ident.
 
 #include <cstdint>
 #include <span>

@@ -15,8 +15,7 @@
 //   incompatibilities, curriculum links, families, resources) are taken from
 //   the root's list at the call; a missing one raises "Service indisponible : I".
 //
-// Subjects have no network table: a remote call that names a subject is
-// refused when its number is written (no ident to carry).
+// A remote call carries a subject as its ident ("MATIERE" is stored).
 
 #include <cstdint>
 #include <span>

@@ -14,6 +14,7 @@
 #include <boost/mp11.hpp>
 #include <type_traits>
 
+#include "model/AccesseursServices.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXi.h"
 #include "model/GenreRessource.h"
@@ -25,14 +26,14 @@
 
 namespace kc {
 
-// The service I of the base's proxy list; null when the base has no list or
-// the list does not know I.
+// The service I of the base's proxy list: the service itself when the list
+// runs it in this process (a base's local services), else its proxy; null
+// when the base has no list or the list does not know I.
 template <class I>
 Intf<I> ServiceBase(const TBaseXi* base) {
-  TListeProxiesServicesAbstraite* liste = base ? base->ListeProxies() : nullptr;
-  Intf<IInterface> proxy;
-  if (!liste || !liste->ChercherProxy(I::IID, proxy) || !proxy) return nullptr;
-  return proxy.template Query<I>();
+  Intf<I> service;
+  GetServiceXi(const_cast<TBaseXi*>(base), service);
+  return service;
 }
 
 // The base's table of class T; null without base or table.

@@ -6,6 +6,11 @@
 #include "netbase/tables/NetTableKC_Authentifiant.h"
 #include "netbase/tables/NetTableKC_AutorisationProfesseur.h"
 #include "netbase/tables/NetTableKC_Calendrier.h"
+#include "netbase/tables/NetTableKC_CalendrierNotation.h"
+#include "netbase/tables/NetTableKC_Decision.h"
+#include "netbase/tables/NetTableKC_GenreNotation.h"
+#include "netbase/tables/NetTableKC_PeriodeNotation.h"
+#include "netbase/tables/NetTableKC_Ponderation.h"
 #include "netbase/tables/NetTableKC_Civilite.h"
 #include "netbase/tables/NetTableKC_CopieGroupeUtilisateur.h"
 #include "netbase/tables/NetTableKC_CopieUtilisateur.h"
@@ -28,6 +33,8 @@
 #include "netbase/tables/NetTableKC_MatiereCursus.h"
 #include "netbase/tables/NetTableKC_NoteDEleve.h"
 #include "netbase/tables/NetTableKC_Oral.h"
+#include "netbase/tables/NetTableKC_Matiere.h"
+#include "netbase/tables/NetTableKC_Module.h"
 #include "netbase/tables/NetTableKC_Partition.h"
 #include "netbase/tables/NetTableKC_PersonnalisationCursus.h"
 #include "netbase/tables/NetTableKC_RelationPeriodeNotationModuleNotation.h"
@@ -50,6 +57,7 @@
 #include "netbase/tables/NetTableKC_RelationCoordinateurPromotion.h"
 #include "netbase/tables/NetTableKC_RelationCoursCursus.h"
 #include "netbase/tables/NetTableKC_RelationCours.h"
+#include "netbase/tables/NetTableKC_RelationMatieres.h"
 #include "netbase/tables/NetTableKC_RelationCoutProfesseur.h"
 #include "netbase/tables/NetTableKC_RelationCursusModule.h"
 #include "netbase/tables/NetTableKC_RelationDevoirRessourcePeriodeNotation.h"
@@ -64,6 +72,12 @@
 #include "netbase/tables/NetTableKC_StatutProfesseur.h"
 #include "netbase/tables/NetTableKC_TrajetSite.h"
 #include "netbase/tables/NetTableKC_TypologieCours.h"
+#include "netbase/tables/NetTableKC_ModuleNotation.h"
+#include "netbase/tables/NetTableKC_RelationRessourceServiceNotation.h"
+#include "netbase/tables/NetTableKC_RelationServiceNotationGenreNotation.h"
+#include "netbase/tables/NetTableKC_RelationServiceNotationModuleNotation.h"
+#include "netbase/tables/NetTableKC_RelationServicesNotation.h"
+#include "netbase/tables/NetTableKC_ServiceNotation.h"
 
 namespace kc {
 
@@ -113,6 +127,20 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"PARTITION", &TInstanciateurPartition::Instancier},
       {"RELATIONRESSOURCEPARTITION", &TInstanciateurRelationRessourcePartition::Instancier},
       {"RELATIONRESSOURCEMATIERE", &TInstanciateurRelationRessourceMatiere::Instancier},
+      {"CALENDRIERNOTATION", &TInstanciateurCalendrierNotation::Instancier},
+      {"PERIODENOTATION", &TInstanciateurPeriodeNotation::Instancier},
+      {"GENRENOTATION", &TInstanciateurGenreNotation::Instancier},
+      {"DECISION", &TInstanciateurDecision::Instancier},
+      {"PONDERATION", &TInstanciateurPonderation::Instancier},
+      {"MATIERE", &TInstanciateurMatiere::Instancier},
+      {"RELATIONMATIERE", &TInstanciateurRelationMatieres::Instancier},
+      {"MODULE", &TInstanciateurModule::Instancier},
+      {"SERVICENOTATION", &TInstanciateurServiceNotation::Instancier},
+      {"MODULENOTATION", &TInstanciateurModuleNotation::Instancier},
+      {"RELATIONSERVICENOTATION", &TInstanciateurRelationServicesNotation::Instancier},
+      {"RELATIONSERVICENOTATIONMODULENOTATION", &TInstanciateurRelationServiceNotationModuleNotation::Instancier},
+      {"RELATIONSERVICENOTATIONGENRENOTATION", &TInstanciateurRelationServiceNotationGenreNotation::Instancier},
+      {"RELATIONRESSOURCESERVICENOTATION", &TInstanciateurRelationRessourceServiceNotation::Instancier},
       {"RESSOURCEHISTORIQUE", &TInstanciateurRessourceHistorique::Instancier},
       {"RELATIONPERIODENOTATIONSERVICENOTATION", &TInstanciateurRelationPeriodeNotationServiceNotation::Instancier},
       {"RELATIONPERIODENOTATIONMODULENOTATION", &TInstanciateurRelationPeriodeNotationModuleNotation::Instancier},

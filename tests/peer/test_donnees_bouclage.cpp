@@ -24,7 +24,9 @@
 #include "model/Entetes.h"
 #include "model/ModelesCours.h"
 #include "model/Partitions.h"
+#include "model/RequetesMatieres.h"
 #include "model/services/Maquettes_idl.h"
+#include "model/services/Matiere_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "model/Ressources.h"
@@ -901,4 +903,74 @@ TEST_F(DonneesBouclageMaquettes, TitreDeDeuxMaquettesDiffuseAvantLaReponse) {
   ASSERT_NE(bServeur, 0u);
   EXPECT_EQ(serveur->Donnees(bServeur)->Titre, "Bulletin annuel");
   maquettes = nullptr;
+}
+
+namespace {
+
+// The first article of `table` whose record satisfies `cle`; 0 when none.
+template <class T, class F>
+uint32_t Chercher(T* table, F&& cle) {
+  for (uint32_t n : table->GetNumerosArticles())
+    if (cle(*table->Donnees(n))) return n;
+  return 0;
+}
+
+}  // namespace
+
+// The fixture's subjects and class reach the client with the download. A
+// client renames one subject and gives the other to the class through the
+// published base: each call returns after the peer's broadcast, so the
+// client's copy holds both changes, and the peer started again on its folder
+// holds them too. Creating a subject still stops on the peer's stand-in and
+// changes nothing.
+TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaReponse) {
+  Intf<IServiceMatiere> matieres = base->GetService<IServiceMatiere>();
+  Intf<IServiceRessource> ressources = base->GetService<IServiceRessource>();
+  ASSERT_TRUE(matieres && ressources);
+  TXiMatiere* client = copie.Xi->XiMatiere();
+  TXiMatiere* serveur = d.donnees->Base().BaseXiKC()->XiMatiere();
+  const auto libelle = [](const char* l) { return [l](const TypeMatiere& m) { return m.Libelle == l; }; };
+  const uint32_t maths = Chercher(client, libelle("Mathématiques"));
+  const uint32_t physique = Chercher(client, libelle("Physique"));
+  const uint32_t classe = Chercher(copie.Xi->XiRessource(), [](const TypeRessource& r) {
+    return r.Genre == TypeGenreRessource::Classe && r.Nom == "Master 1";
+  });
+  ASSERT_TRUE(maths && physique && classe);
+  const uint32_t mathsServeur = serveur->NumeroDeIdent(client->IdentDeNumero(maths));
+  ASSERT_NE(mathsServeur, 0u);
+
+  matieres->ModifierLibelle(maths, "Algèbre");
+  EXPECT_EQ(serveur->Donnees(mathsServeur)->Libelle, "Algèbre");
+  EXPECT_EQ(client->Donnees(maths)->Libelle, "Algèbre");
+
+  uint32_t relation = 0;
+  ressources->AjouterMatiere(classe, physique, TypeGenreRessource::Classe, relation, 0);
+  ASSERT_NE(relation, 0u);
+  const TypeRelationRessourceMatiere* r = copie.Xi->XiRelationRessourceMatiere()->Donnees(relation);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->NumeroRessource, classe);
+  EXPECT_EQ(r->NumeroMatiere, physique);
+  EXPECT_EQ(r->GenreRessource, TypeGenreRessource::Classe);
+  TXiRelationRessourceMatiere* relationsServeur = d.donnees->Base().BaseXiKC()->XiRelationRessourceMatiere();
+  const uint32_t relationServeur =
+      relationsServeur->NumeroDeIdent(copie.Xi->XiRelationRessourceMatiere()->IdentDeNumero(relation));
+  ASSERT_NE(relationServeur, 0u);
+  EXPECT_EQ(serveur->IdentDeNumero(relationsServeur->Donnees(relationServeur)->NumeroMatiere),
+            client->IdentDeNumero(physique));
+
+  const uint32_t nombreServeur = serveur->GetNbArticles(), nombreClient = client->GetNbArticles();
+  uint32_t cree = 0;
+  EXPECT_NE(Echec([&] { matieres->Creer("CHIM", "Chimie", 0, cree); }), "");
+  EXPECT_EQ(serveur->GetNbArticles(), nombreServeur);
+  EXPECT_EQ(client->GetNbArticles(), nombreClient);
+  matieres = nullptr;
+  ressources = nullptr;
+  Delier();
+
+  d.donnees.reset();
+  d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
+  TXiMatiere* lues = d.donnees->Base().BaseXiKC()->XiMatiere();
+  EXPECT_NE(Chercher(lues, libelle("Algèbre")), 0u);
+  EXPECT_EQ(Chercher(lues, libelle("Mathématiques")), 0u);
+  EXPECT_EQ(d.donnees->Base().BaseXiKC()->XiRelationRessourceMatiere()->GetNbArticles(), 1u);
 }

@@ -197,10 +197,10 @@ TEST_F(TraitementDistant, UnArticleEntierModifieLaRessourceDeMemeIdent) {
   EXPECT_EQ(Transactions->FCourante, nullptr);
 }
 
-// Subjects have no network table: the client cannot turn a subject's number
-// into an ident, so the call is refused before anything leaves, and the
-// serving base's subject of the same Ident is untouched.
-TEST_F(TraitementDistant, UnNumeroDeMatiereNePartPas) {
+// A subject's number travels as its Ident: the serving base's subject of
+// the same Ident changes, not the one that bears the client's number; the
+// client's copy changes only by the broadcast, which this pair does not send.
+TEST_F(TraitementDistant, UnNumeroDeMatierePartCommeSonIdent) {
   TXiMatiere* serveur = Serveur.Xi->XiMatiere();
   TXiMatiere* client = Client.Xi->XiMatiere();
   const auto matiere = [](TXiMatiere* table, uint32_t ident, const std::string& libelle) {
@@ -214,22 +214,26 @@ TEST_F(TraitementDistant, UnNumeroDeMatiereNePartPas) {
   matiere(client, 301, "Autre");
   const uint32_t numeroClient = matiere(client, 300, "Maths");
   ASSERT_NE(numeroClient, numeroServeur);
+  // On the serving side, another subject: it may bear the client's number.
+  const uint32_t autreServeur = matiere(serveur, 302, "Physique");
   Connecter([&](TListeProxiesServicesInvocables& l) { Nouveau<TServiceMatiere>(&l, nullptr, Serveur.Xi.get()); });
   ASSERT_TRUE(Proxies->ProxyRecense(IServiceMatiere::IID));
   ASSERT_NE(dynamic_cast<TSerialisateurNumeroArticle*>(
                 SerialisateurClient<IServiceMatiere>("ModifierCouleur", "ANumeroMatiere")),
             nullptr);
 
-  const TColor couleur = serveur->Donnees(numeroServeur)->CouleurMatiere;
+  const TColor couleurClient = client->Donnees(numeroClient)->CouleurMatiere;
   const size_t requetes = VersServeur->FRequetes.size();
-  EXPECT_FALSE(TraitementsKC_Matiere::ModifierCouleur(numeroClient, 0x445566));
-  EXPECT_EQ(VersServeur->FRequetes.size(), requetes);
-  EXPECT_EQ(serveur->Donnees(numeroServeur)->CouleurMatiere, couleur);
+  EXPECT_TRUE(TraitementsKC_Matiere::ModifierCouleur(numeroClient, 0x445566));
+  ASSERT_EQ(VersServeur->FRequetes.size(), requetes + 1);
+  EXPECT_TRUE(Contient(VersServeur->FRequetes.back(), 300)) << "the Ident does not travel";
+  EXPECT_EQ(serveur->Donnees(numeroServeur)->CouleurMatiere, 0x445566);
+  EXPECT_NE(serveur->Donnees(autreServeur)->CouleurMatiere, 0x445566);
+  EXPECT_EQ(client->Donnees(numeroClient)->CouleurMatiere, couleurClient);
   Intf<IServiceMatiere> matieres;
   ASSERT_TRUE(GetServiceDeBase(Client.Xi.get(), matieres));
-  EXPECT_THROW(matieres->ModifierNomComplet(numeroClient, "Mathématiques"), Exception);
-  EXPECT_EQ(VersServeur->FRequetes.size(), requetes);
-  EXPECT_EQ(serveur->Donnees(numeroServeur)->NomComplet, "");
+  matieres->ModifierNomComplet(numeroClient, "Mathématiques");
+  EXPECT_EQ(serveur->Donnees(numeroServeur)->NomComplet, "Mathématiques");
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "model/PeriodesNotation.h"
 #include "model/PublicationSurInternet.h"
 #include "model/RelationsCours.h"
+#include "model/RelationsMatieres.h"
 #include "model/RequetesMatieres.h"
 #include "model/ServicesNotation.h"
 #include "model/ListesLibelles.h"
@@ -112,6 +113,18 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiRelationRessourcePartition* RelationsPartition = nullptr;
   TXiRelationRessourceMatiere* RelationsMatiere = nullptr;
   TXiRessourceHistorique* RessourcesHistorique = nullptr;
+  TXiCalendrierNotation* CalendriersNotation = nullptr;
+  TXiPeriodeNotation* PeriodesNotation = nullptr;
+  TXiGenreNotation* GenresNotation = nullptr;
+  TXiDecision* Decisions = nullptr;
+  TXiServiceNotation* ServicesNotation = nullptr;
+  TXiModuleNotation* ModulesNotation = nullptr;
+  TXiRelationServicesNotation* SousServicesNotation = nullptr;
+  TXiRelationServiceNotationModuleNotation* ServicesDesModules = nullptr;
+  TXiRelationServiceNotationGenreNotation* GenresDesServices = nullptr;
+  TXiRelationRessourceServiceNotation* RessourcesDesServices = nullptr;
+  TXiRelationMatieres* PairesMatieres = nullptr;
+  TXiModule* Modules = nullptr;
   TXiCursus* Cursus = nullptr;
   TXiRelationCursusModule* CursusModules = nullptr;
   TXiLibelleMatiereCursus* LibellesCursus = nullptr;
@@ -120,15 +133,9 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiRessourceCursus* RessourcesCursus = nullptr;
   TXiPersonnalisationCursus* PersonnalisationsCursus = nullptr;
   TXiRelationCoursCursus* CoursCursus = nullptr;
-  TXiCalendrierNotation* CalendriersNotation = nullptr;
-  TXiPeriodeNotation* PeriodesNotation = nullptr;
-  TXiServiceNotation* ServicesNotation = nullptr;
-  TXiModuleNotation* ModulesNotation = nullptr;
   TXiRelationPeriodeNotationServiceNotation* PeriodesServices = nullptr;
   TXiRelationPeriodeNotationModuleNotation* PeriodesModules = nullptr;
   TXiRelationRessourcePeriodeNotation* PeriodesRessources = nullptr;
-  TXiGenreNotation* GenresNotation = nullptr;
-  TXiDecision* Decisions = nullptr;
   TXiRelationServiceNotationGenreNotation* ServicesGenres = nullptr;
   TXiDevoir* Devoirs = nullptr;
   TXiRelationDevoirRessourcePeriodeNotation* DevoirsPeriodes = nullptr;
@@ -206,6 +213,18 @@ class TBaseXiTablesKC : public TBaseXiKC {
     RelationsPartition = XiRelationRessourcePartition();
     RelationsMatiere = XiRelationRessourceMatiere();
     RessourcesHistorique = XiRessourceHistorique();
+    CalendriersNotation = XiCalendrierNotation();
+    PeriodesNotation = XiPeriodeNotation();
+    GenresNotation = XiGenreNotation();
+    Decisions = XiDecision();
+    ServicesNotation = XiServiceNotation();
+    ModulesNotation = XiModuleNotation();
+    SousServicesNotation = XiRelationServicesNotation();
+    ServicesDesModules = XiRelationServiceNotationModuleNotation();
+    GenresDesServices = XiRelationServiceNotationGenreNotation();
+    RessourcesDesServices = XiRelationRessourceServiceNotation();
+    PairesMatieres = XiRelationMatieres();
+    Modules = XiModule();
     Cursus = XiCursus();
     CursusModules = XiRelationCursusModule();
     LibellesCursus = XiLibelleMatiereCursus();
@@ -214,15 +233,9 @@ class TBaseXiTablesKC : public TBaseXiKC {
     RessourcesCursus = XiRessourceCursus();
     PersonnalisationsCursus = XiPersonnalisationCursus();
     CoursCursus = XiRelationCoursCursus();
-    CalendriersNotation = XiCalendrierNotation();
-    PeriodesNotation = XiPeriodeNotation();
-    ServicesNotation = XiServiceNotation();
-    ModulesNotation = XiModuleNotation();
     PeriodesServices = XiRelationPeriodeNotationServiceNotation();
     PeriodesModules = XiRelationPeriodeNotationModuleNotation();
     PeriodesRessources = XiRelationRessourcePeriodeNotation();
-    GenresNotation = XiGenreNotation();
-    Decisions = XiDecision();
     ServicesGenres = XiRelationServiceNotationGenreNotation();
     Devoirs = XiDevoir();
     DevoirsPeriodes = XiRelationDevoirRessourcePeriodeNotation();
@@ -269,62 +282,15 @@ struct TReferences {
            Entete = 0;
 };
 
-// The marking articles the per-period tables refer to, made in every base
-// for as long as their own tables have no descriptor (their articles then
-// travel in no section): a calendar with one period, a service of the
-// subject, a module of the class.
-inline void CreerReferencesNotationEnMemoire(TBaseXiTablesKC& b, const TReferences& r) {
-  const auto sansDescripteur = [](const char* tag) { return InstanciateurTableKC(tag) == nullptr; };
-  uint32_t calendrier = 0;
-  if (sansDescripteur("CALENDRIERNOTATION")) {
-    TypeCalendrierNotation c{0, "Calendrier des réglages", r.Copie};
-    calendrier = b.CalendriersNotation->Creer(c);
-  }
-  if (sansDescripteur("PERIODENOTATION")) {
-    TypePeriodeNotation p;
-    b.PeriodesNotation->InitialiserArticle(p);
-    p.Libelle = "Période des réglages";
-    p.NumeroCalendrierNotation = calendrier;
-    p.DateDebut = EncodeDate(2025, 9, 1);
-    p.DateFin = EncodeDate(2026, 1, 31);
-    p.Proprietaire = r.Copie;
-    b.PeriodesNotation->Creer(p);
-  }
-  if (sansDescripteur("SERVICENOTATION")) {
-    TypeServiceNotation s;
-    b.ServicesNotation->InitialiserArticle(s);
-    s.NumeroMatiere = r.Matiere;
-    b.ServicesNotation->Creer(s);
-  }
-  if (sansDescripteur("MODULENOTATION")) {
-    TypeModuleNotation m;
-    b.ModulesNotation->InitialiserArticle(m);
-    m.Libelle = "Module des réglages";
-    m.NumeroRessource = r.Classe;
-    m.Ordre = 1;
-    b.ModulesNotation->Creer(m);
-  }
-}
-
-// The articles the assignments, marks and orals refer to that no stored
-// table carries yet, made the same way in every base: two students, a kind
-// of assessment and a decision (the records store the students' idents).
+// The students the marks, appreciations and orals refer to, made the same
+// way in every base while no stored table carries them (the records store
+// the students' idents).
 inline void CreerReferencesDevoirsEnMemoire(TBaseXiTablesKC& b) {
-  const auto sansDescripteur = [](const char* tag) { return InstanciateurTableKC(tag) == nullptr; };
-  if (sansDescripteur("ELEVE"))
-    for (const char* nom : {"Bernard", "Moreau"}) {
-      TypeEleve eleve;
-      b.Eleves->InitialiserArticle(eleve);
-      eleve.Nom = nom;
-      b.Eleves->Creer(eleve);
-    }
-  if (sansDescripteur("GENRENOTATION")) {
-    TypeGenreNotation genre{0, "Interrogation des devoirs", "ID", 0x00FF00};
-    b.GenresNotation->Creer(genre);
-  }
-  if (sansDescripteur("DECISION")) {
-    TypeDecision decision{0, "Admis des devoirs"};
-    b.Decisions->Creer(decision);
+  for (const char* nom : {"Lefebvre", "Moreau"}) {
+    TypeEleve eleve;
+    b.Eleves->InitialiserArticle(eleve);
+    eleve.Nom = nom;
+    b.Eleves->Creer(eleve);
   }
 }
 
@@ -367,16 +333,6 @@ inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   entete.Libelle = "Principal";
   r.Entete = b.Entetes->Creer(entete);
   b.Entetes->SetNumeroEntetePrincipal(r.Entete);
-  // While modules have no descriptor, the curricula's module is made here,
-  // in both bases; once they have one, the module comes with the tables.
-  if (!InstanciateurTableKC("MODULE")) {
-    TypeModule module;
-    b.XiModule()->InitialiserArticle(module);
-    module.Libelle = "Algorithmique";
-    module.Code = "ALGO";
-    b.XiModule()->Creer(module);
-  }
-  CreerReferencesNotationEnMemoire(b, r);
   CreerReferencesDevoirsEnMemoire(b);
   return r;
 }
@@ -511,6 +467,79 @@ inline void RemplirTablesRessources(TBaseXiTablesKC& b, const TReferences& r) {
   b.RelationsMatiere->Creer(matiere);
   TypeRessourceHistorique archive{0, TypeGenreRessource::Classe, "L1-2024", "Licence 1", "", true, false, 0x0A00};
   b.RessourcesHistorique->Creer(archive);
+}
+
+// The subjects' tables around the references' subject: a pair of it with
+// itself (a subject may be related to itself) and a module of the user copy.
+inline void RemplirTablesMatieres(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeRelationMatieres paire{0, r.Matiere, r.Matiere};
+  b.PairesMatieres->Creer(paire);
+  TypeModule module{0, "UE 1", "UE1", r.Copie};
+  b.Modules->Creer(module);
+}
+
+// The marking services' tables on the references: two services of the
+// subject (the second optional and a sub-service of the first), a module of
+// the class holding the first at the top and the second under it, a kind of
+// assessment of its own ("Soutenance") used by the first service, the
+// teacher attached to the first.
+inline void RemplirTablesServicesNotation(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeServiceNotation service;
+  b.ServicesNotation->InitialiserArticle(service);
+  service.NumeroMatiere = r.Matiere;
+  service.NombrePointsECTS = 6;
+  const uint32_t pere = b.ServicesNotation->Creer(service);
+  service.Facultatif = true;
+  service.OptionsBulletin.AppreciationParSousService = true;
+  service.NombrePointsECTS = 2;
+  const uint32_t fils = b.ServicesNotation->Creer(service);
+  TypeRelationServicesNotation sousService{0, fils, pere};
+  b.SousServicesNotation->Creer(sousService);
+  TypeModuleNotation module;
+  b.ModulesNotation->InitialiserArticle(module);
+  module.Libelle = "UE 1";
+  module.NumeroRessource = r.Classe;
+  module.Coefficient = 512;
+  module.Ordre = 1;
+  module.NombrePointsECTS = 8;
+  const uint32_t numeroModule = b.ModulesNotation->Creer(module);
+  TypeRelationServiceNotationModuleNotation place{0, pere, numeroModule, 0, 1};
+  b.ServicesDesModules->Creer(place);
+  place = {0, fils, numeroModule, pere, 1};
+  b.ServicesDesModules->Creer(place);
+  TypeGenreNotation soutenance{0, "Soutenance", "SO", 0x0000FF};
+  const uint32_t genre = b.XiGenreNotation()->Creer(soutenance);
+  TypeRelationServiceNotationGenreNotation genreDuService{0, pere, genre, 384, true};
+  b.GenresDesServices->Creer(genreDuService);
+  TypeRelationRessourceServiceNotation prof{0, pere, r.Prof};
+  b.RessourcesDesServices->Creer(prof);
+}
+
+// The marking references: a calendar of the user copy with a semester, a
+// period outside calendars, a kind of assessment and a decision.
+inline void RemplirTablesNotationReferences(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeCalendrierNotation calendrier{0, "Semestriel", r.Copie};
+  const uint32_t numeroCalendrier = b.CalendriersNotation->Creer(calendrier);
+  TypePeriodeNotation semestre;
+  b.PeriodesNotation->InitialiserArticle(semestre);
+  semestre.Libelle = "Semestre 1";
+  semestre.NumeroCalendrierNotation = numeroCalendrier;
+  semestre.DateDebut = EncodeDate(2025, 9, 1);
+  semestre.DateFin = EncodeDate(2026, 1, 31);
+  semestre.Proprietaire = r.Copie;
+  semestre.Couleur = 0x00FF8000;
+  semestre.Abrev = "S1";
+  b.PeriodesNotation->Creer(semestre);
+  TypePeriodeNotation rattrapage = semestre;
+  rattrapage.Libelle = "Rattrapage";
+  rattrapage.NumeroCalendrierNotation = 0;
+  rattrapage.Proprietaire = 0;
+  rattrapage.Abrev = "";
+  b.PeriodesNotation->Creer(rattrapage);
+  TypeGenreNotation oral{0, "Oral", "OR", 0x00FF00};
+  b.GenresNotation->Creer(oral);
+  TypeDecision decision{0, "Année validée"};
+  b.Decisions->Creer(decision);
 }
 
 // The curricula: a curriculum of one module, an optional subject of the
@@ -739,6 +768,9 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   b.Fichiers->Creer(fichier);
   RemplirTablesEntourage(b, r, civilite, cout);
   RemplirTablesRessources(b, r);
+  RemplirTablesServicesNotation(b, r);
+  RemplirTablesMatieres(b, r);
+  RemplirTablesNotationReferences(b, r);
   RemplirTablesCursus(b, r);
   RemplirTablesPeriodesNotation(b, r);
   RemplirTablesDevoirs(b, r);

@@ -169,10 +169,10 @@ TEST(TablesCursus, ThresholdsOfThreeAndFourNumbers) {
 
 TEST(TablesCursus, ElementOfASubjectLinkFoundInTheTableOfItsGenre) {
   TBaseCursus b(TypeVersion{12, 0, 0, 0});
-  // Curricula of idents 1 and 2; modules of idents 1 (the references'), 2
-  // and 3.
+  // Curricula of idents 1 and 2; modules of idents 1, 2 and 3.
   const uint32_t c1 = b.NouveauCursus("Licence");
   const uint32_t c2 = b.NouveauCursus("Master");
+  b.NouveauModule("M1");
   b.NouveauModule("M2");
   const uint32_t m3 = b.NouveauModule("M3");
   ASSERT_EQ(TBaseCursus::Ident(b.Xi->Cursus, c2), 2u);
@@ -199,6 +199,7 @@ TEST(TablesCursus, ElementOfASubjectLinkFoundInTheTableOfItsGenre) {
   TBaseCursus c(TypeVersion{12, 0, 0, 0});
   c.NouveauCursus("Licence");
   const uint32_t c2bis = c.NouveauCursus("Master");
+  c.NouveauModule("M1");
   c.NouveauModule("M2");
   const uint32_t m3bis = c.NouveauModule("M3");
   TNetXi* tc = c.Instancier("MATIERECURSUS");

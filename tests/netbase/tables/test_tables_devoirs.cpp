@@ -34,42 +34,8 @@ uint32_t Premier(const T& table) {
   return 0;
 }
 
-// Stand-ins for the initial-article managers of the kinds of assessment and
-// of the service-kind relations, as their tables' descriptors make them: an
-// empty kind table gets the four kinds; every service gets its first kind
-// (smallest ident) as its default, coefficient 1.
-class TGenresEssai : public TGestionnaireArticlesInitiaux {
- public:
-  explicit TGenresEssai(TBaseXiTablesKC* b) : B(b) {}
-  void CreerArticlesObligatoires(bool) override {
-    if (B->GenresNotation->GetNbArticles() != 0) return;
-    for (const char* libelle : {"Contrôle continu", "Partiel", "Projet", "Stage"}) {
-      TypeGenreNotation g{0, libelle, "", 0};
-      B->GenresNotation->Creer(g);
-    }
-  }
-  TBaseXiTablesKC* B;
-};
-
-class TServicesGenresEssai : public TGestionnaireArticlesInitiaux {
- public:
-  explicit TServicesGenresEssai(TBaseXiTablesKC* b) : B(b) {}
-  void CreerArticlesObligatoires(bool) override {
-    uint32_t premier = 0;
-    for (uint32_t g : B->GenresNotation->Numeros())
-      if (!premier || B->GenresNotation->IdentDeNumero(g) < B->GenresNotation->IdentDeNumero(premier)) premier = g;
-    if (!premier) return;
-    for (uint32_t s : B->ServicesNotation->GetNumerosArticles()) {
-      if (B->ServicesGenres->GetRelation(s, premier)) continue;
-      TypeRelationServiceNotationGenreNotation r{0, s, premier, 0x0100, true};
-      B->ServicesGenres->Creer(r);
-    }
-  }
-  TBaseXiTablesKC* B;
-};
-
 // A base of an older file whose services exist before "DEVOIR" is read (two
-// services of one subject), with the stand-in managers registered.
+// services of one subject), with the kinds' managers registered.
 struct TBaseAncienne : TBaseTablesKC {
   explicit TBaseAncienne(const TypeVersion& v) : TBaseTablesKC(v) {
     TypeMatiere m;
@@ -82,11 +48,10 @@ struct TBaseAncienne : TBaseTablesKC {
       s.NumeroMatiere = matiere;
       Services.push_back(Xi->ServicesNotation->Creer(s));
     }
-    Xi->DeclarerGestionnaireArticlesInitiaux(typeid(TXiGenreNotation),
-                                             Intf<IGestionnaireArticlesInitiaux>(Nouveau<TGenresEssai>(Xi.get())));
-    Xi->DeclarerGestionnaireArticlesInitiaux(
-        typeid(TXiRelationServiceNotationGenreNotation),
-        Intf<IGestionnaireArticlesInitiaux>(Nouveau<TServicesGenresEssai>(Xi.get())));
+    // The kinds' and the services' kinds' managers, as a file of that
+    // version registers them.
+    Instancier("GENRENOTATION");
+    Instancier("RELATIONSERVICENOTATIONGENRENOTATION");
   }
   std::vector<uint32_t> Services;
 };
@@ -247,7 +212,6 @@ TEST(TablesDevoirs, OlderAssignmentsTakeTheirServiceDefaultKind) {
   // The assignment without service is reported and kept.
   EXPECT_NE(rapport.find("TXiServiceNotation - IDENT = 0"), std::string::npos) << rapport;
   ASSERT_EQ(b.Xi->Devoirs->GetNbArticles(), 5u);
-  for (uint32_t d : b.Xi->Devoirs->Numeros()) EXPECT_EQ(b.Xi->Devoirs->Donnees(d)->NumeroGenreNotation, 0u);
   Intf<IResultat> e;
   t->ApresLecture(e);
   EXPECT_EQ(Messages(e), "");

@@ -3,6 +3,8 @@
 // passwords the descriptors share.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "netbase/SupDuplication.h"
@@ -19,7 +21,7 @@ using namespace essai_tables;
 
 namespace {
 // The tables CreerReferences fills.
-const std::set<std::string> kTablesDesReferences = {"COPIEUTILISATEUR", "SITE", "LIEU", "RESSOURCE"};
+const std::set<std::string> kTablesDesReferences = {"COPIEUTILISATEUR", "SITE", "LIEU", "RESSOURCE", "MATIERE", "PONDERATION"};
 // The tables only older files have.
 const std::set<std::string> kTablesAnciennes = {"MEMOCOURS", "LIBELLECLASSE", "LIBELLESALLE"};
 }  // namespace
@@ -110,6 +112,17 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"RELATIONPERIODENOTATIONSERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
       {"RELATIONPERIODENOTATIONMODULENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
       {"RELATIONRESSOURCEPERIODENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"SERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"MODULENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONSERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONSERVICENOTATIONMODULENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONSERVICENOTATIONGENRENOTATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONRESSOURCESERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"CALENDRIERNOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"PERIODENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"GENRENOTATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"DECISION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"MODULE", {4, 9, 9, 9}, {5, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
@@ -120,7 +133,8 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
   // Present in every version.
   for (const char* tag : {"CALENDRIER", "JOURFERIE", "COURS", "RELATIONCOURS", "RELATIONPARENTECOURS",
                           "REGROUPEMENTCOURS", "TYPOLOGIECOURS", "CIVILITE", "PAYS", "LIEU", "QUOTITEPROF",
-                          "STATUTPROFESSEUR", "RESSOURCE", "RELATIONRESSOURCES", "PARTITION"}) {
+                          "STATUTPROFESSEUR", "RESSOURCE", "RELATIONRESSOURCES", "PARTITION", "MATIERE",
+                          "RELATIONMATIERE", "PONDERATION"}) {
     TBaseTablesKC vieille(TypeVersion{5, 0, 0, 0}, false);
     EXPECT_NE(vieille.Instancier(tag), nullptr) << tag;
   }
@@ -211,6 +225,28 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"RELATIONPERIODENOTATIONSERVICENOTATION", {12, 0, 0, 0}, "TNetRelationPeriodeNotationServiceNotation"},
       {"RELATIONPERIODENOTATIONMODULENOTATION", {11, 0, 0, 0}, "TNetRelationPeriodeNotationModuleNotation"},
       {"RELATIONRESSOURCEPERIODENOTATION", {11, 0, 0, 0}, "TNetRelationRessourcePeriodeNotation"},
+      {"SERVICENOTATION", {11, 0, 0, 0}, "TNetServiceNotationAvant12_0_0"},
+      {"SERVICENOTATION", {11, 9, 9, 9}, "TNetServiceNotationAvant12_0_0"},
+      {"SERVICENOTATION", {12, 0, 0}, "TNetServiceNotation"},
+      {"MODULENOTATION", {11, 0, 0, 0}, "TNetModuleNotation"},
+      {"RELATIONSERVICENOTATION", {11, 0, 0, 0}, "TNetRelationServiceNotation"},
+      {"RELATIONSERVICENOTATIONMODULENOTATION", {11, 0, 0, 0}, "TNetRelationServiceNotationModuleNotation"},
+      {"RELATIONSERVICENOTATIONGENRENOTATION", {12, 0, 0, 0}, "TNetRelationServiceNotationGenreNotation"},
+      {"RELATIONRESSOURCESERVICENOTATION", {11, 5, 0, 0}, "TNetRelationRessourceServiceNotationAvant12_0_0"},
+      {"RELATIONRESSOURCESERVICENOTATION", {12, 0, 0}, "TNetRelationRessourceServiceNotation"},
+      {"CALENDRIERNOTATION", {11, 9, 9, 9}, "TNetCalendrierNotationAvant12_0_0"},
+      {"CALENDRIERNOTATION", {12, 0, 0}, "TNetCalendrierNotation"},
+      {"PERIODENOTATION", {11, 0, 3, 9}, "TNetPeriodeNotationAvant11_0_4"},
+      {"PERIODENOTATION", {11, 0, 4}, "TNetPeriodeNotationAvant12_0_0"},
+      {"PERIODENOTATION", {11, 9, 9, 9}, "TNetPeriodeNotationAvant12_0_0"},
+      {"PERIODENOTATION", {12, 0, 0, 0}, "TNetPeriodeNotation"},
+      {"GENRENOTATION", {12, 0, 0, 0}, "TNetGenreNotation"},
+      {"DECISION", {12, 0, 0, 0}, "TNetDecision"},
+      {"PONDERATION", {9, 9, 9, 9}, "TNetPonderationAvant10_0_0"},
+      {"PONDERATION", {10, 0, 0}, "TNetPonderation"},
+      {"MATIERE", {4, 0, 0, 0}, "TNetMatiere"},
+      {"RELATIONMATIERE", {4, 0, 0, 0}, "TNetRelationMatieres"},
+      {"MODULE", {5, 0, 0, 0}, "TNetModule"},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC b(c.version, false);
@@ -280,15 +316,15 @@ TEST(TablesKC, SqlStructures) {
   structures["TXiEntete"] = &entetes;
   structures["TXiSignature"] = &signatures;
   // The marking tables the per-period settings point to.
-  TStructureTable servicesNotation, periodesNotation, modulesNotation;
-  servicesNotation.FNomTable = "KAL_SERVICENOTATION";
-  periodesNotation.FNomTable = "KAL_PERIODENOTATION";
-  modulesNotation.FNomTable = "KAL_MODULENOTATION";
-  for (TStructureTable* t : {&servicesNotation, &periodesNotation, &modulesNotation})
+  TStructureTable cibleServices, ciblePeriodes, cibleModules;
+  cibleServices.FNomTable = "KAL_SERVICENOTATION";
+  ciblePeriodes.FNomTable = "KAL_PERIODENOTATION";
+  cibleModules.FNomTable = "KAL_MODULENOTATION";
+  for (TStructureTable* t : {&cibleServices, &ciblePeriodes, &cibleModules})
     t->AjouterNouveauChamp<TStructureChampCardinal>("IDENT");
-  structures["TXiServiceNotation"] = &servicesNotation;
-  structures["TXiPeriodeNotation"] = &periodesNotation;
-  structures["TXiModuleNotation"] = &modulesNotation;
+  structures["TXiServiceNotation"] = &cibleServices;
+  structures["TXiPeriodeNotation"] = &ciblePeriodes;
+  structures["TXiModuleNotation"] = &cibleModules;
   std::vector<std::unique_ptr<TStructureTable>> faites;
 
   const TStructureAttendue attendues[] = {
@@ -311,8 +347,10 @@ TEST(TablesKC, SqlStructures) {
     if (!t) continue;
     auto s = std::make_unique<TStructureTable>();
     bool declaree = false;
-    if (std::string(e.Tag) == "AUTHENTIFIANT" || std::string(e.Tag) == "RELATIONCOORDINATEURPROMOTION" ||
-        std::string(e.Tag) == "RESSOURCEHISTORIQUE") {
+    static const std::set<std::string> sansStructure = {
+        "AUTHENTIFIANT", "RELATIONCOORDINATEURPROMOTION", "RESSOURCEHISTORIQUE", "RELATIONSERVICENOTATIONGENRENOTATION",
+        "RELATIONELEVERESSOURCEPERIODENOTATION", "ORAL", "RELATIONORALELEVE"};
+    if (sansStructure.contains(e.Tag)) {
       EXPECT_FALSE(static_cast<TNetXiKC*>(t)->DeclarerStructureSQL(structures, *s)) << e.Tag;
       continue;  // no SQL structure
     }
@@ -518,6 +556,34 @@ TEST(TablesKC, SqlStructures) {
        "PK_KAL_REL_RESSMATIERE FK_REL_RESSMATIERERESS>KAL_RESSOURCE "
        "FK_REL_RESSMATIEREMATIERE>KAL_MATIERE FK_REL_RESSMATIEREMATPERS>KAL_MATIERE",
        "IX_KAL_REL_RESSMATIERE(GENRERESSOURCE,IDENTRESSOURCE,IDENTMATIERE,)! "},
+      {"MATIERE", "KAL_MATIERE",
+       "IDENT:INTEGER NOT NULL;CODEMATIERE:VARCHAR (16);IDENTIFIANT:VARCHAR (80);LIBELLE:VARCHAR (255);"
+       "NOMCOMPLET:VARCHAR (255);COULEURMATIERE:INTEGER;COEFFCCCA:INTEGER;MAXHEURESJOUR:INTEGER;"
+       "MAXHEURESHEBDO:INTEGER;ESTPUBLIE:VARCHAR (3);NONIMPRIMABLE:VARCHAR (3);IDENTPROPRIETAIRE:INTEGER;",
+       "PK_KAL_MATIERE FK_MATIEREPROPRIO>KAL_COPIEUTILISATEUR", "IX_KAL_MATIERE(LIBELLE,CODEMATIERE,)! "},
+      {"RELATIONMATIERE", "KAL_REL_MATIERES",
+       "IDENT:INTEGER NOT NULL;IDENTMATIERE1:INTEGER NOT NULL;IDENTMATIERE2:INTEGER NOT NULL;",
+       "PK_KAL_REL_MATIERES FK_REL_MATIERESMATIERE1>KAL_MATIERE FK_REL_MATIERESMATIERE2>KAL_MATIERE",
+       "IX_KAL_REL_MATIERES(IDENTMATIERE1,IDENTMATIERE2,)! "},
+      {"MODULE", "KAL_MODULE",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (255) NOT NULL;CODE:VARCHAR (20);IDENTPROPRIETAIRE:INTEGER;",
+       "PK_KAL_MODULE FK_MODULEPROPRIO>KAL_COPIEUTILISATEUR", "IX_KAL_MODULE(LIBELLE,CODE,)! "},
+      {"CALENDRIERNOTATION", "KAL_CALENDRIERNOTATION",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (30);IDENTPROPRIETAIRE:INTEGER;",
+       "PK_KAL_CALENDRIERNOT FK_CALNOTCOPIEUTILISATEUR>KAL_COPIEUTILISATEUR", "IX_KAL_CALENDRIERNOT(LIBELLE,)! "},
+      {"PERIODENOTATION", "KAL_PERIODENOTATION",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (32);IDENTCALENDRIERNOTATION:INTEGER;DATEDEBUT:DATETIME;"
+       "DATEFIN:DATETIME;IDENTPROPRIETAIRE:INTEGER;COULEUR:INTEGER;ABREV:VARCHAR (5);",
+       "PK_KAL_PERIODENOTATION FK_PERIODECALENDRIERNOTATION>KAL_CALENDRIERNOTATION "
+       "FK_PERIODENOTCOPIEUTILISATEUR>KAL_COPIEUTILISATEUR",
+       "IX_KAL_PERIODENOTATIONLIBELLE(LIBELLE,)! "},
+      {"GENRENOTATION", "KAL_GENRENOTATION",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (80) NOT NULL;ABREVIATION:VARCHAR (30);COULEUR:INTEGER;",
+       "PK_KAL_GENRENOTATION", "IX_KAL_GENRENOTATIONLIB(LIBELLE,)! "},
+      {"DECISION", "KAL_DECISION", "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (80) NOT NULL;", "PK_KAL_DECISION", ""},
+      {"PONDERATION", "KAL_PONDERATION",
+       "IDENT:INTEGER NOT NULL;NUMERATEUR:INTEGER NOT NULL;DENOMINATEUR:INTEGER NOT NULL;", "PK_KAL_PONDERATION",
+       "IX_KAL_PONDERATION(DENOMINATEUR,NUMERATEUR,)! "},
   };
   for (const TStructureAttendue& a : autourDesRessources) {
     EXPECT_EQ(declarations[a.tag], a.colonnes) << a.tag;
@@ -550,7 +616,41 @@ TEST(TablesKC, SqlStructures) {
        "FK_REL_RESPERIODEPERIODE>KAL_PERIODENOTATION",
        ""},
   };
-  for (const TStructureAttendue& a : parPeriode) {
+  // The marking services, modules and their links, whole (mixed case as
+  // declared).
+  const TStructureAttendue servicesNotation[] = {
+      {"SERVICENOTATION", "KAL_SERVICENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTMATIERE:INTEGER NOT NULL;GENRESERVICE:VARCHAR (15);FACULTATIF:VARCHAR (3);"
+       "AVECPARAMPARDEFAUT:VARCHAR (3);IDENTPERE:INTEGER;OPT_SOUSSERVICE:VARCHAR (3);"
+       "OPT_MOYENNESSOUSSERV:VARCHAR (3);OPT_MOYENNEMATIERE:VARCHAR (3);OPT_APPRECIATIONSOUSSERV:VARCHAR (3);"
+       "OPT_PROFSERV:VARCHAR (3);OPT_PROFSOUSSERV:VARCHAR (3);OPT_MATIERESOUSSERV:VARCHAR (3);",
+       "PK_KAL_SERVICENOTATION FK_SERVICENOTATIONMATIERE>KAL_MATIERE", ""},
+      {"MODULENOTATION", "KAL_MODULENOTATION",
+       "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (30);IDENTRESSOURCE:INTEGER;COEFFICIENT:INTEGER;ORDRE:INTEGER;"
+       "NOMBREPOINTSECTS:INTEGER;MOYENNESEUILECTS:DOUBLE PRECISION;",
+       "PK_KAL_MODULENOTATION FK_MODULENOTATIONRESSOURCE>KAL_RESSOURCE",
+       "IX_KAL_MODULENOTATION(LIBELLE,IDENTRESSOURCE,)! "},
+      {"RELATIONSERVICENOTATION", "KAL_REL_ServiceNotation",
+       "IDENT:INTEGER NOT NULL;IDENTPERE:INTEGER NOT NULL;IDENTFILS:INTEGER NOT NULL;",
+       "PK_KAL_REL_ServiceNotation FK_REL_ServiceNotPere>KAL_SERVICENOTATION "
+       "FK_REL_ServiceNotFils>KAL_SERVICENOTATION",
+       ""},
+      {"RELATIONSERVICENOTATIONMODULENOTATION", "KAL_REL_SERVICENOTATIONMODULENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTSERVICENOTATION:INTEGER NOT NULL;IDENTMODULENOTATION:INTEGER NOT NULL;"
+       "IDENTSERVICEPERE:INTEGER;ORDRE:INTEGER;",
+       "PK_KAL_REL_SERVICEMODULE FK_REL_SERVICEMODULESERVICE>KAL_SERVICENOTATION "
+       "FK_REL_SERVICEMODULEMODULE>KAL_MODULENOTATION FK_REL_SERVICEMODULESERVPERE>KAL_SERVICENOTATION",
+       ""},
+      {"RELATIONRESSOURCESERVICENOTATION", "KAL_REL_RESSOURCESERVICENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTSERVICENOTATION:INTEGER NOT NULL;IDENTRESSOURCE:INTEGER NOT NULL;"
+       "ESTCOORDINATEUR:VARCHAR (3);",
+       "PK_KAL_REL_RESSOURCESERVICENOT FK_REL_RESSERVNOTSERVICE>KAL_SERVICENOTATION "
+       "FK_REL_RESSERVNOTRESSOURCE>KAL_RESSOURCE",
+       ""},
+  };
+  std::vector<TStructureAttendue> entieres(std::begin(parPeriode), std::end(parPeriode));
+  entieres.insert(entieres.end(), std::begin(servicesNotation), std::end(servicesNotation));
+  for (const TStructureAttendue& a : entieres) {
     EXPECT_EQ(declarations[a.tag], a.colonnes) << a.tag;
     EXPECT_EQ(cles[a.tag], a.cles) << a.tag;
     EXPECT_EQ(index[a.tag], a.index) << a.tag;
@@ -660,4 +760,29 @@ TEST(TablesKC, ShortStringsOfOlderRecords) {
       << rapport;
   EXPECT_EQ(b.Xi->Regroupements->Donnees(b.Xi->Regroupements->NumeroDeIdent(1))->Nom, "ABCDEFGH");
   EXPECT_EQ(b.Xi->Regroupements->GetNbArticles(), 1u);
+}
+
+// Writes the seeds of fuzz/tables_net.cpp for the marks' tables and the
+// subjects (the first byte 0xF0 plus the table's place in the target's list,
+// 0 for the current format, then a filled section) into $KC_DOSSIER_SEMENCES.
+TEST(SemencesFuzz, DISABLED_TablesNotation) {
+  const char* dossier = std::getenv("KC_DOSSIER_SEMENCES");
+  ASSERT_NE(dossier, nullptr);
+  TBaseTablesKC a({}, false);
+  a.InstancierTout();
+  RemplirTables(*a.Xi, CreerReferences(*a.Xi));
+  struct Semence {
+    const char* tag;
+    uint8_t choix;
+    const char* fichier;
+  };
+  for (const Semence& s : {Semence{"SERVICENOTATION", 0xF8, "services_notation"},
+                           Semence{"PERIODENOTATION", 0xF9, "periodes_notation"}, Semence{"MATIERE", 0xFA, "matieres"}}) {
+    std::vector<uint8_t> octets{s.choix, 0};
+    const std::vector<uint8_t> section = EcrireSection(*a.Tables[s.tag]);
+    octets.insert(octets.end(), section.begin(), section.end());
+    std::ofstream f(std::string(dossier) + "/" + s.fichier, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
+    ASSERT_TRUE(f.good()) << s.fichier;
+  }
 }
