@@ -762,8 +762,8 @@ TEST(TablesKC, ShortStringsOfOlderRecords) {
   EXPECT_EQ(b.Xi->Regroupements->GetNbArticles(), 1u);
 }
 
-// Writes the seeds of fuzz/tables_net.cpp for the marks' tables and the
-// subjects (the first byte 0xF0 plus the table's place in the target's list,
+// Writes the seeds of fuzz/tables_net.cpp for the marks' tables, the
+// subjects and the curricula (the first byte 0xF0 plus the table's place in the target's list,
 // 0 for the current format, then a filled section) into $KC_DOSSIER_SEMENCES.
 TEST(SemencesFuzz, DISABLED_TablesNotation) {
   const char* dossier = std::getenv("KC_DOSSIER_SEMENCES");
@@ -777,7 +777,10 @@ TEST(SemencesFuzz, DISABLED_TablesNotation) {
     const char* fichier;
   };
   for (const Semence& s : {Semence{"SERVICENOTATION", 0xF8, "services_notation"},
-                           Semence{"PERIODENOTATION", 0xF9, "periodes_notation"}, Semence{"MATIERE", 0xFA, "matieres"}}) {
+                           Semence{"PERIODENOTATION", 0xF9, "periodes_notation"}, Semence{"MATIERE", 0xFA, "matieres"},
+                           Semence{"DEVOIR", 0xFB, "devoirs"}, Semence{"NOTEDELEVE", 0xFC, "notes_eleves"},
+                           Semence{"MATIERECURSUS", 0xFD, "matieres_cursus"},
+                           Semence{"RESSOURCECURSUS", 0xFE, "ressources_cursus"}}) {
     std::vector<uint8_t> octets{s.choix, 0};
     const std::vector<uint8_t> section = EcrireSection(*a.Tables[s.tag]);
     octets.insert(octets.end(), section.begin(), section.end());
