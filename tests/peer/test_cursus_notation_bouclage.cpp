@@ -30,21 +30,6 @@ namespace kc::essai_cursus_notation_bouclage {
 
 using essai::TDonneesConnectees;
 
-// The copy read from the stream of the peer's base, as the data client's
-// module reads it.
-void Telecharger(TNetBaseKC& copie) {
-  TMemoryStream flux;
-  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
-  flux.SetPosition(0);
-  TBinaryFormatterWithSize f(TEncodage::UTF8(), false, &flux);
-  std::string entete;
-  f.LireString(entete);
-  ASSERT_EQ(entete, TDonneesBouclage::kNomBase);
-  Intf<IResultat> e;
-  copie.LireBaseDepuisStream(&f, nullptr, nullptr, e);
-  ASSERT_FALSE(e && e->EstErreur()) << e->GetMessage();
-}
-
 // The first article the key accepts; 0 when none.
 template <class T, class F>
 uint32_t Chercher(T* table, F&& cle) {
@@ -114,7 +99,7 @@ class CursusNotationBouclage : public testing::Test {
     ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
     // The broadcast goes to the logged connections.
     d.lien.serveur.Connexion(d.C())->Loguee = true;
-    Telecharger(*copie.Net);
+    essai::TelechargerBaseBouclage(*copie.Net);
     d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
     base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
   }
@@ -200,7 +185,7 @@ TEST_F(CursusNotationBouclage, CursusMatiereEtPeriodeDiffusesAvantLaReponseEtRet
   // A copy downloaded afterwards.
   {
     essai_produit::TBaseProduitEssai seconde;
-    Telecharger(*seconde.Net);
+    essai::TelechargerBaseBouclage(*seconde.Net);
     VerifierBase(*seconde.Xi, "copie téléchargée ensuite");
   }
 
