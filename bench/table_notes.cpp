@@ -22,14 +22,15 @@ constexpr int kNombreEleves = 1000;
 constexpr int kNombreDevoirs = 500;
 constexpr int kNombreNotes = kNombreEleves * kNombreDevoirs;
 
-// The references, then students up to kNombreEleves and kNombreDevoirs
-// assignments of the first service; their numbers.
+// The references, then students up to kNombreEleves, a marking service of
+// the references' subject, a kind of assessment and kNombreDevoirs
+// assignments of that service; their numbers.
 struct TCibles {
   std::vector<uint32_t> Eleves, Devoirs;
 };
 
 TCibles PreparerCibles(TBaseXiTablesKC& b) {
-  CreerReferences(b);
+  const TReferences r = CreerReferences(b);
   TCibles c;
   for (uint32_t n : b.Eleves->Numeros()) c.Eleves.push_back(n);
   for (int i = static_cast<int>(c.Eleves.size()); i < kNombreEleves; ++i) {
@@ -38,9 +39,12 @@ TCibles PreparerCibles(TBaseXiTablesKC& b) {
     e.Nom = "Élève " + std::to_string(i);
     c.Eleves.push_back(b.Eleves->Creer(e));
   }
-  uint32_t service = 0, genre = 0;
-  for (uint32_t n : b.ServicesNotation->Numeros()) service = service ? service : n;
-  for (uint32_t n : b.GenresNotation->Numeros()) genre = genre ? genre : n;
+  TypeServiceNotation s;
+  b.ServicesNotation->InitialiserArticle(s);
+  s.NumeroMatiere = r.Matiere;
+  const uint32_t service = b.ServicesNotation->Creer(s);
+  TypeGenreNotation g{0, "Contrôle continu", "CC", 0x00FF8000};
+  const uint32_t genre = b.GenresNotation->Creer(g);
   for (int i = 0; i < kNombreDevoirs; ++i) {
     TypeDevoir d;
     b.Devoirs->InitialiserArticle(d);

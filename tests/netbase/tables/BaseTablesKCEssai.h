@@ -656,7 +656,8 @@ inline void RemplirTablesPeriodesNotation(TBaseXiTablesKC& b, const TReferences&
 // class in the first marking period, a mark of 12.75 and one of the code -1,
 // an appraisal and a malus of 1.50 in the first service-in-period relation
 // (one without period is made when the base has none), the student's result
-// with the decision, and an oral of the first course with both students.
+// with the decision, and an oral of the first course (when there is one)
+// with both students.
 inline void RemplirTablesDevoirs(TBaseXiTablesKC& b, const TReferences& r) {
   const auto premier = [](const auto& table) {
     for (uint32_t n : table.Numeros()) return n;
@@ -699,7 +700,10 @@ inline void RemplirTablesDevoirs(TBaseXiTablesKC& b, const TReferences& r) {
   TypeRelationEleveRessourcePeriodeNotation resultat{0, eleve1, r.Classe, periode, premier(*b.Decisions),
                                                      "Semestre réussi", 3147};
   b.ElevesPeriodes->Creer(resultat);
-  TypeOral oral{0, premier(*b.Cours), 15, TypeRepartitionOral::ro_aleatoire, true, 0};
+  // An oral needs a course: none when the base was filled without courses.
+  const uint32_t cours = premier(*b.Cours);
+  if (cours == 0) return;
+  TypeOral oral{0, cours, 15, TypeRepartitionOral::ro_aleatoire, true, 0};
   const uint32_t numeroOral = b.Oraux->Creer(oral);
   TypeRelationOralEleve passage1{0, numeroOral, eleve1, 0};
   b.OrauxEleves->Creer(passage1);
