@@ -382,6 +382,10 @@ const TTableKCFuzz kTablesKC[] = {
     {"SERVICENOTATION", TypeVersion{11, 5, 0, 0}},
     {"PERIODENOTATION", TypeVersion{11, 0, 3, 0}},
     {"MATIERE", TypeVersion{11, 0, 0, 0}},
+    {"DEVOIR", TypeVersion{11, 5, 0, 0}},
+    {"NOTEDELEVE", TypeVersion{11, 0, 0, 0}},
+    {"MATIERECURSUS", TypeVersion{11, 5, 0, 0}},
+    {"RESSOURCECURSUS", TypeVersion{10, 5, 0, 0}},
 };
 
 }  // namespace

@@ -19,9 +19,8 @@
 //   root's list at the call; a missing one raises "Service indisponible : I"
 //   and the whole operation is undone.
 //
-// Curricula and their links have no network table yet: their numbers are
-// declared but a remote call naming one is refused when it is written.
-// Modules are stored ("MODULE"): a module travels as its ident.
+// Curricula, their links and modules are stored tables: their numbers travel
+// as idents.
 
 #include <cstdint>
 #include <span>

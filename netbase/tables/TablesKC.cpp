@@ -1,6 +1,8 @@
 // The registration routines of the table descriptors.
 #include "netbase/tables/TablesKC.h"
 
+#include "netbase/tables/NetTableKC_ApportCursus.h"
+#include "netbase/tables/NetTableKC_Appreciation.h"
 #include "netbase/tables/NetTableKC_Authentifiant.h"
 #include "netbase/tables/NetTableKC_AutorisationProfesseur.h"
 #include "netbase/tables/NetTableKC_Calendrier.h"
@@ -14,6 +16,8 @@
 #include "netbase/tables/NetTableKC_CopieUtilisateur.h"
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "netbase/tables/NetTableKC_CoutHoraire.h"
+#include "netbase/tables/NetTableKC_Cursus.h"
+#include "netbase/tables/NetTableKC_Devoir.h"
 #include "netbase/tables/NetTableKC_Entete.h"
 #include "netbase/tables/NetTableKC_Etablissement.h"
 #include "netbase/tables/NetTableKC_FichierExterne.h"
@@ -25,12 +29,21 @@
 #include "netbase/tables/NetTableKC_LiensPartie.h"
 #include "netbase/tables/NetTableKC_MaquetteBulletin.h"
 #include "netbase/tables/NetTableKC_MaquetteReleve.h"
+#include "netbase/tables/NetTableKC_LibelleMatiereCursus.h"
+#include "netbase/tables/NetTableKC_MatiereCursus.h"
+#include "netbase/tables/NetTableKC_NoteDEleve.h"
+#include "netbase/tables/NetTableKC_Oral.h"
 #include "netbase/tables/NetTableKC_Matiere.h"
 #include "netbase/tables/NetTableKC_Module.h"
 #include "netbase/tables/NetTableKC_Partition.h"
+#include "netbase/tables/NetTableKC_PersonnalisationCursus.h"
+#include "netbase/tables/NetTableKC_RelationPeriodeNotationModuleNotation.h"
+#include "netbase/tables/NetTableKC_RelationPeriodeNotationServiceNotation.h"
+#include "netbase/tables/NetTableKC_RelationRessourcePeriodeNotation.h"
 #include "netbase/tables/NetTableKC_RelationRessourceMatiere.h"
 #include "netbase/tables/NetTableKC_RelationRessources.h"
 #include "netbase/tables/NetTableKC_Ressource.h"
+#include "netbase/tables/NetTableKC_RessourceCursus.h"
 #include "netbase/tables/NetTableKC_RessourceHistorique.h"
 #include "netbase/tables/NetTableKC_MemoCours.h"
 #include "netbase/tables/NetTableKC_Parvanel.h"
@@ -42,10 +55,16 @@
 #include "netbase/tables/NetTableKC_QuotitesProfesseur.h"
 #include "netbase/tables/NetTableKC_RegroupementCours.h"
 #include "netbase/tables/NetTableKC_RelationCoordinateurPromotion.h"
+#include "netbase/tables/NetTableKC_RelationCoursCursus.h"
 #include "netbase/tables/NetTableKC_RelationCours.h"
 #include "netbase/tables/NetTableKC_RelationMatieres.h"
 #include "netbase/tables/NetTableKC_RelationCoutProfesseur.h"
+#include "netbase/tables/NetTableKC_RelationCursusModule.h"
+#include "netbase/tables/NetTableKC_RelationDevoirRessourcePeriodeNotation.h"
+#include "netbase/tables/NetTableKC_RelationEleveRessourcePeriodeNotation.h"
+#include "netbase/tables/NetTableKC_RelationEleveServiceNotation.h"
 #include "netbase/tables/NetTableKC_RelationLogisticienSalle.h"
+#include "netbase/tables/NetTableKC_RelationOralEleve.h"
 #include "netbase/tables/NetTableKC_RelationParenteCours.h"
 #include "netbase/tables/NetTableKC_RelationProfesseurDiplome.h"
 #include "netbase/tables/NetTableKC_Site.h"
@@ -123,8 +142,27 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"RELATIONSERVICENOTATIONGENRENOTATION", &TInstanciateurRelationServiceNotationGenreNotation::Instancier},
       {"RELATIONRESSOURCESERVICENOTATION", &TInstanciateurRelationRessourceServiceNotation::Instancier},
       {"RESSOURCEHISTORIQUE", &TInstanciateurRessourceHistorique::Instancier},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", &TInstanciateurRelationPeriodeNotationServiceNotation::Instancier},
+      {"RELATIONPERIODENOTATIONMODULENOTATION", &TInstanciateurRelationPeriodeNotationModuleNotation::Instancier},
+      {"RELATIONRESSOURCEPERIODENOTATION", &TInstanciateurRelationRessourcePeriodeNotation::Instancier},
+      {"DEVOIR", &TInstanciateurDevoir::Instancier},
+      {"RELATIONDEVOIRRESSOURCEPERIODENOTATION", &TInstanciateurRelationDevoirRessourcePeriodeNotation::Instancier},
+      {"NOTEDELEVE", &TInstanciateurNoteDEleve::Instancier},
+      {"APPRECIATION", &TInstanciateurAppreciation::Instancier},
+      {"RELATIONELEVESERVICENOTATION", &TInstanciateurRelationEleveServiceNotation::Instancier},
+      {"RELATIONELEVERESSOURCEPERIODENOTATION", &TInstanciateurRelationEleveRessourcePeriodeNotation::Instancier},
+      {"ORAL", &TInstanciateurOral::Instancier},
+      {"RELATIONORALELEVE", &TInstanciateurRelationOralEleve::Instancier},
       {"LIBELLECLASSE", &TInstanciateurLibelleClasse::Instancier},
       {"LIBELLESALLE", &TInstanciateurLibelleSalle::Instancier},
+      {"CURSUS", &TInstanciateurCursus::Instancier},
+      {"LIBELLEMATIERECURSUS", &TInstanciateurLibelleMatiereCursus::Instancier},
+      {"MATIERECURSUS", &TInstanciateurMatiereCursus::Instancier},
+      {"RELATIONCURSUSMODULE", &TInstanciateurRelationCursusModule::Instancier},
+      {"RESSOURCECURSUS", &TInstanciateurRessourceCursus::Instancier},
+      {"APPORTCURSUS", &TInstanciateurApportCursus::Instancier},
+      {"PERSONNALISATIONCURSUS", &TInstanciateurPersonnalisationCursus::Instancier},
+      {"RELATIONCOURSCURSUS", &TInstanciateurRelationCoursCursus::Instancier},
   };
   return entrees;
 }

@@ -3,6 +3,8 @@
 // serves its own folder (TDonneesBouclage) with the fixture written in it,
 // and the client-side transfer service and manager registered.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include "core/InitialisationCore.h"
 #include "model/InitialisationModel.h"
 #include "netbase/Commandes.h"
+#include "netbase/NetBaseKC.h"
+#include "netbase/UtilitairesTransfertBase.h"
 #include "peer/DonneesBouclage.h"
 #include "peer/FixtureBouclage.h"
 #include "peer/OrdreEchoBouclage.h"
@@ -62,5 +66,20 @@ struct TDonneesConnectees {
   std::unique_ptr<TDonneesBouclage> donnees;
   TFixtureBouclage fixture;
 };
+
+// The copy read from the stream of the peer's base, as the data client's
+// module reads it.
+inline void TelechargerBaseBouclage(TNetBaseKC& copie) {
+  TMemoryStream flux;
+  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+  flux.SetPosition(0);
+  TBinaryFormatterWithSize f(TEncodage::UTF8(), false, &flux);
+  std::string entete;
+  f.LireString(entete);
+  ASSERT_EQ(entete, TDonneesBouclage::kNomBase);
+  Intf<IResultat> e;
+  copie.LireBaseDepuisStream(&f, nullptr, nullptr, e);
+  ASSERT_FALSE(e && e->EstErreur()) << e->GetMessage();
+}
 
 }  // namespace kc::essai

@@ -26,21 +26,6 @@ namespace kc::essai_references_notation_bouclage {
 
 using essai::TDonneesConnectees;
 
-// The copy read from the stream of the peer's base, as the data client's
-// module reads it.
-void Telecharger(TNetBaseKC& copie) {
-  TMemoryStream flux;
-  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
-  flux.SetPosition(0);
-  TBinaryFormatterWithSize f(TEncodage::UTF8(), false, &flux);
-  std::string entete;
-  f.LireString(entete);
-  ASSERT_EQ(entete, TDonneesBouclage::kNomBase);
-  Intf<IResultat> e;
-  copie.LireBaseDepuisStream(&f, nullptr, nullptr, e);
-  ASSERT_FALSE(e && e->EstErreur()) << e->GetMessage();
-}
-
 std::vector<std::string> Genres(TBaseXiKC& b) {
   std::vector<std::string> v;
   for (uint32_t n : b.XiGenreNotation()->Numeros()) v.push_back(b.XiGenreNotation()->Donnees(n)->Libelle);
@@ -98,7 +83,7 @@ TEST_F(ReferencesNotationBouclage, NewBaseHoldsThemAndTheDownloadedCopyToo) {
   EXPECT_EQ(Calendriers(serveur).size(), 5u);
   EXPECT_GT(serveur.XiPeriodeNotation()->GetNbArticles(), 5u);
 
-  Telecharger(*copie.Net);
+  essai::TelechargerBaseBouclage(*copie.Net);
   EXPECT_EQ(Genres(*copie.Xi), kGenres);
   EXPECT_EQ(Decisions(*copie.Xi), Decisions(serveur));
   EXPECT_EQ(Ponderations(*copie.Xi), kPonderations);
@@ -120,7 +105,7 @@ TEST_F(ReferencesNotationBouclage, RemoteRenameOfAnExampleCalendarReachesTheClie
   d.donnees->DevenirServeurDeDonnees();
   ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
   d.lien.serveur.Connexion(d.C())->Loguee = true;
-  Telecharger(*copie.Net);
+  essai::TelechargerBaseBouclage(*copie.Net);
   d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
   base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
   Intf<IServiceCalendrierNotation> calendriers = base->GetService<IServiceCalendrierNotation>();

@@ -22,6 +22,7 @@
 #include "model/LiensNotation.h"
 #include "model/MaquettesBulletinReleve.h"
 #include "model/ModelesCours.h"
+#include "model/Oraux.h"
 #include "model/PanneauxLumineux.h"
 #include "model/Partitions.h"
 #include "model/Personnels.h"
@@ -124,6 +125,26 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiRelationRessourceServiceNotation* RessourcesDesServices = nullptr;
   TXiRelationMatieres* PairesMatieres = nullptr;
   TXiModule* Modules = nullptr;
+  TXiCursus* Cursus = nullptr;
+  TXiRelationCursusModule* CursusModules = nullptr;
+  TXiLibelleMatiereCursus* LibellesCursus = nullptr;
+  TXiMatiereCursus* MatieresCursus = nullptr;
+  TXiApportCursus* ApportsCursus = nullptr;
+  TXiRessourceCursus* RessourcesCursus = nullptr;
+  TXiPersonnalisationCursus* PersonnalisationsCursus = nullptr;
+  TXiRelationCoursCursus* CoursCursus = nullptr;
+  TXiRelationPeriodeNotationServiceNotation* PeriodesServices = nullptr;
+  TXiRelationPeriodeNotationModuleNotation* PeriodesModules = nullptr;
+  TXiRelationRessourcePeriodeNotation* PeriodesRessources = nullptr;
+  TXiRelationServiceNotationGenreNotation* ServicesGenres = nullptr;
+  TXiDevoir* Devoirs = nullptr;
+  TXiRelationDevoirRessourcePeriodeNotation* DevoirsPeriodes = nullptr;
+  TXiNoteDEleve* NotesEleves = nullptr;
+  TXiAppreciation* Appreciations = nullptr;
+  TXiRelationEleveServiceNotation* ElevesServices = nullptr;
+  TXiRelationEleveRessourcePeriodeNotation* ElevesPeriodes = nullptr;
+  TXiOral* Oraux = nullptr;
+  TXiRelationOralEleve* OrauxEleves = nullptr;
 
  protected:
   void CreerParametres() override {
@@ -204,6 +225,26 @@ class TBaseXiTablesKC : public TBaseXiKC {
     RessourcesDesServices = XiRelationRessourceServiceNotation();
     PairesMatieres = XiRelationMatieres();
     Modules = XiModule();
+    Cursus = XiCursus();
+    CursusModules = XiRelationCursusModule();
+    LibellesCursus = XiLibelleMatiereCursus();
+    MatieresCursus = XiMatiereCursus();
+    ApportsCursus = XiApportCursus();
+    RessourcesCursus = XiRessourceCursus();
+    PersonnalisationsCursus = XiPersonnalisationCursus();
+    CoursCursus = XiRelationCoursCursus();
+    PeriodesServices = XiRelationPeriodeNotationServiceNotation();
+    PeriodesModules = XiRelationPeriodeNotationModuleNotation();
+    PeriodesRessources = XiRelationRessourcePeriodeNotation();
+    ServicesGenres = XiRelationServiceNotationGenreNotation();
+    Devoirs = XiDevoir();
+    DevoirsPeriodes = XiRelationDevoirRessourcePeriodeNotation();
+    NotesEleves = XiNoteDEleve();
+    Appreciations = XiAppreciation();
+    ElevesServices = XiRelationEleveServiceNotation();
+    ElevesPeriodes = XiRelationEleveRessourcePeriodeNotation();
+    Oraux = XiOral();
+    OrauxEleves = XiRelationOralEleve();
   }
 };
 
@@ -240,6 +281,18 @@ struct TReferences {
   uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0, Classe = 0, Salle = 0,
            Entete = 0;
 };
+
+// The students the marks, appreciations and orals refer to, made the same
+// way in every base while no stored table carries them (the records store
+// the students' idents).
+inline void CreerReferencesDevoirsEnMemoire(TBaseXiTablesKC& b) {
+  for (const char* nom : {"Lefebvre", "Moreau"}) {
+    TypeEleve eleve;
+    b.Eleves->InitialiserArticle(eleve);
+    eleve.Nom = nom;
+    b.Eleves->Creer(eleve);
+  }
+}
 
 inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   TReferences r;
@@ -280,6 +333,7 @@ inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   entete.Libelle = "Principal";
   r.Entete = b.Entetes->Creer(entete);
   b.Entetes->SetNumeroEntetePrincipal(r.Entete);
+  CreerReferencesDevoirsEnMemoire(b);
   return r;
 }
 
@@ -488,6 +542,175 @@ inline void RemplirTablesNotationReferences(TBaseXiTablesKC& b, const TReference
   b.Decisions->Creer(decision);
 }
 
+// The curricula: a curriculum of one module, an optional subject of the
+// curriculum under a label and a compulsory one of the module (the
+// references' subject), 90 minutes of "TD" on the first, the class following
+// the curriculum in the first period with that contribution chosen, and the
+// first course in the module.
+inline void RemplirTablesCursus(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeCursus cursus;
+  b.Cursus->InitialiserArticle(cursus);
+  cursus.Libelle = "Licence Informatique";
+  cursus.Code = "LI";
+  cursus.Proprietaire = r.Copie;
+  const uint32_t numeroCursus = b.Cursus->Creer(cursus);
+  // The first module of the base (CreerReferences makes one while modules
+  // have no descriptor).
+  uint32_t numeroModule = 0;
+  for (uint32_t n : b.XiModule()->Numeros()) {
+    numeroModule = n;
+    break;
+  }
+  if (numeroModule == 0) {
+    TypeModule module;
+    b.XiModule()->InitialiserArticle(module);
+    module.Libelle = "Algorithmique";
+    module.Code = "ALGO";
+    numeroModule = b.XiModule()->Creer(module);
+  }
+  TypeRelationCursusModule contenu{0, numeroCursus, numeroModule};
+  b.CursusModules->Creer(contenu);
+  TypeLibelleMatiereCursus libelle{0, "Option A"};
+  const uint32_t numeroLibelle = b.LibellesCursus->Creer(libelle);
+  TypeMatiereCursus auChoix{0, r.Matiere, TypeGenreApport::ApportCursus, numeroCursus, TypeNatureApport::NA_AuChoix,
+                            numeroLibelle};
+  const uint32_t matiereCursus = b.MatieresCursus->Creer(auChoix);
+  TypeMatiereCursus obligatoire{0, r.Matiere, TypeGenreApport::ApportModule, numeroModule,
+                                TypeNatureApport::NA_Obligatoire, 0};
+  b.MatieresCursus->Creer(obligatoire);
+  TypeApportCursus apport{0, matiereCursus, b.Typologies->GetTypologieParNom("TD"), 90};
+  const uint32_t numeroApport = b.ApportsCursus->Creer(apport);
+  uint32_t periode = 0;
+  for (uint32_t n : b.Periodes->Numeros()) {
+    periode = n;
+    break;
+  }
+  TypeRessourceCursus suivi{0, r.Classe, numeroCursus, periode};
+  const uint32_t ressourceCursus = b.RessourcesCursus->Creer(suivi);
+  TypePersonnalisationCursus choix{0, ressourceCursus, numeroApport};
+  b.PersonnalisationsCursus->Creer(choix);
+  for (uint32_t cours : b.Cours->Numeros()) {
+    TypeRelationCoursCursus lien{0, cours, numeroCursus, numeroModule};
+    b.CoursCursus->Creer(lien);
+    break;
+  }
+}
+
+// The first article of a table (0 when empty).
+template <class T>
+uint32_t PremierNumero(const T& table) {
+  for (uint32_t n : table.Numeros()) return n;
+  return 0;
+}
+
+// The per-period settings on the base's first marking period, service and
+// module: the service active in the period (coefficients 1.50, 0.50 and
+// 2.00, two roundings) and once more without period, the module's
+// roundings, the class's dates, closing and publication in the period.
+inline void RemplirTablesPeriodesNotation(TBaseXiTablesKC& b, const TReferences& r) {
+  const uint32_t periode = PremierNumero(*b.PeriodesNotation);
+  const uint32_t calendrier = b.PeriodesNotation->GetNumeroCalendrierNotation(periode);
+  TypeRelationPeriodeNotationServiceNotation service;
+  b.PeriodesServices->InitialiserArticle(service);
+  service.NumeroServiceNotation = PremierNumero(*b.ServicesNotation);
+  service.NumeroPeriodeNotation = periode;
+  service.NumeroCalendrierNotation = calendrier;
+  service.PeriodeActive = true;
+  service.MoyenneParSousMatiere = false;
+  service.AvecBonus = true;
+  service.CoefficientService = 306;
+  service.CoefficientNoteBasse = 50;
+  service.CoefficientNoteHaute = 512;
+  service.Arrondi = TypeArrondi::PointLePlusProche;
+  service.ArrondiMoyClasseGroupe = TypeArrondi::DemiPointSuperieur;
+  b.PeriodesServices->Creer(service);
+  service.NumeroPeriodeNotation = 0;
+  service.NumeroCalendrierNotation = 0;
+  service.Arrondi = TypeArrondi::DixiemePointLePlusProche;
+  b.PeriodesServices->Creer(service);
+  TypeRelationPeriodeNotationModuleNotation module{0,
+                                                   PremierNumero(*b.ModulesNotation),
+                                                   periode,
+                                                   calendrier,
+                                                   TypeArrondi::DemiPointLePlusProche,
+                                                   TypeArrondi::PointSuperieur};
+  b.PeriodesModules->Creer(module);
+  TypeRelationRessourcePeriodeNotation classe;
+  b.PeriodesRessources->InitialiserArticle(classe);
+  classe.NumeroRessource = r.Classe;
+  classe.NumeroPeriodeNotation = periode;
+  classe.NumeroCalendrierNotation = calendrier;
+  classe.DateDebut = EncodeDate(2025, 9, 8);
+  classe.DateFin = EncodeDate(2026, 1, 23);
+  classe.EstCloture = true;
+  classe.EstClotureAuto = false;
+  classe.DatePublicationReleve = EncodeDate(2026, 2, 2);
+  classe.DatePublicationBulletin = EncodeDate(2026, 2, 9);
+  classe.Coefficient = 306;
+  classe.Arrondi = TypeArrondi::DixiemePointSuperieur;
+  b.PeriodesRessources->Creer(classe);
+}
+
+// The assignments, marks, appraisals and orals, on the references: an
+// assignment of the first service (scale 20, coefficient 2) counted for the
+// class in the first marking period, a mark of 12.75 and one of the code -1,
+// an appraisal and a malus of 1.50 in the first service-in-period relation
+// (one without period is made when the base has none), the student's result
+// with the decision, and an oral of the first course (when there is one)
+// with both students.
+inline void RemplirTablesDevoirs(TBaseXiTablesKC& b, const TReferences& r) {
+  const auto premier = [](const auto& table) {
+    for (uint32_t n : table.Numeros()) return n;
+    return uint32_t{0};
+  };
+  uint32_t eleve1 = 0, eleve2 = 0;
+  for (uint32_t n : b.Eleves->Numeros()) (eleve1 ? eleve2 : eleve1) = n;
+  const uint32_t service = premier(*b.ServicesNotation);
+  const uint32_t periode = premier(*b.PeriodesNotation);
+  TypeDevoir devoir;
+  b.Devoirs->InitialiserArticle(devoir);
+  devoir.NumeroServiceNotation = service;
+  devoir.NumeroGenreNotation = premier(*b.GenresNotation);
+  devoir.DateDevoir = EncodeDate(2025, 10, 6);
+  devoir.Coefficient = 0x0200;
+  devoir.Facultatif = true;
+  devoir.Commentaire = "Contrôle de mi-parcours";
+  devoir.Bareme = 0x1400;
+  devoir.RamenerSur20 = true;
+  devoir.DatePublication = EncodeDate(2025, 10, 20);
+  const uint32_t numeroDevoir = b.Devoirs->Creer(devoir);
+  TypeRelationDevoirRessourcePeriodeNotation compte{0, numeroDevoir, r.Classe, periode,
+                                                    b.PeriodesNotation->GetNumeroCalendrierNotation(periode)};
+  b.DevoirsPeriodes->Creer(compte);
+  TypeNoteDEleve note{0, 3147, eleve1, numeroDevoir};
+  b.NotesEleves->Creer(note);
+  TypeNoteDEleve code{0, 0xFFFF, eleve2, numeroDevoir};
+  b.NotesEleves->Creer(code);
+  uint32_t periodeService = premier(*b.PeriodesServices);
+  if (periodeService == 0) {
+    TypeRelationPeriodeNotationServiceNotation ps;
+    b.PeriodesServices->InitialiserArticle(ps);
+    ps.NumeroServiceNotation = service;
+    periodeService = b.PeriodesServices->Creer(ps);
+  }
+  TypeAppreciation appreciation{0, eleve1, periodeService, "Bon travail"};
+  b.Appreciations->Creer(appreciation);
+  TypeRelationEleveServiceNotation malus{0, eleve1, periodeService, 33074};
+  b.ElevesServices->Creer(malus);
+  TypeRelationEleveRessourcePeriodeNotation resultat{0, eleve1, r.Classe, periode, premier(*b.Decisions),
+                                                     "Semestre réussi", 3147};
+  b.ElevesPeriodes->Creer(resultat);
+  // An oral needs a course: none when the base was filled without courses.
+  const uint32_t cours = premier(*b.Cours);
+  if (cours == 0) return;
+  TypeOral oral{0, cours, 15, TypeRepartitionOral::ro_aleatoire, true, 0};
+  const uint32_t numeroOral = b.Oraux->Creer(oral);
+  TypeRelationOralEleve passage1{0, numeroOral, eleve1, 0};
+  b.OrauxEleves->Creer(passage1);
+  TypeRelationOralEleve passage2{0, numeroOral, eleve2, 1};
+  b.OrauxEleves->Creer(passage2);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -552,6 +775,9 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   RemplirTablesServicesNotation(b, r);
   RemplirTablesMatieres(b, r);
   RemplirTablesNotationReferences(b, r);
+  RemplirTablesCursus(b, r);
+  RemplirTablesPeriodesNotation(b, r);
+  RemplirTablesDevoirs(b, r);
 }
 
 // A table's section as the base file holds it.

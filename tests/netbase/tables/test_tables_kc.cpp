@@ -94,6 +94,24 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"RELATIONRESSOURCEMATIERE", {4, 9, 0, 0}, {5, 0, 0, 0}},
       {"RELATIONRESSOURCEPARTITION", {7, 9, 0, 0}, {8, 0, 0, 0}},
       {"RESSOURCEHISTORIQUE", {11, 9, 0, 0}, {12, 0, 0, 0}},
+      {"RELATIONCURSUSMODULE", {4, 9, 9, 9}, {5, 0, 0, 0}},
+      {"LIBELLEMATIERECURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"MATIERECURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"APPORTCURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"RESSOURCECURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"PERSONNALISATIONCURSUS", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"RELATIONCOURSCURSUS", {8, 0, 3, 9}, {8, 0, 4, 0}},
+      {"DEVOIR", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONDEVOIRRESSOURCEPERIODENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"NOTEDELEVE", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"APPRECIATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONELEVESERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONELEVERESSOURCEPERIODENOTATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"ORAL", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONORALELEVE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONPERIODENOTATIONMODULENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
+      {"RELATIONRESSOURCEPERIODENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
       {"SERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
       {"MODULENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
       {"RELATIONSERVICENOTATION", {10, 9, 9, 9}, {11, 0, 0, 0}},
@@ -176,6 +194,37 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"LIENSPARTIE", {10, 0, 0, 0}, "TNetLiensPartie"},
       {"LIBELLECLASSE", {10, 9, 0, 0}, "TNetLibelleClasse"},
       {"LIBELLESALLE", {9, 0, 0, 0}, "TNetLibelleSalle"},
+      {"CURSUS", {5, 0, 0, 0}, "TNetCursus"},
+      {"LIBELLEMATIERECURSUS", {8, 0, 0, 0}, "TNetLibelleMatiereCursusAvant12_0_0"},
+      {"LIBELLEMATIERECURSUS", {12, 0, 0}, "TNetLibelleMatiereCursusAvant12_0_0"},
+      {"LIBELLEMATIERECURSUS", {12, 0, 0, 0}, "TNetLibelleMatiereCursus"},
+      {"MATIERECURSUS", {11, 9, 9, 9}, "TNetMatiereCursusAvant12_0_0"},
+      {"MATIERECURSUS", {12, 0, 0}, "TNetMatiereCursus"},
+      {"APPORTCURSUS", {10, 9, 9, 9}, "TNetApportCursusAvant11_0_0"},
+      {"APPORTCURSUS", {11, 0, 0}, "TNetApportCursus"},
+      {"RESSOURCECURSUS", {10, 9, 9, 9}, "TNetRessourceCursusAvant11_0_0"},
+      {"RESSOURCECURSUS", {11, 0, 0, 0}, "TNetRessourceCursus"},
+      {"RELATIONCOURSCURSUS", {8, 0, 4, 0}, "TNetRelationCoursCursusAvant11_0_0"},
+      {"RELATIONCOURSCURSUS", {11, 0, 0}, "TNetRelationCoursCursus"},
+      {"RELATIONCURSUSMODULE", {5, 0, 0, 0}, "TNetRelationCursusModule"},
+      {"PERSONNALISATIONCURSUS", {8, 0, 0, 0}, "TNetPersonnalisationCursus"},
+      {"DEVOIR", {11, 9, 9, 9}, "TNetDevoirAvant12_0_0"},
+      {"DEVOIR", {12, 0, 0}, "TNetDevoirAvant12_0_0"},  // four numbers: 12.0.0 is below 12.0.0.0
+      {"DEVOIR", {12, 0, 0, 0}, "TNetDevoir"},
+      {"APPRECIATION", {11, 0, 0, 0}, "TNetAppreciationAvant12_0_0"},
+      {"APPRECIATION", {12, 0, 0}, "TNetAppreciation"},
+      {"RELATIONDEVOIRRESSOURCEPERIODENOTATION", {11, 0, 0, 0}, "TNetRelationDevoirRessourcePeriodeNotation"},
+      {"NOTEDELEVE", {11, 0, 0, 0}, "TNetNoteDEleve"},
+      {"RELATIONELEVESERVICENOTATION", {11, 0, 0, 0}, "TNetRelationEleveServiceNotation"},
+      {"RELATIONELEVERESSOURCEPERIODENOTATION", {12, 0, 0, 0}, "TNetRelationEleveRessourcePeriodeNotation"},
+      {"ORAL", {12, 0, 0, 0}, "TNetOral"},
+      {"RELATIONORALELEVE", {12, 0, 0, 0}, "TNetRelationOralEleve"},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {11, 0, 0, 0}, "TNetRelationPeriodeNotationServiceNotationAvant12_0_0"},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {11, 9, 9, 9}, "TNetRelationPeriodeNotationServiceNotationAvant12_0_0"},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {12, 0, 0}, "TNetRelationPeriodeNotationServiceNotation"},
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", {12, 0, 0, 0}, "TNetRelationPeriodeNotationServiceNotation"},
+      {"RELATIONPERIODENOTATIONMODULENOTATION", {11, 0, 0, 0}, "TNetRelationPeriodeNotationModuleNotation"},
+      {"RELATIONRESSOURCEPERIODENOTATION", {11, 0, 0, 0}, "TNetRelationRessourcePeriodeNotation"},
       {"SERVICENOTATION", {11, 0, 0, 0}, "TNetServiceNotationAvant12_0_0"},
       {"SERVICENOTATION", {11, 9, 9, 9}, "TNetServiceNotationAvant12_0_0"},
       {"SERVICENOTATION", {12, 0, 0}, "TNetServiceNotation"},
@@ -266,6 +315,16 @@ TEST(TablesKC, SqlStructures) {
   structures["TXiRessource"] = &ressources;
   structures["TXiEntete"] = &entetes;
   structures["TXiSignature"] = &signatures;
+  // The marking tables the per-period settings point to.
+  TStructureTable cibleServices, ciblePeriodes, cibleModules;
+  cibleServices.FNomTable = "KAL_SERVICENOTATION";
+  ciblePeriodes.FNomTable = "KAL_PERIODENOTATION";
+  cibleModules.FNomTable = "KAL_MODULENOTATION";
+  for (TStructureTable* t : {&cibleServices, &ciblePeriodes, &cibleModules})
+    t->AjouterNouveauChamp<TStructureChampCardinal>("IDENT");
+  structures["TXiServiceNotation"] = &cibleServices;
+  structures["TXiPeriodeNotation"] = &ciblePeriodes;
+  structures["TXiModuleNotation"] = &cibleModules;
   std::vector<std::unique_ptr<TStructureTable>> faites;
 
   const TStructureAttendue attendues[] = {
@@ -288,8 +347,10 @@ TEST(TablesKC, SqlStructures) {
     if (!t) continue;
     auto s = std::make_unique<TStructureTable>();
     bool declaree = false;
-    if (std::string(e.Tag) == "AUTHENTIFIANT" || std::string(e.Tag) == "RELATIONCOORDINATEURPROMOTION" ||
-        std::string(e.Tag) == "RESSOURCEHISTORIQUE" || std::string(e.Tag) == "RELATIONSERVICENOTATIONGENRENOTATION") {
+    static const std::set<std::string> sansStructure = {
+        "AUTHENTIFIANT", "RELATIONCOORDINATEURPROMOTION", "RESSOURCEHISTORIQUE", "RELATIONSERVICENOTATIONGENRENOTATION",
+        "RELATIONELEVERESSOURCEPERIODENOTATION", "ORAL", "RELATIONORALELEVE"};
+    if (sansStructure.contains(e.Tag)) {
       EXPECT_FALSE(static_cast<TNetXiKC*>(t)->DeclarerStructureSQL(structures, *s)) << e.Tag;
       continue;  // no SQL structure
     }
@@ -530,6 +591,31 @@ TEST(TablesKC, SqlStructures) {
     EXPECT_EQ(index[a.tag], a.index) << a.tag;
     EXPECT_EQ(tables[a.tag], a.table) << a.tag;
   }
+  // The per-period settings of services, modules and resources, whole.
+  const TStructureAttendue parPeriode[] = {
+      {"RELATIONPERIODENOTATIONSERVICENOTATION", "KAL_REL_PERIODENOTATIONSERVICENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTSERVICENOTATION:INTEGER NOT NULL;IDENTPERIODENOTATION:INTEGER;"
+       "PERIODEACTIVE:VARCHAR (3);MOYENNESOUSMATIERE:VARCHAR (3);AVECBONUS:VARCHAR (3);"
+       "COEFFSERVICE:DOUBLE PRECISION;COEFFNOTEBASSE:DOUBLE PRECISION;COEFFNOTEHAUTE:DOUBLE PRECISION;"
+       "ARRONDI:VARCHAR (50);ARRONDIMOYCLASSE:VARCHAR (50);",
+       "PK_KAL_REL_PERIODESERVICENOTE FK_REL_PERIODESERVICESERVICE>KAL_SERVICENOTATION "
+       "FK_REL_PERIODESERVICEPERIODE>KAL_PERIODENOTATION",
+       ""},
+      {"RELATIONPERIODENOTATIONMODULENOTATION", "KAL_REL_PERIODENOTATIONMODULENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTMODULENOTATION:INTEGER NOT NULL;IDENTPERIODENOTATION:INTEGER NOT NULL;"
+       "ARRONDIELEVE:VARCHAR (50);ARRONDIGENERAL:VARCHAR (50);",
+       "PK_KAL_REL_PERIODEMODULENOT FK_REL_PERIODEMODULENOT>KAL_MODULENOTATION "
+       "FK_REL_PERIODEMODULENOTATION>KAL_PERIODENOTATION",
+       "IX_KAL_REL_PERIODEMODULENOT(IDENTMODULENOTATION,IDENTPERIODENOTATION,)! "},
+      {"RELATIONRESSOURCEPERIODENOTATION", "KAL_REL_RESSOURCEPERIODENOTATION",
+       "IDENT:INTEGER NOT NULL;IDENTRESSOURCE:INTEGER NOT NULL;IDENTPERIODENOTATION:INTEGER NOT NULL;"
+       "DATEDEBUT:DATETIME;DATEFIN:DATETIME;ESTCLOTURE:VARCHAR (3);ESTCLOTUREAUTO:VARCHAR (3);"
+       "DATEPUBLICATIONRELEVE:DATETIME;DATEPUBLICATIONBULLETIN:DATETIME;COEFFICIENT:DOUBLE PRECISION;"
+       "ARRONDI:VARCHAR (50);",
+       "PK_KAL_REL_RESPERIODENOTE FK_REL_RESPERIODERESSOURCE>KAL_RESSOURCE "
+       "FK_REL_RESPERIODEPERIODE>KAL_PERIODENOTATION",
+       ""},
+  };
   // The marking services, modules and their links, whole (mixed case as
   // declared).
   const TStructureAttendue servicesNotation[] = {
@@ -562,7 +648,9 @@ TEST(TablesKC, SqlStructures) {
        "FK_REL_RESSERVNOTRESSOURCE>KAL_RESSOURCE",
        ""},
   };
-  for (const TStructureAttendue& a : servicesNotation) {
+  std::vector<TStructureAttendue> entieres(std::begin(parPeriode), std::end(parPeriode));
+  entieres.insert(entieres.end(), std::begin(servicesNotation), std::end(servicesNotation));
+  for (const TStructureAttendue& a : entieres) {
     EXPECT_EQ(declarations[a.tag], a.colonnes) << a.tag;
     EXPECT_EQ(cles[a.tag], a.cles) << a.tag;
     EXPECT_EQ(index[a.tag], a.index) << a.tag;
@@ -674,8 +762,8 @@ TEST(TablesKC, ShortStringsOfOlderRecords) {
   EXPECT_EQ(b.Xi->Regroupements->GetNbArticles(), 1u);
 }
 
-// Writes the seeds of fuzz/tables_net.cpp for the marks' tables and the
-// subjects (the first byte 0xF0 plus the table's place in the target's list,
+// Writes the seeds of fuzz/tables_net.cpp for the marks' tables, the
+// subjects and the curricula (the first byte 0xF0 plus the table's place in the target's list,
 // 0 for the current format, then a filled section) into $KC_DOSSIER_SEMENCES.
 TEST(SemencesFuzz, DISABLED_TablesNotation) {
   const char* dossier = std::getenv("KC_DOSSIER_SEMENCES");
@@ -689,7 +777,10 @@ TEST(SemencesFuzz, DISABLED_TablesNotation) {
     const char* fichier;
   };
   for (const Semence& s : {Semence{"SERVICENOTATION", 0xF8, "services_notation"},
-                           Semence{"PERIODENOTATION", 0xF9, "periodes_notation"}, Semence{"MATIERE", 0xFA, "matieres"}}) {
+                           Semence{"PERIODENOTATION", 0xF9, "periodes_notation"}, Semence{"MATIERE", 0xFA, "matieres"},
+                           Semence{"DEVOIR", 0xFB, "devoirs"}, Semence{"NOTEDELEVE", 0xFC, "notes_eleves"},
+                           Semence{"MATIERECURSUS", 0xFD, "matieres_cursus"},
+                           Semence{"RESSOURCECURSUS", 0xFE, "ressources_cursus"}}) {
     std::vector<uint8_t> octets{s.choix, 0};
     const std::vector<uint8_t> section = EcrireSection(*a.Tables[s.tag]);
     octets.insert(octets.end(), section.begin(), section.end());
