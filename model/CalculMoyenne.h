@@ -104,6 +104,9 @@ class TRequetesCalculMoyenne : public TRequetesCPCalculMoyenne {
  public:
   explicit TRequetesCalculMoyenne(TParametresNotation* notation) : FNotation(notation) {}
   uint16_t GetBareme() override;
+  // The base's default scale in 16-bit form (the scale of new assignments):
+  // the parameters' whole number of points times 256.
+  uint16_t BaremeParDefaut() { return GetBareme(); }
 
   TParametresNotation* FNotation;  // not owned
 };

@@ -101,6 +101,9 @@ class TRequetesNotation : public TRequetesXi {
   // The student belongs, on the assignment's day, to a resource of its
   // service.
   bool EstEleveDuDevoir(uint32_t eleve, uint32_t devoir);
+  // The same question as the marking operations ask it before they give a
+  // student a mark: membership on the assignment's day, whatever its hour.
+  bool EleveConcerneParDevoir(uint32_t eleve, uint32_t devoir) { return EstEleveDuDevoir(eleve, devoir); }
 
   // --- new dates of a period (0: the period's own), compared on whole days
   // Overlap (a shared day counts) with the dates, for the resource, of

@@ -254,6 +254,15 @@ TEST(CalculMoyenne, BaremeDesParametresDeNotation) {
   EXPECT_EQ(q.GetBareme(), 0x2C00);
 }
 
+TEST(CalculMoyenne, BaremeParDefautEnFormeSeizeBits) {
+  TParametresNotation notation;
+  TRequetesCalculMoyenne q(&notation);
+  for (const auto& [points, attendu] : {std::pair{20, 0x1400}, std::pair{10, 0x0A00}, std::pair{100, 0x6400}}) {
+    notation.SetBaremeNotation(points);
+    EXPECT_EQ(q.BaremeParDefaut(), attendu) << points;
+  }
+}
+
 // --- the vectors of the reference (tests/model/python/reference_notes.py)
 
 uint32_t Hex(const std::string& s) { return static_cast<uint32_t>(std::stoul(s, nullptr, 16)); }

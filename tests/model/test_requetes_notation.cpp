@@ -224,6 +224,13 @@ TEST_F(RequetesNotation, ElevesDesRessourcesSelonLesPeriodes) {
   EXPECT_TRUE(q.EstEleveDuDevoir(zoe, d));
   EXPECT_FALSE(q.EstEleveDuDevoir(marc, d));
   EXPECT_FALSE(q.EstEleveDuDevoir(zoe, 99));
+  // Asked before a student's mark is set: an assignment made at 14:24 on the
+  // last day of Zoé's membership concerns her, one on the next day does not.
+  const uint32_t dernierJour = Devoir(b, 150.6), lendemain = Devoir(b, 151.25);
+  EXPECT_TRUE(q.EleveConcerneParDevoir(zoe, dernierJour));
+  EXPECT_FALSE(q.EleveConcerneParDevoir(zoe, lendemain));
+  EXPECT_FALSE(q.EleveConcerneParDevoir(marc, dernierJour));
+  EXPECT_FALSE(q.EleveConcerneParDevoir(zoe, 99));
 }
 
 TEST_F(RequetesNotation, DatesDePeriodeValides) {

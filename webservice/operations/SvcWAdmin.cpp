@@ -14,6 +14,7 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/SvcWModulesCursus.h"
+#include "webservice/operations/SvcWNotation.h"
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWSalles.h"
 
@@ -130,6 +131,8 @@ void DefinirFabriquesSvcW() {
       "TSvcWModulesCursus", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWModulesCursus>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWPromotions", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWPromotions>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWNotation", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWNotation>()); });
 }
 
 }  // namespace kc
