@@ -834,15 +834,15 @@ TEST_F(TSallesSurHttp, GsoapClientCountsTheRoomsAndReadsAFault) {
             "faute La clé de salle 999999 n'est pas valide.\n");
 }
 
-// The demonstration client's scenario against this server: one line per
-// call, the room it creates left in the base, "OK" last; the password never
-// printed.
+// The demonstration client's rooms scenario against this server (whose base
+// has no curriculum services): one line per call, the room it creates left
+// in the base, "OK" last; the password never printed.
 TEST_F(TSallesSurHttp, DemonstrationClientRunsItsScenario) {
   const TypeDevise devise = Racine->ParametresConfiguration()->GetDeviseCoutHoraire();
   const std::string fichier = EcrireFichier("motdepasse", std::string(kMotDePasse) + "\n");
   int code = 0;
   const std::string sortie =
-      Executer({"/usr/bin/python3", kClientDemo, Url("wsdl"), kLogin, fichier},
+      Executer({"/usr/bin/python3", kClientDemo, Url("wsdl"), kLogin, fichier, "--salles-seules"},
                code);
   ASSERT_EQ(code, 0) << sortie;
   EXPECT_EQ(sortie.find(kMotDePasse), std::string::npos);
