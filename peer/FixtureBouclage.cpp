@@ -58,8 +58,15 @@ void CreerMatiere(TBaseXiKC& base, const std::string& code, const std::string& l
   base.XiMatiere()->Creer(m);
 }
 
+void CreerTypologie(TBaseXiKC& base, const std::string& nom) {
+  TypeTypologieCours t;
+  base.XiTypologieCours()->InitialiserArticle(t);
+  t.Nom = nom;
+  base.XiTypologieCours()->Creer(t);
+}
+
 // Room groups with their rooms (the group first in each relation), then rooms
-// on their own; two subjects and a class.
+// on their own; two subjects, a course typology and a class.
 void RemplirBase(TBaseXiKC& base) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
       {"Amphithéâtres", {"Amphi A", "Amphi B"}},
@@ -72,6 +79,7 @@ void RemplirBase(TBaseXiKC& base) {
   for (const char* salle : {"Salle 101", "Salle 102", "Salle 201"}) CreerSalle(base, salle, 1);
   CreerMatiere(base, "MATH", "Mathématiques");
   CreerMatiere(base, "PHYS", "Physique");
+  CreerTypologie(base, "Cours");
   TypeRessource classe;
   base.XiRessource()->InitialiserRessource(classe, TypeGenreRessource::Classe);
   classe.Nom = "Master 1";

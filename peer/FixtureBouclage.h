@@ -9,8 +9,8 @@
 //     with GA_Modif and the default rights of that kind, and the user's
 //     assignment to that group on S;
 //   - in the product base: room groups with their member rooms, rooms on
-//     their own, two subjects ("MATH" Mathématiques, "PHYS" Physique) and a
-//     class ("Master 1");
+//     their own, two subjects ("MATH" Mathématiques, "PHYS" Physique), a
+//     course typology ("Cours") and a class ("Master 1");
 //   - the password in the file kNomMotDePasse, readable by its owner only.
 // A folder that already holds a planning keeps its fixture.
 

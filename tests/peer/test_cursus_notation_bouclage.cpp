@@ -4,7 +4,8 @@
 // the remote proxies of the published base. Each call returns once its
 // changes are broadcast: the client's copy holds them, the numbers the
 // replies carry resolve against it, and a copy downloaded afterwards as well
-// as the peer started again on its folder hold them too.
+// as the peer started again on its folder hold them too. A contribution time
+// given to a link reaches the copy the same way.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -194,6 +195,44 @@ TEST_F(CursusNotationBouclage, CursusMatiereEtPeriodeDiffusesAvantLaReponseEtRet
   d.donnees.reset();
   d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
   VerifierBase(*d.donnees->Base().BaseXiKC(), "base relue");
+}
+
+// The contribution time of a subject for a course type: the fixture's
+// typology "Cours" travels with the base, and the contribution the service
+// makes is in the client's copy, on the number the reply carries, when the
+// call returns.
+TEST_F(CursusNotationBouclage, ApportDeTypologieDiffuseAvantLaReponse) {
+  Intf<IServiceCursus> cursus = base->GetService<IServiceCursus>();
+  Intf<IServiceMatiereCursus> matieresCursus = base->GetService<IServiceMatiereCursus>();
+  ASSERT_TRUE(cursus && matieresCursus);
+  TBaseXiKC& client = *copie.Xi;
+  TBaseXiKC& serveur = *d.donnees->Base().BaseXiKC();
+  const uint32_t typologie = client.XiTypologieCours()->GetTypologieParNom("Cours");
+  ASSERT_NE(typologie, 0u);
+  const uint32_t maths = Chercher(client.XiMatiere(), [](const TypeMatiere& m) { return m.Libelle == "Mathématiques"; });
+  ASSERT_NE(maths, 0u);
+  uint32_t nouveau = 0;
+  cursus->Creer(kLibelleCursus, kCodeCursus, nouveau);
+  ASSERT_NE(nouveau, 0u);
+  EXPECT_EQ(Erreur(matieresCursus->AjouterMatieresPourElementsDuGenre(
+                std::vector<uint32_t>{maths}, TypeGenreApport::ApportCursus, std::vector<uint32_t>{nouveau},
+                TypeNatureApport::NA_Obligatoire, "", OOT_AnnulerSiErreur)),
+            "");
+  const uint32_t lien = Trouver(client).Lien;
+  ASSERT_NE(lien, 0u);
+
+  uint32_t apport = 0;
+  matieresCursus->ModifierQuotite(lien, typologie, 90, apport);
+  ASSERT_NE(apport, 0u);
+  EXPECT_EQ(client.XiApportCursus()->GetApport(lien, typologie), apport);
+  ASSERT_TRUE(client.XiApportCursus()->ArticleExiste(apport));
+  EXPECT_EQ(client.XiApportCursus()->Donnees(apport)->QuotiteMatiere, 90);
+  const uint32_t apportServeur =
+      serveur.XiApportCursus()->NumeroDeIdent(client.XiApportCursus()->IdentDeNumero(apport));
+  ASSERT_NE(apportServeur, 0u);
+  EXPECT_EQ(serveur.XiApportCursus()->Donnees(apportServeur)->QuotiteMatiere, 90);
+  cursus = nullptr;
+  matieresCursus = nullptr;
 }
 
 }  // namespace kc::essai_cursus_notation_bouclage

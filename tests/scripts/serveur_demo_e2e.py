@@ -6,8 +6,11 @@ logs in, downloads the base and publishes the web service.
 
 CAS:
   demo      the run command reaches the demo client's "OK" (the whole
-            scenario of scripts/client-demo), then SIGINT: exit 0,
-            no process of the session left;
+            scenario of scripts/client-demo: rooms, then a curriculum, a
+            module, the demo subjects' contribution, a promotion), xmllint
+            accepts the documents of the modules and curricula and the
+            promotions interfaces, then SIGINT: exit 0, no process of the
+            session left;
   instance  a second server for the same planning ends at the
             single-instance check: with its message interactively, silently
             with -svc; the first one goes on serving;
@@ -98,9 +101,16 @@ def cas_demo(script, build, dossier):
     if lire_lignes(p.stdout, lignes, fin, r"^OK$") is None:
         echec("pas de OK : " + "\n".join(lignes), p)
     for prefixe in ("WSDL http://127.0.0.1:", "LOGIN demo", "MOT DE PASSE " + dossier + "/motdepasse",
-                    "Salle créée "):
+                    "Salle créée ", "Cursus créé ", "Module créé ", "Promotion créée "):
         if not any(l.startswith(prefixe) for l in lignes):
             echec("ligne absente : " + prefixe + "\n" + "\n".join(lignes), p)
+    # The contribution given and the durations read back.
+    for motif in (r"^ApportMatiereDeTypeModule \d+ 1 Cours 1h30$", r"^DureeModule \d+ 1h30$",
+                  r"^DureeCursus \d+ 1h30$"):
+        if not any(re.match(motif, l) for l in lignes):
+            echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
+    wsdl = next(l.split(" ", 1)[1] for l in lignes if l.startswith("WSDL "))
+    verifier_documents_xmllint(wsdl, p)
     mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
     if any(mdp in l for l in lignes):
         echec("le mot de passe est affiché", p)
@@ -110,6 +120,24 @@ def cas_demo(script, build, dossier):
     time.sleep(0.5)
     if processus_de_session(p.pid):
         echec("processus restants : %s" % processus_de_session(p.pid))
+
+
+def verifier_documents_xmllint(wsdl, p):
+    """xmllint --noout accepts the WSDL documents of the modules and curricula
+    and the promotions interfaces, each holding its port."""
+    xmllint = shutil.which("xmllint")
+    if xmllint is None:
+        echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
+    for interface, port in (("ikcsvcwmodulescursus", "PortModulesCursus"), ("ikcsvcwpromotions", "PortPromotions")):
+        with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
+            if r.status != 200:
+                echec("document %s : statut %d" % (interface, r.status), p)
+            document = r.read()
+        if ('<wsdl:port name="%s"' % port).encode() not in document:
+            echec("document %s sans le port %s" % (interface, port), p)
+        v = subprocess.run([xmllint, "--noout", "-"], input=document, capture_output=True, timeout=60)
+        if v.returncode != 0:
+            echec("xmllint refuse le document %s : %s" % (interface, v.stderr.decode(errors="replace")), p)
 
 
 def cas_instance(script, build, dossier):

@@ -22,6 +22,7 @@
 #include "webservice/KcSvcW_soap.h"
 #include "webservice/RacineSvcW.h"
 #include "webservice/RuntimeSoap.h"
+#include "tests/webservice/AppelSoapEssai.h"
 #include "webservice/ServeurHttpSvcW.h"
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWModulesCursus.h"
@@ -45,53 +46,11 @@ struct TSessionEssai : TImplemente<TObjetInterfacable, IGestionUtilisateurConnec
   bool Administrateur = false;
 };
 
-struct TRetourSoap {
-  std::string Faute;                 // the fault's text; empty for an answer
-  std::vector<std::string> Valeurs;  // the items of an array, or the one value
-};
+using essai_svcw::TRetourSoap;
 
-// A call; `parties` are (name, value) pairs, a value beginning with '<'
-// being written as it is (the items of an array).
-TRetourSoap Soap(const std::string& operation, std::vector<std::pair<std::string, std::string>> parties = {}) {
-  std::string corps;
-  for (const auto& [nom, valeur] : parties) {
-    corps += "<" + nom + ">";
-    if (!valeur.empty() && valeur[0] == '<') {
-      corps += valeur;
-    } else {
-      std::string echappe;
-      soap::EchapperXml(echappe, valeur);
-      corps += echappe;
-    }
-    corps += "</" + nom + ">";
-  }
-  const std::string requete =
-      "<?xml version='1.0' encoding='utf-8'?>\n<soap-env:Envelope "
-      "xmlns:soap-env=\"http://www.w3.org/2003/05/soap-envelope\"><soap-env:Body><ns0:" +
-      operation + " xmlns:ns0=\"urn:kaleidochrone:kcsvcw\">" + corps + "</ns0:" + operation +
-      "></soap-env:Body></soap-env:Envelope>";
-  const TReponseSoap r = DispatcherSoap("urn:IKcSvcWModulesCursus#" + operation, requete, kOptionsConversionNeutres);
-  const platform::TElementXmlLu env = platform::LireArbreXml(r.Octets);
-  TRetourSoap resultat;
-  const platform::TElementXmlLu* body = env.FilsNomme("Body");
-  if (!body || body->Fils.empty()) {
-    resultat.Faute = "(réponse vide) " + r.Octets;
-    return resultat;
-  }
-  const platform::TElementXmlLu& reponse = body->Fils.front();
-  if (reponse.NomLocal == "Fault") {
-    const auto* raison = reponse.FilsNomme("Reason");
-    const auto* texte = raison ? raison->FilsNomme("Text") : nullptr;
-    resultat.Faute = texte ? texte->Texte : r.Octets;
-    return resultat;
-  }
-  if (const auto* retour = reponse.FilsNomme("return")) {
-    if (retour->AFils())
-      for (const auto& e : retour->Fils) resultat.Valeurs.push_back(e.Texte);
-    else
-      resultat.Valeurs.push_back(retour->Texte);
-  }
-  return resultat;
+// A call of the interface; `parties` as AppelSoap reads them.
+TRetourSoap Soap(const std::string& operation, const essai_svcw::TPartiesSoap& parties = {}) {
+  return essai_svcw::AppelSoap("IKcSvcWModulesCursus", "TKcSvcWCleModule", operation, parties);
 }
 
 // The items of an array answer: none when the answer holds no item (Soap

@@ -14,6 +14,7 @@
 #include "model/services/Ressource_idl.h"
 #include "platform/ArbreXml.h"
 #include "tests/commun/Essais.h"
+#include "tests/webservice/AppelSoapEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "webservice/KcSvcW_Promotions_soap.h"
 #include "webservice/RacineSvcW.h"
@@ -121,63 +122,15 @@ class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
   uint32_t L1 = 0, L2 = 0, M1 = 0, Martin = 0;
 };
 
-struct TRetourSoap {
-  std::string Faute;                 // the fault's text; empty for an answer
-  std::vector<std::string> Valeurs;  // the items of an array, or the one value
-};
+using essai_svcw::TRetourSoap;
+using TParties = essai_svcw::TPartiesSoap;
 
-using TParties = std::vector<std::pair<std::string, std::string>>;
-
-// A call as a zeep client writes it; a value beginning with '[' is a list of
-// keys separated by blanks ("[1 2]").
-TRetourSoap Soap(const std::string& operation, const TParties& parties = {}) {
-  std::string corps;
-  for (const auto& [nom, valeur] : parties) {
-    corps += "<" + nom + ">";
-    if (!valeur.empty() && valeur[0] == '[') {
-      std::istringstream cles(valeur.substr(1, valeur.size() - 2));
-      for (std::string c; cles >> c;) corps += "<TKcSvcWClePromotion>" + c + "</TKcSvcWClePromotion>";
-    } else {
-      std::string echappe;
-      soap::EchapperXml(echappe, valeur);
-      corps += echappe;
-    }
-    corps += "</" + nom + ">";
-  }
-  const std::string requete =
-      "<?xml version='1.0' encoding='utf-8'?>\n<soap-env:Envelope "
-      "xmlns:soap-env=\"http://www.w3.org/2003/05/soap-envelope\"><soap-env:Body><ns0:" +
-      operation + " xmlns:ns0=\"urn:kaleidochrone:kcsvcw\">" + corps + "</ns0:" + operation +
-      "></soap-env:Body></soap-env:Envelope>";
-  const TReponseSoap r = DispatcherSoap("urn:IKcSvcWPromotions#" + operation, requete, kOptionsConversionNeutres);
-  const platform::TElementXmlLu env = platform::LireArbreXml(r.Octets);
-  TRetourSoap resultat;
-  const platform::TElementXmlLu* body = env.FilsNomme("Body");
-  if (!body || body->Fils.empty()) {
-    resultat.Faute = "(réponse vide) " + r.Octets;
-    return resultat;
-  }
-  const platform::TElementXmlLu& reponse = body->Fils.front();
-  if (reponse.NomLocal == "Fault") {
-    const auto* raison = reponse.FilsNomme("Reason");
-    const auto* texte = raison ? raison->FilsNomme("Text") : nullptr;
-    resultat.Faute = texte ? texte->Texte : r.Octets;
-    return resultat;
-  }
-  if (const auto* retour = reponse.FilsNomme("return")) {
-    if (retour->AFils())
-      for (const auto& e : retour->Fils) resultat.Valeurs.push_back(e.Texte);
-    else
-      resultat.Valeurs.push_back(retour->Texte);
-  }
-  return resultat;
+// A call of the interface; `parties` as AppelSoap reads them.
+TRetourSoap Soap(const std::string& operation, const essai_svcw::TPartiesSoap& parties = {}) {
+  return essai_svcw::AppelSoap("IKcSvcWPromotions", "TKcSvcWClePromotion", operation, parties);
 }
 
-std::string ListeCles(const std::vector<uint32_t>& cles) {
-  std::string s = "[";
-  for (uint32_t c : cles) s += std::to_string(c) + " ";
-  return s + "]";
-}
+std::string ListeCles(const std::vector<uint32_t>& cles) { return essai_svcw::ListeClesSoap(cles); }
 
 // A text of `n` copies of `motif`.
 std::string Repeter(const std::string& motif, size_t n) {

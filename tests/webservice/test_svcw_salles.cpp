@@ -30,6 +30,7 @@
 #include "platform/Descripteur.h"
 #include "platform/PartageLectures.h"
 #include "tests/commun/Essais.h"
+#include "tests/webservice/AppelSoapEssai.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/model/JournauxEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
@@ -203,62 +204,15 @@ class TSallesSvcW : public essai_traitements::RacineAvecServices {
 // ---------------------------------------------------------------------------
 // SOAP requests to the run time, as a zeep client writes them.
 
-struct TRetourSoap {
-  std::string Faute;                 // the fault's text; empty for an answer
-  std::vector<std::string> Valeurs;  // the items of an array, or the one value
-};
+using essai_svcw::TRetourSoap;
 
-// A call; `parties` are (name, value) pairs, a value beginning with '[' being
-// a list of keys separated by blanks ("[1 2]").
-TRetourSoap Soap(const std::string& operation, std::vector<std::pair<std::string, std::string>> parties = {}) {
-  std::string corps;
-  for (const auto& [nom, valeur] : parties) {
-    corps += "<" + nom + ">";
-    if (!valeur.empty() && valeur[0] == '[') {
-      std::istringstream cles(valeur.substr(1, valeur.size() - 2));
-      for (std::string c; cles >> c;) corps += "<TKcSvcWCleSalle>" + c + "</TKcSvcWCleSalle>";
-    } else {
-      std::string echappe;
-      soap::EchapperXml(echappe, valeur);
-      corps += echappe;
-    }
-    corps += "</" + nom + ">";
-  }
-  const std::string requete =
-      "<?xml version='1.0' encoding='utf-8'?>\n<soap-env:Envelope "
-      "xmlns:soap-env=\"http://www.w3.org/2003/05/soap-envelope\"><soap-env:Body><ns0:" +
-      operation + " xmlns:ns0=\"urn:kaleidochrone:kcsvcw\">" + corps + "</ns0:" + operation +
-      "></soap-env:Body></soap-env:Envelope>";
-  const TReponseSoap r = DispatcherSoap("urn:IKcSvcWSalles#" + operation, requete, kOptionsConversionNeutres);
-  const platform::TElementXmlLu env = platform::LireArbreXml(r.Octets);
-  TRetourSoap resultat;
-  const platform::TElementXmlLu* body = env.FilsNomme("Body");
-  if (!body || body->Fils.empty()) {
-    resultat.Faute = "(réponse vide) " + r.Octets;
-    return resultat;
-  }
-  const platform::TElementXmlLu& reponse = body->Fils.front();
-  if (reponse.NomLocal == "Fault") {
-    const auto* raison = reponse.FilsNomme("Reason");
-    const auto* texte = raison ? raison->FilsNomme("Text") : nullptr;
-    resultat.Faute = texte ? texte->Texte : r.Octets;
-    return resultat;
-  }
-  if (const auto* retour = reponse.FilsNomme("return")) {
-    if (retour->AFils())
-      for (const auto& e : retour->Fils) resultat.Valeurs.push_back(e.Texte);
-    else
-      resultat.Valeurs.push_back(retour->Texte);
-  }
-  return resultat;
+// A call of the interface; `parties` as AppelSoap reads them.
+TRetourSoap Soap(const std::string& operation, const essai_svcw::TPartiesSoap& parties = {}) {
+  return essai_svcw::AppelSoap("IKcSvcWSalles", "TKcSvcWCleSalle", operation, parties);
 }
 
 // The keys as a list for Soap ("[k1 k2]").
-std::string ListeCles(const std::vector<uint32_t>& cles) {
-  std::string s = "[";
-  for (uint32_t c : cles) s += std::to_string(c) + " ";
-  return s + "]";
-}
+std::string ListeCles(const std::vector<uint32_t>& cles) { return essai_svcw::ListeClesSoap(cles); }
 
 }  // namespace
 
@@ -834,15 +788,15 @@ TEST_F(TSallesSurHttp, GsoapClientCountsTheRoomsAndReadsAFault) {
             "faute La clé de salle 999999 n'est pas valide.\n");
 }
 
-// The demonstration client's scenario against this server: one line per
-// call, the room it creates left in the base, "OK" last; the password never
-// printed.
+// The demonstration client's rooms scenario against this server (whose base
+// has no curriculum services): one line per call, the room it creates left
+// in the base, "OK" last; the password never printed.
 TEST_F(TSallesSurHttp, DemonstrationClientRunsItsScenario) {
   const TypeDevise devise = Racine->ParametresConfiguration()->GetDeviseCoutHoraire();
   const std::string fichier = EcrireFichier("motdepasse", std::string(kMotDePasse) + "\n");
   int code = 0;
   const std::string sortie =
-      Executer({"/usr/bin/python3", kClientDemo, Url("wsdl"), kLogin, fichier},
+      Executer({"/usr/bin/python3", kClientDemo, Url("wsdl"), kLogin, fichier, "--salles-seules"},
                code);
   ASSERT_EQ(code, 0) << sortie;
   EXPECT_EQ(sortie.find(kMotDePasse), std::string::npos);
