@@ -20,6 +20,7 @@
 #include "model/services/PeriodeNotation_idl.h"
 #include "model/services/ServiceNotation_idl.h"
 #include "platform/ArbreXml.h"
+#include "tests/webservice/AppelSoapEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "webservice/KcSvcW_Notation_soap.h"
 #include "webservice/RacineSvcW.h"
@@ -33,54 +34,13 @@ using essai_traitements::TServiceEnregistreur;
 
 namespace {
 
-struct TRetourSoap {
-  std::string Faute;                 // the fault's text; empty for an answer
-  std::vector<std::string> Valeurs;  // the items of an array, or the one value
-};
+using essai_svcw::TRetourSoap;
+using TParties = essai_svcw::TPartiesSoap;
 
-using TParties = std::vector<std::pair<std::string, std::string>>;
-
-// A call; a value beginning with '<' is written as it is (array items).
+// A call of the interface; a value beginning with '<' is written as it is
+// (array items).
 TRetourSoap Soap(const std::string& operation, const TParties& parties = {}) {
-  std::string corps;
-  for (const auto& [nom, valeur] : parties) {
-    corps += "<" + nom + ">";
-    if (!valeur.empty() && valeur[0] == '<') {
-      corps += valeur;
-    } else {
-      std::string echappe;
-      soap::EchapperXml(echappe, valeur);
-      corps += echappe;
-    }
-    corps += "</" + nom + ">";
-  }
-  const std::string requete =
-      "<?xml version='1.0' encoding='utf-8'?>\n<soap-env:Envelope "
-      "xmlns:soap-env=\"http://www.w3.org/2003/05/soap-envelope\"><soap-env:Body><ns0:" +
-      operation + " xmlns:ns0=\"urn:kaleidochrone:kcsvcw\">" + corps + "</ns0:" + operation +
-      "></soap-env:Body></soap-env:Envelope>";
-  const TReponseSoap r = DispatcherSoap("urn:IKcSvcWNotation#" + operation, requete, kOptionsConversionNeutres);
-  const platform::TElementXmlLu env = platform::LireArbreXml(r.Octets);
-  TRetourSoap resultat;
-  const platform::TElementXmlLu* body = env.FilsNomme("Body");
-  if (!body || body->Fils.empty()) {
-    resultat.Faute = "(réponse vide) " + r.Octets;
-    return resultat;
-  }
-  const platform::TElementXmlLu& reponse = body->Fils.front();
-  if (reponse.NomLocal == "Fault") {
-    const auto* raison = reponse.FilsNomme("Reason");
-    const auto* texte = raison ? raison->FilsNomme("Text") : nullptr;
-    resultat.Faute = texte ? texte->Texte : r.Octets;
-    return resultat;
-  }
-  if (const auto* retour = reponse.FilsNomme("return")) {
-    if (retour->AFils())
-      for (const auto& e : retour->Fils) resultat.Valeurs.push_back(e.Texte);
-    else
-      resultat.Valeurs.push_back(retour->Texte);
-  }
-  return resultat;
+  return essai_svcw::AppelSoap("IKcSvcWNotation", "", operation, parties);
 }
 
 // The items of an array answer (none for an empty array), or the fault.
