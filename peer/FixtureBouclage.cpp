@@ -1,14 +1,18 @@
 #include "peer/FixtureBouclage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "core/base/Guid.h"
 #include "core/xi/DroitsUtilisateurs.h"
 #include "core/text/Format.h"
+#include "model/LiensNotation.h"
 #include "model/MatieresPonderations.h"
 #include "model/Partitions.h"
+#include "model/PeriodesNotation.h"
 #include "model/Ressources.h"
+#include "model/ServicesNotation.h"
 #include "platform/Fichiers.h"
 
 namespace kc {
@@ -50,12 +54,12 @@ void Relier(TBaseXiKC& base, uint32_t groupe, uint32_t salle) {
   base.XiRelationRessources()->Creer(r);
 }
 
-void CreerMatiere(TBaseXiKC& base, const std::string& code, const std::string& libelle) {
+uint32_t CreerMatiere(TBaseXiKC& base, const std::string& code, const std::string& libelle) {
   TypeMatiere m;
   base.XiMatiere()->InitialiserArticle(m);
   m.CodeMatiere = code;
   m.Libelle = libelle;
-  base.XiMatiere()->Creer(m);
+  return base.XiMatiere()->Creer(m);
 }
 
 void CreerTypologie(TBaseXiKC& base, const std::string& nom) {
@@ -65,8 +69,61 @@ void CreerTypologie(TBaseXiKC& base, const std::string& nom) {
   base.XiTypologieCours()->Creer(t);
 }
 
+// The class's assessment period (outside calendars, never closed by itself:
+// the demo runs on any day) and a marking service of the subject for the
+// class, active in that period and over the whole year, with every kind of
+// assessment, the lowest the default, as a service's creation gives them.
+void CreerNotation(TBaseXiKC& base, uint32_t classe, uint32_t matiere) {
+  TypePeriodeNotation periode;
+  base.XiPeriodeNotation()->InitialiserArticle(periode);
+  periode.Libelle = TFixtureBouclage::kPeriodeNotation;
+  periode.DateDebut = EncodeDate(2025, 9, 1);
+  periode.DateFin = EncodeDate(2026, 8, 31);
+  const uint32_t numeroPeriode = base.XiPeriodeNotation()->Creer(periode);
+
+  TypeRelationRessourcePeriodeNotation periodeClasse;
+  base.XiRelationRessourcePeriodeNotation()->InitialiserArticle(periodeClasse);
+  periodeClasse.NumeroRessource = classe;
+  periodeClasse.NumeroPeriodeNotation = numeroPeriode;
+  periodeClasse.EstClotureAuto = false;
+  base.XiRelationRessourcePeriodeNotation()->Creer(periodeClasse);
+
+  TypeServiceNotation service;
+  base.XiServiceNotation()->InitialiserArticle(service);
+  service.NumeroMatiere = matiere;
+  const uint32_t numeroService = base.XiServiceNotation()->Creer(service);
+
+  TypeRelationRessourceServiceNotation public_;
+  base.XiRelationRessourceServiceNotation()->InitialiserArticle(public_);
+  public_.NumeroServiceNotation = numeroService;
+  public_.NumeroRessource = classe;
+  base.XiRelationRessourceServiceNotation()->Creer(public_);
+
+  for (const uint32_t p : {numeroPeriode, 0u}) {
+    TypeRelationPeriodeNotationServiceNotation lien;
+    base.XiRelationPeriodeNotationServiceNotation()->InitialiserArticle(lien);
+    lien.NumeroServiceNotation = numeroService;
+    lien.NumeroPeriodeNotation = p;
+    lien.PeriodeActive = p != 0;
+    base.XiRelationPeriodeNotationServiceNotation()->Creer(lien);
+  }
+
+  std::vector<uint32_t> genres = base.XiGenreNotation()->GetNumerosArticles();
+  if (genres.empty()) throw Exception("La base de la fixture n'a aucun genre de notation");
+  std::sort(genres.begin(), genres.end());
+  for (const uint32_t genre : genres) {
+    TypeRelationServiceNotationGenreNotation g;
+    base.XiRelationServiceNotationGenreNotation()->InitialiserArticle(g);
+    g.NumeroServiceNotation = numeroService;
+    g.NumeroGenreNotation = genre;
+    g.Coefficient = kCoefficientUn;
+    g.Defaut = genre == genres.front();
+    base.XiRelationServiceNotationGenreNotation()->Creer(g);
+  }
+}
+
 // Room groups with their rooms (the group first in each relation), then rooms
-// on their own; two subjects, a course typology and a class.
+// on their own; two subjects, a course typology, a class and its marking.
 void RemplirBase(TBaseXiKC& base) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
       {"Amphithéâtres", {"Amphi A", "Amphi B"}},
@@ -77,13 +134,13 @@ void RemplirBase(TBaseXiKC& base) {
     for (const std::string& salle : salles) Relier(base, groupe, CreerSalle(base, salle, 1));
   }
   for (const char* salle : {"Salle 101", "Salle 102", "Salle 201"}) CreerSalle(base, salle, 1);
-  CreerMatiere(base, "MATH", "Mathématiques");
+  const uint32_t maths = CreerMatiere(base, "MATH", "Mathématiques");
   CreerMatiere(base, "PHYS", "Physique");
   CreerTypologie(base, "Cours");
   TypeRessource classe;
   base.XiRessource()->InitialiserRessource(classe, TypeGenreRessource::Classe);
   classe.Nom = "Master 1";
-  base.XiRessource()->Creer(classe);
+  CreerNotation(base, base.XiRessource()->Creer(classe), maths);
 }
 
 bool LireFixture(TDonneesBouclage& donnees, TFixtureBouclage& f) {

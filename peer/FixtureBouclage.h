@@ -10,7 +10,9 @@
 //     assignment to that group on S;
 //   - in the product base: room groups with their member rooms, rooms on
 //     their own, two subjects ("MATH" Mathématiques, "PHYS" Physique), a
-//     course typology ("Cours") and a class ("Master 1");
+//     course typology ("Cours") and a class ("Master 1") with its assessment
+//     period kPeriodeNotation (outside calendars) and a marking service of
+//     Mathématiques (every kind of assessment, the lowest the default);
 //   - the password in the file kNomMotDePasse, readable by its owner only.
 // A folder that already holds a planning keeps its fixture.
 
@@ -25,6 +27,7 @@ struct TFixtureBouclage {
   static constexpr const char* kNomMotDePasse = "motdepasse";
   static constexpr const char* kLogin = "demo";
   static constexpr const char* kRacine = "kc";
+  static constexpr const char* kPeriodeNotation = "Année de démonstration";
 
   uint32_t IdentServeurDonnees = 0;
   uint32_t NumeroServeurDonnees = 0;

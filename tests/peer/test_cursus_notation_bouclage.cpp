@@ -8,6 +8,7 @@
 // given to a link reaches the copy the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "model/services/PeriodeNotation_idl.h"
 #include "modes/BaseServiceWeb.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "peer/FixtureBouclage.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
@@ -173,8 +175,13 @@ TEST_F(CursusNotationBouclage, CursusMatiereEtPeriodeDiffusesAvantLaReponseEtRet
   EXPECT_EQ(Erreur(affectation), "");
   const uint32_t relation = client.XiRelationRessourcePeriodeNotation()->GetRelation(classe, periode);
   ASSERT_NE(relation, 0u);
+  // Beside the fixture's own period of the class, by period number.
+  const uint32_t periodeFixture = Chercher(client.XiPeriodeNotation(), [](const TypePeriodeNotation& p) {
+    return p.Libelle == TFixtureBouclage::kPeriodeNotation;
+  });
+  ASSERT_NE(periodeFixture, 0u);
   EXPECT_EQ(client.XiRelationRessourcePeriodeNotation()->GetPeriodesDeRessource(classe),
-            std::vector<uint32_t>{periode});
+            (std::vector<uint32_t>{std::min(periodeFixture, periode), std::max(periodeFixture, periode)}));
   EXPECT_NE(Trouver(serveur).Relation, 0u);
 
   VerifierBase(client, "copie du client");

@@ -7,10 +7,11 @@ logs in, downloads the base and publishes the web service.
 CAS:
   demo      the run command reaches the demo client's "OK" (the whole
             scenario of scripts/client-demo: rooms, then a curriculum, a
-            module, the demo subjects' contribution, a promotion), xmllint
-            accepts the documents of the modules and curricula and the
-            promotions interfaces, then SIGINT: exit 0, no process of the
-            session left;
+            module, the demo subjects' contribution, a promotion, an
+            assignment in the demo marking service changed, read back and
+            deleted), xmllint accepts the documents of the modules and
+            curricula, the promotions and the marking interfaces, then
+            SIGINT: exit 0, no process of the session left;
   instance  a second server for the same planning ends at the
             single-instance check: with its message interactively, silently
             with -svc; the first one goes on serving;
@@ -106,9 +107,17 @@ def cas_demo(script, build, dossier):
             echec("ligne absente : " + prefixe + "\n" + "\n".join(lignes), p)
     # The contribution given and the durations read back.
     for motif in (r"^ApportMatiereDeTypeModule \d+ 1 Cours 1h30$", r"^DureeModule \d+ 1h30$",
-                  r"^DureeCursus \d+ 1h30$"):
+                  r"^DureeCursus \d+ 1h30$",
+                  # The assignment: changes read back, deleted, the count as before.
+                  r"^CreerDevoir \d+ [1-9]\d*$", r"^CoefficientDuDevoir \d+ 2\.5$",
+                  r"^DevoirEstVerrouille \d+ True$", r"^DevoirEstVerrouille \d+ False$",
+                  r"^DevoirEstFacultatifCommeBonus \d+ True$", r"^MoyenneDuDevoir \d+ 0(\.0)?$",
+                  r"^SupprimerDevoir \d+$", r"^CleDevoirEstValide \d+ False$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
+    nombres = [l.split(" ")[1] for l in lignes if l.startswith("NombreDevoirs ")]
+    if len(nombres) != 3 or nombres[0] != nombres[2] or int(nombres[1]) != int(nombres[0]) + 1:
+        echec("nombres de devoirs %r" % nombres, p)
     wsdl = next(l.split(" ", 1)[1] for l in lignes if l.startswith("WSDL "))
     verifier_documents_xmllint(wsdl, p)
     mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
@@ -123,12 +132,13 @@ def cas_demo(script, build, dossier):
 
 
 def verifier_documents_xmllint(wsdl, p):
-    """xmllint --noout accepts the WSDL documents of the modules and curricula
-    and the promotions interfaces, each holding its port."""
+    """xmllint --noout accepts the WSDL documents of the modules and curricula,
+    the promotions and the marking interfaces, each holding its port."""
     xmllint = shutil.which("xmllint")
     if xmllint is None:
         echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
-    for interface, port in (("ikcsvcwmodulescursus", "PortModulesCursus"), ("ikcsvcwpromotions", "PortPromotions")):
+    for interface, port in (("ikcsvcwmodulescursus", "PortModulesCursus"), ("ikcsvcwpromotions", "PortPromotions"),
+                            ("ikcsvcwnotation", "PortNotation")):
         with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
             if r.status != 200:
                 echec("document %s : statut %d" % (interface, r.status), p)
