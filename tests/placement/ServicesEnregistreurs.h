@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,28 @@ inline Intf<IResultat> ResultatTableau(int32_t succes, std::vector<uint32_t> ech
   for (int32_t i = 0; i < succes; ++i) e->AjouterSucces();
   for (uint32_t n : echecs) e->AjouterEchec(n);
   return Intf<IInterface>(static_cast<IInterface*>(e.get())).Query<IResultat>();
+}
+
+// A behaviour of an array deletion: records the array parameter `tableau` in
+// `faits`, deletes its numbers from `table` but those of `refuses`, and
+// answers the array result naming them (none when all went).
+inline TypeComportement SuppressionTableau(TXiClientServeur_& table, const char* tableau,
+                                           std::vector<std::vector<uint32_t>>& faits,
+                                           const std::set<uint32_t>& refuses) {
+  return [&table, tableau, &faits, &refuses](const TAppel& a) {
+    faits.push_back(a.Tableau(tableau));
+    std::vector<uint32_t> echecs;
+    int32_t succes = 0;
+    for (uint32_t n : faits.back()) {
+      if (refuses.count(n)) {
+        echecs.push_back(n);
+      } else {
+        table.Supprimer(n);
+        ++succes;
+      }
+    }
+    a.Repondre(echecs.empty() ? nullptr : ResultatTableau(succes, echecs));
+  };
 }
 
 // A recording service of interface I, registered in `liste`; `gardes` keeps

@@ -150,20 +150,7 @@ class TModulesCursusSvcW : public essai_traitements::RacineAvecServices {
       a.Valeur<uint32_t>("ANumeroCree") = Cursus(a.Valeur<std::string>("ALibelle"), a.Valeur<std::string>("ACode"));
     };
     auto supprimer = [this](TXiClientServeur_& table, const char* tableau) {
-      return [this, &table, tableau](const TAppel& a) {
-        Supprimes.push_back(a.Tableau(tableau));
-        std::vector<uint32_t> echecs;
-        int32_t succes = 0;
-        for (uint32_t n : Supprimes.back()) {
-          if (NonSupprimables.count(n)) {
-            echecs.push_back(n);
-          } else {
-            table.Supprimer(n);
-            ++succes;
-          }
-        }
-        a.Repondre(echecs.empty() ? nullptr : essai_traitements::ResultatTableau(succes, echecs));
-      };
+      return essai_traitements::SuppressionTableau(table, tableau, Supprimes, NonSupprimables);
     };
     Modules->Comportements["SupprimerTableau"] = supprimer(*Racine->XiModule(), "ATableauModules");
     CursusS->Comportements["SupprimerTableau"] = supprimer(*Racine->XiCursus(), "ATableauCursus");

@@ -102,20 +102,7 @@ class TNotationSvcW : public essai_traitements::RacineAvecServices {
     Calendriers = &Inscrire<IServiceCalendrierNotation>();
     Periodes = &Inscrire<IServicePeriodeNotation>();
     auto supprimer = [this](TXiClientServeur_& table, const char* tableau) {
-      return [this, &table, tableau](const TAppel& a) {
-        Supprimes.push_back(a.Tableau(tableau));
-        std::vector<uint32_t> echecs;
-        int32_t succes = 0;
-        for (uint32_t n : Supprimes.back()) {
-          if (NonSupprimables.count(n)) {
-            echecs.push_back(n);
-          } else {
-            table.Supprimer(n);
-            ++succes;
-          }
-        }
-        a.Repondre(echecs.empty() ? nullptr : essai_traitements::ResultatTableau(succes, echecs));
-      };
+      return essai_traitements::SuppressionTableau(table, tableau, Supprimes, NonSupprimables);
     };
     Devoirs->Comportements["SupprimerTableau"] = supprimer(*Racine->XiDevoir(), "ATableauDevoirs");
     Modules->Comportements["Supprimer"] = supprimer(*Racine->XiModuleNotation(), "ATableauModulesNotation");
