@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AncreTriCollateur.h"
 #include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Cursus.h"
@@ -80,13 +81,8 @@ void Cursus_TrierParCodeEtNom(benchmark::State& state) {
 // records in record order, then a stable sort of the keys given.
 void Ancre_TriStableClesCollateur(benchmark::State& state) {
   TBase& d = Donnees();
-  struct TArticle {
-    uint32_t Numero;
-    uint32_t Cle;
-    std::string Tri;
-  };
   TXiCursus& table = *d.Base->XiCursus();
-  std::vector<TArticle> parNumero;
+  std::vector<bench::TArticleTri> parNumero;
   for (uint32_t n : table.GetNumerosArticles()) {
     const TypeCursus& c = *table.Donnees(n);
     std::string tri = platform::ClefDeTri(platform::TForceCollation::Secondaire, c.Code);
@@ -94,23 +90,13 @@ void Ancre_TriStableClesCollateur(benchmark::State& state) {
     parNumero.push_back({n, table.IdentDeNumero(n), std::move(tri)});
   }
   // The keys given, as records: the same key twice stays twice.
-  std::vector<const TArticle*> entree;
+  std::vector<bench::TArticleTri> donnes;
   for (TKcSvcWCleCursus cle : d.Cles) {
     const uint32_t n = table.NumeroDeIdent(static_cast<uint32_t>(cle));
-    entree.push_back(&*std::lower_bound(parNumero.begin(), parNumero.end(), n,
-                                        [](const TArticle& a, uint32_t x) { return a.Numero < x; }));
+    donnes.push_back(*std::lower_bound(parNumero.begin(), parNumero.end(), n,
+                                       [](const bench::TArticleTri& a, uint32_t x) { return a.Numero < x; }));
   }
-  std::vector<uint32_t> r;
-  for (auto _ : state) {
-    std::vector<const TArticle*> v = entree;
-    // Record order first, so that equal keys keep ascending record number.
-    std::sort(v.begin(), v.end(), [](const TArticle* a, const TArticle* b) { return a->Numero < b->Numero; });
-    std::stable_sort(v.begin(), v.end(), [](const TArticle* a, const TArticle* b) { return a->Tri < b->Tri; });
-    r.clear();
-    for (const TArticle* a : v) r.push_back(a->Cle);
-    benchmark::DoNotOptimize(r.data());
-  }
-  bench::VerifierResultat(state, "tri_cursus", r);
+  bench::MesurerTriStableCollateur(state, donnes, "tri_cursus");
 }
 
 BENCHMARK(Cursus_TrierParCodeEtNom)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AncreTriCollateur.h"
 #include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Ressources.h"
@@ -82,33 +83,16 @@ void Promotions_TrierParNomEtCode(benchmark::State& state) {
 // records in record order, then a stable sort of the keys given.
 void Ancre_TriStableClesCollateur(benchmark::State& state) {
   TBase& d = Donnees();
-  struct TArticle {
-    uint32_t Numero;
-    uint32_t Cle;
-    std::string Tri;
-  };
   TXiRessource& table = *d.Base->XiRessource();
-  std::vector<TArticle> parNumero;
+  std::vector<bench::TArticleTri> donnes;
   for (TKcSvcWClePromotion cle : d.Cles) {
     const uint32_t n = table.NumeroDeIdent(static_cast<uint32_t>(cle));
     const TypeRessource& r = *table.Donnees(n);
     std::string tri = platform::ClefDeTri(platform::TForceCollation::Secondaire, std::string(r.Nom));
     platform::AjouterClefDeTri(platform::TForceCollation::Secondaire, std::string(r.Code), tri);
-    parNumero.push_back({n, static_cast<uint32_t>(cle), std::move(tri)});
+    donnes.push_back({n, static_cast<uint32_t>(cle), std::move(tri)});
   }
-  std::vector<uint32_t> r;
-  for (auto _ : state) {
-    std::vector<const TArticle*> v;
-    v.reserve(parNumero.size());
-    for (const TArticle& a : parNumero) v.push_back(&a);
-    // Record order first, so that equal keys keep ascending record number.
-    std::sort(v.begin(), v.end(), [](const TArticle* a, const TArticle* b) { return a->Numero < b->Numero; });
-    std::stable_sort(v.begin(), v.end(), [](const TArticle* a, const TArticle* b) { return a->Tri < b->Tri; });
-    r.clear();
-    for (const TArticle* a : v) r.push_back(a->Cle);
-    benchmark::DoNotOptimize(r.data());
-  }
-  bench::VerifierResultat(state, "tri_promotions", r);
+  bench::MesurerTriStableCollateur(state, donnes, "tri_promotions");
 }
 
 BENCHMARK(Promotions_TrierParNomEtCode)->Unit(benchmark::kMillisecond);
