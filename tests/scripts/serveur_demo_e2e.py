@@ -9,7 +9,8 @@ CAS:
             scenario of scripts/client-demo: rooms, then a curriculum, a
             module, the demo subjects' contribution, a promotion, an
             assignment in the demo marking service changed, read back and
-            deleted), xmllint accepts the documents of the modules and
+            deleted, a marking calendar given to the demo class and taken
+            back, a marking service's ECTS values), xmllint accepts the documents of the modules and
             curricula, the promotions and the marking interfaces, then
             SIGINT: exit 0, no process of the session left;
   instance  a second server for the same planning ends at the
@@ -112,9 +113,22 @@ def cas_demo(script, build, dossier):
                   r"^CreerDevoir \d+ [1-9]\d*$", r"^CoefficientDuDevoir \d+ 2\.5$",
                   r"^DevoirEstVerrouille \d+ True$", r"^DevoirEstVerrouille \d+ False$",
                   r"^DevoirEstFacultatifCommeBonus \d+ True$", r"^MoyenneDuDevoir \d+ 0(\.0)?$",
-                  r"^SupprimerDevoir \d+$", r"^CleDevoirEstValide \d+ False$"):
+                  r"^SupprimerDevoir \d+$", r"^CleDevoirEstValide \d+ False$",
+                  # A marking calendar given to the demo class and taken
+                  # back; a marking service's ECTS values read back, a
+                  # threshold beyond the scale refused.
+                  r"^CreerCalendrierNotation [1-9]\d* ", r"^CreerPeriodePourCalendrierNotation \d+ [1-9]\d* ",
+                  r"^CreerServiceNotation 1 [1-9]\d* [1-9]\d*$", r"^NbPointsECTSDuServiceNotation \d+ 5$",
+                  r"^NoteSeuilECTSDuServiceNotation \d+ 12\.5$",
+                  r"^ModifierNoteSeuilECTSDuServiceNotation \d+ 1000 faute La note seuil ECTS doit être compris "
+                  r"entre 0 et \d+\.\\r\\nOpération rejetée par le serveur\.$",
+                  r"^Service de notation créé [1-9]\d*$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
+    calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
+    lus = [l.split(" ")[2] for l in lignes if l.startswith("CalendrierNotationDePromotion ")]
+    if lus != [calendrier, "0"]:
+        echec("calendriers de la classe lus %r (calendrier créé %r)" % (lus, calendrier), p)
     nombres = [l.split(" ")[1] for l in lignes if l.startswith("NombreDevoirs ")]
     if len(nombres) != 3 or nombres[0] != nombres[2] or int(nombres[1]) != int(nombres[0]) + 1:
         echec("nombres de devoirs %r" % nombres, p)

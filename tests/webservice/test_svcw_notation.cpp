@@ -453,22 +453,31 @@ TEST_F(TNotationSvcW, SortsAlongTheIndexes) {
 }
 
 // The interface's operations in the order of its method table: the common
-// families first, then assignments and marks, the sorts last.
+// families first, then calendars and periods, services, modules and ECTS
+// settings, then assignments and marks, the sorts last.
 TEST_F(TNotationSvcW, OperationsOfTheInterfaceInTheirOrder) {
   const TInterfaceEnregistreeSoap* i = TRegistreInvocablesSoap::Instance().Chercher("IKcSvcWNotation");
   ASSERT_NE(i, nullptr);
   std::vector<std::string> noms;
   for (size_t o = 0; o < i->Interface->NbOperations; ++o) noms.push_back(i->Interface->Operations[o].Nom);
-  ASSERT_EQ(noms.size(), 119u);
+  ASSERT_EQ(noms.size(), 242u);
   EXPECT_EQ(noms[0], "CleDevoirEstValide");
   EXPECT_EQ(noms[17], "ClesPeriodesHorsCalendrierInvalidesTableauDePeriodesHorsCalendrier");
   EXPECT_EQ(noms[18], "NombreDevoirs");
   EXPECT_EQ(noms[28], "AccederCalendrierNotationParNom");
   EXPECT_EQ(noms[31], "SupprimerDevoir");
   EXPECT_EQ(noms[42], "SupprimerTableauDePeriodesHorsCalendrier");
-  EXPECT_EQ(noms[43], "CreerDevoir");
-  EXPECT_EQ(noms[86], "PasEncoreNote");
-  EXPECT_EQ(noms[103], "MedianesTableauDeDevoirs");
-  EXPECT_EQ(noms[104], "TrierTableauDeDevoirsParCle");
-  EXPECT_EQ(noms[118], "TrierTableauDePeriodesHorsCalendrierParDateDebut");
+  EXPECT_EQ(noms[43], "CreerCalendrierNotation");
+  EXPECT_EQ(noms[60], "NomDePeriodeNotation");
+  EXPECT_EQ(noms[77], "NomDePeriodeHorsCalendrier");
+  EXPECT_EQ(noms[95], "PromotionsDePeriodeHorsCalendrier");
+  EXPECT_EQ(noms[96], "CreerServiceNotation");
+  EXPECT_EQ(noms[135], "CoefficientsTableauDeSousServicesNotationPourPeriodeHorsCalendrier");
+  EXPECT_EQ(noms[136], "ModulesNotationDePromotion");
+  EXPECT_EQ(noms[165], "ModifierNoteEliminatoireECTSDuServiceNotation");
+  EXPECT_EQ(noms[166], "CreerDevoir");
+  EXPECT_EQ(noms[209], "PasEncoreNote");
+  EXPECT_EQ(noms[226], "MedianesTableauDeDevoirs");
+  EXPECT_EQ(noms[227], "TrierTableauDeDevoirsParCle");
+  EXPECT_EQ(noms[241], "TrierTableauDePeriodesHorsCalendrierParDateDebut");
 }

@@ -6,9 +6,11 @@
 // a key of either kind passes both conversions). Reads come from the
 // published base, changes go through the typed treatments of placement/ or
 // the base's business services. The method table's order: validity, counts
-// and lists, access by name, deletion, (the calendars, periods, services and
-// modules, not served yet), assignments, marks and statistics, sorts.
+// and lists, access by name, deletion, calendars and periods, services,
+// modules and ECTS settings, assignments, marks and statistics, sorts.
 // SvcWNotation.cpp holds the operations common to the six kinds,
+// SvcWNotationCalendriers.cpp those of calendars and periods,
+// SvcWNotationServices.cpp those of marking services,
 // SvcWNotationDevoirs.cpp those of assignments and marks.
 
 #include <string>
@@ -81,8 +83,223 @@ class TSvcWNotation : public IKcSvcWNotation, public TSvcWInvokableBaseXi {
   void SupprimerTableauDePeriodesNotation(const TKcSvcWTableauClesPeriodesNotation& ATableau) override;
   void SupprimerPeriodeHorsCalendrier(TKcSvcWClePeriodeHorsCalendrier APeriodeHC) override;
   void SupprimerTableauDePeriodesHorsCalendrier(const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) override;
-  // Here come, in the method table (not served yet): marking calendars and
-  // periods, marking services, marking modules and ECTS settings.
+  // --- marking calendars, periods in a calendar and periods outside any
+  // calendar, the calendar and the periods outside calendar of promotions.
+  TKcSvcWCleCalendrierNotation CreerCalendrierNotation(const std::string& ANom) override;
+  TKcSvcWClePeriodeNotation CreerPeriodePourCalendrierNotation(
+      TKcSvcWCleCalendrierNotation ACalendrierNotation, const std::string& ANom, TDateSoap ADateDebut, TDateSoap ADateFin) override;
+  TKcSvcWClePeriodeHorsCalendrier CreerPeriodeHorsCalendrier(const std::string& ANom) override;
+  std::string NomDuCalendrierNotation(TKcSvcWCleCalendrierNotation ACalendrierNotation) override;
+  TKcSvcWTableauChaines NomsTableauDeCalendriersNotation(
+      const TKcSvcWTableauClesCalendriersNotation& ATableau) override;
+  void ModifierNomDuCalendrierNotation(
+      TKcSvcWCleCalendrierNotation ACalendrierNotation, const std::string& ANom) override;
+  TKcSvcWTableauClesPeriodesNotation PeriodesNotationDeCalendrierNotation(
+      TKcSvcWCleCalendrierNotation ACalendrierNotation) override;
+  std::string ProprietaireCalendrierNotation(TKcSvcWCleCalendrierNotation ACalendrierNotation) override;
+  TKcSvcWTableauChaines ProprietairesTableauDeCalendriersNotation(
+      const TKcSvcWTableauClesCalendriersNotation& ATableau) override;
+  void ModifierProprietaireCalendrierNotation(
+      TKcSvcWCleCalendrierNotation ACalendrierNotation, const std::string& ANomProprietaire, const std::string& APrenomProprietaire) override;
+  TKcSvcWTableauClesPromotions PromotionsDeCalendrierNotation(
+      TKcSvcWCleCalendrierNotation ACalendrierNotation) override;
+  TKcSvcWCleCalendrierNotation CalendrierNotationDePromotion(TKcSvcWClePromotion APromotion) override;
+  TKcSvcWTableauClesCalendriersNotation CalendriersNotationTableauDePromotions(
+      const TKcSvcWTableauClesPromotions& ATableau) override;
+  void ModifierCalendrierNotationDePromotion(
+      TKcSvcWClePromotion APromotion, TKcSvcWCleCalendrierNotation ACalendrierNotation) override;
+  TKcSvcWTableauClesPeriodesHorsCalendrier PeriodesHorsCalendrierDePromotion(
+      TKcSvcWClePromotion APromotion) override;
+  void AjouterPeriodeHorsCalendrierALaPromotion(
+      TKcSvcWClePromotion APromotion, TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier) override;
+  void EnleverPeriodeHorsCalendrierALaPromotion(
+      TKcSvcWClePromotion APromotion, TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier) override;
+  std::string NomDePeriodeNotation(TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  TKcSvcWTableauChaines NomsTableauDePeriodesNotation(
+      const TKcSvcWTableauClesPeriodesNotation& ATableau) override;
+  void ModifierNomDePeriodeNotation(
+      TKcSvcWClePeriodeNotation APeriodeNotation, const std::string& ANom) override;
+  TKcSvcWCouleur CouleurDePeriodeNotation(TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  TKcSvcWTableauCouleurs CouleursTableauDePeriodesNotation(
+      const TKcSvcWTableauClesPeriodesNotation& ATableau) override;
+  void ModifierCouleurDePeriodeNotation(
+      TKcSvcWClePeriodeNotation APeriodeNotation, TKcSvcWCouleur ACouleur) override;
+  TDateSoap DateDebutDePeriodeNotation(TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  TKcSvcWTableauDates DatesDebutTableauDePeriodesNotation(
+      const TKcSvcWTableauClesPeriodesNotation& ATableau) override;
+  void ModifierDateDebutDePeriodeNotation(
+      TKcSvcWClePeriodeNotation APeriodeNotation, TDateSoap ADateDebut) override;
+  TDateSoap DateFinDePeriodeNotation(TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  TKcSvcWTableauDates DatesFinTableauDePeriodesNotation(
+      const TKcSvcWTableauClesPeriodesNotation& ATableau) override;
+  void ModifierDateFinDePeriodeNotation(
+      TKcSvcWClePeriodeNotation APeriodeNotation, TDateSoap ADateFin) override;
+  std::string AbreviationDePeriodeNotation(TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  TKcSvcWTableauChaines AbreviationsTableauDePeriodesNotation(
+      const TKcSvcWTableauClesPeriodesNotation& ATableau) override;
+  void ModifierAbreviationDePeriodeNotation(
+      TKcSvcWClePeriodeNotation APeriodeNotation, const std::string& AAbreviation) override;
+  TKcSvcWCleCalendrierNotation CalendrierNotationDePeriodeNotation(
+      TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  TKcSvcWTableauClesCalendriersNotation CalendriersNotationTableauDePeriodesNotation(
+      const TKcSvcWTableauClesPeriodesNotation& ATableau) override;
+  std::string NomDePeriodeHorsCalendrier(TKcSvcWClePeriodeHorsCalendrier APeriodeHC) override;
+  TKcSvcWTableauChaines NomsTableauDePeriodesHorsCalendrier(
+      const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) override;
+  void ModifierNomDePeriodeHorsCalendrier(
+      TKcSvcWClePeriodeHorsCalendrier APeriodeHC, const std::string& ANom) override;
+  TKcSvcWCouleur CouleurDePeriodeHorsCalendrier(TKcSvcWClePeriodeHorsCalendrier APeriodeHC) override;
+  TKcSvcWTableauCouleurs CouleursTableauDePeriodesHorsCalendrier(
+      const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) override;
+  void ModifierCouleurDePeriodeHorsCalendrier(
+      TKcSvcWClePeriodeHorsCalendrier APeriodeHC, TKcSvcWCouleur ACouleur) override;
+  TDateSoap DateDebutDePeriodeHorsCalendrier(TKcSvcWClePeriodeHorsCalendrier APeriodeHC) override;
+  TKcSvcWTableauDates DatesDebutTableauDePeriodesHorsCalendrier(
+      const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) override;
+  void ModifierDateDebutDePeriodeHorsCalendrier(
+      TKcSvcWClePeriodeHorsCalendrier APeriodeHC, TDateSoap ADateDebut) override;
+  TDateSoap DateFinDePeriodeHorsCalendrier(TKcSvcWClePeriodeHorsCalendrier APeriodeHC) override;
+  TKcSvcWTableauDates DatesFinTableauDePeriodesHorsCalendrier(
+      const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) override;
+  void ModifierDateFinDePeriodeHorsCalendrier(
+      TKcSvcWClePeriodeHorsCalendrier APeriodeHC, TDateSoap ADateFin) override;
+  std::string AbreviationDePeriodeHorsCalendrier(TKcSvcWClePeriodeHorsCalendrier APeriodeHC) override;
+  TKcSvcWTableauChaines AbreviationsTableauDePeriodesHorsCalendrier(
+      const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) override;
+  void ModifierAbreviationDePeriodeHorsCalendrier(
+      TKcSvcWClePeriodeHorsCalendrier APeriodeHC, const std::string& AAbreviation) override;
+  std::string ProprietairePeriodeHorsCalendrier(TKcSvcWClePeriodeHorsCalendrier APeriodeHC) override;
+  TKcSvcWTableauChaines ProprietairesTableauDePeriodesHorsCalendrier(
+      const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) override;
+  void ModifierProprietairePeriodeHorsCalendrier(
+      TKcSvcWClePeriodeHorsCalendrier APeriodeHC, const std::string& ANomProprietaire, const std::string& APrenomProprietaire) override;
+  TKcSvcWTableauClesPromotions PromotionsDePeriodeHorsCalendrier(
+      TKcSvcWClePeriodeHorsCalendrier APeriodeHC) override;
+  // --- marking services: creation, subject, coefficient, optional flag,
+  // publics and teachers, active periods, coefficients of sub-services.
+  TKcSvcWCleServiceNotation CreerServiceNotation(
+      TKcSvcWCleMatiere AMatiere, const TKcSvcWTableauClesPromotions& APromotions, const TKcSvcWTableauClesTDOptions& ATDOptions, const TKcSvcWTableauClesRegroupements& ARegroupements, const TKcSvcWTableauClesEnseignants& AEnseignants) override;
+  TKcSvcWCleServiceNotation CreerServiceNotationDansModuleNotation(
+      TKcSvcWCleModuleNotation AModule, TKcSvcWCleMatiere AMatiere, const TKcSvcWTableauClesPromotions& APromotions, const TKcSvcWTableauClesTDOptions& ATDOptions, const TKcSvcWTableauClesRegroupements& ARegroupements, const TKcSvcWTableauClesEnseignants& AEnseignants) override;
+  TKcSvcWCleServiceNotation CreerSousServiceDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCleMatiere AMatiere, const TKcSvcWTableauClesPromotions& APromotions, const TKcSvcWTableauClesTDOptions& ATDOptions, const TKcSvcWTableauClesRegroupements& ARegroupements, const TKcSvcWTableauClesEnseignants& AEnseignants) override;
+  TKcSvcWCleMatiere MatiereDeServiceNotation(TKcSvcWCleServiceNotation AServiceNotation) override;
+  TKcSvcWTableauClesMatieres MatieresTableauDeServicesNotation(
+      const TKcSvcWTableauClesServicesNotation& ATableau) override;
+  void ModifierMatiereDeServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCleMatiere AMatiere) override;
+  TKcSvcWCoefficient CoefficientDuServiceNotation(TKcSvcWCleServiceNotation AServiceNotation) override;
+  TKcSvcWTableauCoefficients CoefficientsTableauDeServicesNotation(
+      const TKcSvcWTableauClesServicesNotation& ATableau) override;
+  void ModifierCoefficientDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCoefficient ACoefficient) override;
+  bool ServiceNotationEstFacultatif(TKcSvcWCleServiceNotation AServiceNotation) override;
+  TKcSvcWTableauBooleens TableauDeServicesNotationFacultatifs(
+      const TKcSvcWTableauClesServicesNotation& ATableau) override;
+  void RendreServiceNotationFacultatif(
+      TKcSvcWCleServiceNotation AServiceNotation, bool AEstFacultatif) override;
+  TKcSvcWTableauClesDevoirs DevoirsDuServiceNotation(TKcSvcWCleServiceNotation AServiceNotation) override;
+  TKcSvcWTableauClesServicesNotation ServicesNotationDePromotion(TKcSvcWClePromotion APromotion) override;
+  TKcSvcWTableauClesServicesNotation SousServicesDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation) override;
+  bool EstUnSousService(TKcSvcWCleServiceNotation AServiceNotation) override;
+  TKcSvcWTableauClesPromotions PromotionsDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation) override;
+  void AjouterPromotionAuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePromotion APromotion) override;
+  void EnleverPromotionAuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePromotion APromotion) override;
+  TKcSvcWTableauClesTDOptions TDOptionsDuServiceNotation(TKcSvcWCleServiceNotation AServiceNotation) override;
+  void AjouterTDOptionAuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCleTDOption ATDOption) override;
+  void EnleverTDOptionAuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCleTDOption ATDOption) override;
+  TKcSvcWTableauClesRegroupements RegroupementsDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation) override;
+  void AjouterRegroupementAuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCleRegroupement ARegroupement) override;
+  void EnleverRegroupementAuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCleRegroupement ARegroupement) override;
+  TKcSvcWTableauClesEnseignants EnseignantsDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation) override;
+  void AjouterEnseignantAuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCleEnseignant AEnseignant) override;
+  void EnleverEnseignantAuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWCleEnseignant AEnseignant) override;
+  TKcSvcWTableauClesPeriodesNotation PeriodesNotationActivesDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation) override;
+  void AjouterPeriodeNotationActiveDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  void EnleverPeriodeNotationActiveDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  TKcSvcWTableauClesPeriodesHorsCalendrier PeriodesHorsCalendrierActivesDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation) override;
+  void AjouterPeriodeHorsCalendrierActiveDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier) override;
+  void EnleverPeriodeHorsCalendrierActiveDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier) override;
+  TKcSvcWCoefficient CoefficientDuSousServiceNotationPourPeriodeNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  void ModifierCoefficientDuSousServiceNotationPourPeriodeNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePeriodeNotation APeriodeNotation, TKcSvcWCoefficient ACoefficient) override;
+  TKcSvcWTableauCoefficients CoefficientsTableauDeSousServicesNotationPourPeriodeNotation(
+      const TKcSvcWTableauClesServicesNotation& ATableau, TKcSvcWClePeriodeNotation APeriodeNotation) override;
+  TKcSvcWCoefficient CoefficientDuSousServiceNotationPourPeriodeHorsCalendrier(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier) override;
+  void ModifierCoefficientDuSousServiceNotationPourPeriodeHorsCalendrier(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier, TKcSvcWCoefficient ACoefficient) override;
+  TKcSvcWTableauCoefficients CoefficientsTableauDeSousServicesNotationPourPeriodeHorsCalendrier(
+      const TKcSvcWTableauClesServicesNotation& ATableau, TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier) override;
+  // --- marking modules and ECTS settings of promotions, modules and services.
+  TKcSvcWTableauClesModulesNotation ModulesNotationDePromotion(TKcSvcWClePromotion APromotion) override;
+  TKcSvcWTableauClesServicesNotation ServicesNotationDeModuleNotation(
+      TKcSvcWCleModuleNotation AModuleNotation) override;
+  TKcSvcWCleModuleNotation ModuleNotationDeServiceNotationDePromotion(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWClePromotion APromotion) override;
+  bool ModeAttributionECTSDePromotionEstParModule(TKcSvcWClePromotion APromotion) override;
+  void ModifierModeAttributionECTSDePromotionParModule(
+      TKcSvcWClePromotion APromotion, bool AParModule) override;
+  bool AutoriserRattrapageECTSDePromotion(TKcSvcWClePromotion APromotion) override;
+  void ModifierAutorisationRattrapageECTSDePromotion(
+      TKcSvcWClePromotion APromotion, bool AAvecRattrapage) override;
+  TKcSvcWNote NoteSeuilECTSDuRattrapageDePromotion(TKcSvcWClePromotion APromotion) override;
+  void ModifierNoteSeuilECTSDuRattrapageDePromotion(
+      TKcSvcWClePromotion APromotion, TKcSvcWNote ANoteSeuil) override;
+  std::string LibelleDeModuleNotation(TKcSvcWCleModuleNotation AModuleNotation) override;
+  TKcSvcWTableauChaines LibellesTableauDeModulesNotation(
+      const TKcSvcWTableauClesModulesNotation& ATableau) override;
+  void ModifierLibelleDeModuleNotation(
+      TKcSvcWCleModuleNotation AModuleNotation, const std::string& ALibelle) override;
+  TKcSvcWCoefficient CoefficientDeModuleNotation(TKcSvcWCleModuleNotation AModuleNotation) override;
+  TKcSvcWTableauCoefficients CoefficientsTableauDeModulesNotation(
+      const TKcSvcWTableauClesModulesNotation& ATableau) override;
+  void ModifierCoefficientDeModuleNotation(
+      TKcSvcWCleModuleNotation AModuleNotation, TKcSvcWCoefficient ACoefficient) override;
+  uint32_t NbPointsECTSDeModuleNotation(TKcSvcWCleModuleNotation AModuleNotation) override;
+  TKcSvcWTableauEntiersNS NbPointsECTSTableauDeModulesNotation(
+      const TKcSvcWTableauClesModulesNotation& ATableau) override;
+  void ModifierNbPointsECTSDeModuleNotation(
+      TKcSvcWCleModuleNotation AModuleNotation, uint32_t ANbPoint) override;
+  TKcSvcWNote NoteSeuilECTSDeModuleNotation(TKcSvcWCleModuleNotation AModuleNotation) override;
+  TKcSvcWTableauNotes NotesSeuilECTSTableauDeModulesNotation(
+      const TKcSvcWTableauClesModulesNotation& ATableau) override;
+  void ModifierNoteSeuilECTSDeModuleNotation(
+      TKcSvcWCleModuleNotation AModuleNotation, TKcSvcWNote ANoteSeuil) override;
+  uint32_t NbPointsECTSDuServiceNotation(TKcSvcWCleServiceNotation AServiceNotation) override;
+  TKcSvcWTableauEntiersNS NbPointsECTSTableauDeServicesNotation(
+      const TKcSvcWTableauClesServicesNotation& ATableau) override;
+  void ModifierNbPointsECTSDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, uint32_t ANbPoint) override;
+  TKcSvcWNote NoteSeuilECTSDuServiceNotation(TKcSvcWCleServiceNotation AServiceNotation) override;
+  TKcSvcWTableauNotes NotesSeuilECTSTableauDeServicesNotation(
+      const TKcSvcWTableauClesServicesNotation& ATableau) override;
+  void ModifierNoteSeuilECTSDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWNote ANoteSeuil) override;
+  TKcSvcWNote NoteEliminatoireECTSDuServiceNotation(TKcSvcWCleServiceNotation AServiceNotation) override;
+  TKcSvcWTableauNotes NotesEliminatoiresECTSTableauDeServicesNotation(
+      const TKcSvcWTableauClesServicesNotation& ATableau) override;
+  void ModifierNoteEliminatoireECTSDuServiceNotation(
+      TKcSvcWCleServiceNotation AServiceNotation, TKcSvcWNote ANoteEliminatoire) override;
   // --- assignments: creation, students and service, attributes, optional
   // state, periods per promotion or TD/option.
   TKcSvcWCleDevoir CreerDevoir(TKcSvcWCleServiceNotation AService) override;
