@@ -28,6 +28,9 @@
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWNotation.h"
 
+// Named so that the test units can be compiled together.
+namespace essai_notation {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -481,3 +484,5 @@ TEST_F(TNotationSvcW, OperationsOfTheInterfaceInTheirOrder) {
   EXPECT_EQ(noms[227], "TrierTableauDeDevoirsParCle");
   EXPECT_EQ(noms[241], "TrierTableauDePeriodesHorsCalendrierParDateDebut");
 }
+
+}  // namespace essai_notation

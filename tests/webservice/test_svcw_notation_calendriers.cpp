@@ -23,6 +23,9 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/operations/SvcWNotation.h"
 
+// Named so that the test units can be compiled together.
+namespace essai_notation_calendriers {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -751,3 +754,5 @@ TEST_F(TNotationCalendriersSvcW, OwnerOfAPeriodOutsideCalendar) {
   EXPECT_EQ(Appels(), std::vector<std::string>{"Periode.ModifierProprioPeriodesHorsCalendrier"});
   EXPECT_EQ(s.ProprietairePeriodeHorsCalendrier(ClePHC(Rattrapage)), "Durand Paul");
 }
+
+}  // namespace essai_notation_calendriers

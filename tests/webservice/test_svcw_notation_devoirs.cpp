@@ -26,6 +26,9 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/operations/SvcWNotation.h"
 
+// Named so that the test units can be compiled together.
+namespace essai_notation_devoirs {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -616,3 +619,5 @@ TEST_F(TNotationDevoirsSvcW, StatistiquesDesDevoirs) {
   EXPECT_EQ(Message([&] { s.MoyennesTableauDeDevoirs({CleD(pair), TKcSvcWCleDevoir(999)}); }),
             "La clé de devoir 999 n'est pas valide.");
 }
+
+}  // namespace essai_notation_devoirs

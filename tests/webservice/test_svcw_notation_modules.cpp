@@ -32,6 +32,9 @@
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWNotation.h"
 
+// Named so that the test units can be compiled together.
+namespace essai_notation_modules {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -694,3 +697,5 @@ TEST_F(TNotationSurHttp, GsoapClientCountsTheCalendarsAndReadsAFault) {
             "calendriers 2\n"
             "faute La clé de module de notation 999999 n'est pas valide.\n");
 }
+
+}  // namespace essai_notation_modules

@@ -25,6 +25,9 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/operations/SvcWNotation.h"
 
+// Named so that the test units can be compiled together.
+namespace essai_notation_services {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -851,3 +854,5 @@ TEST_F(TNotationServicesSvcW, RelationPeriodeServiceManquante) {
 }
 
 }  // namespace
+
+}  // namespace essai_notation_services
