@@ -24,6 +24,17 @@
 
 namespace kc::essai_traitements {
 
+// The message of the Exception that f raises; empty when it raises none.
+template <class F>
+std::string MessageLeve(F&& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return {};
+}
+
 // One call as the service sees it: its values by parameter name.
 class TAppel {
  public:

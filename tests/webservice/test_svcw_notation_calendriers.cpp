@@ -256,12 +256,7 @@ class TNotationCalendriersSvcW : public essai_traitements::RacineAvecServices {
   // The message of the exception `f` raises; empty when none.
   template <class F>
   static std::string Message(F&& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return {};
+    return essai_traitements::MessageLeve(std::forward<F>(f));
   }
 
 

@@ -298,12 +298,7 @@ class TNotationDevoirsSvcW : public essai_traitements::RacineAvecServices {
   // The message of the exception `f` raises; empty when none.
   template <class F>
   static std::string Message(F&& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return {};
+    return essai_traitements::MessageLeve(std::forward<F>(f));
   }
 
   TServiceEnregistreur *Devoirs = nullptr, *Notes = nullptr;

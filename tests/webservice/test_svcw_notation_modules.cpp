@@ -243,12 +243,7 @@ class TNotationModulesSvcW : public essai_traitements::RacineAvecServices {
   // The message of the exception `f` raises; empty when none.
   template <class F>
   static std::string Message(F&& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return {};
+    return essai_traitements::MessageLeve(std::forward<F>(f));
   }
 
   TServiceEnregistreur *Ressources = nullptr, *Modules = nullptr, *Services = nullptr;
@@ -660,7 +655,7 @@ class TNotationSurHttp : public TNotationModulesSvcW {
     mdp.SetValeurEnClair(kMotDePasse);
     FServeur->DefinirIdentifiants(login, mdp);
     FServeur->SetActif(true);
-    ASSERT_TRUE(essai::TournerBoucle([&] { return FServeur->PortEcoute() != 0; }));
+    ASSERT_TRUE(kc::essai::TournerBoucle([&] { return FServeur->PortEcoute() != 0; }));
     FServeur->SetUrlPublique(Url(""));
   }
   void TearDown() override {
@@ -688,10 +683,10 @@ TEST_F(TNotationSurHttp, GsoapClientCountsTheCalendarsAndReadsAFault) {
     Racine->XiCalendrierNotation()->Creer(c);
   }
   const std::string client =
-      essai::ConstruireClientGsoap(Url("wsdl/ikcsvcwnotation"), "gsoap-notation", "client_notation.cc", "BindingNotation");
+      kc::essai::ConstruireClientGsoap(Url("wsdl/ikcsvcwnotation"), "gsoap-notation", "client_notation.cc", "BindingNotation");
   ASSERT_FALSE(client.empty());
   int code = 0;
-  const std::string sortie = essai::Executer({client, Url("Notation"), kLogin, kMotDePasse}, code);
+  const std::string sortie = kc::essai::Executer({client, Url("Notation"), kLogin, kMotDePasse}, code);
   ASSERT_EQ(code, 0) << sortie;
   EXPECT_EQ(sortie,
             "calendriers 2\n"

@@ -225,7 +225,7 @@ void TSvcWNotation::ModifierNbPointsECTSDeModuleNotation(TKcSvcWCleModuleNotatio
   const uint32_t module = NumeroDeCleModuleNotation(AModuleNotation);
   if (Module(Base(), module).NombrePointsECTS == points) return;
   const uint32_t modules[] = {module};
-  if (!TM::ModifierNombrePointECTS(modules, points))
+  if (!TM::ModifierNombrePointECTS(std::span<const uint32_t>(modules), points))
     RejeterOperation(
         Format(rs::SupSvcWNotation_RS_EchecModificationNbPointECTSModuleNotation_D(), {Cle(AModuleNotation)}));
 }
@@ -247,7 +247,7 @@ void TSvcWNotation::ModifierNoteSeuilECTSDeModuleNotation(TKcSvcWCleModuleNotati
   const uint32_t module = NumeroDeCleModuleNotation(AModuleNotation);
   if (Module(base, module).MoyenneSeuilECTS == seuil) return;
   const uint32_t modules[] = {module};
-  if (!TM::ModifierMoyenneSeuilECTS(modules, seuil))
+  if (!TM::ModifierMoyenneSeuilECTS(std::span<const uint32_t>(modules), seuil))
     RejeterOperation(
         Format(rs::SupSvcWNotation_RS_EchecModificationNoteSeuilECTSModuleNotation_D(), {Cle(AModuleNotation)}));
 }
@@ -271,7 +271,7 @@ void TSvcWNotation::ModifierNbPointsECTSDuServiceNotation(TKcSvcWCleServiceNotat
   const uint32_t service = NumeroDeCleServiceNotation(AServiceNotation);
   if (Service(Base(), service).NombrePointsECTS == points) return;
   const uint32_t services[] = {service};
-  if (!TS::ModifierNombrePointECTS(services, points))
+  if (!TS::ModifierNombrePointECTS(std::span<const uint32_t>(services), points))
     RejeterOperation(
         Format(rs::SupSvcWNotation_RS_EchecModificationNbPointECTSServiceNotation_D(), {Cle(AServiceNotation)}));
 }
@@ -293,7 +293,7 @@ void TSvcWNotation::ModifierNoteSeuilECTSDuServiceNotation(TKcSvcWCleServiceNota
   const uint32_t service = NumeroDeCleServiceNotation(AServiceNotation);
   if (Service(base, service).MoyenneSeuilECTS == seuil) return;
   const uint32_t services[] = {service};
-  if (!TS::ModifierMoyenneSeuilECTS(services, seuil))
+  if (!TS::ModifierMoyenneSeuilECTS(std::span<const uint32_t>(services), seuil))
     RejeterOperation(
         Format(rs::SupSvcWNotation_RS_EchecModificationNoteSeuilECTSServiceNotation_D(), {Cle(AServiceNotation)}));
 }
@@ -317,7 +317,7 @@ void TSvcWNotation::ModifierNoteEliminatoireECTSDuServiceNotation(TKcSvcWCleServ
   const uint32_t service = NumeroDeCleServiceNotation(AServiceNotation);
   if (Service(base, service).MoyenneEliminatoireECTS == note) return;
   const uint32_t services[] = {service};
-  if (!TS::ModifierMoyenneEliminatoireECTS(services, note))
+  if (!TS::ModifierMoyenneEliminatoireECTS(std::span<const uint32_t>(services), note))
     RejeterOperation(Format(rs::SupSvcWNotation_RS_EchecModificationNoteEliminatoireECTSServiceNotation_D(),
                             {Cle(AServiceNotation)}));
 }
