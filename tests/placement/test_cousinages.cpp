@@ -18,6 +18,7 @@
 #include "placement/Cousinages.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/placement/RacineEssai.h"
+#include "tests/model/DomainesEssai.h"
 
 using namespace kc;
 
@@ -30,11 +31,7 @@ constexpr std::array<D, kNbDependancesCousinage> kToutesDependances{D::cFixe,   
                                                                    D::cSynchroneSelf, D::cHorsDomaine,
                                                                    D::cHorsDomaineSelf, D::cNonPlace};
 
-TypeDomaine Semaines(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int w : semaines) d.AjouterSemaine(w);
-  return d;
-}
+using essai_domaines::Semaines;
 
 TypeRessource RessourceDeGenre(G genre, int32_t nombreSalles = 0) {
   TypeRessource r;

@@ -15,6 +15,7 @@
 #include "placement/Diagnostics.h"
 #include "placement/DiagnosticsCours.h"
 #include "tests/placement/RacineEssai.h"
+#include "tests/model/DomainesEssai.h"
 
 using namespace kc;
 
@@ -22,16 +23,8 @@ using namespace kc;
 // units share the global namespace.
 namespace essai_diagnostics {
 
-TypeDomaine Semaines(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int s : semaines) d.AjouterSemaine(s);
-  return d;
-}
-TypeDomaine Intervalle(int debut, int fin) {
-  TypeDomaine d;
-  d.AjouterIntervalle(debut, fin);
-  return d;
-}
+using essai_domaines::Semaines;
+using essai_domaines::Intervalle;
 
 // The generic diagnosis with the two operations its refinements give.
 class TDiagnosticEssai : public TDiagnosticPlace {

@@ -9,6 +9,7 @@
 #include "core/base/Exception.h"
 #include "placement/ContextesEvaluation.h"
 #include "placement/GrilleEvaluation.h"
+#include "tests/model/DomainesEssai.h"
 
 using namespace kc;
 
@@ -17,11 +18,7 @@ using namespace kc;
 namespace essai_grille_evaluation {
 namespace {
 
-TypeDomaine Semaines(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int s : semaines) d.AjouterSemaine(s);
-  return d;
-}
+using essai_domaines::Semaines;
 
 TypeGrille Grille(int j1, int h1, int j2, int h2) {
   TypeGrille g;

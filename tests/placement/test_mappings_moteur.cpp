@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "placement/MappingsMoteur.h"
+#include "tests/model/DomainesEssai.h"
 
 using namespace kc;
 
@@ -14,11 +15,7 @@ using namespace kc;
 namespace essai_mappings_moteur {
 namespace {
 
-TypeDomaine Semaines(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int s : semaines) d.AjouterSemaine(s);
-  return d;
-}
+using essai_domaines::Semaines;
 
 template <class It>
 auto Tout(It it) {

@@ -15,16 +15,13 @@
 #include "placement/CoursDeRessource.h"
 #include "placement/RequetesRessourcesSalles.h"
 #include "tests/placement/RacineEssai.h"
+#include "tests/model/DomainesEssai.h"
 
 using namespace kc;
 
 namespace {
 
-TypeDomaine Semaines(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int w : semaines) d.AjouterSemaine(w);
-  return d;
-}
+using essai_domaines::Semaines;
 
 class RessourcesEtSalles : public ::testing::Test {
  protected:
