@@ -16,6 +16,7 @@
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
+#include "placement/CacheLiens.h"
 #include "platform/Chemins.h"
 
 namespace kc {
@@ -71,6 +72,10 @@ void TInstanciateurBaseServiceWeb::CreerBase(int32_t rang, TPossede<TBaseXi>& ba
       0, xi.get(), 0, Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), FEvenements));
   if (Intf<IGestionCacheNetBase> cache = TSingletonDictionnaireExtensions::TryGet<IGestionCacheNetBase>())
     cache->SurveillerBase(net.get());
+  // The links between classes, TD and options, computed when the base is
+  // read; no progress display on a server.
+  TCacheLiens* liens = TCacheLiens::Creer(net.get(), nullptr, FEvenements, xi.get());
+  TRequetesGestionLiensEleves::Creer(xi.get(), liens);
   xi->XiFichierExterne()->SetInstanciateur(Intf<IInstanciateurConfigurationFichierExterne>(
       static_cast<IInstanciateurConfigurationFichierExterne*>(Nouveau<TInstanciateurConfigurationFichierExterneKC>(xi.get()))));
   AttacherServices(*net);
@@ -107,6 +112,11 @@ void TInstanciateurBaseServiceWeb::AttacherServices(TNetBase& base) {
 Intf<IInterface> TInstanciateurBaseServiceWeb::GetInterlocuteur() {
   Intf<IInterlocuteur> i = InterlocuteurEnregistre(kGenreInterlocuteurDonnees);
   return i ? Intf<IInterface>(static_cast<IInterface*>(i.get())) : Intf<IInterface>();
+}
+
+void TNetBaseClientServeurKC::PreparerTransaction(ITransactionBase& transaction) {
+  TNetBaseKC::PreparerTransaction(transaction);
+  AttacherInfosTransactionCacheLiens(dynamic_cast<TBaseXiKC*>(BaseXi()), &transaction);
 }
 
 void TSupNetBaseServiceWeb::SurFermeture() {

@@ -9,8 +9,10 @@
 //  - TInstanciateurBaseServiceWeb: the default instantiator of the list of
 //    network bases. A rank gets its data-model root (TBaseXiKC, mode = the
 //    rank, the registered connected-user manager), its network base on the
-//    application's event manager, the watch of the registered base cache and
-//    the configuration of its external files; then its services: the remote
+//    application's event manager, the watch of the registered base cache,
+//    the link cache (placement/CacheLiens.h) with its students' links
+//    queries, and the configuration of its external files; then its
+//    services: the remote
 //    proxies of the data server on the interlocutor of kind 1 (when one is
 //    registered) and the 122 local services. A base unloaded is told to the
 //    data server. Main thread only.
@@ -34,6 +36,9 @@ class TNetBaseClientServeurKC : public TNetBaseKC {
   // to `chemin`, deleting only inside the program's data folders). Written
   // to its own file: nothing.
   void ApresEcritureFichier(const std::string& chemin, IProgression* progression) override;
+  // After the inherited preparation: the companion of the base's link cache
+  // (a rollback restores its links and its computed set).
+  void PreparerTransaction(ITransactionBase& transaction) override;
 };
 
 class TSupNetBaseServiceWeb : public TNetBaseClientServeurKC {

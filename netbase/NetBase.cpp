@@ -334,6 +334,7 @@ void TNetBaseTrans::CreerTransaction(bool simulation, Intf<ITransactionBase>& tr
       JournaliserAnomalieBase("Il faut toujours créer des transactions en simulation côté client", "");
   }
   transaction = Intf<ITransactionBase>(static_cast<ITransactionNetBase*>(Nouveau<TNetTransaction>(this, simulation)));
+  PreparerTransaction(*transaction);
 }
 
 void TNetBaseTrans::GetTransactionCourante(Intf<ITransactionBase>& transaction) {

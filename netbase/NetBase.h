@@ -657,10 +657,14 @@ class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, IGestionNetMod
   explicit TNetBaseTrans(TBaseXi* baseXi, uint32_t options = 0) : TNetBaseTrans(0, baseXi, options, nullptr, nullptr) {}
   // Rolls back every open transaction, innermost first.
   ~TNetBaseTrans() override;
+  // Run on each transaction this base creates, once it is current: a
+  // derived base attaches its companions to it (nothing here).
+  virtual void PreparerTransaction(ITransactionBase& /*transaction*/) {}
 
   // IBaseTrans
   // A base working as a client of a data server (its Xi base does not use
   // the local services) always creates simulations.
+  // The new transaction, once current, is prepared (PreparerTransaction).
   void CreerTransaction(bool simulation, Intf<ITransactionBase>& transaction) override;
   void GetTransactionCourante(Intf<ITransactionBase>& transaction) override;
   bool SetTransactionCourante(ITransactionBase* transaction) override;

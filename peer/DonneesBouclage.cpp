@@ -24,6 +24,7 @@
 #include "netbase/FichierNetBase.h"
 #include "netbase/NetXi.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "placement/CacheLiens.h"
 #include "platform/BouclePrincipale.h"
 #include "platform/Zlib.h"
 
@@ -65,6 +66,11 @@ class TNetBaseKCBouclage : public TNetBaseKC {
                           const TypeVersion& version, uint32_t produit, Intf<IResultat>& erreur) override {
     const int32_t v = TNetBaseKC::VerifierFichier(liste, code, classe, version, produit, erreur);
     return v == 0 && code == 1 ? 1 : v;
+  }
+  // After the inherited preparation: the companion of the link cache.
+  void PreparerTransaction(ITransactionBase& transaction) override {
+    TNetBaseKC::PreparerTransaction(transaction);
+    AttacherInfosTransactionCacheLiens(dynamic_cast<TBaseXiKC*>(BaseXi()), &transaction);
   }
 };
 
@@ -198,6 +204,9 @@ bool TDonneesBouclage::OuvrirBase() {
                                   Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(
                                       Nouveau<TInstanciateurBaseKCBouclage>())),
                                   nullptr));
+  // The links between classes, TD and options, as the web service's base
+  // has them (computed when the base is read).
+  TRequetesGestionLiensEleves::Creer(FBaseXi.get(), TCacheLiens::Creer(FBase.get(), nullptr, nullptr, FBaseXi.get()));
   FBase->SetProduitFichier(4);
   FBase->SetVersionFichier(FBase->GetVersionCourante(), false);
   const std::string chemin = (std::filesystem::path(FDossier) / kNomBase).string();

@@ -29,16 +29,21 @@ void TContexteMaster::SetGrillePlaceUnique(int32_t APlace) {
 }
 
 TContexteEval::TContexteEval(TContexteMaster* AContexteMaster, uint32_t ANumeroEvalue, TypeHoraire ADureeEvaluee)
-    : FCoursEvalue(ANumeroEvalue),
-      FContexteMaster(AContexteMaster),
-      FDomaineEvalue(AContexteMaster->FDomaineEvaluation),
-      FDureeEvaluee(ADureeEvaluee) {
+    : FContexteMaster(AContexteMaster) {
+  InitialiserEval(ANumeroEvalue, ADureeEvaluee);
+}
+
+void TContexteEval::InitialiserEval(uint32_t ANumeroEvalue, TypeHoraire ADureeEvaluee) {
+  const TContexteMaster* master = FContexteMaster.get();
+  FCoursEvalue = ANumeroEvalue;
+  FDomaineEvalue = master->FDomaineEvaluation;
+  FDureeEvaluee = ADureeEvaluee;
   // The start places from which ADureeEvaluee slots end within the day: the
   // last start slot is clipped by the master grid's last slot, so that even a
   // one-place user grid never lets the item run past the end of the day.
-  const TypeGrille& user = AContexteMaster->FGrilleUser;
+  const TypeGrille& user = master->FGrilleUser;
   const TypeHoraire dernier =
-      std::min(AContexteMaster->FGrilleMaster.FCoordFin.Horaire - ADureeEvaluee + 1, user.FCoordFin.Horaire);
+      std::min(master->FGrilleMaster.FCoordFin.Horaire - ADureeEvaluee + 1, user.FCoordFin.Horaire);
   FGrilleEval.Init(user.FCoordDebut, CoordGrille(user.FCoordFin.Jour, dernier));
 }
 

@@ -94,6 +94,12 @@ class TContexteEval {
   TypeDomaine FDomaineEvalue;
   TypeHoraire FDureeEvaluee = 0;
   std::unique_ptr<TDomaineParIdParPlace> FGenantsDirects;  // null until the first obstruction
+
+ protected:
+  // What the constructor sets from the master context: the item, the
+  // evaluated weeks and the grid of start places; a re-targeted context
+  // runs it again.
+  void InitialiserEval(uint32_t ANumeroEvalue, TypeHoraire ADureeEvaluee);
 };
 
 }  // namespace kc

@@ -5,8 +5,10 @@
 
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
+#include "model/ParametresTemps.h"
 #include "model/Partitions.h"
 #include "model/RelationsCours.h"
+#include "model/RequetesRessources.h"
 #include "model/Ressources.h"
 
 namespace kc {
@@ -51,6 +53,34 @@ std::vector<TypeRelationRetenue> RelationsDeRessource(TBaseXiKC* base, uint32_t 
   return r;
 }
 
+// Saves a table's cursor and puts it back on every exit, an exception of a
+// callback included.
+template <class X>
+class TGardeCurseur {
+ public:
+  explicit TGardeCurseur(X* table) : FTable(table) { FTable->Courant()->Sauver(); }
+  ~TGardeCurseur() { FTable->Courant()->Restaurer(); }
+  TGardeCurseur(const TGardeCurseur&) = delete;
+  TGardeCurseur& operator=(const TGardeCurseur&) = delete;
+
+ private:
+  X* FTable;
+};
+
+// Makes a record current again on every exit.
+template <class X>
+class TRetourSurArticle {
+ public:
+  TRetourSurArticle(X* table, uint32_t numero) : FTable(table), FNumero(numero) {}
+  ~TRetourSurArticle() { FTable->Courant()->Acceder(FNumero); }
+  TRetourSurArticle(const TRetourSurArticle&) = delete;
+  TRetourSurArticle& operator=(const TRetourSurArticle&) = delete;
+
+ private:
+  X* FTable;
+  uint32_t FNumero;
+};
+
 // The weeks test of a relation (steps 4 and 6 of the walk).
 bool SemainesRetenues(const TypeDomaine& semaines, bool toutesSemaines, const TypeDomaine& jours) {
   return toutesSemaines || !(semaines * jours).EstVide();
@@ -88,8 +118,10 @@ bool PourChaqueCoursDeRessource(TBaseXiKC* ABaseXi, const TypeRappelCoursDeResso
   // The resource's relations are taken once: a callback may change them.
   const std::vector<TypeRelationRetenue> retenues =
       RelationsDeRessource(ABaseXi, ressource, EstGroupeDeSalles(*r), AParSalle);
-  relations->Courant()->Sauver();
-  cours->Courant()->Sauver();
+  // Declared in this order, the guards put the resource back last.
+  TRetourSurArticle<TXiRessource> retourRessource(ressources, ressource);
+  TGardeCurseur<TXiRelationCours> gardeRelations(relations);
+  TGardeCurseur<TXiCours> gardeCours(cours);
   bool reponse = false;
   for (const TypeRelationRetenue& rel : retenues) {
     if (!relations->Courant()->Acceder(rel.Relation)) continue;
@@ -100,9 +132,137 @@ bool PourChaqueCoursDeRessource(TBaseXiKC* ABaseXi, const TypeRappelCoursDeResso
     ressources->Courant()->Acceder(ressource);
     if (reponse) break;
   }
-  cours->Courant()->Restaurer();
-  relations->Courant()->Restaurer();
   return reponse;
+}
+
+bool PourChaqueRessourceDuCours(TBaseXiKC* ABaseXi, const TypeRappelRessourceDuCours& ARappel, bool AParSalle,
+                                bool AToutesSemaines, const TypeDomaine& AJours) {
+  if (!AToutesSemaines && AJours.EstVide()) return false;
+  TXiRessource* ressources = ABaseXi->XiRessource();
+  TXiRelationCours* relations = ABaseXi->XiRelationCours();
+  TXiCours* cours = ABaseXi->XiCours();
+  const uint32_t numeroCours = cours->Courant()->NumeroCourant();
+  TGardeCurseur<TXiRelationCours> gardeRelations(relations);
+  TGardeCurseur<TXiRessource> gardeRessources(ressources);
+  // The relations are collected before the first call: a callback may
+  // change them.
+  const std::vector<uint32_t> numeros =
+      relations->FIndexCoursRessourceOrdre->ListeNumerosDe(&TypeRelationCours::NumeroCours, numeroCours);
+  std::vector<uint32_t> collectees;
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    const TypeRelationCours* rel = relations->Donnees(numeros[i]);
+    if (!rel || (!AToutesSemaines && (rel->DomaineRelation * AJours).EstVide())) continue;
+    ressources->Courant()->Acceder(rel->NumeroRessource);
+    const TypeRessource* r = ressources->Donnees(rel->NumeroRessource);
+    if (r && EstGroupeDeSalles(*r)) {
+      // The run of the room group's relations to the course, without
+      // further week test.
+      size_t fin = i;
+      while (fin + 1 < numeros.size()) {
+        const TypeRelationCours* suivante = relations->Donnees(numeros[fin + 1]);
+        if (!suivante || suivante->NumeroRessource != rel->NumeroRessource) break;
+        ++fin;
+      }
+      if (AParSalle)
+        for (size_t j = i; j <= fin; ++j) collectees.push_back(numeros[j]);
+      else
+        collectees.push_back(numeros[fin]);
+      i = fin;
+    } else {
+      collectees.push_back(numeros[i]);
+    }
+  }
+  bool reponse = false;
+  for (uint32_t numero : collectees) {
+    if (reponse) break;
+    if (!relations->Courant()->Acceder(numero)) continue;
+    ressources->Courant()->Acceder(relations->Courant()->Fenetre().NumeroRessource);
+    TRetourSurArticle<TXiCours> retourCours(cours, numeroCours);
+    reponse = ARappel(ABaseXi);
+  }
+  return reponse;
+}
+
+TypeEnsembleCardinal SallesDeLaRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource,
+                                         TypeOptionsRessourcesAssociees AOptions) {
+  TypeEnsembleCardinal r;
+  r.Add(ANumeroRessource);
+  TRequetesSalles* salles = ABaseXi->RequetesSalles();
+  const bool groupe = salles->EstGroupeDeSalles(ANumeroRessource);
+  if (((AOptions & ORA_SallesDuGroupe) && groupe) || ((AOptions & ORA_SallesLiees) && !groupe))
+    for (uint32_t s : salles->GetSallesDuGroupe(ANumeroRessource)) r.Add(s);
+  return r;
+}
+
+void IntervallesRessourcesAssociees(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource,
+                                    TypeOptionsRessourcesAssociees AOptions,
+                                    const TIntervalDatetimeDynArray& AIntervalles,
+                                    TypeListeCardinalArrayOfInterval& AListe) {
+  AListe.Clear();
+  const TypeRessource* r = ABaseXi->XiRessource()->Donnees(ANumeroRessource);
+  if (!r) return;
+  const TIntervalDatetimeDynArray annee = ABaseXi->ParametresTemps()->GetIntervalleAnnee();
+  TCacheLiens* cache = GetCacheLiens(ABaseXi);
+  TRequetesRessources* requetes = ABaseXi->RequetesRessources();
+  auto ajouter = [&](uint32_t numero) {
+    TypeCardinalArrayOfTInterval e;
+    e.Init(numero, annee);
+    AListe.Append(e);
+  };
+  auto liens = [&](uint32_t numero, bool memeClasse) {
+    if (!cache) return;
+    TypeListeCardinalArrayOfInterval l;
+    cache->ListeRessourcesIntervallesDatesLiensDeRessource(numero, AIntervalles, memeClasse, !memeClasse, l);
+    AListe.Append(l.Items());
+  };
+  auto tdEtOptions = [&](uint32_t classe) {
+    TypeEnsembleCardinal groupes;
+    ABaseXi->RequetesClasses()->GetTDEtOptions(classe, groupes);
+    for (uint32_t g : groupes.Items()) ajouter(g);
+  };
+  const bool memeClasse = AOptions & ORA_LiensMemeClasse;
+  const bool autresClasses = AOptions & ORA_LiensAutresClasses;
+  switch (r->Genre) {
+    case TypeGenreRessource::Professeur:
+      ajouter(ANumeroRessource);
+      break;
+    case TypeGenreRessource::Groupe: {
+      ajouter(ANumeroRessource);
+      if (!memeClasse && !autresClasses) break;
+      const uint32_t groupe[] = {ANumeroRessource};
+      std::vector<uint32_t> membres = requetes->GetRessourcesLiees(groupe);
+      std::sort(membres.begin(), membres.end());
+      membres.erase(std::unique(membres.begin(), membres.end()), membres.end());
+      if (memeClasse)
+        for (uint32_t m : membres) {
+          ajouter(m);
+          if (ABaseXi->XiRessource()->GetGenre(m) == TypeGenreRessource::Classe) {
+            tdEtOptions(m);
+          } else {
+            ajouter(requetes->GetRessourceParente(m));
+            liens(m, true);
+          }
+        }
+      if (autresClasses)
+        for (uint32_t m : membres) liens(m, false);
+      break;
+    }
+    case TypeGenreRessource::Classe:
+      ajouter(ANumeroRessource);
+      tdEtOptions(ANumeroRessource);
+      if (autresClasses) liens(ANumeroRessource, false);
+      break;
+    case TypeGenreRessource::TD:
+    case TypeGenreRessource::Option:
+      ajouter(ANumeroRessource);
+      ajouter(requetes->GetRessourceParente(ANumeroRessource));
+      if (memeClasse) liens(ANumeroRessource, true);
+      if (autresClasses) liens(ANumeroRessource, false);
+      break;
+    case TypeGenreRessource::Salle:
+      for (uint32_t s : SallesDeLaRessource(ABaseXi, ANumeroRessource, AOptions).Items()) ajouter(s);
+      break;
+  }
 }
 
 int32_t NombreSallesLieesRessourceCourante(TBaseXiKC* ABaseXi) {

@@ -15,7 +15,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/xi/Listes.h"
 #include "model/Domaine.h"
+#include "model/IntervallesDates.h"
+#include "placement/CacheLiens.h"
 
 namespace kc {
 
@@ -38,6 +41,45 @@ using TypeRappelCoursDeRessource = std::function<bool(TBaseXiKC* ABaseXi)>;
 // without AToutesSemaines).
 bool PourChaqueCoursDeRessource(TBaseXiKC* ABaseXi, const TypeRappelCoursDeRessource& ARappel, bool AParSalle,
                                 bool AToutesSemaines, const TypeDomaine& AJours);
+
+// Called with the relation and its resource current (the course current in
+// the courses table); true stops the walk.
+using TypeRappelRessourceDuCours = std::function<bool(TBaseXiKC* ABaseXi)>;
+// Over the current course: its relations in (course, resource, order)
+// order whose weeks meet AJours (any with AToutesSemaines), collected
+// before the first call; a room group's run of relations to the course
+// gives each relation with AParSalle, else its last one only. For each, the
+// relation made current, then its resource, the call, then the course
+// current again. The relations' and resources' cursors go back to their
+// records on every exit, an exception of the callback included. Answers
+// the last answer (false, no call, for empty weeks without
+// AToutesSemaines).
+bool PourChaqueRessourceDuCours(TBaseXiKC* ABaseXi, const TypeRappelRessourceDuCours& ARappel, bool AParSalle,
+                                bool AToutesSemaines, const TypeDomaine& AJours);
+
+// The options of IntervallesRessourcesAssociees, one bit each.
+enum TypeOptionRessourcesAssociees : uint8_t {
+  ORA_LiensMemeClasse = 1,     // linked resources of the same parent resource
+  ORA_LiensAutresClasses = 2,  // linked resources of other parent resources
+  ORA_SallesLiees = 4,         // a room that is no room group: its related rooms
+  ORA_SallesDuGroupe = 8,      // a room group: its rooms
+};
+using TypeOptionsRessourcesAssociees = uint8_t;
+
+// The resource with, by the options, a room group's rooms or a room's
+// related rooms: a sorted set.
+TypeEnsembleCardinal SallesDeLaRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource,
+                                         TypeOptionsRessourcesAssociees AOptions);
+
+// The resources whose timetables bear on the resource, each with the dates
+// on which they do, by the genre of the resource (the year for itself, its
+// class, TD and options, a grouping's members; the link cache's links cut to
+// AIntervalles). Empty for a number without resource; no link without a
+// cache.
+void IntervallesRessourcesAssociees(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource,
+                                    TypeOptionsRessourcesAssociees AOptions,
+                                    const TIntervalDatetimeDynArray& AIntervalles,
+                                    TypeListeCardinalArrayOfInterval& AListe);
 
 // The rooms linked to the current resource by resource relations (room to
 // room, the resource itself left out); 0 without current resource.

@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "modes/BaseServiceWeb.h"
@@ -39,6 +41,7 @@
 #include "netbase/NetXi.h"
 #include "netbase/SqueletteNetFichier.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "placement/CacheLiens.h"
 #include "placement/ResultatOperationTableau.h"
 #include "platform/Zlib.h"
 #include "tests/netbase/BaseProduitEssai.h"
@@ -859,6 +862,42 @@ TEST_F(DonneesBouclageLiens, LienEntreDeuxTDDiffuseAvantLaReponse) {
   const uint32_t avant = copie.Xi->XiLiensPartie()->GetNbArticles();
   EXPECT_EQ(Echec([&] { ressources->AjouterLien(td1, td1, lien); }), "Cet article existe déjà");
   EXPECT_EQ(copie.Xi->XiLiensPartie()->GetNbArticles(), avant);
+  ressources = nullptr;
+}
+
+// The peer's link cache follows the link the client adds: once the call has
+// returned, the server's cache holds the manual link of the two TD, asked
+// in either order; a refused link leaves the cache as it was.
+TEST_F(DonneesBouclageLiens, CacheDesLiensDuServeurApresLAjoutDUnLien) {
+  ASSERT_EQ(IdentsTD.size(), 2u);
+  TBaseXiKC* xiServeur = d.donnees->Base().BaseXiKC();
+  TCacheLiens* cache = GetCacheLiens(xiServeur);
+  ASSERT_NE(cache, nullptr);
+  const uint32_t td1Serveur = xiServeur->XiRessource()->NumeroDeIdent(IdentsTD[0]);
+  const uint32_t td2Serveur = xiServeur->XiRessource()->NumeroDeIdent(IdentsTD[1]);
+  ASSERT_TRUE(td1Serveur != 0 && td2Serveur != 0);
+  EXPECT_FALSE(cache->IlExisteUnLienManuelEntreLesRessources(td1Serveur, td2Serveur));
+  TXiRessource* ressourcesClient = copie.Xi->XiRessource();
+  const uint32_t td1 = ressourcesClient->NumeroDeIdent(IdentsTD[0]);
+  const uint32_t td2 = ressourcesClient->NumeroDeIdent(IdentsTD[1]);
+  Intf<IServiceRessource> ressources = base->GetService<IServiceRessource>();
+  ASSERT_TRUE(ressources);
+  uint32_t lien = 0;
+  ressources->AjouterLien(td1, td2, lien);
+  ASSERT_NE(lien, 0u);
+  EXPECT_TRUE(cache->IlExisteUnLienManuelEntreLesRessources(td1Serveur, td2Serveur));
+  EXPECT_TRUE(cache->IlExisteUnLienManuelEntreLesRessources(td2Serveur, td1Serveur));
+
+  const auto etat = [&] {
+    std::vector<std::tuple<uint32_t, uint32_t, bool>> liens;
+    TXiLiensCalcules* t = cache->XiLiensCalcules();
+    for (uint32_t n : t->Numeros())
+      liens.emplace_back(t->Donnees(n)->NumeroRessource1, t->Donnees(n)->NumeroRessource2, t->Donnees(n)->EstLienAuto);
+    return std::pair(liens, t->FRessourcesCalculees.Items());
+  };
+  const auto avant = etat();
+  EXPECT_NE(Echec([&] { ressources->AjouterLien(td2, td2, lien); }), "");
+  EXPECT_EQ(etat(), avant);
   ressources = nullptr;
 }
 
