@@ -14,19 +14,12 @@
 #include "placement/Cousinages.h"
 #include "placement/Diagnostics.h"
 #include "placement/Evaluation.h"
+#include "tests/model/DomainesEssai.h"
 
 namespace kc::essai_moteur {
 
-inline TypeDomaine Semaines(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int s : semaines) d.AjouterSemaine(s);
-  return d;
-}
-inline TypeDomaine Intervalle(int debut, int fin) {
-  TypeDomaine d;
-  d.AjouterIntervalle(debut, fin);
-  return d;
-}
+using essai_domaines::Intervalle;
+using essai_domaines::Semaines;
 
 class TContexteEvalEssai : public TContexteEval {
  public:
