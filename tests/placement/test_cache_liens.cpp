@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -195,6 +196,30 @@ TEST_F(CacheLiens, LienManuelCreeALaNotificationDeCreation) {
   Notifier(liens, cNotifApresCreation, lien);
   const auto tous = Liens(*cache);
   EXPECT_NE(std::find(tous.begin(), tous.end(), Lien{a2, b1, false}), tous.end());
+}
+
+// A reader thread never computes: what a notification took out of the
+// computed set is computed again before readers are let in.
+TEST_F(CacheLiens, LeLecteurLitCeQueLaPreparationARecalcule) {
+  configuration.SetLienSelonElevesAutresClasses(true);
+  const uint32_t a3 = Groupe(A, G::TD, "A3", pA);
+  ASSERT_FALSE(cache->IlExisteUnLienAutoEntreLesRessourcesDansDomaine(a3, b1, DomainePlein));
+  // s1 moves from a1 to a3: the notification takes both out of the computed set.
+  const uint32_t membre = membres->GetRelationsEleveRessource(s1, a1).at(0);
+  Notifier(membres, cNotifAvantModification, membre);
+  TypeRelationRessourceEleve m;
+  membres->LireArticleExistant(membre, m);
+  m.NumeroRessource = a3;
+  membres->Modifier(membre, m);
+  Notifier(membres, cNotifApresModification, membre);
+  PreparerLecturesPartageesTablesXi();
+  bool lie = false, plusLie = true;
+  std::thread([&] {
+    lie = cache->IlExisteUnLienAutoEntreLesRessourcesDansDomaine(b1, a3, DomainePlein);
+    plusLie = cache->IlExisteUnLienAutoEntreLesRessourcesDansDomaine(a1, b1, DomainePlein);
+  }).join();
+  EXPECT_TRUE(lie);
+  EXPECT_FALSE(plusLie);
 }
 
 TEST_F(CacheLiens, EleveDeplaceRecalculeLesDeuxGroupes) {
