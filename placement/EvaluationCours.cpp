@@ -595,8 +595,10 @@ void EvaluerCoursComplet(TBaseXiKC* ABaseXi, uint32_t ACours, const TypeDomaine&
 
   if (vp) {
     TableDesPlaces(ABaseXi, *vp, evaluation, APourPlacementManuel, APonderations, ADiagnostics);
+    // The places searched only: a place out of the evaluation grid keeps the
+    // weeks TableDesPlaces forbade there.
     TypeIterateurGrille it;
-    it.Init(master->FGrilleMaster);
+    it.Init(grilleStockage);
     while (it.MoveNext()) {
       const TypeCoordGrille c = it.Courante();
       vp->SetMeilleurDomaine(master->CoordEnPlace(c), n, AEvaluation.MeilleurDomaineParPlace.GetVal(c),

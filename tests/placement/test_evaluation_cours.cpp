@@ -257,6 +257,18 @@ struct EvaluationCours : ::testing::Test, essai::TBaseEssai {
     auto contexte = std::make_unique<TContexteEvalCours>(master, numeroCours, 1, TypeDomaine());
     return std::make_unique<TEvaluationCours>(std::move(contexte), false);
   }
+  // The three per-place stores of the best-place search, over the grid.
+  struct Stockages {
+    TypeDomaineParPlace ParCoord, Impossibles;
+    TypeCategorieSymptomeParPlace Categories;
+    Stockages() {
+      TypeGrille grille;
+      grille.InitMaster(kNbJours, kNbHoraires);
+      ParCoord.Init(grille);
+      Impossibles.Init(grille);
+      Categories.Init(grille);
+    }
+  };
   void DemiPension(bool regrouper, int32_t place) {
     racine->ParametresDemiPension()->SetRegroupementAutourDP(regrouper);
     racine->ParametresDemiPension()->SetPlaceDemiJournee(place);
@@ -297,15 +309,9 @@ TEST_F(EvaluationCours, MeilleurePlaceDepartageDansLOrdre) {
     for (uint32_t p : c.Prioritaires) prioritaires.Add(p);
     TypeCoordGrille coord;
     TypeDomaine meilleur;
-    TypeGrille grille;
-    grille.InitMaster(kNbJours, kNbHoraires);
-    TypeDomaineParPlace parCoord, impossibles;
-    parCoord.Init(grille);
-    impossibles.Init(grille);
-    TypeCategorieSymptomeParPlace categories;
-    categories.Init(grille);
+    Stockages st;
     const bool possible = eval->MeilleurePlaceCours(Intervalle(1, 4), 4, false, prioritaires, coord, meilleur,
-                                                    parCoord, impossibles, categories, nullptr);
+                                                    st.ParCoord, st.Impossibles, st.Categories, nullptr);
     EXPECT_TRUE(possible) << c.Nom;
     EXPECT_EQ(eval->Contexte()->ContexteMaster()->CoordEnPlace(coord), c.Attendue) << c.Nom;
     EXPECT_EQ(eval->FNbSemainesMobiles, 0) << c.Nom;
@@ -319,21 +325,15 @@ TEST_F(EvaluationCours, MeilleurePlaceToutImpossible) {
   std::map<int32_t, std::pair<S, TypeDomaine>> symptomes;
   for (int32_t p = 0; p < 6; ++p) symptomes[p] = {S::_DOccupe, Domaine({2})};
   eval->AjouterContrainte(std::make_unique<TContrainteEssai>(eval->Contexte(), symptomes, std::map<int32_t, int32_t>{}));
-  TypeGrille grille;
-  grille.InitMaster(kNbJours, kNbHoraires);
-  TypeDomaineParPlace parCoord, impossibles;
-  parCoord.Init(grille);
-  impossibles.Init(grille);
-  TypeCategorieSymptomeParPlace categories;
-  categories.Init(grille);
+  Stockages st;
   TypeCoordGrille coord;
   TypeDomaine meilleur;
   // Only week 2 is sought: every place is forbidden there.
-  EXPECT_FALSE(eval->MeilleurePlaceCours(Domaine({2}), 1, false, TypeEnsembleCardinal(), coord, meilleur, parCoord,
-                                         impossibles, categories, nullptr));
+  EXPECT_FALSE(eval->MeilleurePlaceCours(Domaine({2}), 1, false, TypeEnsembleCardinal(), coord, meilleur, st.ParCoord,
+                                         st.Impossibles, st.Categories, nullptr));
   EXPECT_TRUE(coord.EstInvalide());
-  EXPECT_EQ(impossibles.GetVal(CoordGrille(1, 2)), Domaine({2}));
-  EXPECT_EQ(categories.GetVal(CoordGrille(1, 2)), 2);
+  EXPECT_EQ(st.Impossibles.GetVal(CoordGrille(1, 2)), Domaine({2}));
+  EXPECT_EQ(st.Categories.GetVal(CoordGrille(1, 2)), 2);
 }
 
 // The coefficients of a value are those of its evaluation's weightings,
@@ -445,6 +445,196 @@ TEST_F(EvaluationCours, CoursASaMeilleurePlace) {
   EXPECT_EQ(vp.MeilleurDomaine(0), Intervalle(1, 4));
   const int32_t p = temps.GetPlacesParJour();
   EXPECT_EQ(resultat.GetMeilleurDomaine(0, p), Intervalle(1, 4));
+}
+
+
+// A course copy is evaluated with its master course taken off the grid: the
+// master's place is free, but for the weeks the copy keeps fixed when it is
+// superposable.
+TEST_F(EvaluationCours, CopieEvalueeSansSonCoursMaitre) {
+  using F = TypeGenreFractionnement;
+  struct Cas {
+    const char* Nom;
+    bool Copie;            // the course names the master as its original
+    F Fractionnement;
+    TypeDomaine SelfFixe;  // ADomaineSelfGenantFixe
+    TypeDomaine Occupees;  // the master's weeks still in the way at its place
+  };
+  const Cas cas[] = {
+      {"not a copy", false, F::NonFractionnable, DomaineVide, Intervalle(1, 4)},
+      {"a copy", true, F::NonFractionnable, DomaineVide, DomaineVide},
+      {"a superposable copy keeps its fixed weeks", true, F::Superposable, Domaine({1, 2}), Domaine({1, 2})},
+      {"fixed weeks of a copy that is not superposable", true, F::SansSuperposition, Domaine({1, 2}),
+       DomaineVide},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const uint32_t prof = Ressource(G::Professeur, c.Nom);
+    const uint32_t maitre = CoursPlace(25, 1, Intervalle(1, 4));
+    Lier(maitre, prof, Intervalle(1, 4));
+    const uint32_t copieCours = CoursPlace(0, 1, Intervalle(1, 4), TypeEtatCours::APoser);
+    ModifierCours(copieCours, [&](TypeCours& r) {
+      r.DomaineCours = DomaineVide;
+      r.NumeroCoursCopie = c.Copie ? maitre : 0;
+      r.Fractionnement = c.Fractionnement;
+    });
+    Lier(copieCours, prof, Intervalle(1, 4));
+    TypeEvaluationCours resultat;
+    std::unique_ptr<TEvaluationCours> eval;
+    TValPlaces vp(temps.GetPlacesParSemaine());
+    EvaluerCours(racine.get(), copieCours, Intervalle(1, 4), resultat, PonderationsParDefaut, c.SelfFixe, false,
+                 false, false, 1, eval, nullptr, &vp);
+    ASSERT_NE(eval, nullptr);
+    EXPECT_EQ(vp.DomaineImpossible(25), c.Occupees);
+    EXPECT_EQ(vp.DiagnosticsALaPlace(25, Intervalle(1, 4)).Contient(TypeDiagnostic::DOccupe), !c.Occupees.EstVide());
+    // The places beside it are free either way.
+    EXPECT_EQ(vp.DomaineImpossible(26), DomaineVide);
+    EXPECT_EQ(vp.DomaineImpossible(24), DomaineVide);
+    // The master is taken off for the evaluation only: the base keeps it.
+    TypeCours m;
+    cours->LireArticleExistant(maitre, m);
+    EXPECT_EQ(m.Place, 25);
+    EXPECT_EQ(m.DomaineCours, Intervalle(1, 4));
+  }
+}
+
+// With a record of diagnostics, the evaluation fills, place by place, the
+// causes of the course and those of each of its relations.
+TEST_F(EvaluationCours, DiagnosticsDuCoursEtDeChaqueRelation) {
+  // Two slots long; a teacher busy on weeks 2 and 3 at place 25, the class
+  // busy on week 4 at place 45 (20 places a day).
+  const uint32_t prof = Ressource(G::Professeur, "Martin");
+  const uint32_t classe = Ressource(G::Classe, "6A");
+  const uint32_t c = CoursPlace(0, 2, Intervalle(1, 4), TypeEtatCours::APoser);
+  ModifierCours(c, [](TypeCours& r) { r.DomaineCours = DomaineVide; });
+  const uint32_t relProf = Lier(c, prof, Intervalle(1, 4), 1);
+  const uint32_t relClasse = Lier(c, classe, Intervalle(1, 4), 2);
+  const uint32_t x = CoursPlace(25, 1, Domaine({2, 3}));
+  Lier(x, prof, Domaine({2, 3}));
+  const uint32_t y = CoursPlace(45, 1, Domaine({4}));
+  Lier(y, classe, Domaine({4}));
+
+  TDiagnostics diagnostics(racine.get(), static_cast<uint32_t>(temps.GetPlacesParSemaine()));
+  TypeEvaluationCours resultat;
+  std::unique_ptr<TEvaluationCours> eval;
+  EvaluerCours(racine.get(), c, Intervalle(1, 4), resultat, PonderationsParDefaut, DomaineVide, false, false, false,
+               1, eval, &diagnostics, nullptr);
+  ASSERT_NE(eval, nullptr);
+  // The same record with a table of places of the caller's.
+  TDiagnostics avecTable(racine.get(), static_cast<uint32_t>(temps.GetPlacesParSemaine()));
+  TValPlaces vp(temps.GetPlacesParSemaine());
+  EvaluerCours(racine.get(), c, Intervalle(1, 4), resultat, PonderationsParDefaut, DomaineVide, false, false, false,
+               1, eval, &avecTable, &vp);
+  ASSERT_NE(eval, nullptr);
+  const TDiagnostic* dProf = diagnostics.DiagnosticRessource(prof, relProf, false);
+  const TDiagnostic* dClasse = diagnostics.DiagnosticRessource(classe, relClasse, false);
+  ASSERT_NE(dProf, nullptr);
+  ASSERT_NE(dClasse, nullptr);
+
+  using TD = TypeDiagnostic;
+  struct Cas {
+    const char* Nom;
+    int32_t Place;
+    TypeDiagnostics Cours, Prof, Classe;
+    TypeDomaine SemainesProf, SemainesClasse;
+  };
+  const Cas cas[] = {
+      {"the teacher's cousin", 25, {}, {TD::DOccupe}, {}, Domaine({2, 3}), DomaineVide},
+      {"the teacher's cousin in the second slot", 24, {}, {TD::DOccupe}, {}, Domaine({2, 3}), DomaineVide},
+      {"the class's cousin", 45, {}, {}, {TD::DOccupe}, DomaineVide, Domaine({4})},
+      {"a free place", 40, {}, {}, {}, DomaineVide, DomaineVide},
+      {"the last slot of a day: out of the grid", 19, {TD::DHorsGrille}, {}, {}, DomaineVide, DomaineVide},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    EXPECT_EQ(diagnostics.DiagnosticCours().DiagnosticsParDomaine(k.Place, Intervalle(1, 52)), k.Cours);
+    EXPECT_EQ(dProf->DiagnosticsParDomaine(k.Place, Intervalle(1, 52)), k.Prof);
+    EXPECT_EQ(dClasse->DiagnosticsParDomaine(k.Place, Intervalle(1, 52)), k.Classe);
+    EXPECT_EQ(dProf->DomaineCause(k.Place, TD::DOccupe), k.SemainesProf);
+    EXPECT_EQ(dClasse->DomaineCause(k.Place, TD::DOccupe), k.SemainesClasse);
+    const TypeDiagnostics tous = k.Cours + k.Prof + k.Classe;
+    EXPECT_EQ(diagnostics.DiagnosticsCumulSurDomainePlaceParDomaine(k.Place, Intervalle(1, 52)), tous);
+    EXPECT_EQ(avecTable.DiagnosticsCumulSurDomainePlaceParDomaine(k.Place, Intervalle(1, 52)), tous);
+    EXPECT_EQ(vp.DiagnosticsALaPlace(k.Place, Intervalle(1, 4)), tous);
+    // Every cause found here forbids its weeks, out of the grid included.
+    const TypeDomaine interdites = k.Cours.Vide() ? k.SemainesProf + k.SemainesClasse : Intervalle(1, 4);
+    EXPECT_EQ(vp.DomaineImpossible(k.Place), interdites);
+    EXPECT_EQ(vp.PlacePossible(k.Place), k.Place == 40);
+  }
+  EXPECT_EQ(diagnostics.DiagnosticCours().DomaineCause(19, TD::DHorsGrille), Intervalle(1, 4));
+  // Only the course's two relations have a record.
+  EXPECT_EQ(diagnostics.TableDiagnosticsRessources().size(), 2u);
+}
+
+// An evaluator of week choice that refuses some weeks unless the residue is
+// asked for, and counts the calls that asked for it.
+class TEvaluateurDomaineResidu : public TEvaluateurDomaine {
+ public:
+  TEvaluateurDomaineResidu(TypeDomaine ARefusees, int32_t* AAppelsResidu)
+      : Refusees(ARefusees), AppelsResidu(AAppelsResidu) {}
+  void ContribuerSemaine(int32_t, TypeValeurSemaine&) override {}
+  TypeAcceptationSemaine AccepterSemaine(int32_t ASemaine, bool AAvecDomaineResidu, TypeDomaine) override {
+    if (AAvecDomaineResidu) ++*AppelsResidu;
+    return Refusees.Contient(ASemaine) && !AAvecDomaineResidu ? TypeAcceptationSemaine::cSemaineRefusee
+                                                              : TypeAcceptationSemaine::cSemaineAcceptee;
+  }
+  TypeDomaine Refusees;
+  int32_t* AppelsResidu;
+};
+
+class TContrainteResidu : public TContrainte {
+ public:
+  TContrainteResidu(TContexteEval* AContexte, TypeDomaine ARefusees, int32_t* AAppelsResidu)
+      : TContrainte(AContexte), Refusees(ARefusees), AppelsResidu(AAppelsResidu) {}
+  bool Appliquer() override { return true; }
+  void CalculerDiagnostic(const TypeCoordGrille&, TDiagnosticPlace&) override {}
+  std::unique_ptr<TEvaluateurDomaine> GetEvaluateurDomaine() override {
+    return std::make_unique<TEvaluateurDomaineResidu>(Refusees, AppelsResidu);
+  }
+  TypeDomaine Refusees;
+  int32_t* AppelsResidu;
+};
+
+// The best weeks are sought again with the residue only when it is asked
+// for, the course has a place in the grid and the first search found some
+// weeks but fewer than the lessons sought.
+TEST_F(EvaluationCours, MeilleurePlaceRechercheAvecResidu) {
+  DemiPension(false, 0);
+  struct Cas {
+    const char* Nom;
+    bool AvecResidu;
+    int32_t PlaceCourante;  // 6: outside the grid
+    int32_t Seances;
+    TypeDomaine Refusees;  // without the residue
+    bool SecondeRecherche;
+    TypeDomaine Attendues;  // at every place
+  };
+  const Cas cas[] = {
+      {"too few weeks: sought again", true, 0, 4, Domaine({3, 4}), true, Intervalle(1, 4)},
+      {"the residue not asked for", false, 0, 4, Domaine({3, 4}), false, Domaine({1, 2})},
+      {"the course out of the grid", true, 6, 4, Domaine({3, 4}), false, Domaine({1, 2})},
+      {"enough weeks", true, 0, 2, Domaine({3, 4}), false, Domaine({1, 2})},
+      {"no week at all", true, 0, 4, Intervalle(1, 4), false, DomaineVide},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const uint32_t numero = CoursPlace(c.PlaceCourante, 1, Intervalle(1, 4));
+    auto eval = Evaluation(numero);
+    int32_t appelsResidu = 0;
+    eval->AjouterContrainte(std::make_unique<TContrainteResidu>(eval->Contexte(), c.Refusees, &appelsResidu));
+    eval->Finaliser();
+    Stockages st;
+    TypeCoordGrille coord;
+    TypeDomaine meilleur;
+    const bool possible = eval->MeilleurePlaceCours(Intervalle(1, 4), c.Seances, c.AvecResidu, TypeEnsembleCardinal(),
+                                                    coord, meilleur, st.ParCoord, st.Impossibles, st.Categories,
+                                                    nullptr);
+    EXPECT_EQ(appelsResidu > 0, c.SecondeRecherche);
+    EXPECT_EQ(meilleur, c.Attendues);
+    EXPECT_EQ(possible, !c.Attendues.EstVide());
+    for (int32_t p = 0; p < kNbJours * kNbHoraires; ++p)
+      EXPECT_EQ(st.ParCoord.GetVal(CoordGrille(p / kNbHoraires, p % kNbHoraires)), c.Attendues) << p;
+  }
 }
 
 }  // namespace essai_evaluation_cours
