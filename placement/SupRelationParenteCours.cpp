@@ -6,7 +6,6 @@
 #include "model/BaseXiKC.h"
 #include "model/RelationsCours.h"
 #include "model/RequetesCours.h"
-#include "placement/CoursDeRessource.h"
 #include "placement/GardesCurseurs.h"
 #include "platform/Collation.h"
 
@@ -394,25 +393,19 @@ const TypeTestCompactabilite kTestsCompactabilite[] = {
     {BC_Etat, EtatDiffere, kNonIdentique},
 };
 
-// Every relation of course 1 has its counterpart (same resource and order)
-// in course 2 with the same weeks; the relation counts are equal already.
+// Every relation of course 1 (each relation of a room group included) has
+// its counterpart in course 2, the relation of the same resource and order,
+// with the same weeks. Reads the relations without moving a cursor.
 bool RelationsIdentiques(TBaseXiKC* base, uint32_t cours1, uint32_t cours2) {
-  TXiCours* cours = base->XiCours();
   TXiRelationCours* relations = base->XiRelationCours();
-  TGardeCurseur<TXiCours> garde(cours);
-  cours->Courant()->Acceder(cours1);
-  bool difference = false;
-  PourChaqueRessourceDuCours(
-      base,
-      [&](TBaseXiKC*) {
-        const TypeRelationCours& r1 = relations->Courant()->Fenetre();
-        const TypeRelationCours* r2 =
-            relations->Donnees(relations->GetRelation(cours2, r1.NumeroRessource, r1.NumeroOrdre));
-        difference = !r2 || r2->DomaineRelation != r1.DomaineRelation;
-        return difference;
-      },
-      true, true, TypeDomaine());
-  return !difference;
+  for (uint32_t n : relations->FIndexCoursRessourceOrdre->ListeNumerosDe(&TypeRelationCours::NumeroCours, cours1)) {
+    const TypeRelationCours* r1 = relations->Donnees(n);
+    if (!r1) continue;
+    const TypeRelationCours* r2 =
+        relations->Donnees(relations->GetRelation(cours2, r1->NumeroRessource, r1->NumeroOrdre));
+    if (!r2 || r2->DomaineRelation != r1->DomaineRelation) return false;
+  }
+  return true;
 }
 
 }  // namespace
