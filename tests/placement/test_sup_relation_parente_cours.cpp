@@ -140,33 +140,63 @@ TEST_F(ParenteCours, NumeroDuCoursPere) {
 
 // --- walks over children, siblings and relations
 
-TEST_F(ParenteCours, PourChaqueCoursFils) {
+// The three walks as one signature: (callback, flag).
+using TypeParcours = std::function<bool(TBaseXiKC*, const TypeRappelParenteCours&, bool)>;
+const TypeParcours kFils = [](TBaseXiKC* b, const TypeRappelParenteCours& r, bool avec) {
+  return PourChaqueCoursFils(b, r, avec);
+};
+const TypeParcours kFreres = [](TBaseXiKC* b, const TypeRappelParenteCours& r, bool avec) {
+  return PourChaqueCoursFrere(b, r, avec);
+};
+const TypeParcours kRelations = [](TBaseXiKC* b, const TypeRappelParenteCours& r, bool) {
+  return PourChaqueRelationParente(b, r);
+};
+
+TEST_F(ParenteCours, ParcoursDesFilsDesFreresEtDesRelations) {
+  // F2 is also the parent of X: both sides of F2 are its relations, as a set.
+  const uint32_t X = Cours(PC::CoursFils);
+  const uint32_t R4 = Fils(F2, X);
   struct Cas {
     const char* nom;
+    const TypeParcours& parcours;
     uint32_t depart;
-    bool avecPere;
+    bool avec;  // AAvecPere, AAvecLuiMeme
     uint32_t arret;
-    bool reponse;
-    Appels appels;
+    Appels appels;  // the answer is whether the walk stopped
   };
   const Cas cas[] = {
-      {"children", P, false, 0, false, {{F1, R1}, {F2, R2}, {F3, R3}}},
-      {"parent first", P, true, 0, false, {{P, R3}, {F1, R1}, {F2, R2}, {F3, R3}}},
-      {"stops at F2", P, false, F2, true, {{F1, R1}, {F2, R2}}},
-      {"stops at the parent", P, true, P, true, {{P, R3}}},
-      {"simple course", S, false, 0, false, {}},
-      {"simple course with itself", S, true, 0, false, {{S, R3}}},
-      {"child", F1, false, 0, false, {}},
+      {"children", kFils, P, false, 0, {{F1, R1}, {F2, R2}, {F3, R3}}},
+      {"parent first", kFils, P, true, 0, {{P, R3}, {F1, R1}, {F2, R2}, {F3, R3}}},
+      {"children, stops at F2", kFils, P, false, F2, {{F1, R1}, {F2, R2}}},
+      {"stops at the parent", kFils, P, true, P, {{P, R3}}},
+      {"children of a simple course", kFils, S, false, 0, {}},
+      {"simple course with itself", kFils, S, true, 0, {{S, R3}}},
+      {"children of a child", kFils, F1, false, 0, {}},
+      {"siblings of F2", kFreres, F2, false, 0, {{F1, R1}, {F3, R3}}},
+      {"siblings with itself", kFreres, F2, true, 0, {{F1, R1}, {F2, R2}, {F3, R3}}},
+      {"siblings, stops at F2", kFreres, F1, true, F2, {{F1, R1}, {F2, R2}}},
+      {"siblings of a parent", kFreres, P, true, 0, {}},
+      {"siblings of a simple course", kFreres, S, true, 0, {}},
+      {"siblings of an orphan", kFreres, O, true, 0, {}},
+      {"relations of a parent", kRelations, P, false, 0, {{P, R1}, {P, R2}, {P, R3}}},
+      {"relations of a child and parent", kRelations, F2, false, 0, {{F2, R2}, {F2, R4}}},
+      {"relations of a child", kRelations, F1, false, 0, {{F1, R1}}},
+      {"relations of a simple course", kRelations, S, false, 0, {}},
   };
   for (const Cas& c : cas) {
     Courants(c.depart, R3);
     Appels appels;
-    EXPECT_EQ(PourChaqueCoursFils(base(), Enregistreur(appels, c.arret), c.avecPere), c.reponse) << c.nom;
+    EXPECT_EQ(c.parcours(base(), Enregistreur(appels, c.arret), c.avec), c.arret != 0) << c.nom;
     EXPECT_EQ(appels, c.appels) << c.nom;
     EXPECT_EQ(CoursCourant(), c.depart) << c.nom;
     EXPECT_EQ(RelationCourante(), R3) << c.nom;
     PilesVides(c.nom);
   }
+  // The relations walk stops at the first true.
+  Courants(P, R3);
+  int appels = 0;
+  EXPECT_TRUE(PourChaqueRelationParente(base(), [&](TBaseXiKC*) { return ++appels == 2; }));
+  EXPECT_EQ(appels, 2);
 }
 
 TEST_F(ParenteCours, PourChaqueCoursFilsSauteUnFilsSansRelation) {
@@ -186,34 +216,6 @@ TEST_F(ParenteCours, PourChaqueCoursFilsSauteUnFilsSansRelation) {
   EXPECT_EQ(RelationCourante(), R1);
 }
 
-TEST_F(ParenteCours, PourChaqueCoursFrere) {
-  struct Cas {
-    const char* nom;
-    uint32_t depart;
-    bool avecLuiMeme;
-    uint32_t arret;
-    bool reponse;
-    Appels appels;
-  };
-  const Cas cas[] = {
-      {"siblings of F2", F2, false, 0, false, {{F1, R1}, {F3, R3}}},
-      {"with itself", F2, true, 0, false, {{F1, R1}, {F2, R2}, {F3, R3}}},
-      {"stops at F2", F1, true, F2, true, {{F1, R1}, {F2, R2}}},
-      {"parent", P, true, 0, false, {}},
-      {"simple", S, true, 0, false, {}},
-      {"orphan", O, true, 0, false, {}},
-  };
-  for (const Cas& c : cas) {
-    Courants(c.depart, R2);
-    Appels appels;
-    EXPECT_EQ(PourChaqueCoursFrere(base(), Enregistreur(appels, c.arret), c.avecLuiMeme), c.reponse) << c.nom;
-    EXPECT_EQ(appels, c.appels) << c.nom;
-    EXPECT_EQ(CoursCourant(), c.depart) << c.nom;
-    EXPECT_EQ(RelationCourante(), R2) << c.nom;
-    PilesVides(c.nom);
-  }
-}
-
 TEST_F(ParenteCours, PourChaqueCoursFrereSupportantLaSuppressionDeLaRelationCourante) {
   Courants(F3, R3);
   Appels appels;
@@ -230,39 +232,6 @@ TEST_F(ParenteCours, PourChaqueCoursFrereSupportantLaSuppressionDeLaRelationCour
   EXPECT_EQ(parentes->GetNbArticles(), 0u);
 }
 
-TEST_F(ParenteCours, PourChaqueRelationParente) {
-  // F2 is also the parent of X: both sides of F2 are collected, as a set.
-  const uint32_t X = Cours(PC::CoursFils);
-  const uint32_t R4 = Fils(F2, X);
-  struct Cas {
-    const char* nom;
-    uint32_t depart;
-    uint32_t arret;
-    bool reponse;
-    Appels appels;
-  };
-  const Cas cas[] = {
-      {"parent", P, 0, false, {{P, R1}, {P, R2}, {P, R3}}},
-      {"child and parent", F2, 0, false, {{F2, R2}, {F2, R4}}},
-      {"child", F1, 0, false, {{F1, R1}}},
-      {"simple", S, 0, false, {}},
-  };
-  for (const Cas& c : cas) {
-    Courants(c.depart, R3);
-    Appels appels;
-    EXPECT_EQ(PourChaqueRelationParente(base(), Enregistreur(appels, c.arret)), c.reponse) << c.nom;
-    EXPECT_EQ(appels, c.appels) << c.nom;
-    EXPECT_EQ(CoursCourant(), c.depart) << c.nom;
-    EXPECT_EQ(RelationCourante(), R3) << c.nom;
-    PilesVides(c.nom);
-  }
-  // Stops at the first true.
-  Courants(P, R3);
-  int appels = 0;
-  EXPECT_TRUE(PourChaqueRelationParente(base(), [&](TBaseXiKC*) { return ++appels == 2; }));
-  EXPECT_EQ(appels, 2);
-}
-
 TEST_F(ParenteCours, LesParcoursRemettentLesCurseursQuandLeRappelLeve) {
   // The callback moves both cursors, then raises.
   const TypeRappelParenteCours leve = [this](TBaseXiKC*) -> bool {
@@ -270,19 +239,18 @@ TEST_F(ParenteCours, LesParcoursRemettentLesCurseursQuandLeRappelLeve) {
     parentes->Courant()->Acceder(R1);
     throw std::runtime_error("rappel");
   };
-  const std::function<bool(TBaseXiKC*)> parcours[] = {
-      [&](TBaseXiKC* b) { return PourChaqueCoursFils(b, leve, false); },
-      [&](TBaseXiKC* b) { return PourChaqueCoursFils(b, leve, true); },
-      [&](TBaseXiKC* b) { return PourChaqueCoursFrere(b, leve, false); },
-      [&](TBaseXiKC* b) { return PourChaqueRelationParente(b, leve); },
+  struct Cas {
+    const TypeParcours& parcours;
+    uint32_t depart;
+    bool avec;
   };
-  const uint32_t departs[] = {P, P, F3, F2};
-  for (size_t i = 0; i < std::size(parcours); ++i) {
-    Courants(departs[i], R2);
-    EXPECT_THROW(parcours[i](base()), std::runtime_error) << i;
-    EXPECT_EQ(CoursCourant(), departs[i]) << i;
-    EXPECT_EQ(RelationCourante(), R2) << i;
-    PilesVides(std::to_string(i));
+  const Cas cas[] = {{kFils, P, false}, {kFils, P, true}, {kFreres, F3, false}, {kRelations, F2, false}};
+  for (const Cas& c : cas) {
+    Courants(c.depart, R2);
+    EXPECT_THROW(c.parcours(base(), leve, c.avec), std::runtime_error) << c.depart;
+    EXPECT_EQ(CoursCourant(), c.depart) << c.depart;
+    EXPECT_EQ(RelationCourante(), R2) << c.depart;
+    PilesVides(std::to_string(c.depart));
   }
 }
 
