@@ -10,6 +10,7 @@
 #include "model/RelationsCours.h"
 #include "model/RequetesRessources.h"
 #include "model/Ressources.h"
+#include "placement/GardesCurseurs.h"
 
 namespace kc {
 
@@ -52,34 +53,6 @@ std::vector<TypeRelationRetenue> RelationsDeRessource(TBaseXiKC* base, uint32_t 
   }
   return r;
 }
-
-// Saves a table's cursor and puts it back on every exit, an exception of a
-// callback included.
-template <class X>
-class TGardeCurseur {
- public:
-  explicit TGardeCurseur(X* table) : FTable(table) { FTable->Courant()->Sauver(); }
-  ~TGardeCurseur() { FTable->Courant()->Restaurer(); }
-  TGardeCurseur(const TGardeCurseur&) = delete;
-  TGardeCurseur& operator=(const TGardeCurseur&) = delete;
-
- private:
-  X* FTable;
-};
-
-// Makes a record current again on every exit.
-template <class X>
-class TRetourSurArticle {
- public:
-  TRetourSurArticle(X* table, uint32_t numero) : FTable(table), FNumero(numero) {}
-  ~TRetourSurArticle() { FTable->Courant()->Acceder(FNumero); }
-  TRetourSurArticle(const TRetourSurArticle&) = delete;
-  TRetourSurArticle& operator=(const TRetourSurArticle&) = delete;
-
- private:
-  X* FTable;
-  uint32_t FNumero;
-};
 
 // The weeks test of a relation (steps 4 and 6 of the walk).
 bool SemainesRetenues(const TypeDomaine& semaines, bool toutesSemaines, const TypeDomaine& jours) {

@@ -8,6 +8,7 @@
 #include "model/ParametresTemps.h"
 #include "model/RelationsCours.h"
 #include "model/Ressources.h"
+#include "placement/GardesCurseurs.h"
 
 namespace kc {
 
@@ -18,19 +19,6 @@ const TFormatSettings& ReglagesAffichage() {
   static const TFormatSettings reglages{',', ' '};
   return reglages;
 }
-
-// Saves the current record of a table and restores it on leaving.
-template <class T>
-class TGardeCourant {
- public:
-  explicit TGardeCourant(T* table) : FTable(table) { FTable->Courant()->Sauver(); }
-  ~TGardeCourant() { FTable->Courant()->Restaurer(); }
-  TGardeCourant(const TGardeCourant&) = delete;
-  TGardeCourant& operator=(const TGardeCourant&) = delete;
-
- private:
-  T* FTable;
-};
 
 void TexteLimiteMatiere(uint32_t matiere, int32_t TypeMatiere::*limite, const std::string& separateur,
                         std::string& texte) {
@@ -104,7 +92,7 @@ void TextePonderationDeNumero(uint32_t ANumeroPonderation, uint8_t AGenre, std::
                               bool AMasquerParDefaut) {
   ATexte.clear();
   TXiPonderation* table = GetBaseXiKC()->XiPonderation();
-  TGardeCourant garde(table);
+  TGardeCurseur garde(table);
   if (table->Courant()->Acceder(ANumeroPonderation)) TextePonderationCourante(AGenre, AMasquerParDefaut, ATexte);
 }
 
@@ -157,7 +145,7 @@ bool PourChaqueSousFamille(uint32_t ANumeroFamille, const TypeRappelSousFamille&
 
 int32_t NombreSousFamilles(uint32_t ANumeroFamille) {
   TBaseXiKC* base = GetBaseXiKC();
-  TGardeCourant garde(base->XiFamille());
+  TGardeCurseur garde(base->XiFamille());
   if (!base->XiFamille()->Courant()->Acceder(ANumeroFamille)) return 0;
   std::vector<uint32_t> sousFamilles;
   SousFamillesDeFamille(ANumeroFamille, sousFamilles);
@@ -177,7 +165,7 @@ bool AccederRelationRessourceEleve(uint32_t ANumeroEleve, TypeGenreRessource AGe
 
 bool EstEleveDeLaClasse(uint32_t ANumeroEleve, uint32_t ANumeroClasse) {
   TXiRelationRessourceEleve* table = GetBaseXiKC()->XiRelationRessourceEleve();
-  TGardeCourant garde(table);
+  TGardeCurseur garde(table);
   return AccederRelationRessourceEleve(ANumeroEleve, TypeGenreRessource::Classe, ANumeroClasse);
 }
 
