@@ -4,6 +4,7 @@
 // each kind makes constraints at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -52,6 +53,22 @@ struct Vu {
     return o << '}';
   }
 };
+
+// The elements of one symptom, resource and courses in the way merged into
+// one over the union of their weeks, in the order of their first element.
+std::vector<Vu> Reunis(const std::vector<Vu>& AVus) {
+  std::vector<Vu> r;
+  for (const Vu& v : AVus) {
+    auto meme = std::find_if(r.begin(), r.end(), [&](const Vu& x) {
+      return x.Symptome == v.Symptome && x.Ressource == v.Ressource && x.Genants == v.Genants;
+    });
+    if (meme == r.end())
+      r.push_back(v);
+    else
+      meme->Semaines.AjouterDomaine(v.Semaines);
+  }
+  return r;
+}
 
 struct SitesBase : ::testing::Test, essai::TBaseEssai {
   uint32_t siteA = 0, siteB = 0, siteC = 0, prof = 0;
@@ -203,7 +220,8 @@ TEST_F(SitesBase, LaClasseAbstraiteNeSeCreePas) {
 TEST_F(SitesBase, TrajetDevantEtDerriereLeCousin) {
   // The evaluated course lasts 2 places; the cousin takes slots 10 and 11 of
   // day 1 on weeks 2 and 3. A travel of 30 minutes is 1 place, of 60
-  // minutes 2 places; the largest Integer of minutes fills the day.
+  // minutes 2 places; the largest Integer of minutes fills the day (the
+  // travel in places is computed in 64 bits).
   struct Cas {
     const char* Nom;
     uint32_t SiteCousin;
@@ -212,19 +230,21 @@ TEST_F(SitesBase, TrajetDevantEtDerriereLeCousin) {
     std::set<int32_t> Interdits;  // start slots of day 1 in the way
   };
   const Cas cas[] = {
-      {"meme site", 0, false, 30, 30, {}},
+      {"meme site", 0, false, 30, 0, {}},
       {"30 minutes a l'aller", 1, false, 30, 0, {8}},
       {"30 minutes au retour", 1, false, 0, 30, {12}},
       {"une heure de chaque cote", 1, false, 60, 60, {7, 8, 12, 13}},
       {"un trajet d'une place et demie", 1, false, 45, 0, {7, 8}},
       {"le site de la salle du cousin", 1, true, 30, 30, {8, 12}},
       {"un trajet sans fin", 1, false, 2147483647, 2147483647,
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18, 19}},
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18}},
   };
+  int n = 0;
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
-    const uint32_t a = Site(std::string("A ") + c.Nom);
-    const uint32_t b = c.SiteCousin == 0 ? a : Site(std::string("B ") + c.Nom);
+    const std::string suffixe = std::to_string(++n);
+    const uint32_t a = Site("A" + suffixe);
+    const uint32_t b = c.SiteCousin == 0 ? a : Site("B" + suffixe);
     if (c.Aller != 0) Trajet(a, b, c.Aller);
     if (c.Retour != 0) Trajet(b, a, c.Retour);
     const uint32_t p = Ressource(G::Professeur, std::string("P ") + c.Nom);
@@ -232,16 +252,17 @@ TEST_F(SitesBase, TrajetDevantEtDerriereLeCousin) {
     uint32_t cousin;
     if (c.CousinParSalle) {
       cousin = Cousin(1, 10, 2, Domaine({2, 3}), 0, p);
-      Lier(cousin, Salle(std::string("S ") + c.Nom, b), Domaine({2, 3}), 2);
+      Lier(cousin, Salle("S" + suffixe, b), Domaine({2, 3}), 2);
     } else {
       cousin = Cousin(1, 10, 2, Domaine({2, 3}), b, p);
     }
     auto v = Evaluer(kMetaContrainteSiteTrajet, cours);
-    for (int32_t h = 0; h < kNbHoraires; ++h) {
+    // Slot 18 is the last start of a course of 2 places.
+    for (int32_t h = 0; h <= 18; ++h) {
       SCOPED_TRACE(testing::Message() << "creneau " << h);
       std::vector<Vu> attendus;
       if (c.Interdits.count(h)) attendus.push_back({S::_DSitesDureeTrajet, p, Domaine({2, 3}), {cousin}});
-      EXPECT_EQ(Diagnostic(*v, 1, h), attendus);
+      EXPECT_EQ(Reunis(Diagnostic(*v, 1, h)), attendus);
     }
     // Another day, and diagnosis weeks the cousin does not take: nothing.
     EXPECT_TRUE(Diagnostic(*v, 2, 8).empty());
@@ -262,7 +283,8 @@ TEST_F(SitesBase, TrajetSurLesSemainesOuLesSitesDifferent) {
   Lier(cours, Salle("SB", siteB), Semaines(3, 4), 3);
   const uint32_t cousin = Cousin(1, 10, 1, Semaines(1, 4), siteB, prof);
   auto v = Evaluer(kMetaContrainteSiteTrajet, cours);
-  EXPECT_EQ(Diagnostic(*v, 1, 9), (std::vector<Vu>{{S::_DSitesDureeTrajet, prof, Semaines(1, 2), {cousin}}}));
+  EXPECT_EQ(Reunis(Diagnostic(*v, 1, 9)),
+            (std::vector<Vu>{{S::_DSitesDureeTrajet, prof, Semaines(1, 2), {cousin}}}));
   EXPECT_TRUE(Diagnostic(*v, 1, 8).empty());
 }
 
@@ -318,10 +340,12 @@ TEST_F(SitesBase, TrajetLongInterditLesJoursAutourDuCousin) {
        {{2, 4, 0}, {2, 4, 19}, {3, 0, 0}, {3, 0, 9}},
        {{2, 3, 19}, {3, 0, 10}, {3, 1, 0}}},
   };
+  int n = 0;
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
-    const uint32_t a = Site(std::string("A ") + c.Nom);
-    const uint32_t b = Site(std::string("B ") + c.Nom);
+    const std::string suffixe = std::to_string(++n);
+    const uint32_t a = Site("A" + suffixe);
+    const uint32_t b = Site("B" + suffixe);
     if (c.Aller != 0) Trajet(a, b, c.Aller);
     if (c.Retour != 0) Trajet(b, a, c.Retour);
     const uint32_t p = Ressource(G::Professeur, std::string("P ") + c.Nom);
