@@ -54,7 +54,9 @@ TypeTrajet TrajetEntreSites(TBaseXiKC* ABaseXi, uint32_t ASiteA, uint32_t ASiteB
   return t;
 }
 
-int64_t ValeurSiGenre(const TypeTrajet& ATrajet, uint8_t AGenre) { return ATrajet.Genre == AGenre ? ATrajet.Valeur : 0; }
+int64_t ValeurSiGenre(const TypeTrajet& ATrajet, uint8_t AGenre) {
+  return ATrajet.Genre == AGenre ? ATrajet.Valeur : 0;
+}
 
 }  // namespace
 
@@ -104,6 +106,15 @@ TypeDependancesCousinages TContrainteSite::DependancesGerees() const {
   return {TypeDependanceCousinage::cFixe, TypeDependanceCousinage::cSynchrone};
 }
 
+TContrainteSite::TypePositions TContrainteSite::Positions(const TCousinage* ACousinage) const {
+  return {ACousinage->CoordCousin.Jour,
+          ACousinage->CoordCousin.Horaire,
+          ACousinage->DureeCousin,
+          FContexte->FDureeEvaluee,
+          FContexte->FGrilleEval.FCoordDebut.Horaire,
+          FContexte->FGrilleEval.FCoordFin.Horaire};
+}
+
 bool TContrainteSite::AccepterCousinage(TCousinage* ACousinage, TypeDependanceCousinage ADependance) {
   FSitesDuCousin.clear();
   if (!TContrainteCousins::AccepterCousinage(ACousinage, ADependance)) return false;
@@ -144,20 +155,17 @@ void TContrainteSiteTrajet::ContribuerCousinageFixe(TCousinage* ACousinage) {
         if (depuis.Genre == 1) retour[IndexSemaine(w)] = depuis.Valeur;
       });
     }
-  const int32_t jour = ACousinage->CoordCousin.Jour;
-  const int64_t cs = ACousinage->CoordCousin.Horaire;
-  const int64_t cd = ACousinage->DureeCousin;
-  const int64_t d = FContexte->FDureeEvaluee;
-  const int64_t premier = FContexte->FGrilleEval.FCoordDebut.Horaire;
-  const int64_t dernier = FContexte->FGrilleEval.FCoordFin.Horaire;
+  const TypePositions q = Positions(ACousinage);
+  const int64_t cs = q.Horaire, cd = q.Duree, d = q.DureeEvaluee, premier = q.PremierHoraire,
+                dernier = q.DernierHoraire;
   PourChaqueSemaine(u, [&](int w) {
     const TypeDomaine semaine = UneSemaine(w);
     // Start slots from which the course would end too late to reach the cousin.
     for (int64_t s = std::max(cs - d - aller[IndexSemaine(w)] + 1, premier); s <= cs - d; ++s)
-      AjouterGenantSurPlace(CoordGrille(jour, static_cast<TypeHoraire>(s)), ACousinage, semaine);
+      AjouterGenantSurPlace(CoordGrille(q.Jour, static_cast<TypeHoraire>(s)), ACousinage, semaine);
     // Start slots too early after the cousin to come back.
     for (int64_t s = cs + cd; s <= std::min(cs + cd + retour[IndexSemaine(w)] - 1, dernier); ++s)
-      AjouterGenantSurPlace(CoordGrille(jour, static_cast<TypeHoraire>(s)), ACousinage, semaine);
+      AjouterGenantSurPlace(CoordGrille(q.Jour, static_cast<TypeHoraire>(s)), ACousinage, semaine);
   });
 }
 
@@ -342,8 +350,7 @@ void TContrainteSitePauses::Initialiser() {
 }
 
 void TContrainteSitePauses::Noter(std::unique_ptr<TIntegerParSemaineParPlace>& ADistances,
-                                  const TypeCoordGrille& APlace, int32_t AEcart, uint32_t ASite,
-                                  TypeDomaine ADomaine) {
+                                  const TypeCoordGrille& APlace, int32_t AEcart, uint32_t ASite, TypeDomaine ADomaine) {
   if (!ADistances) ADistances = std::make_unique<TIntegerParSemaineParPlace>(FContexte->FGrilleEval);
   TypeIntegerParSemaine v = ADistances->GetVals(APlace);
   PourChaqueSemaine(ADomaine, [&](int w) {
@@ -357,23 +364,20 @@ void TContrainteSitePauses::Noter(std::unique_ptr<TIntegerParSemaineParPlace>& A
 }
 
 void TContrainteSitePauses::ContribuerCousinageFixe(TCousinage* ACousinage) {
-  const int32_t jour = ACousinage->CoordCousin.Jour;
-  const int64_t cs = ACousinage->CoordCousin.Horaire;
-  const int64_t cd = ACousinage->DureeCousin;
-  const int64_t d = FContexte->FDureeEvaluee;
-  const int64_t premier = FContexte->FGrilleEval.FCoordDebut.Horaire;
-  const int64_t dernier = FContexte->FGrilleEval.FCoordFin.Horaire;
+  const TypePositions q = Positions(ACousinage);
+  const int64_t cs = q.Horaire, cd = q.Duree, d = q.DureeEvaluee, premier = q.PremierHoraire,
+                dernier = q.DernierHoraire;
   for (const TypeCardinalDomaine& site : FSitesDuCousin) {
     const TypeDomaine semaines = ACousinage->DomaineCousinageMemeJour * site.Domaine;
     if (semaines.EstVide()) continue;
     // The course before the cousin: the cousin lies after it.
     for (int64_t s = premier; s <= std::min(dernier, cs - d); ++s)
-      Noter(FDistancesCousinHaut, CoordGrille(jour, static_cast<TypeHoraire>(s)), static_cast<int32_t>(cs - s - d + 1),
-            site.Numero, semaines);
+      Noter(FDistancesCousinHaut, CoordGrille(q.Jour, static_cast<TypeHoraire>(s)),
+            static_cast<int32_t>(cs - s - d + 1), site.Numero, semaines);
     // The course after the cousin.
     for (int64_t s = std::max(premier, cs + cd); s <= dernier; ++s)
-      Noter(FDistancesCousinBas, CoordGrille(jour, static_cast<TypeHoraire>(s)), static_cast<int32_t>(s - (cs + cd - 1)),
-            site.Numero, semaines);
+      Noter(FDistancesCousinBas, CoordGrille(q.Jour, static_cast<TypeHoraire>(s)),
+            static_cast<int32_t>(s - (cs + cd - 1)), site.Numero, semaines);
   }
 }
 
@@ -452,13 +456,11 @@ void TContrainteSiteNbChangements::Initialiser() {
 }
 
 void TContrainteSiteNbChangements::ContribuerCousinageFixe(TCousinage* ACousinage) {
-  const int32_t jour = ACousinage->CoordCousin.Jour;
-  const int64_t cs = ACousinage->CoordCousin.Horaire;
-  const int64_t cd = ACousinage->DureeCousin;
-  const int64_t d = FContexte->FDureeEvaluee;
+  const TypePositions q = Positions(ACousinage);
+  const int64_t cs = q.Horaire, cd = q.Duree, d = q.DureeEvaluee;
   for (int64_t s = 0; s <= int64_t{FNbHoraires} - d; ++s) {
     if (s + d - 1 >= cs && s <= cs + cd - 1) continue;  // overlaps the cousin
-    const TypeCoordGrille p = CoordGrille(jour, static_cast<TypeHoraire>(s));
+    const TypeCoordGrille p = CoordGrille(q.Jour, static_cast<TypeHoraire>(s));
     for (const TypeCardinalDomaine& site : FSitesDuCousin) {
       const auto numero = static_cast<int32_t>(site.Numero);
       for (int64_t t = cs; t <= cs + cd - 1; ++t) {

@@ -44,8 +44,8 @@ TypeSiteParSemaine SiteParSemaine(const TypeCardinalDomaineDynArray& ASites);
 // How a site kind makes one of its constraints: the context, the evaluated
 // resource and the sites of the evaluated course.
 using TContrainteSiteClass = std::unique_ptr<TContrainteSite> (*)(TContexteEval* AContexte,
-                                                                   TRessourceEvaluee* ARessource,
-                                                                   const TypeCardinalDomaineDynArray& ASitesConcernes);
+                                                                  TRessourceEvaluee* ARessource,
+                                                                  const TypeCardinalDomaineDynArray& ASitesConcernes);
 
 // The common base of the site constraints: the sites of the evaluated course
 // and of the cousin being examined.
@@ -72,6 +72,15 @@ class TContrainteSite : public TContrainteCousins {
   // FSitesDuCousin.
   bool AccepterCousinage(TCousinage* ACousinage, TypeDependanceCousinage ADependance) override;
 
+  // The cousin's day, slot and duration, the evaluated duration and the
+  // first and last slots of the evaluation grid, in 64 bits so that a long
+  // travel added to them cannot wrap around.
+  struct TypePositions {
+    int32_t Jour;
+    int64_t Horaire, Duree, DureeEvaluee, PremierHoraire, DernierHoraire;
+  };
+  TypePositions Positions(const TCousinage* ACousinage) const;
+
   // The base of the evaluation's course context; null outside one.
   TBaseXiKC* BaseXi() const;
 
@@ -81,8 +90,8 @@ class TContrainteSite : public TContrainteCousins {
  protected:
   // The creation shared by the derived classes: ASitesConcernes, or the
   // evaluated course's sites when null.
-  TContrainteSite(TContexteEval* AContexte, bool AContrainteMemeJour, const TypeCardinalDomaineDynArray* ASitesConcernes,
-                  TRessourceEvaluee* ARessource);
+  TContrainteSite(TContexteEval* AContexte, bool AContrainteMemeJour,
+                  const TypeCardinalDomaineDynArray* ASitesConcernes, TRessourceEvaluee* ARessource);
 };
 
 // Kind 11: a cousin on another site keeps the evaluated course away by the

@@ -104,8 +104,8 @@ struct SitesBase : ::testing::Test, essai::TBaseEssai {
   std::unique_ptr<TEvaluation> Evaluer(const TMetaContrainte& AGenre, uint32_t cours,
                                        TypeDomaine evaluees = Semaines(1, 4)) {
     TEvaluateurCours ev(racine.get(), {&AGenre}, {});
-    auto master = std::make_unique<TContexteMasterKC>(racine.get(), kNbJours, kNbHoraires, evaluees,
-                                                      PonderationsParDefaut);
+    auto master =
+        std::make_unique<TContexteMasterKC>(racine.get(), kNbJours, kNbHoraires, evaluees, PonderationsParDefaut);
     return ev.CreerEvaluation(cours, std::move(master), 0, TypeDomaine());
   }
 
@@ -127,9 +127,9 @@ struct SitesBase : ::testing::Test, essai::TBaseEssai {
 // --- The per-week site of a list of sites
 
 TEST(SiteParSemaine, UnSitePlusieursOuAucun) {
-  const TypeSiteParSemaine s = SiteParSemaine({TypeCardinalDomaine::Creer(3, Domaine({1, 2, 3})),
-                                               TypeCardinalDomaine::Creer(5, Domaine({3, 4})),
-                                               TypeCardinalDomaine::Creer(3, Domaine({2, 6}))});
+  const TypeSiteParSemaine s =
+      SiteParSemaine({TypeCardinalDomaine::Creer(3, Domaine({1, 2, 3})), TypeCardinalDomaine::Creer(5, Domaine({3, 4})),
+                      TypeCardinalDomaine::Creer(3, Domaine({2, 6}))});
   EXPECT_EQ(s.Domaine, Domaine({1, 2, 3, 4, 6}));
   const std::vector<std::pair<int, int32_t>> attendus = {{1, 3}, {2, 3}, {3, -1}, {4, 5}, {5, 0}, {6, 3}, {52, 0}};
   for (const auto& [semaine, site] : attendus) EXPECT_EQ(s.Sites[semaine - 1], site) << "semaine " << semaine;
@@ -176,8 +176,8 @@ TEST_F(SitesBase, ChaqueGenreSelonLesParametres) {
       trajets->Supprimer(trajet);
       trajet = 0;
     }
-    auto master = std::make_unique<TContexteMasterKC>(racine.get(), kNbJours, kNbHoraires, Semaines(1, 4),
-                                                      PonderationsParDefaut);
+    auto master =
+        std::make_unique<TContexteMasterKC>(racine.get(), kNbJours, kNbHoraires, Semaines(1, 4), PonderationsParDefaut);
     TContexteEvalCours contexte(master.release(), c.Cours, 2, TypeDomaine());
     auto ressources = [&](const TMetaContrainte& genre) {
       std::set<uint32_t> r;
@@ -194,8 +194,8 @@ TEST_F(SitesBase, ChaqueGenreSelonLesParametres) {
 
 TEST_F(SitesBase, LaClasseAbstraiteNeSeCreePas) {
   const uint32_t cours = CoursEvalue(2, siteA, prof);
-  auto master = std::make_unique<TContexteMasterKC>(racine.get(), kNbJours, kNbHoraires, Semaines(1, 4),
-                                                    PonderationsParDefaut);
+  auto master =
+      std::make_unique<TContexteMasterKC>(racine.get(), kNbJours, kNbHoraires, Semaines(1, 4), PonderationsParDefaut);
   TContexteEvalCours contexte(master.release(), cours, 2, TypeDomaine());
   const std::string message = "Classe abstraite, les dérivées doivent appeler CreateInterne";
   try {
@@ -211,8 +211,7 @@ TEST_F(SitesBase, LaClasseAbstraiteNeSeCreePas) {
   EXPECT_EQ(k->FSitesConcernes, sites);
   // Without sites given, the evaluated course's.
   TContrainteSiteTrajet propre(&contexte, contexte.RessourcesEvaluees().front());
-  EXPECT_EQ(propre.FSitesConcernes,
-            (TypeCardinalDomaineDynArray{TypeCardinalDomaine::Creer(siteA, Semaines(1, 4))}));
+  EXPECT_EQ(propre.FSitesConcernes, (TypeCardinalDomaineDynArray{TypeCardinalDomaine::Creer(siteA, Semaines(1, 4))}));
 }
 
 // --- Kind 11: travel in places
@@ -225,8 +224,8 @@ TEST_F(SitesBase, TrajetDevantEtDerriereLeCousin) {
   struct Cas {
     const char* Nom;
     uint32_t SiteCousin;
-    bool CousinParSalle;  // the cousin's site comes from its room
-    int32_t Aller, Retour;  // minutes from the course's site to the cousin's, and back (0: none)
+    bool CousinParSalle;          // the cousin's site comes from its room
+    int32_t Aller, Retour;        // minutes from the course's site to the cousin's, and back (0: none)
     std::set<int32_t> Interdits;  // start slots of day 1 in the way
   };
   const Cas cas[] = {
@@ -236,8 +235,7 @@ TEST_F(SitesBase, TrajetDevantEtDerriereLeCousin) {
       {"une heure de chaque cote", 1, false, 60, 60, {7, 8, 12, 13}},
       {"un trajet d'une place et demie", 1, false, 45, 0, {7, 8}},
       {"le site de la salle du cousin", 1, true, 30, 30, {8, 12}},
-      {"un trajet sans fin", 1, false, 2147483647, 2147483647,
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18}},
+      {"un trajet sans fin", 1, false, 2147483647, 2147483647, {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18}},
   };
   int n = 0;
   for (const Cas& c : cas) {
@@ -283,8 +281,7 @@ TEST_F(SitesBase, TrajetSurLesSemainesOuLesSitesDifferent) {
   Lier(cours, Salle("SB", siteB), Semaines(3, 4), 3);
   const uint32_t cousin = Cousin(1, 10, 1, Semaines(1, 4), siteB, prof);
   auto v = Evaluer(kMetaContrainteSiteTrajet, cours);
-  EXPECT_EQ(Reunis(Diagnostic(*v, 1, 9)),
-            (std::vector<Vu>{{S::_DSitesDureeTrajet, prof, Semaines(1, 2), {cousin}}}));
+  EXPECT_EQ(Reunis(Diagnostic(*v, 1, 9)), (std::vector<Vu>{{S::_DSitesDureeTrajet, prof, Semaines(1, 2), {cousin}}}));
   EXPECT_TRUE(Diagnostic(*v, 1, 8).empty());
 }
 
@@ -309,18 +306,8 @@ TEST_F(SitesBase, TrajetLongInterditLesJoursAutourDuCousin) {
        0,
        {{3, 0, 0}, {3, 1, 19}, {3, 2, 0}, {3, 2, 9}},
        {{3, 2, 10}, {3, 2, 19}, {3, 3, 0}, {2, 4, 19}, {4, 0, 0}}},
-      {"un jour au retour: la fin du jour",
-       2,
-       0,
-       -1,
-       {{3, 2, 10}, {3, 2, 19}},
-       {{3, 2, 9}, {3, 3, 0}, {3, 1, 15}}},
-      {"deux jours au retour",
-       2,
-       0,
-       -2,
-       {{3, 2, 10}, {3, 3, 0}, {3, 3, 19}},
-       {{3, 2, 9}, {3, 4, 0}}},
+      {"un jour au retour: la fin du jour", 2, 0, -1, {{3, 2, 10}, {3, 2, 19}}, {{3, 2, 9}, {3, 3, 0}, {3, 1, 15}}},
+      {"deux jours au retour", 2, 0, -2, {{3, 2, 10}, {3, 3, 0}, {3, 3, 19}}, {{3, 2, 9}, {3, 4, 0}}},
       // From Friday, one day after it is Saturday, not a working day: the
       // window comes back to Friday.
       {"le vendredi, deux jours au retour", 4, 0, -2, {{3, 4, 10}, {3, 4, 19}}, {{4, 0, 0}, {3, 4, 9}}},
@@ -406,8 +393,8 @@ TEST_F(SitesBase, TrajetLongParUneRessourceNonLieeNInterditAucunJour) {
   const uint32_t cousin = Cousin(1, 10, 1, Domaine({2}), siteB, autre);
   for (const uint32_t parRessource : {autre, prof}) {
     SCOPED_TRACE(parRessource == prof ? "le professeur lui-meme" : "un autre professeur");
-    auto master = std::make_unique<TContexteMasterKC>(racine.get(), kNbJours, kNbHoraires, Semaines(1, 4),
-                                                      PonderationsParDefaut);
+    auto master =
+        std::make_unique<TContexteMasterKC>(racine.get(), kNbJours, kNbHoraires, Semaines(1, 4), PonderationsParDefaut);
     TContexteEvalCours contexte(master.release(), evalue, 1, TypeDomaine());
     TypeListeContraintes l = kMetaContrainteSiteTrajetLong.GenererContraintes(&contexte);
     ASSERT_EQ(l.size(), 1u);
