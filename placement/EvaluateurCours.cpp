@@ -42,10 +42,6 @@ const TMetaContrainte kMetaContrainteMaxHoraireJourMatiere{"MaxHoraireJourMatier
 const TMetaContrainte kMetaContrainteIncompatibiliteMatiere{"IncompatibiliteMatiere", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteMaxHoraireSemaineRessource{"MaxHoraireSemaineRessource", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteMaxHoraireJourRessource{"MaxHoraireJourRessource", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteSiteTrajet{"SiteTrajet", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteSiteTrajetLong{"SiteTrajetLong", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteSitePauses{"SitePauses", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteSiteNbChangements{"SiteNbChangements", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteValeurPlace{"ValeurPlace", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteMaxPresenceAnnuelle{"MaxPresenceAnnuelle", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteDJT{"DJT", &AucuneContrainte};
