@@ -54,9 +54,11 @@ class TVerificationCours {
     const TypeCours* r = FCours->Donnees(FNumero);
     if (FNumero == 0 || !r) return true;
     FCauses = {};
-    TypeCours vide = *r;
-    vide.CauseReparation = {};
-    Ecrire(FNumero, vide);
+    if (!r->CauseReparation.Vide()) {
+      TypeCours vide = *r;
+      vide.CauseReparation = {};
+      Ecrire(FNumero, vide);
+    }
     if (r->Persistance == TypePersistance::epLocale) return true;
     try {
       Regles();
@@ -96,7 +98,7 @@ class TVerificationCours {
   void Noter(uint32_t ANumero, C ACause) {
     FCauses.Inclure(ACause);
     const TypeCours* c = FCours->Donnees(ANumero);
-    if (!c) return;
+    if (!c || c->CauseReparation.Contient(ACause)) return;
     TypeCours copie = *c;
     copie.CauseReparation.Inclure(ACause);
     Ecrire(ANumero, copie);

@@ -52,7 +52,7 @@ struct VerifierCoursEssai : ::testing::Test, essai::TBaseEssai {
     c.NombreSemaines = 4;
     return c;
   }
-  uint32_t Creer(const TypeCours& c, TypeDomaine semainesProf) {
+  uint32_t Creer(TypeCours c, TypeDomaine semainesProf) {
     const uint32_t n = cours->Creer(c);
     if (!semainesProf.EstVide()) Lier(n, prof, semainesProf);
     return n;
@@ -155,7 +155,7 @@ TEST_F(VerifierCoursEssai, ReglesDuCoursSimple) {
       {"place beyond the grid", [](TypeCours& c) { c.Place = 150, c.Etat = E::EnEchec; }, {C::PlaceInvalide}},
       {"state out of its enumeration", [this](TypeCours& c) { c.Place = G, c.Etat = static_cast<E>(9); },
        {C::EtatInvalide}},
-      {"longer than a day", [](TypeCours& c) { c.Place = G, c.Etat = E::APoser, c.Duree = 21; }, {C::DureeInvalide}},
+      {"longer than a day", [this](TypeCours& c) { c.Place = G, c.Etat = E::APoser, c.Duree = 21; }, {C::DureeInvalide}},
       {"protected without owner", [](TypeCours& c) { c.Protection = TypeProtectionAcces::AccesProtege; },
        {C::ProtectionInvalide}},
       {"potential weeks beyond its weeks", [](TypeCours& c) { c.DomainePotentiel = Intervalle(1, 6); },
