@@ -34,14 +34,7 @@ TypeListeContraintes AucuneContrainte(TContexteEval*) { return {}; }
 
 }  // namespace
 
-const TMetaContrainte kMetaContrainteIndispo{"Indispo", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteJourFerie{"JourFerie", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteDemiPension{"DemiPension", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxHoraireSemaineMatiere{"MaxHoraireSemaineMatiere", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxHoraireJourMatiere{"MaxHoraireJourMatiere", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteIncompatibiliteMatiere{"IncompatibiliteMatiere", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxHoraireSemaineRessource{"MaxHoraireSemaineRessource", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxHoraireJourRessource{"MaxHoraireJourRessource", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteSiteTrajet{"SiteTrajet", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteSiteTrajetLong{"SiteTrajetLong", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteSitePauses{"SitePauses", &AucuneContrainte};
