@@ -34,14 +34,7 @@ TypeListeContraintes AucuneContrainte(TContexteEval*) { return {}; }
 
 }  // namespace
 
-const TMetaContrainte kMetaContrainteIndispo{"Indispo", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteJourFerie{"JourFerie", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteDemiPension{"DemiPension", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxHoraireSemaineMatiere{"MaxHoraireSemaineMatiere", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxHoraireJourMatiere{"MaxHoraireJourMatiere", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteIncompatibiliteMatiere{"IncompatibiliteMatiere", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxHoraireSemaineRessource{"MaxHoraireSemaineRessource", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxHoraireJourRessource{"MaxHoraireJourRessource", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteValeurPlace{"ValeurPlace", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteMaxPresenceAnnuelle{"MaxPresenceAnnuelle", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteDJT{"DJT", &AucuneContrainte};

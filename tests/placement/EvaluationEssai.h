@@ -4,9 +4,13 @@
 // symptom ordinal of the week, an evaluation over them, a resource, and the
 // building of cousinages and week sets.
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "model/Domaine.h"
@@ -89,6 +93,45 @@ class TEvaluationEssai : public TEvaluation {
   TypeCategorieSymptome FNonForcable;
   int NbCreations = 0;
 };
+
+// An element of a diagnosis as a test sees it: symptom, resource number (0
+// for the course; the resource must be a TRessourceEvalueeKC), weeks and the
+// courses in the way.
+struct TypeElementVu {
+  TypeSymptome Symptome;
+  uint32_t Ressource;
+  TypeDomaine Semaines;
+  std::set<uint32_t> Genants;
+  friend bool operator==(const TypeElementVu&, const TypeElementVu&) = default;
+  friend bool operator<(const TypeElementVu& a, const TypeElementVu& b) {
+    return std::make_tuple(a.Symptome, a.Ressource, a.Semaines.Masque(), a.Genants) <
+           std::make_tuple(b.Symptome, b.Ressource, b.Semaines.Masque(), b.Genants);
+  }
+  friend std::ostream& operator<<(std::ostream& o, const TypeElementVu& v) {
+    o << "{symptome " << static_cast<int>(v.Symptome) << ", ressource " << v.Ressource << ", semaines 0x" << std::hex
+      << v.Semaines.Masque() << std::dec << ", genants";
+    for (uint32_t g : v.Genants) o << " " << g;
+    return o << "}";
+  }
+};
+
+// The elements of the evaluation's diagnosis at ACoord on the weeks given,
+// sorted; no week is ever complete.
+inline std::vector<TypeElementVu> ElementsVus(TEvaluation& AEval, TypeCoordGrille ACoord, TypeDomaine ASemaines) {
+  TDiagnosticEssai diag(255);
+  diag.Create(ASemaines);
+  AEval.GetDiagnosticPlace(ACoord, diag, false);
+  std::vector<TypeElementVu> r;
+  for (int32_t i = 0; i < diag.NbElements(); ++i) {
+    const TypeElementDiagnostic& e = diag.Element(i);
+    const auto* rk = static_cast<const TRessourceEvalueeKC*>(e.Ressource);
+    TypeElementVu v{e.Symptome, rk ? rk->FNumero : 0, e.Domaine, {}};
+    for (const TInfoGenant* g = e.InfoGenants; g; g = g->InfoSuivante) v.Genants.insert(g->NumeroCousin);
+    r.push_back(v);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
 
 class TRessourceEvalueeEssai : public TRessourceEvaluee {
  public:
