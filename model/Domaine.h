@@ -99,8 +99,7 @@ void SerialiserDomaine(int32_t mode, TypeDomaine& d, IFormatter& f);
 
 // Value methods of domains for the serialisation framework (raw values).
 struct TMethodesDomaine_ {
-  using TypeValeur = TypeDomaine;
-  static void Vider(TypeDomaine& v, bool = false) { v = DomaineVide; }
+  static void Vider(TypeDomaine& v) { v = DomaineVide; }
   static bool EstValeurNulle(const TypeDomaine& v) { return v == DomaineVide; }
   // Signed 64-bit comparison of the raw values: as is for mode 1, reversed
   // for every other mode.

@@ -24,8 +24,14 @@ struct IParametreDomaine : ICustomParametre {
   void SetDomaine(const TypeDomaine& domaine) { SetValeur(domaine); }
 };
 
+// The value methods of week sets in the shape the parameter family expects.
+struct TMethodesParametreDomaine : TMethodesDomaine_ {
+  using TypeValeur = TypeDomaine;
+  static void Vider(TypeDomaine& v, bool) { TMethodesDomaine_::Vider(v); }
+};
+
 // Written as the 8 stored bytes of the week set (one 64-bit integer).
-class TParametreDomaine : public TParametreType<TMethodesDomaine_, IParametreDomaine> {
+class TParametreDomaine : public TParametreType<TMethodesParametreDomaine, IParametreDomaine> {
   KC_CLASSE(TParametreDomaine, TCustomParametre)
 
  public:
