@@ -1,6 +1,7 @@
-// Typed parameters, their dictionary, object and string arrays and week
-// sets read from arbitrary bytes, as commands and base files bring them. The
-// first byte chooses what is read. Whatever was read is written back, read
+// Typed parameters, their dictionary, object, string and week-set arrays
+// and week sets read from arbitrary bytes, as commands, base files and
+// service calls bring them. The first byte chooses what is read (0xFD: one
+// week-set parameter's value alone). Whatever was read is written back, read
 // again and written again: the two writings must be equal.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "model/Domaine.h"
 #include "model/InitialisationModel.h"
 #include "model/ObjetParametres.h"
+#include "model/ParametresDomaine.h"
 
 namespace {
 
@@ -96,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 1: {  // one value under the elements purpose
+        if (mode == 0xFD) {
+          ValeurSeule<TParametreDomaine>(f.get());
+          break;
+        }
         switch ((mode >> 2) % 10) {
           case 0: ValeurSeule<TParametreBooleen>(f.get()); break;
           case 1: ValeurSeule<TParametreByteArray>(f.get()); break;
@@ -114,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
-      case 2: {  // arrays of strings or objects
+      case 2: {  // arrays of strings, objects or week sets
         Intf<IInterface> o;
         f->LireObjet(TFSTout::Classe(), o, &TCustomArray::ClasseInfo());
         if (o) AllerRetour({o}, TFSTout::Classe(), &TCustomArray::ClasseInfo());

@@ -120,8 +120,7 @@ void TCustomArray::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation for
   FToujoursTrie = toujours;
   FDoublonsAutorises = doublons;
   int32_t n = 0;
-  // Strings and objects alike take at least the 4-byte length of a text.
-  if (!LireNombreElements(f, n, 4)) return;
+  if (!LireNombreElements(f, n, TailleMinimaleElement())) return;
   SetTaille(std::max(n, std::min(taille, n + kReserveLueMax)));
   SetNombre(n);
   for (int32_t i = 0; i < n; ++i) LireElement(i, f, format);

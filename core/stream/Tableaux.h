@@ -45,6 +45,10 @@ class TCustomArray : public TImplemente<TObjetSerialisable, IFSPourTrace> {
   // The settings and the elements of another array of the same class.
   virtual void Assign(const TCustomArray& autre);
   virtual Intf<IMetaInfo> GetMetaInfoTypeElements() const = 0;
+  // The fewest bytes one element takes in the binary form: a count read from
+  // a stream is refused when the bytes left cannot hold that many. Strings
+  // and objects take at least the 4-byte length of a text.
+  virtual int64_t TailleMinimaleElement() const { return 4; }
 
   // Settings.
   int32_t IncrementTaille() const { return FIncrementTaille; }
