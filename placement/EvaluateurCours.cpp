@@ -36,7 +36,6 @@ TypeListeContraintes AucuneContrainte(TContexteEval*) { return {}; }
 
 const TMetaContrainte kMetaContrainteIndispo{"Indispo", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteJourFerie{"JourFerie", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteDemiPension{"DemiPension", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteMaxHoraireSemaineMatiere{"MaxHoraireSemaineMatiere", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteMaxHoraireJourMatiere{"MaxHoraireJourMatiere", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteIncompatibiliteMatiere{"IncompatibiliteMatiere", &AucuneContrainte};
@@ -46,11 +45,6 @@ const TMetaContrainte kMetaContrainteSiteTrajet{"SiteTrajet", &AucuneContrainte}
 const TMetaContrainte kMetaContrainteSiteTrajetLong{"SiteTrajetLong", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteSitePauses{"SitePauses", &AucuneContrainte};
 const TMetaContrainte kMetaContrainteSiteNbChangements{"SiteNbChangements", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteValeurPlace{"ValeurPlace", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxPresenceAnnuelle{"MaxPresenceAnnuelle", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteDJT{"DJT", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteEspacementCours{"EspacementCours", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteRecreation{"Recreation", &AucuneContrainte};
 
 TypeMetaContraintes MetaContraintesCours() {
   return {&kMetaContrainteSuperposition,

@@ -1,0 +1,277 @@
+#include "placement/ContraintesValeurPlace.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/BaseXiKC.h"
+#include "model/DemandesReservation.h"
+#include "model/DisponibilitesRessources.h"
+#include "model/ParametresDemiPension.h"
+#include "model/ParametresTemps.h"
+#include "placement/EvaluateurCours.h"
+#include "placement/EvaluationCours.h"
+
+namespace kc {
+
+namespace {
+
+size_t Semaine(int w) { return static_cast<size_t>(w - 1); }
+
+uint8_t Octet(int64_t AValeur) { return static_cast<uint8_t>(std::clamp<int64_t>(AValeur, 0, 255)); }
+
+// Calls AFaire(w) for each week of ADomaine.
+template <class F>
+void PourChaqueSemaine(TypeDomaine ADomaine, F&& AFaire) {
+  uint64_t m = ADomaine.Masque();
+  while (m != 0) {
+    AFaire(__builtin_ctzll(m));
+    m &= m - 1;
+  }
+}
+
+}  // namespace
+
+// --- TEvalRess
+
+TEvalRess::TEvalRess(int32_t ANombre, int32_t ANbPlacesParJour, const std::vector<int32_t>& ABreaks)
+    : FNombre(std::max(ANombre, 0)),
+      FNbPlacesParJour(std::max(ANbPlacesParJour, 0)),
+      FTable(static_cast<size_t>(std::max(ANombre, 0))) {
+  FBreaks.push_back(0);
+  // A breakpoint beyond the day would stretch a free run into the next day.
+  for (int32_t b : ABreaks)
+    if (b > FBreaks.back() && b < FNbPlacesParJour) FBreaks.push_back(b);
+  if (FNbPlacesParJour > FBreaks.back()) FBreaks.push_back(FNbPlacesParJour);
+  for (size_t i = 1; i < FBreaks.size(); ++i) FMaxTrou = std::max(FMaxTrou, FBreaks[i] - FBreaks[i - 1]);
+}
+
+std::unique_ptr<TEvalRess> TEvalRess::Create(TBaseXiKC* ABaseXi) {
+  TParametresTemps* temps = ABaseXi->ParametresTemps();
+  TParametresDemiPension* dp = ABaseXi->ParametresDemiPension();
+  std::vector<int32_t> breaks;
+  if (dp->GetActivation()) breaks = {dp->GetDebut(), dp->GetFin()};
+  else breaks = {dp->GetPlaceDemiJournee()};
+  return std::make_unique<TEvalRess>(temps->GetPlacesParSemaine(), temps->GetPlacesParJour(), breaks);
+}
+
+void TEvalRess::Initialiser(TypeGenreRessource AGenreRessource) {
+  FGenreRessource = AGenreRessource;
+  FCacheValide = false;
+  std::fill(FTable.begin(), FTable.end(), TypeCellule{});
+  if (FNbPlacesParJour == 0) return;
+  size_t b = 0;  // the last breakpoint at or before the slot
+  for (int32_t i = 0; i < FNbPlacesParJour && i < FNombre; ++i) {
+    while (b + 1 < FBreaks.size() && FBreaks[b + 1] <= i) ++b;
+    const int32_t suivant = b + 1 < FBreaks.size() ? FBreaks[b + 1] : FNbPlacesParJour;
+    TypeCellule& c = FTable[static_cast<size_t>(i)];
+    c.B.fill(Octet(i - FBreaks[b]));
+    c.C.fill(Octet(suivant - i - 1));
+  }
+  for (int32_t p = FNbPlacesParJour; p < FNombre; ++p)
+    FTable[static_cast<size_t>(p)] = FTable[static_cast<size_t>(p % FNbPlacesParJour)];
+}
+
+void TEvalRess::AjouterIndisponibilite(int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine) {
+  AjouterBloc(APlaceDebut, APlaceFin, ADomaine, false);
+}
+
+void TEvalRess::AjouterCousin(int32_t APlaceDebut, TypeHoraire ADuree, TypeDomaine ADomaine) {
+  AjouterBloc(APlaceDebut, APlaceDebut + ADuree - 1, ADomaine, true);
+}
+
+void TEvalRess::AjouterBloc(int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine, bool ACousin) {
+  const TypeDomaine w = ADomaine * TypeDomaine(MasqueSemaines);
+  if (FNbPlacesParJour == 0 || APlaceDebut < 0 || APlaceDebut >= FNombre || w.EstVide()) return;
+  FCacheValide = false;
+  const int32_t premiere = APlaceDebut - APlaceDebut % FNbPlacesParJour;
+  const int32_t derniere = std::min(premiere + FNbPlacesParJour, FNombre) - 1;
+  const int32_t fin = std::min(APlaceFin, derniere);
+  if (fin < APlaceDebut) return;
+  const int32_t longueur = fin - APlaceDebut + 1;
+
+  // Backward: the free runs forward now end at the block.
+  TypeDomaine suiviC = w, suiviA = w, suiviMarque = ACousin ? w : DomaineVide;
+  for (int32_t p = APlaceDebut - 1; p >= premiere; --p) {
+    if (suiviC.EstVide() && suiviA.EstVide() && suiviMarque.EstVide()) break;
+    TypeCellule& c = FTable[static_cast<size_t>(p)];
+    const uint8_t distance = Octet(APlaceDebut - p - 1);
+    PourChaqueSemaine(suiviC, [&](int s) {
+      if (c.C[Semaine(s)] == 0) suiviC.EnleverSemaine(s);
+      else c.C[Semaine(s)] = distance;
+    });
+    suiviA = suiviA - c.CousinAvant;
+    PourChaqueSemaine(suiviA, [&](int s) {
+      c.A[Semaine(s)] = ACousin ? distance : Octet(int64_t{c.A[Semaine(s)]} - longueur);
+    });
+    if (ACousin) {
+      suiviMarque = suiviMarque - c.CousinApres;
+      c.CousinApres = c.CousinApres + suiviMarque;
+    }
+  }
+
+  for (int32_t p = APlaceDebut; p <= fin; ++p) {
+    TypeCellule& c = FTable[static_cast<size_t>(p)];
+    PourChaqueSemaine(w, [&](int s) {
+      c.B[Semaine(s)] = 0;
+      c.C[Semaine(s)] = 0;
+    });
+    if (ACousin) {
+      c.CousinAvant = c.CousinAvant + w;
+      c.CousinApres = c.CousinApres + w;
+    }
+  }
+
+  // Forward: the free runs backward now start at the block.
+  TypeDomaine suiviB = w;
+  suiviA = w;
+  suiviMarque = ACousin ? w : DomaineVide;
+  for (int32_t p = fin + 1; p <= derniere; ++p) {
+    if (suiviB.EstVide() && suiviA.EstVide() && suiviMarque.EstVide()) break;
+    TypeCellule& c = FTable[static_cast<size_t>(p)];
+    const uint8_t distance = Octet(p - fin - 1);
+    PourChaqueSemaine(suiviB, [&](int s) {
+      if (c.B[Semaine(s)] == 0) suiviB.EnleverSemaine(s);
+      else c.B[Semaine(s)] = distance;
+    });
+    suiviA = suiviA - c.CousinApres;
+    PourChaqueSemaine(suiviA, [&](int s) {
+      c.A[Semaine(s)] = ACousin ? distance : Octet(int64_t{c.A[Semaine(s)]} - longueur);
+    });
+    if (ACousin) {
+      suiviMarque = suiviMarque - c.CousinAvant;
+      c.CousinAvant = c.CousinAvant + suiviMarque;
+    }
+  }
+}
+
+int32_t TEvalRess::ValeurDeLaPlace(int32_t APlace, int32_t ASemaine, TypeHoraire ADuree,
+                                   const TypePonderationsCalculateur& APonderations) {
+  using P = TypeGenrePonderationCalculateur;
+  if (APlace < 0 || APlace >= FNombre || ASemaine < 1 || ASemaine > 52 || ADuree <= 0 || FNbPlacesParJour == 0)
+    return 0;
+  const auto ponderation = [&](P AGenre) { return APonderations[static_cast<size_t>(AGenre)]; };
+  const int32_t finDuJour = std::min(APlace - APlace % FNbPlacesParJour + FNbPlacesParJour, FNombre) - 1;
+  const TypeCellule& cellule = FTable[static_cast<size_t>(APlace)];
+  const TypeCellule& derniere = FTable[static_cast<size_t>(std::min(APlace + ADuree - 1, finDuJour))];
+  const size_t s = Semaine(ASemaine);
+
+  TypeCleCache cle;
+  cle.Place = APlace;
+  cle.Duree = ADuree;
+  cle.Avant = cellule.CousinAvant.Contient(ASemaine);
+  cle.Apres = cellule.CousinApres.Contient(ASemaine);
+  cle.A = cellule.A[s];
+  cle.B = cellule.B[s];
+  cle.C = cellule.C[s];
+  cle.BDerniere = derniere.B[s];
+  cle.CDerniere = derniere.C[s];
+  cle.Ponderation = ponderation(FGenreRessource == TypeGenreRessource::Professeur ? P::TrouProf : P::TrouClasse);
+  cle.Regroupement = ponderation(P::Regroupement);
+  cle.DemiHeure = ponderation(P::DemiHeureStupide);
+  if (FCacheValide && cle == FCache) return FResultatCache;
+
+  // In 64 bits: large weightings must not wrap around before the clamp.
+  const int64_t a = cle.A, b = cle.B, c = cle.C, d = ADuree, w = cle.Ponderation;
+  int64_t r = (APlace % FNbPlacesParJour) % 2 == 1 && ADuree % 2 == 0 ? int64_t{cle.DemiHeure} * 100 : 0;
+  if (cle.Avant && cle.Apres) {
+    // Between two cousins of the day: the course fills a hole.
+    r -= d * w * 100;
+  } else {
+    int64_t l, m;
+    if (c - d < -1) {
+      // The course runs beyond the cell's free run.
+      l = cle.CDerniere;
+      m = int64_t{cle.BDerniere} + l + 1;
+    } else {
+      l = c - d + 1;
+      m = 0;
+    }
+    const int64_t t = b + c + 1;
+    int64_t u = l * l - t * t - m * m;
+    if (cle.Avant) {
+      r += a * w * 100;
+    } else if (cle.Apres) {
+      r += (a - d + 1) * w * 100;
+      u = b * b - t * t - m * m;
+    } else {
+      u += b * b - 100;
+    }
+    r += u * cle.Regroupement;
+  }
+  const int32_t resultat = r > 32767 ? 32766 : (r < -32767 ? -32766 : static_cast<int32_t>(r));
+  FCache = cle;
+  FCacheValide = true;
+  FResultatCache = resultat;
+  return resultat;
+}
+
+// --- The constraint
+
+TContrainteValeurPlace::TContrainteValeurPlace(TContexteEval* AContexte, TRessourceEvaluee* ARessource,
+                                               std::unique_ptr<TEvalRess> AEvalRess)
+    : TContrainteCousins(AContexte, ARessource, false), FEvalRess(std::move(AEvalRess)) {}
+
+TContrainteValeurPlace::TContrainteValeurPlace(TContexteEval* AContexte, TRessourceEvaluee* ARessource)
+    : TContrainteCousins(AContexte, ARessource, false) {
+  auto* contexte = dynamic_cast<TContexteEvalCours*>(AContexte);
+  auto* r = dynamic_cast<TRessourceEvalueeKC*>(ARessource);
+  if (!contexte || !contexte->FBaseXi || !r) return;
+  TBaseXiKC* base = contexte->FBaseXi;
+  FEvalRess = TEvalRess::Create(base);
+  FEvalRess->Initialiser(r->FContenu.Genre);
+  TXiDisponibiliteRessource* dispos = base->XiDisponibiliteRessource();
+  for (uint32_t n : dispos->GetDisponibilitesDeRessourceSurDomaine(r->FNumero, AContexte->FDomaineEvalue)) {
+    TypeDisponibiliteRessource d;
+    if (!dispos->LireArticle(n, d) || d.Genre != TypeGenreDisponibilite::GRDisponibilite) continue;
+    const TypeDomaine semaines = d.DomaineDisponibilite * AContexte->FDomaineEvalue;
+    if (!semaines.EstVide()) FEvalRess->AjouterIndisponibilite(d.PlaceDebut, d.PlaceFin, semaines);
+  }
+}
+
+TContrainteValeurPlace::~TContrainteValeurPlace() = default;
+
+void TContrainteValeurPlace::ContribuerCousinageFixe(TCousinage* ACousinage) {
+  if (!FEvalRess) return;
+  FEvalRess->AjouterCousin(FContexte->ContexteMaster()->CoordEnPlace(ACousinage->CoordCousin), ACousinage->DureeCousin,
+                           ACousinage->DomaineCousinageTousJours);
+}
+
+void TContrainteValeurPlace::CalculerDiagnostic(const TypeCoordGrille&, TDiagnosticPlace&) {}
+
+void TContrainteValeurPlace::CalculerValeur(const TypeCoordGrille& ACoord, TValeurPlace& ACibleValeur) {
+  auto* cible = dynamic_cast<TValeurPlaceCours*>(&ACibleValeur);
+  if (!cible || !FEvalRess) return;
+  const auto* master = dynamic_cast<const TContexteMasterKC*>(FContexte->ContexteMaster());
+  const TypePonderationsCalculateur& ponderations = master ? master->PonderationsCalculateur : PonderationsParDefaut;
+  const int32_t place = FContexte->ContexteMaster()->CoordEnPlace(ACoord);
+  TypeIntegerParSemaine v{};
+  PourChaqueSemaine(FContexte->FDomaineEvalue, [&](int w) {
+    v[Semaine(w)] = FEvalRess->ValeurDeLaPlace(place, w, FContexte->FDureeEvaluee, ponderations);
+  });
+  cible->AjouterValeurs(v, TypeGenreValPlace::GVP_AncienneValeurEvalRess, FContexte->FDomaineEvalue);
+}
+
+// --- The kind
+
+namespace {
+
+TypeListeContraintes GenererValeurPlace(TContexteEval* AContexte) {
+  using G = TypeGenreRessource;
+  TypeListeContraintes l;
+  int32_t n = 0;
+  if (!AContexte->ContexteMaster() || !AContexte->ContexteMaster()->FEvaluerValeursPlaces) return l;
+  for (TRessourceEvaluee* r : AContexte->RessourcesEvaluees()) {
+    const auto* rk = dynamic_cast<const TRessourceEvalueeKC*>(r);
+    if (!rk) continue;
+    const G g = rk->FContenu.Genre;
+    if (g == G::Professeur || g == G::Classe || g == G::TD || g == G::Option)
+      TMetaContrainte::AjouterALaListe(TContrainteCousins::Creer<TContrainteValeurPlace>(AContexte, r), l, n);
+  }
+  return l;
+}
+
+}  // namespace
+
+const TMetaContrainte kMetaContrainteValeurPlace{"ValeurPlace", &GenererValeurPlace};
+
+}  // namespace kc
