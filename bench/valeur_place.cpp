@@ -3,8 +3,9 @@
 // places. The resource has 12 unavailabilities and 80 cousin courses, each
 // on a random set of weeks.
 //
-// Ours: TEvalRess, the profile built from the blocks, then ValeurDeLaPlace
-// place by place and week by week as the place-value constraint asks it.
+// Ours: TEvalRess, the profile built from the blocks, then the value of
+// every week at each place (ValeursDeLaPlace, ValeurDeLaPlace week after
+// week through its cache) as the place-value constraint asks it.
 // Anchor: the same formula written as a flat loop over plain per-week
 // arrays of the day (blocked places, cousin places), the free runs and the
 // distances to the cousins found by scanning the day.
@@ -74,8 +75,11 @@ void ValeursDuProfil(TEvalRess& AProfil, const TDonnees& ADonnees, std::vector<i
   AValeurs.clear();
   for (int32_t jour = 0; jour < kJours; ++jour)
     for (int32_t h = 0; h + kDuree <= kParJour; ++h)
-      for (int w = 1; w <= 52; ++w)
-        AValeurs.push_back(AProfil.ValeurDeLaPlace(jour * kParJour + h, w, kDuree, ADonnees.ponderations));
+    {
+      kc::TypeIntegerParSemaine v{};
+      AProfil.ValeursDeLaPlace(jour * kParJour + h, TypeDomaine(kc::MasqueSemaines), kDuree, ADonnees.ponderations, v);
+      AValeurs.insert(AValeurs.end(), v.begin(), v.end());
+    }
 }
 
 // --- Anchor: per week and place, the day's counters by scanning.

@@ -43,6 +43,9 @@ TEvalRess::TEvalRess(int32_t ANombre, int32_t ANbPlacesParJour, const std::vecto
     if (b > FBreaks.back() && b < FNbPlacesParJour) FBreaks.push_back(b);
   if (FNbPlacesParJour > FBreaks.back()) FBreaks.push_back(FNbPlacesParJour);
   for (size_t i = 1; i < FBreaks.size(); ++i) FMaxTrou = std::max(FMaxTrou, FBreaks[i] - FBreaks[i - 1]);
+  FHoraires.resize(FTable.size());
+  for (int32_t p = 0; p < FNombre; ++p)
+    FHoraires[static_cast<size_t>(p)] = FNbPlacesParJour > 0 ? p % FNbPlacesParJour : 0;
 }
 
 std::unique_ptr<TEvalRess> TEvalRess::Create(TBaseXiKC* ABaseXi) {
@@ -144,65 +147,86 @@ void TEvalRess::AjouterBloc(int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine 
   }
 }
 
-int32_t TEvalRess::ValeurDeLaPlace(int32_t APlace, int32_t ASemaine, TypeHoraire ADuree,
-                                   const TypePonderationsCalculateur& APonderations) {
-  using P = TypeGenrePonderationCalculateur;
-  if (APlace < 0 || APlace >= FNombre || ASemaine < 1 || ASemaine > 52 || ADuree <= 0 || FNbPlacesParJour == 0)
-    return 0;
-  const auto ponderation = [&](P AGenre) { return APonderations[static_cast<size_t>(AGenre)]; };
-  const int32_t finDuJour = std::min(APlace - APlace % FNbPlacesParJour + FNbPlacesParJour, FNombre) - 1;
-  const TypeCellule& cellule = FTable[static_cast<size_t>(APlace)];
-  const TypeCellule& derniere = FTable[static_cast<size_t>(std::min(APlace + ADuree - 1, finDuJour))];
-  const size_t s = Semaine(ASemaine);
-
-  TypeCleCache cle;
-  cle.Place = APlace;
-  cle.Duree = ADuree;
-  cle.Avant = cellule.CousinAvant.Contient(ASemaine);
-  cle.Apres = cellule.CousinApres.Contient(ASemaine);
-  cle.A = cellule.A[s];
-  cle.B = cellule.B[s];
-  cle.C = cellule.C[s];
-  cle.BDerniere = derniere.B[s];
-  cle.CDerniere = derniere.C[s];
-  cle.Ponderation = ponderation(FGenreRessource == TypeGenreRessource::Professeur ? P::TrouProf : P::TrouClasse);
-  cle.Regroupement = ponderation(P::Regroupement);
-  cle.DemiHeure = ponderation(P::DemiHeureStupide);
-  if (FCacheValide && cle == FCache) return FResultatCache;
-
-  // In 64 bits: large weightings must not wrap around before the clamp.
-  const int64_t a = cle.A, b = cle.B, c = cle.C, d = ADuree, w = cle.Ponderation;
-  int64_t r = (APlace % FNbPlacesParJour) % 2 == 1 && ADuree % 2 == 0 ? int64_t{cle.DemiHeure} * 100 : 0;
-  if (cle.Avant && cle.Apres) {
+// The value from the counters of the week; in 64 bits, so that large
+// weightings cannot wrap around before the clamp.
+int32_t TEvalRess::Formule(const TypeCleCache& ACle, int32_t AHoraire) {
+  const int64_t a = ACle.Compteurs & 0xFF, b = (ACle.Compteurs >> 8) & 0xFF, c = (ACle.Compteurs >> 16) & 0xFF;
+  const int64_t bDerniere = (ACle.Compteurs >> 24) & 0xFF, cDerniere = (ACle.Compteurs >> 32) & 0xFF;
+  const bool avant = (ACle.Compteurs >> 40) & 1u, apres = (ACle.Compteurs >> 41) & 1u;
+  const int64_t d = ACle.Duree, w = ACle.Ponderation;
+  int64_t r = AHoraire % 2 == 1 && ACle.Duree % 2 == 0 ? int64_t{ACle.DemiHeure} * 100 : 0;
+  if (avant && apres) {
     // Between two cousins of the day: the course fills a hole.
     r -= d * w * 100;
   } else {
     int64_t l, m;
     if (c - d < -1) {
       // The course runs beyond the cell's free run.
-      l = cle.CDerniere;
-      m = int64_t{cle.BDerniere} + l + 1;
+      l = cDerniere;
+      m = bDerniere + l + 1;
     } else {
       l = c - d + 1;
       m = 0;
     }
     const int64_t t = b + c + 1;
     int64_t u = l * l - t * t - m * m;
-    if (cle.Avant) {
+    if (avant) {
       r += a * w * 100;
-    } else if (cle.Apres) {
+    } else if (apres) {
       r += (a - d + 1) * w * 100;
       u = b * b - t * t - m * m;
     } else {
       u += b * b - 100;
     }
-    r += u * cle.Regroupement;
+    r += u * ACle.Regroupement;
   }
-  const int32_t resultat = r > 32767 ? 32766 : (r < -32767 ? -32766 : static_cast<int32_t>(r));
-  FCache = cle;
-  FCacheValide = true;
-  FResultatCache = resultat;
-  return resultat;
+  return r > 32767 ? 32766 : (r < -32767 ? -32766 : static_cast<int32_t>(r));
+}
+
+template <class F>
+void TEvalRess::PourLesSemainesDeLaPlace(int32_t APlace, TypeDomaine ADomaine, TypeHoraire ADuree,
+                                         const TypePonderationsCalculateur& APonderations, F&& ARecevoir) {
+  using P = TypeGenrePonderationCalculateur;
+  if (APlace < 0 || APlace >= FNombre || ADuree <= 0) return;
+  const int32_t horaire = FHoraires[static_cast<size_t>(APlace)];
+  const int32_t finDuJour = std::min(APlace - horaire + FNbPlacesParJour, FNombre) - 1;
+  const TypeCellule& cellule = FTable[static_cast<size_t>(APlace)];
+  const TypeCellule& derniere = FTable[static_cast<size_t>(std::min(APlace + ADuree - 1, finDuJour))];
+  TypeCleCache cle;
+  cle.Place = APlace;
+  cle.Duree = ADuree;
+  cle.Ponderation = APonderations[static_cast<size_t>(
+      FGenreRessource == TypeGenreRessource::Professeur ? P::TrouProf : P::TrouClasse)];
+  cle.Regroupement = APonderations[static_cast<size_t>(P::Regroupement)];
+  cle.DemiHeure = APonderations[static_cast<size_t>(P::DemiHeureStupide)];
+  PourChaqueSemaine(ADomaine * TypeDomaine(MasqueSemaines), [&](int w) {
+    const size_t s = Semaine(w);
+    cle.Compteurs = uint64_t{cellule.A[s]} | uint64_t{cellule.B[s]} << 8 | uint64_t{cellule.C[s]} << 16 |
+                    uint64_t{derniere.B[s]} << 24 | uint64_t{derniere.C[s]} << 32 |
+                    uint64_t{cellule.CousinAvant.Contient(w)} << 40 | uint64_t{cellule.CousinApres.Contient(w)} << 41;
+    if (!FCacheValide || !(cle == FCache)) {
+      FCache = cle;
+      FCacheValide = true;
+      FResultatCache = Formule(cle, horaire);
+    }
+    ARecevoir(w, FResultatCache);
+  });
+}
+
+int32_t TEvalRess::ValeurDeLaPlace(int32_t APlace, int32_t ASemaine, TypeHoraire ADuree,
+                                   const TypePonderationsCalculateur& APonderations) {
+  int32_t r = 0;
+  if (ASemaine < 1 || ASemaine > 52) return r;
+  TypeDomaine semaine;
+  semaine.AjouterSemaine(ASemaine);
+  PourLesSemainesDeLaPlace(APlace, semaine, ADuree, APonderations, [&](int, int32_t v) { r = v; });
+  return r;
+}
+
+void TEvalRess::ValeursDeLaPlace(int32_t APlace, TypeDomaine ADomaine, TypeHoraire ADuree,
+                                 const TypePonderationsCalculateur& APonderations, TypeIntegerParSemaine& AValeurs) {
+  PourLesSemainesDeLaPlace(APlace, ADomaine, ADuree, APonderations,
+                           [&](int w, int32_t v) { AValeurs[Semaine(w)] = v; });
 }
 
 // --- The constraint
@@ -245,9 +269,7 @@ void TContrainteValeurPlace::CalculerValeur(const TypeCoordGrille& ACoord, TVale
   const TypePonderationsCalculateur& ponderations = master ? master->PonderationsCalculateur : PonderationsParDefaut;
   const int32_t place = FContexte->ContexteMaster()->CoordEnPlace(ACoord);
   TypeIntegerParSemaine v{};
-  PourChaqueSemaine(FContexte->FDomaineEvalue, [&](int w) {
-    v[Semaine(w)] = FEvalRess->ValeurDeLaPlace(place, w, FContexte->FDureeEvaluee, ponderations);
-  });
+  FEvalRess->ValeursDeLaPlace(place, FContexte->FDomaineEvalue, FContexte->FDureeEvaluee, ponderations, v);
   cible->AjouterValeurs(v, TypeGenreValPlace::GVP_AncienneValeurEvalRess, FContexte->FDomaineEvalue);
 }
 

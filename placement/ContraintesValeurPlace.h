@@ -54,6 +54,10 @@ class TEvalRess {
   // again for the same place, duration, weightings and counters.
   int32_t ValeurDeLaPlace(int32_t APlace, int32_t ASemaine, TypeHoraire ADuree,
                           const TypePonderationsCalculateur& APonderations);
+  // ValeurDeLaPlace of each week of ADomaine, in week order, into AValeurs
+  // (the other weeks are left).
+  void ValeursDeLaPlace(int32_t APlace, TypeDomaine ADomaine, TypeHoraire ADuree,
+                        const TypePonderationsCalculateur& APonderations, TypeIntegerParSemaine& AValeurs);
 
   const TypeCellule& Cellule(int32_t APlace) const { return FTable[static_cast<size_t>(APlace)]; }
   const std::vector<int32_t>& Breaks() const { return FBreaks; }
@@ -67,17 +71,25 @@ class TEvalRess {
   // What the cached result was computed from.
   struct TypeCleCache {
     int32_t Place = -1, Duree = 0;
-    bool Avant = false, Apres = false;
-    uint8_t A = 0, B = 0, C = 0, BDerniere = 0, CDerniere = 0;
+    // The cell's A, B, C, the last place's B and C, then the two marks.
+    uint64_t Compteurs = 0;
     int32_t Ponderation = 0, Regroupement = 0, DemiHeure = 0;
     friend bool operator==(const TypeCleCache&, const TypeCleCache&) = default;
   };
+
+  static int32_t Formule(const TypeCleCache& ACle, int32_t AHoraire);
+  // The value of each week of ADomaine at the place, through the cache,
+  // handed to ARecevoir(week, value).
+  template <class F>
+  void PourLesSemainesDeLaPlace(int32_t APlace, TypeDomaine ADomaine, TypeHoraire ADuree,
+                                const TypePonderationsCalculateur& APonderations, F&& ARecevoir);
 
   int32_t FNombre;
   int32_t FNbPlacesParJour;
   int32_t FMaxTrou = 0;
   std::vector<int32_t> FBreaks;  // from 0 to the day's end
   std::vector<TypeCellule> FTable;
+  std::vector<int32_t> FHoraires;  // the slot of each place within its day
   TypeGenreRessource FGenreRessource = TypeGenreRessource::Professeur;
   TypeCleCache FCache;
   bool FCacheValide = false;

@@ -41,6 +41,7 @@ struct DemiPensionBase : ::testing::Test, TEvaluationSurBase {
     DemiPension().SetDebut(ADebut);
     DemiPension().SetFin(AFin);
     DemiPension().SetDuree(ADuree);
+    DemiPension().SetGenresRessources(TypeGenresRessourcesEx{TypeGenreRessourceEx::ProfesseurEx});
   }
 };
 
@@ -156,6 +157,7 @@ TEST_F(DemiPensionBase, DemiJoursTravaillesParSemaine) {
     bool avecFenetre;
     int32_t jour, horaire;
     bool depasse;
+    bool fenetreDesProfs = true;
   };
   const Cas cas[] = {
       // Without a window the day splits at place 10.
@@ -168,11 +170,18 @@ TEST_F(DemiPensionBase, DemiJoursTravaillesParSemaine) {
       // and none on a day already worked.
       {"dans la fenetre un autre jour", true, 2, 9, true},
       {"dans la fenetre le jour du matin", true, 0, 9, false},
+      // A window that is not the teachers': the split at place 10 again, so
+      // 9-10 adds an afternoon to the morning of day 0.
+      {"fenetre des classes, le jour du matin", true, 0, 9, true, false},
+      {"fenetre des classes, l'apres-midi deja travaille", true, 1, 11, false, false},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     Fenetre(c.avecFenetre, 8, 12, 2);
     DemiPension().SetPlaceDemiJournee(10);
+    DemiPension().SetGenresRessources(c.fenetreDesProfs
+                                          ? TypeGenresRessourcesEx{TypeGenreRessourceEx::ProfesseurEx}
+                                          : TypeGenresRessourcesEx{TypeGenreRessourceEx::ClasseEx});
     const uint32_t prof = Ressource(G::Professeur, "Prof " + c.nom);
     ModifierRessource(prof, [](TypeRessource& r) { r.DemiJoursParSemaineMaximum = 2; });
     // A morning on day 0, an afternoon on day 1.
