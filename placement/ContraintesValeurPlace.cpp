@@ -93,25 +93,7 @@ void TEvalRess::AjouterBloc(int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine 
   const int32_t longueur = fin - APlaceDebut + 1;
 
   // Backward: the free runs forward now end at the block.
-  TypeDomaine suiviC = w, suiviA = w, suiviMarque = ACousin ? w : DomaineVide;
-  for (int32_t p = APlaceDebut - 1; p >= premiere; --p) {
-    if (suiviC.EstVide() && suiviA.EstVide() && suiviMarque.EstVide()) break;
-    TypeCellule& c = FTable[static_cast<size_t>(p)];
-    const uint8_t distance = Octet(APlaceDebut - p - 1);
-    PourChaqueSemaine(suiviC, [&](int s) {
-      if (c.C[Semaine(s)] == 0) suiviC.EnleverSemaine(s);
-      else c.C[Semaine(s)] = distance;
-    });
-    suiviA = suiviA - c.CousinAvant;
-    PourChaqueSemaine(suiviA, [&](int s) {
-      c.A[Semaine(s)] = ACousin ? distance : Octet(int64_t{c.A[Semaine(s)]} - longueur);
-    });
-    if (ACousin) {
-      suiviMarque = suiviMarque - c.CousinApres;
-      c.CousinApres = c.CousinApres + suiviMarque;
-    }
-  }
-
+  Propager(APlaceDebut - 1, -1, premiere, w, ACousin, longueur);
   for (int32_t p = APlaceDebut; p <= fin; ++p) {
     TypeCellule& c = FTable[static_cast<size_t>(p)];
     PourChaqueSemaine(w, [&](int s) {
@@ -123,26 +105,35 @@ void TEvalRess::AjouterBloc(int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine 
       c.CousinApres = c.CousinApres + w;
     }
   }
-
   // Forward: the free runs backward now start at the block.
-  TypeDomaine suiviB = w;
-  suiviA = w;
-  suiviMarque = ACousin ? w : DomaineVide;
-  for (int32_t p = fin + 1; p <= derniere; ++p) {
-    if (suiviB.EstVide() && suiviA.EstVide() && suiviMarque.EstVide()) break;
+  Propager(fin + 1, 1, derniere, w, ACousin, longueur);
+}
+
+void TEvalRess::Propager(int32_t ADepart, int32_t APas, int32_t ALimite, TypeDomaine ADomaine, bool ACousin,
+                         int32_t ALongueur) {
+  // Backward the run forward (C) shortens, the distance to a cousin stops at
+  // a cousin before, and the places learn of a cousin after; forward the
+  // mirror image.
+  const bool arriere = APas < 0;
+  std::array<uint8_t, 52> TypeCellule::*const run = arriere ? &TypeCellule::C : &TypeCellule::B;
+  TypeDomaine TypeCellule::*const cousinDeja = arriere ? &TypeCellule::CousinAvant : &TypeCellule::CousinApres;
+  TypeDomaine TypeCellule::*const marque = arriere ? &TypeCellule::CousinApres : &TypeCellule::CousinAvant;
+  TypeDomaine suiviRun = ADomaine, suiviA = ADomaine, suiviMarque = ACousin ? ADomaine : DomaineVide;
+  for (int32_t p = ADepart, distance = 0; arriere ? p >= ALimite : p <= ALimite; p += APas, ++distance) {
+    if (suiviRun.EstVide() && suiviA.EstVide() && suiviMarque.EstVide()) break;
     TypeCellule& c = FTable[static_cast<size_t>(p)];
-    const uint8_t distance = Octet(p - fin - 1);
-    PourChaqueSemaine(suiviB, [&](int s) {
-      if (c.B[Semaine(s)] == 0) suiviB.EnleverSemaine(s);
-      else c.B[Semaine(s)] = distance;
+    const uint8_t d = Octet(distance);
+    PourChaqueSemaine(suiviRun, [&](int s) {
+      if ((c.*run)[Semaine(s)] == 0) suiviRun.EnleverSemaine(s);
+      else (c.*run)[Semaine(s)] = d;
     });
-    suiviA = suiviA - c.CousinApres;
+    suiviA = suiviA - c.*cousinDeja;
     PourChaqueSemaine(suiviA, [&](int s) {
-      c.A[Semaine(s)] = ACousin ? distance : Octet(int64_t{c.A[Semaine(s)]} - longueur);
+      c.A[Semaine(s)] = ACousin ? d : Octet(int64_t{c.A[Semaine(s)]} - ALongueur);
     });
     if (ACousin) {
-      suiviMarque = suiviMarque - c.CousinAvant;
-      c.CousinAvant = c.CousinAvant + suiviMarque;
+      suiviMarque = suiviMarque - c.*marque;
+      c.*marque = c.*marque + suiviMarque;
     }
   }
 }

@@ -67,6 +67,10 @@ class TEvalRess {
 
  private:
   void AjouterBloc(int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine, bool ACousin);
+  // The places from ADepart by steps of APas (-1 or 1) to ALimite, moving
+  // away from a block of ALongueur places just added on ADomaine.
+  void Propager(int32_t ADepart, int32_t APas, int32_t ALimite, TypeDomaine ADomaine, bool ACousin,
+                int32_t ALongueur);
 
   // What the cached result was computed from.
   struct TypeCleCache {

@@ -27,11 +27,27 @@ inline TypeSymptomeVu Vu(TypeSymptome ASymptome, uint32_t ARessource, TypeDomain
   return {ASymptome, ARessource, ADomaine.Masque()};
 }
 
+// A cousin course placed at (day, slot) for that many places on those weeks.
+struct TCousin {
+  int32_t jour, horaire, duree;
+  TypeDomaine semaines;
+};
+
 struct TEvaluationSurBase : essai::TBaseEssai {
   static constexpr int32_t kNbJours = 5, kNbHoraires = 20;
 
   TParametresDemiPension& DemiPension() { return *racine->ParametresDemiPension(); }
   static int32_t Place(int32_t AJour, int32_t AHoraire) { return AJour * kNbHoraires + AHoraire; }
+
+  // A course of ADuree places of the resource, to place on weeks 1 to 4,
+  // and the resource's cousins, placed.
+  uint32_t CoursAvecCousins(uint32_t ARessource, TypeHoraire ADuree, const std::vector<TCousin>& ACousins) {
+    for (const TCousin& k : ACousins)
+      Lier(CoursPlace(Place(k.jour, k.horaire), k.duree, k.semaines), ARessource, k.semaines);
+    const uint32_t c = CoursPlace(Place(4, 19), ADuree, essai::Semaines(1, 4), TypeEtatCours::APoser);
+    Lier(c, ARessource, essai::Semaines(1, 4));
+    return c;
+  }
 
   // The course evaluated with the kinds given over the weeks given; ADuree 0
   // is the course's own.

@@ -22,20 +22,7 @@ using G = TypeGenreRessource;
 using essai::Domaine;
 using essai::Semaines;
 
-struct TCousin {
-  int32_t jour, horaire, duree;
-  TypeDomaine semaines;
-};
-
 struct DemiPensionBase : ::testing::Test, TEvaluationSurBase {
-  // A teacher's course of ADuree places, to place on weeks 1 to 4, with its
-  // cousins placed for the same teacher.
-  uint32_t CoursAvecCousins(uint32_t AProf, TypeHoraire ADuree, const std::vector<TCousin>& ACousins) {
-    for (const TCousin& k : ACousins) Lier(CoursPlace(Place(k.jour, k.horaire), k.duree, k.semaines), AProf, k.semaines);
-    const uint32_t c = CoursPlace(Place(4, 19), ADuree, Semaines(1, 4), TypeEtatCours::APoser);
-    Lier(c, AProf, Semaines(1, 4));
-    return c;
-  }
   void Fenetre(bool AActive, int32_t ADebut, int32_t AFin, int32_t ADuree) {
     DemiPension().SetActivation(AActive);
     DemiPension().SetDebut(ADebut);

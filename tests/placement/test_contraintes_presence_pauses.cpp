@@ -25,21 +25,7 @@ using A = TypeAcceptationSemaine;
 using essai::Domaine;
 using essai::Semaines;
 
-struct TCousin {
-  int32_t jour, horaire, duree;
-  TypeDomaine semaines;
-};
-
 struct PresenceBase : ::testing::Test, TEvaluationSurBase {
-  // A course of ADuree places of the resource, to place on weeks 1 to 4,
-  // and the resource's placed cousins.
-  uint32_t CoursAvecCousins(uint32_t ARessource, TypeHoraire ADuree, const std::vector<TCousin>& ACousins) {
-    for (const TCousin& k : ACousins)
-      Lier(CoursPlace(Place(k.jour, k.horaire), k.duree, k.semaines), ARessource, k.semaines);
-    const uint32_t c = CoursPlace(Place(4, 19), ADuree, Semaines(1, 4), TypeEtatCours::APoser);
-    Lier(c, ARessource, Semaines(1, 4));
-    return c;
-  }
   uint32_t ProfAvecLimite(const std::string& ANom, int32_t AJoursParAn) {
     const uint32_t prof = Ressource(G::Professeur, ANom);
     ModifierRessource(prof, [&](TypeRessource& r) { r.JoursParAnMaximum = AJoursParAn; });
