@@ -190,14 +190,19 @@ void TEvalRess::PourLesSemainesDeLaPlace(int32_t APlace, TypeDomaine ADomaine, T
       FGenreRessource == TypeGenreRessource::Professeur ? P::TrouProf : P::TrouClasse)];
   cle.Regroupement = APonderations[static_cast<size_t>(P::Regroupement)];
   cle.DemiHeure = APonderations[static_cast<size_t>(P::DemiHeureStupide)];
+  // What does not change with the week is compared once.
+  cle.Compteurs = FCache.Compteurs;
+  bool memePlace = FCacheValide && cle == FCache;
+  const uint64_t avant = cellule.CousinAvant.Masque(), apres = cellule.CousinApres.Masque();
   PourChaqueSemaine(ADomaine * TypeDomaine(MasqueSemaines), [&](int w) {
     const size_t s = Semaine(w);
-    cle.Compteurs = uint64_t{cellule.A[s]} | uint64_t{cellule.B[s]} << 8 | uint64_t{cellule.C[s]} << 16 |
-                    uint64_t{derniere.B[s]} << 24 | uint64_t{derniere.C[s]} << 32 |
-                    uint64_t{cellule.CousinAvant.Contient(w)} << 40 | uint64_t{cellule.CousinApres.Contient(w)} << 41;
-    if (!FCacheValide || !(cle == FCache)) {
+    const uint64_t compteurs = uint64_t{cellule.A[s]} | uint64_t{cellule.B[s]} << 8 | uint64_t{cellule.C[s]} << 16 |
+                               uint64_t{derniere.B[s]} << 24 | uint64_t{derniere.C[s]} << 32 |
+                               ((avant >> w) & 1u) << 40 | ((apres >> w) & 1u) << 41;
+    if (!memePlace || compteurs != FCache.Compteurs) {
+      cle.Compteurs = compteurs;
       FCache = cle;
-      FCacheValide = true;
+      FCacheValide = memePlace = true;
       FResultatCache = Formule(cle, horaire);
     }
     ARecevoir(w, FResultatCache);
