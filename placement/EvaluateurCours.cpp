@@ -26,21 +26,6 @@ TypeOptionsContrainteKC OptionsContrainte(bool AAvecValeursPlaces, bool APourPla
   return r;
 }
 
-// --- The kinds whose rules are not written yet: they give no constraint.
-
-namespace {
-
-TypeListeContraintes AucuneContrainte(TContexteEval*) { return {}; }
-
-}  // namespace
-
-const TMetaContrainte kMetaContrainteDemiPension{"DemiPension", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteValeurPlace{"ValeurPlace", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteMaxPresenceAnnuelle{"MaxPresenceAnnuelle", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteDJT{"DJT", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteEspacementCours{"EspacementCours", &AucuneContrainte};
-const TMetaContrainte kMetaContrainteRecreation{"Recreation", &AucuneContrainte};
-
 TypeMetaContraintes MetaContraintesCours() {
   return {&kMetaContrainteSuperposition,
           &kMetaContraintePicOccupation,

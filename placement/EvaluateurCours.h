@@ -35,10 +35,14 @@ using TypeOptionsContrainteKC = EnumSet<TypeOptionContrainteKC, 0, 2>;
 TypeOptionsContrainteKC OptionsContrainte(bool AAvecValeursPlaces, bool APourPlacementManuel,
                                           bool AProtegerFilsVerrouilles);
 
-// The kinds of course constraints, in the course evaluator's order. The
-// superposition kinds (1, 2 and 16) live with their constraints in
-// placement/ContraintesSuperposition.h; the others below give no constraint
-// until their rules are written.
+// The kinds of course constraints, in the course evaluator's order. Each is
+// defined with its constraints: superposition (1, 2, 16) in
+// ContraintesSuperposition, unavailabilities and holidays (3, 4) in
+// ContraintesIndispo, half-board and worked days (5, 18) in
+// ContraintesDemiPension, hour limits and incompatibility (6 to 10) in
+// ContraintesMaxHoraires, sites (11 to 14) in ContraintesSite, place value
+// (15) in ContraintesValeurPlace, yearly presence, spacing and breaks (17,
+// 19, 20) in ContraintesPresenceEtPauses.
 extern const TMetaContrainte kMetaContrainteIndispo;                     // 3
 extern const TMetaContrainte kMetaContrainteJourFerie;                   // 4
 extern const TMetaContrainte kMetaContrainteDemiPension;                 // 5
