@@ -51,44 +51,6 @@ bool ExisteAccesRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, const T
   return ABaseXi->XiProtectionRessource()->FIndexGenreRessourceAdministre->ChercherNumero(cle) != 0;
 }
 
-namespace {
-
-// An access record of the course for the party.
-bool ExisteAccesCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeAdministre& AAdministre) {
-  TypeProtectionCours cle;
-  cle.NumeroCours = ANumeroCours;
-  cle.Administre = AAdministre;
-  return ABaseXi->XiProtectionCours()->FIndexCoursAdministre->ChercherNumero(cle) != 0;
-}
-
-}  // namespace
-
-bool AccesCoursInterdit(TBaseXiKC* ABaseXi, uint32_t ANumeroCours) {
-  const TypeCours* c = ABaseXi->XiCours()->Donnees(ANumeroCours);
-  if (!c || c->Protection != TypeProtectionAcces::AccesProtege) return false;
-  const uint32_t numero = ABaseXi->XiCopieUtilisateur()->GetCopieUtilisateurCourant();
-  if (numero == 0) return true;
-  const TypeCopieUtilisateur* copie = ABaseXi->XiCopieUtilisateur()->Donnees(numero);
-  const uint32_t original = copie ? copie->NoOriginal : 0;
-  if (original != 0 && TRequetesAdministreUtilisateur::EstAdministrateurServeurCourant(original)) return false;
-  if (numero == c->Proprietaire) return false;
-  // The access records are kept on the parent of a child course.
-  uint32_t pere = ANumeroCours;
-  if (c->ParenteCours == TypeParenteCours::CoursFils) {
-    const uint32_t p = ABaseXi->XiRelationParenteCours()->GetCoursPere(ANumeroCours);
-    if (p != 0) pere = p;
-  }
-  const TypeAdministre utilisateur{TypeGenreAdministre::User, numero};
-  if (ExisteAccesCours(ABaseXi, pere, utilisateur) ||
-      (pere != ANumeroCours && ExisteAccesCours(ABaseXi, ANumeroCours, utilisateur)))
-    return false;
-  if (!copie) return true;
-  const uint32_t groupe = TRequetesAdministreUtilisateur::GetGroupeSurServeurCourant(original);
-  if (groupe == 0) return true;
-  const uint32_t copieGroupe = ABaseXi->XiCopieGroupeUtilisateur()->GetCopieDeGroupe(groupe);
-  return copieGroupe == 0 || !ExisteAccesCours(ABaseXi, pere, TypeAdministre{TypeGenreAdministre::Grp, copieGroupe});
-}
-
 bool ConteneurUniqueDeRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, TypeGenreRessource AGenre,
                                 uint32_t& AConteneur) {
   AConteneur = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// The access of the current user to a protected room or course, the one
-// container of a resource, and the marking of the weeks of changed courses.
+// The access of the current user to a protected room (protected courses:
+// SupTestsCours.h), the one container of a resource, and the marking of the
+// weeks of changed courses.
 //
 // A room is protected when its Protection is AccesProtege; a protected room
 // is open to its owner, to the administrators of the current data server, to
@@ -33,14 +34,6 @@ bool AccesSalleAutorise(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, const Typ
 // An access record of exactly (the resource's genre, the resource, the
 // reference) exists.
 bool ExisteAccesRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, const TypeAdministre& AReference);
-
-// True when the course exists, is protected (AccesProtege) and the current
-// user's copy is not allowed to use it. A protected course is open to a user
-// copy that administers the current data server or owns the course, that
-// holds an access record on the course (on its parent for a child course),
-// or whose group on the current data server has a copy holding one; never to
-// copy 0. Unlike rooms, the rule holds during a simulation too.
-bool AccesCoursInterdit(TBaseXiKC* ABaseXi, uint32_t ANumeroCours);
 
 // True when the resource is the member (second resource of a relation) of
 // exactly one resource of genre AGenre other than itself, given back in

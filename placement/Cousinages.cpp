@@ -4,7 +4,7 @@
 
 #include "model/BaseXiKC.h"
 #include "model/RelationsCours.h"
-#include "placement/AccesSalles.h"
+#include "placement/SupTestsCours.h"
 
 namespace kc {
 

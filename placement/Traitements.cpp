@@ -65,6 +65,153 @@ using traitements::Executer;
 
 // --- courses
 
+namespace {
+
+// IServiceCours::Creer with the resources split into their two arrays; the
+// new course becomes current.
+bool CreerCours(uint32_t ANumeroMatiere, int32_t ADuree,
+                std::span<const TraitementsKC_Cours::TypeRessourceEtDomaine> ARessources, bool AEstVariable,
+                const TypeDomaine& ADomaineCours, const TypeDomaine& ADomainePotentiel, int32_t ANombreSemaine,
+                bool AEstMobile, bool AEstCumulable, uint32_t& ANumeroCree) {
+  ANumeroCree = 0;
+  std::vector<uint32_t> ressources;
+  TDomaineDynArray domaines;
+  ressources.reserve(ARessources.size());
+  domaines.reserve(ARessources.size());
+  for (const auto& r : ARessources) {
+    ressources.push_back(r.NumeroRessource);
+    domaines.push_back(r.Domaine);
+  }
+  const bool ok = Executer<IServiceCours>([&](IServiceCours& s) {
+    s.Creer(ANumeroMatiere, ADuree, ressources, domaines, AEstVariable, ADomaineCours, ADomainePotentiel,
+            ANombreSemaine, AEstMobile, AEstCumulable, TypeOptionsOrdreCours{}, ANumeroCree);
+    return traitements::RendreCourant(BaseDesTraitements()->XiCours(), ANumeroCree);
+  });
+  if (!ok) ANumeroCree = 0;
+  return ok;
+}
+
+// An array operation on one course that hands back the courses changed: the
+// first of them, else the course given (also when the call raises).
+template <class F>
+uint32_t CoursDestination(uint32_t ANumeroCours, F&& appel) {
+  TCardinalDynArray destination;
+  const bool ok = Executer<IServiceCours>([&](IServiceCours& s) {
+    appel(s, std::span<const uint32_t>(&ANumeroCours, 1), destination);
+    return true;
+  });
+  return ok && !destination.empty() ? destination.front() : ANumeroCours;
+}
+
+}  // namespace
+
+bool TraitementsKC_Cours::CreerCoursMobile(uint32_t ANumeroMatiere, int32_t ADuree,
+                                           std::span<const TypeRessourceEtDomaine> ARessources, bool AEstVariable,
+                                           const TypeDomaine& ADomainePotentiel, int32_t ANombreSemaine,
+                                           bool AEstCumulable, uint32_t& ANumeroCree) {
+  return CreerCours(ANumeroMatiere, ADuree, ARessources, AEstVariable, DomaineVide, ADomainePotentiel, ANombreSemaine,
+                    true, AEstCumulable, ANumeroCree);
+}
+
+bool TraitementsKC_Cours::CreerCoursFixe(uint32_t ANumeroMatiere, int32_t ADuree,
+                                         std::span<const TypeRessourceEtDomaine> ARessources, bool AEstVariable,
+                                         const TypeDomaine& ADomaine, uint32_t& ANumeroCree) {
+  return CreerCours(ANumeroMatiere, ADuree, ARessources, AEstVariable, ADomaine, ADomaine, ADomaine.NombreSemaines(),
+                    false, false, ANumeroCree);
+}
+
+uint32_t TraitementsKC_Cours::ModifierTypologieCours(uint32_t ANumeroCours, uint32_t ANumeroTypologie,
+                                                     const TypeDomaine& ADomaineTraitement) {
+  return CoursDestination(ANumeroCours, [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
+    s.ModifierTypologieTableau(t, ANumeroTypologie, ADomaineTraitement, d, OOT_ContinuerSiErreur);
+  });
+}
+
+uint32_t TraitementsKC_Cours::ModifierMemoCours(uint32_t ANumeroCours, const std::string& AMemo,
+                                                const TypeDomaine& ADomaineTraitement) {
+  return CoursDestination(ANumeroCours, [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
+    s.ModifierMemoTableau(t, AMemo, ADomaineTraitement, d, OOT_ContinuerSiErreur);
+  });
+}
+
+uint32_t TraitementsKC_Cours::ModifierDureeCours(uint32_t ANumeroCours, int32_t ADuree, bool AParLeHaut,
+                                                 bool AAutoriseSurIndisp, const TypeDomaine& ADomaineTraitement) {
+  return CoursDestination(ANumeroCours, [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
+    s.ModifierDureeTableau(t, ADuree, AParLeHaut, AAutoriseSurIndisp, ADomaineTraitement, d, OOT_ContinuerSiErreur);
+  });
+}
+
+bool TraitementsKC_Cours::ModifierMatiereCours(uint32_t ANumeroCours, uint32_t ANumeroMatiere,
+                                               const TypeDomaine& ADomaineTraitement,
+                                               const TypeParametresDiagnostic& AParametresDiagnostic) {
+  return Executer<IServiceCours>([&](IServiceCours& s) {
+    TCardinalDynArray destination;
+    s.ModifierMatiereTableau(std::span<const uint32_t>(&ANumeroCours, 1), ANumeroMatiere, ADomaineTraitement,
+                             AParametresDiagnostic, destination, OOT_ContinuerSiErreur);
+    return true;
+  });
+}
+
+uint32_t TraitementsKC_Cours::ModifierPlaceCours(uint32_t ANumeroCours, uint32_t& ANumeroCoursHorsPlacement,
+                                                 int32_t APlace, TypeEtatCours AEtat, const TypeDomaine& ADomaine,
+                                                 bool AForcerSurBleu, bool AForcerSurRouge,
+                                                 bool APlacementSurJourFerie, bool ALeVerrouillageEstActif,
+                                                 const TypeDomaine& ADomaineTraitement,
+                                                 bool ASupprimerCoursHorsFraction) {
+  uint32_t destination = 0;
+  ANumeroCoursHorsPlacement = 0;
+  const bool ok = Executer<IServiceCours>([&](IServiceCours& s) {
+    s.ModifierPlace(ANumeroCours, destination, ANumeroCoursHorsPlacement, APlace, AEtat, ADomaine, AForcerSurBleu,
+                    AForcerSurRouge, APlacementSurJourFerie, ALeVerrouillageEstActif, ADomaineTraitement,
+                    DomaineVide, ASupprimerCoursHorsFraction);
+    return true;
+  });
+  if (ok) return destination;
+  ANumeroCoursHorsPlacement = 0;
+  return 0;
+}
+
+bool TraitementsKC_Cours::SupprimerTableauCours(std::span<const uint32_t> ATableauCours,
+                                                const TypeDomaine& ADomaineTraitement, bool ALeVerrouillageEstActif,
+                                                bool AAvecHistorique, uint32_t ANumeroMotifAnnulation,
+                                                int32_t& ANbEchecs) {
+  ANbEchecs = 0;
+  if (ATableauCours.empty()) return true;
+  return Executer<IServiceCours>([&](IServiceCours& s) {
+    Intf<IResultat> r = s.SupprimerTableau(ATableauCours, ADomaineTraitement, false, ALeVerrouillageEstActif,
+                                           AAvecHistorique, ANumeroMotifAnnulation,
+                                           OOT_ContinuerSiErreurRetourSucces);
+    Intf<IResultatOperationTableau> tableau;
+    if (r && Supports(r, tableau)) ANbEchecs = tableau->GetNbEchecs();
+    return traitements::SansErreur(r);
+  });
+}
+
+bool TraitementsKC_Cours::ModifierProprietesPlacementCours(uint32_t ANumeroCours, bool AFractionnable,
+                                                           TypeMobiliteCours AMobilite) {
+  return Executer<IServiceCours>([&](IServiceCours& s) {
+    return traitements::SansErreur(s.ModifierProprietesPlacementTableau(
+        std::span<const uint32_t>(&ANumeroCours, 1), AFractionnable, AMobilite, OOT_ContinuerSiErreurRetourSucces));
+  });
+}
+
+void TraitementsKC_Cours::ModifierDomainesTableauCours(std::span<const uint32_t> ATableauCours,
+                                                       const TypeParamModifExistenceCours& AParamModif,
+                                                       bool AAvecHistorique, uint32_t ANumeroMotifAnnulation,
+                                                       TCardinalDynArray& ATableauCoursDest,
+                                                       int32_t& ANbCoursSupprimes) {
+  ATableauCoursDest.clear();
+  ANbCoursSupprimes = 0;
+  const bool ok = Executer<IServiceCours>([&](IServiceCours& s) {
+    s.ModifierDomainesTableau(ATableauCours, AParamModif, AAvecHistorique, ANumeroMotifAnnulation, ATableauCoursDest,
+                              ANbCoursSupprimes, OOT_ContinuerSiErreurRetourSucces);
+    return true;
+  });
+  if (ok) return;
+  ATableauCoursDest.clear();
+  ANbCoursSupprimes = 0;
+}
+
 uint32_t TraitementsKC_Cours::CreerRelationCoursEtAcceder(uint32_t ANumeroRessource, uint32_t ANumeroCours,
                                                          const TypeDomaine& ADomaine) {
   uint32_t cree = 0;

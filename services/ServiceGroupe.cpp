@@ -13,7 +13,7 @@
 #include "model/services/Cours_idl.h"
 #include "model/services/ServiceNotation_idl.h"
 #include "netbase/SerialisateursArticles.h"
-#include "placement/AccesSalles.h"
+#include "placement/SupTestsCours.h"
 #include "placement/CompatibiliteRessources.h"
 #include "placement/CoursDeRessource.h"
 #include "placement/ResultatsBase.h"

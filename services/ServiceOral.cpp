@@ -15,7 +15,7 @@
 #include "model/RequetesVisuIndividus.h"
 #include "model/services/Cours_idl.h"
 #include "netbase/SerialisateursArticles.h"
-#include "placement/AccesSalles.h"
+#include "placement/SupTestsCours.h"
 #include "placement/ResultatsBase.h"
 #include "services/OperationTableau.h"
 

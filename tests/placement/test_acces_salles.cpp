@@ -10,38 +10,20 @@
 #include "model/Partitions.h"
 #include "model/Protections.h"
 #include "placement/AccesSalles.h"
+#include "placement/SupTestsCours.h"
 #include "tests/model/BaseTransEssai.h"
-#include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/placement/RacineEssai.h"
+#include "tests/placement/UtilisateursEssai.h"
 
 using namespace kc;
 
 namespace {
 
-// Who is connected: a user of the users base by number.
-class TConnecteEssai : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
- public:
-  uint32_t GetNumeroUtilisateur() override { return Numero; }
-  uint32_t Numero = 0;
-};
+using essai_utilisateurs::TConnecteEssai;
 
-class AccesSalles : public ::testing::Test {
+class AccesSalles : public ::testing::Test, public essai_utilisateurs::TRacineAvecUtilisateurs {
  protected:
   void SetUp() override {
-    Connecte = NouvelleInterface<IGestionUtilisateurConnecte, TConnecteEssai>();
-    Racine = TBaseXiKC::Creer(0, Connecte);
-    Racine->InitialiserParametres();
-    Racine->CreerArticlesInitiaux(nullptr, false);
-    Utilisateur = Base.Utilisateur("dupont");
-    static_cast<TConnecteEssai*>(Connecte.get())->Numero = Utilisateur;
-    TypeCopieUtilisateur c;
-    Racine->XiCopieUtilisateur()->InitialiserArticle(c);
-    c.NoOriginal = Utilisateur;
-    c.Nom = "Dupont";
-    Copie = Racine->XiCopieUtilisateur()->Creer(c);
-    c.NoOriginal = Base.Utilisateur("autre");
-    c.Nom = "Autre";
-    AutreCopie = Racine->XiCopieUtilisateur()->Creer(c);
     TypeRessource r;
     Racine->XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
     r.Nom = "Salle du conseil";
@@ -63,10 +45,7 @@ class AccesSalles : public ::testing::Test {
     Racine->XiRessource()->Modifier(Salle, r);
   }
 
-  essai::TBaseUtilisateursInstallee Base;
-  Intf<IGestionUtilisateurConnecte> Connecte;
-  TPossede<TBaseXiKC> Racine;
-  uint32_t Utilisateur = 0, Copie = 0, AutreCopie = 0, Salle = 0;
+  uint32_t Salle = 0;
 };
 
 }  // namespace
@@ -164,15 +143,7 @@ TEST_F(AccesSalles, ConteneurUnique) {
 // a simulation changes nothing.
 TEST_F(AccesSalles, CoursProtege) {
   const essai_placement::TypeReferencesCours refs = essai_placement::CreerReferencesCours(*Racine);
-  const auto cours = [&](TypeParenteCours parente) {
-    TypeCours c;
-    Racine->XiCours()->InitialiserArticle(c);
-    essai_placement::NommerReferencesCours(refs, c);
-    c.Protection = TypeProtectionAcces::AccesProtege;
-    c.Proprietaire = AutreCopie;
-    c.ParenteCours = parente;
-    return Racine->XiCours()->Creer(c);
-  };
+  const auto cours = [&](TypeParenteCours parente) { return CoursProtege(refs, parente); };
   const uint32_t pere = cours(TypeParenteCours::CoursPere), fils = cours(TypeParenteCours::CoursFils);
   TypeRelationParenteCours parente;
   Racine->XiRelationParenteCours()->InitialiserArticle(parente);
