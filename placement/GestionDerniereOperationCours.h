@@ -131,6 +131,22 @@ class TGestionDerniereOperationCours {
   TypeModifiant FModifiant;
 };
 
+// Switches the base's tracking of the last course operation off for its
+// lifetime (bulk work that must not count as the user's change), back on
+// on every exit.
+class TSuiviDerniereOperationSuspendu {
+ public:
+  explicit TSuiviDerniereOperationSuspendu(TBaseXiKC* ABaseXiKC) : FBaseXiKC(ABaseXiKC) {
+    TGestionDerniereOperationCours::Activer(FBaseXiKC, false);
+  }
+  ~TSuiviDerniereOperationSuspendu() { TGestionDerniereOperationCours::Activer(FBaseXiKC, true); }
+  TSuiviDerniereOperationSuspendu(const TSuiviDerniereOperationSuspendu&) = delete;
+  TSuiviDerniereOperationSuspendu& operator=(const TSuiviDerniereOperationSuspendu&) = delete;
+
+ private:
+  TBaseXiKC* FBaseXiKC;
+};
+
 // One bracket: opened by the constructor, closed by the destructor, each
 // told to the base's manager when it has one.
 class TNotifieurDebutFinOperationCours

@@ -11,6 +11,7 @@
 #include "model/RequetesCours.h"
 #include "model/Ressources.h"
 #include "placement/GardesCurseurs.h"
+#include "placement/GestionDerniereOperationCours.h"
 #include "placement/SupRelationParenteCours.h"
 
 namespace kc {
@@ -54,6 +55,8 @@ class TVerificationCours {
     const TypeCours* r = FCours->Donnees(FNumero);
     if (FNumero == 0 || !r) return true;
     FCauses = {};
+    // Emptying and recording causes is no user's change of the course.
+    TSuiviDerniereOperationSuspendu suivi(FBase);
     if (!r->CauseReparation.Vide()) {
       TypeCours vide = *r;
       vide.CauseReparation = {};

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/base/Exception.h"
+#include "core/object/ObjetInterfacable.h"
+#include "core/xi/XiClientServeur.h"
 #include "model/Cours.h"
+#include "placement/GestionDerniereOperationCours.h"
 #include "services/VerifierCours.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/model/DomainesEssai.h"
@@ -396,6 +402,48 @@ TEST_F(VerifierCoursEssai, CurseursRendus) {
     EXPECT_EQ(relations->Courant()->NumeroCourant(), relations->GetRelationUnique(autre, prof));
     EXPECT_EQ(ressources->Courant()->NumeroCourant(), groupeSalles);
     EXPECT_EQ(parentes->Courant()->NumeroCourant(), 1u);
+  }
+}
+
+// The writes of a check are no user's change: the tracking of the last
+// course operation is off while the check writes, and on again after.
+class TPersistanceTemoin : public TImplemente<TObjetInterfacable, IPersistanceXi> {
+ public:
+  explicit TPersistanceTemoin(TGestionDerniereOperationCours* AGestion) : FGestion(AGestion) {}
+  uint32_t Creer(const void*) override { throw Exception("non attendu"); }
+  void Modifier(uint32_t, const void*) override {
+    FDesactivations.push_back(FGestion->NbDesactivations());
+    if (FRefuser) throw Exception("refusé");
+  }
+  void Supprimer(uint32_t) override { throw Exception("non attendu"); }
+  void SupprimerNumeros(std::span<const uint32_t>) override { throw Exception("non attendu"); }
+  void GetNom(std::string& nom) override { nom = "témoin"; }
+
+  TGestionDerniereOperationCours* FGestion;
+  bool FRefuser = false;
+  std::vector<int32_t> FDesactivations;
+};
+
+TEST_F(VerifierCoursEssai, SuiviDerniereOperationSuspenduPendantLesEcritures) {
+  TypeCours c = SimpleCoherent();
+  c.Duree = 0;                                   // breaks the check: it writes the cause
+  c.CauseReparation.Inclure(C::Superposition);  // left by an earlier check: emptied first
+  const uint32_t n = Creer(c, Intervalle(1, 4));
+  TGestionDerniereOperationCours* gestion = racine->AjouterObjetParClasse(
+      std::make_unique<TGestionDerniereOperationCours>(racine.get(), false, nullptr));
+  for (const bool refuser : {false, true}) {
+    SCOPED_TRACE(refuser ? "writes refused" : "writes accepted");
+    auto temoin = Intf<TPersistanceTemoin>(Nouveau<TPersistanceTemoin>(gestion));
+    temoin->FRefuser = refuser;
+    cours->SetPersistance(temoin.get());
+    bool coherent = true;
+    const Causes causes = Verifier(n, coherent);
+    cours->SetPersistance(nullptr);
+    EXPECT_FALSE(coherent);
+    EXPECT_TRUE(causes.Contient(C::DureeInvalide));
+    ASSERT_GE(temoin->FDesactivations.size(), 2u);
+    for (int32_t d : temoin->FDesactivations) EXPECT_EQ(d, 1);
+    EXPECT_EQ(gestion->NbDesactivations(), 0);
   }
 }
 
