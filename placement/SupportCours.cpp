@@ -1,0 +1,132 @@
+#include "placement/SupportCours.h"
+
+#include <algorithm>
+
+#include "clientserver/DroitsUtilisateurCourant.h"
+#include "model/BaseXiKC.h"
+#include "model/Cours.h"
+#include "model/ParametresTemps.h"
+#include "model/RelationsCours.h"
+#include "model/RequetesCours.h"
+#include "model/Ressources.h"
+#include "placement/AccesSalles.h"
+#include "placement/EvaluationCours.h"
+#include "placement/GardesCurseurs.h"
+#include "placement/SupRelationParenteCours.h"
+
+namespace kc {
+
+namespace {
+
+// What keeps a place from being free when only occupations count.
+bool EstOccupation(const TypeDiagnostics& ADiagnostics) {
+  return ADiagnostics.Contient(TypeDiagnostic::DOccupe) || ADiagnostics.Contient(TypeDiagnostic::DOccupeVerrouille) ||
+         ADiagnostics.Contient(TypeDiagnostic::DOccupeVerrouilleSouple) ||
+         ADiagnostics.Contient(TypeDiagnostic::DOccupeProtege) || ADiagnostics.Contient(TypeDiagnostic::DGroupeSature);
+}
+
+// Narrows the room around one course.
+void LimiterAutourDuCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ASemaines,
+                          bool AOccupationsSeulement, TypePlacesLibres& ALibres) {
+  TypeCours c;
+  ABaseXi->XiCours()->LireArticleExistant(ANumeroCours, c);
+  if (!ABaseXi->XiCours()->EstPlace(ANumeroCours)) return;
+  const TypeDomaine semaines = c.DomaineCours * ASemaines;
+  if (semaines.EstVide()) {
+    ALibres.AvantMax = std::min(ALibres.AvantMax, c.Duree);
+    ALibres.ApresMax = std::min(ALibres.ApresMax, c.Duree);
+    return;
+  }
+  TParametresTemps* temps = ABaseXi->ParametresTemps();
+  const int32_t placesParJour = temps->GetPlacesParJour();
+  TValPlaces places(temps->GetPlacesParSemaine());
+  TypeEvaluationCours evaluation;
+  EvaluerCoursSansEvaluation(ABaseXi, ANumeroCours, semaines, evaluation, PonderationsParDefaut, DomaineVide, false,
+                             true, true, 0, nullptr, &places);
+  auto libre = [&](int32_t APlace) {
+    if (AOccupationsSeulement) return !EstOccupation(places.DiagnosticsALaPlace(APlace, semaines));
+    return places.DomaineImpossible(APlace).EstDisjoint(semaines);
+  };
+  const int32_t debutJour = placesParJour > 0 ? c.Place / placesParJour * placesParJour : c.Place;
+  int32_t avant = c.Duree;
+  for (int32_t p = c.Place - 1; p >= debutJour && libre(p); --p) ++avant;
+  int32_t apres = c.Duree;
+  const int32_t dernierDebut = debutJour + placesParJour - c.Duree;
+  for (int32_t p = c.Place + 1; p <= dernierDebut && libre(p); ++p) ++apres;
+  ALibres.AvantMax = std::min(ALibres.AvantMax, avant);
+  ALibres.ApresMax = std::min(ALibres.ApresMax, apres);
+}
+
+}  // namespace
+
+TypePlacesLibres PlacesLibresAutour(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ASemaines,
+                                    bool AOccupationsSeulement) {
+  const int32_t placesParJour = ABaseXi->ParametresTemps()->GetPlacesParJour();
+  TypePlacesLibres libres{placesParJour, placesParJour};
+  TypeCours c;
+  ABaseXi->XiCours()->LireArticleExistant(ANumeroCours, c);
+  if (c.ParenteCours != TypeParenteCours::CoursPere) {
+    LimiterAutourDuCours(ABaseXi, ANumeroCours, ASemaines, AOccupationsSeulement, libres);
+    return libres;
+  }
+  for (uint32_t fils : ABaseXi->RequetesCours()->GetCoursFils(ANumeroCours))
+    if (ABaseXi->XiCours()->ArticleExiste(fils))
+      LimiterAutourDuCours(ABaseXi, fils, ASemaines, AOccupationsSeulement, libres);
+  return libres;
+}
+
+TypeVerdictNouvelleDuree VerifierNouvelleDuree(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, int32_t ADuree,
+                                               const TypeDomaine& ASemaines, bool AOccupationsSeulement,
+                                               bool AVersLeDebut) {
+  const TypeCours* existant = ABaseXi->XiCours()->Donnees(ANumeroCours);
+  if (!existant) return VND_CoursInexistant;
+  const TypeCours c = *existant;
+  if (!PeutModifierCours()) return VND_DroitInsuffisant;
+  if (ADuree <= 0 || ADuree > ABaseXi->ParametresTemps()->GetPlacesParJour()) return VND_DureeInvalide;
+  if (AccesCoursInterdit(ABaseXi, ANumeroCours)) return VND_CoursProtege;
+  const TypePlacesLibres libres = PlacesLibresAutour(ABaseXi, ANumeroCours, ASemaines, AOccupationsSeulement);
+  if ((AVersLeDebut ? libres.AvantMax : libres.ApresMax) < ADuree) return VND_PasDePlace;
+  const bool place = ABaseXi->XiCours()->EstPlace(ANumeroCours);
+  if (c.ParenteCours == TypeParenteCours::CoursFils) return VND_SemainesHorsDomaine;
+  if (c.ParenteCours == TypeParenteCours::CoursSimple && !place &&
+      c.Fractionnement != TypeGenreFractionnement::Superposable && !(c.DomainePotentiel - ASemaines).EstVide())
+    return VND_SemainesHorsDomaine;
+  if ((c.ParenteCours == TypeParenteCours::CoursPere || place) && !(c.DomaineCours - ASemaines).EstVide())
+    return VND_SemainesHorsDomaine;
+  return VND_Possible;
+}
+
+std::vector<uint32_t> CoursOuPeres(TBaseXiKC* ABaseXi, std::span<const uint32_t> ACours, bool ASansDoublons) {
+  std::vector<uint32_t> resultat;
+  resultat.reserve(ACours.size());
+  TXiCours* cours = ABaseXi->XiCours();
+  TGardeCurseur garde(cours);
+  for (uint32_t numero : ACours) {
+    if (cours->EstCoursFils(numero) && cours->Courant()->Acceder(numero))
+      resultat.push_back(NumeroDuCoursPere(ABaseXi));
+    else
+      resultat.push_back(numero);
+  }
+  if (ASansDoublons) {
+    std::sort(resultat.begin(), resultat.end());
+    resultat.erase(std::unique(resultat.begin(), resultat.end()), resultat.end());
+  }
+  return resultat;
+}
+
+TypeRessourceEx GetRessourcePourCouleurPersonnalisee(TBaseXiKC* ABaseXi, const TypeRessourceEx& ARessourceEx,
+                                                     uint32_t ANumeroCours, const TypeDomaine& ADomaine) {
+  if (ARessourceEx.Genre != ClasseEx && ARessourceEx.Genre != PartieEx && ARessourceEx.Genre != PartitionEx)
+    return ARessourceEx;
+  TXiRelationCours* relations = ABaseXi->XiRelationCours();
+  const std::vector<uint32_t> rels = relations->GetRelationsDuCoursSelonGenresEtDomaine(
+      ANumeroCours, TypeEnsembleGenresRessource{TypeGenreRessource::Classe, TypeGenreRessource::TD,
+                                                TypeGenreRessource::Option},
+      ADomaine);
+  if (rels.empty()) return ARessourceEx;
+  for (uint32_t rel : rels)
+    if (relations->Donnees(rel)->NumeroRessource == ARessourceEx.Numero) return ARessourceEx;
+  return ABaseXi->XiRessource()->GetRessourceEx(relations->Donnees(rels.front())->NumeroRessource);
+}
+
+}  // namespace kc
