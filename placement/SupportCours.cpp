@@ -6,10 +6,13 @@
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/ParametresTemps.h"
+#include "model/Partitions.h"
+#include "model/RequetesRessources.h"
 #include "model/RelationsCours.h"
 #include "model/RequetesCours.h"
 #include "model/Ressources.h"
 #include "placement/AccesSalles.h"
+#include "placement/CacheEffectifCalcule.h"
 #include "placement/EvaluationCours.h"
 #include "placement/GardesCurseurs.h"
 #include "placement/SupRelationParenteCours.h"
@@ -112,6 +115,77 @@ std::vector<uint32_t> CoursOuPeres(TBaseXiKC* ABaseXi, std::span<const uint32_t>
     resultat.erase(std::unique(resultat.begin(), resultat.end()), resultat.end());
   }
   return resultat;
+}
+
+uint32_t EffectifCalculeCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ADomaine,
+                              std::span<const uint32_t> AExclues) {
+  const TypeCours* c = ABaseXi->XiCours()->Donnees(ANumeroCours);
+  TCacheEffectifCalcule* cache = GetCacheEffectifCalcule(ABaseXi);
+  if (!c || !cache) return 0;
+  const TypeDomaine semaines =
+      (ABaseXi->XiCours()->EstPlace(ANumeroCours) ? c->DomaineCours : c->DomainePotentiel) * ADomaine;
+  if (semaines.EstVide()) return 0;
+  TXiRessource* ressources = ABaseXi->XiRessource();
+  TypeEnsembleCardinal exclues;
+  std::vector<uint32_t> groupementsExclus;
+  for (uint32_t r : AExclues) {
+    if (r == 0) continue;
+    exclues.Add({r});
+    if (ressources->GetGenre(r) == TypeGenreRessource::Groupe && ressources->ArticleExiste(r))
+      groupementsExclus.push_back(r);
+  }
+  if (!groupementsExclus.empty()) {
+    const std::vector<uint32_t> membres = ABaseXi->RequetesRessources()->GetRessourcesLiees(groupementsExclus);
+    exclues.Add(membres);
+  }
+  // Only the value of the last week is answered.
+  TypeDomaine semaine;
+  semaine.AjouterSemaine(semaines.DerniereSemaine());
+  TXiRelationCours* relations = ABaseXi->XiRelationCours();
+  auto ressourcesDuCours = [&](TypeEnsembleGenresRessource genres) {
+    TypeEnsembleCardinal ensemble;
+    for (uint32_t rel : relations->GetRelationsDuCoursSelonGenresEtDomaine(ANumeroCours, genres, semaine)) {
+      const uint32_t r = relations->Donnees(rel)->NumeroRessource;
+      if (!exclues.Contains(r)) ensemble.Add({r});
+    }
+    return ensemble;
+  };
+  int64_t somme = 0;
+  TypeEnsembleCardinal etudiants;
+  auto cumuler = [&](uint32_t r) {
+    TypeEnsembleCardinal apport;
+    int32_t saisi = 0;
+    cache->EffectifRessourceASommerPourCours(r, semaine, apport, saisi);
+    if (saisi > 0)
+      somme += saisi;
+    else
+      etudiants = etudiants + apport;
+  };
+  const TypeEnsembleCardinal groupements = ressourcesDuCours(TypeEnsembleGenresRessource{TypeGenreRessource::Groupe});
+  for (uint32_t g : groupements.Items()) cumuler(g);
+  TXiRelationRessources* liens = ABaseXi->XiRelationRessources();
+  auto dansUnGroupement = [&](uint32_t r) {
+    for (uint32_t n : liens->FIndexNumero2->ListeNumerosDe(&TypeRelationRessources::NumeroRessource2, r))
+      if (groupements.Contains(liens->Donnees(n)->NumeroRessource1)) return true;
+    return false;
+  };
+  const TypeEnsembleCardinal parties = ressourcesDuCours(
+      TypeEnsembleGenresRessource{TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option});
+  for (uint32_t r : parties.Items())
+    if (!dansUnGroupement(r)) cumuler(r);
+  return static_cast<uint32_t>(somme + etudiants.Count());
+}
+
+uint32_t EffectifDuCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ADomaine) {
+  const TypeCours* c = ABaseXi->XiCours()->Donnees(ANumeroCours);
+  if (!c) return 0;
+  if (c->EffectifCours != 0) return c->EffectifCours;
+  return EffectifCalculeCours(ABaseXi, ANumeroCours, ADomaine, {});
+}
+
+std::string EffectifCoursEnTexte(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ADomaine) {
+  const uint32_t effectif = EffectifDuCours(ABaseXi, ANumeroCours, ADomaine);
+  return effectif == 0 ? std::string("-") : std::to_string(effectif);
 }
 
 TypeRessourceEx GetRessourcePourCouleurPersonnalisee(TBaseXiKC* ABaseXi, const TypeRessourceEx& ARessourceEx,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/Domaine.h"
@@ -56,6 +57,21 @@ TypeVerdictNouvelleDuree VerifierNouvelleDuree(TBaseXiKC* ABaseXi, uint32_t ANum
 // Each course, its parent in place of a child course; with ASansDoublons,
 // sorted without duplicates.
 std::vector<uint32_t> CoursOuPeres(TBaseXiKC* ABaseXi, std::span<const uint32_t> ACours, bool ASansDoublons);
+
+// The computed head count of the course on the last week of its weeks
+// (DomaineCours when placed, else DomainePotentiel) within ADomaine: the
+// groupings of the course that week, then its classes, TD and options not
+// held by one of those groupings, each bringing its entered head count
+// (added) or its students (counted once); resources of AExclues and the
+// members of an excluded grouping are left out. 0 without weeks, without
+// the base's head-count cache, or for a missing course.
+uint32_t EffectifCalculeCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ADomaine,
+                              std::span<const uint32_t> AExclues);
+// The course's entered EffectifCours, else its computed head count; 0 for a
+// missing course.
+uint32_t EffectifDuCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ADomaine);
+// EffectifDuCours in decimal, "-" for 0.
+std::string EffectifCoursEnTexte(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ADomaine);
 
 // The resource whose colour the course takes when displayed for
 // ARessourceEx: ARessourceEx itself, but for a class, a part or a partition

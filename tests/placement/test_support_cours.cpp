@@ -11,6 +11,7 @@
 
 #include "model/services/Ressource_idl.h"
 #include "placement/AccesSalles.h"
+#include "placement/CacheEffectifCalcule.h"
 #include "placement/Matieres.h"
 #include "placement/SupportCours.h"
 #include "tests/model/BaseEssai.h"
@@ -370,6 +371,87 @@ TEST_F(SupportCours, RessourcePourCouleurPersonnalisee) {
     const TypeRessourceEx r = GetRessourcePourCouleurPersonnalisee(racine.get(), k.Cle, k.Cours, k.Semaines);
     EXPECT_EQ(r, k.Attendu) << k.Nom;
   }
+}
+
+// --- head count of a course
+
+// Class A (s1, s2) with TD a1 (s2, s3); class B (s4, s5) in grouping G;
+// grouping G2 with an entered head count of 30. Student management on,
+// head-count management off (entered counts are taken as they stand).
+struct EffectifCours : SupportCours {
+  uint32_t A = 0, a1 = 0, B = 0, grp = 0, grp2 = 0;
+  TCacheEffectifCalcule* cache = nullptr;
+
+  void SetUp() override {
+    SupportCours::SetUp();
+    configuration.SetGestionParEleves(true);
+    configuration.SetGestionEffectif(false);
+    A = Ressource(G::Classe, "A");
+    a1 = Ressource(G::TD, "A1");
+    Relier(A, a1);
+    B = Ressource(G::Classe, "B");
+    grp = Ressource(G::Groupe, "G");
+    Relier(grp, B);
+    grp2 = Ressource(G::Groupe, "G2");
+    ModifierRessource(grp2, [](TypeRessource& r) { r.EffectifSaisi = 30; });
+    const uint32_t s1 = Eleve("S1"), s2 = Eleve("S2"), s3 = Eleve("S3"), s4 = Eleve("S4"), s5 = Eleve("S5");
+    Membre(s1, A);
+    Membre(s2, A);
+    Membre(s2, a1);
+    Membre(s3, a1);
+    Membre(s4, B);
+    Membre(s5, B);
+    cache = TCacheEffectifCalcule::Creer(nullptr, racine.get(), nullptr);
+    cache->ReconstruireTout();
+  }
+  // A course placed on weeks 1 to 4 with these resources on those weeks.
+  uint32_t CoursAvec(std::initializer_list<std::pair<uint32_t, TypeDomaine>> liste) {
+    const uint32_t c = CoursPlace(0, 1, Semaines(1, 4));
+    for (const auto& [r, semaines] : liste) Lier(c, r, semaines);
+    return c;
+  }
+};
+
+TEST_F(EffectifCours, GroupementClasseEtTD) {
+  const TypeDomaine an = Semaines(1, 4);
+  // B is held by G: its students come through G only.
+  const uint32_t tous = CoursAvec({{grp, an}, {A, an}, {a1, an}, {B, an}});
+  // a1 leaves after week 2: the last week counts without it.
+  const uint32_t tdCourt = CoursAvec({{grp, an}, {A, an}, {a1, Semaines(1, 2)}});
+  const uint32_t saisi = CoursAvec({{grp2, an}, {A, an}});
+  const uint32_t vide = CoursAvec({{prof, an}});
+  struct Cas {
+    const char* Nom;
+    uint32_t Cours;
+    TypeDomaine Domaine;
+    std::vector<uint32_t> Exclues;
+    uint32_t Attendu;
+  };
+  const Cas cas[] = {
+      {"tous, chaque eleve une fois", tous, an, {}, 5},
+      {"classe exclue", tous, an, {A, 0}, 4},
+      {"groupement exclu avec ses membres", tous, an, {grp}, 3},
+      {"derniere semaine sans le TD", tdCourt, an, {}, 4},
+      {"semaines du TD", tdCourt, Semaines(1, 2), {}, 5},
+      {"effectif saisi ajoute", saisi, an, {}, 32},
+      {"hors des semaines du cours", tous, Semaines(10, 12), {}, 0},
+      {"aucune classe", vide, an, {}, 0},
+      {"cours inexistant", 9999, an, {}, 0},
+  };
+  for (const Cas& k : cas)
+    EXPECT_EQ(EffectifCalculeCours(racine.get(), k.Cours, k.Domaine, k.Exclues), k.Attendu) << k.Nom;
+}
+
+TEST_F(EffectifCours, EffectifSaisiEtTexte) {
+  const uint32_t calcule = CoursAvec({{A, Semaines(1, 4)}});
+  const uint32_t saisi = CoursAvec({{A, Semaines(1, 4)}});
+  ModifierCours(saisi, [](TypeCours& c) { c.EffectifCours = 12; });
+  const uint32_t sansEffectif = CoursAvec({{prof, Semaines(1, 4)}});
+  EXPECT_EQ(EffectifDuCours(racine.get(), calcule, DomainePlein), 2u);
+  EXPECT_EQ(EffectifDuCours(racine.get(), saisi, DomainePlein), 12u);
+  EXPECT_EQ(EffectifDuCours(racine.get(), 9999, DomainePlein), 0u);
+  EXPECT_EQ(EffectifCoursEnTexte(racine.get(), saisi, DomainePlein), "12");
+  EXPECT_EQ(EffectifCoursEnTexte(racine.get(), sansEffectif, DomainePlein), "-");
 }
 
 }  // namespace essai_support_cours
