@@ -15,6 +15,7 @@
 #include "placement/Matieres.h"
 #include "placement/SupportCours.h"
 #include "tests/model/BaseEssai.h"
+#include "tests/model/DomainesEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 
 namespace essai_support_cours {
@@ -26,11 +27,8 @@ using essai_traitements::TServiceEnregistreur;
 using G = TypeGenreRessource;
 using VN = std::vector<uint32_t>;
 
-TypeDomaine Semaines(int debut, int fin) {
-  TypeDomaine d;
-  d.AjouterIntervalle(debut, fin);
-  return d;
-}
+// Weeks debut to fin.
+inline TypeDomaine Semaines(int debut, int fin) { return essai_domaines::Intervalle(debut, fin); }
 
 // A teacher, a class with one TD in its partition, a room, and a grid of 20
 // places a day (TBaseEssai).
