@@ -52,9 +52,11 @@ struct TBaseSeances : essai::TBaseEssai {
     }
     // Idents given: the keys name them.
     auto avecIdent = [&](G genre, const std::string& nom, uint32_t ident) {
-      const uint32_t r = Ressource(genre, nom);
-      ModifierRessource(r, [&](kc::TypeRessource& x) { x.Ident = ident; });
-      return r;
+      kc::TypeRessource r;
+      ressources->InitialiserRessource(r, genre);
+      r.Nom = nom;
+      r.Ident = ident;
+      return ressources->Creer(r);
     };
     for (int p = 0; p < kProfs; ++p) profs.push_back(avecIdent(G::Professeur, "P" + std::to_string(p), 5000u + p));
     for (int c = 0; c < kClasses; ++c) classes.push_back(avecIdent(G::Classe, "C" + std::to_string(c), 1000u + c));

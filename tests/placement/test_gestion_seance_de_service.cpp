@@ -50,9 +50,11 @@ struct SeancesDeService : ::testing::Test, essai::TBaseEssai {
   TXiSeanceDeService* table = nullptr;
 
   uint32_t RessourceIdent(TypeGenreRessource genre, const char* nom, uint32_t ident) {
-    const uint32_t r = Ressource(genre, nom);
-    ModifierRessource(r, [&](TypeRessource& x) { x.Ident = ident; });
-    return r;
+    TypeRessource r;
+    ressources->InitialiserRessource(r, genre);
+    r.Nom = nom;
+    r.Ident = ident;  // kept by the table's plain insertion
+    return ressources->Inserer(&r);
   }
   // A course of that state and parentage on the weeks, with the teacher
   // and the class.
@@ -79,20 +81,14 @@ struct SeancesDeService : ::testing::Test, essai::TBaseEssai {
     TypeMatiere m;
     matieres->InitialiserArticle(m);
     m.CodeMatiere = "MATHS";
-    maths = matieres->Creer(m);
-    ModifierMatiere(12);
+    m.Ident = 12;
+    maths = matieres->Inserer(&m);
     prof = RessourceIdent(G::Professeur, "Prof", 34);
     classe = RessourceIdent(G::Classe, "C", 56);
     td = RessourceIdent(G::TD, "C1", 7);
     net.reset(Nouveau<TNetBaseCompagnons>(racine.get()));
     gestion = TGestionSeanceDeService::Creer(racine.get(), net.get(), nullptr);
     table = gestion->XiSeanceDeService();
-  }
-  void ModifierMatiere(uint32_t ident) {
-    TypeMatiere m;
-    matieres->LireArticleExistant(maths, m);
-    m.Ident = ident;
-    matieres->Modifier(maths, m);
   }
 };
 
