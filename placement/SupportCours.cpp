@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientserver/DroitsUtilisateurCourant.h"
+#include "model/AnnulationsCours.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/ParametresTemps.h"
@@ -188,19 +189,40 @@ std::string EffectifCoursEnTexte(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, cons
   return effectif == 0 ? std::string("-") : std::to_string(effectif);
 }
 
-TypeRessourceEx GetRessourcePourCouleurPersonnalisee(TBaseXiKC* ABaseXi, const TypeRessourceEx& ARessourceEx,
-                                                     uint32_t ANumeroCours, const TypeDomaine& ADomaine) {
+namespace {
+
+const TypeEnsembleGenresRessource kGenresCouleur{TypeGenreRessource::Classe, TypeGenreRessource::TD,
+                                                 TypeGenreRessource::Option};
+
+// The key itself, but for a class, part or partition key that is none of the
+// resources (classes, TD and options of the course, in order): the first of
+// them when there is one.
+TypeRessourceEx RessourcePourCouleur(TBaseXiKC* ABaseXi, const TypeRessourceEx& ARessourceEx,
+                                     const std::vector<uint32_t>& ARessources) {
   if (ARessourceEx.Genre != ClasseEx && ARessourceEx.Genre != PartieEx && ARessourceEx.Genre != PartitionEx)
     return ARessourceEx;
+  if (ARessources.empty() ||
+      std::find(ARessources.begin(), ARessources.end(), ARessourceEx.Numero) != ARessources.end())
+    return ARessourceEx;
+  return ABaseXi->XiRessource()->GetRessourceEx(ARessources.front());
+}
+
+}  // namespace
+
+TypeRessourceEx GetRessourcePourCouleurPersonnalisee(TBaseXiKC* ABaseXi, const TypeRessourceEx& ARessourceEx,
+                                                     uint32_t ANumeroCours, const TypeDomaine& ADomaine) {
   TXiRelationCours* relations = ABaseXi->XiRelationCours();
-  const std::vector<uint32_t> rels = relations->GetRelationsDuCoursSelonGenresEtDomaine(
-      ANumeroCours, TypeEnsembleGenresRessource{TypeGenreRessource::Classe, TypeGenreRessource::TD,
-                                                TypeGenreRessource::Option},
-      ADomaine);
-  if (rels.empty()) return ARessourceEx;
-  for (uint32_t rel : rels)
-    if (relations->Donnees(rel)->NumeroRessource == ARessourceEx.Numero) return ARessourceEx;
-  return ABaseXi->XiRessource()->GetRessourceEx(relations->Donnees(rels.front())->NumeroRessource);
+  std::vector<uint32_t> ressources;
+  for (uint32_t rel : relations->GetRelationsDuCoursSelonGenresEtDomaine(ANumeroCours, kGenresCouleur, ADomaine))
+    ressources.push_back(relations->Donnees(rel)->NumeroRessource);
+  return RessourcePourCouleur(ABaseXi, ARessourceEx, ressources);
+}
+
+TypeRessourceEx GetRessourcePourCouleurAnnulation(TBaseXiKC* ABaseXi, const TypeRessourceEx& ARessourceEx,
+                                                  uint32_t ANumeroAnnulation, const TypeDomaine& ADomaine) {
+  return RessourcePourCouleur(
+      ABaseXi, ARessourceEx,
+      ABaseXi->RequetesAnnulationCours()->GetRessourcesAnnulation(ANumeroAnnulation, ADomaine, kGenresCouleur));
 }
 
 }  // namespace kc

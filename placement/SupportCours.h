@@ -79,5 +79,8 @@ std::string EffectifCoursEnTexte(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, cons
 // the first of those (by resource and order) when it has some.
 TypeRessourceEx GetRessourcePourCouleurPersonnalisee(TBaseXiKC* ABaseXi, const TypeRessourceEx& ARessourceEx,
                                                      uint32_t ANumeroCours, const TypeDomaine& ADomaine);
+// The same for a cancelled course, from its resources over ADomaine.
+TypeRessourceEx GetRessourcePourCouleurAnnulation(TBaseXiKC* ABaseXi, const TypeRessourceEx& ARessourceEx,
+                                                  uint32_t ANumeroAnnulation, const TypeDomaine& ADomaine);
 
 }  // namespace kc

@@ -371,6 +371,28 @@ TEST_F(SupportCours, RessourcePourCouleurPersonnalisee) {
   }
 }
 
+TEST_F(SupportCours, RessourcePourCouleurAnnulation) {
+  TypeAnnulationCours a;
+  annulations->InitialiserArticle(a);
+  a.Place = 0;
+  a.Duree = 1;
+  a.DomaineAnnulation = Semaines(1, 4);
+  a.NumeroMatiere = matiere;
+  a.NumeroTypologie = typologies->GetTypologieAucun();
+  a.NumeroPonderationAvantApport = a.NumeroPonderationApresApport = a.NumeroPonderationT2 =
+      ponderations->GetPonderationInitiale();
+  a.Modifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, copie};
+  const uint32_t annulation = annulations->Creer(a);
+  for (uint32_t r : {prof, td}) {
+    TypeRelationAnnulationCoursRessource rel{0, annulation, r, 1, Semaines(1, 4)};
+    ressourcesAnnulations->Creer(rel);
+  }
+  const TypeRessourceEx cleClasse{ClasseEx, classe}, cleTD{PartieEx, td};
+  EXPECT_EQ(GetRessourcePourCouleurAnnulation(racine.get(), cleClasse, annulation, Semaines(1, 4)), cleTD);
+  EXPECT_EQ(GetRessourcePourCouleurAnnulation(racine.get(), cleClasse, annulation, Semaines(8, 9)), cleClasse);
+  EXPECT_EQ(GetRessourcePourCouleurAnnulation(racine.get(), cleTD, annulation, Semaines(1, 4)), cleTD);
+}
+
 // --- head count of a course
 
 // Class A (s1, s2) with TD a1 (s2, s3); class B (s4, s5) in grouping G;
