@@ -16,7 +16,10 @@
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
+#include "placement/CacheEffectifCalcule.h"
 #include "placement/CacheLiens.h"
+#include "placement/GestionSeanceDeService.h"
+#include "placement/InfosTransactionsBase.h"
 #include "platform/Chemins.h"
 
 namespace kc {
@@ -72,10 +75,13 @@ void TInstanciateurBaseServiceWeb::CreerBase(int32_t rang, TPossede<TBaseXi>& ba
       0, xi.get(), 0, Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), FEvenements));
   if (Intf<IGestionCacheNetBase> cache = TSingletonDictionnaireExtensions::TryGet<IGestionCacheNetBase>())
     cache->SurveillerBase(net.get());
-  // The links between classes, TD and options, computed when the base is
-  // read; no progress display on a server.
+  // Built when the base is read, in this order: the lessons of services,
+  // the links between classes, TD and options, the computed head counts; no
+  // progress display on a server.
+  TGestionSeanceDeService::Creer(xi.get(), net.get(), nullptr);
   TCacheLiens* liens = TCacheLiens::Creer(net.get(), nullptr, FEvenements, xi.get());
   TRequetesGestionLiensEleves::Creer(xi.get(), liens);
+  TCacheEffectifCalcule::Creer(net.get(), xi.get(), nullptr);
   xi->XiFichierExterne()->SetInstanciateur(Intf<IInstanciateurConfigurationFichierExterne>(
       static_cast<IInstanciateurConfigurationFichierExterne*>(Nouveau<TInstanciateurConfigurationFichierExterneKC>(xi.get()))));
   AttacherServices(*net);
@@ -116,7 +122,7 @@ Intf<IInterface> TInstanciateurBaseServiceWeb::GetInterlocuteur() {
 
 void TNetBaseClientServeurKC::PreparerTransaction(ITransactionBase& transaction) {
   TNetBaseKC::PreparerTransaction(transaction);
-  AttacherInfosTransactionCacheLiens(dynamic_cast<TBaseXiKC*>(BaseXi()), &transaction);
+  AttacherInfosTransactionsBase(dynamic_cast<TBaseXiKC*>(BaseXi()), &transaction);
 }
 
 void TSupNetBaseServiceWeb::SurFermeture() {

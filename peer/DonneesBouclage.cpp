@@ -24,7 +24,10 @@
 #include "netbase/FichierNetBase.h"
 #include "netbase/NetXi.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "placement/CacheEffectifCalcule.h"
 #include "placement/CacheLiens.h"
+#include "placement/GestionSeanceDeService.h"
+#include "placement/InfosTransactionsBase.h"
 #include "platform/BouclePrincipale.h"
 #include "platform/Zlib.h"
 
@@ -67,10 +70,10 @@ class TNetBaseKCBouclage : public TNetBaseKC {
     const int32_t v = TNetBaseKC::VerifierFichier(liste, code, classe, version, produit, erreur);
     return v == 0 && code == 1 ? 1 : v;
   }
-  // After the inherited preparation: the companion of the link cache.
+  // After the inherited preparation: the companions of the base's caches.
   void PreparerTransaction(ITransactionBase& transaction) override {
     TNetBaseKC::PreparerTransaction(transaction);
-    AttacherInfosTransactionCacheLiens(dynamic_cast<TBaseXiKC*>(BaseXi()), &transaction);
+    AttacherInfosTransactionsBase(dynamic_cast<TBaseXiKC*>(BaseXi()), &transaction);
   }
 };
 
@@ -204,9 +207,12 @@ bool TDonneesBouclage::OuvrirBase() {
                                   Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(
                                       Nouveau<TInstanciateurBaseKCBouclage>())),
                                   nullptr));
-  // The links between classes, TD and options, as the web service's base
-  // has them (computed when the base is read).
+  // The lessons of services, the links between classes, TD and options and
+  // the computed head counts, as the web service's base has them (built
+  // when the base is read).
+  TGestionSeanceDeService::Creer(FBaseXi.get(), FBase.get(), nullptr);
   TRequetesGestionLiensEleves::Creer(FBaseXi.get(), TCacheLiens::Creer(FBase.get(), nullptr, nullptr, FBaseXi.get()));
+  TCacheEffectifCalcule::Creer(FBase.get(), FBaseXi.get(), nullptr);
   FBase->SetProduitFichier(4);
   FBase->SetVersionFichier(FBase->GetVersionCourante(), false);
   const std::string chemin = (std::filesystem::path(FDossier) / kNomBase).string();

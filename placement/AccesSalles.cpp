@@ -1,11 +1,19 @@
 #include "placement/AccesSalles.h"
 
 #include "core/xi/TablesUtilisateurs.h"
+#include "model/AccesseursServices.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/Partitions.h"
+#include "model/ParametresConfiguration.h"
+#include "model/ParametresTemps.h"
 #include "model/Protections.h"
+#include "model/RelationsCours.h"
+#include "model/RequetesCours.h"
+#include "model/services/Ressource_idl.h"
+#include "placement/CoursDeRessource.h"
+#include "placement/GardesCurseurs.h"
 
 namespace kc {
 
@@ -70,6 +78,107 @@ bool ConteneurUniqueDeRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, T
   return nombre == 1;
 }
 
-void MarquerDomainesModifiesDesCours(TBaseXiKC*, std::span<const uint32_t>) {}
+std::vector<uint32_t> UtilisateursAutorisesRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource,
+                                                     TypeGenreAdministre AGenre) {
+  std::vector<uint32_t> resultat;
+  const TypeRessource* r = ABaseXi->XiRessource()->Donnees(ANumeroRessource);
+  if (!r) return resultat;
+  TXiProtectionRessource* protections = ABaseXi->XiProtectionRessource();
+  TypeProtectionRessource cle;
+  cle.GenreRessource = r->Genre;
+  cle.NumeroRessource = ANumeroRessource;
+  for (uint32_t n : protections->FIndexGenreRessourceAdministre->ChercherNumerosArticles(&cle, 2)) {
+    const TypeProtectionRessource* p = protections->Donnees(n);
+    if (p && p->Administre.Genre == AGenre) resultat.push_back(p->Administre.NumeroAdministre);
+  }
+  return resultat;
+}
+
+uint32_t NumeroAccesRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, const TypeAdministre& AReference) {
+  const TypeRessource* r = ABaseXi->XiRessource()->Donnees(ANumeroRessource);
+  if (!r) return 0;
+  TXiProtectionRessource* protections = ABaseXi->XiProtectionRessource();
+  TypeProtectionRessource cle;
+  cle.GenreRessource = r->Genre;
+  cle.NumeroRessource = ANumeroRessource;
+  cle.Administre = AReference;
+  const uint32_t n = protections->FIndexGenreRessourceAdministre->ChercherNumeroArticle(&cle);
+  const TypeProtectionRessource* p = n != 0 ? protections->Donnees(n) : nullptr;
+  return p && p->Administre == AReference ? n : 0;
+}
+
+bool SuiviModificationsActif(TBaseXiKC* ABaseXi) {
+  TParametresConfiguration* configuration = ABaseXi->ParametresConfiguration();
+  return configuration && configuration->GetSuiviModificationPageHTML();
+}
+
+void MarquerRessourcesModifiees(TBaseXiKC* ABaseXi, const TypeRequeteSuivi& ARequete) {
+  const uint32_t relation = ABaseXi->XiRelationCours()->Courant()->NumeroCourant();
+  const uint32_t ressource = ABaseXi->XiRessource()->Courant()->NumeroCourant();
+  if (relation == 0 || ressource == 0) return;
+  TypeDomaine semaines = ABaseXi->XiRelationCours()->Courant()->Fenetre().DomaineRelation;
+  if (!ARequete.RelationEntiere) semaines.Intersecter(ARequete.Domaine);
+  if (!SuiviModificationsActif(ABaseXi)) return;
+  Intf<IServiceRessource> service;
+  if (!GetServiceRessource(ABaseXi, service)) return;
+  const TIntervalDatetimeDynArray dates =
+      TMethodesDomaineKC::DomaineEnIntervallesDeDates(semaines, ABaseXi->ParametresTemps()->GetPremiereDate());
+  TypeListeCardinalArrayOfInterval liees;
+  IntervallesRessourcesAssociees(ABaseXi, ressource, ORA_LiensMemeClasse, dates, liees);
+  for (int32_t i = 0; i < liees.Count(); ++i) {
+    try {
+      service->MettreAJourDomaineModifie(liees[i].Numero, true, semaines);
+    } catch (...) {
+      // One resource refused: the others are still marked.
+    }
+  }
+}
+
+void MarquerRessourcesDuCoursCourant(TBaseXiKC* ABaseXi, const TypeRequeteSuivi& ARequete, bool AForcer) {
+  auto* courant = ABaseXi->XiCours()->Courant();
+  if (courant->NumeroCourant() == 0) return;
+  if (!AForcer && !ABaseXi->XiCours()->EstPlace(courant->NumeroCourant())) return;
+  const TypeDomaine semaines = courant->Fenetre().DomaineCours;
+  PourChaqueRessourceDuCours(
+      ABaseXi,
+      [&](TBaseXiKC* base) {
+        MarquerRessourcesModifiees(base, ARequete);
+        return false;
+      },
+      true, false, semaines);
+}
+
+void MarquerRessourcesDuCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeRequeteSuivi& ARequete,
+                              bool AForcer) {
+  TGardeCurseur garde(ABaseXi->XiCours());
+  if (!ABaseXi->XiCours()->Courant()->Acceder(ANumeroCours)) return;
+  MarquerRessourcesDuCoursCourant(ABaseXi, ARequete, AForcer);
+}
+
+void MarquerRessourcesDeLaRelation(TBaseXiKC* ABaseXi, uint32_t ANumeroRelation, const TypeRequeteSuivi& ARequete,
+                                   bool AForcer) {
+  TGardeCurseur gardeRelations(ABaseXi->XiRelationCours());
+  TGardeCurseur gardeCours(ABaseXi->XiCours());
+  TGardeCurseur gardeRessources(ABaseXi->XiRessource());
+  auto* relations = ABaseXi->XiRelationCours()->Courant();
+  if (!relations->Acceder(ANumeroRelation)) return;
+  const TypeRelationCours rel = relations->Fenetre();
+  if (!ABaseXi->XiCours()->Courant()->Acceder(rel.NumeroCours)) return;
+  if (!ABaseXi->XiRessource()->Courant()->Acceder(rel.NumeroRessource)) return;
+  if (AForcer || ABaseXi->XiCours()->EstPlace(rel.NumeroCours))
+    MarquerRessourcesModifiees(ABaseXi, ARequete);
+}
+
+void MarquerDomainesModifiesDesCours(TBaseXiKC* ABaseXi, std::span<const uint32_t> ACours) {
+  const TypeRequeteSuivi relationEntiere;
+  for (uint32_t c : ACours) MarquerRessourcesDuCours(ABaseXi, c, relationEntiere, false);
+}
+
+bool EstCoursVerrouilleNonPere(TBaseXiKC* ABaseXi) {
+  auto* courant = ABaseXi->XiCours()->Courant();
+  if (courant->NumeroCourant() == 0) return false;
+  const TypeCours& c = courant->Fenetre();
+  return c.ParenteCours != TypeParenteCours::CoursPere && c.Etat == TypeEtatCours::Impose;
+}
 
 }  // namespace kc

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "model/Administres.h"
+#include "model/Domaine.h"
 #include "model/Ressources.h"
 
 namespace kc {
@@ -41,9 +43,49 @@ bool ExisteAccesRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, const T
 bool ConteneurUniqueDeRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, TypeGenreRessource AGenre,
                                 uint32_t& AConteneur);
 
-// Records the weeks of the courses as modified weeks of their resources, for
-// the published pages. The tracking of modifications is not built yet: this
-// does nothing, and is the one place where it will be done.
+// The users (AGenre User) or groups (AGenre Grp) holding an access record for
+// the resource, in the order of the access index; empty for a number without
+// resource.
+std::vector<uint32_t> UtilisateursAutorisesRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource,
+                                                     TypeGenreAdministre AGenre);
+// The access record of (the resource, the reference); 0 when there is none.
+uint32_t NumeroAccesRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource, const TypeAdministre& AReference);
+
+// --- tracking of the resources whose timetable changed, for the published
+// pages. A change adds weeks to the DomaineModifie of the resources linked to
+// the changed relation's resource, through the base's resource service.
+
+// Which weeks a tracking marks: those of the current course relation
+// (RelationEntiere), or those weeks within Domaine.
+struct TypeRequeteSuivi {
+  bool RelationEntiere = true;
+  TypeDomaine Domaine;
+};
+
+// The base's configuration asks for the tracking (GetSuiviModificationPageHTML).
+bool SuiviModificationsActif(TBaseXiKC* ABaseXi);
+// With the current course relation and its resource current: the request's
+// weeks W are added to DomaineModifie of each resource linked to the current
+// resource over W's dates (links of the same parent resource), when the
+// tracking is on. A failed service call skips that resource only.
+void MarquerRessourcesModifiees(TBaseXiKC* ABaseXi, const TypeRequeteSuivi& ARequete);
+// For the current course, when AForcer or it is placed: the same for each
+// of its relations whose weeks meet its DomaineCours.
+void MarquerRessourcesDuCoursCourant(TBaseXiKC* ABaseXi, const TypeRequeteSuivi& ARequete, bool AForcer);
+// The course made current, then MarquerRessourcesDuCoursCourant; the
+// course's cursor comes back.
+void MarquerRessourcesDuCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeRequeteSuivi& ARequete,
+                              bool AForcer);
+// The relation, its course and its resource made current; when all exist
+// and (AForcer or the course is placed), MarquerRessourcesModifiees. The
+// cursors come back.
+void MarquerRessourcesDeLaRelation(TBaseXiKC* ABaseXi, uint32_t ANumeroRelation, const TypeRequeteSuivi& ARequete,
+                                   bool AForcer);
+// Records the weeks of the courses' relations as modified weeks of the
+// resources they bear on: MarquerRessourcesDuCours for each, whole relations,
+// placed courses only.
 void MarquerDomainesModifiesDesCours(TBaseXiKC* ABaseXi, std::span<const uint32_t> ACours);
+// The current course is not a parent and its state is Impose.
+bool EstCoursVerrouilleNonPere(TBaseXiKC* ABaseXi);
 
 }  // namespace kc

@@ -642,12 +642,4 @@ void TInfosTransactionCacheLiens::Rollback(bool) {
   FCacheLiens->XiLiensCalcules()->FRessourcesCalculees = FRessourcesCalculees;
 }
 
-void AttacherInfosTransactionCacheLiens(TBaseXiKC* ABase, ITransactionBase* ATransaction) {
-  TCacheLiens* cache = GetCacheLiens(ABase);
-  if (!cache || !ATransaction) return;
-  std::vector<std::unique_ptr<TInfosTransactionSupplementaire>> infos;
-  infos.push_back(std::make_unique<TInfosTransactionCacheLiens>(cache));
-  ATransaction->AjouterInfos(std::move(infos));
-}
-
 }  // namespace kc

@@ -241,9 +241,4 @@ class TInfosTransactionCacheLiens : public TInfosTransactionSupplementaire {
   TypeEnsembleCardinal FRessourcesCalculees;
 };
 
-// Attaches the cache's companion (when the base has a cache) to the
-// transaction: what the bases of the web service and of the loopback data
-// server do after the inherited preparation.
-void AttacherInfosTransactionCacheLiens(TBaseXiKC* ABase, ITransactionBase* ATransaction);
-
 }  // namespace kc

@@ -7,6 +7,8 @@
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/RelationsCours.h"
+#include "model/RequetesCours.h"
+#include "model/Ressources.h"
 #include "model/RequetesMatieres.h"
 #include "placement/SuppressionAvecTableReferencante.h"
 
@@ -36,16 +38,36 @@ bool MatiereSupprimable(TBaseXiKC* ABaseXi, uint32_t ANumeroMatiere) {
 }
 
 int32_t NombreCoursMatiereRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroMatiere, uint32_t ANumeroRessource) {
+  const TypeRessource* r = ABaseXi->XiRessource()->Donnees(ANumeroRessource);
+  if (!r || r->Genre == TypeGenreRessource::Groupe) return 0;
   TXiCours* cours = ABaseXi->XiCours();
   TXiRelationCours* relations = ABaseXi->XiRelationCours();
-  std::vector<uint32_t> vus;
-  for (uint32_t n : relations->GetRelationsDeRessource(ANumeroRessource)) {
-    const uint32_t c = relations->Donnees(n)->NumeroCours;
-    const TypeCours* x = cours->Donnees(c);
-    if (!x || x->NumeroMatiere != ANumeroMatiere) continue;
-    if (std::find(vus.begin(), vus.end(), c) == vus.end()) vus.push_back(c);
+  int32_t nombre = 0;
+  for (uint32_t numero : cours->GetCoursDeMatiere(ANumeroMatiere)) {
+    const TypeCours* c = cours->Donnees(numero);
+    if (!c) continue;
+    bool suit = false;
+    for (uint32_t rel : relations->GetRelationsRessourceCours(numero, ANumeroRessource)) {
+      TypeDomaine semaines = relations->Donnees(rel)->DomaineRelation;
+      if (!c->CoursMobile) semaines.Intersecter(c->DomaineCours);
+      if (!semaines.EstVide()) {
+        suit = true;
+        break;
+      }
+    }
+    if (!suit) continue;
+    if (c->ParenteCours == TypeParenteCours::CoursPere &&
+        c->Compactabilite.Contient(TypeGenreCompactabilite::NonEvaluable)) {
+      const std::vector<uint32_t> fils = ABaseXi->RequetesCours()->GetCoursFils(numero);
+      if (!std::all_of(fils.begin(), fils.end(), [&](uint32_t f) {
+            const TypeCours* cf = cours->Donnees(f);
+            return !cf || cf->NumeroMatiere == c->NumeroMatiere;
+          }))
+        continue;
+    }
+    ++nombre;
   }
-  return static_cast<int32_t>(vus.size());
+  return nombre;
 }
 
 bool EstMatierePersoDeRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroMatiere, uint32_t ANumeroRessource) {

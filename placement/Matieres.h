@@ -19,7 +19,11 @@ std::string LibelleReservationSalles();
 // deleted; false for a number without subject.
 bool MatiereSupprimable(TBaseXiKC* ABaseXi, uint32_t ANumeroMatiere);
 
-// How many courses of the subject hold the resource (each course once).
+// The courses of the subject that the resource (not a grouping) attends on
+// some week: a relation whose weeks, within the course's DomaineCours unless
+// it is mobile, are not empty; a parent that cannot be evaluated counts only
+// when all its children have its subject. 0 for a missing or grouping
+// resource.
 int32_t NombreCoursMatiereRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroMatiere, uint32_t ANumeroRessource);
 
 // The subject is the personalised subject of one of the resource's subject

@@ -2,6 +2,7 @@
 // groups made and dissolved, sites, booking access and hourly costs, with
 // the room checks (right, then protection) on every change.
 #include "model/Cours.h"
+#include "model/ParametresConfiguration.h"
 #include "model/Personnels.h"
 #include "model/RelationsCours.h"
 #include "model/SitesStatuts.h"
@@ -249,6 +250,43 @@ TEST_F(Salles_, Sites) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->GetNbSucces(), 1);
   EXPECT_EQ(R(a).NumeroSite, sud);
+}
+
+// With the tracking of changes on, a new site of a room adds the weeks of
+// its courses without a site to the modified weeks of the resources they
+// bear on; off, no resource changes.
+TEST_F(Salles_, SiteSuiviDesModifications) {
+  for (bool suivi : {true, false}) {
+    Racine->ParametresConfiguration()->SetSuiviModificationPageHTML(suivi);
+    TypeSite site;
+    Racine->XiSite()->InitialiserArticle(site);
+    site.Nom = suivi ? "Campus Est" : "Campus Ouest";
+    const uint32_t nord = Racine->XiSite()->Creer(site);
+    const uint32_t s = Salle(suivi ? "Suivie" : "Non suivie");
+    TypeRessource p;
+    Racine->XiRessource()->InitialiserRessource(p, G::Professeur);
+    p.Nom = suivi ? "P1" : "P2";
+    const uint32_t prof = Racine->XiRessource()->Creer(p);
+    // A new resource counts as changed on every week: start from none.
+    for (uint32_t n : {s, prof}) {
+      TypeRessource r = R(n);
+      r.DomaineModifie = DomaineVide;
+      Racine->XiRessource()->Modifier(n, r);
+    }
+    const uint32_t sansSite = Cours(Semaines({1, 2, 3, 4}), 0);
+    Relation(sansSite, s, Semaines({1, 2, 3, 4}));
+    Relation(sansSite, prof, Semaines({1, 2}));
+    const uint32_t avecSite = Cours(Semaines({5, 6}), 2);
+    TypeCours c = *Racine->XiCours()->Donnees(avecSite);
+    c.NumeroSite = nord;
+    Racine->XiCours()->Modifier(avecSite, c);
+    Relation(avecSite, s, Semaines({5, 6}));
+    Relation(avecSite, prof, Semaines({5, 6}));
+    Salles->ModifierSite(s, nord);
+    EXPECT_EQ(R(s).DomaineModifie, suivi ? Semaines({1, 2, 3, 4}) : DomaineVide) << suivi;
+    EXPECT_EQ(R(prof).DomaineModifie, suivi ? Semaines({1, 2}) : DomaineVide) << suivi;
+    EXPECT_FALSE(TransactionOuverte());
+  }
 }
 
 TEST_F(Salles_, ReservationEtCoutHoraire) {
