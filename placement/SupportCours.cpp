@@ -17,6 +17,7 @@
 #include "placement/EvaluationCours.h"
 #include "placement/GardesCurseurs.h"
 #include "placement/SupRelationParenteCours.h"
+#include "placement/SupTestsCours.h"
 
 namespace kc {
 
