@@ -144,7 +144,7 @@ void TCacheEffectifCalcule::SurRelationsEleves(TPublisher*, const std::vector<st
       FXiEffectifCalcule->FRessourceEnAttente = rel ? rel->NumeroRessource : 0;
       break;
     case cNotifApresSuppression:
-      if (uint32_t r = std::exchange(FXiEffectifCalcule->FRessourceEnAttente, 0)) RecalculerRessource(r);
+      RecalculerEnAttente();
       break;
     case cNotifAvantSuppressionBatch:
       if (arg)
@@ -169,7 +169,7 @@ void TCacheEffectifCalcule::SurRessources(TPublisher*, const std::vector<std::st
       FXiEffectifCalcule->FRessourceEnAttente = numero;
       break;
     case cNotifApresSuppression:
-      if (uint32_t r = std::exchange(FXiEffectifCalcule->FRessourceEnAttente, 0)) RecalculerRessource(r);
+      RecalculerEnAttente();
       break;
     case cNotifAvantSuppressionBatch:
       if (arg)
@@ -178,6 +178,10 @@ void TCacheEffectifCalcule::SurRessources(TPublisher*, const std::vector<std::st
     default:
       break;
   }
+}
+
+void TCacheEffectifCalcule::RecalculerEnAttente() {
+  if (uint32_t r = std::exchange(FXiEffectifCalcule->FRessourceEnAttente, 0)) RecalculerRessource(r);
 }
 
 bool TCacheEffectifCalcule::GereEleves() const { return FBaseXi->ParametresConfiguration()->GetGestionParEleves(); }

@@ -92,6 +92,8 @@ class TCacheEffectifCalcule {
 
  private:
   bool GereEleves() const;
+  // The resource remembered before a deletion, computed again and forgotten.
+  void RecalculerEnAttente();
   bool EstClasseTDOuOption(uint32_t R) const;
   // Periods of the relations' resources (relations that exist only).
   void ConstruirePeriodes(std::vector<uint32_t> ARelations);
