@@ -28,6 +28,7 @@
 namespace {
 
 using kc::TypeGenreRessource;
+using G = kc::TypeGenreRessource;
 
 constexpr int kCours = 5000;
 constexpr int kMatieres = 20;

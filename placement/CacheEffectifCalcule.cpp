@@ -16,6 +16,7 @@
 #include "model/RequetesRessources.h"
 #include "model/Ressources.h"
 #include "netbase/NetBase.h"
+#include "platform/ThreadPrincipal.h"
 
 namespace kc {
 
@@ -26,6 +27,20 @@ namespace {
 TDateTime JourDe(TDateTime d) { return TDateTime(std::floor(d.Valeur())); }
 bool EstNulle(TDateTime d) { return d.Valeur() == 0; }
 TDateTime Decaler(TDateTime d, double jours) { return TDateTime(d.Valeur() + jours); }
+
+// Computes what a batch deletion left pending before reader threads read:
+// they never compute.
+class THookPreparationEffectifs : public THookXi {
+ public:
+  THookPreparationEffectifs(TCustomXi* table, TCacheEffectifCalcule* cache) : THookXi(table), FCache(cache) {}
+  std::unique_ptr<TEtatHookXi> SauverEtat() override { return nullptr; }
+  void AnnulerEtat(TEtatHookXi*) override {}
+  void ValiderEtat(TEtatHookXi*) override {}
+  void PreparerLecturesPartagees() override { FCache->RecalculerEnAttenteDeLot(); }
+
+ private:
+  TCacheEffectifCalcule* FCache;
+};
 
 }  // namespace
 
@@ -71,6 +86,7 @@ TCacheEffectifCalcule::TCacheEffectifCalcule(TNetBase* ANetBase, TBaseXiKC* ABas
       FNetBase(ANetBase),
       FPatience(APatience),
       FAbonnements(std::make_unique<TAbonnements>()) {
+  FXiEffectifCalcule->CreerHook<THookPreparationEffectifs>(this);
   TAbonnements& a = *FAbonnements;
   a.Publisher = FBaseXi->Publisher();
   a.Configuration = FBaseXi->ParametresConfiguration();
@@ -144,12 +160,13 @@ void TCacheEffectifCalcule::SurRelationsEleves(TPublisher*, const std::vector<st
       FXiEffectifCalcule->FRessourceEnAttente = rel ? rel->NumeroRessource : 0;
       break;
     case cNotifApresSuppression:
-      if (uint32_t r = std::exchange(FXiEffectifCalcule->FRessourceEnAttente, 0)) RecalculerRessource(r);
+      RecalculerEnAttente();
       break;
     case cNotifAvantSuppressionBatch:
       if (arg)
         for (uint32_t numero : *static_cast<const std::span<const uint32_t>*>(arg))
           if (const TypeRelationRessourceEleve* r = relations->Donnees(numero)) a.ARecalculer.Add(r->NumeroRessource);
+      FXiEffectifCalcule->MarquerAPreparer();
       break;
     default:
       break;
@@ -169,15 +186,20 @@ void TCacheEffectifCalcule::SurRessources(TPublisher*, const std::vector<std::st
       FXiEffectifCalcule->FRessourceEnAttente = numero;
       break;
     case cNotifApresSuppression:
-      if (uint32_t r = std::exchange(FXiEffectifCalcule->FRessourceEnAttente, 0)) RecalculerRessource(r);
+      RecalculerEnAttente();
       break;
     case cNotifAvantSuppressionBatch:
       if (arg)
         for (uint32_t n : *static_cast<const std::span<const uint32_t>*>(arg)) FAbonnements->ARecalculer.Add(n);
+      FXiEffectifCalcule->MarquerAPreparer();
       break;
     default:
       break;
   }
+}
+
+void TCacheEffectifCalcule::RecalculerEnAttente() {
+  if (uint32_t r = std::exchange(FXiEffectifCalcule->FRessourceEnAttente, 0)) RecalculerRessource(r);
 }
 
 bool TCacheEffectifCalcule::GereEleves() const { return FBaseXi->ParametresConfiguration()->GetGestionParEleves(); }
@@ -199,8 +221,13 @@ void TCacheEffectifCalcule::ReconstruireTout() {
   ConstruirePeriodes(std::move(tous));
 }
 
+void TCacheEffectifCalcule::RecalculerEnAttenteDeLot() {
+  for (uint32_t r : FAbonnements->ARecalculer.Items()) RecalculerRessource(r);
+}
+
 void TCacheEffectifCalcule::RecalculerRessource(uint32_t ANumeroRessource) {
-  if (!GereEleves()) return;
+  // Reader threads only read: what they ask was computed before they ran.
+  if (!GereEleves() || !platform::EstThreadPrincipal()) return;
   TXiEffectifCalcule* t = FXiEffectifCalcule.get();
   for (uint32_t n : t->PeriodesDeRessource(ANumeroRessource)) t->Supprimer(n);
   FAbonnements->ARecalculer.Remove(ANumeroRessource);

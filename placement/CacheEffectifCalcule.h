@@ -6,7 +6,8 @@
 // first-date parameters) and rebuilt in full when the base has been read.
 // Answers the head count of a resource on a date or over weeks; a grouping's
 // count comes from the resources linked to it. One cache per base, owned by
-// the base's data model under its class. Main thread only.
+// the base's data model under its class. Computed on the main thread only:
+// a reader thread answers from the periods as they stand.
 
 #include <cstdint>
 #include <memory>
@@ -86,12 +87,17 @@ class TCacheEffectifCalcule {
   // The resource's periods built again (nothing when students are not
   // managed).
   void RecalculerRessource(uint32_t ANumeroRessource);
+  // Computes the resources a batch deletion left pending (the hook run
+  // before reader threads read).
+  void RecalculerEnAttenteDeLot();
 
   TXiEffectifCalcule* XiEffectifCalcule() const { return FXiEffectifCalcule.get(); }
   TBaseXiKC* BaseXi() const { return FBaseXi; }
 
  private:
   bool GereEleves() const;
+  // The resource remembered before a deletion, computed again and forgotten.
+  void RecalculerEnAttente();
   bool EstClasseTDOuOption(uint32_t R) const;
   // Periods of the relations' resources (relations that exist only).
   void ConstruirePeriodes(std::vector<uint32_t> ARelations);

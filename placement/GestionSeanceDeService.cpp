@@ -6,6 +6,7 @@
 #include "core/base/Exception.h"
 #include "core/object/Progression.h"
 #include "model/BaseXiKC.h"
+#include "model/CardinalDomaine.h"
 #include "model/Cours.h"
 #include "model/MatieresPonderations.h"
 #include "model/PublisherBase.h"
@@ -43,20 +44,56 @@ std::string Clef(TBaseXiKC* base, uint32_t identMatiere, const std::vector<uint3
 
 }  // namespace
 
+namespace {
+
+// The subject's ident and the course's teachers and publics with their
+// weeks, read once for all the course's weeks.
+struct TRessourcesCours {
+  uint32_t IdentMatiere = 0;
+  TypeCardinalDomaineDynArray Ressources;
+};
+
+TRessourcesCours LireRessourcesCours(TBaseXiKC* base, uint32_t cours, TypeDomaine semaines) {
+  TRessourcesCours r;
+  const TypeCours* c = base->XiCours()->Donnees(cours);
+  const TypeMatiere* m = c ? base->XiMatiere()->Donnees(c->NumeroMatiere) : nullptr;
+  r.IdentMatiere = m ? m->Ident : 0;
+  r.Ressources =
+      base->RequetesCours()->GetRessourcesEtDomainesDuCours(cours, semaines, {G::Professeur, G::Classe, G::TD, G::Option});
+  return r;
+}
+
+// The resources in the week, sorted without repetition: all, and the
+// publics only.
+void RessourcesDeLaSemaine(TBaseXiKC* base, const TRessourcesCours& rc, int32_t semaine,
+                           TypeEnsembleCardinal& tous, TypeEnsembleCardinal& publics) {
+  tous.Clear();
+  publics.Clear();
+  TXiRessource* table = base->XiRessource();
+  for (const TypeCardinalDomaine& x : rc.Ressources) {
+    if (!x.Domaine.Contient(semaine)) continue;
+    tous.Add(x.Numero);
+    if (table->GetGenre(x.Numero) != G::Professeur) publics.Add(x.Numero);
+  }
+}
+
+void Clefs(TBaseXiKC* base, const TRessourcesCours& rc, const TypeEnsembleCardinal& tous,
+           const TypeEnsembleCardinal& publics, TypeSeanceDeService& s) {
+  const std::vector<uint32_t> avecProfs = tous.Items();
+  s.ClefService = Clef(base, rc.IdentMatiere, avecProfs);
+  s.ClefMemesProfsMemesPublics = Clef(base, 0, avecProfs);
+  s.ClefMemeMatiereMemesPublics = Clef(base, rc.IdentMatiere, publics.Items());
+}
+
+}  // namespace
+
 void ClefsSeanceDeService(TBaseXiKC* ABase, uint32_t ANumeroCours, int32_t ASemaine, TypeSeanceDeService& ASeance) {
-  const TypeCours* c = ABase->XiCours()->Donnees(ANumeroCours);
-  const TypeMatiere* m = c ? ABase->XiMatiere()->Donnees(c->NumeroMatiere) : nullptr;
-  const uint32_t identMatiere = m ? m->Ident : 0;
   TypeDomaine semaine;
   semaine.AjouterSemaine(ASemaine);
-  TRequetesCours* requetes = ABase->RequetesCours();
-  const std::vector<uint32_t> avecProfs =
-      requetes->GetRessourcesDuCours(ANumeroCours, semaine, {G::Professeur, G::Classe, G::TD, G::Option}, false);
-  const std::vector<uint32_t> publics =
-      requetes->GetRessourcesDuCours(ANumeroCours, semaine, {G::Classe, G::TD, G::Option}, false);
-  ASeance.ClefService = Clef(ABase, identMatiere, avecProfs);
-  ASeance.ClefMemesProfsMemesPublics = Clef(ABase, 0, avecProfs);
-  ASeance.ClefMemeMatiereMemesPublics = Clef(ABase, identMatiere, publics);
+  const TRessourcesCours rc = LireRessourcesCours(ABase, ANumeroCours, semaine);
+  TypeEnsembleCardinal tous, publics;
+  RessourcesDeLaSemaine(ABase, rc, ASemaine, tous, publics);
+  Clefs(ABase, rc, tous, publics, ASeance);
   ASeance.NumeroCours = ANumeroCours;
   ASeance.NumeroSemaine = ASemaine;
 }
@@ -126,10 +163,19 @@ void TXiSeanceDeService::AjouterSeancesDuCours(uint32_t ANumeroCours) {
   const TypeCours* c = FBase->XiCours()->Donnees(ANumeroCours);
   if (!c || !DonneDesSeances(*c)) return;
   const TypeDomaine semaines = c->DomaineCours;
+  const TRessourcesCours rc = LireRessourcesCours(FBase, ANumeroCours, semaines);
+  // The keys are built again only when the week's resources change.
+  TypeSeanceDeService s;
+  s.NumeroCours = ANumeroCours;
+  TypeEnsembleCardinal tous, publics, tousAvant;
+  bool premiere = true;
   for (int w = 1; w <= 52; ++w) {
     if (!semaines.Contient(w)) continue;
-    TypeSeanceDeService s;
-    ClefsSeanceDeService(FBase, ANumeroCours, w, s);
+    RessourcesDeLaSemaine(FBase, rc, w, tous, publics);
+    if (premiere || !(tous == tousAvant)) Clefs(FBase, rc, tous, publics, s);
+    premiere = false;
+    tousAvant = tous;
+    s.NumeroSemaine = w;
     Creer(s);
   }
 }

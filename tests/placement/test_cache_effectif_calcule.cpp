@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -196,6 +197,19 @@ TEST_F(CacheEffectif, EntretenuApresLesChangementsDAppartenance) {
   ressources->Supprimer(C);
   Notifier(ressources, cNotifApresSuppression, C);
   EXPECT_TRUE(Periodes(C).empty());
+}
+
+// No event follows a batch deletion: the resources it touched are computed
+// again before the next answer about them.
+TEST_F(CacheEffectif, SuppressionEnLotRecalculeeALaQuestionSuivante) {
+  ASSERT_EQ(cache->Get(A, Jour(3)), 2u);
+  const std::vector<uint32_t> lot = membres->GetRelationsDeRessourceEleves(A);
+  std::span<const uint32_t> numeros(lot);
+  racine->Publisher()->NotifierTable(membres, cNotifAvantSuppressionBatch, 0, &numeros);
+  for (uint32_t n : lot) membres->Supprimer(n);
+  EXPECT_EQ(cache->Get(A, Jour(3)), 0u);
+  EXPECT_EQ(cache->Get(A, DomainePlein), 0u);
+  EXPECT_EQ(cache->Get(a1, Jour(3)), 1u);
 }
 
 TEST_F(CacheEffectif, RollbackRestaureLesPeriodes) {
