@@ -150,6 +150,15 @@ TypeDroitsUtilisateur DroitsDeLUtilisateur(const TypeUtilisateur& utilisateur) {
 
 TypeDroitsUtilisateur DroitsUtilisateurCourant() { return DroitsUtilisateurCourant(TContexteDroits{}); }
 
+bool UtilisateurAdministreServeurCourant() {
+  try {
+    Intf<IGestionUtilisateurConnecte> utilisateur = TSingletonDictionnaireExtensions::TryGet<IGestionUtilisateurConnecte>();
+    return utilisateur && utilisateur->EstAdministrateurServeur(ServeurDonneesCourant());
+  } catch (...) {
+    return false;
+  }
+}
+
 // --- accessors
 
 bool PeutGererSallesDesCoursProteges() { return Position(DU_AccesSallesDesCoursProteges); }

@@ -42,6 +42,9 @@ TypeDroitsUtilisateur DroitsDuGroupe(uint32_t numeroGroupe);
 TypeDroitsUtilisateur DroitsDeLUtilisateur(const TypeUtilisateur& utilisateur);
 // The rights of the user connected in this process (IGestionUtilisateurConnecte).
 TypeDroitsUtilisateur DroitsUtilisateurCourant();
+// Whether the user connected in this process administers the current data
+// server; false when it cannot be told (no connected user, no users base).
+bool UtilisateurAdministreServeurCourant();
 
 // --- accessors: one position of DroitsUtilisateurCourant each
 

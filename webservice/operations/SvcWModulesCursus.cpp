@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/parametres/ParametresConnexion.h"
+#include "clientserver/DroitsUtilisateurCourant.h"
 #include "core/base/Exception.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "model/AccesseursServices.h"
@@ -62,18 +63,6 @@ template <class G>
 typename G::Tableau TrierCles(TIndexComparaison_& index, const typename G::Tableau& cles) {
   const TCardinalDynArray numeros = G::Numeros(cles);
   return G::ClesDe(index.TrierNumerosArticles(numeros, false));
-}
-
-// Whether the connected user administers the current data server; false
-// when it cannot be told (no connected user, no users base).
-bool UtilisateurAdministreServeurCourant() {
-  try {
-    Intf<IGestionUtilisateurConnecte> utilisateur;
-    if (!TSingletonDictionnaireExtensions::TryGet(utilisateur) || !utilisateur) return false;
-    return utilisateur->EstAdministrateurServeur(ServeurDonneesCourant());
-  } catch (...) {
-    return false;
-  }
 }
 
 // The record of that name and code, compared as the unique (name, code)

@@ -8,6 +8,7 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "app/parametres/ParametresConnexion.h"
+#include "clientserver/DroitsUtilisateurCourant.h"
 #include "core/base/Exception.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
@@ -61,18 +62,6 @@ std::string NomProprietaire(uint32_t copie) {
 
 // A date received: the day at 00:00 (no date: day 0).
 TDateTime JourRecu(const TDateSoap& date) { return JourDeDate(date.Valeur.value_or(TDateTime())); }
-
-// Whether the connected user administers the current data server; false
-// when it cannot be told (no connected user, no users base).
-bool UtilisateurAdministreServeurCourant() {
-  try {
-    Intf<IGestionUtilisateurConnecte> utilisateur;
-    if (!TSingletonDictionnaireExtensions::TryGet(utilisateur) || !utilisateur) return false;
-    return utilisateur->EstAdministrateurServeur(ServeurDonneesCourant());
-  } catch (...) {
-    return false;
-  }
-}
 
 // The periods a promotion is linked to, both kinds, by period number.
 std::vector<uint32_t> PeriodesDeLaPromotion(TBaseXiKC& base, uint32_t promotion) {

@@ -6,6 +6,7 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "app/parametres/ParametresConnexion.h"
+#include "clientserver/DroitsUtilisateurCourant.h"
 #include "core/base/Exception.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Chaines.h"
@@ -80,18 +81,6 @@ bool EstCleDeSalle(TBaseXiKC& base, TKcSvcWCleSalle cle) {
   const uint32_t n = static_cast<uint32_t>(cle) == 0 ? 0 : ressources.NumeroDeIdent(static_cast<uint32_t>(cle));
   if (n == 0 || !ressources.ArticleExiste(n)) return false;
   return ressources.Donnees(n)->Genre == TypeGenreRessource::Salle;
-}
-
-// Whether the connected user administers the current data server; false
-// when it cannot be told (no connected user, no users base).
-bool UtilisateurAdministreServeurCourant() {
-  try {
-    Intf<IGestionUtilisateurConnecte> utilisateur;
-    if (!TSingletonDictionnaireExtensions::TryGet(utilisateur) || !utilisateur) return false;
-    return utilisateur->EstAdministrateurServeur(ServeurDonneesCourant());
-  } catch (...) {
-    return false;
-  }
 }
 
 // The record number of an hourly cost from the key text that
