@@ -191,6 +191,51 @@ TEST_F(LibertesDansCours, RessourceSurUnCoursPereLUnionDeSesFils) {
   EXPECT_EQ(LibrePourRessource(q, 0, Parametres(), tout, pere), tout - Domaine({4}));
 }
 
+TEST_F(LibertesDansCours, SalleQuiApporteUnSite) {
+  // K has no site; P goes on right after it, on site B, in week 5, an hour's
+  // travel from site A. A room on site A brings that travel to P.
+  parametresSite.SetGenreActivation(TypeGenreActivation::ToutMoment);
+  const uint32_t siteA = Site("A"), siteB = Site("B");
+  Trajet(siteA, siteB, 60);
+  const uint32_t ensuite = CoursPlace(Place(0, 12), 2, Domaine({5}));
+  ModifierCours(ensuite, [&](TypeCours& c) { c.NumeroSite = siteB; });
+  Lier(ensuite, p, Domaine({5}));
+  const uint32_t salle = Salle("S1", siteA);
+
+  const auto seuls = [](std::initializer_list<S> symptomes) {
+    TypeParametresDiagnostic parametres{};
+    for (S s : symptomes) parametres.FSymptomesAcceptes.Inclure(s);
+    return parametres;
+  };
+  struct Cas {
+    const char* Nom;
+    TypeParametresDiagnostic Parametres;
+    bool Libre5;
+  };
+  const Cas cas[] = {
+      // No site symptom accepted: the weeks of the new site symptoms go.
+      {"aucun symptome de site accepte", AucunAccepte(), false},
+      // Site symptoms accepted, P's among them.
+      {"symptomes de site acceptes", Parametres(), true},
+      // P gets the travel and the number of changes of site.
+      {"les symptomes de P acceptes", seuls({S::_DSitesDureeTrajet, S::_DSitesNbTransitions}), true},
+      {"le trajet seul accepte", seuls({S::_DSitesDureeTrajet}), false},
+      // Another site symptom accepted: P's count as any symptom the settings
+      // refuse.
+      {"un autre symptome de site accepte", seuls({S::_DSitesHeureTransition}), false},
+  };
+  const TypeDomaine tout = Semaines(1, 12);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    EXPECT_EQ(LibrePourRessource(salle, 0, c.Parametres, tout, k), c.Libre5 ? tout : tout - Domaine({5}));
+  }
+  // A teacher brings no site.
+  EXPECT_EQ(LibrePourRessource(q, 0, AucunAccepte(), tout, k), tout - Domaine({3, 4}));
+  // The site constraint off: nothing about sites.
+  parametresSite.SetGenreActivation(TypeGenreActivation::Aucune);
+  EXPECT_EQ(LibrePourRessource(salle, 0, AucunAccepte(), tout, k), tout);
+}
+
 TEST_F(LibertesDansCours, LesEvaluationsVoientLeChangement) {
   const TypeDomaine semaines = Semaines(1, 10);
   const TypeEmpreinte avant = Empreinte();
