@@ -159,6 +159,13 @@ TEST_F(LibertesDansCours, RessourceSurUnCoursPlace) {
   }
 }
 
+TEST_F(LibertesDansCours, RessourceDejaLaSurUneSemaine) {
+  // Q's relation is evaluated on all weeks: its other course shows.
+  Lier(k, q, Domaine({1}));
+  const TypeDomaine tout = Semaines(1, 12);
+  EXPECT_EQ(LibrePourRessource(q, 0, Parametres(), tout, k), tout - Domaine({1, 3, 4}));
+}
+
 TEST_F(LibertesDansCours, RessourceRechercheVideOuPartielle) {
   EXPECT_TRUE(LibrePourRessource(q, 0, Parametres(), TypeDomaine(), k).EstVide());
   // Only the weeks searched are evaluated and answered.
