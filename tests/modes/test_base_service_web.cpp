@@ -11,6 +11,9 @@
 #include "modes/BaseServiceWeb.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/InitialisationCore.h"
+#include "model/BaseXiKC.h"
+#include "model/services/AnnulationCours_idl.h"
+#include "services/ServiceAnnulationCours.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 
@@ -84,6 +87,18 @@ TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
   const TGUID cours = ServicesLocauxKC()[34].Interface;
   EXPECT_NE(a.GetProxy(cours).get(), b.GetProxy(cours).get());
   EXPECT_NE(a.GetProxy(cours)->GetService().get(), b.GetProxy(cours)->GetService().get());
+}
+
+TEST(ServicesLocauxKC, OnAProductRootTheCancellationsAreServedByTheirOwnClass) {
+  InitialiserUnitesCore();
+  TPossede<TBaseXiKC> racine = TBaseXiKC::Creer(0, {});
+  TProxiesServicesLocauxKC sansRacine(nullptr, nullptr), surRacine(*racine, nullptr);
+  const auto service = [](TProxiesServicesLocauxKC& liste) {
+    return liste.GetProxy(IServiceAnnulationCours::IID)->GetService();
+  };
+  EXPECT_NE(dynamic_cast<TServiceEnAttente*>(service(sansRacine).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TServiceAnnulationCours*>(service(surRacine).get()), nullptr);
+  EXPECT_EQ(surRacine.Nombre(), 122);
 }
 
 TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {
