@@ -54,6 +54,7 @@
 #include "model/services/Stage_idl.h"
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAppreciation.h"
 #include "services/ServiceAuthentifiant.h"
 #include "services/ServiceCalendrierNotation.h"
@@ -248,6 +249,8 @@ namespace {
 using TCreationServiceKC = void (*)(TListeProxiesServicesInvocables*, TNetBase*, TBaseXiKC*);
 const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
+      {"TServiceAbsenceEleve",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAbsenceEleve>(l, n, r); }},
       {"TServiceAppreciation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAppreciation>(l, n, r); }},
       {"TServiceAuthentifiant",

@@ -9,8 +9,13 @@
 #include <set>
 
 #include "modes/BaseServiceWeb.h"
+#include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/InitialisationCore.h"
+#include "model/InitialisationModel.h"
+#include "model/services/AbsenceEleve_idl.h"
+#include "services/ServiceAbsenceEleve.h"
+#include "tests/placement/RacineEssai.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 
@@ -84,6 +89,21 @@ TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
   const TGUID cours = ServicesLocauxKC()[34].Interface;
   EXPECT_NE(a.GetProxy(cours).get(), b.GetProxy(cours).get());
   EXPECT_NE(a.GetProxy(cours)->GetService().get(), b.GetProxy(cours)->GetService().get());
+}
+
+// On a product root, the absence service is the real class, registered
+// under its interface.
+TEST(ServicesLocauxKC, OnAProductRootTheAbsenceServiceIsTheRealOne) {
+  InitialiserUnitesCore();
+  InitialiserUnitesModel();
+  InitialiserUnitesClientServeur();
+  TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
+  TProxiesServicesLocauxKC liste(*racine, nullptr);
+  Intf<IInterface> service = liste.GetProxy(IServiceAbsenceEleve::IID)->GetService();
+  auto* absences = dynamic_cast<TServiceAbsenceEleve*>(service.get());
+  ASSERT_NE(absences, nullptr);
+  EXPECT_EQ(absences->BaseXiKC(), racine.get());
+  EXPECT_EQ(liste.GetService<IServiceAbsenceEleve>().get(), static_cast<IServiceAbsenceEleve*>(absences));
 }
 
 TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {
