@@ -123,9 +123,21 @@ void TMergeHandler::HandleMerge(uint32_t ANumeroEleve, TypeIntervalSemaineEtPlac
   std::vector<uint32_t> aSupprimer;
   TDictiaryAbsenceEleve aReecrire;
   TListAbsenceEleve aCreer;
-  for (uint32_t numero : absences->GetAbsencesEleve(ANumeroEleve)) {
-    TypeAbsenceEleve e;
-    absences->LireArticleExistant(numero, e);
+  // The walk starts at the first absence ending one place before N: one
+  // that ends earlier neither meets nor touches N, and N has grown only
+  // through absences ending after it.
+  TypeSemaineEtPlace avant = n.Du;
+  avant.DecPlace(1);
+  TypeAbsenceEleve cle;
+  cle.NumeroEleve = ANumeroEleve;
+  cle.SemaineFin = avant.Semaine;
+  cle.PlaceFin = avant.Place;
+  TIterateurXi<TypeAbsenceEleve> it;
+  absences->FIndexEleveFin->InitIterateurSurCle(cle, 3, it);
+  while (absences->IterateurAvancer(it)) {
+    TypeAbsenceEleve e = TArticle<TypeAbsenceEleve>::Record(it.FArticle);
+    if (e.NumeroEleve != ANumeroEleve) break;
+    const uint32_t numero = it.Numero();
     const TypeIntervalSemaineEtPlace ie = fabrique->GetIntervalSemaineEtPlace(
         static_cast<TypeIntervalleDomaineHebdomadaire>(e.SemaineDebut), e.PlaceDebut,
         static_cast<TypeIntervalleDomaineHebdomadaire>(e.SemaineFin), e.PlaceFin);
@@ -172,7 +184,7 @@ void TMergeHandler::HandleMerge(uint32_t ANumeroEleve, TypeIntervalSemaineEtPlac
     }
   }
 
-  for (uint32_t numero : aSupprimer) service.Supprimer(numero);
+  for (uint32_t numero : aSupprimer) service.SupprimerAbsence(numero);
   for (auto& [numero, e] : aReecrire) {
     if (std::make_pair(e.SemaineDebut, e.PlaceDebut) > std::make_pair(e.SemaineFin, e.PlaceFin)) continue;
     service.VerifierReferencesAbsence(e);
@@ -329,12 +341,14 @@ void TServiceAbsenceEleve::ModifierCompteurSMSEnvoyes(uint32_t ANumeroAbsenceEle
   ModifierChamp(ANumeroAbsenceEleve, [&](TypeAbsenceEleve& a) { a.CompteurSMSEnvoyes = ANombreSMSEnvoyes; });
 }
 
+void TServiceAbsenceEleve::SupprimerAbsence(uint32_t absence) {
+  TXiAbsenceEleve* absences = BaseXiKC()->XiAbsenceEleve();
+  VerifierSuppressionArticle(*absences, absence);
+  absences->SupprimerArticle(absence);
+}
+
 void TServiceAbsenceEleve::Supprimer(uint32_t ANumeroAbsenceEleve) {
-  ExecuterEnTransaction([&] {
-    TXiAbsenceEleve* absences = BaseXiKC()->XiAbsenceEleve();
-    VerifierSuppressionArticle(*absences, ANumeroAbsenceEleve);
-    absences->SupprimerArticle(ANumeroAbsenceEleve);
-  });
+  ExecuterEnTransaction([&] { SupprimerAbsence(ANumeroAbsenceEleve); });
 }
 
 // --- arrays

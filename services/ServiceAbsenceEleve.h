@@ -134,6 +134,8 @@ class TServiceAbsenceEleve : public TImplemente<TServiceKC, IServiceAbsenceEleve
   // The student must exist; the student's and the guardian's letter and SMS
   // templates must exist or be 0 (EExceptionArticleInexistant).
   void VerifierReferencesAbsence(const TypeAbsenceEleve& absence);
+  // The deletion check, then the deletion (in the caller's transaction).
+  void SupprimerAbsence(uint32_t absence);
   // One field of the absence set, in a transaction.
   template <class F>
   void ModifierChamp(uint32_t absence, F&& changer);

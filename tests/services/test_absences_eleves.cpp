@@ -183,6 +183,8 @@ TEST_F(ServiceAbsenceEleve, FusionDUnePeriode) {
   const Cas cas[] = {
       {"contiguë, même motif", {{Sem(6, 8), 'A', false, 1, 1}}, false, Sem(3, 5), 'A', false,
        {{Sem(3, 8), 'A', false, 1, 1}}},
+      {"une avant, l'autre contiguë", {{Sem(1, 1), 'A', false}, {Sem(3, 4), 'A', false, 1, 2}}, false, Sem(5, 6),
+       'A', false, {{Sem(1, 1), 'A', false}, {Sem(3, 6), 'A', false, 1, 2}}},
       {"contiguë par les places", {{Sem(5, 5), 'A', false}}, false, {4, 50, 4, kDernierePlace}, 'A', false,
        {{{4, 50, 5, kDernierePlace}, 'A', false}}},
       {"pont entre deux absences", {{Sem(2, 3), 'A', false, 1, 0}, {Sem(6, 7), 'A', false, 2, 1}}, false,
@@ -340,6 +342,20 @@ TEST_F(ServiceAbsenceEleve, UneEcritureRefuseeDefaitToutLAppel) {
     EXPECT_EQ(Absences(eleve), avant);
     EXPECT_FALSE(TransactionOuverte());
   }
+}
+
+// A missing reason is met after the absence inside the period was deleted:
+// EExceptionArticleInexistant, and the deletion undone.
+TEST_F(ServiceAbsenceEleve, MotifOuEleveInexistant) {
+  const uint32_t eleve = Eleve("Inexistants");
+  Absence(eleve, {{5, 10, 5, 20}, 'A', false, 2, 2});
+  const std::vector<Vue> avant = Absences(eleve);
+  EXPECT_THROW(S->AjouterPeriode(eleve, 5, 0, 6, kDernierePlace, false, 0xFFFF, Modifiant), EExceptionArticleInexistant);
+  EXPECT_EQ(Absences(eleve), avant);
+  EXPECT_THROW(S->AjouterPeriode(0xFFFF, 5, 0, 6, kDernierePlace, false, Motifs['A'], Modifiant),
+               EExceptionArticleInexistant);
+  EXPECT_TRUE(absences->GetAbsencesEleve(0xFFFF).empty());
+  EXPECT_FALSE(TransactionOuverte());
 }
 
 TEST_F(ServiceAbsenceEleve, PositionsHorsDeLaGrilleRefusees) {
