@@ -321,25 +321,39 @@ TEST_F(ServiceAbsenceEleve, ModelesDeLaNouvelleAbsence) {
 // table's unique key) fails after it has deleted an absence: the whole call
 // is undone.
 TEST_F(ServiceAbsenceEleve, UneEcritureRefuseeDefaitToutLAppel) {
+  const std::vector<Vue> coupee = {
+      {Sem(2, 4), 'B', false, 1, 1},
+      {{5, 10, 5, 20}, 'B', false, 2, 2},  // inside the period: deleted first
+      {Sem(3, 8), 'A', false, 3, 3},       // cut: its new end is the first one's
+  };
   struct Cas {
     const char* Nom;
-    std::function<void(uint32_t)> Faire;
+    std::vector<Vue> Avant;
+    std::function<void(uint32_t, const V&)> Faire;  // the student, the absences' numbers
   };
   const Cas cas[] = {
-      {"ajout", [&](uint32_t eleve) { Ajouter(eleve, Sem(5, 6), 'J', false); }},
-      {"retrait", [&](uint32_t eleve) { Retirer(eleve, Sem(5, 6)); }},
+      {"ajout", coupee, [&](uint32_t eleve, const V&) { Ajouter(eleve, Sem(5, 6), 'J', false); }},
+      {"retrait", coupee, [&](uint32_t eleve, const V&) { Retirer(eleve, Sem(5, 6)); }},
+      // The absence re-added over its span is deleted, then the one it
+      // shortens takes the first one's end.
+      {"motif",
+       {{{2, 50, 2, kDernierePlace}, 'B', false}, {Sem(1, 4), 'B', false}, {Sem(3, 8), 'A', false, 3, 3}},
+       [&](uint32_t, const V& n) { S->ModifierMotif(n[2], Motifs['J'], Modifiant); }},
+      {"règlement",
+       {{{2, 50, 2, kDernierePlace}, 'B', false}, {Sem(1, 4), 'B', false}, {Sem(3, 8), 'A', false, 3, 3}},
+       [&](uint32_t, const V& n) { S->ModifierReglement(n[2], true); }},
   };
   int i = 0;
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
     const uint32_t eleve = Eleve("Refus " + std::to_string(++i));
-    Absence(eleve, {Sem(2, 4), 'B', false, 1, 1});
-    Absence(eleve, {{5, 10, 5, 20}, 'B', false, 2, 2});  // inside the period: deleted first
-    Absence(eleve, {Sem(3, 8), 'A', false, 3, 3});      // cut: its new end is the first one's
+    V numeros;
+    for (const Vue& v : c.Avant) numeros.push_back(Absence(eleve, v));
     const std::vector<Vue> avant = Absences(eleve);
-    ASSERT_EQ(avant.size(), 3u);
-    EXPECT_NE(Refus([&] { c.Faire(eleve); }), "");
+    ASSERT_EQ(avant.size(), c.Avant.size());
+    EXPECT_NE(Refus([&] { c.Faire(eleve, numeros); }), "");
     EXPECT_EQ(Absences(eleve), avant);
+    EXPECT_TRUE(absences->ArticleExiste(numeros[2]));
     EXPECT_FALSE(TransactionOuverte());
   }
 }
