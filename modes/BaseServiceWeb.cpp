@@ -55,6 +55,7 @@
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "services/ServiceAnnulationCours.h"
+#include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAppreciation.h"
 #include "services/ServiceAuthentifiant.h"
 #include "services/ServiceCalendrierNotation.h"
@@ -251,6 +252,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
       {"TServiceAnnulationCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAnnulationCours>(l, n, r); }},
+      {"TServiceAbsenceEleve",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAbsenceEleve>(l, n, r); }},
       {"TServiceAppreciation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAppreciation>(l, n, r); }},
       {"TServiceAuthentifiant",

@@ -9,11 +9,16 @@
 #include <set>
 
 #include "modes/BaseServiceWeb.h"
+#include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/InitialisationCore.h"
 #include "model/BaseXiKC.h"
 #include "model/services/AnnulationCours_idl.h"
 #include "services/ServiceAnnulationCours.h"
+#include "model/InitialisationModel.h"
+#include "model/services/AbsenceEleve_idl.h"
+#include "services/ServiceAbsenceEleve.h"
+#include "tests/placement/RacineEssai.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 
@@ -99,6 +104,21 @@ TEST(ServicesLocauxKC, OnAProductRootTheCancellationsAreServedByTheirOwnClass) {
   EXPECT_NE(dynamic_cast<TServiceEnAttente*>(service(sansRacine).get()), nullptr);
   EXPECT_NE(dynamic_cast<TServiceAnnulationCours*>(service(surRacine).get()), nullptr);
   EXPECT_EQ(surRacine.Nombre(), 122);
+}
+
+// On a product root, the absence service is the real class, registered
+// under its interface.
+TEST(ServicesLocauxKC, OnAProductRootTheAbsenceServiceIsTheRealOne) {
+  InitialiserUnitesCore();
+  InitialiserUnitesModel();
+  InitialiserUnitesClientServeur();
+  TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
+  TProxiesServicesLocauxKC liste(*racine, nullptr);
+  Intf<IInterface> service = liste.GetProxy(IServiceAbsenceEleve::IID)->GetService();
+  auto* absences = dynamic_cast<TServiceAbsenceEleve*>(service.get());
+  ASSERT_NE(absences, nullptr);
+  EXPECT_EQ(absences->BaseXiKC(), racine.get());
+  EXPECT_EQ(liste.GetService<IServiceAbsenceEleve>().get(), static_cast<IServiceAbsenceEleve*>(absences));
 }
 
 TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {
