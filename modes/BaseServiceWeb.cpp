@@ -79,6 +79,7 @@
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceServiceNotation.h"
+#include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesHistoriqueModules.h"
 #include "services/ServicesHistoriqueNotation.h"
 
@@ -261,6 +262,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceCalendrierNotationHistorique>(l, n, r);
        }},
+      {"TServiceCoutHoraire",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCoutHoraire>(l, n, r); }},
       {"TServiceCursus", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCursus>(l, n, r); }},
       {"TServiceDecision",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDecision>(l, n, r); }},
@@ -329,6 +332,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePonderation>(l, n, r); }},
       {"TServicePeriodeNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
+      {"TServiceRegroupementCours",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRegroupementCours>(l, n, r); }},
       {"TServiceRessource",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
       {"TServiceRessourceCursus",

@@ -11,8 +11,12 @@
 #include "modes/BaseServiceWeb.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/InitialisationCore.h"
+#include "model/services/Ponderations_idl.h"
+#include "services/ServicePonderation.h"
+#include "services/ServicesCoutsRegroupements.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "tests/placement/RacineEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -85,6 +89,35 @@ TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
   EXPECT_NE(a.GetProxy(cours).get(), b.GetProxy(cours).get());
   EXPECT_NE(a.GetProxy(cours)->GetService().get(), b.GetProxy(cours)->GetService().get());
 }
+
+namespace essai_services_construits {
+
+// On a data-model root, the built classes serve their interfaces in place
+// of the stand-ins.
+TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
+  InitialiserUnitesCore();
+  TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
+  TProxiesServicesLocauxKC liste(*racine, nullptr);
+  const struct {
+    TGUID Interface;
+    bool (*EstDeSaClasse)(IInterface*);
+  } cas[] = {
+      {IServiceCoutHoraire::IID, [](IInterface* s) { return dynamic_cast<TServiceCoutHoraire*>(s) != nullptr; }},
+      {IServiceRegroupementCours::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceRegroupementCours*>(s) != nullptr; }},
+      {IServicePonderation::IID, [](IInterface* s) { return dynamic_cast<TServicePonderation*>(s) != nullptr; }},
+  };
+  for (const auto& c : cas) {
+    Intf<IProxyServiceInvocable> proxy = liste.GetProxy(c.Interface);
+    ASSERT_TRUE(proxy);
+    Intf<IInterface> service = proxy->GetService();
+    EXPECT_TRUE(c.EstDeSaClasse(service.get()));
+    EXPECT_FALSE(dynamic_cast<TServiceEnAttente*>(service.get()));
+  }
+  liste.Vider();
+}
+
+}  // namespace essai_services_construits
 
 TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {
   auto information = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(
