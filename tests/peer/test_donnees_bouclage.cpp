@@ -35,6 +35,7 @@
 #include "model/Ressources.h"
 #include "model/services/Ressource_idl.h"
 #include "model/services/Periode_idl.h"
+#include "model/AccesseursServices.h"
 #include "model/services/Ponderations_idl.h"
 #include "model/services/Parametres_idl.h"
 #include "model/services/Partition_idl.h"
@@ -47,6 +48,7 @@
 #include "placement/CacheLiens.h"
 #include "placement/ResultatOperationTableau.h"
 #include "platform/Zlib.h"
+#include "services/ServicesCoutsRegroupements.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
@@ -1177,6 +1179,19 @@ TEST_F(DonneesBouclageDroits, ChaqueDroitManquantRefuseSesOperations) {
     }
   }
   Retirer({});
+}
+
+// The peer's base reaches its hourly costs and course groupings through the
+// accessors of its root, as the course service does: the built classes, not
+// stand-ins.
+TEST_F(DonneesBouclageServeur, CoutsEtRegroupementsServisParLeursClasses) {
+  TBaseXiKC* racine = d.donnees->Base().BaseXiKC();
+  Intf<IServiceRegroupementCours> regroupements;
+  ASSERT_TRUE(GetServiceRegroupementCours(racine, regroupements));
+  EXPECT_TRUE(dynamic_cast<TServiceRegroupementCours*>(regroupements.get()));
+  Intf<IServiceCoutHoraire> couts;
+  ASSERT_TRUE(GetServiceDeBase(racine, couts));
+  EXPECT_TRUE(dynamic_cast<TServiceCoutHoraire*>(couts.get()));
 }
 
 }  // namespace essai_bouclage_droits_references
