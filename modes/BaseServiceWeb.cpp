@@ -81,6 +81,7 @@
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceServiceNotation.h"
+#include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesHistoriqueModules.h"
 #include "services/ServicesHistoriqueNotation.h"
 
@@ -267,6 +268,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceCalendrierNotationHistorique>(l, n, r);
        }},
+      {"TServiceCoutHoraire",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCoutHoraire>(l, n, r); }},
       {"TServiceCursus", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCursus>(l, n, r); }},
       {"TServiceDecision",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDecision>(l, n, r); }},
@@ -335,6 +338,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePonderation>(l, n, r); }},
       {"TServicePeriodeNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
+      {"TServiceRegroupementCours",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRegroupementCours>(l, n, r); }},
       {"TServiceRessource",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
       {"TServiceRessourceCursus",

@@ -9,18 +9,19 @@
 #include <set>
 
 #include "modes/BaseServiceWeb.h"
-#include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/InitialisationCore.h"
 #include "model/BaseXiKC.h"
-#include "model/services/AnnulationCours_idl.h"
-#include "services/ServiceAnnulationCours.h"
-#include "model/InitialisationModel.h"
 #include "model/services/AbsenceEleve_idl.h"
+#include "model/services/AnnulationCours_idl.h"
+#include "model/services/Ponderations_idl.h"
 #include "services/ServiceAbsenceEleve.h"
-#include "tests/placement/RacineEssai.h"
+#include "services/ServiceAnnulationCours.h"
+#include "services/ServicePonderation.h"
+#include "services/ServicesCoutsRegroupements.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "tests/placement/RacineEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -94,32 +95,43 @@ TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
   EXPECT_NE(a.GetProxy(cours)->GetService().get(), b.GetProxy(cours)->GetService().get());
 }
 
-TEST(ServicesLocauxKC, OnAProductRootTheCancellationsAreServedByTheirOwnClass) {
-  InitialiserUnitesCore();
-  TPossede<TBaseXiKC> racine = TBaseXiKC::Creer(0, {});
-  TProxiesServicesLocauxKC sansRacine(nullptr, nullptr), surRacine(*racine, nullptr);
-  const auto service = [](TProxiesServicesLocauxKC& liste) {
-    return liste.GetProxy(IServiceAnnulationCours::IID)->GetService();
-  };
-  EXPECT_NE(dynamic_cast<TServiceEnAttente*>(service(sansRacine).get()), nullptr);
-  EXPECT_NE(dynamic_cast<TServiceAnnulationCours*>(service(surRacine).get()), nullptr);
-  EXPECT_EQ(surRacine.Nombre(), 122);
-}
+namespace essai_services_construits {
 
-// On a product root, the absence service is the real class, registered
-// under its interface.
-TEST(ServicesLocauxKC, OnAProductRootTheAbsenceServiceIsTheRealOne) {
+// On a data-model root, the built classes serve their interfaces in place
+// of the stand-ins.
+TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
   InitialiserUnitesCore();
-  InitialiserUnitesModel();
-  InitialiserUnitesClientServeur();
   TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
   TProxiesServicesLocauxKC liste(*racine, nullptr);
-  Intf<IInterface> service = liste.GetProxy(IServiceAbsenceEleve::IID)->GetService();
-  auto* absences = dynamic_cast<TServiceAbsenceEleve*>(service.get());
-  ASSERT_NE(absences, nullptr);
-  EXPECT_EQ(absences->BaseXiKC(), racine.get());
-  EXPECT_EQ(liste.GetService<IServiceAbsenceEleve>().get(), static_cast<IServiceAbsenceEleve*>(absences));
+  const struct {
+    TGUID Interface;
+    bool (*EstDeSaClasse)(IInterface*);
+  } cas[] = {
+      {IServiceCoutHoraire::IID, [](IInterface* s) { return dynamic_cast<TServiceCoutHoraire*>(s) != nullptr; }},
+      {IServiceRegroupementCours::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceRegroupementCours*>(s) != nullptr; }},
+      {IServicePonderation::IID, [](IInterface* s) { return dynamic_cast<TServicePonderation*>(s) != nullptr; }},
+      {IServiceAnnulationCours::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceAnnulationCours*>(s) != nullptr; }},
+      {IServiceAbsenceEleve::IID, [](IInterface* s) { return dynamic_cast<TServiceAbsenceEleve*>(s) != nullptr; }},
+  };
+  TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
+  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
+  for (const auto& c : cas) {
+    Intf<IProxyServiceInvocable> proxy = liste.GetProxy(c.Interface);
+    ASSERT_TRUE(proxy);
+    Intf<IInterface> service = proxy->GetService();
+    EXPECT_TRUE(c.EstDeSaClasse(service.get()));
+    EXPECT_FALSE(dynamic_cast<TServiceEnAttente*>(service.get()));
+    auto* surLaRacine = dynamic_cast<TServiceKC*>(service.get());
+    ASSERT_NE(surLaRacine, nullptr);
+    EXPECT_EQ(surLaRacine->BaseXiKC(), racine.get());
+    EXPECT_TRUE(dynamic_cast<TServiceEnAttente*>(sansRacine.GetProxy(c.Interface)->GetService().get()));
+  }
+  liste.Vider();
 }
+
+}  // namespace essai_services_construits
 
 TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {
   auto information = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(
