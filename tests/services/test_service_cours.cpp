@@ -128,20 +128,13 @@ class ServiceCours : public ::testing::Test, public essai::TBaseEssai {
   }
   int32_t SansPlace() { return temps.GetNombrePlacesGrille(); }
   // A course with those fields (weeks as given, subject of the fixture).
-  uint32_t CoursDe(E etat, bool mobile, TypeDomaine domaineCours, TypeDomaine domainePotentiel, int32_t place = 10,
-                   TypeParenteCours parente = TypeParenteCours::CoursSimple) {
-    TypeCours c;
-    cours->InitialiserArticle(c);
-    c.NumeroMatiere = matiere;
-    c.ParenteCours = parente;
-    c.Etat = etat;
-    c.CoursMobile = mobile;
-    c.Place = place;
-    c.Duree = 2;
-    c.DomaineCours = domaineCours;
-    c.DomainePotentiel = domainePotentiel;
-    c.NombreSemaines = domaineCours.NombreSemaines();
-    return cours->Creer(c);
+  uint32_t CoursDe(E etat, bool mobile, TypeDomaine domaineCours, TypeDomaine domainePotentiel, int32_t place = 10) {
+    const uint32_t c = CoursPlace(place, 2, domaineCours, etat);
+    ModifierCours(c, [&](TypeCours& r) {
+      r.CoursMobile = mobile;
+      r.DomainePotentiel = domainePotentiel;
+    });
+    return c;
   }
   std::string Memo(uint32_t c) { return cours->Donnees(c)->Memo; }
 
