@@ -45,6 +45,7 @@ class TServiceCoursEssai : public TServiceCours {
   using TServiceCours::ExecuterTableauCours;
   using TServiceCours::PostEtape;
   using TServiceCours::PostEtapeApresLot;
+  using TServiceCours::PourCoursOuFils;
 
   bool Droit = true;
   TypeSplitEssai Split = TypeSplitEssai::Dedans;
@@ -467,6 +468,22 @@ TEST_F(ServiceCours, EtapeDUnCoursDemandeLeDroitEtUnCoursExistant) {
   EXPECT_EQ(appels, 0);
   EXPECT_EQ(S->ExecuterEtapeCours(a, changer), a);
   EXPECT_EQ(appels, 1);
+}
+
+TEST_F(ServiceCours, UnChangementDemandeSurUnPereVaASesFils) {
+  const uint32_t pere = Cours(TypeParenteCours::CoursPere), f1 = Cours(TypeParenteCours::CoursFils),
+                 f2 = Cours(TypeParenteCours::CoursFils), simple = Cours();
+  Fils(pere, f1);
+  Fils(pere, f2);
+  const struct {
+    uint32_t numero;
+    V changes;
+  } cas[] = {{pere, {f1, f2}}, {f1, {f1}}, {simple, {simple}}};
+  for (const auto& c : cas) {
+    V changes;
+    S->PourCoursOuFils(c.numero, [&](uint32_t n) { changes.push_back(n); });
+    EXPECT_EQ(changes, c.changes) << c.numero;
+  }
 }
 
 TEST_F(ServiceCours, OperationsNonConstruitesLeDisent) {
