@@ -453,6 +453,29 @@ TEST_F(ServiceCours, ConversionDesNumerosParOperation) {
   }
 }
 
+// A step that answers a sub-result: the element succeeds with it, a
+// cancellation without error among the cancelled numbers.
+TEST_F(ServiceCours, SousResultatDeLEtape) {
+  const uint32_t a = Cours(), b = Cours();
+  TServiceCours::TypeTableauCours t;
+  t.Operation = "DupliquerTableau";
+  TCardinalDynArray sortie;
+  Intf<IResultat> r = S->ExecuterTableauCours(t, V{a, b}, &sortie, OOT_AnnulerSiErreur,
+                                              [&](uint32_t n, Intf<IResultat>& sousResultat) {
+                                                if (n == b)
+                                                  sousResultat = Intf<IResultat>(static_cast<IResultat*>(
+                                                      Nouveau<TResultatBaseAnnulationTraitementSansErreur>()));
+                                                return n + 100;
+                                              });
+  auto* resultat = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(resultat, nullptr);
+  EXPECT_EQ(resultat->GetNbSucces(), 1);
+  EXPECT_EQ(resultat->GetNumerosAnnules(), V{b});
+  EXPECT_EQ(resultat->GetNbEchecs(), 0);
+  EXPECT_EQ(sortie, (V{a + 100, b + 100}));
+  EXPECT_TRUE(Journal.empty());  // no kind: no journal
+}
+
 TEST_F(ServiceCours, EtapeDUnCoursDemandeLeDroitEtUnCoursExistant) {
   const uint32_t a = CoursDe(E::Pose, false, essai::Semaines(1, 2), essai::Semaines(1, 2));
   int appels = 0;
