@@ -597,6 +597,9 @@ TEST_F(Protections, ProtectionInutileCompteeDansLesSucces) {
     EXPECT_EQ(Journal, (std::vector<std::pair<int32_t, uint32_t>>{
                            {static_cast<int32_t>(TO::TO_CoursDroitsAcces), c.numeroCours}}));
   }
+  // A kind of party that is neither a group nor a user (a remote byte).
+  EXPECT_EQ(Refus([&] { S->CreerProtection(simple, static_cast<GAd>(7), CopiesUtilisateurs[GA::GA_Modif]); }),
+            "Contexte d'appel incorrect");
   // In an array a useless protection counts as done, whatever the option.
   Intf<IResultat> r = ExecuterOperationTableau(
       TypeGenreOperationTableau::Modification, cours, V{fils, simple}, OOT_AnnulerSiErreur,
