@@ -9,14 +9,17 @@
 #include <set>
 
 #include "modes/BaseServiceWeb.h"
+#include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/InitialisationCore.h"
 #include "model/BaseXiKC.h"
 #include "model/services/AbsenceEleve_idl.h"
 #include "model/services/AnnulationCours_idl.h"
 #include "model/services/Ponderations_idl.h"
+#include "placement/InitialisationPlacement.h"
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAnnulationCours.h"
+#include "services/ServiceCours.h"
 #include "services/ServicePonderation.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "tests/clientserver/session/SessionEssai.h"
@@ -114,6 +117,7 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceAnnulationCours::IID,
        [](IInterface* s) { return dynamic_cast<TServiceAnnulationCours*>(s) != nullptr; }},
       {IServiceAbsenceEleve::IID, [](IInterface* s) { return dynamic_cast<TServiceAbsenceEleve*>(s) != nullptr; }},
+      {IServiceCours::IID, [](IInterface* s) { return dynamic_cast<TServiceCours*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
@@ -127,6 +131,26 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
     ASSERT_NE(surLaRacine, nullptr);
     EXPECT_EQ(surLaRacine->BaseXiKC(), racine.get());
     EXPECT_TRUE(dynamic_cast<TServiceEnAttente*>(sansRacine.GetProxy(c.Interface)->GetService().get()));
+  }
+  liste.Vider();
+}
+
+// The course service's operations not built yet say so.
+TEST(ServicesLocauxKC, ACourseOperationNotBuiltYetSaysSo) {
+  InitialiserUnitesCore();
+  InitialiserUnitesClientServeur();
+  InitialiserUnitesPlacement();
+  TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
+  TProxiesServicesLocauxKC liste(*racine, nullptr);
+  Intf<IInterface> service = liste.GetProxy(IServiceCours::IID)->GetService();
+  Intf<IServiceCours> cours = service.Query<IServiceCours>();
+  ASSERT_TRUE(cours);
+  uint32_t a = 0, b = 0;
+  try {
+    cours->Permuter(1, 2, TypeDomaine(), TypeDomaine(), a, b);
+    ADD_FAILURE() << "Permuter ran";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Opération non disponible : Permuter");
   }
   liste.Vider();
 }
