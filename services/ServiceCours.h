@@ -100,6 +100,22 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   void DeclarerService() override;
   // Raises "Opération non disponible : X" for an operation not built yet.
   [[noreturn]] static void NonDisponible(const char* operation);
+  // Whether the current user may change courses (PeutModifierCours); tests
+  // override it.
+  virtual bool PeutModifierLesCours();
+
+ private:
+  // --- availabilities (ServiceCoursDisponibilites.cpp)
+  struct TypeChangementDisponibilite;
+  // One course's change in a transaction of its own; AResultat tells how it
+  // went, also when it raises.
+  void ChangerUneDisponibilite(const TypeChangementDisponibilite& AChangement, uint32_t ANumeroCours,
+                               TypeResultatModificationDisponibilite& AResultat);
+  // The change of each course of the array, counted by outcome.
+  Intf<IResultat> ChangerDisponibiliteTableau(const TypeChangementDisponibilite& AChangement,
+                                              std::span<const uint32_t> ATableauCours, int32_t& ANbTotalementTraites,
+                                              int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+                                              TypeOptionOperationTableau AOption);
 };
 
 }  // namespace kc
