@@ -107,8 +107,9 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
  private:
   // --- availabilities (ServiceCoursDisponibilites.cpp)
   struct TypeChangementDisponibilite;
-  // One course's change in a transaction of its own; AResultat tells how it
-  // went, also when it raises.
+  // One course's change in a transaction of its own, inside its user
+  // operation, journaled once done; AResultat tells how it went, also when
+  // it raises.
   void ChangerUneDisponibilite(const TypeChangementDisponibilite& AChangement, uint32_t ANumeroCours,
                                TypeResultatModificationDisponibilite& AResultat);
   // The change of each course of the array, counted by outcome.

@@ -82,6 +82,7 @@ void TServiceCours::ChangerUneDisponibilite(const TypeChangementDisponibilite& c
   AResultat = TypeResultatModificationDisponibilite::RMI_Erreur;
   TBaseXiKC* b = BaseXiKC();
   TParametresTemps* temps = b->ParametresTemps();
+  const Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperationDisponibilite(b);
   ExecuterEnTransaction([&] {
     const TypeIntervalles intervalles =
         IntervallesDuChangement(*temps, c.PremierJour, c.DernierJour, c.PlaceJourDebut, c.PlaceJourFin);
@@ -111,6 +112,7 @@ void TServiceCours::ChangerUneDisponibilite(const TypeChangementDisponibilite& c
     }
     AResultat = TypeResultatModificationDisponibilite::RMI_OK;
   });
+  JournaliserOperationCours(b, kGenreJournal, true, ANumeroCours);
 }
 
 Intf<IResultat> TServiceCours::ChangerDisponibiliteTableau(const TypeChangementDisponibilite& c,
@@ -135,7 +137,6 @@ Intf<IResultat> TServiceCours::ChangerDisponibiliteTableau(const TypeChangementD
         throw;
       }
       CompterResultat(r, ANbTotalementTraites, ANbTraitesPartiellement, ANbProteges);
-      JournaliserOperationCours(b, kGenreJournal, true, n);
     });
   }
   return ResultatOperationTableau(*resultat, AOption);
@@ -145,10 +146,8 @@ void TServiceCours::AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisp
                                             const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour,
                                             int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                             TypeResultatModificationDisponibilite& AResultat) {
-  const Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperationDisponibilite(BaseXiKC());
   ChangerUneDisponibilite({true, AGenreDispo, ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin},
                           ANumeroCours, AResultat);
-  JournaliserOperationCours(BaseXiKC(), kGenreJournal, true, ANumeroCours);
 }
 
 Intf<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(
@@ -165,10 +164,8 @@ void TServiceCours::EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisp
                                             const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour,
                                             int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                             TypeResultatModificationDisponibilite& AResultat) {
-  const Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperationDisponibilite(BaseXiKC());
   ChangerUneDisponibilite({false, AGenreDispo, ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin},
                           ANumeroCours, AResultat);
-  JournaliserOperationCours(BaseXiKC(), kGenreJournal, true, ANumeroCours);
 }
 
 Intf<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -26,7 +25,10 @@
 #include "services/ServiceCours.h"
 #include "services/SupDispo.h"
 #include "tests/model/BaseTransEssai.h"
+#include "tests/model/DomainesEssai.h"
+#include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/placement/UtilisateursEssai.h"
+#include "tests/services/ZonesEssai.h"
 
 namespace essai_cours_disponibilites {
 
@@ -41,22 +43,9 @@ const std::string kProtege = "Erreur sur traitement comptabilisée dans les Eche
 const std::string kHorsDomaine = "La modification demandée est inefficace sur le domaine";
 const std::string kContexte = "Contexte d'appel incorrect";
 
-TypeDomaine Semaines(int de, int a) {
-  TypeDomaine d;
-  for (int w = de; w <= a; ++w) d.AjouterSemaine(w);
-  return d;
-}
-
-struct TypeZone {
-  TypeGenreDisponibilite Genre;
-  int32_t Debut, Fin;
-  TypeDomaine Domaine;
-  bool operator==(const TypeZone&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const TypeZone& z) {
-  return o << (z.Genre == Voeu ? "V" : "D") << "[" << z.Debut << ".." << z.Fin << "]" << z.Domaine.ToString();
-}
+TypeDomaine Semaines(int de, int a) { return essai_domaines::Intervalle(de, a); }
+using essai_traitements::MessageLeve;
+using essai_zones::TypeZone;
 
 // The service with the right to change courses as the test sets it.
 class TServiceCoursEssai : public TServiceCours {
@@ -78,16 +67,6 @@ class TJournalEssai : public TJournalisationOperationCours {
  private:
   std::vector<std::pair<int32_t, uint32_t>>* FEntrees;
 };
-
-template <class F>
-std::string MessageLeve(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return {};
-}
 
 class CoursDisponibilites : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include "model/services/Cours_idl.h"
 #include "netbase/GestionConversionGrilleHoraire.h"
 #include "services/SupDispo.h"
+#include "tests/model/DomainesEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 
 namespace essai_sup_dispo {
@@ -96,11 +97,7 @@ class SupDispo : public RacineAvecServices {
     for (int32_t i = de; i <= a; ++i) p.push_back(i);
     return p;
   }
-  static TypeDomaine Semaines(int de, int a) {
-    TypeDomaine d;
-    for (int w = de; w <= a; ++w) d.AjouterSemaine(w);
-    return d;
-  }
+  static TypeDomaine Semaines(int de, int a) { return essai_domaines::Intervalle(de, a); }
   TypeAppelDispo Ajout(uint32_t cours, TypeGenreDisponibilite g, TypeDomaine d, int32_t jour, int32_t debut,
                        int32_t fin) const {
     return {"AjouterUneDisponibilite", cours, g, d, jour, jour, debut, fin};
