@@ -58,6 +58,7 @@
 #include "services/ServiceAuthentifiant.h"
 #include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
+#include "services/ServiceCours.h"
 #include "services/ServiceCursus.h"
 #include "services/ServiceDecision.h"
 #include "services/ServiceDevoir.h"
@@ -257,6 +258,7 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
          Nouveau<TServiceCalendrierNotation>(l, n, r);
        }},
       {"TServiceClasse", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceClasse>(l, n, r); }},
+      {"TServiceCours", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCours>(l, n, r); }},
       {"TServiceCalendrierNotationHistorique",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceCalendrierNotationHistorique>(l, n, r);

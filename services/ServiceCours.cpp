@@ -2,7 +2,20 @@
 // operations built here.
 #include "services/ServiceCours.h"
 
+#include <algorithm>
+#include <array>
+
+#include "app/parametres/ParametresConnexion.h"
+#include "clientserver/DroitsUtilisateurCourant.h"
+#include "clientserver/orders/AppelExterieur.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/xi/TablesUtilisateurs.h"
 #include "core/base/Exception.h"
+#include "model/ParametresTemps.h"
+#include "placement/BatchCours.h"
+#include "placement/ResultatOperationTableau.h"
+#include "placement/ResultatsBase.h"
+#include "placement/SupTestsCours.h"
 #include "model/AnnulationsCours.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
@@ -148,6 +161,240 @@ void TServiceCours::DeclarerService() {
   });
 }
 
+// --- rules every operation shares
+
+namespace {
+constexpr std::array<std::string_view, 12> kOperationsConvertissantes = {
+    "DupliquerTableau",       "ModifierPonderationAvantApportTableau", "ModifierPonderationApresApportTableau",
+    "ModifierPonderationT2Tableau", "ModifierTypologieTableau",      "ModifierSiteTableau",
+    "ModifierMemoTableau",    "ModifierDureeTableau",                  "DepositionnerTableau",
+    "RendreNonPlacableTableau", "RendrePlacableTableau",               "RemplacerRessourcesPourTableau"};
+}  // namespace
+
+std::span<const std::string_view> TServiceCours::OperationsTableauConvertissantes() {
+  return kOperationsConvertissantes;
+}
+
+bool TServiceCours::ConvertitNumeros(std::string_view AOperation) {
+  return std::find(kOperationsConvertissantes.begin(), kOperationsConvertissantes.end(), AOperation) !=
+         kOperationsConvertissantes.end();
+}
+
+bool TServiceCours::PeutModifierLesCours() { return PeutModifierCours(); }
+
+void TServiceCours::ExigerDroitModifierCours() {
+  if (!PeutModifierLesCours()) LeverResultat<TResultatBaseDroitsInsuffisants>();
+}
+
+Intf<INotifieurDebutFinOperationCours> TServiceCours::OuvrirOperation(TypeOperationUtilisateur AGenre) {
+  TBaseXiKC* b = BaseXiKC();
+  return TOperationUtilisateur::SetOperation(AGenre, b, b->XiCopieUtilisateur()->GetModifiantCourant());
+}
+
+void TServiceCours::JournaliserCours(TypeOperationUtilisateur AGenre, uint32_t ANumeroCours) {
+  JournaliserOperationCours(BaseXiKC(), static_cast<int32_t>(AGenre), true, ANumeroCours);
+}
+
+Intf<IResultat> TServiceCours::ExecuterTableauCours(const TypeTableauCours& ATableau,
+                                                    std::span<const uint32_t> ATableauCours,
+                                                    TCardinalDynArray* ATableauCoursDest,
+                                                    TypeOptionOperationTableau AOption,
+                                                    const TypeEtapeTableauCours& AEtape) {
+  if (ATableauCoursDest) ATableauCoursDest->clear();
+  Intf<INotifieurDebutFinOperationCours> operation;
+  if (ATableau.Genre) operation = OuvrirOperation(*ATableau.Genre);
+  Intf<IEditionResultatOperationTableau> resultat;
+  CreerResultatModificationTableauPartielle(ConvertitNumeros(ATableau.Operation), resultat);
+  resultat->SetXi(BaseXiKC()->XiCours());
+  std::vector<uint32_t> sortie;
+  for (uint32_t numero : ATableauCours) {
+    Intf<IResultat> sousResultat;
+    uint32_t rendu = 0;
+    try {
+      rendu = AEtape(numero, sousResultat);
+    } catch (const Exception& e) {
+      const bool continuer = resultat->AjouterExceptionElement(e, numero, AOption);
+      if (!continuer && ATableau.ArretSurRefus) throw;
+      if (ATableau.SortieSuitEntree) sortie.push_back(numero);
+      continue;
+    }
+    resultat->AjouterResultatElement(sousResultat, numero, AOption);
+    sortie.push_back(rendu);
+    if (ATableau.Genre) JournaliserCours(*ATableau.Genre, numero);
+  }
+  if (ATableauCoursDest) ATableauCoursDest->assign(sortie.begin(), sortie.end());
+  Intf<IResultat> r;
+  resultat->GetResultat(r, AOption);
+  return r;
+}
+
+uint32_t TServiceCours::ExecuterEtapeCours(uint32_t ANumeroCours,
+                                           const std::function<uint32_t(uint32_t ANumeroCours)>& AChanger) {
+  uint32_t rendu = 0;
+  ExecuterEnTransaction([&] {
+    ExigerDroitModifierCours();
+    BaseXiKC()->XiCours()->VerifierArticleExiste(ANumeroCours);
+    rendu = PostEtape(AChanger(ANumeroCours));
+  });
+  return rendu;
+}
+
+uint32_t TServiceCours::CoursSurDomaine(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement) {
+  TBaseXiKC* b = BaseXiKC();
+  TypeCours c;
+  b->XiCours()->LireArticleExistant(ANumeroCours, c);
+  if (c.ParenteCours == TypeParenteCours::CoursPere) LeverResultat<TResultatBaseContexteIncorrect>();
+  const bool place = b->XiCours()->EstPlace(ANumeroCours);
+  const TypeDomaine semaines = place ? c.DomaineCours : c.DomainePotentiel;
+  if ((semaines * ADomaineTraitement).EstVide()) LeverResultat<TResultatBaseModificationImpossible>();
+  if (c.CoursMobile && c.Place == b->ParametresTemps()->GetNombrePlacesGrille()) return ANumeroCours;
+  const TypeDomaine& comptent = c.Etat == TypeEtatCours::APoser ? c.DomainePotentiel
+                                : c.CoursMobile                ? c.DomaineCours
+                                                               : c.DomainePotentiel;
+  if ((comptent * ADomaineTraitement).EstVide()) LeverResultat<TResultatBaseModificationImpossible>();
+  uint32_t dedans = 0, dehors = 0;
+  Intf<IResultat> r =
+      Fractionner(ANumeroCours, ADomaineTraitement, ADomaineTraitement.NombreSemaines(), dedans, dehors);
+  if (r && r->EstErreur()) return ANumeroCours;
+  return dedans;
+}
+
+void TServiceCours::PourCoursOuFils(uint32_t ANumeroCours, const std::function<void(uint32_t ANumeroCours)>& AChanger) {
+  TXiCours* cours = BaseXiKC()->XiCours();
+  if (!cours->EstCoursPere(ANumeroCours)) {
+    AChanger(ANumeroCours);
+    return;
+  }
+  for (uint32_t fils : BaseXiKC()->XiRelationParenteCours()->GetCoursFils(ANumeroCours)) AChanger(fils);
+}
+
+uint32_t TServiceCours::PostEtape(uint32_t ANumeroCours) {
+  if (EstEnModeBatchCours()) return ANumeroCours;
+  uint32_t rendu = ANumeroCours;
+  CompacterCours(ANumeroCours, rendu);
+  return rendu;
+}
+
+void TServiceCours::PostEtapeApresLot(std::span<const uint32_t> ATableauCours) {
+  if (EstEnModeBatchCours()) return;
+  for (uint32_t c : ATableauCours) {
+    try {
+      PostEtape(c);
+    } catch (const Exception&) {
+    }
+  }
+}
+
+// --- protections
+
+namespace {
+
+using TGA = TypeGenreAutorisation;
+
+// An administrator or a consult-only party needs no protection.
+bool AutorisationSansProtection(TGA a) { return a == TGA::GA_Admin || a == TGA::GA_Consult; }
+
+// Whether a protection for the user copy or the group copy would be useless
+// (TResultatBaseAnnulationTraitementSansErreur): the reserved user, a party
+// that administers or only consults the current data server, a group copy
+// of no group. Without users base, only the group copy of no group.
+bool ProtectionInutile(TBaseXiKC* b, TypeGenreAdministre AGenre, uint32_t ANumero) {
+  Intf<IRechercheBaseUtilisateurs> base = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
+  if (AGenre == TypeGenreAdministre::User) {
+    TypeCopieUtilisateur copie;
+    b->XiCopieUtilisateur()->LireArticleExistant(ANumero, copie);
+    if (!base) return false;
+    TXiUtilisateur* utilisateurs = base->GetXiUtilisateur();
+    if (utilisateurs && copie.NoOriginal != 0 && copie.NoOriginal == utilisateurs->NumeroSuperviseur) return true;
+    TXiAffectationUtilisateur* affectations = base->GetXiAffectationUtilisateur();
+    return affectations &&
+           AutorisationSansProtection(affectations->GetAutorisationsUtilisateur(copie.NoOriginal, ServeurDonneesCourant()));
+  }
+  TypeCopieGroupeUtilisateur copie;
+  b->XiCopieGroupeUtilisateur()->LireArticleExistant(ANumero, copie);
+  if (copie.NoOriginal == 0) return true;
+  TXiGroupeUtilisateurs* groupes = base ? base->GetXiGroupeUtilisateurs() : nullptr;
+  const TypeGroupeUtilisateurs* groupe = groupes ? groupes->Donnees(copie.NoOriginal) : nullptr;
+  return groupe && AutorisationSansProtection(groupe->Autorisations);
+}
+
+}  // namespace
+
+void TServiceCours::ExigerDroitsProtection(uint32_t ANumeroCours) {
+  ExigerDroitModifierCours();
+  if (AccesCoursInterdit(BaseXiKC(), ANumeroCours)) LeverResultat<TResultatBaseDroitsInsuffisants>();
+}
+
+void TServiceCours::CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre AGenreAdministre,
+                                    uint32_t ANumeroAdministre) {
+  const bool exterieur = AppelExterieur("CreerProtection");
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+  TBaseXiKC* b = BaseXiKC();
+  ExecuterEnTransaction([&] {
+    TypeCours c;
+    b->XiCours()->LireArticleExistant(ANumeroCours, c);
+    if (exterieur) ExigerDroitsProtection(ANumeroCours);
+    TypeProtectionCours p;
+    b->XiProtectionCours()->InitialiserArticle(p);
+    // Protections belong to simple and parent courses.
+    if (c.ParenteCours == TypeParenteCours::CoursFils) LeverResultat<TResultatBaseAnnulationTraitementSansErreur>();
+    if (AGenreAdministre != TypeGenreAdministre::User && AGenreAdministre != TypeGenreAdministre::Grp)
+      LeverResultat<TResultatBaseContexteIncorrect>();
+    if (ProtectionInutile(b, AGenreAdministre, ANumeroAdministre))
+      LeverResultat<TResultatBaseAnnulationTraitementSansErreur>();
+    p.NumeroCours = ANumeroCours;
+    p.Administre = TypeAdministre{AGenreAdministre, ANumeroAdministre};
+    b->XiProtectionCours()->Creer(p);
+    JournaliserCours(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours);
+  });
+}
+
+void TServiceCours::SupprimerProtection(uint32_t ANumeroProtectionCours) {
+  const bool exterieur = AppelExterieur("SupprimerProtection");
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+  TXiProtectionCours* protections = BaseXiKC()->XiProtectionCours();
+  ExecuterEnTransaction([&] {
+    if (exterieur) {
+      TypeProtectionCours p;
+      protections->LireArticleExistant(ANumeroProtectionCours, p);
+      ExigerDroitsProtection(p.NumeroCours);
+    }
+    protections->SupprimerArticle(ANumeroProtectionCours);
+  });
+}
+
+void TServiceCours::SupprimerLesProtections(uint32_t ANumeroCours) {
+  const bool exterieur = AppelExterieur("SupprimerLesProtections");
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+  ExecuterEnTransaction([&] {
+    if (exterieur) ExigerDroitsProtection(ANumeroCours);
+    for (uint32_t p : BaseXiKC()->XiProtectionCours()->GetProtectionsDeCours(ANumeroCours)) SupprimerProtection(p);
+  });
+}
+
+void TServiceCours::ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcces AProtection,
+                                       uint32_t ANumeroCopieUtilisateur) {
+  const bool exterieur = AppelExterieur("ModifierProtection");
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+  TBaseXiKC* b = BaseXiKC();
+  ExecuterEnTransaction([&] {
+    if (exterieur)
+      ExigerDroitsProtection(ANumeroCours);
+    else
+      ExigerDroitModifierCours();
+    const auto proteger = [&](uint32_t numero) {
+      ModifierArticle(*b->XiCours(), numero, false, [&](TypeCours& c) {
+        c.Protection = AProtection;
+        c.Proprietaire = ANumeroCopieUtilisateur;
+      });
+    };
+    proteger(ANumeroCours);
+    if (b->XiCours()->EstCoursPere(ANumeroCours))
+      for (uint32_t fils : b->XiRelationParenteCours()->GetCoursFils(ANumeroCours)) proteger(fils);
+    JournaliserCours(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours);
+  });
+}
+
 // --- compaction
 
 void TServiceCours::CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
@@ -176,10 +423,6 @@ Intf<IResultat> TServiceCours::ModifierPonderationApresApportTableau(std::span<c
 Intf<IResultat> TServiceCours::ModifierPonderationT2Tableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierPonderationT2Tableau"); }
 Intf<IResultat> TServiceCours::ModifierTypologieTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierTypologieTableau"); }
 Intf<IResultat> TServiceCours::ModifierSiteTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierSiteTableau"); }
-void TServiceCours::CreerProtection(uint32_t, TypeGenreAdministre, uint32_t) { NonDisponible("CreerProtection"); }
-void TServiceCours::SupprimerProtection(uint32_t) { NonDisponible("SupprimerProtection"); }
-void TServiceCours::SupprimerLesProtections(uint32_t) { NonDisponible("SupprimerLesProtections"); }
-void TServiceCours::ModifierProtection(uint32_t, TypeProtectionAcces, uint32_t) { NonDisponible("ModifierProtection"); }
 void TServiceCours::MAJRelationsCoursPourPere(uint32_t) { NonDisponible("MAJRelationsCoursPourPere"); }
 Intf<IResultat> TServiceCours::ModifierMemoTableau(std::span<const uint32_t>, const std::string&, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMemoTableau"); }
 Intf<IResultat> TServiceCours::ModifierMatiereTableauPere(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableauPere"); }

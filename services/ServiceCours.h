@@ -8,13 +8,34 @@
 //   name); CompacterCours, until the compaction is built, answers the course
 //   unchanged.
 // - The availability operations are in ServiceCoursDisponibilites.cpp.
+// - Protections: CreerProtection refuses a child course, the reserved user,
+//   a user or group that administers or only consults the current data
+//   server and a group copy of no group with "Erreur sur traitement
+//   comptabilisée dans les Succes" (an array counts them as done);
+//   ModifierProtection asks PeutModifierCours and carries the protection
+//   and owner to a parent's children. Called from outside (AppelExterieur),
+//   the four protection operations also need PeutModifierCours and a course
+//   (for SupprimerProtection, the record's) not protected against the
+//   current user, else "Droits insuffisants"; inside callers (deletion,
+//   duplication, models, booking requests) are not checked.
+//
+// The rules the operations share are protected members, one each:
+// the user operation of a kind and its journal (OuvrirOperation,
+// JournaliserCours), the array pattern (ExecuterTableauCours), the step on
+// one course (ExecuterEtapeCours), the change on a domain of weeks
+// (CoursSurDomaine), parents and children (PourCoursOuFils), the post-step
+// (PostEtape) and the post-step after a batch (PostEtapeApresLot).
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "model/services/Cours_idl.h"
+#include "placement/GestionDerniereOperationCours.h"
 #include "services/ServiceKC.h"
 
 namespace kc {
@@ -96,23 +117,97 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   virtual void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
                               std::map<uint32_t, uint32_t>* ACorrespondances = nullptr);
 
+  // The array operations whose result converts its numbers tolerantly (a
+  // course that no longer exists travels as ident 0): those whose courses a
+  // split or a compaction may replace. The others convert strictly.
+  static std::span<const std::string_view> OperationsTableauConvertissantes();
+  static bool ConvertitNumeros(std::string_view AOperation);
+
+  // How an array operation of courses runs (ExecuterTableauCours).
+  struct TypeTableauCours {
+    const char* Operation = "";
+    // The user operation opened around the loop and journalled for each
+    // course that succeeds; none for the operations without a kind.
+    std::optional<TypeOperationUtilisateur> Genre;
+    // A failure whose record answers that processing may not go on raises
+    // the element's exception again.
+    bool ArretSurRefus = false;
+    // The output follows the input: a failed element is appended unchanged.
+    bool SortieSuitEntree = false;
+  };
+  // One element: the course it answers (appended to the output) and, where
+  // the step has one, its sub-result.
+  using TypeEtapeTableauCours = std::function<uint32_t(uint32_t ANumeroCours, Intf<IResultat>& ASousResultat)>;
+
  protected:
   void DeclarerService() override;
   // Raises "Opération non disponible : X" for an operation not built yet.
   [[noreturn]] static void NonDisponible(const char* operation);
-  // Whether the current user may change courses (PeutModifierCours); tests
-  // override it.
+
+  // The right every change of a course asks (PeutModifierCours; tests
+  // override it).
   virtual bool PeutModifierLesCours();
+  // "Droits insuffisants" without it.
+  void ExigerDroitModifierCours();
+  // The checks of a protection change called from outside: the right to
+  // change courses and a course not protected against the current user,
+  // else "Droits insuffisants".
+  void ExigerDroitsProtection(uint32_t ANumeroCours);
+
+  // The user operation of that kind on courses, opened for the current
+  // modifier; kept by the caller for the length of its operation.
+  Intf<INotifieurDebutFinOperationCours> OuvrirOperation(TypeOperationUtilisateur AGenre);
+  // One entry of the course journal: the kind, true and the course the
+  // caller passed.
+  void JournaliserCours(TypeOperationUtilisateur AGenre, uint32_t ANumeroCours);
+
+  // The array pattern: the output cleared, the kind opened, a partial
+  // modification result on the course table (tolerant for the converting
+  // operations), each element through `AEtape` (a success recorded with
+  // its sub-result, the course it answers appended to the output and
+  // journalled; an Exception recorded as the element's failure, any other
+  // exception ends the operation), the output set (when given), the result
+  // handed out by AOption.
+  Intf<IResultat> ExecuterTableauCours(const TypeTableauCours& ATableau, std::span<const uint32_t> ATableauCours,
+                                       TCardinalDynArray* ATableauCoursDest, TypeOptionOperationTableau AOption,
+                                       const TypeEtapeTableauCours& AEtape);
+
+  // The step on one course: a transaction; the right to change courses;
+  // the course must exist (0 refused); `AChanger` changes it and answers
+  // the course changed; the post-step on that course; commit. Answers the
+  // course the post-step answers. Any exception rolls back and goes on.
+  uint32_t ExecuterEtapeCours(uint32_t ANumeroCours, const std::function<uint32_t(uint32_t ANumeroCours)>& AChanger);
+
+  // The course a change on the weeks ADomaineTraitement is made on: a parent
+  // is refused ("Contexte d'appel incorrect"); weeks of the course outside
+  // the domain, or a domain missing the weeks that count (DomainePotentiel
+  // for a course to place, else DomaineCours when mobile, DomainePotentiel
+  // when not), are "Modification impossible"; a mobile course without place
+  // is changed whole; else the course is split with Fractionner on the
+  // domain: the part inside, or the whole course when the split reports an
+  // error. What Fractionner raises goes on (the element fails).
+  uint32_t CoursSurDomaine(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement);
+
+  // A change asked on a parent is made on each of its children; on any
+  // other course, on the course.
+  void PourCoursOuFils(uint32_t ANumeroCours, const std::function<void(uint32_t ANumeroCours)>& AChanger);
+
+  // The post-step after the change of one course: CompacterCours, whose
+  // course is answered; inside an open course batch it does nothing (the
+  // compaction waits for the end of the batch) and answers the course.
+  uint32_t PostEtape(uint32_t ANumeroCours);
+  // After the loop of an operation that opened a batch: when no batch is
+  // open any more, the post-step on each course, its exceptions ignored.
+  void PostEtapeApresLot(std::span<const uint32_t> ATableauCours);
 
  private:
   // --- availabilities (ServiceCoursDisponibilites.cpp)
   struct TypeChangementDisponibilite;
-  // One course's change in a transaction of its own, inside its user
-  // operation, journaled once done; AResultat tells how it went, also when
-  // it raises.
+  // The step on one course: AResultat tells how it went, also when it
+  // raises.
   void ChangerUneDisponibilite(const TypeChangementDisponibilite& AChangement, uint32_t ANumeroCours,
                                TypeResultatModificationDisponibilite& AResultat);
-  // The change of each course of the array, counted by outcome.
+  // The array pattern over the courses, each counted by its outcome.
   Intf<IResultat> ChangerDisponibiliteTableau(const TypeChangementDisponibilite& AChangement,
                                               std::span<const uint32_t> ATableauCours, int32_t& ANbTotalementTraites,
                                               int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,

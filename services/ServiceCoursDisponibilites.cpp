@@ -5,17 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "clientserver/DroitsUtilisateurCourant.h"
 #include "clientserver/orders/AppelExterieur.h"
-#include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/ParametresTemps.h"
 #include "model/RequetesCours.h"
-#include "placement/GestionDerniereOperationCours.h"
 #include "placement/ResultatsBase.h"
 #include "placement/SupTestsCours.h"
-#include "services/OperationTableau.h"
 #include "services/ServiceCours.h"
 
 namespace kc {
@@ -31,8 +27,7 @@ namespace {
 
 using TypeIntervalles = std::vector<std::pair<int32_t, int32_t>>;
 
-// The kind journaled after each course changed.
-constexpr int32_t kGenreJournal = static_cast<int32_t>(TypeOperationUtilisateur::TO_CoursIndispoSaisie);
+constexpr TypeOperationUtilisateur kGenre = TypeOperationUtilisateur::TO_CoursIndispoSaisie;
 
 // The intervals of places of the week a change covers: one when it is a
 // single day or runs over whole days, else one per day. The days and places
@@ -56,13 +51,6 @@ TypeIntervalles IntervallesDuChangement(TParametresTemps& temps, int32_t premier
   return intervalles;
 }
 
-// The bracket of a user operation on availabilities, for the length of the
-// operation.
-Intf<INotifieurDebutFinOperationCours> OuvrirOperationDisponibilite(TBaseXiKC* base) {
-  return TOperationUtilisateur::SetOperation(TypeOperationUtilisateur::TO_CoursIndispoSaisie, base,
-                                             base->XiCopieUtilisateur()->GetModifiantCourant());
-}
-
 void CompterResultat(TypeResultatModificationDisponibilite r, int32_t& totalement, int32_t& partiellement,
                      int32_t& proteges) {
   switch (r) {
@@ -75,30 +63,25 @@ void CompterResultat(TypeResultatModificationDisponibilite r, int32_t& totalemen
 
 }  // namespace
 
-bool TServiceCours::PeutModifierLesCours() { return PeutModifierCours(); }
-
 void TServiceCours::ChangerUneDisponibilite(const TypeChangementDisponibilite& c, uint32_t ANumeroCours,
                                             TypeResultatModificationDisponibilite& AResultat) {
   AResultat = TypeResultatModificationDisponibilite::RMI_Erreur;
   TBaseXiKC* b = BaseXiKC();
   TParametresTemps* temps = b->ParametresTemps();
-  const Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperationDisponibilite(b);
-  ExecuterEnTransaction([&] {
+  ExecuterEtapeCours(ANumeroCours, [&](uint32_t n) {
     const TypeIntervalles intervalles =
         IntervallesDuChangement(*temps, c.PremierJour, c.DernierJour, c.PlaceJourDebut, c.PlaceJourFin);
-    if (!PeutModifierLesCours()) LeverResultat<TResultatBaseDroitsInsuffisants>();
-    b->XiCours()->VerifierArticleExiste(ANumeroCours);
-    if (AccesCoursInterdit(b, ANumeroCours)) {
+    if (AccesCoursInterdit(b, n)) {
       AResultat = TypeResultatModificationDisponibilite::RMI_Protege;
       LeverResultat<TResultatBaseAnnulationTraitementAvecErreur>();
     }
     TypeCours cours;
-    b->XiCours()->LireArticleExistant(ANumeroCours, cours);
+    b->XiCours()->LireArticleExistant(n, cours);
     if ((cours.DomainePotentiel - temps->GetDomaineVerrouillage()).EstVide())
       LeverResultat<TResultatBaseModificationHorsDomaine>();
-    uint32_t cible = ANumeroCours;
+    uint32_t cible = n;
     if (cours.ParenteCours == TypeParenteCours::CoursFils) {
-      cible = b->RequetesCours()->GetCoursPere(ANumeroCours);
+      cible = b->RequetesCours()->GetCoursPere(n);
       // A child without its parent has nowhere to keep availabilities.
       if (cible == 0) LeverResultat<TResultatBaseContexteIncorrect>();
     }
@@ -110,9 +93,9 @@ void TServiceCours::ChangerUneDisponibilite(const TypeChangementDisponibilite& c
         EnleverDisponibiliteCours(cible, debut, fin, c.Genre, c.Domaine);
       }
     }
-    AResultat = TypeResultatModificationDisponibilite::RMI_OK;
+    return n;
   });
-  JournaliserOperationCours(b, kGenreJournal, true, ANumeroCours);
+  AResultat = TypeResultatModificationDisponibilite::RMI_OK;
 }
 
 Intf<IResultat> TServiceCours::ChangerDisponibiliteTableau(const TypeChangementDisponibilite& c,
@@ -121,33 +104,31 @@ Intf<IResultat> TServiceCours::ChangerDisponibiliteTableau(const TypeChangementD
                                                            int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
                                                            TypeOptionOperationTableau AOption) {
   ANbTotalementTraites = ANbTraitesPartiellement = ANbProteges = 0;
-  TBaseXiKC* b = BaseXiKC();
-  const Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperationDisponibilite(b);
-  Intf<IEditionResultatOperationTableau> resultat;
-  CreerResultatModificationTableauPartielle(false, resultat);
-  resultat->SetXi(b->XiCours());
-  for (uint32_t n : ATableauCours) {
-    ExecuterElementTableau(*resultat, n, AOption, [&] {
-      // Each course is counted by its outcome, whether it failed or not.
-      TypeResultatModificationDisponibilite r = TypeResultatModificationDisponibilite::RMI_Erreur;
-      try {
-        ChangerUneDisponibilite(c, n, r);
-      } catch (...) {
-        CompterResultat(r, ANbTotalementTraites, ANbTraitesPartiellement, ANbProteges);
-        throw;
-      }
+  TypeTableauCours tableau;
+  tableau.Operation = c.Ajout ? "AjouterUneDisponibiliteTableau" : "EnleverUneDisponibiliteTableau";
+  tableau.Genre = kGenre;
+  return ExecuterTableauCours(tableau, ATableauCours, nullptr, AOption, [&](uint32_t n, Intf<IResultat>&) {
+    // Each course is counted by its outcome, whether it failed or not.
+    TypeResultatModificationDisponibilite r = TypeResultatModificationDisponibilite::RMI_Erreur;
+    try {
+      ChangerUneDisponibilite(c, n, r);
+    } catch (...) {
       CompterResultat(r, ANbTotalementTraites, ANbTraitesPartiellement, ANbProteges);
-    });
-  }
-  return ResultatOperationTableau(*resultat, AOption);
+      throw;
+    }
+    CompterResultat(r, ANbTotalementTraites, ANbTraitesPartiellement, ANbProteges);
+    return n;
+  });
 }
 
 void TServiceCours::AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
                                             const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour,
                                             int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                             TypeResultatModificationDisponibilite& AResultat) {
+  const Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(kGenre);
   ChangerUneDisponibilite({true, AGenreDispo, ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin},
                           ANumeroCours, AResultat);
+  JournaliserCours(kGenre, ANumeroCours);
 }
 
 Intf<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(
@@ -164,8 +145,10 @@ void TServiceCours::EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisp
                                             const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour,
                                             int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                             TypeResultatModificationDisponibilite& AResultat) {
+  const Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(kGenre);
   ChangerUneDisponibilite({false, AGenreDispo, ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin},
                           ANumeroCours, AResultat);
+  JournaliserCours(kGenre, ANumeroCours);
 }
 
 Intf<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(
@@ -183,12 +166,10 @@ void TServiceCours::SupprimerDisponibilitesDuGenre(uint32_t ANumeroCours, TypeGe
   // course; a caller from another process may not clear a course protected
   // against him.
   const bool exterieur = AppelExterieur("SupprimerDisponibilitesDuGenre");
-  TBaseXiKC* b = BaseXiKC();
-  ExecuterEnTransaction([&] {
-    if (!PeutModifierLesCours()) LeverResultat<TResultatBaseDroitsInsuffisants>();
-    b->XiCours()->VerifierArticleExiste(ANumeroCours);
-    if (exterieur && AccesCoursInterdit(b, ANumeroCours)) LeverResultat<TResultatBaseDroitsInsuffisants>();
-    SupprimerDisponibilitesCoursDeGenre(ANumeroCours, AGenre);
+  ExecuterEtapeCours(ANumeroCours, [&](uint32_t n) {
+    if (exterieur && AccesCoursInterdit(BaseXiKC(), n)) LeverResultat<TResultatBaseDroitsInsuffisants>();
+    SupprimerDisponibilitesCoursDeGenre(n, AGenre);
+    return n;
   });
 }
 

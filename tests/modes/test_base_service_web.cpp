@@ -10,7 +10,11 @@
 
 #include "modes/BaseServiceWeb.h"
 #include "clientserver/session/MachineEtatClients.h"
+#include "clientserver/InitialisationClientServeur.h"
 #include "core/InitialisationCore.h"
+#include "placement/InitialisationPlacement.h"
+#include "services/ServiceCours.h"
+#include "tests/placement/RacineEssai.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 
@@ -84,6 +88,28 @@ TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
   const TGUID cours = ServicesLocauxKC()[34].Interface;
   EXPECT_NE(a.GetProxy(cours).get(), b.GetProxy(cours).get());
   EXPECT_NE(a.GetProxy(cours)->GetService().get(), b.GetProxy(cours)->GetService().get());
+}
+
+// On a product root the course service is the real class, registered under
+// its interface; an operation not built yet says so.
+TEST(ServicesLocauxKC, OnAProductRootTheCourseServiceIsTheRealClass) {
+  InitialiserUnitesCore();
+  InitialiserUnitesClientServeur();
+  InitialiserUnitesPlacement();
+  TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
+  TProxiesServicesLocauxKC liste(*racine, nullptr);
+  Intf<IInterface> service = liste.GetProxy(IServiceCours::IID)->GetService();
+  ASSERT_NE(dynamic_cast<TServiceCours*>(service.get()), nullptr);
+  Intf<IServiceCours> cours = service.Query<IServiceCours>();
+  ASSERT_TRUE(cours);
+  uint32_t a = 0, b = 0;
+  try {
+    cours->Permuter(1, 2, TypeDomaine(), TypeDomaine(), a, b);
+    ADD_FAILURE() << "Permuter ran";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Opération non disponible : Permuter");
+  }
+  liste.Vider();
 }
 
 TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -52,6 +53,13 @@ class TServiceCoursEssai : public TServiceCours {
  public:
   using TServiceCours::TServiceCours;
   bool Droit = true;
+  std::vector<uint32_t> Compactes;  // the courses passed to the post-step
+
+  void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
+                      std::map<uint32_t, uint32_t>* ACorrespondances) override {
+    Compactes.push_back(ANumeroCours);
+    TServiceCours::CompacterCours(ANumeroCours, ANumeroResultat, ACorrespondances);
+  }
 
  protected:
   bool PeutModifierLesCours() override { return Droit; }
@@ -205,6 +213,8 @@ TEST_F(CoursDisponibilites, AChildWritesOnItsParent) {
   EXPECT_EQ(r, R::RMI_OK);
   EXPECT_EQ(Zones(pere), (std::vector<TypeZone>{{Voeu, P + 2, P + 5, DomainePlein}}));
   EXPECT_TRUE(Zones(fils).empty());
+  // The post-step runs on the course changed as the caller named it.
+  EXPECT_EQ(Service->Compactes, std::vector<uint32_t>{fils});
   // The journal names the course the caller gave.
   EXPECT_EQ(Journal, (std::vector<std::pair<int32_t, uint32_t>>{{Genre(), fils}}));
 
@@ -286,6 +296,7 @@ TEST_F(CoursDisponibilites, ArraysCountEachCourseByItsOutcomeAndReportTheFailure
                                          {Voeu, 3 * P + 1, 3 * P + 2, Semaines(1, 4)}};
   EXPECT_EQ(Zones(a), attendu);
   EXPECT_EQ(Zones(b), attendu);
+  EXPECT_EQ(Service->Compactes, (std::vector<uint32_t>{a, b}));
   EXPECT_TRUE(Zones(protege).empty());
   EXPECT_TRUE(Zones(verrouille).empty());
   EXPECT_EQ(Journal, (std::vector<std::pair<int32_t, uint32_t>>{{Genre(), a}, {Genre(), b}}));
