@@ -29,6 +29,7 @@
 #include "tests/model/DomainesEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/placement/UtilisateursEssai.h"
+#include "tests/services/JournalCoursEssai.h"
 #include "tests/services/ZonesEssai.h"
 
 namespace essai_cours_disponibilites {
@@ -65,17 +66,6 @@ class TServiceCoursEssai : public TServiceCours {
   bool PeutModifierLesCours() override { return Droit; }
 };
 
-class TJournalEssai : public TJournalisationOperationCours {
- public:
-  explicit TJournalEssai(std::vector<std::pair<int32_t, uint32_t>>* entrees) : FEntrees(entrees) {}
-  void JournaliserOperation(int32_t genre, bool, uint32_t cours) override { FEntrees->push_back({genre, cours}); }
-  void JournaliserResultat(const std::string&, int32_t, uint32_t) override {}
-  void SupprimerJournauxInutiles() override {}
-
- private:
-  std::vector<std::pair<int32_t, uint32_t>>* FEntrees;
-};
-
 class CoursDisponibilites : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,7 +77,7 @@ class CoursDisponibilites : public ::testing::Test {
     Service = Nouveau<TServiceCoursEssai>(&Liste, nullptr, Racine());
     Garde = Intf<IInterface>(Service->AsIInterface());
     Racine()->AjouterObjetParClasse<TJournalisationOperationCours>(
-        std::unique_ptr<TJournalisationOperationCours>(new TJournalEssai(&Journal)));
+        std::unique_ptr<TJournalisationOperationCours>(new essai_services::TJournalCoursEssai(&Journal)));
     TParametresTemps* t = Racine()->ParametresTemps();
     P = t->GetPlacesParJour();
     ASSERT_GE(P, 8);
@@ -173,7 +163,7 @@ TEST_F(CoursDisponibilites, AChangeCoversWholeDaysAtOnceAndPartialDaysOneByOne) 
       {"partial days", 1, 3, 2, 4, {{P + 2, P + 4}, {2 * P + 2, 2 * P + 4}, {3 * P + 2, 3 * P + 4}}},
       {"from the first place to the last but one", 0, 1, 0, P - 2, {{0, P - 2}, {P, 2 * P - 2}}},
       {"one day", 2, 2, 3, 7, {{2 * P + 3, 2 * P + 7}}},
-      {"one day, from one place to the last of the next day", 2, 2, 5, P - 1, {{2 * P + 5, 3 * P - 1}}},
+      {"one day, from a place to the last of the day", 2, 2, 5, P - 1, {{2 * P + 5, 3 * P - 1}}},
       {"the last day of the week", Jours - 1, Jours - 1, 0, P - 1, {{(Jours - 1) * P, Jours * P - 1}}},
       {"the last day before the first, partial days", 3, 1, 2, 4, {}},
   };
