@@ -27,6 +27,9 @@
 #include "model/ModelesCours.h"
 #include "model/Partitions.h"
 #include "model/RequetesMatieres.h"
+#include "model/AutorisationsProfesseurs.h"
+#include "model/Cours.h"
+#include "model/services/Cours_idl.h"
 #include "model/services/Maquettes_idl.h"
 #include "model/services/Matiere_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
@@ -1013,3 +1016,59 @@ TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaRepon
   EXPECT_EQ(Chercher(lues, libelle("Mathématiques")), 0u);
   EXPECT_EQ(d.donnees->Base().BaseXiKC()->XiRelationRessourceMatiere()->GetNbArticles(), 1u);
 }
+
+namespace essai_bouclage_protections {
+
+// The peer's base holds a free course and a user copy, its owner-to-be.
+class DonneesBouclageProtections : public DonneesBouclageServeur {
+ protected:
+  void PreparerBaseServeur(TBaseXiKC& b) override {
+    TypeCopieUtilisateur u;
+    b.XiCopieUtilisateur()->InitialiserArticle(u);
+    u.Nom = "Propriétaire distant";
+    const uint32_t copieUtilisateur = b.XiCopieUtilisateur()->Creer(u);
+    IdentCopie = b.XiCopieUtilisateur()->IdentDeNumero(copieUtilisateur);
+    TypeCours c;
+    b.XiCours()->InitialiserArticle(c);
+    // The references a course must name, among the fixture's.
+    c.NumeroMatiere = b.XiMatiere()->GetNumerosArticles().front();
+    c.NumeroPonderationAvantApport = c.NumeroPonderationApresApport = c.NumeroPonderationT2 =
+        b.XiPonderation()->GetNumerosArticles().front();
+    c.NumeroTypologie = b.XiTypologieCours()->GetNumerosArticles().front();
+    c.Createur = c.DernierModifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, copieUtilisateur};
+    IdentCours = b.XiCours()->IdentDeNumero(b.XiCours()->Creer(c));
+  }
+  uint32_t IdentCopie = 0, IdentCours = 0;
+};
+
+// A client protects the course for the copy: the call travels with idents,
+// returns after the broadcast, and the client's copy of the course shows
+// the protection and the owner. The course is then protected against the
+// peer's user: taking it back from outside is refused and changes nothing.
+TEST_F(DonneesBouclageProtections, ProtectionDiffuseeAvantLaReponseEtRepriseRefusee) {
+  Intf<IServiceCours> service = base->GetService<IServiceCours>();
+  ASSERT_TRUE(service);
+  TXiCours* coursClient = copie.Xi->XiCours();
+  TXiCours* coursServeur = d.donnees->Base().BaseXiKC()->XiCours();
+  const uint32_t c = coursClient->NumeroDeIdent(IdentCours);
+  const uint32_t proprietaire = copie.Xi->XiCopieUtilisateur()->NumeroDeIdent(IdentCopie);
+  const uint32_t cServeur = coursServeur->NumeroDeIdent(IdentCours);
+  const uint32_t proprietaireServeur = d.donnees->Base().BaseXiKC()->XiCopieUtilisateur()->NumeroDeIdent(IdentCopie);
+  ASSERT_TRUE(c && proprietaire && cServeur && proprietaireServeur);
+
+  service->ModifierProtection(c, TypeProtectionAcces::AccesProtege, proprietaire);
+  EXPECT_EQ(coursClient->Donnees(c)->Protection, TypeProtectionAcces::AccesProtege);
+  EXPECT_EQ(coursClient->Donnees(c)->Proprietaire, proprietaire);
+  EXPECT_EQ(coursServeur->Donnees(cServeur)->Protection, TypeProtectionAcces::AccesProtege);
+  EXPECT_EQ(coursServeur->Donnees(cServeur)->Proprietaire, proprietaireServeur);
+
+  EXPECT_EQ(Echec([&] { service->ModifierProtection(c, TypeProtectionAcces::AccesLibre, 0); }),
+            "Droits insuffisants");
+  EXPECT_EQ(Echec([&] { service->SupprimerLesProtections(c); }), "Droits insuffisants");
+  EXPECT_EQ(coursServeur->Donnees(cServeur)->Protection, TypeProtectionAcces::AccesProtege);
+  EXPECT_EQ(coursServeur->Donnees(cServeur)->Proprietaire, proprietaireServeur);
+  EXPECT_EQ(coursClient->Donnees(c)->Proprietaire, proprietaire);
+  service = nullptr;
+}
+
+}  // namespace essai_bouclage_protections

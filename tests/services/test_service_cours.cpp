@@ -45,6 +45,7 @@ class TServiceCoursEssai : public TServiceCours {
   using TServiceCours::ExecuterTableauCours;
   using TServiceCours::PostEtape;
   using TServiceCours::PostEtapeApresLot;
+  using TServiceCours::PourCoursOuFils;
 
   bool Droit = true;
   TypeSplitEssai Split = TypeSplitEssai::Dedans;
@@ -128,20 +129,13 @@ class ServiceCours : public ::testing::Test, public essai::TBaseEssai {
   }
   int32_t SansPlace() { return temps.GetNombrePlacesGrille(); }
   // A course with those fields (weeks as given, subject of the fixture).
-  uint32_t CoursDe(E etat, bool mobile, TypeDomaine domaineCours, TypeDomaine domainePotentiel, int32_t place = 10,
-                   TypeParenteCours parente = TypeParenteCours::CoursSimple) {
-    TypeCours c;
-    cours->InitialiserArticle(c);
-    c.NumeroMatiere = matiere;
-    c.ParenteCours = parente;
-    c.Etat = etat;
-    c.CoursMobile = mobile;
-    c.Place = place;
-    c.Duree = 2;
-    c.DomaineCours = domaineCours;
-    c.DomainePotentiel = domainePotentiel;
-    c.NombreSemaines = domaineCours.NombreSemaines();
-    return cours->Creer(c);
+  uint32_t CoursDe(E etat, bool mobile, TypeDomaine domaineCours, TypeDomaine domainePotentiel, int32_t place = 10) {
+    const uint32_t c = CoursPlace(place, 2, domaineCours, etat);
+    ModifierCours(c, [&](TypeCours& r) {
+      r.CoursMobile = mobile;
+      r.DomainePotentiel = domainePotentiel;
+    });
+    return c;
   }
   std::string Memo(uint32_t c) { return cours->Donnees(c)->Memo; }
 
@@ -459,6 +453,29 @@ TEST_F(ServiceCours, ConversionDesNumerosParOperation) {
   }
 }
 
+// A step that answers a sub-result: the element succeeds with it, a
+// cancellation without error among the cancelled numbers.
+TEST_F(ServiceCours, SousResultatDeLEtape) {
+  const uint32_t a = Cours(), b = Cours();
+  TServiceCours::TypeTableauCours t;
+  t.Operation = "DupliquerTableau";
+  TCardinalDynArray sortie;
+  Intf<IResultat> r = S->ExecuterTableauCours(t, V{a, b}, &sortie, OOT_AnnulerSiErreur,
+                                              [&](uint32_t n, Intf<IResultat>& sousResultat) {
+                                                if (n == b)
+                                                  sousResultat = Intf<IResultat>(static_cast<IResultat*>(
+                                                      Nouveau<TResultatBaseAnnulationTraitementSansErreur>()));
+                                                return n + 100;
+                                              });
+  auto* resultat = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(resultat, nullptr);
+  EXPECT_EQ(resultat->GetNbSucces(), 1);
+  EXPECT_EQ(resultat->GetNumerosAnnules(), V{b});
+  EXPECT_EQ(resultat->GetNbEchecs(), 0);
+  EXPECT_EQ(sortie, (V{a + 100, b + 100}));
+  EXPECT_TRUE(Journal.empty());  // no kind: no journal
+}
+
 TEST_F(ServiceCours, EtapeDUnCoursDemandeLeDroitEtUnCoursExistant) {
   const uint32_t a = CoursDe(E::Pose, false, essai::Semaines(1, 2), essai::Semaines(1, 2));
   int appels = 0;
@@ -474,6 +491,22 @@ TEST_F(ServiceCours, EtapeDUnCoursDemandeLeDroitEtUnCoursExistant) {
   EXPECT_EQ(appels, 0);
   EXPECT_EQ(S->ExecuterEtapeCours(a, changer), a);
   EXPECT_EQ(appels, 1);
+}
+
+TEST_F(ServiceCours, UnChangementDemandeSurUnPereVaASesFils) {
+  const uint32_t pere = Cours(TypeParenteCours::CoursPere), f1 = Cours(TypeParenteCours::CoursFils),
+                 f2 = Cours(TypeParenteCours::CoursFils), simple = Cours();
+  Fils(pere, f1);
+  Fils(pere, f2);
+  const struct {
+    uint32_t numero;
+    V changes;
+  } cas[] = {{pere, {f1, f2}}, {f1, {f1}}, {simple, {simple}}};
+  for (const auto& c : cas) {
+    V changes;
+    S->PourCoursOuFils(c.numero, [&](uint32_t n) { changes.push_back(n); });
+    EXPECT_EQ(changes, c.changes) << c.numero;
+  }
 }
 
 TEST_F(ServiceCours, OperationsNonConstruitesLeDisent) {
@@ -564,6 +597,9 @@ TEST_F(Protections, ProtectionInutileCompteeDansLesSucces) {
     EXPECT_EQ(Journal, (std::vector<std::pair<int32_t, uint32_t>>{
                            {static_cast<int32_t>(TO::TO_CoursDroitsAcces), c.numeroCours}}));
   }
+  // A kind of party that is neither a group nor a user (a remote byte).
+  EXPECT_EQ(Refus([&] { S->CreerProtection(simple, static_cast<GAd>(7), CopiesUtilisateurs[GA::GA_Modif]); }),
+            "Contexte d'appel incorrect");
   // In an array a useless protection counts as done, whatever the option.
   Intf<IResultat> r = ExecuterOperationTableau(
       TypeGenreOperationTableau::Modification, cours, V{fils, simple}, OOT_AnnulerSiErreur,
