@@ -199,6 +199,19 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // After the loop of an operation that opened a batch: when no batch is
   // open any more, the post-step on each course, its exceptions ignored.
   void PostEtapeApresLot(std::span<const uint32_t> ATableauCours);
+
+ private:
+  // --- availabilities (ServiceCoursDisponibilites.cpp)
+  struct TypeChangementDisponibilite;
+  // The step on one course: AResultat tells how it went, also when it
+  // raises.
+  void ChangerUneDisponibilite(const TypeChangementDisponibilite& AChangement, uint32_t ANumeroCours,
+                               TypeResultatModificationDisponibilite& AResultat);
+  // The array pattern over the courses, each counted by its outcome.
+  Intf<IResultat> ChangerDisponibiliteTableau(const TypeChangementDisponibilite& AChangement,
+                                              std::span<const uint32_t> ATableauCours, int32_t& ANbTotalementTraites,
+                                              int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+                                              TypeOptionOperationTableau AOption);
 };
 
 }  // namespace kc
