@@ -143,8 +143,8 @@ uint32_t CreerCopieUtilisateur(TBaseXiKC& base, uint32_t utilisateur, const std:
 }
 
 // A course of the subject and typology, owned, made and last changed by the
-// user copy, placed at
-// `place` for 2 places on `semaines`, with the resources over all its weeks.
+// user copy, placed at `place` for 2 places on `semaines`, with the
+// resources over all its weeks.
 void CreerCoursPlace(TBaseXiKC& base, uint32_t matiere, uint32_t typologie, uint32_t proprietaire, int32_t place,
                      const TypeDomaine& semaines, const std::vector<uint32_t>& ressources) {
   TypeCours c;
