@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
 #include "model/services/Cours_idl.h"
 #include "model/ParametresTemps.h"
@@ -162,28 +163,32 @@ namespace {
 
 IPlacementConversionGrille* gPlacement = nullptr;
 
-// The course service of the base's proxy list; null without.
+// The course service of the base's proxy list, found as every accessor
+// finds one (a list of invocable proxies resolves the service itself); null
+// without.
 Intf<IServiceCours> ServiceCours(TBaseXi* base) {
-  TListeProxiesServicesAbstraite* liste = base ? base->ListeProxies() : nullptr;
-  Intf<IInterface> proxy;
-  if (!liste || !liste->ChercherProxy(IServiceCours::IID, proxy) || !proxy) return nullptr;
-  return proxy.Query<IServiceCours>();
+  Intf<IServiceCours> service;
+  GetServiceXi(base, service);
+  return service;
 }
 
 bool EstPlace(TypeEtatCours etat) {
   return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
 }
 
-// Switches the tracking of the last course operation off, and on again
-// whatever happens.
+// Switches the base's tracking of the last course operation off, and on
+// again whatever happens.
 struct TSuiviSuspendu {
-  explicit TSuiviSuspendu(IPlacementConversionGrille* p) : P(p) {
-    if (P) P->ActiverSuiviDerniereOperation(false);
+  TSuiviSuspendu(IPlacementConversionGrille* p, TBaseXi* base) : P(base ? p : nullptr), Base(base) {
+    if (P) P->ActiverSuiviDerniereOperation(*Base, false);
   }
   ~TSuiviSuspendu() {
-    if (P) P->ActiverSuiviDerniereOperation(true);
+    if (P) P->ActiverSuiviDerniereOperation(*Base, true);
   }
+  TSuiviSuspendu(const TSuiviSuspendu&) = delete;
+  TSuiviSuspendu& operator=(const TSuiviSuspendu&) = delete;
   IPlacementConversionGrille* P;
+  TBaseXi* Base;
 };
 
 }  // namespace
@@ -238,7 +243,7 @@ void TGestionConversionGrilleHoraire::ReplacerCours() {
 }
 
 void TGestionConversionGrilleHoraire::FinaliserTraitements() {
-  TSuiviSuspendu suivi(gPlacement);
+  TSuiviSuspendu suivi(gPlacement, FBaseXiKC);
   ReplacerCours();
   if (!FBaseXiKC) return;
   if (gPlacement) gPlacement->DeclencherBatchCours(*FBaseXiKC);

@@ -3,8 +3,9 @@
 // old grid (as the file holds it), the chosen grid, the conversion of places
 // from one to the other, and the positions of the courses to place again once
 // the base is read. The readers find it in the data-model root's per-class
-// objects and convert only when the root holds one; nothing in the program
-// registers one yet.
+// objects and convert only when the root holds one. Nothing in the program
+// creates a manager yet; the placement library registers its side
+// (IPlacementConversionGrille) when its units are initialised.
 
 #include <cstdint>
 #include <unordered_map>
@@ -36,8 +37,8 @@ class IPlacementConversionGrille {
   // The weeks in which the course (a number of the course table) superposes
   // with another course when it stands at `place` (a single place).
   virtual TypeDomaine DomaineDeSuperposition(TBaseXi& base, uint32_t numeroCours, int32_t place) = 0;
-  // The tracking of the last course operation switched on or off.
-  virtual void ActiverSuiviDerniereOperation(bool actif) = 0;
+  // The base's tracking of the last course operation switched on or off.
+  virtual void ActiverSuiviDerniereOperation(TBaseXi& base, bool actif) = 0;
   // Fires the base's course-batch event.
   virtual void DeclencherBatchCours(TBaseXi& base) = 0;
   // Whether a course batch is open.

@@ -7,10 +7,14 @@
 #include "core/base/Guid.h"
 #include "core/xi/DroitsUtilisateurs.h"
 #include "core/text/Format.h"
+#include "model/AutorisationsProfesseurs.h"
+#include "model/Cours.h"
 #include "model/LiensNotation.h"
 #include "model/MatieresPonderations.h"
+#include "model/ParametresTemps.h"
 #include "model/Partitions.h"
 #include "model/PeriodesNotation.h"
+#include "model/RelationsCours.h"
 #include "model/Ressources.h"
 #include "model/ServicesNotation.h"
 #include "platform/Fichiers.h"
@@ -62,11 +66,11 @@ uint32_t CreerMatiere(TBaseXiKC& base, const std::string& code, const std::strin
   return base.XiMatiere()->Creer(m);
 }
 
-void CreerTypologie(TBaseXiKC& base, const std::string& nom) {
+uint32_t CreerTypologie(TBaseXiKC& base, const std::string& nom) {
   TypeTypologieCours t;
   base.XiTypologieCours()->InitialiserArticle(t);
   t.Nom = nom;
-  base.XiTypologieCours()->Creer(t);
+  return base.XiTypologieCours()->Creer(t);
 }
 
 // The class's assessment period (outside calendars, never closed by itself:
@@ -122,9 +126,62 @@ void CreerNotation(TBaseXiKC& base, uint32_t classe, uint32_t matiere) {
   }
 }
 
+uint32_t CreerRessource(TBaseXiKC& base, TypeGenreRessource genre, const std::string& nom) {
+  TypeRessource r;
+  base.XiRessource()->InitialiserRessource(r, genre);
+  r.Nom = nom;
+  return base.XiRessource()->Creer(r);
+}
+
+// The base's copy of the users base's user (number `utilisateur`).
+uint32_t CreerCopieUtilisateur(TBaseXiKC& base, uint32_t utilisateur, const std::string& nom) {
+  TypeCopieUtilisateur c;
+  base.XiCopieUtilisateur()->InitialiserArticle(c);
+  c.NoOriginal = utilisateur;
+  c.Nom = nom;
+  return base.XiCopieUtilisateur()->Creer(c);
+}
+
+// A course of the subject and typology, owned, made and last changed by the
+// user copy, placed at `place` for 2 places on `semaines`, with the
+// resources over all its weeks.
+void CreerCoursPlace(TBaseXiKC& base, uint32_t matiere, uint32_t typologie, uint32_t proprietaire, int32_t place,
+                     const TypeDomaine& semaines, const std::vector<uint32_t>& ressources) {
+  TypeCours c;
+  base.XiCours()->InitialiserArticle(c);
+  c.NumeroMatiere = matiere;
+  c.NumeroTypologie = typologie;
+  c.Proprietaire = proprietaire;
+  c.Createur = c.DernierModifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, proprietaire};
+  c.Etat = TypeEtatCours::Pose;
+  c.Place = place;
+  c.Duree = 2;
+  c.DomaineCours = semaines;
+  c.DomainePotentiel = semaines;
+  c.NombreSemaines = semaines.NombreSemaines();
+  const uint32_t cours = base.XiCours()->Creer(c);
+  for (const uint32_t ressource : ressources) {
+    TypeRelationCours r;
+    base.XiRelationCours()->InitialiserArticle(r);
+    r.NumeroCours = cours;
+    r.NumeroRessource = ressource;
+    r.NumeroOrdre = 1;
+    r.DomaineRelation = semaines;
+    base.XiRelationCours()->Creer(r);
+  }
+}
+
+TypeDomaine SemainesDe(int32_t premiere, int32_t derniere) {
+  TypeDomaine d;
+  d.AjouterIntervalle(premiere, derniere);
+  return d;
+}
+
 // Room groups with their rooms (the group first in each relation), then rooms
-// on their own; two subjects, a course typology, a class and its marking.
-void RemplirBase(TBaseXiKC& base) {
+// on their own; two subjects, a course typology, a class and its marking, a
+// teacher, and two courses of mathematics the teacher gives the class,
+// placed, owned by the base's copy of the user `utilisateur`.
+void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUtilisateur) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
       {"Amphithéâtres", {"Amphi A", "Amphi B"}},
       {"Laboratoires", {"Labo 1", "Labo 2", "Labo 3"}},
@@ -136,11 +193,15 @@ void RemplirBase(TBaseXiKC& base) {
   for (const char* salle : {"Salle 101", "Salle 102", "Salle 201"}) CreerSalle(base, salle, 1);
   const uint32_t maths = CreerMatiere(base, "MATH", "Mathématiques");
   CreerMatiere(base, "PHYS", "Physique");
-  CreerTypologie(base, "Cours");
-  TypeRessource classe;
-  base.XiRessource()->InitialiserRessource(classe, TypeGenreRessource::Classe);
-  classe.Nom = "Master 1";
-  CreerNotation(base, base.XiRessource()->Creer(classe), maths);
+  const uint32_t typologie = CreerTypologie(base, "Cours");
+  const uint32_t classe = CreerRessource(base, TypeGenreRessource::Classe, "Master 1");
+  CreerNotation(base, classe, maths);
+  const uint32_t enseignant = CreerRessource(base, TypeGenreRessource::Professeur, TFixtureBouclage::kEnseignant);
+  // Monday's third place on weeks 1 to 4; Tuesday's fifth on weeks 2 and 3.
+  const int32_t parJour = base.ParametresTemps()->GetPlacesParJour();
+  const uint32_t copie = CreerCopieUtilisateur(base, utilisateur, nomUtilisateur);
+  CreerCoursPlace(base, maths, typologie, copie, 2, SemainesDe(1, 4), {enseignant, classe});
+  CreerCoursPlace(base, maths, typologie, copie, parJour + 4, SemainesDe(2, 3), {enseignant, classe});
 }
 
 bool LireFixture(TDonneesBouclage& donnees, TFixtureBouclage& f) {
@@ -216,7 +277,7 @@ void EcrireFixture(TDonneesBouclage& donnees, uint32_t s, TFixtureBouclage& f) {
   affectation.NumeroUtilisateur = numeroUtilisateur;
   u.XiAffectationUtilisateur()->Creer(affectation);
 
-  RemplirBase(donnees.BaseXi());
+  RemplirBase(donnees.BaseXi(), numeroUtilisateur, utilisateur.Nom);
   EcrireMotDePasse(CheminMotDePasse(donnees), f.MotDePasse);
   donnees.Enregistrer();
 }

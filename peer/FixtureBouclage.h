@@ -10,9 +10,13 @@
 //     assignment to that group on S;
 //   - in the product base: room groups with their member rooms, rooms on
 //     their own, two subjects ("MATH" Mathématiques, "PHYS" Physique), a
-//     course typology ("Cours") and a class ("Master 1") with its assessment
-//     period kPeriodeNotation (outside calendars) and a marking service of
-//     Mathématiques (every kind of assessment, the lowest the default);
+//     course typology ("Cours"), a class ("Master 1") with its assessment
+//     period kPeriodeNotation (outside calendars), a marking service of
+//     Mathématiques (every kind of assessment, the lowest the default), a
+//     teacher kEnseignant, the user's copy, and two courses of
+//     Mathématiques of the teacher and the class, owned by that copy and
+//     placed: Monday's third place on weeks 1 to 4, Tuesday's fifth on weeks
+//     2 and 3;
 //   - the password in the file kNomMotDePasse, readable by its owner only.
 // A folder that already holds a planning keeps its fixture.
 
@@ -28,6 +32,7 @@ struct TFixtureBouclage {
   static constexpr const char* kLogin = "demo";
   static constexpr const char* kRacine = "kc";
   static constexpr const char* kPeriodeNotation = "Année de démonstration";
+  static constexpr const char* kEnseignant = "Enseignant de démonstration";
 
   uint32_t IdentServeurDonnees = 0;
   uint32_t NumeroServeurDonnees = 0;

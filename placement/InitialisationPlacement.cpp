@@ -1,5 +1,7 @@
 #include "placement/InitialisationPlacement.h"
 
+#include "netbase/GestionConversionGrilleHoraire.h"
+#include "placement/PlacementConversionGrille.h"
 #include "placement/ResultatsBase.h"
 
 namespace kc {
@@ -7,6 +9,7 @@ namespace kc {
 void InitialiserUnitesPlacement() {
   DeclarerResultatsBase();
   DeclarerResultatsBaseKC();
+  EnregistrerPlacementConversionGrille(PlacementConversionGrilleMoteur());
 }
 
 }  // namespace kc

@@ -281,7 +281,7 @@ class TPlacementEssai : public IPlacementConversionGrille {
     auto it = Superpositions.find(numeroCours);
     return it == Superpositions.end() ? TypeDomaine() : it->second;
   }
-  void ActiverSuiviDerniereOperation(bool actif) override { Journal.push_back(actif ? "suivi on" : "suivi off"); }
+  void ActiverSuiviDerniereOperation(TBaseXi&, bool actif) override { Journal.push_back(actif ? "suivi on" : "suivi off"); }
   void DeclencherBatchCours(TBaseXi&) override { Journal.push_back("batch"); }
   bool EstEnModeBatchCours(TBaseXi&) override { return BatchOuvert; }
   std::map<uint32_t, TypeDomaine> Superpositions;

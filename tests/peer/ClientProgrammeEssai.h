@@ -118,9 +118,9 @@ class TClientProgramme {
                            MotDePasseBouclage(""), 0, DemandeModif, false);
   }
 
-  // Downloads the peer's base into the copy (main client only); an empty
-  // text, else what failed.
-  std::string Telecharger() {
+  // Downloads the peer's base into the copy, or into `dans` (main client
+  // only); an empty text, else what failed.
+  std::string Telecharger(TNetBase* dans = nullptr) {
     try {
       TMemoryStream flux;
       TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
@@ -130,7 +130,7 @@ class TClientProgramme {
       f.LireString(entete);
       if (entete != TDonneesBouclage::kNomBase) return "en-tête du flux : " + entete;
       Intf<IResultat> e;
-      copie.Net->LireBaseDepuisStream(&f, nullptr, nullptr, e);
+      (dans ? dans : copie.Net.get())->LireBaseDepuisStream(&f, nullptr, nullptr, e);
       if (e && e->EstErreur()) return e->GetMessage();
     } catch (const std::exception& e) {
       return std::string("téléchargement : ") + e.what();

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/parametres/ParametresConnexion.h"
+#include "clientserver/DroitsUtilisateurCourant.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "model/services/Ressource_idl.h"
 #include "placement/AccesSalles.h"
 #include "placement/CacheEffectifCalcule.h"
@@ -16,6 +19,7 @@
 #include "placement/SupportCours.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/model/DomainesEssai.h"
+#include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 
 namespace essai_support_cours {
@@ -288,6 +292,77 @@ TEST_F(PlacesAutour, VerdictsDeNouvelleDuree) {
   for (const Cas& k : cas)
     EXPECT_EQ(VerifierNouvelleDuree(racine.get(), k.Cours, k.Duree, k.Semaines, false, k.VersLeDebut), k.Attendu)
         << k.Nom;
+}
+
+// Who is connected: a user of the users base by ident.
+class TConnecteParIdent : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  uint32_t GetNumeroUtilisateur() override { return 0; }
+  uint32_t GetIdentUtilisateur() override { return Ident; }
+  uint32_t Ident = 0;
+};
+
+// A users base registered with the data server of this base, and a user of
+// its consultation group there connected: he may not modify courses.
+struct NouvelleDureeSansDroit : PlacesAutour {
+  essai_uti::TGestionEssai Utilisateurs{"", ""};
+  Intf<TConnecteParIdent> Connecte{Nouveau<TConnecteParIdent>()};
+
+  void SetUp() override {
+    PlacesAutour::SetUp();
+    InscrireGestionBaseUtilisateurs(Utilisateurs.Gestion);
+    TBaseXiUTI& x = Utilisateurs.Xi();
+    x.CreerArticlesInitiaux(nullptr, false);
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionUtilisateurConnecte::IID,
+        Intf<IInterface>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
+    TypeServeurDonnees s;
+    x.XiServeurDonnees()->InitialiserArticle(s);
+    s.NomSysteme = "Planning";
+    s.GUID = NouveauGUID().ToString();
+    const uint32_t serveur = x.XiServeurDonnees()->Creer(s);
+    SetIdentServeurDonneesCourant(x.XiServeurDonnees()->IdentDeNumero(serveur));
+    TypeUtilisateur u;
+    x.XiUtilisateur()->InitialiserArticle(u);
+    u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+    u.Nom = "cons";
+    u.LoginUtilisateur.SetValeurEnClair("cons");
+    const uint32_t consultant = x.XiUtilisateur()->Creer(u);
+    TypeAffectationUtilisateur a{0, serveur, x.XiGroupeUtilisateurs()->ChercherNumeroParNom("Consultation"),
+                                 consultant, false};
+    ASSERT_NE(a.NumeroGroupeUtilisateurs, 0u);
+    x.XiAffectationUtilisateur()->Creer(a);
+    Connecte->Ident = x.XiUtilisateur()->IdentDeNumero(consultant);
+  }
+  void TearDown() override {
+    SetIdentServeurDonneesCourant(0);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    DesinscrireGestionBaseUtilisateurs();
+  }
+};
+
+TEST_F(NouvelleDureeSansDroit, DroitInsuffisantApresLExistenceAvantLeReste) {
+  const uint32_t simple = Teste();
+  ASSERT_FALSE(PeutModifierCours());
+  struct Cas {
+    const char* Nom;
+    uint32_t Cours;
+    int32_t Duree;
+    TypeVerdictNouvelleDuree Attendu;
+  };
+  const Cas cas[] = {
+      {"cours inexistant", 9999, 2, VND_CoursInexistant},
+      {"duree possible", simple, 3, VND_DroitInsuffisant},
+      {"duree nulle", simple, 0, VND_DroitInsuffisant},
+      {"pas de place", simple, 20, VND_DroitInsuffisant},
+  };
+  for (const Cas& k : cas)
+    EXPECT_EQ(VerifierNouvelleDuree(racine.get(), k.Cours, k.Duree, Semaines(1, 4), false, false), k.Attendu)
+        << k.Nom;
+  // Nobody connected: the administration's rights, the verdict on the room.
+  Connecte->Ident = 0;
+  ASSERT_TRUE(PeutModifierCours());
+  EXPECT_EQ(VerifierNouvelleDuree(racine.get(), simple, 3, Semaines(1, 4), false, false), VND_Possible);
 }
 
 // --- subjects, parents, colour
