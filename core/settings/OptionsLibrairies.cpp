@@ -51,6 +51,7 @@ const std::map<std::string, std::string, std::less<>>& Descriptions() {
       {"LancementADistance.PauseAvantLancementCopieLocale",
        "Debug du lancement à distance (pour afficher une pause avant le lancement de la copie locale)"},
       {"LancementADistance.Simuler", "Test du lancement à distance (pour simuler un lancement à distance)"},
+      {"placement.TracerPlacement", "Trace des placements de cours (trace \"Placement\")"},
   };
   return d;
 }

@@ -72,6 +72,10 @@ struct TypeOptionsLancementADistance {
   bool PauseAvantLancementCopieLocale = false;
   bool Simuler = false;
 };
+// The lines of each placement of a course go to the named trace "Placement".
+struct TypeOptionsPlacement {
+  bool TracerPlacement = false;
+};
 
 struct TypeOptionsLibrairies {
   bool debug = false;
@@ -86,6 +90,7 @@ struct TypeOptionsLibrairies {
   TypeOptionsGestionTransfertFlux GestionTransfertFlux;
   TypeOptionsGuiNorvel GuiNorvel;
   TypeOptionsLancementADistance LancementADistance;
+  TypeOptionsPlacement placement;
 };
 
 BOOST_DESCRIBE_STRUCT(TypeOptionsTrace, (), (actif))
@@ -100,9 +105,10 @@ BOOST_DESCRIBE_STRUCT(TypeOptionsReseau, (), (TaillePaquetsFlux, TraceChargement
 BOOST_DESCRIBE_STRUCT(TypeOptionsGestionTransfertFlux, (), (CalculEmpreinteFluxComplet, TraceCalculFluxMinimal))
 BOOST_DESCRIBE_STRUCT(TypeOptionsGuiNorvel, (), (DelaiEditabiliteDoubleClicMultilignes))
 BOOST_DESCRIBE_STRUCT(TypeOptionsLancementADistance, (), (PauseAvantLancementCopieLocale, Simuler))
+BOOST_DESCRIBE_STRUCT(TypeOptionsPlacement, (), (TracerPlacement))
 BOOST_DESCRIBE_STRUCT(TypeOptionsLibrairies, (),
                       (debug, trace, xi, assertions, netbase, database, resultatbase, serveurhttp, reseau,
-                       GestionTransfertFlux, GuiNorvel, LancementADistance))
+                       GestionTransfertFlux, GuiNorvel, LancementADistance, placement))
 
 // The display name of the option record.
 inline constexpr std::string_view kNomOptionsLibrairies = "Options Librairies";
