@@ -66,6 +66,7 @@
 #include "services/ServiceMaquettes.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
+#include "services/ServiceModeleCours.h"
 #include "services/ServiceModule.h"
 #include "services/ServiceModuleNotation.h"
 #include "services/ServiceNoteDEleve.h"
@@ -73,6 +74,7 @@
 #include "services/ServicePeriode.h"
 #include "services/ServicePeriodeNotation.h"
 #include "services/ServicePonderation.h"
+#include "services/ServiceMotifAnnulation.h"
 #include "services/ServiceOption.h"
 #include "services/ServiceOral.h"
 #include "services/ServicePartition.h"
@@ -315,9 +317,13 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceMatiere", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiere>(l, n, r); }},
       {"TServiceMatiereCursus",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiereCursus>(l, n, r); }},
+      {"TServiceModeleCours",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModeleCours>(l, n, r); }},
       {"TServiceModule", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModule>(l, n, r); }},
       {"TServiceModuleNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModuleNotation>(l, n, r); }},
+      {"TServiceMotifAnnulation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMotifAnnulation>(l, n, r); }},
       {"TServiceNoteDEleve",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceNoteDEleve>(l, n, r); }},
       {"TServiceOption", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceOption>(l, n, r); }},

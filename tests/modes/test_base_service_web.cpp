@@ -11,6 +11,10 @@
 #include "modes/BaseServiceWeb.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/InitialisationCore.h"
+#include "model/AnnulationsCours.h"
+#include "services/ServiceModeleCours.h"
+#include "services/ServiceMotifAnnulation.h"
+#include "tests/placement/RacineEssai.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 
@@ -85,6 +89,29 @@ TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
   EXPECT_NE(a.GetProxy(cours).get(), b.GetProxy(cours).get());
   EXPECT_NE(a.GetProxy(cours)->GetService().get(), b.GetProxy(cours)->GetService().get());
 }
+
+namespace essai_modeles_motifs_construits {
+
+// On a product root the course models and the cancellation reasons are
+// served by their own classes, on that root.
+TEST(ServicesLocauxKC, CourseModelsAndCancellationReasonsAreServedByTheirClasses) {
+  InitialiserUnitesCore();
+  TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
+  TProxiesServicesLocauxKC liste(*racine, nullptr);
+  Intf<IInterface> modeles = liste.GetProxy(IServiceModeleCours::IID)->GetService();
+  Intf<IInterface> motifs = liste.GetProxy(IServiceMotifAnnulation::IID)->GetService();
+  auto* service = dynamic_cast<TServiceModeleCours*>(modeles.get());
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->BaseXiKC(), racine.get());
+  ASSERT_NE(dynamic_cast<TServiceMotifAnnulation*>(motifs.get()), nullptr);
+  uint32_t motif = 0;
+  liste.GetService<IServiceMotifAnnulation>()->Creer("grève", false, motif);
+  EXPECT_EQ(racine->XiMotifAnnulation()->Donnees(motif)->CodeProf, "GRèV");
+  EXPECT_EQ(liste.Nombre(), 122);
+  liste.Vider();
+}
+
+}  // namespace essai_modeles_motifs_construits
 
 TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {
   auto information = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(
