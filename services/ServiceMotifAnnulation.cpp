@@ -46,6 +46,11 @@ void TServiceMotifAnnulation::EnleverMarquesDefaut(uint32_t garde) {
     if (n != garde) ModifierArticle(*motifs, n, false, [](TypeMotifAnnulation& m) { m.EstDefaut = false; });
 }
 
+void TServiceMotifAnnulation::ModifierTexte(uint32_t motif, std::string TypeMotifAnnulation::*champ,
+                                            const std::string& texte) {
+  ModifierArticle(*BaseXiKC()->XiMotifAnnulation(), motif, true, [&](TypeMotifAnnulation& m) { m.*champ = texte; });
+}
+
 void TServiceMotifAnnulation::Creer(const std::string& AMotif, bool AEstDefaut, uint32_t& ANumeroCree) {
   ANumeroCree = 0;
   TXiMotifAnnulation* motifs = BaseXiKC()->XiMotifAnnulation();
@@ -67,38 +72,31 @@ void TServiceMotifAnnulation::Creer(const std::string& AMotif, bool AEstDefaut, 
 }
 
 void TServiceMotifAnnulation::ModifierLibelle(uint32_t ANumeroMotifAnnulation, const std::string& AMotif) {
-  ModifierArticle(*BaseXiKC()->XiMotifAnnulation(), ANumeroMotifAnnulation, true,
-                  [&](TypeMotifAnnulation& m) { m.Libelle = AMotif; });
+  ModifierTexte(ANumeroMotifAnnulation, &TypeMotifAnnulation::Libelle, AMotif);
 }
 
 void TServiceMotifAnnulation::ModifierLibelleProf(uint32_t ANumeroMotifAnnulation, const std::string& AMotif) {
-  ModifierArticle(*BaseXiKC()->XiMotifAnnulation(), ANumeroMotifAnnulation, true,
-                  [&](TypeMotifAnnulation& m) { m.LibelleProf = AMotif; });
+  ModifierTexte(ANumeroMotifAnnulation, &TypeMotifAnnulation::LibelleProf, AMotif);
 }
 
 void TServiceMotifAnnulation::ModifierLibellePublic(uint32_t ANumeroMotifAnnulation, const std::string& AMotif) {
-  ModifierArticle(*BaseXiKC()->XiMotifAnnulation(), ANumeroMotifAnnulation, true,
-                  [&](TypeMotifAnnulation& m) { m.LibellePublic = AMotif; });
+  ModifierTexte(ANumeroMotifAnnulation, &TypeMotifAnnulation::LibellePublic, AMotif);
 }
 
 void TServiceMotifAnnulation::ModifierLibelleSalle(uint32_t ANumeroMotifAnnulation, const std::string& AMotif) {
-  ModifierArticle(*BaseXiKC()->XiMotifAnnulation(), ANumeroMotifAnnulation, true,
-                  [&](TypeMotifAnnulation& m) { m.LibelleSalle = AMotif; });
+  ModifierTexte(ANumeroMotifAnnulation, &TypeMotifAnnulation::LibelleSalle, AMotif);
 }
 
 void TServiceMotifAnnulation::ModifierCodeProf(uint32_t ANumeroMotifAnnulation, const std::string& AMotif) {
-  ModifierArticle(*BaseXiKC()->XiMotifAnnulation(), ANumeroMotifAnnulation, true,
-                  [&](TypeMotifAnnulation& m) { m.CodeProf = AMotif; });
+  ModifierTexte(ANumeroMotifAnnulation, &TypeMotifAnnulation::CodeProf, AMotif);
 }
 
 void TServiceMotifAnnulation::ModifierCodePublic(uint32_t ANumeroMotifAnnulation, const std::string& AMotif) {
-  ModifierArticle(*BaseXiKC()->XiMotifAnnulation(), ANumeroMotifAnnulation, true,
-                  [&](TypeMotifAnnulation& m) { m.CodePublic = AMotif; });
+  ModifierTexte(ANumeroMotifAnnulation, &TypeMotifAnnulation::CodePublic, AMotif);
 }
 
 void TServiceMotifAnnulation::ModifierCodeSalle(uint32_t ANumeroMotifAnnulation, const std::string& AMotif) {
-  ModifierArticle(*BaseXiKC()->XiMotifAnnulation(), ANumeroMotifAnnulation, true,
-                  [&](TypeMotifAnnulation& m) { m.CodeSalle = AMotif; });
+  ModifierTexte(ANumeroMotifAnnulation, &TypeMotifAnnulation::CodeSalle, AMotif);
 }
 
 void TServiceMotifAnnulation::ModifierEstDefaut(uint32_t ANumeroMotifAnnulation) {

@@ -22,6 +22,8 @@
 
 namespace kc {
 
+struct TypeMotifAnnulation;
+
 // The short code of a label: its first four characters (a character being
 // a UTF-16 code unit), the letters a to z in capitals.
 std::string CodeMotifAnnulation(const std::string& libelle);
@@ -49,6 +51,8 @@ class TServiceMotifAnnulation : public TImplemente<TServiceKC, IServiceMotifAnnu
  private:
   // Clears the default mark of every reason but `garde`.
   void EnleverMarquesDefaut(uint32_t garde);
+  // Checks the reason, sets one of its texts as given.
+  void ModifierTexte(uint32_t motif, std::string TypeMotifAnnulation::*champ, const std::string& texte);
 };
 
 }  // namespace kc
