@@ -54,10 +54,13 @@
 #include "model/services/Stage_idl.h"
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "services/ServiceAnnulationCours.h"
+#include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAppreciation.h"
 #include "services/ServiceAuthentifiant.h"
 #include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
+#include "services/ServiceCours.h"
 #include "services/ServiceCursus.h"
 #include "services/ServiceDecision.h"
 #include "services/ServiceDevoir.h"
@@ -69,18 +72,19 @@
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceModule.h"
 #include "services/ServiceModuleNotation.h"
+#include "services/ServiceMotifAnnulation.h"
 #include "services/ServiceNoteDEleve.h"
 #include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
 #include "services/ServicePeriodeNotation.h"
 #include "services/ServicePonderation.h"
-#include "services/ServiceMotifAnnulation.h"
 #include "services/ServiceOption.h"
 #include "services/ServiceOral.h"
 #include "services/ServicePartition.h"
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceServiceNotation.h"
+#include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesHistoriqueModules.h"
 #include "services/ServicesHistoriqueNotation.h"
 
@@ -250,6 +254,10 @@ namespace {
 using TCreationServiceKC = void (*)(TListeProxiesServicesInvocables*, TNetBase*, TBaseXiKC*);
 const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
+      {"TServiceAnnulationCours",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAnnulationCours>(l, n, r); }},
+      {"TServiceAbsenceEleve",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAbsenceEleve>(l, n, r); }},
       {"TServiceAppreciation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAppreciation>(l, n, r); }},
       {"TServiceAuthentifiant",
@@ -259,10 +267,13 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
          Nouveau<TServiceCalendrierNotation>(l, n, r);
        }},
       {"TServiceClasse", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceClasse>(l, n, r); }},
+      {"TServiceCours", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCours>(l, n, r); }},
       {"TServiceCalendrierNotationHistorique",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceCalendrierNotationHistorique>(l, n, r);
        }},
+      {"TServiceCoutHoraire",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCoutHoraire>(l, n, r); }},
       {"TServiceCursus", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCursus>(l, n, r); }},
       {"TServiceDecision",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDecision>(l, n, r); }},
@@ -335,6 +346,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePonderation>(l, n, r); }},
       {"TServicePeriodeNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
+      {"TServiceRegroupementCours",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRegroupementCours>(l, n, r); }},
       {"TServiceRessource",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
       {"TServiceRessourceCursus",

@@ -1,6 +1,8 @@
 // The weighting service.
 #include "services/ServicePonderation.h"
 
+#include "clientserver/DroitsUtilisateurCourant.h"
+#include "clientserver/orders/AppelExterieur.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/MatieresPonderations.h"
@@ -36,8 +38,15 @@ void TServicePonderation::DeclarerService() {
   });
 }
 
+bool TServicePonderation::PossedeDroit() { return PeutModifierCours(); }
+
+void TServicePonderation::ExigerDroitSiExterieur(std::string_view operation) {
+  if (AppelExterieur(operation) && !PossedeDroit()) LeverResultat<TResultatBaseDroitsInsuffisants>();
+}
+
 void TServicePonderation::CreerPonderation(int32_t ANumerateur, int32_t ADenominateur, uint32_t& ANumeroCree) {
   ANumeroCree = 0;
+  ExigerDroitSiExterieur("CreerPonderation");
   VerifierValeurs(ANumerateur, ADenominateur);
   TXiPonderation* ponderations = BaseXiKC()->XiPonderation();
   TypePonderation p;
@@ -49,6 +58,7 @@ void TServicePonderation::CreerPonderation(int32_t ANumerateur, int32_t ADenomin
 
 void TServicePonderation::ModifierPonderation(uint32_t ANumeroPonderation, int32_t ANumerateur,
                                               int32_t ADenominateur) {
+  ExigerDroitSiExterieur("ModifierPonderation");
   VerifierValeurs(ANumerateur, ADenominateur);
   ModifierArticle(*BaseXiKC()->XiPonderation(), ANumeroPonderation, true, [&](TypePonderation& p) {
     p.Numerateur = ANumerateur;
@@ -57,6 +67,7 @@ void TServicePonderation::ModifierPonderation(uint32_t ANumeroPonderation, int32
 }
 
 void TServicePonderation::SupprimerPonderation(uint32_t ANumeroPonderation) {
+  ExigerDroitSiExterieur("SupprimerPonderation");
   TBaseXiKC* b = BaseXiKC();
   TXiPonderation* ponderations = b->XiPonderation();
   VerifierSuppressionArticle(*ponderations, ANumeroPonderation);
@@ -74,6 +85,7 @@ void TServicePonderation::SupprimerPonderation(uint32_t ANumeroPonderation) {
 
 Intf<IResultat> TServicePonderation::SupprimerTableauPonderations(std::span<const uint32_t> ATableauPonderations,
                                                                   TypeOptionOperationTableau AOption) {
+  ExigerDroitSiExterieur("SupprimerTableauPonderations");
   return ExecuterOperationTableau(TypeGenreOperationTableau::Suppression, BaseXiKC()->XiPonderation(),
                                   ATableauPonderations, AOption,
                                   [&](uint32_t n) { SupprimerPonderation(n); });

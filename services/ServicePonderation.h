@@ -1,8 +1,12 @@
 #pragma once
 // The weighting service: the fractions by which a course counts (numerator
-// over denominator). No right of the current user is asked and no
-// transaction opened.
+// over denominator). No transaction is opened.
 //
+// - Rights are asked only of a call from another process (the first entry
+//   of the operation marked as called from outside): PeutModifierCours, as
+//   a weighting changes how every course that has it counts; else "Droits
+//   insuffisants" before anything else. Calls made inside the data server
+//   ask none.
 // - Values, checked first and in this order: a numerator above 999999, a
 //   denominator above 999999, a denominator of 0 or a quotient above 10
 //   (computed in floating point; exactly 10 passes) are refused with
@@ -14,6 +18,7 @@
 //   "L'élement est déjà affecté".
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "model/services/Ponderations_idl.h"
 #include "services/ServiceKC.h"
@@ -33,6 +38,12 @@ class TServicePonderation : public TImplemente<TServiceKC, IServicePonderation> 
 
  protected:
   void DeclarerService() override;
+  // The current user may change courses (tests override it).
+  virtual bool PossedeDroit();
+
+ private:
+  // Refuses an outside call of `operation` without the right.
+  void ExigerDroitSiExterieur(std::string_view operation);
 };
 
 }  // namespace kc

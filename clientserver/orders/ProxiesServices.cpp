@@ -1,5 +1,6 @@
 #include "clientserver/orders/ProxiesServices.h"
 
+#include "clientserver/orders/AppelExterieur.h"
 #include "clientserver/orders/ServiceGestionProxies_idl.h"
 #include "core/base/Exception.h"
 #include "core/object/MetaInfo.h"
@@ -120,6 +121,9 @@ void TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t indice, const Intf
   Intf<IInterface> cible;
   if (!FService || FService->QueryInterface(FGuidService, cible.put()) != S_OK || !cible)
     throw Exception(Format("Le service %s n'est pas implémenté dans ce processus", {FGuidService.ToString()}));
+  // A call received from another process: its operation is told so at entry.
+  TInfoMethodeServiceInvocable* methode = FInfoLocale->GetInfoMethodeDIndice(indice);
+  TGardeAppelExterieur garde(methode ? std::string_view(methode->FNom) : std::string_view());
   executeur.Executer(cible.get(), indice, parametres, contexte, reponse);
 }
 

@@ -9,14 +9,24 @@
 #include <set>
 
 #include "modes/BaseServiceWeb.h"
+#include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/session/MachineEtatClients.h"
 #include "core/InitialisationCore.h"
-#include "model/AnnulationsCours.h"
+#include "model/BaseXiKC.h"
+#include "model/services/AbsenceEleve_idl.h"
+#include "model/services/AnnulationCours_idl.h"
+#include "model/services/Ponderations_idl.h"
+#include "placement/InitialisationPlacement.h"
+#include "services/ServiceAbsenceEleve.h"
+#include "services/ServiceAnnulationCours.h"
+#include "services/ServiceCours.h"
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceMotifAnnulation.h"
-#include "tests/placement/RacineEssai.h"
+#include "services/ServicePonderation.h"
+#include "services/ServicesCoutsRegroupements.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "tests/placement/RacineEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -90,28 +100,67 @@ TEST(ServicesLocauxKC, TwoBasesNeverShareTheirServices) {
   EXPECT_NE(a.GetProxy(cours)->GetService().get(), b.GetProxy(cours)->GetService().get());
 }
 
-namespace essai_modeles_motifs_construits {
+namespace essai_services_construits {
 
-// On a product root the course models and the cancellation reasons are
-// served by their own classes, on that root.
-TEST(ServicesLocauxKC, CourseModelsAndCancellationReasonsAreServedByTheirClasses) {
+// On a data-model root, the built classes serve their interfaces in place
+// of the stand-ins.
+TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
   InitialiserUnitesCore();
   TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
   TProxiesServicesLocauxKC liste(*racine, nullptr);
-  Intf<IInterface> modeles = liste.GetProxy(IServiceModeleCours::IID)->GetService();
-  Intf<IInterface> motifs = liste.GetProxy(IServiceMotifAnnulation::IID)->GetService();
-  auto* service = dynamic_cast<TServiceModeleCours*>(modeles.get());
-  ASSERT_NE(service, nullptr);
-  EXPECT_EQ(service->BaseXiKC(), racine.get());
-  ASSERT_NE(dynamic_cast<TServiceMotifAnnulation*>(motifs.get()), nullptr);
-  uint32_t motif = 0;
-  liste.GetService<IServiceMotifAnnulation>()->Creer("grève", false, motif);
-  EXPECT_EQ(racine->XiMotifAnnulation()->Donnees(motif)->CodeProf, "GRèV");
-  EXPECT_EQ(liste.Nombre(), 122);
+  const struct {
+    TGUID Interface;
+    bool (*EstDeSaClasse)(IInterface*);
+  } cas[] = {
+      {IServiceCoutHoraire::IID, [](IInterface* s) { return dynamic_cast<TServiceCoutHoraire*>(s) != nullptr; }},
+      {IServiceRegroupementCours::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceRegroupementCours*>(s) != nullptr; }},
+      {IServicePonderation::IID, [](IInterface* s) { return dynamic_cast<TServicePonderation*>(s) != nullptr; }},
+      {IServiceAnnulationCours::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceAnnulationCours*>(s) != nullptr; }},
+      {IServiceAbsenceEleve::IID, [](IInterface* s) { return dynamic_cast<TServiceAbsenceEleve*>(s) != nullptr; }},
+      {IServiceCours::IID, [](IInterface* s) { return dynamic_cast<TServiceCours*>(s) != nullptr; }},
+      {IServiceModeleCours::IID, [](IInterface* s) { return dynamic_cast<TServiceModeleCours*>(s) != nullptr; }},
+      {IServiceMotifAnnulation::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceMotifAnnulation*>(s) != nullptr; }},
+  };
+  TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
+  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
+  for (const auto& c : cas) {
+    Intf<IProxyServiceInvocable> proxy = liste.GetProxy(c.Interface);
+    ASSERT_TRUE(proxy);
+    Intf<IInterface> service = proxy->GetService();
+    EXPECT_TRUE(c.EstDeSaClasse(service.get()));
+    EXPECT_FALSE(dynamic_cast<TServiceEnAttente*>(service.get()));
+    auto* surLaRacine = dynamic_cast<TServiceKC*>(service.get());
+    ASSERT_NE(surLaRacine, nullptr);
+    EXPECT_EQ(surLaRacine->BaseXiKC(), racine.get());
+    EXPECT_TRUE(dynamic_cast<TServiceEnAttente*>(sansRacine.GetProxy(c.Interface)->GetService().get()));
+  }
   liste.Vider();
 }
 
-}  // namespace essai_modeles_motifs_construits
+// The course service's operations not built yet say so.
+TEST(ServicesLocauxKC, ACourseOperationNotBuiltYetSaysSo) {
+  InitialiserUnitesCore();
+  InitialiserUnitesClientServeur();
+  InitialiserUnitesPlacement();
+  TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
+  TProxiesServicesLocauxKC liste(*racine, nullptr);
+  Intf<IInterface> service = liste.GetProxy(IServiceCours::IID)->GetService();
+  Intf<IServiceCours> cours = service.Query<IServiceCours>();
+  ASSERT_TRUE(cours);
+  uint32_t a = 0, b = 0;
+  try {
+    cours->Permuter(1, 2, TypeDomaine(), TypeDomaine(), a, b);
+    ADD_FAILURE() << "Permuter ran";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Opération non disponible : Permuter");
+  }
+  liste.Vider();
+}
+
+}  // namespace essai_services_construits
 
 TEST(VersionBaseKC, ThreeMajorVersionsBehindAreAccepted) {
   auto information = NouvelleInterface<IInformationApplication, TInformationApplicationKC>(

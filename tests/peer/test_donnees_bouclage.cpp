@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "modes/BaseServiceWeb.h"
+#include "clientserver/DroitsUtilisateurCourant.h"
 #include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
 #include "clientserver/session/LoginClient.h"
@@ -27,6 +28,9 @@
 #include "model/ModelesCours.h"
 #include "model/Partitions.h"
 #include "model/RequetesMatieres.h"
+#include "model/AutorisationsProfesseurs.h"
+#include "model/Cours.h"
+#include "model/services/Cours_idl.h"
 #include "model/services/Maquettes_idl.h"
 #include "model/services/Matiere_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
@@ -34,16 +38,20 @@
 #include "model/Ressources.h"
 #include "model/services/Ressource_idl.h"
 #include "model/services/Periode_idl.h"
+#include "model/AccesseursServices.h"
+#include "model/services/Ponderations_idl.h"
 #include "model/services/Parametres_idl.h"
 #include "model/services/Partition_idl.h"
 #include "model/ParametresConfiguration.h"
 #include "netbase/NetFormatter.h"
+#include "netbase/GestionBaseUtilisateurs.h"
 #include "netbase/NetXi.h"
 #include "netbase/SqueletteNetFichier.h"
 #include "netbase/UtilitairesTransfertBase.h"
 #include "placement/CacheLiens.h"
 #include "placement/ResultatOperationTableau.h"
 #include "platform/Zlib.h"
+#include "services/ServicesCoutsRegroupements.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
@@ -1013,3 +1021,236 @@ TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaRepon
   EXPECT_EQ(Chercher(lues, libelle("Mathématiques")), 0u);
   EXPECT_EQ(d.donnees->Base().BaseXiKC()->XiRelationRessourceMatiere()->GetNbArticles(), 1u);
 }
+
+namespace essai_bouclage_droits_references {
+
+// Who is connected in the test's process, whose registry the peer's
+// services read the rights from.
+class TConnecteEssai : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  uint32_t GetNumeroUtilisateur() override { return 0; }
+  uint32_t GetIdentUtilisateur() override { return Ident; }
+  uint32_t Ident = 0;
+};
+
+// The supervisor of a users base registered in the process is connected:
+// his rights are the administration group's, which a test narrows.
+class DonneesBouclageDroits : public DonneesBouclageServeur {
+ protected:
+  void SetUp() override {
+    DonneesBouclageServeur::SetUp();
+    if (HasFatalFailure()) return;
+    TBaseXiUTI& x = Utilisateurs.Xi();
+    x.CreerArticlesInitiaux(nullptr, false);
+    InscrireGestionBaseUtilisateurs(Utilisateurs.Gestion);
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionUtilisateurConnecte::IID, Intf<IInterface>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
+    ASSERT_NE(x.XiUtilisateur()->NumeroSuperviseur, 0u);
+    ASSERT_NE(x.XiGroupeUtilisateurs()->NumeroGroupeAdministration, 0u);
+    Connecte->Ident = x.XiUtilisateur()->IdentDeNumero(x.XiUtilisateur()->NumeroSuperviseur);
+    couts = base->GetService<IServiceCoutHoraire>();
+    regroupements = base->GetService<IServiceRegroupementCours>();
+    ponderations = base->GetService<IServicePonderation>();
+    ASSERT_TRUE(couts && regroupements && ponderations);
+  }
+  void TearDown() override {
+    couts = nullptr;
+    regroupements = nullptr;
+    ponderations = nullptr;
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    DesinscrireGestionBaseUtilisateurs();
+    DonneesBouclageServeur::TearDown();
+  }
+  // The administration group holds every right of its mask but these.
+  void Retirer(std::initializer_list<TypePositionDroit> positions) {
+    TypeEnsembleDroits droits = MasqueDroitsAdministration();
+    for (TypePositionDroit p : positions) droits.Exclure(CatalogueDroits()[p].Element);
+    TXiGroupeUtilisateurs* groupes = Utilisateurs.Xi().XiGroupeUtilisateurs();
+    TypeGroupeUtilisateurs g;
+    groupes->LireArticleExistant(groupes->NumeroGroupeAdministration, g);
+    g.Droits[TypeGenreClientMetier::GCM_VESPRA] = OctetsDroits(droits);
+    groupes->Modifier(groupes->NumeroGroupeAdministration, g);
+  }
+  // The three tables of a base as values.
+  static std::vector<std::string> Etat(TBaseXiKC& b) {
+    std::vector<std::string> e;
+    for (uint32_t n : b.XiCoutHoraire()->GetNumerosArticles())
+      e.push_back("cout " + std::to_string(b.XiCoutHoraire()->Donnees(n)->Valeur));
+    for (uint32_t n : b.XiRegroupementCours()->GetNumerosArticles())
+      e.push_back("regroupement " + b.XiRegroupementCours()->Donnees(n)->Nom);
+    for (uint32_t n : b.XiPonderation()->GetNumerosArticles())
+      e.push_back("ponderation " + std::to_string(b.XiPonderation()->Donnees(n)->Numerateur) + "/" +
+                  std::to_string(b.XiPonderation()->Donnees(n)->Denominateur));
+    std::sort(e.begin(), e.end());
+    return e;
+  }
+
+  essai_uti::TGestionEssai Utilisateurs{"", ""};
+  Intf<TConnecteEssai> Connecte{Nouveau<TConnecteEssai>()};
+  Intf<IServiceCoutHoraire> couts;
+  Intf<IServiceRegroupementCours> regroupements;
+  Intf<IServicePonderation> ponderations;
+};
+
+// A client calls each operation of the costs, groupings and weightings for
+// a user lacking some rights: an operation refused for want of each of the
+// rights that would do changes neither the peer's base nor the client's
+// copy; the others run, and the copy shows their change when the call
+// returns.
+TEST_F(DonneesBouclageDroits, ChaqueDroitManquantRefuseSesOperations) {
+  enum Droit { DroitCout = 1, DroitCoutSalles = 2, DroitCours = 4 };
+  const struct {
+    const char* Nom;
+    std::initializer_list<TypePositionDroit> Retires;
+    int Restants;
+  } profils[] = {
+      {"sans les coûts ni les cours", {DU_ModifierCoutHoraire, DU_ModifierCoutHoraireSalles, DU_ModifierCours}, 0},
+      {"sans les coûts", {DU_ModifierCoutHoraire}, DroitCoutSalles | DroitCours},
+      {"sans les coûts des salles", {DU_ModifierCoutHoraireSalles}, DroitCout | DroitCours},
+      {"sans les cours", {DU_ModifierCours}, DroitCout | DroitCoutSalles},
+  };
+  uint32_t cree = 0;
+  double valeur = 10;
+  int rang = 0;
+  const auto aucun = [] { return 0u; };
+  const auto nouveauCout = [&] {
+    uint32_t c = 0;
+    couts->Creer(valeur += 1, c);
+    return c;
+  };
+  const auto nouveauRegroupement = [&] {
+    uint32_t g = 0;
+    regroupements->Creer("Regroupement " + std::to_string(++rang), g);
+    return g;
+  };
+  const auto nouvellePonderation = [&] {
+    uint32_t p = 0;
+    ponderations->CreerPonderation(++rang, 1000, p);
+    return p;
+  };
+  const struct {
+    const char* Operation;
+    int Suffisants;  // each right of this mask is enough alone
+    std::function<uint32_t()> Preparer;
+    std::function<void(uint32_t)> Appeler;
+  } operations[] = {
+      {"coûts Creer", DroitCout | DroitCoutSalles, aucun, [&](uint32_t) { couts->Creer(valeur += 1, cree); }},
+      {"coûts Modifier", DroitCout, nouveauCout, [&](uint32_t c) { couts->Modifier(c, valeur += 1); }},
+      {"coûts Supprimer", DroitCout, nouveauCout, [&](uint32_t c) { couts->Supprimer(c); }},
+      {"coûts SupprimerTableau", DroitCout, nouveauCout,
+       [&](uint32_t c) {
+         const std::vector<uint32_t> t{c};
+         couts->SupprimerTableau(t, OOT_AnnulerSiErreur);
+       }},
+      {"regroupements Creer", DroitCours, aucun,
+       [&](uint32_t) { regroupements->Creer("Regroupement " + std::to_string(++rang), cree); }},
+      {"regroupements Supprimer", DroitCours, nouveauRegroupement, [&](uint32_t g) { regroupements->Supprimer(g); }},
+      {"CreerPonderation", DroitCours, aucun, [&](uint32_t) { ponderations->CreerPonderation(++rang, 1000, cree); }},
+      {"ModifierPonderation", DroitCours, nouvellePonderation,
+       [&](uint32_t p) { ponderations->ModifierPonderation(p, ++rang, 1000); }},
+      {"SupprimerPonderation", DroitCours, nouvellePonderation,
+       [&](uint32_t p) { ponderations->SupprimerPonderation(p); }},
+      {"SupprimerTableauPonderations", DroitCours, nouvellePonderation,
+       [&](uint32_t p) {
+         const std::vector<uint32_t> t{p};
+         ponderations->SupprimerTableauPonderations(t, OOT_AnnulerSiErreur);
+       }},
+  };
+  TBaseXiKC& serveur = *d.donnees->Base().BaseXiKC();
+  for (const auto& profil : profils) {
+    for (const auto& o : operations) {
+      SCOPED_TRACE(std::string(profil.Nom) + " : " + o.Operation);
+      Retirer({});
+      ASSERT_TRUE(PeutModifierCours() && PeutModifierCoutHoraire() && PeutModifierCoutHoraireSalles());
+      const uint32_t article = o.Preparer();
+      Retirer(profil.Retires);
+      // The rights the peer's services will read are those of the profile.
+      ASSERT_EQ(PeutModifierCoutHoraire(), (profil.Restants & DroitCout) != 0);
+      ASSERT_EQ(PeutModifierCoutHoraireSalles(), (profil.Restants & DroitCoutSalles) != 0);
+      ASSERT_EQ(PeutModifierCours(), (profil.Restants & DroitCours) != 0);
+      const std::vector<std::string> avant = Etat(serveur);
+      ASSERT_EQ(Etat(*copie.Xi), avant);
+      const std::string m = Echec([&] { o.Appeler(article); });
+      if ((profil.Restants & o.Suffisants) == 0) {
+        EXPECT_NE(m.find("Droits insuffisants"), std::string::npos) << m;
+        EXPECT_EQ(Etat(serveur), avant);
+      } else {
+        EXPECT_EQ(m, "");
+        EXPECT_NE(Etat(serveur), avant);
+      }
+      EXPECT_EQ(Etat(*copie.Xi), Etat(serveur));
+    }
+  }
+  Retirer({});
+}
+
+// The peer's base reaches its hourly costs and course groupings through the
+// accessors of its root, as the course service does: the built classes, not
+// stand-ins.
+TEST_F(DonneesBouclageServeur, CoutsEtRegroupementsServisParLeursClasses) {
+  TBaseXiKC* racine = d.donnees->Base().BaseXiKC();
+  Intf<IServiceRegroupementCours> regroupements;
+  ASSERT_TRUE(GetServiceRegroupementCours(racine, regroupements));
+  EXPECT_TRUE(dynamic_cast<TServiceRegroupementCours*>(regroupements.get()));
+  Intf<IServiceCoutHoraire> couts;
+  ASSERT_TRUE(GetServiceDeBase(racine, couts));
+  EXPECT_TRUE(dynamic_cast<TServiceCoutHoraire*>(couts.get()));
+}
+
+}  // namespace essai_bouclage_droits_references
+
+namespace essai_bouclage_protections {
+
+// The peer's base holds a free course and a user copy, its owner-to-be.
+class DonneesBouclageProtections : public DonneesBouclageServeur {
+ protected:
+  void PreparerBaseServeur(TBaseXiKC& b) override {
+    TypeCopieUtilisateur u;
+    b.XiCopieUtilisateur()->InitialiserArticle(u);
+    u.Nom = "Propriétaire distant";
+    const uint32_t copieUtilisateur = b.XiCopieUtilisateur()->Creer(u);
+    IdentCopie = b.XiCopieUtilisateur()->IdentDeNumero(copieUtilisateur);
+    TypeCours c;
+    b.XiCours()->InitialiserArticle(c);
+    // The references a course must name, among the fixture's.
+    c.NumeroMatiere = b.XiMatiere()->GetNumerosArticles().front();
+    c.NumeroPonderationAvantApport = c.NumeroPonderationApresApport = c.NumeroPonderationT2 =
+        b.XiPonderation()->GetNumerosArticles().front();
+    c.NumeroTypologie = b.XiTypologieCours()->GetNumerosArticles().front();
+    c.Createur = c.DernierModifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, copieUtilisateur};
+    IdentCours = b.XiCours()->IdentDeNumero(b.XiCours()->Creer(c));
+  }
+  uint32_t IdentCopie = 0, IdentCours = 0;
+};
+
+// A client protects the course for the copy: the call travels with idents,
+// returns after the broadcast, and the client's copy of the course shows
+// the protection and the owner. The course is then protected against the
+// peer's user: taking it back from outside is refused and changes nothing.
+TEST_F(DonneesBouclageProtections, ProtectionDiffuseeAvantLaReponseEtRepriseRefusee) {
+  Intf<IServiceCours> service = base->GetService<IServiceCours>();
+  ASSERT_TRUE(service);
+  TXiCours* coursClient = copie.Xi->XiCours();
+  TXiCours* coursServeur = d.donnees->Base().BaseXiKC()->XiCours();
+  const uint32_t c = coursClient->NumeroDeIdent(IdentCours);
+  const uint32_t proprietaire = copie.Xi->XiCopieUtilisateur()->NumeroDeIdent(IdentCopie);
+  const uint32_t cServeur = coursServeur->NumeroDeIdent(IdentCours);
+  const uint32_t proprietaireServeur = d.donnees->Base().BaseXiKC()->XiCopieUtilisateur()->NumeroDeIdent(IdentCopie);
+  ASSERT_TRUE(c && proprietaire && cServeur && proprietaireServeur);
+
+  service->ModifierProtection(c, TypeProtectionAcces::AccesProtege, proprietaire);
+  EXPECT_EQ(coursClient->Donnees(c)->Protection, TypeProtectionAcces::AccesProtege);
+  EXPECT_EQ(coursClient->Donnees(c)->Proprietaire, proprietaire);
+  EXPECT_EQ(coursServeur->Donnees(cServeur)->Protection, TypeProtectionAcces::AccesProtege);
+  EXPECT_EQ(coursServeur->Donnees(cServeur)->Proprietaire, proprietaireServeur);
+
+  EXPECT_EQ(Echec([&] { service->ModifierProtection(c, TypeProtectionAcces::AccesLibre, 0); }),
+            "Droits insuffisants");
+  EXPECT_EQ(Echec([&] { service->SupprimerLesProtections(c); }), "Droits insuffisants");
+  EXPECT_EQ(coursServeur->Donnees(cServeur)->Protection, TypeProtectionAcces::AccesProtege);
+  EXPECT_EQ(coursServeur->Donnees(cServeur)->Proprietaire, proprietaireServeur);
+  EXPECT_EQ(coursClient->Donnees(c)->Proprietaire, proprietaire);
+  service = nullptr;
+}
+
+}  // namespace essai_bouclage_protections

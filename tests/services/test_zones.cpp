@@ -15,7 +15,9 @@
 #include "model/RelationsDemandesReservation.h"
 #include "model/Ressources.h"
 #include "services/ServiceKC.h"
+#include "tests/model/DomainesEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
+#include "tests/services/ZonesEssai.h"
 
 using namespace kc;
 using essai_services::RacineDesServices;
@@ -25,22 +27,8 @@ namespace {
 constexpr auto Voeu = TypeGenreDisponibilite::GRVoeu;
 constexpr auto Indispo = TypeGenreDisponibilite::GRDisponibilite;
 
-TypeDomaine Semaines(int de, int a) {
-  TypeDomaine d;
-  for (int w = de; w <= a; ++w) d.AjouterSemaine(w);
-  return d;
-}
-
-struct TypeZone {
-  TypeGenreDisponibilite Genre;
-  int32_t Debut, Fin;
-  TypeDomaine Domaine;
-  bool operator==(const TypeZone&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const TypeZone& z) {
-  return o << (z.Genre == Voeu ? "V" : "D") << "[" << z.Debut << ".." << z.Fin << "]" << z.Domaine.ToString();
-}
+TypeDomaine Semaines(int de, int a) { return essai_domaines::Intervalle(de, a); }
+using essai_zones::TypeZone;
 
 class Zones : public RacineDesServices {
  protected:

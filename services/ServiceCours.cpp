@@ -1,0 +1,468 @@
+// The course service: registration, the rules its operations share, the
+// operations built here.
+#include "services/ServiceCours.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/parametres/ParametresConnexion.h"
+#include "clientserver/DroitsUtilisateurCourant.h"
+#include "clientserver/orders/AppelExterieur.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/xi/TablesUtilisateurs.h"
+#include "core/base/Exception.h"
+#include "model/ParametresTemps.h"
+#include "placement/BatchCours.h"
+#include "placement/ResultatOperationTableau.h"
+#include "placement/ResultatsBase.h"
+#include "placement/SupTestsCours.h"
+#include "model/AnnulationsCours.h"
+#include "model/AutorisationsProfesseurs.h"
+#include "model/BaseXiKC.h"
+#include "model/Cursus.h"
+#include "model/DemandesReservation.h"
+#include "model/Familles.h"
+#include "model/MatieresPonderations.h"
+#include "model/ModelesCours.h"
+#include "model/Protections.h"
+#include "model/RelationsCours.h"
+#include "model/Ressources.h"
+#include "model/SitesStatuts.h"
+#include "netbase/SerialisateursArticles.h"
+
+namespace kc {
+
+namespace {
+
+// The tables of a number whose table a kind parameter chooses, by the kind's
+// ordinal.
+template <class TGenre>
+const std::vector<TXiClientServeur_*>& TablesParGenre(TBaseXiKC* b) {
+  const std::vector<TXiClientServeur_*>* tables = b->AssociationsGenres()->Tables(::kc::InfoType<TGenre>());
+  if (!tables) throw Exception("Tables par genre non associées");
+  return *tables;
+}
+
+}  // namespace
+
+// --- registration
+
+void TServiceCours::DeclarerService() {
+  DeclarerServiceMetier<IServiceCours>([this](IInfoServiceInvocable& info) {
+    TBaseXiKC* b = BaseXiKC();
+    TXiClientServeur_* cours = b->XiCours();
+    TXiClientServeur_* ressources = b->XiRessource();
+    TXiClientServeur_* matieres = b->XiMatiere();
+    TXiClientServeur_* relations = b->XiRelationCours();
+    TXiClientServeur_* motifs = b->XiMotifAnnulation();
+    const auto d = [&](const char* operation, std::initializer_list<std::pair<const char*, TXiClientServeur_*>> p) {
+      for (const auto& [parametre, table] : p) DefinirSerialisateurNumeroArticle(info, operation, parametre, table);
+    };
+    // An array of courses in, with or without the array of courses out.
+    const auto tableau = [&](const char* operation, bool dest) {
+      d(operation, {{"ATableauCours.Elements", cours}});
+      if (dest) d(operation, {{"ATableauCoursDest.Elements", cours}});
+    };
+    const auto tableauEt = [&](const char* operation, const char* parametre, TXiClientServeur_* table, bool dest) {
+      d(operation, {{"ATableauCours.Elements", cours}, {parametre, table}});
+      if (dest) d(operation, {{"ATableauCoursDest.Elements", cours}});
+    };
+
+    d("Creer", {{"ANumeroMatiere", matieres}, {"AListeRessource.Elements", ressources}, {"ANumeroCree", cours}});
+    DefinirSerialisateurNumeroEtGenreArticle(info, "CreerPourReservationSalle", "ANumeroDemandeur",
+                                             TablesParGenre<TypeDemandeurDemandeReservation>(b), "AGenreDemandeur");
+    d("CreerPourReservationSalle", {{"ANumeroMatiere", matieres},
+                                    {"AListeRessource.Elements", ressources},
+                                    {"ANumeroSite", b->XiSite()},
+                                    {"ATableauSousFamille.Elements", b->XiSousFamille()},
+                                    {"ATableauDemandeCrees.Elements", b->XiDemandeReservation()},
+                                    {"ANumeroCree", cours}});
+    for (const char* o : {"CreerAPartirAnnulationSeanceRattrapage", "CreerAPartirAnnulationRetablirSeance"})
+      d(o, {{"ANumeroAnnulationCours", b->XiAnnulationCours()}, {"ANumeroCours", cours}});
+    d("DupliquerTableau", {{"ATableauCours.Elements", cours}, {"ATableauCoursDupliques.Elements", cours}});
+    d("AffecterCursus", {{"ANumeroCours", cours}, {"ANumeroCursus", b->XiCursus()}, {"ANumeroModule", b->XiModule()}});
+    d("AppliquerModeleCours", {{"ANumeroCours", cours}, {"ANumeroModeleCours", b->XiModeleCours()}});
+    const std::initializer_list<std::pair<const char*, TXiClientServeur_*>> cursus = {
+        {"ATableauCursusAjoutes.Elements", b->XiCursus()},
+        {"AModulesAjoutes.Elements", b->XiModule()},
+        {"ATableauCursusEnleves.Elements", b->XiCursus()},
+        {"AModulesEnleves.Elements", b->XiModule()}};
+    d("ModifierCursus", {{"ANumeroCours", cours}});
+    d("ModifierCursus", cursus);
+    d("ModifierCursusTableau", {{"ATableauCours.Elements", cours}});
+    d("ModifierCursusTableau", cursus);
+    for (const char* o : {"ModifierPonderationAvantApportTableau", "ModifierPonderationApresApportTableau",
+                          "ModifierPonderationT2Tableau"})
+      tableauEt(o, "ANumeroPonderation", b->XiPonderation(), true);
+    tableauEt("ModifierTypologieTableau", "ANumeroTypologie", b->XiTypologieCours(), true);
+    tableauEt("ModifierSiteTableau", "ANumeroSite", b->XiSite(), true);
+    d("CreerProtection", {{"ANumeroCours", cours}});
+    DefinirSerialisateurNumeroEtGenreArticle(info, "CreerProtection", "ANumeroAdministre",
+                                             TablesParGenre<TypeGenreAdministre>(b), "AGenreAdministre");
+    d("SupprimerProtection", {{"ANumeroProtectionCours", b->XiProtectionCours()}});
+    d("SupprimerLesProtections", {{"ANumeroCours", cours}});
+    d("ModifierProtection", {{"ANumeroCours", cours}, {"ANumeroCopieUtilisateur", b->XiCopieUtilisateur()}});
+    d("MAJRelationsCoursPourPere", {{"ANumeroCoursPere", cours}});
+    tableau("ModifierMemoTableau", true);
+    tableauEt("ModifierMatiereTableauPere", "ANumeroMatiere", matieres, false);
+    tableauEt("ModifierMatiereTableau", "ANumeroMatiere", matieres, true);
+    tableau("ModifierDureeTableau", true);
+    for (const char* o : {"ModifierPlace", "ModifierPlaceReservation"})
+      d(o, {{"ANumeroCours", cours}, {"ANumeroCoursDest", cours}, {"ANumeroCoursHorsPlacement", cours}});
+    tableauEt("DepositionnerTableau", "ANumeroMotifAnnulation", motifs, true);
+    tableau("RendreNonPlacableTableau", true);
+    tableau("RendrePlacableTableau", true);
+    for (const char* o : {"VerrouillerTableau", "VerrouillerJauneTableau", "DeverrouillerTableau"}) tableau(o, false);
+    d("RemplacerRessourcesPourTableau", {{"ATableauCoursSource.Elements", cours},
+                                         {"ATableauCoursDest.Elements", cours},
+                                         {"ANumeroAncienneRessource", ressources},
+                                         {"ANumeroAncienRelationCours", relations},
+                                         {"ATableauNouvellesRessources.Elements", ressources}});
+    d("RemplacerRessourcesEtModifierPlace", {{"ANumeroCours", cours},
+                                             {"ANumeroCoursDest", cours},
+                                             {"ANumeroAncienneRessource", ressources},
+                                             {"ANumeroNouvellesRessources", ressources}});
+    for (const char* o : {"AjouterRessource", "SoustraireRessource"})
+      d(o, {{"ANumeroCours", cours}, {"ANumeroRessource", ressources}});
+    tableau("ModifierEffectifTableau", false);
+    tableau("ModifierStatusExportCarnelisTableau", false);
+    tableauEt("ModifierRegroupementTableau", "ANumeroRegroupementCours", b->XiRegroupementCours(), false);
+    tableau("ModifierRespecterPausesTableau", false);
+    d("AjouterUneDisponibilite", {{"ANumeroCours", cours}});
+    tableau("AjouterUneDisponibiliteTableau", false);
+    d("EnleverUneDisponibilite", {{"ANumeroCours", cours}});
+    tableau("EnleverUneDisponibiliteTableau", false);
+    d("SupprimerDisponibilitesDuGenre", {{"ANumeroCours", cours}});
+    tableauEt("SupprimerTableau", "ANumeroMotifAnnulation", motifs, false);
+    d("Supprimer", {{"ANumeroCours", cours}});
+    tableau("CompacterTableau", true);
+    d("MettreAJourCompactabilite", {{"ANumeroCours", cours}});
+    d("Fractionner",
+      {{"ANumeroCours", cours}, {"ANumeroCoursDansFraction", cours}, {"ANumeroCoursHorsFraction", cours}});
+    tableau("ModifierProprietesPlacementTableau", false);
+    tableau("ModifierMobiliteTableau", false);
+    tableauEt("ModifierDomainesTableau", "ANumeroMotifAnnulation", motifs, true);
+    tableauEt("ModifierDomaineRessourceTableau", "ANumeroRessource", ressources, false);
+    d("CreerRelationCours", {{"ANumeroCours", cours}, {"ANumeroRessource", ressources}, {"ANumeroCree", relations}});
+    d("ModifierRelationCours", {{"ANumeroRelationCours", relations}});
+    d("SupprimerRelationCours", {{"ANumeroRelationCours", relations}});
+    d("SupprimerRelationCoursPourRessource", {{"ANumeroCours", cours}, {"ANumeroRessource", ressources}});
+    d("RegrouperCoursSimpleDansCoursPere", {{"ATableauCours.Elements", cours}, {"ANumeroCree", cours}});
+    d("RegrouperSimpleOuFilsDansPere", {{"ATableauCours.Elements", cours}, {"ANumeroPere", cours}});
+    d("ModifierAppelOblig", {{"ANumeroCours", cours}});
+    tableau("ModifierAppelObligTableau", false);
+    d("Permuter", {{"ANumeroCours", cours},
+                   {"ANumeroCours2", cours},
+                   {"ANumeroCoursPermuter1", cours},
+                   {"ANumeroCoursPermuter2", cours}});
+    d("NommerRegroupement", {{"ANumeroCours", cours}, {"ANumeroGroupe", ressources}});
+    d("RemplacerSallesParGroupeDeSalle",
+      {{"ATableauCours.Elements", cours}, {"ATableauSalles.Elements", ressources}});
+  });
+}
+
+// --- rules every operation shares
+
+namespace {
+constexpr std::array<std::string_view, 12> kOperationsConvertissantes = {
+    "DupliquerTableau",       "ModifierPonderationAvantApportTableau", "ModifierPonderationApresApportTableau",
+    "ModifierPonderationT2Tableau", "ModifierTypologieTableau",      "ModifierSiteTableau",
+    "ModifierMemoTableau",    "ModifierDureeTableau",                  "DepositionnerTableau",
+    "RendreNonPlacableTableau", "RendrePlacableTableau",               "RemplacerRessourcesPourTableau"};
+}  // namespace
+
+std::span<const std::string_view> TServiceCours::OperationsTableauConvertissantes() {
+  return kOperationsConvertissantes;
+}
+
+bool TServiceCours::ConvertitNumeros(std::string_view AOperation) {
+  return std::find(kOperationsConvertissantes.begin(), kOperationsConvertissantes.end(), AOperation) !=
+         kOperationsConvertissantes.end();
+}
+
+bool TServiceCours::PeutModifierLesCours() { return PeutModifierCours(); }
+
+void TServiceCours::ExigerDroitModifierCours() {
+  if (!PeutModifierLesCours()) LeverResultat<TResultatBaseDroitsInsuffisants>();
+}
+
+Intf<INotifieurDebutFinOperationCours> TServiceCours::OuvrirOperation(TypeOperationUtilisateur AGenre) {
+  TBaseXiKC* b = BaseXiKC();
+  return TOperationUtilisateur::SetOperation(AGenre, b, b->XiCopieUtilisateur()->GetModifiantCourant());
+}
+
+void TServiceCours::JournaliserCours(TypeOperationUtilisateur AGenre, uint32_t ANumeroCours) {
+  JournaliserOperationCours(BaseXiKC(), static_cast<int32_t>(AGenre), true, ANumeroCours);
+}
+
+Intf<IResultat> TServiceCours::ExecuterTableauCours(const TypeTableauCours& ATableau,
+                                                    std::span<const uint32_t> ATableauCours,
+                                                    TCardinalDynArray* ATableauCoursDest,
+                                                    TypeOptionOperationTableau AOption,
+                                                    const TypeEtapeTableauCours& AEtape) {
+  if (ATableauCoursDest) ATableauCoursDest->clear();
+  Intf<INotifieurDebutFinOperationCours> operation;
+  if (ATableau.Genre) operation = OuvrirOperation(*ATableau.Genre);
+  Intf<IEditionResultatOperationTableau> resultat;
+  CreerResultatModificationTableauPartielle(ConvertitNumeros(ATableau.Operation), resultat);
+  resultat->SetXi(BaseXiKC()->XiCours());
+  std::vector<uint32_t> sortie;
+  for (uint32_t numero : ATableauCours) {
+    Intf<IResultat> sousResultat;
+    uint32_t rendu = 0;
+    try {
+      rendu = AEtape(numero, sousResultat);
+    } catch (const Exception& e) {
+      const bool continuer = resultat->AjouterExceptionElement(e, numero, AOption);
+      if (!continuer && ATableau.ArretSurRefus) throw;
+      if (ATableau.SortieSuitEntree) sortie.push_back(numero);
+      continue;
+    }
+    resultat->AjouterResultatElement(sousResultat, numero, AOption);
+    sortie.push_back(rendu);
+    if (ATableau.Genre) JournaliserCours(*ATableau.Genre, numero);
+  }
+  if (ATableauCoursDest) ATableauCoursDest->assign(sortie.begin(), sortie.end());
+  Intf<IResultat> r;
+  resultat->GetResultat(r, AOption);
+  return r;
+}
+
+uint32_t TServiceCours::ExecuterEtapeCours(uint32_t ANumeroCours,
+                                           const std::function<uint32_t(uint32_t ANumeroCours)>& AChanger) {
+  uint32_t rendu = 0;
+  ExecuterEnTransaction([&] {
+    ExigerDroitModifierCours();
+    BaseXiKC()->XiCours()->VerifierArticleExiste(ANumeroCours);
+    rendu = PostEtape(AChanger(ANumeroCours));
+  });
+  return rendu;
+}
+
+uint32_t TServiceCours::CoursSurDomaine(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement) {
+  TBaseXiKC* b = BaseXiKC();
+  TypeCours c;
+  b->XiCours()->LireArticleExistant(ANumeroCours, c);
+  if (c.ParenteCours == TypeParenteCours::CoursPere) LeverResultat<TResultatBaseContexteIncorrect>();
+  const bool place = b->XiCours()->EstPlace(ANumeroCours);
+  const TypeDomaine semaines = place ? c.DomaineCours : c.DomainePotentiel;
+  if ((semaines * ADomaineTraitement).EstVide()) LeverResultat<TResultatBaseModificationImpossible>();
+  if (c.CoursMobile && c.Place == b->ParametresTemps()->GetNombrePlacesGrille()) return ANumeroCours;
+  const TypeDomaine& comptent = c.Etat == TypeEtatCours::APoser ? c.DomainePotentiel
+                                : c.CoursMobile                ? c.DomaineCours
+                                                               : c.DomainePotentiel;
+  if ((comptent * ADomaineTraitement).EstVide()) LeverResultat<TResultatBaseModificationImpossible>();
+  uint32_t dedans = 0, dehors = 0;
+  Intf<IResultat> r =
+      Fractionner(ANumeroCours, ADomaineTraitement, ADomaineTraitement.NombreSemaines(), dedans, dehors);
+  if (r && r->EstErreur()) return ANumeroCours;
+  return dedans;
+}
+
+void TServiceCours::PourCoursOuFils(uint32_t ANumeroCours, const std::function<void(uint32_t ANumeroCours)>& AChanger) {
+  TXiCours* cours = BaseXiKC()->XiCours();
+  if (!cours->EstCoursPere(ANumeroCours)) {
+    AChanger(ANumeroCours);
+    return;
+  }
+  for (uint32_t fils : BaseXiKC()->XiRelationParenteCours()->GetCoursFils(ANumeroCours)) AChanger(fils);
+}
+
+uint32_t TServiceCours::PostEtape(uint32_t ANumeroCours) {
+  if (EstEnModeBatchCours()) return ANumeroCours;
+  uint32_t rendu = ANumeroCours;
+  CompacterCours(ANumeroCours, rendu);
+  return rendu;
+}
+
+void TServiceCours::PostEtapeApresLot(std::span<const uint32_t> ATableauCours) {
+  if (EstEnModeBatchCours()) return;
+  for (uint32_t c : ATableauCours) {
+    try {
+      PostEtape(c);
+    } catch (const Exception&) {
+    }
+  }
+}
+
+// --- protections
+
+namespace {
+
+using TGA = TypeGenreAutorisation;
+
+// An administrator or a consult-only party needs no protection.
+bool AutorisationSansProtection(TGA a) { return a == TGA::GA_Admin || a == TGA::GA_Consult; }
+
+// Whether a protection for the user copy or the group copy would be useless
+// (TResultatBaseAnnulationTraitementSansErreur): the reserved user, a party
+// that administers or only consults the current data server, a group copy
+// of no group. Without users base, only the group copy of no group.
+bool ProtectionInutile(TBaseXiKC* b, TypeGenreAdministre AGenre, uint32_t ANumero) {
+  Intf<IRechercheBaseUtilisateurs> base = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
+  if (AGenre == TypeGenreAdministre::User) {
+    TypeCopieUtilisateur copie;
+    b->XiCopieUtilisateur()->LireArticleExistant(ANumero, copie);
+    if (!base) return false;
+    TXiUtilisateur* utilisateurs = base->GetXiUtilisateur();
+    if (utilisateurs && copie.NoOriginal != 0 && copie.NoOriginal == utilisateurs->NumeroSuperviseur) return true;
+    TXiAffectationUtilisateur* affectations = base->GetXiAffectationUtilisateur();
+    return affectations &&
+           AutorisationSansProtection(affectations->GetAutorisationsUtilisateur(copie.NoOriginal, ServeurDonneesCourant()));
+  }
+  TypeCopieGroupeUtilisateur copie;
+  b->XiCopieGroupeUtilisateur()->LireArticleExistant(ANumero, copie);
+  if (copie.NoOriginal == 0) return true;
+  TXiGroupeUtilisateurs* groupes = base ? base->GetXiGroupeUtilisateurs() : nullptr;
+  const TypeGroupeUtilisateurs* groupe = groupes ? groupes->Donnees(copie.NoOriginal) : nullptr;
+  return groupe && AutorisationSansProtection(groupe->Autorisations);
+}
+
+}  // namespace
+
+void TServiceCours::ExigerDroitsProtection(uint32_t ANumeroCours) {
+  ExigerDroitModifierCours();
+  if (AccesCoursInterdit(BaseXiKC(), ANumeroCours)) LeverResultat<TResultatBaseDroitsInsuffisants>();
+}
+
+void TServiceCours::CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre AGenreAdministre,
+                                    uint32_t ANumeroAdministre) {
+  const bool exterieur = AppelExterieur("CreerProtection");
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+  TBaseXiKC* b = BaseXiKC();
+  ExecuterEnTransaction([&] {
+    TypeCours c;
+    b->XiCours()->LireArticleExistant(ANumeroCours, c);
+    if (exterieur) ExigerDroitsProtection(ANumeroCours);
+    TypeProtectionCours p;
+    b->XiProtectionCours()->InitialiserArticle(p);
+    // Protections belong to simple and parent courses.
+    if (c.ParenteCours == TypeParenteCours::CoursFils) LeverResultat<TResultatBaseAnnulationTraitementSansErreur>();
+    if (AGenreAdministre != TypeGenreAdministre::User && AGenreAdministre != TypeGenreAdministre::Grp)
+      LeverResultat<TResultatBaseContexteIncorrect>();
+    if (ProtectionInutile(b, AGenreAdministre, ANumeroAdministre))
+      LeverResultat<TResultatBaseAnnulationTraitementSansErreur>();
+    p.NumeroCours = ANumeroCours;
+    p.Administre = TypeAdministre{AGenreAdministre, ANumeroAdministre};
+    b->XiProtectionCours()->Creer(p);
+    JournaliserCours(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours);
+  });
+}
+
+void TServiceCours::SupprimerProtection(uint32_t ANumeroProtectionCours) {
+  const bool exterieur = AppelExterieur("SupprimerProtection");
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+  TXiProtectionCours* protections = BaseXiKC()->XiProtectionCours();
+  ExecuterEnTransaction([&] {
+    if (exterieur) {
+      TypeProtectionCours p;
+      protections->LireArticleExistant(ANumeroProtectionCours, p);
+      ExigerDroitsProtection(p.NumeroCours);
+    }
+    protections->SupprimerArticle(ANumeroProtectionCours);
+  });
+}
+
+void TServiceCours::SupprimerLesProtections(uint32_t ANumeroCours) {
+  const bool exterieur = AppelExterieur("SupprimerLesProtections");
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+  ExecuterEnTransaction([&] {
+    if (exterieur) ExigerDroitsProtection(ANumeroCours);
+    for (uint32_t p : BaseXiKC()->XiProtectionCours()->GetProtectionsDeCours(ANumeroCours)) SupprimerProtection(p);
+  });
+}
+
+void TServiceCours::ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcces AProtection,
+                                       uint32_t ANumeroCopieUtilisateur) {
+  const bool exterieur = AppelExterieur("ModifierProtection");
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+  TBaseXiKC* b = BaseXiKC();
+  ExecuterEnTransaction([&] {
+    if (exterieur)
+      ExigerDroitsProtection(ANumeroCours);
+    else
+      ExigerDroitModifierCours();
+    const auto proteger = [&](uint32_t numero) {
+      ModifierArticle(*b->XiCours(), numero, false, [&](TypeCours& c) {
+        c.Protection = AProtection;
+        c.Proprietaire = ANumeroCopieUtilisateur;
+      });
+    };
+    proteger(ANumeroCours);
+    if (b->XiCours()->EstCoursPere(ANumeroCours))
+      for (uint32_t fils : b->XiRelationParenteCours()->GetCoursFils(ANumeroCours)) proteger(fils);
+    JournaliserCours(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours);
+  });
+}
+
+// --- compaction
+
+void TServiceCours::CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
+                                   std::map<uint32_t, uint32_t>* ACorrespondances) {
+  if (ACorrespondances) ACorrespondances->clear();
+  ANumeroResultat = ANumeroCours;
+}
+
+// --- operations not built yet
+
+void TServiceCours::NonDisponible(const char* operation) {
+  throw Exception(std::string("Opération non disponible : ") + operation);
+}
+
+void TServiceCours::Creer(uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, bool, const TypeDomaine&, const TypeDomaine&, int32_t, bool, bool, TypeOptionsOrdreCours, uint32_t&) { NonDisponible("Creer"); }
+void TServiceCours::CreerPourReservationSalle(TypeDemandeurDemandeReservation, uint32_t, uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, const TypeDomaine&, uint32_t, int32_t, std::span<const uint32_t>, TCardinalDynArray&, uint32_t&) { NonDisponible("CreerPourReservationSalle"); }
+Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }
+Intf<IResultat> TServiceCours::CreerAPartirAnnulationRetablirSeance(uint32_t, const TypeDomaine&, TypeEtatCours, bool, bool, uint32_t&) { NonDisponible("CreerAPartirAnnulationRetablirSeance"); }
+Intf<IResultat> TServiceCours::DupliquerTableau(std::span<const uint32_t>, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DupliquerTableau"); }
+void TServiceCours::AffecterCursus(uint32_t, uint32_t, uint32_t) { NonDisponible("AffecterCursus"); }
+void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, const TypeDomaine&, bool, bool, bool) { NonDisponible("AppliquerModeleCours"); }
+void TServiceCours::ModifierCursus(uint32_t, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>) { NonDisponible("ModifierCursus"); }
+Intf<IResultat> TServiceCours::ModifierCursusTableau(std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("ModifierCursusTableau"); }
+Intf<IResultat> TServiceCours::ModifierPonderationAvantApportTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierPonderationAvantApportTableau"); }
+Intf<IResultat> TServiceCours::ModifierPonderationApresApportTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierPonderationApresApportTableau"); }
+Intf<IResultat> TServiceCours::ModifierPonderationT2Tableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierPonderationT2Tableau"); }
+Intf<IResultat> TServiceCours::ModifierTypologieTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierTypologieTableau"); }
+Intf<IResultat> TServiceCours::ModifierSiteTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierSiteTableau"); }
+void TServiceCours::MAJRelationsCoursPourPere(uint32_t) { NonDisponible("MAJRelationsCoursPourPere"); }
+Intf<IResultat> TServiceCours::ModifierMemoTableau(std::span<const uint32_t>, const std::string&, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMemoTableau"); }
+Intf<IResultat> TServiceCours::ModifierMatiereTableauPere(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableauPere"); }
+Intf<IResultat> TServiceCours::ModifierMatiereTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableau"); }
+Intf<IResultat> TServiceCours::ModifierDureeTableau(std::span<const uint32_t>, int32_t, bool, bool, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierDureeTableau"); }
+void TServiceCours::ModifierPlace(uint32_t, uint32_t&, uint32_t&, int32_t, TypeEtatCours, const TypeDomaine&, bool, bool, bool, bool, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("ModifierPlace"); }
+void TServiceCours::ModifierPlaceReservation(uint32_t, uint32_t&, uint32_t&, int32_t, TypeEtatCours, const TypeDomaine&, bool, bool, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("ModifierPlaceReservation"); }
+Intf<IResultat> TServiceCours::DepositionnerTableau(std::span<const uint32_t>, bool, const TypeDomaine&, uint32_t, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DepositionnerTableau"); }
+Intf<IResultat> TServiceCours::RendreNonPlacableTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("RendreNonPlacableTableau"); }
+Intf<IResultat> TServiceCours::RendrePlacableTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("RendrePlacableTableau"); }
+Intf<IResultat> TServiceCours::VerrouillerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("VerrouillerTableau"); }
+Intf<IResultat> TServiceCours::VerrouillerJauneTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("VerrouillerJauneTableau"); }
+Intf<IResultat> TServiceCours::DeverrouillerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("DeverrouillerTableau"); }
+Intf<IResultat> TServiceCours::RemplacerRessourcesPourTableau(std::span<const uint32_t>, TCardinalDynArray&, uint32_t, uint32_t, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerRessourcesPourTableau"); }
+Intf<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t, uint32_t&, uint32_t, uint32_t, const TypeDomaine&, int32_t, bool, bool, const TypeParametresDiagnostic&) { NonDisponible("RemplacerRessourcesEtModifierPlace"); }
+void TServiceCours::AjouterRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&) { NonDisponible("AjouterRessource"); }
+void TServiceCours::SoustraireRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("SoustraireRessource"); }
+Intf<IResultat> TServiceCours::ModifierEffectifTableau(std::span<const uint32_t>, int32_t, TypeOptionOperationTableau) { NonDisponible("ModifierEffectifTableau"); }
+Intf<IResultat> TServiceCours::ModifierStatusExportCarnelisTableau(std::span<const uint32_t>, TypeStatusExportationCarnelis, TypeOptionOperationTableau) { NonDisponible("ModifierStatusExportCarnelisTableau"); }
+Intf<IResultat> TServiceCours::ModifierRegroupementTableau(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierRegroupementTableau"); }
+Intf<IResultat> TServiceCours::ModifierRespecterPausesTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierRespecterPausesTableau"); }
+Intf<IResultat> TServiceCours::SupprimerTableau(std::span<const uint32_t>, const TypeDomaine&, bool, bool, bool, uint32_t, TypeOptionOperationTableau) { NonDisponible("SupprimerTableau"); }
+Intf<IResultat> TServiceCours::Supprimer(uint32_t) { NonDisponible("Supprimer"); }
+Intf<IResultat> TServiceCours::CompacterTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("CompacterTableau"); }
+Intf<IResultat> TServiceCours::MettreAJourCompactabilite(uint32_t) { NonDisponible("MettreAJourCompactabilite"); }
+Intf<IResultat> TServiceCours::Fractionner(uint32_t, const TypeDomaine&, int32_t, uint32_t&, uint32_t&) { NonDisponible("Fractionner"); }
+Intf<IResultat> TServiceCours::ModifierProprietesPlacementTableau(std::span<const uint32_t>, bool, TypeMobiliteCours, TypeOptionOperationTableau) { NonDisponible("ModifierProprietesPlacementTableau"); }
+Intf<IResultat> TServiceCours::ModifierMobiliteTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierMobiliteTableau"); }
+Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }
+Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
+void TServiceCours::CreerRelationCours(uint32_t, uint32_t, const TypeDomaine&, bool, uint32_t&) { NonDisponible("CreerRelationCours"); }
+void TServiceCours::ModifierRelationCours(uint32_t, const TypeDomaine&) { NonDisponible("ModifierRelationCours"); }
+void TServiceCours::SupprimerRelationCours(uint32_t, bool) { NonDisponible("SupprimerRelationCours"); }
+void TServiceCours::SupprimerRelationCoursPourRessource(uint32_t, uint32_t) { NonDisponible("SupprimerRelationCoursPourRessource"); }
+void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t>, bool, bool, bool, uint32_t&) { NonDisponible("RegrouperCoursSimpleDansCoursPere"); }
+void TServiceCours::RegrouperSimpleOuFilsDansPere(std::span<const uint32_t>, uint32_t&) { NonDisponible("RegrouperSimpleOuFilsDansPere"); }
+void TServiceCours::ModifierAppelOblig(uint32_t, bool) { NonDisponible("ModifierAppelOblig"); }
+Intf<IResultat> TServiceCours::ModifierAppelObligTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierAppelObligTableau"); }
+void TServiceCours::Permuter(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, uint32_t&, uint32_t&) { NonDisponible("Permuter"); }
+void TServiceCours::NommerRegroupement(uint32_t, const TypeDomaine&, const std::string&, int32_t, uint32_t&) { NonDisponible("NommerRegroupement"); }
+Intf<IResultat> TServiceCours::RemplacerSallesParGroupeDeSalle(std::span<const uint32_t>, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerSallesParGroupeDeSalle"); }
+
+}  // namespace kc

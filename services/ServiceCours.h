@@ -1,0 +1,217 @@
+#pragma once
+// The course service of a base: every change of a course goes through one of
+// its operations (IServiceCours). It keeps no state of its own.
+//
+// - The operations call one another, and the post-step CompacterCours,
+//   virtually: a subclass (tests) may record or replace them.
+// - An operation not built yet raises "Opération non disponible : X" (X its
+//   name); CompacterCours, until the compaction is built, answers the course
+//   unchanged.
+// - The availability operations are in ServiceCoursDisponibilites.cpp.
+// - Protections: CreerProtection refuses a child course, the reserved user,
+//   a user or group that administers or only consults the current data
+//   server and a group copy of no group with "Erreur sur traitement
+//   comptabilisée dans les Succes" (an array counts them as done);
+//   ModifierProtection asks PeutModifierCours and carries the protection
+//   and owner to a parent's children. Called from outside (AppelExterieur),
+//   the four protection operations also need PeutModifierCours and a course
+//   (for SupprimerProtection, the record's) not protected against the
+//   current user, else "Droits insuffisants"; inside callers (deletion,
+//   duplication, models, booking requests) are not checked.
+//
+// The rules the operations share are protected members, one each:
+// the user operation of a kind and its journal (OuvrirOperation,
+// JournaliserCours), the array pattern (ExecuterTableauCours), the step on
+// one course (ExecuterEtapeCours), the change on a domain of weeks
+// (CoursSurDomaine), parents and children (PourCoursOuFils), the post-step
+// (PostEtape) and the post-step after a batch (PostEtapeApresLot).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/services/Cours_idl.h"
+#include "placement/GestionDerniereOperationCours.h"
+#include "services/ServiceKC.h"
+
+namespace kc {
+
+class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
+ public:
+  using TImplemente::TImplemente;
+
+  void Creer(uint32_t ANumeroMatiere, int32_t ADuree, std::span<const uint32_t> AListeRessource, const TDomaineDynArray& AListeDomaine, bool AEstVariable, const TypeDomaine& ADomaineCours, const TypeDomaine& ADomainePotentiel, int32_t ANombreSemaine, bool AEstMobile, bool AEstCumulable, TypeOptionsOrdreCours AOptionOrdre, uint32_t& ANumeroCree) override;
+  void CreerPourReservationSalle(TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur, uint32_t ANumeroMatiere, int32_t ADuree, std::span<const uint32_t> AListeRessource, const TDomaineDynArray& AListeDomaine, const TypeDomaine& ADomaineCours, uint32_t ANumeroSite, int32_t AEffectif, std::span<const uint32_t> ATableauSousFamille, TCardinalDynArray& ATableauDemandeCrees, uint32_t& ANumeroCree) override;
+  Intf<IResultat> CreerAPartirAnnulationSeanceRattrapage(uint32_t ANumeroAnnulationCours, const TypeDomaine& ADomaineCreation, uint32_t& ANumeroCours) override;
+  Intf<IResultat> CreerAPartirAnnulationRetablirSeance(uint32_t ANumeroAnnulationCours, const TypeDomaine& ADomaineCreation, TypeEtatCours AEtat, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, uint32_t& ANumeroCours) override;
+  Intf<IResultat> DupliquerTableau(std::span<const uint32_t> ATableauCours, const TypeDomaine& ADomaineDeReference, TCardinalDynArray& ATableauCoursDupliques, TypeOptionOperationTableau AOption) override;
+  void AffecterCursus(uint32_t ANumeroCours, uint32_t ANumeroCursus, uint32_t ANumeroModule) override;
+  void AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumeroModeleCours, const TypeDomaine& ADomaine, bool AAppliquerType, bool AAppliquerProprietesPlacement, bool AAppliquerDuree) override;
+  void ModifierCursus(uint32_t ANumeroCours, std::span<const uint32_t> ATableauCursusAjoutes, std::span<const uint32_t> AModulesAjoutes, std::span<const uint32_t> ATableauCursusEnleves, std::span<const uint32_t> AModulesEnleves) override;
+  Intf<IResultat> ModifierCursusTableau(std::span<const uint32_t> ATableauCours, std::span<const uint32_t> ATableauCursusAjoutes, std::span<const uint32_t> AModulesAjoutes, std::span<const uint32_t> ATableauCursusEnleves, std::span<const uint32_t> AModulesEnleves, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierPonderationAvantApportTableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroPonderation, const TypeDomaine& ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierPonderationApresApportTableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroPonderation, const TypeDomaine& ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierPonderationT2Tableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroPonderation, const TypeDomaine& ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierTypologieTableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroTypologie, const TypeDomaine& ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierSiteTableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroSite, const TypeDomaine& ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  void CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre AGenreAdministre, uint32_t ANumeroAdministre) override;
+  void SupprimerProtection(uint32_t ANumeroProtectionCours) override;
+  void SupprimerLesProtections(uint32_t ANumeroCours) override;
+  void ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcces AProtection, uint32_t ANumeroCopieUtilisateur) override;
+  void MAJRelationsCoursPourPere(uint32_t ANumeroCoursPere) override;
+  Intf<IResultat> ModifierMemoTableau(std::span<const uint32_t> ATableauCours, const std::string& AMemo, const TypeDomaine& ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierMatiereTableauPere(std::span<const uint32_t> ATableauCours, uint32_t ANumeroMatiere, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierMatiereTableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroMatiere, const TypeDomaine& ADomaineTraitement, const TypeParametresDiagnostic& AParametresDiagnostic, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierDureeTableau(std::span<const uint32_t> ATableauCours, int32_t ADuree, bool AParLeHaut, bool AAutoriseSurIndisp, const TypeDomaine& ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  void ModifierPlace(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat, const TypeDomaine& ADomaine, bool AForcerSurBleu, bool AForcerSurRouge, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, const TypeDomaine& ADomaineTraitement, const TypeDomaine& ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction) override;
+  void ModifierPlaceReservation(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat, const TypeDomaine& ADomaine, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, const TypeDomaine& ADomaineTraitement, const TypeDomaine& ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction) override;
+  Intf<IResultat> DepositionnerTableau(std::span<const uint32_t> ATableauCours, bool ALeVerrouillageEstActif, const TypeDomaine& ADomaineTraitement, uint32_t ANumeroMotifAnnulation, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> RendreNonPlacableTableau(std::span<const uint32_t> ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> RendrePlacableTableau(std::span<const uint32_t> ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> VerrouillerTableau(std::span<const uint32_t> ATableauCours, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> VerrouillerJauneTableau(std::span<const uint32_t> ATableauCours, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> DeverrouillerTableau(std::span<const uint32_t> ATableauCours, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> RemplacerRessourcesPourTableau(std::span<const uint32_t> ATableauCoursSource, TCardinalDynArray& ATableauCoursDest, uint32_t ANumeroAncienneRessource, uint32_t ANumeroAncienRelationCours, std::span<const uint32_t> ATableauNouvellesRessources, const TypeDomaine& ADomaineTraitement, const TypeParametresDiagnostic& AParametresDiagnostic, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> RemplacerRessourcesEtModifierPlace(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t ANumeroAncienneRessource, uint32_t ANumeroNouvellesRessources, const TypeDomaine& ADomaineTraitement, int32_t APlace, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, const TypeParametresDiagnostic& AParametresDiagnostic) override;
+  void AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource, const TypeDomaine& ADomaineAAjouter, const TypeParametresDiagnostic& AParametresDiagnostic) override;
+  void SoustraireRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource, const TypeDomaine& ADomaineASoustraire, const TypeDomaine& ADomaineTraitement, bool ARemplacementRess) override;
+  Intf<IResultat> ModifierEffectifTableau(std::span<const uint32_t> ATableauCours, int32_t AEffectif, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierStatusExportCarnelisTableau(std::span<const uint32_t> ATableauCours, TypeStatusExportationCarnelis AStatusExportCarnelis, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierRegroupementTableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroRegroupementCours, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierRespecterPausesTableau(std::span<const uint32_t> ATableauCours, bool ARespecterPauses, TypeOptionOperationTableau AOption) override;
+  void AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo, const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) override;
+  Intf<IResultat> AjouterUneDisponibiliteTableau(std::span<const uint32_t> ATableauCours, TypeGenreDisponibilite AGenreDispo, const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges, TypeOptionOperationTableau AOption) override;
+  void EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo, const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) override;
+  Intf<IResultat> EnleverUneDisponibiliteTableau(std::span<const uint32_t> ATableauCours, TypeGenreDisponibilite AGenreDispo, const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges, TypeOptionOperationTableau AOption) override;
+  void SupprimerDisponibilitesDuGenre(uint32_t ANumeroCours, TypeGenreDisponibilite AGenre) override;
+  Intf<IResultat> SupprimerTableau(std::span<const uint32_t> ATableauCours, const TypeDomaine& ADomaineTraitement, bool AForcerLesDroits, bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t ANumeroMotifAnnulation, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> Supprimer(uint32_t ANumeroCours) override;
+  Intf<IResultat> CompacterTableau(std::span<const uint32_t> ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> MettreAJourCompactabilite(uint32_t ANumeroCours) override;
+  Intf<IResultat> Fractionner(uint32_t ANumeroCours, const TypeDomaine& ADomaineScission, int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction, uint32_t& ANumeroCoursHorsFraction) override;
+  Intf<IResultat> ModifierProprietesPlacementTableau(std::span<const uint32_t> ATableauCours, bool AFractionnable, TypeMobiliteCours AMobilite, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierMobiliteTableau(std::span<const uint32_t> ATableauCours, bool AMobile, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierDomainesTableau(std::span<const uint32_t> ATableauCours, const TypeParamModifExistenceCours& AParamModif, bool AAvecHistorique, uint32_t ANumeroMotifAnnulation, TCardinalDynArray& ATableauCoursDest, int32_t& ANbCoursSupprimes, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> ModifierDomaineRessourceTableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroRessource, const TypeParamModifDomaineRessource& AParamModif, int32_t& ANbCoursModifies, TypeOptionOperationTableau AOption) override;
+  void CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRessource, const TypeDomaine& ADomaine, bool ATesterSiRessourceProtegee, uint32_t& ANumeroCree) override;
+  void ModifierRelationCours(uint32_t ANumeroRelationCours, const TypeDomaine& ADomaine) override;
+  void SupprimerRelationCours(uint32_t ANumeroRelationCours, bool AAussiLesFils) override;
+  void SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource) override;
+  void RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t> ATableauCours, bool AEstVariable, bool AEstMobile, bool AEstCumulable, uint32_t& ANumeroCree) override;
+  void RegrouperSimpleOuFilsDansPere(std::span<const uint32_t> ATableauCours, uint32_t& ANumeroPere) override;
+  void ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) override;
+  Intf<IResultat> ModifierAppelObligTableau(std::span<const uint32_t> ATableauCours, bool AAppelOblig, TypeOptionOperationTableau AOption) override;
+  void Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, const TypeDomaine& ADomaine1, const TypeDomaine& ADomaine2, uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2) override;
+  void NommerRegroupement(uint32_t ANumeroCours, const TypeDomaine& ADomaine, const std::string& ALibelle, int32_t ACouleur, uint32_t& ANumeroGroupe) override;
+  Intf<IResultat> RemplacerSallesParGroupeDeSalle(std::span<const uint32_t> ATableauCours, std::span<const uint32_t> ATableauSalles, const TypeDomaine& ADomaine, const TypeParametresDiagnostic& AParametresDiagnostic, TypeOptionOperationTableau AOption) override;
+
+  // The compaction of the fractions of a course after a change: ANumeroResultat
+  // is the course that stands for ANumeroCours afterwards; ACorrespondances,
+  // when given, is cleared and receives each course merged away with the
+  // course that absorbed it. Until the compaction is built: the course
+  // itself, nothing merged.
+  virtual void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
+                              std::map<uint32_t, uint32_t>* ACorrespondances = nullptr);
+
+  // The array operations whose result converts its numbers tolerantly (a
+  // course that no longer exists travels as ident 0): those whose courses a
+  // split or a compaction may replace. The others convert strictly.
+  static std::span<const std::string_view> OperationsTableauConvertissantes();
+  static bool ConvertitNumeros(std::string_view AOperation);
+
+  // How an array operation of courses runs (ExecuterTableauCours).
+  struct TypeTableauCours {
+    const char* Operation = "";
+    // The user operation opened around the loop and journalled for each
+    // course that succeeds; none for the operations without a kind.
+    std::optional<TypeOperationUtilisateur> Genre;
+    // A failure whose record answers that processing may not go on raises
+    // the element's exception again.
+    bool ArretSurRefus = false;
+    // The output follows the input: a failed element is appended unchanged.
+    bool SortieSuitEntree = false;
+  };
+  // One element: the course it answers (appended to the output) and, where
+  // the step has one, its sub-result.
+  using TypeEtapeTableauCours = std::function<uint32_t(uint32_t ANumeroCours, Intf<IResultat>& ASousResultat)>;
+
+ protected:
+  void DeclarerService() override;
+  // Raises "Opération non disponible : X" for an operation not built yet.
+  [[noreturn]] static void NonDisponible(const char* operation);
+
+  // The right every change of a course asks (PeutModifierCours; tests
+  // override it).
+  virtual bool PeutModifierLesCours();
+  // "Droits insuffisants" without it.
+  void ExigerDroitModifierCours();
+  // The checks of a protection change called from outside: the right to
+  // change courses and a course not protected against the current user,
+  // else "Droits insuffisants".
+  void ExigerDroitsProtection(uint32_t ANumeroCours);
+
+  // The user operation of that kind on courses, opened for the current
+  // modifier; kept by the caller for the length of its operation.
+  Intf<INotifieurDebutFinOperationCours> OuvrirOperation(TypeOperationUtilisateur AGenre);
+  // One entry of the course journal: the kind, true and the course the
+  // caller passed.
+  void JournaliserCours(TypeOperationUtilisateur AGenre, uint32_t ANumeroCours);
+
+  // The array pattern: the output cleared, the kind opened, a partial
+  // modification result on the course table (tolerant for the converting
+  // operations), each element through `AEtape` (a success recorded with
+  // its sub-result, the course it answers appended to the output and
+  // journalled; an Exception recorded as the element's failure, any other
+  // exception ends the operation), the output set (when given), the result
+  // handed out by AOption.
+  Intf<IResultat> ExecuterTableauCours(const TypeTableauCours& ATableau, std::span<const uint32_t> ATableauCours,
+                                       TCardinalDynArray* ATableauCoursDest, TypeOptionOperationTableau AOption,
+                                       const TypeEtapeTableauCours& AEtape);
+
+  // The step on one course: a transaction; the right to change courses;
+  // the course must exist (0 refused); `AChanger` changes it and answers
+  // the course changed; the post-step on that course; commit. Answers the
+  // course the post-step answers. Any exception rolls back and goes on.
+  uint32_t ExecuterEtapeCours(uint32_t ANumeroCours, const std::function<uint32_t(uint32_t ANumeroCours)>& AChanger);
+
+  // The course a change on the weeks ADomaineTraitement is made on: a parent
+  // is refused ("Contexte d'appel incorrect"); weeks of the course outside
+  // the domain, or a domain missing the weeks that count (DomainePotentiel
+  // for a course to place, else DomaineCours when mobile, DomainePotentiel
+  // when not), are "Modification impossible"; a mobile course without place
+  // is changed whole; else the course is split with Fractionner on the
+  // domain: the part inside, or the whole course when the split reports an
+  // error. What Fractionner raises goes on (the element fails).
+  uint32_t CoursSurDomaine(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement);
+
+  // A change asked on a parent is made on each of its children; on any
+  // other course, on the course.
+  void PourCoursOuFils(uint32_t ANumeroCours, const std::function<void(uint32_t ANumeroCours)>& AChanger);
+
+  // The post-step after the change of one course: CompacterCours, whose
+  // course is answered; inside an open course batch it does nothing (the
+  // compaction waits for the end of the batch) and answers the course.
+  uint32_t PostEtape(uint32_t ANumeroCours);
+  // After the loop of an operation that opened a batch: when no batch is
+  // open any more, the post-step on each course, its exceptions ignored.
+  void PostEtapeApresLot(std::span<const uint32_t> ATableauCours);
+
+ private:
+  // --- availabilities (ServiceCoursDisponibilites.cpp)
+  struct TypeChangementDisponibilite;
+  // The step on one course: AResultat tells how it went, also when it
+  // raises.
+  void ChangerUneDisponibilite(const TypeChangementDisponibilite& AChangement, uint32_t ANumeroCours,
+                               TypeResultatModificationDisponibilite& AResultat);
+  // The array pattern over the courses, each counted by its outcome.
+  Intf<IResultat> ChangerDisponibiliteTableau(const TypeChangementDisponibilite& AChangement,
+                                              std::span<const uint32_t> ATableauCours, int32_t& ANbTotalementTraites,
+                                              int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+                                              TypeOptionOperationTableau AOption);
+};
+
+}  // namespace kc
