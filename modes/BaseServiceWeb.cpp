@@ -69,8 +69,10 @@
 #include "services/ServiceMaquettes.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
+#include "services/ServiceModeleCours.h"
 #include "services/ServiceModule.h"
 #include "services/ServiceModuleNotation.h"
+#include "services/ServiceMotifAnnulation.h"
 #include "services/ServiceNoteDEleve.h"
 #include "services/ServiceParametres.h"
 #include "services/ServicePeriode.h"
@@ -326,9 +328,13 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceMatiere", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiere>(l, n, r); }},
       {"TServiceMatiereCursus",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiereCursus>(l, n, r); }},
+      {"TServiceModeleCours",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModeleCours>(l, n, r); }},
       {"TServiceModule", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModule>(l, n, r); }},
       {"TServiceModuleNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModuleNotation>(l, n, r); }},
+      {"TServiceMotifAnnulation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMotifAnnulation>(l, n, r); }},
       {"TServiceNoteDEleve",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceNoteDEleve>(l, n, r); }},
       {"TServiceOption", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceOption>(l, n, r); }},

@@ -18,6 +18,7 @@
 #include "services/ServiceDecision.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
+#include "tests/services/ServiceBaseEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_decisions {
@@ -25,25 +26,8 @@ namespace kc::essai_decisions {
 using essai_services::Refus;
 using V = std::vector<uint32_t>;
 
-
-class ServiceDecision : public ::testing::Test, public essai::TBaseEssai {
+class ServiceDecision : public essai_services::ServiceSurBaseEssai<TServiceDecision, IServiceDecision> {
  protected:
-  void SetUp() override {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(racine.get()));
-    TSetupBaseXi::SetBaseTrans(*racine, Transactions.get());
-    TServiceDecision* s = Nouveau<TServiceDecision>(&Liste, nullptr, racine.get());
-    Gardes.emplace_back(s->AsIInterface());
-    S = Liste.GetService<IServiceDecision>();
-  }
-  void TearDown() override {
-    S = nullptr;
-    Liste.Vider();
-    Gardes.clear();
-    TSetupBaseXi::SetBaseTrans(*racine, nullptr);
-  }
-
   uint32_t Decision(const std::string& libelle) {
     TypeDecision d;
     d.Libelle = libelle;
@@ -59,27 +43,12 @@ class ServiceDecision : public ::testing::Test, public essai::TBaseEssai {
     r.NumeroDecision = decision;
     elevesPeriodes->Creer(r);
   }
-  bool TransactionOuverte() {
-    Intf<ITransactionBase> t;
-    Transactions->GetTransactionCourante(t);
-    return t != nullptr;
-  }
-  static Intf<IResultatOperationTableau> Tableau(const Intf<IResultat>& r) {
-    Intf<IResultatOperationTableau> t;
-    if (r) Supports(r, t);
-    return t;
-  }
-
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  std::vector<Intf<IInterface>> Gardes;
-  Intf<IServiceDecision> S;
 };
 
 TEST_F(ServiceDecision, CreerAccepteUnLibelleVide) {
   uint32_t vide = 0, admis = 0;
-  S->Creer("", vide);
-  S->Creer("Admis", admis);
+  Svc->Creer("", vide);
+  Svc->Creer("Admis", admis);
   ASSERT_NE(vide, 0u);
   ASSERT_NE(admis, 0u);
   EXPECT_EQ(decisions->Donnees(vide)->Libelle, "");
@@ -89,10 +58,10 @@ TEST_F(ServiceDecision, CreerAccepteUnLibelleVide) {
 
 TEST_F(ServiceDecision, ModifierLibelle) {
   const uint32_t d = Decision("Admis");
-  S->ModifierLibelle(d, "Admis avec mention");
+  Svc->ModifierLibelle(d, "Admis avec mention");
   EXPECT_EQ(decisions->Donnees(d)->Libelle, "Admis avec mention");
   // An absent decision is refused.
-  EXPECT_NE(Refus([&] { S->ModifierLibelle(d + 100, "Ajourné"); }), "");
+  EXPECT_NE(Refus([&] { Svc->ModifierLibelle(d + 100, "Ajourné"); }), "");
   EXPECT_EQ(decisions->GetNbArticles(), 1u);
 }
 
@@ -116,9 +85,9 @@ TEST_F(ServiceDecision, SupprimerTableauAvecUneDecisionEncoreNommee) {
     Intf<IResultat> r;
     if (c.Option == OOT_AnnulerSiErreur) {
       // The array result is raised: nothing of the call stays.
-      EXPECT_NE(Refus([&] { r = S->SupprimerTableau(V{d1, d2, d3}, c.Option); }), "");
+      EXPECT_NE(Refus([&] { r = Svc->SupprimerTableau(V{d1, d2, d3}, c.Option); }), "");
     } else {
-      r = S->SupprimerTableau(V{d1, d2, d3}, c.Option);
+      r = Svc->SupprimerTableau(V{d1, d2, d3}, c.Option);
       ASSERT_TRUE(Tableau(r));
       EXPECT_EQ(Tableau(r)->GetNumerosEnEchec(), V{d2});
       EXPECT_EQ(Tableau(r)->GetNbSucces(), 2);
