@@ -3,10 +3,11 @@
 // relation gets, the duplicates refused, room groups numbered, a change cut
 // to the course's weeks or deleting the relation, a parent's relation
 // deleted with its children's, the rights of a change and the checks of
-// outside calls.
+// outside calls, the weeks marked as changed for the resources.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +16,11 @@
 #include "core/base/Exception.h"
 #include "model/BaseXiKC.h"
 #include "placement/AccesSalles.h"
+#include "model/services/Ressource_idl.h"
 #include "services/ServiceCours.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
+#include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_relations_cours {
@@ -254,7 +257,8 @@ TEST_F(RelationsCours, SuppressionDUnPereAvecSesFils) {
     const uint32_t rp = Lier(pere, Groupe3, essai::Semaines(1, 4), 2);
     const uint32_t r1 = Lier(f1, Groupe3, essai::Semaines(1, 2), 2), r2 = Lier(f2, Groupe3, essai::Semaines(3, 4), 2);
     // Another order number and another resource are not the parent's.
-    const uint32_t autreOrdre = Lier(f1, Groupe3, essai::Semaines(1, 2), 1), autreRessource = Lier(f2, Prof, essai::Semaines(3, 4));
+    const uint32_t autreOrdre = Lier(f1, Groupe3, essai::Semaines(1, 2), 1),
+                   autreRessource = Lier(f2, Prof, essai::Semaines(3, 4));
     S->Compactabilites.clear();
     EXPECT_EQ(Refus([&] { S->SupprimerRelationCours(rp, aussiLesFils); }), "");
     EXPECT_FALSE(relations->ArticleExiste(rp));
@@ -291,6 +295,40 @@ TEST_F(RelationsCours, SuppressionPourUneRessource) {
   EXPECT_EQ(RelationsDe(c), V{prof});
   EXPECT_TRUE(relations->ArticleExiste(ailleurs));
   EXPECT_NE(Refus([&] { S->SupprimerRelationCoursPourRessource(c, Groupe3 + 1000); }), "");
+}
+
+// --- the weeks marked as changed for the resources
+
+// With the tracking on, a new relation marks its weeks for its resource
+// only when the course is placed; a deleted relation marks them whether
+// the course is placed or not.
+TEST_F(RelationsCours, SemainesMarqueesPourLesRessources) {
+  std::map<uint32_t, TypeDomaine> marques;
+  essai_traitements::TServiceEnregistreur& service =
+      essai_traitements::InscrireEnregistreur<IServiceRessource>(Liste, Gardes);
+  service.Comportements["MettreAJourDomaineModifie"] = [&](const essai_traitements::TAppel& a) {
+    const uint32_t r = a.Valeur<uint32_t>("ANumeroRessource");
+    marques[r] = marques[r] + a.Valeur<TypeDomaine>("ADomaine");
+  };
+  configuration.SetSuiviModificationPageHTML(true);
+  const struct {
+    const char* nom;
+    TypeEtatCours etat;
+    bool marqueACreation;
+  } cas[] = {{"placé", TypeEtatCours::Pose, true}, {"à poser", TypeEtatCours::APoser, false}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    const uint32_t c = CoursPlace(10, 2, essai::Semaines(1, 6), k.etat);
+    marques.clear();
+    uint32_t n = 0;
+    S->CreerRelationCours(c, Prof, essai::Semaines(2, 3), false, n);
+    ASSERT_NE(n, 0u);
+    EXPECT_EQ(marques, (k.marqueACreation ? std::map<uint32_t, TypeDomaine>{{Prof, essai::Semaines(2, 3)}}
+                                          : std::map<uint32_t, TypeDomaine>{}));
+    marques.clear();
+    S->SupprimerRelationCours(n, false);
+    EXPECT_EQ(marques, (std::map<uint32_t, TypeDomaine>{{Prof, essai::Semaines(2, 3)}}));
+  }
 }
 
 // --- outside calls
