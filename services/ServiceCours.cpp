@@ -453,10 +453,6 @@ Intf<IResultat> TServiceCours::ModifierProprietesPlacementTableau(std::span<cons
 Intf<IResultat> TServiceCours::ModifierMobiliteTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierMobiliteTableau"); }
 Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }
 Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
-void TServiceCours::CreerRelationCours(uint32_t, uint32_t, const TypeDomaine&, bool, uint32_t&) { NonDisponible("CreerRelationCours"); }
-void TServiceCours::ModifierRelationCours(uint32_t, const TypeDomaine&) { NonDisponible("ModifierRelationCours"); }
-void TServiceCours::SupprimerRelationCours(uint32_t, bool) { NonDisponible("SupprimerRelationCours"); }
-void TServiceCours::SupprimerRelationCoursPourRessource(uint32_t, uint32_t) { NonDisponible("SupprimerRelationCoursPourRessource"); }
 void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t>, bool, bool, bool, uint32_t&) { NonDisponible("RegrouperCoursSimpleDansCoursPere"); }
 void TServiceCours::RegrouperSimpleOuFilsDansPere(std::span<const uint32_t>, uint32_t&) { NonDisponible("RegrouperSimpleOuFilsDansPere"); }
 void TServiceCours::ModifierAppelOblig(uint32_t, bool) { NonDisponible("ModifierAppelOblig"); }

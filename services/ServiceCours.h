@@ -7,7 +7,15 @@
 // - An operation not built yet raises "Opération non disponible : X" (X its
 //   name); CompacterCours, until the compaction is built, answers the course
 //   unchanged.
-// - The availability operations are in ServiceCoursDisponibilites.cpp.
+// - The availability operations are in ServiceCoursDisponibilites.cpp; the
+//   relations between a course and its resources in
+//   ServiceCoursRelations.cpp.
+// - Relations: called from outside (AppelExterieur), CreerRelationCours,
+//   SupprimerRelationCours and SupprimerRelationCoursPourRessource ask the
+//   rule ModifierRelationCours always asks (without PeutModifierCours, only
+//   a room's relation or a parent's relation, else "Droits insuffisants"),
+//   and CreerRelationCours tests the room's protection whatever its caller
+//   asked. Inside calls are not checked.
 // - Protections: CreerProtection refuses a child course, the reserved user,
 //   a user or group that administers or only consults the current data
 //   server and a group copy of no group with "Erreur sur traitement
@@ -33,12 +41,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/services/Cours_idl.h"
 #include "placement/GestionDerniereOperationCours.h"
 #include "services/ServiceKC.h"
 
 namespace kc {
+
+struct TypeCours;
 
 class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
  public:
@@ -201,6 +212,16 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   void PostEtapeApresLot(std::span<const uint32_t> ATableauCours);
 
  private:
+  // --- relations (ServiceCoursRelations.cpp)
+  // The course's relations to the resource, by order number.
+  std::vector<uint32_t> RelationsCoursRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource);
+  // The weeks the resource takes part in the course, over its relations to
+  // it but ARelationExclue (0: none left out).
+  TypeDomaine DomaineRessourceDansCours(uint32_t ANumeroCours, uint32_t ANumeroRessource, uint32_t ARelationExclue);
+  // Without the right to change courses, only a room's relation or a
+  // parent's relation may change: "Droits insuffisants".
+  void ExigerDroitRelation(const TypeCours& ACours, uint32_t ANumeroRessource);
+
   // --- availabilities (ServiceCoursDisponibilites.cpp)
   struct TypeChangementDisponibilite;
   // The step on one course: AResultat tells how it went, also when it
