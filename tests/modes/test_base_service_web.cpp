@@ -21,6 +21,7 @@
 #include "services/ServiceAnnulationCours.h"
 #include "services/ServiceCours.h"
 #include "services/ServicePonderation.h"
+#include "services/ServiceSite.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
@@ -118,6 +119,7 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
        [](IInterface* s) { return dynamic_cast<TServiceAnnulationCours*>(s) != nullptr; }},
       {IServiceAbsenceEleve::IID, [](IInterface* s) { return dynamic_cast<TServiceAbsenceEleve*>(s) != nullptr; }},
       {IServiceCours::IID, [](IInterface* s) { return dynamic_cast<TServiceCours*>(s) != nullptr; }},
+      {IServiceSite::IID, [](IInterface* s) { return dynamic_cast<TServiceSite*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
