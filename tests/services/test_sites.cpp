@@ -20,6 +20,7 @@
 #include "model/services/Ressource_idl.h"
 #include "placement/ResultatOperationTableau.h"
 #include "services/ServiceSite.h"
+#include "tests/model/BaseTransEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/services/ServicesRacineEssai.h"
 
@@ -246,6 +247,46 @@ TEST_F(Sites, LeSiteParDefaut) {
       EXPECT_NE(m, "");
     EXPECT_EQ(SitesMarques(), std::vector<uint32_t>{c.Deplace ? autre : defaut});
     EXPECT_FALSE(TransactionOuverte());
+  }
+}
+
+// The plain service asks the root's connected user whether he administers
+// the current data server: without a connected user, or without a users
+// base to name the current data server, nobody does.
+class TSessionAdministrateur : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  uint32_t GetNumeroUtilisateur() override { return 12; }
+  bool EstAdministrateurServeur(uint32_t) override { return true; }
+};
+
+TEST(SitesDroits, SansServeurCourantConnuPersonneNAdministre) {
+  InitialiserUnitesClientServeur();
+  InitialiserUnitesPlacement();
+  for (bool avecSession : {false, true}) {
+    SCOPED_TRACE(avecSession);
+    Intf<TSessionAdministrateur> session(Nouveau<TSessionAdministrateur>());
+    TPossede<TBaseXiKC> racine =
+        TBaseXiKC::Creer(0, avecSession ? Intf<IGestionUtilisateurConnecte>(session.get()) : nullptr);
+    racine->InitialiserParametres();
+    racine->CreerArticlesInitiaux(nullptr, false);
+    Intf<essai::TBaseTransEssai> transactions(Nouveau<essai::TBaseTransEssai>(racine.get()));
+    TSetupBaseXi::SetBaseTrans(*racine, transactions.get());
+    TListeProxiesServicesInvocables liste;
+    Intf<IInterface> garde(Nouveau<TServiceSite>(&liste, nullptr, racine.get())->AsIInterface());
+    Intf<IServiceSite> s = liste.GetService<IServiceSite>();
+    uint32_t a = 0, b = 0;
+    s->Creer("A", 0, a);
+    s->Creer("B", 0, b);
+    TypeSite defaut = *racine->XiSite()->Donnees(a);
+    defaut.EstParDefaut = true;
+    racine->XiSite()->Modifier(a, defaut);
+    EXPECT_EQ(Refus([&] { s->ModifierParDefaut(b); }), "Droits insuffisants");
+    EXPECT_FALSE(racine->XiSite()->Donnees(b)->EstParDefaut);
+    EXPECT_TRUE(racine->XiSite()->Donnees(a)->EstParDefaut);
+    s = nullptr;
+    liste.Vider();
+    garde = nullptr;
+    TSetupBaseXi::SetBaseTrans(*racine, nullptr);
   }
 }
 
