@@ -83,6 +83,7 @@
 #include "services/ServicePartition.h"
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSalle.h"
+#include "services/ServiceSite.h"
 #include "services/ServiceServiceNotation.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesHistoriqueModules.h"
@@ -353,6 +354,7 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceRessourceCursus",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessourceCursus>(l, n, r); }},
       {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
+      {"TServiceSite", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSite>(l, n, r); }},
       {"TServiceServiceNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceServiceNotation>(l, n, r); }},
       {"TServiceTypologieCours",

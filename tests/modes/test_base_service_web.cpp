@@ -23,6 +23,7 @@
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceMotifAnnulation.h"
 #include "services/ServicePonderation.h"
+#include "services/ServiceSite.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
@@ -123,6 +124,7 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceModeleCours::IID, [](IInterface* s) { return dynamic_cast<TServiceModeleCours*>(s) != nullptr; }},
       {IServiceMotifAnnulation::IID,
        [](IInterface* s) { return dynamic_cast<TServiceMotifAnnulation*>(s) != nullptr; }},
+      {IServiceSite::IID, [](IInterface* s) { return dynamic_cast<TServiceSite*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());

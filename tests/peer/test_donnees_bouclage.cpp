@@ -42,6 +42,9 @@
 #include "model/services/Ponderations_idl.h"
 #include "model/services/Parametres_idl.h"
 #include "model/services/Partition_idl.h"
+#include "model/services/Site_idl.h"
+#include "model/SitesStatuts.h"
+#include "model/TrajetsSites.h"
 #include "model/ParametresConfiguration.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/GestionBaseUtilisateurs.h"
@@ -963,6 +966,41 @@ uint32_t Chercher(T* table, F&& cle) {
 }
 
 }  // namespace
+
+// A client creates two sites through the published base: each call returns
+// after the peer's broadcast, so the client's copy holds the new site, under
+// the peer's ident, and the travel records between it and every other site
+// in both directions, each of duration 0.
+TEST_F(DonneesBouclageServeur, SitesEtTrajetsCreesDiffusesAvantLaReponse) {
+  Intf<IServiceSite> sites = base->GetService<IServiceSite>();
+  ASSERT_TRUE(sites);
+  TXiSite* client = copie.Xi->XiSite();
+  TXiSite* serveur = d.donnees->Base().BaseXiKC()->XiSite();
+  TXiTrajetSite* trajetsClient = copie.Xi->XiTrajetSite();
+  TXiTrajetSite* trajetsServeur = d.donnees->Base().BaseXiKC()->XiTrajetSite();
+  const uint32_t avant = client->GetNbArticles();
+  uint32_t a = 0, b = 0;
+  sites->Creer("Site bouclage A", 0x0000FF, a);
+  sites->Creer("Site bouclage B", 0x00FF00, b);
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(client->ArticleExiste(a) && client->ArticleExiste(b));
+  EXPECT_EQ(client->Donnees(b)->Nom, "Site bouclage B");
+  const uint32_t bServeur = serveur->NumeroDeIdent(client->IdentDeNumero(b));
+  ASSERT_NE(bServeur, 0u);
+  EXPECT_EQ(serveur->Donnees(bServeur)->Nom, "Site bouclage B");
+  const uint32_t n = avant + 2;
+  EXPECT_EQ(trajetsClient->GetNbArticles(), n * (n - 1));
+  EXPECT_EQ(trajetsServeur->GetNbArticles(), n * (n - 1));
+  for (uint32_t autre : client->GetNumerosArticles()) {
+    if (autre == b) continue;
+    for (const auto& [depart, arrivee] : {std::pair{autre, b}, std::pair{b, autre}}) {
+      const uint32_t t = trajetsClient->GetTrajet(depart, arrivee);
+      ASSERT_NE(t, 0u) << depart << " vers " << arrivee;
+      EXPECT_EQ(trajetsClient->Donnees(t)->DureeTrajet, 0);
+    }
+  }
+  sites = nullptr;
+}
 
 // The fixture's subjects and class reach the client with the download. A
 // client renames one subject and gives the other to the class through the
