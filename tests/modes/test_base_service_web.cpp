@@ -22,6 +22,7 @@
 #include "services/ServiceCours.h"
 #include "services/ServicePonderation.h"
 #include "services/ServicesCoutsRegroupements.h"
+#include "services/ServicesLibelles.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/placement/RacineEssai.h"
@@ -118,6 +119,9 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
        [](IInterface* s) { return dynamic_cast<TServiceAnnulationCours*>(s) != nullptr; }},
       {IServiceAbsenceEleve::IID, [](IInterface* s) { return dynamic_cast<TServiceAbsenceEleve*>(s) != nullptr; }},
       {IServiceCours::IID, [](IInterface* s) { return dynamic_cast<TServiceCours*>(s) != nullptr; }},
+      {IServiceLibelleHeure::IID, [](IInterface* s) { return dynamic_cast<TServiceLibelleHeure*>(s) != nullptr; }},
+      {IServiceLibelleSequence::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceLibelleSequence*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
