@@ -86,6 +86,7 @@
 #include "services/ServiceSite.h"
 #include "services/ServiceServiceNotation.h"
 #include "services/ServicesCoutsRegroupements.h"
+#include "services/ServicesLibelles.h"
 #include "services/ServicesHistoriqueModules.h"
 #include "services/ServicesHistoriqueNotation.h"
 
@@ -322,6 +323,10 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceParametresConfiguration>(l, n, r);
        }},
+      {"TServiceLibelleHeure",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceLibelleHeure>(l, n, r); }},
+      {"TServiceLibelleSequence",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceLibelleSequence>(l, n, r); }},
       {"TServiceMaquetteBulletin",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMaquetteBulletin>(l, n, r); }},
       {"TServiceMaquetteReleve",

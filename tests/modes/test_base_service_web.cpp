@@ -25,6 +25,7 @@
 #include "services/ServicePonderation.h"
 #include "services/ServiceSite.h"
 #include "services/ServicesCoutsRegroupements.h"
+#include "services/ServicesLibelles.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/placement/RacineEssai.h"
@@ -125,6 +126,9 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceMotifAnnulation::IID,
        [](IInterface* s) { return dynamic_cast<TServiceMotifAnnulation*>(s) != nullptr; }},
       {IServiceSite::IID, [](IInterface* s) { return dynamic_cast<TServiceSite*>(s) != nullptr; }},
+      {IServiceLibelleHeure::IID, [](IInterface* s) { return dynamic_cast<TServiceLibelleHeure*>(s) != nullptr; }},
+      {IServiceLibelleSequence::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceLibelleSequence*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
