@@ -20,6 +20,8 @@
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAnnulationCours.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceIncompatibiliteMatieres.h"
+#include "services/ServiceJourFerie.h"
 #include "services/ServicePonderation.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "tests/clientserver/session/SessionEssai.h"
@@ -118,6 +120,9 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
        [](IInterface* s) { return dynamic_cast<TServiceAnnulationCours*>(s) != nullptr; }},
       {IServiceAbsenceEleve::IID, [](IInterface* s) { return dynamic_cast<TServiceAbsenceEleve*>(s) != nullptr; }},
       {IServiceCours::IID, [](IInterface* s) { return dynamic_cast<TServiceCours*>(s) != nullptr; }},
+      {IServiceIncompatibiliteMatieres::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceIncompatibiliteMatieres*>(s) != nullptr; }},
+      {IServiceJourFerie::IID, [](IInterface* s) { return dynamic_cast<TServiceJourFerie*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
