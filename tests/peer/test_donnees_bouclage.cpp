@@ -970,8 +970,8 @@ uint32_t Chercher(T* table, F&& cle) {
 // client renames one subject and gives the other to the class through the
 // published base: each call returns after the peer's broadcast, so the
 // client's copy holds both changes, and the peer started again on its folder
-// holds them too. Creating a subject still stops on the peer's stand-in and
-// changes nothing.
+// holds them too. A subject created through it arrives with its
+// incompatibility with itself, made by the peer's incompatibility service.
 TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaReponse) {
   Intf<IServiceMatiere> matieres = base->GetService<IServiceMatiere>();
   Intf<IServiceRessource> ressources = base->GetService<IServiceRessource>();
@@ -1009,9 +1009,15 @@ TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaRepon
 
   const uint32_t nombreServeur = serveur->GetNbArticles(), nombreClient = client->GetNbArticles();
   uint32_t cree = 0;
-  EXPECT_NE(Echec([&] { matieres->Creer("CHIM", "Chimie", 0, cree); }), "");
-  EXPECT_EQ(serveur->GetNbArticles(), nombreServeur);
-  EXPECT_EQ(client->GetNbArticles(), nombreClient);
+  matieres->Creer("CHIM", "Chimie", 0, cree);
+  ASSERT_TRUE(client->ArticleExiste(cree));
+  EXPECT_EQ(client->Donnees(cree)->Libelle, "Chimie");
+  EXPECT_EQ(serveur->GetNbArticles(), nombreServeur + 1);
+  EXPECT_EQ(client->GetNbArticles(), nombreClient + 1);
+  const uint32_t creeServeur = serveur->NumeroDeIdent(client->IdentDeNumero(cree));
+  ASSERT_NE(creeServeur, 0u);
+  EXPECT_NE(copie.Xi->XiRelationMatieres()->GetRelation(cree, cree), 0u);
+  EXPECT_NE(d.donnees->Base().BaseXiKC()->XiRelationMatieres()->GetRelation(creeServeur, creeServeur), 0u);
   matieres = nullptr;
   ressources = nullptr;
   Delier();
@@ -1021,6 +1027,7 @@ TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaRepon
   TXiMatiere* lues = d.donnees->Base().BaseXiKC()->XiMatiere();
   EXPECT_NE(Chercher(lues, libelle("Algèbre")), 0u);
   EXPECT_EQ(Chercher(lues, libelle("Mathématiques")), 0u);
+  EXPECT_NE(Chercher(lues, libelle("Chimie")), 0u);
   EXPECT_EQ(d.donnees->Base().BaseXiKC()->XiRelationRessourceMatiere()->GetNbArticles(), 1u);
 }
 
