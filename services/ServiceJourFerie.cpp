@@ -48,9 +48,10 @@ std::vector<TPeriode> Periodes(TXiJourFerie* feries) {
 }
 
 // The deletions first, then the changes in their order (a change without
-// number is a creation).
-void Appliquer(TXiJourFerie* feries, const std::vector<uint32_t>& suppressions,
-               const std::vector<TPeriode>& changements) {
+// number is a creation). Answers the number of the last period created.
+uint32_t Appliquer(TXiJourFerie* feries, const std::vector<uint32_t>& suppressions,
+                   const std::vector<TPeriode>& changements) {
+  uint32_t cree = 0;
   for (uint32_t n : suppressions) feries->SupprimerArticle(n);
   for (const TPeriode& c : changements) {
     TypeJourFerie p;
@@ -61,10 +62,11 @@ void Appliquer(TXiJourFerie* feries, const std::vector<uint32_t>& suppressions,
     p.DateDebut = c.Debut;
     p.DateFin = c.Fin;
     if (c.Numero == 0)
-      feries->Creer(p);
+      cree = feries->Creer(p);
     else
       feries->Modifier(c.Numero, p);
   }
+  return cree;
 }
 
 }  // namespace
@@ -93,12 +95,7 @@ void TServiceJourFerie::Ajouter(TDateTime ADebut, TDateTime AFin, uint32_t& ANum
         fin = std::max(fin, h.Fin);
       }
     }
-    for (uint32_t n : suppressions) feries->SupprimerArticle(n);
-    TypeJourFerie nouveau;
-    feries->InitialiserArticle(nouveau);
-    nouveau.DateDebut = debut;
-    nouveau.DateFin = fin;
-    cree = feries->Creer(nouveau);
+    cree = Appliquer(feries, suppressions, {TPeriode{0, debut, fin}});
   });
   ANumeroCree = cree;
 }

@@ -312,56 +312,42 @@ TEST_F(JoursFeries, AjouterFusionneCeQuiTouche) {
   }
 }
 
-TEST_F(JoursFeries, SupprimerPeriodeCoupe) {
+// Removing days cuts the periods; keeping days clips them. `Garde` names
+// the day a period starts on after the call that must keep the number of
+// the first period before it (0: not checked).
+TEST_F(JoursFeries, RetraitsCoupentEtRognent) {
+  using TOperation = void (*)(IServiceJourFerie&, TDateTime, TDateTime);
+  const TOperation retirer = [](IServiceJourFerie& s, TDateTime d, TDateTime f) { s.SupprimerPeriode(d, f); };
+  const TOperation garder = [](IServiceJourFerie& s, TDateTime d, TDateTime f) { s.SupprimerHorsDates(d, f); };
   struct Cas {
     const char* Nom;
+    TOperation Operation;
     Jours Avant;
-    std::pair<int, int> Retrait;
+    std::pair<int, int> Plage;
     Jours Apres;
+    int Garde;
   };
   const Cas cas[] = {
-      {"au milieu", {{10, 16}}, {12, 13}, {{10, 11}, {14, 16}}},
-      {"tout", {{10, 16}}, {10, 16}, {}},
-      {"plus large", {{10, 16}, {20, 22}}, {9, 17}, {{20, 22}}},
-      {"le début", {{10, 16}}, {8, 12}, {{13, 16}}},
-      {"la fin", {{10, 16}}, {14, 20}, {{10, 13}}},
-      {"à cheval sur deux", {{10, 16}, {18, 22}}, {15, 19}, {{10, 14}, {20, 22}}},
-      {"rien de touché", {{10, 16}}, {17, 19}, {{10, 16}}},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.Nom);
-    Remplir(c.Avant);
-    const uint32_t premier = c.Avant.empty() ? 0 : NumeroDe(c.Avant.front().first);
-    S->SupprimerPeriode(Jour(c.Retrait.first), Jour(c.Retrait.second));
-    EXPECT_EQ(Periodes(), c.Apres);
-    EXPECT_FALSE(TransactionOuverte());
-    // A period cut in two keeps its number for its first part.
-    if (std::string(c.Nom) == "au milieu") EXPECT_EQ(NumeroDe(10), premier);
-  }
-}
-
-TEST_F(JoursFeries, SupprimerHorsDatesGardeLaPlage) {
-  struct Cas {
-    const char* Nom;
-    Jours Avant;
-    std::pair<int, int> Garde;
-    Jours Apres;
-  };
-  const Cas cas[] = {
-      {"rogne et supprime", {{10, 16}, {20, 22}}, {12, 14}, {{12, 14}}},
-      {"avant et dedans", {{1, 3}, {5, 8}, {10, 11}}, {6, 12}, {{6, 8}, {10, 11}}},
-      {"tout dedans", {{10, 16}}, {10, 16}, {{10, 16}}},
-      {"rien dedans", {{10, 16}}, {17, 19}, {}},
+      {"retirer au milieu", retirer, {{10, 16}}, {12, 13}, {{10, 11}, {14, 16}}, 10},
+      {"retirer tout", retirer, {{10, 16}}, {10, 16}, {}, 0},
+      {"retirer plus large", retirer, {{10, 16}, {20, 22}}, {9, 17}, {{20, 22}}, 0},
+      {"retirer le début", retirer, {{10, 16}}, {8, 12}, {{13, 16}}, 13},
+      {"retirer la fin", retirer, {{10, 16}}, {14, 20}, {{10, 13}}, 10},
+      {"retirer à cheval sur deux", retirer, {{10, 16}, {18, 22}}, {15, 19}, {{10, 14}, {20, 22}}, 10},
+      {"retirer sans rien toucher", retirer, {{10, 16}}, {17, 19}, {{10, 16}}, 10},
+      {"garder, rogne et supprime", garder, {{10, 16}, {20, 22}}, {12, 14}, {{12, 14}}, 12},
+      {"garder avant et dedans", garder, {{1, 3}, {5, 8}, {10, 11}}, {6, 12}, {{6, 8}, {10, 11}}, 0},
+      {"garder tout", garder, {{10, 16}}, {10, 16}, {{10, 16}}, 10},
+      {"garder rien", garder, {{10, 16}}, {17, 19}, {}, 0},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
     Remplir(c.Avant);
     const uint32_t premier = NumeroDe(c.Avant.front().first);
-    S->SupprimerHorsDates(Jour(c.Garde.first), Jour(c.Garde.second));
+    c.Operation(*S, Jour(c.Plage.first), Jour(c.Plage.second));
     EXPECT_EQ(Periodes(), c.Apres);
     EXPECT_FALSE(TransactionOuverte());
-    // A clipped period keeps its number.
-    if (std::string(c.Nom) == "rogne et supprime") EXPECT_EQ(NumeroDe(12), premier);
+    if (c.Garde != 0) EXPECT_EQ(NumeroDe(c.Garde), premier);
   }
 }
 
