@@ -63,6 +63,8 @@
 #include "services/ServiceCours.h"
 #include "services/ServiceCursus.h"
 #include "services/ServiceDecision.h"
+#include "services/ServiceIncompatibiliteMatieres.h"
+#include "services/ServiceJourFerie.h"
 #include "services/ServiceDevoir.h"
 #include "services/ServiceGenreNotation.h"
 #include "services/ServiceGroupe.h"
@@ -283,6 +285,12 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceGenreNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGenreNotation>(l, n, r); }},
       {"TServiceGroupe", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGroupe>(l, n, r); }},
+      {"TServiceIncompatibiliteMatieres",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceIncompatibiliteMatieres>(l, n, r);
+       }},
+      {"TServiceJourFerie",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceJourFerie>(l, n, r); }},
       {"TServiceMoyenneHistorique",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMoyenneHistorique>(l, n, r); }},
       {"TServiceModuleNotationHistorique",

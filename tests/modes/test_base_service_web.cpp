@@ -20,6 +20,8 @@
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAnnulationCours.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceIncompatibiliteMatieres.h"
+#include "services/ServiceJourFerie.h"
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceMotifAnnulation.h"
 #include "services/ServicePonderation.h"
@@ -129,6 +131,9 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceLibelleHeure::IID, [](IInterface* s) { return dynamic_cast<TServiceLibelleHeure*>(s) != nullptr; }},
       {IServiceLibelleSequence::IID,
        [](IInterface* s) { return dynamic_cast<TServiceLibelleSequence*>(s) != nullptr; }},
+      {IServiceIncompatibiliteMatieres::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceIncompatibiliteMatieres*>(s) != nullptr; }},
+      {IServiceJourFerie::IID, [](IInterface* s) { return dynamic_cast<TServiceJourFerie*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());

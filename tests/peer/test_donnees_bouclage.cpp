@@ -31,6 +31,8 @@
 #include "model/AutorisationsProfesseurs.h"
 #include "model/Cours.h"
 #include "model/services/Cours_idl.h"
+#include "model/services/JoursFeries_idl.h"
+#include "model/Periodes.h"
 #include "model/services/Maquettes_idl.h"
 #include "model/services/Matiere_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
@@ -1006,8 +1008,8 @@ TEST_F(DonneesBouclageServeur, SitesEtTrajetsCreesDiffusesAvantLaReponse) {
 // client renames one subject and gives the other to the class through the
 // published base: each call returns after the peer's broadcast, so the
 // client's copy holds both changes, and the peer started again on its folder
-// holds them too. Creating a subject still stops on the peer's stand-in and
-// changes nothing.
+// holds them too. A subject created through it arrives with its
+// incompatibility with itself, made by the peer's incompatibility service.
 TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaReponse) {
   Intf<IServiceMatiere> matieres = base->GetService<IServiceMatiere>();
   Intf<IServiceRessource> ressources = base->GetService<IServiceRessource>();
@@ -1045,9 +1047,15 @@ TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaRepon
 
   const uint32_t nombreServeur = serveur->GetNbArticles(), nombreClient = client->GetNbArticles();
   uint32_t cree = 0;
-  EXPECT_NE(Echec([&] { matieres->Creer("CHIM", "Chimie", 0, cree); }), "");
-  EXPECT_EQ(serveur->GetNbArticles(), nombreServeur);
-  EXPECT_EQ(client->GetNbArticles(), nombreClient);
+  matieres->Creer("CHIM", "Chimie", 0, cree);
+  ASSERT_TRUE(client->ArticleExiste(cree));
+  EXPECT_EQ(client->Donnees(cree)->Libelle, "Chimie");
+  EXPECT_EQ(serveur->GetNbArticles(), nombreServeur + 1);
+  EXPECT_EQ(client->GetNbArticles(), nombreClient + 1);
+  const uint32_t creeServeur = serveur->NumeroDeIdent(client->IdentDeNumero(cree));
+  ASSERT_NE(creeServeur, 0u);
+  EXPECT_NE(copie.Xi->XiRelationMatieres()->GetRelation(cree, cree), 0u);
+  EXPECT_NE(d.donnees->Base().BaseXiKC()->XiRelationMatieres()->GetRelation(creeServeur, creeServeur), 0u);
   matieres = nullptr;
   ressources = nullptr;
   Delier();
@@ -1057,6 +1065,7 @@ TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaRepon
   TXiMatiere* lues = d.donnees->Base().BaseXiKC()->XiMatiere();
   EXPECT_NE(Chercher(lues, libelle("Algèbre")), 0u);
   EXPECT_EQ(Chercher(lues, libelle("Mathématiques")), 0u);
+  EXPECT_NE(Chercher(lues, libelle("Chimie")), 0u);
   EXPECT_EQ(d.donnees->Base().BaseXiKC()->XiRelationRessourceMatiere()->GetNbArticles(), 1u);
 }
 
@@ -1292,3 +1301,50 @@ TEST_F(DonneesBouclageProtections, ProtectionDiffuseeAvantLaReponseEtRepriseRefu
 }
 
 }  // namespace essai_bouclage_protections
+
+namespace essai_bouclage_jours_feries {
+
+// The peer's base holds one public holiday, (14 to 15), before the client
+// downloads it.
+class DonneesBouclageJoursFeries : public DonneesBouclageServeur {
+ protected:
+  static constexpr double kJour0 = 46000;
+  void PreparerBaseServeur(TBaseXiKC& racine) override {
+    TypeJourFerie f;
+    racine.XiJourFerie()->InitialiserArticle(f);
+    f.DateDebut = TDateTime(kJour0 + 14);
+    f.DateFin = TDateTime(kJour0 + 15);
+    racine.XiJourFerie()->Creer(f);
+  }
+  // Every period of the table, by beginning, in days from kJour0.
+  static std::vector<std::pair<int, int>> Periodes(TXiJourFerie* t) {
+    std::vector<std::pair<int, int>> r;
+    for (uint32_t n : t->GetNumerosArticles())
+      r.emplace_back(static_cast<int>(t->Donnees(n)->DateDebut.Valeur() - kJour0),
+                     static_cast<int>(t->Donnees(n)->DateFin.Valeur() - kJour0));
+    std::sort(r.begin(), r.end());
+    return r;
+  }
+};
+
+// A client adds (10 to 13): the call returns after the broadcast, the
+// client's copy holds the one merged period (10 to 15) under the number
+// answered, as the peer's base does.
+TEST_F(DonneesBouclageJoursFeries, AjoutFusionneDiffuseAvantLaReponse) {
+  Intf<IServiceJourFerie> service = base->GetService<IServiceJourFerie>();
+  ASSERT_TRUE(service);
+  TXiJourFerie* client = copie.Xi->XiJourFerie();
+  TXiJourFerie* serveur = d.donnees->Base().BaseXiKC()->XiJourFerie();
+  ASSERT_EQ(Periodes(client), (std::vector<std::pair<int, int>>{{14, 15}}));
+  uint32_t cree = 0;
+  service->Ajouter(TDateTime(kJour0 + 10), TDateTime(kJour0 + 13), cree);
+  ASSERT_TRUE(client->ArticleExiste(cree));
+  EXPECT_EQ(client->Donnees(cree)->DateDebut, TDateTime(kJour0 + 10));
+  EXPECT_EQ(client->Donnees(cree)->DateFin, TDateTime(kJour0 + 15));
+  EXPECT_EQ(Periodes(client), (std::vector<std::pair<int, int>>{{10, 15}}));
+  EXPECT_EQ(Periodes(serveur), (std::vector<std::pair<int, int>>{{10, 15}}));
+  EXPECT_EQ(serveur->NumeroDeIdent(client->IdentDeNumero(cree)) != 0, true);
+  service = nullptr;
+}
+
+}  // namespace essai_bouclage_jours_feries
