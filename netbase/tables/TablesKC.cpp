@@ -80,6 +80,10 @@
 #include "netbase/tables/NetTableKC_ServiceNotation.h"
 #include "netbase/tables/NetTableKC_DisponibiliteCours.h"
 #include "netbase/tables/NetTableKC_ModeleCours.h"
+#include "netbase/tables/NetTableKC_Assurance.h"
+#include "netbase/tables/NetTableKC_ModaliteAdmission.h"
+#include "netbase/tables/NetTableKC_MotifCotisation.h"
+#include "netbase/tables/NetTableKC_Mutuelle.h"
 #include "netbase/tables/NetTableKC_RelationModeleCoursFamille.h"
 #include "netbase/tables/NetTableKC_MotifAnnulation.h"
 #include "netbase/tables/NetTableKC_AnnulationCours.h"
@@ -183,6 +187,10 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"MOTIFANNULATION", &TInstanciateurMotifAnnulation::Instancier},
       {"ANNULATIONCOURS", &TInstanciateurAnnulationCours::Instancier},
       {"RELATIONANNULATIONCOURSRESSOURCE", &TInstanciateurRelationAnnulationCoursRessource::Instancier},
+      {"ASSURANCE", &TInstanciateurAssurance::Instancier},
+      {"MODALITEADMISSION", &TInstanciateurModaliteAdmission::Instancier},
+      {"MOTIFCOTISATION", &TInstanciateurMotifCotisation::Instancier},
+      {"MUTUELLE", &TInstanciateurMutuelle::Instancier},
   };
   return entrees;
 }

@@ -156,6 +156,10 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiMotifAnnulation* MotifsAnnulation = nullptr;
   TXiAnnulationCours* Annulations = nullptr;
   TXiRelationAnnulationCoursRessource* RessourcesAnnulations = nullptr;
+  TXiAssurance* Assurances = nullptr;
+  TXiMutuelle* Mutuelles = nullptr;
+  TXiMotifCotisation* MotifsCotisation = nullptr;
+  TXiModaliteAdmission* ModalitesAdmission = nullptr;
 
  protected:
   void CreerParametres() override {
@@ -264,6 +268,10 @@ class TBaseXiTablesKC : public TBaseXiKC {
     MotifsAnnulation = XiMotifAnnulation();
     Annulations = XiAnnulationCours();
     RessourcesAnnulations = XiRelationAnnulationCoursRessource();
+    Assurances = XiAssurance();
+    Mutuelles = XiMutuelle();
+    MotifsCotisation = XiMotifCotisation();
+    ModalitesAdmission = XiModaliteAdmission();
   }
 };
 
@@ -897,6 +905,14 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   RemplirTablesDevoirs(b, r);
   RemplirTablesProtections(b, r, CreerModeleCours(b, r, typologie));
   RemplirTablesAnnulations(b, r);
+  TypeAssurance assurance{0, "Assurance du Nord"};
+  b.Assurances->Creer(assurance);
+  TypeMutuelle mutuelle{0, "Mutuelle étudiante"};
+  b.Mutuelles->Creer(mutuelle);
+  TypeMotifCotisation cotisation{0, "Boursier"};
+  b.MotifsCotisation->Creer(cotisation);
+  TypeModaliteAdmission admission{0, "Sur dossier"};
+  b.ModalitesAdmission->Creer(admission);
 }
 
 // A table's section as the base file holds it.

@@ -128,6 +128,10 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"MOTIFANNULATION", {9, 9, 9, 9}, {10, 0, 0, 0}},
       {"ANNULATIONCOURS", {9, 9, 9, 9}, {10, 0, 0, 0}},
       {"RELATIONANNULATIONCOURSRESSOURCE", {9, 9, 9, 9}, {10, 0, 0, 0}},
+      {"MODALITEADMISSION", {4, 0, 5, 0}, {4, 0, 6, 0}},
+      {"ASSURANCE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"MUTUELLE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"MOTIFCOTISATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
@@ -269,6 +273,12 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"RELATIONANNULATIONCOURSRESSOURCE", {10, 0, 1}, "TNetRelationAnnulationCoursRessourceAvant12_0_0"},
       {"RELATIONANNULATIONCOURSRESSOURCE", {11, 9, 0, 0}, "TNetRelationAnnulationCoursRessourceAvant12_0_0"},
       {"RELATIONANNULATIONCOURSRESSOURCE", {12, 0, 0}, "TNetRelationAnnulationCoursRessource"},
+      {"MODALITEADMISSION", {4, 0, 6, 0}, "TNetModaliteAdmissionAvant11_0_0"},
+      {"MODALITEADMISSION", {10, 9, 9, 9}, "TNetModaliteAdmissionAvant11_0_0"},
+      {"MODALITEADMISSION", {11, 0, 0}, "TNetModaliteAdmission"},
+      {"ASSURANCE", {12, 0, 0, 0}, "TNetAssurance"},
+      {"MUTUELLE", {12, 0, 0, 0}, "TNetMutuelle"},
+      {"MOTIFCOTISATION", {12, 0, 0, 0}, "TNetMotifCotisation"},
       {"PROTECTIONCOURS", {5, 0, 0, 0}, "TNetProtectionCours"},
       {"PROTECTIONMODELECOURS", {5, 0, 0, 0}, "TNetProtectionModeleCours"},
       {"PROTECTIONRESSOURCE", {5, 0, 0, 0}, "TNetProtectionRessource"},
@@ -730,6 +740,12 @@ TEST(TablesKC, SqlStructures) {
        "PK_KAL_REL_ANNULCOURSRESS FK_REL_ANCOURSRESANNULATION>KAL_ANNULCOURSRESS "
        "FK_REL_ANNCOURSRESRESSOURCES>KAL_RESSOURCE",
        ""},
+      {"MODALITEADMISSION", "KAL_MODALITEADMISSION", "IDENT:INTEGER NOT NULL;LIBELLE:VARCHAR (60) NOT NULL;",
+       "PK_KAL_MODALITEADMISSION", "IX_KAL_MODALITEADMISSION(LIBELLE,)! "},
+      {"ASSURANCE", "KAL_ASSURANCE", "IDENT:INTEGER NOT NULL;NOM:VARCHAR (80) NOT NULL;", "PK_KAL_ASSURANCE", ""},
+      {"MUTUELLE", "KAL_MUTUELLE", "IDENT:INTEGER NOT NULL;NOM:VARCHAR (80) NOT NULL;", "PK_KAL_MUTUELLE", ""},
+      {"MOTIFCOTISATION", "KAL_MOTIFCOTISATION", "IDENT:INTEGER NOT NULL;NOM:VARCHAR (80) NOT NULL;",
+       "PK_KAL_MOTIFCOTISATION", ""},
       {"DISPONIBILITECOURS", "KAL_DISPONIBILITECOURS",
        "IDENT:INTEGER NOT NULL;IDENTARTICLE:INTEGER NOT NULL;GENRE:VARCHAR (50);PLACEDEBUT:INTEGER;"
        "PLACEFIN:INTEGER;DOMAINEDISPONIBILITE:VARCHAR (160);",
