@@ -13,10 +13,11 @@
 // templates (option sets), 9 a body of history links of students (references
 // by genre): read, written and read again, the same number of articles.
 // Those cases take a first byte below 0xF0, modulo 10 (so kept inputs keep
-// their case). From 0xF0 on, the first byte less 0xF0 picks a body of one of
-// the product's tables (kTablesKC; the next byte odd: a file of an older
-// format, read only); the current format is written, read into a new base
-// and written again, byte for byte the same. The product bases are made once
+// their case). From 0xF0 to 0xFE, the first byte less 0xF0 picks a body of
+// one of the product's tables (kTablesKC; the next byte odd: a file of an
+// older format, read only); 0xFF lets the next byte pick one of kTablesKCSuite
+// the same way; the current format is written, read into a new base and
+// written again, byte for byte the same. The product bases are made once
 // for the process (BaseKC); the other cases make their small bases per input.
 #include <cstddef>
 #include <cstdint>
@@ -364,8 +365,8 @@ void CorpsTableKC(const char* tag, const TypeVersion& ancienne, const uint8_t* d
 }
 
 // The product's tables fuzzed, each with the version of an older file it
-// accepts. New tables go at the end, so that a kept input's first byte
-// keeps its table (at most sixteen: 0xF0 to 0xFF).
+// accepts. New tables go at the end of kTablesKCSuite, so that a kept
+// input's first bytes keep their table.
 struct TTableKCFuzz {
   const char* Tag;
   TypeVersion Ancienne;
@@ -387,6 +388,12 @@ const TTableKCFuzz kTablesKC[] = {
     {"MATIERECURSUS", TypeVersion{11, 5, 0, 0}},
     {"RESSOURCECURSUS", TypeVersion{10, 5, 0, 0}},
 };
+// Reached by the first byte 0xFF, the next byte choosing among them.
+const TTableKCFuzz kTablesKCSuite[] = {
+    {"PROTECTIONRESSOURCE", TypeVersion{11, 5, 0, 0}},
+    {"MODELECOURS", TypeVersion{10, 5, 0, 0}},
+    {"ANNULATIONCOURS", TypeVersion{10, 5, 0, 0}},
+};
 
 }  // namespace
 
@@ -401,6 +408,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t* reste = data + 1;
   const size_t n = size - 1;
+  if (data[0] == 0xFF) {
+    if (n == 0) return 0;
+    const TTableKCFuzz& t = kTablesKCSuite[reste[0] % std::size(kTablesKCSuite)];
+    CorpsTableKC(t.Tag, t.Ancienne, reste + 1, n - 1);
+    return 0;
+  }
   if (data[0] >= 0xF0) {
     const TTableKCFuzz& t = kTablesKC[(data[0] - 0xF0) % std::size(kTablesKC)];
     CorpsTableKC(t.Tag, t.Ancienne, reste, n);

@@ -61,15 +61,6 @@ T* Table(TBaseXi* base) {
   return base ? base->GetTableFromType<T>() : nullptr;
 }
 
-template <class E>
-std::string NomValeur(E valeur) {
-  std::string texte;
-  boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) {
-    if (d.value == valeur) texte = d.name;
-  });
-  return texte;
-}
-
 bool EstPlace(TypeEtatCours etat) {
   return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
 }

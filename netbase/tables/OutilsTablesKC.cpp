@@ -9,12 +9,6 @@ namespace kc {
 
 namespace {
 
-TXiClientServeur_* TableModifiant(TBaseXi* base, TypeGenreModifiant genre) {
-  if (!base) return nullptr;
-  if (genre == TypeGenreModifiant::dmRessource) return base->GetTableFromType<TXiRessource>();
-  return base->GetTableFromType<TXiCopieUtilisateur>();
-}
-
 std::unique_ptr<TStructureChamp> Colonne(const TColonneSQL& c) {
   std::unique_ptr<TStructureChamp> champ;
   switch (c.Genre) {
@@ -27,6 +21,7 @@ std::unique_ptr<TStructureChamp> Colonne(const TColonneSQL& c) {
     case TypeColonneSQL::Date: champ = std::make_unique<TStructureChampDate>(c.Nom); break;
     case TypeColonneSQL::Couleur: champ = std::make_unique<TStructureChampCouleur>(c.Nom); break;
     case TypeColonneSQL::Domaine: champ = std::make_unique<TStructureChampDomaine>(c.Nom); break;
+    case TypeColonneSQL::IntegerDynArray: champ = std::make_unique<TStructureChampIntegerDynArray>(c.Nom); break;
   }
   champ->FNullInterdit = c.NonNul;
   return champ;
@@ -34,17 +29,30 @@ std::unique_ptr<TStructureChamp> Colonne(const TColonneSQL& c) {
 
 }  // namespace
 
+TXiClientServeur_* TableDuModifiant(TBaseXi* base, TypeGenreModifiant genre) {
+  if (!base) return nullptr;
+  if (genre == TypeGenreModifiant::dmRessource) return base->GetTableFromType<TXiRessource>();
+  return base->GetTableFromType<TXiCopieUtilisateur>();
+}
+
+TypeGenreModifiant GenreModifiantLu(uint8_t stocke) {
+  if (stocke > static_cast<uint8_t>(TypeGenreModifiant::dmRessource))
+    throw EExceptionDeserialisationArticle(
+        Format("Valeur hors bornes TypeGenreModifiant (%d)", {static_cast<int64_t>(stocke)}));
+  return static_cast<TypeGenreModifiant>(stocke);
+}
+
 TypeModifiant ModifiantDepuisFichier(TBaseXi* base, TypeGenreModifiant genre, uint32_t ident,
                                      TXiClientServeur_* source, Intf<IResultat>& erreurs) {
   TypeModifiant m;
   m.Genre = genre;
-  m.Numero = ResoudreReference(TableModifiant(base, genre), ident, true, source, erreurs, true, 0);
+  m.Numero = ResoudreReference(TableDuModifiant(base, genre), ident, true, source, erreurs, true, 0);
   return m;
 }
 
 uint32_t IdentModifiant(TBaseXi* base, const TypeModifiant& modifiant, TXiClientServeur_* source,
                         Intf<IResultat>& erreurs) {
-  return ResoudreReferenceNumero(TableModifiant(base, modifiant.Genre), modifiant.Numero, true, source, erreurs);
+  return ResoudreReferenceNumero(TableDuModifiant(base, modifiant.Genre), modifiant.Numero, true, source, erreurs);
 }
 
 TypeGenreRessource GenreRessourceLu(uint32_t stocke) {

@@ -121,6 +121,11 @@ class TGestionnaireArticlesInitiauxKC : public TGestionnaireArticlesInitiaux {
 // resource, required, no article when not found (without error).
 TypeModifiant ModifiantDepuisFichier(TBaseXi* base, TypeGenreModifiant genre, uint32_t ident,
                                      TXiClientServeur_* source, Intf<IResultat>& erreurs);
+// The table of a modifier's genre: the user copies or the resources.
+TXiClientServeur_* TableDuModifiant(TBaseXi* base, TypeGenreModifiant genre);
+// A stored modifier's genre; one beyond dmRessource refuses the article
+// ("Valeur hors bornes TypeGenreModifiant (%d)").
+TypeGenreModifiant GenreModifiantLu(uint8_t stocke);
 // Its ident for writing: required, an error when there is none.
 uint32_t IdentModifiant(TBaseXi* base, const TypeModifiant& modifiant, TXiClientServeur_* source,
                         Intf<IResultat>& erreurs);
@@ -131,9 +136,31 @@ TypeGenreRessource GenreRessourceLu(uint32_t stocke);
 // The genre's name ("Professeur" .. "Salle") for the SQL export.
 std::string TexteGenreRessource(TypeGenreRessource genre);
 
+// The name of an enumeration's value, for the SQL export ("" for a value
+// it does not name).
+template <class E>
+std::string NomValeur(E valeur) {
+  std::string texte;
+  boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) {
+    if (d.value == valeur) texte = d.name;
+  });
+  return texte;
+}
+
 // --- SQL structures
 
-enum class TypeColonneSQL : uint8_t { Cardinal, Chaine, Reference, Boolean, Integer, Double, Date, Couleur, Domaine };
+enum class TypeColonneSQL : uint8_t {
+  Cardinal,
+  Chaine,
+  Reference,
+  Boolean,
+  Integer,
+  Double,
+  Date,
+  Couleur,
+  Domaine,
+  IntegerDynArray
+};
 
 struct TColonneSQL {
   const char* Nom;

@@ -78,6 +78,20 @@
 #include "netbase/tables/NetTableKC_RelationServiceNotationModuleNotation.h"
 #include "netbase/tables/NetTableKC_RelationServicesNotation.h"
 #include "netbase/tables/NetTableKC_ServiceNotation.h"
+#include "netbase/tables/NetTableKC_DisponibiliteCours.h"
+#include "netbase/tables/NetTableKC_ModeleCours.h"
+#include "netbase/tables/NetTableKC_Assurance.h"
+#include "netbase/tables/NetTableKC_ModaliteAdmission.h"
+#include "netbase/tables/NetTableKC_MotifCotisation.h"
+#include "netbase/tables/NetTableKC_Mutuelle.h"
+#include "netbase/tables/NetTableKC_RelationModeleCoursFamille.h"
+#include "netbase/tables/NetTableKC_MotifAnnulation.h"
+#include "netbase/tables/NetTableKC_AnnulationCours.h"
+#include "netbase/tables/NetTableKC_RelationAnnulationCoursRessource.h"
+#include "netbase/tables/NetTableKC_DisponibiliteRessource.h"
+#include "netbase/tables/NetTableKC_ProtectionCours.h"
+#include "netbase/tables/NetTableKC_ProtectionModeleCours.h"
+#include "netbase/tables/NetTableKC_ProtectionRessource.h"
 
 namespace kc {
 
@@ -163,6 +177,20 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"APPORTCURSUS", &TInstanciateurApportCursus::Instancier},
       {"PERSONNALISATIONCURSUS", &TInstanciateurPersonnalisationCursus::Instancier},
       {"RELATIONCOURSCURSUS", &TInstanciateurRelationCoursCursus::Instancier},
+      {"MODELECOURS", &TInstanciateurModeleCours::Instancier},
+      {"RELATIONMODELECOURSFAMILLE", &TInstanciateurRelationModeleCoursFamille::Instancier},
+      {"PROTECTIONCOURS", &TInstanciateurProtectionCours::Instancier},
+      {"PROTECTIONMODELECOURS", &TInstanciateurProtectionModeleCours::Instancier},
+      {"PROTECTIONRESSOURCE", &TInstanciateurProtectionRessource::Instancier},
+      {"DISPONIBILITECOURS", &TInstanciateurDisponibiliteCours::Instancier},
+      {"DISPONIBILITERESSOURCE", &TInstanciateurDisponibiliteRessource::Instancier},
+      {"MOTIFANNULATION", &TInstanciateurMotifAnnulation::Instancier},
+      {"ANNULATIONCOURS", &TInstanciateurAnnulationCours::Instancier},
+      {"RELATIONANNULATIONCOURSRESSOURCE", &TInstanciateurRelationAnnulationCoursRessource::Instancier},
+      {"ASSURANCE", &TInstanciateurAssurance::Instancier},
+      {"MODALITEADMISSION", &TInstanciateurModaliteAdmission::Instancier},
+      {"MOTIFCOTISATION", &TInstanciateurMotifCotisation::Instancier},
+      {"MUTUELLE", &TInstanciateurMutuelle::Instancier},
   };
   return entrees;
 }

@@ -12,18 +12,21 @@
 
 #include "core/stream/BinaryFormatter.h"
 #include "model/Administres.h"
+#include "model/AnnulationsCours.h"
 #include "model/BaseXiKC.h"
 #include "model/Cursus.h"
 #include "model/Devoirs.h"
 #include "model/Eleves.h"
 #include "model/Entetes.h"
 #include "model/Etablissements.h"
+#include "model/Familles.h"
 #include "model/HistoriqueNotes.h"
 #include "model/LiensNotation.h"
 #include "model/MaquettesBulletinReleve.h"
 #include "model/ModelesCours.h"
 #include "model/Oraux.h"
 #include "model/PanneauxLumineux.h"
+#include "model/Protections.h"
 #include "model/Partitions.h"
 #include "model/Personnels.h"
 #include "model/Professeurs.h"
@@ -145,6 +148,18 @@ class TBaseXiTablesKC : public TBaseXiKC {
   TXiRelationEleveRessourcePeriodeNotation* ElevesPeriodes = nullptr;
   TXiOral* Oraux = nullptr;
   TXiRelationOralEleve* OrauxEleves = nullptr;
+  TXiProtectionCours* ProtectionsCours = nullptr;
+  TXiProtectionModeleCours* ProtectionsModeles = nullptr;
+  TXiProtectionRessource* ProtectionsRessources = nullptr;
+  TXiDisponibiliteCours* DisponibilitesCours = nullptr;
+  TXiDisponibiliteRessource* DisponibilitesRessources = nullptr;
+  TXiMotifAnnulation* MotifsAnnulation = nullptr;
+  TXiAnnulationCours* Annulations = nullptr;
+  TXiRelationAnnulationCoursRessource* RessourcesAnnulations = nullptr;
+  TXiAssurance* Assurances = nullptr;
+  TXiMutuelle* Mutuelles = nullptr;
+  TXiMotifCotisation* MotifsCotisation = nullptr;
+  TXiModaliteAdmission* ModalitesAdmission = nullptr;
 
  protected:
   void CreerParametres() override {
@@ -245,6 +260,18 @@ class TBaseXiTablesKC : public TBaseXiKC {
     ElevesPeriodes = XiRelationEleveRessourcePeriodeNotation();
     Oraux = XiOral();
     OrauxEleves = XiRelationOralEleve();
+    ProtectionsCours = XiProtectionCours();
+    ProtectionsModeles = XiProtectionModeleCours();
+    ProtectionsRessources = XiProtectionRessource();
+    DisponibilitesCours = XiDisponibiliteCours();
+    DisponibilitesRessources = XiDisponibiliteRessource();
+    MotifsAnnulation = XiMotifAnnulation();
+    Annulations = XiAnnulationCours();
+    RessourcesAnnulations = XiRelationAnnulationCoursRessource();
+    Assurances = XiAssurance();
+    Mutuelles = XiMutuelle();
+    MotifsCotisation = XiMotifCotisation();
+    ModalitesAdmission = XiModaliteAdmission();
   }
 };
 
@@ -279,7 +306,7 @@ struct TBaseTablesKCNue {
 // site, a teacher, a town, a class, a room and the main letter header.
 struct TReferences {
   uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0, Classe = 0, Salle = 0,
-           Entete = 0;
+           Entete = 0, SousFamille = 0;
 };
 
 // The students the marks, appreciations and orals refer to, made the same
@@ -292,6 +319,20 @@ inline void CreerReferencesDevoirsEnMemoire(TBaseXiTablesKC& b) {
     eleve.Nom = nom;
     b.Eleves->Creer(eleve);
   }
+}
+
+// A family "Niveaux" and its sub-family "L1", which the course models'
+// links refer to, made the same way in every base while no stored table
+// carries them. The sub-family's number.
+inline uint32_t CreerSousFamilleEnMemoire(TBaseXiTablesKC& b) {
+  TypeFamille famille;
+  b.XiFamille()->InitialiserArticle(famille);
+  famille.Nom = "Niveaux";
+  TypeSousFamille sousFamille;
+  b.XiSousFamille()->InitialiserArticle(sousFamille);
+  sousFamille.NumeroFamille = b.XiFamille()->Creer(famille);
+  sousFamille.Nom = "L1";
+  return b.XiSousFamille()->Creer(sousFamille);
 }
 
 inline TReferences CreerReferences(TBaseXiTablesKC& b) {
@@ -334,6 +375,7 @@ inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   r.Entete = b.Entetes->Creer(entete);
   b.Entetes->SetNumeroEntetePrincipal(r.Entete);
   CreerReferencesDevoirsEnMemoire(b);
+  r.SousFamille = CreerSousFamilleEnMemoire(b);
   return r;
 }
 
@@ -711,6 +753,89 @@ inline void RemplirTablesDevoirs(TBaseXiTablesKC& b, const TReferences& r) {
   b.OrauxEleves->Creer(passage2);
 }
 
+// A course model of the typology, on the references' weightings, site and
+// user copy.
+inline uint32_t CreerModeleCours(TBaseXiTablesKC& b, const TReferences& r, uint32_t typologie) {
+  TypeModeleCours m;
+  b.Modeles->InitialiserArticle(m);
+  m.Nom = "CM 2h";
+  m.Duree = 4;
+  m.ProprietaireModele = r.Copie;
+  m.NumeroTypologie = typologie;
+  m.NumeroPonderationAvantApport = r.Soixante;
+  m.NumeroPonderationApresApport = r.Demi;
+  m.NumeroSite = r.Site;
+  m.Effectif = 40;
+  m.RespectDesPauses = true;
+  m.IndispoParDefaut = {0, 1, 20};
+  m.VoeuParDefaut = {5};
+  return b.Modeles->Creer(m);
+}
+
+// The protections and availabilities: the first course reserved to the
+// group copy, the course model to the user copy, the room to both; a wish of
+// the first course and an unavailability of the teacher.
+inline void RemplirTablesProtections(TBaseXiTablesKC& b, const TReferences& r, uint32_t modele) {
+  const uint32_t groupe = PremierNumero(*b.CopiesGroupes);
+  const uint32_t cours = PremierNumero(*b.Cours);
+  if (cours != 0) {
+    TypeProtectionCours pc{0, cours, {TypeGenreAdministre::Grp, groupe}};
+    b.ProtectionsCours->Creer(pc);
+    TypeDisponibiliteCours voeu;
+    b.DisponibilitesCours->InitialiserArticle(voeu);
+    voeu.NumeroCours = cours;
+    voeu.Genre = TypeGenreDisponibilite::GRVoeu;
+    voeu.PlaceDebut = 2;
+    voeu.PlaceFin = 5;
+    voeu.DomaineDisponibilite.AjouterIntervalle(1, 10);
+    b.DisponibilitesCours->Creer(voeu);
+  }
+  TypeRelationModeleCoursFamille famille{0, modele, r.SousFamille};
+  b.XiRelationModeleCoursFamille()->Creer(famille);
+  TypeProtectionModeleCours pm{0, modele, {TypeGenreAdministre::User, r.Copie}};
+  b.ProtectionsModeles->Creer(pm);
+  TypeProtectionRessource salleGroupe{0, TypeGenreRessource::Salle, r.Salle, {TypeGenreAdministre::Grp, groupe}};
+  b.ProtectionsRessources->Creer(salleGroupe);
+  TypeProtectionRessource salleCopie{0, TypeGenreRessource::Salle, r.Salle, {TypeGenreAdministre::User, r.Copie}};
+  b.ProtectionsRessources->Creer(salleCopie);
+  TypeDisponibiliteRessource indispo{0, TypeGenreDisponibilite::GRDisponibilite, r.Prof, 40, 59, {}};
+  indispo.DomaineDisponibilite.AjouterIntervalle(3, 30);
+  b.DisponibilitesRessources->Creer(indispo);
+}
+
+// A default reason "Grève" and, when there is a course, the first course
+// cancelled on weeks 2 and 3 by the user copy, for the teacher.
+inline void RemplirTablesAnnulations(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeMotifAnnulation greve{0, "Grève", true, "Grève", "Grève", "Grève", "GRV", "GRV", "GRV"};
+  const uint32_t motif = b.MotifsAnnulation->Creer(greve);
+  const uint32_t cours = PremierNumero(*b.Cours);
+  if (cours == 0) return;
+  const TypeCours& c = *b.Cours->Donnees(cours);
+  TypeAnnulationCours a;
+  b.Annulations->InitialiserArticle(a);
+  a.NumeroCours = cours;
+  a.DomaineAnnulation.AjouterIntervalle(2, 3);
+  a.Place = c.Place;
+  a.Duree = c.Duree;
+  a.NumeroMatiere = c.NumeroMatiere;
+  a.NumeroTypologie = c.NumeroTypologie;
+  a.NumeroSite = c.NumeroSite;
+  a.NumeroPonderationAvantApport = c.NumeroPonderationAvantApport;
+  a.NumeroPonderationApresApport = c.NumeroPonderationApresApport;
+  a.NumeroPonderationT2 = c.NumeroPonderationT2;
+  a.NumeroMotifAnnulation = motif;
+  a.DateAnnulation = EncodeDate(2025, 9, 10);
+  a.Modifiant = {TypeGenreModifiant::dmUtilisateur, r.Copie};
+  const uint32_t annulation = b.Annulations->Creer(a);
+  TypeRelationAnnulationCoursRessource lien;
+  b.RessourcesAnnulations->InitialiserArticle(lien);
+  lien.NumeroAnnulationCours = annulation;
+  lien.NumeroRessource = r.Prof;
+  lien.NumeroOrdre = 1;
+  lien.DomaineRelation = a.DomaineAnnulation;
+  b.RessourcesAnnulations->Creer(lien);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -778,6 +903,16 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   RemplirTablesCursus(b, r);
   RemplirTablesPeriodesNotation(b, r);
   RemplirTablesDevoirs(b, r);
+  RemplirTablesProtections(b, r, CreerModeleCours(b, r, typologie));
+  RemplirTablesAnnulations(b, r);
+  TypeAssurance assurance{0, "Assurance du Nord"};
+  b.Assurances->Creer(assurance);
+  TypeMutuelle mutuelle{0, "Mutuelle étudiante"};
+  b.Mutuelles->Creer(mutuelle);
+  TypeMotifCotisation cotisation{0, "Boursier"};
+  b.MotifsCotisation->Creer(cotisation);
+  TypeModaliteAdmission admission{0, "Sur dossier"};
+  b.ModalitesAdmission->Creer(admission);
 }
 
 // A table's section as the base file holds it.
