@@ -63,11 +63,9 @@ void TServiceAbsenceEleve::DeclarerService() {
     TXiClientServeur_* const lettres = b->XiLettreType();
     TXiClientServeur_* const sms = b->XiSMSType();
     // The modifier's number names a user copy or a resource, by its kind.
-    const std::vector<TXiClientServeur_*>* modifiants =
-        b->AssociationsGenres()->Tables(::kc::InfoType<TypeGenreModifiant>());
-    if (!modifiants) throw Exception("Tables des genres de modifiant non associées");
+    const std::vector<TXiClientServeur_*>& modifiants = TablesParGenre<TypeGenreModifiant>(*b);
     const auto modifiant = [&](const char* operation) {
-      DefinirSerialisateurNumeroEtGenreArticle(info, operation, "AModifiant.Numero", *modifiants, "AModifiant.Genre");
+      DefinirSerialisateurNumeroEtGenreArticle(info, operation, "AModifiant.Numero", modifiants, "AModifiant.Genre");
     };
     DefinirSerialisateurNumeroArticle(info, "AjouterPeriode", "ANumeroEleve", eleves);
     DefinirSerialisateurNumeroArticle(info, "AjouterPeriode", "ANumeroMotif", motifs);

@@ -32,19 +32,6 @@
 
 namespace kc {
 
-namespace {
-
-// The tables of a number whose table a kind parameter chooses, by the kind's
-// ordinal.
-template <class TGenre>
-const std::vector<TXiClientServeur_*>& TablesParGenre(TBaseXiKC* b) {
-  const std::vector<TXiClientServeur_*>* tables = b->AssociationsGenres()->Tables(::kc::InfoType<TGenre>());
-  if (!tables) throw Exception("Tables par genre non associées");
-  return *tables;
-}
-
-}  // namespace
-
 // --- registration
 
 void TServiceCours::DeclarerService() {
@@ -70,7 +57,7 @@ void TServiceCours::DeclarerService() {
 
     d("Creer", {{"ANumeroMatiere", matieres}, {"AListeRessource.Elements", ressources}, {"ANumeroCree", cours}});
     DefinirSerialisateurNumeroEtGenreArticle(info, "CreerPourReservationSalle", "ANumeroDemandeur",
-                                             TablesParGenre<TypeDemandeurDemandeReservation>(b), "AGenreDemandeur");
+                                             TablesParGenre<TypeDemandeurDemandeReservation>(*b), "AGenreDemandeur");
     d("CreerPourReservationSalle", {{"ANumeroMatiere", matieres},
                                     {"AListeRessource.Elements", ressources},
                                     {"ANumeroSite", b->XiSite()},
@@ -98,7 +85,7 @@ void TServiceCours::DeclarerService() {
     tableauEt("ModifierSiteTableau", "ANumeroSite", b->XiSite(), true);
     d("CreerProtection", {{"ANumeroCours", cours}});
     DefinirSerialisateurNumeroEtGenreArticle(info, "CreerProtection", "ANumeroAdministre",
-                                             TablesParGenre<TypeGenreAdministre>(b), "AGenreAdministre");
+                                             TablesParGenre<TypeGenreAdministre>(*b), "AGenreAdministre");
     d("SupprimerProtection", {{"ANumeroProtectionCours", b->XiProtectionCours()}});
     d("SupprimerLesProtections", {{"ANumeroCours", cours}});
     d("ModifierProtection", {{"ANumeroCours", cours}, {"ANumeroCopieUtilisateur", b->XiCopieUtilisateur()}});

@@ -1,6 +1,15 @@
 #include "services/ServiceKC.h"
 
+#include "core/base/Exception.h"
+
 namespace kc {
+
+const std::vector<TXiClientServeur_*>& TablesParGenre(const TBaseXi& base, const TTypeInfo* genre) {
+  const std::vector<TXiClientServeur_*>* tables =
+      base.AssociationsGenres() ? base.AssociationsGenres()->Tables(genre) : nullptr;
+  if (!tables) throw Exception("Tables par genre non associées : " + genre->Nom);
+  return *tables;
+}
 
 TJournalisationOperationCours* GetJournalisationOperationCours(TBaseXi* base) {
   return base ? base->GetObjetParClasse<TJournalisationOperationCours>() : nullptr;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "clientserver/orders/ServicesInvocables.h"
 #include "model/DemandesReservation.h"
@@ -40,6 +41,15 @@ void ModifierArticle(TXiClientServeur<R>& table, uint32_t numero, bool verifier,
   table.LireArticleExistant(numero, r);
   changer(r);
   table.Modifier(numero, r);
+}
+
+// The tables a kind parameter of enumeration `genre` chooses by its ordinal,
+// as the root associates them (for DefinirSerialisateurNumeroEtGenreArticle);
+// raises when the root associates none to that enumeration.
+const std::vector<TXiClientServeur_*>& TablesParGenre(const TBaseXi& base, const TTypeInfo* genre);
+template <class E>
+const std::vector<TXiClientServeur_*>& TablesParGenre(const TBaseXi& base) {
+  return TablesParGenre(base, InfoType<E>());
 }
 
 class TServiceKC : public TServiceBaseTransactionnel {

@@ -30,11 +30,9 @@ void TServiceMatiereCursus::DeclarerService() {
     TXiTypologieCours* types = b->XiTypologieCours();
     TXiApportCursus* apports = b->XiApportCursus();
     // The elements by the genre parameter: its ordinal chooses the table.
-    const std::vector<TXiClientServeur_*>* elements =
-        b->AssociationsGenres()->Tables(::kc::InfoType<TypeGenreApport>());
-    if (!elements) throw Exception("Tables des genres d'apport non associées");
+    const std::vector<TXiClientServeur_*>& elements = TablesParGenre<TypeGenreApport>(*b);
     const auto parGenre = [&](const char* operation, const char* parametre, const char* genre) {
-      DefinirSerialisateurNumeroEtGenreArticle(info, operation, parametre, *elements, genre);
+      DefinirSerialisateurNumeroEtGenreArticle(info, operation, parametre, elements, genre);
     };
 
     DefinirSerialisateurNumeroArticle(info, "CreerLibelle", "ANumeroCree", libelles);

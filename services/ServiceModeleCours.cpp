@@ -64,11 +64,9 @@ void TServiceModeleCours::DeclarerService() {
     for (const char* operation : {"ModifierRubriques", "EnleverRubriques"})
       DefinirSerialisateurNumeroArticle(info, operation, "ASousFamilles.Elements", b->XiSousFamille());
     // The allowed party by its kind: group copies (Grp) or user copies (User).
-    const std::vector<TXiClientServeur_*>* parGenre =
-        b->AssociationsGenres()->Tables(::kc::InfoType<TypeGenreAdministre>());
-    if (!parGenre) throw Exception("Tables des genres d'administrés non associées");
+    const std::vector<TXiClientServeur_*>& parGenre = TablesParGenre<TypeGenreAdministre>(*b);
     for (const char* operation : {"AjouterAdministre", "EnleverAdministre"})
-      DefinirSerialisateurNumeroEtGenreArticle(info, operation, "ANumeroAdministre", *parGenre, "AGenreAdministre");
+      DefinirSerialisateurNumeroEtGenreArticle(info, operation, "ANumeroAdministre", parGenre, "AGenreAdministre");
   });
 }
 

@@ -59,17 +59,9 @@ void SupprimerEleveSansRelation(TBaseXiKC* b, uint32_t eleve) {
   ServiceDeBaseRequis<IServiceEleveHistorique>(b, "IServiceEleveHistorique")->Supprimer(eleves, OOT_AnnulerSiErreur);
 }
 
-// The tables of the numbers read with a TypeGenreTableHistorique, by its
-// ordinal.
-const std::vector<TXiClientServeur_*>& TablesParGenreHistorique(TBaseXiKC* b) {
-  const std::vector<TXiClientServeur_*>* tables = b->AssociationsGenres()->Tables(::kc::InfoType<TGH>());
-  if (!tables) throw Exception("Tables des genres d'historique non associées");
-  return *tables;
-}
-
 // The resource number of an operation, declared by the kind that goes with it.
 void DeclarerRessourceParGenre(IInfoServiceInvocable& info, TBaseXiKC* b, const char* operation) {
-  DefinirSerialisateurNumeroEtGenreArticle(info, operation, "ANumeroRessource", TablesParGenreHistorique(b),
+  DefinirSerialisateurNumeroEtGenreArticle(info, operation, "ANumeroRessource", TablesParGenre<TGH>(*b),
                                            "AGenreRessourceHistorique");
 }
 
@@ -246,7 +238,7 @@ void TServiceRelationHistoriqueRessourceEleve::DeclarerService() {
     TBaseXiKC* b = BaseXiKC();
     TXiRelationHistoriqueRessourceEleve* relations = b->XiRelationHistoriqueRessourceEleve();
     DeclarerRessourceParGenre(info, b, "Creer");
-    DefinirSerialisateurNumeroEtGenreArticle(info, "Creer", "ANumeroEleve", TablesParGenreHistorique(b),
+    DefinirSerialisateurNumeroEtGenreArticle(info, "Creer", "ANumeroEleve", TablesParGenre<TGH>(*b),
                                              "AGenreEleveHistorique");
     DefinirSerialisateurNumeroArticle(info, "Creer", "ANumeroCree", relations);
     DefinirSerialisateurNumeroArticle(info, "ModifierRessource", "ANumeroRelationHistoriqueRessourceEleve", relations);
