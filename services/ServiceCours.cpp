@@ -396,11 +396,35 @@ void TServiceCours::NonDisponible(const char* operation) {
   throw Exception(std::string("Opération non disponible : ") + operation);
 }
 
+// creation (ServiceCoursCreation.cpp)
 void TServiceCours::Creer(uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, bool, const TypeDomaine&, const TypeDomaine&, int32_t, bool, bool, TypeOptionsOrdreCours, uint32_t&) { NonDisponible("Creer"); }
 void TServiceCours::CreerPourReservationSalle(TypeDemandeurDemandeReservation, uint32_t, uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, const TypeDomaine&, uint32_t, int32_t, std::span<const uint32_t>, TCardinalDynArray&, uint32_t&) { NonDisponible("CreerPourReservationSalle"); }
+
+// duplication (ServiceCoursDuplication.cpp)
+Intf<IResultat> TServiceCours::DupliquerTableau(std::span<const uint32_t>, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DupliquerTableau"); }
+
+// deletion (ServiceCoursSuppression.cpp)
+Intf<IResultat> TServiceCours::SupprimerTableau(std::span<const uint32_t>, const TypeDomaine&, bool, bool, bool, uint32_t, TypeOptionOperationTableau) { NonDisponible("SupprimerTableau"); }
+Intf<IResultat> TServiceCours::Supprimer(uint32_t) { NonDisponible("Supprimer"); }
+
+// resources (ServiceCoursRessources.cpp)
+void TServiceCours::AjouterRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&) { NonDisponible("AjouterRessource"); }
+void TServiceCours::SoustraireRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("SoustraireRessource"); }
+Intf<IResultat> TServiceCours::RemplacerRessourcesPourTableau(std::span<const uint32_t>, TCardinalDynArray&, uint32_t, uint32_t, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerRessourcesPourTableau"); }
+Intf<IResultat> TServiceCours::RemplacerSallesParGroupeDeSalle(std::span<const uint32_t>, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerSallesParGroupeDeSalle"); }
+void TServiceCours::NommerRegroupement(uint32_t, const TypeDomaine&, const std::string&, int32_t, uint32_t&) { NonDisponible("NommerRegroupement"); }
+void TServiceCours::MAJRelationsCoursPourPere(uint32_t) { NonDisponible("MAJRelationsCoursPourPere"); }
+
+// compaction and splitting (ServiceCoursFractions.cpp)
+Intf<IResultat> TServiceCours::CompacterTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("CompacterTableau"); }
+Intf<IResultat> TServiceCours::MettreAJourCompactabilite(uint32_t) { NonDisponible("MettreAJourCompactabilite"); }
+Intf<IResultat> TServiceCours::Fractionner(uint32_t, const TypeDomaine&, int32_t, uint32_t&, uint32_t&) { NonDisponible("Fractionner"); }
+Intf<IResultat> TServiceCours::ModifierProprietesPlacementTableau(std::span<const uint32_t>, bool, TypeMobiliteCours, TypeOptionOperationTableau) { NonDisponible("ModifierProprietesPlacementTableau"); }
+Intf<IResultat> TServiceCours::ModifierMobiliteTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierMobiliteTableau"); }
+
+// the other operations
 Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }
 Intf<IResultat> TServiceCours::CreerAPartirAnnulationRetablirSeance(uint32_t, const TypeDomaine&, TypeEtatCours, bool, bool, uint32_t&) { NonDisponible("CreerAPartirAnnulationRetablirSeance"); }
-Intf<IResultat> TServiceCours::DupliquerTableau(std::span<const uint32_t>, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DupliquerTableau"); }
 void TServiceCours::AffecterCursus(uint32_t, uint32_t, uint32_t) { NonDisponible("AffecterCursus"); }
 void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, const TypeDomaine&, bool, bool, bool) { NonDisponible("AppliquerModeleCours"); }
 void TServiceCours::ModifierCursus(uint32_t, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>) { NonDisponible("ModifierCursus"); }
@@ -410,7 +434,6 @@ Intf<IResultat> TServiceCours::ModifierPonderationApresApportTableau(std::span<c
 Intf<IResultat> TServiceCours::ModifierPonderationT2Tableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierPonderationT2Tableau"); }
 Intf<IResultat> TServiceCours::ModifierTypologieTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierTypologieTableau"); }
 Intf<IResultat> TServiceCours::ModifierSiteTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierSiteTableau"); }
-void TServiceCours::MAJRelationsCoursPourPere(uint32_t) { NonDisponible("MAJRelationsCoursPourPere"); }
 Intf<IResultat> TServiceCours::ModifierMemoTableau(std::span<const uint32_t>, const std::string&, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMemoTableau"); }
 Intf<IResultat> TServiceCours::ModifierMatiereTableauPere(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableauPere"); }
 Intf<IResultat> TServiceCours::ModifierMatiereTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableau"); }
@@ -423,21 +446,11 @@ Intf<IResultat> TServiceCours::RendrePlacableTableau(std::span<const uint32_t>, 
 Intf<IResultat> TServiceCours::VerrouillerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("VerrouillerTableau"); }
 Intf<IResultat> TServiceCours::VerrouillerJauneTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("VerrouillerJauneTableau"); }
 Intf<IResultat> TServiceCours::DeverrouillerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("DeverrouillerTableau"); }
-Intf<IResultat> TServiceCours::RemplacerRessourcesPourTableau(std::span<const uint32_t>, TCardinalDynArray&, uint32_t, uint32_t, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerRessourcesPourTableau"); }
 Intf<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t, uint32_t&, uint32_t, uint32_t, const TypeDomaine&, int32_t, bool, bool, const TypeParametresDiagnostic&) { NonDisponible("RemplacerRessourcesEtModifierPlace"); }
-void TServiceCours::AjouterRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&) { NonDisponible("AjouterRessource"); }
-void TServiceCours::SoustraireRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("SoustraireRessource"); }
 Intf<IResultat> TServiceCours::ModifierEffectifTableau(std::span<const uint32_t>, int32_t, TypeOptionOperationTableau) { NonDisponible("ModifierEffectifTableau"); }
 Intf<IResultat> TServiceCours::ModifierStatusExportCarnelisTableau(std::span<const uint32_t>, TypeStatusExportationCarnelis, TypeOptionOperationTableau) { NonDisponible("ModifierStatusExportCarnelisTableau"); }
 Intf<IResultat> TServiceCours::ModifierRegroupementTableau(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierRegroupementTableau"); }
 Intf<IResultat> TServiceCours::ModifierRespecterPausesTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierRespecterPausesTableau"); }
-Intf<IResultat> TServiceCours::SupprimerTableau(std::span<const uint32_t>, const TypeDomaine&, bool, bool, bool, uint32_t, TypeOptionOperationTableau) { NonDisponible("SupprimerTableau"); }
-Intf<IResultat> TServiceCours::Supprimer(uint32_t) { NonDisponible("Supprimer"); }
-Intf<IResultat> TServiceCours::CompacterTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("CompacterTableau"); }
-Intf<IResultat> TServiceCours::MettreAJourCompactabilite(uint32_t) { NonDisponible("MettreAJourCompactabilite"); }
-Intf<IResultat> TServiceCours::Fractionner(uint32_t, const TypeDomaine&, int32_t, uint32_t&, uint32_t&) { NonDisponible("Fractionner"); }
-Intf<IResultat> TServiceCours::ModifierProprietesPlacementTableau(std::span<const uint32_t>, bool, TypeMobiliteCours, TypeOptionOperationTableau) { NonDisponible("ModifierProprietesPlacementTableau"); }
-Intf<IResultat> TServiceCours::ModifierMobiliteTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierMobiliteTableau"); }
 Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }
 Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
 void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t>, bool, bool, bool, uint32_t&) { NonDisponible("RegrouperCoursSimpleDansCoursPere"); }
@@ -445,7 +458,5 @@ void TServiceCours::RegrouperSimpleOuFilsDansPere(std::span<const uint32_t>, uin
 void TServiceCours::ModifierAppelOblig(uint32_t, bool) { NonDisponible("ModifierAppelOblig"); }
 Intf<IResultat> TServiceCours::ModifierAppelObligTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierAppelObligTableau"); }
 void TServiceCours::Permuter(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, uint32_t&, uint32_t&) { NonDisponible("Permuter"); }
-void TServiceCours::NommerRegroupement(uint32_t, const TypeDomaine&, const std::string&, int32_t, uint32_t&) { NonDisponible("NommerRegroupement"); }
-Intf<IResultat> TServiceCours::RemplacerSallesParGroupeDeSalle(std::span<const uint32_t>, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerSallesParGroupeDeSalle"); }
 
 }  // namespace kc

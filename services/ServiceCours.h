@@ -212,6 +212,16 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   void PostEtapeApresLot(std::span<const uint32_t> ATableauCours);
 
  private:
+  // --- creation (ServiceCoursCreation.cpp)
+
+  // --- duplication (ServiceCoursDuplication.cpp)
+
+  // --- deletion (ServiceCoursSuppression.cpp)
+
+  // --- resources (ServiceCoursRessources.cpp)
+
+  // --- compaction and splitting (ServiceCoursFractions.cpp)
+
   // --- relations (ServiceCoursRelations.cpp)
   // The course's relations to the resource, by order number.
   std::vector<uint32_t> RelationsCoursRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource);
