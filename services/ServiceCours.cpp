@@ -401,7 +401,6 @@ void TServiceCours::Creer(uint32_t, int32_t, std::span<const uint32_t>, const TD
 void TServiceCours::CreerPourReservationSalle(TypeDemandeurDemandeReservation, uint32_t, uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, const TypeDomaine&, uint32_t, int32_t, std::span<const uint32_t>, TCardinalDynArray&, uint32_t&) { NonDisponible("CreerPourReservationSalle"); }
 
 // duplication (ServiceCoursDuplication.cpp)
-Intf<IResultat> TServiceCours::DupliquerTableau(std::span<const uint32_t>, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DupliquerTableau"); }
 
 // deletion (ServiceCoursSuppression.cpp)
 Intf<IResultat> TServiceCours::SupprimerTableau(std::span<const uint32_t>, const TypeDomaine&, bool, bool, bool, uint32_t, TypeOptionOperationTableau) { NonDisponible("SupprimerTableau"); }

@@ -215,6 +215,21 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // --- creation (ServiceCoursCreation.cpp)
 
   // --- duplication (ServiceCoursDuplication.cpp)
+  // The right to create courses (PeutCreerCours) a duplication asks; tests
+  // override it.
+  virtual bool PeutCreerLesCours();
+  // The copy of the course on the weeks AReference (ANouveauPere: the copy
+  // of its parent a child joins, 0 for none): unplaced, owned by the current
+  // user, with its availabilities, relations cut to its weeks (rooms
+  // forbidden to the user left out), children and protections, then handed
+  // to the placement engine (a child through its parent). 0 when nothing is
+  // made: no resource but forbidden rooms on the weeks, or no session.
+  uint32_t DupliquerCours(uint32_t ANumeroCours, const TypeDomaine& AReference, uint32_t ANouveauPere);
+  // The protections of ASource given to its copy, unless ASource is
+  // protected against the current user: each but a user protection naming
+  // the copy's owner, then one for the source's owner when he has no access
+  // to the copy. Refused protections are left out.
+  void CopierProtections(uint32_t ASource, uint32_t ACopie);
 
   // --- deletion (ServiceCoursSuppression.cpp)
 
