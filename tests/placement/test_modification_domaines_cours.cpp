@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "placement/ModificationDomainesCours.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/model/DomainesEssai.h"
+#include "tests/placement/ConsultantEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 
 namespace essai_modification_domaines_cours {
@@ -329,6 +331,31 @@ TEST_F(ModificationDomaines, ClasserCoursPourAnnulation) {
   EXPECT_EQ(int(flags), int(FAC_CoursVerrouille));
   EXPECT_TRUE(aModifier.Vide());
   EXPECT_TRUE(Service->Appels.empty());
+}
+
+TEST_F(ModificationDomaines, SansDroitsRienNEstClasse) {
+  const uint32_t couvert = CoursSur(Intervalle(1, 3), Intervalle(1, 3));
+  const uint32_t debordant = CoursSur(Intervalle(5, 8), Intervalle(5, 8));
+  essai_consultant::TConsultantConnecte consultant;
+  ASSERT_FALSE(PeutSupprimerCours());
+  ASSERT_FALSE(PeutModifierCours());
+  uint8_t flags = 0;
+  TypeEnsembleCardinal aModifier, aSupprimer;
+  struct Cas {
+    const char* Nom;
+    VN Cours;
+    uint8_t Flags;
+  };
+  const Cas cas[] = {
+      {"a supprimer", {couvert}, FAC_DroitsInsuffisants},
+      {"a raccourcir", {debordant}, FAC_DroitsInsuffisants},
+      {"les deux", {couvert, debordant}, FAC_DroitsInsuffisants},
+  };
+  for (const Cas& k : cas) {
+    ClasserCoursPourAnnulation(racine.get(), k.Cours, Intervalle(1, 6), flags, aModifier, aSupprimer, false);
+    EXPECT_EQ(int(flags), int(k.Flags)) << k.Nom;
+    EXPECT_TRUE(aModifier.Vide() && aSupprimer.Vide()) << k.Nom;
+  }
 }
 
 TEST_F(ModificationDomaines, AnnulerCoursClassesCompteLesEchecs) {
