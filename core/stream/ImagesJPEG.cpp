@@ -93,26 +93,47 @@ void RedimensionnerBitmap(const platform::TImageRGB& source, platform::TImageRGB
   if (sx >= 1 && sy >= 1) return;
   // Red, green, blue sums and the weight sum of each destination pixel.
   std::vector<std::array<float, 4>> sommes(nd, std::array<float, 4>{0, 0, 0, 0});
+  // For each source column (row): those of its three neighbouring
+  // destination columns (rows) inside the destination and nearer than 1 to
+  // its scaled position, with the squared distance to each.
+  struct TVoisins {
+    int32_t Nombre = 0;
+    std::array<int32_t, 3> Position{};
+    std::array<float, 3> Carre{};
+  };
+  const auto voisins = [](int32_t n, double echelle, int32_t limite) {
+    std::vector<TVoisins> v(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+      const double t = k * echelle;
+      const int32_t r = Arrondi(t);
+      TVoisins& o = v[size_t(k)];
+      for (int32_t p = r - 1; p <= r + 1; ++p) {
+        const double carre = (t - p) * (t - p);
+        if (p < 0 || p >= limite || carre >= 1) continue;
+        o.Position[size_t(o.Nombre)] = p;
+        o.Carre[size_t(o.Nombre)] = static_cast<float>(carre);
+        ++o.Nombre;
+      }
+    }
+    return v;
+  };
+  const std::vector<TVoisins> colonnes = voisins(sl, sx, dl), lignes = voisins(sh, sy, dh);
   for (int32_t y = 0; y < sh; ++y) {
-    const double ty = y * sy;
-    const int32_t ry = Arrondi(ty);
+    const TVoisins& ligne = lignes[size_t(y)];
     for (int32_t x = 0; x < sl; ++x) {
-      const double tx = x * sx;
-      const int32_t rx = Arrondi(tx);
+      const TVoisins& colonne = colonnes[size_t(x)];
       const uint8_t* p = src + 3 * (size_t(y) * size_t(sl) + size_t(x));
-      for (int32_t j = -1; j <= 1; ++j) {
-        const int32_t py = ry + j;
-        if (py < 0 || py >= dh) continue;
-        for (int32_t i = -1; i <= 1; ++i) {
-          const int32_t px = rx + i;
-          if (px < 0 || px >= dl) continue;
-          const double d = std::hypot(tx - px, ty - py);
-          if (d >= 1) continue;
-          const float w = static_cast<float>(1 - d);
-          std::array<float, 4>& s = sommes[size_t(py) * size_t(dl) + size_t(px)];
-          s[0] += w * p[0];
-          s[1] += w * p[1];
-          s[2] += w * p[2];
+      const float r = p[0], g = p[1], b = p[2];
+      for (int32_t j = 0; j < ligne.Nombre; ++j) {
+        std::array<float, 4>* rangee = &sommes[size_t(ligne.Position[size_t(j)]) * size_t(dl)];
+        for (int32_t i = 0; i < colonne.Nombre; ++i) {
+          const float d2 = colonne.Carre[size_t(i)] + ligne.Carre[size_t(j)];
+          if (d2 >= 1) continue;
+          const float w = 1 - std::sqrt(d2);
+          std::array<float, 4>& s = rangee[colonne.Position[size_t(i)]];
+          s[0] += w * r;
+          s[1] += w * g;
+          s[2] += w * b;
           s[3] += w;
         }
       }
