@@ -261,7 +261,7 @@ void ClasserCoursPourAnnulation(TBaseXiKC* ABaseXi, std::span<const uint32_t> AT
     AFlags |= FAC_DroitsInsuffisants;
   }
   if (!PeutModifierCours()) {
-    AFlags |= FAC_DroitsInsuffisants;
+    if (!aRaccourcir.empty()) AFlags |= FAC_DroitsInsuffisants;
     return;
   }
   for (uint32_t numero : aRaccourcir) {

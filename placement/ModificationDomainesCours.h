@@ -86,7 +86,8 @@ TypeParamModifExistenceCours ParametresAnnulationSurDomaine(TBaseXiKC* ABaseXi, 
 
 // Sorts the courses whose weeks ADomaine are cancelled: wholly covered ones
 // to delete, the others to shorten (checked first); AFlags tells why courses
-// were left out (TypeFlagAnnulationCours). Both sets emptied first.
+// were left out (TypeFlagAnnulationCours): a missing right is flagged only
+// when some course needed it. Both sets emptied first.
 void ClasserCoursPourAnnulation(TBaseXiKC* ABaseXi, std::span<const uint32_t> ATableauCours,
                                 const TypeDomaine& ADomaine, uint8_t& AFlags, TypeEnsembleCardinal& ACoursAModifier,
                                 TypeEnsembleCardinal& ACoursASupprimer, bool ALeVerrouillageEstActif);
