@@ -6,6 +6,7 @@
 
 #include "clientserver/DroitsUtilisateurCourant.h"
 #include "model/OptionsOperationsCours.h"
+#include "model/Oraux.h"
 #include "model/services/Cours_idl.h"
 #include "placement/ModificationDomainesCours.h"
 #include "tests/model/BaseEssai.h"
@@ -178,6 +179,14 @@ TEST_F(ModificationDomaines, VerdictsDeLaVerification) {
   Fils(pere, fils);
   Fils(pere, frere);
   const uint32_t orphelin = Cours(TypeParenteCours::CoursFils);
+  // The course of an oral, placed on week 3.
+  const uint32_t oral = CoursSur(Semaines({3}), DomainePlein);
+  TypeOral o;
+  oraux->InitialiserArticle(o);
+  o.NumeroCours = oral;
+  oraux->Creer(o);
+  // Weeks kept from a placement but to place again: any count from 1.
+  const uint32_t aReplacer = CoursSur(Intervalle(1, 4), Intervalle(1, 4), DomaineVide, TypeEtatCours::APoser);
 
   using P = TypeParamModifExistenceCours;
   struct Cas {
@@ -227,6 +236,18 @@ TEST_F(ModificationDomaines, VerdictsDeLaVerification) {
       {"moins de seances que de semaines placees", mobile, [](P& p) { p.NouvNbSeances = 3; }, VMD_Impossible},
       {"fils, 9 seances", fils, [](P& p) { p.NouvNbSeances = 9; }, VMD_Possible},
       {"fils, 10 seances", fils, [](P& p) { p.NouvNbSeances = 10; }, VMD_Impossible},
+      {"oral, deux semaines", oral, [](P& p) { p.DCAAjouter = Semaines({5, 6}); }, VMD_CoursOral},
+      {"oral, une de plus", oral, [](P& p) { p.DCAAjouter = Semaines({5}); }, VMD_CoursOral},
+      {"oral, deplace", oral,
+       [](P& p) {
+         p.DCAEnlever = Semaines({3});
+         p.DCAAjouter = Semaines({5});
+       },
+       VMD_Possible},
+      {"oral, seances", oral, [](P& p) { p.NouvNbSeances = 2; }, VMD_CoursOral},
+      {"fixe, moins de seances que de semaines", aReplacer, [](P& p) { p.NouvNbSeances = 2; }, VMD_TropDeSemaines},
+      {"fixe, plus de seances que le potentiel", aReplacer, [](P& p) { p.NouvNbSeances = 5; },
+       VMD_PotentielInsuffisant},
   };
   for (const Cas& k : cas) {
     const std::string avant = cours->ArticleExiste(k.Cours) ? Texte(*cours->Donnees(k.Cours)) : "";
