@@ -171,16 +171,20 @@ void ReduireImageJPEG(TJPEGImage& image, int32_t AHauteurMax, int32_t ALargeurMa
     destination.Largeur = std::max(largeur, 1);
     destination.Hauteur = std::max(hauteur, 1);
     const bool memeTaille = destination.Largeur == source.Largeur && destination.Hauteur == source.Hauteur;
-    RedimensionnerBitmap(source, destination);
-    std::vector<uint8_t> octets;
-    if (!platform::EncoderJPEG(destination, image.FQualite, octets)) break;
-    if (octets.size() < meilleurs.size()) {
-      meilleurs = std::move(octets);
-      meilleureLargeur = destination.Largeur;
-      meilleureHauteur = destination.Hauteur;
+    // Pixels already encoded at this size would give the same bytes again:
+    // only the box narrows.
+    if (!memeTaille || tour == 0) {
+      RedimensionnerBitmap(source, destination);
+      std::vector<uint8_t> octets;
+      if (!platform::EncoderJPEG(destination, image.FQualite, octets)) break;
+      if (octets.size() < meilleurs.size()) {
+        meilleurs = std::move(octets);
+        meilleureLargeur = destination.Largeur;
+        meilleureHauteur = destination.Hauteur;
+      }
+      source = std::move(destination);
     }
-    source = std::move(destination);
-    const int32_t hauteurMax = Arrondi(AHauteurMax * 9 / 10.0), largeurMax = Arrondi(ALargeurMax * 9 / 10.0);
+    const int32_t hauteurMax = Arrondi(AHauteurMax * 9.0 / 10.0), largeurMax = Arrondi(ALargeurMax * 9.0 / 10.0);
     // A box that no longer narrows around a picture already inside it
     // makes the same picture again.
     if (memeTaille && hauteurMax == AHauteurMax && largeurMax == ALargeurMax) break;

@@ -99,12 +99,18 @@ TEST(ReductionImages, UneImageSousLaLimiteResteTelleQuelle) {
 }
 
 TEST(ReductionImages, UneLimiteInatteignableFinitSurLaPlusPetiteImage) {
-  for (const int64_t limite : {int64_t{0}, int64_t{1}, int64_t{100}}) {
+  struct Cas {
+    int32_t Boite;
+    int64_t Limite;
+  };
+  // The largest box narrows a tenth at a time down to the picture first.
+  const Cas cas[] = {{300, 0}, {300, 1}, {300, 100}, {2'000'000'000, 1}};
+  for (const auto& [boite, limite] : cas) {
     std::unique_ptr<TJPEGImage> image = PhotoJPEG(300, 200);
     ASSERT_TRUE(image);
     const int64_t initiale = TailleJPEG(*image);
     int64_t taille = -1;
-    ReduireImageJPEG(*image, 200, 300, taille, limite);
+    ReduireImageJPEG(*image, boite, boite, taille, limite);
     EXPECT_EQ(taille, TailleJPEG(*image)) << limite;
     EXPECT_LT(taille, initiale) << limite;
     EXPECT_GE(image->Largeur(), 1);
