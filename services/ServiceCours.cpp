@@ -404,8 +404,6 @@ void TServiceCours::CreerPourReservationSalle(TypeDemandeurDemandeReservation, u
 Intf<IResultat> TServiceCours::DupliquerTableau(std::span<const uint32_t>, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DupliquerTableau"); }
 
 // deletion (ServiceCoursSuppression.cpp)
-Intf<IResultat> TServiceCours::SupprimerTableau(std::span<const uint32_t>, const TypeDomaine&, bool, bool, bool, uint32_t, TypeOptionOperationTableau) { NonDisponible("SupprimerTableau"); }
-Intf<IResultat> TServiceCours::Supprimer(uint32_t) { NonDisponible("Supprimer"); }
 
 // resources (ServiceCoursRessources.cpp)
 void TServiceCours::AjouterRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&) { NonDisponible("AjouterRessource"); }

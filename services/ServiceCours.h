@@ -217,6 +217,59 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // --- duplication (ServiceCoursDuplication.cpp)
 
   // --- deletion (ServiceCoursSuppression.cpp)
+ protected:
+  // Deletes the course outright, no transaction of its own, in this order:
+  // its family relations of kind GF_Cours (through the family service, only
+  // when it has some), its curriculum links, its relations to resources
+  // (with those of its children when AAussiLesFils), its parent-child
+  // records, its availabilities, its protections, the NumeroCoursCopie of
+  // its copies (set to 0), the link of its cancellations (through the
+  // cancellation service), its roll calls (through the roll-call service),
+  // its oral, its booking requests (refused through the booking service: a
+  // result reporting a failure is "Suppression impossible"), then the
+  // course. Each service is called only when the course has something for
+  // it.
+  virtual void SupprimerCoursDefinitivement(uint32_t ANumeroCours, bool AAussiLesFils = true);
+  // The parent rebuilt from its children after one of them changed or went:
+  // DomainePotentiel and DomaineCours the unions of theirs, NombreSemaines
+  // their sum; written; then MAJRelationsCoursPourPere.
+  virtual void MettreAJourDomainesPere(uint32_t ANumeroPere);
+  // The oral, its student relations first.
+  void SupprimerOralDuCours(uint32_t ANumeroOral);
+  // The cancellation of the course's DomaineCours within ADomaine with the
+  // reason (which must exist), and one cancellation relation per relation
+  // of the course meeting those weeks, cut to them. Needs one of the rights
+  // to change, create or delete courses ("Droits insuffisants"). Nothing is
+  // written when the course has no week there.
+  void CreerAnnulationCours(uint32_t ANumeroCours, const TypeDomaine& ADomaine, uint32_t ANumeroMotifAnnulation);
+  // The deletion of one course on the weeks ADomaineTraitement, in a
+  // transaction of its own ended by the answered result (a refusal is
+  // raised): the course goes whole (with its children, leaving a
+  // cancellation when AAvecHistorique) when no week of it would remain,
+  // else the weeks are taken off it (ModifierDomainesCours). ADepuisPere:
+  // called from the whole deletion of its parent.
+  Intf<IResultat> SupprimerCoursSurDomaine(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement,
+                                           uint32_t ANumeroMotifAnnulation, bool AAvecHistorique, bool ADepuisPere,
+                                           bool ALeVerrouillageEstActif, bool AForcerLesDroits);
+  // Each relation of the course cut to its DomaineCours (deleted when none
+  // of its weeks is left); a mobile child is "Contexte d'appel incorrect".
+  void RestreindreRelationsAuDomaineCours(uint32_t ANumeroCours);
+  // The right to delete courses (PeutSupprimerCours; tests override it).
+  virtual bool PeutSupprimerLesCours();
+  // The rights a cancellation record asks: one of PeutModifierCours,
+  // PeutCreerCours, PeutSupprimerCours (tests override it).
+  virtual bool PeutAnnulerLesCours();
+
+ private:
+  // The course unplaced on ADomaineTraitement before its deletion; answers
+  // the course that carries what was taken off.
+  uint32_t DeplacerAvantSuppression(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement,
+                                    bool ALeVerrouillageEstActif);
+  // The weeks taken off a course (partial deletion); raises when nothing
+  // would change.
+  void SupprimerPartieDuCours(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement,
+                              uint32_t ANumeroMotifAnnulation, bool AAvecHistorique, bool ADepuisPere,
+                              bool ALeVerrouillageEstActif, bool AForcerLesDroits);
 
   // --- resources (ServiceCoursRessources.cpp)
 
