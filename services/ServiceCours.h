@@ -272,6 +272,8 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
                               bool ALeVerrouillageEstActif, bool AForcerLesDroits);
 
   // --- resources (ServiceCoursRessources.cpp)
+  // The parent's relations to one resource rebuilt from its children's.
+  void RefaireRelationsPere(uint32_t ANumeroPere, uint32_t ANumeroRessource);
 
   // --- compaction and splitting (ServiceCoursFractions.cpp)
 
