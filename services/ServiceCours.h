@@ -5,8 +5,9 @@
 // - The operations call one another, and the post-step CompacterCours,
 //   virtually: a subclass (tests) may record or replace them.
 // - An operation not built yet raises "Opération non disponible : X" (X its
-//   name); CompacterCours, until the compaction is built, answers the course
-//   unchanged.
+//   name).
+// - Compaction, splitting and the placement properties are in
+//   ServiceCoursFractions.cpp.
 // - The availability operations are in ServiceCoursDisponibilites.cpp; the
 //   relations between a course and its resources in
 //   ServiceCoursRelations.cpp.
@@ -123,8 +124,10 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // The compaction of the fractions of a course after a change: ANumeroResultat
   // is the course that stands for ANumeroCours afterwards; ACorrespondances,
   // when given, is cleared and receives each course merged away with the
-  // course that absorbed it. Until the compaction is built: the course
-  // itself, nothing merged.
+  // course that absorbed it, then, when the parent was dissolved, every
+  // course of the map mapped to the parent. Nothing is done for a course
+  // that does not exist or while a course batch is open; a compaction that
+  // raises is rolled back and answers the course itself.
   virtual void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
                               std::map<uint32_t, uint32_t>* ACorrespondances = nullptr);
 
@@ -276,6 +279,55 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   void RefaireRelationsPere(uint32_t ANumeroPere, uint32_t ANumeroRessource);
 
   // --- compaction and splitting (ServiceCoursFractions.cpp)
+  // (CompacterCours is public, above.)
+ protected:
+  // Merges child AAbsorbe into child AGarde when the full comparison finds
+  // nothing between them (ARaisons, else false): its relations, booking
+  // links, curricula, roll calls, family relations and booking requests go
+  // to AGarde, its weeks are added to AGarde's, and it is deleted. The merge
+  // runs in a nested transaction: one that raises is undone and answers
+  // false.
+  virtual bool FusionnerCours(uint32_t AGarde, uint32_t AAbsorbe, uint32_t& ANumeroGarde,
+                              TypeEnsembleCompactabilite& ARaisons);
+  // A parent rebuilt from its children (state, weeks, properties).
+  void RecalculerCoursPere(uint32_t ANumeroPere);
+  // One child carried onto its parent; the first also gives its memo,
+  // duration, typology, weightings and protection.
+  void ReporterFilsSurPere(uint32_t ANumeroFils, bool APremier);
+  // A child taken off the grid and deleted outright.
+  void SupprimerCoursFils(uint32_t ANumeroFils);
+  // Whether the course may be split on the weeks ASemaines taking
+  // ANombre weeks: null, or the refusal "Le cours n'est pas fractionnable
+  // avec les paramètres passés" (not raised).
+  Intf<IResultat> TesterFractionnable(const TypeCours& ACours, const TypeDomaine& ASemaines, int32_t ANombre);
+  // A new child of APere made from AModele minus the weeks ASemaines and
+  // ANombre weeks, with the model's memo, relations (over the parent's
+  // potential weeks), availabilities, curricula, roll calls and families.
+  uint32_t CreerFilsDepuisModele(uint32_t AModele, uint32_t APere, const TypeDomaine& ASemaines, int32_t ANombre);
+  // The change of fractionability and mobility of one course, in its own
+  // transaction.
+  void ModifierProprietesPlacement(uint32_t ANumeroCours, bool AFractionnable, TypeMobiliteCours AMobilite);
+
+ private:
+  struct TypeScission;
+  void Scinder(TypeScission& AScission);
+  void RetirerDomaineDuCours(uint32_t ANumeroCours, int32_t ANombre, const TypeDomaine& ASemaines);
+  void ModifierMobiliteSeances(uint32_t ANumeroCours, TypeMobiliteCours AMobilite, uint32_t& ANumeroResultat);
+  void ModifierMobiliteCours(uint32_t ANumeroCours, bool AMobile);
+  void ModifierFractionnable(uint32_t ANumeroCours, bool AFractionnable, uint32_t& ANumeroResultat);
+  // The dissolution of a parent left with its one child.
+  void DissoudrePere(uint32_t APere, uint32_t AFils, bool ARecalcule, uint32_t& ANumeroResultat);
+  // The records hanging on ASource moved to ADestination.
+  void UnirRelationsRessources(uint32_t ADestination, uint32_t ASource);
+  void DeplacerLiensReservation(uint32_t ADestination, uint32_t ASource);
+  void DeplacerCursus(uint32_t ADestination, uint32_t ASource);
+  void DeplacerAppels(uint32_t ADestination, uint32_t ASource);
+  void DeplacerFamilles(uint32_t ADestination, uint32_t ASource);
+  void DeplacerDemandes(uint32_t ADestination, uint32_t ASource);
+  // The course's relations cut to the weeks (an emptied one deleted).
+  void RestreindreRelations(uint32_t ANumeroCours, const TypeDomaine& ASemaines);
+  // The course's memo, with the right to change courses.
+  void ModifierMemoDuCours(uint32_t ANumeroCours, const std::string& AMemo);
 
   // --- relations (ServiceCoursRelations.cpp)
   // The course's relations to the resource, by order number.
