@@ -28,6 +28,7 @@
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/ServiceBaseEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_fractions_cours {
@@ -75,24 +76,20 @@ class TServiceFractionsEssai : public TServiceCours {
   bool PeutModifierLesCours() override { return Droit; }
 };
 
-class FractionsCours : public ::testing::Test, public essai::TBaseEssai {
+class FractionsCours : public essai_services::ServiceSurBaseEssai<TServiceFractionsEssai, IServiceCours> {
  protected:
   void SetUp() override {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(racine.get()));
-    TSetupBaseXi::SetBaseTrans(*racine, Transactions.get());
+    ServiceSurBaseEssai::SetUp();
+    // The services a split calls are looked up in the root's list.
     TSetupBaseXi::ChangerListeProxies(*racine, &Liste);
-    Svc = Nouveau<TServiceFractionsEssai>(&Liste, nullptr, racine.get());
-    Gardes.emplace_back(Svc->AsIInterface());
+    Service = dynamic_cast<TServiceFractionsEssai*>(Gardes.back().get());
+    ASSERT_NE(Service, nullptr);
     Prof = Ressource(G::Professeur, "Prof");
     Salle = Ressource(G::Salle, "101");
   }
   void TearDown() override {
     TSetupBaseXi::ChangerListeProxies(*racine, nullptr);
-    Liste.Vider();
-    Gardes.clear();
-    TSetupBaseXi::SetBaseTrans(*racine, nullptr);
+    ServiceSurBaseEssai::TearDown();
   }
 
   // A parent placed at `place` with one child per set of weeks, each child
@@ -166,16 +163,7 @@ class FractionsCours : public ::testing::Test, public essai::TBaseEssai {
     }
     return t;
   }
-  static Intf<IResultatOperationTableau> Tableau(const Intf<IResultat>& r) {
-    Intf<IResultatOperationTableau> t;
-    if (r) Supports(r, t);
-    return t;
-  }
-
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  std::vector<Intf<IInterface>> Gardes;
-  TServiceFractionsEssai* Svc = nullptr;
+  TServiceFractionsEssai* Service = nullptr;
   uint32_t Prof = 0, Salle = 0;
 };
 
@@ -199,7 +187,7 @@ TEST_F(FractionsCours, TroisFilsIdentiquesFusionnesPuisPereDissous) {
     ModifierCours(g[3], [](TypeCours& r) { r.Duree = 4; });
     std::map<uint32_t, uint32_t> m;
     uint32_t rendu = 0;
-    Svc->CompacterCours(p2, rendu, &m);
+    Service->CompacterCours(p2, rendu, &m);
     EXPECT_EQ(rendu, p2);
     EXPECT_EQ(EnfantsDe(p2), (V{g[0], g[3]}));
     EXPECT_EQ(m, (std::map<uint32_t, uint32_t>{{g[0], g[0]}, {g[1], g[0]}, {g[2], g[0]}}));
@@ -216,7 +204,7 @@ TEST_F(FractionsCours, TroisFilsIdentiquesFusionnesPuisPereDissous) {
 
   std::map<uint32_t, uint32_t> m = {{999, 1}};
   uint32_t rendu = 0;
-  Svc->CompacterCours(pere, rendu, &m);
+  Service->CompacterCours(pere, rendu, &m);
   EXPECT_EQ(rendu, pere);
   EXPECT_EQ(m, (std::map<uint32_t, uint32_t>{{a, pere}, {b, pere}, {c, pere}}));
   for (uint32_t x : f) EXPECT_FALSE(cours->ArticleExiste(x)) << x;
@@ -243,7 +231,7 @@ TEST_F(FractionsCours, UnFilsNePasseQuUneFois) {
     V f;
     const uint32_t pere = Famille({S(1, 2), S(3, 4), S(5, 6)}, f, {20, 10, 10});
     uint32_t rendu = 0;
-    Svc->CompacterCours(k.depuisFils ? f[0] : pere, rendu);
+    Service->CompacterCours(k.depuisFils ? f[0] : pere, rendu);
     EXPECT_EQ(EnfantsDe(pere).size(), k.enfantsRestants);
   }
 }
@@ -253,17 +241,17 @@ TEST_F(FractionsCours, FilsDifferantParLeurPlaceRestentSepares) {
   const uint32_t pere = Famille({S(1, 2), S(3, 4)}, f, {10, 20});
   ModifierCours(pere, [](TypeCours& r) { r.Compactabilite = {GC::NonIdentique}; });
   uint32_t rendu = 0;
-  Svc->CompacterCours(pere, rendu);
+  Service->CompacterCours(pere, rendu);
   EXPECT_EQ(EnfantsDe(pere), f);
   for (uint32_t x : {pere, f[0], f[1]}) EXPECT_TRUE(Lu(x).Compactabilite.Vide()) << x;
 
   // The same family as the non-merging routine sees it, then a child whose
   // duration differs.
   ModifierCours(pere, [](TypeCours& r) { r.Compactabilite = {GC::NonIdentique}; });
-  EXPECT_EQ(Svc->MettreAJourCompactabilite(f[1]), nullptr);
+  EXPECT_EQ(Service->MettreAJourCompactabilite(f[1]), nullptr);
   for (uint32_t x : {pere, f[0], f[1]}) EXPECT_TRUE(Lu(x).Compactabilite.Vide()) << x;
   ModifierCours(f[1], [](TypeCours& r) { r.Duree = 6; });
-  Svc->MettreAJourCompactabilite(pere);
+  Service->MettreAJourCompactabilite(pere);
   const TypeEnsembleCompactabilite attendu = {GC::NonCompactable, GC::NonEvaluable};
   for (uint32_t x : {pere, f[0], f[1]}) EXPECT_EQ(Lu(x).Compactabilite, attendu) << x;
 }
@@ -274,7 +262,7 @@ TEST_F(FractionsCours, CompacterTableauSauteLesNumerosSansArticle) {
   const uint32_t simple = CoursPlace(30, 2, S(1, 10));
   TCardinalDynArray dest;
   const uint32_t tableau[] = {9999, simple, f[1]};
-  Intf<IResultat> r = Svc->CompacterTableau(tableau, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
+  Intf<IResultat> r = Service->CompacterTableau(tableau, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
   Intf<IResultatOperationTableau> t = Tableau(r);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->GetNbSucces(), 2);
@@ -315,7 +303,7 @@ TEST_F(FractionsCours, FusionDeplaceCeQuiPendAuFils) {
 
   uint32_t g = 0;
   TypeEnsembleCompactabilite raisons;
-  ASSERT_TRUE(Svc->FusionnerCours(k, a, g, raisons));
+  ASSERT_TRUE(Service->FusionnerCours(k, a, g, raisons));
   EXPECT_EQ(g, k);
   EXPECT_TRUE(raisons.Vide());
   EXPECT_FALSE(cours->ArticleExiste(a));
@@ -364,12 +352,12 @@ TEST_F(FractionsCours, FusionQuiEchoueEnCoursEstDefaite) {
   const uint32_t appel = Appel(a, 5);
   const std::string avantK = Relations(k);
   // The deletion of the absorbed child comes after its records were moved.
-  Svc->SuppressionLeve = true;
+  Service->SuppressionLeve = true;
   uint32_t g = 77;
   TypeEnsembleCompactabilite raisons;
   Intf<ITransactionBase> t;
   Transactions->CreerTransaction(false, t);
-  EXPECT_FALSE(Svc->FusionnerCours(k, a, g, raisons));
+  EXPECT_FALSE(Service->FusionnerCours(k, a, g, raisons));
   t->Commit();
   EXPECT_EQ(g, 0u);
   EXPECT_TRUE(raisons.Vide());
@@ -381,7 +369,7 @@ TEST_F(FractionsCours, FusionQuiEchoueEnCoursEstDefaite) {
 
   // A compaction over such a family merges nothing and keeps it whole.
   uint32_t rendu = 0;
-  Svc->CompacterCours(f[2], rendu);
+  Service->CompacterCours(f[2], rendu);
   EXPECT_EQ(rendu, f[2]);
   for (uint32_t x : f) EXPECT_TRUE(cours->ArticleExiste(x)) << x;
 }
@@ -391,7 +379,7 @@ TEST_F(FractionsCours, FusionRefuseeDonneSesRaisons) {
   Famille({S(1, 3), S(4, 6)}, f, {10, 30});
   uint32_t g = 5;
   TypeEnsembleCompactabilite raisons;
-  EXPECT_FALSE(Svc->FusionnerCours(f[0], f[1], g, raisons));
+  EXPECT_FALSE(Service->FusionnerCours(f[0], f[1], g, raisons));
   EXPECT_EQ(g, 0u);
   EXPECT_EQ(raisons, TypeEnsembleCompactabilite{GC::NonIdentique});
   EXPECT_TRUE(cours->ArticleExiste(f[1]));
@@ -412,7 +400,7 @@ TEST_F(FractionsCours, ScissionDUnCoursSimpleFixe) {
   disponibilites->Creer(d);
 
   uint32_t dans = 0, hors = 0;
-  Intf<IResultat> r = Svc->Fractionner(c, S(1, 10), 0, dans, hors);
+  Intf<IResultat> r = Service->Fractionner(c, S(1, 10), 0, dans, hors);
   EXPECT_EQ(r, nullptr);
   ASSERT_NE(dans, 0u);
   ASSERT_NE(hors, 0u);
@@ -441,7 +429,7 @@ TEST_F(FractionsCours, ScissionDUnFilsLeGardePourLesSemainesDemandees) {
   const uint32_t pere = Famille({S(1, 20), S(21, 30)}, f);
   Lier(f[0], Prof, S(1, 20));
   uint32_t dans = 0, hors = 0;
-  EXPECT_EQ(Svc->Fractionner(f[0], S(1, 5), 0, dans, hors), nullptr);
+  EXPECT_EQ(Service->Fractionner(f[0], S(1, 5), 0, dans, hors), nullptr);
   EXPECT_EQ(dans, f[0]);
   ASSERT_NE(hors, 0u);
   EXPECT_EQ(Lu(f[0]).DomaineCours, S(1, 5));
@@ -478,7 +466,7 @@ TEST_F(FractionsCours, ScissionsRefusees) {
     const size_t nbCours = cours->GetNumerosArticles().size();
     uint32_t dans = 5, hors = 5;
     Intf<IResultat> r;
-    EXPECT_EQ(Refus([&] { r = Svc->Fractionner(k.cours, k.semaines, k.nombre, dans, hors); }), k.leve);
+    EXPECT_EQ(Refus([&] { r = Service->Fractionner(k.cours, k.semaines, k.nombre, dans, hors); }), k.leve);
     if (k.leve.empty()) {
       ASSERT_TRUE(r);
       EXPECT_EQ(r->GetMessage(), k.resultat);
@@ -497,7 +485,7 @@ TEST_F(FractionsCours, ScissionDUnCoursClasseDupliqueSesFamilles) {
   Classer(c, fam, UneSousFamille(fam, "L1"));
   uint32_t dans = 0, hors = 0;
   // Without the family service the split fails whole.
-  EXPECT_NE(Refus([&] { Svc->Fractionner(c, S(1, 4), 0, dans, hors); }), "");
+  EXPECT_NE(Refus([&] { Service->Fractionner(c, S(1, 4), 0, dans, hors); }), "");
   EXPECT_EQ(Lu(c).ParenteCours, P::CoursSimple);
   EXPECT_EQ(cours->GetNumerosArticles().size(), 1u);
 
@@ -508,7 +496,7 @@ TEST_F(FractionsCours, ScissionDUnCoursClasseDupliqueSesFamilles) {
     EXPECT_EQ(a.Valeur<TypeGenreFamilles>("AGenreFamille"), TypeGenreFamilles::GF_Cours);
     dupliques.push_back(a.Valeur<uint32_t>("ANumeroNouvelElement"));
   };
-  EXPECT_EQ(Svc->Fractionner(c, S(1, 4), 0, dans, hors), nullptr);
+  EXPECT_EQ(Service->Fractionner(c, S(1, 4), 0, dans, hors), nullptr);
   EXPECT_EQ(dupliques, (V{hors, dans}));
   // The parent keeps no family relation of its own.
   EXPECT_TRUE(relationsFamille->GetRelationsElement(c, TypeGenreFamilles::GF_Cours).empty());
@@ -516,7 +504,7 @@ TEST_F(FractionsCours, ScissionDUnCoursClasseDupliqueSesFamilles) {
   // A course without family relation never calls the service.
   dupliques.clear();
   const uint32_t autre = CoursPlace(20, 2, S(1, 10));
-  EXPECT_EQ(Svc->Fractionner(autre, S(1, 4), 0, dans, hors), nullptr);
+  EXPECT_EQ(Service->Fractionner(autre, S(1, 4), 0, dans, hors), nullptr);
   EXPECT_TRUE(dupliques.empty());
 }
 
@@ -532,12 +520,41 @@ TEST_F(FractionsCours, CumulableRenduMobileEstCompacte) {
   });
   ASSERT_EQ(MobiliteSeancesCours(racine.get(), c), TypeMobiliteCours::Cumulable);
   const uint32_t tableau[] = {c};
-  Intf<IResultat> r = Svc->ModifierMobiliteTableau(tableau, true, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+  Intf<IResultat> r = Service->ModifierMobiliteTableau(tableau, true, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
   EXPECT_EQ(r, nullptr) << essai_services::MessageElement(r);
   EXPECT_TRUE(Lu(c).CoursMobile);
   EXPECT_EQ(Lu(c).Fractionnement, F::SansSuperposition);
   EXPECT_EQ(MobiliteSeancesCours(racine.get(), c), TypeMobiliteCours::Mobile);
-  EXPECT_EQ(Svc->Compactes, V{c});
+  EXPECT_EQ(Service->Compactes, V{c});
+}
+
+TEST_F(FractionsCours, PereRenduMobileEgaliseLesRelationsDeSesFils) {
+  V f;
+  const uint32_t pere = Famille({S(1, 5), S(6, 10)}, f, {10, 20});
+  Lier(f[0], Prof, S(1, 5));
+  Lier(f[1], Salle, S(6, 10));
+  ModifierCours(pere, [](TypeCours& r) { r.Compactabilite = {GC::NonCompactable}; });
+  const uint32_t tableau[] = {pere};
+  Intf<IResultat> r = Service->ModifierMobiliteTableau(tableau, true, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+  EXPECT_EQ(r, nullptr) << essai_services::MessageElement(r);
+  // Each child has the relations of the other, on their weeks.
+  const std::string prof = std::to_string(Prof) + "/1:" + S(1, 5).ToString();
+  const std::string salle = std::to_string(Salle) + "/1:" + S(6, 10).ToString();
+  for (uint32_t x : f) {
+    SCOPED_TRACE(x);
+    const std::string rel = Relations(x);
+    EXPECT_NE(rel.find(prof), std::string::npos) << rel;
+    EXPECT_NE(rel.find(salle), std::string::npos) << rel;
+    EXPECT_EQ(relations->GetRelationsDuCours(x).size(), 2u);
+    EXPECT_TRUE(Lu(x).CoursMobile);
+    EXPECT_EQ(Lu(x).DomainePotentiel, Lu(x).DomaineCours);
+  }
+  EXPECT_TRUE(Lu(pere).CoursMobile);
+  EXPECT_EQ(Lu(pere).DomaineCours, S(1, 10));
+  // Not superposable: the family's Compactabilite recomputed, no
+  // compaction; the children now alike but for their places.
+  EXPECT_TRUE(Service->Compactes.empty());
+  for (uint32_t x : {pere, f[0], f[1]}) EXPECT_TRUE(Lu(x).Compactabilite.Vide()) << x;
 }
 
 TEST_F(FractionsCours, ProprietesInchangeesOuFilsRefuses) {
@@ -556,7 +573,7 @@ TEST_F(FractionsCours, ProprietesInchangeesOuFilsRefuses) {
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
     const uint32_t tableau[] = {k.cours};
-    Intf<IResultat> r = Svc->ModifierProprietesPlacementTableau(tableau, k.fractionnable, k.mobilite,
+    Intf<IResultat> r = Service->ModifierProprietesPlacementTableau(tableau, k.fractionnable, k.mobilite,
                                                                 TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     Intf<IResultatOperationTableau> t = Tableau(r);
     ASSERT_TRUE(t);
@@ -566,14 +583,14 @@ TEST_F(FractionsCours, ProprietesInchangeesOuFilsRefuses) {
   // Several elements: every one fails.
   const uint32_t autre = CoursPlace(20, 2, S(1, 10));
   const uint32_t tableau[] = {fixe, autre};
-  Intf<IResultatOperationTableau> t = Tableau(Svc->ModifierProprietesPlacementTableau(
+  Intf<IResultatOperationTableau> t = Tableau(Service->ModifierProprietesPlacementTableau(
       tableau, false, TypeMobiliteCours::Determine, TypeOptionOperationTableau::OOT_ContinuerSiErreur));
   ASSERT_TRUE(t);
   EXPECT_EQ(t->GetNumerosEnEchec(), (V{fixe, autre}));
   EXPECT_EQ(t->GetNbSucces(), 0);
 
-  Svc->Droit = false;
-  EXPECT_EQ(essai_services::MessageElement(Svc->ModifierMobiliteTableau(
+  Service->Droit = false;
+  EXPECT_EQ(essai_services::MessageElement(Service->ModifierMobiliteTableau(
                 tableau, true, TypeOptionOperationTableau::OOT_ContinuerSiErreur)),
             "Droits insuffisants");
   EXPECT_FALSE(Lu(fixe).CoursMobile);
@@ -593,7 +610,7 @@ TEST_F(FractionsCours, MobileNonPlaceRenduFixeGardeSesPremieresSemaines) {
     r.NombreSemaines = 5;
   });
   const uint32_t tableau[] = {c};
-  Intf<IResultat> r = Svc->ModifierMobiliteTableau(tableau, false, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+  Intf<IResultat> r = Service->ModifierMobiliteTableau(tableau, false, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
   EXPECT_EQ(r, nullptr) << essai_services::MessageElement(r);
   const TypeCours& x = Lu(c);
   EXPECT_FALSE(x.CoursMobile);
@@ -609,7 +626,7 @@ TEST_F(FractionsCours, MobileNonPlaceRenduFixeGardeSesPremieresSemaines) {
     r.NombreSemaines = 4;
   });
   const uint32_t t2[] = {d};
-  Intf<IResultat> r2 = Svc->ModifierMobiliteTableau(t2, false, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+  Intf<IResultat> r2 = Service->ModifierMobiliteTableau(t2, false, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
   EXPECT_EQ(essai_services::MessageElement(r2), "Modification impossible");
   EXPECT_TRUE(Lu(d).CoursMobile);
 }
