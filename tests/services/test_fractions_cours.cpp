@@ -22,6 +22,8 @@
 #include "model/RelationsCours.h"
 #include "model/RelationsDemandesReservation.h"
 #include "model/services/Famille_idl.h"
+#include "model/ParametresTemps.h"
+#include "placement/BatchCours.h"
 #include "placement/ResultatOperationTableau.h"
 #include "placement/SupRelationParenteCours.h"
 #include "services/ServiceCours.h"
@@ -269,6 +271,68 @@ TEST_F(FractionsCours, CompacterTableauSauteLesNumerosSansArticle) {
   EXPECT_EQ(t->GetNbEchecs(), 0);
   // The child's family was dissolved into the parent.
   EXPECT_EQ(dest, (TCardinalDynArray{simple, pere}));
+  EXPECT_EQ(Lu(pere).ParenteCours, P::CoursSimple);
+}
+
+TEST_F(FractionsCours, PereRecalculeDepuisSesFils) {
+  V f;
+  const uint32_t pere = Famille({S(1, 4), S(5, 6)}, f, {10, 20});
+  // A typology whose name sorts after the built-in one's.
+  TypeTypologieCours ty;
+  typologies->InitialiserArticle(ty);
+  ty.Nom = "Zeta";
+  const uint32_t typologie = typologies->Creer(ty);
+  const uint32_t typologieSecond = Lu(f[1]).NumeroTypologie;
+  ASSERT_NE(typologieSecond, typologie);
+  ModifierCours(f[0], [&](TypeCours& r) {
+    r.Duree = 3;
+    r.Memo = "premier";
+    r.NumeroTypologie = typologie;
+    r.EffectifCours = 10;
+    r.Protection = TypeProtectionAcces::AccesProtege;
+  });
+  ModifierCours(f[1], [](TypeCours& r) {
+    r.Duree = 5;
+    r.Memo = "second";
+    r.EffectifCours = 30;
+    r.Etat = E::EnEchec;
+    r.RaisonEchec = TypeRaisonEchec::AucuneSolution;
+    r.AppelOblig = true;
+  });
+  ModifierCours(pere, [](TypeCours& r) { r.NombreSemaines = 99; });
+  Service->RecalculerCoursPere(pere);
+  const TypeCours& p = Lu(pere);
+  EXPECT_EQ(p.Duree, 3);  // the first child's
+  EXPECT_EQ(p.Protection, TypeProtectionAcces::AccesProtege);
+  EXPECT_EQ(p.Memo, "second");  // a later child's memo that differs
+  EXPECT_EQ(p.NumeroTypologie, typologieSecond);  // the one that sorts first
+  EXPECT_EQ(p.EffectifCours, 30u);
+  EXPECT_EQ(p.Etat, E::EnEchec);
+  EXPECT_EQ(p.RaisonEchec, TypeRaisonEchec::AucuneSolution);
+  EXPECT_EQ(p.DomaineCours, S(1, 6));
+  EXPECT_EQ(p.NombreSemaines, 6);
+  EXPECT_TRUE(p.AppelOblig);
+  EXPECT_EQ(p.Place, racine->ParametresTemps()->GetNombrePlacesGrille());
+  // Without the right to change courses the memo cannot be carried.
+  Service->Droit = false;
+  EXPECT_EQ(Refus([&] { Service->RecalculerCoursPere(pere); }), "Droits insuffisants");
+  // Only a parent is rebuilt.
+  Service->Droit = true;
+  EXPECT_EQ(Refus([&] { Service->RecalculerCoursPere(f[0]); }), "Contexte d'appel incorrect");
+}
+
+TEST_F(FractionsCours, RienDansUnLotOuvert) {
+  V f;
+  const uint32_t pere = Famille({S(1, 2), S(3, 4)}, f);
+  uint32_t rendu = 0;
+  {
+    TGardeBatchCours lot;
+    Service->CompacterCours(pere, rendu);
+  }
+  EXPECT_EQ(rendu, pere);
+  EXPECT_EQ(EnfantsDe(pere), f);
+  Service->CompacterCours(pere, rendu);
+  EXPECT_TRUE(EnfantsDe(pere).empty());
   EXPECT_EQ(Lu(pere).ParenteCours, P::CoursSimple);
 }
 
