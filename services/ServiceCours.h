@@ -5,8 +5,9 @@
 // - The operations call one another, and the post-step CompacterCours,
 //   virtually: a subclass (tests) may record or replace them.
 // - An operation not built yet raises "Opération non disponible : X" (X its
-//   name); CompacterCours, until the compaction is built, answers the course
-//   unchanged.
+//   name).
+// - Compaction, splitting and the placement properties are in
+//   ServiceCoursFractions.cpp.
 // - The availability operations are in ServiceCoursDisponibilites.cpp; the
 //   relations between a course and its resources in
 //   ServiceCoursRelations.cpp.
@@ -123,8 +124,10 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // The compaction of the fractions of a course after a change: ANumeroResultat
   // is the course that stands for ANumeroCours afterwards; ACorrespondances,
   // when given, is cleared and receives each course merged away with the
-  // course that absorbed it. Until the compaction is built: the course
-  // itself, nothing merged.
+  // course that absorbed it, then, when the parent was dissolved, every
+  // course of the map mapped to the parent. Nothing is done for a course
+  // that does not exist or while a course batch is open; a compaction that
+  // raises is rolled back and answers the course itself.
   virtual void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
                               std::map<uint32_t, uint32_t>* ACorrespondances = nullptr);
 
@@ -232,10 +235,114 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   void CopierProtections(uint32_t ASource, uint32_t ACopie);
 
   // --- deletion (ServiceCoursSuppression.cpp)
+ protected:
+  // Deletes the course outright, no transaction of its own, in this order:
+  // its family relations of kind GF_Cours (through the family service, only
+  // when it has some), its curriculum links, its relations to resources
+  // (with those of its children when AAussiLesFils), its parent-child
+  // records, its availabilities, its protections, the NumeroCoursCopie of
+  // its copies (set to 0), the link of its cancellations (through the
+  // cancellation service), its roll calls (through the roll-call service),
+  // its oral, its booking requests (refused through the booking service: a
+  // result reporting a failure is "Suppression impossible"), then the
+  // course. Each service is called only when the course has something for
+  // it.
+  virtual void SupprimerCoursDefinitivement(uint32_t ANumeroCours, bool AAussiLesFils = true);
+  // The parent rebuilt from its children after one of them changed or went:
+  // DomainePotentiel and DomaineCours the unions of theirs, NombreSemaines
+  // their sum; written; then MAJRelationsCoursPourPere.
+  virtual void MettreAJourDomainesPere(uint32_t ANumeroPere);
+  // The oral, its student relations first.
+  void SupprimerOralDuCours(uint32_t ANumeroOral);
+  // The cancellation of the course's DomaineCours within ADomaine with the
+  // reason (which must exist), and one cancellation relation per relation
+  // of the course meeting those weeks, cut to them. Needs one of the rights
+  // to change, create or delete courses ("Droits insuffisants"). Nothing is
+  // written when the course has no week there.
+  void CreerAnnulationCours(uint32_t ANumeroCours, const TypeDomaine& ADomaine, uint32_t ANumeroMotifAnnulation);
+  // The deletion of one course on the weeks ADomaineTraitement, in a
+  // transaction of its own ended by the answered result (a refusal is
+  // raised): the course goes whole (with its children, leaving a
+  // cancellation when AAvecHistorique) when no week of it would remain,
+  // else the weeks are taken off it (ModifierDomainesCours). ADepuisPere:
+  // called from the whole deletion of its parent.
+  Intf<IResultat> SupprimerCoursSurDomaine(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement,
+                                           uint32_t ANumeroMotifAnnulation, bool AAvecHistorique, bool ADepuisPere,
+                                           bool ALeVerrouillageEstActif, bool AForcerLesDroits);
+  // Each relation of the course cut to its DomaineCours (deleted when none
+  // of its weeks is left); a mobile child is "Contexte d'appel incorrect".
+  void RestreindreRelationsAuDomaineCours(uint32_t ANumeroCours);
+  // The right to delete courses (PeutSupprimerCours; tests override it).
+  virtual bool PeutSupprimerLesCours();
+  // The rights a cancellation record asks: one of PeutModifierCours,
+  // PeutCreerCours, PeutSupprimerCours (tests override it).
+  virtual bool PeutAnnulerLesCours();
+
+ private:
+  // The course unplaced on ADomaineTraitement before its deletion; answers
+  // the course that carries what was taken off.
+  uint32_t DeplacerAvantSuppression(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement,
+                                    bool ALeVerrouillageEstActif);
+  // The weeks taken off a course (partial deletion); raises when nothing
+  // would change.
+  void SupprimerPartieDuCours(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement,
+                              uint32_t ANumeroMotifAnnulation, bool AAvecHistorique, bool ADepuisPere,
+                              bool ALeVerrouillageEstActif, bool AForcerLesDroits);
 
   // --- resources (ServiceCoursRessources.cpp)
+  // The parent's relations to one resource rebuilt from its children's.
+  void RefaireRelationsPere(uint32_t ANumeroPere, uint32_t ANumeroRessource);
 
   // --- compaction and splitting (ServiceCoursFractions.cpp)
+  // (CompacterCours is public, above.)
+ protected:
+  // Merges child AAbsorbe into child AGarde when the full comparison finds
+  // nothing between them (ARaisons, else false): its relations, booking
+  // links, curricula, roll calls, family relations and booking requests go
+  // to AGarde, its weeks are added to AGarde's, and it is deleted. The merge
+  // runs in a nested transaction: one that raises is undone and answers
+  // false.
+  virtual bool FusionnerCours(uint32_t AGarde, uint32_t AAbsorbe, uint32_t& ANumeroGarde,
+                              TypeEnsembleCompactabilite& ARaisons);
+  // A parent rebuilt from its children (state, weeks, properties).
+  void RecalculerCoursPere(uint32_t ANumeroPere);
+  // One child carried onto its parent; the first also gives its memo,
+  // duration, typology, weightings and protection.
+  void ReporterFilsSurPere(uint32_t ANumeroFils, bool APremier);
+  // A child taken off the grid and deleted outright.
+  void SupprimerCoursFils(uint32_t ANumeroFils);
+  // Whether the course may be split on the weeks ASemaines taking
+  // ANombre weeks: null, or the refusal "Le cours n'est pas fractionnable
+  // avec les paramètres passés" (not raised).
+  Intf<IResultat> TesterFractionnable(const TypeCours& ACours, const TypeDomaine& ASemaines, int32_t ANombre);
+  // A new child of APere made from AModele minus the weeks ASemaines and
+  // ANombre weeks, with the model's memo, relations (over the parent's
+  // potential weeks), availabilities, curricula, roll calls and families.
+  uint32_t CreerFilsDepuisModele(uint32_t AModele, uint32_t APere, const TypeDomaine& ASemaines, int32_t ANombre);
+  // The change of fractionability and mobility of one course, in its own
+  // transaction.
+  void ModifierProprietesPlacement(uint32_t ANumeroCours, bool AFractionnable, TypeMobiliteCours AMobilite);
+
+ private:
+  struct TypeScission;
+  void Scinder(TypeScission& AScission);
+  void RetirerDomaineDuCours(uint32_t ANumeroCours, int32_t ANombre, const TypeDomaine& ASemaines);
+  void ModifierMobiliteSeances(uint32_t ANumeroCours, TypeMobiliteCours AMobilite, uint32_t& ANumeroResultat);
+  void ModifierMobiliteCours(uint32_t ANumeroCours, bool AMobile);
+  void ModifierFractionnable(uint32_t ANumeroCours, bool AFractionnable, uint32_t& ANumeroResultat);
+  // The dissolution of a parent left with its one child.
+  void DissoudrePere(uint32_t APere, uint32_t AFils, bool ARecalcule, uint32_t& ANumeroResultat);
+  // The records hanging on ASource moved to ADestination.
+  void UnirRelationsRessources(uint32_t ADestination, uint32_t ASource);
+  void DeplacerLiensReservation(uint32_t ADestination, uint32_t ASource);
+  void DeplacerCursus(uint32_t ADestination, uint32_t ASource);
+  void DeplacerAppels(uint32_t ADestination, uint32_t ASource);
+  void DeplacerFamilles(uint32_t ADestination, uint32_t ASource);
+  void DeplacerDemandes(uint32_t ADestination, uint32_t ASource);
+  // The course's relations cut to the weeks (an emptied one deleted).
+  void RestreindreRelations(uint32_t ANumeroCours, const TypeDomaine& ASemaines);
+  // The course's memo, with the right to change courses.
+  void ModifierMemoDuCours(uint32_t ANumeroCours, const std::string& AMemo);
 
   // --- relations (ServiceCoursRelations.cpp)
   // The course's relations to the resource, by order number.

@@ -177,6 +177,12 @@ TEST_F(CoursDisponibilites, RemovingTakesThePlacesOffOnTheWeeksGiven) {
 TEST_F(CoursDisponibilites, AChildWritesOnItsParent) {
   const uint32_t pere = Cours(TypeParenteCours::CoursPere);
   const uint32_t fils = FilsDe(pere);
+  // A brother of another duration keeps the family through the compaction.
+  const uint32_t frere = FilsDe(pere);
+  TypeCours f;
+  Racine()->XiCours()->LireArticleExistant(frere, f);
+  f.Duree += 1;
+  Racine()->XiCours()->Modifier(frere, f);
   R r = R::RMI_Erreur;
   Ajouter(fils, Voeu, DomainePlein, 1, 1, 2, 5, r);
   EXPECT_EQ(r, R::RMI_OK);
