@@ -21,8 +21,8 @@
 #include "placement/SupTestsCours.h"
 #include "services/ServiceCours.h"
 #include "tests/model/BaseEssai.h"
-#include "tests/model/BaseTransEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/ServiceBaseEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_cours_ressources {
@@ -60,16 +60,14 @@ TypeParametresDiagnostic Diagnostic(bool totalementLibres = false) {
   return p;
 }
 
-class CoursRessources : public ::testing::Test, public essai::TBaseEssai {
+class CoursRessources : public essai_services::ServiceSurBaseEssai<TServiceRessourcesEssai, IServiceCours> {
  protected:
   void SetUp() override {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(racine.get()));
-    TSetupBaseXi::SetBaseTrans(*racine, Transactions.get());
+    ServiceSurBaseEssai::SetUp();
+    // The services the course service calls are taken from the root's list.
     TSetupBaseXi::ChangerListeProxies(*racine, &Liste);
-    S = Nouveau<TServiceRessourcesEssai>(&Liste, nullptr, racine.get());
-    Gardes.emplace_back(S->AsIInterface());
+    S = dynamic_cast<TServiceRessourcesEssai*>(Svc.get());
+    ASSERT_NE(S, nullptr);
     Prof = Ressource(G::Professeur, "Prof");
     Prof2 = Ressource(G::Professeur, "Prof2");
     Classe = Ressource(G::Classe, "Classe");
@@ -79,9 +77,7 @@ class CoursRessources : public ::testing::Test, public essai::TBaseEssai {
   }
   void TearDown() override {
     TSetupBaseXi::ChangerListeProxies(*racine, nullptr);
-    Liste.Vider();
-    Gardes.clear();
-    TSetupBaseXi::SetBaseTrans(*racine, nullptr);
+    ServiceSurBaseEssai::TearDown();
   }
   // A course on `semaines`, not placed unless asked; a mobile one has them
   // as its potential weeks only.
@@ -112,15 +108,6 @@ class CoursRessources : public ::testing::Test, public essai::TBaseEssai {
     });
     return c;
   }
-  // A room protected against the current user.
-  uint32_t SalleInterdite() {
-    const uint32_t s = Ressource(G::Salle, "Protégée");
-    ModifierRessource(s, [](TypeRessource& r) {
-      r.Protection = TypeProtectionAcces::AccesProtege;
-      r.Proprietaire = 0;
-    });
-    return s;
-  }
   // A group of the resources.
   uint32_t GroupeDe(const std::string& nom, std::initializer_list<uint32_t> membres) {
     const uint32_t g = Ressource(G::Groupe, nom);
@@ -142,13 +129,7 @@ class CoursRessources : public ::testing::Test, public essai::TBaseEssai {
   TypeDomaine SemainesDe(uint32_t c, uint32_t ressource) {
     return relations->GetDomaineRelation(c, ressource);
   }
-  Intf<IResultatOperationTableau> Tableau(const Intf<IResultat>& r) {
-    return r ? r.Query<IResultatOperationTableau>() : Intf<IResultatOperationTableau>();
-  }
 
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  std::vector<Intf<IInterface>> Gardes;
   TServiceRessourcesEssai* S = nullptr;
   uint32_t Prof = 0, Prof2 = 0, Classe = 0, Classe2 = 0, Salle101 = 0, Groupe3 = 0;
 };
