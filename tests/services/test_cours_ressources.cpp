@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "services/ServiceCours.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/JournalCoursEssai.h"
 #include "tests/services/ServiceBaseEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
@@ -245,6 +248,38 @@ TEST_F(CoursRessources, RetraitDePublicsEtDeGroupes) {
                                           {{autre, 1}, Semaines(1, 10)},
                                           {{Classe, 1}, Semaines(1, 10)},
                                           {{Classe2, 1}, reste}}));
+}
+
+// Each change made journals its kind with the course the caller passed; a
+// refused one journals nothing.
+TEST_F(CoursRessources, JournalDesChangements) {
+  std::vector<std::pair<int32_t, uint32_t>> journal;
+  racine->AjouterObjetParClasse<TJournalisationOperationCours>(
+      std::unique_ptr<TJournalisationOperationCours>(new essai_services::TJournalCoursEssai(&journal)));
+  const uint32_t c = CoursSur(Semaines(1, 10));
+  Lier(c, Classe, Semaines(1, 10));
+  using TO = TypeOperationUtilisateur;
+  const struct {
+    const char* nom;
+    std::function<void()> appel;
+    bool refuse;
+    TO genre;
+  } cas[] = {
+      {"ajout", [&] { S->AjouterRessource(c, Prof, Semaines(1, 4), Diagnostic()); }, false,
+       TO::To_CoursAjoutRessource},
+      {"ajout refusé", [&] { S->AjouterRessource(c, Prof, Semaines(2, 3), Diagnostic()); }, true, {}},
+      {"retrait", [&] { S->SoustraireRessource(c, Prof, Semaines(1, 2), DomainePlein, false); }, false,
+       TO::TO_CoursRetraitRessources},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    journal.clear();
+    EXPECT_EQ(Refus(k.appel).empty(), !k.refuse);
+    const std::vector<std::pair<int32_t, uint32_t>> attendu =
+        k.refuse ? std::vector<std::pair<int32_t, uint32_t>>{}
+                 : std::vector<std::pair<int32_t, uint32_t>>{{static_cast<int32_t>(k.genre), c}};
+    EXPECT_EQ(journal, attendu);
+  }
 }
 
 // --- parents and children
