@@ -43,6 +43,7 @@ using E = TypeEtatCours;
 class TServiceRessourcesEssai : public TServiceCours {
  public:
   using TServiceCours::TServiceCours;
+  using TServiceCours::AjusterDomaineRelationDeRelation;
   using TServiceCours::AjusterRelation;
   using TServiceCours::NormaliserRelationsGroupeDeSalles;
   using TServiceCours::PreparerParamDomaineRessource;
@@ -462,6 +463,55 @@ TEST_F(CoursRessources, AjustementDUneRelation) {
     ASSERT_EQ(Refus([&] { gagnees = S->AjusterRelation(rel, q, false); }), "");
     EXPECT_EQ(SemainesDe(c, Prof), k.attendues);
     EXPECT_EQ(gagnees, k.attendues - k.relation);
+  }
+}
+
+// The weeks a relation gains or loses are marked for its resource: on a
+// placed course, or on any once it is re-placed.
+TEST_F(CoursRessources, SemainesChangeesMarqueesPourLesRessources) {
+  std::map<uint32_t, TypeDomaine> marques;
+  essai_traitements::TServiceEnregistreur& service =
+      essai_traitements::InscrireEnregistreur<IServiceRessource>(Liste, Gardes);
+  service.Comportements["MettreAJourDomaineModifie"] = [&](const essai_traitements::TAppel& a) {
+    const uint32_t r = a.Valeur<uint32_t>("ANumeroRessource");
+    marques[r] = marques[r] + a.Valeur<TypeDomaine>("ADomaine");
+  };
+  configuration.SetSuiviModificationPageHTML(true);
+  const struct {
+    const char* nom;
+    E etat;
+    bool rePlace;
+    bool marque;
+  } cas[] = {
+      {"placé", E::Pose, false, true},
+      {"à poser", E::APoser, false, false},
+      {"à poser, re-placé", E::APoser, true, true},
+  };
+  int32_t place = 0;
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    place += 4;
+    const uint32_t c = CoursPlace(place, 2, Semaines(1, 10), k.etat);
+    const uint32_t rel = Lier(c, Prof, Semaines(1, 4));
+    Lier(c, Classe, Semaines(1, 10));
+    marques.clear();
+    ASSERT_EQ(Refus([&] {
+                if (k.rePlace) {
+                  S->AjusterDomaineRelationDeRelation(rel, Semaines(5, 6), Diagnostic(), Domaine({1}));
+                } else {
+                  TypeParamModifExistenceCours q;
+                  Clear(q);
+                  q.PeriodeAffichage = DomainePlein;
+                  q.ParametresDiagnostic = Diagnostic();
+                  q.DCAAjouter = Semaines(5, 6);
+                  q.DCAEnlever = Domaine({1});
+                  S->AjusterRelation(rel, q, false);
+                }
+              }),
+              "");
+    EXPECT_EQ(SemainesDe(c, Prof), Semaines(2, 6));
+    EXPECT_EQ(marques, (k.marque ? std::map<uint32_t, TypeDomaine>{{Prof, Domaine({1, 5, 6})}}
+                                 : std::map<uint32_t, TypeDomaine>{}));
   }
 }
 
