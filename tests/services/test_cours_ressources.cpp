@@ -25,6 +25,7 @@
 #include "tests/model/BaseEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/services/JournalCoursEssai.h"
+#include "tests/services/MarquesEssai.h"
 #include "tests/services/ServiceBaseEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
@@ -470,12 +471,7 @@ TEST_F(CoursRessources, AjustementDUneRelation) {
 // placed course, or on any once it is re-placed.
 TEST_F(CoursRessources, SemainesChangeesMarqueesPourLesRessources) {
   std::map<uint32_t, TypeDomaine> marques;
-  essai_traitements::TServiceEnregistreur& service =
-      essai_traitements::InscrireEnregistreur<IServiceRessource>(Liste, Gardes);
-  service.Comportements["MettreAJourDomaineModifie"] = [&](const essai_traitements::TAppel& a) {
-    const uint32_t r = a.Valeur<uint32_t>("ANumeroRessource");
-    marques[r] = marques[r] + a.Valeur<TypeDomaine>("ADomaine");
-  };
+  essai_services::EnregistrerMarques(Liste, Gardes, marques);
   configuration.SetSuiviModificationPageHTML(true);
   const struct {
     const char* nom;

@@ -21,6 +21,7 @@
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/MarquesEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_relations_cours {
@@ -295,12 +296,7 @@ TEST_F(RelationsCours, SuppressionPourUneRessource) {
 // the course is placed or not.
 TEST_F(RelationsCours, SemainesMarqueesPourLesRessources) {
   std::map<uint32_t, TypeDomaine> marques;
-  essai_traitements::TServiceEnregistreur& service =
-      essai_traitements::InscrireEnregistreur<IServiceRessource>(Liste, Gardes);
-  service.Comportements["MettreAJourDomaineModifie"] = [&](const essai_traitements::TAppel& a) {
-    const uint32_t r = a.Valeur<uint32_t>("ANumeroRessource");
-    marques[r] = marques[r] + a.Valeur<TypeDomaine>("ADomaine");
-  };
+  essai_services::EnregistrerMarques(Liste, Gardes, marques);
   configuration.SetSuiviModificationPageHTML(true);
   const struct {
     const char* nom;
