@@ -399,11 +399,6 @@ void TServiceCours::CreerPourReservationSalle(TypeDemandeurDemandeReservation, u
 // deletion (ServiceCoursSuppression.cpp)
 
 // resources (ServiceCoursRessources.cpp)
-void TServiceCours::AjouterRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&) { NonDisponible("AjouterRessource"); }
-void TServiceCours::SoustraireRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("SoustraireRessource"); }
-Intf<IResultat> TServiceCours::RemplacerRessourcesPourTableau(std::span<const uint32_t>, TCardinalDynArray&, uint32_t, uint32_t, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerRessourcesPourTableau"); }
-Intf<IResultat> TServiceCours::RemplacerSallesParGroupeDeSalle(std::span<const uint32_t>, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerSallesParGroupeDeSalle"); }
-void TServiceCours::NommerRegroupement(uint32_t, const TypeDomaine&, const std::string&, int32_t, uint32_t&) { NonDisponible("NommerRegroupement"); }
 
 // compaction and splitting (ServiceCoursFractions.cpp)
 
