@@ -397,8 +397,6 @@ void TServiceCours::NonDisponible(const char* operation) {
 }
 
 // creation (ServiceCoursCreation.cpp)
-void TServiceCours::Creer(uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, bool, const TypeDomaine&, const TypeDomaine&, int32_t, bool, bool, TypeOptionsOrdreCours, uint32_t&) { NonDisponible("Creer"); }
-void TServiceCours::CreerPourReservationSalle(TypeDemandeurDemandeReservation, uint32_t, uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, const TypeDomaine&, uint32_t, int32_t, std::span<const uint32_t>, TCardinalDynArray&, uint32_t&) { NonDisponible("CreerPourReservationSalle"); }
 
 // duplication (ServiceCoursDuplication.cpp)
 Intf<IResultat> TServiceCours::DupliquerTableau(std::span<const uint32_t>, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DupliquerTableau"); }

@@ -213,6 +213,22 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
 
  private:
   // --- creation (ServiceCoursCreation.cpp)
+ protected:
+  // The rights the two creations ask (PeutCreerCours, PeutReserverSalles;
+  // tests override them).
+  virtual bool PeutCreerLesCours();
+  virtual bool PeutReserverLesSalles();
+
+ private:
+  struct TypeNouveauCours;
+  // One new course, shared by the two creations: a duration of 0 is
+  // "Contexte d'appel incorrect"; in one transaction, the subject must
+  // exist, the course is made of the table's defaults and `ANouveau`, each
+  // resource is added on the domain at its position accepting every
+  // symptom, and a course the consistency check finds fault with is
+  // "Contexte d'appel incorrect" (nothing left). Answers the new course.
+  uint32_t CreerUnCours(const TypeNouveauCours& ANouveau, std::span<const uint32_t> ARessources,
+                        const TDomaineDynArray& ADomaines);
 
   // --- duplication (ServiceCoursDuplication.cpp)
 
