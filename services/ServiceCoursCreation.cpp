@@ -79,8 +79,14 @@ uint32_t TServiceCours::CreerUnCours(const TypeNouveauCours& ANouveau, std::span
     c.NumeroTypologie = b->XiTypologieCours()->GetTypologieAucun();
     c.Protection = TypeProtectionAcces::AccesLibre;
     c.Proprietaire = b->XiCopieUtilisateur()->GetCopieUtilisateurCourant();
+    // The modifier of the operation in progress: the one the base's manager
+    // of the last operation recorded, else the current one. The course names
+    // it as its last modifier too: a stored course must name an existing
+    // modifier.
+    TypeModifiant modifiant = b->XiCopieUtilisateur()->GetModifiantCourant();
     if (TGestionDerniereOperationCours* derniere = TGestionDerniereOperationCours::DeLaBase(b))
-      c.Createur = derniere->Modifiant();
+      if (derniere->Modifiant().Numero != 0) modifiant = derniere->Modifiant();
+    c.Createur = c.DernierModifiant = modifiant;
     c.NumeroSite = b->XiSite()->GetSiteParDefaut(TypeGenreRessource::Salle);
     c.Persistance = TypePersistance::epBase;
     c.NumeroCoursCopie = 0;

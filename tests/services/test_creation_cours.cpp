@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -267,7 +268,10 @@ TEST_F(CreationCours, FractionnementSelonVariableEtCumulable) {
   }
 }
 
-TEST_F(CreationCours, CreateurSelonLaDerniereOperation) {
+// The creator is the modifier of the operation in progress: the current
+// user's copy, or the modifier the base's manager of the last operation
+// recorded for the outermost operation.
+TEST_F(CreationCours, CreateurSelonLOperationEnCours) {
   const TypeDomaine semaines = essai::Semaines(1, 4);
   const auto creer = [&] {
     uint32_t cree = 0;
@@ -275,20 +279,22 @@ TEST_F(CreationCours, CreateurSelonLaDerniereOperation) {
              cree);
     return cree;
   };
-  TypeCours defaut;
-  cours->InitialiserArticle(defaut);
-  const uint32_t sans = creer();
-  EXPECT_EQ(cours->Donnees(sans)->Createur.Genre, defaut.Createur.Genre);
-  EXPECT_EQ(cours->Donnees(sans)->Createur.Numero, defaut.Createur.Numero);
-  // With a manager of the last operation: the modifier of the operation.
-  racine->AjouterObjetParClasse<TGestionDerniereOperationCours>(
-      std::make_unique<TGestionDerniereOperationCours>(racine.get(), false, nullptr));
+  const auto modifiants = [&](uint32_t c) {
+    const TypeCours* r = cours->Donnees(c);
+    return std::make_tuple(r->Createur.Genre, r->Createur.Numero, r->DernierModifiant.Genre,
+                           r->DernierModifiant.Numero);
+  };
   const TypeModifiant courant = copies->GetModifiantCourant();
   ASSERT_NE(courant.Numero, 0u);
-  ASSERT_NE(courant.Numero, defaut.Createur.Numero);
-  const uint32_t avec = creer();
-  EXPECT_EQ(cours->Donnees(avec)->Createur.Genre, courant.Genre);
-  EXPECT_EQ(cours->Donnees(avec)->Createur.Numero, courant.Numero);
+  EXPECT_EQ(modifiants(creer()), std::make_tuple(courant.Genre, copie, courant.Genre, copie));
+  // With a manager, inside an operation opened for another copy.
+  racine->AjouterObjetParClasse<TGestionDerniereOperationCours>(
+      std::make_unique<TGestionDerniereOperationCours>(racine.get(), false, nullptr));
+  const uint32_t autre = Copie("Autre");
+  const TypeModifiant exterieur{TypeGenreModifiant::dmUtilisateur, autre};
+  Intf<INotifieurDebutFinOperationCours> operation =
+      TOperationUtilisateur::SetOperation(TO::TO_CoursCreation, racine.get(), exterieur);
+  EXPECT_EQ(modifiants(creer()), std::make_tuple(exterieur.Genre, autre, exterieur.Genre, autre));
 }
 
 TEST_F(CreationCours, RessourceRefuseeNeLaisseRien) {
