@@ -406,12 +406,6 @@ Intf<IResultat> TServiceCours::SupprimerTableau(std::span<const uint32_t>, const
 Intf<IResultat> TServiceCours::Supprimer(uint32_t) { NonDisponible("Supprimer"); }
 
 // resources (ServiceCoursRessources.cpp)
-void TServiceCours::AjouterRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&) { NonDisponible("AjouterRessource"); }
-void TServiceCours::SoustraireRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("SoustraireRessource"); }
-Intf<IResultat> TServiceCours::RemplacerRessourcesPourTableau(std::span<const uint32_t>, TCardinalDynArray&, uint32_t, uint32_t, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerRessourcesPourTableau"); }
-Intf<IResultat> TServiceCours::RemplacerSallesParGroupeDeSalle(std::span<const uint32_t>, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerSallesParGroupeDeSalle"); }
-void TServiceCours::NommerRegroupement(uint32_t, const TypeDomaine&, const std::string&, int32_t, uint32_t&) { NonDisponible("NommerRegroupement"); }
-void TServiceCours::MAJRelationsCoursPourPere(uint32_t) { NonDisponible("MAJRelationsCoursPourPere"); }
 
 // compaction and splitting (ServiceCoursFractions.cpp)
 Intf<IResultat> TServiceCours::CompacterTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("CompacterTableau"); }

@@ -35,6 +35,7 @@
 // (PostEtape) and the post-step after a batch (PostEtapeApresLot).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -235,6 +236,97 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // --- deletion (ServiceCoursSuppression.cpp)
 
   // --- resources (ServiceCoursRessources.cpp)
+ protected:
+  // The right to change the rooms of courses protected against the current
+  // user (tests override it).
+  virtual bool PeutGererSallesProtegees();
+  // Whether the current user may add the resource to the course, or remove
+  // it: any resource of a course not protected against him; a room he may
+  // use, of a protected course only with the rooms right; a room he may not
+  // use is never added, and removed only from a course he may change.
+  bool AjoutRessourceAutorise(uint32_t ANumeroRessource, uint32_t ANumeroCours);
+  bool RetraitRessourceAutorise(uint32_t ANumeroRessource, uint32_t ANumeroCours);
+
+  // The change of the weeks of resource ANumeroRessource in course
+  // ANumeroCours (not a parent): additions and removals prepared
+  // (PreparerParamDomaineRessource), then carried to the relations of the
+  // resource and of the resources it brings along (a group's members, the
+  // groups of the course that contain it). True when made; false when
+  // nothing was left to change or a missing relation could not be created.
+  // AForcer keeps a removal that would leave the course without resource.
+  virtual bool ChangerDomaineRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                       const TypeParamModifDomaineRessource& AParametres, bool AForcer);
+  // The additions and removals of AParametres cut to what the user may do,
+  // to the course's potential weeks less the locked weeks, and, with
+  // TotalementLibres, to the weeks where the resource is free (false when it
+  // is not free on all of them). True when something is left to change.
+  bool PreparerParamDomaineRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                     TypeParamModifDomaineRessource& AParametres, bool AForcer);
+  // The course relation ANumeroRelation adjusted to the weeks the
+  // parameters add and remove: the course's potential weeks for a mobile
+  // course, its course weeks for a fixed one. Answers the weeks the
+  // relation gained.
+  TypeDomaine AjusterRelation(uint32_t ANumeroRelation, const TypeParamModifExistenceCours& AParametres,
+                              bool ARePlace);
+  // The relation gains the weeks of AAjouter where its resource is free for
+  // the course (none for a room the user may not use) and loses those of
+  // AEnlever; left without week in a mobile or simple course, it is
+  // deleted. A class, TD or option losing weeks takes them from the first
+  // group of the course containing it as well. The weeks changed are
+  // marked for the resources (for a placed course, or when ARePlace).
+  // Answers the weeks the relation gained.
+  TypeDomaine AjusterDomaineRelation(uint32_t ANumeroRelation, TypeDomaine AAjouter, const TypeDomaine& AEnlever,
+                                     const TypeParametresDiagnostic& AParametresDiagnostic, bool ARePlace);
+  // AjusterDomaineRelation of a relation re-placed.
+  void AjusterDomaineRelationDeRelation(uint32_t ANumeroRelation, const TypeDomaine& AAjouter,
+                                        const TypeParametresDiagnostic& AParametresDiagnostic,
+                                        const TypeDomaine& AEnlever);
+  // The relations of a simple or child course to a room group, in order:
+  // each keeps only weeks the one before it has, giving it the others.
+  void NormaliserRelationsGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupe);
+
+  // The replacement of a resource in courses: the old resource (0: none)
+  // and its relation to replace (0: the course's first), the new resource
+  // (0: none), the replacement flag, the diagnostic parameters and the
+  // weeks treated.
+  struct TypeRemplacementRessource {
+    uint32_t Ancienne = 0;
+    uint32_t RelationAncienne = 0;
+    uint32_t Nouvelle = 0;
+    bool Remplacement = false;
+    TypeParametresDiagnostic ParametresDiagnostic;
+    TypeDomaine DomaineTraitement;
+  };
+  // Each course in a transaction of its own: ACoursModifies receives the
+  // courses where something was removed or added; a course the new
+  // resource is not wholly free on under TotalementLibres is left as it
+  // was. A course whose change raises is rolled back and the loop goes
+  // on: the first such refusal is answered (null when none).
+  std::exception_ptr RemplacerRessourceDansLesCours(const TypeRemplacementRessource& ARemplacement,
+                                                    std::span<const uint32_t> ATableauCours,
+                                                    std::vector<uint32_t>& ACoursModifies);
+
+ private:
+  // The shared change of one resource's weeks in one course (a parent's
+  // children each in turn), then, for a course of a family, the parent's
+  // relations rebuilt and the post-step.
+  bool ChangerRessourceDansCours(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                 const TypeParamModifDomaineRessource& AParametres);
+  // The parent's relations to one resource rebuilt from its children's.
+  void RefaireRelationsPere(uint32_t ANumeroPere, uint32_t ANumeroRessource);
+  // Called from outside without the right to change courses, only rooms
+  // may be added, removed or replaced: "Droits insuffisants".
+  void ExigerDroitRessource(uint32_t ANumeroRessource);
+  // The relation's weeks written as they stand: cut to a fixed course's
+  // weeks, deleted when none is left, the parent's relations rebuilt for a
+  // child. For room groups, whose relations share weeks by nature.
+  void EcrireDomaineRelation(uint32_t ANumeroRelation, const TypeDomaine& ADomaine);
+  // One run of the replacement (a batch, the user operation of its kind,
+  // the courses, the post-step of each changed course): the courses it
+  // answers.
+  std::vector<uint32_t> ExecuterRemplacement(const TypeRemplacementRessource& ARemplacement,
+                                             std::span<const uint32_t> ATableauCours, std::exception_ptr& ARefus);
+
 
   // --- compaction and splitting (ServiceCoursFractions.cpp)
 

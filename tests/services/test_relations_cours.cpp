@@ -82,15 +82,6 @@ class RelationsCours : public ::testing::Test, public essai::TBaseEssai {
       });
     return c;
   }
-  // A room protected against the current user.
-  uint32_t SalleInterdite() {
-    const uint32_t s = Ressource(G::Salle, "Protégée");
-    ModifierRessource(s, [](TypeRessource& r) {
-      r.Protection = TypeProtectionAcces::AccesProtege;
-      r.Proprietaire = 0;
-    });
-    return s;
-  }
   V RelationsDe(uint32_t c) { return relations->GetRelationsDuCours(c); }
   const TypeRelationCours* Rel(uint32_t n) { return relations->Donnees(n); }
 
