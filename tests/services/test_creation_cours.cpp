@@ -46,19 +46,24 @@ struct TypeAjout {
 
 // The course service with the creation rights in the test's hands and
 // AjouterRessource recorded: it makes the relation a new simple course
-// gets (CreerRelationCours), or raises for the resource `Refusee`.
+// gets (CreerRelationCours) or runs the service's own, or raises for the
+// resource `Refusee`.
 class TServiceCreationEssai : public TServiceCours {
  public:
   using TServiceCours::TServiceCours;
   bool DroitCreer = true;
   bool DroitReserver = true;
   uint32_t Refusee = 0;
+  // The service's own AjouterRessource, after the call is recorded.
+  bool AjoutReel = false;
   std::vector<TypeAjout> Ajouts;
 
   void AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource, const TypeDomaine& ADomaineAAjouter,
                         const TypeParametresDiagnostic& AParametresDiagnostic) override {
     Ajouts.push_back({ANumeroCours, ANumeroRessource, ADomaineAAjouter, AParametresDiagnostic});
     if (ANumeroRessource == Refusee) throw Exception("Ressource refusée");
+    if (AjoutReel) return TServiceCours::AjouterRessource(ANumeroCours, ANumeroRessource, ADomaineAAjouter,
+                                                          AParametresDiagnostic);
     uint32_t n = 0;
     CreerRelationCours(ANumeroCours, ANumeroRessource, ADomaineAAjouter, false, n);
   }
@@ -239,6 +244,26 @@ TEST_F(CreationCours, LeCoursPrendLesValeursDuModeleEtUneRelationParRessource) {
   }
   EXPECT_EQ(S->Ajouts[0].Domaine, prof);
   EXPECT_EQ(Journal, (std::vector<std::pair<int32_t, uint32_t>>{{static_cast<int32_t>(TO::TO_CoursCreation), cree}}));
+}
+
+// The same through the service's own AjouterRessource: one relation per
+// resource on its weeks, the creation journalled for the course.
+TEST_F(CreationCours, RessourcesAjouteesParLeService) {
+  S->AjoutReel = true;
+  const TypeDomaine semaines = essai::Semaines(1, 10), prof = essai::Semaines(2, 6);
+  uint32_t cree = 0;
+  ASSERT_EQ(Refus([&] {
+              S->Creer(matiere, 3, V{Prof, Classe}, {prof, semaines}, false, semaines, semaines, 10, false, false,
+                       TypeOptionsOrdreCours(), cree);
+            }),
+            "");
+  ASSERT_NE(cours->Donnees(cree), nullptr);
+  EXPECT_EQ(RelationsDe(cree), (std::vector<std::pair<uint32_t, TypeDomaine>>{{Prof, prof}, {Classe, semaines}}));
+  EXPECT_EQ(S->Ajouts.size(), 2u);
+  EXPECT_TRUE(cours->Donnees(cree)->CauseReparation.Vide());
+  const std::pair<int32_t, uint32_t> creation{static_cast<int32_t>(TO::TO_CoursCreation), cree};
+  ASSERT_FALSE(Journal.empty());
+  EXPECT_EQ(Journal.back(), creation);
 }
 
 TEST_F(CreationCours, FractionnementSelonVariableEtCumulable) {
