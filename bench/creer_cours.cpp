@@ -9,9 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/BancServiceCours.h"
 #include "bench/Ratios.h"
-#include "clientserver/InitialisationClientServeur.h"
-#include "clientserver/orders/ProxiesServices.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/MatieresPonderations.h"
@@ -19,9 +18,6 @@
 #include "model/RelationsCours.h"
 #include "model/Ressources.h"
 #include "model/SitesStatuts.h"
-#include "placement/InitialisationPlacement.h"
-#include "services/ServiceCours.h"
-#include "tests/model/BaseTransEssai.h"
 #include "tests/placement/RacineEssai.h"
 
 namespace {
@@ -41,15 +37,8 @@ TypeDomaine Semaines(int a, int b) {
 
 // A base with its subject, weighting, typology and resources, and a course
 // service.
-struct TBanc {
+struct TBanc : bench::TBancServiceCours {
   TBanc() {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
-    TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
-    Service = Nouveau<TServiceCours>(&Liste, nullptr, Racine.get());
-    Garde = Intf<IInterface>(Service->AsIInterface());
     const essai_placement::TypeReferencesCours refs = essai_placement::CreerReferencesCours(*Racine);
     Matiere = refs.Matiere;
     Racine->XiPonderation()->SetPonderationInitiale(refs.Ponderation);
@@ -62,11 +51,6 @@ struct TBanc {
         r.Nom = "R" + std::to_string(g) + "-" + std::to_string(i);
         Ressources[g].push_back(Racine->XiRessource()->Creer(r));
       }
-  }
-  ~TBanc() {
-    Liste.Vider();
-    Garde = nullptr;
-    TSetupBaseXi::SetBaseTrans(*Racine, nullptr);
   }
   // The three resources of course i and their weeks.
   std::vector<uint32_t> RessourcesDe(int i) const {
@@ -112,11 +96,6 @@ struct TBanc {
     return r;
   }
 
-  TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  TServiceCours* Service = nullptr;
-  Intf<IInterface> Garde;
   uint32_t Matiere = 0;
   std::vector<uint32_t> Ressources[3];
 };
