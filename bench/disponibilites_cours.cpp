@@ -8,16 +8,12 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/BancServiceCours.h"
 #include "bench/Ratios.h"
-#include "clientserver/InitialisationClientServeur.h"
-#include "clientserver/orders/ProxiesServices.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/DemandesReservation.h"
 #include "model/ParametresTemps.h"
-#include "placement/InitialisationPlacement.h"
-#include "services/ServiceCours.h"
-#include "tests/model/BaseTransEssai.h"
 #include "tests/placement/RacineEssai.h"
 
 namespace {
@@ -34,15 +30,8 @@ TypeDomaine Semaines() {
 }
 
 // A base with its courses and a course service.
-struct TBanc {
+struct TBanc : bench::TBancServiceCours {
   TBanc() {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
-    TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
-    Service = Nouveau<TServiceCours>(&Liste, nullptr, Racine.get());
-    Garde = Intf<IInterface>(Service->AsIInterface());
     const essai_placement::TypeReferencesCours refs = essai_placement::CreerReferencesCours(*Racine);
     for (int i = 0; i < kCours; ++i) {
       TypeCours c;
@@ -55,11 +44,6 @@ struct TBanc {
       c.Duree = 1;
       Cours.push_back(Racine->XiCours()->Creer(c));
     }
-  }
-  ~TBanc() {
-    Liste.Vider();
-    Garde = nullptr;
-    TSetupBaseXi::SetBaseTrans(*Racine, nullptr);
   }
   void Vider() {
     TXiDisponibiliteCours* t = Racine->XiDisponibiliteCours();
@@ -83,11 +67,6 @@ struct TBanc {
     return r;
   }
 
-  TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  TServiceCours* Service = nullptr;
-  Intf<IInterface> Garde;
   std::vector<uint32_t> Cours;
 };
 

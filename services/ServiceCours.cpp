@@ -168,6 +168,8 @@ bool TServiceCours::ConvertitNumeros(std::string_view AOperation) {
 }
 
 bool TServiceCours::PeutModifierLesCours() { return PeutModifierCours(); }
+bool TServiceCours::PeutCreerLesCours() { return PeutCreerCours(); }
+bool TServiceCours::PeutReserverLesSalles() { return PeutReserverSalles(); }
 
 void TServiceCours::ExigerDroitModifierCours() {
   if (!PeutModifierLesCours()) LeverResultat<TResultatBaseDroitsInsuffisants>();
@@ -391,8 +393,6 @@ void TServiceCours::NonDisponible(const char* operation) {
 }
 
 // creation (ServiceCoursCreation.cpp)
-void TServiceCours::Creer(uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, bool, const TypeDomaine&, const TypeDomaine&, int32_t, bool, bool, TypeOptionsOrdreCours, uint32_t&) { NonDisponible("Creer"); }
-void TServiceCours::CreerPourReservationSalle(TypeDemandeurDemandeReservation, uint32_t, uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, const TypeDomaine&, uint32_t, int32_t, std::span<const uint32_t>, TCardinalDynArray&, uint32_t&) { NonDisponible("CreerPourReservationSalle"); }
 
 // duplication (ServiceCoursDuplication.cpp)
 

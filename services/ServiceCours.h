@@ -164,6 +164,10 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   virtual bool PeutModifierLesCours();
   // "Droits insuffisants" without it.
   void ExigerDroitModifierCours();
+  // The rights the creations and the duplication ask (PeutCreerCours,
+  // PeutReserverSalles; tests override them).
+  virtual bool PeutCreerLesCours();
+  virtual bool PeutReserverLesSalles();
   // The checks of a protection change called from outside: the right to
   // change courses and a course not protected against the current user,
   // else "Droits insuffisants".
@@ -217,11 +221,17 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
 
  private:
   // --- creation (ServiceCoursCreation.cpp)
+  struct TypeNouveauCours;
+  // One new course, shared by the two creations: a duration of 0 is
+  // "Contexte d'appel incorrect"; in one transaction, the subject must
+  // exist, the course is made of the table's defaults and `ANouveau`, each
+  // resource is added on the domain at its position accepting every
+  // symptom, and a course the consistency check finds fault with is
+  // "Contexte d'appel incorrect" (nothing left). Answers the new course.
+  uint32_t CreerUnCours(const TypeNouveauCours& ANouveau, std::span<const uint32_t> ARessources,
+                        const TDomaineDynArray& ADomaines);
 
   // --- duplication (ServiceCoursDuplication.cpp)
-  // The right to create courses (PeutCreerCours) a duplication asks; tests
-  // override it.
-  virtual bool PeutCreerLesCours();
   // The copy of the course on the weeks AReference (ANouveauPere: the copy
   // of its parent a child joins, 0 for none): unplaced, owned by the current
   // user, with its availabilities, relations cut to its weeks (rooms

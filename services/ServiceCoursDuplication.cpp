@@ -47,8 +47,6 @@ bool RessourcePermiseSur(TBaseXiKC* ABase, uint32_t ANumeroCours, const TypeDoma
 
 }  // namespace
 
-bool TServiceCours::PeutCreerLesCours() { return PeutCreerCours(); }
-
 Intf<IResultat> TServiceCours::DupliquerTableau(std::span<const uint32_t> ATableauCours,
                                                 const TypeDomaine& ADomaineDeReference,
                                                 TCardinalDynArray& ATableauCoursDupliques,
