@@ -45,4 +45,21 @@ uint32_t RessourceHistoriqueEcrite(TNetXi& net, const TBaseXi* base, TypeGenreTa
   return ResoudreReferenceNumero(TableDuGenre(base, genre), numero, true, net.Xi(), erreurs);
 }
 
+void PeriodeEtCalendrierLus(TNetXi& net, const TBaseXi* base, uint32_t identPeriode, uint32_t identCalendrier,
+                            bool periodeRequise, uint32_t& periode, uint32_t& calendrier, Intf<IResultat>& erreurs) {
+  periode = ResoudreReference(TableKC<TXiPeriodeNotationHistorique>(base), identPeriode, periodeRequise, net.Xi(),
+                              erreurs);
+  calendrier =
+      ResoudreReference(TableKC<TXiCalendrierNotationHistorique>(base), identCalendrier, false, net.Xi(), erreurs);
+}
+
+void PeriodeEtCalendrierEcrits(TNetXi& net, const TBaseXi* base, uint32_t periode, uint32_t calendrier,
+                               bool periodeRequise, uint32_t& identPeriode, uint32_t& identCalendrier,
+                               Intf<IResultat>& erreurs) {
+  identPeriode = ResoudreReferenceNumero(TableKC<TXiPeriodeNotationHistorique>(base), periode, periodeRequise,
+                                         net.Xi(), erreurs);
+  identCalendrier =
+      ResoudreReferenceNumero(TableKC<TXiCalendrierNotationHistorique>(base), calendrier, false, net.Xi(), erreurs);
+}
+
 }  // namespace kc

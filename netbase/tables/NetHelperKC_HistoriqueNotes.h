@@ -30,6 +30,15 @@ uint32_t RessourceHistoriqueLue(TNetXi& net, const TBaseXi* base, TypeGenreTable
 uint32_t RessourceHistoriqueEcrite(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre,
                                    uint32_t numero, Intf<IResultat>& erreurs);
 
+// The archived period and calendar a link names, by Ident in the file
+// record and by number in the data-model record: the calendar optional, the
+// period required when `periodeRequise`.
+void PeriodeEtCalendrierLus(TNetXi& net, const TBaseXi* base, uint32_t identPeriode, uint32_t identCalendrier,
+                            bool periodeRequise, uint32_t& periode, uint32_t& calendrier, Intf<IResultat>& erreurs);
+void PeriodeEtCalendrierEcrits(TNetXi& net, const TBaseXi* base, uint32_t periode, uint32_t calendrier,
+                               bool periodeRequise, uint32_t& identPeriode, uint32_t& identCalendrier,
+                               Intf<IResultat>& erreurs);
+
 // The declaration of a history table: present from file version 12.0.0.0
 // on, no older reader, initial articles nor converter.
 template <class TNet, class TXi>

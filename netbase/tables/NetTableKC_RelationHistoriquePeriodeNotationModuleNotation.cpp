@@ -15,10 +15,8 @@ Intf<IResultat> TNetRelationHistoriquePeriodeNotationModuleNotation::Enregistrem
   a.ArrondiGeneral = ArrondiStockeLu(f.ArrondiGeneral, "ArrondiGeneral");
   a.NumeroModuleNotationHistorique = ResoudreReference(TableKC<TXiModuleNotationHistorique>(FBaseXiKC),
                                                        f.IdentModuleNotationHistorique, false, FXi, e);
-  a.NumeroPeriodeNotationHistorique = ResoudreReference(TableKC<TXiPeriodeNotationHistorique>(FBaseXiKC),
-                                                        f.IdentPeriodeNotationHistorique, false, FXi, e);
-  a.NumeroCalendrierNotationHistorique = ResoudreReference(TableKC<TXiCalendrierNotationHistorique>(FBaseXiKC),
-                                                           f.IdentCalendrierNotationHistorique, false, FXi, e);
+  PeriodeEtCalendrierLus(*this, FBaseXiKC, f.IdentPeriodeNotationHistorique, f.IdentCalendrierNotationHistorique,
+                         false, a.NumeroPeriodeNotationHistorique, a.NumeroCalendrierNotationHistorique, e);
   return e;
 }
 
@@ -32,10 +30,9 @@ Intf<IResultat> TNetRelationHistoriquePeriodeNotationModuleNotation::ArticleVers
   f.ArrondiGeneral = static_cast<uint8_t>(a.ArrondiGeneral);
   f.IdentModuleNotationHistorique = ResoudreReferenceNumero(TableKC<TXiModuleNotationHistorique>(FBaseXiKC),
                                                             a.NumeroModuleNotationHistorique, false, FXi, e);
-  f.IdentPeriodeNotationHistorique = ResoudreReferenceNumero(TableKC<TXiPeriodeNotationHistorique>(FBaseXiKC),
-                                                             a.NumeroPeriodeNotationHistorique, false, FXi, e);
-  f.IdentCalendrierNotationHistorique = ResoudreReferenceNumero(
-      TableKC<TXiCalendrierNotationHistorique>(FBaseXiKC), a.NumeroCalendrierNotationHistorique, false, FXi, e);
+  PeriodeEtCalendrierEcrits(*this, FBaseXiKC, a.NumeroPeriodeNotationHistorique,
+                            a.NumeroCalendrierNotationHistorique, false, f.IdentPeriodeNotationHistorique,
+                            f.IdentCalendrierNotationHistorique, e);
   return e;
 }
 

@@ -10,10 +10,8 @@ Intf<IResultat> TNetRelationHistoriquePeriodeNotationServiceNotation::Enregistre
   a.Ident = f.Ident;
   a.NumeroServiceNotationHistorique = ResoudreReference(TableKC<TXiServiceNotationHistorique>(FBaseXiKC),
                                                         f.IdentServiceNotationHistorique, true, FXi, e);
-  a.NumeroPeriodeNotationHistorique = ResoudreReference(TableKC<TXiPeriodeNotationHistorique>(FBaseXiKC),
-                                                        f.IdentPeriodeNotationHistorique, false, FXi, e);
-  a.NumeroCalendrierNotationHistorique = ResoudreReference(TableKC<TXiCalendrierNotationHistorique>(FBaseXiKC),
-                                                           f.IdentCalendrierNotationHistorique, false, FXi, e);
+  PeriodeEtCalendrierLus(*this, FBaseXiKC, f.IdentPeriodeNotationHistorique, f.IdentCalendrierNotationHistorique,
+                         false, a.NumeroPeriodeNotationHistorique, a.NumeroCalendrierNotationHistorique, e);
   return e;
 }
 
@@ -24,10 +22,9 @@ Intf<IResultat> TNetRelationHistoriquePeriodeNotationServiceNotation::ArticleVer
   f.Ident = a.Ident;
   f.IdentServiceNotationHistorique = ResoudreReferenceNumero(TableKC<TXiServiceNotationHistorique>(FBaseXiKC),
                                                              a.NumeroServiceNotationHistorique, true, FXi, e);
-  f.IdentPeriodeNotationHistorique = ResoudreReferenceNumero(TableKC<TXiPeriodeNotationHistorique>(FBaseXiKC),
-                                                             a.NumeroPeriodeNotationHistorique, false, FXi, e);
-  f.IdentCalendrierNotationHistorique = ResoudreReferenceNumero(
-      TableKC<TXiCalendrierNotationHistorique>(FBaseXiKC), a.NumeroCalendrierNotationHistorique, false, FXi, e);
+  PeriodeEtCalendrierEcrits(*this, FBaseXiKC, a.NumeroPeriodeNotationHistorique,
+                            a.NumeroCalendrierNotationHistorique, false, f.IdentPeriodeNotationHistorique,
+                            f.IdentCalendrierNotationHistorique, e);
   return e;
 }
 

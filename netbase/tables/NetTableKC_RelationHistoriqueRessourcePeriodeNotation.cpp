@@ -14,10 +14,8 @@ Intf<IResultat> TNetRelationHistoriqueRessourcePeriodeNotation::EnregistrementVe
   a.Coefficient = f.Coefficient;
   a.Arrondi = ArrondiStockeLu(f.Arrondi, "Arrondi");
   a.NumeroRessource = RessourceHistoriqueLue(*this, FBaseXiKC, a.GenreRessourceHistorique, f.IdentRessource, e);
-  a.NumeroPeriodeNotationHistorique = ResoudreReference(TableKC<TXiPeriodeNotationHistorique>(FBaseXiKC),
-                                                        f.IdentPeriodeNotationHistorique, true, FXi, e);
-  a.NumeroCalendrierNotationHistorique = ResoudreReference(TableKC<TXiCalendrierNotationHistorique>(FBaseXiKC),
-                                                           f.IdentCalendrierNotationHistorique, false, FXi, e);
+  PeriodeEtCalendrierLus(*this, FBaseXiKC, f.IdentPeriodeNotationHistorique, f.IdentCalendrierNotationHistorique,
+                         true, a.NumeroPeriodeNotationHistorique, a.NumeroCalendrierNotationHistorique, e);
   return e;
 }
 
@@ -30,10 +28,9 @@ Intf<IResultat> TNetRelationHistoriqueRessourcePeriodeNotation::ArticleVersEnreg
   f.Coefficient = a.Coefficient;
   f.Arrondi = static_cast<uint8_t>(a.Arrondi);
   f.IdentRessource = RessourceHistoriqueEcrite(*this, FBaseXiKC, a.GenreRessourceHistorique, a.NumeroRessource, e);
-  f.IdentPeriodeNotationHistorique = ResoudreReferenceNumero(TableKC<TXiPeriodeNotationHistorique>(FBaseXiKC),
-                                                             a.NumeroPeriodeNotationHistorique, true, FXi, e);
-  f.IdentCalendrierNotationHistorique = ResoudreReferenceNumero(
-      TableKC<TXiCalendrierNotationHistorique>(FBaseXiKC), a.NumeroCalendrierNotationHistorique, false, FXi, e);
+  PeriodeEtCalendrierEcrits(*this, FBaseXiKC, a.NumeroPeriodeNotationHistorique,
+                            a.NumeroCalendrierNotationHistorique, true, f.IdentPeriodeNotationHistorique,
+                            f.IdentCalendrierNotationHistorique, e);
   return e;
 }
 
