@@ -393,6 +393,8 @@ const TTableKCFuzz kTablesKCSuite[] = {
     {"PROTECTIONRESSOURCE", TypeVersion{11, 5, 0, 0}},
     {"MODELECOURS", TypeVersion{10, 5, 0, 0}},
     {"ANNULATIONCOURS", TypeVersion{10, 5, 0, 0}},
+    // No older reader: an odd byte reads a 12.0.0.0 file.
+    {"MODULENOTATIONHISTORIQUE", TypeVersion{12, 0, 0, 0}},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
+#include "model/AnnulationsCours.h"
 #include "model/Devoirs.h"
 #include "model/MatieresPonderations.h"
 #include "model/PeriodesNotation.h"
@@ -148,11 +149,14 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
   };
   FServices = std::make_unique<TServicesBouclage>(*this);
   // A base created before its services existed lacks the initial articles
-  // its tables ask of them: the decisions, the weightings (with the unit
-  // one) and the example mark calendars are made now, through the real
-  // services, as a data server creating its base makes them.
+  // its tables ask of them: the course typologies (the built-in "Aucun"
+  // that new courses and course models take among them), the decisions, the
+  // weightings (with the unit one), the example mark calendars and the
+  // default cancellation reason are made now, through the real services, as
+  // a data server creating its base makes them.
   if (nouvelle)
-    for (const std::type_info* table : {&typeid(TXiDecision), &typeid(TXiPonderation), &typeid(TXiPeriodeNotation)})
+    for (const std::type_info* table : {&typeid(TXiTypologieCours), &typeid(TXiDecision), &typeid(TXiPonderation),
+                                        &typeid(TXiPeriodeNotation), &typeid(TXiMotifAnnulation)})
       FBaseXi->CreerArticlesInitiaux(table, false);
   FServeur.SurConnexionFermee = [this](int32_t c) {
     FTransferts->OublierConnexion(c);

@@ -11,9 +11,11 @@
 #include "model/Cours.h"
 #include "model/LiensNotation.h"
 #include "model/MatieresPonderations.h"
+#include "model/ModelesCours.h"
 #include "model/ParametresTemps.h"
 #include "model/Partitions.h"
 #include "model/PeriodesNotation.h"
+#include "model/Protections.h"
 #include "model/RelationsCours.h"
 #include "model/Ressources.h"
 #include "model/ServicesNotation.h"
@@ -66,7 +68,9 @@ uint32_t CreerMatiere(TBaseXiKC& base, const std::string& code, const std::strin
   return base.XiMatiere()->Creer(m);
 }
 
+// The typology of that name, made when the base's default ones lack it.
 uint32_t CreerTypologie(TBaseXiKC& base, const std::string& nom) {
+  if (const uint32_t existante = base.XiTypologieCours()->GetTypologieParNom(nom)) return existante;
   TypeTypologieCours t;
   base.XiTypologieCours()->InitialiserArticle(t);
   t.Nom = nom;
@@ -171,6 +175,32 @@ void CreerCoursPlace(TBaseXiKC& base, uint32_t matiere, uint32_t typologie, uint
   }
 }
 
+// A room whose access is reserved to the user copy `copie`.
+void CreerSalleProtegee(TBaseXiKC& base, uint32_t copie) {
+  TypeRessource r;
+  base.XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
+  r.Nom = TFixtureBouclage::kSalleProtegee;
+  r.Protection = TypeProtectionAcces::AccesProtege;
+  const uint32_t salle = base.XiRessource()->Creer(r);
+  TypeProtectionRessource p;
+  base.XiProtectionRessource()->InitialiserArticle(p);
+  p.GenreRessource = TypeGenreRessource::Salle;
+  p.NumeroRessource = salle;
+  p.Administre = {TypeGenreAdministre::User, copie};
+  base.XiProtectionRessource()->Creer(p);
+}
+
+// A course model of the typology, two places long, owned by the user copy.
+void CreerModeleCours(TBaseXiKC& base, uint32_t typologie, uint32_t proprietaire) {
+  TypeModeleCours m;
+  base.XiModeleCours()->InitialiserArticle(m);
+  m.Nom = TFixtureBouclage::kModeleCours;
+  m.Duree = 2;
+  m.ProprietaireModele = proprietaire;
+  m.NumeroTypologie = typologie;
+  base.XiModeleCours()->Creer(m);
+}
+
 TypeDomaine SemainesDe(int32_t premiere, int32_t derniere) {
   TypeDomaine d;
   d.AjouterIntervalle(premiere, derniere);
@@ -180,7 +210,8 @@ TypeDomaine SemainesDe(int32_t premiere, int32_t derniere) {
 // Room groups with their rooms (the group first in each relation), then rooms
 // on their own; two subjects, a course typology, a class and its marking, a
 // teacher, and two courses of mathematics the teacher gives the class,
-// placed, owned by the base's copy of the user `utilisateur`.
+// placed, owned by the base's copy of the user `utilisateur`; last a room
+// reserved to that copy and a course model it owns.
 void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUtilisateur) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
       {"Amphithéâtres", {"Amphi A", "Amphi B"}},
@@ -202,6 +233,8 @@ void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUt
   const uint32_t copie = CreerCopieUtilisateur(base, utilisateur, nomUtilisateur);
   CreerCoursPlace(base, maths, typologie, copie, 2, SemainesDe(1, 4), {enseignant, classe});
   CreerCoursPlace(base, maths, typologie, copie, parJour + 4, SemainesDe(2, 3), {enseignant, classe});
+  CreerSalleProtegee(base, copie);
+  CreerModeleCours(base, typologie, copie);
 }
 
 bool LireFixture(TDonneesBouclage& donnees, TFixtureBouclage& f) {

@@ -16,7 +16,8 @@
 //     teacher kEnseignant, the user's copy, and two courses of
 //     Mathématiques of the teacher and the class, owned by that copy and
 //     placed: Monday's third place on weeks 1 to 4, Tuesday's fifth on weeks
-//     2 and 3;
+//     2 and 3; a room kSalleProtegee whose access is reserved to that copy,
+//     and a course model kModeleCours of the typology owned by it;
 //   - the password in the file kNomMotDePasse, readable by its owner only.
 // A folder that already holds a planning keeps its fixture.
 
@@ -33,6 +34,8 @@ struct TFixtureBouclage {
   static constexpr const char* kRacine = "kc";
   static constexpr const char* kPeriodeNotation = "Année de démonstration";
   static constexpr const char* kEnseignant = "Enseignant de démonstration";
+  static constexpr const char* kSalleProtegee = "Salle réservée";
+  static constexpr const char* kModeleCours = "Modèle de démonstration";
 
   uint32_t IdentServeurDonnees = 0;
   uint32_t NumeroServeurDonnees = 0;

@@ -92,6 +92,15 @@
 #include "netbase/tables/NetTableKC_ProtectionCours.h"
 #include "netbase/tables/NetTableKC_ProtectionModeleCours.h"
 #include "netbase/tables/NetTableKC_ProtectionRessource.h"
+#include "netbase/tables/NetTableKC_CalendrierNotationHistorique.h"
+#include "netbase/tables/NetTableKC_PeriodeNotationHistorique.h"
+#include "netbase/tables/NetTableKC_ServiceNotationHistorique.h"
+#include "netbase/tables/NetTableKC_ModuleNotationHistorique.h"
+#include "netbase/tables/NetTableKC_MoyenneHistorique.h"
+#include "netbase/tables/NetTableKC_RelationHistoriquePeriodeNotationModuleNotation.h"
+#include "netbase/tables/NetTableKC_RelationHistoriquePeriodeNotationServiceNotation.h"
+#include "netbase/tables/NetTableKC_RelationHistoriqueRessourcePeriodeNotation.h"
+#include "netbase/tables/NetTableKC_RelationHistoriqueServiceNotationModuleNotation.h"
 
 namespace kc {
 
@@ -187,6 +196,15 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"MOTIFANNULATION", &TInstanciateurMotifAnnulation::Instancier},
       {"ANNULATIONCOURS", &TInstanciateurAnnulationCours::Instancier},
       {"RELATIONANNULATIONCOURSRESSOURCE", &TInstanciateurRelationAnnulationCoursRessource::Instancier},
+      {"CALENDRIERNOTATIONHISTORIQUE", &TInstanciateurCalendrierNotationHistorique::Instancier},
+      {"PERIODENOTATIONHISTORIQUE", &TInstanciateurPeriodeNotationHistorique::Instancier},
+      {"SERVICENOTATIONHISTORIQUE", &TInstanciateurServiceNotationHistorique::Instancier},
+      {"MODULENOTATIONHISTORIQUE", &TInstanciateurModuleNotationHistorique::Instancier},
+      {"MOYENNEHISTORIQUE", &TInstanciateurMoyenneHistorique::Instancier},
+      {"RELATIONHISTORIQUEPERIODENOTATIONMODULENOTATION", &TInstanciateurRelationHistoriquePeriodeNotationModuleNotation::Instancier},
+      {"RELATIONHISTORIQUEPERIODENOTATIONSERVICENOTATION", &TInstanciateurRelationHistoriquePeriodeNotationServiceNotation::Instancier},
+      {"RELATIONHISTORIQUERESSOURCEPERIODENOTATION", &TInstanciateurRelationHistoriqueRessourcePeriodeNotation::Instancier},
+      {"RELATIONHISTORIQUESERVICENOTATIONMODULENOTATION", &TInstanciateurRelationHistoriqueServiceNotationModuleNotation::Instancier},
       {"ASSURANCE", &TInstanciateurAssurance::Instancier},
       {"MODALITEADMISSION", &TInstanciateurModaliteAdmission::Instancier},
       {"MOTIFCOTISATION", &TInstanciateurMotifCotisation::Instancier},

@@ -306,7 +306,7 @@ struct TBaseTablesKCNue {
 // site, a teacher, a town, a class, a room and the main letter header.
 struct TReferences {
   uint32_t Copie = 0, Matiere = 0, Soixante = 0, Demi = 0, Site = 0, Prof = 0, Ville = 0, Classe = 0, Salle = 0,
-           Entete = 0, SousFamille = 0;
+           Entete = 0, SousFamille = 0, MembreHistorique = 0;
 };
 
 // The students the marks, appreciations and orals refer to, made the same
@@ -333,6 +333,19 @@ inline uint32_t CreerSousFamilleEnMemoire(TBaseXiTablesKC& b) {
   sousFamille.NumeroFamille = b.XiFamille()->Creer(famille);
   sousFamille.Nom = "L1";
   return b.XiSousFamille()->Creer(sousFamille);
+}
+
+// A student's membership of the class in 2024, which the archived averages
+// refer to, made the same way in every base while no stored table carries
+// the archived memberships. Its number.
+inline uint32_t CreerMembreHistoriqueEnMemoire(TBaseXiTablesKC& b, uint32_t classe) {
+  uint32_t eleve = 0;
+  for (uint32_t n : b.Eleves->Numeros()) {
+    eleve = n;
+    break;
+  }
+  TypeRelationHistoriqueRessourceEleve m{0, 2024, TGH::TH_Promo, classe, TGH::TH_Eleve, eleve};
+  return b.XiRelationHistoriqueRessourceEleve()->Creer(m);
 }
 
 inline TReferences CreerReferences(TBaseXiTablesKC& b) {
@@ -376,6 +389,7 @@ inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   b.Entetes->SetNumeroEntetePrincipal(r.Entete);
   CreerReferencesDevoirsEnMemoire(b);
   r.SousFamille = CreerSousFamilleEnMemoire(b);
+  r.MembreHistorique = CreerMembreHistoriqueEnMemoire(b, r.Classe);
   return r;
 }
 
@@ -836,6 +850,40 @@ inline void RemplirTablesAnnulations(TBaseXiTablesKC& b, const TReferences& r) {
   b.RessourcesAnnulations->Creer(lien);
 }
 
+// The history of marks of 2024: a calendar and its period, a service, a
+// module of the class and one of the archived year group (the first archived
+// resource), each module holding the service, the class in the period, the
+// service and the module in the period, and an average of the student's
+// membership.
+inline void RemplirTablesHistorique(TBaseXiTablesKC& b, const TReferences& r) {
+  TypeCalendrierNotationHistorique cal{0, 2024, "Année 2024"};
+  const uint32_t calendrier = b.XiCalendrierNotationHistorique()->Creer(cal);
+  TypePeriodeNotationHistorique per{0, 2024, "Semestre 1", calendrier, EncodeDate(2024, 9, 2)};
+  const uint32_t periode = b.XiPeriodeNotationHistorique()->Creer(per);
+  TypeServiceNotationHistorique ser{0, "Mathématiques", true, 0x0200, 0x0800, 6, 0x0A00};
+  const uint32_t service = b.XiServiceNotationHistorique()->Creer(ser);
+  TypeModuleNotationHistorique mod{0, 2024, "UE 1", TGH::TH_Promo, r.Classe, 0x0100, 1, 12, 0x0A00};
+  const uint32_t module = b.XiModuleNotationHistorique()->Creer(mod);
+  mod.Libelle = "UE archivée";
+  mod.GenreRessourceHistorique = TGH::TH_PromoHistorique;
+  mod.NumeroRessource = PremierNumero(*b.RessourcesHistorique);
+  const uint32_t moduleArchive = b.XiModuleNotationHistorique()->Creer(mod);
+  for (uint32_t m : {module, moduleArchive}) {
+    TypeRelationHistoriqueServiceNotationModuleNotation sm{0, service, m, 1};
+    b.XiRelationHistoriqueServiceNotationModuleNotation()->Creer(sm);
+  }
+  TypeRelationHistoriqueRessourcePeriodeNotation rp{0,          TGH::TH_Promo, r.Classe, periode, calendrier, 0x0100,
+                                                    TypeArrondi::DemiPointSuperieur};
+  b.XiRelationHistoriqueRessourcePeriodeNotation()->Creer(rp);
+  TypeRelationHistoriquePeriodeNotationServiceNotation ps{0, service, periode, calendrier};
+  b.XiRelationHistoriquePeriodeNotationServiceNotation()->Creer(ps);
+  TypeRelationHistoriquePeriodeNotationModuleNotation pm{
+      0, 2024, module, periode, calendrier, TypeArrondi::PointLePlusProche, TypeArrondi::DixiemePointSuperieur};
+  b.XiRelationHistoriquePeriodeNotationModuleNotation()->Creer(pm);
+  TypeMoyenneHistorique moyenne{0, 2024, 3712, service, periode, r.MembreHistorique};
+  b.XiMoyenneHistorique()->Creer(moyenne);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -905,6 +953,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   RemplirTablesDevoirs(b, r);
   RemplirTablesProtections(b, r, CreerModeleCours(b, r, typologie));
   RemplirTablesAnnulations(b, r);
+  RemplirTablesHistorique(b, r);
   TypeAssurance assurance{0, "Assurance du Nord"};
   b.Assurances->Creer(assurance);
   TypeMutuelle mutuelle{0, "Mutuelle étudiante"};

@@ -131,7 +131,15 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"MODALITEADMISSION", {4, 0, 5, 0}, {4, 0, 6, 0}},
       {"ASSURANCE", {11, 9, 9, 9}, {12, 0, 0, 0}},
       {"MUTUELLE", {11, 9, 9, 9}, {12, 0, 0, 0}},
-      {"MOTIFCOTISATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"MOTIFCOTISATION", {11, 9, 9, 9}, {12, 0, 0, 0}},      {"CALENDRIERNOTATIONHISTORIQUE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"PERIODENOTATIONHISTORIQUE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"SERVICENOTATIONHISTORIQUE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"MODULENOTATIONHISTORIQUE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"MOYENNEHISTORIQUE", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONHISTORIQUEPERIODENOTATIONMODULENOTATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONHISTORIQUEPERIODENOTATIONSERVICENOTATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONHISTORIQUERESSOURCEPERIODENOTATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
+      {"RELATIONHISTORIQUESERVICENOTATIONMODULENOTATION", {11, 9, 9, 9}, {12, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
@@ -284,6 +292,15 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"PROTECTIONRESSOURCE", {5, 0, 0, 0}, "TNetProtectionRessource"},
       {"DISPONIBILITECOURS", {5, 0, 0, 0}, "TNetDisponibiliteCours"},
       {"DISPONIBILITERESSOURCE", {5, 0, 0, 0}, "TNetDisponibiliteRessource"},
+      {"CALENDRIERNOTATIONHISTORIQUE", {12, 0, 0, 0}, "TNetCalendrierNotationHistorique"},
+      {"PERIODENOTATIONHISTORIQUE", {12, 0, 0, 0}, "TNetPeriodeNotationHistorique"},
+      {"SERVICENOTATIONHISTORIQUE", {12, 0, 0, 0}, "TNetServiceNotationHistorique"},
+      {"MODULENOTATIONHISTORIQUE", {12, 0, 0, 0}, "TNetModuleNotationHistorique"},
+      {"MOYENNEHISTORIQUE", {12, 0, 0, 0}, "TNetMoyenneHistorique"},
+      {"RELATIONHISTORIQUEPERIODENOTATIONMODULENOTATION", {12, 0, 0, 0}, "TNetRelationHistoriquePeriodeNotationModuleNotation"},
+      {"RELATIONHISTORIQUEPERIODENOTATIONSERVICENOTATION", {12, 0, 0, 0}, "TNetRelationHistoriquePeriodeNotationServiceNotation"},
+      {"RELATIONHISTORIQUERESSOURCEPERIODENOTATION", {12, 0, 0, 0}, "TNetRelationHistoriqueRessourcePeriodeNotation"},
+      {"RELATIONHISTORIQUESERVICENOTATIONMODULENOTATION", {12, 0, 0, 0}, "TNetRelationHistoriqueServiceNotationModuleNotation"},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC b(c.version, false);
@@ -386,7 +403,10 @@ TEST(TablesKC, SqlStructures) {
     bool declaree = false;
     static const std::set<std::string> sansStructure = {
         "AUTHENTIFIANT", "RELATIONCOORDINATEURPROMOTION", "RESSOURCEHISTORIQUE", "RELATIONSERVICENOTATIONGENRENOTATION",
-        "RELATIONELEVERESSOURCEPERIODENOTATION", "ORAL", "RELATIONORALELEVE"};
+        "RELATIONELEVERESSOURCEPERIODENOTATION", "ORAL", "RELATIONORALELEVE", "CALENDRIERNOTATIONHISTORIQUE",
+        "PERIODENOTATIONHISTORIQUE", "SERVICENOTATIONHISTORIQUE", "MODULENOTATIONHISTORIQUE", "MOYENNEHISTORIQUE",
+        "RELATIONHISTORIQUEPERIODENOTATIONMODULENOTATION", "RELATIONHISTORIQUEPERIODENOTATIONSERVICENOTATION",
+        "RELATIONHISTORIQUERESSOURCEPERIODENOTATION", "RELATIONHISTORIQUESERVICENOTATIONMODULENOTATION"};
     if (sansStructure.contains(e.Tag)) {
       EXPECT_FALSE(static_cast<TNetXiKC*>(t)->DeclarerStructureSQL(structures, *s)) << e.Tag;
       continue;  // no SQL structure
@@ -871,8 +891,10 @@ TEST(TablesKC, ShortStringsOfOlderRecords) {
 }
 
 // Writes the seeds of fuzz/tables_net.cpp for the marks' tables, the
-// subjects and the curricula (the first byte 0xF0 plus the table's place in the target's list,
-// 0 for the current format, then a filled section) into $KC_DOSSIER_SEMENCES.
+// subjects, the curricula and the later tables (the first byte 0xF0 plus the
+// table's place in the target's list, or 0xFF then its place in the list of
+// later tables; 0 for the current format; then a filled section) into
+// $KC_DOSSIER_SEMENCES.
 TEST(SemencesFuzz, DISABLED_TablesNotation) {
   const char* dossier = std::getenv("KC_DOSSIER_SEMENCES");
   ASSERT_NE(dossier, nullptr);
@@ -881,15 +903,25 @@ TEST(SemencesFuzz, DISABLED_TablesNotation) {
   RemplirTables(*a.Xi, CreerReferences(*a.Xi));
   struct Semence {
     const char* tag;
-    uint8_t choix;
+    std::vector<uint8_t> choix;
     const char* fichier;
   };
-  for (const Semence& s : {Semence{"SERVICENOTATION", 0xF8, "services_notation"},
-                           Semence{"PERIODENOTATION", 0xF9, "periodes_notation"}, Semence{"MATIERE", 0xFA, "matieres"},
-                           Semence{"DEVOIR", 0xFB, "devoirs"}, Semence{"NOTEDELEVE", 0xFC, "notes_eleves"},
-                           Semence{"MATIERECURSUS", 0xFD, "matieres_cursus"},
-                           Semence{"RESSOURCECURSUS", 0xFE, "ressources_cursus"}}) {
-    std::vector<uint8_t> octets{s.choix, 0};
+  const Semence semences[] = {
+      {"SERVICENOTATION", {0xF8}, "services_notation"},
+      {"PERIODENOTATION", {0xF9}, "periodes_notation"},
+      {"MATIERE", {0xFA}, "matieres"},
+      {"DEVOIR", {0xFB}, "devoirs"},
+      {"NOTEDELEVE", {0xFC}, "notes_eleves"},
+      {"MATIERECURSUS", {0xFD}, "matieres_cursus"},
+      {"RESSOURCECURSUS", {0xFE}, "ressources_cursus"},
+      {"PROTECTIONRESSOURCE", {0xFF, 0}, "protections_ressources"},
+      {"MODELECOURS", {0xFF, 1}, "modeles_cours"},
+      {"ANNULATIONCOURS", {0xFF, 2}, "annulations"},
+      {"MODULENOTATIONHISTORIQUE", {0xFF, 3}, "modules_historique"},
+  };
+  for (const Semence& s : semences) {
+    std::vector<uint8_t> octets = s.choix;
+    octets.push_back(0);
     const std::vector<uint8_t> section = EcrireSection(*a.Tables[s.tag]);
     octets.insert(octets.end(), section.begin(), section.end());
     std::ofstream f(std::string(dossier) + "/" + s.fichier, std::ios::binary | std::ios::trunc);
