@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -54,6 +55,15 @@ class TServiceCoursEssai : public TServiceCours {
  public:
   using TServiceCours::TServiceCours;
   bool DroitCreer = true;
+  // Off: the post-step leaves the copies as they are made.
+  bool Compacter = true;
+
+  void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
+                      std::map<uint32_t, uint32_t>* ACorrespondances) override {
+    if (Compacter) return TServiceCours::CompacterCours(ANumeroCours, ANumeroResultat, ACorrespondances);
+    if (ACorrespondances) ACorrespondances->clear();
+    ANumeroResultat = ANumeroCours;
+  }
 
  private:
   bool PeutCreerLesCours() override { return DroitCreer; }
@@ -481,8 +491,10 @@ TEST_F(DuplicationCours, SansDroitDeCreerDesCours) {
 }
 
 // A copy the consistency check rejects is undone whole: a parent of which
-// one child only has resources on the weeks would be left with one child.
+// one child only has resources on the weeks would be left with one child
+// (which the compaction, turned off here, would otherwise dissolve).
 TEST_F(DuplicationCours, CopieIncoherenteDefaiteEntierement) {
+  Service->Compacter = false;
   // Children of different lengths, which no compaction may merge.
   const auto famille = [](P parente, int32_t duree) {
     return [=](TypeCours& r) {

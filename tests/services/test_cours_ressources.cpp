@@ -52,6 +52,12 @@ class TServiceRessourcesEssai : public TServiceCours {
   bool DroitSallesProtegees = false;
   // The compactability follow-up is another unit's: nothing here.
   Intf<IResultat> MettreAJourCompactabilite(uint32_t) override { return nullptr; }
+  // Nor the compaction: the families stay as the test made them.
+  void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
+                      std::map<uint32_t, uint32_t>* ACorrespondances) override {
+    if (ACorrespondances) ACorrespondances->clear();
+    ANumeroResultat = ANumeroCours;
+  }
 
  protected:
   bool PeutModifierLesCours() override { return Droit; }
