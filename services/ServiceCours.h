@@ -370,6 +370,13 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // "La modification demandée est inefficace sur le domaine" when all the
   // potential weeks of the course are locked.
   void ExigerSemainesNonVerrouillees(const TypeCours& ACours);
+  // The array pattern over whole courses (stopping where the failure record
+  // says): each course in its own transaction, with the right to change
+  // courses; `AChanger` is given the course as read.
+  Intf<IResultat> ChangerCoursEntiersTableau(const char* AOperation, TypeOperationUtilisateur AGenre,
+                                             std::span<const uint32_t> ATableauCours,
+                                             TypeOptionOperationTableau AOption,
+                                             const std::function<void(uint32_t, const TypeCours&)>& AChanger);
   // A field of the whole course set on it and on its children when it is a
   // parent.
   template <class F>

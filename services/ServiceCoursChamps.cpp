@@ -28,15 +28,23 @@ using P = TypeParenteCours;
 using TO = TypeOperationUtilisateur;
 }  // namespace
 
-// One number field of a course and the table its values come from.
+// One number field of a course, the table its values come from, and the
+// value it takes.
 struct TServiceCours::TypeChampCours {
-  const char* Operation = "";
-  TO Genre = TO::TO_CoursMemo;
-  const TCustomXi* Table = nullptr;
+  const char* Operation;
+  TO Genre;
+  const TCustomXi* Table;
+  uint32_t TypeCours::*Champ;
+  uint32_t Valeur;
   bool ZeroAutorise = false;
-  uint32_t Valeur = 0;
-  std::function<uint32_t(const TypeCours&)> Lire;
-  std::function<void(TypeCours&)> Ecrire;
+  // The before-contribution weighting takes the after-contribution one
+  // along when they were the same.
+  uint32_t TypeCours::*Suiveur = nullptr;
+
+  void Ecrire(TypeCours& c) const {
+    if (Suiveur && c.*Suiveur == c.*Champ) c.*Suiveur = Valeur;
+    c.*Champ = Valeur;
+  }
 };
 
 template <class F>
@@ -76,7 +84,7 @@ uint32_t TServiceCours::ChangerChampCours(const TypeChampCours& AChamp, uint32_t
     TypeCours c;
     b->XiCours()->LireArticleExistant(ANumeroCours, c);
     if (c.ParenteCours != P::CoursPere) {
-      if (AChamp.Lire(c) == AChamp.Valeur) return;
+      if (c.*AChamp.Champ == AChamp.Valeur) return;
       PorterChampVersPeres(AChamp, CoursSurDomaine(ANumeroCours, ADomaineTraitement));
     } else if (!c.Compactabilite.Contient(TypeGenreCompactabilite::NonEvaluable)) {
       for (uint32_t fils : b->XiRelationParenteCours()->GetCoursFils(ANumeroCours))
@@ -106,18 +114,9 @@ Intf<IResultat> TServiceCours::ModifierPonderationAvantApportTableau(std::span<c
                                                                     const TypeDomaine& ADomaineTraitement,
                                                                     TCardinalDynArray& ATableauCoursDest,
                                                                     TypeOptionOperationTableau AOption) {
-  TypeChampCours champ;
-  champ.Operation = "ModifierPonderationAvantApportTableau";
-  champ.Genre = TO::TO_CoursPonderationAvantApport;
-  champ.Table = BaseXiKC()->XiPonderation();
-  champ.Valeur = ANumeroPonderation;
-  champ.Lire = [](const TypeCours& c) { return c.NumeroPonderationAvantApport; };
-  // The after-contribution weighting follows when it was the same.
-  champ.Ecrire = [&](TypeCours& c) {
-    if (c.NumeroPonderationApresApport == c.NumeroPonderationAvantApport)
-      c.NumeroPonderationApresApport = ANumeroPonderation;
-    c.NumeroPonderationAvantApport = ANumeroPonderation;
-  };
+  TypeChampCours champ{"ModifierPonderationAvantApportTableau", TO::TO_CoursPonderationAvantApport,
+                       BaseXiKC()->XiPonderation(), &TypeCours::NumeroPonderationAvantApport, ANumeroPonderation};
+  champ.Suiveur = &TypeCours::NumeroPonderationApresApport;
   return ChangerChampTableau(champ, ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
 }
 
@@ -126,14 +125,9 @@ Intf<IResultat> TServiceCours::ModifierPonderationApresApportTableau(std::span<c
                                                                     const TypeDomaine& ADomaineTraitement,
                                                                     TCardinalDynArray& ATableauCoursDest,
                                                                     TypeOptionOperationTableau AOption) {
-  TypeChampCours champ;
-  champ.Operation = "ModifierPonderationApresApportTableau";
-  champ.Genre = TO::TO_CoursPonderationApresApport;
-  champ.Table = BaseXiKC()->XiPonderation();
-  champ.Valeur = ANumeroPonderation;
-  champ.Lire = [](const TypeCours& c) { return c.NumeroPonderationApresApport; };
-  champ.Ecrire = [&](TypeCours& c) { c.NumeroPonderationApresApport = ANumeroPonderation; };
-  return ChangerChampTableau(champ, ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
+  return ChangerChampTableau({"ModifierPonderationApresApportTableau", TO::TO_CoursPonderationApresApport,
+                              BaseXiKC()->XiPonderation(), &TypeCours::NumeroPonderationApresApport, ANumeroPonderation},
+                             ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
 }
 
 Intf<IResultat> TServiceCours::ModifierPonderationT2Tableau(std::span<const uint32_t> ATableauCours,
@@ -141,14 +135,9 @@ Intf<IResultat> TServiceCours::ModifierPonderationT2Tableau(std::span<const uint
                                                            const TypeDomaine& ADomaineTraitement,
                                                            TCardinalDynArray& ATableauCoursDest,
                                                            TypeOptionOperationTableau AOption) {
-  TypeChampCours champ;
-  champ.Operation = "ModifierPonderationT2Tableau";
-  champ.Genre = TO::TO_CoursPonderationT2;
-  champ.Table = BaseXiKC()->XiPonderation();
-  champ.Valeur = ANumeroPonderation;
-  champ.Lire = [](const TypeCours& c) { return c.NumeroPonderationT2; };
-  champ.Ecrire = [&](TypeCours& c) { c.NumeroPonderationT2 = ANumeroPonderation; };
-  return ChangerChampTableau(champ, ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
+  return ChangerChampTableau({"ModifierPonderationT2Tableau", TO::TO_CoursPonderationT2, BaseXiKC()->XiPonderation(),
+                              &TypeCours::NumeroPonderationT2, ANumeroPonderation},
+                             ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
 }
 
 Intf<IResultat> TServiceCours::ModifierTypologieTableau(std::span<const uint32_t> ATableauCours,
@@ -156,29 +145,19 @@ Intf<IResultat> TServiceCours::ModifierTypologieTableau(std::span<const uint32_t
                                                        const TypeDomaine& ADomaineTraitement,
                                                        TCardinalDynArray& ATableauCoursDest,
                                                        TypeOptionOperationTableau AOption) {
-  TypeChampCours champ;
-  champ.Operation = "ModifierTypologieTableau";
-  champ.Genre = TO::TO_CoursTypologie;
-  champ.Table = BaseXiKC()->XiTypologieCours();
-  champ.Valeur = ANumeroTypologie;
-  champ.Lire = [](const TypeCours& c) { return c.NumeroTypologie; };
-  champ.Ecrire = [&](TypeCours& c) { c.NumeroTypologie = ANumeroTypologie; };
-  return ChangerChampTableau(champ, ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
+  return ChangerChampTableau({"ModifierTypologieTableau", TO::TO_CoursTypologie, BaseXiKC()->XiTypologieCours(),
+                              &TypeCours::NumeroTypologie, ANumeroTypologie},
+                             ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
 }
 
+// Site 0 takes the site off the course.
 Intf<IResultat> TServiceCours::ModifierSiteTableau(std::span<const uint32_t> ATableauCours, uint32_t ANumeroSite,
                                                   const TypeDomaine& ADomaineTraitement,
                                                   TCardinalDynArray& ATableauCoursDest,
                                                   TypeOptionOperationTableau AOption) {
-  TypeChampCours champ;
-  champ.Operation = "ModifierSiteTableau";
-  champ.Genre = TO::TO_CoursSite;
-  champ.Table = BaseXiKC()->XiSite();
-  champ.ZeroAutorise = true;  // no site
-  champ.Valeur = ANumeroSite;
-  champ.Lire = [](const TypeCours& c) { return c.NumeroSite; };
-  champ.Ecrire = [&](TypeCours& c) { c.NumeroSite = ANumeroSite; };
-  return ChangerChampTableau(champ, ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
+  return ChangerChampTableau(
+      {"ModifierSiteTableau", TO::TO_CoursSite, BaseXiKC()->XiSite(), &TypeCours::NumeroSite, ANumeroSite, true},
+      ATableauCours, ADomaineTraitement, ATableauCoursDest, AOption);
 }
 
 // --- memo
@@ -223,107 +202,91 @@ Intf<IResultat> TServiceCours::ModifierMemoTableau(std::span<const uint32_t> ATa
 
 // --- fields of the whole course
 
-Intf<IResultat> TServiceCours::ModifierEffectifTableau(std::span<const uint32_t> ATableauCours, int32_t AEffectif,
-                                                      TypeOptionOperationTableau AOption) {
-  TBaseXiKC* b = BaseXiKC();
+Intf<IResultat> TServiceCours::ChangerCoursEntiersTableau(
+    const char* AOperation, TO AGenre, std::span<const uint32_t> ATableauCours, TypeOptionOperationTableau AOption,
+    const std::function<void(uint32_t, const TypeCours&)>& AChanger) {
   TypeTableauCours t;
-  t.Operation = "ModifierEffectifTableau";
-  t.Genre = TO::TO_CoursEffectif;
+  t.Operation = AOperation;
+  t.Genre = AGenre;
   t.ArretSurRefus = true;
   return ExecuterTableauCours(t, ATableauCours, nullptr, AOption, [&](uint32_t n, Intf<IResultat>&) {
     ExecuterEnTransaction([&] {
       ExigerDroitModifierCours();
-      // The record holds no negative head count.
-      if (AEffectif < 0) LeverResultat<TResultatBaseContexteIncorrect>();
       TypeCours c;
-      b->XiCours()->LireArticleExistant(n, c);
-      ExigerSemainesNonVerrouillees(c);
-      const auto changer = [&](TypeCours& r) { r.EffectifCours = static_cast<uint32_t>(AEffectif); };
-      PourCoursEtFils(n, changer);
-      if (c.ParenteCours == P::CoursFils) {
-        const uint32_t pere = b->RequetesCours()->GetCoursPere(n);
-        if (pere != 0 && pere != n) ModifierArticle(*b->XiCours(), pere, false, changer);
-      }
+      BaseXiKC()->XiCours()->LireArticleExistant(n, c);
+      AChanger(n, c);
     });
     return n;
   });
 }
 
+Intf<IResultat> TServiceCours::ModifierEffectifTableau(std::span<const uint32_t> ATableauCours, int32_t AEffectif,
+                                                      TypeOptionOperationTableau AOption) {
+  TBaseXiKC* b = BaseXiKC();
+  return ChangerCoursEntiersTableau(
+      "ModifierEffectifTableau", TO::TO_CoursEffectif, ATableauCours, AOption, [&](uint32_t n, const TypeCours& c) {
+        // The record holds no negative head count.
+        if (AEffectif < 0) LeverResultat<TResultatBaseContexteIncorrect>();
+        ExigerSemainesNonVerrouillees(c);
+        const auto changer = [&](TypeCours& r) { r.EffectifCours = static_cast<uint32_t>(AEffectif); };
+        PourCoursEtFils(n, changer);
+        if (c.ParenteCours == P::CoursFils) {
+          const uint32_t pere = b->RequetesCours()->GetCoursPere(n);
+          if (pere != 0 && pere != n) ModifierArticle(*b->XiCours(), pere, false, changer);
+        }
+      });
+}
+
 Intf<IResultat> TServiceCours::ModifierStatusExportCarnelisTableau(std::span<const uint32_t> ATableauCours,
                                                                   TypeStatusExportationCarnelis AStatusExportCarnelis,
                                                                   TypeOptionOperationTableau AOption) {
-  TBaseXiKC* b = BaseXiKC();
-  TypeTableauCours t;
-  t.Operation = "ModifierStatusExportCarnelisTableau";
-  t.Genre = TO::TO_CoursStatusExportCarnelis;
-  t.ArretSurRefus = true;
-  return ExecuterTableauCours(t, ATableauCours, nullptr, AOption, [&](uint32_t n, Intf<IResultat>&) {
-    ExecuterEnTransaction([&] {
-      ExigerDroitModifierCours();
-      b->XiCours()->VerifierArticleExiste(n);
-      if (AccesCoursInterdit(b, n)) LeverResultat<TResultatBaseDroitsInsuffisants>();
-      // A child's status is its parent's: left as it is.
-      TypeCours c;
-      b->XiCours()->LireArticleExistant(n, c);
-      if (c.ParenteCours == P::CoursFils) return;
-      PourCoursEtFils(n, [&](TypeCours& r) { r.StatusExportationCarnelis = AStatusExportCarnelis; });
-    });
-    return n;
-  });
+  return ChangerCoursEntiersTableau("ModifierStatusExportCarnelisTableau", TO::TO_CoursStatusExportCarnelis,
+                                    ATableauCours, AOption, [&](uint32_t n, const TypeCours& c) {
+                                      if (AccesCoursInterdit(BaseXiKC(), n))
+                                        LeverResultat<TResultatBaseDroitsInsuffisants>();
+                                      // A child's status is its parent's: left as it is.
+                                      if (c.ParenteCours == P::CoursFils) return;
+                                      PourCoursEtFils(n, [&](TypeCours& r) {
+                                        r.StatusExportationCarnelis = AStatusExportCarnelis;
+                                      });
+                                    });
 }
 
 Intf<IResultat> TServiceCours::ModifierRegroupementTableau(std::span<const uint32_t> ATableauCours,
                                                           uint32_t ANumeroRegroupementCours,
                                                           TypeOptionOperationTableau AOption) {
   TBaseXiKC* b = BaseXiKC();
-  TypeTableauCours t;
-  t.Operation = "ModifierRegroupementTableau";
-  t.Genre = TO::TO_CoursNoGroupe;
-  t.ArretSurRefus = true;
-  return ExecuterTableauCours(t, ATableauCours, nullptr, AOption, [&](uint32_t n, Intf<IResultat>&) {
-    ExecuterEnTransaction([&] {
-      ExigerDroitModifierCours();
-      TypeCours c;
-      b->XiCours()->LireArticleExistant(n, c);
-      const uint32_t ancien = c.NumeroRegroupement;
-      PourCoursEtFils(n, [&](TypeCours& r) { r.NumeroRegroupement = ANumeroRegroupementCours; });
-      if (ancien == 0) return;
-      // The grouping goes when no course uses it any more; one still used
-      // stays, and the refusal is no failure of the change. Its own
-      // transaction leaves nothing behind when it fails.
-      try {
-        ExecuterEnTransaction([&] {
-          ServiceDeBaseRequis<IServiceRegroupementCours>(b, "IServiceRegroupementCours")->Supprimer(ancien);
-        });
-      } catch (const Exception&) {
-      }
-    });
-    return n;
-  });
+  return ChangerCoursEntiersTableau(
+      "ModifierRegroupementTableau", TO::TO_CoursNoGroupe, ATableauCours, AOption,
+      [&](uint32_t n, const TypeCours& c) {
+        const uint32_t ancien = c.NumeroRegroupement;
+        PourCoursEtFils(n, [&](TypeCours& r) { r.NumeroRegroupement = ANumeroRegroupementCours; });
+        if (ancien == 0) return;
+        // The grouping goes when no course uses it any more; one still used
+        // stays, and the refusal is no failure of the change. Its own
+        // transaction leaves nothing behind when it fails.
+        try {
+          ExecuterEnTransaction([&] {
+            ServiceDeBaseRequis<IServiceRegroupementCours>(b, "IServiceRegroupementCours")->Supprimer(ancien);
+          });
+        } catch (const Exception&) {
+        }
+      });
 }
 
+// Like every change of a course: the right to change courses, and one
+// transaction per course, so that a refused course keeps its children as
+// they were.
 Intf<IResultat> TServiceCours::ModifierRespecterPausesTableau(std::span<const uint32_t> ATableauCours,
                                                              bool ARespecterPauses,
                                                              TypeOptionOperationTableau AOption) {
-  TBaseXiKC* b = BaseXiKC();
-  TypeTableauCours t;
-  t.Operation = "ModifierRespecterPausesTableau";
-  t.Genre = TO::TO_CoursRespecterPauses;
-  t.ArretSurRefus = true;
-  // Like every change of a course: the right to change courses, and one
-  // transaction per course, so that a refused course keeps its children as
-  // they were.
-  return ExecuterTableauCours(t, ATableauCours, nullptr, AOption, [&](uint32_t n, Intf<IResultat>&) {
-    ExecuterEnTransaction([&] {
-      ExigerDroitModifierCours();
-      TypeCours c;
-      b->XiCours()->LireArticleExistant(n, c);
-      ExigerSemainesNonVerrouillees(c);
-      if (c.ParenteCours == P::CoursFils) LeverResultat<TResultatBaseContexteIncorrect>();
-      PourCoursEtFils(n, [&](TypeCours& r) { r.RespecterPauses = ARespecterPauses; });
-    });
-    return n;
-  });
+  return ChangerCoursEntiersTableau("ModifierRespecterPausesTableau", TO::TO_CoursRespecterPauses, ATableauCours,
+                                    AOption, [&](uint32_t n, const TypeCours& c) {
+                                      ExigerSemainesNonVerrouillees(c);
+                                      if (c.ParenteCours == P::CoursFils)
+                                        LeverResultat<TResultatBaseContexteIncorrect>();
+                                      PourCoursEtFils(n, [&](TypeCours& r) { r.RespecterPauses = ARespecterPauses; });
+                                    });
 }
 
 void TServiceCours::ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) {

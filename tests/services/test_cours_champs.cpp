@@ -24,8 +24,8 @@
 #include "placement/ResultatsBase.h"
 #include "services/ServiceCours.h"
 #include "tests/model/BaseEssai.h"
-#include "tests/model/BaseTransEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/CoursEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_cours_champs {
@@ -73,36 +73,18 @@ class TServiceCoursEssai : public TServiceCours {
   bool PeutModifierLesCours() override { return Droit; }
 };
 
-class TJournalEssai : public TJournalisationOperationCours {
- public:
-  explicit TJournalEssai(std::vector<std::pair<int32_t, uint32_t>>* entrees) : FEntrees(entrees) {}
-  void JournaliserOperation(int32_t genre, bool, uint32_t cours) override { FEntrees->push_back({genre, cours}); }
-  void JournaliserResultat(const std::string&, int32_t, uint32_t) override {}
-  void SupprimerJournauxInutiles() override {}
-
- private:
-  std::vector<std::pair<int32_t, uint32_t>>* FEntrees;
-};
-
 // The first refusal of an array result; "" for a full success (no result).
 std::string Echec(const Intf<IResultat>& r) { return r ? essai_services::MessageElement(r) : ""; }
 
 using Journal = std::vector<std::pair<int32_t, uint32_t>>;
 std::pair<int32_t, uint32_t> Entree(TO genre, uint32_t cours) { return {static_cast<int32_t>(genre), cours}; }
 
-class CoursChamps : public ::testing::Test, public essai::TBaseEssai {
+class CoursChamps : public essai_services::ServiceCoursSurBaseEssai<TServiceCoursEssai> {
  protected:
   void SetUp() override {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(racine.get()));
-    TSetupBaseXi::SetBaseTrans(*racine, Transactions.get());
-    TSetupBaseXi::ChangerListeProxies(*racine, &Liste);
-    S = Nouveau<TServiceCoursEssai>(&Liste, nullptr, racine.get());
-    Gardes.emplace_back(S->AsIInterface());
+    ServiceCoursSurBaseEssai::SetUp();
+    S = Service;
     Regroupements = &essai_traitements::InscrireEnregistreur<IServiceRegroupementCours>(Liste, Gardes);
-    racine->AjouterObjetParClasse<TJournalisationOperationCours>(
-        std::unique_ptr<TJournalisationOperationCours>(new TJournalEssai(&Entrees)));
     for (auto [n, d] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}}) {
       TypePonderation p;
       ponderations->InitialiserArticle(p);
@@ -117,12 +99,6 @@ class CoursChamps : public ::testing::Test, public essai::TBaseEssai {
       Typologies.push_back(typologies->Creer(t));
     }
     Sites = {Site("Nord"), Site("Sud")};
-  }
-  void TearDown() override {
-    TSetupBaseXi::ChangerListeProxies(*racine, nullptr);
-    Liste.Vider();
-    Gardes.clear();
-    TSetupBaseXi::SetBaseTrans(*racine, nullptr);
   }
 
   // A placed course on weeks 1 to 4 of that kinship.
@@ -144,12 +120,8 @@ class CoursChamps : public ::testing::Test, public essai::TBaseEssai {
     return r;
   }
 
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  std::vector<Intf<IInterface>> Gardes;
   TServiceCoursEssai* S = nullptr;
   essai_traitements::TServiceEnregistreur* Regroupements = nullptr;
-  Journal Entrees;
   V Ponderations, Typologies, Sites;
 };
 
