@@ -409,12 +409,6 @@ void TServiceCours::AffecterCursus(uint32_t, uint32_t, uint32_t) { NonDisponible
 void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, const TypeDomaine&, bool, bool, bool) { NonDisponible("AppliquerModeleCours"); }
 void TServiceCours::ModifierCursus(uint32_t, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>) { NonDisponible("ModifierCursus"); }
 Intf<IResultat> TServiceCours::ModifierCursusTableau(std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("ModifierCursusTableau"); }
-Intf<IResultat> TServiceCours::ModifierPonderationAvantApportTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierPonderationAvantApportTableau"); }
-Intf<IResultat> TServiceCours::ModifierPonderationApresApportTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierPonderationApresApportTableau"); }
-Intf<IResultat> TServiceCours::ModifierPonderationT2Tableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierPonderationT2Tableau"); }
-Intf<IResultat> TServiceCours::ModifierTypologieTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierTypologieTableau"); }
-Intf<IResultat> TServiceCours::ModifierSiteTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierSiteTableau"); }
-Intf<IResultat> TServiceCours::ModifierMemoTableau(std::span<const uint32_t>, const std::string&, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMemoTableau"); }
 Intf<IResultat> TServiceCours::ModifierMatiereTableauPere(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableauPere"); }
 Intf<IResultat> TServiceCours::ModifierMatiereTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableau"); }
 Intf<IResultat> TServiceCours::ModifierDureeTableau(std::span<const uint32_t>, int32_t, bool, bool, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierDureeTableau"); }
@@ -427,16 +421,10 @@ Intf<IResultat> TServiceCours::VerrouillerTableau(std::span<const uint32_t>, Typ
 Intf<IResultat> TServiceCours::VerrouillerJauneTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("VerrouillerJauneTableau"); }
 Intf<IResultat> TServiceCours::DeverrouillerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("DeverrouillerTableau"); }
 Intf<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t, uint32_t&, uint32_t, uint32_t, const TypeDomaine&, int32_t, bool, bool, const TypeParametresDiagnostic&) { NonDisponible("RemplacerRessourcesEtModifierPlace"); }
-Intf<IResultat> TServiceCours::ModifierEffectifTableau(std::span<const uint32_t>, int32_t, TypeOptionOperationTableau) { NonDisponible("ModifierEffectifTableau"); }
-Intf<IResultat> TServiceCours::ModifierStatusExportCarnelisTableau(std::span<const uint32_t>, TypeStatusExportationCarnelis, TypeOptionOperationTableau) { NonDisponible("ModifierStatusExportCarnelisTableau"); }
-Intf<IResultat> TServiceCours::ModifierRegroupementTableau(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierRegroupementTableau"); }
-Intf<IResultat> TServiceCours::ModifierRespecterPausesTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierRespecterPausesTableau"); }
 Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }
 Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
 void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t>, bool, bool, bool, uint32_t&) { NonDisponible("RegrouperCoursSimpleDansCoursPere"); }
 void TServiceCours::RegrouperSimpleOuFilsDansPere(std::span<const uint32_t>, uint32_t&) { NonDisponible("RegrouperSimpleOuFilsDansPere"); }
-void TServiceCours::ModifierAppelOblig(uint32_t, bool) { NonDisponible("ModifierAppelOblig"); }
-Intf<IResultat> TServiceCours::ModifierAppelObligTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierAppelObligTableau"); }
 void TServiceCours::Permuter(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, uint32_t&, uint32_t&) { NonDisponible("Permuter"); }
 
 }  // namespace kc

@@ -465,6 +465,37 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
                                               std::span<const uint32_t> ATableauCours, int32_t& ANbTotalementTraites,
                                               int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
                                               TypeOptionOperationTableau AOption);
+
+  // --- field changes (ServiceCoursChamps.cpp)
+  struct TypeChampCours;
+  // The array operations that set one number field of courses on the weeks
+  // ADomaineTraitement (weightings, typology, site).
+  Intf<IResultat> ChangerChampTableau(const TypeChampCours& AChamp, std::span<const uint32_t> ATableauCours,
+                                      const TypeDomaine& ADomaineTraitement, TCardinalDynArray& ATableauCoursDest,
+                                      TypeOptionOperationTableau AOption);
+  // One course in its own transaction; answers the course the post-step
+  // answers (the course itself when it already held the value).
+  uint32_t ChangerChampCours(const TypeChampCours& AChamp, uint32_t ANumeroCours,
+                             const TypeDomaine& ADomaineTraitement);
+  // The field set on the course, then on its parent when it is a child,
+  // and so on upwards.
+  void PorterChampVersPeres(const TypeChampCours& AChamp, uint32_t ANumeroCours);
+  // The memo of one course on the weeks, in its own transaction.
+  uint32_t ChangerMemoCours(uint32_t ANumeroCours, const std::string& AMemo, const TypeDomaine& ADomaineTraitement);
+  // "La modification demandée est inefficace sur le domaine" when all the
+  // potential weeks of the course are locked.
+  void ExigerSemainesNonVerrouillees(const TypeCours& ACours);
+  // The array pattern over whole courses (stopping where the failure record
+  // says): each course in its own transaction, with the right to change
+  // courses; `AChanger` is given the course as read.
+  Intf<IResultat> ChangerCoursEntiersTableau(const char* AOperation, TypeOperationUtilisateur AGenre,
+                                             std::span<const uint32_t> ATableauCours,
+                                             TypeOptionOperationTableau AOption,
+                                             const std::function<void(uint32_t, const TypeCours&)>& AChanger);
+  // A field of the whole course set on it and on its children when it is a
+  // parent.
+  template <class F>
+  void PourCoursEtFils(uint32_t ANumeroCours, F&& AChanger);
 };
 
 }  // namespace kc
