@@ -342,7 +342,9 @@ void TServiceDemandeReservation::CreerSansCourExistant(
         options.Inclure(TypeOptionOrdreCours::OOC_AutoriserCoursSansRessource);
       service->Creer(matiere, ADureeDemande, ressourcesCours, domainesCours, false, ADomaineCours, ADomaineCours,
                      ADomaineCours.NombreSemaines(), false, false, options, cree);
-      service->ModifierProtection(cree, TypeProtectionAcces::AccesProtege, b->XiCours()->Donnees(cree)->Proprietaire);
+      TypeCours nouveau;
+      b->XiCours()->LireArticleExistant(cree, nouveau);
+      service->ModifierProtection(cree, TypeProtectionAcces::AccesProtege, nouveau.Proprietaire);
       if (ANumeroTypologie != 0) {
         const uint32_t lesCours[] = {cree};
         TCardinalDynArray dest;
@@ -619,8 +621,8 @@ void TServiceDemandeReservation::AjouterSallesDansCours(uint32_t ADemande, std::
                                                         const TypeDomaine& ADomaine,
                                                         const TypeParametresDiagnostic& AParametresDiagnostic) {
   TBaseXiKC* b = BaseXiKC();
-  if (ASalles.empty() || b->XiRessource()->GetGenre(ASalles.front()) != G::Salle ||
-      !b->XiRessource()->ArticleExiste(ASalles.front()))
+  if (ASalles.empty() || !b->XiRessource()->ArticleExiste(ASalles.front()) ||
+      b->XiRessource()->GetGenre(ASalles.front()) != G::Salle)
     Refuser();
   const TypeDemandeReservation d = DemandeATraiter(ADemande);
   if (!b->XiCours()->ArticleExiste(d.NumeroCours)) Refuser();

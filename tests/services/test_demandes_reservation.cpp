@@ -435,6 +435,18 @@ TEST_F(DemandesReservation, AvecCoursExistantSeulesLesSallesEligibles) {
   for (uint32_t d : crees) EXPECT_EQ(Lue(d).NumeroCours, place);
   EXPECT_TRUE(ProtectionsDe(place).empty()) << "the protections are not rebuilt here";
   EXPECT_TRUE(CreerAvec(place, {}).empty());
+  // Fewer weeks than rooms: refused before any transaction.
+  const int ouvertes = Transactions->Ouvertes;
+  const uint32_t nombre = demandes->GetNbArticles();
+  TCardinalDynArray crees2 = {7};
+  EXPECT_EQ(Refus([&] {
+              S->CreerAvecCoursExistant(D::ddrUtilisateur, copie, place, 0, 0, 20, TypeEtatLorsDemande::eld_Libre,
+                                        salles, Domaines(1), {}, "", crees2);
+            }),
+            kEchecs);
+  EXPECT_TRUE(crees2.empty());
+  EXPECT_EQ(Transactions->Ouvertes, ouvertes);
+  EXPECT_EQ(demandes->GetNbArticles(), nombre);
   const uint32_t nonPlacable = CoursPlace(40, 2, Intervalle(1, 10), TypeEtatCours::NonPlacable);
   EXPECT_EQ(Refus([&] { CreerAvec(nonPlacable, salles); }), kEchecs);
   EXPECT_NE(Refus([&] { CreerAvec(9999, salles); }), "");
