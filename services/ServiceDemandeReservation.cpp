@@ -56,7 +56,7 @@ std::vector<uint32_t> CoursOuFils(TBaseXiKC* b, uint32_t cours) {
   return {cours};
 }
 
-// Every "<<CHAINEAREMPLACER>>" of the text replaced by the former text.
+// Every "<<CHAINEAREMPLACER>>" of the text replaced by the former reason.
 std::string RemplacerMarque(const std::string& texte, const std::string& ancien) {
   static const std::string marque = "<<CHAINEAREMPLACER>>";
   std::string r;
