@@ -71,6 +71,7 @@
 #include "services/ServiceMaquettes.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
+#include "services/ServiceDemandeReservation.h"
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceModule.h"
 #include "services/ServiceModuleNotation.h"
@@ -281,6 +282,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceCursus", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCursus>(l, n, r); }},
       {"TServiceDecision",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDecision>(l, n, r); }},
+      {"TServiceDemandeReservation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDemandeReservation>(l, n, r); }},
       {"TServiceDevoir", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDevoir>(l, n, r); }},
       {"TServiceGenreNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGenreNotation>(l, n, r); }},

@@ -35,7 +35,7 @@ TypeOccupation AllouerOccupationSemaine(TBaseXiKC& ABaseXi) {
 }
 
 void LireDisponibilitesCours(TBaseXiKC& ABaseXi, uint32_t ANumeroCours, TypeGenreDisponibilite AGenre,
-                             TypeOccupation& AOccupation) {
+                             TypeOccupation& AOccupation, const TypeDomaine* ASurSemaines) {
   AOccupation.Vider();
   TXiDisponibiliteCours* table = ABaseXi.XiDisponibiliteCours();
   TypeDisponibiliteCours cle{};
@@ -43,6 +43,7 @@ void LireDisponibilitesCours(TBaseXiKC& ABaseXi, uint32_t ANumeroCours, TypeGenr
   cle.Genre = AGenre;
   for (uint32_t n : table->FIndexCoursGenre->ListeNumeros(cle, 2)) {
     const TypeDisponibiliteCours* d = table->Donnees(n);
+    if (ASurSemaines && d->DomaineDisponibilite.EstDisjoint(*ASurSemaines)) continue;
     AOccupation.AjouterIntervalle(d->PlaceDebut, d->PlaceFin);
   }
 }

@@ -39,9 +39,9 @@ class TypeOccupation {
 TypeOccupation AllouerOccupationSemaine(TBaseXiKC& ABaseXi);
 
 // Clears the set, then sets the places of every availability of that genre
-// of the course.
+// of the course (with ASurSemaines, of those whose weeks meet them).
 void LireDisponibilitesCours(TBaseXiKC& ABaseXi, uint32_t ANumeroCours, TypeGenreDisponibilite AGenre,
-                             TypeOccupation& AOccupation);
+                             TypeOccupation& AOccupation, const TypeDomaine* ASurSemaines = nullptr);
 
 // Writes the set as the availabilities of that genre of the course on the
 // weeks: first those of the genre go (all of them when the weeks are all

@@ -22,6 +22,7 @@
 #include "services/ServiceCours.h"
 #include "services/ServiceIncompatibiliteMatieres.h"
 #include "services/ServiceJourFerie.h"
+#include "services/ServiceDemandeReservation.h"
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceMotifAnnulation.h"
 #include "services/ServicePonderation.h"
@@ -125,6 +126,8 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceAbsenceEleve::IID, [](IInterface* s) { return dynamic_cast<TServiceAbsenceEleve*>(s) != nullptr; }},
       {IServiceCours::IID, [](IInterface* s) { return dynamic_cast<TServiceCours*>(s) != nullptr; }},
       {IServiceModeleCours::IID, [](IInterface* s) { return dynamic_cast<TServiceModeleCours*>(s) != nullptr; }},
+      {IServiceDemandeReservation::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceDemandeReservation*>(s) != nullptr; }},
       {IServiceMotifAnnulation::IID,
        [](IInterface* s) { return dynamic_cast<TServiceMotifAnnulation*>(s) != nullptr; }},
       {IServiceSite::IID, [](IInterface* s) { return dynamic_cast<TServiceSite*>(s) != nullptr; }},
