@@ -16,9 +16,7 @@
 #include <utility>
 #include <vector>
 
-// (jpeglib.h needs the size types declared first.)
-#include <jpeglib.h>
-
+#include "bench/AncreJPEG.h"
 #include "bench/Ratios.h"
 #include "core/stream/Empreintes.h"
 #include "core/stream/ImagesJPEG.h"
@@ -216,29 +214,8 @@ void BM_BMPVersJPEG_Ancre(benchmark::State& state) {
     }
   std::vector<uint8_t> jpeg;
   for (auto _ : state) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr erreurs;
-    info.err = jpeg_std_error(&erreurs);
-    jpeg_create_compress(&info);
-    unsigned char* sortie = nullptr;
-    unsigned long taille = 0;
-    jpeg_mem_dest(&info, &sortie, &taille);
-    info.image_width = kLargeur;
-    info.image_height = kHauteur;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-      JSAMPROW rangee = pixels.data() + static_cast<size_t>(info.next_scanline) * kLargeur * 3;
-      jpeg_write_scanlines(&info, &rangee, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    benchmark::DoNotOptimize(sortie);
-    jpeg.assign(sortie, sortie + taille);
-    std::free(sortie);
+    jpeg = bench::EncoderJPEGLibjpeg(pixels, kLargeur, kHauteur, 90);
+    benchmark::DoNotOptimize(jpeg.data());
   }
   VerifierOctets(state, "jpeg", jpeg.data(), jpeg.size());
 }

@@ -25,6 +25,8 @@ class TImage {
  public:
   explicit TImage(TFormatImage format) : FFormat(format) {}
   TFormatImage Format() const { return FFormat; }
+  // The format the picture is to be written in; its pixels stay.
+  void SetFormat(TFormatImage format) { FFormat = format; }
   // Replaces the picture by the one the bytes hold (the first frame of an
   // animation; transparency over white); raises EImageInvalide and leaves
   // the picture empty when they hold none.

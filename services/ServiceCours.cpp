@@ -384,12 +384,6 @@ void TServiceCours::ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcce
 
 // --- compaction
 
-void TServiceCours::CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
-                                   std::map<uint32_t, uint32_t>* ACorrespondances) {
-  if (ACorrespondances) ACorrespondances->clear();
-  ANumeroResultat = ANumeroCours;
-}
-
 // --- operations not built yet
 
 void TServiceCours::NonDisponible(const char* operation) {
@@ -401,23 +395,12 @@ void TServiceCours::Creer(uint32_t, int32_t, std::span<const uint32_t>, const TD
 void TServiceCours::CreerPourReservationSalle(TypeDemandeurDemandeReservation, uint32_t, uint32_t, int32_t, std::span<const uint32_t>, const TDomaineDynArray&, const TypeDomaine&, uint32_t, int32_t, std::span<const uint32_t>, TCardinalDynArray&, uint32_t&) { NonDisponible("CreerPourReservationSalle"); }
 
 // duplication (ServiceCoursDuplication.cpp)
-Intf<IResultat> TServiceCours::DupliquerTableau(std::span<const uint32_t>, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DupliquerTableau"); }
 
 // deletion (ServiceCoursSuppression.cpp)
 
 // resources (ServiceCoursRessources.cpp)
-void TServiceCours::AjouterRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&) { NonDisponible("AjouterRessource"); }
-void TServiceCours::SoustraireRessource(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("SoustraireRessource"); }
-Intf<IResultat> TServiceCours::RemplacerRessourcesPourTableau(std::span<const uint32_t>, TCardinalDynArray&, uint32_t, uint32_t, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerRessourcesPourTableau"); }
-Intf<IResultat> TServiceCours::RemplacerSallesParGroupeDeSalle(std::span<const uint32_t>, std::span<const uint32_t>, const TypeDomaine&, const TypeParametresDiagnostic&, TypeOptionOperationTableau) { NonDisponible("RemplacerSallesParGroupeDeSalle"); }
-void TServiceCours::NommerRegroupement(uint32_t, const TypeDomaine&, const std::string&, int32_t, uint32_t&) { NonDisponible("NommerRegroupement"); }
 
 // compaction and splitting (ServiceCoursFractions.cpp)
-Intf<IResultat> TServiceCours::CompacterTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("CompacterTableau"); }
-Intf<IResultat> TServiceCours::MettreAJourCompactabilite(uint32_t) { NonDisponible("MettreAJourCompactabilite"); }
-Intf<IResultat> TServiceCours::Fractionner(uint32_t, const TypeDomaine&, int32_t, uint32_t&, uint32_t&) { NonDisponible("Fractionner"); }
-Intf<IResultat> TServiceCours::ModifierProprietesPlacementTableau(std::span<const uint32_t>, bool, TypeMobiliteCours, TypeOptionOperationTableau) { NonDisponible("ModifierProprietesPlacementTableau"); }
-Intf<IResultat> TServiceCours::ModifierMobiliteTableau(std::span<const uint32_t>, bool, TypeOptionOperationTableau) { NonDisponible("ModifierMobiliteTableau"); }
 
 // the other operations
 Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }

@@ -5,8 +5,9 @@
 // - The operations call one another, and the post-step CompacterCours,
 //   virtually: a subclass (tests) may record or replace them.
 // - An operation not built yet raises "Opération non disponible : X" (X its
-//   name); CompacterCours, until the compaction is built, answers the course
-//   unchanged.
+//   name).
+// - Compaction, splitting and the placement properties are in
+//   ServiceCoursFractions.cpp.
 // - The availability operations are in ServiceCoursDisponibilites.cpp; the
 //   relations between a course and its resources in
 //   ServiceCoursRelations.cpp.
@@ -35,6 +36,7 @@
 // (PostEtape) and the post-step after a batch (PostEtapeApresLot).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -123,8 +125,10 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // The compaction of the fractions of a course after a change: ANumeroResultat
   // is the course that stands for ANumeroCours afterwards; ACorrespondances,
   // when given, is cleared and receives each course merged away with the
-  // course that absorbed it. Until the compaction is built: the course
-  // itself, nothing merged.
+  // course that absorbed it, then, when the parent was dissolved, every
+  // course of the map mapped to the parent. Nothing is done for a course
+  // that does not exist or while a course batch is open; a compaction that
+  // raises is rolled back and answers the course itself.
   virtual void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
                               std::map<uint32_t, uint32_t>* ACorrespondances = nullptr);
 
@@ -215,6 +219,21 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // --- creation (ServiceCoursCreation.cpp)
 
   // --- duplication (ServiceCoursDuplication.cpp)
+  // The right to create courses (PeutCreerCours) a duplication asks; tests
+  // override it.
+  virtual bool PeutCreerLesCours();
+  // The copy of the course on the weeks AReference (ANouveauPere: the copy
+  // of its parent a child joins, 0 for none): unplaced, owned by the current
+  // user, with its availabilities, relations cut to its weeks (rooms
+  // forbidden to the user left out), children and protections, then handed
+  // to the placement engine (a child through its parent). 0 when nothing is
+  // made: no resource but forbidden rooms on the weeks, or no session.
+  uint32_t DupliquerCours(uint32_t ANumeroCours, const TypeDomaine& AReference, uint32_t ANouveauPere);
+  // The protections of ASource given to its copy, unless ASource is
+  // protected against the current user: each but a user protection naming
+  // the copy's owner, then one for the source's owner when he has no access
+  // to the copy. Refused protections are left out.
+  void CopierProtections(uint32_t ASource, uint32_t ACopie);
 
   // --- deletion (ServiceCoursSuppression.cpp)
  protected:
@@ -272,10 +291,148 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
                               bool ALeVerrouillageEstActif, bool AForcerLesDroits);
 
   // --- resources (ServiceCoursRessources.cpp)
+ protected:
+  // The right to change the rooms of courses protected against the current
+  // user (tests override it).
+  virtual bool PeutGererSallesProtegees();
+  // Whether the current user may add the resource to the course, or remove
+  // it: any resource of a course not protected against him; a room he may
+  // use, of a protected course only with the rooms right; a room he may not
+  // use is never added, and removed only from a course he may change.
+  bool AjoutRessourceAutorise(uint32_t ANumeroRessource, uint32_t ANumeroCours);
+  bool RetraitRessourceAutorise(uint32_t ANumeroRessource, uint32_t ANumeroCours);
+
+  // The change of the weeks of resource ANumeroRessource in course
+  // ANumeroCours (not a parent): additions and removals prepared
+  // (PreparerParamDomaineRessource), then carried to the relations of the
+  // resource and of the resources it brings along (a group's members, the
+  // groups of the course that contain it). True when made; false when
+  // nothing was left to change or a missing relation could not be created.
+  // AForcer keeps a removal that would leave the course without resource.
+  virtual bool ChangerDomaineRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                       const TypeParamModifDomaineRessource& AParametres, bool AForcer);
+  // The additions and removals of AParametres cut to what the user may do,
+  // to the course's potential weeks less the locked weeks, and, with
+  // TotalementLibres, to the weeks where the resource is free (false when it
+  // is not free on all of them). True when something is left to change.
+  bool PreparerParamDomaineRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                     TypeParamModifDomaineRessource& AParametres, bool AForcer);
+  // The course relation ANumeroRelation adjusted to the weeks the
+  // parameters add and remove: the course's potential weeks for a mobile
+  // course, its course weeks for a fixed one. Answers the weeks the
+  // relation gained.
+  TypeDomaine AjusterRelation(uint32_t ANumeroRelation, const TypeParamModifExistenceCours& AParametres,
+                              bool ARePlace);
+  // The relation gains the weeks of AAjouter where its resource is free for
+  // the course (none for a room the user may not use) and loses those of
+  // AEnlever; left without week in a mobile or simple course, it is
+  // deleted. A class, TD or option losing weeks takes them from the first
+  // group of the course containing it as well. The weeks changed are
+  // marked for the resources (for a placed course, or when ARePlace).
+  // Answers the weeks the relation gained.
+  TypeDomaine AjusterDomaineRelation(uint32_t ANumeroRelation, TypeDomaine AAjouter, const TypeDomaine& AEnlever,
+                                     const TypeParametresDiagnostic& AParametresDiagnostic, bool ARePlace);
+  // AjusterDomaineRelation of a relation re-placed.
+  void AjusterDomaineRelationDeRelation(uint32_t ANumeroRelation, const TypeDomaine& AAjouter,
+                                        const TypeParametresDiagnostic& AParametresDiagnostic,
+                                        const TypeDomaine& AEnlever);
+  // The relations of a simple or child course to a room group, in order:
+  // each keeps only weeks the one before it has, giving it the others.
+  void NormaliserRelationsGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupe);
+
+  // The replacement of a resource in courses: the old resource (0: none)
+  // and its relation to replace (0: the course's first), the new resource
+  // (0: none), the replacement flag, the diagnostic parameters and the
+  // weeks treated.
+  struct TypeRemplacementRessource {
+    uint32_t Ancienne = 0;
+    uint32_t RelationAncienne = 0;
+    uint32_t Nouvelle = 0;
+    bool Remplacement = false;
+    TypeParametresDiagnostic ParametresDiagnostic;
+    TypeDomaine DomaineTraitement;
+  };
+  // Each course in a transaction of its own: ACoursModifies receives the
+  // courses where something was removed or added; a course the new
+  // resource is not wholly free on under TotalementLibres is left as it
+  // was. A course whose change raises is rolled back and the loop goes
+  // on: the first such refusal is answered (null when none).
+  std::exception_ptr RemplacerRessourceDansLesCours(const TypeRemplacementRessource& ARemplacement,
+                                                    std::span<const uint32_t> ATableauCours,
+                                                    std::vector<uint32_t>& ACoursModifies);
+
+ private:
+  // The shared change of one resource's weeks in one course (a parent's
+  // children each in turn), then, for a course of a family, the parent's
+  // relations rebuilt and the post-step.
+  bool ChangerRessourceDansCours(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                 const TypeParamModifDomaineRessource& AParametres);
   // The parent's relations to one resource rebuilt from its children's.
   void RefaireRelationsPere(uint32_t ANumeroPere, uint32_t ANumeroRessource);
+  // Called from outside without the right to change courses, only rooms
+  // may be added, removed or replaced: "Droits insuffisants".
+  void ExigerDroitRessource(uint32_t ANumeroRessource);
+  // The relation's weeks written as they stand: cut to a fixed course's
+  // weeks, deleted when none is left, the parent's relations rebuilt for a
+  // child. For room groups, whose relations share weeks by nature.
+  void EcrireDomaineRelation(uint32_t ANumeroRelation, const TypeDomaine& ADomaine);
+  // One run of the replacement (a batch, the user operation of its kind,
+  // the courses, the post-step of each changed course): the courses it
+  // answers.
+  std::vector<uint32_t> ExecuterRemplacement(const TypeRemplacementRessource& ARemplacement,
+                                             std::span<const uint32_t> ATableauCours, std::exception_ptr& ARefus);
+
 
   // --- compaction and splitting (ServiceCoursFractions.cpp)
+  // (CompacterCours is public, above.)
+ protected:
+  // Merges child AAbsorbe into child AGarde when the full comparison finds
+  // nothing between them (ARaisons, else false): its relations, booking
+  // links, curricula, roll calls, family relations and booking requests go
+  // to AGarde, its weeks are added to AGarde's, and it is deleted. The merge
+  // runs in a nested transaction: one that raises is undone and answers
+  // false.
+  virtual bool FusionnerCours(uint32_t AGarde, uint32_t AAbsorbe, uint32_t& ANumeroGarde,
+                              TypeEnsembleCompactabilite& ARaisons);
+  // A parent rebuilt from its children (state, weeks, properties).
+  void RecalculerCoursPere(uint32_t ANumeroPere);
+  // One child carried onto its parent; the first also gives its memo,
+  // duration, typology, weightings and protection.
+  void ReporterFilsSurPere(uint32_t ANumeroFils, bool APremier);
+  // A child taken off the grid and deleted outright.
+  void SupprimerCoursFils(uint32_t ANumeroFils);
+  // Whether the course may be split on the weeks ASemaines taking
+  // ANombre weeks: null, or the refusal "Le cours n'est pas fractionnable
+  // avec les paramètres passés" (not raised).
+  Intf<IResultat> TesterFractionnable(const TypeCours& ACours, const TypeDomaine& ASemaines, int32_t ANombre);
+  // A new child of APere made from AModele minus the weeks ASemaines and
+  // ANombre weeks, with the model's memo, relations (over the parent's
+  // potential weeks), availabilities, curricula, roll calls and families.
+  uint32_t CreerFilsDepuisModele(uint32_t AModele, uint32_t APere, const TypeDomaine& ASemaines, int32_t ANombre);
+  // The change of fractionability and mobility of one course, in its own
+  // transaction.
+  void ModifierProprietesPlacement(uint32_t ANumeroCours, bool AFractionnable, TypeMobiliteCours AMobilite);
+
+ private:
+  struct TypeScission;
+  void Scinder(TypeScission& AScission);
+  void RetirerDomaineDuCours(uint32_t ANumeroCours, int32_t ANombre, const TypeDomaine& ASemaines);
+  void ModifierMobiliteSeances(uint32_t ANumeroCours, TypeMobiliteCours AMobilite, uint32_t& ANumeroResultat);
+  void ModifierMobiliteCours(uint32_t ANumeroCours, bool AMobile);
+  void ModifierFractionnable(uint32_t ANumeroCours, bool AFractionnable, uint32_t& ANumeroResultat);
+  // The dissolution of a parent left with its one child.
+  void DissoudrePere(uint32_t APere, uint32_t AFils, bool ARecalcule, uint32_t& ANumeroResultat);
+  // The records hanging on ASource moved to ADestination.
+  void UnirRelationsRessources(uint32_t ADestination, uint32_t ASource);
+  void DeplacerLiensReservation(uint32_t ADestination, uint32_t ASource);
+  void DeplacerCursus(uint32_t ADestination, uint32_t ASource);
+  void DeplacerAppels(uint32_t ADestination, uint32_t ASource);
+  void DeplacerFamilles(uint32_t ADestination, uint32_t ASource);
+  void DeplacerDemandes(uint32_t ADestination, uint32_t ASource);
+  // The course's relations cut to the weeks (an emptied one deleted).
+  void RestreindreRelations(uint32_t ANumeroCours, const TypeDomaine& ASemaines);
+  // The course's memo, with the right to change courses.
+  void ModifierMemoDuCours(uint32_t ANumeroCours, const std::string& AMemo);
 
   // --- relations (ServiceCoursRelations.cpp)
   // The course's relations to the resource, by order number.

@@ -99,20 +99,7 @@ void TServiceCours::ModifierRelationCours(uint32_t ANumeroRelationCours, const T
         !(DomaineRessourceDansCours(rel.NumeroCours, rel.NumeroRessource, ANumeroRelationCours) * ADomaine).EstVide())
       LeverResultat<TResultatBaseModificationElementImpossible>();
     ExigerDroitRelation(c, rel.NumeroRessource);
-    const TypeDomaine gardees = c.CoursMobile ? ADomaine : ADomaine * c.DomaineCours;
-    if (gardees.EstVide()) {
-      SupprimerRelationCours(ANumeroRelationCours, false);
-    } else {
-      rel.DomaineRelation = gardees;
-      relations->Modifier(ANumeroRelationCours, rel);
-    }
-    if (c.ParenteCours == TypeParenteCours::CoursFils) {
-      const uint32_t pere = b->XiRelationParenteCours()->GetCoursPere(rel.NumeroCours);
-      if (pere != 0 && b->XiCours()->ArticleExiste(pere)) {
-        TGardeCurseur<TXiCours> garde(b->XiCours());
-        MAJRelationsCoursPourPere(pere);
-      }
-    }
+    EcrireDomaineRelation(ANumeroRelationCours, ADomaine);
   });
 }
 

@@ -11,6 +11,12 @@
 
 namespace kc {
 
+namespace platform {
+struct TImageRGB;
+class TImage;
+enum class TFormatImage : uint8_t;
+}  // namespace platform
+
 class TStream;
 
 class TJPEGImage {
@@ -22,6 +28,7 @@ class TJPEGImage {
 
  private:
   friend std::unique_ptr<TJPEGImage> ChargerImageSelonExtension(TStream&, const std::string&, int64_t&, int32_t);
+  friend void ReduireImageJPEG(TJPEGImage&, int32_t, int32_t, int64_t&, int64_t);
   int32_t FLargeur = 0;
   int32_t FHauteur = 0;
   int32_t FQualite = 90;
@@ -39,5 +46,31 @@ std::unique_ptr<TJPEGImage> ChargerImageSelonExtension(TStream& flux, const std:
 // The same over bytes, at quality 90.
 std::unique_ptr<TJPEGImage> ChargerImageJPEGDepuisOctets(const std::vector<uint8_t>& octets,
                                                          const std::string& extension);
+
+// Shrinks the picture until its JPEG holds at most ATailleMax bytes: a
+// picture within the box and the limit is left as it is, and one over the
+// box but within the limit too (the box only bounds the shrinking). Each
+// round fits the picture into the box (keeping its proportions), encodes it
+// again at its quality, then narrows the box by a tenth. The rounds stop at
+// the limit, once the box can shrink the picture no more, or after a bounded
+// number; the smallest picture made is kept. A box below 1 pixel, or a
+// picture that does not decode, leaves it as it is. ATaille gets its size.
+void ReduireImageJPEG(TJPEGImage& image, int32_t AHauteurMax, int32_t ALargeurMax, int64_t& ATaille,
+                      int64_t ATailleMax);
+
+// Resamples the source into the destination, whose size is set already (a
+// size not positive: nothing drawn). Stretching in a direction copies the
+// nearest source pixel; shrinking in a direction then recomputes each pixel
+// that source pixels reach as the weighted mean of the source pixels whose
+// scaled position lies within 1 of it (weight 1 - distance), rounded half
+// to even.
+void RedimensionnerBitmap(const platform::TImageRGB& source, platform::TImageRGB& destination);
+
+// The picture a stream holds, read from its start (its format told by its
+// first bytes: PNG, GIF, BMP or JPEG). Null for no stream, an empty one, or
+// bytes that hold no picture of those formats.
+std::unique_ptr<platform::TImage> CreerWICImageDepuisFlux(TStream* flux);
+// Sets the picture's format (nothing for no picture).
+void ModifierFormatWICImage(platform::TImage* image, platform::TFormatImage format);
 
 }  // namespace kc

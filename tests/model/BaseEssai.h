@@ -306,6 +306,15 @@ struct TBaseEssai {
     r.NombreSalles = nombreSalles;
     return ressources->Creer(r);
   }
+  // A room protected against every user but its owner, which it lacks.
+  uint32_t SalleInterdite(const std::string& nom = "Protégée") {
+    TypeRessource r;
+    ressources->InitialiserRessource(r, G::Salle);
+    r.Nom = nom;
+    r.Protection = TypeProtectionAcces::AccesProtege;
+    r.Proprietaire = 0;
+    return ressources->Creer(r);
+  }
   // A room (or a room group of `nombreSalles` rooms) on a site.
   uint32_t Salle(const std::string& nom, uint32_t site, int32_t nombreSalles = 1) {
     TypeRessource r;

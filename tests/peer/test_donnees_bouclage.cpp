@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -1266,6 +1267,68 @@ TEST_F(DonneesBouclageProtections, ProtectionDiffuseeAvantLaReponseEtRepriseRefu
 }
 
 }  // namespace essai_bouclage_protections
+
+namespace essai_bouclage_fractions {
+
+// The peer's base holds a fixed course placed on weeks 1 to 30.
+class DonneesBouclageFractions : public DonneesBouclageServeur {
+ protected:
+  void PreparerBaseServeur(TBaseXiKC& b) override {
+    TypeCopieUtilisateur u;
+    b.XiCopieUtilisateur()->InitialiserArticle(u);
+    u.Nom = "Auteur";
+    const uint32_t auteur = b.XiCopieUtilisateur()->Creer(u);
+    TypeCours c;
+    b.XiCours()->InitialiserArticle(c);
+    c.NumeroMatiere = b.XiMatiere()->GetNumerosArticles().front();
+    c.NumeroPonderationAvantApport = c.NumeroPonderationApresApport = c.NumeroPonderationT2 =
+        b.XiPonderation()->GetNumerosArticles().front();
+    c.NumeroTypologie = b.XiTypologieCours()->GetNumerosArticles().front();
+    c.Createur = c.DernierModifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, auteur};
+    c.Etat = TypeEtatCours::Pose;
+    c.Place = 4;
+    c.Duree = 1;
+    c.DomaineCours.AjouterIntervalle(1, 30);
+    c.DomainePotentiel = c.DomaineCours;
+    c.NombreSemaines = 30;
+    IdentCours = b.XiCours()->IdentDeNumero(b.XiCours()->Creer(c));
+  }
+  uint32_t IdentCours = 0;
+};
+
+// A client splits the course on weeks 1 to 10: the call returns after the
+// broadcast, and the client's copy holds the parent, its two children and
+// their kinship records, as the peer's base does.
+TEST_F(DonneesBouclageFractions, ScissionDiffuseeAvantLaReponse) {
+  Intf<IServiceCours> service = base->GetService<IServiceCours>();
+  ASSERT_TRUE(service);
+  TBaseXiKC& client = *copie.Xi;
+  TBaseXiKC& serveur = *d.donnees->Base().BaseXiKC();
+  const uint32_t c = client.XiCours()->NumeroDeIdent(IdentCours);
+  ASSERT_NE(c, 0u);
+  TypeDomaine dix;
+  dix.AjouterIntervalle(1, 10);
+  uint32_t dans = 0, hors = 0;
+  Intf<IResultat> r = service->Fractionner(c, dix, 0, dans, hors);
+  EXPECT_FALSE(r) << r->GetMessage();
+  ASSERT_NE(dans, 0u);
+  ASSERT_NE(hors, 0u);
+  EXPECT_EQ(client.XiCours()->Donnees(c)->ParenteCours, TypeParenteCours::CoursPere);
+  EXPECT_EQ(client.XiCours()->Donnees(dans)->DomaineCours, dix);
+  EXPECT_EQ(client.XiCours()->Donnees(hors)->NombreSemaines, 20);
+  const std::vector<uint32_t> enfants = client.XiRelationParenteCours()->GetCoursFils(c);
+  EXPECT_EQ(std::set<uint32_t>(enfants.begin(), enfants.end()), (std::set<uint32_t>{dans, hors}));
+  // The same records on the peer, by ident.
+  const uint32_t cServeur = serveur.XiCours()->NumeroDeIdent(IdentCours);
+  std::set<uint32_t> identsServeur, identsClient;
+  for (uint32_t f : serveur.XiRelationParenteCours()->GetCoursFils(cServeur))
+    identsServeur.insert(serveur.XiCours()->IdentDeNumero(f));
+  for (uint32_t f : enfants) identsClient.insert(client.XiCours()->IdentDeNumero(f));
+  EXPECT_EQ(identsClient, identsServeur);
+  service = nullptr;
+}
+
+}  // namespace essai_bouclage_fractions
 
 namespace essai_bouclage_jours_feries {
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/model/BaseEssai.h"
 #include "tests/model/DomainesEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
+#include "tests/placement/ConsultantEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 
 namespace essai_support_cours {
@@ -294,51 +296,15 @@ TEST_F(PlacesAutour, VerdictsDeNouvelleDuree) {
         << k.Nom;
 }
 
-// Who is connected: a user of the users base by ident.
-class TConnecteParIdent : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
- public:
-  uint32_t GetNumeroUtilisateur() override { return 0; }
-  uint32_t GetIdentUtilisateur() override { return Ident; }
-  uint32_t Ident = 0;
-};
-
-// A users base registered with the data server of this base, and a user of
-// its consultation group there connected: he may not modify courses.
+// The consultant of ConsultantEssai.h connected: he may not modify courses.
 struct NouvelleDureeSansDroit : PlacesAutour {
-  essai_uti::TGestionEssai Utilisateurs{"", ""};
-  Intf<TConnecteParIdent> Connecte{Nouveau<TConnecteParIdent>()};
+  std::unique_ptr<essai_consultant::TConsultantConnecte> Consultant;
 
   void SetUp() override {
     PlacesAutour::SetUp();
-    InscrireGestionBaseUtilisateurs(Utilisateurs.Gestion);
-    TBaseXiUTI& x = Utilisateurs.Xi();
-    x.CreerArticlesInitiaux(nullptr, false);
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionUtilisateurConnecte::IID,
-        Intf<IInterface>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
-    TypeServeurDonnees s;
-    x.XiServeurDonnees()->InitialiserArticle(s);
-    s.NomSysteme = "Planning";
-    s.GUID = NouveauGUID().ToString();
-    const uint32_t serveur = x.XiServeurDonnees()->Creer(s);
-    SetIdentServeurDonneesCourant(x.XiServeurDonnees()->IdentDeNumero(serveur));
-    TypeUtilisateur u;
-    x.XiUtilisateur()->InitialiserArticle(u);
-    u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
-    u.Nom = "cons";
-    u.LoginUtilisateur.SetValeurEnClair("cons");
-    const uint32_t consultant = x.XiUtilisateur()->Creer(u);
-    TypeAffectationUtilisateur a{0, serveur, x.XiGroupeUtilisateurs()->ChercherNumeroParNom("Consultation"),
-                                 consultant, false};
-    ASSERT_NE(a.NumeroGroupeUtilisateurs, 0u);
-    x.XiAffectationUtilisateur()->Creer(a);
-    Connecte->Ident = x.XiUtilisateur()->IdentDeNumero(consultant);
+    Consultant = std::make_unique<essai_consultant::TConsultantConnecte>();
   }
-  void TearDown() override {
-    SetIdentServeurDonneesCourant(0);
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
-    DesinscrireGestionBaseUtilisateurs();
-  }
+  void TearDown() override { Consultant.reset(); }
 };
 
 TEST_F(NouvelleDureeSansDroit, DroitInsuffisantApresLExistenceAvantLeReste) {
@@ -360,7 +326,7 @@ TEST_F(NouvelleDureeSansDroit, DroitInsuffisantApresLExistenceAvantLeReste) {
     EXPECT_EQ(VerifierNouvelleDuree(racine.get(), k.Cours, k.Duree, Semaines(1, 4), false, false), k.Attendu)
         << k.Nom;
   // Nobody connected: the administration's rights, the verdict on the room.
-  Connecte->Ident = 0;
+  Consultant->Connecte->Ident = 0;
   ASSERT_TRUE(PeutModifierCours());
   EXPECT_EQ(VerifierNouvelleDuree(racine.get(), simple, 3, Semaines(1, 4), false, false), VND_Possible);
 }

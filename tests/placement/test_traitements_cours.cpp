@@ -11,6 +11,7 @@
 
 #include "model/Cours.h"
 #include "model/services/Cours_idl.h"
+#include "model/services/Ressource_idl.h"
 #include "placement/TraitementsKC_Cours.h"
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"

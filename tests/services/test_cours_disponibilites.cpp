@@ -29,7 +29,7 @@
 #include "tests/model/DomainesEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/placement/UtilisateursEssai.h"
-#include "tests/services/JournalCoursEssai.h"
+#include "tests/services/CoursUtilisateursEssai.h"
 #include "tests/services/ZonesEssai.h"
 
 namespace essai_cours_disponibilites {
@@ -66,34 +66,20 @@ class TServiceCoursEssai : public TServiceCours {
   bool PeutModifierLesCours() override { return Droit; }
 };
 
-class CoursDisponibilites : public ::testing::Test {
+class CoursDisponibilites : public ::testing::Test,
+                            public essai_services::TCoursSurRacineUtilisateurs<TServiceCoursEssai> {
  protected:
   void SetUp() override {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Monde = std::make_unique<essai_utilisateurs::TRacineAvecUtilisateurs>();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine()));
-    TSetupBaseXi::SetBaseTrans(*Racine(), Transactions.get());
-    Service = Nouveau<TServiceCoursEssai>(&Liste, nullptr, Racine());
-    Garde = Intf<IInterface>(Service->AsIInterface());
-    Racine()->AjouterObjetParClasse<TJournalisationOperationCours>(
-        std::unique_ptr<TJournalisationOperationCours>(new essai_services::TJournalCoursEssai(&Journal)));
+    Monter();
     TParametresTemps* t = Racine()->ParametresTemps();
     P = t->GetPlacesParJour();
     ASSERT_GE(P, 8);
     Jours = t->GetPlacesParSemaine() / P;
     ASSERT_GE(Jours, 4);
-    Refs = essai_placement::CreerReferencesCours(*Racine());
   }
-  void TearDown() override {
-    Liste.Vider();
-    Garde = nullptr;
-    TSetupBaseXi::SetBaseTrans(*Racine(), nullptr);
-  }
+  void TearDown() override { Demonter(); }
 
  public:
-
-  TBaseXiKC* Racine() { return Monde->Racine.get(); }
   uint32_t Cours(TypeParenteCours parente = TypeParenteCours::CoursSimple, TypeDomaine potentiel = DomainePlein) {
     TypeCours c;
     Racine()->XiCours()->InitialiserArticle(c);
@@ -141,14 +127,7 @@ class CoursDisponibilites : public ::testing::Test {
   }
   static int32_t Genre() { return static_cast<int32_t>(TypeOperationUtilisateur::TO_CoursIndispoSaisie); }
 
-  std::unique_ptr<essai_utilisateurs::TRacineAvecUtilisateurs> Monde;
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  TServiceCoursEssai* Service = nullptr;
-  Intf<IInterface> Garde;
-  std::vector<std::pair<int32_t, uint32_t>> Journal;
   int32_t P = 0, Jours = 0;
-  essai_placement::TypeReferencesCours Refs;
 };
 
 TEST_F(CoursDisponibilites, AChangeCoversWholeDaysAtOnceAndPartialDaysOneByOne) {
@@ -198,6 +177,12 @@ TEST_F(CoursDisponibilites, RemovingTakesThePlacesOffOnTheWeeksGiven) {
 TEST_F(CoursDisponibilites, AChildWritesOnItsParent) {
   const uint32_t pere = Cours(TypeParenteCours::CoursPere);
   const uint32_t fils = FilsDe(pere);
+  // A brother of another duration keeps the family through the compaction.
+  const uint32_t frere = FilsDe(pere);
+  TypeCours f;
+  Racine()->XiCours()->LireArticleExistant(frere, f);
+  f.Duree += 1;
+  Racine()->XiCours()->Modifier(frere, f);
   R r = R::RMI_Erreur;
   Ajouter(fils, Voeu, DomainePlein, 1, 1, 2, 5, r);
   EXPECT_EQ(r, R::RMI_OK);

@@ -21,6 +21,7 @@
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/MarquesEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_relations_cours {
@@ -81,15 +82,6 @@ class RelationsCours : public ::testing::Test, public essai::TBaseEssai {
         r.DomaineCours = TypeDomaine();
       });
     return c;
-  }
-  // A room protected against the current user.
-  uint32_t SalleInterdite() {
-    const uint32_t s = Ressource(G::Salle, "Protégée");
-    ModifierRessource(s, [](TypeRessource& r) {
-      r.Protection = TypeProtectionAcces::AccesProtege;
-      r.Proprietaire = 0;
-    });
-    return s;
   }
   V RelationsDe(uint32_t c) { return relations->GetRelationsDuCours(c); }
   const TypeRelationCours* Rel(uint32_t n) { return relations->Donnees(n); }
@@ -304,12 +296,7 @@ TEST_F(RelationsCours, SuppressionPourUneRessource) {
 // the course is placed or not.
 TEST_F(RelationsCours, SemainesMarqueesPourLesRessources) {
   std::map<uint32_t, TypeDomaine> marques;
-  essai_traitements::TServiceEnregistreur& service =
-      essai_traitements::InscrireEnregistreur<IServiceRessource>(Liste, Gardes);
-  service.Comportements["MettreAJourDomaineModifie"] = [&](const essai_traitements::TAppel& a) {
-    const uint32_t r = a.Valeur<uint32_t>("ANumeroRessource");
-    marques[r] = marques[r] + a.Valeur<TypeDomaine>("ADomaine");
-  };
+  essai_services::EnregistrerMarques(Liste, Gardes, marques);
   configuration.SetSuiviModificationPageHTML(true);
   const struct {
     const char* nom;

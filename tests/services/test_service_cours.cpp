@@ -511,11 +511,9 @@ TEST_F(ServiceCours, UnChangementDemandeSurUnPereVaASesFils) {
 
 TEST_F(ServiceCours, OperationsNonConstruitesLeDisent) {
   uint32_t x = 0, y = 0;
-  EXPECT_EQ(Refus([&] { S->TServiceCours::Fractionner(1, TypeDomaine(), 1, x, y); }),
-            "Opération non disponible : Fractionner");
   EXPECT_EQ(Refus([&] { S->Permuter(1, 2, TypeDomaine(), TypeDomaine(), x, y); }),
             "Opération non disponible : Permuter");
-  // Until the compaction is built, the course stands for itself.
+  // A course that does not exist stands for itself, nothing merged.
   std::map<uint32_t, uint32_t> correspondances = {{1, 2}};
   S->TServiceCours::CompacterCours(7, x, &correspondances);
   EXPECT_EQ(x, 7u);

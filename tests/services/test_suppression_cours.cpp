@@ -515,6 +515,8 @@ TEST_F(SuppressionCours, DernieresSemainesDUnFilsRecalculentLePere) {
   const uint32_t a = CoursPlace(Semaines(1, 5), P::CoursFils);
   const uint32_t b = CoursPlace(Semaines(6, 10), P::CoursFils);
   const uint32_t c = CoursPlace(Semaines(11, 15), P::CoursFils);
+  // Another place keeps b and c apart through the compaction.
+  ModifierArticle(*Table(), c, false, [](TypeCours& x) { x.Place = 20; });
   const uint32_t pere = PereDe({a, b, c});
   Lier(pere, Prof, Semaines(1, 15));
   Lier(pere, Salle, Semaines(1, 5));
@@ -666,6 +668,8 @@ TEST_F(SuppressionCours, TableauNumerosSousLePere) {
   const uint32_t a = CoursPlace(Semaines(1, 5), P::CoursFils, E::Impose);
   const uint32_t b = CoursPlace(Semaines(6, 10), P::CoursFils);
   const uint32_t c = CoursPlace(Semaines(11, 15), P::CoursFils);
+  // Another place keeps a and c apart through the compaction.
+  ModifierArticle(*Table(), c, false, [](TypeCours& x) { x.Place = 20; });
   const uint32_t pere = PereDe({a, b, c});
   constexpr uint32_t kAbsent = 4242;
   const V tableau{a, kAbsent, b};
