@@ -552,14 +552,17 @@ TEST_F(SuppressionCours, RelationsDUnPereFixeCoupeesASesSemaines) {
   // mobile child there cannot be cut.
   const uint32_t a = CoursPlace(Semaines(1, 5), P::CoursFils);
   const uint32_t b = CoursPlace(Semaines(6, 10), P::CoursFils);
-  const uint32_t pere = PereDe({a, b});
+  // A third child, elsewhere, keeps the family through the compaction.
+  const uint32_t tiers = CoursPlace(Semaines(11, 15), P::CoursFils);
+  ModifierArticle(*Table(), tiers, false, [](TypeCours& x) { x.Place = 20; });
+  const uint32_t pere = PereDe({a, b, tiers});
   const uint32_t relB = Lier(b, Salle, Semaines(6, 20));
   Lier(b, Prof, Semaines(30, 32));
   ASSERT_EQ(Supprimer(a, DomainePlein), "");
   EXPECT_EQ(Racine()->XiRelationCours()->GetRelationsDuCours(b), V{relB});
   EXPECT_EQ(Racine()->XiRelationCours()->Donnees(relB)->DomaineRelation, Semaines(6, 10));
   for (uint32_t n : Racine()->XiRelationCours()->GetRelationsDuCours(pere))
-    EXPECT_EQ(Racine()->XiRelationCours()->Donnees(n)->DomaineRelation * Semaines(11, 52), TypeDomaine());
+    EXPECT_EQ(Racine()->XiRelationCours()->Donnees(n)->DomaineRelation * Semaines(16, 52), TypeDomaine());
 
   const uint32_t c = CoursPlace(Semaines(1, 5), P::CoursFils);
   const uint32_t d = CoursPlace(Semaines(6, 10), P::CoursFils);
@@ -633,17 +636,18 @@ TEST_F(SuppressionCours, SuppressionPartielle) {
 
 TEST_F(SuppressionCours, PartieDUnPereParSesFils) {
   // Weeks 1 to 5 of a fixed parent: the child on them goes whole, with its
-  // cancellation; the other child, without a week there, is left; the
-  // parent keeps the rest.
+  // cancellation; the others, without a week there, are left (a place of
+  // their own each keeps them apart); the parent keeps the rest.
   const uint32_t a = CoursPlace(Semaines(1, 5), P::CoursFils);
   const uint32_t b = CoursPlace(Semaines(6, 10), P::CoursFils);
-  const uint32_t pere = PereDe({a, b});
+  const uint32_t c = CoursPlace(Semaines(11, 15), P::CoursFils);
+  ModifierArticle(*Table(), c, false, [](TypeCours& x) { x.Place = 20; });
+  const uint32_t pere = PereDe({a, b, c});
   ASSERT_EQ(Supprimer(pere, Semaines(1, 5), true), "");
   EXPECT_FALSE(Existe(a));
-  EXPECT_TRUE(Existe(b));
-  EXPECT_EQ(Racine()->XiRelationParenteCours()->GetCoursFils(pere), V{b});
-  EXPECT_EQ(Table()->Donnees(pere)->DomaineCours, Semaines(6, 10));
-  EXPECT_EQ(Table()->Donnees(pere)->NombreSemaines, 5);
+  EXPECT_EQ(Racine()->XiRelationParenteCours()->GetCoursFils(pere), (V{b, c}));
+  EXPECT_EQ(Table()->Donnees(pere)->DomaineCours, Semaines(6, 15));
+  EXPECT_EQ(Table()->Donnees(pere)->NombreSemaines, 10);
   const V annulations = ToutesAnnulations();
   ASSERT_EQ(annulations.size(), 1u);
   EXPECT_EQ(Racine()->XiAnnulationCours()->Donnees(annulations[0])->DomaineAnnulation, Semaines(1, 5));
@@ -695,6 +699,31 @@ TEST_F(SuppressionCours, TableauNumerosSousLePere) {
                                                            {"Succès de la suppression", b}}));
   // Inside the batch the parent waits; it is compacted after.
   EXPECT_EQ(S->Compactes, V{pere});
+}
+
+TEST_F(SuppressionCours, TableauFreresRestesIdentiquesFusionnes) {
+  // Children b and c alike but for their weeks; d locked elsewhere. Once a
+  // is gone, the compaction after the loop merges b and c; d's refusal is
+  // recorded under the parent.
+  const uint32_t a = CoursPlace(Semaines(1, 5), P::CoursFils);
+  ModifierArticle(*Table(), a, false, [](TypeCours& x) { x.Place = 40; });
+  const uint32_t b = CoursPlace(Semaines(6, 10), P::CoursFils);
+  const uint32_t c = CoursPlace(Semaines(11, 15), P::CoursFils);
+  const uint32_t d = CoursPlace(Semaines(16, 20), P::CoursFils, E::Impose);
+  ModifierArticle(*Table(), d, false, [](TypeCours& x) { x.Place = 30; });
+  const uint32_t pere = PereDe({a, b, c, d});
+  const V tableau{a, d};
+  Intf<IResultat> r = S->SupprimerTableau(tableau, DomainePlein, false, true, false, 0, OOT_ContinuerSiErreur);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r.Query<IResultatOperationTableau>()->GetNumerosEnEchec(), V{pere});
+  EXPECT_FALSE(Existe(a));
+  ASSERT_TRUE(Existe(pere));
+  const V fils = Racine()->XiRelationParenteCours()->GetCoursFils(pere);
+  ASSERT_EQ(fils.size(), 2u);
+  std::map<int32_t, TypeDomaine> parPlace;
+  for (uint32_t f : fils) parPlace[Table()->Donnees(f)->Place] = Table()->Donnees(f)->DomaineCours;
+  EXPECT_EQ(parPlace, (std::map<int32_t, TypeDomaine>{{10, Semaines(6, 15)}, {30, Semaines(16, 20)}}));
+  EXPECT_EQ(Existe(b) + Existe(c), 1);
 }
 
 TEST_F(SuppressionCours, TableauPereSansFilsSupprimeApresLaBoucle) {
