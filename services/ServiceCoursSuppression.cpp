@@ -307,8 +307,8 @@ Intf<IResultat> TServiceCours::SupprimerCoursSurDomaine(uint32_t ANumeroCours, c
 }
 
 void TServiceCours::SupprimerPartieDuCours(uint32_t ANumeroCours, const TypeDomaine& ADomaineTraitement,
-                                           uint32_t, bool, bool ADepuisPere, bool ALeVerrouillageEstActif,
-                                           bool AForcerLesDroits) {
+                                           uint32_t ANumeroMotifAnnulation, bool AAvecHistorique, bool ADepuisPere,
+                                           bool ALeVerrouillageEstActif, bool AForcerLesDroits) {
   TBaseXiKC* b = BaseXiKC();
   TXiCours* cours = b->XiCours();
   TypeCours c;
@@ -341,7 +341,8 @@ void TServiceCours::SupprimerPartieDuCours(uint32_t ANumeroCours, const TypeDoma
       for (uint32_t f : b->XiRelationParenteCours()->GetCoursFils(ANumeroCours)) {
         if (!cours->ArticleExiste(f)) continue;
         try {
-          SupprimerCoursSurDomaine(f, ADomaineTraitement, 0, false, false, ALeVerrouillageEstActif, AForcerLesDroits);
+          SupprimerCoursSurDomaine(f, ADomaineTraitement, ANumeroMotifAnnulation, AAvecHistorique, false,
+                                   ALeVerrouillageEstActif, AForcerLesDroits);
         } catch (const Exception&) {
         }
       }
@@ -354,7 +355,8 @@ void TServiceCours::SupprimerPartieDuCours(uint32_t ANumeroCours, const TypeDoma
       break;
     }
   }
-  // Taking weeks off a course is the week-domain change, not built yet.
+  // Taking weeks off a course is the week-domain change (reason and history
+  // passed on), not built yet.
   NonDisponible("ModifierDomainesCours");
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,17 @@
 #include "tests/peer/ClientDonneesConnecteEssai.h"
 
 namespace kc::essai {
+
+// The message of what `faire` raises; empty when it raises nothing.
+inline std::string Echec(const std::function<void()>& faire) {
+  try {
+    faire();
+  } catch (const std::exception& e) {
+    const std::string m = e.what();
+    return m.empty() ? "?" : m;
+  }
+  return {};
+}
 
 struct TDonneesConnectees {
   static constexpr uint32_t kIdentServeur = 9;

@@ -59,6 +59,7 @@
 #include "platform/Zlib.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "tests/netbase/BaseProduitEssai.h"
+#include "tests/peer/SuperviseurConnecteEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
@@ -70,17 +71,6 @@ namespace {
 std::vector<uint8_t> Octets(TMemoryStream& flux) {
   const std::string_view o = flux.Octets();
   return {o.begin(), o.end()};
-}
-
-// The message of what `faire` raises; empty when it raises nothing.
-std::string Echec(const std::function<void()>& faire) {
-  try {
-    faire();
-  } catch (const std::exception& e) {
-    const std::string m = e.what();
-    return m.empty() ? "?" : m;
-  }
-  return {};
 }
 
 // The data elements of the base's image, by name, as their bytes.
@@ -1072,15 +1062,6 @@ TEST_F(DonneesBouclageServeur, MatieresDeLaFixtureModifieesDiffuseesAvantLaRepon
 
 namespace essai_bouclage_droits_references {
 
-// Who is connected in the test's process, whose registry the peer's
-// services read the rights from.
-class TConnecteEssai : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
- public:
-  uint32_t GetNumeroUtilisateur() override { return 0; }
-  uint32_t GetIdentUtilisateur() override { return Ident; }
-  uint32_t Ident = 0;
-};
-
 // The supervisor of a users base registered in the process is connected:
 // his rights are the administration group's, which a test narrows.
 class DonneesBouclageDroits : public DonneesBouclageServeur {
@@ -1088,14 +1069,8 @@ class DonneesBouclageDroits : public DonneesBouclageServeur {
   void SetUp() override {
     DonneesBouclageServeur::SetUp();
     if (HasFatalFailure()) return;
-    TBaseXiUTI& x = Utilisateurs.Xi();
-    x.CreerArticlesInitiaux(nullptr, false);
-    InscrireGestionBaseUtilisateurs(Utilisateurs.Gestion);
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionUtilisateurConnecte::IID, Intf<IInterface>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
-    ASSERT_NE(x.XiUtilisateur()->NumeroSuperviseur, 0u);
-    ASSERT_NE(x.XiGroupeUtilisateurs()->NumeroGroupeAdministration, 0u);
-    Connecte->Ident = x.XiUtilisateur()->IdentDeNumero(x.XiUtilisateur()->NumeroSuperviseur);
+    Superviseur.Installer();
+    if (HasFatalFailure()) return;
     couts = base->GetService<IServiceCoutHoraire>();
     regroupements = base->GetService<IServiceRegroupementCours>();
     ponderations = base->GetService<IServicePonderation>();
@@ -1105,20 +1080,11 @@ class DonneesBouclageDroits : public DonneesBouclageServeur {
     couts = nullptr;
     regroupements = nullptr;
     ponderations = nullptr;
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
-    DesinscrireGestionBaseUtilisateurs();
+    Superviseur.Desinstaller();
     DonneesBouclageServeur::TearDown();
   }
   // The administration group holds every right of its mask but these.
-  void Retirer(std::initializer_list<TypePositionDroit> positions) {
-    TypeEnsembleDroits droits = MasqueDroitsAdministration();
-    for (TypePositionDroit p : positions) droits.Exclure(CatalogueDroits()[p].Element);
-    TXiGroupeUtilisateurs* groupes = Utilisateurs.Xi().XiGroupeUtilisateurs();
-    TypeGroupeUtilisateurs g;
-    groupes->LireArticleExistant(groupes->NumeroGroupeAdministration, g);
-    g.Droits[TypeGenreClientMetier::GCM_VESPRA] = OctetsDroits(droits);
-    groupes->Modifier(groupes->NumeroGroupeAdministration, g);
-  }
+  void Retirer(std::initializer_list<TypePositionDroit> positions) { Superviseur.Retirer(positions); }
   // The three tables of a base as values.
   static std::vector<std::string> Etat(TBaseXiKC& b) {
     std::vector<std::string> e;
@@ -1133,8 +1099,7 @@ class DonneesBouclageDroits : public DonneesBouclageServeur {
     return e;
   }
 
-  essai_uti::TGestionEssai Utilisateurs{"", ""};
-  Intf<TConnecteEssai> Connecte{Nouveau<TConnecteEssai>()};
+  essai_superviseur::TSuperviseurConnecte Superviseur;
   Intf<IServiceCoutHoraire> couts;
   Intf<IServiceRegroupementCours> regroupements;
   Intf<IServicePonderation> ponderations;

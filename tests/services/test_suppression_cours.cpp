@@ -63,7 +63,7 @@ const std::string kNonDisponible = "Opération non disponible : ModifierDomaines
 TypeDomaine Semaines(int de, int a) { return essai_domaines::Intervalle(de, a); }
 
 // The course service with its rights in the test's hands; the rebuilding
-// of a parent's relations and the post-step recorded.
+// of a parent's relations (made) and the post-step recorded.
 class TServiceSuppressionEssai : public TServiceCours {
  public:
   using TServiceCours::TServiceCours;
@@ -77,7 +77,10 @@ class TServiceSuppressionEssai : public TServiceCours {
   V PeresMisAJour;
   V Compactes;
 
-  void MAJRelationsCoursPourPere(uint32_t ANumeroCoursPere) override { PeresMisAJour.push_back(ANumeroCoursPere); }
+  void MAJRelationsCoursPourPere(uint32_t ANumeroCoursPere) override {
+    PeresMisAJour.push_back(ANumeroCoursPere);
+    TServiceCours::MAJRelationsCoursPourPere(ANumeroCoursPere);
+  }
   void CompacterCours(uint32_t ANumeroCours, uint32_t& ANumeroResultat,
                       std::map<uint32_t, uint32_t>* ACorrespondances) override {
     Compactes.push_back(ANumeroCours);
@@ -515,9 +518,12 @@ TEST_F(SuppressionCours, DernieresSemainesDUnFilsRecalculentLePere) {
   // Another place keeps b and c apart through the compaction.
   ModifierArticle(*Table(), c, false, [](TypeCours& x) { x.Place = 20; });
   const uint32_t pere = PereDe({a, b, c});
-  const uint32_t relPere = Lier(pere, Prof, Semaines(1, 15));
-  const uint32_t relB = Lier(b, Prof, Semaines(6, 10));
+  Lier(pere, Prof, Semaines(1, 15));
+  Lier(pere, Salle, Semaines(1, 5));
   Lier(a, Prof, Semaines(1, 5));
+  Lier(a, Salle, Semaines(1, 5));
+  const uint32_t relB = Lier(b, Prof, Semaines(6, 10));
+  Lier(c, Prof, Semaines(11, 15));
 
   ASSERT_EQ(Supprimer(a, Semaines(1, 5)), "");
 
@@ -528,11 +534,43 @@ TEST_F(SuppressionCours, DernieresSemainesDUnFilsRecalculentLePere) {
   EXPECT_EQ(p->DomainePotentiel, Semaines(6, 15));
   EXPECT_EQ(p->NombreSemaines, 10);
   EXPECT_EQ(S->PeresMisAJour, V{pere});
-  // A fixed parent's relations keep within its weeks, its children's too.
-  EXPECT_EQ(Racine()->XiRelationCours()->Donnees(relPere)->DomaineRelation, Semaines(6, 15));
+  // The parent's relations rebuilt from the children left: the room is gone
+  // with the child that held it.
+  std::map<uint32_t, TypeDomaine> duPere;
+  for (uint32_t n : Racine()->XiRelationCours()->GetRelationsDuCours(pere)) {
+    const TypeRelationCours* rel = Racine()->XiRelationCours()->Donnees(n);
+    duPere[rel->NumeroRessource] = rel->DomaineRelation;
+  }
+  EXPECT_EQ(duPere, (std::map<uint32_t, TypeDomaine>{{Prof, Semaines(6, 15)}}));
   EXPECT_EQ(Racine()->XiRelationCours()->Donnees(relB)->DomaineRelation, Semaines(6, 10));
   // The parent goes through the post-step.
   EXPECT_EQ(S->Compactes, V{pere});
+}
+
+TEST_F(SuppressionCours, RelationsDUnPereFixeCoupeesASesSemaines) {
+  // Relations running past the weeks of a fixed family are cut to them; a
+  // mobile child there cannot be cut.
+  const uint32_t a = CoursPlace(Semaines(1, 5), P::CoursFils);
+  const uint32_t b = CoursPlace(Semaines(6, 10), P::CoursFils);
+  // A third child, elsewhere, keeps the family through the compaction.
+  const uint32_t tiers = CoursPlace(Semaines(11, 15), P::CoursFils);
+  ModifierArticle(*Table(), tiers, false, [](TypeCours& x) { x.Place = 20; });
+  const uint32_t pere = PereDe({a, b, tiers});
+  const uint32_t relB = Lier(b, Salle, Semaines(6, 20));
+  Lier(b, Prof, Semaines(30, 32));
+  ASSERT_EQ(Supprimer(a, DomainePlein), "");
+  EXPECT_EQ(Racine()->XiRelationCours()->GetRelationsDuCours(b), V{relB});
+  EXPECT_EQ(Racine()->XiRelationCours()->Donnees(relB)->DomaineRelation, Semaines(6, 10));
+  for (uint32_t n : Racine()->XiRelationCours()->GetRelationsDuCours(pere))
+    EXPECT_EQ(Racine()->XiRelationCours()->Donnees(n)->DomaineRelation * Semaines(16, 52), TypeDomaine());
+
+  const uint32_t c = CoursPlace(Semaines(1, 5), P::CoursFils);
+  const uint32_t d = CoursPlace(Semaines(6, 10), P::CoursFils);
+  ModifierArticle(*Table(), d, false, [](TypeCours& x) { x.CoursMobile = true; });
+  const uint32_t autre = PereDe({c, d});
+  EXPECT_EQ(Supprimer(c, DomainePlein), "Contexte d'appel incorrect");
+  EXPECT_TRUE(Existe(c));
+  EXPECT_EQ(Racine()->XiRelationParenteCours()->GetCoursFils(autre), (V{c, d}));
 }
 
 TEST_F(SuppressionCours, PereSupprimeAvecSesFils) {
@@ -596,6 +634,26 @@ TEST_F(SuppressionCours, SuppressionPartielle) {
   }
 }
 
+TEST_F(SuppressionCours, PartieDUnPereParSesFils) {
+  // Weeks 1 to 5 of a fixed parent: the child on them goes whole, with its
+  // cancellation; the others, without a week there, are left (a place of
+  // their own each keeps them apart); the parent keeps the rest.
+  const uint32_t a = CoursPlace(Semaines(1, 5), P::CoursFils);
+  const uint32_t b = CoursPlace(Semaines(6, 10), P::CoursFils);
+  const uint32_t c = CoursPlace(Semaines(11, 15), P::CoursFils);
+  ModifierArticle(*Table(), c, false, [](TypeCours& x) { x.Place = 20; });
+  const uint32_t pere = PereDe({a, b, c});
+  ASSERT_EQ(Supprimer(pere, Semaines(1, 5), true), "");
+  EXPECT_FALSE(Existe(a));
+  EXPECT_EQ(Racine()->XiRelationParenteCours()->GetCoursFils(pere), (V{b, c}));
+  EXPECT_EQ(Table()->Donnees(pere)->DomaineCours, Semaines(6, 15));
+  EXPECT_EQ(Table()->Donnees(pere)->NombreSemaines, 10);
+  const V annulations = ToutesAnnulations();
+  ASSERT_EQ(annulations.size(), 1u);
+  EXPECT_EQ(Racine()->XiAnnulationCours()->Donnees(annulations[0])->DomaineAnnulation, Semaines(1, 5));
+  EXPECT_NE(std::find(S->Compactes.begin(), S->Compactes.end(), pere), S->Compactes.end());
+}
+
 TEST_F(SuppressionCours, SemainesVerrouilleesGardees) {
   // Weeks 1 and 2 locked: deleting weeks 1 to 10 of a course on them is a
   // partial deletion; a course without locked weeks goes whole.
@@ -641,6 +699,31 @@ TEST_F(SuppressionCours, TableauNumerosSousLePere) {
                                                            {"Succès de la suppression", b}}));
   // Inside the batch the parent waits; it is compacted after.
   EXPECT_EQ(S->Compactes, V{pere});
+}
+
+TEST_F(SuppressionCours, TableauFreresRestesIdentiquesFusionnes) {
+  // Children b and c alike but for their weeks; d locked elsewhere. Once a
+  // is gone, the compaction after the loop merges b and c; d's refusal is
+  // recorded under the parent.
+  const uint32_t a = CoursPlace(Semaines(1, 5), P::CoursFils);
+  ModifierArticle(*Table(), a, false, [](TypeCours& x) { x.Place = 40; });
+  const uint32_t b = CoursPlace(Semaines(6, 10), P::CoursFils);
+  const uint32_t c = CoursPlace(Semaines(11, 15), P::CoursFils);
+  const uint32_t d = CoursPlace(Semaines(16, 20), P::CoursFils, E::Impose);
+  ModifierArticle(*Table(), d, false, [](TypeCours& x) { x.Place = 30; });
+  const uint32_t pere = PereDe({a, b, c, d});
+  const V tableau{a, d};
+  Intf<IResultat> r = S->SupprimerTableau(tableau, DomainePlein, false, true, false, 0, OOT_ContinuerSiErreur);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r.Query<IResultatOperationTableau>()->GetNumerosEnEchec(), V{pere});
+  EXPECT_FALSE(Existe(a));
+  ASSERT_TRUE(Existe(pere));
+  const V fils = Racine()->XiRelationParenteCours()->GetCoursFils(pere);
+  ASSERT_EQ(fils.size(), 2u);
+  std::map<int32_t, TypeDomaine> parPlace;
+  for (uint32_t f : fils) parPlace[Table()->Donnees(f)->Place] = Table()->Donnees(f)->DomaineCours;
+  EXPECT_EQ(parPlace, (std::map<int32_t, TypeDomaine>{{10, Semaines(6, 15)}, {30, Semaines(16, 20)}}));
+  EXPECT_EQ(Existe(b) + Existe(c), 1);
 }
 
 TEST_F(SuppressionCours, TableauPereSansFilsSupprimeApresLaBoucle) {
