@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "app/parametres/ParametresConnexion.h"
 #include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"

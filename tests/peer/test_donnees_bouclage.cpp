@@ -1076,6 +1076,7 @@ class DonneesBouclageDroits : public DonneesBouclageServeur {
     ASSERT_TRUE(couts && regroupements && ponderations);
   }
   void TearDown() override {
+    if (d.donnees) d.donnees->SetUtilisateurConnecteBase(nullptr);
     couts = nullptr;
     regroupements = nullptr;
     ponderations = nullptr;
@@ -1213,6 +1214,8 @@ TEST_F(DonneesBouclageDroits, ChaqueDroitManquantRefuseSesOperations) {
 // committed one.
 TEST_F(DonneesBouclageDroits, ParametresChangesParCommandeMP) {
   Connecte->Administrateur = true;
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
   auto configuration = base->GetService<IServiceParametresConfiguration>();
   ASSERT_TRUE(configuration);
   TParametresConfiguration* serveur = d.donnees->Base().BaseXiKC()->ParametresConfiguration();
@@ -1249,6 +1252,8 @@ TEST_F(DonneesBouclageDroits, ParametresDeLaBaseReservesAuxAdministrateurs) {
   const std::string fichier = serveur->GetNomFichierHTML();
   const std::string nouveau = DossierHTMLProgramme() + "/autre/index.htm";
   ASSERT_NE(fichier, nouveau);
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
   Connecte->Administrateur = false;
   EXPECT_NE(Echec([&] { configuration->ModifierFichierRacineHTML(nouveau); }).find("Droits insuffisants"),
             std::string::npos);
