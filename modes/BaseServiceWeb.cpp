@@ -58,6 +58,7 @@
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAppreciation.h"
 #include "services/ServiceAuthentifiant.h"
+#include "services/ServiceCalendrier.h"
 #include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
 #include "services/ServiceCours.h"
@@ -334,6 +335,24 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceParametresConfiguration>(l, n, r);
        }},
+      {"TServiceParametresIndispoParDefaut",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceParametresIndispoParDefaut>(l, n, r);
+       }},
+      {"TServiceParametresNotation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceParametresNotation>(l, n, r);
+       }},
+      {"TServiceParametresPropriete",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceParametresPropriete>(l, n, r);
+       }},
+      {"TServiceParametresStatutProfesseur",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceParametresStatutProfesseur>(l, n, r);
+       }},
+      {"TServiceCalendrier",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCalendrier>(l, n, r); }},
       {"TServiceLibelleHeure",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceLibelleHeure>(l, n, r); }},
       {"TServiceLibelleSequence",

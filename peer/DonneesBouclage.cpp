@@ -301,6 +301,10 @@ void TDonneesBouclage::InscrireDansLeProcessus() {
   FServeur.ApresOrdre = [this] { FUtilisateurConnecte->Reinitialiser(); };
 }
 
+void TDonneesBouclage::SetUtilisateurConnecteBase(Intf<IGestionUtilisateurConnecte> utilisateur) {
+  if (FUtilisateurBase) FUtilisateurBase->Cible = utilisateur ? std::move(utilisateur) : FUtilisateurConnecte;
+}
+
 void TDonneesBouclage::AvantAppel(TOrdreReseau& ordre, int32_t ident, int32_t genre) {
   FUtilisateurConnecte->Reinitialiser();
   // Only the calls of the published base's services act for a user.

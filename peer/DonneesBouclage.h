@@ -109,6 +109,9 @@ class TDonneesBouclage {
   // a connection where nobody is logged is refused. Undone by the destructor.
   // Never in a test's process: its client registers its own.
   void InscrireDansLeProcessus();
+  // The connected user the product base answers with instead (null: the
+  // process's, or nobody): for the tests that call without a logged user.
+  void SetUtilisateurConnecteBase(Intf<IGestionUtilisateurConnecte> utilisateur);
   IGestionUtilisateurConnecte* UtilisateurConnecte() const { return FUtilisateurConnecte.get(); }
 
   // ---- changes pushed to clients

@@ -49,6 +49,9 @@ std::string TResultatBaseSMSimpossibleEtudiantSansNoTelephone::GetMessage() { re
 std::string TResultatBaseReceptionEmailimpossibleSansEmail::GetMessage() { return rs::ResultatBaseKC_RS_ReceptionEmailimpossible(); }
 std::string TResultatBaseAffectationSiteParDefaut::GetMessage() { return rs::ResultatBaseKC_RS_AffectationSiteParDefaut(); }
 std::string TResultatBaseAffectationMaquetteParDefaut::GetMessage() { return rs::ResultatBaseKC_RS_AffectationMaquetteParDefaut(); }
+std::string TResultatBaseAffectationCalendrierParDefaut::GetMessage() {
+  return rs::ResultatBaseKC_RS_AffectationCalendrierParDefaut();
+}
 std::string TResultatBaseNommerRegroupementImpossibleCauseDomaine::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementCauseDomaine(); }
 std::string TResultatBaseNommerRegroupementImpossiblePasPublics::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementPasPublics(); }
 std::string TResultatBaseNommerRegroupementImpossibleCausePasCree::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementCausePasCree(); }
@@ -128,6 +131,7 @@ void DeclarerResultatsBaseKC() {
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseReceptionEmailimpossibleSansEmail>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationSiteParDefaut>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationMaquetteParDefaut>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationCalendrierParDefaut>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossibleCauseDomaine>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossiblePasPublics>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossibleCausePasCree>();

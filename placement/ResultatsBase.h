@@ -142,6 +142,7 @@ KC_REFUS(TResultatBaseReceptionEmailimpossibleSansEmail, TResultatBaseArticlePar
 KC_REFUS(TResultatBaseAffectationSiteParDefaut, TResultatBase)
 // Report-card and transcript templates alike.
 KC_REFUS(TResultatBaseAffectationMaquetteParDefaut, TResultatBase)
+KC_REFUS(TResultatBaseAffectationCalendrierParDefaut, TResultatBase)
 KC_REFUS(TResultatBaseNommerRegroupementImpossibleCauseDomaine, TResultatBase)
 KC_REFUS(TResultatBaseNommerRegroupementImpossiblePasPublics, TResultatBase)
 KC_REFUS(TResultatBaseNommerRegroupementImpossibleCausePasCree, TResultatBase)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/base/Exception.h"
+#include "netbase/SupDuplication.h"
 #include "placement/ResultatsBase.h"
 #include "services/ServiceKC.h"
 
@@ -79,6 +80,20 @@ Intf<IResultat> ExecuterOperationTableauToutOuRien(TServiceBaseTransactionnel& s
   return service.ExecuterEnTransactionAvecResultat([&] {
     return ExecuterOperationTableau(genre, table, numeros, option, std::forward<F>(operation), identsTolerants);
   });
+}
+
+// The name of a copy of `origine`: the first candidate of the copy-name
+// generator (at most `taille` characters) that no article of the index
+// holds in its Libelle, or the last one tried when `essais` run out.
+template <class T>
+std::string NomDeCopieLibre(const std::string& origine, TIndexComparaison<T>& libelles, int32_t taille,
+                            int32_t essais) {
+  TNomCopie noms;
+  noms.Init(origine, "", "", taille, essais, false);
+  std::string candidat = noms.ProchainNomDestination();
+  while (!libelles.ListeNumerosDe(&T::Libelle, candidat).empty() && !noms.NombreMaximalEssaiAtteint())
+    candidat = noms.ProchainNomDestination();
+  return candidat;
 }
 
 // The duplication of an array (a creation array result): `dupliquer(numero)`

@@ -29,17 +29,10 @@ constexpr TColor kCouleurPeriode3 = 0xD0ACF5;
 // A date counted in whole days from the first date of the year.
 TDateTime JourDeLAnnee(TDateTime premiere, int32_t jours) { return TDateTime(premiere.Valeur() + jours); }
 
-// The first name of the copy-name generator started on `origine` that no
-// article of the index holds (the last one tried when the tries run out).
 template <class T>
-std::string NomDeCopieLibre(const std::string& origine, TIndexComparaison<T>& libelles) {
-  TNomCopie noms;
-  noms.Init(origine, "", "", TServiceCalendrierNotation::kTailleMaxNomCopie,
-            TServiceCalendrierNotation::kEssaisNomCopie, false);
-  std::string candidat = noms.ProchainNomDestination();
-  while (!libelles.ListeNumerosDe(&T::Libelle, candidat).empty() && !noms.NombreMaximalEssaiAtteint())
-    candidat = noms.ProchainNomDestination();
-  return candidat;
+std::string NomDeCopie(const std::string& origine, TIndexComparaison<T>& libelles) {
+  return NomDeCopieLibre(origine, libelles, TServiceCalendrierNotation::kTailleMaxNomCopie,
+                         TServiceCalendrierNotation::kEssaisNomCopie);
 }
 
 }  // namespace
@@ -152,7 +145,7 @@ uint32_t TServiceCalendrierNotation::DupliquerCalendrier(uint32_t ANumeroCalendr
     TXiPeriodeNotation* periodes = b->XiPeriodeNotation();
     TypeCalendrierNotation origine;
     calendriers->LireArticleExistant(ANumeroCalendrierNotation, origine);
-    copie = CreerCalendrier(NomDeCopieLibre(origine.Libelle, *calendriers->FIndexLibelle));
+    copie = CreerCalendrier(NomDeCopie(origine.Libelle, *calendriers->FIndexLibelle));
     const std::vector<uint32_t> aCopier = periodes->GetPeriodesDuCalendrier(ANumeroCalendrierNotation);
     if (aCopier.empty()) return;
     Intf<IServicePeriodeNotation> service =
@@ -161,7 +154,7 @@ uint32_t TServiceCalendrierNotation::DupliquerCalendrier(uint32_t ANumeroCalendr
       // Read before the creation: the table may move its records.
       TypePeriodeNotation p;
       periodes->LireArticleExistant(n, p);
-      CreerPeriode(*service, NomDeCopieLibre(p.Libelle, *periodes->FIndexLibelle), copie, p.DateDebut, p.DateFin,
+      CreerPeriode(*service, NomDeCopie(p.Libelle, *periodes->FIndexLibelle), copie, p.DateDebut, p.DateFin,
                    p.Couleur);
     }
   });

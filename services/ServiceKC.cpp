@@ -1,6 +1,8 @@
 #include "services/ServiceKC.h"
 
+#include "app/parametres/ParametresConnexion.h"
 #include "core/base/Exception.h"
+#include "model/BaseXiKC.h"
 
 namespace kc {
 
@@ -9,6 +11,18 @@ const std::vector<TXiClientServeur_*>& TablesParGenre(const TBaseXi& base, const
       base.AssociationsGenres() ? base.AssociationsGenres()->Tables(genre) : nullptr;
   if (!tables) throw Exception("Tables par genre non associées : " + genre->Nom);
   return *tables;
+}
+
+bool AdministreServeurDonneesCourant(TBaseXiKC* racine) {
+  IGestionUtilisateurConnecte* utilisateur = racine ? racine->GestionUtilisateurConnecte() : nullptr;
+  if (!utilisateur) return false;
+  uint32_t serveur = 0;
+  try {
+    serveur = ServeurDonneesCourant();
+  } catch (const Exception&) {
+    return false;  // no users base: nobody administers the data server
+  }
+  return utilisateur->EstAdministrateurServeur(serveur);
 }
 
 TJournalisationOperationCours* GetJournalisationOperationCours(TBaseXi* base) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "clientserver/orders/ServicesInvocables.h"
+#include "core/rpc/InvocateurMultiple.h"
 #include "model/DemandesReservation.h"
 #include "model/Domaine.h"
 
@@ -42,6 +43,22 @@ void ModifierArticle(TXiClientServeur<R>& table, uint32_t numero, bool verifier,
   changer(r);
   table.Modifier(numero, r);
 }
+
+// Calls `notifier` with the broadcasting implementation of the notice
+// interface I among the subscribers of the service's base; nothing when the
+// base has no client-server invoker manager or no invoker of I.
+template <class I, class F>
+void NotifierAbonnes(const TServiceBase& service, F&& notifier) {
+  TGestionnaireInvocateursMultiplesCS* gestionnaire = service.GestionnaireInvocateursCS();
+  if (!gestionnaire) return;
+  Intf<IInvocateurMultipleInterface> invocateur = gestionnaire->GetInvocateurInterface<I>();
+  if (!invocateur) return;
+  if (Intf<I> multiple = MultipleDe<I>(*invocateur)) notifier(*multiple);
+}
+
+// The connected user of the root administers the current data server; false
+// without a connected user or without a users base.
+bool AdministreServeurDonneesCourant(TBaseXiKC* racine);
 
 // The tables a kind parameter of enumeration `genre` chooses by its ordinal,
 // as the root associates them (for DefinirSerialisateurNumeroEtGenreArticle);

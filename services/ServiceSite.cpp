@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "app/parametres/ParametresConnexion.h"
 #include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
@@ -40,17 +39,7 @@ void TServiceSite::DeclarerService() {
   });
 }
 
-bool TServiceSite::AdministreServeurCourant() {
-  IGestionUtilisateurConnecte* utilisateur = BaseXiKC()->GestionUtilisateurConnecte();
-  if (!utilisateur) return false;
-  uint32_t serveur = 0;
-  try {
-    serveur = ServeurDonneesCourant();
-  } catch (const Exception&) {
-    return false;  // no users base: nobody administers the data server
-  }
-  return utilisateur->EstAdministrateurServeur(serveur);
-}
+bool TServiceSite::AdministreServeurCourant() { return AdministreServeurDonneesCourant(BaseXiKC()); }
 
 void TServiceSite::Creer(const std::string& ANom, int32_t ACouleur, uint32_t& ANumeroCree) {
   ANumeroCree = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/rpc/InvocateurMultiple.h"
 #include "model/BaseXiKC.h"
 #include "model/ParametresLibelleHeure.h"
 #include "model/ParametresLibelleSequence.h"
@@ -46,17 +45,10 @@ std::string LibelleSequenceStocke(const std::string& libelle) {
   return libelle.empty() ? std::string(cLibelleSequenceVide) : libelle;
 }
 
-// One notice to the base's subscribers; nothing when the base has no
-// client-server invoker manager.
+// One notice to the base's subscribers.
 void NotifierModificationLibelles(const TServiceBase& service) {
-  TGestionnaireInvocateursMultiplesCS* gestionnaire = service.GestionnaireInvocateursCS();
-  if (!gestionnaire) return;
-  Intf<IInvocateurMultipleInterface> invocateur =
-      gestionnaire->GetInvocateurInterface<INotifieurModificationParametreBaseLibelle>();
-  if (!invocateur) return;
-  Intf<INotifieurModificationParametreBaseLibelle> multiple =
-      MultipleDe<INotifieurModificationParametreBaseLibelle>(*invocateur);
-  if (multiple) multiple->NotifierModificationLibelles();
+  NotifierAbonnes<INotifieurModificationParametreBaseLibelle>(
+      service, [](INotifieurModificationParametreBaseLibelle& n) { n.NotifierModificationLibelles(); });
 }
 
 }  // namespace

@@ -19,12 +19,14 @@
 #include "placement/InitialisationPlacement.h"
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAnnulationCours.h"
+#include "services/ServiceCalendrier.h"
 #include "services/ServiceCours.h"
 #include "services/ServiceIncompatibiliteMatieres.h"
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceDemandeReservation.h"
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceMotifAnnulation.h"
+#include "services/ServiceParametres.h"
 #include "services/ServicePonderation.h"
 #include "services/ServiceSite.h"
 #include "services/ServicesCoutsRegroupements.h"
@@ -137,6 +139,17 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceIncompatibiliteMatieres::IID,
        [](IInterface* s) { return dynamic_cast<TServiceIncompatibiliteMatieres*>(s) != nullptr; }},
       {IServiceJourFerie::IID, [](IInterface* s) { return dynamic_cast<TServiceJourFerie*>(s) != nullptr; }},
+      {IServiceParametresConfiguration::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceParametresConfiguration*>(s) != nullptr; }},
+      {IServiceParametresIndispoParDefaut::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceParametresIndispoParDefaut*>(s) != nullptr; }},
+      {IServiceParametresNotation::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceParametresNotation*>(s) != nullptr; }},
+      {IServiceParametresPropriete::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceParametresPropriete*>(s) != nullptr; }},
+      {IServiceParametresStatutProfesseur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceParametresStatutProfesseur*>(s) != nullptr; }},
+      {IServiceCalendrier::IID, [](IInterface* s) { return dynamic_cast<TServiceCalendrier*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());

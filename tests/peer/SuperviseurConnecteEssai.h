@@ -17,12 +17,15 @@
 
 namespace kc::essai_superviseur {
 
-// Who is connected, by ident in the users base.
+// Who is connected, by ident in the users base, and whether he
+// administers the data server.
 class TConnecteEssai : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
  public:
   uint32_t GetNumeroUtilisateur() override { return 0; }
   uint32_t GetIdentUtilisateur() override { return Ident; }
+  bool EstAdministrateurServeur(uint32_t) override { return Administrateur; }
   uint32_t Ident = 0;
+  bool Administrateur = false;
 };
 
 struct TSuperviseurConnecte {

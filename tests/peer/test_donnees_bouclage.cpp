@@ -57,6 +57,7 @@
 #include "placement/CacheLiens.h"
 #include "placement/ResultatOperationTableau.h"
 #include "platform/Zlib.h"
+#include "services/ServiceParametres.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/peer/SuperviseurConnecteEssai.h"
@@ -656,34 +657,6 @@ TEST_F(DonneesBouclageServeur, SansDiffusionAvantLaReponseLaCreationNeSeResoutPa
   }
 }
 
-// A parameter change made through the published base: the peer's block and
-// the client's copy hold it when the call returns; inside the client's
-// simulation it is undone on the peer; the peer started again holds the
-// committed one.
-TEST_F(DonneesBouclageServeur, ParametresChangesParCommandeMP) {
-  auto configuration = base->GetService<IServiceParametresConfiguration>();
-  ASSERT_TRUE(configuration);
-  TParametresConfiguration* serveur = d.donnees->Base().BaseXiKC()->ParametresConfiguration();
-  TParametresConfiguration* client = copie.Xi->ParametresConfiguration();
-  ASSERT_TRUE(serveur && client);
-  configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse);
-  EXPECT_EQ(serveur->GetDeviseCoutHoraire(), DCH_FrancSuisse);
-  EXPECT_EQ(client->GetDeviseCoutHoraire(), DCH_FrancSuisse);
-  {
-    Intf<ITransactionBase> simulation = copie.Xi->CreerTransaction(true);
-    EXPECT_EQ(Echec([&] { configuration->ModifierDeviseCoutHoraire(DCH_Dollar); }), "");
-    simulation->Rollback();
-  }
-  EXPECT_EQ(serveur->GetDeviseCoutHoraire(), DCH_FrancSuisse);
-  EXPECT_EQ(client->GetDeviseCoutHoraire(), DCH_FrancSuisse);
-  configuration = nullptr;
-  Delier();
-
-  d.donnees.reset();
-  d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
-  EXPECT_EQ(d.donnees->Base().BaseXiKC()->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_FrancSuisse);
-}
-
 namespace {
 
 // While it lives, a write of this process past `taille` bytes of a file
@@ -1077,6 +1050,7 @@ class DonneesBouclageDroits : public DonneesBouclageServeur {
     ASSERT_TRUE(couts && regroupements && ponderations);
   }
   void TearDown() override {
+    if (d.donnees) d.donnees->SetUtilisateurConnecteBase(nullptr);
     couts = nullptr;
     regroupements = nullptr;
     ponderations = nullptr;
@@ -1100,6 +1074,8 @@ class DonneesBouclageDroits : public DonneesBouclageServeur {
   }
 
   essai_superviseur::TSuperviseurConnecte Superviseur;
+  // Who is connected (the supervisor), whether he administers the data server.
+  Intf<essai_superviseur::TConnecteEssai>& Connecte = Superviseur.Connecte;
   Intf<IServiceCoutHoraire> couts;
   Intf<IServiceRegroupementCours> regroupements;
   Intf<IServicePonderation> ponderations;
@@ -1195,6 +1171,67 @@ TEST_F(DonneesBouclageDroits, ChaqueDroitManquantRefuseSesOperations) {
     }
   }
   Retirer({});
+}
+
+// A parameter change made through the published base by an administrator
+// of the data server: the peer's block and the client's copy hold it when
+// the call returns; inside the client's
+// simulation it is undone on the peer; the peer started again holds the
+// committed one.
+TEST_F(DonneesBouclageDroits, ParametresChangesParCommandeMP) {
+  Connecte->Administrateur = true;
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
+  auto configuration = base->GetService<IServiceParametresConfiguration>();
+  ASSERT_TRUE(configuration);
+  TParametresConfiguration* serveur = d.donnees->Base().BaseXiKC()->ParametresConfiguration();
+  TParametresConfiguration* client = copie.Xi->ParametresConfiguration();
+  ASSERT_TRUE(serveur && client);
+  configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse);
+  EXPECT_EQ(serveur->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  EXPECT_EQ(client->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  {
+    Intf<ITransactionBase> simulation = copie.Xi->CreerTransaction(true);
+    EXPECT_EQ(Echec([&] { configuration->ModifierDeviseCoutHoraire(DCH_Dollar); }), "");
+    simulation->Rollback();
+  }
+  EXPECT_EQ(serveur->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  EXPECT_EQ(client->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  configuration = nullptr;
+  Delier();
+
+  d.donnees.reset();
+  d.donnees = std::make_unique<TDonneesBouclage>(d.lien.serveur, d.dossier);
+  EXPECT_EQ(d.donnees->Base().BaseXiKC()->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+}
+
+// A user who does not administer the data server changes no setting of
+// the base from a client: refused, the peer's block and the client's copy
+// unchanged; an administrator's change is in the copy when the call
+// returns.
+TEST_F(DonneesBouclageDroits, ParametresDeLaBaseReservesAuxAdministrateurs) {
+  auto configuration = base->GetService<IServiceParametresConfiguration>();
+  ASSERT_TRUE(configuration);
+  TParametresConfiguration* serveur = d.donnees->Base().BaseXiKC()->ParametresConfiguration();
+  TParametresConfiguration* client = copie.Xi->ParametresConfiguration();
+  ASSERT_TRUE(serveur && client);
+  const std::string fichier = serveur->GetNomFichierHTML();
+  const std::string nouveau = DossierHTMLProgramme() + "/autre/index.htm";
+  ASSERT_NE(fichier, nouveau);
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
+  Connecte->Administrateur = false;
+  EXPECT_NE(Echec([&] { configuration->ModifierFichierRacineHTML(nouveau); }).find("Droits insuffisants"),
+            std::string::npos);
+  EXPECT_EQ(serveur->GetNomFichierHTML(), fichier);
+  EXPECT_EQ(client->GetNomFichierHTML(), fichier);
+  Connecte->Administrateur = true;
+  EXPECT_EQ(Echec([&] { configuration->ModifierFichierRacineHTML(nouveau); }), "");
+  EXPECT_EQ(serveur->GetNomFichierHTML(), nouveau);
+  EXPECT_EQ(client->GetNomFichierHTML(), nouveau);
+  EXPECT_NE(Echec([&] { configuration->ModifierFichierRacineHTML("/tmp/index.htm"); }).find("Contexte d'appel incorrect"),
+            std::string::npos);
+  EXPECT_EQ(client->GetNomFichierHTML(), nouveau);
 }
 
 // The peer's base reaches its hourly costs and course groupings through the

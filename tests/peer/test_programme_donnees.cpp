@@ -254,25 +254,31 @@ TEST_F(ProgrammeDonnees, SansUtilisateurLogueAucunAppel) {
   EXPECT_EQ(programme->Journal().find("#1 réponse TOrdreInvocationService"), std::string::npos);
 }
 
-// A change of a parameter block: the peer records it as a parameter command,
-// which reaches the caller's copy before the reply and the other logged
-// client too, and stays in the folder's base.
+// A change of a parameter block is a setting of the whole base: the demo's
+// user (a modifying user, not an administrator of the data server) is
+// refused, and neither his copy nor the other logged client sees a change,
+// also after a restart. (The broadcast of an administrator's change is
+// DonneesBouclageDroits.ParametresChangesParCommandeMP.)
 TEST_F(ProgrammeDonnees, DeviseDesCoutsHorairesChangeeSurLeServeur) {
   ASSERT_NO_FATAL_FAILURE(Lancer());
   auto configuration = principal->base->GetService<IServiceParametresConfiguration>();
   ASSERT_TRUE(configuration);
   TParametresConfiguration* copie = principal->copie.Xi->ParametresConfiguration();
   ASSERT_NE(copie, nullptr);
-  ASSERT_NE(copie->GetDeviseCoutHoraire(), DCH_FrancSuisse);
+  const TypeDevise avant = copie->GetDeviseCoutHoraire();
+  ASSERT_NE(avant, DCH_FrancSuisse);
   const size_t depuisObservateur = observateur->trames.size();
-  configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse);
-  EXPECT_EQ(copie->GetDeviseCoutHoraire(), DCH_FrancSuisse);
-  EXPECT_TRUE(TournerJusqua([&] { return NombreNotifications(observateur->TramesDepuis(depuisObservateur)) == 1; }))
-      << programme->Journal();
+  std::string refus;
+  try {
+    configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse);
+  } catch (const std::exception& e) {
+    refus = e.what();
+  }
+  EXPECT_NE(refus.find("Droits insuffisants"), std::string::npos) << refus;
+  EXPECT_EQ(copie->GetDeviseCoutHoraire(), avant);
+  EXPECT_EQ(NombreNotifications(observateur->TramesDepuis(depuisObservateur)), 0);
   configuration = nullptr;
 
   ASSERT_NO_FATAL_FAILURE(Lancer({}, false));
-  EXPECT_EQ(principal->copie.Xi->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_FrancSuisse);
-  principal->base->GetService<IServiceParametresConfiguration>()->ModifierDeviseCoutHoraire(DCH_Euro);
-  EXPECT_EQ(principal->copie.Xi->ParametresConfiguration()->GetDeviseCoutHoraire(), DCH_Euro);
+  EXPECT_EQ(principal->copie.Xi->ParametresConfiguration()->GetDeviseCoutHoraire(), avant);
 }

@@ -50,8 +50,8 @@ TEST_F(ParametresConfiguration, ChaqueOperationAtteintSonParametre) {
        [](auto& c) { return c.GetTailleMaximalePieceJointe() == 2048; }},
       {"jours de journal", [](auto& s) { s.ModifierJoursConservationJournal(45); },
        [](auto& c) { return c.GetJoursConservationJournaux() == 45u; }},
-      {"fichier HTML", [](auto& s) { s.ModifierFichierRacineHTML("/srv/kc/index.htm"); },
-       [](auto& c) { return c.GetNomFichierHTML() == "/srv/kc/index.htm"; }},
+      {"fichier HTML", [](auto& s) { s.ModifierFichierRacineHTML(DossierHTMLProgramme() + "/kc/index.htm"); },
+       [](auto& c) { return c.GetNomFichierHTML() == DossierHTMLProgramme() + "/kc/index.htm"; }},
       {"grille", [](auto& s) { s.ModifierGenreLibelleGrille(glg_Sequence); },
        [](auto& c) { return c.GetGenreLibelleGrille() == glg_Sequence; }},
   };
