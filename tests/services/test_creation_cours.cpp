@@ -25,7 +25,7 @@
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
-#include "tests/services/JournalCoursEssai.h"
+#include "tests/services/CoursEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_creation_cours {
@@ -73,18 +73,11 @@ class TServiceCreationEssai : public TServiceCours {
   bool PeutReserverLesSalles() override { return DroitReserver; }
 };
 
-class CreationCours : public ::testing::Test, public essai::TBaseEssai {
+class CreationCours : public essai_services::ServiceCoursSurBaseEssai<TServiceCreationEssai> {
  protected:
   void SetUp() override {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(racine.get()));
-    TSetupBaseXi::SetBaseTrans(*racine, Transactions.get());
-    TSetupBaseXi::ChangerListeProxies(*racine, &Liste);
-    S = Nouveau<TServiceCreationEssai>(&Liste, nullptr, racine.get());
-    Gardes.emplace_back(S->AsIInterface());
-    racine->AjouterObjetParClasse<TJournalisationOperationCours>(
-        std::unique_ptr<TJournalisationOperationCours>(new essai_services::TJournalCoursEssai(&Journal)));
+    ServiceCoursSurBaseEssai::SetUp();
+    S = Service;
     Demandes = &essai_traitements::InscrireEnregistreur<IServiceDemandeReservation>(Liste, Gardes);
     Prof = Ressource(G::Professeur, "Prof");
     Classe = Ressource(G::Classe, "Classe");
@@ -97,12 +90,6 @@ class CreationCours : public ::testing::Test, public essai::TBaseEssai {
     ASSERT_NE(ponderations->GetPonderationInitiale(), 0u);
     ASSERT_NE(typologies->GetTypologieAucun(), 0u);
     ASSERT_EQ(copies->GetCopieUtilisateurCourant(), copie);
-  }
-  void TearDown() override {
-    TSetupBaseXi::ChangerListeProxies(*racine, nullptr);
-    Liste.Vider();
-    Gardes.clear();
-    TSetupBaseXi::SetBaseTrans(*racine, nullptr);
   }
   // A room protected against the current user.
   uint32_t SalleInterdite(const std::string& nom) {
@@ -122,12 +109,9 @@ class CreationCours : public ::testing::Test, public essai::TBaseEssai {
     return r;
   }
 
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  std::vector<Intf<IInterface>> Gardes;
   TServiceCreationEssai* S = nullptr;
   essai_traitements::TServiceEnregistreur* Demandes = nullptr;
-  std::vector<std::pair<int32_t, uint32_t>> Journal;
+  std::vector<std::pair<int32_t, uint32_t>>& Journal = Entrees;
   uint32_t Prof = 0, Classe = 0, SiteParDefaut = 0;
 };
 

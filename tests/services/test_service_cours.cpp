@@ -21,6 +21,7 @@
 #include "services/ServiceCours.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
+#include "tests/services/CoursEssai.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
@@ -97,35 +98,11 @@ class TServiceCoursEssai : public TServiceCours {
   bool PeutModifierLesCours() override { return Droit; }
 };
 
-class TJournalEssai : public TJournalisationOperationCours {
- public:
-  explicit TJournalEssai(std::vector<std::pair<int32_t, uint32_t>>* entrees) : FEntrees(entrees) {}
-  void JournaliserOperation(int32_t genre, bool, uint32_t cours) override { FEntrees->push_back({genre, cours}); }
-  void JournaliserResultat(const std::string&, int32_t, uint32_t) override {}
-  void SupprimerJournauxInutiles() override {}
-
- private:
-  std::vector<std::pair<int32_t, uint32_t>>* FEntrees;
-};
-
-class ServiceCours : public ::testing::Test, public essai::TBaseEssai {
+class ServiceCours : public essai_services::ServiceCoursSurBaseEssai<TServiceCoursEssai> {
  protected:
   void SetUp() override {
-    static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
-    (void)fait;
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(racine.get()));
-    TSetupBaseXi::SetBaseTrans(*racine, Transactions.get());
-    TSetupBaseXi::ChangerListeProxies(*racine, &Liste);
-    S = Nouveau<TServiceCoursEssai>(&Liste, nullptr, racine.get());
-    Gardes.emplace_back(S->AsIInterface());
-    racine->AjouterObjetParClasse<TJournalisationOperationCours>(
-        std::unique_ptr<TJournalisationOperationCours>(new TJournalEssai(&Journal)));
-  }
-  void TearDown() override {
-    TSetupBaseXi::ChangerListeProxies(*racine, nullptr);
-    Liste.Vider();
-    Gardes.clear();
-    TSetupBaseXi::SetBaseTrans(*racine, nullptr);
+    ServiceCoursSurBaseEssai::SetUp();
+    S = Service;
   }
   int32_t SansPlace() { return temps.GetNombrePlacesGrille(); }
   // A course with those fields (weeks as given, subject of the fixture).
@@ -139,11 +116,8 @@ class ServiceCours : public ::testing::Test, public essai::TBaseEssai {
   }
   std::string Memo(uint32_t c) { return cours->Donnees(c)->Memo; }
 
-  Intf<essai::TBaseTransEssai> Transactions;
-  TListeProxiesServicesInvocables Liste;
-  std::vector<Intf<IInterface>> Gardes;
   TServiceCoursEssai* S = nullptr;
-  std::vector<std::pair<int32_t, uint32_t>> Journal;
+  std::vector<std::pair<int32_t, uint32_t>>& Journal = Entrees;
 };
 
 // --- registration
