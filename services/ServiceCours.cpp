@@ -402,16 +402,7 @@ void TServiceCours::NonDisponible(const char* operation) {
 
 // compaction and splitting (ServiceCoursFractions.cpp)
 
-// the other operations
-Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }
-Intf<IResultat> TServiceCours::CreerAPartirAnnulationRetablirSeance(uint32_t, const TypeDomaine&, TypeEtatCours, bool, bool, uint32_t&) { NonDisponible("CreerAPartirAnnulationRetablirSeance"); }
-void TServiceCours::AffecterCursus(uint32_t, uint32_t, uint32_t) { NonDisponible("AffecterCursus"); }
-void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, const TypeDomaine&, bool, bool, bool) { NonDisponible("AppliquerModeleCours"); }
-void TServiceCours::ModifierCursus(uint32_t, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>) { NonDisponible("ModifierCursus"); }
-Intf<IResultat> TServiceCours::ModifierCursusTableau(std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("ModifierCursusTableau"); }
-Intf<IResultat> TServiceCours::ModifierMatiereTableauPere(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableauPere"); }
-Intf<IResultat> TServiceCours::ModifierMatiereTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableau"); }
-Intf<IResultat> TServiceCours::ModifierDureeTableau(std::span<const uint32_t>, int32_t, bool, bool, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierDureeTableau"); }
+// placing and course states (ServiceCoursPlacement.cpp)
 void TServiceCours::ModifierPlace(uint32_t, uint32_t&, uint32_t&, int32_t, TypeEtatCours, const TypeDomaine&, bool, bool, bool, bool, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("ModifierPlace"); }
 void TServiceCours::ModifierPlaceReservation(uint32_t, uint32_t&, uint32_t&, int32_t, TypeEtatCours, const TypeDomaine&, bool, bool, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("ModifierPlaceReservation"); }
 Intf<IResultat> TServiceCours::DepositionnerTableau(std::span<const uint32_t>, bool, const TypeDomaine&, uint32_t, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DepositionnerTableau"); }
@@ -421,10 +412,25 @@ Intf<IResultat> TServiceCours::VerrouillerTableau(std::span<const uint32_t>, Typ
 Intf<IResultat> TServiceCours::VerrouillerJauneTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("VerrouillerJauneTableau"); }
 Intf<IResultat> TServiceCours::DeverrouillerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("DeverrouillerTableau"); }
 Intf<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t, uint32_t&, uint32_t, uint32_t, const TypeDomaine&, int32_t, bool, bool, const TypeParametresDiagnostic&) { NonDisponible("RemplacerRessourcesEtModifierPlace"); }
+void TServiceCours::Permuter(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, uint32_t&, uint32_t&) { NonDisponible("Permuter"); }
+
+// subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
+void TServiceCours::AffecterCursus(uint32_t, uint32_t, uint32_t) { NonDisponible("AffecterCursus"); }
+void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, const TypeDomaine&, bool, bool, bool) { NonDisponible("AppliquerModeleCours"); }
+void TServiceCours::ModifierCursus(uint32_t, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>) { NonDisponible("ModifierCursus"); }
+Intf<IResultat> TServiceCours::ModifierCursusTableau(std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("ModifierCursusTableau"); }
+Intf<IResultat> TServiceCours::ModifierMatiereTableauPere(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableauPere"); }
+Intf<IResultat> TServiceCours::ModifierMatiereTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableau"); }
+Intf<IResultat> TServiceCours::ModifierDureeTableau(std::span<const uint32_t>, int32_t, bool, bool, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierDureeTableau"); }
+
+// weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
 Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }
 Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
+
+// regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
+Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }
+Intf<IResultat> TServiceCours::CreerAPartirAnnulationRetablirSeance(uint32_t, const TypeDomaine&, TypeEtatCours, bool, bool, uint32_t&) { NonDisponible("CreerAPartirAnnulationRetablirSeance"); }
 void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t>, bool, bool, bool, uint32_t&) { NonDisponible("RegrouperCoursSimpleDansCoursPere"); }
 void TServiceCours::RegrouperSimpleOuFilsDansPere(std::span<const uint32_t>, uint32_t&) { NonDisponible("RegrouperSimpleOuFilsDansPere"); }
-void TServiceCours::Permuter(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, uint32_t&, uint32_t&) { NonDisponible("Permuter"); }
 
 }  // namespace kc

@@ -496,6 +496,14 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // parent.
   template <class F>
   void PourCoursEtFils(uint32_t ANumeroCours, F&& AChanger);
+
+  // --- placing and course states (ServiceCoursPlacement.cpp)
+
+  // --- subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
+
+  // --- weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
+
+  // --- regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
 };
 
 }  // namespace kc
