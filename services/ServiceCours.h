@@ -519,6 +519,9 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // course that took the duration, as the compaction left it.
   uint32_t ChangerDureeCours(uint32_t ANumeroCours, int32_t ADuree, bool AParLeHaut, bool AAutoriseSurIndisp,
                              const TypeDomaine& ADomaineTraitement);
+  // AppliquerModeleCours in its one transaction, raising what a step raised.
+  void AppliquerModeleEnTransaction(uint32_t ANumeroCours, uint32_t ANumeroModeleCours, const TypeDomaine& ADomaine,
+                                    bool AAppliquerType, bool AAppliquerProprietesPlacement, bool AAppliquerDuree);
 
   // --- weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
 

@@ -420,6 +420,24 @@ void AppliquerProtectionModele(TServiceCours& s, TBaseXiKC* b, uint32_t ANumeroM
 void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumeroModeleCours,
                                          const TypeDomaine& ADomaine, bool AAppliquerType,
                                          bool AAppliquerProprietesPlacement, bool AAppliquerDuree) {
+  try {
+    AppliquerModeleEnTransaction(ANumeroCours, ANumeroModeleCours, ADomaine, AAppliquerType,
+                                 AAppliquerProprietesPlacement, AAppliquerDuree);
+  } catch (const EResultat& e) {
+    // An array step raises its own result: the refusal of its element is
+    // the failure raised.
+    Intf<IResultat> r = e.Resultat();
+    Intf<IResultatOperationTableau> tableau;
+    if (r && Supports(r, tableau) && tableau)
+      for (const Intf<IResultat>& element : r->GetResultats())
+        if (element && element->EstErreur()) element->CreerException()->Lever();
+    throw;
+  }
+}
+
+void TServiceCours::AppliquerModeleEnTransaction(uint32_t ANumeroCours, uint32_t ANumeroModeleCours,
+                                                 const TypeDomaine& ADomaine, bool AAppliquerType,
+                                                 bool AAppliquerProprietesPlacement, bool AAppliquerDuree) {
   TBaseXiKC* b = BaseXiKC();
   constexpr TypeOptionOperationTableau o = OOT_AnnulerSiErreur;
   ExecuterEnTransaction([&] {

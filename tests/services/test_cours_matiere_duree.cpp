@@ -285,7 +285,7 @@ TEST_F(CoursMatiereDuree, LePereSuitSesFils) {
     EXPECT_EQ(Lu(f[0]).NumeroMatiere == Latin, k.pereChange);
     // A refused parent's children are all left as they were.
     EXPECT_EQ(Lu(f[1]).NumeroMatiere == Latin, !(k.occupe && k.pereDonne));
-    EXPECT_NE(Lu(f[2]).NumeroMatiere, Latin);
+    EXPECT_EQ(Lu(f[2]).NumeroMatiere == Latin, !k.occupe);
   }
   // One child of two given: the parent keeps its subject.
   const V f = Famille();
@@ -350,13 +350,13 @@ TEST_F(CoursMatiereDuree, DureeRefusee) {
     bool parLeHaut;
     TypeDomaine semaines;
     int32_t place;
-    std::string refus;
+    bool tousRefuses;  // the next course, at place 10, refused too
   } cas[] = {
-      {"durée 0", 0, false, essai::Semaines(1, 4), Place(0, 10), kHorsDomaine},
-      {"durée négative", -2, false, essai::Semaines(1, 4), Place(0, 10), kHorsDomaine},
-      {"semaines hors du cours", 3, false, essai::Semaines(8, 9), Place(0, 10), kHorsDomaine},
-      {"plus de place vers la fin du jour", 3, false, essai::Semaines(1, 4), Place(0, 18), kHorsDomaine},
-      {"plus de place vers le début du jour", 3, true, essai::Semaines(1, 4), Place(0, 0), kHorsDomaine},
+      {"durée 0", 0, false, essai::Semaines(1, 4), Place(0, 10), true},
+      {"durée négative", -2, false, essai::Semaines(1, 4), Place(0, 10), true},
+      {"semaines hors du cours", 3, false, essai::Semaines(8, 9), Place(0, 10), true},
+      {"plus de place vers la fin du jour", 3, false, essai::Semaines(1, 4), Place(0, 18), false},
+      {"plus de place vers le début du jour", 3, true, essai::Semaines(1, 4), Place(0, 0), false},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
@@ -364,8 +364,8 @@ TEST_F(CoursMatiereDuree, DureeRefusee) {
     const uint32_t suivant = CoursDe();
     TCardinalDynArray dest;
     const Intf<IResultat> r = Duree(V{c, suivant}, k.duree, k.parLeHaut, dest, k.semaines);
-    EXPECT_EQ(Echec(r), k.refus);
-    EXPECT_EQ(EnEchec(r), k.semaines == essai::Semaines(1, 4) ? V{c} : (V{c, suivant}));
+    EXPECT_EQ(Echec(r), kHorsDomaine);
+    EXPECT_EQ(EnEchec(r), k.tousRefuses ? (V{c, suivant}) : V{c});
     EXPECT_EQ(Lu(c).Duree, 2);
     EXPECT_EQ(Lu(c).Place, k.place);
     EXPECT_EQ(dest, (V{c, suivant}));
@@ -703,7 +703,7 @@ TEST_F(ModeleCours, ProtectionDuModele) {
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
     const V f = Famille();
-    ModifierCours(f[0], [&](TypeCours& r) { r.Proprietaire = copie; });
+    for (uint32_t c : f) ModifierCours(c, [&](TypeCours& r) { r.Proprietaire = copie; });
     const uint32_t m = Modele([&](TypeModeleCours& r) {
       r.ProtectionCours = k.acces;
       r.AccesLimiteUtilProfil = k.limite;
@@ -720,7 +720,7 @@ TEST_F(ModeleCours, ProtectionDuModele) {
     const bool protege = k.acces == TypeProtectionAcces::AccesProtege;
     for (uint32_t c : f) {
       EXPECT_EQ(Lu(c).Protection == TypeProtectionAcces::AccesProtege, protege) << c;
-      if (protege) EXPECT_EQ(Lu(c).Proprietaire, copie) << c;
+      EXPECT_EQ(Lu(c).Proprietaire, copie) << c;
     }
   }
 }
