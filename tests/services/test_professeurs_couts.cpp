@@ -231,18 +231,26 @@ TEST_F(CoutsProfesseurs, CoutsParPromotion) {
   const struct {
     const char* nom;
     std::vector<uint32_t> promos, couts;
+    std::string issue;
     Paires attendu;
   } cas[] = {
-      {"une promotion enseignée prend K2", {ClasseA}, {K2}, {{ClasseA, K2}}},
-      {"une promotion jamais vue est ignorée", {nonAdmise}, {K2}, {{ClasseA, K2}}},
-      {"le coût 0 est gardé quand le défaut ne l'est pas", {0}, {0}, {{0, 0}, {ClasseA, K2}}},
-      {"le coût par défaut retire la relation", {ClasseA}, {K1}, {{0, 0}}},
-      {"un numéro qui ne nomme aucun coût la retire", {0}, {999}, {}},
+      {"une promotion enseignée prend K2", {ClasseA}, {K2}, "", {{ClasseA, K2}}},
+      {"une promotion jamais vue est ignorée", {nonAdmise}, {K2}, "", {{ClasseA, K2}}},
+      {"K1 puis K2 pour la même promotion", {0, 0}, {K2, K1}, "", {{ClasseA, K2}}},
+      // The relations table refuses a cost 0: the call is undone whole.
+      {"le coût 0 refusé par la table", {0, 0}, {K2, 0}, "Erreur de référencement", {{ClasseA, K2}}},
+      {"le coût par défaut retire la relation", {ClasseA}, {K1}, "", {}},
+      {"un numéro qui ne nomme aucun coût ne crée rien", {0}, {999}, "", {}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    EXPECT_FALSE(Prof->AffecterCoutPromo(Prof1, c.promos, c.couts));
+    Intf<IResultat> r;
+    const std::string issue = Issue([&] { r = Prof->AffecterCoutPromo(Prof1, c.promos, c.couts); });
+    EXPECT_EQ(issue.substr(0, c.issue.size()), c.issue);
+    EXPECT_EQ(issue.empty(), c.issue.empty());
+    EXPECT_FALSE(r);
     EXPECT_EQ(CoutsDe(Prof1), c.attendu);
+    EXPECT_FALSE(TransactionOuverte());
   }
   // A promotion with a cost relation already is admitted even when the
   // teacher neither teaches nor prefers it.
