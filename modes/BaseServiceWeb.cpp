@@ -82,12 +82,15 @@
 #include "services/ServicePeriode.h"
 #include "services/ServicePeriodeNotation.h"
 #include "services/ServicePonderation.h"
+#include "services/ServiceProfesseur.h"
 #include "services/ServiceOption.h"
 #include "services/ServiceOral.h"
 #include "services/ServicePartition.h"
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceSite.h"
+#include "services/ServiceStatutProfesseur.h"
+#include "services/ServiceTD.h"
 #include "services/ServiceServiceNotation.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesLibelles.h"
@@ -382,6 +385,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePonderation>(l, n, r); }},
       {"TServicePeriodeNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
+      {"TServiceProfesseur",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProfesseur>(l, n, r); }},
       {"TServiceRegroupementCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRegroupementCours>(l, n, r); }},
       {"TServiceRessource",
@@ -392,6 +397,9 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceSite", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSite>(l, n, r); }},
       {"TServiceServiceNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceServiceNotation>(l, n, r); }},
+      {"TServiceStatutProfesseur",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceStatutProfesseur>(l, n, r); }},
+      {"TServiceTD", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTD>(l, n, r); }},
       {"TServiceTypologieCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTypologieCours>(l, n, r); }},
   };

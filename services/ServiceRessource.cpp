@@ -1508,5 +1508,7 @@ template class TServiceRessourceDe<IServiceSalle>;
 template class TServiceRessourceDe<IServiceClasse>;
 template class TServiceRessourceDe<IServiceGroupe>;
 template class TServiceRessourceDe<IServiceOption>;
+template class TServiceRessourceDe<IServiceProfesseur>;
+template class TServiceRessourceDe<IServiceTD>;
 
 }  // namespace kc

@@ -28,7 +28,10 @@
 #include "services/ServiceMotifAnnulation.h"
 #include "services/ServiceParametres.h"
 #include "services/ServicePonderation.h"
+#include "services/ServiceProfesseur.h"
 #include "services/ServiceSite.h"
+#include "services/ServiceStatutProfesseur.h"
+#include "services/ServiceTD.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesLibelles.h"
 #include "tests/clientserver/session/SessionEssai.h"
@@ -150,6 +153,10 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceParametresStatutProfesseur::IID,
        [](IInterface* s) { return dynamic_cast<TServiceParametresStatutProfesseur*>(s) != nullptr; }},
       {IServiceCalendrier::IID, [](IInterface* s) { return dynamic_cast<TServiceCalendrier*>(s) != nullptr; }},
+      {IServiceProfesseur::IID, [](IInterface* s) { return dynamic_cast<TServiceProfesseur*>(s) != nullptr; }},
+      {IServiceTD::IID, [](IInterface* s) { return dynamic_cast<TServiceTD*>(s) != nullptr; }},
+      {IServiceStatutProfesseur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceStatutProfesseur*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());

@@ -55,7 +55,7 @@ void Ressources::SetUp() {
   };
   Famille = &Enregistreur<IServiceFamille>(Liste, Gardes, Journal, "Famille");
   Cursus = &Enregistreur<IServiceRessourceCursus>(Liste, Gardes, Journal, "RessourceCursus");
-  Professeur = &Enregistreur<IServiceProfesseur>(Liste, Gardes, Journal, "Professeur");
+  if (ProfesseurEnregistre) Professeur = &Enregistreur<IServiceProfesseur>(Liste, Gardes, Journal, "Professeur");
   Groupe = &Enregistreur<IServiceGroupe>(Liste, Gardes, Journal, "Groupe");
   Personnel = &Enregistreur<IServicePersonnel>(Liste, Gardes, Journal, "Personnel");
   Enregistreur<IServiceRelationHistoriqueRessourceEleve>(Liste, Gardes, Journal, "RelationHistoriqueRessourceEleve");

@@ -136,6 +136,9 @@ class Ressources : public RacineDesServices {
   }
 
   TypeDroitsRefuses Refuses;
+  // False: no recorder of the teacher service (a fixture that registers the
+  // real one sets it before SetUp).
+  bool ProfesseurEnregistre = true;
   TServiceRessourceEssai* Impl = nullptr;
   TServiceSalleEssai* ImplSalle = nullptr;
   Intf<IServiceRessource> S;
