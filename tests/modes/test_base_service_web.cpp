@@ -29,6 +29,7 @@
 #include "services/ServiceParametres.h"
 #include "services/ServicePonderation.h"
 #include "services/ServiceSite.h"
+#include "services/ServicesCommuns.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesLibelles.h"
 #include "tests/clientserver/session/SessionEssai.h"
@@ -150,6 +151,16 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceParametresStatutProfesseur::IID,
        [](IInterface* s) { return dynamic_cast<TServiceParametresStatutProfesseur*>(s) != nullptr; }},
       {IServiceCalendrier::IID, [](IInterface* s) { return dynamic_cast<TServiceCalendrier*>(s) != nullptr; }},
+      {IServiceArchivage::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceArchivage*>(s) != nullptr; }},
+      {IServiceSauvegarde::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceSauvegarde*>(s) != nullptr; }},
+      {IServiceFichierParametreUtilisateur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceFichierParametreUtilisateur*>(s) != nullptr; }},
+      {IServiceRapportDImport::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceRapportDImport*>(s) != nullptr; }},
+      {IServiceSourceImportAuto::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceSourceImportAuto*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
