@@ -8,6 +8,8 @@
 // a refusal or without the service) and automatic-import records.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +27,6 @@
 #include "placement/ResultatsBase.h"
 #include "platform/Fichiers.h"
 #include "services/ServicesCommuns.h"
-#include "tests/commun/Essais.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_services_communs {
@@ -72,11 +73,18 @@ class ServicesArchivageSauvegarde : public essai_services::RacineDesServices {
     ASSERT_TRUE(Archivage && Sauvegarde);
     ASSERT_TRUE(Racine->ParametresArchivage() && Racine->ParametresSauvegarde() &&
                 Racine->ParametresSauvegardeMonoposte());
+    // The blocks keep their rollback copies in the transactions, as a
+    // network base has them do.
+    for (TParametresBase* p : Blocs()) p->SetBaseTrans(Transactions.get());
   }
   void TearDown() override {
+    for (TParametresBase* p : Blocs()) p->SetBaseTrans(nullptr);
     Archivage = nullptr;
     Sauvegarde = nullptr;
     RacineDesServices::TearDown();
+  }
+  std::vector<TParametresBase*> Blocs() {
+    return {Racine->ParametresArchivage(), Racine->ParametresSauvegarde(), Racine->ParametresSauvegardeMonoposte()};
   }
   TParametresArchivage& A() { return *Racine->ParametresArchivage(); }
   TParametresSauvegarde& S() { return *Racine->ParametresSauvegarde(); }
@@ -136,8 +144,9 @@ TEST_F(ServicesArchivageSauvegarde, ModifierParametresChangeTout) {
 // (rolled back), and the exception reaches the caller.
 TEST_F(ServicesArchivageSauvegarde, EchecAuQuatriemeSetterRienNeReste) {
   TArchivageRefusant refusant(&A());
-  auto* s = Nouveau<TServiceArchivage>(&Liste, nullptr, Racine.get(), &refusant, nullptr);
-  Gardes.emplace_back(s->AsIInterface());
+  TListeProxiesServicesInvocables liste;  // the fixture's has its own archiving service
+  auto* s = Nouveau<TServiceArchivage>(&liste, nullptr, Racine.get(), &refusant, nullptr);
+  Intf<IInterface> garde(s->AsIInterface());
   const bool actif = A().GetArchivageActif();
   const TypeOptionsArchivage options = A().GetOptionsArchivage();
   const TDateTime heure = A().GetHeureArchivage();
@@ -154,6 +163,7 @@ TEST_F(ServicesArchivageSauvegarde, EchecAuQuatriemeSetterRienNeReste) {
   EXPECT_EQ(A().GetHeureArchivage(), heure);
   EXPECT_EQ(A().GetNombreArchivesMax(), nombre);
   EXPECT_FALSE(TransactionOuverte());
+  liste.Vider();
 }
 
 // Archives and backups are written in their folder: it must be absolute
@@ -308,7 +318,7 @@ class TServeurEssai : public TImplemente<TObjetInterfacable, IServeur> {
 class ServiceFichierParametreUtilisateur : public ::testing::Test {
  protected:
   void SetUp() override {
-    Dossier = essai::DossierEssais() + "fichiers-parametres-utilisateurs";
+    Dossier = (fs::temp_directory_path() / ("kc-fichiers-parametres-" + std::to_string(::getpid()))).string();
     fs::remove_all(Dossier);
     fs::create_directories(Dossier + "/Lycee/UTILISATEURS");
     Racine = TBaseXiKC::Creer(0, Intf<IGestionUtilisateurConnecte>(
@@ -326,6 +336,8 @@ class ServiceFichierParametreUtilisateur : public ::testing::Test {
     Service = nullptr;
     Liste.Vider();
     Garde = nullptr;
+    std::error_code ec;
+    fs::remove_all(Dossier, ec);
   }
   // A file of the base's user folder, written by hand.
   std::string Fichier(const std::string& nom) {
