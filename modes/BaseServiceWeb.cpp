@@ -93,6 +93,7 @@
 #include "services/ServiceTD.h"
 #include "services/ServiceServiceNotation.h"
 #include "services/ServicesCoutsRegroupements.h"
+#include "services/ServicesCommuns.h"
 #include "services/ServicesLibelles.h"
 #include "services/ServicesHistoriqueModules.h"
 #include "services/ServicesHistoriqueNotation.h"
@@ -269,6 +270,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAbsenceEleve>(l, n, r); }},
       {"TServiceAppreciation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAppreciation>(l, n, r); }},
+      {"TServiceArchivage",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceArchivage>(l, n, r); }},
       {"TServiceAuthentifiant",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAuthentifiant>(l, n, r); }},
       {"TServiceCalendrierNotation",
@@ -289,6 +292,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceDemandeReservation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDemandeReservation>(l, n, r); }},
       {"TServiceDevoir", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDevoir>(l, n, r); }},
+      {"TServiceFichierParametreUtilisateur",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceFichierParametreUtilisateur>(l, n, r); }},
       {"TServiceGenreNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGenreNotation>(l, n, r); }},
       {"TServiceGroupe", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGroupe>(l, n, r); }},
@@ -389,12 +394,18 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProfesseur>(l, n, r); }},
       {"TServiceRegroupementCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRegroupementCours>(l, n, r); }},
+      {"TServiceRapportDImport",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRapportDImport>(l, n, r); }},
       {"TServiceRessource",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessource>(l, n, r); }},
       {"TServiceRessourceCursus",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRessourceCursus>(l, n, r); }},
       {"TServiceSalle", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSalle>(l, n, r); }},
+      {"TServiceSauvegarde",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSauvegarde>(l, n, r); }},
       {"TServiceSite", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSite>(l, n, r); }},
+      {"TServiceSourceImportAuto",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSourceImportAuto>(l, n, r); }},
       {"TServiceServiceNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceServiceNotation>(l, n, r); }},
       {"TServiceStatutProfesseur",

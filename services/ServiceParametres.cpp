@@ -1,5 +1,6 @@
 #include "services/ServiceParametres.h"
 
+#include <cctype>
 #include <vector>
 
 #include "app/EnsembleInteger.h"
@@ -69,6 +70,18 @@ bool FichierHTMLAdmissible(std::string_view fichier, std::string_view dossierHTM
   for (std::string_view c : chemin)
     if (c == "..") return false;
   return !chemin.back().empty() && chemin.back() != ".";
+}
+
+bool RepertoireAbsoluAdmissible(std::string_view dossier) {
+  const auto separateur = [](char c) { return c == '/' || c == '\\'; };
+  const bool absolu =
+      (!dossier.empty() && separateur(dossier[0])) ||
+      (dossier.size() >= 3 && std::isalpha(static_cast<unsigned char>(dossier[0])) && dossier[1] == ':' &&
+       separateur(dossier[2]));
+  if (!absolu) return false;
+  for (std::string_view c : Composantes(dossier))
+    if (c == "..") return false;
+  return true;
 }
 
 // --- configuration

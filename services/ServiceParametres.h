@@ -153,5 +153,9 @@ class TServiceParametresStatutProfesseur
 bool FichierHTMLAdmissible(std::string_view fichier, std::string_view dossierHTML);
 // The program's HTML folder: the program's folder and "Dossier_HTML".
 std::string DossierHTMLProgramme();
+// A folder where a base's archives or backups are written is admissible
+// when it is absolute ("/", "\\" or a drive letter with its separator) and
+// has no ".." component (either separator).
+bool RepertoireAbsoluAdmissible(std::string_view dossier);
 
 }  // namespace kc

@@ -32,6 +32,7 @@
 #include "services/ServiceSite.h"
 #include "services/ServiceStatutProfesseur.h"
 #include "services/ServiceTD.h"
+#include "services/ServicesCommuns.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesLibelles.h"
 #include "tests/clientserver/session/SessionEssai.h"
@@ -157,6 +158,16 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceTD::IID, [](IInterface* s) { return dynamic_cast<TServiceTD*>(s) != nullptr; }},
       {IServiceStatutProfesseur::IID,
        [](IInterface* s) { return dynamic_cast<TServiceStatutProfesseur*>(s) != nullptr; }},
+      {IServiceArchivage::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceArchivage*>(s) != nullptr; }},
+      {IServiceSauvegarde::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceSauvegarde*>(s) != nullptr; }},
+      {IServiceFichierParametreUtilisateur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceFichierParametreUtilisateur*>(s) != nullptr; }},
+      {IServiceRapportDImport::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceRapportDImport*>(s) != nullptr; }},
+      {IServiceSourceImportAuto::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceSourceImportAuto*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());

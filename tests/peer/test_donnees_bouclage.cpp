@@ -45,9 +45,11 @@
 #include "model/services/Ponderations_idl.h"
 #include "model/services/Parametres_idl.h"
 #include "model/services/Partition_idl.h"
+#include "model/services/Produits_idl.h"
 #include "model/services/Site_idl.h"
 #include "model/SitesStatuts.h"
 #include "model/TrajetsSites.h"
+#include "model/ParametresArchivage.h"
 #include "model/ParametresConfiguration.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/GestionBaseUtilisateurs.h"
@@ -1232,6 +1234,36 @@ TEST_F(DonneesBouclageDroits, ParametresDeLaBaseReservesAuxAdministrateurs) {
   EXPECT_NE(Echec([&] { configuration->ModifierFichierRacineHTML("/tmp/index.htm"); }).find("Contexte d'appel incorrect"),
             std::string::npos);
   EXPECT_EQ(client->GetNomFichierHTML(), nouveau);
+}
+
+// The archiving settings follow the same rule; the server has no
+// single-user archiving parameters to change.
+TEST_F(DonneesBouclageDroits, ArchivageReserveAuxAdministrateurs) {
+  auto archivage = base->GetService<IServiceArchivage>();
+  ASSERT_TRUE(archivage);
+  TParametresArchivage* serveur = d.donnees->Base().BaseXiKC()->ParametresArchivage();
+  TParametresArchivage* client = copie.Xi->ParametresArchivage();
+  ASSERT_TRUE(serveur && client);
+  const int32_t nombre = serveur->GetNombreArchivesMax();
+  ASSERT_EQ(client->GetNombreArchivesMax(), nombre);
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
+  Connecte->Administrateur = false;
+  const bool actif = serveur->GetArchivageActif();
+  EXPECT_NE(Echec([&] { archivage->ModifierArchivageActif(false, !actif); }).find("Droits insuffisants"),
+            std::string::npos);
+  EXPECT_NE(Echec([&] { archivage->ModifierNombreArchivesMax(false, nombre + 4); }).find("Droits insuffisants"),
+            std::string::npos);
+  EXPECT_EQ(serveur->GetArchivageActif(), actif);
+  EXPECT_EQ(client->GetArchivageActif(), actif);
+  EXPECT_EQ(serveur->GetNombreArchivesMax(), nombre);
+  Connecte->Administrateur = true;
+  EXPECT_EQ(Echec([&] { archivage->ModifierNombreArchivesMax(false, nombre + 4); }), "");
+  EXPECT_EQ(serveur->GetNombreArchivesMax(), nombre + 4);
+  EXPECT_EQ(client->GetNombreArchivesMax(), nombre + 4);
+  EXPECT_NE(Echec([&] { archivage->ModifierArchivageActif(true, !actif); }).find("Contexte d'appel incorrect"),
+            std::string::npos);
+  EXPECT_EQ(client->GetArchivageActif(), actif);
 }
 
 // The peer's base reaches its hourly costs and course groupings through the

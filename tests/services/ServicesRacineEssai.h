@@ -22,7 +22,7 @@ class RacineDesServices : public ::testing::Test {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
   }
   void TearDown() override {
@@ -45,7 +45,7 @@ class RacineDesServices : public ::testing::Test {
   }
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   std::vector<Intf<IInterface>> Gardes;
 };
@@ -109,6 +109,18 @@ struct TypeNumeroSurTable {
 // `premiereOperation` on (those of IInterface come first) is declared.
 void VerifierNumerosSurTables(TListeProxiesServicesInvocables& liste, const TGUID& iid,
                               std::span<const TypeNumeroSurTable> attendus, int32_t premiereOperation = 3);
+
+// A parameter service whose connected user administers the data server
+// when `*Administrateur` holds true (nobody does without it).
+template <class S>
+class TAvecAdministrateur : public S {
+ public:
+  using S::S;
+  const bool* Administrateur = nullptr;
+
+ protected:
+  bool AdministreServeurCourant() override { return Administrateur && *Administrateur; }
+};
 
 // The message of what `appel` raises ("" when it raises nothing).
 template <class F>

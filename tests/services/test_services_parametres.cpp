@@ -17,6 +17,7 @@
 #include "clientserver/orders/AppelExterieur.h"
 #include "core/rpc/InvocateurMultiple.h"
 #include "model/ArithmetiqueNotes.h"
+#include "model/Familles.h"
 #include "model/MatieresPonderations.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParametresIndispoParDefaut.h"
@@ -33,16 +34,7 @@ namespace kc::essai_services_parametres {
 
 using essai_services::Refus;
 
-// A service whose connected user administers the data server or not.
-template <class S>
-class TAvecAdministrateur : public S {
- public:
-  using S::S;
-  const bool* Administrateur = nullptr;
-
- protected:
-  bool AdministreServeurCourant() override { return Administrateur && *Administrateur; }
-};
+using essai_services::TAvecAdministrateur;
 
 // Counts the occupation-cache notices it receives.
 class TEcouteurOccupation : public TImplemente<TObjetInterfacable, INotifCacheOccupationRessources> {
