@@ -27,6 +27,7 @@
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceMotifAnnulation.h"
 #include "services/ServiceParametres.h"
+#include "services/ServiceParametresTemps.h"
 #include "services/ServicePonderation.h"
 #include "services/ServiceSite.h"
 #include "services/ServicesCoutsRegroupements.h"
@@ -150,6 +151,8 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceParametresStatutProfesseur::IID,
        [](IInterface* s) { return dynamic_cast<TServiceParametresStatutProfesseur*>(s) != nullptr; }},
       {IServiceCalendrier::IID, [](IInterface* s) { return dynamic_cast<TServiceCalendrier*>(s) != nullptr; }},
+      {IServiceParametresTemps::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceParametresTemps*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
