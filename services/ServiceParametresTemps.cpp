@@ -497,11 +497,14 @@ void TServiceParametresTemps::RepartirPeriodesNotation() {
   TXiPeriodeNotation* periodes = b->XiPeriodeNotation();
   const std::vector<uint32_t> toutes = periodes->GetNumerosArticles();
   if (toutes.empty()) return;
-  Intf<IServicePeriodeNotation> service = Requis<IServicePeriodeNotation>(b, "IServicePeriodeNotation");
-  for (uint32_t p : toutes) {
-    service->ModifierDateDebut(p, TDateTime());
-    service->ModifierDateFin(p, TDateTime());
-  }
+  // Every period's dates unset at once: through the period service, a
+  // start of 0 beside the end still set would overlap the calendar's other
+  // periods and be refused.
+  for (uint32_t p : toutes)
+    ModifierArticle(*periodes, p, false, [](TypePeriodeNotation& x) {
+      x.DateDebut = TDateTime();
+      x.DateFin = TDateTime();
+    });
   const double premiere = b->ParametresTemps()->GetPremiereDate().Valeur();
   for (uint32_t c : b->XiCalendrierNotation()->GetNumerosArticles()) {
     const std::vector<uint32_t> duCalendrier = periodes->GetPeriodesDuCalendrier(c);
@@ -518,7 +521,7 @@ void TServiceParametresTemps::RepartirPeriodesNotation() {
       debut += jours + 1;
     }
   }
-  service->CloturerPeriodesEcoulees();
+  Requis<IServicePeriodeNotation>(b, "IServicePeriodeNotation")->CloturerPeriodesEcoulees();
 }
 
 void TServiceParametresTemps::ViderCoursEtStages(bool ADepositionnerCours, bool ASupprimerCoursEtService,

@@ -123,6 +123,9 @@ class ParametresTemps : public essai_services::RacineDesServices {
     Service<TServicesNotationEssai>();
     Service<TServiceModuleNotation>();
     P = Racine->ParametresTemps();
+    // The block keeps its rollback copy in the transactions, as a network
+    // base binds it.
+    P->SetBaseTrans(Transactions.get());
     P->SetPremiereDate(TDateTime(kLundi));
     P->SetDomaineVerrouillage(DomaineVide);
     P->SetClotureAutomatique(false);
@@ -130,6 +133,7 @@ class ParametresTemps : public essai_services::RacineDesServices {
     Prof = Ressource(TypeGenreRessource::Professeur, "Prof");
   }
   void TearDown() override {
+    P->SetBaseTrans(nullptr);
     TSetupBaseXi::ChangerListeProxies(*Racine, nullptr);
     RacineDesServices::TearDown();
   }
@@ -305,8 +309,7 @@ class ParametresTemps : public essai_services::RacineDesServices {
 };
 
 TEST(DecalageSemaines, WeekSetsMoveBackAndLoseWhatLeavesTheYear) {
-  TypeDomaine tardives;  // weeks 53 to 55: stored, not weeks of the year
-  tardives.AjouterIntervalle(53, 55);
+  const TypeDomaine tardives(uint64_t{7} << 53);  // weeks 53 to 55: stored, not weeks of the year
   const struct {
     TypeDomaine Domaine;
     int32_t N;
@@ -368,8 +371,14 @@ TEST_F(ParametresTemps, AShiftOfTwoWeeksMovesEveryWeekBasedDatum) {
   const uint32_t pere = PereDe({fils36, fils12, fils810});
   const uint32_t pereVide = PereDe({Cours(Semaines({2}), TypeParenteCours::CoursFils)});
 
+  TypeCopieUtilisateur copie;
+  Racine->XiCopieUtilisateur()->InitialiserArticle(copie);
+  copie.NoOriginal = 12;
+  copie.Nom = "Demandeur";
   TypeDemandeReservation d;
   Racine->XiDemandeReservation()->InitialiserArticle(d);
+  d.GenreDemandeur = TypeDemandeurDemandeReservation::ddrUtilisateur;
+  d.NumeroDemandeur = Racine->XiCopieUtilisateur()->Creer(copie);
   d.DomaineDemande = S(1, 2);
   const uint32_t demande12 = Racine->XiDemandeReservation()->Creer(d);
   d.DomaineDemande = S(4, 6);
@@ -621,6 +630,38 @@ TEST_F(ParametresTemps, ANewYearDeletesTheInternshipsWhenAsked) {
 
   EXPECT_FALSE(Existe(Racine->XiStage(), numeroStage));
   EXPECT_FALSE(Existe(Racine->XiDatesDeStage(), numeroDates));
+}
+
+// While the student service is not run, the enrolments' dates outside the
+// new year are cleared here; an enrolment ended before the new first date
+// needs that service, and nothing of the change remains.
+TEST_F(ParametresTemps, EnrolmentDatesOutsideTheYearAreCleared) {
+  const uint32_t classe = Ressource(TypeGenreRessource::Classe, "1A");
+  const auto inscrire = [&](uint32_t eleve, double entree, double sortie) {
+    TypeRelationRessourceEleve r{0, TypeGenreRessource::Classe, classe, eleve, TDateTime(entree), TDateTime(sortie)};
+    return Racine->XiRelationRessourceEleve()->Creer(r);
+  };
+  const uint32_t avant = inscrire(Eleve("A"), kLundi, kLundi + 500);
+  const uint32_t dedans = inscrire(Eleve("B"), kLundi + 40, kLundi + 100);
+  const uint32_t ouverte = inscrire(Eleve("C"), 0, 0);
+
+  ASSERT_EQ(Refus([&] { Decaler(4); }), "");
+  ASSERT_LT(P->GetDerniereDate(), TDateTime(kLundi + 500));
+  const auto dates = [&](uint32_t r) {
+    const TypeRelationRessourceEleve* x = Racine->XiRelationRessourceEleve()->Donnees(r);
+    return std::pair(x->DateEntree.Valeur(), x->DateSortie.Valeur());
+  };
+  EXPECT_EQ(dates(avant), std::pair(0.0, 0.0));
+  EXPECT_EQ(dates(dedans), std::pair(kLundi + 40, kLundi + 100));
+  EXPECT_EQ(dates(ouverte), std::pair(0.0, 0.0));
+
+  const uint32_t finie = inscrire(Eleve("D"), kLundi + 30, kLundi + 50);
+  const uint32_t absence = Absence(Eleve("E"), 3, 0, 4, 3);
+  EXPECT_EQ(Refus([&] { Temps->ModifierPremiereDate(TDateTime(kLundi + 28 + 70), 10, false, false, false); }),
+            "Service indisponible : IServiceEleve");
+  EXPECT_EQ(P->GetPremiereDate(), TDateTime(kLundi + 28));
+  EXPECT_TRUE(Existe(Racine->XiRelationRessourceEleve(), finie));
+  EXPECT_EQ(SemainesAbsence(absence), std::pair(3u, 4u));
 }
 
 TEST_F(ParametresTemps, ElapsedWeeksAreLockedUpToTheWeekBeforeToday) {
