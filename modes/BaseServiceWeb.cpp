@@ -79,6 +79,7 @@
 #include "services/ServiceMotifAnnulation.h"
 #include "services/ServiceNoteDEleve.h"
 #include "services/ServiceParametres.h"
+#include "services/ServiceParametresTemps.h"
 #include "services/ServicePeriode.h"
 #include "services/ServicePeriodeNotation.h"
 #include "services/ServicePonderation.h"
@@ -359,6 +360,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceParametresStatutProfesseur>(l, n, r);
        }},
+      {"TServiceParametresTemps",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceParametresTemps>(l, n, r); }},
       {"TServiceCalendrier",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCalendrier>(l, n, r); }},
       {"TServiceLibelleHeure",

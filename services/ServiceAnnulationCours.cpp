@@ -89,6 +89,12 @@ void TServiceAnnulationCours::ModifierMotifTableau(std::span<const uint32_t> ATa
 
 // --- deletion
 
+void SupprimerAnnulationEtRelations(TBaseXiKC* b, uint32_t ANumeroAnnulationCours) {
+  TXiRelationAnnulationCoursRessource* relations = b->XiRelationAnnulationCoursRessource();
+  for (uint32_t r : relations->GetRelationsDeAnnulation(ANumeroAnnulationCours)) relations->SupprimerArticle(r);
+  b->XiAnnulationCours()->SupprimerArticle(ANumeroAnnulationCours);
+}
+
 void TServiceAnnulationCours::Supprimer(uint32_t ANumeroAnnulationCours, const TypeDomaine& ADomaine) {
   TBaseXiKC* b = BaseXiKC();
   TXiAnnulationCours* annulations = b->XiAnnulationCours();
@@ -103,8 +109,7 @@ void TServiceAnnulationCours::Supprimer(uint32_t ANumeroAnnulationCours, const T
     if (supprimees.EstVide()) LeverResultat<TResultatBaseSuppressionElementImpossible>();
     const std::vector<uint32_t> liens = relations->GetRelationsDeAnnulation(ANumeroAnnulationCours);
     if (supprimees == a.DomaineAnnulation) {
-      for (uint32_t r : liens) relations->SupprimerArticle(r);
-      annulations->SupprimerArticle(ANumeroAnnulationCours);
+      SupprimerAnnulationEtRelations(b, ANumeroAnnulationCours);
       return;
     }
     const TypeDomaine restantes = a.DomaineAnnulation - supprimees;

@@ -60,4 +60,8 @@ class TServiceAnnulationCours : public TImplemente<TServiceKC, IServiceAnnulatio
   void ChangerMotif(uint32_t ANumeroAnnulationCours, uint32_t ANumeroMotif);
 };
 
+// The cancellation deleted with its resource relations, no check made (the
+// inside step of the services that remove cancellations of their own).
+void SupprimerAnnulationEtRelations(TBaseXiKC* ABase, uint32_t ANumeroAnnulationCours);
+
 }  // namespace kc

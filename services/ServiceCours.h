@@ -528,4 +528,9 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // --- regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
 };
 
+// The parent's DomainePotentiel and DomaineCours made the unions of its
+// children's, its NombreSemaines their sum; written (its relations are
+// left to MAJRelationsCoursPourPere).
+void ReconstruireDomainesPere(TBaseXiKC* ABase, uint32_t ANumeroPere);
+
 }  // namespace kc

@@ -129,8 +129,7 @@ void TServiceCours::SupprimerCoursDefinitivement(uint32_t ANumeroCours, bool AAu
 
 // --- parents
 
-void TServiceCours::MettreAJourDomainesPere(uint32_t ANumeroPere) {
-  TBaseXiKC* b = BaseXiKC();
+void ReconstruireDomainesPere(TBaseXiKC* b, uint32_t ANumeroPere) {
   TypeCours p;
   b->XiCours()->LireArticleExistant(ANumeroPere, p);
   p.DomainePotentiel.Vider();
@@ -144,6 +143,10 @@ void TServiceCours::MettreAJourDomainesPere(uint32_t ANumeroPere) {
     p.NombreSemaines += f->NombreSemaines;
   }
   b->XiCours()->Modifier(ANumeroPere, p);
+}
+
+void TServiceCours::MettreAJourDomainesPere(uint32_t ANumeroPere) {
+  ReconstruireDomainesPere(BaseXiKC(), ANumeroPere);
   MAJRelationsCoursPourPere(ANumeroPere);
 }
 

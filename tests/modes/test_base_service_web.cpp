@@ -27,6 +27,7 @@
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceMotifAnnulation.h"
 #include "services/ServiceParametres.h"
+#include "services/ServiceParametresTemps.h"
 #include "services/ServicePonderation.h"
 #include "services/ServiceProfesseur.h"
 #include "services/ServiceSite.h"
@@ -168,6 +169,8 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
        [](IInterface* s) { return dynamic_cast<TServiceRapportDImport*>(s) != nullptr; }},
       {IServiceSourceImportAuto::IID,
        [](IInterface* s) { return dynamic_cast<TServiceSourceImportAuto*>(s) != nullptr; }},
+      {IServiceParametresTemps::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceParametresTemps*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());

@@ -19,6 +19,7 @@
 #include "netbase/Commandes.h"
 #include "netbase/NetBaseKC.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "placement/InitialisationPlacement.h"
 #include "peer/DonneesBouclage.h"
 #include "peer/FixtureBouclage.h"
 #include "peer/OrdreEchoBouclage.h"
@@ -43,12 +44,16 @@ struct TDonneesConnectees {
   static constexpr uint32_t kIdentServeur = 9;
 
   // False when the folder, the fixture or the link cannot be set up.
-  // The units the peer's data and a client need (can run again).
+  // The units the peer's data and a client need (can run again). A client
+  // registers the refusals of the business services, as the web service
+  // does: an exception of a class it does not know, raised by a data server
+  // in another process, cannot be read back.
   static void Initialiser() {
     InitialiserUnitesCore();
     InitialiserUnitesModel();
     InitialiserUnitesNetBase();
     InitialiserUnitesClientServeur();
+    InitialiserUnitesPlacement();
     InitialiserUnitesBouclage();
     essai_net::TBaseNetEssai::Initialiser();
   }

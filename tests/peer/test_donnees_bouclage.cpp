@@ -51,6 +51,7 @@
 #include "model/TrajetsSites.h"
 #include "model/ParametresArchivage.h"
 #include "model/ParametresConfiguration.h"
+#include "model/ParametresTemps.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/GestionBaseUtilisateurs.h"
 #include "netbase/NetXi.h"
@@ -60,6 +61,7 @@
 #include "placement/ResultatOperationTableau.h"
 #include "platform/Zlib.h"
 #include "services/ServiceParametres.h"
+#include "services/ServiceParametresTemps.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/peer/SuperviseurConnecteEssai.h"
@@ -1264,6 +1266,47 @@ TEST_F(DonneesBouclageDroits, ArchivageReserveAuxAdministrateurs) {
   EXPECT_NE(Echec([&] { archivage->ModifierArchivageActif(true, !actif); }).find("Contexte d'appel incorrect"),
             std::string::npos);
   EXPECT_EQ(client->GetArchivageActif(), actif);
+}
+
+// The first date of the year is a setting of the whole base too: a user
+// who does not administer the data server is refused it, as the published
+// HTML file, nothing changing on either side; an administrator's shift of a
+// week returns once broadcast, the client's copy holding the new first date
+// and its courses one week back.
+TEST_F(DonneesBouclageDroits, PremiereDateReserveeAuxAdministrateurs) {
+  auto temps = base->GetService<IServiceParametresTemps>();
+  auto configuration = base->GetService<IServiceParametresConfiguration>();
+  ASSERT_TRUE(temps && configuration);
+  TParametresTemps* serveur = d.donnees->Base().BaseXiKC()->ParametresTemps();
+  TParametresTemps* client = copie.Xi->ParametresTemps();
+  ASSERT_TRUE(serveur && client);
+  const TDateTime avant = serveur->GetPremiereDate(), apres(avant.Valeur() + 7);
+  ASSERT_EQ(client->GetPremiereDate(), avant);
+  TXiCours* cours = copie.Xi->XiCours();
+  std::map<uint32_t, TypeDomaine> semaines;
+  for (uint32_t n : cours->GetNumerosArticles())
+    if (!cours->Donnees(n)->DomaineCours.EstVide()) semaines[n] = cours->Donnees(n)->DomaineCours;
+  ASSERT_FALSE(semaines.empty());
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
+  Connecte->Administrateur = false;
+  const std::function<void()> refuses[] = {
+      [&] { temps->ModifierPremiereDate(apres, 1, false, false, false); },
+      [&] { configuration->ModifierFichierRacineHTML(DossierHTMLProgramme() + "/autre/index.htm"); },
+  };
+  for (const auto& appel : refuses) EXPECT_EQ(Echec(appel), "Droits insuffisants");
+  EXPECT_EQ(serveur->GetPremiereDate(), avant);
+  EXPECT_EQ(client->GetPremiereDate(), avant);
+
+  Connecte->Administrateur = true;
+  EXPECT_EQ(Echec([&] { temps->ModifierPremiereDate(apres, 1, false, false, false); }), "");
+  EXPECT_EQ(serveur->GetPremiereDate(), apres);
+  EXPECT_EQ(client->GetPremiereDate(), apres);
+  for (const auto& [n, domaine] : semaines) {
+    const TypeCours* c = cours->Donnees(n);
+    const TypeDomaine attendu = DecalerDomaine(domaine, 1);
+    EXPECT_EQ(c ? c->DomaineCours.ToString() : "supprimé", attendu.EstVide() ? "supprimé" : attendu.ToString()) << n;
+  }
 }
 
 // The peer's base reaches its hourly costs and course groupings through the

@@ -9,6 +9,7 @@
 #include "tests/peer/ClientProgrammeEssai.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "clientserver/orders/NotificationsReseau.h"
 #include "core/rpc/ResultatBase.h"
 #include "model/ParametresConfiguration.h"
+#include "model/ParametresTemps.h"
 #include "model/Ressources.h"
 #include "model/services/Parametres_idl.h"
 #include "model/services/Ressource_idl.h"
+#include "placement/ResultatsBase.h"
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Essais.h"
 #include "tests/peer/DonneesBouclageEssai.h"
@@ -256,32 +259,46 @@ TEST_F(ProgrammeDonnees, SansUtilisateurLogueAucunAppel) {
 
 // A change of a parameter block is a setting of the whole base: the demo's
 // user (a modifying user, not an administrator of the data server) is
-// refused, and neither his copy nor the other logged client sees a change,
-// also after a restart. (The broadcast of an administrator's change is
-// DonneesBouclageDroits.ParametresChangesParCommandeMP.) The refusal is only
-// checked to happen: from a data server in another process it reaches this
-// client as "La réponse du processus distant a un format incorrect" rather
-// than as "Droits insuffisants", which the in-process test shows.
+// refused with the data server's own refusal, and neither his copy nor the
+// other logged client sees a change, also after a restart. (The broadcast
+// of an administrator's change is
+// DonneesBouclageDroits.ParametresChangesParCommandeMP.) The first date of
+// the year is refused the same way.
 TEST_F(ProgrammeDonnees, DeviseDesCoutsHorairesChangeeSurLeServeur) {
   ASSERT_NO_FATAL_FAILURE(Lancer());
   auto configuration = principal->base->GetService<IServiceParametresConfiguration>();
-  ASSERT_TRUE(configuration);
+  auto temps = principal->base->GetService<IServiceParametresTemps>();
+  ASSERT_TRUE(configuration && temps);
   TParametresConfiguration* copie = principal->copie.Xi->ParametresConfiguration();
   ASSERT_NE(copie, nullptr);
   const TypeDevise avant = copie->GetDeviseCoutHoraire();
   ASSERT_NE(avant, DCH_FrancSuisse);
+  const TDateTime premiere = principal->copie.Xi->ParametresTemps()->GetPremiereDate();
   const size_t depuisObservateur = observateur->trames.size();
-  std::string refus;
-  try {
-    configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse);
-  } catch (const std::exception& e) {
-    refus = e.what();
+  const std::function<void()> appels[] = {
+      [&] { configuration->ModifierDeviseCoutHoraire(DCH_FrancSuisse); },
+      [&] { temps->ModifierPremiereDate(TDateTime(premiere.Valeur() + 7), 1, false, false, false); },
+  };
+  for (const auto& appel : appels) {
+    std::string refus;
+    try {
+      appel();
+      ADD_FAILURE() << "accepté";
+    } catch (const EResultat& e) {
+      EXPECT_NE(dynamic_cast<TResultatBaseDroitsInsuffisants*>(e.Resultat().get()), nullptr);
+      refus = e.Message();
+    } catch (const std::exception& e) {
+      refus = e.what();
+    }
+    EXPECT_EQ(refus, "Droits insuffisants");
   }
-  EXPECT_FALSE(refus.empty());
   EXPECT_EQ(copie->GetDeviseCoutHoraire(), avant);
+  EXPECT_EQ(principal->copie.Xi->ParametresTemps()->GetPremiereDate(), premiere);
   EXPECT_EQ(NombreNotifications(observateur->TramesDepuis(depuisObservateur)), 0);
   configuration = nullptr;
+  temps = nullptr;
 
   ASSERT_NO_FATAL_FAILURE(Lancer({}, false));
   EXPECT_EQ(principal->copie.Xi->ParametresConfiguration()->GetDeviseCoutHoraire(), avant);
+  EXPECT_EQ(principal->copie.Xi->ParametresTemps()->GetPremiereDate(), premiere);
 }
