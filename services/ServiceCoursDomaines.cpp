@@ -265,10 +265,15 @@ bool TServiceCours::AppliquerModifExistence(uint32_t ANumeroCours, const TypePar
     if (replace) ANumeroResultat = ReplacerCours(courant, q, avant);
   }
 
-  // 6. The compaction, once the batch is closed.
+  // 6. The compaction, once the batch is closed. The parts a re-placement
+  // split off a fixed course keep their relations on their own weeks first.
   TypeCours r;
   if (!cours->LireArticle(ANumeroResultat, r) || r.ParenteCours == TypeParenteCours::CoursSimple) return true;
   const uint32_t pere = r.ParenteCours == TypeParenteCours::CoursFils ? parentes->GetCoursPere(ANumeroResultat) : 0;
+  if (replace && pere != 0 && cours->ArticleExiste(pere) && !cours->Donnees(pere)->CoursMobile) {
+    for (uint32_t f : parentes->GetCoursFils(pere)) RestreindreRelationsAuDomaineCours(f);
+    MAJRelationsCoursPourPere(pere);
+  }
   std::map<uint32_t, uint32_t> correspondances;
   uint32_t compacte = ANumeroResultat;
   CompacterCours(ANumeroResultat, compacte);

@@ -667,13 +667,16 @@ TEST_F(SuppressionCours, PartieDUnPereParSesFils) {
 
 TEST_F(SuppressionCours, SemainesVerrouilleesGardees) {
   // Weeks 1 and 2 locked: deleting weeks 1 to 10 of a course on them is a
-  // partial deletion; a course without locked weeks goes whole.
+  // partial deletion that leaves it those weeks (its teacher on them); a
+  // course without locked weeks goes whole.
   Racine()->ParametresTemps()->SetDomaineVerrouillage(Semaines(1, 2));
   const uint32_t tenu = CoursPlace(Semaines(1, 10));
+  Lier(tenu, Prof, Semaines(1, 10));
   const uint32_t libre = CoursPlace(Semaines(3, 10));
   EXPECT_EQ(Supprimer(tenu, Semaines(1, 10)), "");
   ASSERT_TRUE(Existe(tenu));
   EXPECT_EQ(Table()->Donnees(tenu)->DomaineCours, Semaines(1, 2));
+  EXPECT_EQ(Racine()->XiRelationCours()->GetDomaineRelation(tenu, Prof), Semaines(1, 2));
   EXPECT_EQ(Supprimer(libre, Semaines(1, 10)), "");
   EXPECT_FALSE(Existe(libre));
 }
