@@ -417,8 +417,6 @@ void TServiceCours::Permuter(uint32_t, uint32_t, const TypeDomaine&, const TypeD
 // subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
 
 // weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
-Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }
-Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
 
 // regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
 Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }
