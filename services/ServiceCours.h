@@ -499,12 +499,16 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
 
   // --- placing and course states (ServiceCoursPlacement.cpp)
   struct TypeDemandePlacement;
-  // The placing of ModifierPlace and ModifierPlaceReservation, in the
-  // caller's transaction: the place tested unless forced, the course placed
-  // by the engine, the part left outside deleted when asked, the resources
-  // of the course that carries the placing marked as modified.
+  // ModifierPlace and ModifierPlaceReservation: the user operation, one
+  // transaction, the course's protection and the right, the placing, the
+  // journal of the course that carries it.
   void PlacerCours(const TypeDemandePlacement& ADemande, uint32_t& ANumeroCoursDest,
                    uint32_t& ANumeroCoursHorsPlacement);
+  // The placing itself: the place tested unless forced, the course placed
+  // by the engine, the part left outside deleted when asked, the resources
+  // of the course that carries the placing marked as modified.
+  void PlacerDansLaTransaction(const TypeDemandePlacement& ADemande, uint32_t& ANumeroCoursDest,
+                               uint32_t& ANumeroCoursHorsPlacement);
   // The potential weeks of the course on which the place shows a holiday or
   // a hard symptom, and, unless the soft ones are forced, a soft symptom.
   TypeDomaine SemainesRefuseesALaPlace(const TypeDemandePlacement& ADemande);

@@ -69,6 +69,8 @@ struct TServiceCours::TypeDemandePlacement {
   TypeDomaine DomaineTraitement;
   TypeDomaine DomaineSelfGenantFixe;
   bool SupprimerHorsFraction = false;
+  // The booking right in place of the right to change courses.
+  bool Reservation = false;
 };
 
 TypeDomaine TServiceCours::SemainesRefuseesALaPlace(const TypeDemandePlacement& ADemande) {
@@ -83,16 +85,31 @@ TypeDomaine TServiceCours::SemainesRefuseesALaPlace(const TypeDemandePlacement& 
                &valeurs);
   // Nothing was evaluated: the course has no week to be placed on.
   if (!evaluationCours) return DomaineVide;
-  TDiagnosticPlaceCours diagnostic(DomainePlein, true);
-  evaluationCours->GetDiagnosticPlace(ADemande.Place, diagnostic, false);
+  std::unique_ptr<TDiagnosticPlace> diagnostic = evaluationCours->CreerDiagnosticPlace();
+  evaluationCours->GetDiagnosticPlace(ADemande.Place, *diagnostic, false);
   TypeSymptomes refusants = kSymptomesFeries + kSymptomesDurs;
   if (!ADemande.ForcerSurBleu) refusants = refusants + kSymptomesSouples;
   const TypeCours* c = b->XiCours()->Donnees(ADemande.Cours);
-  return c->DomainePotentiel * diagnostic.DomaineDesSymptomes(refusants);
+  return c->DomainePotentiel * diagnostic->DomaineDesSymptomes(refusants);
 }
 
 void TServiceCours::PlacerCours(const TypeDemandePlacement& ADemande, uint32_t& ANumeroCoursDest,
                                 uint32_t& ANumeroCoursHorsPlacement) {
+  ANumeroCoursDest = ANumeroCoursHorsPlacement = 0;
+  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TO::TO_CoursPlacement);
+  ExecuterEnTransaction([&] {
+    TBaseXiKC* b = BaseXiKC();
+    b->XiCours()->VerifierArticleExiste(ADemande.Cours);
+    if (AccesCoursInterdit(b, ADemande.Cours)) LeverResultat<TResultatBaseDroitsInsuffisants>();
+    if (ADemande.Reservation ? !PeutReserverLesSalles() : !PeutModifierLesCours())
+      LeverResultat<TResultatBaseDroitsInsuffisants>();
+    PlacerDansLaTransaction(ADemande, ANumeroCoursDest, ANumeroCoursHorsPlacement);
+    JournaliserCours(TO::TO_CoursPlacement, ANumeroCoursDest);
+  });
+}
+
+void TServiceCours::PlacerDansLaTransaction(const TypeDemandePlacement& ADemande, uint32_t& ANumeroCoursDest,
+                                            uint32_t& ANumeroCoursHorsPlacement) {
   TBaseXiKC* b = BaseXiKC();
   TXiCours* cours = b->XiCours();
   TGardeCurseur<TXiCours> curseur(cours);
@@ -139,21 +156,10 @@ void TServiceCours::ModifierPlace(uint32_t ANumeroCours, uint32_t& ANumeroCoursD
                                   bool APlacementSurJourFerie, bool ALeVerrouillageEstActif,
                                   const TypeDomaine& ADomaineTraitement, const TypeDomaine& ADomaineSelfGenantFixe,
                                   bool ASupprimerCoursHorsFraction) {
-  ANumeroCoursDest = ANumeroCoursHorsPlacement = 0;
-  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TO::TO_CoursPlacement);
-  ExecuterEnTransaction([&] {
-    BaseXiKC()->XiCours()->VerifierArticleExiste(ANumeroCours);
-    if (AccesCoursInterdit(BaseXiKC(), ANumeroCours)) LeverResultat<TResultatBaseDroitsInsuffisants>();
-    ExigerDroitModifierCours();
-    const TypeDemandePlacement demande{ANumeroCours,          APlace,
-                                       AEtat,                 ADomaine,
-                                       AForcerSurBleu,        AForcerSurRouge,
-                                       APlacementSurJourFerie, ALeVerrouillageEstActif,
-                                       ADomaineTraitement,    ADomaineSelfGenantFixe,
-                                       ASupprimerCoursHorsFraction};
-    PlacerCours(demande, ANumeroCoursDest, ANumeroCoursHorsPlacement);
-    JournaliserCours(TO::TO_CoursPlacement, ANumeroCoursDest);
-  });
+  PlacerCours({ANumeroCours, APlace, AEtat, ADomaine, AForcerSurBleu, AForcerSurRouge, APlacementSurJourFerie,
+               ALeVerrouillageEstActif, ADomaineTraitement, ADomaineSelfGenantFixe, ASupprimerCoursHorsFraction,
+               false},
+              ANumeroCoursDest, ANumeroCoursHorsPlacement);
 }
 
 void TServiceCours::ModifierPlaceReservation(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest,
@@ -163,23 +169,11 @@ void TServiceCours::ModifierPlaceReservation(uint32_t ANumeroCours, uint32_t& AN
                                              const TypeDomaine& ADomaineTraitement,
                                              const TypeDomaine& ADomaineSelfGenantFixe,
                                              bool ASupprimerCoursHorsFraction) {
-  ANumeroCoursDest = ANumeroCoursHorsPlacement = 0;
-  Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation(TO::TO_CoursPlacement);
-  ExecuterEnTransaction([&] {
-    BaseXiKC()->XiCours()->VerifierArticleExiste(ANumeroCours);
-    if (AccesCoursInterdit(BaseXiKC(), ANumeroCours)) LeverResultat<TResultatBaseDroitsInsuffisants>();
-    if (!PeutReserverLesSalles()) LeverResultat<TResultatBaseDroitsInsuffisants>();
-    // A booking places on what the soft symptoms allow, never on the hard
-    // ones.
-    const TypeDemandePlacement demande{ANumeroCours,          APlace,
-                                       AEtat,                 ADomaine,
-                                       true,                  false,
-                                       APlacementSurJourFerie, ALeVerrouillageEstActif,
-                                       ADomaineTraitement,    ADomaineSelfGenantFixe,
-                                       ASupprimerCoursHorsFraction};
-    PlacerCours(demande, ANumeroCoursDest, ANumeroCoursHorsPlacement);
-    JournaliserCours(TO::TO_CoursPlacement, ANumeroCoursDest);
-  });
+  // A booking places on what the soft symptoms allow, never on the hard
+  // ones.
+  PlacerCours({ANumeroCours, APlace, AEtat, ADomaine, true, false, APlacementSurJourFerie, ALeVerrouillageEstActif,
+               ADomaineTraitement, ADomaineSelfGenantFixe, ASupprimerCoursHorsFraction, true},
+              ANumeroCoursDest, ANumeroCoursHorsPlacement);
 }
 
 // --- taking courses off the grid
@@ -438,6 +432,8 @@ void TServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, cons
     if (AccesCoursInterdit(b, n)) LeverResultat<TResultatBaseDroitsInsuffisants>();
     return c;
   };
+  // A course is not swapped with itself.
+  if (ANumeroCours == ANumeroCours2) LeverResultat<TResultatBaseContexteIncorrect>();
   const TypeCours c1 = lire(ANumeroCours);
   const TypeCours c2 = lire(ANumeroCours2);
   ExigerDroitModifierCours();
