@@ -414,8 +414,6 @@ Intf<IResultat> TServiceCours::ModifierMatiereTableau(std::span<const uint32_t>,
 Intf<IResultat> TServiceCours::ModifierDureeTableau(std::span<const uint32_t>, int32_t, bool, bool, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierDureeTableau"); }
 
 // weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
-Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }
-Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
 
 // regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
 Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }
