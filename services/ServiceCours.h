@@ -530,9 +530,6 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   // A part taken off for a swap moved from its weeks AAnciennes to
   // ANouvelles; answers the course that stands for it afterwards.
   uint32_t ChangerSemainesPartie(uint32_t APartie, const TypeDomaine& AAnciennes, const TypeDomaine& ANouvelles);
-  // The week change of one course (the inside routine of the week-domain
-  // operations); answers the course that stands for it afterwards.
-  uint32_t ModifierDomainesDuCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParametres);
 
   // --- subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
 

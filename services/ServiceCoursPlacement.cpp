@@ -377,10 +377,6 @@ uint32_t TServiceCours::RetirerPourPermutation(uint32_t ANumeroCours, const Type
   return partie;
 }
 
-uint32_t TServiceCours::ModifierDomainesDuCours(uint32_t, const TypeParamModifExistenceCours&) {
-  NonDisponible("ModifierDomainesCours");
-}
-
 uint32_t TServiceCours::ChangerSemainesPartie(uint32_t APartie, const TypeDomaine& AAnciennes,
                                               const TypeDomaine& ANouvelles) {
   TBaseXiKC* b = BaseXiKC();
@@ -392,14 +388,17 @@ uint32_t TServiceCours::ChangerSemainesPartie(uint32_t APartie, const TypeDomain
   if (!c.CoursMobile) {
     q.DCAAjouter = ANouvelles;
     q.DCAEnlever = AAnciennes;
-    return ModifierDomainesDuCours(APartie, q);
+    uint32_t rendu = APartie;
+    ModifierDomainesCours(APartie, q, rendu, 0, false);
+    return rendu;
   }
   if ((c.DomainePotentiel * ANouvelles).EstVide()) {
     q.DPAAjouter = ANouvelles;
     q.DPAEnlever = AAnciennes;
     const uint32_t pere = b->RequetesCours()->GetCoursPere(APartie);
-    ModifierDomainesDuCours(pere != 0 ? pere : APartie, q);
-    return APartie;
+    uint32_t rendu = 0;
+    ModifierDomainesCours(pere != 0 ? pere : APartie, q, rendu, 0, false);
+    return pere != 0 ? APartie : rendu;
   }
   // A mobile part that may already go on the new weeks: only its
   // relations follow.
