@@ -498,6 +498,38 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   void PourCoursEtFils(uint32_t ANumeroCours, F&& AChanger);
 
   // --- placing and course states (ServiceCoursPlacement.cpp)
+  struct TypeDemandePlacement;
+  // ModifierPlace and ModifierPlaceReservation: the user operation, one
+  // transaction, the course's protection and the right, the placing, the
+  // journal of the course that carries it.
+  void PlacerCours(const TypeDemandePlacement& ADemande, uint32_t& ANumeroCoursDest,
+                   uint32_t& ANumeroCoursHorsPlacement);
+  // The placing itself: the place tested unless forced, the course placed
+  // by the engine, the part left outside deleted when asked, the resources
+  // of the course that carries the placing marked as modified.
+  void PlacerDansLaTransaction(const TypeDemandePlacement& ADemande, uint32_t& ANumeroCoursDest,
+                               uint32_t& ANumeroCoursHorsPlacement);
+  // The potential weeks of the course on which the place shows a holiday or
+  // a hard symptom, and, unless the soft ones are forced, a soft symptom.
+  TypeDomaine SemainesRefuseesALaPlace(const TypeDemandePlacement& ADemande);
+  // The state changes of the array operations: each course in its own
+  // transaction (a parent through its children), the output when given.
+  struct TypeTransitionEtat;
+  Intf<IResultat> ChangerEtatTableau(const TypeTransitionEtat& ATransition, std::span<const uint32_t> ATableauCours,
+                                     TCardinalDynArray* ATableauCoursDest, TypeOptionOperationTableau AOption);
+  void ChangerEtatCours(const TypeTransitionEtat& ATransition, uint32_t ANumeroCours);
+  // One course of DepositionnerTableau in its own transaction; answers the
+  // course that carries what was taken off.
+  uint32_t DepositionnerCours(uint32_t ANumeroCours, bool ALeVerrouillageEstActif,
+                              const TypeDomaine& ADomaineTraitement);
+  uint32_t DepositionnerSimpleOuFils(uint32_t ANumeroCours, bool ALeVerrouillageEstActif,
+                                     const TypeDomaine& ADomaineTraitement);
+  // A swapped course taken off its weeks ASemaines: the part taken off (its
+  // parent rebuilt when it is a child).
+  uint32_t RetirerPourPermutation(uint32_t ANumeroCours, const TypeDomaine& ASemaines);
+  // A part taken off for a swap moved from its weeks AAnciennes to
+  // ANouvelles; answers the course that stands for it afterwards.
+  uint32_t ChangerSemainesPartie(uint32_t APartie, const TypeDomaine& AAnciennes, const TypeDomaine& ANouvelles);
 
   // --- subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
   // A course without place (Place is the grid's number of places).
