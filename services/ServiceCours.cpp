@@ -428,9 +428,5 @@ Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>
 Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
 
 // regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
-Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }
-Intf<IResultat> TServiceCours::CreerAPartirAnnulationRetablirSeance(uint32_t, const TypeDomaine&, TypeEtatCours, bool, bool, uint32_t&) { NonDisponible("CreerAPartirAnnulationRetablirSeance"); }
-void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t>, bool, bool, bool, uint32_t&) { NonDisponible("RegrouperCoursSimpleDansCoursPere"); }
-void TServiceCours::RegrouperSimpleOuFilsDansPere(std::span<const uint32_t>, uint32_t&) { NonDisponible("RegrouperSimpleOuFilsDansPere"); }
 
 }  // namespace kc
