@@ -403,16 +403,6 @@ void TServiceCours::NonDisponible(const char* operation) {
 // compaction and splitting (ServiceCoursFractions.cpp)
 
 // placing and course states (ServiceCoursPlacement.cpp)
-void TServiceCours::ModifierPlace(uint32_t, uint32_t&, uint32_t&, int32_t, TypeEtatCours, const TypeDomaine&, bool, bool, bool, bool, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("ModifierPlace"); }
-void TServiceCours::ModifierPlaceReservation(uint32_t, uint32_t&, uint32_t&, int32_t, TypeEtatCours, const TypeDomaine&, bool, bool, const TypeDomaine&, const TypeDomaine&, bool) { NonDisponible("ModifierPlaceReservation"); }
-Intf<IResultat> TServiceCours::DepositionnerTableau(std::span<const uint32_t>, bool, const TypeDomaine&, uint32_t, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("DepositionnerTableau"); }
-Intf<IResultat> TServiceCours::RendreNonPlacableTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("RendreNonPlacableTableau"); }
-Intf<IResultat> TServiceCours::RendrePlacableTableau(std::span<const uint32_t>, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("RendrePlacableTableau"); }
-Intf<IResultat> TServiceCours::VerrouillerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("VerrouillerTableau"); }
-Intf<IResultat> TServiceCours::VerrouillerJauneTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("VerrouillerJauneTableau"); }
-Intf<IResultat> TServiceCours::DeverrouillerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("DeverrouillerTableau"); }
-Intf<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t, uint32_t&, uint32_t, uint32_t, const TypeDomaine&, int32_t, bool, bool, const TypeParametresDiagnostic&) { NonDisponible("RemplacerRessourcesEtModifierPlace"); }
-void TServiceCours::Permuter(uint32_t, uint32_t, const TypeDomaine&, const TypeDomaine&, uint32_t&, uint32_t&) { NonDisponible("Permuter"); }
 
 // subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
 void TServiceCours::AffecterCursus(uint32_t, uint32_t, uint32_t) { NonDisponible("AffecterCursus"); }

@@ -498,6 +498,37 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   void PourCoursEtFils(uint32_t ANumeroCours, F&& AChanger);
 
   // --- placing and course states (ServiceCoursPlacement.cpp)
+  struct TypeDemandePlacement;
+  // The placing of ModifierPlace and ModifierPlaceReservation, in the
+  // caller's transaction: the place tested unless forced, the course placed
+  // by the engine, the part left outside deleted when asked, the resources
+  // of the course that carries the placing marked as modified.
+  void PlacerCours(const TypeDemandePlacement& ADemande, uint32_t& ANumeroCoursDest,
+                   uint32_t& ANumeroCoursHorsPlacement);
+  // The potential weeks of the course on which the place shows a holiday or
+  // a hard symptom, and, unless the soft ones are forced, a soft symptom.
+  TypeDomaine SemainesRefuseesALaPlace(const TypeDemandePlacement& ADemande);
+  // The state changes of the array operations: each course in its own
+  // transaction (a parent through its children), the output when given.
+  struct TypeTransitionEtat;
+  Intf<IResultat> ChangerEtatTableau(const TypeTransitionEtat& ATransition, std::span<const uint32_t> ATableauCours,
+                                     TCardinalDynArray* ATableauCoursDest, TypeOptionOperationTableau AOption);
+  void ChangerEtatCours(const TypeTransitionEtat& ATransition, uint32_t ANumeroCours);
+  // One course of DepositionnerTableau in its own transaction; answers the
+  // course that carries what was taken off.
+  uint32_t DepositionnerCours(uint32_t ANumeroCours, bool ALeVerrouillageEstActif,
+                              const TypeDomaine& ADomaineTraitement);
+  uint32_t DepositionnerSimpleOuFils(uint32_t ANumeroCours, bool ALeVerrouillageEstActif,
+                                     const TypeDomaine& ADomaineTraitement);
+  // A swapped course taken off its weeks ASemaines: the part taken off (its
+  // parent rebuilt when it is a child).
+  uint32_t RetirerPourPermutation(uint32_t ANumeroCours, const TypeDomaine& ASemaines);
+  // A part taken off for a swap moved from its weeks AAnciennes to
+  // ANouvelles; answers the course that stands for it afterwards.
+  uint32_t ChangerSemainesPartie(uint32_t APartie, const TypeDomaine& AAnciennes, const TypeDomaine& ANouvelles);
+  // The week change of one course (the inside routine of the week-domain
+  // operations); answers the course that stands for it afterwards.
+  uint32_t ModifierDomainesDuCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParametres);
 
   // --- subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
 
