@@ -405,13 +405,6 @@ void TServiceCours::NonDisponible(const char* operation) {
 // placing and course states (ServiceCoursPlacement.cpp)
 
 // subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
-void TServiceCours::AffecterCursus(uint32_t, uint32_t, uint32_t) { NonDisponible("AffecterCursus"); }
-void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, const TypeDomaine&, bool, bool, bool) { NonDisponible("AppliquerModeleCours"); }
-void TServiceCours::ModifierCursus(uint32_t, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>) { NonDisponible("ModifierCursus"); }
-Intf<IResultat> TServiceCours::ModifierCursusTableau(std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, std::span<const uint32_t>, TypeOptionOperationTableau) { NonDisponible("ModifierCursusTableau"); }
-Intf<IResultat> TServiceCours::ModifierMatiereTableauPere(std::span<const uint32_t>, uint32_t, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableauPere"); }
-Intf<IResultat> TServiceCours::ModifierMatiereTableau(std::span<const uint32_t>, uint32_t, const TypeDomaine&, const TypeParametresDiagnostic&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierMatiereTableau"); }
-Intf<IResultat> TServiceCours::ModifierDureeTableau(std::span<const uint32_t>, int32_t, bool, bool, const TypeDomaine&, TCardinalDynArray&, TypeOptionOperationTableau) { NonDisponible("ModifierDureeTableau"); }
 
 // weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
 Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }

@@ -531,6 +531,25 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   uint32_t ModifierDomainesDuCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParametres);
 
   // --- subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
+  // A course without place (Place is the grid's number of places).
+  bool SansPlace(const TypeCours& ACours);
+  // The part of the course on the weeks (Fractionner taking all of them):
+  // the course itself when the split reports a failure.
+  uint32_t PartieDansSemaines(uint32_t ANumeroCours, const TypeDomaine& ASemaines);
+  // The subject given to a course that is not a parent on the weeks where
+  // it is free for it ("La modification demandée est inefficace sur le
+  // domaine" when that leaves none of the weeks that count); a mobile
+  // course without place takes it whole. Answers the course that took it.
+  uint32_t DonnerMatiere(uint32_t ANumeroCours, uint32_t ANumeroMatiere, const TypeDomaine& ASemaines,
+                         const TypeParametresDiagnostic& AParametresDiagnostic);
+  // A duration given to a course that is not a parent ("Contexte d'appel
+  // incorrect" for a parent): a placed course moves by ADecalage, and the
+  // resources of the course are marked as changed.
+  void DonnerDuree(uint32_t ANumeroCours, int32_t ADuree, int32_t ADecalage);
+  // One course of ModifierDureeTableau in its own transaction; answers the
+  // course that took the duration, as the compaction left it.
+  uint32_t ChangerDureeCours(uint32_t ANumeroCours, int32_t ADuree, bool AParLeHaut, bool AAutoriseSurIndisp,
+                             const TypeDomaine& ADomaineTraitement);
 
   // --- weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
 
