@@ -407,8 +407,6 @@ void TServiceCours::NonDisponible(const char* operation) {
 // subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
 
 // weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
-Intf<IResultat> TServiceCours::ModifierDomainesTableau(std::span<const uint32_t>, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomainesTableau"); }
-Intf<IResultat> TServiceCours::ModifierDomaineRessourceTableau(std::span<const uint32_t>, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { NonDisponible("ModifierDomaineRessourceTableau"); }
 
 // regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
 

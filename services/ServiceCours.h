@@ -552,6 +552,53 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
                              const TypeDomaine& ADomaineTraitement);
 
   // --- weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
+ protected:
+  // The change of the weeks of one course, in a transaction of its own under
+  // the user operation TO_CoursPeriode: refused ("Modification impossible")
+  // for parameters that change nothing or without the right to change
+  // courses; with AAvecHistorique the course weeks removed are cancelled
+  // under the reason first; a change the check refuses, or a re-placement
+  // that names no course, is "Erreur sur traitement comptabilisée dans les
+  // Echecs". ANumeroResultat: the course that stands for ANumeroCours
+  // afterwards, 0 when the change deleted it (every week gone). The partial
+  // deletion and the exchange of weeks come here too.
+  virtual void ModifierDomainesCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParametres,
+                                     uint32_t& ANumeroResultat, uint32_t ANumeroMotifAnnulation,
+                                     bool AAvecHistorique);
+  // The parameters a caller from outside may give: more than 999 weeks, or
+  // a place outside the grid other than its number of places (the former
+  // place), is "Contexte d'appel incorrect".
+  void VerifierParametresDomaines(const TypeParamModifExistenceCours& AParametres);
+  // The change on the course (no transaction of its own): checked, the
+  // course made cumulable or mobile when that is what it takes, taken off
+  // the grid when its course weeks grow, changed (a parent through its
+  // first child, a mobile child's brothers given or relieved of the weeks it
+  // takes or leaves), placed again, compacted. False when refused.
+  bool AppliquerModifExistence(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParametres,
+                               uint32_t& ANumeroResultat);
+  // The parameters applied to the record of one course (weeks, potential
+  // weeks, number of weeks), then, with AAvecRelations, to each of its
+  // relations (AjusterRelation, ARePlace passed on).
+  void AppliquerParametresAuCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParametres,
+                                  bool AAvecRelations, bool ARePlace);
+  // The weeks of one record: a potential domain, a number of weeks, course
+  // weeks (each empty or 0 for "unchanged"). A mobile course's course weeks
+  // count as weeks to take (kept as course weeks only when it is placed); a
+  // fixed course's become its potential weeks too.
+  static void AffecterDomainesCours(TypeCours& ACours, bool APlace, const TypeDomaine& ADomainePotentiel,
+                                    int32_t ANombreSemaines, const TypeDomaine& ADomaineCours);
+  // The change of resource ANumeroRessource's weeks in one simple or child
+  // course, in a transaction of its own: "Modification impossible" when
+  // nothing could be changed.
+  void ModifierDomaineRessource(uint32_t ANumeroRessource, uint32_t ANumeroCours,
+                                const TypeParamModifDomaineRessource& AParametres, bool AExterieur);
+
+ private:
+  struct TypeReplacement;
+  // The course (taken off the grid before the change) placed again as the
+  // parameters say; answers the course that carries the placement.
+  uint32_t ReplacerCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParametres,
+                         const TypeReplacement& AAvant);
 
   // --- regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
   // (RegrouperCoursSimpleDansCoursPere and RegrouperSimpleOuFilsDansPere,

@@ -17,6 +17,7 @@
 #include "model/DemandesReservation.h"
 #include "model/Familles.h"
 #include "model/Horloge.h"
+#include "model/OptionsOperationsCours.h"
 #include "model/Oraux.h"
 #include "model/ParametresTemps.h"
 #include "model/RelationsCours.h"
@@ -320,18 +321,25 @@ void TServiceCours::SupprimerPartieDuCours(uint32_t ANumeroCours, const TypeDoma
       return 0;
     return std::min(x.NombreSemaines, (x.DomainePotentiel - ADomaineTraitement).NombreSemaines());
   };
+  // The change of weeks that takes them off: nothing else asked, the former
+  // place kept.
+  TypeParamModifExistenceCours q;
+  Clear(q);
+  q.LeVerrouillageEstActif = ALeVerrouillageEstActif;
+  q.PlaceFutur = b->ParametresTemps()->GetNombrePlacesGrille();
   switch (c.ParenteCours) {
     case TypeParenteCours::CoursFils: {
-      const TypeDomaine dcAEnlever = c.DomaineCours * ADomaineTraitement;
-      const int32_t nb = nouvNbSeances(c);
-      if (dcAEnlever.EstVide() && (nb == 0 || nb == c.NombreSemaines))
+      q.DCAEnlever = c.DomaineCours * ADomaineTraitement;
+      q.NouvNbSeances = nouvNbSeances(c);
+      if (q.DCAEnlever.EstVide() && (q.NouvNbSeances == 0 || q.NouvNbSeances == c.NombreSemaines))
         LeverResultat<TResultatBaseAnnulationTraitementAvecErreur>();
       break;
     }
     case TypeParenteCours::CoursSimple: {
-      const TypeDomaine dcAEnlever = c.DomaineCours * ADomaineTraitement;
-      const TypeDomaine dpAEnlever = c.CoursMobile ? c.DomainePotentiel * ADomaineTraitement : TypeDomaine();
-      if (dcAEnlever.EstVide() && dpAEnlever.EstVide() && nouvNbSeances(c) == 0)
+      q.DCAEnlever = c.DomaineCours * ADomaineTraitement;
+      if (c.CoursMobile) q.DPAEnlever = c.DomainePotentiel * ADomaineTraitement;
+      q.NouvNbSeances = nouvNbSeances(c);
+      if (q.DCAEnlever.EstVide() && q.DPAEnlever.EstVide() && q.NouvNbSeances == 0)
         LeverResultat<TResultatBaseSuppressionElementImpossible>();
       break;
     }
@@ -352,12 +360,13 @@ void TServiceCours::SupprimerPartieDuCours(uint32_t ANumeroCours, const TypeDoma
         if (!ADepuisPere) PostEtape(ANumeroCours);
         return;
       }
+      q.DPAEnlever = p->DomainePotentiel * ADomaineTraitement;
       break;
     }
   }
-  // Taking weeks off a course is the week-domain change (reason and history
-  // passed on), not built yet.
-  NonDisponible("ModifierDomainesCours");
+  uint32_t reste = 0;
+  ModifierDomainesCours(ANumeroCours, q, reste, ANumeroMotifAnnulation, AAvecHistorique);
+  if (c.ParenteCours != TypeParenteCours::CoursSimple && !ADepuisPere && cours->ArticleExiste(reste)) PostEtape(reste);
 }
 
 // --- the operations

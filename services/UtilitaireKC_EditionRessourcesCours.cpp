@@ -57,18 +57,16 @@ class TTransactionAnnulee {
   Intf<ITransactionBase> FTransaction;
 };
 
-// The course as the base holds it now, evaluated at its place on ADomaine
-// with every kind of constraint; ADiagnostic made anew on those weeks.
-std::unique_ptr<TEvaluation> EvaluerALaPlace(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ADomaine,
-                                             TDiagnosticPlace& ADiagnostic) {
-  TypeCours cours;
-  ABaseXi->XiCours()->LireArticleExistant(ANumeroCours, cours);
+// The course as the base holds it now, evaluated at APlace on ADomaine with
+// every kind of constraint; ADiagnostic made anew on those weeks.
+std::unique_ptr<TEvaluation> EvaluerEnUnePlace(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, int32_t APlace,
+                                               const TypeDomaine& ADomaine, TDiagnosticPlace& ADiagnostic) {
   TParametresTemps* temps = ABaseXi->ParametresTemps();
   const int32_t parJour = temps->GetPlacesParJour();
   const int32_t nbJours = parJour > 0 ? temps->GetPlacesParSemaine() / parJour : 0;
   auto master = std::make_unique<TContexteMasterKC>(ABaseXi, nbJours, parJour, ADomaine, PonderationsParDefaut);
-  master->SetGrillePlaceUnique(cours.Place);
-  const TypeCoordGrille coord = master->PlaceEnCoord(cours.Place);
+  master->SetGrillePlaceUnique(APlace);
+  const TypeCoordGrille coord = master->PlaceEnCoord(APlace);
   std::unique_ptr<TEvaluation> evaluation;
   {
     std::unique_ptr<TEvaluateurCours> evaluateur = TEvaluateurCours::CreateComplet(ABaseXi, {}, {});
@@ -77,6 +75,14 @@ std::unique_ptr<TEvaluation> EvaluerALaPlace(TBaseXiKC* ABaseXi, uint32_t ANumer
   ADiagnostic.Create(ADomaine);
   evaluation->GetDiagnosticPlace(coord, ADiagnostic, false);
   return evaluation;
+}
+
+// The same at the course's own place.
+std::unique_ptr<TEvaluation> EvaluerALaPlace(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, const TypeDomaine& ADomaine,
+                                             TDiagnosticPlace& ADiagnostic) {
+  TypeCours cours;
+  ABaseXi->XiCours()->LireArticleExistant(ANumeroCours, cours);
+  return EvaluerEnUnePlace(ABaseXi, ANumeroCours, cours.Place, ADomaine, ADiagnostic);
 }
 
 bool CoursPlace(const TypeCours& ACours) {
@@ -92,6 +98,15 @@ std::unique_ptr<TEvaluation> TUtilitaireKCEditionRessourcesCours::EvaluerCours(T
                                                                                TDiagnosticPlace& ADiagnostic) {
   if (!ABaseXi->XiCours()->ArticleExiste(ANumeroCours)) return nullptr;
   return EvaluerALaPlace(ABaseXi, ANumeroCours, ADomaine, ADiagnostic);
+}
+
+std::unique_ptr<TEvaluation> TUtilitaireKCEditionRessourcesCours::EvaluerCoursALaPlace(TBaseXiKC* ABaseXi,
+                                                                                      uint32_t ANumeroCours,
+                                                                                      int32_t APlace,
+                                                                                      const TypeDomaine& ADomaine,
+                                                                                      TDiagnosticPlace& ADiagnostic) {
+  if (!ABaseXi->XiCours()->ArticleExiste(ANumeroCours)) return nullptr;
+  return EvaluerEnUnePlace(ABaseXi, ANumeroCours, APlace, ADomaine, ADiagnostic);
 }
 
 std::vector<uint32_t> TUtilitaireKCEditionRessourcesCours::RessourcesAjoutees(TBaseXiKC* ABaseXi,

@@ -31,6 +31,11 @@ class TUtilitaireKCEditionRessourcesCours {
   // missing course.
   static std::unique_ptr<TEvaluation> EvaluerCours(TBaseXiKC* ABaseXi, uint32_t ANumeroCours,
                                                    const TypeDomaine& ADomaine, TDiagnosticPlace& ADiagnostic);
+  // The course as it stands at place APlace, placed there or not (a course
+  // to place again); null for a missing course.
+  static std::unique_ptr<TEvaluation> EvaluerCoursALaPlace(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, int32_t APlace,
+                                                           const TypeDomaine& ADomaine,
+                                                           TDiagnosticPlace& ADiagnostic);
   // The course with resource ARessource on all weeks (and, for a grouping,
   // its members), the relation ANumeroRelationRemplacee (0: none) deleted.
   static std::unique_ptr<TEvaluation> EvaluerCoursAvecRessource(TBaseXiKC* ABaseXi, uint32_t ANumeroCours,

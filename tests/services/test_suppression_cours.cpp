@@ -3,7 +3,7 @@
 // with its cancellation and everything that referred to the course, a
 // booking service that cannot refuse the requests, a child's deletion
 // rebuilding its parent, a parent's deletion through its children, the
-// partial deletion not available yet, the array operation (numbers under
+// partial deletion through the change of weeks, the array operation (numbers under
 // the parent, the empty parent deleted after the loop, the batch closed on
 // every path, the journal after each deletion, the forcing of rights kept
 // for calls of this process) and the outright deletion.
@@ -58,7 +58,6 @@ using E = TypeEtatCours;
 const std::string kRefus = "Erreur(s) lors de la suppression d'un article";
 const std::string kImpossible = "Suppression impossible";
 const std::string kDroits = "Droits insuffisants";
-const std::string kNonDisponible = "Opération non disponible : ModifierDomainesCours";
 
 TypeDomaine Semaines(int de, int a) { return essai_domaines::Intervalle(de, a); }
 
@@ -614,23 +613,35 @@ TEST_F(SuppressionCours, MettreAJourDomainesPere) {
 // --- partial deletion
 
 TEST_F(SuppressionCours, SuppressionPartielle) {
-  const uint32_t cours = CoursPlace(Semaines(1, 10));
-  const uint32_t rel = Lier(cours, Prof, Semaines(1, 10));
+  // Some weeks of a course: they go from the course and its relation, the
+  // course stays at its place, and the history cancels those weeks; no week
+  // of the course there: refused, nothing changes.
   const struct {
     const char* nom;
     TypeDomaine semaines;
     std::string attendu;
+    TypeDomaine reste;
+    size_t annulations;
   } cas[] = {
-      {"une partie des semaines", Semaines(3, 4), kNonDisponible},
-      {"aucune semaine du cours", Semaines(20, 22), kRefus},
+      {"une partie des semaines", Semaines(3, 4), "", Semaines(1, 2) + Semaines(5, 10), 1},
+      {"aucune semaine du cours", Semaines(20, 22), kRefus, Semaines(1, 10), 0},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
+    const uint32_t cours = CoursPlace(Semaines(1, 10));
+    const uint32_t rel = Lier(cours, Prof, Semaines(1, 10));
+    const V avant = ToutesAnnulations();
     EXPECT_EQ(Supprimer(cours, c.semaines, true), c.attendu);
-    EXPECT_TRUE(Existe(cours));
-    EXPECT_EQ(Table()->Donnees(cours)->DomaineCours, Semaines(1, 10));
-    EXPECT_EQ(Racine()->XiRelationCours()->Donnees(rel)->DomaineRelation, Semaines(1, 10));
-    EXPECT_TRUE(ToutesAnnulations().empty());
+    ASSERT_TRUE(Existe(cours));
+    EXPECT_EQ(Table()->Donnees(cours)->DomaineCours, c.reste);
+    EXPECT_EQ(Table()->Donnees(cours)->NombreSemaines, c.reste.NombreSemaines());
+    EXPECT_EQ(Table()->Donnees(cours)->Place, 10);
+    EXPECT_EQ(Table()->Donnees(cours)->Etat, E::Pose);
+    EXPECT_EQ(Racine()->XiRelationCours()->Donnees(rel)->DomaineRelation, c.reste);
+    const V apres = ToutesAnnulations();
+    ASSERT_EQ(apres.size(), avant.size() + c.annulations);
+    if (c.annulations == 1)
+      EXPECT_EQ(Racine()->XiAnnulationCours()->Donnees(apres.back())->DomaineAnnulation, c.semaines);
   }
 }
 
@@ -660,8 +671,9 @@ TEST_F(SuppressionCours, SemainesVerrouilleesGardees) {
   Racine()->ParametresTemps()->SetDomaineVerrouillage(Semaines(1, 2));
   const uint32_t tenu = CoursPlace(Semaines(1, 10));
   const uint32_t libre = CoursPlace(Semaines(3, 10));
-  EXPECT_EQ(Supprimer(tenu, Semaines(1, 10)), kNonDisponible);
-  EXPECT_TRUE(Existe(tenu));
+  EXPECT_EQ(Supprimer(tenu, Semaines(1, 10)), "");
+  ASSERT_TRUE(Existe(tenu));
+  EXPECT_EQ(Table()->Donnees(tenu)->DomaineCours, Semaines(1, 2));
   EXPECT_EQ(Supprimer(libre, Semaines(1, 10)), "");
   EXPECT_FALSE(Existe(libre));
 }
