@@ -635,6 +635,9 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
   uint32_t CreerCoursDepuisAnnulation(uint32_t ANumeroAnnulation, const TypeDomaine& ASemaines);
   // The checks of a regrouping called from outside.
   void ExigerDroitsRegroupement(std::span<const uint32_t> ATableauCours, bool ACreation);
+  // Each child of a mobile parent given the parent's potential weeks, less
+  // the weeks of its placed brothers unless the parent is Superposable.
+  void DonnerDomainePotentielAuxFils(uint32_t ANumeroPere);
 };
 
 }  // namespace kc

@@ -58,6 +58,20 @@ void TServiceCours::ExigerDroitsRegroupement(std::span<const uint32_t> ATableauC
     if (AccesCoursInterdit(BaseXiKC(), c)) LeverResultat<TResultatBaseDroitsInsuffisants>();
 }
 
+void TServiceCours::DonnerDomainePotentielAuxFils(uint32_t ANumeroPere) {
+  TBaseXiKC* b = BaseXiKC();
+  TXiCours* cours = b->XiCours();
+  TypeCours p;
+  cours->LireArticleExistant(ANumeroPere, p);
+  if (!p.CoursMobile) return;
+  for (uint32_t f : b->XiRelationParenteCours()->GetCoursFils(ANumeroPere)) {
+    const TypeDomaine potentiel = p.Fractionnement == F::Superposable
+                                      ? p.DomainePotentiel
+                                      : p.DomainePotentiel - DomainePlaceDesCoursFreres(b, f);
+    ModifierArticle(*cours, f, false, [&](TypeCours& r) { r.DomainePotentiel = potentiel; });
+  }
+}
+
 // --- a new parent for simple courses
 
 void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t> ATableauCours, bool AEstVariable,
@@ -162,6 +176,10 @@ void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t> 
       CreerLienParente(b, pere, n);
     }
 
+    // A mobile family: each child's potential weeks as the family needs
+    // them (the parent's, less its placed brothers' weeks).
+    DonnerDomainePotentielAuxFils(pere);
+
     TCardinalDynArray compactes;
     const uint32_t tableau[] = {pere};
     CompacterTableau(tableau, compactes, OOT_ContinuerSiErreurRetourSucces);
@@ -212,15 +230,7 @@ void TServiceCours::RegrouperDansPere(std::span<const uint32_t> ATableauCours,
     }
 
     MettreAJourDomainesPere(pere);
-    TypeCours p;
-    cours->LireArticleExistant(pere, p);
-    if (p.CoursMobile)
-      for (uint32_t f : b->XiRelationParenteCours()->GetCoursFils(pere)) {
-        const TypeDomaine potentiel = p.Fractionnement == F::Superposable
-                                          ? p.DomainePotentiel
-                                          : p.DomainePotentiel - DomainePlaceDesCoursFreres(b, f);
-        ModifierArticle(*cours, f, false, [&](TypeCours& r) { r.DomainePotentiel = potentiel; });
-      }
+    DonnerDomainePotentielAuxFils(pere);
 
     std::map<uint32_t, uint32_t> fusions;
     uint32_t compacte = pere;

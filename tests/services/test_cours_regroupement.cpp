@@ -56,6 +56,7 @@ class TServiceRegroupementEssai : public TServiceCours {
   using TServiceCours::RegrouperDansPere;
 
   bool Modifier = true, Creer_ = true, Administrateur = false;
+  bool PoseReelle = false;  // the service's own placing, recorded too
   struct TypePose {
     uint32_t Cours;
     int32_t Place;
@@ -65,9 +66,17 @@ class TServiceRegroupementEssai : public TServiceCours {
   std::vector<TypePose> Poses;
 
   void ModifierPlace(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t& ANumeroCoursHorsPlacement,
-                     int32_t APlace, TypeEtatCours AEtat, const TypeDomaine& ADomaine, bool, bool, bool, bool,
-                     const TypeDomaine& ADomaineTraitement, const TypeDomaine&, bool) override {
+                     int32_t APlace, TypeEtatCours AEtat, const TypeDomaine& ADomaine, bool AForcerSurBleu,
+                     bool AForcerSurRouge, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif,
+                     const TypeDomaine& ADomaineTraitement, const TypeDomaine& ADomaineSelfGenantFixe,
+                     bool ASupprimerCoursHorsFraction) override {
     Poses.push_back({ANumeroCours, APlace, AEtat, ADomaine, ADomaineTraitement});
+    if (PoseReelle) {
+      TServiceCours::ModifierPlace(ANumeroCours, ANumeroCoursDest, ANumeroCoursHorsPlacement, APlace, AEtat, ADomaine,
+                                   AForcerSurBleu, AForcerSurRouge, APlacementSurJourFerie, ALeVerrouillageEstActif,
+                                   ADomaineTraitement, ADomaineSelfGenantFixe, ASupprimerCoursHorsFraction);
+      return;
+    }
     ModifierArticle(*BaseXiKC()->XiCours(), ANumeroCours, false, [&](TypeCours& c) {
       c.Place = APlace;
       c.Etat = AEtat;
@@ -283,23 +292,21 @@ TEST_F(CoursRegroupement, DeuxCoursIdentiquesDonnentUnCoursSimpleSurLeursSemaine
 }
 
 TEST_F(CoursRegroupement, CoursDifferentsRestentFilsDuNouveauPere) {
-  const uint32_t a = Simple(10, S(1, 3)), b = Simple(30, S(4, 6), E::APoser);
+  const uint32_t a = Simple(10, S(1, 3)), b = Simple(100, S(4, 6), E::APoser);
   Lier(b, Salle, S(4, 6));
-  ModifierCours(a, [](TypeCours& r) { r.Memo = "premier"; });
   uint32_t cree = 0;
-  Service->RegrouperCoursSimpleDansCoursPere(V{a, b}, true, false, true, cree);
+  Service->RegrouperCoursSimpleDansCoursPere(V{a, b}, true, false, false, cree);
   ASSERT_NE(cree, 0u);
   const TypeCours p = Lu(cree);
   EXPECT_EQ(p.ParenteCours, P::CoursPere);
   EXPECT_EQ(EnfantsDe(cree), (V{a, b}));
   EXPECT_EQ(p.DomainePotentiel, S(1, 6));
   EXPECT_EQ(p.NombreSemaines, 6);
-  EXPECT_EQ(p.Fractionnement, F::Superposable);
-  EXPECT_EQ(p.Memo, "premier");
+  EXPECT_EQ(p.Fractionnement, F::SansSuperposition);
   EXPECT_EQ(Ressources(cree), (std::map<uint32_t, TypeDomaine>{{Prof, S(1, 6)}, {Salle, S(4, 6)}}));
   for (uint32_t f : {a, b}) {
     EXPECT_EQ(Lu(f).ParenteCours, P::CoursFils);
-    EXPECT_EQ(Lu(f).Fractionnement, F::Superposable);
+    EXPECT_EQ(Lu(f).Fractionnement, F::SansSuperposition);
   }
   EXPECT_EQ(Lu(b).DomaineCours, S(4, 6));
 }
@@ -313,7 +320,10 @@ TEST_F(CoursRegroupement, NouveauPereMobileDonneSesSemainesAuxFilsNonPlaces) {
   EXPECT_TRUE(p.CoursMobile);
   EXPECT_EQ(Lu(a).DomaineCours, S(1, 3));  // placed: kept
   EXPECT_EQ(Lu(b).DomaineCours, DomaineVide);
-  EXPECT_EQ(Lu(b).DomainePotentiel, S(1, 6));
+  // The weeks of the family less those its placed brother takes.
+  EXPECT_EQ(Lu(b).DomainePotentiel, S(4, 6));
+  EXPECT_EQ(Lu(a).DomainePotentiel, S(1, 6));
+  EXPECT_EQ(p.DomaineCours, S(1, 3));
   EXPECT_TRUE(Lu(b).CoursMobile);
 }
 
@@ -342,7 +352,9 @@ TEST_F(CoursRegroupement, TroisCoursSimplesLePremierDevientPere) {
   const uint32_t l1 = cursus->Creer(cu);
   TypeRelationCoursCursus rc{0, a, l1, 0};
   coursCursus->Creer(rc);
-  Protection(b, TypeGenreAdministre::User, copie);
+  // Courses gathered share their access lists: the parent keeps its own.
+  const uint32_t martin = Copie("Martin");
+  for (uint32_t x : {a, b, c}) Protection(x, TypeGenreAdministre::User, martin);
   uint32_t pere = 0;
   Service->RegrouperSimpleOuFilsDansPere(V{c, a, b}, pere);
   ASSERT_EQ(pere, a);
@@ -362,6 +374,8 @@ TEST_F(CoursRegroupement, TroisCoursSimplesLePremierDevientPere) {
   EXPECT_TRUE(coursCursus->GetRelationsDuCours(a).empty());
   EXPECT_EQ(coursCursus->GetRelationsDuCours(copieDeA).size(), 1u);
   EXPECT_TRUE(protectionsCours->GetProtectionsDeCours(b).empty());
+  EXPECT_TRUE(protectionsCours->GetProtectionsDeCours(c).empty());
+  EXPECT_EQ(protectionsCours->GetProtectionsDeCours(a).size(), 1u);
   EXPECT_NE(std::find(Entrees.begin(), Entrees.end(), Entree(TO::TO_CoursFusion, a)), Entrees.end());
 }
 
@@ -657,6 +671,22 @@ TEST_F(CoursAnnulations, SeanceRetablieALaPlaceAnnuleeEtAnnulationRetiree) {
     EXPECT_EQ(Supprimees.front().first, annulation);
     EXPECT_EQ(Supprimees.front().second, S(14, 20));
   }
+}
+
+TEST_F(CoursAnnulations, SeanceRetablieParLeMoteurALaPlaceAnnulee) {
+  Service->PoseReelle = true;
+  const uint32_t annulation = Annulation(0, S(1, 3));
+  uint32_t c = 0;
+  EXPECT_EQ(Refus([&] { Service->CreerAPartirAnnulationRetablirSeance(annulation, S(1, 3), E::Pose, false, false, c); }),
+            "");
+  ASSERT_NE(c, 0u);
+  ASSERT_EQ(Service->Poses.size(), 1u);
+  const TypeCours r = Lu(c);
+  EXPECT_EQ(r.Place, 40);
+  EXPECT_EQ(r.Etat, E::Pose);
+  EXPECT_EQ(r.DomaineCours, S(1, 3));
+  EXPECT_EQ(Ressources(c), (std::map<uint32_t, TypeDomaine>{{Prof, S(1, 3)}}));
+  EXPECT_EQ(Supprimees, (std::vector<std::pair<uint32_t, TypeDomaine>>{{annulation, S(1, 3)}}));
 }
 
 TEST_F(CoursAnnulations, RefusDeRetirerLAnnulationDefaitLaSeanceRetablie) {
