@@ -409,9 +409,5 @@ void TServiceCours::NonDisponible(const char* operation) {
 // weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
 
 // regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
-Intf<IResultat> TServiceCours::CreerAPartirAnnulationSeanceRattrapage(uint32_t, const TypeDomaine&, uint32_t&) { NonDisponible("CreerAPartirAnnulationSeanceRattrapage"); }
-Intf<IResultat> TServiceCours::CreerAPartirAnnulationRetablirSeance(uint32_t, const TypeDomaine&, TypeEtatCours, bool, bool, uint32_t&) { NonDisponible("CreerAPartirAnnulationRetablirSeance"); }
-void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t>, bool, bool, bool, uint32_t&) { NonDisponible("RegrouperCoursSimpleDansCoursPere"); }
-void TServiceCours::RegrouperSimpleOuFilsDansPere(std::span<const uint32_t>, uint32_t&) { NonDisponible("RegrouperSimpleOuFilsDansPere"); }
 
 }  // namespace kc

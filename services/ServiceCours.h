@@ -605,6 +605,43 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
                          const TypeReplacement& AAvant);
 
   // --- regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
+  // (RegrouperCoursSimpleDansCoursPere and RegrouperSimpleOuFilsDansPere,
+  // called from outside, need PeutModifierCours, PeutCreerCours where a
+  // parent is made, and no course protected against the current user, else
+  // "Droits insuffisants"; inside calls ask nothing.)
+ protected:
+  // The courses gathered under one parent, in a transaction: their common
+  // parent, or else the first of them (ascending) made a parent with a copy
+  // of itself as first child; each simple course becomes a child; the
+  // parent rebuilt from its children, then compacted. A set the analysis
+  // refuses, an empty one or a family left inconsistent is "Modification
+  // impossible" (nothing changed, ANumeroPere 0). ACorrespondances, when
+  // given, is cleared and receives each course of the set that ends up a
+  // child (the first course: its copy) with the course it became after the
+  // compaction. ANumeroPere: the parent, or the simple course the family
+  // was compacted into.
+  virtual void RegrouperDansPere(std::span<const uint32_t> ATableauCours,
+                                 std::map<uint32_t, uint32_t>* ACorrespondances, uint32_t& ANumeroPere);
+  // Each protection record of ASource (of its parent for a child) created
+  // on ADestination, but a user protection naming ADestination's owner; a
+  // refused one is left out.
+  void CopierProtectionsCours(uint32_t ASource, uint32_t ADestination);
+  // The connected user administers the current data server (tests
+  // override it).
+  virtual bool AdministreServeurCourant();
+
+ private:
+  // The course made from the cancellation on the weeks ASemaines (within its
+  // cancelled weeks, less the locked weeks), with the cancellation's
+  // resources and fields, then, when the cancelled course still exists,
+  // its memo, roll-call flag and (for an administrator) protections, and
+  // gathered with it under one parent when that can be. Answers the course.
+  uint32_t CreerCoursDepuisAnnulation(uint32_t ANumeroAnnulation, const TypeDomaine& ASemaines);
+  // The checks of a regrouping called from outside.
+  void ExigerDroitsRegroupement(std::span<const uint32_t> ATableauCours, bool ACreation);
+  // Each child of a mobile parent given the parent's potential weeks, less
+  // the weeks of its placed brothers unless the parent is Superposable.
+  void DonnerDomainePotentielAuxFils(uint32_t ANumeroPere);
 };
 
 // The parent's DomainePotentiel and DomaineCours made the unions of its
