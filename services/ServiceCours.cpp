@@ -384,30 +384,4 @@ void TServiceCours::ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcce
   });
 }
 
-// --- compaction
-
-// --- operations not built yet
-
-void TServiceCours::NonDisponible(const char* operation) {
-  throw Exception(std::string("Opération non disponible : ") + operation);
-}
-
-// creation (ServiceCoursCreation.cpp)
-
-// duplication (ServiceCoursDuplication.cpp)
-
-// deletion (ServiceCoursSuppression.cpp)
-
-// resources (ServiceCoursRessources.cpp)
-
-// compaction and splitting (ServiceCoursFractions.cpp)
-
-// placing and course states (ServiceCoursPlacement.cpp)
-
-// subject, duration, curricula and course models (ServiceCoursMatiereDuree.cpp)
-
-// weeks of courses and of resources in courses (ServiceCoursDomaines.cpp)
-
-// regrouping and lessons from cancellations (ServiceCoursRegroupement.cpp)
-
 }  // namespace kc

@@ -156,8 +156,6 @@ class TServiceCours : public TImplemente<TServiceDonnee, IServiceCours> {
 
  protected:
   void DeclarerService() override;
-  // Raises "Opération non disponible : X" for an operation not built yet.
-  [[noreturn]] static void NonDisponible(const char* operation);
 
   // The right every change of a course asks (PeutModifierCours; tests
   // override it).

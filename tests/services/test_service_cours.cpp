@@ -483,11 +483,9 @@ TEST_F(ServiceCours, UnChangementDemandeSurUnPereVaASesFils) {
   }
 }
 
-TEST_F(ServiceCours, OperationsNonConstruitesLeDisent) {
+// A course that does not exist stands for itself, nothing merged.
+TEST_F(ServiceCours, CompactionDUnCoursAbsent) {
   uint32_t x = 0;
-  EXPECT_EQ(Refus([&] { S->RegrouperSimpleOuFilsDansPere(V{1, 2}, x); }),
-            "Opération non disponible : RegrouperSimpleOuFilsDansPere");
-  // A course that does not exist stands for itself, nothing merged.
   std::map<uint32_t, uint32_t> correspondances = {{1, 2}};
   S->TServiceCours::CompacterCours(7, x, &correspondances);
   EXPECT_EQ(x, 7u);
