@@ -17,6 +17,13 @@ namespace kc {
 
 namespace {
 
+// An empty identifier, set (a value never set does not unscramble).
+TypeLoginChiffre LoginVide() {
+  TypeLoginChiffre vide;
+  vide.SetValeurEnClair("");
+  return vide;
+}
+
 // The operations not built yet.
 [[noreturn]] void NonDisponible(const char* AOperation) {
   throw Exception(std::string("Opération non disponible : ") + AOperation);
@@ -445,7 +452,7 @@ void TServiceEleve::ModifierIdentifiantCAS(uint32_t ANumeroEleve, const TypeLogi
 Intf<IResultat> TServiceEleve::EffacerIdentifiantCASTableau(std::span<const uint32_t> ATableauEleves,
                                                             TypeOptionOperationTableau AOption) {
   return PourChaqueEleve(ATableauEleves, AOption,
-                         [&](uint32_t n) { ModifierIdentifiantCAS(n, TypeLoginChiffre()); });
+                         [&](uint32_t n) { ModifierIdentifiantCAS(n, LoginVide()); });
 }
 
 // --- enrolments and deletion: not available yet

@@ -10,6 +10,7 @@
 #include "model/Responsables.h"
 #include "model/services/Messagerie_idl.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "netbase/NetXi.h"
 #include "netbase/SerialisateursArticles.h"
 #include "placement/ResultatsBase.h"
 #include "services/OperationTableau.h"
@@ -18,13 +19,21 @@ namespace kc {
 
 namespace {
 
+// An empty identifier, set (a value never set does not unscramble).
+TypeLoginChiffre LoginVide() {
+  TypeLoginChiffre vide;
+  vide.SetValeurEnClair("");
+  return vide;
+}
+
 // A whole record travels through the table's network table: a data model
-// without network base (nothing calls it from another process) has none.
+// without network base (nothing calls it from another process), or a table
+// that has no network descriptor yet, has none.
 void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const char* operation, const char* parametre,
                              TXiClientServeur_* table) {
   Intf<IPersistanceXi> persistance;
   table->GetPersistance(persistance);
-  if (persistance) DefinirSerialisateurArticle(info, operation, parametre, table);
+  if (dynamic_cast<TNetXi*>(persistance.get())) DefinirSerialisateurArticle(info, operation, parametre, table);
 }
 
 // The references a guardian's record names that the service checks.
@@ -293,7 +302,7 @@ void TServiceResponsable::ModifierIdentifiantCAS(uint32_t ANumeroResponsable, co
 Intf<IResultat> TServiceResponsable::EffacerIdentifiantCASTableau(std::span<const uint32_t> ATableauResponsable,
                                                                   TypeOptionOperationTableau AOption) {
   return PourChaqueResponsable(ATableauResponsable, AOption,
-                               [&](uint32_t n) { ModifierIdentifiantCAS(n, TypeLoginChiffre()); });
+                               [&](uint32_t n) { ModifierIdentifiantCAS(n, LoginVide()); });
 }
 
 Intf<IResultat> TServiceResponsable::GenererAutomatiquementMotDePasseTableau(std::span<const uint32_t> ATableau,

@@ -10,6 +10,7 @@
 #include "model/ListesReference.h"
 #include "model/Stages.h"
 #include "model/services/Eleve_idl.h"
+#include "netbase/NetXi.h"
 #include "netbase/SerialisateursArticles.h"
 #include "placement/ResultatsBase.h"
 #include "services/OperationTableau.h"
@@ -39,12 +40,13 @@ void DeclarerNumerosListe(IInfoServiceInvocable& info, TXiClientServeur_* table,
 }
 
 // A whole record travels through the table's network table: a data model
-// without network base (nothing calls it from another process) has none.
+// without network base (nothing calls it from another process), or a table
+// that has no network descriptor yet, has none.
 void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const char* operation, const char* parametre,
                              TXiClientServeur_* table) {
   Intf<IPersistanceXi> persistance;
   table->GetPersistance(persistance);
-  if (persistance) DefinirSerialisateurArticle(info, operation, parametre, table);
+  if (dynamic_cast<TNetXi*>(persistance.get())) DefinirSerialisateurArticle(info, operation, parametre, table);
 }
 
 // The deletion of an entry that students may name: in one transaction,

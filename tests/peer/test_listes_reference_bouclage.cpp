@@ -82,6 +82,40 @@ TEST_F(ListesReferenceBouclage, ACountryAndAKinshipLinkCreatedByAClientReachItsC
   EXPECT_ANY_THROW(pays->Creer("islande", "Autre", "IX", numeroPays));
 }
 
+// On the data server, where their tables travel, the records of
+// professions, family situations and kinship links are declared as whole
+// articles, their numbers as numbers.
+TEST_F(ListesReferenceBouclage, TheServerDeclaresTheWholeRecordsOfTheTravellingLists) {
+  auto* liste = dynamic_cast<TListeProxiesServicesInvocables*>(Serveur().ListeProxies());
+  ASSERT_NE(liste, nullptr);
+  const struct {
+    TGUID Interface;
+    const char* Operation;
+    const char* Parametre;
+    bool Article;
+  } cas[] = {
+      {IServiceProfession::IID, "CreerSurModele", "AProfession", true},
+      {IServiceProfession::IID, "CreerSurModele", "ANumeroCree", false},
+      {IServiceSituation::IID, "CreerSurModele", "ASituation", true},
+      {IServiceLienParente::IID, "CreerSurModele", "ALienParente", true},
+      {IServiceLienParente::IID, "Modifier", "ALienParente", true},
+      {IServiceLienParente::IID, "Modifier", "ANumeroLienParente", false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.Operation) + "." + c.Parametre);
+    auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(liste->GetProxy(c.Interface).get());
+    ASSERT_NE(proxy, nullptr);
+    Intf<IInfoServiceInvocable> info = proxy->GetInfoService();
+    TInfoMethodeServiceInvocable* methode = nullptr;
+    for (int32_t m = 3; m < info->GetNombreMethodes(); ++m)
+      if (info->GetInfoMethodeDIndice(m)->FNom == c.Operation) methode = info->GetInfoMethodeDIndice(m);
+    ASSERT_NE(methode, nullptr);
+    ISerialisateurParametre* s = methode->GetInfoParametre(c.Parametre)->FSerialisateur.get();
+    EXPECT_EQ(dynamic_cast<TSerialisateurArticle*>(s) != nullptr, c.Article);
+    EXPECT_EQ(dynamic_cast<TSerialisateurNumeroArticle*>(s) != nullptr, !c.Article);
+  }
+}
+
 TEST_F(ListesReferenceBouclage, AStudentChangeFailsOnTheClient) {
   TXiEleve* eleves = Serveur().XiEleve();
   TypeEleve e;

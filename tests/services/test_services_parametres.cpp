@@ -17,6 +17,7 @@
 #include "clientserver/orders/AppelExterieur.h"
 #include "core/rpc/InvocateurMultiple.h"
 #include "model/ArithmetiqueNotes.h"
+#include "model/Familles.h"
 #include "model/MatieresPonderations.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParametresIndispoParDefaut.h"
