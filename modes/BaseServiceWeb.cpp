@@ -64,6 +64,7 @@
 #include "services/ServiceCours.h"
 #include "services/ServiceCursus.h"
 #include "services/ServiceDecision.h"
+#include "services/ServiceEleve.h"
 #include "services/ServiceIncompatibiliteMatieres.h"
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceDevoir.h"
@@ -87,6 +88,7 @@
 #include "services/ServiceOption.h"
 #include "services/ServiceOral.h"
 #include "services/ServicePartition.h"
+#include "services/ServiceResponsable.h"
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceSite.h"
@@ -96,6 +98,7 @@
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesCommuns.h"
 #include "services/ServicesLibelles.h"
+#include "services/ServicesListesReference.h"
 #include "services/ServicesHistoriqueModules.h"
 #include "services/ServicesHistoriqueNotation.h"
 
@@ -414,6 +417,36 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceStatutProfesseur",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceStatutProfesseur>(l, n, r); }},
       {"TServiceTD", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTD>(l, n, r); }},
+      {"TServiceEleve",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceEleve>(l, n, r); }},
+      {"TServiceResponsable",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceResponsable>(l, n, r); }},
+      {"TServiceRelationEleveResponsable",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceRelationEleveResponsable>(l, n, r); }},
+      {"TServiceAssurance",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAssurance>(l, n, r); }},
+      {"TServiceMutuelle",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMutuelle>(l, n, r); }},
+      {"TServiceMotifCotisation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMotifCotisation>(l, n, r); }},
+      {"TServiceModaliteAdmission",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModaliteAdmission>(l, n, r); }},
+      {"TServiceCivilite",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCivilite>(l, n, r); }},
+      {"TServiceAvantageEnNature",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAvantageEnNature>(l, n, r); }},
+      {"TServiceProfession",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProfession>(l, n, r); }},
+      {"TServiceSituation",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSituation>(l, n, r); }},
+      {"TServiceLienParente",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceLienParente>(l, n, r); }},
+      {"TServiceProvince",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProvince>(l, n, r); }},
+      {"TServicePays",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePays>(l, n, r); }},
+      {"TServiceLieu",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceLieu>(l, n, r); }},
       {"TServiceTypologieCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTypologieCours>(l, n, r); }},
   };

@@ -66,6 +66,28 @@ Intf<IResultat> ExecuterOperationTableau(TypeGenreOperationTableau genre, TXiCli
   return ResultatOperationTableau(*resultat, option);
 }
 
+// Runs `operation(numero)`, which answers a result, on each number: a null or
+// successful result counts as a success, another is the element's outcome
+// (a failure with that result as sub-result); answers the array result (or
+// null).
+template <class F>
+Intf<IResultat> ExecuterOperationTableauResultats(TypeGenreOperationTableau genre, TXiClientServeur_* table,
+                                                  std::span<const uint32_t> numeros,
+                                                  TypeOptionOperationTableau option, F&& operation) {
+  Intf<IEditionResultatOperationTableau> resultat = CreerResultatOperationTableau(genre, table);
+  for (uint32_t numero : numeros) {
+    Intf<IResultat> r;
+    try {
+      r = operation(numero);
+    } catch (const Exception& e) {
+      resultat->AjouterExceptionElement(e, numero, option);
+      continue;
+    }
+    resultat->AjouterResultatElement(r, numero, option);
+  }
+  return ResultatOperationTableau(*resultat, option);
+}
+
 // The all-or-nothing variant: under OOT_AnnulerSiErreur the loop runs in a
 // transaction of `service`, ended on the array result (a failure, or any
 // exception, rolls back every element); the other options as above.

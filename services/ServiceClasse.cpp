@@ -82,21 +82,8 @@ Intf<IResultat> TServiceClasse::ModifierClasse(uint32_t ANumeroClasse, F&& chang
 template <class F>
 Intf<IResultat> TServiceClasse::PourChaqueClasse(std::span<const uint32_t> ATableauClasses,
                                                  TypeOptionOperationTableau AOption, F&& operation) {
-  Intf<IEditionResultatOperationTableau> resultat =
-      CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, BaseXiKC()->XiRessource());
-  for (uint32_t classe : ATableauClasses) {
-    Intf<IResultat> r;
-    try {
-      r = operation(classe);
-    } catch (const Exception& e) {
-      resultat->AjouterExceptionElement(e, classe, AOption);
-      continue;
-    }
-    resultat->AjouterResultatElement(r, classe, AOption);
-  }
-  Intf<IResultat> r;
-  resultat->GetResultat(r, AOption);
-  return r;
+  return ExecuterOperationTableauResultats(TypeGenreOperationTableau::Modification, BaseXiKC()->XiRessource(),
+                                           ATableauClasses, AOption, std::forward<F>(operation));
 }
 
 Intf<IResultat> TServiceClasse::ModifierLiensSelonEleves(uint32_t ANumeroRessource, bool ALiensSelonEleves) {

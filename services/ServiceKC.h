@@ -25,10 +25,17 @@ namespace kc {
 class TBaseXiKC;
 class TNetBase;
 
+// A new result of class R, for an operation that answers a refusal
+// without raising it.
+template <class R>
+Intf<IResultat> NouveauResultat() {
+  return Intf<IResultat>(static_cast<IResultat*>(static_cast<TResultat*>(Nouveau<R>())));
+}
+
 // Raises a new result of class R (a refusal) as its exception.
 template <class R>
 [[noreturn]] void LeverResultat() {
-  Intf<IResultat> r(static_cast<IResultat*>(static_cast<TResultat*>(Nouveau<R>())));
+  Intf<IResultat> r = NouveauResultat<R>();
   r->CreerException()->Lever();
   throw Exception(r->GetMessage());  // not reached: Lever raises
 }

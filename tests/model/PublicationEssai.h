@@ -1,6 +1,7 @@
 #pragma once
 // The publication setting of generated password lengths, for the tests: a
-// category "Espace" holding the value "LongueurMotDePasse".
+// category "Espace" holding the value "LongueurMotDePasse" (changed in
+// place when it exists).
 
 #include <string>
 
@@ -10,6 +11,13 @@ namespace essai {
 
 inline void DefinirLongueurMotDePasse(kc::TXiPublicationSurInternet* pub, const std::string& valeur) {
   using namespace kc;
+  for (uint32_t n : pub->GetNumerosArticles()) {
+    TypePublicationSurInternet r = *pub->Donnees(n);
+    if (r.Nom != "LongueurMotDePasse") continue;
+    r.Valeur = valeur;
+    pub->Modifier(n, r);
+    return;
+  }
   TypePublicationSurInternet espace;
   pub->InitialiserArticle(espace);
   espace.Nom = "Espace";

@@ -36,6 +36,12 @@
 #include "services/ServicesCommuns.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesLibelles.h"
+#include "services/ServicesListesReference.h"
+#include "services/ServiceEleve.h"
+#include "services/ServiceResponsable.h"
+#include "model/services/Eleve_idl.h"
+#include "model/services/ListesReference_idl.h"
+#include "model/services/Responsable_idl.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/placement/RacineEssai.h"
@@ -171,6 +177,21 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
        [](IInterface* s) { return dynamic_cast<TServiceSourceImportAuto*>(s) != nullptr; }},
       {IServiceParametresTemps::IID,
        [](IInterface* s) { return dynamic_cast<TServiceParametresTemps*>(s) != nullptr; }},
+      {IServiceEleve::IID, [](IInterface* s) { return dynamic_cast<TServiceEleve*>(s) != nullptr; }},
+      {IServiceResponsable::IID, [](IInterface* s) { return dynamic_cast<TServiceResponsable*>(s) != nullptr; }},
+      {IServiceRelationEleveResponsable::IID, [](IInterface* s) { return dynamic_cast<TServiceRelationEleveResponsable*>(s) != nullptr; }},
+      {IServiceAssurance::IID, [](IInterface* s) { return dynamic_cast<TServiceAssurance*>(s) != nullptr; }},
+      {IServiceMutuelle::IID, [](IInterface* s) { return dynamic_cast<TServiceMutuelle*>(s) != nullptr; }},
+      {IServiceMotifCotisation::IID, [](IInterface* s) { return dynamic_cast<TServiceMotifCotisation*>(s) != nullptr; }},
+      {IServiceModaliteAdmission::IID, [](IInterface* s) { return dynamic_cast<TServiceModaliteAdmission*>(s) != nullptr; }},
+      {IServiceCivilite::IID, [](IInterface* s) { return dynamic_cast<TServiceCivilite*>(s) != nullptr; }},
+      {IServiceAvantageEnNature::IID, [](IInterface* s) { return dynamic_cast<TServiceAvantageEnNature*>(s) != nullptr; }},
+      {IServiceProfession::IID, [](IInterface* s) { return dynamic_cast<TServiceProfession*>(s) != nullptr; }},
+      {IServiceSituation::IID, [](IInterface* s) { return dynamic_cast<TServiceSituation*>(s) != nullptr; }},
+      {IServiceLienParente::IID, [](IInterface* s) { return dynamic_cast<TServiceLienParente*>(s) != nullptr; }},
+      {IServiceProvince::IID, [](IInterface* s) { return dynamic_cast<TServiceProvince*>(s) != nullptr; }},
+      {IServicePays::IID, [](IInterface* s) { return dynamic_cast<TServicePays*>(s) != nullptr; }},
+      {IServiceLieu::IID, [](IInterface* s) { return dynamic_cast<TServiceLieu*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
