@@ -11,7 +11,7 @@
 #include "model/Professeurs.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "placement/ResultatsBase.h"
-#include "services/OperationTableauResultats.h"
+#include "services/OperationTableau.h"
 #include "services/ServiceProfesseur.h"
 
 namespace kc {
