@@ -200,12 +200,18 @@ void TServiceParametresTemps::ModifierPremiereDate(TDateTime APremiereDate, int3
 void TServiceParametresTemps::SupprimerPromotionsHorsDates(TDateTime ADebut, TDateTime AFin) {
   TBaseXiKC* b = BaseXiKC();
   if (Intf<IServiceEleve> eleves = ServiceSiPresent<IServiceEleve>(b)) {
-    eleves->SupprimerPromotionsAffecteesHorsDate(ADebut, AFin);
-    return;
+    try {
+      eleves->SupprimerPromotionsAffecteesHorsDate(ADebut, AFin);
+      return;
+    } catch (const Exception& e) {
+      // The student service does not handle enrolments yet: it refuses
+      // before changing anything, and the tables' path below applies.
+      if (e.Message().rfind("Opération non disponible", 0) != 0) throw;
+    }
   }
-  // Without the student service: the dates outside the year are cleared
-  // here; the deletion of an ended enrolment (with its marks) is the
-  // student service's alone.
+  // Without the student service's enrolments: the dates outside the year
+  // are cleared here; the deletion of an ended enrolment (with its marks)
+  // is the student service's alone.
   TXiRelationRessourceEleve* inscriptions = b->XiRelationRessourceEleve();
   const TDateTime zero;
   for (uint32_t n : inscriptions->GetNumerosArticles()) {

@@ -61,12 +61,16 @@ class CoursBouclage : public testing::Test {
       preparer(c, i);
       IdentsCours.push_back(s.XiCours()->IdentDeNumero(s.XiCours()->Creer(c)));
     }
+    CompleterBaseServeur(s);
     essai::TelechargerBaseBouclage(*copie.Net);
     d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
     base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
     cours = base->GetService<IServiceCours>();
     ASSERT_TRUE(cours);
   }
+  // What a test adds to the peer's base after the courses, before the
+  // client downloads it.
+  virtual void CompleterBaseServeur(TBaseXiKC&) {}
   void TearDown() override {
     cours = nullptr;
     if (d.lien.interlocuteur) d.lien.interlocuteur->SetContexteSerialisation(nullptr);
