@@ -15,6 +15,7 @@
 #include "model/ParametresConfiguration.h"
 #include "model/PublicationSurInternet.h"
 #include "tests/model/PublicationEssai.h"
+#include "tests/services/CompteurEcrituresEssai.h"
 #include "tests/services/PersonnesEssai.h"
 
 using namespace kc;
@@ -25,16 +26,7 @@ namespace essai_eleves {
 
 const char* const kDroitsInsuffisants = "Droits insuffisants";
 
-// Counts the writes of a table.
-class TCompteurEcritures : public THookXi {
- public:
-  using THookXi::THookXi;
-  void ApresModification(uint32_t) override { ++Modifications; }
-  std::unique_ptr<TEtatHookXi> SauverEtat() override { return nullptr; }
-  void AnnulerEtat(TEtatHookXi*) override {}
-  void ValiderEtat(TEtatHookXi*) override {}
-  int Modifications = 0;
-};
+using kc::essai_services::TCompteurEcritures;
 
 class ServiceEleve : public Personnes {
  protected:

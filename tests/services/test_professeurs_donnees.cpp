@@ -10,6 +10,7 @@
 #include "model/FichiersExternes.h"
 #include "model/ListesReference.h"
 #include "model/ParametresTemps.h"
+#include "tests/services/CompteurEcrituresEssai.h"
 #include "tests/services/ProfesseursEssai.h"
 
 using namespace kc;
@@ -52,7 +53,8 @@ class DonneesProfesseurs : public essai_services::Professeurs {
 };
 
 // Each setter: the teacher checks, the extra check of its number when it
-// has one (0 allowed), the field written.
+// has one (0 allowed), the field written; the same value given again is
+// written again, but for the civility and the authorisation.
 TEST_F(DonneesProfesseurs, ChampsDuProfesseur) {
   const uint32_t lieu = Lieu("Lyon"), pays = Pays("FR"), province = Province("Rhône");
   using Op = std::function<void(IServiceProfesseur&, uint32_t, uint32_t)>;
@@ -110,11 +112,16 @@ TEST_F(DonneesProfesseurs, ChampsDuProfesseur) {
        [](const TypeRessource& r) { return std::to_string(r.NumeroAutorisation); }, 0, 0},
   };
   const uint32_t salle = Creer(G::Salle, "Salle");
+  auto& ecritures = Racine->XiRessource()->CreerHook<kc::essai_services::TCompteurEcritures>();
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const uint32_t n = Enseignant(c.nom);
     c.operation(*Prof, n, c.valeur);
     EXPECT_EQ(c.lire(R(n)), std::to_string(c.valeur));
+    ecritures.Modifications = 0;
+    c.operation(*Prof, n, c.valeur);
+    const std::string nom = c.nom;
+    EXPECT_EQ(ecritures.Modifications, nom == "Civilite" || nom == "Autorisation" ? 0 : 1);
     if (c.inconnu != 0) {
       EXPECT_EQ(Issue([&] { c.operation(*Prof, n, c.inconnu); }), "inexistant");
       EXPECT_EQ(c.lire(R(n)), std::to_string(c.valeur));
