@@ -209,8 +209,9 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
   liste.Vider();
 }
 
-// The course service's operations not built yet say so.
-TEST(ServicesLocauxKC, ACourseOperationNotBuiltYetSaysSo) {
+// The course service of the list is the built one: an operation reaches
+// its own checks (a course that does not exist), not a stand-in.
+TEST(ServicesLocauxKC, ACourseOperationReachesTheBuiltService) {
   InitialiserUnitesCore();
   InitialiserUnitesClientServeur();
   InitialiserUnitesPlacement();
@@ -224,7 +225,9 @@ TEST(ServicesLocauxKC, ACourseOperationNotBuiltYetSaysSo) {
     cours->Permuter(1, 2, TypeDomaine(), TypeDomaine(), a, b);
     ADD_FAILURE() << "Permuter ran";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Opération non disponible : Permuter");
+    EXPECT_FALSE(e.Message().empty());
+    EXPECT_EQ(e.Message().find("Opération non disponible"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Message().find("Service indisponible"), std::string::npos) << e.Message();
   }
   liste.Vider();
 }
