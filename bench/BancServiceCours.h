@@ -18,10 +18,14 @@ struct TBancServiceCours {
     Racine = essai_placement::NouvelleRacine();
     Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
+    // The placement reaches the course service (splits, compaction) through
+    // the base's list of services, as on a real root.
+    TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
     Service = Nouveau<TServiceCours>(&Liste, nullptr, Racine.get());
     Garde = Intf<IInterface>(Service->AsIInterface());
   }
   ~TBancServiceCours() {
+    TSetupBaseXi::ChangerListeProxies(*Racine, nullptr);
     Liste.Vider();
     Garde = nullptr;
     TSetupBaseXi::SetBaseTrans(*Racine, nullptr);
