@@ -395,6 +395,11 @@ const TTableKCFuzz kTablesKCSuite[] = {
     {"ANNULATIONCOURS", TypeVersion{10, 5, 0, 0}},
     // No older reader: an odd byte reads a 12.0.0.0 file.
     {"MODULENOTATIONHISTORIQUE", TypeVersion{12, 0, 0, 0}},
+    // The panels and the changed texts: no older reader either.
+    {"PANNEAULUMINEUX", TypeVersion{11, 0, 0, 0}},
+    {"INFOAFFICHEEPANNEAULUMINEUX", TypeVersion{11, 0, 0, 0}},
+    {"PANNEAULUMINEUXRESSOURCE", TypeVersion{11, 0, 0, 0}},
+    {"MODIFICATIONTRADUCTION", TypeVersion{11, 0, 0, 0}},
 };
 
 }  // namespace

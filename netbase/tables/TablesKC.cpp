@@ -27,6 +27,8 @@
 #include "netbase/tables/NetTableKC_Lieu.h"
 #include "netbase/tables/NetTableKC_LibelleClasse.h"
 #include "netbase/tables/NetTableKC_LiensPartie.h"
+#include "netbase/tables/NetTableKC_ModificationTraduction.h"
+#include "netbase/tables/NetTableKC_PanneauLumineux.h"
 #include "netbase/tables/NetTableKC_MaquetteBulletin.h"
 #include "netbase/tables/NetTableKC_MaquetteReleve.h"
 #include "netbase/tables/NetTableKC_LibelleMatiereCursus.h"
@@ -209,6 +211,10 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"MODALITEADMISSION", &TInstanciateurModaliteAdmission::Instancier},
       {"MOTIFCOTISATION", &TInstanciateurMotifCotisation::Instancier},
       {"MUTUELLE", &TInstanciateurMutuelle::Instancier},
+      {"PANNEAULUMINEUX", &TInstanciateurPanneauLumineux::Instancier},
+      {"INFOAFFICHEEPANNEAULUMINEUX", &TInstanciateurInfoAfficheePanneauLumineux::Instancier},
+      {"PANNEAULUMINEUXRESSOURCE", &TInstanciateurRelationPanneauLumineuxRessource::Instancier},
+      {"MODIFICATIONTRADUCTION", &TInstanciateurModificationTraduction::Instancier},
   };
   return entrees;
 }

@@ -21,6 +21,7 @@
 #include "model/Etablissements.h"
 #include "model/Familles.h"
 #include "model/HistoriqueNotes.h"
+#include "model/ImportsTraductions.h"
 #include "model/LiensNotation.h"
 #include "model/MaquettesBulletinReleve.h"
 #include "model/ModelesCours.h"
@@ -884,6 +885,43 @@ inline void RemplirTablesHistorique(TBaseXiTablesKC& b, const TReferences& r) {
   b.XiMoyenneHistorique()->Creer(moyenne);
 }
 
+// A panel of the user copy and an owner-less one, two lines of the first,
+// two resources of the first; two changed texts.
+inline void RemplirTablesPanneaux(TBaseXiKC& b, const TReferences& r) {
+  TypePanneauLumineux hall;
+  b.XiPanneauLumineux()->InitialiserArticle(hall);
+  hall.Nom = "Hall Est";
+  hall.NombreHeureAffiche = 4;
+  hall.IntervalleDefilement = 10;
+  hall.NaturedesCours = {TypeNatureCours::nc_Cours, TypeNatureCours::nc_CoursAnnule};
+  hall.Proprietaire = r.Copie;
+  hall.NomEtablissement = "Campus Nord";
+  hall.NomPage = "Cours du %d";
+  hall.Theme = TypeTheme::Azur;
+  hall.JeuxPolice = TypeJeuxCouleurPolice::jcp_TexteClairFondFonce;
+  hall.CoefPolice = 120;
+  hall.MemoAffiche = true;
+  hall.EstPublie = true;
+  const uint32_t panneau = b.XiPanneauLumineux()->Creer(hall);
+  TypePanneauLumineux accueil;
+  b.XiPanneauLumineux()->InitialiserArticle(accueil);
+  accueil.Nom = "Accueil";
+  accueil.Proprietaire = 0;
+  b.XiPanneauLumineux()->Creer(accueil);
+  TypeInfoAfficheePanneauLumineux salle{0, panneau, TypeGenreAffichePanneau::gap_Salle, 1, 0, true};
+  b.XiInfoAfficheePanneauLumineux()->Creer(salle);
+  TypeInfoAfficheePanneauLumineux type{0, panneau, TypeGenreAffichePanneau::gap_Type, 6, 0, false};
+  b.XiInfoAfficheePanneauLumineux()->Creer(type);
+  TypeRelationPanneauLumineuxRessource s{0, r.Salle, panneau};
+  b.XiRelationPanneauLumineuxRessource()->Creer(s);
+  TypeRelationPanneauLumineuxRessource p{0, r.Prof, panneau};
+  b.XiRelationPanneauLumineuxRessource()->Creer(p);
+  TypeModificationTraduction t1{0, "Salle", "Amphi"};
+  b.XiModificationTraduction()->Creer(t1);
+  TypeModificationTraduction t2{0, "Enseignant", "Intervenant"};
+  b.XiModificationTraduction()->Creer(t2);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -962,6 +1000,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   b.MotifsCotisation->Creer(cotisation);
   TypeModaliteAdmission admission{0, "Sur dossier"};
   b.ModalitesAdmission->Creer(admission);
+  RemplirTablesPanneaux(b, r);
 }
 
 // A table's section as the base file holds it.
