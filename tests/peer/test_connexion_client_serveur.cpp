@@ -331,6 +331,63 @@ TEST_F(ConnexionClientServeurEssai, AttenteSansReponseLimiteeDesactiveLaLiaison)
   EXPECT_FALSE(client->EnvoiSynchroneEnCours());
 }
 
+// The limit passes while a change is put off behind the waiting one: the
+// waiting one gets its unknown outcome, and the put-off one, run again, fails
+// at once without anything leaving (the link was deactivated) instead of
+// waiting a limit of its own. The messages kept running during the wait.
+TEST_F(ConnexionClientServeurEssai, LimiteDepasseeEchoueAussiLeChangementDiffere) {
+  Connecter();
+  client->SetDelaiMaxAttente(milliseconds(300));
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", TServeurDonneesBouclage::RetenirReponse());
+  auto premier = Ordre(1);
+  auto second = Ordre(2);
+  bool differe = false;
+  int messagesPendantLAttente = 0;
+  auto envoyerSecond = [&] {
+    TSuiviEnvois piece(true);
+    Intf<IResultat> r;
+    client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, second.get());
+  };
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  const uint64_t id = boucle.AjouterMinuterie(
+      milliseconds(1),
+      [&] {
+        if (!client->EnvoiSynchroneEnCours()) return;
+        ++messagesPendantLAttente;
+        if (differe) return;
+        try {
+          envoyerSecond();
+        } catch (const EEnvoiDiffere&) {
+          differe = true;
+        }
+      },
+      true);
+  try {
+    TSuiviEnvois piece(true);
+    Intf<IResultat> r;
+    client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, premier.get());
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const EIssueInconnue& e) {
+    EXPECT_EQ(e.Cause(), TCauseIssueInconnue::DelaiDepasse);
+  }
+  boucle.SupprimerMinuterie(id);
+  ASSERT_TRUE(differe) << "le second changement n'a pas été tenté pendant l'attente";
+  EXPECT_GT(messagesPendantLAttente, 1);
+  EXPECT_EQ(TSuiviEnvois::EnvoisEnAttente(), 0);
+  // Run again now that no send waits: it fails before anything leaves.
+  try {
+    envoyerSecond();
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const EIssueInconnue&) {
+    ADD_FAILURE() << "le second changement est parti et a attendu";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), kMsgPerteConnexion);
+  }
+  EXPECT_EQ(Arrives("TOrdreEssaiConnexion"), 1u);
+  EXPECT_FALSE(client->EnvoiSynchroneEnCours());
+  EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
+}
+
 TEST_F(ConnexionClientServeurEssai, FermetureParLeServeurPendantLAttente) {
   Connecter();
   serveur.DefinirCrochet("TOrdreEssaiConnexion", TServeurDonneesBouclage::FermerLaConnexion());

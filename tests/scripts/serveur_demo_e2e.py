@@ -19,6 +19,12 @@ CAS:
   attente   while a change waits for a stopped data server (SIGSTOP),
             reads and the WSDL are answered; a second change runs after
             the first once the data server goes on (SIGCONT);
+  delai     with a wait limit of a few seconds and every request on the
+            main thread (machine settings), while a change waits for a
+            stopped data server reads and the WSDL are answered; that change
+            and a second one sent during its wait both fault while the data
+            server is still stopped, a read meanwhile never hangs; once it
+            goes on, a change goes through again within 60 s;
   reprise   after a rename the data server is killed (SIGKILL): the next
             change faults; restarted on the same folder and port, within
             60 s the server connects, logs in and downloads the base again
@@ -59,14 +65,31 @@ def lire_lignes(flux, lignes, fin, motif):
     return None
 
 
+def reglages_machine(dossier, valeurs):
+    """Machine settings ({key: {name: integer}}) written before the demo
+    folder is made, in the settings root the data server gives both
+    programs (peer/DemoBouclage.cpp), which keeps them."""
+    d = os.path.join(dossier, "reglages", "machine")
+    os.makedirs(d)
+    lignes = ["KCREG\t1"]
+    for cle, noms in valeurs.items():
+        lignes.append("K\t" + cle)
+        lignes += ["V\t%s\tI\t%d" % (nom, v) for nom, v in noms.items()]
+    with open(os.path.join(d, "registre.conf"), "w") as f:
+        f.write("\n".join(lignes) + "\n")
+
+
 def lancer(script, build, dossier, env):
     e = dict(os.environ, KC_DEMO_SANS_CONSTRUCTION="1", KC_BUILD_DIR=build, **env)
     return subprocess.Popen([script, dossier], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                             env=e, start_new_session=True)
 
 
-def lancer_sans_client(script, build, dossier, temp):
-    """The run command with a demo client that only prints OK (in temp)."""
+def lancer_sans_client(script, build, dossier, temp, reglages=None):
+    """The run command with a demo client that only prints OK (in temp);
+    reglages: machine settings written first (reglages_machine)."""
+    if reglages:
+        reglages_machine(dossier, reglages)
     client = os.path.join(temp, "client")
     with open(client, "w") as f:
         f.write("#!/bin/sh\necho OK\n")
@@ -82,6 +105,12 @@ def arreter(p, sig):
         os.killpg(p.pid, signal.SIGKILL)
         raise
     return code
+
+
+def arreter_sigterm(p):
+    code = arreter(p, signal.SIGTERM)
+    if code != 0:
+        echec("code de sortie %d après SIGTERM" % code, p)
 
 
 def echec(message, p=None):
@@ -283,77 +312,143 @@ def cas_reprise(script, build, dossier):
             for trace in ("planning 1 lancé sur", "login : 0", "ordre réseau TCommandeDemanderFlux"):
                 if trace not in lu:
                     echec("le serveur de données relancé n'a pas vu « %s » :\n%s" % (trace, lu[-3000:]), p)
-            code = arreter(p, signal.SIGTERM)
-            if code != 0:
-                echec("code de sortie %d après SIGTERM" % code, p)
+            arreter_sigterm(p)
         finally:
             if pair is not None:
                 pair.kill()
                 pair.wait()
 
 
+def changements_pendant_arret(p, build, dossier, noms, pause, etat):
+    """The data server stopped (SIGSTOP; its pid in etat["arrete"] until it
+    goes on), two clients rename the first simple room to noms, each in a
+    thread, pause seconds apart; after each start a read must give the name
+    before and the WSDL must be served, both answered while the changes
+    wait. Returns the reading client, the room, the name before, the threads
+    and their results ("ok", "fault" or the exception)."""
+    import threading
+    from zeep.exceptions import Fault
+    demo = attendre_ok(p, dossier)
+    wsdl, salles = demo["wsdl"], demo["salles"]
+    lecteur = salles()
+    r = premiere_salle_simple(lecteur)
+    avant = lecteur.NomSalle(r)
+    # The changing clients made before the data server stops.
+    changeurs = [salles() for _ in noms]
+
+    binaire = os.path.join(build, "peer", "ServeurDonneesBouclage")
+    pid = pid_programme(p.pid, binaire)
+    if pid is None:
+        echec("serveur de données introuvable", p)
+    os.kill(pid, signal.SIGSTOP)
+    etat["arrete"] = pid
+    resultats = {}
+
+    def changer(i, nom):
+        try:
+            changeurs[i].ModifierNomSalle(r, nom)
+            resultats[i] = "ok"
+        except Fault:
+            resultats[i] = "fault"
+        except Exception as e:  # reported by the caller
+            resultats[i] = repr(e)
+    fils, lus, wsdl_servi = [], [], True
+    for i, nom in enumerate(noms):
+        fils.append(threading.Thread(target=changer, args=(i, nom)))
+        fils[-1].start()
+        time.sleep(pause)
+        lus.append(lecteur.NomSalle(r))
+        wsdl_servi = wsdl_servi and urllib.request.urlopen(wsdl, timeout=20).status == 200
+    if resultats:
+        echec("changement fini avant les lectures qui devaient se faire pendant son attente : %r" % resultats, p)
+    if any(lu != avant for lu in lus):
+        echec("noms lus pendant l'attente : %r au lieu de %r" % (lus, avant), p)
+    if not wsdl_servi:
+        echec("WSDL non servi pendant l'attente", p)
+    return {"lecteur": lecteur, "salle": r, "avant": avant, "fils": fils, "resultats": resultats,
+            "changeurs": changeurs}
+
+
 def cas_attente(script, build, dossier):
     """While a change waits for a data server that does not answer (SIGSTOP),
     reads and the WSDL document are answered; a second change waits its turn
     and runs after the first once the data server answers again."""
-    import threading
     with tempfile.TemporaryDirectory() as t:
         p = lancer_sans_client(script, build, dossier, t)
-        arrete = None
+        etat = {}
         try:
-            demo = attendre_ok(p, dossier)
-            wsdl, salles = demo["wsdl"], demo["salles"]
-            lecteur = salles()
-            r = premiere_salle_simple(lecteur)
-            avant = lecteur.NomSalle(r)
-            # Both changing clients made before the data server stops.
-            changeurs = [salles(), salles()]
-
-            binaire = os.path.join(build, "peer", "ServeurDonneesBouclage")
-            pid = pid_programme(p.pid, binaire)
-            if pid is None:
-                echec("serveur de données introuvable", p)
-            os.kill(pid, signal.SIGSTOP)
-            arrete = pid
-            resultats = {}
-
-            def changer(i, nom):
-                try:
-                    changeurs[i].ModifierNomSalle(r, nom)
-                    resultats[i] = "ok"
-                except Exception as e:  # reported below
-                    resultats[i] = repr(e)
-            premier = threading.Thread(target=changer, args=(0, "Attente 1"))
-            premier.start()
-            time.sleep(1)
-            # Reads and the document are answered while the change waits (the
-            # data server stays stopped until they are).
-            if lecteur.NomSalle(r) != avant:
-                echec("nom lu pendant l'attente : %r" % lecteur.NomSalle(r), p)
-            if urllib.request.urlopen(wsdl, timeout=20).status != 200:
-                echec("WSDL non servi pendant l'attente", p)
-            second = threading.Thread(target=changer, args=(1, "Attente 2"))
-            second.start()
-            time.sleep(1)
-            if lecteur.NomSalle(r) != avant:
-                echec("nom lu avec deux changements en attente : %r" % lecteur.NomSalle(r), p)
-            if resultats:
-                echec("changement répondu sans serveur de données : %r" % resultats, p)
-            os.kill(pid, signal.SIGCONT)
-            arrete = None
-            premier.join(60)
-            second.join(60)
-            if resultats != {0: "ok", 1: "ok"}:
-                echec("changements : %r" % resultats, p)
+            s = changements_pendant_arret(p, build, dossier, ("Attente 1", "Attente 2"), 1, etat)
+            os.kill(etat.pop("arrete"), signal.SIGCONT)
+            for f in s["fils"]:
+                f.join(60)
+            if s["resultats"] != {0: "ok", 1: "ok"}:
+                echec("changements : %r" % s["resultats"], p)
             # The second one ran after the first.
-            if lecteur.NomSalle(r) != "Attente 2":
-                echec("nom final %r" % lecteur.NomSalle(r), p)
-            code = arreter(p, signal.SIGTERM)
-            if code != 0:
-                echec("code de sortie %d après SIGTERM" % code, p)
+            nom = s["lecteur"].NomSalle(s["salle"])
+            if nom != "Attente 2":
+                echec("nom final %r" % nom, p)
+            arreter_sigterm(p)
         finally:
-            if arrete is not None:
-                os.kill(arrete, signal.SIGCONT)
+            if "arrete" in etat:
+                os.kill(etat["arrete"], signal.SIGCONT)
+
+
+def cas_delai(script, build, dossier):
+    """A change waiting for a stopped data server gets its fault at the wait
+    limit (a few seconds here), while reads and the WSDL are answered on the
+    main thread's inner pass (no request threads); a change sent during that
+    wait faults too while the data server is still stopped; a read
+    while the link is down never hangs; once the data server goes on, a change
+    goes through again."""
+    from zeep.exceptions import Fault
+    limite = 6
+    with tempfile.TemporaryDirectory() as t:
+        p = lancer_sans_client(script, build, dossier, t, {
+            "Software\\Norvel\\Kaleidochrone\\Connexion": {"Delai Max Attente": limite},
+            "Software\\Norvel\\Kaleidochrone\\Service web": {"FilsRequetes": 0},
+        })
+        etat = {}
+        try:
+            s = changements_pendant_arret(p, build, dossier, ("Délai 1", "Délai 2"), 0.5, etat)
+            lecteur, r, resultats = s["lecteur"], s["salle"], s["resultats"]
+            # Both fault while the data server is still stopped.
+            for f in s["fils"]:
+                f.join(60)
+            if any(f.is_alive() for f in s["fils"]):
+                echec("changement sans réponse 60 s après une limite de %d s : %r" % (limite, resultats), p)
+            if resultats.get(0) != "fault":
+                echec("premier changement : %r" % resultats.get(0), p)
+            if resultats.get(1) in (None, "ok"):
+                echec("second changement sans serveur de données : %r" % resultats.get(1), p)
+            # The link is down: a read is answered or refused, it never hangs.
+            try:
+                lecteur.NomSalle(r)
+            except Fault:
+                pass
+            except Exception as e:
+                if "timed out" in str(e).lower() or "timeout" in type(e).__name__.lower():
+                    echec("lecture sans réponse pendant la coupure : %r" % e, p)
+
+            os.kill(etat.pop("arrete"), signal.SIGCONT)
+            fin = time.monotonic() + 60
+            apres = "Délai après"
+            passe = False
+            while time.monotonic() < fin and not passe:
+                try:
+                    s["changeurs"][0].ModifierNomSalle(r, apres)
+                    passe = True
+                except (Fault, OSError):
+                    if p.poll() is not None:
+                        echec("le serveur s'est arrêté", p)
+                    time.sleep(1)
+            if not passe:
+                echec("aucun changement accepté 60 s après la reprise du serveur de données", p)
+            if lecteur.NomSalle(r) != apres:
+                echec("nom relu %r au lieu de %r" % (lecteur.NomSalle(r), apres), p)
+            arreter_sigterm(p)
+        finally:
+            if "arrete" in etat:
+                os.kill(etat["arrete"], signal.SIGCONT)
 
 
 def environnement_dossier(dossier):
@@ -478,7 +573,8 @@ def main():
     with tempfile.TemporaryDirectory() as dossier:
         dossier = os.path.join(dossier, "demo")
         {"demo": cas_demo, "instance": cas_instance, "arret": cas_arret,
-         "reprise": cas_reprise, "attente": cas_attente}[cas](script, build, dossier)
+         "reprise": cas_reprise, "attente": cas_attente,
+         "delai": cas_delai}[cas](script, build, dossier)
     print("ok")
 
 

@@ -31,6 +31,27 @@ Serveur NouveauServeur(std::string prefixe = "http://127.0.0.1:0/kc/") {
   return Serveur(Nouveau<TServeurEssai>(std::move(prefixe)));
 }
 
+// A TCP connection to the port on loopback; closed when refused.
+platform::TDescripteur ConnecterBouclage(uint16_t port) {
+  platform::TDescripteur d(::socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  if (::connect(d.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) d.Fermer();
+  return d;
+}
+
+// A GET sent on a connection of its own, kept open: closing the descriptor
+// is the client giving up.
+platform::TDescripteur EnvoyerGet(uint16_t port, const std::string& chemin) {
+  platform::TDescripteur d = ConnecterBouclage(port);
+  EXPECT_TRUE(d) << "connexion refusée";
+  const std::string requete = "GET " + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  EXPECT_EQ(::send(d.Get(), requete.data(), requete.size(), 0), static_cast<ssize_t>(requete.size()));
+  return d;
+}
+
 }  // namespace
 
 TEST(ServeurHttp, PrefixAndItsPath) {
@@ -391,14 +412,7 @@ TEST(ServeurHttp, ReadsAnsweredWhileAChangeWaitsOtherChangesPutOffInOrder) {
         EXPECT_TRUE(TournerBoucle([&] { return lecture->Termine(); }, 20s)) << "lecture non répondue";
         change2 = lancer("change2");
         change3 = lancer("change3");
-        parti = platform::TDescripteur(::socket(AF_INET, SOCK_STREAM, 0));
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        EXPECT_EQ(::connect(parti.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        const std::string requete = "GET /kc/change4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        EXPECT_EQ(::send(parti.Get(), requete.data(), requete.size(), 0), static_cast<ssize_t>(requete.size()));
+        parti = EnvoyerGet(port, "/kc/change4");
         EXPECT_TRUE(TournerBoucle([&] { return essais["/kc/change4"] == 1; }, 20s));
         parti = platform::TDescripteur();  // the client gives up
         // The listener sees the connection close on its own thread.
@@ -659,14 +673,10 @@ namespace {
 // A GET on loopback with "Connection: close", from the calling thread
 // (blocking); answers the whole response.
 std::string GetBloquant(uint16_t port, const std::string& chemin) {
-  platform::TDescripteur s(::socket(AF_INET, SOCK_STREAM, 0));
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
+  platform::TDescripteur s = ConnecterBouclage(port);
+  if (!s) return "(connexion refusée)";
   timeval delai{10, 0};
   ::setsockopt(s.Get(), SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
-  if (::connect(s.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return "(connexion refusée)";
   const std::string requete = "GET " + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
   if (::send(s.Get(), requete.data(), requete.size(), 0) != static_cast<ssize_t>(requete.size())) return "(envoi)";
   std::string r;
@@ -779,6 +789,65 @@ TEST(ServeurHttp, ChangesPutOffByRequestThreadsRunOnTheMainThreadInOrder) {
   EXPECT_EQ(change2->Sortie(), "fait /kc/change2 200");
   EXPECT_EQ(trace, (std::vector<std::string>{"/kc/change1", "/kc/change2"}));
   EXPECT_EQ(essaisSurFil.load(), 2);
+  s->SetActif(false);
+  EXPECT_EQ(s->Crees.load(), s->Liberes.load());
+}
+
+// With request threads, while a change waits on the main thread: a read is
+// answered on a thread, a change put off by a thread runs after the waiting
+// one, and a put-off change whose client left during the wait never runs (a
+// retry of it would otherwise apply it twice).
+TEST(ServeurHttp, RequestThreadsWhileAChangeWaitsReadAndPutOffDroppingTheClientThatLeft) {
+  Serveur s = NouveauServeur();
+  s->SetFilsRequetes(2);
+  const uint16_t port = s->Demarrer();
+  ASSERT_NE(port, 0);
+  std::vector<std::string> trace;  // main thread only
+  std::atomic<int> misDeCote{0};
+  std::unique_ptr<TProcessus> lecture, change3;
+  platform::TDescripteur parti;
+  auto curl = [&](const std::string& chemin) {
+    auto p = std::make_unique<TProcessus>(
+        std::vector<std::string>{"curl", "-sS", "--max-time", "20", "-w", " %{http_code}", s->Url(chemin)});
+    EXPECT_TRUE(p->Demarre());
+    return p;
+  };
+  s->SurRequete = [&](TEchangeServeurHttp& e) {
+    const std::string chemin = e.Requete().Chemin;
+    if (chemin == "/kc/lire") {
+      e.SetStatut(200, "OK");
+      e.SetCorpsReponse(platform::TPartageLectures::EnLecture() ? "lu sur un fil" : "lu", "text/plain");
+      return;
+    }
+    if (platform::TPartageLectures::EnLecture()) ++misDeCote;
+    TSuiviEnvois::DiffererSiAttente();  // put off on a thread, or behind a waiting send
+    trace.push_back(chemin);
+    if (chemin == "/kc/change1") {
+      const TSuiviEnvois::TAttente attente;
+      lecture = curl("lire");
+      EXPECT_TRUE(TournerBoucle([&] { return lecture->Termine(); }, 20s)) << "lecture non répondue";
+      EXPECT_EQ(lecture->Sortie(), "lu sur un fil 200");
+      // A change whose client gives up once a thread put it off.
+      parti = EnvoyerGet(port, "/kc/change2");
+      EXPECT_TRUE(TournerBoucle([&] { return misDeCote.load() == 2; }, 20s));
+      parti = platform::TDescripteur();
+      change3 = curl("change3");
+      EXPECT_TRUE(TournerBoucle([&] { return misDeCote.load() == 3; }, 20s));
+      // The I/O thread sees the connection close on its own.
+      TournerBoucle([] { return false; }, 500ms);
+      EXPECT_EQ(trace, std::vector<std::string>{"/kc/change1"}) << "un changement a couru pendant l'attente";
+    }
+    e.SetStatut(200, "OK");
+    e.SetCorpsReponse("fait " + chemin, "text/plain");
+  };
+  auto change1 = curl("change1");
+  ASSERT_TRUE(change1->AttendreEnTournant());
+  ASSERT_TRUE(change3 && change3->AttendreEnTournant());
+  EXPECT_EQ(change1->Sortie(), "fait /kc/change1 200");
+  EXPECT_EQ(change3->Sortie(), "fait /kc/change3 200");
+  TournerBoucle([&] { return s->RequetesDifferees() == 0; }, 5s);
+  EXPECT_EQ(trace, (std::vector<std::string>{"/kc/change1", "/kc/change3"}));
+  EXPECT_EQ(misDeCote.load(), 3);
   s->SetActif(false);
   EXPECT_EQ(s->Crees.load(), s->Liberes.load());
 }
