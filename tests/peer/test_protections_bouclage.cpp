@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clientserver/orders/ProxiesBaseCliente.h"
+#include "core/xi/TablesUtilisateurs.h"
 #include "model/AnnulationsCours.h"
 #include "model/Cours.h"
 #include "model/DisponibilitesRessources.h"
@@ -78,6 +79,13 @@ std::vector<std::pair<TypeGenreAdministre, std::string>> PartiesCours(TBaseXiKC&
   return Parties(b, b.XiProtectionCours(), &TypeProtectionCours::NumeroCours, cours);
 }
 
+// The peer's connected user: the users base's user of that number.
+class TUtilisateurNumero : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  uint32_t GetNumeroUtilisateur() override { return Numero; }
+  uint32_t Numero = 0;
+};
+
 class ProtectionsBouclage : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(d.Demarrer("protections-" + std::to_string(++numero) + "/")); }
@@ -86,6 +94,7 @@ class ProtectionsBouclage : public testing::Test {
     modeles = nullptr;
     cours = nullptr;
     d.lien.interlocuteur->SetContexteSerialisation(nullptr);
+    if (d.donnees) d.donnees->SetUtilisateurConnecteBase(nullptr);
     if (base) base->Vider();
     base.reset();
     if (d.lien.interlocuteur)
@@ -222,6 +231,14 @@ TEST_F(ProtectionsBouclage, RoomAccessRecordsAndUnavailabilityReachTheClientsCop
       copieClient = client.XiProtectionRessource()->Donnees(n)->Administre.NumeroAdministre;
   ASSERT_NE(copieClient, 0u);
   ASSERT_TRUE(PartiesSalle(client, salle).empty());
+  // The peer acts for the user of that copy, whom the reserved room admits.
+  Intf<TUtilisateurNumero> utilisateur(Nouveau<TUtilisateurNumero>());
+  const uint32_t copieServeur =
+      Serveur().XiCopieUtilisateur()->NumeroDeIdent(client.XiCopieUtilisateur()->IdentDeNumero(copieClient));
+  ASSERT_NE(copieServeur, 0u);
+  utilisateur->Numero = Serveur().XiCopieUtilisateur()->Donnees(copieServeur)->NoOriginal;
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(utilisateur.get())));
   ASSERT_TRUE(Zones(client, reservee).empty());
 
   // The reserved room keeps its one record; the other room gains one.

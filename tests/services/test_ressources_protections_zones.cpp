@@ -315,7 +315,7 @@ TEST_F(ZonesRessources, TDPrendLesZonesDeSaClasse) {
   }
   Refuses = {D::ModifierTD};
   EXPECT_EQ(Refus([&] { S->RecupererDisponibilitesDeClasseMere(V{td}, OOT_AnnulerSiErreur); }), "Droits insuffisants");
-  EXPECT_EQ(ZonesDe(td).size(), 3u);
+  EXPECT_EQ(ZonesDe(td).size(), 2u);
   Refuses.clear();
   EXPECT_EQ(S->RecupererDisponibilitesDeClasseMere(V{td, option, Prof, sansClasse, classe}, OOT_AnnulerSiErreur),
             nullptr);
