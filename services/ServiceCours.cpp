@@ -276,39 +276,6 @@ void TServiceCours::PostEtapeApresLot(std::span<const uint32_t> ATableauCours) {
 
 // --- protections
 
-namespace {
-
-using TGA = TypeGenreAutorisation;
-
-// An administrator or a consult-only party needs no protection.
-bool AutorisationSansProtection(TGA a) { return a == TGA::GA_Admin || a == TGA::GA_Consult; }
-
-// Whether a protection for the user copy or the group copy would be useless
-// (TResultatBaseAnnulationTraitementSansErreur): the reserved user, a party
-// that administers or only consults the current data server, a group copy
-// of no group. Without users base, only the group copy of no group.
-bool ProtectionInutile(TBaseXiKC* b, TypeGenreAdministre AGenre, uint32_t ANumero) {
-  Intf<IRechercheBaseUtilisateurs> base = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
-  if (AGenre == TypeGenreAdministre::User) {
-    TypeCopieUtilisateur copie;
-    b->XiCopieUtilisateur()->LireArticleExistant(ANumero, copie);
-    if (!base) return false;
-    TXiUtilisateur* utilisateurs = base->GetXiUtilisateur();
-    if (utilisateurs && copie.NoOriginal != 0 && copie.NoOriginal == utilisateurs->NumeroSuperviseur) return true;
-    TXiAffectationUtilisateur* affectations = base->GetXiAffectationUtilisateur();
-    return affectations &&
-           AutorisationSansProtection(affectations->GetAutorisationsUtilisateur(copie.NoOriginal, ServeurDonneesCourant()));
-  }
-  TypeCopieGroupeUtilisateur copie;
-  b->XiCopieGroupeUtilisateur()->LireArticleExistant(ANumero, copie);
-  if (copie.NoOriginal == 0) return true;
-  TXiGroupeUtilisateurs* groupes = base ? base->GetXiGroupeUtilisateurs() : nullptr;
-  const TypeGroupeUtilisateurs* groupe = groupes ? groupes->Donnees(copie.NoOriginal) : nullptr;
-  return groupe && AutorisationSansProtection(groupe->Autorisations);
-}
-
-}  // namespace
-
 void TServiceCours::ExigerDroitsProtection(uint32_t ANumeroCours) {
   ExigerDroitModifierCours();
   if (AccesCoursInterdit(BaseXiKC(), ANumeroCours)) LeverResultat<TResultatBaseDroitsInsuffisants>();

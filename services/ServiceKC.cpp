@@ -2,6 +2,10 @@
 
 #include "app/parametres/ParametresConnexion.h"
 #include "core/base/Exception.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/xi/TablesUtilisateurs.h"
+#include "model/Administres.h"
+#include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
 
 namespace kc {
@@ -23,6 +27,35 @@ bool AdministreServeurDonneesCourant(TBaseXiKC* racine) {
     return false;  // no users base: nobody administers the data server
   }
   return utilisateur->EstAdministrateurServeur(serveur);
+}
+
+namespace {
+
+using TGA = TypeGenreAutorisation;
+
+// An administrator or a consult-only party needs no protection.
+bool AutorisationSansProtection(TGA a) { return a == TGA::GA_Admin || a == TGA::GA_Consult; }
+
+}  // namespace
+
+bool ProtectionInutile(TBaseXiKC* b, TypeGenreAdministre AGenre, uint32_t ANumero) {
+  Intf<IRechercheBaseUtilisateurs> base = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
+  if (AGenre == TypeGenreAdministre::User) {
+    TypeCopieUtilisateur copie;
+    b->XiCopieUtilisateur()->LireArticleExistant(ANumero, copie);
+    if (!base) return false;
+    TXiUtilisateur* utilisateurs = base->GetXiUtilisateur();
+    if (utilisateurs && copie.NoOriginal != 0 && copie.NoOriginal == utilisateurs->NumeroSuperviseur) return true;
+    TXiAffectationUtilisateur* affectations = base->GetXiAffectationUtilisateur();
+    return affectations &&
+           AutorisationSansProtection(affectations->GetAutorisationsUtilisateur(copie.NoOriginal, ServeurDonneesCourant()));
+  }
+  TypeCopieGroupeUtilisateur copie;
+  b->XiCopieGroupeUtilisateur()->LireArticleExistant(ANumero, copie);
+  if (copie.NoOriginal == 0) return true;
+  TXiGroupeUtilisateurs* groupes = base ? base->GetXiGroupeUtilisateurs() : nullptr;
+  const TypeGroupeUtilisateurs* groupe = groupes ? groupes->Donnees(copie.NoOriginal) : nullptr;
+  return groupe && AutorisationSansProtection(groupe->Autorisations);
 }
 
 TJournalisationOperationCours* GetJournalisationOperationCours(TBaseXi* base) {

@@ -24,6 +24,7 @@ namespace kc {
 
 class TBaseXiKC;
 class TNetBase;
+enum class TypeGenreAdministre : uint8_t;
 
 // A new result of class R, for an operation that answers a refusal
 // without raising it.
@@ -66,6 +67,14 @@ void NotifierAbonnes(const TServiceBase& service, F&& notifier) {
 // The connected user of the root administers the current data server; false
 // without a connected user or without a users base.
 bool AdministreServeurDonneesCourant(TBaseXiKC* racine);
+
+// Whether an access record (of a course or a resource) for the user copy or
+// the group copy would be useless (TResultatBaseAnnulationTraitementSansErreur
+// for the caller): the users base's reserved user, a party that administers
+// or only consults the current data server, a group copy of no group.
+// Without users base, only the group copy of no group. A copy that does not
+// exist raises EExceptionArticleInexistant.
+bool ProtectionInutile(TBaseXiKC* racine, TypeGenreAdministre AGenre, uint32_t ANumero);
 
 // The tables a kind parameter of enumeration `genre` chooses by its ordinal,
 // as the root associates them (for DefinirSerialisateurNumeroEtGenreArticle);

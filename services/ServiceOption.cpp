@@ -1,11 +1,8 @@
 // The option service: creation of options in partitions.
 #include "services/ServiceOption.h"
 
-#include <vector>
-
 #include "model/BaseXiKC.h"
 #include "netbase/SerialisateursArticles.h"
-#include "services/OperationTableau.h"
 
 namespace kc {
 
@@ -32,18 +29,11 @@ Intf<IResultat> TServiceOption::CreerPourTableauPartition(const std::string& ACo
                                                           std::span<const uint32_t> ATableauPartition,
                                                           uint32_t AEffectif, TypeOptionOperationTableau AOption,
                                                           TCardinalDynArray& ANumerosCrees) {
-  ANumerosCrees.clear();
-  std::vector<uint32_t> crees;
-  // The elements are partitions: the result converts them on that table.
-  Intf<IResultat> r = ExecuterOperationTableauToutOuRien(
-      *this, TypeGenreOperationTableau::Modification, BaseXiKC()->XiPartition(), ATableauPartition, AOption,
-      [&](uint32_t partition) {
-        uint32_t cree = 0;
-        Creer(ACode, ANom, ACouleur, partition, AEffectif, cree);
-        crees.push_back(cree);
-      });
-  ANumerosCrees = std::move(crees);
-  return r;
+  return CreerPartiesPourTableauPartition(ATableauPartition, AOption, ANumerosCrees, [&](uint32_t partition) {
+    uint32_t cree = 0;
+    Creer(ACode, ANom, ACouleur, partition, AEffectif, cree);
+    return cree;
+  });
 }
 
 }  // namespace kc

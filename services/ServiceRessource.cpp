@@ -1,6 +1,7 @@
 // The operations that every kind of resource shares: creation, duplication,
 // automatic TD and options, field changes, logins and passwords, links
-// between parts, subjects and partitions.
+// between parts, subjects and partitions, access records, wishes and
+// unavailabilities.
 #include "services/ServiceRessource.h"
 
 #include <algorithm>
@@ -9,16 +10,19 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "clientserver/DroitsUtilisateurCourant.h"
+#include "clientserver/orders/AppelExterieur.h"
 #include "core/crypto/Codage.h"
 #include "model/AccesseursServices.h"
 #include "model/Authentifiants.h"
 #include "model/BaseXiKC.h"
+#include "model/DisponibilitesRessources.h"
 #include "model/Familles.h"
 #include "model/ListesReference.h"
 #include "model/ModelesCours.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParametresIndispoParDefaut.h"
 #include "model/ParametresTemps.h"
+#include "model/Protections.h"
 #include "model/PublicationSurInternet.h"
 #include "model/RequetesMatieres.h"
 #include "model/RequetesRessources.h"
@@ -79,11 +83,6 @@ std::string NumeroterCode(const std::string& modele, uint32_t n) {
   const size_t diese = modele.find("##");
   if (diese == std::string::npos) return modele;
   return modele.substr(0, diese) + DeuxChiffres(n) + modele.substr(diese + 2);
-}
-
-// The operations not built yet.
-[[noreturn]] void NonDisponible(const char* AOperation) {
-  throw Exception(std::string("Opération non disponible : ") + AOperation);
 }
 
 // The characters of generated passwords.
@@ -1387,7 +1386,7 @@ void TServiceRessourceDe<I>::RepartirTDDePartitionDansRegroupement(std::span<con
   rendre();
 }
 
-// --- deletion (refused) and operations not built yet
+// --- deletion (refused)
 
 template <class I>
 void TServiceRessourceDe<I>::Supprimer(uint32_t) {
@@ -1399,67 +1398,437 @@ Intf<IResultat> TServiceRessourceDe<I>::SupprimerTableau(std::span<const uint32_
 }
 
 template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::AjouterProtectionsAuTableau(std::span<const uint32_t>,
-                                                                    std::span<const uint32_t>,
-                                                                    std::span<const uint32_t>,
-                                                                    TypeOptionOperationTableau) {
-  NonDisponible("AjouterProtectionsAuTableau");
+Intf<IResultat> TServiceRessourceDe<I>::CreerPartiesPourTableauPartition(
+    std::span<const uint32_t> ATableauPartitions, TypeOptionOperationTableau AOption, TCardinalDynArray& ANumerosCrees,
+    const std::function<uint32_t(uint32_t)>& creer) {
+  ANumerosCrees.clear();
+  std::vector<uint32_t> crees;
+  // The elements are partitions: the result converts them on that table.
+  Intf<IResultat> r = ExecuterOperationTableauToutOuRien(*this, TypeGenreOperationTableau::Modification,
+                                                         this->BaseXiKC()->XiPartition(), ATableauPartitions, AOption,
+                                                         [&](uint32_t partition) { crees.push_back(creer(partition)); });
+  ANumerosCrees = std::move(crees);
+  return r;
 }
+
+// --- access records of protected resources
+
 template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, const TypeDomaine&,
-                                                                int32_t, int32_t, int32_t, int32_t,
-                                                                TypeResultatModificationDisponibilite&) {
-  NonDisponible("AjouterUneDisponibilite");
+void TServiceRessourceDe<I>::ExigerDroitsExterieurs(uint32_t ANumeroRessource) {
+  ExigerDroitModification(LireRessource(ANumeroRessource).Genre);
+  if (AccesSalleInterdit(this->BaseXiKC(), ANumeroRessource)) LeverResultat<TResultatBaseDroitsInsuffisants>();
 }
+
 template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::AjouterUneDisponibiliteAuTableau(std::span<const uint32_t>,
-                                                                         TypeGenreDisponibilite, const TypeDomaine&,
-                                                                         int32_t, int32_t, int32_t, int32_t, int32_t&,
-                                                                         int32_t&, int32_t&,
-                                                                         TypeOptionOperationTableau) {
-  NonDisponible("AjouterUneDisponibiliteAuTableau");
+void TServiceRessourceDe<I>::AjouterProtectionsRessource(uint32_t ANumeroRessource,
+                                                         std::span<const uint32_t> ATableauGroupes,
+                                                         std::span<const uint32_t> ATableauUsers, bool AExterieur) {
+  TBaseXiKC* b = this->BaseXiKC();
+  this->ExecuterEnTransaction([&] {
+    const TypeRessource r = LireRessource(ANumeroRessource);
+    if (AExterieur) ExigerDroitsExterieurs(ANumeroRessource);
+    TXiProtectionRessource* protections = b->XiProtectionRessource();
+    const auto ajouter = [&](TypeGenreAdministre genre, uint32_t administre) {
+      if (ProtectionInutile(b, genre, administre)) LeverResultat<TResultatBaseAnnulationTraitementSansErreur>();
+      const TypeAdministre partie{genre, administre};
+      // One record per resource and party.
+      if (ExisteAccesRessource(b, ANumeroRessource, partie)) return;
+      TypeProtectionRessource p;
+      protections->InitialiserArticle(p);
+      p.GenreRessource = r.Genre;
+      p.NumeroRessource = ANumeroRessource;
+      p.Administre = partie;
+      protections->Creer(p);
+    };
+    for (uint32_t g : ATableauGroupes) ajouter(TypeGenreAdministre::Grp, g);
+    for (uint32_t u : ATableauUsers) ajouter(TypeGenreAdministre::User, u);
+  });
 }
+
 template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::RecupererDisponibilitesDeClasseMere(std::span<const uint32_t>,
+Intf<IResultat> TServiceRessourceDe<I>::AjouterProtectionsAuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                    std::span<const uint32_t> ATableauGroupes,
+                                                                    std::span<const uint32_t> ATableauUsers,
+                                                                    TypeOptionOperationTableau AOption) {
+  const bool exterieur = AppelExterieur("AjouterProtectionsAuTableau");
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
+                                  ATableauRessources, AOption, [&](uint32_t n) {
+                                    AjouterProtectionsRessource(n, ATableauGroupes, ATableauUsers, exterieur);
+                                  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverProtectionsRessource(uint32_t ANumeroRessource,
+                                                                    std::span<const uint32_t> ATableauGroupes,
+                                                                    std::span<const uint32_t> ATableauUsers,
+                                                                    TypeOptionOperationTableau AOption,
+                                                                    bool AExterieur) {
+  TBaseXiKC* b = this->BaseXiKC();
+  return this->ExecuterEnTransactionAvecResultat([&] {
+    TXiProtectionRessource* protections = b->XiProtectionRessource();
+    Intf<IEditionResultatOperationTableau> resultat =
+        CreerResultatOperationTableau(TypeGenreOperationTableau::Modification, protections);
+    LireRessource(ANumeroRessource);
+    if (AExterieur) ExigerDroitsExterieurs(ANumeroRessource);
+    const auto enlever = [&](TypeGenreAdministre genre, uint32_t administre) {
+      try {
+        const uint32_t n = NumeroAccesRessource(b, ANumeroRessource, TypeAdministre{genre, administre});
+        if (n == 0) LeverResultat<TResultatBaseArticleInexistant>();
+        protections->SupprimerArticle(n);
+      } catch (const Exception& e) {
+        resultat->AjouterExceptionElement(e, 0, AOption);
+      }
+    };
+    for (uint32_t g : ATableauGroupes) enlever(TypeGenreAdministre::Grp, g);
+    for (uint32_t u : ATableauUsers) enlever(TypeGenreAdministre::User, u);
+    return ResultatOperationTableau(*resultat, AOption);
+  });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverProtections(uint32_t ANumeroRessource,
+                                                           std::span<const uint32_t> ATableauGroupes,
+                                                           std::span<const uint32_t> ATableauUsers,
+                                                           TypeOptionOperationTableau AOption) {
+  const bool exterieur = AppelExterieur("EnleverProtections");
+  return EnleverProtectionsRessource(ANumeroRessource, ATableauGroupes, ATableauUsers, AOption, exterieur);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverProtectionsAuTableau(std::span<const uint32_t> ATableauRessources,
+                                                                    std::span<const uint32_t> ATableauGroupes,
+                                                                    std::span<const uint32_t> ATableauUsers,
+                                                                    TypeOptionOperationTableau AOption) {
+  const bool exterieur = AppelExterieur("EnleverProtectionsAuTableau");
+  return ExecuterOperationTableauResultats(
+      TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(), ATableauRessources, AOption,
+      [&](uint32_t n) { return EnleverProtectionsRessource(n, ATableauGroupes, ATableauUsers, AOption, exterieur); });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesProtections(uint32_t ANumeroRessource,
+                                                                    TypeOptionOperationTableau AOption) {
+  const bool exterieur = AppelExterieur("EnleverToutesLesProtections");
+  TBaseXiKC* b = this->BaseXiKC();
+  const std::vector<uint32_t> groupes = UtilisateursAutorisesRessource(b, ANumeroRessource, TypeGenreAdministre::Grp);
+  const std::vector<uint32_t> users = UtilisateursAutorisesRessource(b, ANumeroRessource, TypeGenreAdministre::User);
+  if (groupes.empty() && users.empty()) return nullptr;
+  return EnleverProtectionsRessource(ANumeroRessource, groupes, users, AOption, exterieur);
+}
+
+template <class I>
+void TServiceRessourceDe<I>::SupprimerProtection(uint32_t ANumeroProtectionRessource) {
+  const bool exterieur = AppelExterieur("SupprimerProtection");
+  TXiProtectionRessource* protections = this->BaseXiKC()->XiProtectionRessource();
+  this->ExecuterEnTransaction([&] {
+    TypeProtectionRessource p;
+    protections->LireArticleExistant(ANumeroProtectionRessource, p);
+    if (exterieur) ExigerDroitsExterieurs(p.NumeroRessource);
+    protections->SupprimerArticle(ANumeroProtectionRessource);
+  });
+}
+
+// --- wishes and unavailabilities by days and places
+
+namespace {
+
+using TRMD = TypeResultatModificationDisponibilite;
+constexpr auto Indisponibilite = TypeGenreDisponibilite::GRDisponibilite;
+
+struct TIntervallePlaces {
+  int32_t Debut, Fin;
+};
+
+// Days, and places of the day within each of them.
+struct TBlocJoursPlaces {
+  int32_t PremierJour, DernierJour, PlaceDebut, PlaceFin;
+  bool EstVide() const { return PremierJour > DernierJour || PlaceDebut > PlaceFin; }
+  TBlocJoursPlaces Inter(const TBlocJoursPlaces& a) const {
+    return {std::max(PremierJour, a.PremierJour), std::min(DernierJour, a.DernierJour),
+            std::max(PlaceDebut, a.PlaceDebut), std::min(PlaceFin, a.PlaceFin)};
+  }
+};
+
+// A zone of places read as a block: the days from its first place's to its
+// last place's, the places of the day from its first place's to its last
+// place's.
+TBlocJoursPlaces BlocDeZone(int32_t debut, int32_t fin, int32_t placesParJour) {
+  return {debut / placesParJour, fin / placesParJour, debut % placesParJour, fin % placesParJour};
+}
+
+// A request of days x places, checked against the week grid.
+struct TDemandeJoursPlaces {
+  TBlocJoursPlaces Bloc;
+  int32_t PlacesParJour;
+  bool UnIntervalle;
+
+  int32_t NombreJours() const { return Bloc.DernierJour - Bloc.PremierJour + 1; }
+  std::vector<TIntervallePlaces> Intervalles() const {
+    const int32_t p = PlacesParJour;
+    if (UnIntervalle)
+      return {{Bloc.PremierJour * p + Bloc.PlaceDebut, Bloc.DernierJour * p + Bloc.PlaceFin}};
+    std::vector<TIntervallePlaces> l;
+    for (int32_t j = Bloc.PremierJour; j <= Bloc.DernierJour; ++j)
+      l.push_back({j * p + Bloc.PlaceDebut, j * p + Bloc.PlaceFin});
+    return l;
+  }
+};
+
+// The number of days of the week grid.
+int32_t JoursDeLaGrille(TParametresTemps* temps) {
+  const int32_t p = temps->GetPlacesParJour();
+  return p > 0 ? temps->GetPlacesParSemaine() / p : 0;
+}
+
+// A day outside the week, a place outside the day or an unknown genre:
+// TResultatBaseContexteIncorrect.
+TDemandeJoursPlaces LireDemande(TParametresTemps* temps, TypeGenreDisponibilite genre, int32_t premierJour,
+                                int32_t dernierJour, int32_t placeDebut, int32_t placeFin) {
+  const int32_t p = temps->GetPlacesParJour(), jours = JoursDeLaGrille(temps);
+  const auto dans = [](int32_t x, int32_t n) { return x >= 0 && x < n; };
+  if (!dans(premierJour, jours) || !dans(dernierJour, jours) || !dans(placeDebut, p) || !dans(placeFin, p) ||
+      (genre != TypeGenreDisponibilite::GRVoeu && genre != Indisponibilite))
+    LeverResultat<TResultatBaseContexteIncorrect>();
+  const bool un = premierJour == dernierJour || (placeDebut == 0 && placeFin == temps->GetDernierePlaceJour());
+  return {{premierJour, dernierJour, placeDebut, placeFin}, p, un};
+}
+
+std::vector<TypeDisponibiliteRessource> ZonesDeGenre(TBaseXiKC* b, uint32_t ressource, TypeGenreDisponibilite genre) {
+  std::vector<TypeDisponibiliteRessource> zones;
+  TXiDisponibiliteRessource* table = b->XiDisponibiliteRessource();
+  for (uint32_t n : table->GetDisponibilitesDeRessource(ressource))
+    if (const TypeDisponibiliteRessource* d = table->Donnees(n); d && d->Genre == genre) zones.push_back(*d);
+  return zones;
+}
+
+// Adds the request over the weeks W. A single room of a room group, given
+// an unavailability, gets only what its group's unavailabilities cover.
+TRMD AjouterZones(TServiceDonnee& service, TBaseXiKC* b, uint32_t ressource, const TypeRessource& r,
+                  TypeGenreDisponibilite genre, TypeDomaine W, const TDemandeJoursPlaces& d) {
+  Intf<IResultat> ignore;
+  const auto ajouter = [&](int32_t debut, int32_t fin, TypeDomaine semaines) {
+    service.AjouterDisponibiliteRessource(ressource, debut, fin, genre, semaines, ignore);
+  };
+  const uint32_t groupe = r.Genre == G::Salle && r.NombreSalles == 1 && genre == Indisponibilite
+                              ? b->RequetesSalles()->GetGroupeDeSalles(ressource)
+                              : 0;
+  if (groupe == 0 || groupe == ressource) {
+    for (const TIntervallePlaces& i : d.Intervalles()) ajouter(i.Debut, i.Fin, W);
+    return TRMD::RMI_OK;
+  }
+  const std::vector<TypeDisponibiliteRessource> zones = ZonesDeGenre(b, groupe, Indisponibilite);
+  if (d.UnIntervalle) {
+    const TIntervallePlaces i = d.Intervalles().front();
+    TRMD resultat = TRMD::RMI_Partielle;
+    for (const TypeDisponibiliteRessource& z : zones) {
+      const TypeDomaine semaines = z.DomaineDisponibilite * W;
+      if (semaines.EstVide() || z.PlaceFin < i.Debut || z.PlaceDebut > i.Fin) continue;
+      ajouter(std::max(i.Debut, z.PlaceDebut), std::min(i.Fin, z.PlaceFin), semaines);
+      if (z.PlaceDebut <= i.Debut && z.PlaceFin >= i.Fin && (W - z.DomaineDisponibilite).EstVide())
+        resultat = TRMD::RMI_OK;
+    }
+    return resultat;
+  }
+  const int32_t p = d.PlacesParJour;
+  int32_t complets = 0;
+  for (const TypeDisponibiliteRessource& z : zones) {
+    const TypeDomaine semaines = z.DomaineDisponibilite * W;
+    if (semaines.EstVide()) continue;
+    const TBlocJoursPlaces bloc = BlocDeZone(z.PlaceDebut, z.PlaceFin, p).Inter(d.Bloc);
+    if (bloc.EstVide()) continue;
+    const bool complet = bloc.PlaceDebut == d.Bloc.PlaceDebut && bloc.PlaceFin == d.Bloc.PlaceFin &&
+                         (W - z.DomaineDisponibilite).EstVide();
+    for (int32_t j = bloc.PremierJour; j <= bloc.DernierJour; ++j) {
+      ajouter(j * p + bloc.PlaceDebut, j * p + bloc.PlaceFin, semaines);
+      if (complet) ++complets;
+    }
+  }
+  return complets < d.NombreJours() ? TRMD::RMI_Partielle : TRMD::RMI_OK;
+}
+
+// Removes the request over the weeks W. A room group losing an
+// unavailability keeps it on the places and weeks where one of its rooms is
+// unavailable (RMI_Partielle then).
+TRMD EnleverZones(TServiceDonnee& service, TBaseXiKC* b, uint32_t ressource, const TypeRessource& r,
+                  TypeGenreDisponibilite genre, TypeDomaine W, const TDemandeJoursPlaces& d) {
+  const auto enlever = [&](int32_t debut, int32_t fin, TypeDomaine semaines) {
+    service.EnleverDisponibiliteRessource(ressource, debut, fin, genre, semaines);
+  };
+  if (genre != Indisponibilite || !TRequetesSalles::EstGroupeDeSallesRessource(r)) {
+    for (const TIntervallePlaces& i : d.Intervalles()) enlever(i.Debut, i.Fin, W);
+    return TRMD::RMI_OK;
+  }
+  // The weeks each place of the request keeps for the group's rooms.
+  const int32_t p = d.PlacesParJour;
+  std::vector<TypeDomaine> gardees(static_cast<size_t>(std::max(b->ParametresTemps()->GetPlacesParSemaine(), 0)));
+  for (uint32_t salle : b->RequetesSalles()->GetSallesDuGroupe(ressource))
+    for (const TypeDisponibiliteRessource& z : ZonesDeGenre(b, salle, Indisponibilite)) {
+      const TypeDomaine semaines = z.DomaineDisponibilite * W;
+      if (semaines.EstVide()) continue;
+      const TBlocJoursPlaces bloc = BlocDeZone(z.PlaceDebut, z.PlaceFin, p).Inter(d.Bloc);
+      if (bloc.EstVide()) continue;
+      for (int32_t j = bloc.PremierJour; j <= bloc.DernierJour; ++j)
+        for (int32_t q = bloc.PlaceDebut; q <= bloc.PlaceFin; ++q) {
+          TypeDomaine& g = gardees[static_cast<size_t>(j * p + q)];
+          g = g + semaines;
+        }
+    }
+  bool partielle = false;
+  for (const TIntervallePlaces& i : d.Intervalles())
+    for (int32_t debut = i.Debut; debut <= i.Fin;) {
+      const TypeDomaine B = gardees[static_cast<size_t>(debut)];
+      int32_t fin = debut;
+      while (fin < i.Fin && gardees[static_cast<size_t>(fin + 1)] == B) ++fin;
+      if (!(W - B).EstVide()) enlever(debut, fin, W - B);
+      partielle = partielle || !B.EstVide();
+      debut = fin + 1;
+    }
+  return partielle ? TRMD::RMI_Partielle : TRMD::RMI_OK;
+}
+
+}  // namespace
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierUneDisponibilite(bool AAjout, uint32_t ANumeroRessource,
+                                                                 TypeGenreDisponibilite AGenre,
+                                                                 const TypeDomaine& ADomaine, int32_t APremierJour,
+                                                                 int32_t ADernierJour, int32_t APlaceJourDebut,
+                                                                 int32_t APlaceJourFin, TRMD& AResultat) {
+  AResultat = TRMD::RMI_Erreur;
+  TBaseXiKC* b = this->BaseXiKC();
+  this->VerifierModificationArticle(*b->XiRessource(), ANumeroRessource);
+  const TypeRessource r = LireRessource(ANumeroRessource);
+  ExigerDroitModification(r.Genre);
+  TParametresTemps* temps = b->ParametresTemps();
+  const TDemandeJoursPlaces demande =
+      LireDemande(temps, AGenre, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin);
+  if (AccesSalleInterdit(b, ANumeroRessource)) {
+    AResultat = TRMD::RMI_Protege;
+    return NouveauResultat<TResultatBaseDroitsInsuffisants>();
+  }
+  TRMD resultat = TRMD::RMI_OK;
+  this->ExecuterEnTransaction([&] {
+    const TypeDomaine semaines = ADomaine - temps->GetDomaineVerrouillage();
+    resultat = AAjout ? AjouterZones(*this, b, ANumeroRessource, r, AGenre, semaines, demande)
+                      : EnleverZones(*this, b, ANumeroRessource, r, AGenre, semaines, demande);
+  });
+  AResultat = resultat;
+  return nullptr;
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterUneDisponibilite(uint32_t ANumeroRessource,
+                                                                TypeGenreDisponibilite AGenreDispo,
+                                                                const TypeDomaine& ADomaine, int32_t APremierJour,
+                                                                int32_t ADernierJour, int32_t APlaceJourDebut,
+                                                                int32_t APlaceJourFin, TRMD& AResultat) {
+  return ModifierUneDisponibilite(true, ANumeroRessource, AGenreDispo, ADomaine, APremierJour, ADernierJour,
+                                  APlaceJourDebut, APlaceJourFin, AResultat);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverUneDisponibilite(uint32_t ANumeroRessource,
+                                                                TypeGenreDisponibilite AGenreDispo,
+                                                                const TypeDomaine& ADomaine, int32_t APremierJour,
+                                                                int32_t ADernierJour, int32_t APlaceJourDebut,
+                                                                int32_t APlaceJourFin, TRMD& AResultat) {
+  return ModifierUneDisponibilite(false, ANumeroRessource, AGenreDispo, ADomaine, APremierJour, ADernierJour,
+                                  APlaceJourDebut, APlaceJourFin, AResultat);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::ModifierUneDisponibiliteTableau(
+    bool AAjout, std::span<const uint32_t> ATableauRessources, TypeGenreDisponibilite AGenre,
+    const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut,
+    int32_t APlaceJourFin, int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+    TypeOptionOperationTableau AOption) {
+  ANbTotalementTraites = ANbTraitesPartiellement = ANbProteges = 0;
+  TXiRessource* ressources = this->BaseXiKC()->XiRessource();
+  // The single rooms after the others, ascending: their groups come first.
+  std::vector<uint32_t> ordre, salles;
+  for (uint32_t n : ATableauRessources) {
+    const TypeRessource* r = ressources->Donnees(n);
+    (r && r->Genre == G::Salle && r->NombreSalles == 1 ? salles : ordre).push_back(n);
+  }
+  std::sort(salles.begin(), salles.end());
+  ordre.insert(ordre.end(), salles.begin(), salles.end());
+  return ExecuterOperationTableauResultats(
+      TypeGenreOperationTableau::Modification, ressources, ordre, AOption, [&](uint32_t n) {
+        TRMD resultat = TRMD::RMI_Erreur;
+        Intf<IResultat> r = ModifierUneDisponibilite(AAjout, n, AGenre, ADomaine, APremierJour, ADernierJour,
+                                                     APlaceJourDebut, APlaceJourFin, resultat);
+        switch (resultat) {
+          case TRMD::RMI_OK: ++ANbTotalementTraites; break;
+          case TRMD::RMI_Partielle: ++ANbTraitesPartiellement; break;
+          case TRMD::RMI_Protege: ++ANbProteges; break;
+          case TRMD::RMI_Erreur: break;
+        }
+        return r;
+      });
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::AjouterUneDisponibiliteAuTableau(
+    std::span<const uint32_t> ATableauRessources, TypeGenreDisponibilite AGenreDispo, const TypeDomaine& ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
+    int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+    TypeOptionOperationTableau AOption) {
+  return ModifierUneDisponibiliteTableau(true, ATableauRessources, AGenreDispo, ADomaine, APremierJour, ADernierJour,
+                                         APlaceJourDebut, APlaceJourFin, ANbTotalementTraites,
+                                         ANbTraitesPartiellement, ANbProteges, AOption);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::EnleverUneDisponibiliteDuTableau(
+    std::span<const uint32_t> ATableauRessources, TypeGenreDisponibilite AGenreDispo, const TypeDomaine& ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
+    int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+    TypeOptionOperationTableau AOption) {
+  return ModifierUneDisponibiliteTableau(false, ATableauRessources, AGenreDispo, ADomaine, APremierJour, ADernierJour,
+                                         APlaceJourDebut, APlaceJourFin, ANbTotalementTraites,
+                                         ANbTraitesPartiellement, ANbProteges, AOption);
+}
+
+template <class I>
+Intf<IResultat> TServiceRessourceDe<I>::RecupererDisponibilitesDeClasseMere(std::span<const uint32_t> ATableauRessource,
                                                                             TypeOptionOperationTableau) {
-  NonDisponible("RecupererDisponibilitesDeClasseMere");
+  ExigerDroit(TypeDroitRessource::ModifierTD);
+  TBaseXiKC* b = this->BaseXiKC();
+  TParametresTemps* temps = b->ParametresTemps();
+  const int32_t p = temps->GetPlacesParJour(), jours = JoursDeLaGrille(temps);
+  if (p <= 0 || jours <= 0) return nullptr;
+  const TypeDomaine verrouillees = temps->GetDomaineVerrouillage();
+  for (uint32_t n : ATableauRessource) {
+    const TypeRessource* r = b->XiRessource()->Donnees(n);
+    if (!r || !EstPartie(r->Genre)) continue;
+    const uint32_t classe = b->XiRelationRessourcePartition()->GetNumeroClasse(n);
+    if (classe == 0 || classe == n) continue;
+    TRMD ignore = TRMD::RMI_OK;
+    for (TypeGenreDisponibilite g : {Indisponibilite, TypeGenreDisponibilite::GRVoeu})
+      ModifierUneDisponibilite(false, n, g, DomainePlein, 0, jours - 1, 0, p - 1, ignore);
+    TXiDisponibiliteRessource* zones = b->XiDisponibiliteRessource();
+    std::vector<TypeDisponibiliteRessource> aCopier;
+    for (uint32_t z : zones->GetDisponibilitesDeRessource(classe))
+      if (const TypeDisponibiliteRessource* d = zones->Donnees(z)) aCopier.push_back(*d);
+    for (const TypeDisponibiliteRessource& z : aCopier) {
+      const TypeDomaine semaines = z.DomaineDisponibilite - verrouillees;
+      if (semaines.EstVide() || z.PlaceDebut < 0 || z.PlaceDebut > z.PlaceFin) continue;
+      // Day by day; what lies beyond the week grid is left out.
+      for (int32_t j = z.PlaceDebut / p; j <= std::min(z.PlaceFin / p, jours - 1); ++j)
+        ModifierUneDisponibilite(true, n, z.Genre, semaines, j, j, std::max(z.PlaceDebut - j * p, 0),
+                                 std::min(z.PlaceFin - j * p, p - 1), ignore);
+    }
+  }
+  return nullptr;
 }
+
 template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(uint32_t, uint32_t) {
-  NonDisponible("DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0");
+Intf<IResultat> TServiceRessourceDe<I>::DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(uint32_t ANumeroRessourceScr,
+                                                                                           uint32_t ANumeroRessourceDest) {
+  if (AppelExterieur("DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0")) ExigerDroitsExterieurs(ANumeroRessourceDest);
+  this->DupliquerDisponibilitesRessource(ANumeroRessourceScr, ANumeroRessourceDest);
+  return nullptr;
 }
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::EnleverProtections(uint32_t, std::span<const uint32_t>,
-                                                           std::span<const uint32_t>, TypeOptionOperationTableau) {
-  NonDisponible("EnleverProtections");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::EnleverProtectionsAuTableau(std::span<const uint32_t>,
-                                                                    std::span<const uint32_t>,
-                                                                    std::span<const uint32_t>,
-                                                                    TypeOptionOperationTableau) {
-  NonDisponible("EnleverProtectionsAuTableau");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, const TypeDomaine&,
-                                                                int32_t, int32_t, int32_t, int32_t,
-                                                                TypeResultatModificationDisponibilite&) {
-  NonDisponible("EnleverUneDisponibilite");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::EnleverUneDisponibiliteDuTableau(std::span<const uint32_t>,
-                                                                         TypeGenreDisponibilite, const TypeDomaine&,
-                                                                         int32_t, int32_t, int32_t, int32_t, int32_t&,
-                                                                         int32_t&, int32_t&,
-                                                                         TypeOptionOperationTableau) {
-  NonDisponible("EnleverUneDisponibiliteDuTableau");
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesProtections(uint32_t, TypeOptionOperationTableau) {
-  NonDisponible("EnleverToutesLesProtections");
-}
-template <class I>
-void TServiceRessourceDe<I>::SupprimerProtection(uint32_t) { NonDisponible("SupprimerProtection"); }
 
 // --- registration
 

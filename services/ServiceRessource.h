@@ -15,10 +15,8 @@
 // PeutCreerProf / PeutModifierProf for teachers, ...Diplome for classes,
 // ...TD for TD and options, ...Salle for rooms, none for groups.
 //
-// The operations of protections and zones of the resources are not built
-// yet: they raise a clear error. Deletion of resources is not built either:
-// Supprimer and SupprimerTableau refuse every call with
-// TResultatBaseSuppressionImpossible and change nothing.
+// Deletion of resources is not built: Supprimer and SupprimerTableau refuse
+// every call with TResultatBaseSuppressionImpossible and change nothing.
 //
 // The array operations of links, subjects and partitions report with the
 // modification kind, on the table of the numbers they count (the resources,
@@ -26,6 +24,7 @@
 // travel as the right idents.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -200,27 +199,81 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
                                              int32_t ACouleurRegroupementParDefaut,
                                              TCardinalDynArray& ATableauRegroupement) override;
 
-  // --- not built yet: each raises a clear error
-  Intf<IResultat> AjouterProtectionsAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
-                                              std::span<const uint32_t>, TypeOptionOperationTableau) override;
-  Intf<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, const TypeDomaine&, int32_t, int32_t,
-                                          int32_t, int32_t, TypeResultatModificationDisponibilite&) override;
-  Intf<IResultat> AjouterUneDisponibiliteAuTableau(std::span<const uint32_t>, TypeGenreDisponibilite,
-                                                   const TypeDomaine&, int32_t, int32_t, int32_t, int32_t, int32_t&,
-                                                   int32_t&, int32_t&, TypeOptionOperationTableau) override;
-  Intf<IResultat> RecupererDisponibilitesDeClasseMere(std::span<const uint32_t>, TypeOptionOperationTableau) override;
-  Intf<IResultat> DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(uint32_t, uint32_t) override;
-  Intf<IResultat> EnleverProtections(uint32_t, std::span<const uint32_t>, std::span<const uint32_t>,
-                                     TypeOptionOperationTableau) override;
-  Intf<IResultat> EnleverProtectionsAuTableau(std::span<const uint32_t>, std::span<const uint32_t>,
-                                              std::span<const uint32_t>, TypeOptionOperationTableau) override;
-  Intf<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, const TypeDomaine&, int32_t, int32_t,
-                                          int32_t, int32_t, TypeResultatModificationDisponibilite&) override;
-  Intf<IResultat> EnleverUneDisponibiliteDuTableau(std::span<const uint32_t>, TypeGenreDisponibilite,
-                                                   const TypeDomaine&, int32_t, int32_t, int32_t, int32_t, int32_t&,
-                                                   int32_t&, int32_t&, TypeOptionOperationTableau) override;
-  Intf<IResultat> EnleverToutesLesProtections(uint32_t, TypeOptionOperationTableau) override;
-  void SupprimerProtection(uint32_t) override;
+  // --- access records of protected resources. Called from outside, each
+  // asks the resource's kind modification right and a resource the current
+  // user may use (else "Droits insuffisants", nothing changed); inside calls
+  // ask nothing. The array results count resources, on the resource table.
+  // Per resource, in a transaction of its own: an access record for each
+  // group copy, then each user copy; a useless one (ProtectionInutile)
+  // raises TResultatBaseAnnulationTraitementSansErreur for the resource
+  // (counted as a cancellation); a party holding a record already counts as
+  // done, no second record is made.
+  Intf<IResultat> AjouterProtectionsAuTableau(std::span<const uint32_t> ATableauRessources,
+                                              std::span<const uint32_t> ATableauGroupes,
+                                              std::span<const uint32_t> ATableauUsers,
+                                              TypeOptionOperationTableau AOption) override;
+  // In one transaction, committed unless the result reports a failure: the
+  // record of each group, then each user, deleted; a party without record
+  // is "Article Inexistant", recorded against element 0. Deletions are not
+  // counted as successes.
+  Intf<IResultat> EnleverProtections(uint32_t ANumeroRessource, std::span<const uint32_t> ATableauGroupes,
+                                     std::span<const uint32_t> ATableauUsers,
+                                     TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> EnleverProtectionsAuTableau(std::span<const uint32_t> ATableauRessources,
+                                              std::span<const uint32_t> ATableauGroupes,
+                                              std::span<const uint32_t> ATableauUsers,
+                                              TypeOptionOperationTableau AOption) override;
+  // EnleverProtections for every party holding a record; null when none.
+  Intf<IResultat> EnleverToutesLesProtections(uint32_t ANumeroRessource, TypeOptionOperationTableau AOption) override;
+  // In a transaction of its own; an absent record raises.
+  void SupprimerProtection(uint32_t ANumeroProtectionRessource) override;
+
+  // --- wishes and unavailabilities entered as days x places of the day,
+  // over the weeks of ADomaine but the locked ones. One interval when the
+  // two days are equal or the places cover whole days, else one per day.
+  // Checks: the modification check, the kind modification right, a day
+  // within the week and places within the day and a known genre
+  // (TResultatBaseContexteIncorrect), all before any change; a protected
+  // room the current user may not use answers RMI_Protege and returns
+  // (without raising) "Droits insuffisants". Then one transaction.
+  // Adding an unavailability to a room of a room group stays within the
+  // group's unavailabilities (RMI_Partielle when it does not cover the whole
+  // request); removing an unavailability from a room group keeps it where
+  // one of its rooms is unavailable (RMI_Partielle then, RMI_OK otherwise).
+  // A call that raises leaves AResultat at RMI_Erreur.
+  Intf<IResultat> AjouterUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo,
+                                          const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour,
+                                          int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                          TypeResultatModificationDisponibilite& AResultat) override;
+  Intf<IResultat> EnleverUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo,
+                                          const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour,
+                                          int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                          TypeResultatModificationDisponibilite& AResultat) override;
+  // The single operation on each resource, single rooms last in ascending
+  // order (their groups first); the outcomes counted by kind.
+  Intf<IResultat> AjouterUneDisponibiliteAuTableau(std::span<const uint32_t> ATableauRessources,
+                                                   TypeGenreDisponibilite AGenreDispo, const TypeDomaine& ADomaine,
+                                                   int32_t APremierJour, int32_t ADernierJour,
+                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                                   int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement,
+                                                   int32_t& ANbProteges, TypeOptionOperationTableau AOption) override;
+  Intf<IResultat> EnleverUneDisponibiliteDuTableau(std::span<const uint32_t> ATableauRessources,
+                                                   TypeGenreDisponibilite AGenreDispo, const TypeDomaine& ADomaine,
+                                                   int32_t APremierJour, int32_t ADernierJour,
+                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                                   int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement,
+                                                   int32_t& ANbProteges, TypeOptionOperationTableau AOption) override;
+  // PeutModifierTD; each TD or option of a class loses its zones outside the
+  // locked weeks and takes its class's, day by day. Other resources are
+  // skipped. Always null.
+  Intf<IResultat> RecupererDisponibilitesDeClasseMere(std::span<const uint32_t> ATableauRessource,
+                                                      TypeOptionOperationTableau AOption) override;
+  // The destination's zones replaced by copies of the source's (the version
+  // patcher of older bases); no transaction of its own. Always null.
+  Intf<IResultat> DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(uint32_t ANumeroRessourceScr,
+                                                                      uint32_t ANumeroRessourceDest) override;
+
+  // --- deletion
   // Refused: TResultatBaseSuppressionImpossible, nothing changed.
   void Supprimer(uint32_t ANumeroRessource) override;
   Intf<IResultat> SupprimerTableau(std::span<const uint32_t> ATableauRessources,
@@ -279,6 +332,34 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
   // The authentication record of a teacher or room (0 when none).
   uint32_t AuthentifiantDe(uint32_t ANumeroRessource, const TypeRessource& ARessource);
   uint32_t PartitionDe(uint32_t ANumeroRessource);
+  // The creation of TD or options in partitions: `creer` (a partition, the
+  // part made) on each partition in array order, all or nothing under
+  // OOT_AnnulerSiErreur (ANumerosCrees then empty when it raises).
+  // ANumerosCrees: the parts made, in the order of creation. A modification
+  // array result on the partitions (its elements).
+  Intf<IResultat> CreerPartiesPourTableauPartition(std::span<const uint32_t> ATableauPartitions,
+                                                   TypeOptionOperationTableau AOption,
+                                                   TCardinalDynArray& ANumerosCrees,
+                                                   const std::function<uint32_t(uint32_t)>& creer);
+  // Called from outside: the kind modification right and a resource the
+  // current user may use, else TResultatBaseDroitsInsuffisants.
+  void ExigerDroitsExterieurs(uint32_t ANumeroRessource);
+  void AjouterProtectionsRessource(uint32_t ANumeroRessource, std::span<const uint32_t> ATableauGroupes,
+                                   std::span<const uint32_t> ATableauUsers, bool AExterieur);
+  Intf<IResultat> EnleverProtectionsRessource(uint32_t ANumeroRessource, std::span<const uint32_t> ATableauGroupes,
+                                              std::span<const uint32_t> ATableauUsers,
+                                              TypeOptionOperationTableau AOption, bool AExterieur);
+  // The zone operations, adding (AAjout) or removing.
+  Intf<IResultat> ModifierUneDisponibilite(bool AAjout, uint32_t ANumeroRessource, TypeGenreDisponibilite AGenre,
+                                           const TypeDomaine& ADomaine, int32_t APremierJour, int32_t ADernierJour,
+                                           int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                           TypeResultatModificationDisponibilite& AResultat);
+  Intf<IResultat> ModifierUneDisponibiliteTableau(bool AAjout, std::span<const uint32_t> ATableauRessources,
+                                                  TypeGenreDisponibilite AGenre, const TypeDomaine& ADomaine,
+                                                  int32_t APremierJour, int32_t ADernierJour,
+                                                  int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                                  int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement,
+                                                  int32_t& ANbProteges, TypeOptionOperationTableau AOption);
 };
 
 using TServiceRessource = TServiceRessourceDe<IServiceRessource>;

@@ -1,11 +1,8 @@
 // The TD service: creation of TD in partitions.
 #include "services/ServiceTD.h"
 
-#include <vector>
-
 #include "model/BaseXiKC.h"
 #include "netbase/SerialisateursArticles.h"
-#include "services/OperationTableau.h"
 
 namespace kc {
 
@@ -32,18 +29,11 @@ Intf<IResultat> TServiceTD::CreerPourTableauPartition(const std::string& ACode, 
                                                       bool ACreerRelationsTDs, uint32_t AEffectif,
                                                       TypeOptionOperationTableau AOption,
                                                       TCardinalDynArray& ANumerosCrees) {
-  ANumerosCrees.clear();
-  std::vector<uint32_t> crees;
-  // The elements are partitions: the result converts them on that table.
-  Intf<IResultat> r = ExecuterOperationTableauToutOuRien(
-      *this, TypeGenreOperationTableau::Modification, BaseXiKC()->XiPartition(), ATableauPartitions, AOption,
-      [&](uint32_t partition) {
-        uint32_t cree = 0;
-        Creer(ACode, ANom, ACouleur, partition, ACreerRelationsTDs, AEffectif, cree);
-        crees.push_back(cree);
-      });
-  ANumerosCrees = std::move(crees);
-  return r;
+  return CreerPartiesPourTableauPartition(ATableauPartitions, AOption, ANumerosCrees, [&](uint32_t partition) {
+    uint32_t cree = 0;
+    Creer(ACode, ANom, ACouleur, partition, ACreerRelationsTDs, AEffectif, cree);
+    return cree;
+  });
 }
 
 }  // namespace kc

@@ -3,7 +3,8 @@
 // real reason service; the demo fixture's reserved room and course model
 // travel in a download; a client's protection of a course and its new course
 // model return after the broadcast, and both the client's copy and a fresh
-// download hold them.
+// download hold them; so do a client's access records and unavailability
+// of rooms.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,13 +13,16 @@
 #include <vector>
 
 #include "clientserver/orders/ProxiesBaseCliente.h"
+#include "core/xi/TablesUtilisateurs.h"
 #include "model/AnnulationsCours.h"
 #include "model/Cours.h"
+#include "model/DisponibilitesRessources.h"
 #include "model/ModelesCours.h"
 #include "model/Protections.h"
 #include "model/Ressources.h"
 #include "model/services/Cours_idl.h"
 #include "model/services/ModeleCours_idl.h"
+#include "model/services/Ressource_idl.h"
 #include "modes/BaseServiceWeb.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
@@ -75,13 +79,22 @@ std::vector<std::pair<TypeGenreAdministre, std::string>> PartiesCours(TBaseXiKC&
   return Parties(b, b.XiProtectionCours(), &TypeProtectionCours::NumeroCours, cours);
 }
 
+// The peer's connected user: the users base's user of that number.
+class TUtilisateurNumero : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  uint32_t GetNumeroUtilisateur() override { return Numero; }
+  uint32_t Numero = 0;
+};
+
 class ProtectionsBouclage : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(d.Demarrer("protections-" + std::to_string(++numero) + "/")); }
   void TearDown() override {
+    ressources = nullptr;
     modeles = nullptr;
     cours = nullptr;
     d.lien.interlocuteur->SetContexteSerialisation(nullptr);
+    if (d.donnees) d.donnees->SetUtilisateurConnecteBase(nullptr);
     if (base) base->Vider();
     base.reset();
     if (d.lien.interlocuteur)
@@ -100,7 +113,8 @@ class ProtectionsBouclage : public testing::Test {
     base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
     cours = base->GetService<IServiceCours>();
     modeles = base->GetService<IServiceModeleCours>();
-    ASSERT_TRUE(cours && modeles);
+    ressources = base->GetService<IServiceRessource>();
+    ASSERT_TRUE(cours && modeles && ressources);
   }
 
   TDonneesConnectees d;
@@ -109,6 +123,7 @@ class ProtectionsBouclage : public testing::Test {
   std::unique_ptr<TProxiesBaseCliente> base;
   Intf<IServiceCours> cours;
   Intf<IServiceModeleCours> modeles;
+  Intf<IServiceRessource> ressources;
   static inline int numero = 0;
 };
 
@@ -186,6 +201,77 @@ TEST_F(ProtectionsBouclage, CourseProtectionAndNewModelReachTheClientsCopyAndADo
   ASSERT_NE(modeleNeuve, 0u);
   EXPECT_EQ(neuve.Xi->XiModeleCours()->Donnees(modeleNeuve)->Nom, "Modèle du client");
   EXPECT_NE(ModeleNomme(*neuve.Xi, TFixtureBouclage::kModeleCours), 0u);
+}
+
+// The zones of a resource as (genre, first place, last place, weeks), in
+// number order.
+std::vector<std::tuple<TypeGenreDisponibilite, int32_t, int32_t, TypeDomaine>> Zones(TBaseXiKC& b, uint32_t r) {
+  std::vector<std::tuple<TypeGenreDisponibilite, int32_t, int32_t, TypeDomaine>> v;
+  for (uint32_t n : b.XiDisponibiliteRessource()->GetDisponibilitesDeRessource(r)) {
+    const TypeDisponibiliteRessource* z = b.XiDisponibiliteRessource()->Donnees(n);
+    v.emplace_back(z->Genre, z->PlaceDebut, z->PlaceFin, z->DomaineDisponibilite);
+  }
+  return v;
+}
+
+TEST_F(ProtectionsBouclage, RoomAccessRecordsAndUnavailabilityReachTheClientsCopyAndADownload) {
+  ASSERT_NO_FATAL_FAILURE(Connecter());
+  TBaseXiKC& client = *copie.Xi;
+  const uint32_t reservee = RessourceNommee(client, TFixtureBouclage::kSalleProtegee);
+  const uint32_t salle = RessourceNommee(client, "Salle 101");
+  ASSERT_TRUE(reservee != 0 && salle != 0);
+  const uint32_t identReservee = client.XiRessource()->IdentDeNumero(reservee);
+  const uint32_t identSalle = client.XiRessource()->IdentDeNumero(salle);
+  const auto parties = PartiesSalle(client, reservee);
+  ASSERT_EQ(parties.size(), 1u);
+  // The user's copy, which the reserved room names already.
+  uint32_t copieClient = 0;
+  for (uint32_t n : client.XiProtectionRessource()->Numeros())
+    if (client.XiProtectionRessource()->Donnees(n)->NumeroRessource == reservee)
+      copieClient = client.XiProtectionRessource()->Donnees(n)->Administre.NumeroAdministre;
+  ASSERT_NE(copieClient, 0u);
+  ASSERT_TRUE(PartiesSalle(client, salle).empty());
+  // The peer acts for the user of that copy, whom the reserved room admits.
+  Intf<TUtilisateurNumero> utilisateur(Nouveau<TUtilisateurNumero>());
+  const uint32_t copieServeur =
+      Serveur().XiCopieUtilisateur()->NumeroDeIdent(client.XiCopieUtilisateur()->IdentDeNumero(copieClient));
+  ASSERT_NE(copieServeur, 0u);
+  utilisateur->Numero = Serveur().XiCopieUtilisateur()->Donnees(copieServeur)->NoOriginal;
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(utilisateur.get())));
+  ASSERT_TRUE(Zones(client, reservee).empty());
+
+  // The reserved room keeps its one record; the other room gains one.
+  const uint32_t deux[] = {reservee, salle}, une[] = {copieClient};
+  Intf<IResultat> r;
+  EXPECT_NO_THROW(r = ressources->AjouterProtectionsAuTableau(deux, {}, une, OOT_AnnulerSiErreur));
+  EXPECT_EQ(r, nullptr);
+  // Monday's first two places, every week.
+  TypeResultatModificationDisponibilite resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
+  EXPECT_NO_THROW(r = ressources->AjouterUneDisponibilite(reservee, TypeGenreDisponibilite::GRDisponibilite,
+                                                          DomainePlein, 0, 0, 0, 1, resultat));
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(resultat, TypeResultatModificationDisponibilite::RMI_OK);
+
+  // Broadcast before the replies: the client's copy holds them already.
+  const auto zones = Zones(client, reservee);
+  const decltype(zones) attendues = {{TypeGenreDisponibilite::GRDisponibilite, 0, 1, DomainePlein}};
+  EXPECT_EQ(zones, attendues);
+  EXPECT_EQ(PartiesSalle(client, reservee), parties);
+  EXPECT_EQ(PartiesSalle(client, salle), parties);
+  // The peer's base, by ident.
+  EXPECT_EQ(PartiesSalle(Serveur(), Serveur().XiRessource()->NumeroDeIdent(identSalle)), parties);
+  EXPECT_EQ(Zones(Serveur(), Serveur().XiRessource()->NumeroDeIdent(identReservee)), attendues);
+
+  // A fresh download holds them.
+  essai_produit::TBaseProduitEssai neuve;
+  essai::TelechargerBaseBouclage(*neuve.Net);
+  const uint32_t reserveeNeuve = neuve.Xi->XiRessource()->NumeroDeIdent(identReservee);
+  const uint32_t salleNeuve = neuve.Xi->XiRessource()->NumeroDeIdent(identSalle);
+  ASSERT_TRUE(reserveeNeuve != 0 && salleNeuve != 0);
+  EXPECT_EQ(PartiesSalle(*neuve.Xi, reserveeNeuve), parties);
+  EXPECT_EQ(PartiesSalle(*neuve.Xi, salleNeuve), parties);
+  EXPECT_EQ(Zones(*neuve.Xi, reserveeNeuve), attendues);
 }
 
 }  // namespace kc::essai_protections_bouclage
