@@ -331,6 +331,14 @@ TEST_F(InscriptionsEleves, EntryFollowsTheRuleOfLinksByStudents) {
   const uint32_t e = Eleve("Parti");
   Inscription(e, classe, {-1, 5});
   EXPECT_EQ(Inserer(e, autreClasse, 6), "");
+  // Re-dating under the rule: stretching a TD enrolment over the week of
+  // the clashing course is refused, short of it allowed.
+  const uint32_t f = Eleve("Redate");
+  Inscription(f, td1, {-1, -1});
+  const uint32_t court = Inscription(f, td2, {-1, 5});
+  EXPECT_EQ(Refus([&] { Eleves->ModifierDateSortieDansLaPromoEleve(court, J(-1), false); }), kModification);
+  EXPECT_EQ(Refus([&] { Eleves->ModifierDateSortieDansLaPromoEleve(court, J(8), false); }), "");
+  EXPECT_EQ(Periodes(f, td2), (std::vector<Periode>{{-1, 8}}));
 }
 
 // One resource failing under OOT_AnnulerSiErreur is recorded as failed; the
