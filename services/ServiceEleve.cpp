@@ -455,78 +455,12 @@ Intf<IResultat> TServiceEleve::EffacerIdentifiantCASTableau(std::span<const uint
                          [&](uint32_t n) { ModifierIdentifiantCAS(n, LoginVide()); });
 }
 
-// --- enrolments and deletion: not available yet
+// --- deletion: not available yet
 
-void TServiceEleve::InsererDansLaRessource(uint32_t, uint32_t, TDateTime, uint32_t& ANumeroCree) {
-  ANumeroCree = 0;
-  NonDisponible("InsererDansLaRessource");
-}
-Intf<IResultat> TServiceEleve::InsererTableauDansLaRessource(std::span<const uint32_t>, uint32_t, TDateTime,
-                                                             TypeOptionOperationTableau) {
-  NonDisponible("InsererTableauDansLaRessource");
-}
-Intf<IResultat> TServiceEleve::InsererTableauDansTableauRessource(std::span<const uint32_t>, std::span<const uint32_t>,
-                                                                  TDateTime, TypeOptionOperationTableau) {
-  NonDisponible("InsererTableauDansTableauRessource");
-}
-void TServiceEleve::ModifierDateEntreeDansLaPromoEleve(uint32_t, TDateTime, bool) {
-  NonDisponible("ModifierDateEntreeDansLaPromoEleve");
-}
-Intf<IResultat> TServiceEleve::ModifierDateEntreeDansTableauPromoEleve(std::span<const uint32_t>, TDateTime, bool,
-                                                                       TypeOptionOperationTableau) {
-  NonDisponible("ModifierDateEntreeDansTableauPromoEleve");
-}
-void TServiceEleve::ModifierDateSortieDansLaPromoEleve(uint32_t, TDateTime, bool) {
-  NonDisponible("ModifierDateSortieDansLaPromoEleve");
-}
-Intf<IResultat> TServiceEleve::ModifierDateSortieDansTableauPromoEleve(std::span<const uint32_t>, TDateTime, bool,
-                                                                       TypeOptionOperationTableau) {
-  NonDisponible("ModifierDateSortieDansTableauPromoEleve");
-}
-void TServiceEleve::SupprimerPromotionsAffecteesHorsDate(TDateTime, TDateTime) {
-  NonDisponible("SupprimerPromotionsAffecteesHorsDate");
-}
-Intf<IResultat> TServiceEleve::ModifierPromotionsTableau(std::span<const uint32_t>, TDateTime,
-                                                         std::span<const uint32_t>, std::span<const uint32_t>,
-                                                         std::span<const uint32_t>, std::span<const uint32_t>, bool,
-                                                         TypeOptionOperationTableau) {
-  NonDisponible("ModifierPromotionsTableau");
-}
-Intf<IResultat> TServiceEleve::TransfererTableauVersLaRessource(std::span<const uint32_t>, uint32_t, uint32_t,
-                                                                TypeOptionOperationTableau) {
-  NonDisponible("TransfererTableauVersLaRessource");
-}
 void TServiceEleve::Supprimer(uint32_t) { NonDisponible("Supprimer"); }
 Intf<IResultat> TServiceEleve::SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) {
   NonDisponible("SupprimerTableau");
 }
 Intf<IResultat> TServiceEleve::SupprimerTous(TypeOptionOperationTableau) { NonDisponible("SupprimerTous"); }
-Intf<IResultat> TServiceEleve::RetirerDeLaRessource(uint32_t, uint32_t, bool, TypeOptionOperationTableau) {
-  NonDisponible("RetirerDeLaRessource");
-}
-Intf<IResultat> TServiceEleve::RetirerTableauDeLaRessource(std::span<const uint32_t>, uint32_t, bool,
-                                                           TypeOptionOperationTableau) {
-  NonDisponible("RetirerTableauDeLaRessource");
-}
-Intf<IResultat> TServiceEleve::RetirerTableauDuTableauRessources(std::span<const uint32_t>, std::span<const uint32_t>,
-                                                                 bool, TypeOptionOperationTableau) {
-  NonDisponible("RetirerTableauDuTableauRessources");
-}
-Intf<IResultat> TServiceEleve::SupprimerTousDesRessourcesTableau(std::span<const uint32_t>,
-                                                                 TypeOptionOperationTableau) {
-  NonDisponible("SupprimerTousDesRessourcesTableau");
-}
-Intf<IResultat> TServiceEleve::SupprimerToutesLesPromosDesEtudiantsTableau(std::span<const uint32_t>, bool,
-                                                                           TypeOptionOperationTableau) {
-  NonDisponible("SupprimerToutesLesPromosDesEtudiantsTableau");
-}
-Intf<IResultat> TServiceEleve::SupprimerToutesLesNotesInutilesDesEtudiantsTableau(std::span<const uint32_t>,
-                                                                                  TypeOptionOperationTableau) {
-  NonDisponible("SupprimerToutesLesNotesInutilesDesEtudiantsTableau");
-}
-Intf<IResultat> TServiceEleve::SupprimerTableauRelationsRessourceEleve(std::span<const uint32_t>, bool,
-                                                                       TypeOptionOperationTableau) {
-  NonDisponible("SupprimerTableauRelationsRessourceEleve");
-}
 
 }  // namespace kc

@@ -18,13 +18,24 @@
 // - Identifiant: a value another student holds is refused
 //   (TResultatBaseModificationImpossible); the student's own changes
 //   nothing.
-// - The enrolment and deletion operations are not available yet: they raise
+// - Enrolments (services/ServiceEleveInscriptions.cpp): entry, re-dating,
+//   leaving, transfer and bulk changes of a student's periods in classes,
+//   TD and options, with the rule of links by students and the clean-ups of
+//   marks data and partition links that a shortened enrolment triggers.
+//   Changing an enrolment of a class asks PeutModifierDiplome, of a TD or
+//   an option PeutModifierTD ("Droits insuffisants"). Dates are whole days,
+//   0 or within the year's first and last dates. Called from another
+//   process, SupprimerToutesLesNotesInutilesDesEtudiantsTableau also asks
+//   the right to modify students, and a transfer the enrolment rights of
+//   origin and destination.
+// - The deletion operations are not available yet: they raise
 //   "Opération non disponible : " and their name.
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "model/GenreRessource.h"
 #include "model/services/Eleve_idl.h"
 #include "services/DroitsPersonnes.h"
 #include "services/IdentitesPersonnes.h"
@@ -170,6 +181,10 @@ class TServiceEleve : public TImplemente<TServiceKC, IServiceEleve> {
  protected:
   void DeclarerService() override;
   virtual bool PossedeDroit(TypeDroitPersonne ADroit) { return DroitPersonneCourant(ADroit); }
+  // The current user may change the enrolments of a resource of that genre
+  // (a class: PeutModifierDiplome; a TD or an option: PeutModifierTD; the
+  // others: always).
+  virtual bool PossedeDroitInscription(TypeGenreRessource AGenre);
 
  private:
   void ExigerDroit(TypeDroitPersonne ADroit);
@@ -183,6 +198,36 @@ class TServiceEleve : public TImplemente<TServiceKC, IServiceEleve> {
   // The "R" fields: a number of `table`, 0 allowed, checked after the read.
   template <class F>
   void ModifierReference(uint32_t ANumeroEleve, TXiClientServeur_* table, uint32_t ANumero, F&& champ);
+  // --- enrolments (services/ServiceEleveInscriptions.cpp)
+  // Reads the resource (EExceptionArticleInexistant) and asks the enrolment
+  // right of its genre; answers the genre.
+  TypeGenreRessource ExigerDroitInscription(uint32_t ARessource);
+  // 0, or a finite whole day between the year's first and last dates.
+  bool DateDansAnnee(TDateTime ADate);
+  bool EleveCompatibleAvecRessource(uint32_t AEleve, uint32_t ARessource, TDateTime ADebut, TDateTime AFin,
+                                    uint32_t AExclue);
+  // In its own transaction; the clean-ups of the student follow.
+  void SupprimerRelationRessourceEleve(uint32_t ARelation, bool AAvecSuppressionNote, bool AVerifierDroits);
+  void SupprimerAppreciationsInutiles(uint32_t AEleve);
+  void SupprimerRelationsPeriodesInutiles(uint32_t AEleve);
+  void SupprimerNotesInutiles(uint32_t AEleve);
+  void SupprimerLiensPartieSansEleveCommun(uint32_t AEleve, uint32_t ARessource);
+  // The student is present in the resource during the marking period.
+  bool EstPresentSurPeriode(uint32_t AEleve, uint32_t ARessource, uint32_t APeriode);
+  // Re-dating of one enrolment: its entry date (AEntree) or its exit date.
+  void ModifierDateDansLaPromo(uint32_t ARelation, TDateTime ADate, bool AAvecSuppressionNote, bool AEntree);
+  Intf<IResultat> RetirerEleveDeRessource(uint32_t AEleve, uint32_t ARessource, TypeOptionOperationTableau AOption,
+                                          bool AVerifierDroits, bool AAvecSuppressionNote);
+  void SupprimerTousDeRessource(uint32_t ARessource);
+  void TransfererEleve(uint32_t AEleve, uint32_t AOrigine, uint32_t ADestination);
+  void ModifierPromotionsEleve(uint32_t AEleve, TDateTime ADateChangement,
+                               std::span<const uint32_t> ATabPromosAAjouterSurAnnee,
+                               std::span<const uint32_t> ATabPromosASupprimerSurAnnee,
+                               std::span<const uint32_t> ATabPromosEntree, std::span<const uint32_t> ATabPromosSortie,
+                               bool AAvecSuppressionNote, TypeOptionOperationTableau AOption);
+  void SortirDeRessourceALaDate(uint32_t AEleve, uint32_t ARessource, bool AAvecSuppressionNote, TDateTime ADate);
+  void AffecterSurAnnee(uint32_t AEleve, uint32_t ARessource, bool AAvecSuppressionNote);
+
   template <class F>
   Intf<IResultat> PourChaqueEleve(std::span<const uint32_t> ATableauEleves, TypeOptionOperationTableau AOption,
                                   F&& operation);

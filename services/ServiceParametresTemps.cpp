@@ -198,31 +198,7 @@ void TServiceParametresTemps::ModifierPremiereDate(TDateTime APremiereDate, int3
 }
 
 void TServiceParametresTemps::SupprimerPromotionsHorsDates(TDateTime ADebut, TDateTime AFin) {
-  TBaseXiKC* b = BaseXiKC();
-  if (Intf<IServiceEleve> eleves = ServiceSiPresent<IServiceEleve>(b)) {
-    try {
-      eleves->SupprimerPromotionsAffecteesHorsDate(ADebut, AFin);
-      return;
-    } catch (const Exception& e) {
-      // The student service does not handle enrolments yet: it refuses
-      // before changing anything, and the tables' path below applies.
-      if (e.Message().rfind("Opération non disponible", 0) != 0) throw;
-    }
-  }
-  // Without the student service's enrolments: the dates outside the year
-  // are cleared here; the deletion of an ended enrolment (with its marks)
-  // is the student service's alone.
-  TXiRelationRessourceEleve* inscriptions = b->XiRelationRessourceEleve();
-  const TDateTime zero;
-  for (uint32_t n : inscriptions->GetNumerosArticles()) {
-    TypeRelationRessourceEleve r;
-    inscriptions->LireArticleExistant(n, r);
-    if (r.DateSortie != zero && r.DateSortie < ADebut) LeverServiceIndisponible("IServiceEleve");
-    bool change = false;
-    if (r.DateEntree != zero && r.DateEntree < ADebut) r.DateEntree = zero, change = true;
-    if (r.DateSortie != zero && r.DateSortie > AFin) r.DateSortie = zero, change = true;
-    if (change) inscriptions->Modifier(n, r);
-  }
+  Requis<IServiceEleve>(BaseXiKC(), "IServiceEleve")->SupprimerPromotionsAffecteesHorsDate(ADebut, AFin);
 }
 
 // --- a shift of N weeks

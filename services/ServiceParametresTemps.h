@@ -20,9 +20,9 @@
 // call. Those this program does not run yet are replaced by the same work
 // on the tables: the roll calls are written or deleted directly, the
 // internships deleted with their dates and benefits (one holding documents
-// stays), and the enrolments of students outside the year cleared of their
-// dates; an enrolment ended before the new first date needs the student
-// service ("Service indisponible : IServiceEleve").
+// stays). The enrolments of students outside the year go through the
+// student service (SupprimerPromotionsAffecteesHorsDate), which the change
+// needs ("Service indisponible : IServiceEleve").
 
 #include <cstdint>
 
@@ -66,7 +66,7 @@ class TServiceParametresTemps : public TImplemente<TServiceParametresKC, IServic
   void RepartirPeriodesNotation();
   void ViderCoursEtStages(bool ADepositionnerCours, bool ASupprimerCoursEtService, bool ASupprimerStage);
   // The enrolments of students outside [ADebut, AFin], through the student
-  // service when this program runs it.
+  // service.
   void SupprimerPromotionsHorsDates(TDateTime ADebut, TDateTime AFin);
 };
 

@@ -28,32 +28,10 @@ class CompatibiliteRessources : public ::testing::Test {
     Racine = essai_placement::NouvelleRacine();
     Refs = essai_placement::CreerReferencesCours(*Racine);
   }
-  uint32_t Ressource(G genre, const std::string& nom) {
-    TypeRessource r;
-    Racine->XiRessource()->InitialiserRessource(r, genre);
-    r.Nom = nom;
-    return Racine->XiRessource()->Creer(r);
-  }
+  uint32_t Ressource(G genre, const std::string& nom) { return essai_placement::CreerRessource(*Racine, genre, nom); }
   // A TD or an option of the class, in a partition of its own.
   uint32_t Partie(G genre, const std::string& nom, uint32_t classe) {
-    const uint32_t n = Ressource(genre, nom);
-    TypePartition p;
-    Racine->XiPartition()->InitialiserArticle(p);
-    p.NumeroClasse = classe;
-    p.Nom = "P" + nom;
-    TypeRelationRessourcePartition rp;
-    Racine->XiRelationRessourcePartition()->InitialiserArticle(rp);
-    rp.NumeroRessource = n;
-    rp.NumeroPartition = Racine->XiPartition()->Creer(p);
-    Racine->XiRelationRessourcePartition()->Creer(rp);
-    TypeRelationRessources rel;
-    Racine->XiRelationRessources()->InitialiserArticle(rel);
-    rel.GenreRessource1 = G::Classe;
-    rel.NumeroRessource1 = classe;
-    rel.GenreRessource2 = genre;
-    rel.NumeroRessource2 = n;
-    Racine->XiRelationRessources()->Creer(rel);
-    return n;
+    return essai_placement::CreerPartieDeClasse(*Racine, genre, nom, classe);
   }
   uint32_t Cours(std::initializer_list<uint32_t> ressources, TypeDomaine semaines, int32_t place, int32_t duree = 1,
                  TypeEtatCours etat = TypeEtatCours::Pose) {

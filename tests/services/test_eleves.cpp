@@ -3,7 +3,7 @@
 // with the student), the field operations (one table of cases: the field
 // each sets, the writes only on change, the references cleared with 0 and
 // checked), the national number and SMS refusals answered, the array twins,
-// and the operations not available yet.
+// and the deletion operations not available yet.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -274,18 +274,13 @@ TEST_F(ServiceEleve, ArrayTwinsAndPhoto) {
   EXPECT_EQ(E(a).NumeroPhoto, 0u);
 }
 
-TEST_F(ServiceEleve, EnrolmentAndDeletionAreNotAvailableYet) {
+TEST_F(ServiceEleve, DeletionIsNotAvailableYet) {
   const uint32_t a = Eleve("A");
   const uint32_t un[] = {a};
-  uint32_t n = 0;
   const std::pair<const char*, std::function<void()>> cas[] = {
-      {"InsererDansLaRessource", [&] { Eleves->InsererDansLaRessource(a, 1, TDateTime(), n); }},
-      {"RetirerDeLaRessource", [&] { Eleves->RetirerDeLaRessource(a, 1, false, OOT_AnnulerSiErreur); }},
       {"Supprimer", [&] { Eleves->Supprimer(a); }},
       {"SupprimerTableau", [&] { Eleves->SupprimerTableau(un, OOT_AnnulerSiErreur); }},
       {"SupprimerTous", [&] { Eleves->SupprimerTous(OOT_AnnulerSiErreur); }},
-      {"ModifierPromotionsTableau",
-       [&] { Eleves->ModifierPromotionsTableau(un, TDateTime(), {}, {}, {}, {}, false, OOT_AnnulerSiErreur); }},
   };
   for (const auto& [nom, appel] : cas) EXPECT_EQ(Refus(appel), std::string("Opération non disponible : ") + nom);
   EXPECT_TRUE(Racine->XiEleve()->ArticleExiste(a));

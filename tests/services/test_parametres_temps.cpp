@@ -43,6 +43,7 @@
 #include "services/ServiceCours.h"
 #include "services/ServiceDemandeReservation.h"
 #include "services/ServiceDevoir.h"
+#include "services/ServiceEleve.h"
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceModuleNotation.h"
 #include "services/ServiceNoteDEleve.h"
@@ -96,6 +97,14 @@ class TAppreciationsEssai : public TServiceAppreciation {
  protected:
   bool PossedeDroit() override { return true; }
 };
+class TElevesEssai : public TServiceEleve {
+ public:
+  using TServiceEleve::TServiceEleve;
+
+ protected:
+  bool PossedeDroit(TypeDroitPersonne) override { return true; }
+  bool PossedeDroitInscription(TypeGenreRessource) override { return true; }
+};
 class TServicesNotationEssai : public TServiceServiceNotation {
  public:
   using TServiceServiceNotation::TServiceServiceNotation;
@@ -122,6 +131,7 @@ class ParametresTemps : public essai_services::RacineDesServices {
     Service<TServiceCalendrierNotation>();
     Service<TServicesNotationEssai>();
     Service<TServiceModuleNotation>();
+    Service<TElevesEssai>();
     P = Racine->ParametresTemps();
     // The block keeps its rollback copy in the transactions, as a network
     // base binds it.
@@ -632,9 +642,9 @@ TEST_F(ParametresTemps, ANewYearDeletesTheInternshipsWhenAsked) {
   EXPECT_FALSE(Existe(Racine->XiDatesDeStage(), numeroDates));
 }
 
-// While the student service is not run, the enrolments' dates outside the
-// new year are cleared here; an enrolment ended before the new first date
-// needs that service, and nothing of the change remains.
+// The enrolments' dates outside the new year are cleared, through the
+// student service; an enrolment ended before the new first date is deleted,
+// and the marks its student holds stay.
 TEST_F(ParametresTemps, EnrolmentDatesOutsideTheYearAreCleared) {
   const uint32_t classe = Ressource(TypeGenreRessource::Classe, "1A");
   const auto inscrire = [&](uint32_t eleve, double entree, double sortie) {
@@ -655,13 +665,18 @@ TEST_F(ParametresTemps, EnrolmentDatesOutsideTheYearAreCleared) {
   EXPECT_EQ(dates(dedans), std::pair(kLundi + 40, kLundi + 100));
   EXPECT_EQ(dates(ouverte), std::pair(0.0, 0.0));
 
-  const uint32_t finie = inscrire(Eleve("D"), kLundi + 30, kLundi + 50);
-  const uint32_t absence = Absence(Eleve("E"), 3, 0, 4, 3);
-  EXPECT_EQ(Refus([&] { Temps->ModifierPremiereDate(TDateTime(kLundi + 28 + 70), 10, false, false, false); }),
-            "Service indisponible : IServiceEleve");
-  EXPECT_EQ(P->GetPremiereDate(), TDateTime(kLundi + 28));
-  EXPECT_TRUE(Existe(Racine->XiRelationRessourceEleve(), finie));
-  EXPECT_EQ(SemainesAbsence(absence), std::pair(3u, 4u));
+  const uint32_t d = Eleve("D");
+  const uint32_t finie = inscrire(d, kLundi + 30, kLundi + 50);
+  // A mark of D that no enrolment of his justifies any more.
+  const uint32_t devoir = Devoir(ServiceNotation(), kLundi + 200);
+  TypeNoteDEleve note{0, 0x0A00, d, devoir};
+  const uint32_t numeroNote = Racine->XiNoteDEleve()->Creer(note);
+  ASSERT_EQ(Refus([&] { Temps->ModifierPremiereDate(TDateTime(kLundi + 28 + 70), 10, false, false, false); }), "");
+  EXPECT_EQ(P->GetPremiereDate(), TDateTime(kLundi + 28 + 70));
+  EXPECT_FALSE(Existe(Racine->XiRelationRessourceEleve(), finie));
+  EXPECT_TRUE(Existe(Racine->XiNoteDEleve(), numeroNote));
+  EXPECT_EQ(dates(dedans), std::pair(0.0, kLundi + 100));
+
 }
 
 TEST_F(ParametresTemps, ElapsedWeeksAreLockedUpToTheWeekBeforeToday) {
