@@ -104,6 +104,16 @@ uint32_t TServiceFamille::NumeroRelationFamille(uint32_t ANumeroSousFamille, uin
   return b->XiRelationFamille()->FIndexElementFamilleGenreSousFamille->ChercherNumero(cle);
 }
 
+uint32_t TServiceFamille::FamilleDuGenre(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenre) {
+  TBaseXiKC* b = BaseXiKC();
+  TypeSousFamille sf;
+  b->XiSousFamille()->LireArticleExistant(ANumeroSousFamille, sf);
+  TypeFamille f;
+  b->XiFamille()->LireArticleExistant(sf.NumeroFamille, f);
+  if (!f.Genres.Contient(AGenre)) LeverResultat<TResultatBaseContexteIncorrect>();
+  return sf.NumeroFamille;
+}
+
 void TServiceFamille::SupprimerRelationFamille(uint32_t ARelation) {
   Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation();
   TXiRelationFamille* relations = BaseXiKC()->XiRelationFamille();
@@ -169,11 +179,7 @@ void TServiceFamille::AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, Ty
   ANumeroCree = 0;
   Intf<INotifieurDebutFinOperationCours> operation = OuvrirOperation();
   TBaseXiKC* b = BaseXiKC();
-  TypeSousFamille sf;
-  b->XiSousFamille()->LireArticleExistant(ANumeroSousFamille, sf);
-  TypeFamille f;
-  b->XiFamille()->LireArticleExistant(sf.NumeroFamille, f);
-  if (!f.Genres.Contient(AGenreFamille)) LeverResultat<TResultatBaseContexteIncorrect>();
+  const uint32_t famille = FamilleDuGenre(ANumeroSousFamille, AGenreFamille);
   if ((AGenreFamille == GF_Cours && b->XiCours()->EstCoursPere(ANumeroArticle)) ||
       (AGenreFamille == GF_PeriodesNotation && b->XiPeriodeNotation()->GetNumeroCalendrierNotation(ANumeroArticle) != 0))
     LeverResultat<TResultatBaseModificationElementImpossible>();
@@ -183,7 +189,7 @@ void TServiceFamille::AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, Ty
     relations->InitialiserArticle(r);
     r.NumeroElement = element;
     r.GenreFamille = genre;
-    r.NumeroFamille = sf.NumeroFamille;
+    r.NumeroFamille = famille;
     r.NumeroSousFamille = ANumeroSousFamille;
     const uint32_t cree = relations->Creer(r);
     JournaliserSiCours(genre, element);
@@ -351,12 +357,7 @@ Intf<IResultat> TServiceFamille::SupprimerTableauRelationsFamille(std::span<cons
 
 void TServiceFamille::EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
                                                  uint32_t ANumeroArticle) {
-  TBaseXiKC* b = BaseXiKC();
-  TypeSousFamille sf;
-  b->XiSousFamille()->LireArticleExistant(ANumeroSousFamille, sf);
-  TypeFamille f;
-  b->XiFamille()->LireArticleExistant(sf.NumeroFamille, f);
-  if (!f.Genres.Contient(AGenreFamille)) LeverResultat<TResultatBaseContexteIncorrect>();
+  FamilleDuGenre(ANumeroSousFamille, AGenreFamille);
   SupprimerRelationFamille(NumeroRelationFamille(ANumeroSousFamille, ANumeroArticle, AGenreFamille));
 }
 

@@ -83,6 +83,9 @@ class TServiceFamille : public TImplemente<TServiceKC, IServiceFamille> {
 
  private:
   Intf<INotifieurDebutFinOperationCours> OuvrirOperation();
+  // The family of the entry, read; "Contexte d'appel incorrect" when it
+  // does not cover the kind.
+  uint32_t FamilleDuGenre(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenre);
   void JournaliserSiCours(TypeGenreFamilles AGenre, uint32_t AElement);
   // The relation checked, journalled when it files a course, deleted.
   void SupprimerRelationFamille(uint32_t ARelation);

@@ -4,63 +4,40 @@
 // call returns; so do an usher's rooms.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "clientserver/orders/ProxiesBaseCliente.h"
 #include "model/Authentifiants.h"
 #include "model/Personnels.h"
 #include "model/Ressources.h"
 #include "model/services/Personnel_idl.h"
-#include "modes/BaseServiceWeb.h"
-#include "tests/netbase/BaseProduitEssai.h"
-#include "tests/peer/DonneesBouclageEssai.h"
+#include "tests/peer/CoursBouclageEssai.h"
 
 namespace kc::essai_personnel_bouclage {
 
-class PersonnelBouclage : public testing::Test {
+// The peer's base holds one room and no course.
+class PersonnelBouclage : public essai_cours_bouclage::CoursBouclage {
  protected:
-  void Demarrer(const std::string& nom, const std::function<void(TBaseXiKC&)>& preparer) {
-    ASSERT_TRUE(d.Demarrer(nom));
-    DeclarerInterfacesServicesLocauxKC();
-    d.donnees->DevenirServeurDeDonnees();
-    ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
-    d.lien.serveur.Connexion(d.C())->Loguee = true;
-    preparer(Serveur());
-    essai::TelechargerBaseBouclage(*copie.Net);
-    d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
-    base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
-    personnels = base->GetService<IServicePersonnel>();
-    ASSERT_TRUE(personnels);
+  void CompleterBaseServeur(TBaseXiKC& s) override {
+    TypeRessource r;
+    s.XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
+    r.Nom = "Amphi A";
+    SalleServeur = s.XiRessource()->Creer(r);
   }
   void TearDown() override {
     personnels = nullptr;
-    if (d.lien.interlocuteur) d.lien.interlocuteur->SetContexteSerialisation(nullptr);
-    if (base) base->Vider();
-    base.reset();
-    if (d.lien.interlocuteur)
-      if (TListeProxiesServicesInvocables* l = d.lien.interlocuteur->GetListeProxies()) l->Vider();
-    d.Arreter();
+    CoursBouclage::TearDown();
   }
-
-  TBaseXiKC& Serveur() { return *d.donnees->Base().BaseXiKC(); }
   TBaseXiKC& Client() { return *copie.Xi; }
 
-  essai::TDonneesConnectees d;
-  essai_produit::TBaseProduitEssai copie;
-  TGestionnaireInvocateursMultiplesCS g1;
-  std::unique_ptr<TProxiesBaseCliente> base;
+  uint32_t SalleServeur = 0;
   Intf<IServicePersonnel> personnels;
 };
 
 TEST_F(PersonnelBouclage, CreationDiffuseeAvantLaReponse) {
-  uint32_t salleServeur = 0;
-  Demarrer("PersonnelCreation", [&](TBaseXiKC& b) {
-    TypeRessource r;
-    b.XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
-    r.Nom = "Amphi A";
-    salleServeur = b.XiRessource()->Creer(r);
-  });
+  Demarrer("PersonnelCreation", 0, [](TypeCours&, int) {});
+  personnels = base->GetService<IServicePersonnel>();
+  ASSERT_TRUE(personnels);
   uint32_t n = 0;
   personnels->Creer("Le Gall", "Yann", n);
   ASSERT_NE(n, 0u);
@@ -79,7 +56,7 @@ TEST_F(PersonnelBouclage, CreationDiffuseeAvantLaReponse) {
   EXPECT_NE(Serveur().XiAuthentifiant()->GetAuthentifiantNet(surServeur, TypeGenreConnexion::GConnex_Personnel), 0u);
 
   // An usher's room travels as an ident and comes back on the copy.
-  const uint32_t salle = Client().XiRessource()->NumeroDeIdent(Serveur().XiRessource()->IdentDeNumero(salleServeur));
+  const uint32_t salle = Client().XiRessource()->NumeroDeIdent(Serveur().XiRessource()->IdentDeNumero(SalleServeur));
   ASSERT_NE(salle, 0u);
   const uint32_t salles[] = {salle};
   personnels->AssocierLesSalles(n, salles);

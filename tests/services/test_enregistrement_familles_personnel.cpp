@@ -84,7 +84,11 @@ TEST_F(EnregistrementFamillesPersonnel, Familles) {
     TInfoMethodeServiceInvocable* m = Methode(IServiceFamille::IID, c.Operation);
     ASSERT_NE(m, nullptr);
     const std::string parametre = c.Parametre;
-    EXPECT_EQ(m->GetIEmeInfoParametre(c.Position)->FNom, parametre.substr(0, parametre.find('.')));
+    std::vector<std::string> ordre;  // the parameters, a function's result aside
+    for (int32_t k = 0; k < m->GetNombreParametres(); ++k)
+      if (m->GetIEmeInfoParametre(k)->FNom != "Result") ordre.push_back(m->GetIEmeInfoParametre(k)->FNom);
+    ASSERT_LT(static_cast<size_t>(c.Position), ordre.size());
+    EXPECT_EQ(ordre[static_cast<size_t>(c.Position)], parametre.substr(0, parametre.find('.')));
     TInfoParametreServiceInvocable* p = m->GetInfoParametre(c.Parametre);
     ASSERT_NE(p, nullptr);
     auto* s = dynamic_cast<TSerialisateurNumeroEtGenreArticle*>(p->FSerialisateur.get());

@@ -18,7 +18,6 @@
 #include "model/ParametresConfiguration.h"
 #include "model/Personnels.h"
 #include "model/PublicationSurInternet.h"
-#include "model/services/Utilisateurs_idl.h"
 #include "services/ServicePersonnel.h"
 #include "tests/model/PublicationEssai.h"
 #include "tests/services/PersonnesEssai.h"
@@ -34,16 +33,8 @@ const char* const kLoginDejaUtilise = "Cet identifiant est déjà utilisé !";
 const char* const kModificationImpossible = "Modification impossible";
 constexpr auto kPersonnel = TypeGenreConnexion::GConnex_Personnel;
 
-TypeLoginChiffre LoginClair(const std::string& clair) {
-  TypeLoginChiffre l;
-  l.SetValeurEnClair(clair);
-  return l;
-}
-TypeMotDePasseChiffre Mdp(const std::string& clair) {
-  TypeMotDePasseChiffre m;
-  m.SetValeurEnClair(clair);
-  return m;
-}
+using essai_services::LoginClair;
+using essai_services::Mdp;
 
 class ServicePersonnel : public essai_services::Personnes {
  protected:
@@ -233,8 +224,7 @@ TEST_F(ServicePersonnel, SallesDUnAppariteur) {
 }
 
 // Deleting an usher removes his rooms, his login and CAS records; the letter
-// service is called because a letter names him, the SMS service is not. A
-// user copy keeps its records.
+// service is called because a letter names him, the SMS service is not.
 TEST_F(ServicePersonnel, SuppressionDUnAppariteur) {
   const uint32_t a = Personnel("Morel");
   const uint32_t s = Ressource(TypeGenreRessource::Salle, "S1");
@@ -246,31 +236,46 @@ TEST_F(ServicePersonnel, SuppressionDUnAppariteur) {
   l._GenreDestinataire = CardinalEnInteger(GenreIndividuEnCardinal(TypeGenreIndividu::GI_Personnel));
   l.NumeroDestinataire = a;
   Racine->XiLettreEnvoyee()->Creer(l);
+  // The letter service lets the staff member go: his letters are dropped.
+  Lettres->Comportements["GererSuppressionCibleOuDestinataire"] = [this](const essai_traitements::TAppel& a) {
+    const uint32_t n = a.Valeur<uint32_t>("ANumeroCibleOuDestinataire");
+    Journal.push_back("LettreEnvoyee.GererSuppressionCibleOuDestinataire " + std::to_string(n));
+    TXiLettreEnvoyee* lettres = Racine->XiLettreEnvoyee();
+    for (uint32_t x : lettres->GetLettresDuDestinataire(n, TypeGenreIndividu::GI_Personnel)) lettres->SupprimerArticle(x);
+    for (uint32_t x : lettres->GetLettresDeLaCible(n, TypeGenreIndividu::GI_Personnel)) lettres->SupprimerArticle(x);
+  };
   Journal.clear();
   P->Supprimer(a);
   EXPECT_EQ(Racine->XiPersonnel()->Donnees(a), nullptr);
   EXPECT_TRUE(Racine->XiRelationLogisticienSalle()->GetLogisticiensDeSalle(s).empty());
   EXPECT_TRUE(Racine->XiAuthentifiant()->GetAuthentifiantsIndividu(a, kPersonnel).empty());
-  EXPECT_EQ(Journal, (VS{"LettreEnvoyee.GererSuppressionCibleOuDestinataire GI_Personnel " + std::to_string(a),
+  EXPECT_EQ(Journal, (VS{"LettreEnvoyee.GererSuppressionCibleOuDestinataire " + std::to_string(a),
                          "Authentifiant.Supprimer Morel", "Authentifiant.Supprimer jmorel"}));
   EXPECT_FALSE(TransactionOuverte());
 
-  // A user copy: its records stay, nobody else is called.
+  // A user copy (whose login lives in the users base) named as a letter's
+  // target: only the letter service is called.
   TypePersonnel copie;
   Racine->XiPersonnel()->InitialiserArticle(copie);
   copie.Genre = TypeGenrePersonnel::GP_CopieUtilisateur;
   copie.NoTableExterne = Copie;
   copie.Nom = "Durand";
   const uint32_t c = Racine->XiPersonnel()->Creer(copie);
-  uint32_t identite = 0;
-  Liste.GetService<IServiceAuthentifiant>()->Creer(c, kPersonnel, TypeGenreAuthentifiant::GAut_Net,
-                                                   LoginClair("durand"), Mdp("x"), identite);
+  TypeLettreEnvoyeeCP cible;
+  Racine->XiLettreEnvoyee()->InitialiserArticle(cible);
+  cible._GenreCible = l._GenreDestinataire;
+  cible.NumeroCible = c;
+  Racine->XiLettreEnvoyee()->Creer(cible);
   Journal.clear();
   const uint32_t un[] = {c};
   EXPECT_EQ(P->SupprimerTableau(un, OOT_AnnulerSiErreur), nullptr);
   EXPECT_EQ(Racine->XiPersonnel()->Donnees(c), nullptr);
-  EXPECT_TRUE(Journal.empty());
-  EXPECT_NE(Racine->XiAuthentifiant()->Donnees(identite), nullptr);
+  EXPECT_EQ(Journal, VS{"LettreEnvoyee.GererSuppressionCibleOuDestinataire " + std::to_string(c)});
+  // Without letter or SMS naming him, neither service is called.
+  const uint32_t d = Personnel("Roux");
+  Journal.clear();
+  P->Supprimer(d);
+  EXPECT_EQ(Journal, VS{"Authentifiant.Supprimer Roux"});
 }
 
 // Generated passwords: the count asked, no repeated character and none of

@@ -43,6 +43,7 @@ class Familles : public essai_services::RacineDesServices {
     Service<TServiceFamille>();
     Service<TServiceSousFamille>();
     Service<TServiceModeleCours>();
+    TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
     F = Liste.GetService<IServiceFamille>();
     SF = Liste.GetService<IServiceSousFamille>();
     ASSERT_TRUE(F && SF);
@@ -50,6 +51,7 @@ class Familles : public essai_services::RacineDesServices {
   void TearDown() override {
     F = nullptr;
     SF = nullptr;
+    TSetupBaseXi::ChangerListeProxies(*Racine, nullptr);
     RacineDesServices::TearDown();
   }
 
@@ -174,7 +176,7 @@ TEST_F(Familles, AffectationSurToutesLesFamillesDuGenre) {
   (void)Entree(autre, "X");
   const uint32_t s1 = Salle("S1"), s2 = Salle("S2");
   Filer(a, GF_Salles, s1);
-  const uint32_t ancienne = Filer(b, GF_Salles, s1);
+  const uint32_t identAncienne = Racine->XiRelationFamille()->Donnees(Filer(b, GF_Salles, s1))->Ident;
   Filer(c, GF_Salles, s1);
   Filer(d, GF_Salles, s2);
   const uint32_t articles[] = {s1, s2};
@@ -187,12 +189,12 @@ TEST_F(Familles, AffectationSurToutesLesFamillesDuGenre) {
   EXPECT_EQ(Tableau(r)->GetNbSucces(), 2);
   EXPECT_EQ(Entrees(s1, GF_Salles), (V{b, c}));
   EXPECT_EQ(Entrees(s2, GF_Salles), V{b});
-  EXPECT_EQ(Racine->XiRelationFamille()->Donnees(ancienne), nullptr) << "supprimée puis refaite";
+  const V refaite = Racine->XiRelationFamille()->GetRelationsFamilleElement(f1, s1, GF_Salles);
+  ASSERT_EQ(refaite.size(), 1u);
+  EXPECT_NE(Racine->XiRelationFamille()->Donnees(refaite[0])->Ident, identAncienne) << "supprimée puis refaite";
 
   // One family only: the other family's filings stay.
   const uint32_t seule[] = {s2};
-  const uint32_t aucune[] = {0};
-  (void)aucune;
   F->AffecterSousFamillesElements(GF_Salles, f2, seule, std::span<const uint32_t>{}, std::span<const uint32_t>{},
                                   OOT_AnnulerSiErreur);
   EXPECT_EQ(Entrees(s2, GF_Salles), V{b});
@@ -321,6 +323,10 @@ TEST_F(Familles, LesSuppressionsEnleventLesRubriquesDesModeles) {
   Filer(b, GF_Salles, s);
   TypeModeleCours m;
   Racine->XiModeleCours()->InitialiserArticle(m);
+  Refs = essai_placement::CreerReferencesCours(*Racine);
+  m.NumeroTypologie = Refs.Typologie;
+  m.NumeroPonderationAvantApport = Refs.Ponderation;
+  m.NumeroPonderationApresApport = Refs.Ponderation;
   m.Nom = "TP";
   const uint32_t modele = Racine->XiModeleCours()->Creer(m);
   for (uint32_t e : {a, b}) {
