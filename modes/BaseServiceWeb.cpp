@@ -65,6 +65,7 @@
 #include "services/ServiceCursus.h"
 #include "services/ServiceDecision.h"
 #include "services/ServiceEleve.h"
+#include "services/ServiceFamille.h"
 #include "services/ServiceIncompatibiliteMatieres.h"
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceDevoir.h"
@@ -83,6 +84,7 @@
 #include "services/ServiceParametresTemps.h"
 #include "services/ServicePeriode.h"
 #include "services/ServicePeriodeNotation.h"
+#include "services/ServicePersonnel.h"
 #include "services/ServicePonderation.h"
 #include "services/ServiceProfesseur.h"
 #include "services/ServiceOption.h"
@@ -296,6 +298,7 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceDemandeReservation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDemandeReservation>(l, n, r); }},
       {"TServiceDevoir", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDevoir>(l, n, r); }},
+      {"TServiceFamille", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceFamille>(l, n, r); }},
       {"TServiceFichierParametreUtilisateur",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceFichierParametreUtilisateur>(l, n, r); }},
       {"TServiceGenreNotation",
@@ -378,6 +381,10 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceMatiere", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiere>(l, n, r); }},
       {"TServiceMatiereCursus",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMatiereCursus>(l, n, r); }},
+      {"TServicePersonnel",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePersonnel>(l, n, r); }},
+      {"TServiceSousFamille",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSousFamille>(l, n, r); }},
       {"TServiceModeleCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModeleCours>(l, n, r); }},
       {"TServiceModule", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModule>(l, n, r); }},

@@ -12,6 +12,7 @@ bool DroitPersonneCourant(TypeDroitPersonne ADroit) {
     case TypeDroitPersonne::CreerParent: return PeutCreerParent();
     case TypeDroitPersonne::ModifierParent: return PeutModifierParent();
     case TypeDroitPersonne::SupprimerParent: return PeutSupprimerParent();
+    case TypeDroitPersonne::AdministrerServeur: return UtilisateurAdministreServeurCourant();
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include "core/crypto/Codage.h"
 #include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
+#include "model/Personnels.h"
 #include "model/PublicationSurInternet.h"
 #include "model/RequetesEleves.h"
 #include "model/Responsables.h"
@@ -28,6 +29,7 @@ Intf<IServiceAuthentifiant> ServiceAuthentifiant(TBaseXiKC* base) {
 }
 
 bool EstEleve(TypeGenreConnexion connexion) { return connexion == TypeGenreConnexion::GConnex_Eleve; }
+bool EstPersonnel(TypeGenreConnexion connexion) { return connexion == TypeGenreConnexion::GConnex_Personnel; }
 
 }  // namespace
 
@@ -44,15 +46,20 @@ std::string TIdentitesPersonnes::SansBlancs(std::string_view AClair) {
 
 std::string TIdentitesPersonnes::PropositionLogin(std::string_view ANom, TypeGenreConnexion AConnexion) {
   if (!SansBlancs(ANom).empty()) return std::string(ANom);
+  if (EstPersonnel(AConnexion)) return "Personnel";
   return EstEleve(AConnexion) ? "Eleve" : "Responsable";
 }
 
 TXiClientServeur_& TIdentitesPersonnes::TablePersonnes() const {
   if (EstEleve(FConnexion)) return *FBase->XiEleve();
+  if (EstPersonnel(FConnexion)) return *FBase->XiPersonnel();
   return *FBase->XiResponsable();
 }
 
 uint32_t TIdentitesPersonnes::Authentifiant(uint32_t AIndividu, bool ACAS) const {
+  if (EstPersonnel(FConnexion))
+    return ACAS ? FBase->RequetesPersonnel()->GetAuthentifiantCASPersonnel(AIndividu)
+                : FBase->RequetesPersonnel()->GetAuthentifiantPersonnel(AIndividu);
   if (EstEleve(FConnexion))
     return ACAS ? FBase->RequetesEleves()->GetAuthentifiantCASEleve(AIndividu)
                 : FBase->RequetesEleves()->GetAuthentifiantEleve(AIndividu);
@@ -61,6 +68,9 @@ uint32_t TIdentitesPersonnes::Authentifiant(uint32_t AIndividu, bool ACAS) const
 }
 
 uint32_t TIdentitesPersonnes::Detenteur(std::string_view ALogin, bool ACAS) const {
+  if (EstPersonnel(FConnexion))
+    return ACAS ? FBase->RequetesPersonnel()->GetPersonnelDeLoginCAS(ALogin)
+                : FBase->RequetesPersonnel()->GetPersonnelDeLogin(ALogin);
   if (EstEleve(FConnexion))
     return ACAS ? FBase->RequetesEleves()->GetEleveDeLoginCAS(ALogin)
                 : FBase->RequetesEleves()->GetEleveDeLogin(ALogin);
@@ -69,7 +79,10 @@ uint32_t TIdentitesPersonnes::Detenteur(std::string_view ALogin, bool ACAS) cons
 }
 
 void TIdentitesPersonnes::ExigerDroitModification() {
-  if (!FDroit(EstEleve(FConnexion) ? TypeDroitPersonne::ModifierEleve : TypeDroitPersonne::ModifierParent))
+  const TypeDroitPersonne droit = EstPersonnel(FConnexion) ? TypeDroitPersonne::AdministrerServeur
+                                  : EstEleve(FConnexion)     ? TypeDroitPersonne::ModifierEleve
+                                                             : TypeDroitPersonne::ModifierParent;
+  if (!FDroit(droit))
     LeverResultat<TResultatBaseDroitsInsuffisants>();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// The connection identities of students and guardians, shared by their two
-// services: each person may hold a connection identity (login and password,
+// The connection identities of students, guardians and staff, shared by
+// their services: each person may hold a connection identity (login and password,
 // GAut_Net) and a CAS identity (GAut_CAS), changed through the
 // authentication service, which brackets its own changes (nothing here
 // opens a transaction).
 //
 // - The first login is the surname without blanks, followed by 2, 3... while
 //   another person of the kind holds it; a surname with nothing left once
-//   blanks are removed proposes "Eleve" (students) or "Responsable"
-//   (guardians) instead, so that no empty login is ever made.
+//   blanks are removed proposes "Eleve" (students), "Responsable"
+//   (guardians) or "Personnel" (staff) instead, so that no empty login is ever made.
 // - A login or CAS identifier loses every blank; a login another person of
 //   the kind holds is refused ("Cet identifiant est déjà utilisé !"), and so
 //   is a CAS identifier another person holds; the person's own value given
@@ -17,7 +17,8 @@
 //   unset); a generated one has the count asked, 1 to 54 (the characters
 //   drawn without repetition), another count failing before any draw.
 // - A CAS identifier is never replaced: cleared, then set again.
-// The rights are asked through the service (the kind's modification right).
+// The rights are asked through the service (the kind's modification right;
+// for staff, the administration of the data server).
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,7 @@ class TBaseXiKC;
 class TIdentitesPersonnes {
  public:
   // `droit` answers the current user's rights (the service's question);
-  // `connexion` is GConnex_Eleve or GConnex_Responsable.
+  // `connexion` is GConnex_Eleve, GConnex_Responsable or GConnex_Personnel.
   TIdentitesPersonnes(TBaseXiKC* base, TypeGenreConnexion connexion, std::function<bool(TypeDroitPersonne)> droit);
 
   // The identity made for a new person (inside the creation's transaction).

@@ -38,6 +38,8 @@
 #include "services/ServicesLibelles.h"
 #include "services/ServicesListesReference.h"
 #include "services/ServiceEleve.h"
+#include "services/ServiceFamille.h"
+#include "services/ServicePersonnel.h"
 #include "services/ServiceResponsable.h"
 #include "model/services/Eleve_idl.h"
 #include "model/services/ListesReference_idl.h"
@@ -192,6 +194,9 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceProvince::IID, [](IInterface* s) { return dynamic_cast<TServiceProvince*>(s) != nullptr; }},
       {IServicePays::IID, [](IInterface* s) { return dynamic_cast<TServicePays*>(s) != nullptr; }},
       {IServiceLieu::IID, [](IInterface* s) { return dynamic_cast<TServiceLieu*>(s) != nullptr; }},
+      {IServiceFamille::IID, [](IInterface* s) { return dynamic_cast<TServiceFamille*>(s) != nullptr; }},
+      {IServiceSousFamille::IID, [](IInterface* s) { return dynamic_cast<TServiceSousFamille*>(s) != nullptr; }},
+      {IServicePersonnel::IID, [](IInterface* s) { return dynamic_cast<TServicePersonnel*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());

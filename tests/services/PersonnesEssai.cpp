@@ -16,6 +16,7 @@ namespace {
 
 const char* Genre(TypeGenreAuthentifiant g) { return g == TypeGenreAuthentifiant::GAut_CAS ? "CAS" : "Net"; }
 const char* Connexion(TypeGenreConnexion c) {
+  if (c == TypeGenreConnexion::GConnex_Personnel) return "Personnel";
   return c == TypeGenreConnexion::GConnex_Eleve ? "Eleve" : c == TypeGenreConnexion::GConnex_Responsable ? "Responsable"
                                                                                                       : "Autre";
 }

@@ -27,6 +27,18 @@ namespace kc::essai_services {
 
 using TypeDroitsPersonnesRefuses = std::set<TypeDroitPersonne>;
 
+// A login or password set to the clear value.
+inline TypeLoginChiffre LoginClair(const std::string& clair) {
+  TypeLoginChiffre l;
+  l.SetValeurEnClair(clair);
+  return l;
+}
+inline TypeMotDePasseChiffre Mdp(const std::string& clair) {
+  TypeMotDePasseChiffre m;
+  m.SetValeurEnClair(clair);
+  return m;
+}
+
 // A service whose rights are the fixture's.
 template <class S>
 class TAvecDroitsEssai : public S {

@@ -23,16 +23,8 @@ namespace essai_identites_personnes {
 const char* const kDroitsInsuffisants = "Droits insuffisants";
 const char* const kLoginDejaUtilise = "Cet identifiant est déjà utilisé !";
 
-TypeLoginChiffre LoginClair(const std::string& clair) {
-  TypeLoginChiffre l;
-  l.SetValeurEnClair(clair);
-  return l;
-}
-TypeMotDePasseChiffre Mdp(const std::string& clair) {
-  TypeMotDePasseChiffre m;
-  m.SetValeurEnClair(clair);
-  return m;
-}
+using essai_services::LoginClair;
+using essai_services::Mdp;
 
 class IdentitesPersonnes : public Personnes {};
 
