@@ -116,14 +116,7 @@ void TNetResponsable::RemplirStructureSQL(TStructureTable& s, const void* enregi
   RemplirColonne(s, "IDENTCIVILITE", f.IdentCivilite);
   RemplirColonne(s, "IDENTSITUATION", f.IdentSituation);
   RemplirColonne(s, "IDENTPROFESSION", f.IdentProfession);
-  RemplirColonne(s, "ADRESSE1", f.Adresse.Adresse1);
-  RemplirColonne(s, "ADRESSE2", f.Adresse.Adresse2);
-  RemplirColonne(s, "ADRESSE3", f.Adresse.Adresse3);
-  RemplirColonne(s, "ADRESSE4", f.Adresse.Adresse4);
-  RemplirColonne(s, "CODEPOSTAL", f.Adresse.CodePostal);
-  RemplirColonne(s, "IDENTLIEU", f.Adresse.IdentLieu);
-  RemplirColonne(s, "IDENTPAYS", f.Adresse.IdentPays);
-  RemplirColonne(s, "IDENTPROVINCE", f.Adresse.IdentProvince);
+  TAdresseNetHelper::RemplirColonnesSQL(s, f.Adresse);
   RemplirColonne(s, "EMAIL", f.EMail);
   RemplirColonne(s, "TELEPHONEFIXE", f.TelephoneFixe);
   RemplirColonne(s, "TELEPHONEPORTABLEINDICATIF", f.TelephonePortable.Indicatif);

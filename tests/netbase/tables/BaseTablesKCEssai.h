@@ -889,14 +889,16 @@ inline void RemplirTablesHistorique(TBaseXiTablesKC& b, const TReferences& r) {
 // The students' and guardians' tables, the programmes and the families, on
 // the references and the lists made before: both students get the civility,
 // insurer, mutual insurer, contribution reason, admission mode, an address
-// in the town and a mobile "+33"; the first joins the class, has a guardian
+// in the town and a mobile "33"; the first joins the class, has a guardian
 // at level 1 and the class's programme with one content and its link; an
 // archived student of 2023; the class and the first student placed in the
 // sub-family "L1".
 inline void RemplirTablesEleves(TBaseXiTablesKC& b, const TReferences& r) {
   const uint32_t civilite = PremierNumero(*b.Civilites);
   uint32_t premier = 0;
-  for (uint32_t n : NumerosDe(*b.Eleves)) {
+  std::vector<uint32_t> eleves;
+  for (uint32_t n : b.Eleves->Numeros()) eleves.push_back(n);
+  for (uint32_t n : eleves) {
     TypeEleve e = *b.Eleves->Donnees(n);
     e.NumeroCivilite = civilite;
     e.Prenom = "Julie";
@@ -904,7 +906,7 @@ inline void RemplirTablesEleves(TBaseXiTablesKC& b, const TReferences& r) {
     e.Adresse.CodePostal = "35000";
     e.Adresse.Ville = r.Ville;
     e.Adresse.NumeroPays = PremierNumero(*b.Pays);
-    e.Telephone.Portable = {"+33", "612345678"};
+    e.Telephone.Portable = {"33", "612345678"};
     e.NumeroSecuriteS = "2990135000000";
     e.CleSecuriteS = "42";
     e.Commentaire = "Boursière";

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <set>
 
 #include "netbase/tables/NetTableKC_Eleve.h"
+#include "netbase/tables/NetTableKC_EleveHistorique.h"
 #include "netbase/tables/NetTableKC_Famille.h"
 #include "netbase/tables/NetTableKC_Photo.h"
 #include "netbase/tables/NetTableKC_Programme.h"
@@ -121,8 +124,13 @@ TEST(TablesEleves, MobilePrefixWrittenAsStoredReadWithoutPlus) {
   b.InstancierTout();
   RemplirTables(*a.Xi, CreerReferences(*a.Xi));
   CreerReferences(*b.Xi, false);
-  for (const char* tag : {"CIVILITE", "PAYS", "LIEU", "ASSURANCE", "MUTUELLE", "MOTIFCOTISATION", "MODALITEADMISSION"})
+  for (const char* tag : {"CIVILITE", "PAYS", "ASSURANCE", "MUTUELLE", "MOTIFCOTISATION", "MODALITEADMISSION"})
     LireSection(*b.Tables[tag], EcrireSection(*a.Tables[tag]));
+  // The first student's prefix given with its "+".
+  const uint32_t premier = PremierNumero(*a.Xi->Eleves);
+  TypeEleve plus = *a.Xi->Eleves->Donnees(premier);
+  plus.Telephone.Portable.Indicatif = "+33";
+  a.Xi->Eleves->Modifier(premier, plus);
   const std::vector<uint8_t> octets = EcrireSection(*a.Tables["ELEVE"]);
   // The stored record holds the "+".
   TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
@@ -298,9 +306,8 @@ TEST(TablesResponsables, NoIdentityFromA12FileNorTablesBefore8) {
   TBaseTablesKC b(TypeVersion{12, 0, 0, 0});
   EXPECT_EQ(LireResponsables(b, std::vector{Responsable(1, "Martin", "Anne")}), "");
   EXPECT_EQ(b.Xi->Authentifiants->GetNbArticles(), 0u);
-  EXPECT_EQ(b.Net->Convertisseurs() ? b.Net->Convertisseurs()->Get(TCreerAutentifiantResponsableAvant12_0_0::kNom)
-                                    : Intf<IInterface>(),
-            Intf<IInterface>());
+  EXPECT_FALSE(b.Net->Convertisseurs() &&
+               b.Net->Convertisseurs()->ContainsKey(TCreerAutentifiantResponsableAvant12_0_0::kNom));
   TBaseTablesKC vieille(TypeVersion{7, 9, 0, 0});
   EXPECT_EQ(vieille.Instancier("RSP"), nullptr);
   EXPECT_EQ(vieille.Instancier("REB"), nullptr);
@@ -316,13 +323,15 @@ TEST(TablesResponsables, LinksLenientWhenReadRequiredWhenWritten) {
   const auto* lu = x->Donnees(x->NumeroDeIdent(5));
   EXPECT_EQ(lu->NumeroEleve, 0u);
   EXPECT_EQ(lu->NumeroResponsable, 0u);
+  // Written without student nor guardian: both reported, the link optional.
   TBaseTablesKC douze({}, false);
-  TNetXi* courant = douze.Instancier("REB");
+  auto* courant = static_cast<TNetRelationEleveResponsable*>(douze.Instancier("REB"));
   TypeRelationEleveResponsable sans{0, 0, 0, 1, 0};
-  douze.Xi->XiRelationEleveResponsable()->Creer(sans);
-  Intf<IResultat> rapport;
-  EcrireSection(*courant, &rapport);
-  EXPECT_NE(Messages(rapport), "");
+  TypeNetRelationEleveResponsable ecrit;
+  const std::string rapport = Messages(courant->ArticleVersEnregistrement(sans, ecrit, TypeNetCommande::M, 1));
+  size_t n = 0;
+  for (size_t p = rapport.find("Numero = 0"); p != std::string::npos; p = rapport.find("Numero = 0", p + 1)) ++n;
+  EXPECT_EQ(n, 2u) << rapport;
 }
 
 // --- programmes
@@ -402,10 +411,13 @@ uint32_t CreerFamille(TBaseXiTablesKC& b, const std::string& nom, TypeGenresFami
   return b.XiFamille()->Creer(f);
 }
 
+// The names of the sub-families of "CFA", sorted.
 std::string SousFamillesCFA(TBaseXiTablesKC& b) {
-  std::string s;
+  std::set<std::string> noms;
   const uint32_t cfa = b.XiFamille()->GetFamilleCFA();
-  for (uint32_t n : b.XiSousFamille()->GetSousFamillesDeFamille(cfa)) s += b.XiSousFamille()->Donnees(n)->Nom + " ";
+  for (uint32_t n : b.XiSousFamille()->GetSousFamillesDeFamille(cfa)) noms.insert(b.XiSousFamille()->Donnees(n)->Nom);
+  std::string s;
+  for (const std::string& n : noms) s += n + " ";
   return s;
 }
 
@@ -466,16 +478,19 @@ TEST(TablesFamilles, ItemOfALinkInTheTableOfItsKind) {
   const uint32_t eleve = PremierNumero(*b.Xi->Eleves);
   const uint32_t identEleve = b.Xi->Eleves->IdentDeNumero(eleve);
   const uint32_t identClasse = b.Xi->Ressources->IdentDeNumero(r.Classe);
-  ASSERT_NE(identEleve, identClasse);  // so that the wrong table would not answer
+  const uint32_t identSalle = b.Xi->Ressources->IdentDeNumero(r.Salle);
+  ASSERT_EQ(b.Xi->Eleves->NumeroDeIdent(identSalle), 0u);  // no student bears the room's Ident
   const std::vector<TypeNetRelationFamille> section = {{40, identEleve, GF_Eleves, identFamille, identSous},
                                                        {41, identClasse, GF_Classes, identFamille, identSous},
-                                                       {42, identClasse, GF_Eleves, identFamille, identSous}};
+                                                       {42, identSalle, GF_Eleves, identFamille, identSous}};
   const std::string rapport = Messages(LireSection(*t, SectionDe(section)));
   auto* x = b.Xi->XiRelationFamille();
   EXPECT_EQ(x->Donnees(x->NumeroDeIdent(40))->NumeroElement, eleve);
   EXPECT_EQ(x->Donnees(x->NumeroDeIdent(41))->NumeroElement, r.Classe);
-  // A class's Ident among the students: the reference error, no item.
-  EXPECT_NE(rapport.find("IDENT = " + std::to_string(identClasse)), std::string::npos) << rapport;
+  // A room's Ident among the students: the reference error, no item.
+  EXPECT_NE(rapport.find("IDENT = " + std::to_string(identSalle)), std::string::npos) << rapport;
+  ASSERT_NE(x->NumeroDeIdent(42), 0u);
+  EXPECT_EQ(x->Donnees(x->NumeroDeIdent(42))->NumeroElement, 0u);
 }
 
 // --- former photos
