@@ -30,4 +30,15 @@ void TAdresseNetHelper::AdresseToNetAdresse(TBaseXi* base, TXiClientServeur_* xi
       ResoudreReferenceNumero(Table<TXiProvince>(base), adresse.NumeroProvince, false, xi, erreurs);
 }
 
+void TAdresseNetHelper::RemplirColonnesSQL(TStructureTable& s, const TypeNetAdresse& a) {
+  RemplirColonne(s, "ADRESSE1", a.Adresse1);
+  RemplirColonne(s, "ADRESSE2", a.Adresse2);
+  RemplirColonne(s, "ADRESSE3", a.Adresse3);
+  RemplirColonne(s, "ADRESSE4", a.Adresse4);
+  RemplirColonne(s, "CODEPOSTAL", a.CodePostal);
+  RemplirColonne(s, "IDENTLIEU", a.IdentLieu);
+  RemplirColonne(s, "IDENTPAYS", a.IdentPays);
+  RemplirColonne(s, "IDENTPROVINCE", a.IdentProvince);
+}
+
 }  // namespace kc

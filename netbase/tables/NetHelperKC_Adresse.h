@@ -31,6 +31,9 @@ struct TAdresseNetHelper {
                                   TypeAdresse& adresse, const TypeNetAdresse& netAdresse);
   static void AdresseToNetAdresse(TBaseXi* base, TXiClientServeur_* xi, Intf<IResultat>& erreurs,
                                   TypeNetAdresse& netAdresse, const TypeAdresse& adresse);
+  // The SQL export's columns "ADRESSE1" to "ADRESSE4", "CODEPOSTAL",
+  // "IDENTLIEU", "IDENTPAYS" and "IDENTPROVINCE".
+  static void RemplirColonnesSQL(TStructureTable& structure, const TypeNetAdresse& netAdresse);
 };
 
 }  // namespace kc

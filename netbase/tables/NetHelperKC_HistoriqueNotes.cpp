@@ -11,6 +11,11 @@ bool EstPromotion(TypeGenreTableHistorique genre) {
   return genre == TypeGenreTableHistorique::TH_Promo || genre == TypeGenreTableHistorique::TH_PromoHistorique;
 }
 
+bool EstDuCote(TypeGenreTableHistorique genre, bool eleve) {
+  return eleve ? genre == TypeGenreTableHistorique::TH_Eleve || genre == TypeGenreTableHistorique::TH_EleveHistorique
+               : EstPromotion(genre);
+}
+
 TXiClientServeur_* TableDuGenre(const TBaseXi* base, TypeGenreTableHistorique genre) {
   return base ? GetTableHistoriqueDuGenre(base->AssociationsGenres(), static_cast<uint8_t>(genre)) : nullptr;
 }
@@ -29,16 +34,26 @@ TypeGenreTableHistorique GenreTableHistoriqueLu(uint8_t stocke) {
 
 uint32_t RessourceHistoriqueLue(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre, uint32_t ident,
                                 Intf<IResultat>& erreurs) {
-  if (!EstPromotion(genre)) {
+  return ReferenceHistoriqueLue(net, base, genre, false, ident, erreurs);
+}
+
+uint32_t RessourceHistoriqueEcrite(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre,
+                                   uint32_t numero, Intf<IResultat>& erreurs) {
+  return ReferenceHistoriqueEcrite(net, base, genre, false, numero, erreurs);
+}
+
+uint32_t ReferenceHistoriqueLue(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre, bool eleve,
+                                uint32_t ident, Intf<IResultat>& erreurs) {
+  if (!EstDuCote(genre, eleve)) {
     net.ErreurConversionDeserialisation(erreurs, rs::HistoriqueNotes_RS_TableHistoriqueDuGenreInexistant());
     return 0;
   }
   return ResoudreReference(TableDuGenre(base, genre), ident, true, net.Xi(), erreurs);
 }
 
-uint32_t RessourceHistoriqueEcrite(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre,
+uint32_t ReferenceHistoriqueEcrite(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre, bool eleve,
                                    uint32_t numero, Intf<IResultat>& erreurs) {
-  if (!EstPromotion(genre)) {
+  if (!EstDuCote(genre, eleve)) {
     net.ErreurConversionSerialisation(erreurs, rs::HistoriqueNotes_RS_TableHistoriqueDuGenreInexistant());
     return 0;
   }

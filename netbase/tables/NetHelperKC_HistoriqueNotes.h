@@ -1,8 +1,9 @@
 #pragma once
 // What the stored history of marks shares: the resource of an archived
 // module or resource-in-period, named by a genre (TypeGenreTableHistorique)
-// and an Ident in the table of that genre. Only the year groups, current
-// and archived, are resolved; a student's genre is stored without resource.
+// and an Ident in the table of that genre. On the resource side only the
+// year groups, current and archived, are resolved; a student's genre is
+// stored without resource.
 
 #include <cstdint>
 
@@ -28,6 +29,14 @@ uint32_t RessourceHistoriqueLue(TNetXi& net, const TBaseXi* base, TypeGenreTable
 // Writing: the Ident of the resource, the same way, under the writing
 // heading.
 uint32_t RessourceHistoriqueEcrite(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre,
+                                   uint32_t numero, Intf<IResultat>& erreurs);
+
+// The same for either side of an archived membership: the resource side
+// accepts the year groups, the student side (`eleve`) the students, current
+// and archived.
+uint32_t ReferenceHistoriqueLue(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre, bool eleve,
+                                uint32_t ident, Intf<IResultat>& erreurs);
+uint32_t ReferenceHistoriqueEcrite(TNetXi& net, const TBaseXi* base, TypeGenreTableHistorique genre, bool eleve,
                                    uint32_t numero, Intf<IResultat>& erreurs);
 
 // The archived period and calendar a link names, by Ident in the file

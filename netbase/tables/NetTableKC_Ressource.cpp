@@ -382,14 +382,7 @@ void TNetRessource::RemplirStructureSQL(TStructureTable& s, const void* enregist
   RemplirColonne(s, "PRENOM", f.Prenom);
   RemplirColonne(s, "EMAIL", f.Email);
   RemplirColonne(s, "NOMJF", f.NomJF);
-  RemplirColonne(s, "ADRESSE1", f.Adresse.Adresse1);
-  RemplirColonne(s, "ADRESSE2", f.Adresse.Adresse2);
-  RemplirColonne(s, "ADRESSE3", f.Adresse.Adresse3);
-  RemplirColonne(s, "ADRESSE4", f.Adresse.Adresse4);
-  RemplirColonne(s, "CODEPOSTAL", f.Adresse.CodePostal);
-  RemplirColonne(s, "IDENTLIEU", f.Adresse.IdentLieu);
-  RemplirColonne(s, "IDENTPAYS", f.Adresse.IdentPays);
-  RemplirColonne(s, "IDENTPROVINCE", f.Adresse.IdentProvince);
+  TAdresseNetHelper::RemplirColonnesSQL(s, f.Adresse);
   RemplirColonne(s, "TELEPHONEFIXE", f.Telephone.Fixe);
   RemplirColonne(s, "TELEPHONEPORTABLEINDICATIF", f.Telephone.Portable.Indicatif);
   RemplirColonne(s, "TELEPHONEPORTABLENUMERO", f.Telephone.Portable.Numero);

@@ -103,6 +103,12 @@
 #include "netbase/tables/NetTableKC_RelationHistoriquePeriodeNotationServiceNotation.h"
 #include "netbase/tables/NetTableKC_RelationHistoriqueRessourcePeriodeNotation.h"
 #include "netbase/tables/NetTableKC_RelationHistoriqueServiceNotationModuleNotation.h"
+#include "netbase/tables/NetTableKC_Eleve.h"
+#include "netbase/tables/NetTableKC_EleveHistorique.h"
+#include "netbase/tables/NetTableKC_Famille.h"
+#include "netbase/tables/NetTableKC_Photo.h"
+#include "netbase/tables/NetTableKC_Programme.h"
+#include "netbase/tables/NetTableKC_Responsable.h"
 
 namespace kc {
 
@@ -124,6 +130,10 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"LPA", &TInstanciateurLienParente::Instancier},
       {"PON", &TInstanciateurProfession::Instancier},
       {"SIT", &TInstanciateurSituation::Instancier},
+      {"ASSURANCE", &TInstanciateurAssurance::Instancier},
+      {"MODALITEADMISSION", &TInstanciateurModaliteAdmission::Instancier},
+      {"MOTIFCOTISATION", &TInstanciateurMotifCotisation::Instancier},
+      {"MUTUELLE", &TInstanciateurMutuelle::Instancier},
       {"FICHIEREXTERNE", &TInstanciateurFichierExterne::Instancier},
       {"ENTETE", &TInstanciateurEntete::Instancier},
       {"SIGNATURE", &TInstanciateurSignature::Instancier},
@@ -137,6 +147,11 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"ETABLISSEMENT", &TInstanciateurEtablissement::Instancier},
       {"PERSONNEL", &TInstanciateurPersonnel::Instancier},
       {"AUTHENTIFIANT", &TInstanciateurAuthentifiant::Instancier},
+      {"ELEVE", &TInstanciateurEleve::Instancier},
+      {"RSP", &TInstanciateurResponsable::Instancier},
+      {"REB", &TInstanciateurRelationEleveResponsable::Instancier},
+      {"FAMILLE", &TInstanciateurFamille::Instancier},
+      {"SOUSFAMILLE", &TInstanciateurSousFamille::Instancier},
       {"QUOTITEPROF", &TInstanciateurQuotitesProfesseur::Instancier},
       {"STATUTPROFESSEUR", &TInstanciateurStatutProfesseur::Instancier},
       {"RELPROFDIPLOME", &TInstanciateurRelationProfesseurDiplome::Instancier},
@@ -147,11 +162,17 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"MAQUETTEBULLETIN", &TInstanciateurMaquetteBulletin::Instancier},
       {"MAQUETTERELEVE", &TInstanciateurMaquetteReleve::Instancier},
       {"RESSOURCE", &TInstanciateurRessource::Instancier},
+      {"RelationRessourceEleve", &TInstanciateurRelationRessourceEleve::Instancier},
       {"RELATIONRESSOURCES", &TInstanciateurRelationRessources::Instancier},
       {"LIENSPARTIE", &TInstanciateurLiensPartie::Instancier},
       {"PARTITION", &TInstanciateurPartition::Instancier},
       {"RELATIONRESSOURCEPARTITION", &TInstanciateurRelationRessourcePartition::Instancier},
       {"RELATIONRESSOURCEMATIERE", &TInstanciateurRelationRessourceMatiere::Instancier},
+      {"PRO", &TInstanciateurProgramme::Instancier},
+      {"CTN", &TInstanciateurProgrammeContenu::Instancier},
+      {"RELATIONPROGRAMMERESSOURCE", &TInstanciateurRelationProgrammeRessource::Instancier},
+      {"URL", &TInstanciateurURL::Instancier},
+      {"RELATIONURLPROGRAMMECONTENU", &TInstanciateurRelationURLProgrammeContenu::Instancier},
       {"CALENDRIERNOTATION", &TInstanciateurCalendrierNotation::Instancier},
       {"PERIODENOTATION", &TInstanciateurPeriodeNotation::Instancier},
       {"GENRENOTATION", &TInstanciateurGenreNotation::Instancier},
@@ -198,6 +219,8 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"MOTIFANNULATION", &TInstanciateurMotifAnnulation::Instancier},
       {"ANNULATIONCOURS", &TInstanciateurAnnulationCours::Instancier},
       {"RELATIONANNULATIONCOURSRESSOURCE", &TInstanciateurRelationAnnulationCoursRessource::Instancier},
+      {"ELEVEHISTORIQUE", &TInstanciateurEleveHistorique::Instancier},
+      {"RELATIONHISTORIQUERESSOURCEELEVE", &TInstanciateurRelationHistoriqueRessourceEleve::Instancier},
       {"CALENDRIERNOTATIONHISTORIQUE", &TInstanciateurCalendrierNotationHistorique::Instancier},
       {"PERIODENOTATIONHISTORIQUE", &TInstanciateurPeriodeNotationHistorique::Instancier},
       {"SERVICENOTATIONHISTORIQUE", &TInstanciateurServiceNotationHistorique::Instancier},
@@ -207,10 +230,8 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"RELATIONHISTORIQUEPERIODENOTATIONSERVICENOTATION", &TInstanciateurRelationHistoriquePeriodeNotationServiceNotation::Instancier},
       {"RELATIONHISTORIQUERESSOURCEPERIODENOTATION", &TInstanciateurRelationHistoriqueRessourcePeriodeNotation::Instancier},
       {"RELATIONHISTORIQUESERVICENOTATIONMODULENOTATION", &TInstanciateurRelationHistoriqueServiceNotationModuleNotation::Instancier},
-      {"ASSURANCE", &TInstanciateurAssurance::Instancier},
-      {"MODALITEADMISSION", &TInstanciateurModaliteAdmission::Instancier},
-      {"MOTIFCOTISATION", &TInstanciateurMotifCotisation::Instancier},
-      {"MUTUELLE", &TInstanciateurMutuelle::Instancier},
+      {"RELATIONFAMILLE", &TInstanciateurRelationFamille::Instancier},
+      {"PHO", &TInstanciateurPhoto::Instancier},
       {"PANNEAULUMINEUX", &TInstanciateurPanneauLumineux::Instancier},
       {"INFOAFFICHEEPANNEAULUMINEUX", &TInstanciateurInfoAfficheePanneauLumineux::Instancier},
       {"PANNEAULUMINEUXRESSOURCE", &TInstanciateurRelationPanneauLumineuxRessource::Instancier},

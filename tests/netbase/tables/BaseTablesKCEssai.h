@@ -39,6 +39,7 @@
 #include "model/ParametresTemps.h"
 #include "model/Periodes.h"
 #include "model/PeriodesNotation.h"
+#include "model/Programmes.h"
 #include "model/PublicationSurInternet.h"
 #include "model/RelationsCours.h"
 #include "model/RelationsMatieres.h"
@@ -310,10 +311,9 @@ struct TReferences {
            Entete = 0, SousFamille = 0, MembreHistorique = 0;
 };
 
-// The students the marks, appreciations and orals refer to, made the same
-// way in every base while no stored table carries them (the records store
-// the students' idents).
-inline void CreerReferencesDevoirsEnMemoire(TBaseXiTablesKC& b) {
+// The two students the marks, appreciations and orals refer to (their
+// civilities, insurers and addresses are given by RemplirTablesEleves).
+inline void CreerElevesReferences(TBaseXiTablesKC& b) {
   for (const char* nom : {"Lefebvre", "Moreau"}) {
     TypeEleve eleve;
     b.Eleves->InitialiserArticle(eleve);
@@ -322,13 +322,13 @@ inline void CreerReferencesDevoirsEnMemoire(TBaseXiTablesKC& b) {
   }
 }
 
-// A family "Niveaux" and its sub-family "L1", which the course models'
-// links refer to, made the same way in every base while no stored table
-// carries them. The sub-family's number.
-inline uint32_t CreerSousFamilleEnMemoire(TBaseXiTablesKC& b) {
+// A family "Niveaux" of classes and students and its sub-family "L1",
+// which the course models' links refer to. The sub-family's number.
+inline uint32_t CreerSousFamilleReference(TBaseXiTablesKC& b) {
   TypeFamille famille;
   b.XiFamille()->InitialiserArticle(famille);
   famille.Nom = "Niveaux";
+  famille.Genres = TypeGenresFamilles{GF_Classes, GF_Eleves};
   TypeSousFamille sousFamille;
   b.XiSousFamille()->InitialiserArticle(sousFamille);
   sousFamille.NumeroFamille = b.XiFamille()->Creer(famille);
@@ -337,9 +337,8 @@ inline uint32_t CreerSousFamilleEnMemoire(TBaseXiTablesKC& b) {
 }
 
 // A student's membership of the class in 2024, which the archived averages
-// refer to, made the same way in every base while no stored table carries
-// the archived memberships. Its number.
-inline uint32_t CreerMembreHistoriqueEnMemoire(TBaseXiTablesKC& b, uint32_t classe) {
+// refer to. Its number.
+inline uint32_t CreerMembreHistoriqueReference(TBaseXiTablesKC& b, uint32_t classe) {
   uint32_t eleve = 0;
   for (uint32_t n : b.Eleves->Numeros()) {
     eleve = n;
@@ -349,7 +348,9 @@ inline uint32_t CreerMembreHistoriqueEnMemoire(TBaseXiTablesKC& b, uint32_t clas
   return b.XiRelationHistoriqueRessourceEleve()->Creer(m);
 }
 
-inline TReferences CreerReferences(TBaseXiTablesKC& b) {
+// `avecEleves` false: without the students, the family and the archived
+// membership (a base that reads them from the sections of another).
+inline TReferences CreerReferences(TBaseXiTablesKC& b, bool avecEleves = true) {
   TReferences r;
   TypeCopieUtilisateur c;
   c.NoOriginal = 12;
@@ -388,9 +389,10 @@ inline TReferences CreerReferences(TBaseXiTablesKC& b) {
   entete.Libelle = "Principal";
   r.Entete = b.Entetes->Creer(entete);
   b.Entetes->SetNumeroEntetePrincipal(r.Entete);
-  CreerReferencesDevoirsEnMemoire(b);
-  r.SousFamille = CreerSousFamilleEnMemoire(b);
-  r.MembreHistorique = CreerMembreHistoriqueEnMemoire(b, r.Classe);
+  if (!avecEleves) return r;
+  CreerElevesReferences(b);
+  r.SousFamille = CreerSousFamilleReference(b);
+  r.MembreHistorique = CreerMembreHistoriqueReference(b, r.Classe);
   return r;
 }
 
@@ -922,6 +924,76 @@ inline void RemplirTablesPanneaux(TBaseXiKC& b, const TReferences& r) {
   b.XiModificationTraduction()->Creer(t2);
 }
 
+// The students' and guardians' tables, the programmes and the families, on
+// the references and the lists made before: both students get the civility,
+// insurer, mutual insurer, contribution reason, admission mode, an address
+// in the town and a mobile "33"; the first joins the class, has a guardian
+// at level 1 and the class's programme with one content and its link; an
+// archived student of 2023; the class and the first student placed in the
+// sub-family "L1".
+inline void RemplirTablesEleves(TBaseXiTablesKC& b, const TReferences& r) {
+  const uint32_t civilite = PremierNumero(*b.Civilites);
+  uint32_t premier = 0;
+  std::vector<uint32_t> eleves;
+  for (uint32_t n : b.Eleves->Numeros()) eleves.push_back(n);
+  for (uint32_t n : eleves) {
+    TypeEleve e = *b.Eleves->Donnees(n);
+    e.NumeroCivilite = civilite;
+    e.Prenom = "Julie";
+    e.Adresse.Adresse1 = "3 rue des Lices";
+    e.Adresse.CodePostal = "35000";
+    e.Adresse.Ville = r.Ville;
+    e.Adresse.NumeroPays = PremierNumero(*b.Pays);
+    e.Telephone.Portable = {"33", "612345678"};
+    e.NumeroSecuriteS = "2990135000000";
+    e.CleSecuriteS = "42";
+    e.Commentaire = "Boursière";
+    e.Cotisation = premier == 0 ? TypeCotisation::TC_Oui : TypeCotisation::TC_Non;
+    e.NumeroContrat = "C-17";
+    e.NumeroAssurance = PremierNumero(*b.Assurances);
+    e.NumeroMutuelle = PremierNumero(*b.Mutuelles);
+    e.MotifCotisation = PremierNumero(*b.MotifsCotisation);
+    e.InfoNaissance.Date = EncodeDate(2004, 5, 17);
+    e.InfoNaissance.NumeroLieu = r.Ville;
+    e.InfoAnnee.Cursus = "Licence";
+    e.InfoAnnee.NumeroModaliteAdmission = PremierNumero(*b.ModalitesAdmission);
+    e.Proprietaire = r.Copie;
+    b.Eleves->Modifier(n, e);
+    if (premier == 0) premier = n;
+  }
+  TypeRelationRessourceEleve membre{0, TypeGenreRessource::Classe, r.Classe, premier, EncodeDate(2025, 9, 1), {}};
+  b.XiRelationRessourceEleve()->Creer(membre);
+  TypeResponsable parent;
+  b.Responsables->InitialiserArticle(parent);
+  parent.Nom = "Lefebvre";
+  parent.Prenoms = "Anne";
+  parent.NumeroCivilite = civilite;
+  parent.NumeroProfession = PremierNumero(*b.Professions);
+  parent.NumeroSituation = PremierNumero(*b.Situations);
+  parent.Adresse.Ville = r.Ville;
+  parent.TelephonePortable = {"+33", "698765432"};
+  const uint32_t responsable = b.Responsables->Creer(parent);
+  TypeRelationEleveResponsable lien{0, premier, responsable, 1, PremierNumero(*b.LiensParente)};
+  b.XiRelationEleveResponsable()->Creer(lien);
+  TypeEleveHistorique ancien{0, "Moreau", "", "Paul", EncodeDate(2003, 2, 1), "0123456789A"};
+  b.XiEleveHistorique()->Creer(ancien);
+  TypeProgramme programme{0, "Analyse", r.Classe};
+  const uint32_t numeroProgramme = b.XiProgramme()->Creer(programme);
+  TypeProgrammeContenu contenu{0, numeroProgramme, "Suites", "Suites réelles", 7, 4, 1};
+  const uint32_t numeroContenu = b.XiProgrammeContenu()->Creer(contenu);
+  TypeRelationProgrammeRessource affecte{0, numeroProgramme, r.Matiere, r.Prof, 5};
+  b.XiRelationProgrammeRessource()->Creer(affecte);
+  TypeURL url{0, "https://exemple.fr/suites"};
+  const uint32_t numeroUrl = b.XiURL()->Creer(url);
+  TypeRelationURLProgrammeContenu lienUrl{0, numeroContenu, numeroUrl};
+  b.XiRelationURLProgrammeContenu()->Creer(lienUrl);
+  const uint32_t famille = b.XiSousFamille()->Donnees(r.SousFamille)->NumeroFamille;
+  TypeRelationFamille classe{0, r.Classe, GF_Classes, famille, r.SousFamille};
+  b.XiRelationFamille()->Creer(classe);
+  TypeRelationFamille eleve{0, premier, GF_Eleves, famille, r.SousFamille};
+  b.XiRelationFamille()->Creer(eleve);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -1001,6 +1073,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   TypeModaliteAdmission admission{0, "Sur dossier"};
   b.ModalitesAdmission->Creer(admission);
   RemplirTablesPanneaux(b, r);
+  RemplirTablesEleves(b, r);
 }
 
 // A table's section as the base file holds it.

@@ -1,6 +1,8 @@
 // The interfaces of the generic recording services.
 #include "tests/netbase/tables/ServicesGeneriquesEssai.h"
 
+#include "model/services/Eleve_idl.h"
+#include "model/services/Famille_idl.h"
 #include "model/services/Maquettes_idl.h"
 #include "model/services/Ressource_idl.h"
 
@@ -12,6 +14,9 @@ Intf<IInfoServiceInvocable> InfoInterfaceGenerique(TInterfaceGenerique i) {
     case TInterfaceGenerique::MaquetteReleve: return InfoServiceDe<IServiceMaquetteReleve>();
     case TInterfaceGenerique::Classe: return InfoServiceDe<IServiceClasse>();
     case TInterfaceGenerique::Salle: return InfoServiceDe<IServiceSalle>();
+    case TInterfaceGenerique::Famille: return InfoServiceDe<IServiceFamille>();
+    case TInterfaceGenerique::SousFamille: return InfoServiceDe<IServiceSousFamille>();
+    case TInterfaceGenerique::Eleve: return InfoServiceDe<IServiceEleve>();
   }
   return nullptr;
 }
@@ -22,6 +27,9 @@ TGUID IIDInterfaceGenerique(TInterfaceGenerique i) {
     case TInterfaceGenerique::MaquetteReleve: return IServiceMaquetteReleve::IID;
     case TInterfaceGenerique::Classe: return IServiceClasse::IID;
     case TInterfaceGenerique::Salle: return IServiceSalle::IID;
+    case TInterfaceGenerique::Famille: return IServiceFamille::IID;
+    case TInterfaceGenerique::SousFamille: return IServiceSousFamille::IID;
+    case TInterfaceGenerique::Eleve: return IServiceEleve::IID;
   }
   return {};
 }

@@ -16,7 +16,7 @@ namespace essai_tables {
 
 using namespace kc;
 
-enum class TInterfaceGenerique { MaquetteBulletin, MaquetteReleve, Classe, Salle };
+enum class TInterfaceGenerique { MaquetteBulletin, MaquetteReleve, Classe, Salle, Famille, SousFamille, Eleve };
 
 // The description and the IID of the interface.
 Intf<IInfoServiceInvocable> InfoInterfaceGenerique(TInterfaceGenerique i);

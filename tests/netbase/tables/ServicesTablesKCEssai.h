@@ -5,6 +5,7 @@
 // model header.
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "model/services/AutorisationProfesseur_idl.h"
@@ -52,6 +53,7 @@ class TServiceCalendrierEssai : public TImplemente<TObjetInterfacable, IServiceC
   TBaseXiTablesKC* B;
   TJournalServices* J;
   bool Refuser = false;
+  std::set<uint32_t> RefuserIndividu;  // refused for these people only
 };
 
 // Periods: Creer refuses a label the calendar already has (the table's
@@ -218,7 +220,7 @@ class TServiceAuthentifiantEssai : public TImplemente<TObjetInterfacable, IServi
              const TypeMotDePasseChiffre& motDePasse, uint32_t& cree) override {
     J->push_back(std::string("identite ") + (genre == TypeGenreAuthentifiant::GAut_CAS ? "CAS " : "Net ") +
                  login.GetValeurEnClair());
-    if (Refuser) throw Exception("refusé");
+    if (Refuser || (!RefuserIndividu.empty() && RefuserIndividu.contains(individu))) throw Exception("refusé");
     TypeAuthentifiant a;
     a.NumeroIndividu = individu;
     a.GenreConnexion = connexion;
@@ -244,6 +246,7 @@ class TServiceAuthentifiantEssai : public TImplemente<TObjetInterfacable, IServi
   TBaseXiTablesKC* B;
   TJournalServices* J;
   bool Refuser = false;
+  std::set<uint32_t> RefuserIndividu;  // refused for these people only
 };
 
 class TServiceGenreEtablissementEssai : public TImplemente<TObjetInterfacable, IServiceGenreEtablissement> {
@@ -340,6 +343,9 @@ struct TBaseTablesKC : TBaseTablesKCNue {
       MaquetteReleve = Generique(TInterfaceGenerique::MaquetteReleve, "releve ");
       Classe = Generique(TInterfaceGenerique::Classe, "classe ");
       Salle = Generique(TInterfaceGenerique::Salle, "salle ");
+      Famille = Generique(TInterfaceGenerique::Famille, "famille ");
+      SousFamille = Generique(TInterfaceGenerique::SousFamille, "sousfamille ");
+      Eleve = Generique(TInterfaceGenerique::Eleve, "eleve ");
       Xi->SetListeProxies(&Liste);
     }
   }
@@ -368,6 +374,11 @@ struct TBaseTablesKC : TBaseTablesKCNue {
   TServiceGeneriqueEssai* MaquetteReleve = nullptr;
   TServiceGeneriqueEssai* Classe = nullptr;
   TServiceGeneriqueEssai* Salle = nullptr;
+  // Creer, ModifierNom and AjouterGenre act on the families' tables;
+  // AffecterPhoto gives the student the photo.
+  TServiceGeneriqueEssai* Famille = nullptr;
+  TServiceGeneriqueEssai* SousFamille = nullptr;
+  TServiceGeneriqueEssai* Eleve = nullptr;
 
  private:
   std::vector<Intf<IInterface>> FGardes;
@@ -380,6 +391,36 @@ struct TBaseTablesKC : TBaseTablesKCNue {
     TBaseXiTablesKC* b = Xi.get();
     if (i == TInterfaceGenerique::MaquetteBulletin) Maquettes<TypeMaquetteBulletin>(s, b->Bulletins);
     if (i == TInterfaceGenerique::MaquetteReleve) Maquettes<TypeMaquetteReleve>(s, b->Releves);
+    if (i == TInterfaceGenerique::Famille) {
+      s->Comportements["Creer"] = [b](TCadreAppel& cadre) {
+        TypeFamille f;
+        b->XiFamille()->InitialiserArticle(f);
+        f.Genres = cadre.A<TypeGenresFamilles>(0);
+        f.Nom = cadre.A<std::string>(1);
+        cadre.A<uint32_t>(2) = b->XiFamille()->Creer(f);
+      };
+      s->Comportements["ModifierNom"] = [b](TCadreAppel& cadre) {
+        TypeFamille f = *b->XiFamille()->Donnees(cadre.A<uint32_t>(0));
+        f.Nom = cadre.A<std::string>(1);
+        b->XiFamille()->Modifier(cadre.A<uint32_t>(0), f);
+      };
+      s->Comportements["AjouterGenre"] = [b](TCadreAppel& cadre) {
+        TypeFamille f = *b->XiFamille()->Donnees(cadre.A<uint32_t>(0));
+        f.Genres.Inclure(cadre.A<TypeGenreFamilles>(1));
+        b->XiFamille()->Modifier(cadre.A<uint32_t>(0), f);
+      };
+    }
+    if (i == TInterfaceGenerique::SousFamille)
+      s->Comportements["Creer"] = [b](TCadreAppel& cadre) {
+        TypeSousFamille f{0, cadre.A<uint32_t>(1), cadre.A<std::string>(0)};
+        cadre.A<uint32_t>(2) = b->XiSousFamille()->Creer(f);
+      };
+    if (i == TInterfaceGenerique::Eleve)
+      s->Comportements["AffecterPhoto"] = [b](TCadreAppel& cadre) {
+        TypeEleve e = *b->Eleves->Donnees(cadre.A<uint32_t>(0));
+        e.NumeroPhoto = cadre.A<uint32_t>(1);
+        b->Eleves->Modifier(cadre.A<uint32_t>(0), e);
+      };
     if (i == TInterfaceGenerique::Classe || i == TInterfaceGenerique::Salle)
       s->Comportements["ModifierLibelleLong"] = [b](TCadreAppel& cadre) {
         TypeRessource r = *b->Ressources->Donnees(cadre.A<uint32_t>(0));
