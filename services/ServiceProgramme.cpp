@@ -87,16 +87,13 @@ uint32_t TServiceProgramme::DupliquerProgramme(uint32_t programme) {
   TypeProgramme source;
   programmes->LireArticleExistant(programme, source);
   // The first copy name no programme of the resource holds.
-  TNomCopie noms;
-  noms.Init(source.Nom, "", "", kTailleNomCopie, kEssaisNomCopie, false);
-  std::string nom = noms.ProchainNomDestination();
-  const auto pris = [&](const std::string& candidat) {
-    TypeProgramme cle;
-    cle.NoRessource = source.NoRessource;
-    cle.Nom = candidat;
-    return programmes->FIndexRessourceNom->ChercherNumero(cle) != 0;
-  };
-  while (pris(nom) && !noms.NombreMaximalEssaiAtteint()) nom = noms.ProchainNomDestination();
+  const std::string nom =
+      NomDeCopieLibreSelon(source.Nom, kTailleNomCopie, kEssaisNomCopie, [&](const std::string& candidat) {
+        TypeProgramme cle;
+        cle.NoRessource = source.NoRessource;
+        cle.Nom = candidat;
+        return programmes->FIndexRessourceNom->ChercherNumero(cle) != 0;
+      });
 
   uint32_t copie = 0;
   ExecuterEnTransaction([&] {

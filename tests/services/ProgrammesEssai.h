@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/BaseXiKC.h"
 #include "model/Programmes.h"
@@ -109,24 +111,11 @@ class Programmes : public RacineDesServices {
   std::vector<uint32_t> URLsDe(uint32_t contenu) {
     return Racine->XiRelationURLProgrammeContenu()->GetURLsProgrammeContenu(contenu);
   }
-  // "inexistant" for a missing article, else the refusal's message ("" when
-  // nothing is raised).
   template <class F>
   static std::string Issue(F&& appel) {
-    try {
-      appel();
-    } catch (const EExceptionArticleInexistant&) {
-      return "inexistant";
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "";
+    return essai_services::Issue(std::forward<F>(appel));
   }
-  static Intf<IResultatOperationTableau> Tableau(const Intf<IResultat>& r) {
-    Intf<IResultatOperationTableau> t;
-    if (r) Supports(r, t);
-    return t;
-  }
+  static Intf<IResultatOperationTableau> Tableau(const Intf<IResultat>& r) { return ResultatTableau(r); }
 
   bool Refuse = false;
   TFichiersExternesEssai* Fichiers = nullptr;
