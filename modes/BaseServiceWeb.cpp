@@ -58,6 +58,8 @@
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAppreciation.h"
 #include "services/ServiceAuthentifiant.h"
+#include "services/ServiceAutorisationProfesseur.h"
+#include "services/ServiceDocumentJoint.h"
 #include "services/ServiceCalendrier.h"
 #include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
@@ -87,6 +89,7 @@
 #include "services/ServicePersonnel.h"
 #include "services/ServicePonderation.h"
 #include "services/ServiceProfesseur.h"
+#include "services/ServiceProgramme.h"
 #include "services/ServiceOption.h"
 #include "services/ServiceOral.h"
 #include "services/ServicePartition.h"
@@ -280,6 +283,16 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceArchivage>(l, n, r); }},
       {"TServiceAuthentifiant",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAuthentifiant>(l, n, r); }},
+      {"TServiceAutorisationProfesseur",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceAutorisationProfesseur>(l, n, r);
+       }},
+      {"TServiceDocumentJoint",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDocumentJoint>(l, n, r); }},
+      {"TServiceProgramme",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProgramme>(l, n, r); }},
+      {"TServiceProgrammeContenu",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProgrammeContenu>(l, n, r); }},
       {"TServiceCalendrierNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceCalendrierNotation>(l, n, r);

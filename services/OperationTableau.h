@@ -105,17 +105,25 @@ Intf<IResultat> ExecuterOperationTableauToutOuRien(TServiceBaseTransactionnel& s
 }
 
 // The name of a copy of `origine`: the first candidate of the copy-name
-// generator (at most `taille` characters) that no article of the index
-// holds in its Libelle, or the last one tried when `essais` run out.
-template <class T>
-std::string NomDeCopieLibre(const std::string& origine, TIndexComparaison<T>& libelles, int32_t taille,
-                            int32_t essais) {
+// generator (at most `taille` characters) for which `pris(candidate)` is
+// false, or the last one tried when `essais` run out.
+template <class F>
+std::string NomDeCopieLibreSelon(const std::string& origine, int32_t taille, int32_t essais, F&& pris) {
   TNomCopie noms;
   noms.Init(origine, "", "", taille, essais, false);
   std::string candidat = noms.ProchainNomDestination();
-  while (!libelles.ListeNumerosDe(&T::Libelle, candidat).empty() && !noms.NombreMaximalEssaiAtteint())
-    candidat = noms.ProchainNomDestination();
+  while (pris(candidat) && !noms.NombreMaximalEssaiAtteint()) candidat = noms.ProchainNomDestination();
   return candidat;
+}
+
+// The same, the candidates taken being those an article of the index holds
+// in its Libelle.
+template <class T>
+std::string NomDeCopieLibre(const std::string& origine, TIndexComparaison<T>& libelles, int32_t taille,
+                            int32_t essais) {
+  return NomDeCopieLibreSelon(origine, taille, essais, [&](const std::string& candidat) {
+    return !libelles.ListeNumerosDe(&T::Libelle, candidat).empty();
+  });
 }
 
 // The duplication of an array (a creation array result): `dupliquer(numero)`

@@ -29,7 +29,10 @@
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresTemps.h"
 #include "services/ServicePonderation.h"
+#include "services/ServiceAutorisationProfesseur.h"
+#include "services/ServiceDocumentJoint.h"
 #include "services/ServiceProfesseur.h"
+#include "services/ServiceProgramme.h"
 #include "services/ServiceSite.h"
 #include "services/ServiceStatutProfesseur.h"
 #include "services/ServiceTD.h"
@@ -197,9 +200,18 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceFamille::IID, [](IInterface* s) { return dynamic_cast<TServiceFamille*>(s) != nullptr; }},
       {IServiceSousFamille::IID, [](IInterface* s) { return dynamic_cast<TServiceSousFamille*>(s) != nullptr; }},
       {IServicePersonnel::IID, [](IInterface* s) { return dynamic_cast<TServicePersonnel*>(s) != nullptr; }},
+      {IServiceAutorisationProfesseur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceAutorisationProfesseur*>(s) != nullptr; }},
+      {IServiceDocumentJoint::IID, [](IInterface* s) { return dynamic_cast<TServiceDocumentJoint*>(s) != nullptr; }},
+      {IServiceDocumentJointServeur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceDocumentJoint*>(s) != nullptr; }},
+      {IServiceProgramme::IID, [](IInterface* s) { return dynamic_cast<TServiceProgramme*>(s) != nullptr; }},
+      {IServiceProgrammeContenu::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceProgrammeContenu*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
-  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
+  // The document service also serves the fetching of a document.
+  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre() + 1);
   for (const auto& c : cas) {
     Intf<IProxyServiceInvocable> proxy = liste.GetProxy(c.Interface);
     ASSERT_TRUE(proxy);
@@ -209,6 +221,12 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
     auto* surLaRacine = dynamic_cast<TServiceKC*>(service.get());
     ASSERT_NE(surLaRacine, nullptr);
     EXPECT_EQ(surLaRacine->BaseXiKC(), racine.get());
+    // The fetching of a document has no stand-in: only the built service
+    // serves it.
+    if (c.Interface == IServiceDocumentJointServeur::IID) {
+      EXPECT_FALSE(sansRacine.ProxyRecense(c.Interface));
+      continue;
+    }
     EXPECT_TRUE(dynamic_cast<TServiceEnAttente*>(sansRacine.GetProxy(c.Interface)->GetService().get()));
   }
   liste.Vider();

@@ -31,6 +31,7 @@
 #include "model/RequetesMatieres.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/Cours.h"
+#include "model/services/Documents_idl.h"
 #include "model/services/Cours_idl.h"
 #include "model/services/JoursFeries_idl.h"
 #include "model/Periodes.h"
@@ -266,7 +267,9 @@ TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
   }
   // The proxies service itself is not one of the kind-4 proxies.
   EXPECT_FALSE(base->ProxyRecense(IServiceGestionProxies::IID));
-  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()));
+  // The document service also serves the fetching of a document.
+  EXPECT_TRUE(base->ProxyRecense(IServiceDocumentJointServeur::IID));
+  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()) + 1);
   EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesBase*>(base->Invocateur()->GetGestionDonneesAnnexes().get()));
   auto etat = utilisateurs->GetService<IServiceEtatServeurSecondaire>();
   ASSERT_TRUE(etat);

@@ -141,14 +141,7 @@ class Professeurs : public Ressources {
   // nothing is raised).
   template <class F>
   static std::string Issue(F&& appel) {
-    try {
-      appel();
-    } catch (const EExceptionArticleInexistant&) {
-      return "inexistant";
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "";
+    return essai_services::Issue(std::forward<F>(appel));
   }
   void ActiverCFA(bool actif) { Racine->ParametresConfiguration()->SetCFAActive(actif); }
 

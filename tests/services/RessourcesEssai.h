@@ -129,11 +129,7 @@ class Ressources : public RacineDesServices {
     }
     return "";
   }
-  static Intf<IResultatOperationTableau> Tableau(const Intf<IResultat>& r) {
-    Intf<IResultatOperationTableau> t;
-    if (r) Supports(r, t);
-    return t;
-  }
+  static Intf<IResultatOperationTableau> Tableau(const Intf<IResultat>& r) { return ResultatTableau(r); }
 
   TypeDroitsRefuses Refuses;
   // False: no recorder of the teacher service (a fixture that registers the

@@ -11,6 +11,7 @@
 #include "clientserver/orders/ProxiesServices.h"
 #include "model/BaseXiKC.h"
 #include "placement/InitialisationPlacement.h"
+#include "placement/ResultatOperationTableau.h"
 #include "tests/model/BaseTransEssai.h"
 #include "tests/placement/RacineEssai.h"
 
@@ -131,6 +132,27 @@ std::string Refus(F&& appel) {
     return e.Message();
   }
   return "";
+}
+
+// "inexistant" for a missing article, else the message of what `appel`
+// raises ("" when it raises nothing).
+template <class F>
+std::string Issue(F&& appel) {
+  try {
+    appel();
+  } catch (const EExceptionArticleInexistant&) {
+    return "inexistant";
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+// The array result an operation answered (null for none).
+inline Intf<IResultatOperationTableau> ResultatTableau(const Intf<IResultat>& r) {
+  Intf<IResultatOperationTableau> t;
+  if (r) Supports(r, t);
+  return t;
 }
 
 // The first message of the elements of an array result.

@@ -27,6 +27,7 @@
 #include "placement/ResultatsBase.h"
 #include "platform/Fichiers.h"
 #include "services/ServicesCommuns.h"
+#include "tests/services/FichiersExternesEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_services_communs {
@@ -35,6 +36,7 @@ using essai_services::Refus;
 namespace fs = std::filesystem;
 
 using essai_services::TAvecAdministrateur;
+using essai_services::TFichiersExternesEssai;
 
 // The base's archiving parameters, refusing the change of the archive count
 // (the fourth field) when asked.
@@ -443,59 +445,6 @@ TEST_F(ServiceFichierParametreUtilisateur, DeLExterieurReserveAuxAdministrateurs
 }
 
 // --- import reports
-
-// The external-file service: records its calls and keeps the contents; a
-// file is an article of the base's external-file table.
-class TFichiersExternesEssai : public TImplemente<TServiceBase, IServiceFichierExterne> {
- public:
-  TFichiersExternesEssai(TListeProxiesServicesInvocables* liste, TBaseXiKC* racine)
-      : TImplemente(liste, racine), Racine(racine) {}
-  void CreerFichier(const std::string& nom, uint32_t genre, TFluxSerialisable* flux, uint32_t& cree) override {
-    Journal.push_back("creer " + nom + " " + std::to_string(genre));
-    TypeFichierExterne f;
-    Racine->XiFichierExterne()->InitialiserArticle(f);
-    f.Genre = genre;
-    f.CheminRelatif = nom;
-    cree = Racine->XiFichierExterne()->Creer(f);
-    Contenus[cree] = Octets(flux);
-  }
-  void ModifierFichier(uint32_t numero, TFluxSerialisable* flux, bool physiqueSeulement) override {
-    Journal.push_back("modifier " + std::to_string(numero) + (physiqueSeulement ? " physique" : ""));
-    Contenus[numero] = Octets(flux);
-  }
-  void SupprimerFichier(uint32_t numero, bool accepteAbsent) override {
-    Journal.push_back("supprimer " + std::to_string(numero) + (accepteAbsent ? " absent accepté" : ""));
-    Racine->XiFichierExterne()->Supprimer(numero);
-    Contenus.erase(numero);
-  }
-  void GetStreamFichier(uint32_t numero, TFluxSerialisable*& flux) override {
-    flux = Nouveau<TFluxSerialisable>(false);  // the caller owns it
-    flux->WriteBuffer(Contenus[numero].data(), static_cast<int64_t>(Contenus[numero].size()));
-  }
-  void CreerEnregistrement(const std::string&, uint32_t, uint32_t&) override { Inattendu(); }
-  void CreerEnregistrementFichier(uint32_t, TFluxSerialisable*) override { Inattendu(); }
-  void ModifierNomFichier(uint32_t, const std::string&, bool) override { Inattendu(); }
-  bool ModifierEnregistrement(uint32_t, TFluxSerialisable*) override { Inattendu(); }
-  void RenommerFichierPhysique(uint32_t, const std::string&) override { Inattendu(); }
-  void GestionFichierPhysiqueAbsent(uint32_t) override { Inattendu(); }
-  void SupprimerFichierPhysique(uint32_t) override { Inattendu(); }
-  void RollBack() override {}
-  void SupprimerRollBackInformations() override {}
-  void SupprimerArticle(uint32_t) override { Inattendu(); }
-
-  static std::string Octets(TFluxSerialisable* flux) {
-    return std::string(reinterpret_cast<const char*>(flux->Memory()), static_cast<size_t>(flux->GetSize()));
-  }
-  std::vector<std::string> Journal;
-  std::map<uint32_t, std::string> Contenus;
-  TBaseXiKC* Racine;
-
- protected:
-  void DeclarerService() override { DeclarerServiceMetier<IServiceFichierExterne>({}, kTousTypesDeClient); }
-
- private:
-  [[noreturn]] static void Inattendu() { throw Exception("appel inattendu"); }
-};
 
 class ServiceRapportDImport : public essai_services::RacineDesServices {
  public:
