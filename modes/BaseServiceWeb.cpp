@@ -83,6 +83,7 @@
 #include "services/ServiceParametresTemps.h"
 #include "services/ServicePeriode.h"
 #include "services/ServicePeriodeNotation.h"
+#include "services/ServicePhoto.h"
 #include "services/ServicePonderation.h"
 #include "services/ServiceProfesseur.h"
 #include "services/ServiceOption.h"
@@ -396,6 +397,7 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePonderation>(l, n, r); }},
       {"TServicePeriodeNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
+      {"TServicePhoto", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePhoto>(l, n, r); }},
       {"TServiceProfesseur",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProfesseur>(l, n, r); }},
       {"TServiceRegroupementCours",
