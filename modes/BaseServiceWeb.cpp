@@ -243,6 +243,8 @@ const std::vector<TServiceLocalKC>& ServicesLocauxKC() {
 
 void DeclarerInterfacesServicesLocauxKC() {
   for (const TServiceLocalKC& service : ServicesLocauxKC()) DeclarerInterfaceService(service.Type());
+  // The second interface of a service (the photos read from the server).
+  DeclarerInterfaceService(IServicePhotoServeur::InfoType());
 }
 
 TServiceEnAttente::TServiceEnAttente(TListeProxiesServicesInvocables* liste, const TServiceLocalKC& service,
