@@ -8,7 +8,9 @@
 
 #include "core/stream/BinaryFormatter.h"
 #include "model/BaseXiKC.h"
+#include "model/ImportsTraductions.h"
 #include "placement/ResultatsBase.h"
+#include "services/ServicesCommuns.h"
 #include "tests/services/FichiersExternesEssai.h"
 
 namespace kc::essai_magasin_fichiers {
@@ -300,6 +302,27 @@ TEST(CheminFichierExterne, ToujoursSousLaRacine) {
   }
   std::string chemin;
   EXPECT_FALSE(CheminFichierExterneSousRacine("", "a.jpg", chemin));
+}
+
+}  // namespace kc::essai_magasin_fichiers
+
+namespace kc::essai_magasin_fichiers {
+
+// Import reports keep their XML as files of genre 8, which the product's
+// configuration does not declare: with the real store the creation is
+// refused with the reason, and neither a report nor a file is left.
+TEST_F(MagasinFichiers, RapportDImportGenreNonDeclare) {
+  Service<TServiceRapportDImport>();
+  Intf<IServiceRapportDImport> rapports = Liste.GetService<IServiceRapportDImport>();
+  ASSERT_TRUE(rapports);
+  uint32_t n = 0;
+  EXPECT_EQ(Refus([&] { rapports->Creer("Import élèves", TDateTime(46000.0), 3, Flux("<xml/>").get(), {}, n); }),
+            "Erreur indéterminée (Genre de fichier externe non déclaré : 8)");
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(Racine->XiRapportDImport()->GetNbArticles(), 0);
+  EXPECT_EQ(NbFichiers(), 0u);
+  EXPECT_TRUE(SurDisque().empty());
+  EXPECT_FALSE(TransactionOuverte());
 }
 
 }  // namespace kc::essai_magasin_fichiers
