@@ -29,6 +29,7 @@
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresTemps.h"
 #include "services/ServicePonderation.h"
+#include "services/ServicePhoto.h"
 #include "services/ServiceProfesseur.h"
 #include "services/ServiceSite.h"
 #include "services/ServiceStatutProfesseur.h"
@@ -192,9 +193,14 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceProvince::IID, [](IInterface* s) { return dynamic_cast<TServiceProvince*>(s) != nullptr; }},
       {IServicePays::IID, [](IInterface* s) { return dynamic_cast<TServicePays*>(s) != nullptr; }},
       {IServiceLieu::IID, [](IInterface* s) { return dynamic_cast<TServiceLieu*>(s) != nullptr; }},
+      {IServicePhoto::IID, [](IInterface* s) { return dynamic_cast<TServicePhoto*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
-  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());
+  // The photo service also registers its reading interface.
+  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre() + 1);
+  ASSERT_TRUE(liste.GetProxy(IServicePhotoServeur::IID));
+  EXPECT_EQ(dynamic_cast<TServicePhoto*>(liste.GetProxy(IServicePhotoServeur::IID)->GetService().get()),
+            dynamic_cast<TServicePhoto*>(liste.GetProxy(IServicePhoto::IID)->GetService().get()));
   for (const auto& c : cas) {
     Intf<IProxyServiceInvocable> proxy = liste.GetProxy(c.Interface);
     ASSERT_TRUE(proxy);
