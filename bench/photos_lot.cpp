@@ -129,7 +129,7 @@ void BM_LirePhotosIndividus(benchmark::State& state) {
   bench::Verifier(state, resultat.size() == 4 + kEleves * (8 + kTaillePhoto), "every photo read");
   bench::VerifierResultat(state, "photos", Empreinte(resultat));
 }
-BENCHMARK(BM_LirePhotosIndividus)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LirePhotosIndividus)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 template <class T>
 void Ajouter(std::string& s, T v) {
@@ -165,7 +165,7 @@ void BM_AncreIfstream(benchmark::State& state) {
   }
   bench::VerifierResultat(state, "photos", Empreinte(resultat));
 }
-BENCHMARK(BM_AncreIfstream)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AncreIfstream)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -114,6 +114,11 @@ std::vector<std::string_view> Champs(std::string_view ligne) {
 
 void Anomalie(const std::string& texte, const std::string& detail) { JournaliserAnomalieBase(texte, detail); }
 
+// One step's line of the journal.
+std::string LigneEtape(uint64_t numero, char genre, const std::string& chemin, const std::string& autre) {
+  return std::to_string(numero) + "\t" + genre + "\t" + Echapper(chemin) + "\t" + Echapper(autre) + "\n";
+}
+
 }  // namespace
 
 // One file step not final yet: 'C' a file created at Chemin (undo: remove
@@ -179,7 +184,7 @@ class TJournalFichiersExternes {
     e->Genre = genre;
     e->Chemin = chemin;
     e->Autre = autre;
-    Ajouter(std::to_string(numero) + "\t" + genre + "\t" + Echapper(chemin) + "\t" + Echapper(autre) + "\n");
+    Ajouter(LigneEtape(numero, genre, chemin, autre));
     FEnCours[numero] = e;
     return e;
   }
@@ -241,7 +246,7 @@ class TJournalFichiersExternes {
     for (const auto& [numero, faible] : FEnCours) {
       std::shared_ptr<TEtapeFichier> e = faible.lock();
       if (!e || e->Terminee) continue;
-      journal += std::to_string(numero) + "\t" + e->Genre + "\t" + Echapper(e->Chemin) + "\t" + Echapper(e->Autre) + "\n";
+      journal += LigneEtape(numero, e->Genre, e->Chemin, e->Autre);
       if (e->Genre == 'R') gardees.insert(e->Autre);
     }
     std::error_code ec;
@@ -317,7 +322,7 @@ class TJournalFichiersExternes {
     std::string reste;
     for (const TLigne& l : Lire())
       if (!l.Finie)
-        reste += std::to_string(l.Numero) + "\t" + l.Genre + "\t" + Echapper(l.Chemin) + "\t" + Echapper(l.Autre) + "\n";
+        reste += LigneEtape(l.Numero, l.Genre, l.Chemin, l.Autre);
     if (reste.empty())
       ::unlink(chemin.c_str());
     else

@@ -32,10 +32,12 @@
 #include "model/AutorisationsProfesseurs.h"
 #include "model/Cours.h"
 #include "model/services/Cours_idl.h"
+#include "model/services/FichierExterne_idl.h"
 #include "model/services/JoursFeries_idl.h"
 #include "model/Periodes.h"
 #include "model/services/Maquettes_idl.h"
 #include "model/services/Matiere_idl.h"
+#include "model/services/Photo_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "model/Ressources.h"
@@ -266,7 +268,10 @@ TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
   }
   // The proxies service itself is not one of the kind-4 proxies.
   EXPECT_FALSE(base->ProxyRecense(IServiceGestionProxies::IID));
-  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()));
+  // Beside them: the photos' reading interface and the external-file store.
+  EXPECT_TRUE(base->ProxyRecense(IServicePhotoServeur::IID));
+  EXPECT_TRUE(base->ProxyRecense(IServiceFichierExterne::IID));
+  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()) + 2);
   EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesBase*>(base->Invocateur()->GetGestionDonneesAnnexes().get()));
   auto etat = utilisateurs->GetService<IServiceEtatServeurSecondaire>();
   ASSERT_TRUE(etat);

@@ -4,35 +4,30 @@
 // gives the bytes back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "clientserver/orders/ProxiesBaseCliente.h"
+#include <cstring>
+
 #include "model/FichiersExternes.h"
 #include "model/Ressources.h"
 #include "model/services/Commun_idl.h"
 #include "model/services/Photo_idl.h"
 #include "model/services/Ressource_idl.h"
-#include "modes/BaseServiceWeb.h"
 #include "platform/Fichiers.h"
-#include "tests/netbase/BaseProduitEssai.h"
-#include "tests/peer/DonneesBouclageEssai.h"
+#include "tests/peer/CoursBouclageEssai.h"
 
 namespace kc::essai_photos_bouclage {
 
-class PhotosBouclage : public testing::Test {
+// The course fixture's peer and client, without courses.
+class PhotosBouclage : public essai_cours_bouclage::CoursBouclage {
  protected:
   void Demarrer(const std::string& nom) {
-    ASSERT_TRUE(d.Demarrer(nom));
-    DeclarerInterfacesServicesLocauxKC();
-    d.donnees->DevenirServeurDeDonnees();
-    ASSERT_NE(d.lien.serveur.Connexion(d.C()), nullptr);
-    d.lien.serveur.Connexion(d.C())->Loguee = true;
-    essai::TelechargerBaseBouclage(*copie.Net);
-    d.lien.interlocuteur->SetContexteSerialisation(Intf<IInterface>(copie.Net->GetContexte()));
-    base = std::make_unique<TProxiesBaseCliente>(d.lien.interlocuteur, 1, 4, &g1);
+    CoursBouclage::Demarrer(nom, 0, [](TypeCours&, int) {});
+    ASSERT_TRUE(base);
     professeurs = base->GetService<IServiceProfesseur>();
     photos = base->GetService<IServicePhoto>();
     lecture = base->GetService<IServicePhotoServeur>();
@@ -42,20 +37,10 @@ class PhotosBouclage : public testing::Test {
     professeurs = nullptr;
     photos = nullptr;
     lecture = nullptr;
-    if (d.lien.interlocuteur) d.lien.interlocuteur->SetContexteSerialisation(nullptr);
-    if (base) base->Vider();
-    base.reset();
-    if (d.lien.interlocuteur)
-      if (TListeProxiesServicesInvocables* l = d.lien.interlocuteur->GetListeProxies()) l->Vider();
-    d.Arreter();
+    CoursBouclage::TearDown();
   }
-  TBaseXiKC& Serveur() { return *d.donnees->Base().BaseXiKC(); }
   TBaseXiKC& Client() { return *copie.Xi; }
 
-  essai::TDonneesConnectees d;
-  essai_produit::TBaseProduitEssai copie;
-  TGestionnaireInvocateursMultiplesCS g1;
-  std::unique_ptr<TProxiesBaseCliente> base;
   Intf<IServiceProfesseur> professeurs;
   Intf<IServicePhoto> photos;
   Intf<IServicePhotoServeur> lecture;

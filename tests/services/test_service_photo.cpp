@@ -10,6 +10,7 @@
 #include "model/BaseXiKC.h"
 #include "model/Eleves.h"
 #include "model/Professeurs.h"
+#include "netbase/SerialisateursArticles.h"
 #include "placement/ResultatOperationTableau.h"
 #include "placement/ResultatsBase.h"
 #include "services/ServiceEleve.h"
@@ -275,6 +276,51 @@ TEST_F(Photos, Suppressions) {
   Racine->XiRessource()->Modifier(salle, s);
   EXPECT_EQ(Refus([&] { Service_->SupprimerPhotoIndividu(salle, G::GI_Enseignant); }), "Contexte d'appel incorrect");
   EXPECT_EQ(Lue(prof, G::GI_Enseignant), "p");
+}
+
+}  // namespace kc::essai_photos
+
+namespace kc::essai_photos {
+
+// The two descriptions: the individuals' numbers travel by their kind
+// (AGenreIndividu), the filter's as raw numbers; the three readers carry the
+// special rights 12, the changes none.
+TEST_F(Photos, Enregistrement) {
+  struct Cas {
+    const TGUID* Interface;
+    const char* Operation;
+    const char* Parametre;  // nullptr: no number declared
+    int32_t Autorisations;
+  };
+  const Cas cas[] = {
+      {&IServicePhoto::IID, "CreerEtAffecterPhotoIndividu", "ANumeroIndividu", 0},
+      {&IServicePhoto::IID, "MettreAJourPhotoIndividu", "ANumeroIndividu", 0},
+      {&IServicePhoto::IID, "SupprimerPhotoIndividu", "ANumeroIndividu", 0},
+      {&IServicePhoto::IID, "SupprimerPhotosTableauIndividus", "ATableauIndividus.Elements", 0},
+      {&IServicePhotoServeur::IID, "LirePhotoIndividu", "ANumeroIndividu", 12},
+      {&IServicePhotoServeur::IID, "LirePhotosIndividus", "AListeIndividus.Elements", 12},
+      {&IServicePhotoServeur::IID, "FiltrerIndividusAvecPhoto", nullptr, 12},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Operation);
+    auto* generique = dynamic_cast<TProxyGeneriqueServiceInvocable*>(Liste.GetProxy(*c.Interface).get());
+    ASSERT_NE(generique, nullptr);
+    Intf<IInfoServiceInvocable> info = generique->GetInfoService();
+    int32_t indice = -1;
+    for (int32_t k = 3; k < info->GetNombreMethodes(); ++k)
+      if (info->GetInfoMethodeDIndice(k)->FNom == c.Operation) indice = k;
+    ASSERT_GE(indice, 0);
+    EXPECT_EQ(generique->AutorisationsSpeciales(indice), c.Autorisations);
+    TInfoMethodeServiceInvocable* m = info->GetInfoMethodeDIndice(indice);
+    if (c.Parametre) {
+      TInfoParametreServiceInvocable* p = m->GetInfoParametre(c.Parametre);
+      ASSERT_NE(p, nullptr);
+      EXPECT_NE(dynamic_cast<TSerialisateurNumeroEtGenreArticle*>(p->FSerialisateur.get()), nullptr);
+    } else {
+      TInfoParametreServiceInvocable* p = m->GetInfoParametre("ANumerosIndividus.Elements");
+      EXPECT_TRUE(!p || !dynamic_cast<TSerialisateurNumeroArticle*>(p->FSerialisateur.get()));
+    }
+  }
 }
 
 }  // namespace kc::essai_photos
