@@ -169,4 +169,4 @@ BENCHMARK(BM_AncreIfstream)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_LirePhotosIndividus", "BM_AncreIfstream"}})
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_LirePhotosIndividus/iterations:3", "BM_AncreIfstream/iterations:3"}})
