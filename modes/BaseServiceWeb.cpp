@@ -87,6 +87,7 @@
 #include "services/ServicePeriode.h"
 #include "services/ServicePeriodeNotation.h"
 #include "services/ServicePersonnel.h"
+#include "services/ServicePhoto.h"
 #include "services/ServicePonderation.h"
 #include "services/ServiceProfesseur.h"
 #include "services/ServiceProgramme.h"
@@ -247,6 +248,8 @@ const std::vector<TServiceLocalKC>& ServicesLocauxKC() {
 
 void DeclarerInterfacesServicesLocauxKC() {
   for (const TServiceLocalKC& service : ServicesLocauxKC()) DeclarerInterfaceService(service.Type());
+  // The second interface of a service (the photos read from the server).
+  DeclarerInterfaceService(IServicePhotoServeur::InfoType());
 }
 
 TServiceEnAttente::TServiceEnAttente(TListeProxiesServicesInvocables* liste, const TServiceLocalKC& service,
@@ -416,6 +419,7 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePonderation>(l, n, r); }},
       {"TServicePeriodeNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePeriodeNotation>(l, n, r); }},
+      {"TServicePhoto", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePhoto>(l, n, r); }},
       {"TServiceProfesseur",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProfesseur>(l, n, r); }},
       {"TServiceRegroupementCours",

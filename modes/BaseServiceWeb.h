@@ -46,7 +46,8 @@ struct TServiceLocalKC {
 // The 122 services of a base, in the order in which they are created.
 const std::vector<TServiceLocalKC>& ServicesLocauxKC();
 // Declares the interfaces of the 122 services in the process
-// (DeclarerInterfaceService), so that the proxies a client receives for them
+// (DeclarerInterfaceService), and IServicePhotoServeur, which the photo
+// service registers beside IServicePhoto, so that the proxies a client receives for them
 // find their generated proxies and dispatchers. Can run again.
 void DeclarerInterfacesServicesLocauxKC();
 

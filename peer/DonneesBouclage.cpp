@@ -25,6 +25,7 @@
 #include "netbase/FichierNetBase.h"
 #include "netbase/NetXi.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "netbase/tables/ConfigurationFichierExterneKC.h"
 #include "placement/CacheEffectifCalcule.h"
 #include "placement/CacheLiens.h"
 #include "placement/GestionSeanceDeService.h"
@@ -207,6 +208,10 @@ bool TDonneesBouclage::OuvrirBase() {
   Intf<IGestionUtilisateurConnecte> garde(static_cast<IGestionUtilisateurConnecte*>(utilisateur));
   FUtilisateurBase = utilisateur;
   FBaseXi = TBaseXiKC::Creer(0, garde);
+  // Its external files live beside its file, as the data server keeps them.
+  FBaseXi->XiFichierExterne()->SetInstanciateur(Intf<IInstanciateurConfigurationFichierExterne>(
+      static_cast<IInstanciateurConfigurationFichierExterne*>(
+          Nouveau<TInstanciateurConfigurationFichierExterneKC>(FBaseXi.get()))));
   FBase.reset(Nouveau<TNetBaseKCBouclage>(0, FBaseXi.get(), 0,
                                   Intf<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(
                                       Nouveau<TInstanciateurBaseKCBouclage>())),

@@ -6,6 +6,7 @@
 #include "core/text/Format.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "peer/DonneesBouclage.h"
+#include "services/ServiceFichierExterne.h"
 
 namespace kc {
 
@@ -48,6 +49,11 @@ class TServiceEtatServeurSecondaireBouclage : public TImplemente<TServiceInvocab
   TServicesBouclage* FServices;
   int32_t FIdent;
 };
+
+TypeVersion TroisNumeros(TypeVersion v) {
+  if (v.Numeros.size() > 3) v.Numeros.resize(3);
+  return v;
+}
 
 [[noreturn]] void NonGere(const char* operation) {
   throw Exception(Format("Opération non offerte par le serveur de bouclage : %s", {std::string(operation)}));
@@ -102,6 +108,15 @@ TServicesBouclage::TServicesBouclage(TDonneesBouclage& donnees) : FDonnees(donne
   FBasePubliee->SetGestionDonneesAnnexes(Intf<IGestionDonneesAnnexes>(
       static_cast<IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBase>(&FDonnees.BaseXi()))));
   Nouveau<TServiceGestionProxies>(FBasePubliee, GestionnaireBase());
+  // The store of the base's external files: the program's own list holds
+  // none, the data server does.
+  auto* fichiers = Nouveau<TServiceFichierExterne>(FBasePubliee, &FDonnees.Base(), &FDonnees.BaseXi());
+  // The base was read before its store was there: the file steps a stopped
+  // run left behind are undone now, as after the reading of a file of this
+  // version.
+  if (!FDonnees.Base().EstLectureFlux() && TroisNumeros(FDonnees.Base().GetVersionApplication()) ==
+                                               TroisNumeros(FDonnees.Base().VersionLue()))
+    fichiers->RollBack();
   FDonnees.Base().SetProxiesLocaux(std::move(liste));
   FDonnees.Serveur().Interlocuteurs().AjouterServices =
       [this](IInterlocuteur& i, TListeProxiesServicesInvocables& principale, int32_t ident, uint32_t genre) {

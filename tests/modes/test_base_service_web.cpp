@@ -31,6 +31,7 @@
 #include "services/ServicePonderation.h"
 #include "services/ServiceAutorisationProfesseur.h"
 #include "services/ServiceDocumentJoint.h"
+#include "services/ServicePhoto.h"
 #include "services/ServiceProfesseur.h"
 #include "services/ServiceProgramme.h"
 #include "services/ServiceSite.h"
@@ -208,10 +209,15 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceProgramme::IID, [](IInterface* s) { return dynamic_cast<TServiceProgramme*>(s) != nullptr; }},
       {IServiceProgrammeContenu::IID,
        [](IInterface* s) { return dynamic_cast<TServiceProgrammeContenu*>(s) != nullptr; }},
+      {IServicePhoto::IID, [](IInterface* s) { return dynamic_cast<TServicePhoto*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
-  // The document service also serves the fetching of a document.
-  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre() + 1);
+  // The document service also serves the fetching of a document, and the
+  // photo service registers its reading interface.
+  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre() + 2);
+  ASSERT_TRUE(liste.GetProxy(IServicePhotoServeur::IID));
+  EXPECT_EQ(dynamic_cast<TServicePhoto*>(liste.GetProxy(IServicePhotoServeur::IID)->GetService().get()),
+            dynamic_cast<TServicePhoto*>(liste.GetProxy(IServicePhoto::IID)->GetService().get()));
   for (const auto& c : cas) {
     Intf<IProxyServiceInvocable> proxy = liste.GetProxy(c.Interface);
     ASSERT_TRUE(proxy);

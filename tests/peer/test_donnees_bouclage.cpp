@@ -33,10 +33,12 @@
 #include "model/Cours.h"
 #include "model/services/Documents_idl.h"
 #include "model/services/Cours_idl.h"
+#include "model/services/FichierExterne_idl.h"
 #include "model/services/JoursFeries_idl.h"
 #include "model/Periodes.h"
 #include "model/services/Maquettes_idl.h"
 #include "model/services/Matiere_idl.h"
+#include "model/services/Photo_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "model/Ressources.h"
@@ -267,9 +269,12 @@ TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
   }
   // The proxies service itself is not one of the kind-4 proxies.
   EXPECT_FALSE(base->ProxyRecense(IServiceGestionProxies::IID));
-  // The document service also serves the fetching of a document.
+  // Beside them: the fetching of a document, the photos' reading interface
+  // and the external-file store.
   EXPECT_TRUE(base->ProxyRecense(IServiceDocumentJointServeur::IID));
-  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()) + 1);
+  EXPECT_TRUE(base->ProxyRecense(IServicePhotoServeur::IID));
+  EXPECT_TRUE(base->ProxyRecense(IServiceFichierExterne::IID));
+  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()) + 3);
   EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesBase*>(base->Invocateur()->GetGestionDonneesAnnexes().get()));
   auto etat = utilisateurs->GetService<IServiceEtatServeurSecondaire>();
   ASSERT_TRUE(etat);
