@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "clientserver/orders/AppelExterieur.h"
 #include "core/stream/Empreintes.h"
 #include "core/text/Format.h"
 #include "core/text/Hexa.h"
@@ -556,8 +557,18 @@ void TServiceFichierExterne::EcrireContenu(const std::string& chemin, TFluxSeria
   }
 }
 
+// The store writes, renames and deletes files under the base's folders: a
+// change asked from another process is left to those who administer the
+// current data server. The services that store files (photos, documents,
+// import reports) call it from inside.
+void TServiceFichierExterne::ExigerAdministrationSiExterieur(std::string_view operation) {
+  if (AppelExterieur(operation) && !AdministreServeurDonneesCourant(BaseXiKC()))
+    LeverResultat<TResultatBaseDroitsInsuffisants>();
+}
+
 void TServiceFichierExterne::CreerFichier(const std::string& ANomFichierRelatif, uint32_t AGenre,
                                           TFluxSerialisable* AStream, uint32_t& ANumeroCree) {
+  ExigerAdministrationSiExterieur("CreerFichier");
   ANumeroCree = 0;
   if (!AStream) LeverResultat<TResultatBaseContexteIncorrect>();
   const std::string chemin = CheminVerifie(AGenre, ANomFichierRelatif);
@@ -579,6 +590,7 @@ void TServiceFichierExterne::CreerFichier(const std::string& ANomFichierRelatif,
 
 void TServiceFichierExterne::ModifierNomFichier(uint32_t ANumeroFichierExterne, const std::string& ANomFichierRelatif,
                                                 bool ARenommageFichierPhysique) {
+  ExigerAdministrationSiExterieur("ModifierNomFichier");
   TXiFichierExterne* fichiers = BaseXiKC()->XiFichierExterne();
   TypeFichierExterne f;
   fichiers->LireArticleExistant(ANumeroFichierExterne, f);
@@ -607,6 +619,7 @@ void TServiceFichierExterne::ModifierNomFichier(uint32_t ANumeroFichierExterne, 
 
 void TServiceFichierExterne::ModifierFichier(uint32_t ANumeroFichierExterne, TFluxSerialisable* AStream,
                                              bool AFichierPhysiqueSeulement) {
+  ExigerAdministrationSiExterieur("ModifierFichier");
   if (!AStream) LeverResultat<TResultatBaseContexteIncorrect>();
   TXiFichierExterne* fichiers = BaseXiKC()->XiFichierExterne();
   TypeFichierExterne f;
@@ -622,6 +635,7 @@ void TServiceFichierExterne::ModifierFichier(uint32_t ANumeroFichierExterne, TFl
 }
 
 bool TServiceFichierExterne::ModifierEnregistrement(uint32_t ANumeroFichierExterne, TFluxSerialisable* AStream) {
+  ExigerAdministrationSiExterieur("ModifierEnregistrement");
   if (!AStream) LeverResultat<TResultatBaseContexteIncorrect>();
   TXiFichierExterne* fichiers = BaseXiKC()->XiFichierExterne();
   TypeFichierExterne f;
@@ -638,6 +652,7 @@ bool TServiceFichierExterne::ModifierEnregistrement(uint32_t ANumeroFichierExter
 }
 
 void TServiceFichierExterne::SupprimerFichier(uint32_t ANumeroFichierExterne, bool AAccepteFichierPhysiqueAbsent) {
+  ExigerAdministrationSiExterieur("SupprimerFichier");
   TXiFichierExterne* fichiers = BaseXiKC()->XiFichierExterne();
   TypeFichierExterne f;
   if (!fichiers->LireArticle(ANumeroFichierExterne, f)) LeverResultatFichierExterne(kFichierExterneArticleInexistant);
@@ -658,6 +673,7 @@ void TServiceFichierExterne::SupprimerFichier(uint32_t ANumeroFichierExterne, bo
 }
 
 void TServiceFichierExterne::SupprimerArticle(uint32_t ANumeroFichierExterne) {
+  ExigerAdministrationSiExterieur("SupprimerArticle");
   TXiFichierExterne* fichiers = BaseXiKC()->XiFichierExterne();
   if (!fichiers->ArticleExiste(ANumeroFichierExterne)) LeverResultatFichierExterne(kFichierExterneArticleInexistant);
   ExecuterEnTransaction([&] { fichiers->Supprimer(ANumeroFichierExterne); });
@@ -668,9 +684,15 @@ void TServiceFichierExterne::GetStreamFichier(uint32_t ANumeroFichierExterne, TF
   AStream = BaseXiKC()->XiFichierExterne()->ChargerFichier(ANumeroFichierExterne).release();
 }
 
-void TServiceFichierExterne::RollBack() { FJournal->RollBack(); }
+void TServiceFichierExterne::RollBack() {
+  ExigerAdministrationSiExterieur("RollBack");
+  FJournal->RollBack();
+}
 
-void TServiceFichierExterne::SupprimerRollBackInformations() { FJournal->Vider(); }
+void TServiceFichierExterne::SupprimerRollBackInformations() {
+  ExigerAdministrationSiExterieur("SupprimerRollBackInformations");
+  FJournal->Vider();
+}
 
 void TServiceFichierExterne::CreerEnregistrement(const std::string&, uint32_t, uint32_t& ANumeroCree) {
   ANumeroCree = 0;

@@ -85,6 +85,9 @@ class TServiceFichierExterne : public TImplemente<TServiceKC, IServiceFichierExt
   void DeclarerService() override;
 
  private:
+  // "Droits insuffisants" for a change asked from another process by a user
+  // who does not administer the current data server.
+  void ExigerAdministrationSiExterieur(std::string_view operation);
   // The Linux path of (genre, stored path); refused with code 1 and the path.
   std::string CheminVerifie(uint32_t genre, const std::string& cheminRelatif);
   // Refused (code 1, "déjà utilisé") when another record holds (genre, path).

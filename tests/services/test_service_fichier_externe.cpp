@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
+#include "clientserver/orders/AppelExterieur.h"
 #include "core/stream/BinaryFormatter.h"
 #include "model/BaseXiKC.h"
 #include "model/ImportsTraductions.h"
@@ -311,6 +313,45 @@ namespace kc::essai_magasin_fichiers {
 // Import reports keep their XML as files of genre 8, which the product's
 // configuration does not declare: with the real store the creation is
 // refused with the reason, and neither a report nor a file is left.
+// From another process, a user who does not administer the current data
+// server changes nothing through the store; the same calls from inside (the
+// services that store files) go through.
+TEST_F(MagasinFichiers, ChangementsDeLExterieurReservesALAdministration) {
+  const uint32_t a = Creer("a.txt", 2, "A");
+  const std::set<std::string> avant = SurDisque();
+  const size_t nb = NbFichiers();
+  uint32_t cree = 0;
+  struct Cas {
+    const char* Operation;
+    std::function<void()> Appel;
+  };
+  const Cas cas[] = {
+      {"CreerFichier", [&] { Fichiers->CreerFichier("b.txt", 2, Flux("B").get(), cree); }},
+      {"ModifierNomFichier", [&] { Fichiers->ModifierNomFichier(a, "c.txt", true); }},
+      {"ModifierFichier", [&] { Fichiers->ModifierFichier(a, Flux("Z").get(), false); }},
+      {"ModifierEnregistrement", [&] { Fichiers->ModifierEnregistrement(a, Flux("Z").get()); }},
+      {"SupprimerFichier", [&] { Fichiers->SupprimerFichier(a, true); }},
+      {"SupprimerArticle", [&] { Fichiers->SupprimerArticle(a); }},
+      {"RollBack", [&] { Fichiers->RollBack(); }},
+      {"SupprimerRollBackInformations", [&] { Fichiers->SupprimerRollBackInformations(); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Operation);
+    TGardeAppelExterieur exterieur(c.Operation);
+    EXPECT_EQ(Refus(c.Appel), "Droits insuffisants");
+  }
+  EXPECT_EQ(SurDisque(), avant);
+  EXPECT_EQ(NbFichiers(), nb);
+  EXPECT_EQ(Relu(a), "A");
+  // Reading stays open; inside calls go through.
+  {
+    TGardeAppelExterieur exterieur("GetStreamFichier");
+    EXPECT_EQ(Relu(a), "A");
+  }
+  Fichiers->ModifierFichier(a, Flux("Z").get(), false);
+  EXPECT_EQ(Relu(a), "Z");
+}
+
 TEST_F(MagasinFichiers, RapportDImportGenreNonDeclare) {
   Service<TServiceRapportDImport>();
   Intf<IServiceRapportDImport> rapports = Liste.GetService<IServiceRapportDImport>();
