@@ -37,11 +37,14 @@
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesLibelles.h"
 #include "services/ServicesListesReference.h"
+#include "services/ServiceAdministreUtilisateur.h"
 #include "services/ServiceEleve.h"
+#include "services/ServicesCopiesUtilisateurs.h"
 #include "services/ServiceResponsable.h"
 #include "model/services/Eleve_idl.h"
 #include "model/services/ListesReference_idl.h"
 #include "model/services/Responsable_idl.h"
+#include "model/services/Utilisateurs_idl.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/placement/RacineEssai.h"
@@ -192,6 +195,12 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceProvince::IID, [](IInterface* s) { return dynamic_cast<TServiceProvince*>(s) != nullptr; }},
       {IServicePays::IID, [](IInterface* s) { return dynamic_cast<TServicePays*>(s) != nullptr; }},
       {IServiceLieu::IID, [](IInterface* s) { return dynamic_cast<TServiceLieu*>(s) != nullptr; }},
+      {IServiceAdministreUtilisateur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceAdministreUtilisateur*>(s) != nullptr; }},
+      {IServiceCopieGroupeUtilisateur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceCopieGroupeUtilisateur*>(s) != nullptr; }},
+      {IServiceCopieUtilisateur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceCopieUtilisateur*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   EXPECT_EQ(liste.Nombre(), sansRacine.Nombre());

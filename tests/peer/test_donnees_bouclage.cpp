@@ -20,6 +20,7 @@
 
 #include "modes/BaseServiceWeb.h"
 #include "clientserver/DroitsUtilisateurCourant.h"
+#include "services/ServiceAdministreUtilisateur.h"
 #include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
 #include "clientserver/session/LoginClient.h"
@@ -314,16 +315,17 @@ TEST_F(DonneesBouclage, LaBaseTelechargeeEgaleCelleDuServeur) {
 
 // The copy read with the base's local services, as the web service binds
 // them (the built services, stand-ins for the others): the synchronisations
-// run after the tables find no service where this process runs none, so the
-// read journals no anomaly of a converter.
+// that the tables call after the read reach the real user administration
+// service, and the read journals no anomaly of a converter.
 TEST_F(DonneesBouclage, LectureAvecLesServicesLocauxSansAnomalieDeConvertisseur) {
   TMemoryStream flux;
   TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
   essai_produit::TBaseProduitEssai copie;
   auto locaux = std::make_unique<TProxiesServicesLocauxKC>(*copie.Xi, copie.Net.get());
-  // What the synchronisations ask for is listed, as a stand-in.
+  // What the synchronisations ask for is the real service.
   ASSERT_TRUE(locaux->ProxyRecense(IServiceAdministreUtilisateur::IID));
-  ASSERT_TRUE(dynamic_cast<TServiceEnAttente*>(locaux->GetProxy(IServiceAdministreUtilisateur::IID)->GetService().get()));
+  ASSERT_TRUE(dynamic_cast<TServiceAdministreUtilisateur*>(
+      locaux->GetProxy(IServiceAdministreUtilisateur::IID)->GetService().get()));
   copie.Net->SetProxiesLocaux(std::move(locaux));
   essai_net::TJournauxInstalles journaux;
   LireFlux(flux, *copie.Net);
