@@ -36,6 +36,16 @@ TRequetesAdministre RequetesAdministre(TBaseXiKC& b) {
                              b.XiCursus(), b.XiFamille(), b.XiModeleCours(), b.XiModule());
 }
 
+// A new copy from the table's defaults, with its original and its name.
+template <class T>
+uint32_t CreerCopie(TXiClientServeur<T>& table, uint32_t original, const std::string& nom) {
+  T c;
+  table.InitialiserArticle(c);
+  c.NoOriginal = original;
+  c.Nom = nom;
+  return table.Creer(c);
+}
+
 }  // namespace
 
 // --- the check of outside calls
@@ -62,14 +72,7 @@ void TServiceCopieGroupeUtilisateur::DeclarerService() {
 void TServiceCopieGroupeUtilisateur::Creer(uint32_t AOriginal, const std::string& ANom, uint32_t& ANumeroCree) {
   ANumeroCree = 0;
   ControlerAppelExterieur("Creer");
-  ExecuterEnTransaction([&] {
-    TXiCopieGroupeUtilisateur* table = BaseXiKC()->XiCopieGroupeUtilisateur();
-    TypeCopieGroupeUtilisateur c;
-    table->InitialiserArticle(c);
-    c.NoOriginal = AOriginal;
-    c.Nom = ANom;
-    ANumeroCree = table->Creer(c);
-  });
+  ExecuterEnTransaction([&] { ANumeroCree = CreerCopie(*BaseXiKC()->XiCopieGroupeUtilisateur(), AOriginal, ANom); });
 }
 
 void TServiceCopieGroupeUtilisateur::ModifierNom(uint32_t ANumeroCopieGroupeUtilisateur, const std::string& ANom) {
@@ -118,14 +121,7 @@ void TServiceCopieUtilisateur::DeclarerService() {
 void TServiceCopieUtilisateur::Creer(uint32_t AOriginal, const std::string& ANom, uint32_t& ANumeroCree) {
   ANumeroCree = 0;
   ControlerAppelExterieur("Creer");
-  ExecuterEnTransaction([&] {
-    TXiCopieUtilisateur* table = BaseXiKC()->XiCopieUtilisateur();
-    TypeCopieUtilisateur c;
-    table->InitialiserArticle(c);
-    c.NoOriginal = AOriginal;
-    c.Nom = ANom;
-    ANumeroCree = table->Creer(c);
-  });
+  ExecuterEnTransaction([&] { ANumeroCree = CreerCopie(*BaseXiKC()->XiCopieUtilisateur(), AOriginal, ANom); });
 }
 
 void TServiceCopieUtilisateur::ModifierIdentite(uint32_t ANumeroCopieUtilisateur, const std::string& ANom,
