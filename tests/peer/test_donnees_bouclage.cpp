@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "modes/BaseServiceWeb.h"
+#include "app/parametres/ParametresConnexion.h"
 #include "clientserver/DroitsUtilisateurCourant.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "services/ServiceAdministreUtilisateur.h"
 #include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
@@ -335,6 +337,40 @@ TEST_F(DonneesBouclage, LectureAvecLesServicesLocauxSansAnomalieDeConvertisseur)
   for (const std::string& l : journaux.Entrees())
     EXPECT_EQ(l.find("convertisseur PostTable"), std::string::npos) << l;
   copie.Net->SetProxiesLocaux(nullptr);
+}
+
+// The downloaded copy of a client of a data server (its network base holds
+// the data server's proxies, here a list of none): the read's
+// synchronisations run on its local service, find the user the users base
+// got since the peer's read, write nothing and journal one line.
+TEST_F(DonneesBouclage, CopieDUnClientCompareSansEcrireALaLecture) {
+  Intf<IRechercheBaseUtilisateurs> ub = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
+  ASSERT_TRUE(ub && ub->GetXiUtilisateur());
+  TMemoryStream flux;
+  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+  TypeUtilisateur u;
+  ub->GetXiUtilisateur()->InitialiserArticle(u);
+  u.Nom = "Nouvel";
+  u.Prenom = "Arrivant";
+  u.LoginUtilisateur.SetValeurEnClair("nouvel.arrivant");
+  const uint32_t n = ub->GetXiUtilisateur()->Creer(u);
+  essai_produit::TBaseProduitEssai copie;
+  copie.Net->SetProxiesLocaux(
+      std::make_unique<TProxiesServicesLocauxKC>(copie.Xi.get(), copie.Net.get(), copie.Xi.get()));
+  copie.Net->SetProxiesClient(std::make_unique<TListeProxiesServicesInvocables>());
+  essai_net::TJournauxInstalles journaux;
+  LireFlux(flux, *copie.Net);
+  ASSERT_TRUE(copie.Net->EstChargee());
+  EXPECT_EQ(copie.Xi->XiCopieUtilisateur()->GetCopieDeUtilisateur(n), 0u);
+  EXPECT_EQ(copie.Xi->XiCopieUtilisateur()->GetNbArticles(),
+            d.donnees->Base().BaseXiKC()->XiCopieUtilisateur()->GetNbArticles());
+  int lignes = 0;
+  for (const std::string& l : journaux.Entrees())
+    if (l.find(TServiceAdministreUtilisateur::MessageDifferences(1)) != std::string::npos) ++lignes;
+  EXPECT_EQ(lignes, 1);
+  copie.Net->SetProxiesClient(nullptr);
+  copie.Net->SetProxiesLocaux(nullptr);
+  ub->GetXiUtilisateur()->SupprimerArticle(n);
 }
 
 TEST_F(DonneesBouclage, NotificationEntreDeuxMorceauxAppliqueeApresLeChargement) {
