@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <system_error>
 
 #include "app/Dossiers.h"
@@ -54,6 +55,7 @@
 #include "model/services/Stage_idl.h"
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "services/ServiceAdministreUtilisateur.h"
 #include "services/ServiceAnnulationCours.h"
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAppreciation.h"
@@ -103,6 +105,7 @@
 #include "services/ServiceServiceNotation.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesCommuns.h"
+#include "services/ServicesCopiesUtilisateurs.h"
 #include "services/ServicesLibelles.h"
 #include "services/ServicesListesReference.h"
 #include "services/ServicesHistoriqueModules.h"
@@ -265,9 +268,14 @@ void TServiceEnAttente::DeclarerService() {
                                                                                            kTousTypesDeClient));
 }
 
-TProxiesServicesLocauxKC::TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase) {
+TProxiesServicesLocauxKC::TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase, TBaseXiKC* racine) {
   // Each service registers its proxy, which holds it: the list owns them all.
-  for (const TServiceLocalKC& service : ServicesLocauxKC()) Nouveau<TServiceEnAttente>(this, service, donnees, netBase);
+  for (const TServiceLocalKC& service : ServicesLocauxKC()) {
+    if (racine && std::string_view(service.Classe) == "TServiceAdministreUtilisateur")
+      Nouveau<TServiceAdministreUtilisateur>(this, netBase, racine);
+    else
+      Nouveau<TServiceEnAttente>(this, service, donnees, netBase);
+  }
 }
 
 namespace {
@@ -276,6 +284,10 @@ namespace {
 using TCreationServiceKC = void (*)(TListeProxiesServicesInvocables*, TNetBase*, TBaseXiKC*);
 const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
   static const std::map<std::string, TCreationServiceKC> services = {
+      {"TServiceAdministreUtilisateur",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceAdministreUtilisateur>(l, n, r);
+       }},
       {"TServiceAnnulationCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAnnulationCours>(l, n, r); }},
       {"TServiceAbsenceEleve",
@@ -301,6 +313,12 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
          Nouveau<TServiceCalendrierNotation>(l, n, r);
        }},
       {"TServiceClasse", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceClasse>(l, n, r); }},
+      {"TServiceCopieGroupeUtilisateur",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
+         Nouveau<TServiceCopieGroupeUtilisateur>(l, n, r);
+       }},
+      {"TServiceCopieUtilisateur",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCopieUtilisateur>(l, n, r); }},
       {"TServiceCours", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceCours>(l, n, r); }},
       {"TServiceCalendrierNotationHistorique",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {

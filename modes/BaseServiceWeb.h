@@ -5,7 +5,10 @@
 //    per class of kServicesLocauxKC, in that order, each registered in the
 //    list under its interface's GUID. A class not built yet is a stand-in
 //    (TServiceEnAttente) that records its name and keeps the data model;
-//    these services run only inside simulations. Built on a product root,
+//    these services run only inside simulations, but for the user
+//    administration service, real when the root is given, which the reading
+//    of a base calls (it compares without writing in a copy working for a
+//    data server). Built on a product root,
 //    the services whose classes exist are the real ones (the loopback data
 //    server serves its base with them);
 //  - VerifierVersionBaseKC: a base file of the product's formats must come
@@ -77,7 +80,10 @@ class TProxiesServicesLocauxKC : public TListeProxiesServicesInvocables {
  public:
   // Creates the services in order on the data model and the network base
   // (both kept by the services, neither owned).
-  TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase);
+  // With `racine` (the same root as `donnees`), the service that the reading
+  // of a base calls (the synchronisations of the users base's copies) is the
+  // real one.
+  TProxiesServicesLocauxKC(TBaseXi* donnees, TNetBase* netBase, TBaseXiKC* racine = nullptr);
   // The same on a product root, the services whose classes are built
   // (authentication records, configuration parameters, periods, rooms,
   // course typologies) being the real ones; the others stay stand-ins.

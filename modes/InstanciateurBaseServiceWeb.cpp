@@ -112,7 +112,8 @@ void TInstanciateurBaseServiceWeb::AttacherServices(TNetBase& base) {
       throw;
     }
   }
-  base.SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxKC>(xi, &base));
+  // Stand-ins, but for what the reading of the base calls.
+  base.SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxKC>(xi, &base, dynamic_cast<TBaseXiKC*>(xi)));
 }
 
 Intf<IInterface> TInstanciateurBaseServiceWeb::GetInterlocuteur() {

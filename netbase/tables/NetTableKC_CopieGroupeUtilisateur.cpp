@@ -48,12 +48,12 @@ void TNetCopieGroupeUtilisateur::RemplirStructureSQL(TStructureTable& s, const v
 
 void TGestionnaireArticlesInitiauxCopieGroupeUtilisateur::CreerArticlesParDefaut(uint32_t nombreAvant) {
   if (nombreAvant != 0) return;
-  if (Intf<IServiceAdministreUtilisateur> service = ServiceBase<IServiceAdministreUtilisateur>(FBaseXiKC))
+  if (Intf<IServiceAdministreUtilisateur> service = ServiceLocalBase<IServiceAdministreUtilisateur>(FBaseXiKC))
     service->SynchroniserCopieGroupeUtilisateur();
 }
 
 void TSynchronisationCopieGroupeUtilisateur::ConvertirPostTable() {
-  if (Intf<IServiceAdministreUtilisateur> service = ServiceBase<IServiceAdministreUtilisateur>(FBaseXiKC))
+  if (Intf<IServiceAdministreUtilisateur> service = ServiceLocalBase<IServiceAdministreUtilisateur>(FBaseXiKC))
     service->SynchroniserCopieGroupeUtilisateur();
 }
 

@@ -78,12 +78,12 @@ void TNetCopieUtilisateur::RemplirStructureSQL(TStructureTable& s, const void* e
 
 void TGestionnaireArticlesInitiauxCopieUtilisateur::CreerArticlesParDefaut(uint32_t nombreAvant) {
   if (nombreAvant != 0) return;
-  if (Intf<IServiceAdministreUtilisateur> service = ServiceBase<IServiceAdministreUtilisateur>(FBaseXiKC))
+  if (Intf<IServiceAdministreUtilisateur> service = ServiceLocalBase<IServiceAdministreUtilisateur>(FBaseXiKC))
     service->SynchroniserCopieUtilisateur(FVersion);
 }
 
 void TSynchronisationCopieUtilisateur::ConvertirPostTable() {
-  if (Intf<IServiceAdministreUtilisateur> service = ServiceBase<IServiceAdministreUtilisateur>(FBaseXiKC))
+  if (Intf<IServiceAdministreUtilisateur> service = ServiceLocalBase<IServiceAdministreUtilisateur>(FBaseXiKC))
     service->SynchroniserCopieUtilisateur(FVersion);
 }
 

@@ -132,12 +132,12 @@ Intf<IResultat> TActionPLAIdentifiantsPersonnelAvant11_0_0::Executer(uint32_t nu
 
 void TGestionnaireArticlesInitiauxPersonnel::CreerArticlesParDefaut(uint32_t nombreAvant) {
   if (nombreAvant != 0) return;
-  if (Intf<IServiceAdministreUtilisateur> service = ServiceBase<IServiceAdministreUtilisateur>(FBaseXiKC))
+  if (Intf<IServiceAdministreUtilisateur> service = ServiceLocalBase<IServiceAdministreUtilisateur>(FBaseXiKC))
     service->SynchroniserPersonnel(false);
 }
 
 void TSynchronisationPersonnel::ConvertirPostTable() {
-  if (Intf<IServiceAdministreUtilisateur> service = ServiceBase<IServiceAdministreUtilisateur>(FBaseXiKC))
+  if (Intf<IServiceAdministreUtilisateur> service = ServiceLocalBase<IServiceAdministreUtilisateur>(FBaseXiKC))
     service->SynchroniserPersonnel(false);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/Ressources.h"
+#include "netbase/NetBase.h"
 
 namespace kc {
 
@@ -86,6 +87,15 @@ bool DeclarerStructureSQL(const TDescriptionSQL& d, std::map<std::string, TStruc
     structure.AjouterIndex(std::make_unique<TStructureIndex>(i.Nom, std::move(champs), i.Unique));
   }
   return true;
+}
+
+bool ChercherServiceLocalBase(const TBaseXi* base, const TGUID& iid, Intf<IInterface>& service) {
+  service = nullptr;
+  auto* net = base ? dynamic_cast<TNetBase*>(base->BaseTrans()) : nullptr;
+  TListeProxiesServicesAbstraite* locaux = net ? net->ProxiesLocaux() : nullptr;
+  if (!locaux) return ChercherServiceXi(const_cast<TBaseXi*>(base), iid, service);
+  auto* chercheur = dynamic_cast<IChercheurServices*>(locaux);
+  return chercheur && chercheur->ChercherService(iid, service) && service;
 }
 
 }  // namespace kc

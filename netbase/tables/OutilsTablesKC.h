@@ -36,6 +36,20 @@ Intf<I> ServiceBase(const TBaseXi* base) {
   return service;
 }
 
+// What the reading of a base calls: the service I among the base's local
+// services (those this process runs for it), whatever list the base works on
+// meanwhile (a downloaded copy works on the data server's proxies); null
+// when the local list has no such service. A base without a local list
+// answers as ServiceBase.
+bool ChercherServiceLocalBase(const TBaseXi* base, const TGUID& iid, Intf<IInterface>& service);
+template <class I>
+Intf<I> ServiceLocalBase(const TBaseXi* base) {
+  Intf<IInterface> s;
+  Intf<I> service;
+  InterrogerService(ChercherServiceLocalBase(base, I::IID, s), s, service);
+  return service;
+}
+
 // The base's table of class T; null without base or table.
 template <class T>
 T* TableKC(const TBaseXi* base) {

@@ -41,13 +41,16 @@
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesLibelles.h"
 #include "services/ServicesListesReference.h"
+#include "services/ServiceAdministreUtilisateur.h"
 #include "services/ServiceEleve.h"
 #include "services/ServiceFamille.h"
 #include "services/ServicePersonnel.h"
+#include "services/ServicesCopiesUtilisateurs.h"
 #include "services/ServiceResponsable.h"
 #include "model/services/Eleve_idl.h"
 #include "model/services/ListesReference_idl.h"
 #include "model/services/Responsable_idl.h"
+#include "model/services/Utilisateurs_idl.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/placement/RacineEssai.h"
@@ -210,6 +213,12 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceProgrammeContenu::IID,
        [](IInterface* s) { return dynamic_cast<TServiceProgrammeContenu*>(s) != nullptr; }},
       {IServicePhoto::IID, [](IInterface* s) { return dynamic_cast<TServicePhoto*>(s) != nullptr; }},
+      {IServiceAdministreUtilisateur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceAdministreUtilisateur*>(s) != nullptr; }},
+      {IServiceCopieGroupeUtilisateur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceCopieGroupeUtilisateur*>(s) != nullptr; }},
+      {IServiceCopieUtilisateur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceCopieUtilisateur*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
   // The document service also serves the fetching of a document, and the

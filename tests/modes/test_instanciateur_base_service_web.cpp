@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 #include "app/InformationApplication.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
 #include "model/BaseXiKC.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
+#include "services/ServiceAdministreUtilisateur.h"
 #include "tests/modes/BaseServiceWebEssai.h"
 
 using namespace kc;
@@ -48,6 +50,18 @@ TEST(InstanciateurBaseServiceWeb, RankZeroGetsItsModelItsProxiesAndItsServices) 
   ASSERT_EQ(services.size(), 122u);
   ASSERT_EQ(table.size(), 122u);
   for (size_t i = 0; i < services.size(); ++i) {
+    if (std::string_view(table[i].Classe) == "TServiceAdministreUtilisateur") {
+      // What the reading of the base calls is the real service, on this base.
+      EXPECT_EQ(services[i], nullptr);
+      auto* liste = dynamic_cast<TListeProxiesServicesInvocables*>(net->ProxiesLocaux());
+      ASSERT_NE(liste, nullptr);
+      auto* reel = dynamic_cast<TServiceAdministreUtilisateur*>(
+          liste->GetProxy(IServiceAdministreUtilisateur::IID)->GetService().get());
+      ASSERT_NE(reel, nullptr);
+      EXPECT_EQ(static_cast<TBaseXi*>(reel->BaseXiKC()), xi);
+      EXPECT_EQ(reel->NetBase(), net);
+      continue;
+    }
     ASSERT_NE(services[i], nullptr) << i;
     EXPECT_EQ(services[i]->Classe(), table[i].Classe) << i;
     EXPECT_EQ(services[i]->Donnees(), xi) << i;
@@ -65,6 +79,7 @@ TEST(InstanciateurBaseServiceWeb, RankZeroGetsItsModelItsProxiesAndItsServices) 
   ASSERT_EQ(services1.size(), 122u);
   std::set<TServiceEnAttente*> tous(services.begin(), services.end());
   for (TServiceEnAttente* s : services1) {
+    if (!s) continue;  // the real service, checked above
     EXPECT_TRUE(tous.insert(s).second);
     EXPECT_EQ(s->Donnees(), e.Liste->GetBaseXi(1));
   }

@@ -19,16 +19,21 @@
 #include <vector>
 
 #include "modes/BaseServiceWeb.h"
+#include "app/parametres/ParametresConnexion.h"
 #include "clientserver/DroitsUtilisateurCourant.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "services/ServiceAdministreUtilisateur.h"
 #include "clientserver/orders/GestionDonneesAnnexesBase.h"
 #include "clientserver/orders/ProxiesBaseCliente.h"
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/stream/BinaryFormatter.h"
 #include "model/Entetes.h"
+#include "model/Familles.h"
 #include "model/ModelesCours.h"
 #include "model/Partitions.h"
 #include "model/RequetesMatieres.h"
+#include "model/Authentifiants.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/Cours.h"
 #include "model/services/Documents_idl.h"
@@ -322,16 +327,17 @@ TEST_F(DonneesBouclage, LaBaseTelechargeeEgaleCelleDuServeur) {
 
 // The copy read with the base's local services, as the web service binds
 // them (the built services, stand-ins for the others): the synchronisations
-// run after the tables find no service where this process runs none, so the
-// read journals no anomaly of a converter.
+// that the tables call after the read reach the real user administration
+// service, and the read journals no anomaly of a converter.
 TEST_F(DonneesBouclage, LectureAvecLesServicesLocauxSansAnomalieDeConvertisseur) {
   TMemoryStream flux;
   TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
   essai_produit::TBaseProduitEssai copie;
   auto locaux = std::make_unique<TProxiesServicesLocauxKC>(*copie.Xi, copie.Net.get());
-  // What the synchronisations ask for is listed, as a stand-in.
+  // What the synchronisations ask for is the real service.
   ASSERT_TRUE(locaux->ProxyRecense(IServiceAdministreUtilisateur::IID));
-  ASSERT_TRUE(dynamic_cast<TServiceEnAttente*>(locaux->GetProxy(IServiceAdministreUtilisateur::IID)->GetService().get()));
+  ASSERT_TRUE(dynamic_cast<TServiceAdministreUtilisateur*>(
+      locaux->GetProxy(IServiceAdministreUtilisateur::IID)->GetService().get()));
   copie.Net->SetProxiesLocaux(std::move(locaux));
   essai_net::TJournauxInstalles journaux;
   LireFlux(flux, *copie.Net);
@@ -339,6 +345,40 @@ TEST_F(DonneesBouclage, LectureAvecLesServicesLocauxSansAnomalieDeConvertisseur)
   for (const std::string& l : journaux.Entrees())
     EXPECT_EQ(l.find("convertisseur PostTable"), std::string::npos) << l;
   copie.Net->SetProxiesLocaux(nullptr);
+}
+
+// The downloaded copy of a client of a data server (its network base holds
+// the data server's proxies, here a list of none): the read's
+// synchronisations run on its local service, find the user the users base
+// got since the peer's read, write nothing and journal one line.
+TEST_F(DonneesBouclage, CopieDUnClientCompareSansEcrireALaLecture) {
+  Intf<IRechercheBaseUtilisateurs> ub = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
+  ASSERT_TRUE(ub && ub->GetXiUtilisateur());
+  TMemoryStream flux;
+  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
+  TypeUtilisateur u;
+  ub->GetXiUtilisateur()->InitialiserArticle(u);
+  u.Nom = "Nouvel";
+  u.Prenom = "Arrivant";
+  u.LoginUtilisateur.SetValeurEnClair("nouvel.arrivant");
+  const uint32_t n = ub->GetXiUtilisateur()->Creer(u);
+  essai_produit::TBaseProduitEssai copie;
+  copie.Net->SetProxiesLocaux(
+      std::make_unique<TProxiesServicesLocauxKC>(copie.Xi.get(), copie.Net.get(), copie.Xi.get()));
+  copie.Net->SetProxiesClient(std::make_unique<TListeProxiesServicesInvocables>());
+  essai_net::TJournauxInstalles journaux;
+  LireFlux(flux, *copie.Net);
+  ASSERT_TRUE(copie.Net->EstChargee());
+  EXPECT_EQ(copie.Xi->XiCopieUtilisateur()->GetCopieDeUtilisateur(n), 0u);
+  EXPECT_EQ(copie.Xi->XiCopieUtilisateur()->GetNbArticles(),
+            d.donnees->Base().BaseXiKC()->XiCopieUtilisateur()->GetNbArticles());
+  int lignes = 0;
+  for (const std::string& l : journaux.Entrees())
+    if (l.find(TServiceAdministreUtilisateur::MessageDifferences(1)) != std::string::npos) ++lignes;
+  EXPECT_EQ(lignes, 1);
+  copie.Net->SetProxiesClient(nullptr);
+  copie.Net->SetProxiesLocaux(nullptr);
+  ub->GetXiUtilisateur()->SupprimerArticle(n);
 }
 
 TEST_F(DonneesBouclage, NotificationEntreDeuxMorceauxAppliqueeApresLeChargement) {
@@ -1496,3 +1536,128 @@ TEST_F(DonneesBouclageJoursFeries, AjoutFusionneDiffuseAvantLaReponse) {
 }
 
 }  // namespace essai_bouclage_jours_feries
+
+namespace essai_bouclage_utilisateurs {
+
+// The peer's base holds two rooms' authentication records, a user copy that
+// owns a subject and a family, and its replacement-to-be.
+class DonneesBouclageUtilisateurs : public essai_bouclage_droits_references::DonneesBouclageDroits {
+ protected:
+  void PreparerBaseServeur(TBaseXiKC& b) override {
+    std::vector<uint32_t> salles;
+    for (uint32_t n : b.XiRessource()->GetNumerosArticles())
+      if (b.XiRessource()->Donnees(n)->Genre == TypeGenreRessource::Salle) salles.push_back(n);
+    ASSERT_GE(salles.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      TypeAuthentifiant a;
+      b.XiAuthentifiant()->InitialiserArticle(a);
+      a.NumeroIndividu = salles[i];
+      a.GenreConnexion = TypeGenreConnexion::GConnex_Salle;
+      a.Login.SetValeurEnClair(i == 0 ? "amphi" : "labo");
+      a.MotDePasse.SetValeurEnClair("secret");
+      const uint8_t empreinte[16] = {1, 2, 3};
+      a.MD5MotDePasse = TypeEmpreinteMD5::DepuisOctets(empreinte);
+      IdentsAuthentifiants.push_back(b.XiAuthentifiant()->IdentDeNumero(b.XiAuthentifiant()->Creer(a)));
+    }
+    const auto copie = [&](const char* nom) {
+      TypeCopieUtilisateur u;
+      b.XiCopieUtilisateur()->InitialiserArticle(u);
+      u.Nom = nom;
+      return b.XiCopieUtilisateur()->Creer(u);
+    };
+    const uint32_t ancien = copie("Ancien"), nouveau = copie("Nouveau");
+    IdentAncien = b.XiCopieUtilisateur()->IdentDeNumero(ancien);
+    IdentNouveau = b.XiCopieUtilisateur()->IdentDeNumero(nouveau);
+    TypeMatiere m;
+    b.XiMatiere()->InitialiserArticle(m);
+    m.CodeMatiere = "PROPRE";
+    m.Libelle = "Matière possédée";
+    m.Proprietaire = ancien;
+    IdentMatiere = b.XiMatiere()->IdentDeNumero(b.XiMatiere()->Creer(m));
+    TypeFamille f;
+    b.XiFamille()->InitialiserArticle(f);
+    f.Nom = "Famille possédée";
+    f.Proprietaire = ancien;
+    b.XiFamille()->Creer(f);
+  }
+  template <class T>
+  static uint32_t De(T* table, uint32_t ident) {
+    return table->NumeroDeIdent(ident);
+  }
+
+  std::vector<uint32_t> IdentsAuthentifiants;
+  uint32_t IdentAncien = 0, IdentNouveau = 0, IdentMatiere = 0;
+};
+
+// A client's change of a room's password needs the right to change rooms:
+// refused without it on both sides; with it the new password reaches the
+// copy with its digest zeroed. A login another room's record holds is
+// refused with its own message.
+TEST_F(DonneesBouclageUtilisateurs, AuthentifiantsSelonLeDroitDuGenreDeConnexion) {
+  Intf<IServiceAuthentifiant> service = base->GetService<IServiceAuthentifiant>();
+  ASSERT_TRUE(service);
+  TXiAuthentifiant* client = copie.Xi->XiAuthentifiant();
+  TXiAuthentifiant* serveur = d.donnees->Base().BaseXiKC()->XiAuthentifiant();
+  const uint32_t a = De(client, IdentsAuthentifiants[0]), aServeur = De(serveur, IdentsAuthentifiants[0]);
+  ASSERT_TRUE(a && aServeur);
+  TypeMotDePasseChiffre nouveau;
+  nouveau.SetValeurEnClair("nouveau");
+
+  Retirer({DU_ModifierSalle});
+  EXPECT_EQ(Echec([&] { service->ModifierMotDePasse(a, nouveau, false); }), "Droits insuffisants");
+  EXPECT_TRUE(serveur->Donnees(aServeur)->MotDePasse.MemeValeurQue(std::string_view("secret")));
+  EXPECT_TRUE(client->Donnees(a)->MotDePasse.MemeValeurQue(std::string_view("secret")));
+  EXPECT_NE(client->Donnees(a)->MD5MotDePasse, TypeEmpreinteMD5{});
+
+  Retirer({});
+  EXPECT_EQ(Echec([&] { service->ModifierMotDePasse(a, nouveau, false); }), "");
+  EXPECT_TRUE(serveur->Donnees(aServeur)->MotDePasse.MemeValeurQue(std::string_view("nouveau")));
+  EXPECT_TRUE(client->Donnees(a)->MotDePasse.MemeValeurQue(std::string_view("nouveau")));
+  EXPECT_EQ(serveur->Donnees(aServeur)->MD5MotDePasse, TypeEmpreinteMD5{});
+  EXPECT_EQ(client->Donnees(a)->MD5MotDePasse, TypeEmpreinteMD5{});
+
+  TypeLoginChiffre pris;
+  pris.SetValeurEnClair("LABO");
+  EXPECT_EQ(Echec([&] { service->ModifierLogin(a, pris); }), "Cet identifiant est déjà utilisé !");
+  EXPECT_TRUE(client->Donnees(a)->Login.MemeValeurQue(std::string_view("amphi")));
+  service = nullptr;
+}
+
+// Copies change only for an administrator of the data server. A remote
+// hand-over that ends "Modification impossible" (the families' service does
+// not run on the peer) changes nothing, the subject handed over before
+// included: the served call is rolled back whole.
+TEST_F(DonneesBouclageUtilisateurs, CopiesReserveesAuxAdministrateursEtTransfertAnnule) {
+  d.donnees->SetUtilisateurConnecteBase(
+      Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
+  Intf<IServiceCopieGroupeUtilisateur> groupes = base->GetService<IServiceCopieGroupeUtilisateur>();
+  Intf<IServiceCopieUtilisateur> copies = base->GetService<IServiceCopieUtilisateur>();
+  ASSERT_TRUE(groupes && copies);
+  TBaseXiKC& serveur = *d.donnees->Base().BaseXiKC();
+  const uint32_t nombre = serveur.XiCopieGroupeUtilisateur()->GetNbArticles();
+  uint32_t g = 0;
+  Connecte->Administrateur = false;
+  EXPECT_EQ(Echec([&] { groupes->Creer(3, "Direction", g); }), "Droits insuffisants");
+  EXPECT_EQ(serveur.XiCopieGroupeUtilisateur()->GetNbArticles(), nombre);
+  EXPECT_EQ(copie.Xi->XiCopieGroupeUtilisateur()->GetNbArticles(), nombre);
+
+  Connecte->Administrateur = true;
+  EXPECT_EQ(Echec([&] { groupes->Creer(3, "Direction", g); }), "");
+  ASSERT_TRUE(copie.Xi->XiCopieGroupeUtilisateur()->ArticleExiste(g));
+  EXPECT_EQ(copie.Xi->XiCopieGroupeUtilisateur()->Donnees(g)->Nom, "Direction");
+
+  const uint32_t ancien = De(copie.Xi->XiCopieUtilisateur(), IdentAncien);
+  const uint32_t nouveau = De(copie.Xi->XiCopieUtilisateur(), IdentNouveau);
+  ASSERT_TRUE(ancien && nouveau);
+  EXPECT_EQ(Echec([&] { copies->TransfererLesDonneesProprietairesA(ancien, nouveau); }), "Modification impossible");
+  const uint32_t m = De(copie.Xi->XiMatiere(), IdentMatiere), mServeur = De(serveur.XiMatiere(), IdentMatiere);
+  EXPECT_EQ(copie.Xi->XiMatiere()->Donnees(m)->Proprietaire, ancien);
+  EXPECT_EQ(serveur.XiMatiere()->Donnees(mServeur)->Proprietaire, De(serveur.XiCopieUtilisateur(), IdentAncien));
+  // A copy that owns data stays.
+  EXPECT_EQ(Echec([&] { copies->Supprimer(ancien); }), "L'élement est déjà affecté");
+  EXPECT_TRUE(copie.Xi->XiCopieUtilisateur()->ArticleExiste(ancien));
+  groupes = nullptr;
+  copies = nullptr;
+}
+
+}  // namespace essai_bouclage_utilisateurs

@@ -1,12 +1,17 @@
 // The authentication records service on a root with real transactions: what
-// each change writes and keeps (the password digest, the date of the last
-// password change), the checks before a change, the array deletion, and the
-// article numbers that travel as idents.
+// each change writes and keeps (the password digest, zeroed by every
+// password change, the date of the last password change), the checks before
+// a change, the rights of outside calls, a login already held, the array
+// deletion, and the article numbers that travel as idents.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "clientserver/orders/AppelExterieur.h"
 
 #include "model/Authentifiants.h"
 #include "model/Ressources.h"
@@ -37,11 +42,24 @@ TypeEmpreinteMD5 EmpreinteNonNulle() {
   return TypeEmpreinteMD5::DepuisOctets(octets);
 }
 
+// The service, whose current user holds the rights of the kinds of
+// connection in `Droits` (all of them at first).
+class TAuthentifiantEssai : public TServiceAuthentifiant {
+ public:
+  using TServiceAuthentifiant::TServiceAuthentifiant;
+  std::set<TypeGenreConnexion> Droits{TypeGenreConnexion::GConnex_Eleve,         TypeGenreConnexion::GConnex_Personnel,
+                                      TypeGenreConnexion::GConnex_Professeur,    TypeGenreConnexion::GConnex_Salle,
+                                      TypeGenreConnexion::GConnex_PanneauLumineux, TypeGenreConnexion::GConnex_Responsable};
+
+ protected:
+  bool PossedeDroitConnexion(TypeGenreConnexion AGenre) override { return Droits.count(AGenre) != 0; }
+};
+
 class Authentifiants : public RacineDesServices {
  protected:
   void SetUp() override {
     RacineDesServices::SetUp();
-    Service<TServiceAuthentifiant>();
+    Impl = Service<TAuthentifiantEssai>();
     S = Liste.GetService<IServiceAuthentifiant>();
     ASSERT_TRUE(S);
     // The records name rooms of the base: the table checks its references.
@@ -80,6 +98,7 @@ class Authentifiants : public RacineDesServices {
     return t;
   }
 
+  TAuthentifiantEssai* Impl = nullptr;
   Intf<IServiceAuthentifiant> S;
   uint32_t Salle = 0, AutreSalle = 0;
 };
@@ -123,7 +142,7 @@ TEST_F(Authentifiants, ChaqueModificationGardeCeQuElleNeChangePas) {
       {"ModifierLogin", [](IServiceAuthentifiant& s, uint32_t n) { s.ModifierLogin(n, Login("autre-login")); }, true,
        [](const TypeAuthentifiant& a) { return a.Login.MemeValeurQue(std::string_view("autre-login")); }},
       {"ModifierMotDePasse",
-       [](IServiceAuthentifiant& s, uint32_t n) { s.ModifierMotDePasse(n, MotDePasse("nouveau"), false); }, true,
+       [](IServiceAuthentifiant& s, uint32_t n) { s.ModifierMotDePasse(n, MotDePasse("nouveau"), false); }, false,
        [](const TypeAuthentifiant& a) { return a.MotDePasse.MemeValeurQue(std::string_view("nouveau")) && !a.MasquerMDP; }},
       {"ModifierMasquerMotDePasse",
        [](IServiceAuthentifiant& s, uint32_t n) { s.ModifierMasquerMotDePasse(n, false); }, true,
@@ -211,4 +230,130 @@ TEST_F(Authentifiants, LesNumerosDeclaresVoyagentEnIdents) {
               {"FaireSurChangement", "ANumeroOldAuthentifiant", true},
               {"FaireSurChangement", "ANumeroNewAuthentifiant", true},
               {"Supprimer", "ANumeroAuthentifiant", true}});
+}
+
+// A login held by another record of the same kinds is refused with its own
+// message, whatever its case; the record's own login, another kind of
+// connection and another kind of authentication are free.
+TEST_F(Authentifiants, UnLoginDejaDetenuEstRefuse) {
+  const uint32_t a = Creer("amphi");
+  const uint32_t b = Creer("labo", AutreSalle);
+  const std::string deja = "Cet identifiant est déjà utilisé !";
+  uint32_t n = 0;
+  EXPECT_EQ(essai_services::Refus([&] {
+              S->Creer(CreerSalle("Autre"), TypeGenreConnexion::GConnex_Salle, TypeGenreAuthentifiant::GAut_Net,
+                       Login("AMPHI"), MotDePasse("x"), n);
+            }),
+            deja);
+  EXPECT_EQ(essai_services::Refus([&] { S->ModifierLogin(b, Login("amphi")); }), deja);
+  EXPECT_EQ(essai_services::Refus([&] {
+              S->Modifier(b, AutreSalle, TypeGenreConnexion::GConnex_Salle, TypeGenreAuthentifiant::GAut_Net,
+                          Login("Amphi"), MotDePasse("x"), false);
+            }),
+            deja);
+  EXPECT_TRUE(Table()->Donnees(b)->Login.MemeValeurQue(std::string_view("labo")));
+  EXPECT_EQ(essai_services::Refus([&] { S->ModifierLogin(a, Login("amphi")); }), "");
+  EXPECT_EQ(essai_services::Refus([&] {
+              S->Creer(Salle, TypeGenreConnexion::GConnex_Salle, TypeGenreAuthentifiant::GAut_CAS, Login("amphi"),
+                       MotDePasse(""), n);
+            }),
+            "");
+}
+
+// Called from outside, each change needs the right of the record's kind of
+// connection (for Modifier, of the stored kind and of the new one), else
+// "Droits insuffisants" and the record stays as it was; the same calls from
+// inside pass without the rights.
+TEST_F(Authentifiants, AppelsExterieursSelonLeDroitDuGenreDeConnexion) {
+  TypeRessource r;
+  Racine->XiRessource()->InitialiserRessource(r, TypeGenreRessource::Professeur);
+  r.Nom = "Durand";
+  const uint32_t prof = Racine->XiRessource()->Creer(r);
+  using G = TypeGenreConnexion;
+  struct Cas {
+    const char* Operation;
+    std::set<G> Droits;  // those the user holds
+    bool Accepte;
+    std::function<void(uint32_t)> Appeler;  // on a room's record
+  } cas[] = {
+      {"Creer", {G::GConnex_Professeur}, false,
+       [&](uint32_t) {
+         uint32_t n = 0;
+         S->Creer(CreerSalle("Nouvelle"), G::GConnex_Salle, TypeGenreAuthentifiant::GAut_Net, Login("nouvelle"),
+                  MotDePasse("x"), n);
+       }},
+      {"Creer", {G::GConnex_Salle}, true,
+       [&](uint32_t) {
+         uint32_t n = 0;
+         S->Creer(CreerSalle("Nouvelle"), G::GConnex_Salle, TypeGenreAuthentifiant::GAut_Net, Login("nouvelle"),
+                  MotDePasse("x"), n);
+       }},
+      {"Modifier", {G::GConnex_Salle}, false,
+       [&](uint32_t n) {
+         S->Modifier(n, prof, G::GConnex_Professeur, TypeGenreAuthentifiant::GAut_Net, Login("durand"),
+                     MotDePasse("x"), false);
+       }},
+      {"Modifier", {G::GConnex_Professeur}, false,
+       [&](uint32_t n) {
+         S->Modifier(n, prof, G::GConnex_Professeur, TypeGenreAuthentifiant::GAut_Net, Login("durand"),
+                     MotDePasse("x"), false);
+       }},
+      {"Modifier", {G::GConnex_Salle, G::GConnex_Professeur}, true,
+       [&](uint32_t n) {
+         S->Modifier(n, prof, G::GConnex_Professeur, TypeGenreAuthentifiant::GAut_Net, Login("durand"),
+                     MotDePasse("x"), false);
+       }},
+      {"ModifierLogin", {G::GConnex_Eleve, G::GConnex_Personnel, G::GConnex_Responsable}, false,
+       [&](uint32_t n) { S->ModifierLogin(n, Login("pris")); }},
+      {"ModifierLogin", {G::GConnex_Salle}, true, [&](uint32_t n) { S->ModifierLogin(n, Login("pris")); }},
+      {"ModifierMotDePasse", {G::GConnex_PanneauLumineux}, false,
+       [&](uint32_t n) { S->ModifierMotDePasse(n, MotDePasse("pirate"), false); }},
+      {"ModifierMotDePasse", {G::GConnex_Salle}, true,
+       [&](uint32_t n) { S->ModifierMotDePasse(n, MotDePasse("pirate"), false); }},
+      {"ModifierMasquerMotDePasse", {}, false, [&](uint32_t n) { S->ModifierMasquerMotDePasse(n, false); }},
+      {"ModifierDateModifMDP", {}, false, [&](uint32_t n) { S->ModifierDateModifMDP(n, TDateTime(1.0)); }},
+      {"Supprimer", {G::GConnex_Professeur}, false, [&](uint32_t n) { S->Supprimer(n); }},
+      {"Supprimer", {G::GConnex_Salle}, true, [&](uint32_t n) { S->Supprimer(n); }},
+      {"SupprimerTableau", {}, false,
+       [&](uint32_t n) {
+         const uint32_t t[] = {n};
+         if (Intf<IResultat> r = S->SupprimerTableau(t, OOT_ContinuerSiErreur))
+           throw Exception(essai_services::MessageElement(r));
+       }},
+  };
+  const auto etat = [&] {
+    std::vector<std::string> e;
+    for (uint32_t n : Table()->GetNumerosArticles()) {
+      const TypeAuthentifiant& a = *Table()->Donnees(n);
+      e.push_back(std::to_string(n) + " " + std::to_string(a.NumeroIndividu) + " " + a.Login.GetValeurEnClair() + " " +
+                  std::to_string(a.MasquerMDP) + " " + std::to_string(a.DateModifMDP.Valeur()) + " " +
+                  std::to_string(a.MotDePasse.MemeValeurQue(std::string_view("mdp-salle"))));
+    }
+    return e;
+  };
+  for (bool exterieur : {true, false}) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(c.Operation) + (exterieur ? " de l'extérieur" : " de l'intérieur"));
+      for (uint32_t n : Table()->GetNumerosArticles()) S->Supprimer(n);
+      const uint32_t n = Creer("salle");
+      S->ModifierMasquerMotDePasse(n, true);
+      Impl->Droits = c.Droits;
+      const std::vector<std::string> avant = etat();
+      std::string refus;
+      {
+        std::optional<TGardeAppelExterieur> garde;
+        if (exterieur) garde.emplace(c.Operation);
+        refus = essai_services::Refus([&] { c.Appeler(n); });
+      }
+      Impl->Droits = {G::GConnex_Eleve, G::GConnex_Personnel, G::GConnex_Professeur, G::GConnex_Salle,
+                      G::GConnex_PanneauLumineux, G::GConnex_Responsable};
+      if (exterieur && !c.Accepte) {
+        EXPECT_NE(refus.find("Droits insuffisants"), std::string::npos) << refus;
+        EXPECT_EQ(etat(), avant);
+      } else {
+        EXPECT_EQ(refus, "");
+        EXPECT_NE(etat(), avant);
+      }
+    }
+  }
 }
