@@ -8,7 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
+#include "model/Cours.h"
+#include "model/Cursus.h"
+#include "model/Eleves.h"
+#include "model/Entreprises.h"
+#include "model/Familles.h"
+#include "model/ListesReference.h"
+#include "model/MatieresPonderations.h"
+#include "model/PanneauxLumineux.h"
+#include "model/PeriodesNotation.h"
+#include "model/Personnels.h"
+#include "model/Ressources.h"
 #include "netbase/SerialisateursArticles.h"
 #include "services/ServiceFamille.h"
 #include "services/ServicePersonnel.h"
