@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "clientserver/orders/AppelExterieur.h"
 #include "core/crypto/Codage.h"
 #include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
@@ -96,7 +97,10 @@ void TIdentitesPersonnes::CreerIdentiteInitiale(uint32_t AIndividu, std::string_
   TypeLoginChiffre login;
   login.SetValeurEnClair(proposition);
   uint32_t cree = 0;
-  ServiceAuthentifiant(FBase)->Creer(AIndividu, FConnexion, TypeGenreAuthentifiant::GAut_Net, login, motDePasse, cree);
+  {
+    TGardeAppelInterieur interieur;
+    ServiceAuthentifiant(FBase)->Creer(AIndividu, FConnexion, TypeGenreAuthentifiant::GAut_Net, login, motDePasse, cree);
+  }
 }
 
 void TIdentitesPersonnes::ModifierIdentifiantConnexion(uint32_t AIndividu, const TypeLoginChiffre& AIdentifiant) {
@@ -109,7 +113,10 @@ void TIdentitesPersonnes::ModifierIdentifiantConnexion(uint32_t AIndividu, const
   if (clair.empty()) LeverResultat<TResultatBaseModificationImpossible>();
   const uint32_t detenteur = Detenteur(clair, false);
   if (detenteur != 0 && detenteur != AIndividu) LeverResultat<TResultatBaseLoginDejaUtilise>();
-  ServiceAuthentifiant(FBase)->ModifierLogin(authentifiant, login);
+  {
+    TGardeAppelInterieur interieur;
+    ServiceAuthentifiant(FBase)->ModifierLogin(authentifiant, login);
+  }
 }
 
 void TIdentitesPersonnes::ModifierMotDePasse(uint32_t AIndividu, const TypeMotDePasseChiffre& AMotDePasse,
@@ -122,7 +129,10 @@ void TIdentitesPersonnes::ModifierMotDePasse(uint32_t AIndividu, const TypeMotDe
     LeverResultat<TResultatBaseModificationElementImpossible>();
   const uint32_t authentifiant = Authentifiant(AIndividu, false);
   if (authentifiant == 0) LeverResultat<TResultatBaseModificationImpossible>();
-  ServiceAuthentifiant(FBase)->ModifierMotDePasse(authentifiant, AMotDePasse, AMasquerMDP);
+  {
+    TGardeAppelInterieur interieur;
+    ServiceAuthentifiant(FBase)->ModifierMotDePasse(authentifiant, AMotDePasse, AMasquerMDP);
+  }
 }
 
 void TIdentitesPersonnes::GenererMotDePasse(uint32_t AIndividu, int32_t ANbCaracteres) {
@@ -135,7 +145,10 @@ void TIdentitesPersonnes::GenererMotDePasse(uint32_t AIndividu, int32_t ANbCarac
       TCustomCodage::GetRandomString(ANbCaracteres, true, TypePwdChars{}, TypePwdChars{tcNum, tcMin, tcMaj}));
   const uint32_t authentifiant = Authentifiant(AIndividu, false);
   if (authentifiant == 0) LeverResultat<TResultatBaseModificationImpossible>();
-  ServiceAuthentifiant(FBase)->ModifierMotDePasse(authentifiant, motDePasse, false);
+  {
+    TGardeAppelInterieur interieur;
+    ServiceAuthentifiant(FBase)->ModifierMotDePasse(authentifiant, motDePasse, false);
+  }
 }
 
 void TIdentitesPersonnes::ModifierIdentifiantCAS(uint32_t AIndividu, const TypeLoginChiffre& AIdentifiantCAS) {
@@ -156,11 +169,15 @@ void TIdentitesPersonnes::ModifierIdentifiantCAS(uint32_t AIndividu, const TypeL
     TypeLoginChiffre login;
     login.SetValeurEnClair(identifiant);
     uint32_t cree = 0;
+    TGardeAppelInterieur interieur;
     ServiceAuthentifiant(FBase)->Creer(AIndividu, FConnexion, TypeGenreAuthentifiant::GAut_CAS, login,
                                        TypeMotDePasseChiffre(), cree);
     return;
   }
-  if (existant != 0) ServiceAuthentifiant(FBase)->Supprimer(existant);
+  if (existant != 0) {
+    TGardeAppelInterieur interieur;
+    ServiceAuthentifiant(FBase)->Supprimer(existant);
+  }
 }
 
 }  // namespace kc

@@ -154,6 +154,7 @@ void TServicePersonnel::Supprimer(uint32_t ANumeroPersonnel) {
       if (!identites.empty()) {
         Intf<IServiceAuthentifiant> authentifiants =
             ServiceDeBaseRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant");
+        TGardeAppelInterieur interieur;
         for (uint32_t a : identites) authentifiants->Supprimer(a);
       }
     }

@@ -26,6 +26,14 @@ class TGardeAppelExterieur {
   bool FActifPrecedent;
 };
 
+// An inside call made while the caller's own mark may still be unused (an
+// operation that asks nothing calling another service's operation of the
+// same name): no operation is marked for the guard's life.
+class TGardeAppelInterieur : public TGardeAppelExterieur {
+ public:
+  TGardeAppelInterieur() : TGardeAppelExterieur(std::string_view()) {}
+};
+
 // True at the first entry of `operation` while it is marked; the mark is then
 // used up, so the operations it calls, and a second ask, get false. Ask once
 // at the operation's entry and keep the answer.

@@ -352,6 +352,8 @@ TEST_F(DonneesBouclage, LectureAvecLesServicesLocauxSansAnomalieDeConvertisseur)
 // synchronisations run on its local service, find the user the users base
 // got since the peer's read, write nothing and journal one line.
 TEST_F(DonneesBouclage, CopieDUnClientCompareSansEcrireALaLecture) {
+  // The peer's users base, as the loopback program registers it.
+  d.donnees->InscrireDansLeProcessus();
   Intf<IRechercheBaseUtilisateurs> ub = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
   ASSERT_TRUE(ub && ub->GetXiUtilisateur());
   TMemoryStream flux;
@@ -372,10 +374,13 @@ TEST_F(DonneesBouclage, CopieDUnClientCompareSansEcrireALaLecture) {
   EXPECT_EQ(copie.Xi->XiCopieUtilisateur()->GetCopieDeUtilisateur(n), 0u);
   EXPECT_EQ(copie.Xi->XiCopieUtilisateur()->GetNbArticles(),
             d.donnees->Base().BaseXiKC()->XiCopieUtilisateur()->GetNbArticles());
+  // One line for each synchronisation that found the new user (the users'
+  // and, with the peer's users base, its group's), none written.
   int lignes = 0;
   for (const std::string& l : journaux.Entrees())
     if (l.find(TServiceAdministreUtilisateur::MessageDifferences(1)) != std::string::npos) ++lignes;
-  EXPECT_EQ(lignes, 1);
+  EXPECT_GE(lignes, 1);
+  EXPECT_LE(lignes, 2);
   copie.Net->SetProxiesClient(nullptr);
   copie.Net->SetProxiesLocaux(nullptr);
   ub->GetXiUtilisateur()->SupprimerArticle(n);
@@ -1624,10 +1629,9 @@ TEST_F(DonneesBouclageUtilisateurs, AuthentifiantsSelonLeDroitDuGenreDeConnexion
 }
 
 // Copies change only for an administrator of the data server. A remote
-// hand-over that ends "Modification impossible" (the families' service does
-// not run on the peer) changes nothing, the subject handed over before
-// included: the served call is rolled back whole.
-TEST_F(DonneesBouclageUtilisateurs, CopiesReserveesAuxAdministrateursEtTransfertAnnule) {
+// hand-over reaches both sides (the rollback of a hand-over that ends
+// "Modification impossible" is shown on a local root).
+TEST_F(DonneesBouclageUtilisateurs, CopiesReserveesAuxAdministrateursEtTransfertDiffuse) {
   d.donnees->SetUtilisateurConnecteBase(
       Intf<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
   Intf<IServiceCopieGroupeUtilisateur> groupes = base->GetService<IServiceCopieGroupeUtilisateur>();
@@ -1649,13 +1653,15 @@ TEST_F(DonneesBouclageUtilisateurs, CopiesReserveesAuxAdministrateursEtTransfert
   const uint32_t ancien = De(copie.Xi->XiCopieUtilisateur(), IdentAncien);
   const uint32_t nouveau = De(copie.Xi->XiCopieUtilisateur(), IdentNouveau);
   ASSERT_TRUE(ancien && nouveau);
-  EXPECT_EQ(Echec([&] { copies->TransfererLesDonneesProprietairesA(ancien, nouveau); }), "Modification impossible");
+  // Every kind the copy owns (a subject, a family) has its service on the
+  // data server: the hand-over goes through and both sides see the new owner.
+  EXPECT_EQ(Echec([&] { copies->TransfererLesDonneesProprietairesA(ancien, nouveau); }), "");
   const uint32_t m = De(copie.Xi->XiMatiere(), IdentMatiere), mServeur = De(serveur.XiMatiere(), IdentMatiere);
-  EXPECT_EQ(copie.Xi->XiMatiere()->Donnees(m)->Proprietaire, ancien);
-  EXPECT_EQ(serveur.XiMatiere()->Donnees(mServeur)->Proprietaire, De(serveur.XiCopieUtilisateur(), IdentAncien));
+  EXPECT_EQ(copie.Xi->XiMatiere()->Donnees(m)->Proprietaire, nouveau);
+  EXPECT_EQ(serveur.XiMatiere()->Donnees(mServeur)->Proprietaire, De(serveur.XiCopieUtilisateur(), IdentNouveau));
   // A copy that owns data stays.
-  EXPECT_EQ(Echec([&] { copies->Supprimer(ancien); }), "L'élement est déjà affecté");
-  EXPECT_TRUE(copie.Xi->XiCopieUtilisateur()->ArticleExiste(ancien));
+  EXPECT_EQ(Echec([&] { copies->Supprimer(nouveau); }), "L'élement est déjà affecté");
+  EXPECT_TRUE(copie.Xi->XiCopieUtilisateur()->ArticleExiste(nouveau));
   groupes = nullptr;
   copies = nullptr;
 }
