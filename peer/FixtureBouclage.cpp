@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/base/Guid.h"
 #include "core/xi/DroitsUtilisateurs.h"
 #include "core/text/Format.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/Cours.h"
+#include "model/Eleves.h"
 #include "model/LiensNotation.h"
+#include "model/ListesReference.h"
 #include "model/MatieresPonderations.h"
 #include "model/ModelesCours.h"
 #include "model/ParametresTemps.h"
@@ -17,6 +20,7 @@
 #include "model/PeriodesNotation.h"
 #include "model/Protections.h"
 #include "model/RelationsCours.h"
+#include "model/Responsables.h"
 #include "model/Ressources.h"
 #include "model/ServicesNotation.h"
 #include "platform/Fichiers.h"
@@ -201,6 +205,59 @@ void CreerModeleCours(TBaseXiKC& base, uint32_t typologie, uint32_t proprietaire
   base.XiModeleCours()->Creer(m);
 }
 
+// The list's first article; one named `nom` made when it has none.
+template <class T, class X>
+uint32_t PremierOuCree(X* liste, const std::string& nom) {
+  const std::vector<uint32_t> numeros = liste->GetNumerosArticles();
+  if (!numeros.empty()) return numeros.front();
+  T article;
+  liste->InitialiserArticle(article);
+  article.Nom = nom;
+  return liste->Creer(article);
+}
+
+// The fixture's students, owned by the user copy and enrolled in the class
+// over open dates, with the civility, insurer, mutual insurer and reason for
+// the contribution a stored student names; the first one's guardian (level
+// 1).
+void CreerEleves(TBaseXiKC& base, uint32_t classe, uint32_t proprietaire) {
+  const uint32_t civilite = PremierOuCree<TypeCivilite>(base.XiCivilite(), "M.");
+  const uint32_t assurance = PremierOuCree<TypeAssurance>(base.XiAssurance(), "Assurance de démonstration");
+  const uint32_t mutuelle = PremierOuCree<TypeMutuelle>(base.XiMutuelle(), "Mutuelle de démonstration");
+  const uint32_t motif = PremierOuCree<TypeMotifCotisation>(base.XiMotifCotisation(), "Cotisation annuelle");
+  uint32_t premier = 0;
+  for (size_t i = 0; i < std::size(TFixtureBouclage::kEleves); ++i) {
+    TypeEleve e;
+    base.XiEleve()->InitialiserArticle(e);
+    e.Nom = TFixtureBouclage::kEleves[i];
+    e.Prenom = TFixtureBouclage::kPrenomsEleves[i];
+    e.Proprietaire = proprietaire;
+    e.NumeroCivilite = civilite;
+    e.NumeroAssurance = assurance;
+    e.NumeroMutuelle = mutuelle;
+    e.MotifCotisation = motif;
+    const uint32_t eleve = base.XiEleve()->Creer(e);
+    if (!premier) premier = eleve;
+    TypeRelationRessourceEleve r;
+    base.XiRelationRessourceEleve()->InitialiserArticle(r);
+    r.GenreRessource = TypeGenreRessource::Classe;
+    r.NumeroRessource = classe;
+    r.NumeroEleve = eleve;
+    base.XiRelationRessourceEleve()->Creer(r);
+  }
+  TypeResponsable g;
+  base.XiResponsable()->InitialiserArticle(g);
+  g.Nom = TFixtureBouclage::kResponsable;
+  g.Prenoms = TFixtureBouclage::kPrenomsResponsable;
+  const uint32_t responsable = base.XiResponsable()->Creer(g);
+  TypeRelationEleveResponsable lien;
+  base.XiRelationEleveResponsable()->InitialiserArticle(lien);
+  lien.NumeroEleve = premier;
+  lien.NumeroResponsable = responsable;
+  lien.Niveau = 1;
+  base.XiRelationEleveResponsable()->Creer(lien);
+}
+
 TypeDomaine SemainesDe(int32_t premiere, int32_t derniere) {
   TypeDomaine d;
   d.AjouterIntervalle(premiere, derniere);
@@ -210,8 +267,9 @@ TypeDomaine SemainesDe(int32_t premiere, int32_t derniere) {
 // Room groups with their rooms (the group first in each relation), then rooms
 // on their own; two subjects, a course typology, a class and its marking, a
 // teacher, and two courses of mathematics the teacher gives the class,
-// placed, owned by the base's copy of the user `utilisateur`; last a room
-// reserved to that copy and a course model it owns.
+// placed, owned by the base's copy of the user `utilisateur`; a room
+// reserved to that copy and a course model it owns; last the class's
+// students and a guardian.
 void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUtilisateur) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
       {"Amphithéâtres", {"Amphi A", "Amphi B"}},
@@ -235,6 +293,7 @@ void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUt
   CreerCoursPlace(base, maths, typologie, copie, parJour + 4, SemainesDe(2, 3), {enseignant, classe});
   CreerSalleProtegee(base, copie);
   CreerModeleCours(base, typologie, copie);
+  CreerEleves(base, classe, copie);
 }
 
 bool LireFixture(TDonneesBouclage& donnees, TFixtureBouclage& f) {

@@ -18,6 +18,11 @@
 //     placed: Monday's third place on weeks 1 to 4, Tuesday's fifth on weeks
 //     2 and 3; a room kSalleProtegee whose access is reserved to that copy,
 //     and a course model kModeleCours of the typology owned by it;
+//     two students kEleves (first names kPrenomsEleves) owned by that copy
+//     and enrolled in the class over open dates (each naming the base's
+//     first civility and an insurer, a mutual insurer and a reason for the
+//     contribution, made when the base has none), and a guardian
+//     kResponsable, first of the first student's guardians;
 //   - the password in the file kNomMotDePasse, readable by its owner only.
 // A folder that already holds a planning keeps its fixture.
 
@@ -36,6 +41,10 @@ struct TFixtureBouclage {
   static constexpr const char* kEnseignant = "Enseignant de démonstration";
   static constexpr const char* kSalleProtegee = "Salle réservée";
   static constexpr const char* kModeleCours = "Modèle de démonstration";
+  static constexpr const char* kEleves[2] = {"Durand", "Petit"};
+  static constexpr const char* kPrenomsEleves[2] = {"Camille", "Hugo"};
+  static constexpr const char* kResponsable = "Durand";
+  static constexpr const char* kPrenomsResponsable = "Anne";
 
   uint32_t IdentServeurDonnees = 0;
   uint32_t NumeroServeurDonnees = 0;

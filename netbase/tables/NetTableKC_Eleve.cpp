@@ -252,7 +252,7 @@ Intf<IResultat> TActionPLIdentifiantsEleveAvant11_0_0::Executer(uint32_t numeroA
     vide.SetValeurEnClair("");
     const std::string stocke = FIdentifiantConnexion.GetValeurEnClair();
     const std::string proposition =
-        PropositionLogin(stocke.empty() ? eleves->Donnees(numeroArticle)->Nom : stocke, std::string("Eleve"));
+        PropositionLogin(stocke.empty() ? eleves->Donnees(numeroArticle)->Nom : stocke, rs::NetEleve_RS_LoginEleve());
     std::string login;
     authentifiants->GetLoginUnique(proposition, TypeGenreConnexion::GConnex_Eleve, login);
     FIdentifiantConnexion.SetValeurEnClair(login);

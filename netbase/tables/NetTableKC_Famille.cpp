@@ -112,8 +112,8 @@ void TGestionnaireArticlesInitiauxFamille::CreerArticlesObligatoires(bool sansCr
   try {
     auto* familles = TableKC<TXiFamille>(FBaseXiKC);
     if (!familles) return;
-    const std::string cfa = std::string("CFA");
-    const uint32_t ccca = familles->GetFamilleDeNom(std::string("CCCA"));
+    const std::string cfa = rs::NetFamille_RS_CFA();
+    const uint32_t ccca = familles->GetFamilleDeNom(rs::NetFamille_RS_CCCA());
     if (ccca != 0 && familles->Donnees(ccca)->Genres.Contient(GF_Matieres)) {
       if (Intf<IServiceFamille> service = ServiceBase<IServiceFamille>(FBaseXiKC)) service->ModifierNom(ccca, cfa);
       return;
@@ -182,8 +182,8 @@ void TGestionnaireArticlesInitiauxSousFamille::CreerArticlesObligatoires(bool sa
   if (!familles || !sousFamilles || !CFAActive(FBaseXiKC)) return;
   const uint32_t cfa = familles->GetFamilleCFA();
   if (cfa == 0) return;
-  for (const std::string& nom : {std::string("T1"), std::string("T2"), std::string("T3"),
-                                 std::string("A1"), std::string("A2")}) {
+  for (const std::string& nom : {rs::NetFamille_RS_T1(), rs::NetFamille_RS_T2(), rs::NetFamille_RS_T3(),
+                                 rs::NetFamille_RS_A1(), rs::NetFamille_RS_A2()}) {
     if (sousFamilles->GetSousFamilleDeNom(cfa, nom) != 0 || sansCreation) continue;
     try {
       if (Intf<IServiceSousFamille> service = ServiceBase<IServiceSousFamille>(FBaseXiKC)) {

@@ -22,7 +22,7 @@ bool RenommerAncienDossierPhotos(TBaseXi* base) {
   if (racine.empty() || !std::filesystem::path(racine).is_absolute()) return true;
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path ancien = platform::JoindreSousRacine(racine, std::string("Photos"));
+  const fs::path ancien = platform::JoindreSousRacine(racine, rs::NetPhoto_RS_AncienRepertoirePhotos());
   const fs::path nouveau = platform::JoindreSousRacine(racine, rs::ConfigurationFichierExterneKC_RS_RepertoirePhotos());
   if (!fs::is_directory(ancien, ec) || fs::exists(nouveau, ec)) return true;
   fs::rename(ancien, nouveau, ec);
@@ -36,7 +36,7 @@ void TNetPhoto::LireEnregistrement(IFormatter* formateur, void* enregistrement) 
   if (!FDossierTraite) {
     FDossierTraite = true;
     if (!RenommerAncienDossierPhotos(FBaseXiKC))
-      ErreurConversionDeserialisation(erreurs, std::string("Le dossier des photos n'a pas pu être renommé"));
+      ErreurConversionDeserialisation(erreurs, rs::NetPhoto_RS_RenommageImpossible());
   }
   const uint32_t eleve = ResoudreReference(TableKC<TXiEleve>(FBaseXiKC), f.IdentEleve, false, nullptr, erreurs);
   const uint32_t photo =

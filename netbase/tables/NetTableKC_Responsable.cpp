@@ -139,7 +139,7 @@ void TCreerAutentifiantResponsableAvant12_0_0::Executer(Intf<IResultat>& erreurs
       GenererMotDePasse(FBaseXiKC, motDePasse);
       TypeMotDePasseChiffre motDePasseChiffre;
       motDePasseChiffre.SetValeurEnClair(motDePasse);
-      authentifiants->GetLoginUnique(PropositionLogin(nom, std::string("Responsable")),
+      authentifiants->GetLoginUnique(PropositionLogin(nom, rs::NetResponsable_RS_LoginResponsable()),
                                      TypeGenreConnexion::GConnex_Responsable, login);
       TypeLoginChiffre loginChiffre;
       loginChiffre.SetValeurEnClair(login);
@@ -151,7 +151,7 @@ void TCreerAutentifiantResponsableAvant12_0_0::Executer(Intf<IResultat>& erreurs
       service->ModifierMasquerMotDePasse(cree, true);
     } catch (const std::exception& ex) {
       Intf<IResultat> e = NouvelleErreur(
-          Format(std::string("Identité du responsable %s %s non créée : %s"), {nom, prenoms, std::string(ex.what())}));
+          Format(rs::NetResponsable_RS_IdentiteNonCreee(), {nom, prenoms, std::string(ex.what())}));
       if (!erreurs)
         erreurs = e;
       else

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,14 @@ inline std::string Echec(const std::function<void()>& faire) {
     return m.empty() ? "?" : m;
   }
   return {};
+}
+
+// The first article of the table the key accepts; 0 when none.
+template <class T, class F>
+uint32_t Chercher(T* table, F&& cle) {
+  for (uint32_t n : table->GetNumerosArticles())
+    if (cle(*table->Donnees(n))) return n;
+  return 0;
 }
 
 struct TDonneesConnectees {

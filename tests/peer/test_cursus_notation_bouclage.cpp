@@ -32,14 +32,7 @@
 namespace kc::essai_cursus_notation_bouclage {
 
 using essai::TDonneesConnectees;
-
-// The first article the key accepts; 0 when none.
-template <class T, class F>
-uint32_t Chercher(T* table, F&& cle) {
-  for (uint32_t n : table->GetNumerosArticles())
-    if (cle(*table->Donnees(n))) return n;
-  return 0;
-}
+using essai::Chercher;
 
 // The message of a failed result; empty for none or a success.
 std::string Erreur(const Intf<IResultat>& r) { return r && r->EstErreur() ? r->GetMessage() : std::string(); }

@@ -978,18 +978,6 @@ TEST_F(DonneesBouclageMaquettes, TitreDeDeuxMaquettesDiffuseAvantLaReponse) {
   maquettes = nullptr;
 }
 
-namespace {
-
-// The first article of `table` whose record satisfies `cle`; 0 when none.
-template <class T, class F>
-uint32_t Chercher(T* table, F&& cle) {
-  for (uint32_t n : table->GetNumerosArticles())
-    if (cle(*table->Donnees(n))) return n;
-  return 0;
-}
-
-}  // namespace
-
 // A client creates two sites through the published base: each call returns
 // after the peer's broadcast, so the client's copy holds the new site, under
 // the peer's ident, and the travel records between it and every other site

@@ -107,12 +107,13 @@ class SeancesBouclage : public testing::Test {
       EXPECT_FALSE(clef.empty());
       EXPECT_EQ(clef, clefs.front());
     }
-    // The class's head count: the students the downloaded base has in it
-    // (none travel yet: the students' table is not stored).
+    // The class's head count: the students the downloaded base has in it,
+    // the demo's two.
     TCacheEffectifCalcule* effectifs = GetCacheEffectifCalcule(Base());
     ASSERT_NE(effectifs, nullptr);
     ASSERT_TRUE(Base()->ParametresConfiguration()->GetGestionParEleves());
     const auto membres = Base()->XiRelationRessourceEleve()->GetRelationsDeRessourceEleves(classe);
+    EXPECT_EQ(membres.size(), std::size(TFixtureBouclage::kEleves));
     EXPECT_EQ(effectifs->Get(classe, semainesDesCours), membres.size());
   }
 
