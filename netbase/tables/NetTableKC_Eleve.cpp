@@ -158,10 +158,13 @@ Intf<IResultat> TNetEleve::ArticleVersEnregistrement(const TypeEleve& a, TypeNet
   f.EstPublie = a.EstPublie;
   f.AvecReceptionSMS = a.AvecReceptionSMS;
   f.DestinataireEnvoiInfo = a.DestinataireEnvoiInfo;
-  f.IdentCivilite = ResoudreReferenceNumero(TableKC<TXiCivilite>(b), a.NumeroCivilite, true, FXi, e);
-  f.IdentAssurance = ResoudreReferenceNumero(TableKC<TXiAssurance>(b), a.NumeroAssurance, true, FXi, e);
-  f.IdentMutuelle = ResoudreReferenceNumero(TableKC<TXiMutuelle>(b), a.NumeroMutuelle, true, FXi, e);
-  f.IdentMotifCotisation = ResoudreReferenceNumero(TableKC<TXiMotifCotisation>(b), a.MotifCotisation, true, FXi, e);
+  // A student made without civility, insurer, mutual insurer or reason (the
+  // students' service leaves them at 0) is written with 0, as the reader takes
+  // it back; only a number naming no article is an error.
+  f.IdentCivilite = ResoudreReferenceNumero(TableKC<TXiCivilite>(b), a.NumeroCivilite, false, FXi, e);
+  f.IdentAssurance = ResoudreReferenceNumero(TableKC<TXiAssurance>(b), a.NumeroAssurance, false, FXi, e);
+  f.IdentMutuelle = ResoudreReferenceNumero(TableKC<TXiMutuelle>(b), a.NumeroMutuelle, false, FXi, e);
+  f.IdentMotifCotisation = ResoudreReferenceNumero(TableKC<TXiMotifCotisation>(b), a.MotifCotisation, false, FXi, e);
   f.IdentProprietaire = ResoudreReferenceNumero(TableKC<TXiCopieUtilisateur>(b), a.Proprietaire, false, FXi, e);
   f.IdentPhoto = ResoudreReferenceNumero(TableKC<TXiFichierExterne>(b), a.NumeroPhoto, false, FXi, e);
   TAdresseNetHelper::AdresseToNetAdresse(b, FXi, e, f.Adresse, a.Adresse);

@@ -149,6 +149,30 @@ TEST_F(ElevesBouclage, NomResponsableEtFamilleDiffusesAvantLaReponseEtRetelechar
   EXPECT_TRUE(b.XiFamille()->Donnees(f)->Genres.Contient(GF_Eleves));
 }
 
+// A student made by the students' service has no civility, insurer, mutual
+// insurer or reason: the peer still writes its base for the next download.
+TEST_F(ElevesBouclage, EleveCreeSansCiviliteRetelecharge) {
+  Intf<IServiceEleve> eleves = base->GetService<IServiceEleve>();
+  ASSERT_TRUE(eleves);
+  uint32_t eleve = 0;
+  EXPECT_EQ(Echec([&] { eleves->Creer("Nouvel", "Arrivant", TDateTime{}, true, eleve); }), "");
+  ASSERT_NE(eleve, 0u);
+  ASSERT_TRUE(Client().XiEleve()->ArticleExiste(eleve));
+  EXPECT_EQ(Client().XiEleve()->Donnees(eleve)->NumeroCivilite, 0u);
+  EXPECT_EQ(Client().XiEleve()->Donnees(eleve)->NumeroAssurance, 0u);
+  eleves = nullptr;
+
+  essai_produit::TBaseProduitEssai seconde;
+  essai::TelechargerBaseBouclage(*seconde.Net);
+  TBaseXiKC& b = *seconde.Xi;
+  const uint32_t n = EleveNomme(b, "Nouvel");
+  ASSERT_NE(n, 0u);
+  EXPECT_EQ(b.XiEleve()->Donnees(n)->Prenom, "Arrivant");
+  EXPECT_EQ(b.XiEleve()->Donnees(n)->NumeroCivilite, 0u);
+  // The demo's students came with it.
+  EXPECT_NE(EleveNomme(b, TFixtureBouclage::kEleves[0]), 0u);
+}
+
 TEST_F(ElevesBouclage, NoteDUnEleveDeLaDemoRetrouveeAvecSonEleve) {
   Intf<IServiceNoteDEleve> notes = base->GetService<IServiceNoteDEleve>();
   ASSERT_TRUE(notes);

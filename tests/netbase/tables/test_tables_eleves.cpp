@@ -150,19 +150,24 @@ TEST(TablesEleves, MobilePrefixWrittenAsStoredReadWithoutPlus) {
   EXPECT_EQ(lu.Cotisation, TypeCotisation::TC_Oui);
 }
 
-TEST(TablesEleves, RequiredReferencesReportedWhenWritten) {
-  TBaseTablesKC b({}, false);
-  TNetXi* t = b.Instancier("ELEVE");
+TEST(TablesEleves, StudentWithoutCivilityInsurerOrReasonIsWritten) {
+  // A student as the students' service makes him: none of the four references.
+  TBaseTablesKC a({}, false), b({}, false);
+  TNetXi* t = a.Instancier("ELEVE");
+  TNetXi* u = b.Instancier("ELEVE");
   TypeEleve e;
   e.Nom = "Sans civilité";
-  b.Xi->Eleves->Creer(e);
+  a.Xi->Eleves->Creer(e);
   Intf<IResultat> rapport;
-  EcrireSection(*t, &rapport);
-  const std::string messages = Messages(rapport);
-  // The civility, insurer, mutual insurer and reason: four reports.
-  size_t n = 0;
-  for (size_t p = messages.find("Numero = 0"); p != std::string::npos; p = messages.find("Numero = 0", p + 1)) ++n;
-  EXPECT_EQ(n, 4u) << messages;
+  const std::vector<uint8_t> octets = EcrireSection(*t, &rapport);
+  EXPECT_EQ(Messages(rapport), "");
+  EXPECT_EQ(Messages(LireSection(*u, octets)), "");
+  const TypeEleve& lu = *b.Xi->Eleves->Donnees(PremierNumero(*b.Xi->Eleves));
+  EXPECT_EQ(lu.Nom, "Sans civilité");
+  EXPECT_EQ(lu.NumeroCivilite, 0u);
+  EXPECT_EQ(lu.NumeroAssurance, 0u);
+  EXPECT_EQ(lu.NumeroMutuelle, 0u);
+  EXPECT_EQ(lu.MotifCotisation, 0u);
 }
 
 TEST(TablesEleves, ContributionAndFamilyKindsInTheSqlExport) {
