@@ -404,6 +404,12 @@ const TTableKCFuzz kTablesKCSuite[] = {
     {"INFOAFFICHEEPANNEAULUMINEUX", TypeVersion{11, 0, 0, 0}},
     {"PANNEAULUMINEUXRESSOURCE", TypeVersion{11, 0, 0, 0}},
     {"MODIFICATIONTRADUCTION", TypeVersion{11, 0, 0, 0}},
+    // Booking requests (the older the 10.x layout), their recipients,
+    // companies and internships (the older without owner, without pay).
+    {"DEMRESERVATION", TypeVersion{10, 5, 0, 0}},
+    {"DEMRESERVATIONDESTINATAIRE", TypeVersion{10, 0, 0, 0}},
+    {"ENTREPRISE", TypeVersion{10, 5, 0, 0}},
+    {"STAGE", TypeVersion{11, 0, 1, 0}},
 };
 
 }  // namespace

@@ -54,10 +54,10 @@ void AjouterColonnesAdministre(std::vector<TColonneSQL>& colonnes) {
   colonnes.push_back({"IDENTGROUPE", TypeColonneSQL::Reference});
 }
 
-void RemplirColonnesAdministre(TStructureTable& s, const TypeNetAdministre& net) {
+void RemplirColonnesAdministre(TStructureTable& s, const TypeNetAdministre& net, std::string_view colonneGenre) {
   std::string libelle;
   LibelleGenreAdministre(net.Genre, libelle);
-  RemplirColonne(s, "GENREADMINISTRE", libelle);
+  RemplirColonne(s, colonneGenre, libelle);
   // The other column empty (NULL), even in a structure filled before.
   const bool utilisateur = net.Genre == TypeGenreAdministre::User;
   RemplirColonne(s, "IDENTUTILISATEUR", utilisateur ? net.IdentAdministre : 0u);

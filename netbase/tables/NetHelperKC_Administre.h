@@ -21,8 +21,10 @@ TypeNetAdministre AdministreVersNet(TBaseXiKC* base, const TypeAdministre& admin
 // The columns "GENREADMINISTRE" (chaine 25, not null), "IDENTUTILISATEUR"
 // and "IDENTGROUPE" (references), in this order.
 void AjouterColonnesAdministre(std::vector<TColonneSQL>& colonnes);
-// "GENREADMINISTRE" as its label, the Ident in the column of its genre.
-void RemplirColonnesAdministre(TStructureTable& s, const TypeNetAdministre& net);
+// The genre's column ("GENREADMINISTRE" unless named) as its label, the
+// Ident in the column of its genre.
+void RemplirColonnesAdministre(TStructureTable& s, const TypeNetAdministre& net,
+                               std::string_view colonneGenre = "GENREADMINISTRE");
 
 }  // namespace kc
 

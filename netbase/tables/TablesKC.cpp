@@ -29,6 +29,9 @@
 #include "netbase/tables/NetTableKC_LiensPartie.h"
 #include "netbase/tables/NetTableKC_ModificationTraduction.h"
 #include "netbase/tables/NetTableKC_PanneauLumineux.h"
+#include "netbase/tables/NetTableKC_DemandeReservation.h"
+#include "netbase/tables/NetTableKC_Entreprise.h"
+#include "netbase/tables/NetTableKC_Stage.h"
 #include "netbase/tables/NetTableKC_MaquetteBulletin.h"
 #include "netbase/tables/NetTableKC_MaquetteReleve.h"
 #include "netbase/tables/NetTableKC_LibelleMatiereCursus.h"
@@ -236,6 +239,23 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"INFOAFFICHEEPANNEAULUMINEUX", &TInstanciateurInfoAfficheePanneauLumineux::Instancier},
       {"PANNEAULUMINEUXRESSOURCE", &TInstanciateurRelationPanneauLumineuxRessource::Instancier},
       {"MODIFICATIONTRADUCTION", &TInstanciateurModificationTraduction::Instancier},
+      {"ACTIVITEENTREPRISE", &TInstanciateurActiviteEntreprise::Instancier},
+      {"FONCTIONDANSENTREPRISE", &TInstanciateurFonctionDansEntreprise::Instancier},
+      {"ENTREPRISE", &TInstanciateurEntreprise::Instancier},
+      {"MAITREDESTAGE", &TInstanciateurMaitreDeStage::Instancier},
+      {"AVANTAGEENNATURE", &TInstanciateurAvantageEnNature::Instancier},
+      {"STAGE", &TInstanciateurStage::Instancier},
+      {"DATESDESTAGE", &TInstanciateurDatesDeStage::Instancier},
+      {"DOS", &TInstanciateurDocumentDeStage::Instancier},
+      {"RELATIONSTAGEAVANTAGEENNATURE", &TInstanciateurRelationStageAvantageEnNature::Instancier},
+      {"DEMRESERVATION", &TInstanciateurDemandeReservation::Instancier},
+      {"DEMRESHISTORIQUECOURS", &TInstanciateurDemandeReservationHistoriqueCours::Instancier},
+      {"DEMRESERVATIONDESTINATAIRE", &TInstanciateurRelationDemandeReservationDestinataire::Instancier},
+      {"DEMRESERVATIONRESSOURCE", &TInstanciateurRelationDemandeReservationSalleInitiale::Instancier},
+      {"DEMRESERVATIONFAMILLE", &TInstanciateurRelationDemandeReservationSousFamille::Instancier},
+      {"RELATIONDEMANDERESERVATIONRELATIONCOURS", &TInstanciateurRelationDemandeReservationRelationCours::Instancier},
+      {"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE",
+       &TInstanciateurRelationDemandeReservationHistoriqueCoursRessource::Instancier},
   };
   return entrees;
 }

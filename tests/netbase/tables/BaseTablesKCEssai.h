@@ -15,7 +15,9 @@
 #include "model/AnnulationsCours.h"
 #include "model/BaseXiKC.h"
 #include "model/Cursus.h"
+#include "model/DemandesReservation.h"
 #include "model/Devoirs.h"
+#include "model/Entreprises.h"
 #include "model/Eleves.h"
 #include "model/Entetes.h"
 #include "model/Etablissements.h"
@@ -42,9 +44,11 @@
 #include "model/Programmes.h"
 #include "model/PublicationSurInternet.h"
 #include "model/RelationsCours.h"
+#include "model/RelationsDemandesReservation.h"
 #include "model/RelationsMatieres.h"
 #include "model/RequetesMatieres.h"
 #include "model/ServicesNotation.h"
+#include "model/Stages.h"
 #include "model/ListesLibelles.h"
 #include "netbase/NetXiKC.h"
 #include "netbase/tables/TablesKC.h"
@@ -994,6 +998,110 @@ inline void RemplirTablesEleves(TBaseXiTablesKC& b, const TReferences& r) {
   b.XiRelationFamille()->Creer(eleve);
 }
 
+// The companies, internships and booking requests, on the references and
+// what RemplirTables made before: an activity, a position, a company of the
+// user copy (fax "0299000001", mobile "+33" "611223344") with its manager, a
+// supervisor, the first student's internship paid 1200.5 in Swiss francs
+// with the teacher as tutor, its dates, a document (the first external
+// file) and the benefit "Transport"; a request of the teacher for the room,
+// accepted by the user copy, on the first period and course, sent to the
+// user copy and to the first group copy, with the room asked for, the
+// sub-family, the first course relation, and its course history (the
+// room on weeks 1 to 4).
+inline void RemplirTablesStagesDemandes(TBaseXiKC& b, const TReferences& r) {
+  TypeActiviteEntreprise activite{0, "Informatique"};
+  const uint32_t numeroActivite = b.XiActiviteEntreprise()->Creer(activite);
+  TypeFonctionDansEntreprise fonction{0, "Directeur"};
+  const uint32_t numeroFonction = b.XiFonctionDansEntreprise()->Creer(fonction);
+  const uint32_t civilite = PremierNumero(*b.XiCivilite());
+  TypeEntreprise entreprise;
+  b.XiEntreprise()->InitialiserArticle(entreprise);
+  entreprise.Nom = "Logiciels de l'Ouest";
+  entreprise.Adresse.Adresse1 = "12 quai Duguay-Trouin";
+  entreprise.Adresse.CodePostal = "35000";
+  entreprise.Adresse.Ville = r.Ville;
+  entreprise.TelephoneFixe = "0299000000";
+  entreprise.Fax = "0299000001";
+  entreprise.TelephonePortable = {"+33", "611223344"};
+  entreprise.NumeroActiviteEntreprise = numeroActivite;
+  entreprise.APE = "6201Z";
+  entreprise.Responsable.NumeroCivilite = civilite;
+  entreprise.Responsable.Nom = "Le Goff";
+  entreprise.Responsable.NumeroFonction = numeroFonction;
+  entreprise.Responsable.TelephonePortable = {"+33", "655443322"};
+  entreprise.Responsable.Fax = "0299000002";
+  entreprise.Proprietaire = r.Copie;
+  const uint32_t numeroEntreprise = b.XiEntreprise()->Creer(entreprise);
+  TypeMaitreDeStage maitre;
+  b.XiMaitreDeStage()->InitialiserArticle(maitre);
+  maitre.NumeroCivilite = civilite;
+  maitre.Nom = "Riou";
+  maitre.Prenoms = "Anne";
+  maitre.TelephonePortable = {"+33", "677889900"};
+  maitre.Fax = "0299000003";
+  maitre.NumeroEntreprise = numeroEntreprise;
+  maitre.NumeroFonction = numeroFonction;
+  maitre.Proprietaire = r.Copie;
+  const uint32_t numeroMaitre = b.XiMaitreDeStage()->Creer(maitre);
+  TypeStage stage;
+  b.XiStage()->InitialiserArticle(stage);
+  stage.NumeroEtudiant = PremierNumero(*b.XiEleve());
+  stage.NumeroEntreprise = numeroEntreprise;
+  stage.NumeroMaitreDeStage = numeroMaitre;
+  stage.Sujet = "Planification";
+  stage.NumeroEnseignantTuteur = r.Prof;
+  stage.RemunerationMensuelle = 1200.5;
+  stage.Devise = DCH_FrancSuisse;
+  const uint32_t numeroStage = b.XiStage()->Creer(stage);
+  TypeDatesDeStage dates{0, numeroStage, EncodeDate(2026, 4, 6), EncodeDate(2026, 6, 26)};
+  b.XiDatesDeStage()->Creer(dates);
+  TypeDocumentDeStage document{0, numeroStage, PremierNumero(*b.XiFichierExterne()), "C:\\Stages\\convention.pdf"};
+  b.XiDocumentDeStage()->Creer(document);
+  TypeAvantageEnNature transport{0, "Transport"};
+  const uint32_t numeroAvantage = b.XiAvantageEnNature()->Creer(transport);
+  TypeRelationStageAvantageEnNature avantage{0, numeroStage, numeroAvantage};
+  b.XiRelationStageAvantageEnNature()->Creer(avantage);
+
+  TypeDemandeReservation demande;
+  b.XiDemandeReservation()->InitialiserArticle(demande);
+  demande.GenreDemandeur = TypeDemandeurDemandeReservation::ddrProfesseur;
+  demande.NumeroDemandeur = r.Prof;
+  demande.DomaineDemande.AjouterIntervalle(1, 4);
+  demande.Effectif = 25;
+  demande.NumeroSite = r.Site;
+  demande.NumeroPeriodeCalendrier = PremierNumero(*b.XiPeriode());
+  demande.EtatLorsDemande = TypeEtatLorsDemande::eld_Problemes;
+  demande.DateDemande = EncodeDate(2025, 9, 3);
+  demande.EtatDemande = TypeEtatDemandeReservation::tdrDemandeValidee;
+  demande.DateReponse = EncodeDate(2025, 9, 4);
+  demande.GenreTraiterPar = TypeDemandeurDemandeReservation::ddrUtilisateur;
+  demande.TraiteePar = r.Copie;
+  demande.NumeroCours = PremierNumero(*b.XiCours());
+  demande.CommentaireDemandeur = "Vidéoprojecteur";
+  demande.TransfererPar = r.Copie;
+  const uint32_t numeroDemande = b.XiDemandeReservation()->Creer(demande);
+  TypeDemandeReservationHistoriqueCours historique{0, numeroDemande, 4, PremierNumero(*b.XiTypologieCours()), r.Matiere, 7};
+  const uint32_t numeroHistorique = b.XiDemandeReservationHistoriqueCours()->Creer(historique);
+  TypeRelationDemandeReservationDestinataire copie{0, numeroDemande, {TypeGenreAdministre::User, r.Copie}};
+  b.XiRelationDemandeReservationDestinataire()->Creer(copie);
+  TypeRelationDemandeReservationDestinataire groupe{
+      0, numeroDemande, {TypeGenreAdministre::Grp, PremierNumero(*b.XiCopieGroupeUtilisateur())}};
+  b.XiRelationDemandeReservationDestinataire()->Creer(groupe);
+  TypeRelationDemandeReservationSalleInitiale salle{0, numeroDemande, r.Salle, TypeEtatRessourceDemande::erd_Affectes};
+  b.XiRelationDemandeReservationSalleInitiale()->Creer(salle);
+  if (r.SousFamille != 0) {
+    TypeRelationDemandeReservationSousFamille sousFamille{0, numeroDemande, r.SousFamille};
+    b.XiRelationDemandeReservationSousFamille()->Creer(sousFamille);
+  }
+  if (const uint32_t relation = PremierNumero(*b.XiRelationCours())) {
+    TypeRelationDemandeReservationRelationCours cours{0, numeroDemande, relation};
+    b.XiRelationDemandeReservationRelationCours()->Creer(cours);
+  }
+  TypeRelationDemandeReservationHistoriqueCoursRessource ressource{0, numeroHistorique, r.Salle, {}};
+  ressource.DomaineRessource.AjouterIntervalle(1, 4);
+  b.XiRelationDemandeReservationHistoriqueCoursRessource()->Creer(ressource);
+}
+
 // One or more articles in every table with a descriptor, on the references.
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
@@ -1074,6 +1182,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   b.ModalitesAdmission->Creer(admission);
   RemplirTablesPanneaux(b, r);
   RemplirTablesEleves(b, r);
+  RemplirTablesStagesDemandes(b, r);
 }
 
 // A table's section as the base file holds it.
