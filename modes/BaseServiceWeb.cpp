@@ -74,6 +74,8 @@
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceDevoir.h"
 #include "services/ServiceGenreNotation.h"
+#include "services/ServiceEntreprise.h"
+#include "services/ServiceEtablissement.h"
 #include "services/ServiceGroupe.h"
 #include "services/ServiceMaquettes.h"
 #include "services/ServiceMatiere.h"
@@ -100,6 +102,7 @@
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceSite.h"
+#include "services/ServiceStage.h"
 #include "services/ServiceStatutProfesseur.h"
 #include "services/ServiceTD.h"
 #include "services/ServiceServiceNotation.h"
@@ -332,6 +335,22 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceDemandeReservation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDemandeReservation>(l, n, r); }},
       {"TServiceDevoir", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDevoir>(l, n, r); }},
+      {"TServiceEntreprise",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceEntreprise>(l, n, r); }},
+      {"TServiceMaitreDeStage",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMaitreDeStage>(l, n, r); }},
+      {"TServiceStage",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceStage>(l, n, r); }},
+      {"TServiceDocumentDeStage",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDocumentDeStage>(l, n, r); }},
+      {"TServiceActiviteEntreprise",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceActiviteEntreprise>(l, n, r); }},
+      {"TServiceFonctionDansEntreprise",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceFonctionDansEntreprise>(l, n, r); }},
+      {"TServiceEtablissement",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceEtablissement>(l, n, r); }},
+      {"TServiceGenreEtablissement",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceGenreEtablissement>(l, n, r); }},
       {"TServiceFamille", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceFamille>(l, n, r); }},
       {"TServiceFichierParametreUtilisateur",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceFichierParametreUtilisateur>(l, n, r); }},

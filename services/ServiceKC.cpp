@@ -6,7 +6,13 @@
 #include "core/xi/TablesUtilisateurs.h"
 #include "model/Administres.h"
 #include "model/AutorisationsProfesseurs.h"
+#include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
+#include "model/GenreIndividu.h"
+#include "model/MessagesEnvoyes.h"
+#include "model/services/Messagerie_idl.h"
+#include "netbase/NetXi.h"
+#include "netbase/SerialisateursArticles.h"
 
 namespace kc {
 
@@ -71,6 +77,23 @@ void JournaliserResultatOperationCours(TBaseXi* base, const std::string& texte, 
                                        uint32_t numeroCours) {
   if (TJournalisationOperationCours* journal = GetJournalisationOperationCours(base))
     journal->JournaliserResultat(texte, genre, numeroCours);
+}
+
+void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const char* operation, const char* parametre,
+                             TXiClientServeur_* table) {
+  Intf<IPersistanceXi> persistance;
+  table->GetPersistance(persistance);
+  if (dynamic_cast<TNetXi*>(persistance.get())) DefinirSerialisateurArticle(info, operation, parametre, table);
+}
+
+void LibererMessagesEnvoyes(TBaseXiKC* racine, TypeGenreIndividu I, uint32_t numero) {
+  TXiLettreEnvoyee* lettres = racine->XiLettreEnvoyee();
+  if (!lettres->GetLettresDuDestinataire(numero, I).empty() || !lettres->GetLettresDeLaCible(numero, I).empty())
+    ServiceDeBaseRequis<IServiceLettreEnvoyee>(racine, "IServiceLettreEnvoyee")
+        ->GererSuppressionCibleOuDestinataire(I, numero);
+  TXiSMSEnvoye* sms = racine->XiSMSEnvoye();
+  if (!sms->GetSMSDuDestinataire(numero, I).empty() || !sms->GetSMSDeLaCible(numero, I).empty())
+    ServiceDeBaseRequis<IServiceSMSEnvoye>(racine, "IServiceSMSEnvoye")->GererSuppressionCibleOuDestinataire(I, numero);
 }
 
 }  // namespace kc

@@ -25,6 +25,7 @@ namespace kc {
 class TBaseXiKC;
 class TNetBase;
 enum class TypeGenreAdministre : uint8_t;
+enum class TypeGenreIndividu : uint8_t;
 
 // A new result of class R, for an operation that answers a refusal
 // without raising it.
@@ -84,6 +85,19 @@ template <class E>
 const std::vector<TXiClientServeur_*>& TablesParGenre(const TBaseXi& base) {
   return TablesParGenre(base, InfoType<E>());
 }
+
+// Declares the record parameter `parametre` of `operation` as a whole
+// article of `table` when the table has a network table: a data model
+// without network base (nothing calls it from another process), or a table
+// that has no network descriptor yet, has none.
+void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const char* operation, const char* parametre,
+                             TXiClientServeur_* table);
+
+// The sent letters and SMS that name the individual of kind `genre` as
+// target or recipient are released through their services
+// (IServiceLettreEnvoyee, IServiceSMSEnvoye), each called only when one
+// names him.
+void LibererMessagesEnvoyes(TBaseXiKC* racine, TypeGenreIndividu genre, uint32_t numero);
 
 class TServiceKC : public TServiceBaseTransactionnel {
  public:

@@ -138,16 +138,7 @@ void TServicePersonnel::Supprimer(uint32_t ANumeroPersonnel) {
         ServiceDeBaseRequis<IServicePersonnel>(b, "IServicePersonnel")->EnleverLesSallesAssociees(ANumeroPersonnel, salles);
     }
     // The sent letters and SMS that name him, through their services.
-    const auto I = TypeGenreIndividu::GI_Personnel;
-    TXiLettreEnvoyee* lettres = b->XiLettreEnvoyee();
-    if (!lettres->GetLettresDuDestinataire(ANumeroPersonnel, I).empty() ||
-        !lettres->GetLettresDeLaCible(ANumeroPersonnel, I).empty())
-      ServiceDeBaseRequis<IServiceLettreEnvoyee>(b, "IServiceLettreEnvoyee")
-          ->GererSuppressionCibleOuDestinataire(I, ANumeroPersonnel);
-    TXiSMSEnvoye* sms = b->XiSMSEnvoye();
-    if (!sms->GetSMSDuDestinataire(ANumeroPersonnel, I).empty() || !sms->GetSMSDeLaCible(ANumeroPersonnel, I).empty())
-      ServiceDeBaseRequis<IServiceSMSEnvoye>(b, "IServiceSMSEnvoye")
-          ->GererSuppressionCibleOuDestinataire(I, ANumeroPersonnel);
+    LibererMessagesEnvoyes(b, TypeGenreIndividu::GI_Personnel, ANumeroPersonnel);
     if (appariteur) {
       const std::vector<uint32_t> identites =
           b->XiAuthentifiant()->GetAuthentifiantsIndividu(ANumeroPersonnel, TypeGenreConnexion::GConnex_Personnel);

@@ -26,16 +26,6 @@ TypeLoginChiffre LoginVide() {
   return vide;
 }
 
-// A whole record travels through the table's network table: a data model
-// without network base (nothing calls it from another process), or a table
-// that has no network descriptor yet, has none.
-void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const char* operation, const char* parametre,
-                             TXiClientServeur_* table) {
-  Intf<IPersistanceXi> persistance;
-  table->GetPersistance(persistance);
-  if (dynamic_cast<TNetXi*>(persistance.get())) DefinirSerialisateurArticle(info, operation, parametre, table);
-}
-
 // The references a guardian's record names that the service checks.
 void VerifierReferencesResponsable(TBaseXiKC* b, const TypeResponsable& r) {
   b->XiSituation()->VerifierArticleExiste(r.NumeroSituation, true);

@@ -39,16 +39,6 @@ void DeclarerNumerosListe(IInfoServiceInvocable& info, TXiClientServeur_* table,
     DefinirSerialisateurNumeroArticle(info, operation, std::string(tableau) + ".Elements", table);
 }
 
-// A whole record travels through the table's network table: a data model
-// without network base (nothing calls it from another process), or a table
-// that has no network descriptor yet, has none.
-void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const char* operation, const char* parametre,
-                             TXiClientServeur_* table) {
-  Intf<IPersistanceXi> persistance;
-  table->GetPersistance(persistance);
-  if (dynamic_cast<TNetXi*>(persistance.get())) DefinirSerialisateurArticle(info, operation, parametre, table);
-}
-
 // The deletion of an entry that students may name: in one transaction,
 // each of them detached through the student service, then the entry.
 template <class X>

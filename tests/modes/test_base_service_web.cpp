@@ -47,6 +47,9 @@
 #include "services/ServicePersonnel.h"
 #include "services/ServicesCopiesUtilisateurs.h"
 #include "services/ServiceResponsable.h"
+#include "services/ServiceEntreprise.h"
+#include "services/ServiceEtablissement.h"
+#include "services/ServiceStage.h"
 #include "model/services/Eleve_idl.h"
 #include "model/services/ListesReference_idl.h"
 #include "model/services/Responsable_idl.h"
@@ -213,6 +216,24 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceProgrammeContenu::IID,
        [](IInterface* s) { return dynamic_cast<TServiceProgrammeContenu*>(s) != nullptr; }},
       {IServicePhoto::IID, [](IInterface* s) { return dynamic_cast<TServicePhoto*>(s) != nullptr; }},
+      {IServiceEntreprise::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceEntreprise*>(s) != nullptr; }},
+      {IServiceMaitreDeStage::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceMaitreDeStage*>(s) != nullptr; }},
+      {IServiceStage::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceStage*>(s) != nullptr; }},
+      {IServiceDocumentDeStage::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceDocumentDeStage*>(s) != nullptr; }},
+      {IServiceDocumentDeStageServeur::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceDocumentDeStage*>(s) != nullptr; }},
+      {IServiceActiviteEntreprise::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceActiviteEntreprise*>(s) != nullptr; }},
+      {IServiceFonctionDansEntreprise::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceFonctionDansEntreprise*>(s) != nullptr; }},
+      {IServiceEtablissement::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceEtablissement*>(s) != nullptr; }},
+      {IServiceGenreEtablissement::IID,
+       [](IInterface* s) { return dynamic_cast<TServiceGenreEtablissement*>(s) != nullptr; }},
       {IServiceAdministreUtilisateur::IID,
        [](IInterface* s) { return dynamic_cast<TServiceAdministreUtilisateur*>(s) != nullptr; }},
       {IServiceCopieGroupeUtilisateur::IID,
@@ -221,9 +242,9 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
        [](IInterface* s) { return dynamic_cast<TServiceCopieUtilisateur*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
-  // The document service also serves the fetching of a document, and the
+  // The document services also serve the fetching of a document, and the
   // photo service registers its reading interface.
-  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre() + 2);
+  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre() + 3);
   ASSERT_TRUE(liste.GetProxy(IServicePhotoServeur::IID));
   EXPECT_EQ(dynamic_cast<TServicePhoto*>(liste.GetProxy(IServicePhotoServeur::IID)->GetService().get()),
             dynamic_cast<TServicePhoto*>(liste.GetProxy(IServicePhoto::IID)->GetService().get()));
@@ -238,7 +259,7 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
     EXPECT_EQ(surLaRacine->BaseXiKC(), racine.get());
     // The fetching of a document has no stand-in: only the built service
     // serves it.
-    if (c.Interface == IServiceDocumentJointServeur::IID) {
+    if (c.Interface == IServiceDocumentJointServeur::IID || c.Interface == IServiceDocumentDeStageServeur::IID) {
       EXPECT_FALSE(sansRacine.ProxyRecense(c.Interface));
       continue;
     }
