@@ -105,6 +105,7 @@
 #include "services/ServiceStage.h"
 #include "services/ServiceStatutProfesseur.h"
 #include "services/ServiceTD.h"
+#include "services/ServicesVieScolaire.h"
 #include "services/ServiceServiceNotation.h"
 #include "services/ServicesCoutsRegroupements.h"
 #include "services/ServicesCommuns.h"
@@ -295,6 +296,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAnnulationCours>(l, n, r); }},
       {"TServiceAbsenceEleve",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAbsenceEleve>(l, n, r); }},
+      {"TServiceAppel",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAppel>(l, n, r); }},
       {"TServiceAppreciation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceAppreciation>(l, n, r); }},
       {"TServiceArchivage",
@@ -305,6 +308,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) {
          Nouveau<TServiceAutorisationProfesseur>(l, n, r);
        }},
+      {"TServiceDemiPension",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDemiPension>(l, n, r); }},
       {"TServiceDocumentJoint",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDocumentJoint>(l, n, r); }},
       {"TServiceProgramme",
@@ -443,6 +448,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceModule", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModule>(l, n, r); }},
       {"TServiceModuleNotation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModuleNotation>(l, n, r); }},
+      {"TServiceMotifAbsence",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMotifAbsence>(l, n, r); }},
       {"TServiceMotifAnnulation",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMotifAnnulation>(l, n, r); }},
       {"TServiceNoteDEleve",
@@ -478,6 +485,8 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
       {"TServiceStatutProfesseur",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceStatutProfesseur>(l, n, r); }},
       {"TServiceTD", [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTD>(l, n, r); }},
+      {"TServiceEleveHistorique",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceEleveHistorique>(l, n, r); }},
       {"TServiceEleve",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceEleve>(l, n, r); }},
       {"TServiceResponsable",

@@ -4,13 +4,33 @@
 #include <map>
 #include <string>
 
+#include "model/Absences.h"
+#include "model/AccesseursServices.h"
+#include "model/Authentifiants.h"
 #include "model/BaseXiKC.h"
+#include "model/Devoirs.h"
+#include "model/GenreFamilles.h"
+#include "model/HistoriqueNotes.h"
+#include "model/LiensNotation.h"
+#include "model/MessagesEnvoyes.h"
+#include "model/Oraux.h"
+#include "model/Personnels.h"
+#include "model/Responsables.h"
+#include "model/services/AbsenceEleve_idl.h"
+#include "model/services/Devoirs_idl.h"
+#include "model/services/Famille_idl.h"
+#include "model/services/Messagerie_idl.h"
+#include "model/services/Oral_idl.h"
+#include "model/services/Photo_idl.h"
+#include "model/services/Responsable_idl.h"
+#include "model/services/Utilisateurs_idl.h"
 #include "model/Eleves.h"
 #include "model/FichiersExternes.h"
 #include "model/RelationsCours.h"
 #include "model/RequetesEleves.h"
 #include "netbase/SerialisateursArticles.h"
 #include "placement/ResultatsBase.h"
+#include "clientserver/orders/AppelExterieur.h"
 #include "services/OperationTableau.h"
 
 namespace kc {
@@ -22,11 +42,6 @@ TypeLoginChiffre LoginVide() {
   TypeLoginChiffre vide;
   vide.SetValeurEnClair("");
   return vide;
-}
-
-// The operations not built yet.
-[[noreturn]] void NonDisponible(const char* AOperation) {
-  throw Exception(std::string("Opération non disponible : ") + AOperation);
 }
 
 }  // namespace
@@ -455,12 +470,122 @@ Intf<IResultat> TServiceEleve::EffacerIdentifiantCASTableau(std::span<const uint
                          [&](uint32_t n) { ModifierIdentifiantCAS(n, LoginVide()); });
 }
 
-// --- deletion: not available yet
+// --- deletion
 
-void TServiceEleve::Supprimer(uint32_t) { NonDisponible("Supprimer"); }
-Intf<IResultat> TServiceEleve::SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) {
-  NonDisponible("SupprimerTableau");
+void TServiceEleve::Supprimer(uint32_t ANumeroEleve) {
+  TBaseXiKC* b = BaseXiKC();
+  ExecuterEnTransaction([&] {
+    ExigerDroit(TypeDroitPersonne::SupprimerEleve);
+    b->XiEleve()->VerifierArticleExiste(ANumeroEleve);
+    for (uint32_t r : b->XiRelationRessourceEleve()->GetToutesRessourcesDeEleve(ANumeroEleve))
+      RetirerEleveDeRessource(ANumeroEleve, r, OOT_AnnulerSiErreur, false, true);
+    ServiceDeBaseRequis<IServiceFamille>(b, "IServiceFamille")
+        ->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Eleves, ANumeroEleve, OOT_AnnulerSiErreur);
+    const std::vector<uint32_t> identites =
+        b->XiAuthentifiant()->GetAuthentifiantsIndividu(ANumeroEleve, TypeGenreConnexion::GConnex_Eleve);
+    if (!identites.empty()) {
+      Intf<IServiceAuthentifiant> s = ServiceDeBaseRequis<IServiceAuthentifiant>(b, "IServiceAuthentifiant");
+      for (uint32_t a : identites) s->Supprimer(a);
+    }
+    // The letter and SMS services are called only when something names the
+    // student.
+    constexpr TypeGenreIndividu etudiant = TypeGenreIndividu::GI_Etudiant;
+    TXiLettreEnvoyee* lettres = b->XiLettreEnvoyee();
+    if (!lettres->GetLettresDeLaCible(ANumeroEleve, etudiant).empty() ||
+        !lettres->GetLettresDuDestinataire(ANumeroEleve, etudiant).empty())
+      ServiceDeBaseRequis<IServiceLettreEnvoyee>(b, "IServiceLettreEnvoyee")
+          ->GererSuppressionCibleOuDestinataire(etudiant, ANumeroEleve);
+    TXiSMSEnvoye* sms = b->XiSMSEnvoye();
+    if (!sms->GetSMSDeLaCible(ANumeroEleve, etudiant).empty() ||
+        !sms->GetSMSDuDestinataire(ANumeroEleve, etudiant).empty())
+      ServiceDeBaseRequis<IServiceSMSEnvoye>(b, "IServiceSMSEnvoye")
+          ->GererSuppressionCibleOuDestinataire(etudiant, ANumeroEleve);
+    const std::vector<uint32_t> absences = b->XiAbsenceEleve()->GetAbsencesEleve(ANumeroEleve);
+    if (!absences.empty())
+      ServiceDeBaseRequis<IServiceAbsenceEleve>(b, "IServiceAbsenceEleve")->SupprimerTableau(absences, OOT_AnnulerSiErreur);
+    const std::vector<uint32_t> responsables = b->XiRelationEleveResponsable()->GetRelationsDeEleve(ANumeroEleve);
+    if (!responsables.empty())
+      ServiceDeBaseRequis<IServiceRelationEleveResponsable>(b, "IServiceRelationEleveResponsable")
+          ->SupprimerTableau(responsables, OOT_AnnulerSiErreur);
+    if (b->RequetesPhoto()->AUnePhoto(ANumeroEleve, TRequetesPhoto::kGenreEtudiant))
+      ServiceDeBaseRequis<IServicePhoto>(b, "IServicePhoto")->SupprimerPhotoIndividu(ANumeroEleve, etudiant);
+    const std::vector<uint32_t> notes = b->XiNoteDEleve()->GetNotesDeLEleve(ANumeroEleve);
+    if (!notes.empty()) {
+      Intf<IServiceNoteDEleve> s = ServiceDeBaseRequis<IServiceNoteDEleve>(b, "IServiceNoteDEleve");
+      for (uint32_t n : notes) s->Supprimer(n);
+    }
+    const std::vector<uint32_t> appreciations = b->XiAppreciation()->GetAppreciationsDeEleve(ANumeroEleve);
+    if (!appreciations.empty())
+      ServiceDeBaseRequis<IServiceAppreciation>(b, "IServiceAppreciation")
+          ->SupprimerTableau(appreciations, OOT_AnnulerSiErreur);
+    for (uint32_t n : b->XiRelationEleveServiceNotation()->GetRelationsDeEleve(ANumeroEleve))
+      b->XiRelationEleveServiceNotation()->SupprimerArticle(n);
+    for (uint32_t n : b->XiRelationEleveRessourcePeriodeNotation()->GetRelationsDeEleve(ANumeroEleve))
+      b->XiRelationEleveRessourcePeriodeNotation()->SupprimerArticle(n);
+    if (!b->XiRelationOralEleve()->GetRelationsDeEleve(ANumeroEleve).empty())
+      ServiceDeBaseRequis<IServiceOral>(b, "IServiceOral")->SupprimerRelationOralEleve(ANumeroEleve);
+    TXiRelationHistoriqueRessourceEleve* historiques = b->XiRelationHistoriqueRessourceEleve();
+    for (uint32_t h : historiques->GetRelationsDeEleve(ANumeroEleve, TypeGenreTableHistorique::TH_Eleve)) {
+      const std::vector<uint32_t> moyennes = b->XiMoyenneHistorique()->GetMoyennesDeRelation(h);
+      if (!moyennes.empty())
+        ServiceDeBaseRequis<IServiceMoyenneHistorique>(b, "IServiceMoyenneHistorique")
+            ->Supprimer(moyennes, OOT_AnnulerSiErreur);
+      historiques->SupprimerArticle(h);
+    }
+    b->XiEleve()->SupprimerArticle(ANumeroEleve);
+  });
 }
-Intf<IResultat> TServiceEleve::SupprimerTous(TypeOptionOperationTableau) { NonDisponible("SupprimerTous"); }
+
+Intf<IResultat> TServiceEleve::SupprimerTableau(std::span<const uint32_t> ATableauEleves,
+                                                TypeOptionOperationTableau AOption) {
+  return ExecuterOperationTableau(TypeGenreOperationTableau::Suppression, BaseXiKC()->XiEleve(), ATableauEleves,
+                                  AOption, [&](uint32_t n) { Supprimer(n); });
+}
+
+Intf<IResultat> TServiceEleve::SupprimerTous(TypeOptionOperationTableau AOption) {
+  const std::vector<uint32_t> eleves = BaseXiKC()->XiEleve()->GetNumerosArticles();
+  return SupprimerTableau(eleves, AOption);
+}
+
+// --- history students
+
+void TServiceEleveHistorique::DeclarerService() {
+  DeclarerServiceMetier<IServiceEleveHistorique>([this](IInfoServiceInvocable& info) {
+    TXiEleveHistorique* eleves = BaseXiKC()->XiEleveHistorique();
+    DefinirSerialisateurNumeroArticle(info, "Creer", "ANumeroCree", eleves);
+    DefinirSerialisateurNumeroArticle(info, "Supprimer", "ANumerosElevesHistoriques.Elements", eleves);
+  });
+}
+
+void TServiceEleveHistorique::Creer(const std::string& ANom, const std::string& APrenom, TDateTime ADate,
+                                    uint32_t& ANumeroCree) {
+  if (AppelExterieur("Creer") && !PossedeDroit(TypeDroitPersonne::CreerEleve))
+    LeverResultat<TResultatBaseDroitsInsuffisants>();
+  TXiEleveHistorique* eleves = BaseXiKC()->XiEleveHistorique();
+  TypeEleveHistorique e;
+  eleves->InitialiserArticle(e);
+  e.Nom = ANom;
+  e.Prenom = APrenom;
+  e.DateNaissance = ADate;
+  ANumeroCree = eleves->Creer(e);
+}
+
+Intf<IResultat> TServiceEleveHistorique::Supprimer(std::span<const uint32_t> ANumerosElevesHistoriques,
+                                                   TypeOptionOperationTableau AOption) {
+  if (AppelExterieur("Supprimer") && !PossedeDroit(TypeDroitPersonne::SupprimerEleve))
+    LeverResultat<TResultatBaseDroitsInsuffisants>();
+  TXiEleveHistorique* eleves = BaseXiKC()->XiEleveHistorique();
+  const auto supprimer = [&] {
+    return ExecuterOperationTableau(TypeGenreOperationTableau::Suppression, eleves, ANumerosElevesHistoriques, AOption,
+                                    [&](uint32_t n) {
+                                      eleves->VerifierArticleExiste(n);
+                                      eleves->SupprimerArticle(n);
+                                    });
+  };
+  if (AOption != OOT_AnnulerSiErreur) return supprimer();
+  Intf<IResultat> r;
+  ExecuterEnTransaction([&] { r = supprimer(); });
+  return r;
+}
 
 }  // namespace kc

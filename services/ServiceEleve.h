@@ -28,8 +28,14 @@
 //   process, SupprimerToutesLesNotesInutilesDesEtudiantsTableau also asks
 //   the right to modify students, and a transfer the enrolment rights of
 //   origin and destination.
-// - The deletion operations are not available yet: they raise
-//   "Opération non disponible : " and their name.
+// - Supprimer asks PeutSupprimerEleve and removes, in one transaction, the
+//   student's enrolments (with their marks), sub-family memberships,
+//   identities, sent letters and SMS, absences, guardian relations (the
+//   guardians stay), photo, marks, appreciations, marking relations, orals
+//   and history relations with their averages, then the record; the other
+//   services are called through the base's list, only when they have
+//   something of the student's. SupprimerTous runs over every student in
+//   ascending order.
 
 #include <cstdint>
 #include <span>
@@ -231,6 +237,26 @@ class TServiceEleve : public TImplemente<TServiceKC, IServiceEleve> {
   template <class F>
   Intf<IResultat> PourChaqueEleve(std::span<const uint32_t> ATableauEleves, TypeOptionOperationTableau AOption,
                                   F&& operation);
+};
+
+// Students of earlier years, kept for their history: creation and deletion
+// only, through the table (no cascade). Called from outside, Creer asks
+// PeutCreerEleve and Supprimer PeutSupprimerEleve ("Droits insuffisants").
+// Supprimer under OOT_AnnulerSiErreur runs in one transaction (a failing
+// element undoes the ones before it); under the other options each deletion
+// stands alone.
+class TServiceEleveHistorique : public TImplemente<TServiceKC, IServiceEleveHistorique> {
+ public:
+  using TImplemente::TImplemente;
+
+  void Creer(const std::string& ANom, const std::string& APrenom, TDateTime ADate, uint32_t& ANumeroCree) override;
+  Intf<IResultat> Supprimer(std::span<const uint32_t> ANumerosElevesHistoriques,
+                            TypeOptionOperationTableau AOption) override;
+
+ protected:
+  void DeclarerService() override;
+  // The current user holds the right (tests override it).
+  virtual bool PossedeDroit(TypeDroitPersonne ADroit) { return DroitPersonneCourant(ADroit); }
 };
 
 }  // namespace kc

@@ -104,6 +104,11 @@ bool TServiceRessourceDe<I>::PossedeDroit(TypeDroitRessource ADroit) {
     case TypeDroitRessource::CreerSalle: return PeutCreerSalle();
     case TypeDroitRessource::ModifierSalle: return PeutModifierSalle();
     case TypeDroitRessource::ModifierCoutHoraireSalles: return PeutModifierCoutHoraireSalles();
+    case TypeDroitRessource::SupprimerProf: return PeutSupprimerProf();
+    case TypeDroitRessource::SupprimerDiplome: return PeutSupprimerDiplome();
+    case TypeDroitRessource::SupprimerTD: return PeutSupprimerTD();
+    case TypeDroitRessource::SupprimerSalle: return PeutSupprimerSalle();
+    case TypeDroitRessource::ModifierEleve: return PeutModifierEleve();
   }
   return false;
 }
@@ -1384,17 +1389,6 @@ void TServiceRessourceDe<I>::RepartirTDDePartitionDansRegroupement(std::span<con
     throw;
   }
   rendre();
-}
-
-// --- deletion (refused)
-
-template <class I>
-void TServiceRessourceDe<I>::Supprimer(uint32_t) {
-  LeverResultat<TResultatBaseSuppressionImpossible>();
-}
-template <class I>
-Intf<IResultat> TServiceRessourceDe<I>::SupprimerTableau(std::span<const uint32_t>, TypeOptionOperationTableau) {
-  LeverResultat<TResultatBaseSuppressionImpossible>();
 }
 
 template <class I>

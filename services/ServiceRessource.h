@@ -15,8 +15,13 @@
 // PeutCreerProf / PeutModifierProf for teachers, ...Diplome for classes,
 // ...TD for TD and options, ...Salle for rooms, none for groups.
 //
-// Deletion of resources is not built: Supprimer and SupprimerTableau refuse
-// every call with TResultatBaseSuppressionImpossible and change nothing.
+// Deletion (services/ServiceRessourceSuppression.cpp) removes the resource
+// with everything that refers to it, in one transaction: a resource still in
+// a course, or the initial room of a booking request, is refused with
+// "Suppression impossible", which also becomes the parent result of any
+// refusal met on the way. The other services are called through the base's
+// list; those that have nothing to hand over (no programme, document, letter,
+// SMS or panel naming the resource) are not called at all.
 //
 // The array operations of links, subjects and partitions report with the
 // modification kind, on the table of the numbers they count (the resources,
@@ -37,7 +42,7 @@ namespace kc {
 // The rights the resource operations ask of the current user.
 enum class TypeDroitRessource : uint8_t {
   CreerProf, ModifierProf, CreerDiplome, ModifierDiplome, CreerTD, ModifierTD, CreerSalle, ModifierSalle,
-  ModifierCoutHoraireSalles
+  ModifierCoutHoraireSalles, SupprimerProf, SupprimerDiplome, SupprimerTD, SupprimerSalle, ModifierEleve
 };
 
 template <class I>
@@ -306,6 +311,17 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
   // Deletes every relation the resource is a side of, one by one, under
   // OOT_AnnulerSiErreur; the deletion array result.
   void SupprimerRelationsRessource(uint32_t ANumeroRessource, Intf<IResultat>& AResultat);
+  // The teacher-diploma relations of a teacher (with each diploma) or of a
+  // class, TD or option (with each teacher), through the teacher service's
+  // SupprimerDiplomePreferentielTableau (PeutModifierProf); another kind is
+  // refused (TResultatBaseContexteIncorrect).
+  void SupprimerRelationsProfesseurDiplome(uint32_t ANumeroRessource);
+  // A TD or option loses its partition attachment (another kind:
+  // TResultatBaseContexteIncorrect).
+  void RetirerDePartition(uint32_t ANumeroRessource);
+  // The programmes whose associated service is the resource, ascending; none
+  // unless AProfesseur says whether the resource is a teacher.
+  std::vector<uint32_t> GetProgrammesAssociesRessource(uint32_t ANumeroRessource, bool AProfesseur);
 
  protected:
   void DeclarerService() override;
@@ -314,6 +330,9 @@ class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
   virtual bool PossedeDroit(TypeDroitRessource ADroit);
   // The article-number parameters of the shared operations.
   void DecrireOperationsRessource(IInfoServiceInvocable& AInfo);
+  // The records that refer to the resource, then the resource, in the
+  // deletion's transaction.
+  void SupprimerEnCascade(uint32_t ANumeroRessource, const TypeRessource& ARessource);
 
   // Raises TResultatBaseDroitsInsuffisants without the right.
   void ExigerDroit(TypeDroitRessource ADroit);

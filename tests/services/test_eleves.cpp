@@ -274,16 +274,4 @@ TEST_F(ServiceEleve, ArrayTwinsAndPhoto) {
   EXPECT_EQ(E(a).NumeroPhoto, 0u);
 }
 
-TEST_F(ServiceEleve, DeletionIsNotAvailableYet) {
-  const uint32_t a = Eleve("A");
-  const uint32_t un[] = {a};
-  const std::pair<const char*, std::function<void()>> cas[] = {
-      {"Supprimer", [&] { Eleves->Supprimer(a); }},
-      {"SupprimerTableau", [&] { Eleves->SupprimerTableau(un, OOT_AnnulerSiErreur); }},
-      {"SupprimerTous", [&] { Eleves->SupprimerTous(OOT_AnnulerSiErreur); }},
-  };
-  for (const auto& [nom, appel] : cas) EXPECT_EQ(Refus(appel), std::string("Opération non disponible : ") + nom);
-  EXPECT_TRUE(Racine->XiEleve()->ArticleExiste(a));
-}
-
 }  // namespace essai_eleves

@@ -450,15 +450,6 @@ TEST_F(Champs, MotsDePasseGeneres) {
 
 // --- registration and refused deletion
 
-TEST_F(Champs, SuppressionRefusee) {
-  const auto avant = Empreinte();
-  EXPECT_EQ(Refus([&] { S->Supprimer(Td); }), "Suppression impossible");
-  const uint32_t deux[2] = {Td, Salle};
-  EXPECT_EQ(Refus([&] { S->SupprimerTableau(deux, OOT_ContinuerSiErreur); }), "Suppression impossible");
-  EXPECT_EQ(Refus([&] { Salles->Supprimer(Salle); }), "Suppression impossible");
-  EXPECT_EQ(Empreinte(), avant);
-}
-
 TEST_F(Champs, NumerosDeclaresALEnregistrement) {
   essai_services::VerifierNumerosDeclares<IServiceRessource>(
       Liste, {{"ModifierNom", "ANumeroRessource", true},
