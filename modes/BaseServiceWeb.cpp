@@ -62,6 +62,10 @@
 #include "services/ServiceAuthentifiant.h"
 #include "services/ServiceAutorisationProfesseur.h"
 #include "services/ServiceDocumentJoint.h"
+#include "services/ServiceSMSEnvoye.h"
+#include "services/ServicesEntetes.h"
+#include "services/ServicesLettres.h"
+#include "services/ServicesModelesMessages.h"
 #include "services/ServiceCalendrier.h"
 #include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
@@ -517,6 +521,20 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePays>(l, n, r); }},
       {"TServiceLieu",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceLieu>(l, n, r); }},
+      {"TServiceEntete",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceEntete>(l, n, r); }},
+      {"TServiceSignature",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSignature>(l, n, r); }},
+      {"TServiceLettreEnvoyee",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceLettreEnvoyee>(l, n, r); }},
+      {"TServiceLettreType",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceLettreType>(l, n, r); }},
+      {"TServiceMailType",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceMailType>(l, n, r); }},
+      {"TServiceSMSType",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSMSType>(l, n, r); }},
+      {"TServiceSMSEnvoye",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceSMSEnvoye>(l, n, r); }},
       {"TServiceTypologieCours",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceTypologieCours>(l, n, r); }},
   };
