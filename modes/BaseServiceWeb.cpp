@@ -66,6 +66,10 @@
 #include "services/ServicesEntetes.h"
 #include "services/ServicesLettres.h"
 #include "services/ServicesModelesMessages.h"
+#include "services/ServiceFormatImpression.h"
+#include "services/ServicePanneauLumineux.h"
+#include "services/ServicesImportExport.h"
+#include "services/ServicesPublication.h"
 #include "services/ServiceCalendrier.h"
 #include "services/ServiceCalendrierNotation.h"
 #include "services/ServiceClasse.h"
@@ -316,6 +320,28 @@ const std::map<std::string, TCreationServiceKC>& ServicesConstruitsKC() {
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDemiPension>(l, n, r); }},
       {"TServiceDocumentJoint",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceDocumentJoint>(l, n, r); }},
+      {"TServiceExportICAL",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceExportICAL>(l, n, r); }},
+      {"TServiceExportCarnelis",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceExportCarnelis>(l, n, r); }},
+      {"TServiceExportSQL",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceExportSQL>(l, n, r); }},
+      {"TServiceExportTexte",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceExportTexte>(l, n, r); }},
+      {"TServiceImportSQL",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceImportSQL>(l, n, r); }},
+      {"TServiceImportTexte",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceImportTexte>(l, n, r); }},
+      {"TServiceFormatImpression",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceFormatImpression>(l, n, r); }},
+      {"TServiceModificationTraduction",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceModificationTraduction>(l, n, r); }},
+      {"TServicePublicationSurInternet",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePublicationSurInternet>(l, n, r); }},
+      {"TServiceURL",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceURL>(l, n, r); }},
+      {"TServicePanneauLumineux",
+       [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServicePanneauLumineux>(l, n, r); }},
       {"TServiceProgramme",
        [](TListeProxiesServicesInvocables* l, TNetBase* n, TBaseXiKC* r) { Nouveau<TServiceProgramme>(l, n, r); }},
       {"TServiceProgrammeContenu",

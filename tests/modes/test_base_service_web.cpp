@@ -17,6 +17,10 @@
 #include "model/services/AnnulationCours_idl.h"
 #include "model/services/Ponderations_idl.h"
 #include "placement/InitialisationPlacement.h"
+#include "services/ServiceFormatImpression.h"
+#include "services/ServicePanneauLumineux.h"
+#include "services/ServicesImportExport.h"
+#include "services/ServicesPublication.h"
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAnnulationCours.h"
 #include "services/ServiceCalendrier.h"
@@ -212,6 +216,17 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
       {IServiceDocumentJoint::IID, [](IInterface* s) { return dynamic_cast<TServiceDocumentJoint*>(s) != nullptr; }},
       {IServiceDocumentJointServeur::IID,
        [](IInterface* s) { return dynamic_cast<TServiceDocumentJoint*>(s) != nullptr; }},
+      {IServiceExportICAL::IID, [](IInterface* s) { return dynamic_cast<TServiceExportICAL*>(s) != nullptr; }},
+      {IServiceExportCarnelis::IID, [](IInterface* s) { return dynamic_cast<TServiceExportCarnelis*>(s) != nullptr; }},
+      {IServiceExportSQL::IID, [](IInterface* s) { return dynamic_cast<TServiceExportSQL*>(s) != nullptr; }},
+      {IServiceExportTexte::IID, [](IInterface* s) { return dynamic_cast<TServiceExportTexte*>(s) != nullptr; }},
+      {IServiceImportSQL::IID, [](IInterface* s) { return dynamic_cast<TServiceImportSQL*>(s) != nullptr; }},
+      {IServiceImportTexte::IID, [](IInterface* s) { return dynamic_cast<TServiceImportTexte*>(s) != nullptr; }},
+      {IServiceFormatImpression::IID, [](IInterface* s) { return dynamic_cast<TServiceFormatImpression*>(s) != nullptr; }},
+      {IServiceModificationTraduction::IID, [](IInterface* s) { return dynamic_cast<TServiceModificationTraduction*>(s) != nullptr; }},
+      {IServicePublicationSurInternet::IID, [](IInterface* s) { return dynamic_cast<TServicePublicationSurInternet*>(s) != nullptr; }},
+      {IServiceURL::IID, [](IInterface* s) { return dynamic_cast<TServiceURL*>(s) != nullptr; }},
+      {IServicePanneauLumineux::IID, [](IInterface* s) { return dynamic_cast<TServicePanneauLumineux*>(s) != nullptr; }},
       {IServiceProgramme::IID, [](IInterface* s) { return dynamic_cast<TServiceProgramme*>(s) != nullptr; }},
       {IServiceProgrammeContenu::IID,
        [](IInterface* s) { return dynamic_cast<TServiceProgrammeContenu*>(s) != nullptr; }},
