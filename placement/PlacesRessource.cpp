@@ -1,5 +1,6 @@
 #include "placement/PlacesRessource.h"
 
+#include <algorithm>
 #include <array>
 
 #include "model/BaseXiKC.h"
@@ -25,13 +26,14 @@ class TFeriesDeGrille {
       : FFeries(base->XiJourFerie()),
         FJours(base->ParametresTemps()->GetJoursOuvres()),
         FPremiereDate(base->ParametresTemps()->GetPremiereDate()),
+        FNombreJours(std::min(FJours->Count(), kJoursGrille)),
         FAucun(base->XiJourFerie()->GetNbArticles() == 0) {
     FConnu.fill(0);
   }
   // The product day (1 to 7) of the rank.
   int JourKC(int rang) const { return FJours->IJourDansLaGrilleEnIJourKC(rang); }
   bool EstFerie(int rang, int semaine) {
-    if (FAucun || rang < 0 || rang >= kJoursGrille || semaine < 1 || semaine > kSemainesComptees) return false;
+    if (FAucun || rang < 0 || rang >= FNombreJours || semaine < 1 || semaine > kSemainesComptees) return false;
     uint8_t& v = FConnu[static_cast<size_t>(rang * kSemainesComptees + semaine - 1)];
     if (v == 0)
       v = FFeries->EstJourFerie(TJourKC::DateDuJourKCEtDeLaSemaineNumero(JourKC(rang), semaine, FPremiereDate)) ? 2
@@ -43,6 +45,7 @@ class TFeriesDeGrille {
   TXiJourFerie* FFeries;
   TJoursOuvres* FJours;
   TDateTime FPremiereDate;
+  int FNombreJours;  // a place beyond the working days lies on no day
   bool FAucun;
   std::array<uint8_t, kJoursGrille * kSemainesComptees> FConnu{};  // 0 unknown, 1 no, 2 holiday
 };
