@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "model/AnnulationsCours.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/ParametresTemps.h"
 #include "model/Partitions.h"
 #include "model/RelationsCours.h"
+#include "model/RequetesCours.h"
 #include "model/RequetesRessources.h"
 #include "model/Ressources.h"
 #include "placement/GardesCurseurs.h"
@@ -236,6 +238,92 @@ void IntervallesRessourcesAssociees(TBaseXiKC* ABaseXi, uint32_t ANumeroRessourc
       for (uint32_t s : SallesDeLaRessource(ABaseXi, ANumeroRessource, AOptions).Items()) ajouter(s);
       break;
   }
+}
+
+TypeEnsembleCardinal RessourcesAssocieesSurLAnnee(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource,
+                                                  TypeOptionsRessourcesAssociees AOptions) {
+  TypeListeCardinalArrayOfInterval liste;
+  IntervallesRessourcesAssociees(ABaseXi, ANumeroRessource, AOptions, ABaseXi->ParametresTemps()->GetIntervalleAnnee(),
+                                 liste);
+  TypeEnsembleCardinal r;
+  for (int32_t i = 0; i < liste.Count(); ++i) r.Add(liste[i].Numero);
+  return r;
+}
+
+namespace {
+
+// The room to room relations whose first resource is the room, by
+// increasing second resource.
+std::vector<uint32_t> RelationsSalleASalle(TBaseXiKC* base, uint32_t salle) {
+  TypeRelationRessources cle;
+  cle.GenreRessource1 = TypeGenreRessource::Salle;
+  cle.NumeroRessource1 = salle;
+  cle.GenreRessource2 = TypeGenreRessource::Salle;
+  return base->XiRelationRessources()->FIndexGenre1Numero1Genre2Numero2->ListeNumeros(cle, 3);
+}
+
+}  // namespace
+
+bool PourChaqueSalleDeRessource(TBaseXiKC* ABaseXi, const TypeRappelSalleDeRessource& ARappel) {
+  TXiRessource* ressources = ABaseXi->XiRessource();
+  TXiRelationRessources* relations = ABaseXi->XiRelationRessources();
+  const uint32_t ressource = ressources->Courant()->NumeroCourant();
+  if (ressource == 0) return false;
+  // Declared in this order, the guards put the resource back last.
+  TRetourSurArticle<TXiRessource> retourRessource(ressources, ressource);
+  TGardeCurseur<TXiRelationRessources> gardeRelations(relations);
+  bool reponse = false;
+  for (uint32_t numero : RelationsSalleASalle(ABaseXi, ressource)) {
+    if (!relations->Courant()->Acceder(numero)) continue;
+    const uint32_t salle = relations->Courant()->Fenetre().NumeroRessource2;
+    if (salle == ressource || !ressources->Courant()->Acceder(salle)) continue;
+    reponse = ARappel(ABaseXi);
+    if (reponse) break;
+  }
+  return reponse;
+}
+
+bool AjouterRessourceCourante(TBaseXiKC* ABaseXi, TypeEnsembleCardinal& AEnsemble) {
+  const uint32_t ressource = ABaseXi->XiRessource()->Courant()->NumeroCourant();
+  if (ressource != 0) AEnsemble.Add(ressource);
+  return false;
+}
+
+bool CoursAtteintRessource(TBaseXiKC* ABaseXi, int32_t AForme, uint32_t ANumeroRessource, uint32_t ANumeroCours,
+                           const TypeDomaine& ASemaines, std::span<const uint32_t> ARessources) {
+  TypeEnsembleCardinal passage;
+  passage.AddNotSorted(ARessources);
+  const TypeEnsembleGenresRessource genres = TousGenresRessource();
+  TypeEnsembleCardinal duCours;
+  if (AForme == FCA_Cours) {
+    if (ABaseXi->XiCours()->Donnees(ANumeroCours))
+      duCours.AddNotSorted(ABaseXi->RequetesCours()->GetRessourcesDuCours(ANumeroCours, ASemaines, genres, false));
+  } else if (AForme == FCA_CoursAnnule) {
+    if (ABaseXi->XiAnnulationCours()->Donnees(ANumeroCours))
+      duCours.AddNotSorted(ABaseXi->RequetesAnnulationCours()->GetRessourcesAnnulation(ANumeroCours, ASemaines, genres));
+  }
+  TXiRessource* ressources = ABaseXi->XiRessource();
+  auto estPartie = [&](uint32_t numero) {
+    const TypeRessource* r = ressources->Donnees(numero);
+    return r && (r->Genre == TypeGenreRessource::Classe || r->Genre == TypeGenreRessource::TD ||
+                 r->Genre == TypeGenreRessource::Option);
+  };
+  TCacheLiens* cache = GetCacheLiens(ABaseXi);
+  for (uint32_t y : duCours.Items()) {
+    if (!passage.Contains(y)) continue;
+    if (!estPartie(y) || !estPartie(ANumeroRessource) || !cache ||
+        !cache->LesRessourcesSuivantesSontLiees(y, ANumeroRessource))
+      return true;
+    const TIntervalDatetimeDynArray dates = IntersecterIntervalles(
+        cache->GetIntervallesPartiesLiees(y, ANumeroRessource),
+        TMethodesDomaineKC::DomaineEnIntervallesDeDates(ASemaines, ABaseXi->ParametresTemps()->GetPremiereDate()));
+    const bool seance =
+        AForme == FCA_Cours
+            ? ABaseXi->RequetesCours()->CoursRessourceDansIntervalles(ANumeroCours, y, dates)
+            : ABaseXi->RequetesAnnulationCours()->AnnulationRessourceDansIntervalles(ANumeroCours, y, dates);
+    if (seance) return true;
+  }
+  return false;
 }
 
 int32_t NombreSallesLieesRessourceCourante(TBaseXiKC* ABaseXi) {

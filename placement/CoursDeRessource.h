@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "core/xi/Listes.h"
@@ -80,6 +81,36 @@ void IntervallesRessourcesAssociees(TBaseXiKC* ABaseXi, uint32_t ANumeroRessourc
                                     TypeOptionsRessourcesAssociees AOptions,
                                     const TIntervalDatetimeDynArray& AIntervalles,
                                     TypeListeCardinalArrayOfInterval& AListe);
+
+// The numbers of the entries of IntervallesRessourcesAssociees over the
+// whole year, as a sorted set; empty for a number without resource.
+TypeEnsembleCardinal RessourcesAssocieesSurLAnnee(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource,
+                                                  TypeOptionsRessourcesAssociees AOptions);
+
+// Called with a room related to the current resource current; true stops
+// the walk.
+using TypeRappelSalleDeRessource = std::function<bool(TBaseXiKC* ABaseXi)>;
+// Over the rooms related to the current resource (room to room relations
+// whose first resource it is, by increasing second resource, the resource
+// itself left out): each made current, then the call. The relations'
+// cursor goes back to its record and the resource is current again on
+// every exit, an exception of the callback included. The last answer;
+// false without related room.
+bool PourChaqueSalleDeRessource(TBaseXiKC* ABaseXi, const TypeRappelSalleDeRessource& ARappel);
+// The callback that adds the current resource's number to the set; never
+// stops a walk.
+bool AjouterRessourceCourante(TBaseXiKC* ABaseXi, TypeEnsembleCardinal& AEnsemble);
+
+// The forms of CoursAtteintRessource.
+enum TypeFormeCoursAtteint : int32_t { FCA_Cours = 0, FCA_CoursAnnule = 1 };
+// Whether the course (or cancelled course) reaches the resource through one
+// of the resources of ARessources: a resource of the course over the weeks
+// that belongs to the set decides when it or the resource is no class, TD
+// or option, or when the two are not linked; two linked ones decide when
+// the course has a session for it on a date both of the link and of the
+// weeks. False for any other form.
+bool CoursAtteintRessource(TBaseXiKC* ABaseXi, int32_t AForme, uint32_t ANumeroRessource, uint32_t ANumeroCours,
+                           const TypeDomaine& ASemaines, std::span<const uint32_t> ARessources);
 
 // The rooms linked to the current resource by resource relations (room to
 // room, the resource itself left out); 0 without current resource.

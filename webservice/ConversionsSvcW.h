@@ -16,6 +16,8 @@
 
 namespace kc {
 
+class TBaseXiKC;
+
 // The last week a course period may hold.
 inline constexpr int kDerniereSemaineSvcW = 52;
 
@@ -95,5 +97,15 @@ std::string CoutHoraireDeValeur(double montant);
 std::unique_ptr<platform::TImage> ImagePourFormatPhoto(TKcSvcWFormatPhoto format);
 // The imaging format of a photo format: PNG, GIF, bitmap, any other JPEG.
 platform::TFormatImage FormatImageDeFormatPhoto(TKcSvcWFormatPhoto format);
+
+// The free time of the resource over the weeks, in days: week by week, the
+// places of the week less those of its working days on public holidays and
+// the resource's excluded places (unavailabilities, lunch breaks), when
+// positive capped at its weekly maximum and at its daily maximum times the
+// working days (maxima in places, 0 for none). AFeriesInclus counts public
+// holidays as ordinary days. 0 for a number without resource or no week.
+// (webservice/DureeDisponibleSvcW.cpp)
+TKcSvcWDuree DureeDisponibleDeRessource(TBaseXiKC* ARacine, uint32_t ANumeroRessource, const TypeDomaine& ADomaine,
+                                        bool AFeriesInclus);
 
 }  // namespace kc

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/AnnulationsCours.h"
 #include "model/Cours.h"
 #include "placement/CacheLiens.h"
 #include "placement/CoursDeRessource.h"
@@ -230,6 +231,163 @@ TEST_F(RessourcesDuCours, RappelQuiLeveDansLesCoursDUneRessource) {
   EXPECT_EQ(relations->Courant()->NumeroCourant(), rA1);
   EXPECT_EQ(cours->Courant()->NumeroCourant(), autreCours);
   EXPECT_EQ(ressources->Courant()->NumeroCourant(), prof);
+}
+
+
+TEST_F(ParcoursCours, RessourcesAssocieesSurLAnnee) {
+  struct Cas {
+    const char* nom;
+    uint32_t ressource;
+    TypeOptionsRessourcesAssociees options;
+    VN attendu;
+  };
+  const Cas cas[] = {
+      {"teacher", prof, 3, {prof}},
+      {"class", A, 3, {A, a1, a2, oA}},
+      {"TD, 3", a1, 3, {A, a1, a2, b1}},
+      {"grouping, 3", G, 3, {A, a1, a2, oA, b1, G, B}},
+      {"room group, 8", gs, 8, {s1, s2, gs}},
+      {"no resource", 999, 11, {}},
+  };
+  for (const Cas& c : cas) {
+    VN attendu = c.attendu;
+    std::sort(attendu.begin(), attendu.end());
+    EXPECT_EQ(RessourcesAssocieesSurLAnnee(racine.get(), c.ressource, c.options).Items(), attendu) << c.nom;
+  }
+}
+
+// Rooms related to s1: s3, s2 and s1 itself; the walk leaves s1 out.
+struct SallesDeRessource : ParcoursCours {
+  uint32_t rS2 = 0;
+  std::vector<uint32_t> vues;
+  void SetUp() override {
+    ParcoursCours::SetUp();
+    Relier(s1, s1);
+    rS2 = Relier(s1, s2);
+  }
+  TypeRappelSalleDeRessource Noter(uint32_t arret = 0) {
+    return [this, arret](TBaseXiKC* base) {
+      const uint32_t salle = base->XiRessource()->Courant()->NumeroCourant();
+      vues.push_back(salle);
+      return salle == arret;
+    };
+  }
+};
+
+TEST_F(SallesDeRessource, SansLaRessourceEtArretSurVrai) {
+  struct Cas {
+    const char* nom;
+    uint32_t ressource, arret;
+    bool reponse;
+    VN attendu;
+  };
+  const Cas cas[] = {
+      {"every related room", s1, 0, false, {s2, s3}},
+      {"stops at true", s1, s2, true, {s2}},
+      {"the room group: its rooms", gs, 0, false, {s1, s2}},
+      {"no related room", s3, 0, false, {}},
+      {"no room", prof, 0, false, {}},
+  };
+  for (const Cas& c : cas) {
+    vues.clear();
+    ressources->Courant()->Acceder(c.ressource);
+    relationsRessources->Courant()->Acceder(rS2);
+    EXPECT_EQ(PourChaqueSalleDeRessource(racine.get(), Noter(c.arret)), c.reponse) << c.nom;
+    VN attendu = c.attendu;
+    std::sort(attendu.begin(), attendu.end());
+    EXPECT_EQ(vues, attendu) << c.nom;
+    EXPECT_EQ(ressources->Courant()->NumeroCourant(), c.ressource) << c.nom;
+    EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), rS2) << c.nom;
+  }
+}
+
+TEST_F(SallesDeRessource, AjouterRessourceCouranteCollecte) {
+  TypeEnsembleCardinal salles;
+  ressources->Courant()->Acceder(s1);
+  EXPECT_FALSE(PourChaqueSalleDeRessource(
+      racine.get(), [&](TBaseXiKC* base) { return AjouterRessourceCourante(base, salles); }));
+  EXPECT_EQ(salles.Items(), (VN{s2, s3}));
+}
+
+TEST_F(SallesDeRessource, RappelQuiLeveRemetLesCurseurs) {
+  ressources->Courant()->Acceder(s1);
+  relationsRessources->Courant()->Acceder(rS2);
+  auto leve = [](TBaseXiKC* base) -> bool {
+    base->XiRelationRessources()->Courant()->Acceder(0);
+    throw std::runtime_error("rappel");
+  };
+  EXPECT_THROW(PourChaqueSalleDeRessource(racine.get(), leve), std::runtime_error);
+  EXPECT_EQ(ressources->Courant()->NumeroCourant(), s1);
+  EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), rS2);
+}
+
+// a3, a TD of A, shares a student with a2 until Friday of week 10: their
+// only link is automatic and ends there. A course in week 5 and one in week
+// 12, each with a2 and the teacher; a cancellation of the teacher.
+struct CoursAtteint : ParcoursCours {
+  uint32_t a3 = 0, cours5 = 0, cours12 = 0, annulation = 0;
+  void SetUp() override {
+    ParcoursCours::SetUp();
+    racine->LibererObjetParClasse<TCacheLiens>();
+    ModifierRessource(A, [](TypeRessource& r) { r.LiensSelonEleves = true; });
+    a3 = GroupeDeClasse(A, TypeGenreRessource::TD, "A3", relationsPartition->GetNumeroPartition(a2));
+    const uint32_t eleve = Eleve("E");
+    Membre(eleve, a2, TDateTime(), JourSemaine(10, 4));
+    Membre(eleve, a3, TDateTime(), JourSemaine(10, 4));
+    cache = TCacheLiens::Creer(nullptr, nullptr, nullptr, racine.get());
+    cours5 = CoursPlace(0, 2, Domaine({5}));
+    Lier(cours5, a2, Domaine({5}));
+    Lier(cours5, prof, Domaine({5}));
+    cours12 = CoursPlace(0, 2, Domaine({12}));
+    Lier(cours12, a2, Domaine({12}));
+    TypeAnnulationCours a;
+    annulations->InitialiserArticle(a);
+    a.Place = 0;
+    a.Duree = 2;
+    a.DomaineAnnulation = Domaine({7});
+    a.NumeroMatiere = matiere;
+    a.NumeroTypologie = typologies->GetTypologieAucun();
+    a.NumeroPonderationAvantApport = a.NumeroPonderationApresApport = a.NumeroPonderationT2 =
+        ponderations->GetPonderationInitiale();
+    a.Modifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, copie};
+    annulation = annulations->Creer(a);
+    TypeRelationAnnulationCoursRessource r{0, annulation, prof, 1, Domaine({7})};
+    ressourcesAnnulations->Creer(r);
+  }
+};
+
+TEST_F(CoursAtteint, ParFormeEtParLien) {
+  ASSERT_TRUE(cache->LesRessourcesSuivantesSontLiees(a2, a3));
+  ASSERT_FALSE(cache->LesRessourcesSuivantesSontLiees(a2, b1));
+  struct Cas {
+    const char* nom;
+    int32_t forme;
+    uint32_t ressource, cours;
+    TypeDomaine semaines;
+    VN passage;
+    bool attendu;
+  };
+  const Cas cas[] = {
+      {"a teacher reached through a2", 0, prof, cours5, Domaine({5}), {a2}, true},
+      {"two TD not linked", 0, b1, cours5, Domaine({5}), {a2}, true},
+      {"linked, a session within the link", 0, a3, cours5, Domaine({5}), {a2}, true},
+      {"linked only outside the weeks", 0, a3, cours12, Domaine({12}), {a2}, false},
+      {"no resource of the course in the set", 0, prof, cours5, Domaine({5}), {b1, a3}, false},
+      {"outside the weeks asked", 0, prof, cours5, Domaine({6}), {a2, prof}, false},
+      {"a cancellation's resources", 1, a1, annulation, Domaine({7}), {prof}, true},
+      {"a cancellation, other weeks", 1, a1, annulation, Domaine({8}), {prof}, false},
+      {"another form", 2, prof, cours5, Domaine({5}), {a2, prof}, false},
+      {"no course", 0, prof, 999, Domaine({5}), {a2, prof}, false},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(CoursAtteintRessource(racine.get(), c.forme, c.ressource, c.cours, c.semaines, c.passage), c.attendu)
+        << c.nom;
+}
+
+TEST_F(CoursAtteint, UnProfesseurSansLeCache) {
+  racine->LibererObjetParClasse<TCacheLiens>();
+  const VN passage{a2};
+  EXPECT_TRUE(CoursAtteintRessource(racine.get(), 0, prof, cours5, Domaine({5}), passage));
 }
 
 }  // namespace essai_parcours_cours
