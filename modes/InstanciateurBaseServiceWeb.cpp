@@ -21,6 +21,7 @@
 #include "placement/GestionSeanceDeService.h"
 #include "placement/InfosTransactionsBase.h"
 #include "platform/Chemins.h"
+#include "webservice/CacheSeancesProfesseur.h"
 
 namespace kc {
 
@@ -77,8 +78,10 @@ void TInstanciateurBaseServiceWeb::CreerBase(int32_t rang, TPossede<TBaseXi>& ba
     cache->SurveillerBase(net.get());
   // Built when the base is read, in this order: the lessons of services,
   // the links between classes, TD and options, the computed head counts; no
-  // progress display on a server.
+  // progress display on a server. The teachers' sessions are built on first
+  // demand.
   TGestionSeanceDeService::Creer(xi.get(), net.get(), nullptr);
+  TCacheSeancesProfesseur::Creer(xi.get());
   TCacheLiens* liens = TCacheLiens::Creer(net.get(), nullptr, FEvenements, xi.get());
   TRequetesGestionLiensEleves::Creer(xi.get(), liens);
   TCacheEffectifCalcule::Creer(net.get(), xi.get(), nullptr);

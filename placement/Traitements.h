@@ -35,23 +35,11 @@
 
 #include "core/base/Exception.h"
 #include "core/stream/Resultat.h"
+#include "core/stream/Tableaux.h"
 #include "model/AccesseursServices.h"
 #include "model/OptionOperationTableau.h"
 
 namespace kc {
-
-// A list of article numbers that callers fill from several calls (the failed
-// numbers of deletions).
-class TArrayOfNumero {
- public:
-  void Ajouter(std::span<const uint32_t> numeros) { FNumeros.insert(FNumeros.end(), numeros.begin(), numeros.end()); }
-  const std::vector<uint32_t>& Numeros() const { return FNumeros; }
-  int32_t Count() const { return static_cast<int32_t>(FNumeros.size()); }
-  void Vider() { FNumeros.clear(); }
-
- private:
-  std::vector<uint32_t> FNumeros;
-};
 
 // The root the treatments work on (GetBaseXiKC), declared here so that this
 // header does not need the root's class.
@@ -219,7 +207,11 @@ bool TraiterTableauAvecEchecs(std::span<const uint32_t> ATableau, TArrayOfNumero
   if (ATableau.empty()) return true;
   return Executer<I>([&](I& s) {
     Intf<IResultat> r = (s.*M)(ATableau, OOT_ContinuerSiErreur);
-    if (AEchecs) AEchecs->Ajouter(NumerosEnEchec(r));
+    if (AEchecs) {
+      TArrayOfNumero echecs;
+      echecs.DepuisTableau(NumerosEnEchec(r));
+      AEchecs->AjouterTableau(echecs);
+    }
     return SansErreur(r);
   });
 }

@@ -157,6 +157,8 @@ void DeclarerTableaux() {
   TSingletonMetaInfo::GetMetaInfo(IAvecMetaInfoTypeElements::IID, "IAvecMetaInfoTypeElements");
   TSingletonMetaInfo::GetMetaInfo(IAvecClasseArray::IID, "IAvecClasseArray");
   TObjetSerialisable::GarantirMetaInfoClasse<TArrayOfString>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TArrayOfCardinal>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TArrayOfNumero>();
 }
 
 }  // namespace kc

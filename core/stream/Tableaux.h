@@ -4,7 +4,8 @@
 // be sorted in, whether it keeps itself sorted, whether equal elements are
 // accepted) and the algorithms over element operations: sorting, searching,
 // the stored form. TArrayOf<T, Traits> implements the element operations for
-// one element type; TArrayOfString is the array of strings.
+// one element type; TArrayOfString is the array of strings, TArrayOfCardinal
+// that of 32-bit unsigned values and TArrayOfNumero that of record numbers.
 //
 // Binary form: capacity, growth step (32-bit), owns (1 byte), sorted
 // (1 byte), sort mode (32-bit), sort parameter (an object or "NIL"), keeps
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -366,6 +368,93 @@ class TArrayOfString : public TArrayOf<std::string, TTraitsElementString> {
     TCustomArray::DeclarerMetaInfoClasse(entree);
     LierClasseEtType(entree, TTraitsElementString::MetaInfo().get(), true);
   }
+};
+
+struct TTraitsElementCardinal {
+  using IParametre = IParametreCardinal;
+  static constexpr bool Identite = false;
+  static int32_t Comparer(uint32_t a, uint32_t b, int32_t mode, IInterface* param) {
+    return TMethodesCardinal::Comparer(a, b, mode, param);
+  }
+  static void Liberer(uint32_t& v, bool liberer) { TMethodesCardinal::Vider(v, liberer); }
+  static bool EstNul(uint32_t v) { return v == 0; }
+  static void Ecrire(uint32_t v, IFormatter* f, TypeClasseFormatSerialisation format) {
+    TMethodesCardinal::Serialiser(v, f, format);
+  }
+  static void Lire(uint32_t& v, IFormatter* f, TypeClasseFormatSerialisation format, std::vector<TPossede<TObjet>>&,
+                   bool) {
+    v = TMethodesCardinal::Deserialiser(f, format);
+  }
+  static Intf<IMetaInfo> MetaInfo() { return TMethodesCardinal::DeclarerMetaInfo(); }
+};
+
+class TArrayOfCardinal;
+
+// Walks an array of cardinals from its first element.
+class TIterateurArrayOfCardinal {
+ public:
+  explicit TIterateurArrayOfCardinal(const TArrayOfCardinal& tableau) : FTableau(tableau) {}
+  bool MoveNext();
+  uint32_t GetCurrent() const;
+
+ private:
+  const TArrayOfCardinal& FTableau;
+  int32_t FIndiceCourant = -1;
+};
+
+// The serialisable array of 32-bit unsigned values.
+class TArrayOfCardinal : public TArrayOf<uint32_t, TTraitsElementCardinal> {
+  KC_CLASSE(TArrayOfCardinal, TCustomArray)
+
+ public:
+  using TArrayOf::TArrayOf;
+  using TArrayOf::Supprimer;
+
+  // Removes the element at an index; nothing outside the array.
+  void Supprimer(int32_t indice) { SupprimerIndice(indice); }
+  // Removes up to `nombre` occurrences (every one when negative); answers how many.
+  int32_t SupprimerValeur(uint32_t valeur, int32_t nombre) { return TArrayOf::Supprimer(valeur, nombre); }
+  bool SupprimerToutes(uint32_t valeur) { return SupprimerTout(valeur); }
+  void AjouterTableau(const TArrayOfCardinal& autre) { AjouterTous(autre); }
+  void SupprimerValeursTableau(const TArrayOfCardinal& autre) { SupprimerTous(autre); }
+  int32_t Comparer(int32_t i, int32_t j) { return ComparerElements(i, j, FModeComparaison, FParamComparaison.get()); }
+  TIterateurArrayOfCardinal GetEnumerator() const { return TIterateurArrayOfCardinal(*this); }
+
+  static void DeclarerMetaInfoClasse(IMetaInfoClasse* entree) {
+    TCustomArray::DeclarerMetaInfoClasse(entree);
+    LierClasseEtType(entree, TTraitsElementCardinal::MetaInfo().get(), true);
+  }
+};
+
+inline bool TIterateurArrayOfCardinal::MoveNext() { return ++FIndiceCourant < FTableau.GetNombre(); }
+inline uint32_t TIterateurArrayOfCardinal::GetCurrent() const { return FTableau.GetElement(FIndiceCourant); }
+
+// Record numbers gathered by the operations on sets of records.
+class TArrayOfNumero : public TArrayOfCardinal {
+  KC_CLASSE(TArrayOfNumero, TArrayOfCardinal)
+
+ public:
+  // An array that refuses duplicates keeps itself sorted whatever `triPermanent` says.
+  explicit TArrayOfNumero(bool doublonsAutorises = true, bool triPermanent = false) : TArrayOfCardinal(0, 100) {
+    SetDoublonsAutorises(doublonsAutorises);
+    if (doublonsAutorises) SetToujoursTrie(triPermanent);
+  }
+
+  std::vector<uint32_t> VersTableau() const {
+    return std::vector<uint32_t>(FElements.begin(), FElements.begin() + FNombre);
+  }
+  // The elements become exactly `numeros` (sorted again when the array keeps itself sorted).
+  void DepuisTableau(std::span<const uint32_t> numeros) {
+    Vider();
+    SetTaille(static_cast<int32_t>(numeros.size()));
+    FElements.assign(numeros.begin(), numeros.end());
+    FNombre = static_cast<int32_t>(numeros.size());
+    FTrie = false;
+    if (FToujoursTrie) Trier(FModeComparaison, FParamComparaison.get());
+  }
+
+  // The element type stays bound to TArrayOfCardinal.
+  static void DeclarerMetaInfoClasse(IMetaInfoClasse* entree) { TCustomArray::DeclarerMetaInfoClasse(entree); }
 };
 
 // Registers the array classes of the core.

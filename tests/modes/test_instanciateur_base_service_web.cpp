@@ -15,6 +15,7 @@
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
 #include "services/ServiceAdministreUtilisateur.h"
 #include "tests/modes/BaseServiceWebEssai.h"
+#include "webservice/CacheSeancesProfesseur.h"
 
 using namespace kc;
 using namespace kc::essai_base_service_web;
@@ -30,6 +31,8 @@ TEST(InstanciateurBaseServiceWeb, RankZeroGetsItsModelItsProxiesAndItsServices) 
   EXPECT_EQ(net->BaseXi(), xi);
   EXPECT_EQ(static_cast<TBaseXi*>(BaseXiKCGlobale()), xi);
   EXPECT_EQ(e.Cache->Surveillees, std::vector<TNetBase*>{net});
+  // The teachers' sessions cache, owned by the root.
+  EXPECT_NE(GetCacheSeancesProfesseur(xi), nullptr);
   // The external files' configuration comes from the product's instantiator.
   EXPECT_NE(dynamic_cast<TConfigurationFichierExterneKC*>(xi->XiFichierExterne()->GetConfiguration().get()), nullptr);
 

@@ -280,13 +280,13 @@ TEST_F(Traitements, LesSuppressionsNAjoutentLesEchecs) {
   familles.Comportements["SupprimerTableau"] = [](const TAppel& a) { a.Repondre(ResultatTableau(1, {8})); };
   matieres.Comportements["SupprimerTableau"] = [](const TAppel& a) { a.Repondre(ResultatTableau(0, {7, 8})); };
   TArrayOfNumero echecs;
-  echecs.Ajouter(std::vector<uint32_t>{1});
+  echecs.Ajouter(1);
   EXPECT_FALSE(TraitementsKC_Famille::SupprimerTableau(kDeux, &echecs));
   EXPECT_FALSE(TraitementsKC_Matiere::SupprimerTableau(kDeux, &echecs));
-  EXPECT_EQ(echecs.Numeros(), (std::vector<uint32_t>{1, 8, 7, 8}));
+  EXPECT_EQ(echecs.VersTableau(), (std::vector<uint32_t>{1, 8, 7, 8}));
   EXPECT_FALSE(TraitementsKC_Matiere::SupprimerTableau(kDeux));
   EXPECT_TRUE(TraitementsKC_SousFamille::SupprimerTableau(kVide, &echecs));
-  EXPECT_EQ(echecs.Count(), 4);
+  EXPECT_EQ(echecs.GetNombre(), 4);
 }
 
 TEST_F(Traitements, LesCreationsRendentCourantLArticleCree) {

@@ -19,6 +19,16 @@ std::vector<std::string> Elements(const TArrayOfString& t) {
 
 using VS = std::vector<std::string>;
 
+// Writes the array whole through the binary formatter and reads it back; null when reading failed.
+Intf<IInterface> RelireBinaire(TCustomArray& t, TMemoryStream& flux) {
+  TPossede<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux)};
+  f->EcrireObjet(t.AsIInterface(), TFSTout::Classe());
+  flux.SetPosition(0);
+  Intf<IInterface> lu;
+  if (f->LireObjet(TFSTout::Classe(), lu, &TCustomArray::ClasseInfo()) <= 0) return nullptr;
+  return lu;
+}
+
 }  // namespace
 
 TEST(ArrayOfString, NewArrayIsSortedAndAcceptsDuplicates) {
@@ -103,11 +113,7 @@ TEST(ArrayOfString, StoredFormReadBackWhole) {
   t.Trier(1, nullptr);  // reversed French order
   t.SetDoublonsAutorises(false);
   TMemoryStream flux;
-  TPossede<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(TEncodage::UTF8(), false, &flux)};
-  f->EcrireObjet(t.AsIInterface(), TFSTout::Classe());
-  flux.SetPosition(0);
-  Intf<IInterface> lu;
-  ASSERT_GT(f->LireObjet(TFSTout::Classe(), lu, &TCustomArray::ClasseInfo()), 0);
+  Intf<IInterface> lu = RelireBinaire(t, flux);
   auto* relu = dynamic_cast<TArrayOfString*>(lu.get());
   ASSERT_TRUE(relu);
   EXPECT_EQ(Elements(*relu), (VS{"é", "b", "a"}));
@@ -152,4 +158,174 @@ TEST(ArrayOfString, TraceShowsSettingsThenEachElement) {
     pos = trouve + 1;
   }
   EXPECT_EQ(texte.find("Element 2"), std::string::npos) << texte;
+}
+
+namespace {
+
+std::vector<uint32_t> Valeurs(const TArrayOfCardinal& t) {
+  std::vector<uint32_t> r;
+  auto it = t.GetEnumerator();
+  while (it.MoveNext()) r.push_back(it.GetCurrent());
+  return r;
+}
+
+using VC = std::vector<uint32_t>;
+
+// Cardinals where 99 cannot be compared with anything.
+struct TTraitsIncomparable : TTraitsElementCardinal {
+  static int32_t Comparer(uint32_t a, uint32_t b, int32_t mode, IInterface* param) {
+    if (a == 99 || b == 99) return 2;
+    return TMethodesCardinal::Comparer(a, b, mode, param);
+  }
+};
+
+}  // namespace
+
+TEST(ArrayOfCardinal, AlwaysSortedWithoutDuplicatesAnswersTheSameIndex) {
+  TArrayOfNumero t(false, false);
+  EXPECT_TRUE(t.ToujoursTrie());
+  EXPECT_FALSE(t.DoublonsAutorises());
+  EXPECT_EQ(t.IncrementTaille(), 100);
+  EXPECT_EQ(t.Ajouter(30), 0);
+  EXPECT_EQ(t.Ajouter(10), 0);
+  EXPECT_EQ(t.Ajouter(30), 1);
+  EXPECT_EQ(t.Ajouter(30), 1);
+  EXPECT_EQ(t.Ajouter(20), 1);
+  EXPECT_EQ(Valeurs(t), (VC{10, 20, 30}));
+  // Kept in place: no set, no insert, no move.
+  t.SetElement(0, 50);
+  t.Inserer(5, 0);
+  t.Deplacer(0, 2);
+  EXPECT_EQ(Valeurs(t), (VC{10, 20, 30}));
+}
+
+TEST(ArrayOfCardinal, SortedWithDuplicatesInsertsBeforeTheFirstEqual) {
+  TArrayOfNumero t(true, true);
+  for (uint32_t v : {5u, 3u, 5u, 1u}) t.Ajouter(v);
+  EXPECT_EQ(Valeurs(t), (VC{1, 3, 5, 5}));
+  int32_t pos = -7;
+  EXPECT_TRUE(t.Chercher(5, 0, nullptr, pos, 0, true));
+  EXPECT_EQ(pos, 2);
+  EXPECT_TRUE(t.Chercher(5, 0, nullptr, pos, 3, false));
+  EXPECT_EQ(pos, 3);
+  EXPECT_FALSE(t.Chercher(4, 0, nullptr, pos, 0, true));
+  EXPECT_EQ(pos, 2);  // insertion place
+}
+
+TEST(ArrayOfCardinal, ElementOperationsOutsideTheArray) {
+  TArrayOfNumero t;
+  EXPECT_FALSE(t.ToujoursTrie());
+  EXPECT_TRUE(t.DoublonsAutorises());
+  EXPECT_FALSE(t.GetEnumerator().MoveNext());
+  t.DepuisTableau(std::vector<uint32_t>{4, 9, 4});
+  EXPECT_FALSE(t.Trie());
+  EXPECT_EQ(t.GetElement(-1), 0u);
+  EXPECT_EQ(t.GetElement(3), 0u);
+  EXPECT_TRUE(t.EstNul(3));
+  t.SetElement(3, 1);
+  t.Inserer(1, 4);
+  t.Supprimer(-1);
+  t.Supprimer(3);
+  EXPECT_EQ(t.VersTableau(), (VC{4, 9, 4}));
+  t.Inserer(7, 3);  // at the end
+  t.SetElement(1, 8);
+  EXPECT_EQ(t.VersTableau(), (VC{4, 8, 4, 7}));
+  int32_t pos = 0;
+  EXPECT_FALSE(t.Chercher(4, 0, nullptr, pos, 4, true));
+  EXPECT_FALSE(t.Chercher(4, 0, nullptr, pos, -1, false));
+}
+
+TEST(ArrayOfCardinal, RemovalOfValuesAndOfArrays) {
+  struct Cas {
+    const char* nom;
+    VC depart;
+    uint32_t valeur;
+    int32_t nombre;
+    int32_t retires;
+    VC reste;
+  };
+  const Cas cas[] = {
+      {"deux sur trois", {4, 1, 4, 4}, 4, 2, 2, {1, 4}},
+      {"toutes", {4, 1, 4, 4}, 4, -1, 3, {1}},
+      {"absente", {4, 1}, 7, -1, 0, {4, 1}},
+      {"aucune demandee", {4, 1}, 4, 0, 0, {4, 1}},
+  };
+  for (const Cas& c : cas) {
+    TArrayOfNumero t;
+    t.DepuisTableau(c.depart);
+    EXPECT_EQ(t.SupprimerValeur(c.valeur, c.nombre), c.retires) << c.nom;
+    EXPECT_EQ(t.VersTableau(), c.reste) << c.nom;
+  }
+  TArrayOfNumero a, b;
+  a.DepuisTableau(std::vector<uint32_t>{1, 2, 3, 2});
+  b.DepuisTableau(std::vector<uint32_t>{2, 5});
+  EXPECT_FALSE(a.SupprimerToutes(9));
+  a.SupprimerValeursTableau(b);
+  EXPECT_EQ(a.VersTableau(), (VC{1, 3}));
+  a.AjouterTableau(b);
+  EXPECT_EQ(a.VersTableau(), (VC{1, 3, 2, 5}));
+  TArrayOfNumero trie(false, true);
+  trie.DepuisTableau(std::vector<uint32_t>{9, 2});
+  EXPECT_EQ(trie.VersTableau(), (VC{2, 9}));
+  trie.AjouterTableau(a);
+  EXPECT_EQ(trie.VersTableau(), (VC{1, 2, 3, 5, 9}));
+}
+
+TEST(ArrayOfCardinal, ParameterFormsReadAndWriteTheBoxedValue) {
+  InitialiserUnitesCore();
+  TArrayOfNumero t;
+  Intf<IParametreCardinal> p = CreerParametreCardinal(12, "x");
+  EXPECT_EQ(t.AjouterParametre(p.get()), 0);
+  p->SetValeur(0xFFFFFFFFu);
+  t.InsererParametre(p.get(), 0);
+  EXPECT_EQ(t.VersTableau(), (VC{0xFFFFFFFFu, 12}));
+  t.GetElementDans(1, p.get());
+  EXPECT_EQ(p->GetValeur(), 12u);
+  int32_t pos = -1;
+  EXPECT_TRUE(t.ChercherParametre(p.get(), 0, nullptr, pos, 0, true));
+  EXPECT_EQ(pos, 1);
+  EXPECT_TRUE(t.SupprimerToutParametre(p.get()));
+  EXPECT_EQ(t.VersTableau(), (VC{0xFFFFFFFFu}));
+  // Unsigned order: the largest value sorts last.
+  t.Ajouter(3);
+  t.Trier(0, nullptr);
+  EXPECT_EQ(t.VersTableau(), (VC{3, 0xFFFFFFFFu}));
+  EXPECT_LT(t.Comparer(0, 1), 0);
+}
+
+TEST(ArrayOfCardinal, BackwardScanGivesUpAtAnIncomparableElement) {
+  TArrayOf<uint32_t, TTraitsIncomparable> t(0, 10);
+  for (uint32_t v : {5u, 99u, 7u, 8u}) t.Ajouter(v);
+  int32_t pos = 0;
+  EXPECT_TRUE(t.Chercher(7, 0, nullptr, pos, 3, false));
+  EXPECT_EQ(pos, 2);
+  // 5 lies behind 99: the scan stops there.
+  EXPECT_FALSE(t.Chercher(5, 0, nullptr, pos, 3, false));
+  EXPECT_EQ(pos, -1);
+  EXPECT_FALSE(t.Chercher(8, 0, nullptr, pos, 0, true));
+}
+
+TEST(ArrayOfCardinal, BinaryRoundTripGivesAnEqualArray) {
+  InitialiserUnitesCore();
+  TArrayOfNumero t(false, true);
+  t.DepuisTableau(std::vector<uint32_t>{70000, 3, 0xFFFFFFFEu});
+  t.SetIncrementTaille(9);
+  TMemoryStream flux;
+  Intf<IInterface> lu = RelireBinaire(t, flux);
+  auto* relu = dynamic_cast<TArrayOfNumero*>(lu.get());
+  ASSERT_TRUE(relu);
+  EXPECT_EQ(relu->VersTableau(), t.VersTableau());
+  EXPECT_TRUE(relu->ToujoursTrie());
+  EXPECT_FALSE(relu->DoublonsAutorises());
+  EXPECT_EQ(relu->IncrementTaille(), 9);
+  EXPECT_EQ(flux.Restant(), 0);
+  EXPECT_EQ(relu->Ajouter(3), 0);
+  EXPECT_EQ(relu->GetNombre(), 3);
+  // Both classes are registered by name; the element type names the cardinal array.
+  EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom("TArrayOfCardinal"));
+  EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom("TArrayOfNumero"));
+  Intf<IAvecClasseArray> lien;
+  ASSERT_TRUE(Supports(static_cast<IInterface*>(TMethodesCardinal::DeclarerMetaInfo().get()), lien));
+  ASSERT_TRUE(lien->GetClasse());
+  EXPECT_EQ(lien->GetClasse()->GetClasse(), &TArrayOfCardinal::ClasseInfo());
 }
