@@ -26,9 +26,7 @@ void TServiceMotifAbsence::DeclarerService() {
     TXiMotifAbsence* motifs = b->XiMotifAbsence();
     // A whole record travels through the network table: a data model
     // without network base has none to declare.
-    Intf<IPersistanceXi> persistance;
-    motifs->GetPersistance(persistance);
-    if (persistance) DefinirSerialisateurArticle(info, "CreerSurModele", "AMotifAbsence", motifs);
+    DeclarerArticleSiReseau(info, "CreerSurModele", "AMotifAbsence", motifs);
     DefinirSerialisateurNumeroArticle(info, "CreerSurModele", "ANumeroCree", motifs);
     DefinirSerialisateurNumeroArticle(info, "Creer", "ANumeroCree", motifs);
     for (const char* operation :
@@ -161,9 +159,7 @@ void TServiceAppel::DeclarerService() {
     TXiAppel* appels = b->XiAppel();
     // A whole record travels through the network table: a data model
     // without network base has none to declare.
-    Intf<IPersistanceXi> persistance;
-    appels->GetPersistance(persistance);
-    if (persistance) DefinirSerialisateurArticle(info, "CreerSurModele", "AAppel", appels);
+    DeclarerArticleSiReseau(info, "CreerSurModele", "AAppel", appels);
     DefinirSerialisateurNumeroArticle(info, "CreerSurModele", "ANumeroCree", appels);
     DefinirSerialisateurNumeroArticle(info, "Creer", "ANumeroCours", b->XiCours());
     DefinirSerialisateurNumeroArticle(info, "Creer", "ANumeroCree", appels);
