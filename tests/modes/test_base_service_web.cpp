@@ -20,6 +20,7 @@
 #include "services/ServiceFormatImpression.h"
 #include "services/ServicePanneauLumineux.h"
 #include "services/ServicesImportExport.h"
+#include "services/ServicesLettres.h"
 #include "services/ServicesPublication.h"
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceAnnulationCours.h"
@@ -257,9 +258,16 @@ TEST(ServicesLocauxKC, BuiltClassesServeOnARoot) {
        [](IInterface* s) { return dynamic_cast<TServiceCopieUtilisateur*>(s) != nullptr; }},
   };
   TProxiesServicesLocauxKC sansRacine(nullptr, nullptr);
-  // The document services also serve the fetching of a document, and the
+  // The document services (attached and internship documents, sent letters
+  // and letter templates) also serve the fetching of a document, and the
   // photo service registers its reading interface.
-  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre() + 3);
+  EXPECT_EQ(liste.Nombre(), sansRacine.Nombre() + 5);
+  ASSERT_TRUE(liste.GetProxy(IServiceLettreEnvoyeeServeur::IID));
+  EXPECT_NE(dynamic_cast<TServiceLettreEnvoyee*>(liste.GetProxy(IServiceLettreEnvoyeeServeur::IID)->GetService().get()),
+            nullptr);
+  ASSERT_TRUE(liste.GetProxy(IServiceLettreTypeServeur::IID));
+  EXPECT_NE(dynamic_cast<TServiceLettreType*>(liste.GetProxy(IServiceLettreTypeServeur::IID)->GetService().get()),
+            nullptr);
   ASSERT_TRUE(liste.GetProxy(IServicePhotoServeur::IID));
   EXPECT_EQ(dynamic_cast<TServicePhoto*>(liste.GetProxy(IServicePhotoServeur::IID)->GetService().get()),
             dynamic_cast<TServicePhoto*>(liste.GetProxy(IServicePhoto::IID)->GetService().get()));
