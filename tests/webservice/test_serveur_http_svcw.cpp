@@ -378,6 +378,9 @@ TEST_F(TServeurSvcW, SizeLimit) {
 // The bounds of a request reach the dispatch: those set on the server, then
 // the machine settings read when it starts. The call has 5 elements.
 TEST_F(TServeurSvcW, RequestBoundsFromTheServerAndTheMachineSettings) {
+  // The machine settings of this process only: tests running beside it read
+  // theirs, and a bound of 1 there would refuse their requests.
+  essai::TGardeEnv machine("KC_REGLAGES_MACHINE", essai::DossierEssais() + "reglages-bornes");
   TLimitesSoap limites;
   limites.ElementsMax = 5;
   FServeur->SetLimitesSoap(limites);
