@@ -43,8 +43,10 @@
 #include "model/Periodes.h"
 #include "model/services/Maquettes_idl.h"
 #include "model/services/Matiere_idl.h"
+#include "model/services/Messagerie_idl.h"
 #include "model/services/Photo_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
+#include "model/services/Stage_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "model/Ressources.h"
 #include "model/services/Ressource_idl.h"
@@ -274,12 +276,16 @@ TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
   }
   // The proxies service itself is not one of the kind-4 proxies.
   EXPECT_FALSE(base->ProxyRecense(IServiceGestionProxies::IID));
-  // Beside them: the fetching of a document, the photos' reading interface
-  // and the external-file store.
+  // Beside them: the fetching of a document (attached and internship
+  // documents, sent letters, letter templates), the photos' reading
+  // interface and the external-file store.
   EXPECT_TRUE(base->ProxyRecense(IServiceDocumentJointServeur::IID));
+  EXPECT_TRUE(base->ProxyRecense(IServiceDocumentDeStageServeur::IID));
+  EXPECT_TRUE(base->ProxyRecense(IServiceLettreEnvoyeeServeur::IID));
+  EXPECT_TRUE(base->ProxyRecense(IServiceLettreTypeServeur::IID));
   EXPECT_TRUE(base->ProxyRecense(IServicePhotoServeur::IID));
   EXPECT_TRUE(base->ProxyRecense(IServiceFichierExterne::IID));
-  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()) + 3);
+  EXPECT_EQ(base->Nombre(), static_cast<int32_t>(ServicesLocauxKC().size()) + 6);
   EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesBase*>(base->Invocateur()->GetGestionDonneesAnnexes().get()));
   auto etat = utilisateurs->GetService<IServiceEtatServeurSecondaire>();
   ASSERT_TRUE(etat);
