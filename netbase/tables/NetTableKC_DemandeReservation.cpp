@@ -474,7 +474,9 @@ void TConvertisseurDroitsAccesDemandeAvant10_0_1::Executer(Intf<IResultat>&) {
     const TypeAdministre groupe{TypeGenreAdministre::Grp, copies->Donnees(copie)->NoCopieGroupe};
     if (relations->GetRelation(r.NumeroDemandeReservation, groupe) != 0) redondantes.push_back(n);
   }
-  for (uint32_t n : redondantes) relations->SupprimerArticle(n);
+  // One batch: the table's indexes are rebuilt once, not shifted for each
+  // deletion (an old file holds one such user per request).
+  relations->SupprimerArticles(redondantes);
 }
 
 TDeclarationTable TInstanciateurRelationDemandeReservationDestinataire::Declaration() {

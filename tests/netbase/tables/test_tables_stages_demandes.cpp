@@ -410,6 +410,46 @@ TEST(TablesStagesDemandes, RecipientsMadeRedundantByTheirGroup) {
   }
 }
 
+// Many redundant users go in one batch of deletions: every group stays,
+// every user whose group is there goes, whichever came first in the file.
+TEST(TablesStagesDemandes, ManyRecipientsMadeRedundantGoTogether) {
+  TBaseStages b(TypeVersion{10, 0, 0, 5}, {"DEMRESERVATION", "DEMRESERVATIONDESTINATAIRE"});
+  const uint32_t prof = b.IdentDe<TXiRessource>(b.R.Prof);
+  const uint32_t copie = b.IdentDe<TXiCopieUtilisateur>(b.R.Copie);
+  const uint32_t groupe = b.IdentDe<TXiCopieGroupeUtilisateur>(b.Groupe);
+  constexpr uint32_t kNombre = 150;
+  std::vector<TypeNetDemandeReservationAvant11_0_0> demandes(kNombre);
+  std::vector<TypeNetRelationDemandeReservationDestinataire> section;
+  const uint8_t user = static_cast<uint8_t>(TypeGenreAdministre::User);
+  const uint8_t grp = static_cast<uint8_t>(TypeGenreAdministre::Grp);
+  for (uint32_t i = 0; i < kNombre; ++i) {
+    demandes[i].Ident = i + 1;
+    demandes[i].IdentNumeroDemandeur = prof;
+    // Odd idents name the user, even ones the group.
+    if (i % 2) {
+      section.push_back({2 * i + 1, i + 1, user, copie});
+      section.push_back({2 * i + 2, i + 1, grp, groupe});
+    } else {
+      section.push_back({2 * i + 2, i + 1, grp, groupe});
+      section.push_back({2 * i + 1, i + 1, user, copie});
+    }
+  }
+  ASSERT_EQ(Messages(LireSection(b.T("DEMRESERVATION"), SectionDe(demandes))), "");
+  ASSERT_EQ(Messages(LireSection(b.T("DEMRESERVATIONDESTINATAIRE"), SectionDe(section))), "");
+  Intf<IResultat> e;
+  b.Net->Convertisseurs()->TraiterPostLecture(e);
+  EXPECT_EQ(Messages(e), "");
+  TXiRelationDemandeReservationDestinataire* r = b.Xi->XiRelationDemandeReservationDestinataire();
+  EXPECT_EQ(r->GetNbArticles(), kNombre);
+  for (uint32_t i = 0; i < kNombre; ++i) {
+    const uint32_t demande = b.Xi->XiDemandeReservation()->NumeroDeIdent(i + 1);
+    EXPECT_EQ(r->GetDestinatairesDeDemande(demande, {TypeGenreAdministre::Grp, TypeGenreAdministre::User}),
+              (TypeTableauAdministre{{TypeGenreAdministre::Grp, b.Groupe}}))
+        << i;
+    EXPECT_EQ(r->NumeroDeIdent(2 * i + 1), 0u) << i;
+  }
+}
+
 // --- outside input: ordinals outside their enumerations
 
 TEST(TablesStagesDemandes, OrdinalsOutsideTheirEnumerationRefuseTheArticle) {
