@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/ProxiesServices.h"
@@ -103,11 +104,27 @@ struct TypeNumeroSurTable {
   int32_t Position = -1;
 };
 
+// One article-number parameter whose table is chosen by a kind parameter
+// (`Genre`, the name as the registration gave it), with its place as above.
+struct TypeNumeroParGenre {
+  const char* Operation;
+  const char* Parametre;
+  const char* Genre;
+  int32_t Position = -1;
+};
+
 // Checks the registration of the service of interface `iid` in the list:
 // each row's parameter sits at its place and travels as an ident of its
-// table, and no other
-// parameter (nor array element) of the operations from the slot
-// `premiereOperation` on (those of IInterface come first) is declared.
+// table (the rows of `parGenre`: by their kind, over `tablesParGenre`), and
+// no other parameter (nor array element) of the operations from the slot
+// `premiereOperation` on (those of IInterface come first) is declared,
+// neither way.
+void VerifierNumerosSurTables(TListeProxiesServicesInvocables& liste, const TGUID& iid,
+                              std::span<const TypeNumeroSurTable> attendus,
+                              std::span<const TypeNumeroParGenre> parGenre,
+                              const std::vector<TXiClientServeur_*>& tablesParGenre, int32_t premiereOperation = 3);
+// The same without rows by kind: the numbers declared by their kind are
+// left to the caller's own check.
 void VerifierNumerosSurTables(TListeProxiesServicesInvocables& liste, const TGUID& iid,
                               std::span<const TypeNumeroSurTable> attendus, int32_t premiereOperation = 3);
 

@@ -3,7 +3,8 @@
 // before the store writes), the deletion with and without the file on disk,
 // the deletion before a date, the clearing of a deleted person, the fields
 // of a new template, a document that vanished from disk, the follow-ups,
-// and the restoring of the shipped original.
+// the absences cleared of a deleted template, and the restoring of the
+// shipped original.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "model/MessagesEnvoyes.h"
 #include "placement/ResultatsBase.h"
 #include "platform/Fichiers.h"
+#include "services/ServiceAbsenceEleve.h"
 #include "services/ServicesLettres.h"
 #include "tests/services/RacineFichiersExternesEssai.h"
 
@@ -245,6 +247,50 @@ TEST_F(Lettres, SuivantesEtSuppressionDUnModeleSuivi) {
   EXPECT_EQ(Racine->XiFichierExterne()->Donnees(fichier), nullptr);
   EXPECT_FALSE(std::filesystem::exists(chemin));
   Types->ModifierIdentLettreTypeSuivante(p1, 0);
+  EXPECT_FALSE(TransactionOuverte());
+}
+
+TEST_F(Lettres, ModeleSupprimeEffaceDesAbsences) {
+  Service<TServiceAbsenceEleve>();
+  const uint32_t m = Modele("A.rtf", "a"), autre = Modele("B.rtf", "b");
+  const uint32_t eleve = Eleve("Durand");
+  TXiAbsenceEleve* absences = Racine->XiAbsenceEleve();
+  // The student's and the guardian's template of each absence.
+  struct Cas {
+    uint32_t Eleve, Responsable;
+    uint32_t EleveApres, ResponsableApres;
+  };
+  const Cas cas[] = {{m, m, 0, 0}, {autre, m, autre, 0}, {m, autre, 0, autre}, {autre, 0, autre, 0}};
+  std::vector<uint32_t> numeros;
+  uint32_t semaine = 1;
+  for (const Cas& c : cas) {
+    TypeAbsenceEleve a;
+    absences->InitialiserArticle(a);
+    a.NumeroEleve = eleve;
+    a.SemaineDebut = a.SemaineFin = semaine++;
+    a.PlaceFin = 10;
+    a.NumeroLettreTypeEleve = c.Eleve;
+    a.NumeroLettreTypeResponsable = c.Responsable;
+    a.CompteurLettresEnvoyees = 2;
+    numeros.push_back(absences->Creer(a));
+    ASSERT_NE(numeros.back(), 0u);
+  }
+  ASSERT_EQ(absences->GetAbsencesParLettreTypeEleve(m).size(), 2u);
+  ASSERT_EQ(absences->GetAbsencesParLettreTypeResponsable(m).size(), 2u);
+
+  EXPECT_EQ(Issue([&] { Types->Supprimer(m); }), "");
+  EXPECT_EQ(M(m), nullptr);
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    SCOPED_TRACE(i);
+    const TypeAbsenceEleve* a = absences->Donnees(numeros[i]);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->NumeroLettreTypeEleve, cas[i].EleveApres);
+    EXPECT_EQ(a->NumeroLettreTypeResponsable, cas[i].ResponsableApres);
+    EXPECT_EQ(a->NumeroEleve, eleve);
+    EXPECT_EQ(a->CompteurLettresEnvoyees, 2);
+  }
+  EXPECT_TRUE(absences->GetAbsencesParLettreTypeEleve(m).empty());
+  EXPECT_TRUE(absences->GetAbsencesParLettreTypeResponsable(m).empty());
   EXPECT_FALSE(TransactionOuverte());
 }
 
