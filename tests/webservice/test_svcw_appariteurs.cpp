@@ -19,6 +19,7 @@
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/webservice/AppelSoapEssai.h"
+#include "tests/webservice/PersonnesEssai.h"
 #include "webservice/RacineSvcW.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
@@ -30,15 +31,8 @@ using essai_svcw::TRetourSoap;
 
 namespace {
 
-constexpr const char* kRejet = "\r\nOpération rejetée par le serveur.";
-constexpr const char* kRefusService = "Modification impossible";
-
-// The connected user: administers the data server number 1 when told.
-struct TSessionEssai : TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
-  uint32_t GetNumeroUtilisateur() override { return 0; }
-  bool EstAdministrateurServeur(uint32_t serveur) override { return Administrateur && serveur == 1; }
-  bool Administrateur = false;
-};
+using essai_svcw::kRefusService;
+using essai_svcw::kRejet;
 
 TRetourSoap Soap(const std::string& operation, const essai_svcw::TPartiesSoap& parties = {}) {
   return essai_svcw::AppelSoap("IKcSvcWAppariteurs", "TKcSvcWCleAppariteur", operation, parties);
@@ -167,42 +161,11 @@ class TAppariteursSvcW : public essai_traitements::RacineAvecServices {
     c.Nom = nom;
     return Racine->XiCivilite()->Creer(c);
   }
-  // The staff member's login record of that kind, created when missing; an
-  // empty CAS login removes it.
   void EcrireAuthentifiant(uint32_t personnel, TypeGenreAuthentifiant genre, std::optional<std::string> login,
                            std::optional<std::string> motDePasse) {
-    TXiAuthentifiant& table = *Racine->XiAuthentifiant();
-    TRequetesPersonnel& requetes = *Racine->RequetesPersonnel();
-    const uint32_t existant = genre == TypeGenreAuthentifiant::GAut_CAS ? requetes.GetAuthentifiantCASPersonnel(personnel)
-                                                                      : requetes.GetAuthentifiantPersonnel(personnel);
-    if (genre == TypeGenreAuthentifiant::GAut_CAS && login && login->empty()) {
-      if (existant) table.Supprimer(existant);
-      return;
-    }
-    TypeAuthentifiant a;
-    if (existant) {
-      table.LireArticleExistant(existant, a);
-    } else {
-      table.InitialiserArticle(a);
-      a.NumeroIndividu = personnel;
-      a.GenreConnexion = TypeGenreConnexion::GConnex_Personnel;
-      a.GenreAuthentifiant = genre;
-      a.Login.SetValeurEnClair("");
-      a.MotDePasse.SetValeurEnClair("");
-    }
-    if (login) a.Login.SetValeurEnClair(*login);
-    if (motDePasse) a.MotDePasse.SetValeurEnClair(*motDePasse);
-    if (existant)
-      table.Modifier(existant, a);
-    else
-      table.Creer(a);
+    essai_svcw::EcrireAuthentifiant(*Racine, personnel, TypeGenreConnexion::GConnex_Personnel, genre, login, motDePasse);
   }
-  TSessionEssai& Session() {
-    auto session = NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
-                                                       Intf<IInterface>(session.get()));
-    return *static_cast<TSessionEssai*>(session.get());
-  }
+  essai_svcw::TSessionAdministrateurEssai& Session() { return essai_svcw::InstallerSessionEssai(); }
 
   const TypePersonnel& P(uint32_t numero) { return *Racine->XiPersonnel()->Donnees(numero); }
   uint32_t Cle(uint32_t numero) { return Racine->XiPersonnel()->IdentDeNumero(numero); }
@@ -458,7 +421,7 @@ TEST_F(TAppariteursSvcW, PasswordOnlyByAnAdministratorEvenWhenUnchanged) {
   EXPECT_EQ(Soap("ModifierMotDePasseAppariteur", {{"AAppariteur", cle}, {"AMotDePasse", "secret"}}).Faute,
             echec + " : Opération autorisée seulement pour un administrateur" + kRejet);
   ::essai::TBaseUtilisateursInstallee utilisateurs;
-  TSessionEssai& session = Session();
+  essai_svcw::TSessionAdministrateurEssai& session = Session();
   // The length is checked first, the administrator next, even for the
   // current password.
   EXPECT_EQ(Soap("ModifierMotDePasseAppariteur", {{"AAppariteur", cle}, {"AMotDePasse", Repeter('p', 51)}}).Faute,

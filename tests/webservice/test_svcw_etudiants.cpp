@@ -24,6 +24,7 @@
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/webservice/AppelSoapEssai.h"
+#include "tests/webservice/PersonnesEssai.h"
 #include "webservice/RacineSvcW.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
@@ -35,14 +36,8 @@ using essai_svcw::TRetourSoap;
 
 namespace {
 
-constexpr const char* kRejet = "\r\nOpération rejetée par le serveur.";
-constexpr const char* kRefusService = "Modification impossible";
-
-struct TSessionEssai : TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
-  uint32_t GetNumeroUtilisateur() override { return 0; }
-  bool EstAdministrateurServeur(uint32_t serveur) override { return Administrateur && serveur == 1; }
-  bool Administrateur = false;
-};
+using essai_svcw::kRefusService;
+using essai_svcw::kRejet;
 
 TRetourSoap Soap(const std::string& operation, const essai_svcw::TPartiesSoap& parties = {}) {
   return essai_svcw::AppelSoap("IKcSvcWEtudiants", "TKcSvcWCleEtudiant", operation, parties);
@@ -189,36 +184,9 @@ class TEtudiantsSvcW : public essai_traitements::RacineAvecServices {
   }
   void EcrireAuthentifiant(uint32_t eleve, TypeGenreAuthentifiant genre, std::optional<std::string> login,
                            std::optional<std::string> motDePasse) {
-    TXiAuthentifiant& table = *Racine->XiAuthentifiant();
-    const uint32_t existant = table.GetAuthentifiant(eleve, genre, TypeGenreConnexion::GConnex_Eleve);
-    if (genre == TypeGenreAuthentifiant::GAut_CAS && login && login->empty()) {
-      if (existant) table.Supprimer(existant);
-      return;
-    }
-    TypeAuthentifiant a;
-    if (existant) {
-      table.LireArticleExistant(existant, a);
-    } else {
-      table.InitialiserArticle(a);
-      a.NumeroIndividu = eleve;
-      a.GenreConnexion = TypeGenreConnexion::GConnex_Eleve;
-      a.GenreAuthentifiant = genre;
-      a.Login.SetValeurEnClair(genre == TypeGenreAuthentifiant::GAut_Net ? "net" + std::to_string(eleve) : "");
-      a.MotDePasse.SetValeurEnClair("");
-    }
-    if (login) a.Login.SetValeurEnClair(*login);
-    if (motDePasse) a.MotDePasse.SetValeurEnClair(*motDePasse);
-    if (existant)
-      table.Modifier(existant, a);
-    else
-      table.Creer(a);
+    essai_svcw::EcrireAuthentifiant(*Racine, eleve, TypeGenreConnexion::GConnex_Eleve, genre, login, motDePasse);
   }
-  TSessionEssai& Session() {
-    auto session = NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
-                                                       Intf<IInterface>(session.get()));
-    return *static_cast<TSessionEssai*>(session.get());
-  }
+  essai_svcw::TSessionAdministrateurEssai& Session() { return essai_svcw::InstallerSessionEssai(); }
 
   const TypeEleve& E(uint32_t numero) { return *Racine->XiEleve()->Donnees(numero); }
   uint32_t Cle(uint32_t numero) { return Racine->XiEleve()->IdentDeNumero(numero); }
@@ -604,7 +572,7 @@ TEST_F(TEtudiantsSvcW, PasswordNeedsAnAdministratorThenAUid) {
 
 TEST_F(TEtudiantsSvcW, OwnerOnlyByAnAdministrator) {
   ::essai::TBaseUtilisateursInstallee utilisateurs;
-  TSessionEssai& session = Session();
+  essai_svcw::TSessionAdministrateurEssai& session = Session();
   TypeCopieUtilisateur copie;
   copie.Nom = "Durand";
   copie.Prenom = "Paul";
