@@ -17,6 +17,8 @@
 #include "webservice/operations/SvcWNotation.h"
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWSalles.h"
+#include "webservice/operations/SvcWAppariteurs.h"
+#include "webservice/operations/SvcWEtudiants.h"
 
 namespace kc {
 
@@ -133,6 +135,10 @@ void DefinirFabriquesSvcW() {
       "TSvcWPromotions", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWPromotions>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWNotation", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWNotation>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWAppariteurs", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAppariteurs>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWEtudiants", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWEtudiants>()); });
 }
 
 }  // namespace kc

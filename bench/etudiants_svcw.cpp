@@ -1,0 +1,92 @@
+// The students interface on loopback, keep-alive: NomsTableauDEtudiants of
+// 20,000 student keys posted with Basic credentials, by 1 connection, beside
+// the anchor, a bare Beast responder giving the same bytes. Requests per
+// second are the items per second of the report. Every client of either
+// side must end with the body our side gave before the measure.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/BancSvcW.h"
+#include "bench/Ratios.h"
+#include "core/base/DateTime.h"
+#include "model/BaseXiKC.h"
+#include "model/Eleves.h"
+
+namespace {
+
+using namespace kc::banc;
+
+constexpr int kNombreEtudiants = 20000;
+
+// A published base of 20,000 students (made before our endpoint starts) and
+// the keys of the request.
+struct TBase {
+  TBase() : Base(kc::TBaseXiKC::Creer(0, nullptr)) {
+    Base->InitialiserParametres();
+    Base->CreerArticlesInitiaux(nullptr, false);
+    for (int i = 1; i <= kNombreEtudiants; ++i) {
+      kc::TypeEleve e;
+      Base->XiEleve()->InitialiserArticle(e);
+      e.Nom = "Etudiant " + std::to_string(i);
+      e.Prenom = "Prénom";
+      e.NumeroNational = std::to_string(i);
+      e.InfoNaissance.Date = kc::EncodeDate(2000, 1, 1);
+      const uint32_t n = Base->XiEleve()->Creer(e);
+      Cles += "<TKcSvcWCleEtudiant>" + std::to_string(Base->XiEleve()->IdentDeNumero(n)) + "</TKcSvcWCleEtudiant>";
+    }
+    kc::SetBaseXiKC(Base.get());
+  }
+  kc::TPossede<kc::TBaseXiKC> Base;
+  std::string Cles;
+};
+
+struct TBanc {
+  TBanc() {
+    const std::string corps =
+        "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
+        "<k:NomsTableauDEtudiants xmlns:k=\"urn:kaleidochrone:kcsvcw\"><ATableau>" +
+        Etudiants.Cles + "</ATableau></k:NomsTableauDEtudiants></e:Body></e:Envelope>";
+    Post = std::string("POST /kc/Etudiants HTTP/1.1\r\nHost: banc\r\n") + kAutorisationBanc +
+           "Content-Type: application/soap+xml; charset=utf-8; "
+           "action=\"urn:KcSvcW2014:IKcSvcWEtudiants#NomsTableauDEtudiants\"\r\nContent-Length: " +
+           std::to_string(corps.size()) + "\r\n\r\n" + corps;
+    CorpsReponse = Serveur.Corps(Post);
+    if (CorpsReponse.find("Etudiant " + std::to_string(kNombreEtudiants) + "<") == std::string::npos) {
+      std::fprintf(stderr, "réponse inattendue : %.500s\n", CorpsReponse.c_str());
+      std::abort();
+    }
+  }
+  TBase Etudiants;
+  TServeurSvcWBanc Serveur;
+  std::string Post, CorpsReponse;
+};
+
+TBanc& Banc() {
+  static TBanc banc;
+  return banc;
+}
+
+// Each client's last body, against the one our side gave before the measure.
+void Verifier(benchmark::State& etat, const std::vector<std::string>& corps) {
+  kc::bench::VerifierResultat(etat, "noms", std::vector<std::string>(corps.size(), Banc().CorpsReponse));
+  kc::bench::VerifierResultat(etat, "noms", corps);
+}
+
+void Etudiants_Noms(benchmark::State& etat) {
+  Verifier(etat, MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, 1, true));
+}
+void Ancre_Noms(benchmark::State& etat) {
+  TAncre ancre(Banc().CorpsReponse, "application/soap+xml; charset=utf-8");
+  Verifier(etat, MesurerClients(etat, ancre.Port(), Banc().Post, 1, false));
+}
+
+BENCHMARK(Etudiants_Noms)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Ancre_Noms)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Etudiants_Noms/real_time", "Ancre_Noms/real_time"}})
