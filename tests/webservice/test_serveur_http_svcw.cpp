@@ -159,10 +159,10 @@ bool Contient(const std::string& t, const std::string& m) { return t.find(m) != 
 TEST_F(TServeurSvcW, DocumentsAndTheirVariants) {
   const TDocumentWsdl& natif = FServeur->DocumentNatif();
   ASSERT_EQ(natif.Interfaces(),
-            (std::vector<std::string>{"IKcSvcWModulesCursus", "IKcSvcWPromotions", "IKcSvcWSalles", "IKcSvcWNotation",
-                                      "IKcSvcWAdmin"}));
+            (std::vector<std::string>{"IKcSvcWModulesCursus", "IKcSvcWPromotions", "IKcSvcWSalles", "IKcSvcWCours",
+                                      "IKcSvcWNotation", "IKcSvcWAdmin"}));
   EXPECT_EQ(natif.Services(), (std::vector<std::string>{"KcSvcWDonnees", "KcSvcWAdmin"}));
-  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 45u + 81u + 242u + 15u));
+  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 45u + 81u + 61u + 242u + 15u));
   EXPECT_EQ(natif.GetFragment("BindingAdmin").Dependances, std::vector<std::string>{"IKcSvcWAdmin"});
   EXPECT_EQ(natif.GetFragment("TKcSvcWTableauSemaines").Dependances, std::vector<std::string>{"TKcSvcWSemaine"});
   EXPECT_TRUE(natif.GetFragment("RequeteVersion").Dependances.empty());
@@ -213,13 +213,14 @@ TEST_F(TServeurSvcW, HomePagesListTheSameInterfaces) {
   for (const std::string* page : {&fr, &it}) {
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWAdmin\">IKcSvcWAdmin</a>")) << *page;
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWSalles\">IKcSvcWSalles</a>")) << *page;
+    EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWCours\">IKcSvcWCours</a>")) << *page;
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWModulesCursus\">IKcSvcWModulesCursus</a>")) << *page;
     EXPECT_FALSE(Contient(*page, "{"));
     EXPECT_FALSE(Contient(*page, "<!-- DebutParcours"));
   }
   EXPECT_TRUE(Contient(fr, "Service d'administration"));
   EXPECT_TRUE(Contient(it, "Servizio d\u2019amministrazione"));
-  EXPECT_TRUE(Contient(fr, "398 opérations dans 5 interfaces et 2 services"));
+  EXPECT_TRUE(Contient(fr, "459 opérations dans 6 interfaces et 2 services"));
   const std::string entetes = Curl({"-i", "-H", "Accept: application/xhtml+xml", Url("manuel")}, code);
   EXPECT_TRUE(Contient(entetes, "Content-Type: application/xhtml+xml; charset=utf-8"));
   EXPECT_TRUE(Contient(Curl({"-i", Url("formesimplifieeit")}, code), "Content-Type: text/html; charset=utf-8"));
@@ -239,7 +240,8 @@ TEST_F(TServeurSvcW, GetServesTheWsdlAndRedirectsTheRest) {
   // Every document passes xmllint.
   for (std::string chemin : {"wsdl", "wsdl/rpcencoded", "wsdl/sanstypesimple", "wsdl/ikcsvcwadmin",
                              "wsdl/rpcencoded/ikcsvcwadmin", "wsdl/sanstypesimple/ikcsvcwadmin", "wsdl/ikcsvcwsalles",
-                             "wsdl/rpcencoded/ikcsvcwsalles", "wsdl/sanstypesimple/ikcsvcwsalles", "fr", "it",
+                             "wsdl/rpcencoded/ikcsvcwsalles", "wsdl/sanstypesimple/ikcsvcwsalles", "wsdl/ikcsvcwcours",
+                             "wsdl/rpcencoded/ikcsvcwcours", "wsdl/sanstypesimple/ikcsvcwcours", "fr", "it",
                              "manuel", "manuelit", "formesimplifiee", "formesimplifieeit"}) {
     const std::string f = DossierEssais() + "doc.xml";
     Curl({"-o", f, Url(chemin)}, code);

@@ -17,6 +17,7 @@
 #include "webservice/operations/SvcWNotation.h"
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWSalles.h"
+#include "webservice/operations/SvcWCours.h"
 
 namespace kc {
 
@@ -133,6 +134,8 @@ void DefinirFabriquesSvcW() {
       "TSvcWPromotions", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWPromotions>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWNotation", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWNotation>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWCours", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCours>()); });
 }
 
 }  // namespace kc
