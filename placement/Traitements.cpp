@@ -92,14 +92,17 @@ bool CreerCours(uint32_t ANumeroMatiere, int32_t ADuree,
 }
 
 // An array operation on one course that hands back the courses changed: the
-// first of them, else the course given (also when the call raises).
+// first of them, else the course given (also when the call raises). AEchec,
+// when given: the call raised or answered an error.
 template <class F>
-uint32_t CoursDestination(uint32_t ANumeroCours, F&& appel) {
+uint32_t CoursDestination(uint32_t ANumeroCours, bool* AEchec, F&& appel) {
   TCardinalDynArray destination;
+  Intf<IResultat> resultat;
   const bool ok = Executer<IServiceCours>([&](IServiceCours& s) {
-    appel(s, std::span<const uint32_t>(&ANumeroCours, 1), destination);
+    resultat = appel(s, std::span<const uint32_t>(&ANumeroCours, 1), destination);
     return true;
   });
+  if (AEchec) *AEchec = !ok || !traitements::SansErreur(resultat);
   return ok && !destination.empty() ? destination.front() : ANumeroCours;
 }
 
@@ -121,23 +124,56 @@ bool TraitementsKC_Cours::CreerCoursFixe(uint32_t ANumeroMatiere, int32_t ADuree
 }
 
 uint32_t TraitementsKC_Cours::ModifierTypologieCours(uint32_t ANumeroCours, uint32_t ANumeroTypologie,
-                                                     const TypeDomaine& ADomaineTraitement) {
-  return CoursDestination(ANumeroCours, [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
-    s.ModifierTypologieTableau(t, ANumeroTypologie, ADomaineTraitement, d, OOT_ContinuerSiErreur);
+                                                     const TypeDomaine& ADomaineTraitement, bool* AEchec) {
+  return CoursDestination(ANumeroCours, AEchec,
+                          [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
+    return s.ModifierTypologieTableau(t, ANumeroTypologie, ADomaineTraitement, d, OOT_ContinuerSiErreur);
   });
 }
 
 uint32_t TraitementsKC_Cours::ModifierMemoCours(uint32_t ANumeroCours, const std::string& AMemo,
-                                                const TypeDomaine& ADomaineTraitement) {
-  return CoursDestination(ANumeroCours, [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
-    s.ModifierMemoTableau(t, AMemo, ADomaineTraitement, d, OOT_ContinuerSiErreur);
+                                                const TypeDomaine& ADomaineTraitement, bool* AEchec) {
+  return CoursDestination(ANumeroCours, AEchec,
+                          [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
+    return s.ModifierMemoTableau(t, AMemo, ADomaineTraitement, d, OOT_ContinuerSiErreur);
   });
 }
 
 uint32_t TraitementsKC_Cours::ModifierDureeCours(uint32_t ANumeroCours, int32_t ADuree, bool AParLeHaut,
-                                                 bool AAutoriseSurIndisp, const TypeDomaine& ADomaineTraitement) {
-  return CoursDestination(ANumeroCours, [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
-    s.ModifierDureeTableau(t, ADuree, AParLeHaut, AAutoriseSurIndisp, ADomaineTraitement, d, OOT_ContinuerSiErreur);
+                                                 bool AAutoriseSurIndisp, const TypeDomaine& ADomaineTraitement,
+                                                 bool* AEchec) {
+  return CoursDestination(ANumeroCours, AEchec,
+                          [&](IServiceCours& s, std::span<const uint32_t> t, TCardinalDynArray& d) {
+    return s.ModifierDureeTableau(t, ADuree, AParLeHaut, AAutoriseSurIndisp, ADomaineTraitement, d, OOT_ContinuerSiErreur);
+  });
+}
+
+bool TraitementsKC_Cours::ModifierPonderationCours(uint32_t ANumeroCours, uint32_t ANumeroPonderation,
+                                                   bool AApresApport, const TypeDomaine& ADomaineTraitement) {
+  return Executer<IServiceCours>([&](IServiceCours& s) {
+    TCardinalDynArray destination;
+    const std::span<const uint32_t> cours(&ANumeroCours, 1);
+    return traitements::SansErreur(
+        AApresApport ? s.ModifierPonderationApresApportTableau(cours, ANumeroPonderation, ADomaineTraitement,
+                                                               destination, OOT_ContinuerSiErreur)
+                     : s.ModifierPonderationAvantApportTableau(cours, ANumeroPonderation, ADomaineTraitement,
+                                                               destination, OOT_ContinuerSiErreur));
+  });
+}
+
+bool TraitementsKC_Cours::AjouterCursusCours(uint32_t ANumeroCours, uint32_t ANumeroCursus, uint32_t ANumeroModule) {
+  return Executer<IServiceCours>([&](IServiceCours& s) {
+    s.ModifierCursus(ANumeroCours, std::span<const uint32_t>(&ANumeroCursus, 1),
+                     std::span<const uint32_t>(&ANumeroModule, 1), {}, {});
+    return true;
+  });
+}
+
+bool TraitementsKC_Cours::EnleverCursusCours(uint32_t ANumeroCours, uint32_t ANumeroCursus, uint32_t ANumeroModule) {
+  return Executer<IServiceCours>([&](IServiceCours& s) {
+    s.ModifierCursus(ANumeroCours, {}, {}, std::span<const uint32_t>(&ANumeroCursus, 1),
+                     std::span<const uint32_t>(&ANumeroModule, 1));
+    return true;
   });
 }
 

@@ -36,12 +36,24 @@ bool CreerCoursFixe(uint32_t ANumeroMatiere, int32_t ADuree, std::span<const Typ
 
 // The changes of one course over the treatment weeks: the course that carries
 // the change (the first course handed back, possibly one split off for those
-// weeks), or the course given when the call raises or hands back none.
+// weeks), or the course given when the call raises or hands back none. When
+// given, AEchec tells whether the service refused: the call raised or its
+// array result is an error.
 uint32_t ModifierTypologieCours(uint32_t ANumeroCours, uint32_t ANumeroTypologie,
-                                const TypeDomaine& ADomaineTraitement);
-uint32_t ModifierMemoCours(uint32_t ANumeroCours, const std::string& AMemo, const TypeDomaine& ADomaineTraitement);
+                                const TypeDomaine& ADomaineTraitement, bool* AEchec = nullptr);
+uint32_t ModifierMemoCours(uint32_t ANumeroCours, const std::string& AMemo, const TypeDomaine& ADomaineTraitement,
+                           bool* AEchec = nullptr);
 uint32_t ModifierDureeCours(uint32_t ANumeroCours, int32_t ADuree, bool AParLeHaut, bool AAutoriseSurIndisp,
-                            const TypeDomaine& ADomaineTraitement);
+                            const TypeDomaine& ADomaineTraitement, bool* AEchec = nullptr);
+// One of the course's two weightings (AApresApport: the one after the
+// contribution) over the treatment weeks; false when the call raises or its
+// array result is an error.
+bool ModifierPonderationCours(uint32_t ANumeroCours, uint32_t ANumeroPonderation, bool AApresApport,
+                              const TypeDomaine& ADomaineTraitement);
+// The curricula and modules the course serves: adds or removes one (curriculum,
+// module) pair (module 0: none); false when the call raises.
+bool AjouterCursusCours(uint32_t ANumeroCours, uint32_t ANumeroCursus, uint32_t ANumeroModule);
+bool EnleverCursusCours(uint32_t ANumeroCours, uint32_t ANumeroCursus, uint32_t ANumeroModule);
 // True unless the call raises.
 bool ModifierMatiereCours(uint32_t ANumeroCours, uint32_t ANumeroMatiere, const TypeDomaine& ADomaineTraitement,
                           const TypeParametresDiagnostic& AParametresDiagnostic);

@@ -50,6 +50,21 @@ std::vector<Cle> ClesDeNumeros(const TXiClientServeur_& table, const TCardinalDy
 
 TKcSvcWTableauChaines TableauChainesDe(const std::string& chaine);
 
+// Whether the key designates a live record of the table; never raises.
+inline bool CleDesigneArticle(TXiClientServeur_& table, uint32_t cle) {
+  const uint32_t n = cle == 0 ? 0 : table.NumeroDeIdent(cle);
+  return n != 0 && table.ArticleExiste(n);
+}
+
+// The keys whose validity is `valides`, in order, repeats kept; never raises.
+template <class Cle>
+std::vector<Cle> FiltrerClesSelonValidite(TXiClientServeur_& table, const std::vector<Cle>& cles, bool valides) {
+  std::vector<Cle> r;
+  for (Cle c : cles)
+    if (CleDesigneArticle(table, static_cast<uint32_t>(c)) == valides) r.push_back(c);
+  return r;
+}
+
 // X(entity, plural, table of the root, families):
 //   Toutes: NumeroDeCle<E>, NumerosDeTableauCles<P>, Cle<E>DeNumero,
 //     TableauCles<P>DeNumeros, TableauCles<P>De;

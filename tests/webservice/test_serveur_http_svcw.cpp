@@ -160,9 +160,9 @@ TEST_F(TServeurSvcW, DocumentsAndTheirVariants) {
   const TDocumentWsdl& natif = FServeur->DocumentNatif();
   ASSERT_EQ(natif.Interfaces(),
             (std::vector<std::string>{"IKcSvcWModulesCursus", "IKcSvcWPromotions", "IKcSvcWEtudiants", "IKcSvcWSalles",
-                                      "IKcSvcWAppariteurs", "IKcSvcWNotation", "IKcSvcWAdmin"}));
+                                      "IKcSvcWAppariteurs", "IKcSvcWCours", "IKcSvcWNotation", "IKcSvcWAdmin"}));
   EXPECT_EQ(natif.Services(), (std::vector<std::string>{"KcSvcWDonnees", "KcSvcWAdmin"}));
-  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 91u + 45u + 43u + 81u + 242u + 15u));
+  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 91u + 45u + 43u + 81u + 61u + 242u + 15u));
   EXPECT_EQ(natif.GetFragment("BindingAdmin").Dependances, std::vector<std::string>{"IKcSvcWAdmin"});
   EXPECT_EQ(natif.GetFragment("TKcSvcWTableauSemaines").Dependances, std::vector<std::string>{"TKcSvcWSemaine"});
   EXPECT_TRUE(natif.GetFragment("RequeteVersion").Dependances.empty());
@@ -213,6 +213,7 @@ TEST_F(TServeurSvcW, HomePagesListTheSameInterfaces) {
   for (const std::string* page : {&fr, &it}) {
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWAdmin\">IKcSvcWAdmin</a>")) << *page;
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWSalles\">IKcSvcWSalles</a>")) << *page;
+    EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWCours\">IKcSvcWCours</a>")) << *page;
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWModulesCursus\">IKcSvcWModulesCursus</a>")) << *page;
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWAppariteurs\">IKcSvcWAppariteurs</a>")) << *page;
     EXPECT_TRUE(Contient(*page, "<a href=\"wsdl/IKcSvcWEtudiants\">IKcSvcWEtudiants</a>")) << *page;
@@ -221,7 +222,7 @@ TEST_F(TServeurSvcW, HomePagesListTheSameInterfaces) {
   }
   EXPECT_TRUE(Contient(fr, "Service d'administration"));
   EXPECT_TRUE(Contient(it, "Servizio d\u2019amministrazione"));
-  EXPECT_TRUE(Contient(fr, "532 opérations dans 7 interfaces et 2 services"));
+  EXPECT_TRUE(Contient(fr, "593 opérations dans 8 interfaces et 2 services"));
   const std::string entetes = Curl({"-i", "-H", "Accept: application/xhtml+xml", Url("manuel")}, code);
   EXPECT_TRUE(Contient(entetes, "Content-Type: application/xhtml+xml; charset=utf-8"));
   EXPECT_TRUE(Contient(Curl({"-i", Url("formesimplifieeit")}, code), "Content-Type: text/html; charset=utf-8"));
@@ -242,7 +243,8 @@ TEST_F(TServeurSvcW, GetServesTheWsdlAndRedirectsTheRest) {
   for (std::string chemin : {"wsdl", "wsdl/rpcencoded", "wsdl/sanstypesimple", "wsdl/ikcsvcwadmin",
                              "wsdl/rpcencoded/ikcsvcwadmin", "wsdl/sanstypesimple/ikcsvcwadmin", "wsdl/ikcsvcwsalles",
                              "wsdl/rpcencoded/ikcsvcwsalles", "wsdl/sanstypesimple/ikcsvcwsalles", "wsdl/ikcsvcwappariteurs",
-                             "wsdl/ikcsvcwetudiants", "fr", "it",
+                             "wsdl/ikcsvcwetudiants", "wsdl/ikcsvcwcours", "wsdl/rpcencoded/ikcsvcwcours",
+                             "wsdl/sanstypesimple/ikcsvcwcours", "fr", "it",
                              "manuel", "manuelit", "formesimplifiee", "formesimplifieeit"}) {
     const std::string f = DossierEssais() + "doc.xml";
     Curl({"-o", f, Url(chemin)}, code);

@@ -19,6 +19,7 @@
 #include "webservice/operations/SvcWSalles.h"
 #include "webservice/operations/SvcWAppariteurs.h"
 #include "webservice/operations/SvcWEtudiants.h"
+#include "webservice/operations/SvcWCours.h"
 
 namespace kc {
 
@@ -139,6 +140,7 @@ void DefinirFabriquesSvcW() {
       "TSvcWAppariteurs", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAppariteurs>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWEtudiants", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWEtudiants>()); });
+      "TSvcWCours", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCours>()); });
 }
 
 }  // namespace kc

@@ -23,21 +23,6 @@ namespace {
 
 constexpr int32_t kLongueurMaxNom = 30;
 
-// Whether the key designates a record of the table; never raises for a key.
-bool CleExiste(TXiClientServeur_& table, uint32_t cle) {
-  const uint32_t n = cle == 0 ? 0 : table.NumeroDeIdent(cle);
-  return n != 0 && table.ArticleExiste(n);
-}
-
-// The keys of `cles` whose validity is `valides`, in order, duplicates kept.
-template <class Cle>
-std::vector<Cle> FiltrerValidite(TXiClientServeur_& table, const std::vector<Cle>& cles, bool valides) {
-  std::vector<Cle> r;
-  for (Cle c : cles)
-    if (CleExiste(table, static_cast<uint32_t>(c)) == valides) r.push_back(c);
-  return r;
-}
-
 // The periods outside any calendar (calendar 0) or those of a calendar,
 // ascending record number.
 TCardinalDynArray PeriodesHorsCalendrier(TXiPeriodeNotation& periodes, bool horsCalendrier) {
@@ -87,11 +72,11 @@ bool TSvcWNotation::CleDevoirEstValide(TKcSvcWCleDevoir ADevoir) {
   return ClesDevoirsValidesTableauDeDevoirs(TableauClesDevoirsDe(ADevoir)).size() == 1;
 }
 TKcSvcWTableauClesDevoirs TSvcWNotation::ClesDevoirsValidesTableauDeDevoirs(const TKcSvcWTableauClesDevoirs& ATableau) {
-  return FiltrerValidite(*Base().XiDevoir(), ATableau, true);
+  return FiltrerClesSelonValidite(*Base().XiDevoir(), ATableau, true);
 }
 TKcSvcWTableauClesDevoirs TSvcWNotation::ClesDevoirsInvalidesTableauDeDevoirs(
     const TKcSvcWTableauClesDevoirs& ATableau) {
-  return FiltrerValidite(*Base().XiDevoir(), ATableau, false);
+  return FiltrerClesSelonValidite(*Base().XiDevoir(), ATableau, false);
 }
 
 bool TSvcWNotation::CleModuleNotationEstValide(TKcSvcWCleModuleNotation AModuleNotation) {
@@ -100,11 +85,11 @@ bool TSvcWNotation::CleModuleNotationEstValide(TKcSvcWCleModuleNotation AModuleN
 }
 TKcSvcWTableauClesModulesNotation TSvcWNotation::ClesModulesNotationValidesTableauDeModulesNotation(
     const TKcSvcWTableauClesModulesNotation& ATableau) {
-  return FiltrerValidite(*Base().XiModuleNotation(), ATableau, true);
+  return FiltrerClesSelonValidite(*Base().XiModuleNotation(), ATableau, true);
 }
 TKcSvcWTableauClesModulesNotation TSvcWNotation::ClesModulesNotationInvalidesTableauDeModulesNotation(
     const TKcSvcWTableauClesModulesNotation& ATableau) {
-  return FiltrerValidite(*Base().XiModuleNotation(), ATableau, false);
+  return FiltrerClesSelonValidite(*Base().XiModuleNotation(), ATableau, false);
 }
 
 bool TSvcWNotation::CleServiceNotationEstValide(TKcSvcWCleServiceNotation AServiceNotation) {
@@ -113,11 +98,11 @@ bool TSvcWNotation::CleServiceNotationEstValide(TKcSvcWCleServiceNotation AServi
 }
 TKcSvcWTableauClesServicesNotation TSvcWNotation::ClesServicesNotationValidesTableauDeServicesNotation(
     const TKcSvcWTableauClesServicesNotation& ATableau) {
-  return FiltrerValidite(*Base().XiServiceNotation(), ATableau, true);
+  return FiltrerClesSelonValidite(*Base().XiServiceNotation(), ATableau, true);
 }
 TKcSvcWTableauClesServicesNotation TSvcWNotation::ClesServicesNotationInvalidesTableauDeServicesNotation(
     const TKcSvcWTableauClesServicesNotation& ATableau) {
-  return FiltrerValidite(*Base().XiServiceNotation(), ATableau, false);
+  return FiltrerClesSelonValidite(*Base().XiServiceNotation(), ATableau, false);
 }
 
 bool TSvcWNotation::CleCalendrierNotationEstValide(TKcSvcWCleCalendrierNotation ACalendrierNotation) {
@@ -127,11 +112,11 @@ bool TSvcWNotation::CleCalendrierNotationEstValide(TKcSvcWCleCalendrierNotation 
 }
 TKcSvcWTableauClesCalendriersNotation TSvcWNotation::ClesCalendriersNotationValidesTableauDeCalendriersNotation(
     const TKcSvcWTableauClesCalendriersNotation& ATableau) {
-  return FiltrerValidite(*Base().XiCalendrierNotation(), ATableau, true);
+  return FiltrerClesSelonValidite(*Base().XiCalendrierNotation(), ATableau, true);
 }
 TKcSvcWTableauClesCalendriersNotation TSvcWNotation::ClesCalendriersNotationInvalidesTableauDeCalendriersNotation(
     const TKcSvcWTableauClesCalendriersNotation& ATableau) {
-  return FiltrerValidite(*Base().XiCalendrierNotation(), ATableau, false);
+  return FiltrerClesSelonValidite(*Base().XiCalendrierNotation(), ATableau, false);
 }
 
 // Both kinds of period test the one period table.
@@ -141,11 +126,11 @@ bool TSvcWNotation::ClePeriodeNotationEstValide(TKcSvcWClePeriodeNotation APerio
 }
 TKcSvcWTableauClesPeriodesNotation TSvcWNotation::ClesPeriodesNotationValidesTableauDePeriodesNotation(
     const TKcSvcWTableauClesPeriodesNotation& ATableau) {
-  return FiltrerValidite(*Base().XiPeriodeNotation(), ATableau, true);
+  return FiltrerClesSelonValidite(*Base().XiPeriodeNotation(), ATableau, true);
 }
 TKcSvcWTableauClesPeriodesNotation TSvcWNotation::ClesPeriodesNotationInvalidesTableauDePeriodesNotation(
     const TKcSvcWTableauClesPeriodesNotation& ATableau) {
-  return FiltrerValidite(*Base().XiPeriodeNotation(), ATableau, false);
+  return FiltrerClesSelonValidite(*Base().XiPeriodeNotation(), ATableau, false);
 }
 
 bool TSvcWNotation::ClePeriodeHorsCalendrierEstValide(TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier) {
@@ -156,12 +141,12 @@ bool TSvcWNotation::ClePeriodeHorsCalendrierEstValide(TKcSvcWClePeriodeHorsCalen
 TKcSvcWTableauClesPeriodesHorsCalendrier
 TSvcWNotation::ClesPeriodesHorsCalendrierValidesTableauDePeriodesHorsCalendrier(
     const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) {
-  return FiltrerValidite(*Base().XiPeriodeNotation(), ATableau, true);
+  return FiltrerClesSelonValidite(*Base().XiPeriodeNotation(), ATableau, true);
 }
 TKcSvcWTableauClesPeriodesHorsCalendrier
 TSvcWNotation::ClesPeriodesHorsCalendrierInvalidesTableauDePeriodesHorsCalendrier(
     const TKcSvcWTableauClesPeriodesHorsCalendrier& ATableau) {
-  return FiltrerValidite(*Base().XiPeriodeNotation(), ATableau, false);
+  return FiltrerClesSelonValidite(*Base().XiPeriodeNotation(), ATableau, false);
 }
 
 // --- counts and lists

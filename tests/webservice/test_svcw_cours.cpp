@@ -1,0 +1,793 @@
+// The courses interface over a published base whose course, weighting and
+// course-type services record every call (in order, with the values they
+// receive) and apply the changes to the base as the data server's broadcast
+// would; some calls are refused on demand, raised or reported as an array
+// result in error. Most operations are called on the class; the key
+// operations and a creation also go through SOAP requests to the run time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/base/Exception.h"
+#include "model/BaseXiKC.h"
+#include "model/Cours.h"
+#include "model/Cursus.h"
+#include "model/MatieresPonderations.h"
+#include "model/ParametresTemps.h"
+#include "model/Ressources.h"
+#include "model/services/Cours_idl.h"
+#include "model/services/Periode_idl.h"
+#include "model/services/Ponderations_idl.h"
+#include "tests/placement/RacineEssai.h"
+#include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/webservice/AppelSoapEssai.h"
+#include "webservice/KcSvcW_soap.h"
+#include "webservice/RacineSvcW.h"
+#include "webservice/RuntimeSoap.h"
+#include "webservice/operations/SvcWAdmin.h"
+#include "webservice/operations/SvcWCours.h"
+
+using namespace kc;
+using essai_traitements::MessageLeve;
+using essai_traitements::TAppel;
+using essai_traitements::TServiceEnregistreur;
+using essai_svcw::AppelSoap;
+using essai_svcw::ListeClesSoap;
+
+namespace {
+
+constexpr const char* kRejet = "\r\nOpération rejetée par le serveur.";
+using G = TypeGenreRessource;
+
+template <class C>
+uint32_t U(C cle) {
+  return static_cast<uint32_t>(cle);
+}
+
+TypeDomaine Semaines(std::initializer_list<int> semaines) {
+  TypeDomaine d;
+  for (int w : semaines) d.AjouterSemaine(w);
+  return d;
+}
+
+TypeDomaine SemainesDe(int premiere, int derniere) {
+  TypeDomaine d;
+  for (int w = premiere; w <= derniere; ++w) d.AjouterSemaine(w);
+  return d;
+}
+
+// How a refused change reaches the operation.
+enum class TypeRefus { Aucun, Leve, ResultatEnErreur };
+
+class TCoursSvcWOperations : public essai_traitements::RacineAvecServices {
+ protected:
+  void SetUp() override {
+    RacineAvecServices::SetUp();
+    EnregistrerInterfacesSvcW();
+    DefinirFabriquesSvcW();
+    DefinirRacineSvcW(nullptr);
+    // Monday to Friday, 4 places an hour, 8 hours: 32 places a day.
+    TypeDescriptionGrille grille;
+    grille.PremiereDate = EncodeDate(2026, 9, 7);
+    grille.Jours = TypeEnsembleJoursKC{KC_Lundi, KC_Mardi, KC_Mercredi, KC_Jeudi, KC_Vendredi};
+    grille.PlacesParHeure = 4;
+    grille.HeuresParJour = 8;
+    Racine->ParametresTemps()->InitialiserDepuisGrille(grille);
+    Racine->ParametresTemps()->GetJoursOuvres()->SetValeur(grille.Jours);
+    ASSERT_EQ(Racine->ParametresTemps()->GetPlacesParJour(), 32);
+    Refs = essai_placement::CreerReferencesCours(*Racine);
+    TypeMatiere m;
+    Racine->XiMatiere()->InitialiserArticle(m);
+    m.CodeMatiere = "MATH";
+    Maths = Racine->XiMatiere()->Creer(m);
+    Durand = essai_placement::CreerRessource(*Racine, G::Professeur, "Durand");
+    L1 = essai_placement::CreerRessource(*Racine, G::Classe, "L1");
+    S12 = essai_placement::CreerRessource(*Racine, G::Salle, "S12");
+    Simple = CreerCours(TypeParenteCours::CoursSimple, Refs.Matiere);
+    Pere = CreerCours(TypeParenteCours::CoursPere, Maths);
+    Fils = CreerCours(TypeParenteCours::CoursFils, Maths);
+
+    ServiceCours = &Inscrire<IServiceCours>();
+    ServicePonderations = &Inscrire<IServicePonderation>();
+    ServiceTypes = &Inscrire<IServiceTypologieCours>();
+    Programmer();
+    FSvc = std::make_unique<TSvcWCours>();
+  }
+  void TearDown() override {
+    FSvc.reset();
+    DefinirRacineSvcW(nullptr);
+    RacineAvecServices::TearDown();
+  }
+
+  uint32_t CreerCours(TypeParenteCours parente, uint32_t matiere, int32_t duree = 4) {
+    TypeCours c;
+    Racine->XiCours()->InitialiserArticle(c);
+    essai_placement::NommerReferencesCours(Refs, c);
+    c.ParenteCours = parente;
+    c.NumeroMatiere = matiere;
+    c.Duree = duree;
+    c.DomaineCours = c.DomainePotentiel = SemainesDe(1, 52);
+    return Racine->XiCours()->Creer(c);
+  }
+  template <class F>
+  void ChangerCours(uint32_t n, F&& f) {
+    TypeCours c;
+    Racine->XiCours()->LireArticleExistant(n, c);
+    f(c);
+    Racine->XiCours()->Modifier(n, c);
+  }
+  uint32_t CreerPonderationBase(int32_t numerateur, int32_t denominateur) {
+    TypePonderation p;
+    Racine->XiPonderation()->InitialiserArticle(p);
+    p.Numerateur = numerateur;
+    p.Denominateur = denominateur;
+    return Racine->XiPonderation()->Creer(p);
+  }
+  uint32_t CreerType(const std::string& nom, TColor couleur) {
+    TypeTypologieCours t;
+    Racine->XiTypologieCours()->InitialiserArticle(t);
+    t.Nom = nom;
+    t.Couleur = couleur;
+    return Racine->XiTypologieCours()->Creer(t);
+  }
+
+  // A change of an array of courses: applied to each course, or refused as
+  // Refus[op] says (raised, or an array result naming the course).
+  void ChangementTableau(const char* op, std::function<void(const TAppel&, TypeCours&)> changer) {
+    ServiceCours->Comportements[op] = [this, op, changer](const TAppel& a) {
+      Domaines[op] = a.Valeur<TypeDomaine>("ADomaineTraitement");
+      const std::vector<uint32_t> cours = a.Tableau("ATableauCours");
+      const TypeRefus refus = Refus.count(op) ? Refus[op] : TypeRefus::Aucun;
+      if (refus == TypeRefus::Leve) throw Exception("Modification impossible");
+      if (refus == TypeRefus::ResultatEnErreur) {
+        a.Repondre(essai_traitements::ResultatTableau(0, cours));
+        return;
+      }
+      for (uint32_t n : cours) ChangerCours(n, [&](TypeCours& c) { changer(a, c); });
+      a.Valeur<TCardinalDynArray>("ATableauCoursDest") = TCardinalDynArray(cours.begin(), cours.end());
+    };
+  }
+
+  void Programmer() {
+    ServiceCours->Comportements["Creer"] = [this](const TAppel& a) {
+      if (Refus.count("Creer")) throw Exception("Création impossible");
+      Creations.push_back(a.Tableau("AListeRessource"));
+      CreationDomaineCours = a.Valeur<TypeDomaine>("ADomaineCours");
+      CreationDomainePotentiel = a.Valeur<TypeDomaine>("ADomainePotentiel");
+      CreationNombreSemaine = a.Valeur<int32_t>("ANombreSemaine");
+      CreationVariable = a.Valeur<bool>("AEstVariable");
+      CreationMobile = a.Valeur<bool>("AEstMobile");
+      CreationCumulable = a.Valeur<bool>("AEstCumulable");
+      CreationDuree = a.Valeur<int32_t>("ADuree");
+      CreationDomainesRessources = a.Valeur<TDomaineDynArray>("AListeDomaine");
+      TypeCours c;
+      Racine->XiCours()->InitialiserArticle(c);
+      essai_placement::NommerReferencesCours(Refs, c);
+      c.ParenteCours = TypeParenteCours::CoursSimple;
+      c.NumeroMatiere = a.Valeur<uint32_t>("ANumeroMatiere");
+      c.Duree = CreationDuree;
+      c.DomaineCours = CreationDomaineCours;
+      c.DomainePotentiel = CreationDomainePotentiel;
+      c.NombreSemaines = CreationNombreSemaine;
+      c.CoursMobile = CreationMobile;
+      a.Valeur<uint32_t>("ANumeroCree") = Racine->XiCours()->Creer(c);
+    };
+    ServiceCours->Comportements["SupprimerTableau"] = [this](const TAppel& a) {
+      Suppressions.push_back(a.Tableau("ATableauCours"));
+      DomaineSuppression = a.Valeur<TypeDomaine>("ADomaineTraitement");
+      std::vector<uint32_t> echecs;
+      int32_t succes = 0;
+      for (uint32_t n : Suppressions.back()) {
+        if (NonSupprimables.count(n)) {
+          echecs.push_back(n);
+        } else {
+          Racine->XiCours()->Supprimer(n);
+          ++succes;
+        }
+      }
+      a.Repondre(essai_traitements::ResultatTableau(succes, echecs));
+    };
+    ChangementTableau("ModifierMatiereTableau",
+                      [](const TAppel& a, TypeCours& c) { c.NumeroMatiere = a.Valeur<uint32_t>("ANumeroMatiere"); });
+    ChangementTableau("ModifierDureeTableau", [](const TAppel& a, TypeCours& c) { c.Duree = a.Valeur<int32_t>("ADuree"); });
+    ChangementTableau("ModifierTypologieTableau",
+                      [](const TAppel& a, TypeCours& c) { c.NumeroTypologie = a.Valeur<uint32_t>("ANumeroTypologie"); });
+    ChangementTableau("ModifierMemoTableau", [](const TAppel& a, TypeCours& c) { c.Memo = a.Valeur<std::string>("AMemo"); });
+    ChangementTableau("ModifierPonderationAvantApportTableau", [](const TAppel& a, TypeCours& c) {
+      c.NumeroPonderationAvantApport = a.Valeur<uint32_t>("ANumeroPonderation");
+    });
+    ChangementTableau("ModifierPonderationApresApportTableau", [](const TAppel& a, TypeCours& c) {
+      c.NumeroPonderationApresApport = a.Valeur<uint32_t>("ANumeroPonderation");
+    });
+    ServiceCours->Comportements["ModifierCursus"] = [this](const TAppel& a) {
+      auto texte = [&](const char* nom) {
+        std::string s;
+        for (uint32_t n : a.Tableau(nom)) s += std::to_string(n) + ";";
+        return s;
+      };
+      ChangementsCursus.push_back(std::to_string(a.Valeur<uint32_t>("ANumeroCours")) + " +" +
+                                  texte("ATableauCursusAjoutes") + "/" + texte("AModulesAjoutes") + " -" +
+                                  texte("ATableauCursusEnleves") + "/" + texte("AModulesEnleves"));
+      if (Refus.count("ModifierCursus")) throw Exception("Modification impossible");
+    };
+    ServicePonderations->Comportements["CreerPonderation"] = [this](const TAppel& a) {
+      const int32_t num = a.Valeur<int32_t>("ANumerateur"), den = a.Valeur<int32_t>("ADenominateur");
+      TypePonderation cle;
+      cle.Numerateur = num;
+      cle.Denominateur = den;
+      if (Racine->XiPonderation()->FIndexFraction->ChercherNumero(cle, 0) != 0) throw Exception("Cet article existe déjà");
+      a.Valeur<uint32_t>("ANumeroCree") = CreerPonderationBase(num, den);
+    };
+    ServicePonderations->Comportements["ModifierPonderation"] = [this](const TAppel& a) {
+      if (Refus.count("ModifierPonderation")) throw Exception("Modification impossible");
+      TypePonderation p;
+      Racine->XiPonderation()->LireArticleExistant(a.Valeur<uint32_t>("ANumeroPonderation"), p);
+      p.Numerateur = a.Valeur<int32_t>("ANumerateur");
+      p.Denominateur = a.Valeur<int32_t>("ADenominateur");
+      Racine->XiPonderation()->Modifier(a.Valeur<uint32_t>("ANumeroPonderation"), p);
+    };
+    ServicePonderations->Comportements["SupprimerTableauPonderations"] = [this](const TAppel& a) {
+      SuppressionsPonderations.push_back(a.Tableau("ATableauPonderations"));
+      a.Repondre(essai_traitements::ResultatTableau(0, SuppressionsPonderations.back()));
+    };
+    ServiceTypes->Comportements["Creer"] = [this](const TAppel& a) {
+      if (Refus.count("CreerType")) throw Exception("Création impossible");
+      a.Valeur<uint32_t>("ANumeroCree") = CreerType(a.Valeur<std::string>("ANom"), 0);
+    };
+    ServiceTypes->Comportements["ModifierCouleur"] = [this](const TAppel& a) {
+      TypeTypologieCours t;
+      Racine->XiTypologieCours()->LireArticleExistant(a.Valeur<uint32_t>("ANumeroTypologieCours"), t);
+      t.Couleur = a.Valeur<TColor>("ACouleur");
+      Racine->XiTypologieCours()->Modifier(a.Valeur<uint32_t>("ANumeroTypologieCours"), t);
+    };
+    ServiceTypes->Comportements["SupprimerTableau"] = [this](const TAppel& a) {
+      SuppressionsTypes.push_back(a.Tableau("ATableauTypologieCours"));
+      std::vector<uint32_t> utilises;
+      int32_t succes = 0;
+      for (uint32_t n : SuppressionsTypes.back()) {
+        if (!Racine->XiCours()->FIndexTypologie->ListeNumerosDe(&TypeCours::NumeroTypologie, n).empty()) {
+          utilises.push_back(n);
+        } else {
+          Racine->XiTypologieCours()->Supprimer(n);
+          ++succes;
+        }
+      }
+      a.Repondre(utilises.empty() ? nullptr : essai_traitements::ResultatTableau(succes, utilises));
+    };
+  }
+
+  uint32_t Cle(uint32_t cours) { return Racine->XiCours()->IdentDeNumero(cours); }
+  TKcSvcWCleCours K(uint32_t cours) { return static_cast<TKcSvcWCleCours>(Cle(cours)); }
+  TKcSvcWClePonderation KP(uint32_t ponderation) {
+    return static_cast<TKcSvcWClePonderation>(Racine->XiPonderation()->IdentDeNumero(ponderation));
+  }
+  const TypeCours& C(uint32_t n) { return *Racine->XiCours()->Donnees(n); }
+  std::vector<std::string> Appels() const {
+    std::vector<std::string> v;
+    for (const auto& [nom, s] : {std::pair{"Cours", ServiceCours}, std::pair{"Ponderation", ServicePonderations},
+                                 std::pair{"Type", ServiceTypes}})
+      for (const std::string& op : s->Appels) v.push_back(std::string(nom) + "." + op);
+    return v;
+  }
+
+  essai_placement::TypeReferencesCours Refs;
+  uint32_t Maths = 0, Durand = 0, L1 = 0, S12 = 0, Simple = 0, Pere = 0, Fils = 0;
+  TServiceEnregistreur *ServiceCours = nullptr, *ServicePonderations = nullptr, *ServiceTypes = nullptr;
+  std::map<std::string, TypeRefus> Refus;
+  std::map<std::string, TypeDomaine> Domaines;
+  std::set<uint32_t> NonSupprimables;
+  std::vector<std::vector<uint32_t>> Creations, Suppressions, SuppressionsPonderations, SuppressionsTypes;
+  std::vector<std::string> ChangementsCursus;
+  TypeDomaine CreationDomaineCours, CreationDomainePotentiel, DomaineSuppression;
+  int32_t CreationNombreSemaine = -1, CreationDuree = -1;
+  TDomaineDynArray CreationDomainesRessources;
+  bool CreationVariable = false, CreationMobile = false, CreationCumulable = false;
+  // Made once the root is published: the object takes it when it is made.
+  TSvcWCours& S() { return *FSvc; }
+  std::unique_ptr<TSvcWCours> FSvc;
+};
+
+// --- keys, kinds, counts and lists
+
+TEST_F(TCoursSvcWOperations, ValiditeDesClesGardeOrdreEtRepetitions) {
+  const uint32_t k = Cle(Simple);
+  const uint32_t mort = CreerCours(TypeParenteCours::CoursSimple, Maths);
+  const uint32_t kMort = Cle(mort);
+  Racine->XiCours()->Supprimer(mort);
+  struct Cas {
+    std::string operation, cles, attendu;
+  } cas[] = {
+      {"ClesCoursValidesTableauDeCours", ListeClesSoap({k, k}), std::to_string(k) + " " + std::to_string(k)},
+      {"ClesCoursInvalidesTableauDeCours", ListeClesSoap({k, k}), ""},
+      {"ClesCoursInvalidesTableauDeCours", ListeClesSoap({0, k, kMort, 999}), "0 " + std::to_string(kMort) + " 999"},
+      {"ClesCoursValidesTableauDeCours", "", ""},
+  };
+  for (const Cas& c : cas) {
+    const auto r = AppelSoap("IKcSvcWCours", "TKcSvcWCleCours", c.operation, {{"ATableau", c.cles}});
+    ASSERT_EQ(r.Faute, "") << c.operation;
+    std::string obtenu;
+    for (const std::string& v : r.Valeurs) obtenu += (obtenu.empty() ? "" : " ") + v;
+    EXPECT_EQ(obtenu, c.attendu) << c.operation << " " << c.cles;
+  }
+  EXPECT_TRUE(S().CleCoursEstValide(K(Simple)));
+  EXPECT_FALSE(S().CleCoursEstValide(TKcSvcWCleCours{}));
+  EXPECT_FALSE(S().CleCoursEstValide(static_cast<TKcSvcWCleCours>(kMort)));
+  EXPECT_TRUE(S().ClePonderationEstValide(KP(Refs.Ponderation)));
+  EXPECT_FALSE(S().ClePonderationEstValide(TKcSvcWClePonderation{}));
+}
+
+TEST_F(TCoursSvcWOperations, GenresEtRestrictions) {
+  EXPECT_TRUE(S().CoursEstUnCoursPere(K(Pere)));
+  EXPECT_TRUE(S().CoursEstUnCoursFils(K(Fils)));
+  EXPECT_TRUE(S().CoursEstUnCoursSimple(K(Simple)));
+  EXPECT_FALSE(S().CoursEstUnCoursSimple(K(Pere)));
+  const TKcSvcWTableauClesCours tous{K(Simple), K(Pere), K(Fils), K(Simple)};
+  EXPECT_EQ(S().RestreindreTableauDeCoursAuxCoursSimples(tous), (TKcSvcWTableauClesCours{K(Simple), K(Simple)}));
+  EXPECT_EQ(S().RestreindreTableauDeCoursAuxCoursPeres(tous), (TKcSvcWTableauClesCours{K(Pere)}));
+  EXPECT_EQ(S().RestreindreTableauDeCoursAuxCoursFils(tous), (TKcSvcWTableauClesCours{K(Fils)}));
+  EXPECT_TRUE(S().RestreindreTableauDeCoursAuxCoursFils({}).empty());
+  // Every invalid key of the array named in one message, the valid ones too.
+  EXPECT_EQ(MessageLeve([&] {
+              S().RestreindreTableauDeCoursAuxCoursSimples(
+                  {K(Simple), static_cast<TKcSvcWCleCours>(777), static_cast<TKcSvcWCleCours>(778)});
+            }),
+            "Les clés de cours 777 et 778 ne sont pas valides.");
+  EXPECT_EQ(MessageLeve([&] { S().CoursEstUnCoursPere(static_cast<TKcSvcWCleCours>(777)); }),
+            "La clé de cours 777 n'est pas valide.");
+}
+
+TEST_F(TCoursSvcWOperations, ComptesEtListesAvecLesPeres) {
+  EXPECT_EQ(S().NombreCours(), 3u);
+  EXPECT_EQ(S().NombreCoursSaufPere(), 2u);
+  EXPECT_EQ(S().TousLesCours(), (TKcSvcWTableauClesCours{K(Simple), K(Pere), K(Fils)}));
+  Racine->XiCours()->Supprimer(Pere);
+  EXPECT_EQ(S().NombreCoursSaufPere(), S().NombreCours());
+}
+
+TEST_F(TCoursSvcWOperations, TousLesCoursEntre2DatesSansPere) {
+  // Unplaced: their potential weeks count; week 1 is 7 to 11 September.
+  const TDateSoap lundi{EncodeDate(2026, 9, 7)};
+  const TKcSvcWTableauClesCours r = S().TousLesCoursEntre2Dates(lundi, lundi);
+  EXPECT_EQ(r, (TKcSvcWTableauClesCours{K(Simple), K(Fils)}));
+  ChangerCours(Simple, [](TypeCours& c) { c.DomainePotentiel = Semaines({3}); });
+  ChangerCours(Fils, [](TypeCours& c) { c.DomainePotentiel = Semaines({3}); });
+  EXPECT_TRUE(S().TousLesCoursEntre2Dates(lundi, lundi).empty());
+}
+
+TEST_F(TCoursSvcWOperations, TriParCleGardeLesDoublons) {
+  // (30, 10, 30) in the shape of the base's keys: the greater one twice.
+  const uint32_t grand = Cle(Fils), petit = Cle(Simple);
+  ASSERT_LT(petit, grand);
+  const auto r = AppelSoap("IKcSvcWCours", "TKcSvcWCleCours", "TrierTableauDeCoursParCle",
+                           {{"ATableau", ListeClesSoap({grand, petit, grand})}});
+  ASSERT_EQ(r.Faute, "");
+  EXPECT_EQ(r.Valeurs, (std::vector<std::string>{std::to_string(petit), std::to_string(grand), std::to_string(grand)}));
+  EXPECT_EQ(AppelSoap("IKcSvcWCours", "TKcSvcWCleCours", "TrierTableauDeCoursParCle",
+                      {{"ATableau", ListeClesSoap({grand, 555})}})
+                .Faute,
+            "La clé de cours 555 n'est pas valide.");
+}
+
+// --- durations
+
+TEST_F(TCoursSvcWOperations, DureeEnPlaces) {
+  const double minute = 1.0 / 1440;
+  struct Cas {
+    double duree;
+    int32_t places;  // -1: refused
+  } cas[] = {
+      {7.5 * minute, 0},   {7.4 * minute, -1}, {22.5 * minute, 2}, {15 * minute, 1},
+      {8 * 60 * minute, 32}, {(32.5 * 15) * minute, -1}, {(32.49 * 15) * minute, 32}, {0, -1},
+      {-1, -1}, {std::nan(""), -1}, {std::numeric_limits<double>::infinity(), -1},
+  };
+  for (const Cas& c : cas) {
+    if (c.places >= 0) {
+      EXPECT_EQ(TSvcWCours::DureeEnPlaces(c.duree), c.places) << c.duree / minute;
+    } else {
+      EXPECT_EQ(MessageLeve([&] { TSvcWCours::DureeEnPlaces(c.duree); }),
+                "La durée d'un cours doit être comprise entre 00:15:00 et 08:00:00.")
+          << c.duree / minute;
+    }
+  }
+}
+
+// --- creation
+
+TEST_F(TCoursSvcWOperations, CreationSansRessourceRefuseeApresLaMatiereSeule) {
+  EXPECT_EQ(MessageLeve([&] {
+              S().CreerCoursFixe(static_cast<TKcSvcWCleMatiere>(999), 1.0 / 24, {}, {}, {}, {}, {}, {53});
+            }),
+            "La clé de matière 999 n'est pas valide.");
+  const auto matiere = static_cast<TKcSvcWCleMatiere>(Racine->XiMatiere()->IdentDeNumero(Maths));
+  // Weeks, duration: not looked at.
+  EXPECT_EQ(MessageLeve([&] { S().CreerCoursFixe(matiere, 1.0 / 24, {}, {}, {}, {}, {}, {53}); }),
+            "Impossible de créer le cours de clé matière " + std::to_string(U(matiere)) +
+                " et durée 01:00:00.\r\nLa création d'un cours nécessite au moins un enseignant ou regroupement ou "
+                "promotion ou TD/option ou salle." +
+                kRejet);
+  EXPECT_TRUE(Appels().empty());
+}
+
+TEST_F(TCoursSvcWOperations, CreationMessagesComposesParGenreDansLOrdre) {
+  const auto matiere = static_cast<TKcSvcWCleMatiere>(Racine->XiMatiere()->IdentDeNumero(Maths));
+  const TKcSvcWTableauClesEnseignants profs{static_cast<TKcSvcWCleEnseignant>(900)};
+  const TKcSvcWTableauClesSalles salles{static_cast<TKcSvcWCleSalle>(901), static_cast<TKcSvcWCleSalle>(902)};
+  // Teachers first, then the rooms.
+  EXPECT_EQ(MessageLeve([&] { S().CreerCoursFixe(matiere, 1.0 / 24, profs, {}, {}, {}, salles, {3}); }),
+            "La clé d'enseignant 900 n'est pas valide.");
+  const auto prof = static_cast<TKcSvcWCleEnseignant>(Racine->XiRessource()->IdentDeNumero(Durand));
+  EXPECT_EQ(MessageLeve([&] { S().CreerCoursFixe(matiere, 1.0 / 24, {prof}, {}, {}, {}, salles, {3}); }),
+            "Les clés de salles 901 et 902 ne sont pas valides.");
+  // The weeks are converted once the first resource comes: after the
+  // teachers' keys, before the rooms'.
+  EXPECT_EQ(MessageLeve([&] { S().CreerCoursFixe(matiere, 1.0 / 24, {prof}, {}, {}, {}, salles, {53}); }),
+            "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+  // The duration comes after every key.
+  EXPECT_EQ(MessageLeve([&] { S().CreerCoursFixe(matiere, 0, {prof}, {}, {}, {}, {}, {3}); }),
+            "La durée d'un cours doit être comprise entre 00:15:00 et 08:00:00.");
+  EXPECT_TRUE(Appels().empty());
+}
+
+TEST_F(TCoursSvcWOperations, CreationDesCinqGenres) {
+  const auto matiere = static_cast<TKcSvcWCleMatiere>(Racine->XiMatiere()->IdentDeNumero(Maths));
+  const auto prof = static_cast<TKcSvcWCleEnseignant>(Racine->XiRessource()->IdentDeNumero(Durand));
+  const auto classe = static_cast<TKcSvcWClePromotion>(Racine->XiRessource()->IdentDeNumero(L1));
+  const auto salle = static_cast<TKcSvcWCleSalle>(Racine->XiRessource()->IdentDeNumero(S12));
+  struct Cas {
+    const char* nom;
+    bool variable, mobile, cumulable;
+  } cas[] = {{"CreerCoursFixe", false, false, false},
+             {"CreerCoursFixeMobile", false, true, false},
+             {"CreerCoursVariable", true, false, false},
+             {"CreerCoursVariableMobile", true, true, false},
+             {"CreerCoursVariableCumulable", true, true, true}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Creations.clear();
+    TKcSvcWCleCours cle{};
+    const TKcSvcWTableauSemaines semaines{5, 3};
+    const double duree = 1.5 / 24;
+    if (std::string(c.nom) == "CreerCoursFixe")
+      cle = S().CreerCoursFixe(matiere, duree, {prof}, {}, {classe}, {}, {salle}, semaines);
+    else if (std::string(c.nom) == "CreerCoursFixeMobile")
+      cle = S().CreerCoursFixeMobile(matiere, duree, {prof}, {}, {classe}, {}, {salle}, semaines, 1);
+    else if (std::string(c.nom) == "CreerCoursVariable")
+      cle = S().CreerCoursVariable(matiere, duree, {prof}, {}, {classe}, {}, {salle}, semaines);
+    else if (std::string(c.nom) == "CreerCoursVariableMobile")
+      cle = S().CreerCoursVariableMobile(matiere, duree, {prof}, {}, {classe}, {}, {salle}, semaines, 1);
+    else
+      cle = S().CreerCoursVariableCumulable(matiere, duree, {prof}, {}, {classe}, {}, {salle}, semaines, 1);
+    ASSERT_EQ(Creations.size(), 1u);
+    // Teachers, then promotions, then rooms, each with the course's weeks.
+    EXPECT_EQ(Creations[0], (std::vector<uint32_t>{Durand, L1, S12}));
+    EXPECT_EQ(CreationDomainesRessources, (TDomaineDynArray{Semaines({3, 5}), Semaines({3, 5}), Semaines({3, 5})}));
+    EXPECT_EQ(CreationDuree, 6);
+    EXPECT_EQ(CreationVariable, c.variable);
+    EXPECT_EQ(CreationMobile, c.mobile);
+    EXPECT_EQ(CreationCumulable, c.cumulable);
+    if (c.mobile) {
+      EXPECT_TRUE(CreationDomaineCours.EstVide());
+      EXPECT_EQ(CreationDomainePotentiel, Semaines({3, 5}));
+      EXPECT_EQ(CreationNombreSemaine, 1);
+    } else {
+      EXPECT_EQ(CreationDomaineCours, Semaines({3, 5}));
+      EXPECT_EQ(CreationDomainePotentiel, Semaines({3, 5}));
+      EXPECT_EQ(CreationNombreSemaine, 2);
+    }
+    const uint32_t n = Racine->XiCours()->NumeroDeIdent(U(cle));
+    ASSERT_NE(n, 0u);
+    EXPECT_EQ(C(n).NumeroMatiere, Maths);
+  }
+  Refus["Creer"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { S().CreerCoursFixe(matiere, 1.0 / 24, {prof}, {}, {}, {}, {}, {3}); }),
+            "Impossible de créer le cours de clé matière " + std::to_string(U(matiere)) + " et durée 01:00:00." +
+                kRejet);
+}
+
+TEST_F(TCoursSvcWOperations, CreationParSoap) {
+  const uint32_t matiere = Racine->XiMatiere()->IdentDeNumero(Maths);
+  const uint32_t prof = Racine->XiRessource()->IdentDeNumero(Durand);
+  const auto r = AppelSoap("IKcSvcWCours", "TKcSvcWCleEnseignant", "CreerCoursFixe",
+                           {{"AMatiere", std::to_string(matiere)},
+                            {"ADuree", "0.041666666666666664"},
+                            {"ATableauEnseignant", ListeClesSoap({prof})},
+                            {"ATableauGroupe", ""},
+                            {"ATableauPromotion", ""},
+                            {"ATableauTDOption", ""},
+                            {"ATableauSalle", ""},
+                            {"ADomaineCours", "<TKcSvcWSemaine>3</TKcSvcWSemaine><TKcSvcWSemaine>5</TKcSvcWSemaine>"}});
+  ASSERT_EQ(r.Faute, "");
+  ASSERT_EQ(r.Valeurs.size(), 1u);
+  const uint32_t n = Racine->XiCours()->NumeroDeIdent(static_cast<uint32_t>(std::stoul(r.Valeurs[0])));
+  ASSERT_NE(n, 0u);
+  EXPECT_EQ(C(n).Duree, 4);
+  EXPECT_EQ(C(n).DomaineCours, Semaines({3, 5}));
+}
+
+// --- deletion
+
+TEST_F(TCoursSvcWOperations, SuppressionTableauVideNAppelleRien) {
+  S().SupprimerTableauDeCours({});
+  EXPECT_TRUE(Appels().empty());
+}
+
+TEST_F(TCoursSvcWOperations, SuppressionSansSemainesVerrouilleesEtCoursRestantsNommes) {
+  Racine->ParametresTemps()->SetDomaineVerrouillage(Semaines({50, 51}));
+  NonSupprimables = {Fils};
+  EXPECT_EQ(MessageLeve([&] { S().SupprimerTableauDeCours({K(Simple), K(Fils)}); }),
+            "Impossible de supprimer le cours de clé " + std::to_string(Cle(Fils)) + ".");
+  EXPECT_EQ(DomaineSuppression, SemainesDe(1, 52) - Semaines({50, 51}));
+  EXPECT_FALSE(Racine->XiCours()->ArticleExiste(Simple));
+  NonSupprimables.clear();
+  S().SupprimerCours(K(Fils));
+  EXPECT_FALSE(Racine->XiCours()->ArticleExiste(Fils));
+  EXPECT_EQ(MessageLeve([&] { S().SupprimerCours(K(Fils)); }),
+            "La clé de cours " + std::to_string(Cle(Fils)) + " n'est pas valide.");
+}
+
+// --- subject, duration, type, memo
+
+TEST_F(TCoursSvcWOperations, Matiere) {
+  const auto maths = static_cast<TKcSvcWCleMatiere>(Racine->XiMatiere()->IdentDeNumero(Maths));
+  const auto ref = static_cast<TKcSvcWCleMatiere>(Racine->XiMatiere()->IdentDeNumero(Refs.Matiere));
+  EXPECT_EQ(S().MatiereCours(K(Simple)), ref);
+  // The parent course too, in the order of the subject index.
+  EXPECT_EQ(S().CoursMatiere(maths), (TKcSvcWTableauClesCours{K(Pere), K(Fils)}));
+  // Its own subject: at once, even with invalid weeks.
+  S().ModifierMatiereCours(K(Simple), ref, {53});
+  EXPECT_TRUE(Appels().empty());
+  Racine->ParametresTemps()->SetDomaineVerrouillage(Semaines({4}));
+  S().ModifierMatiereCours(K(Simple), maths, {3, 4});
+  EXPECT_EQ(C(Simple).NumeroMatiere, Maths);
+  EXPECT_EQ(Domaines["ModifierMatiereTableau"], Semaines({3}));
+  Refus["ModifierMatiereTableau"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { S().ModifierMatiereCours(K(Simple), ref, {3}); }),
+            "Impossible de modifier la matière du cours de clé " + std::to_string(Cle(Simple)) + "." + kRejet);
+}
+
+TEST_F(TCoursSvcWOperations, DureeModifiee) {
+  const double heure = 1.0 / 24;
+  EXPECT_DOUBLE_EQ(S().DureeCours(K(Simple)), heure);
+  S().ModifierDureeCours(K(Simple), heure, {53});  // unchanged: at once
+  EXPECT_TRUE(Appels().empty());
+  S().ModifierDureeCours(K(Simple), 2 * heure, {1, 2});
+  EXPECT_EQ(C(Simple).Duree, 8);
+  EXPECT_EQ(Domaines["ModifierDureeTableau"], Semaines({1, 2}));
+}
+
+// A change the service refuses, raised or reported, is reported.
+TEST_F(TCoursSvcWOperations, ChangementsRefusesRapportes) {
+  const std::string cle = std::to_string(Cle(Simple));
+  struct Cas {
+    const char* op;
+    std::function<void(TSvcWCours&)> appel;
+    std::string message;
+  } cas[] = {
+      {"ModifierDureeTableau", [&](TSvcWCours& s) { s.ModifierDureeCours(K(Simple), 2.0 / 24, {1}); },
+       "Impossible de modifier la durée du cours de clé " + cle + "."},
+      {"ModifierTypologieTableau", [&](TSvcWCours& s) { s.ModifierTypeCours(K(Simple), "TD"); },
+       "Impossible de modifier le type du cours de clé " + cle + "."},
+      {"ModifierMemoTableau", [&](TSvcWCours& s) { s.ModifierMemoCours(K(Simple), "salle B", {1}); },
+       "Impossible de modifier le mémo du cours de clé " + cle + "."},
+      {"ModifierPonderationAvantApportTableau",
+       [&](TSvcWCours& s) { s.ModifierPonderationAvantApportCours(K(Simple), KP(Refs.Ponderation), {1}); },
+       "Impossible de modifier la pondération avant apport du cours de clé " + cle + "."},
+      {"ModifierPonderationApresApportTableau",
+       [&](TSvcWCours& s) { s.ModifierPonderationApresApportCours(K(Simple), KP(Refs.Ponderation), {1}); },
+       "Impossible de modifier la pondération après apport du cours de clé " + cle + "."},
+  };
+  for (const Cas& c : cas)
+    for (TypeRefus refus : {TypeRefus::Leve, TypeRefus::ResultatEnErreur}) {
+      SCOPED_TRACE(std::string(c.op) + (refus == TypeRefus::Leve ? " levé" : " résultat"));
+      Refus.clear();
+      Refus[c.op] = refus;
+      EXPECT_EQ(MessageLeve([&] { c.appel(S()); }), c.message + kRejet);
+    }
+  // The type created on the way stays.
+  TypeTypologieCours cleType;
+  cleType.Nom = "TD";
+  EXPECT_NE(Racine->XiTypologieCours()->FIndexNom->ChercherNumero(cleType, 0), 0u);
+}
+
+TEST_F(TCoursSvcWOperations, TypesDeCours) {
+  const uint32_t aucun = CreerType("Aucun", 0);
+  Racine->XiTypologieCours()->SetTypologieAucun(aucun);
+  ChangerCours(Fils, [&](TypeCours& c) { c.NumeroTypologie = aucun; });
+  EXPECT_EQ(S().TypesTableauDeCours({K(Simple), K(Fils)}),
+            (TKcSvcWTableauChaines{"Cours", TXiTypologieCours::GetLibelleAucun()}));
+  // A bad label is refused before anything is created.
+  for (const std::string nom : {" TP", "TP ", "", "ABCDEFGHIJKLMN"}) {
+    EXPECT_NE(MessageLeve([&] { S().ModifierTypeCours(K(Simple), nom); }), "") << '"' << nom << '"';
+  }
+  EXPECT_TRUE(Appels().empty());
+  // A new name: created, then set, over weeks 1 to 52 even when locked.
+  Racine->ParametresTemps()->SetDomaineVerrouillage(Semaines({52}));
+  S().ModifierTypeCours(K(Simple), "TP");
+  EXPECT_EQ(ServiceTypes->Appels, (std::vector<std::string>{"Creer"}));
+  EXPECT_EQ(ServiceCours->Appels, (std::vector<std::string>{"ModifierTypologieTableau"}));
+  EXPECT_EQ(S().TypeCours(K(Simple)), "TP");
+  EXPECT_EQ(Domaines["ModifierTypologieTableau"], SemainesDe(1, 52));
+  // No shortcut for an unchanged type.
+  S().ModifierTypeCours(K(Simple), "TP");
+  EXPECT_EQ(Appels().size(), 3u);
+  Refus["CreerType"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { S().ModifierTypeCours(K(Simple), "Projet"); }),
+            std::string("Impossible de créer le type \"Projet\".") + kRejet);
+}
+
+TEST_F(TCoursSvcWOperations, CouleursEtSuppressionDesTypes) {
+  const uint32_t tp = CreerType("TP", 0x00FF00);
+  EXPECT_EQ(int{S().CouleurType("TP")}, 0x00FF00);
+  EXPECT_EQ(MessageLeve([&] { S().CouleursTableauDeTypes({"X", "TP", "Y"}); }), "Les types X et Y n'existent pas.");
+  EXPECT_EQ(MessageLeve([&] { S().ModifierCouleurType("TP", -1); }), "Couleur invalide");
+  EXPECT_EQ(MessageLeve([&] { S().ModifierCouleurType("X", 5); }),
+            std::string("Impossible d'accéder au type \"X\".") + kRejet);
+  S().ModifierCouleurType("TP", 0x00FF00);
+  EXPECT_TRUE(Appels().empty());
+  S().ModifierCouleurType("TP", 0x0000FF);
+  EXPECT_EQ(int{S().CouleurType("TP")}, 0x0000FF);
+  // A name twice: deleted once; a missing name: nothing sent.
+  EXPECT_EQ(MessageLeve([&] { S().SupprimerTableauDeTypes({"TP", "Z"}); }), "Le type Z n'existe pas.");
+  EXPECT_TRUE(SuppressionsTypes.empty());
+  S().SupprimerTableauDeTypes({"TP", "TP"});
+  EXPECT_EQ(SuppressionsTypes, (std::vector<std::vector<uint32_t>>{{tp}}));
+  EXPECT_FALSE(Racine->XiTypologieCours()->ArticleExiste(tp));
+  // A type in use.
+  EXPECT_EQ(MessageLeve([&] { S().SupprimerType("Cours"); }),
+            std::string("Suppression de types utilisés impossible") + kRejet);
+}
+
+TEST_F(TCoursSvcWOperations, Memo) {
+  ChangerCours(Simple, [](TypeCours& c) { c.Memo = "ligne 1\r\nligne 2"; });
+  EXPECT_EQ(S().MemoCours(K(Simple)), "ligne 1\r\nligne 2");
+  // The weeks before the key; used as given, locked weeks included.
+  EXPECT_EQ(MessageLeve([&] { S().ModifierMemoCours(static_cast<TKcSvcWCleCours>(777), "x", {0}); }),
+            "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+  Racine->ParametresTemps()->SetDomaineVerrouillage(Semaines({2}));
+  S().ModifierMemoCours(K(Simple), "ligne 1\r\nligne 2", {1, 2});
+  EXPECT_EQ(Domaines["ModifierMemoTableau"], Semaines({1, 2}));
+  S().ModifierMemoCours(K(Simple), "autre", {1});
+  EXPECT_EQ(S().MemosTableauDeCours({K(Simple), K(Fils)}), (TKcSvcWTableauChaines{"autre", ""}));
+}
+
+// --- weightings
+
+TEST_F(TCoursSvcWOperations, PonderationsParValeur) {
+  const uint32_t demi = CreerPonderationBase(1, 2);
+  EXPECT_EQ(S().AccederPonderation(3, 6), KP(demi));
+  bool creee = true;
+  EXPECT_EQ(S().AccederOuCreerPonderation(3, 6, creee), KP(demi));
+  EXPECT_FALSE(creee);
+  EXPECT_EQ(MessageLeve([&] { S().AccederPonderation(1, 0); }),
+            std::string("Impossible d'accéder à la pondération 1/0.") + kRejet);
+  const uint32_t zero = CreerPonderationBase(0, 5);
+  EXPECT_EQ(S().AccederPonderation(1, 0), KP(zero));
+  // Terms beyond 32 signed bits: reduced, else not found.
+  EXPECT_EQ(S().AccederPonderation(4000000000u, 4000000000u), KP(Refs.Ponderation));
+  EXPECT_EQ(MessageLeve([&] { S().AccederPonderation(4000000001u, 2); }),
+            std::string("Impossible d'accéder à la pondération 4000000001/2.") + kRejet);
+  EXPECT_TRUE(Appels().empty());
+
+  const TKcSvcWClePonderation tiers = S().AccederOuCreerPonderation(1, 3, creee);
+  EXPECT_TRUE(creee);
+  EXPECT_EQ(S().NumerateursTableauDePonderations({tiers, KP(demi)}), (TKcSvcWTableauEntiersNS{1, 1}));
+  EXPECT_EQ(S().DenominateurPonderation(tiers), 3u);
+  // An existing pair: refused, never answered.
+  EXPECT_EQ(MessageLeve([&] { S().CreerPonderation(1, 2); }),
+            std::string("Impossible de créer la pondération 1/2.") + kRejet);
+  const size_t appels = Appels().size();
+  EXPECT_EQ(MessageLeve([&] { S().CreerPonderation(2147483648u, 1); }),
+            std::string("Impossible de créer la pondération 2147483648/1.") + kRejet);
+  EXPECT_EQ(Appels().size(), appels);
+}
+
+TEST_F(TCoursSvcWOperations, PonderationModifieeEtSupprimee) {
+  const uint32_t demi = CreerPonderationBase(1, 2);
+  S().ModifierPonderation(KP(demi), 1, 2);
+  EXPECT_TRUE(Appels().empty());
+  EXPECT_EQ(MessageLeve([&] { S().ModifierPonderation(KP(demi), 1, 4294967295u); }),
+            "Impossible de modifier la pondération de clé " + std::to_string(U(KP(demi))) + "." + kRejet);
+  EXPECT_TRUE(Appels().empty());
+  S().ModifierPonderation(KP(demi), 2, 3);
+  EXPECT_EQ(S().NumerateurPonderation(KP(demi)), 2u);
+  Refus["ModifierPonderation"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { S().ModifierPonderation(KP(demi), 1, 3); }),
+            "Impossible de modifier la pondération de clé " + std::to_string(U(KP(demi))) + "." + kRejet);
+  EXPECT_EQ(MessageLeve([&] { S().ModifierPonderation(static_cast<TKcSvcWClePonderation>(999), 1, 3); }),
+            "La clé de pondération 999 n'est pas valide.");
+  // The service's outcome is not looked at; an empty array sends nothing.
+  S().SupprimerTableauDePonderations({});
+  EXPECT_TRUE(SuppressionsPonderations.empty());
+  S().SupprimerPonderation(KP(demi));
+  EXPECT_EQ(SuppressionsPonderations, (std::vector<std::vector<uint32_t>>{{demi}}));
+}
+
+TEST_F(TCoursSvcWOperations, PonderationsDesCours) {
+  const uint32_t demi = CreerPonderationBase(1, 2);
+  EXPECT_EQ(S().PonderationsApresApportTableauDeCours({K(Simple), K(Fils)}),
+            (TKcSvcWTableauClesPonderations{KP(Refs.Ponderation), KP(Refs.Ponderation)}));
+  Racine->ParametresTemps()->SetDomaineVerrouillage(Semaines({2}));
+  S().ModifierPonderationAvantApportCours(K(Simple), KP(demi), {1, 2});
+  EXPECT_EQ(S().PonderationAvantApportCours(K(Simple)), KP(demi));
+  EXPECT_EQ(Domaines["ModifierPonderationAvantApportTableau"], Semaines({1, 2}));
+  S().ModifierPonderationApresApportCours(K(Fils), KP(demi), {1});
+  EXPECT_EQ(S().PonderationApresApportCours(K(Fils)), KP(demi));
+  // Every failure gives the operation's own message with the key received.
+  for (auto appel : std::vector<std::function<void()>>{
+           [&] { S().ModifierPonderationAvantApportCours(static_cast<TKcSvcWCleCours>(777), KP(demi), {1}); },
+           [&] { S().ModifierPonderationAvantApportCours(static_cast<TKcSvcWCleCours>(777), KP(demi), {53}); },
+           [&] {
+             S().ModifierPonderationAvantApportCours(static_cast<TKcSvcWCleCours>(777),
+                                                     static_cast<TKcSvcWClePonderation>(999), {1});
+           }})
+    EXPECT_EQ(MessageLeve(appel), std::string("Impossible de modifier la pondération avant apport du cours de clé 777.") +
+                                      kRejet);
+}
+
+// --- curriculum modules
+
+TEST_F(TCoursSvcWOperations, ModulesDuCursus) {
+  TypeCursus cu;
+  cu.Libelle = "Licence";
+  const uint32_t licence = Racine->XiCursus()->Creer(cu);
+  TypeModule mo;
+  mo.Libelle = "Algèbre";
+  const uint32_t algebre = Racine->XiModule()->Creer(mo);
+  const auto kLicence = static_cast<TKcSvcWCleCursus>(Racine->XiCursus()->IdentDeNumero(licence));
+  const auto kAlgebre = static_cast<TKcSvcWCleModule>(Racine->XiModule()->IdentDeNumero(algebre));
+
+  TKcSvcWTableauClesModules modules{kAlgebre};
+  TKcSvcWTableauClesCursus cursus{kLicence};
+  S().ModulesCursusAssociesCours(K(Simple), modules, cursus);
+  EXPECT_TRUE(modules.empty());
+  EXPECT_TRUE(cursus.empty());
+  for (uint32_t module : {algebre, 0u}) {
+    TypeRelationCoursCursus r;
+    r.NumeroCours = Simple;
+    r.NumeroCursus = licence;
+    r.NumeroModule = module;
+    Racine->XiRelationCoursCursus()->Creer(r);
+  }
+  S().ModulesCursusAssociesCours(K(Simple), modules, cursus);
+  ASSERT_EQ(cursus, (TKcSvcWTableauClesCursus{kLicence, kLicence}));
+  EXPECT_EQ(std::set<uint32_t>({U(modules[0]), U(modules[1])}), (std::set<uint32_t>{U(kAlgebre), 0u}));
+
+  // A parent course: refused before the other keys.
+  EXPECT_EQ(MessageLeve([&] {
+              S().AjouterModuleDuCursusAssocieCours(K(Pere), static_cast<TKcSvcWCleModule>(999),
+                                                    static_cast<TKcSvcWCleCursus>(998));
+            }),
+            std::string("Impossible de modifier le cursus d'un cours père.") + kRejet);
+  EXPECT_EQ(MessageLeve([&] {
+              S().AjouterModuleDuCursusAssocieCours(K(Fils), static_cast<TKcSvcWCleModule>(999),
+                                                    static_cast<TKcSvcWCleCursus>(998));
+            }),
+            "La clé de cursus 998 n'est pas valide.");
+  EXPECT_EQ(MessageLeve([&] {
+              S().AjouterModuleDuCursusAssocieCours(K(Fils), static_cast<TKcSvcWCleModule>(999), kLicence);
+            }),
+            "La clé de module 999 n'est pas valide.");
+  EXPECT_TRUE(ChangementsCursus.empty());
+  // Module 0 is never looked up.
+  S().AjouterModuleDuCursusAssocieCours(K(Fils), TKcSvcWCleModule{}, kLicence);
+  S().EnleverModuleDuCursusAssocieCours(K(Simple), kAlgebre, kLicence);
+  EXPECT_EQ(ChangementsCursus,
+            (std::vector<std::string>{
+                std::to_string(Fils) + " +" + std::to_string(licence) + ";/0; -/",
+                std::to_string(Simple) + " +/ -" + std::to_string(licence) + ";/" + std::to_string(algebre) + ";"}));
+  Refus["ModifierCursus"] = TypeRefus::Leve;
+  const std::string c = std::to_string(Cle(Fils)), l = std::to_string(U(kLicence)), a = std::to_string(U(kAlgebre));
+  EXPECT_EQ(MessageLeve([&] { S().AjouterModuleDuCursusAssocieCours(K(Fils), kAlgebre, kLicence); }),
+            "Impossible d'ajouter le module de clé " + a + " du cursus de clé " + l + " pour le cours de clé " + c +
+                "." + kRejet);
+  EXPECT_EQ(MessageLeve([&] { S().EnleverModuleDuCursusAssocieCours(K(Fils), kAlgebre, kLicence); }),
+            "Impossible d'enlever le module de clé " + a + " du cursus de clé " + l + " du cours " + c + "." + kRejet);
+}
+
+}  // namespace
