@@ -45,6 +45,22 @@ struct TypeOptionsOccupation {
   bool CompterCoursNonPlaces = false;
 };
 
+// A table event as the caches read it: its operation and article (0 when
+// none).
+struct TypeEvenementTable {
+  TypeOperation Operation = cNotifGenerique;
+  uint32_t Article = 0;
+
+  static TypeEvenementTable Lire(const std::vector<std::string>& AEvenement);
+  // A batch deletion: the records it removes are not named.
+  bool Lot() const { return Operation == cNotifAvantSuppressionBatch; }
+  // A record created, changed or about to be deleted.
+  bool ArticleChange() const {
+    return Article != 0 && (Operation == cNotifApresCreation || Operation == cNotifApresModification ||
+                            Operation == cNotifAvantSuppression);
+  }
+};
+
 class TCacheSeancesProfesseur {
  public:
   // Registers the cache in the base, owned (a second cache for one base raises).
@@ -87,6 +103,9 @@ class TCacheSeancesProfesseur {
   void SurCours(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
   void SurRelationsCours(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
   void SurRessources(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
+  // The record the event changes; a batch deletion drops every teacher's
+  // sessions. 0 when there is nothing more to do.
+  uint32_t ArticleChange(const std::vector<std::string>& AEvenement);
 
   TBaseXiKC* FBase;
   mutable std::mutex FVerrou;
