@@ -548,6 +548,8 @@ void TCacheOccupationRessources::SurEvenementNetBase(TNetBase*, TypeEvenementNet
     return;
   }
   if (AEvenement != evt_FinLectureBase) return;
+  // The base was read again: what was kept describes the former records.
+  CacheOccupationAMettreAjour();
   const std::vector<uint32_t> numeros = FBase->XiRessource()->GetNumerosArticles();
   if (FAttente) {
     FAttente->SetTexte(rs::CacheOccupationRessources_RS_CalculEnCours());

@@ -117,7 +117,8 @@ class TCacheOccupationRessources {
   // Drops every entry (the family totals stay until their teacher is
   // computed again).
   void CacheOccupationAMettreAjour();
-  // End of reading: every resource computed, ascending; destruction of the
+  // End of reading: every entry dropped, then every resource computed,
+  // ascending; destruction of the
   // network base: unsubscribes from it.
   void SurEvenementNetBase(TNetBase* ANetBase, TypeEvenementNetBase AEvenement);
 

@@ -55,21 +55,44 @@ TCacheSeancesProfesseur* GetCacheSeancesProfesseur(TBaseXiKC* ABase) {
   return ABase ? ABase->GetObjetParClasse<TCacheSeancesProfesseur>() : nullptr;
 }
 
-TCacheSeancesProfesseur* TCacheSeancesProfesseur::Creer(TBaseXiKC* ABase) {
+TCacheSeancesProfesseur* TCacheSeancesProfesseur::Creer(TBaseXiKC* ABase, TNetBase* ANetBase) {
   if (GetCacheSeancesProfesseur(ABase))
     throw Exception("TCacheSeancesProfesseur : un cache est déjà enregistré pour cette base");
-  return ABase->AjouterObjetParClasse(std::make_unique<TCacheSeancesProfesseur>(ABase));
+  return ABase->AjouterObjetParClasse(std::make_unique<TCacheSeancesProfesseur>(ABase, ANetBase));
 }
 
-TCacheSeancesProfesseur::TCacheSeancesProfesseur(TBaseXiKC* ABase)
+TCacheSeancesProfesseur::TCacheSeancesProfesseur(TBaseXiKC* ABase, TNetBase* ANetBase)
     : FBase(ABase),
       FRappelCours(this, &TCacheSeancesProfesseur::SurCours),
       FRappelRelations(this, &TCacheSeancesProfesseur::SurRelationsCours),
       FRappelRessources(this, &TCacheSeancesProfesseur::SurRessources) {
   Abonner(true);
+  FNetBase = ANetBase;
+  if (FNetBase)
+    FNetBase->GetInvocateurEvenementNetBase()->Ajouter(
+        TEvenementNetBase(this, &TCacheSeancesProfesseur::SurEvenementNetBase));
 }
 
-TCacheSeancesProfesseur::~TCacheSeancesProfesseur() { Abonner(false); }
+TCacheSeancesProfesseur::~TCacheSeancesProfesseur() {
+  DesabonnerNetBase();
+  Abonner(false);
+}
+
+void TCacheSeancesProfesseur::DesabonnerNetBase() {
+  if (!FNetBase) return;
+  FNetBase->GetInvocateurEvenementNetBase()->Retirer(
+      TEvenementNetBase(this, &TCacheSeancesProfesseur::SurEvenementNetBase));
+  FNetBase = nullptr;
+}
+
+void TCacheSeancesProfesseur::SurEvenementNetBase(TNetBase*, TypeEvenementNetBase AEvenement) {
+  if (AEvenement == evt_DestructionBase) {
+    DesabonnerNetBase();
+  } else if (AEvenement == evt_AvantLectureDonnees || AEvenement == evt_FinLectureBase) {
+    std::lock_guard garde(FVerrou);
+    FSeances.clear();
+  }
+}
 
 // The publisher and the tables are kept: the cache is freed while the root
 // is destroyed, when its accessors can no longer be called.

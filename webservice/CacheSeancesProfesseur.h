@@ -22,6 +22,7 @@
 #include "core/rpc/Publisher.h"
 #include "model/Domaine.h"
 #include "model/MatieresPonderations.h"
+#include "netbase/NetBase.h"
 
 namespace kc {
 
@@ -63,9 +64,11 @@ struct TypeEvenementTable {
 
 class TCacheSeancesProfesseur {
  public:
-  // Registers the cache in the base, owned (a second cache for one base raises).
-  static TCacheSeancesProfesseur* Creer(TBaseXiKC* ABase);
-  explicit TCacheSeancesProfesseur(TBaseXiKC* ABase);
+  // Registers the cache in the base, owned (a second cache for one base
+  // raises). With ANetBase, every teacher's sessions go when the base is
+  // read again (its tables are emptied and filled without notice).
+  static TCacheSeancesProfesseur* Creer(TBaseXiKC* ABase, TNetBase* ANetBase = nullptr);
+  explicit TCacheSeancesProfesseur(TBaseXiKC* ABase, TNetBase* ANetBase = nullptr);
   ~TCacheSeancesProfesseur();
   TCacheSeancesProfesseur(const TCacheSeancesProfesseur&) = delete;
   TCacheSeancesProfesseur& operator=(const TCacheSeancesProfesseur&) = delete;
@@ -100,6 +103,8 @@ class TCacheSeancesProfesseur {
   std::vector<TypeSeanceAvecDate> ConstruireSeances(uint32_t ANumeroProfesseur);
   std::vector<TypeSeanceAvecDate> SeancesDuCours(uint32_t ANumeroCours, TypeDomaine ADomaine);
   void Abonner(bool AAbonner);
+  void SurEvenementNetBase(TNetBase* ANetBase, TypeEvenementNetBase AEvenement);
+  void DesabonnerNetBase();
   void SurCours(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
   void SurRelationsCours(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
   void SurRessources(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
@@ -112,6 +117,7 @@ class TCacheSeancesProfesseur {
   std::map<uint32_t, std::vector<TypeSeanceAvecDate>> FSeances;
   TypeCallbackNotification FRappelCours, FRappelRelations, FRappelRessources;
   TPublisherBaseXi* FPublisher = nullptr;
+  TNetBase* FNetBase = nullptr;
   std::array<const TCustomXi*, 3> FTables{};  // courses, course relations, resources
 };
 
