@@ -81,7 +81,7 @@ void TInstanciateurBaseServiceWeb::CreerBase(int32_t rang, TPossede<TBaseXi>& ba
   // progress display on a server. The teachers' sessions are built on first
   // demand.
   TGestionSeanceDeService::Creer(xi.get(), net.get(), nullptr);
-  TCacheSeancesProfesseur::Creer(xi.get());
+  TCacheSeancesProfesseur::Creer(xi.get(), net.get());
   TCacheLiens* liens = TCacheLiens::Creer(net.get(), nullptr, FEvenements, xi.get());
   TRequetesGestionLiensEleves::Creer(xi.get(), liens);
   TCacheEffectifCalcule::Creer(net.get(), xi.get(), nullptr);

@@ -8,6 +8,7 @@
 #include "model/Jours.h"
 #include "model/ParametresDemiPension.h"
 #include "model/ParametresTemps.h"
+#include "model/PeriodesFeriees.h"
 #include "model/Periodes.h"
 #include "model/Ressources.h"
 
@@ -72,20 +73,9 @@ int32_t NombrePlacesFerieesDeDomaine(TBaseXiKC* ABaseXi, const TypeDomaine& ADom
 }
 
 int32_t NombreJoursFeriesOuvresDeDomaine(TBaseXiKC* ABaseXi, const TypeDomaine& ADomaine) {
-  if (ADomaine.EstVide() || ABaseXi->XiJourFerie()->GetNbArticles() == 0) return 0;
   TParametresTemps* temps = ABaseXi->ParametresTemps();
-  const int jours = temps->GetJoursOuvres()->Count();
-  const TDateTime fin = temps->GetDerniereDate();
-  TFeriesDeGrille feries(ABaseXi);
-  int32_t n = 0;
-  for (int w = 1; w <= kSemainesComptees; ++w) {
-    if (!ADomaine.Contient(w)) continue;
-    for (int rang = 0; rang < jours; ++rang)
-      if (feries.EstFerie(rang, w) &&
-          TJourKC::DateDuJourKCEtDeLaSemaineNumero(feries.JourKC(rang), w, temps->GetPremiereDate()) <= fin)
-        ++n;
-  }
-  return std::min(n, jours * ADomaine.NombreSemaines());
+  return NombreJoursFeriesOuvres(ABaseXi, ADomaine, temps->GetDerniereDate(),
+                                 TJourKC::DateDuJourKCEtDeLaSemaineNumero(1, 1, temps->GetPremiereDate()));
 }
 
 bool RessourceSoumiseALaPause(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource) {

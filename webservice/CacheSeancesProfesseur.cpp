@@ -55,21 +55,44 @@ TCacheSeancesProfesseur* GetCacheSeancesProfesseur(TBaseXiKC* ABase) {
   return ABase ? ABase->GetObjetParClasse<TCacheSeancesProfesseur>() : nullptr;
 }
 
-TCacheSeancesProfesseur* TCacheSeancesProfesseur::Creer(TBaseXiKC* ABase) {
+TCacheSeancesProfesseur* TCacheSeancesProfesseur::Creer(TBaseXiKC* ABase, TNetBase* ANetBase) {
   if (GetCacheSeancesProfesseur(ABase))
     throw Exception("TCacheSeancesProfesseur : un cache est déjà enregistré pour cette base");
-  return ABase->AjouterObjetParClasse(std::make_unique<TCacheSeancesProfesseur>(ABase));
+  return ABase->AjouterObjetParClasse(std::make_unique<TCacheSeancesProfesseur>(ABase, ANetBase));
 }
 
-TCacheSeancesProfesseur::TCacheSeancesProfesseur(TBaseXiKC* ABase)
+TCacheSeancesProfesseur::TCacheSeancesProfesseur(TBaseXiKC* ABase, TNetBase* ANetBase)
     : FBase(ABase),
       FRappelCours(this, &TCacheSeancesProfesseur::SurCours),
       FRappelRelations(this, &TCacheSeancesProfesseur::SurRelationsCours),
       FRappelRessources(this, &TCacheSeancesProfesseur::SurRessources) {
   Abonner(true);
+  FNetBase = ANetBase;
+  if (FNetBase)
+    FNetBase->GetInvocateurEvenementNetBase()->Ajouter(
+        TEvenementNetBase(this, &TCacheSeancesProfesseur::SurEvenementNetBase));
 }
 
-TCacheSeancesProfesseur::~TCacheSeancesProfesseur() { Abonner(false); }
+TCacheSeancesProfesseur::~TCacheSeancesProfesseur() {
+  DesabonnerNetBase();
+  Abonner(false);
+}
+
+void TCacheSeancesProfesseur::DesabonnerNetBase() {
+  if (!FNetBase) return;
+  FNetBase->GetInvocateurEvenementNetBase()->Retirer(
+      TEvenementNetBase(this, &TCacheSeancesProfesseur::SurEvenementNetBase));
+  FNetBase = nullptr;
+}
+
+void TCacheSeancesProfesseur::SurEvenementNetBase(TNetBase*, TypeEvenementNetBase AEvenement) {
+  if (AEvenement == evt_DestructionBase) {
+    DesabonnerNetBase();
+  } else if (AEvenement == evt_AvantLectureDonnees || AEvenement == evt_FinLectureBase) {
+    std::lock_guard garde(FVerrou);
+    FSeances.clear();
+  }
+}
 
 // The publisher and the tables are kept: the cache is freed while the root
 // is destroyed, when its accessors can no longer be called.
@@ -88,47 +111,40 @@ void TCacheSeancesProfesseur::Abonner(bool AAbonner) {
   }
 }
 
+TypeEvenementTable TypeEvenementTable::Lire(const std::vector<std::string>& AEvenement) {
+  int32_t article = 0;
+  TypeEvenementTable e;
+  e.Operation = TPublisherStd::OpEtArticle(AEvenement, article);
+  e.Article = article > 0 ? static_cast<uint32_t>(article) : 0;
+  return e;
+}
+
+uint32_t TCacheSeancesProfesseur::ArticleChange(const std::vector<std::string>& AEvenement) {
+  const TypeEvenementTable e = TypeEvenementTable::Lire(AEvenement);
+  if (e.Lot()) {
+    std::lock_guard garde(FVerrou);
+    FSeances.clear();
+  }
+  return e.ArticleChange() ? e.Article : 0;
+}
+
 // A change of a course, a course relation or a resource drops the sessions
 // of the teachers concerned; a batch deletion drops every teacher's.
 void TCacheSeancesProfesseur::SurCours(TPublisher*, const std::vector<std::string>& AEvenement, void*) {
-  int32_t article = 0;
-  const TypeOperation op = TPublisherStd::OpEtArticle(AEvenement, article);
-  if (op == cNotifAvantSuppressionBatch) {
-    std::lock_guard garde(FVerrou);
-    FSeances.clear();
-    return;
-  }
-  if (op != cNotifApresCreation && op != cNotifApresModification && op != cNotifAvantSuppression) return;
-  if (article <= 0) return;
-  for (uint32_t p : FBase->RequetesCours()->GetRessourcesDuCours(static_cast<uint32_t>(article), ToutesSemaines(),
-                                                                  TypeEnsembleGenresRessource{G::Professeur}, false))
-    OublierSeancesProfesseur(p);
+  if (const uint32_t article = ArticleChange(AEvenement))
+    for (uint32_t p : FBase->RequetesCours()->GetRessourcesDuCours(article, ToutesSemaines(),
+                                                                    TypeEnsembleGenresRessource{G::Professeur}, false))
+      OublierSeancesProfesseur(p);
 }
 
 void TCacheSeancesProfesseur::SurRelationsCours(TPublisher*, const std::vector<std::string>& AEvenement, void*) {
-  int32_t article = 0;
-  const TypeOperation op = TPublisherStd::OpEtArticle(AEvenement, article);
-  if (op == cNotifAvantSuppressionBatch) {
-    std::lock_guard garde(FVerrou);
-    FSeances.clear();
-    return;
-  }
-  if (op != cNotifApresCreation && op != cNotifApresModification && op != cNotifAvantSuppression) return;
-  if (article <= 0) return;
-  if (const TypeRelationCours* r = FBase->XiRelationCours()->Donnees(static_cast<uint32_t>(article)))
-    OublierSeancesProfesseur(r->NumeroRessource);
+  if (const uint32_t article = ArticleChange(AEvenement))
+    if (const TypeRelationCours* r = FBase->XiRelationCours()->Donnees(article))
+      OublierSeancesProfesseur(r->NumeroRessource);
 }
 
 void TCacheSeancesProfesseur::SurRessources(TPublisher*, const std::vector<std::string>& AEvenement, void*) {
-  int32_t article = 0;
-  const TypeOperation op = TPublisherStd::OpEtArticle(AEvenement, article);
-  if (op == cNotifAvantSuppressionBatch) {
-    std::lock_guard garde(FVerrou);
-    FSeances.clear();
-    return;
-  }
-  if ((op == cNotifApresCreation || op == cNotifApresModification || op == cNotifAvantSuppression) && article > 0)
-    OublierSeancesProfesseur(static_cast<uint32_t>(article));
+  if (const uint32_t article = ArticleChange(AEvenement)) OublierSeancesProfesseur(article);
 }
 
 void TCacheSeancesProfesseur::OublierSeancesProfesseur(uint32_t ANumeroProfesseur) {

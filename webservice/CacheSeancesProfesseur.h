@@ -22,6 +22,7 @@
 #include "core/rpc/Publisher.h"
 #include "model/Domaine.h"
 #include "model/MatieresPonderations.h"
+#include "netbase/NetBase.h"
 
 namespace kc {
 
@@ -45,11 +46,29 @@ struct TypeOptionsOccupation {
   bool CompterCoursNonPlaces = false;
 };
 
+// A table event as the caches read it: its operation and article (0 when
+// none).
+struct TypeEvenementTable {
+  TypeOperation Operation = cNotifGenerique;
+  uint32_t Article = 0;
+
+  static TypeEvenementTable Lire(const std::vector<std::string>& AEvenement);
+  // A batch deletion: the records it removes are not named.
+  bool Lot() const { return Operation == cNotifAvantSuppressionBatch; }
+  // A record created, changed or about to be deleted.
+  bool ArticleChange() const {
+    return Article != 0 && (Operation == cNotifApresCreation || Operation == cNotifApresModification ||
+                            Operation == cNotifAvantSuppression);
+  }
+};
+
 class TCacheSeancesProfesseur {
  public:
-  // Registers the cache in the base, owned (a second cache for one base raises).
-  static TCacheSeancesProfesseur* Creer(TBaseXiKC* ABase);
-  explicit TCacheSeancesProfesseur(TBaseXiKC* ABase);
+  // Registers the cache in the base, owned (a second cache for one base
+  // raises). With ANetBase, every teacher's sessions go when the base is
+  // read again (its tables are emptied and filled without notice).
+  static TCacheSeancesProfesseur* Creer(TBaseXiKC* ABase, TNetBase* ANetBase = nullptr);
+  explicit TCacheSeancesProfesseur(TBaseXiKC* ABase, TNetBase* ANetBase = nullptr);
   ~TCacheSeancesProfesseur();
   TCacheSeancesProfesseur(const TCacheSeancesProfesseur&) = delete;
   TCacheSeancesProfesseur& operator=(const TCacheSeancesProfesseur&) = delete;
@@ -84,15 +103,21 @@ class TCacheSeancesProfesseur {
   std::vector<TypeSeanceAvecDate> ConstruireSeances(uint32_t ANumeroProfesseur);
   std::vector<TypeSeanceAvecDate> SeancesDuCours(uint32_t ANumeroCours, TypeDomaine ADomaine);
   void Abonner(bool AAbonner);
+  void SurEvenementNetBase(TNetBase* ANetBase, TypeEvenementNetBase AEvenement);
+  void DesabonnerNetBase();
   void SurCours(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
   void SurRelationsCours(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
   void SurRessources(TPublisher*, const std::vector<std::string>& AEvenement, void* AArg);
+  // The record the event changes; a batch deletion drops every teacher's
+  // sessions. 0 when there is nothing more to do.
+  uint32_t ArticleChange(const std::vector<std::string>& AEvenement);
 
   TBaseXiKC* FBase;
   mutable std::mutex FVerrou;
   std::map<uint32_t, std::vector<TypeSeanceAvecDate>> FSeances;
   TypeCallbackNotification FRappelCours, FRappelRelations, FRappelRessources;
   TPublisherBaseXi* FPublisher = nullptr;
+  TNetBase* FNetBase = nullptr;
   std::array<const TCustomXi*, 3> FTables{};  // courses, course relations, resources
 };
 

@@ -79,6 +79,22 @@ bool ModifierDomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCou
 // Places of the time grid of the published base as a duration in days.
 TKcSvcWDuree DureeDePlaces(int64_t places);
 
+class TCacheOccupationRessources;
+struct TypeOptionsOccupation;
+
+// Makes the occupation cache of the published base's root for the weeks and
+// the counting options, freeing the one made before; without progress
+// display nor the network base's events. On a request thread the cache is
+// the request's own.
+TCacheOccupationRessources* CreerCacheOccupation(const TypeDomaine& ADomaine, const TypeOptionsOccupation& AOptions);
+// Frees the occupation cache of the root (or of the request).
+void LibererCachesOccupation();
+// The minutes of the resource's courses over the weeks, in days, through an
+// occupation cache made for the call and freed after it; 0 for a number
+// without resource.
+TKcSvcWDuree DureeCoursDeRessource(uint32_t ANumeroRessource, const TypeDomaine& ADomaine,
+                                   const TypeOptionsOccupation& AOptions);
+
 // The currency of the base's configuration: 1 to 4 their value of the same
 // order, any other the euro symbol.
 TKcSvcWDevise DeviseCoutsHorairesDeLaBase();

@@ -21,9 +21,12 @@
 #include "modes/InstanciateurBaseServiceWeb.h"
 #include "placement/CacheEffectifCalcule.h"
 #include "placement/GestionSeanceDeService.h"
+#include "model/RequetesCours.h"
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Essais.h"
 #include "tests/peer/DonneesBouclageEssai.h"
+#include "webservice/CacheOccupationRessources.h"
+#include "webservice/CacheSeancesProfesseur.h"
 
 namespace essai_seances_bouclage {
 
@@ -140,6 +143,64 @@ TEST_F(SeancesBouclage, SeancesEtEffectifsApresChaqueTelechargement) {
   EXPECT_NE(programme->Arreter(SIGKILL), 0);
   ASSERT_NO_FATAL_FAILURE(Telecharger());
   ASSERT_NO_FATAL_FAILURE(VerifierSeancesEtEffectif());
+}
+
+// The server's caches of teachers' sessions and of resources' occupation
+// follow the downloads: the session cache the instantiator made is there,
+// and a new download drops what it kept; an occupation cache following the
+// network base computes every resource again, from the new records.
+TEST_F(SeancesBouclage, CachesDesProfesseursEtDesOccupationsApresTelechargement) {
+  Intf<ICreationBaseRang> instanciateur(
+      static_cast<ICreationBaseRang*>(Nouveau<TInstanciateurBaseServiceWeb>()));
+  instanciateur->CreerBase(0, xi, net);
+  ASSERT_TRUE(net);
+  ASSERT_NO_FATAL_FAILURE(Telecharger());
+  TCacheSeancesProfesseur* seances = GetCacheSeancesProfesseur(Base());
+  ASSERT_NE(seances, nullptr);
+  EXPECT_EQ(GetCacheOccupationRessources(Base()), nullptr);
+  // The minutes of the teacher's courses, relation by relation.
+  const auto minutesDuProfesseur = [&](uint32_t prof) {
+    int32_t total = 0;
+    for (uint32_t n : Base()->XiRelationCours()->GetRelationsDeRessource(prof)) {
+      const TypeRelationCours* r = Base()->XiRelationCours()->Donnees(n);
+      const TypeCours* c = Base()->XiCours()->Donnees(r->NumeroCours);
+      bool arrondi = false;
+      total += Base()->RequetesCours()->GetDureeCoursEnMinutes(r->NumeroCours, r->DomaineRelation * c->DomaineCours,
+                                                               false, false, false, arrondi);
+    }
+    return total;
+  };
+  TypeDomaine annee;
+  annee.AjouterIntervalle(1, 52);
+  uint32_t prof = RessourceNommee(TypeGenreRessource::Professeur, TFixtureBouclage::kEnseignant);
+  ASSERT_NE(prof, 0u);
+  const int32_t attendu = minutesDuProfesseur(prof);
+  ASSERT_GT(attendu, 0);
+  TCacheOccupationRessources* occupation =
+      TCacheOccupationRessources::Creer(Base(), nullptr, false, false, false, annee, net.get());
+  EXPECT_EQ(occupation->GetTauxOccupation1(prof), attendu);
+  // A quota given here makes the teacher's sessions kept: one per week of
+  // each of the demo's placed courses.
+  TypeRessource r;
+  Base()->XiRessource()->LireArticleExistant(prof, r);
+  r.QuotiteService = 60;
+  Base()->XiRessource()->Modifier(prof, r);
+  seances->OublierSeancesProfesseur(prof);
+  EXPECT_EQ(seances->SeancesProfesseur(prof).size(), 6u);
+  ASSERT_TRUE(seances->SeancesChargees(prof));
+
+  // The data server killed, started again on its folder: a new download.
+  client.reset();
+  EXPECT_NE(programme->Arreter(SIGKILL), 0);
+  ASSERT_NO_FATAL_FAILURE(Telecharger());
+  EXPECT_EQ(GetCacheSeancesProfesseur(Base()), seances);
+  EXPECT_FALSE(seances->SeancesChargees(prof));
+  ASSERT_EQ(GetCacheOccupationRessources(Base()), occupation);
+  prof = RessourceNommee(TypeGenreRessource::Professeur, TFixtureBouclage::kEnseignant);
+  ASSERT_NE(prof, 0u);
+  EXPECT_EQ(occupation->NombreEntrees(), Base()->XiRessource()->GetNumerosArticles().size());
+  EXPECT_EQ(occupation->GetTauxOccupation1(prof), minutesDuProfesseur(prof));
+  LibererCacheOccupationRessources(Base());
 }
 
 }  // namespace essai_seances_bouclage
