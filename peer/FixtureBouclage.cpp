@@ -150,23 +150,24 @@ uint32_t CreerCopieUtilisateur(TBaseXiKC& base, uint32_t utilisateur, const std:
   return base.XiCopieUtilisateur()->Creer(c);
 }
 
-// A course of the subject and typology, owned, made and last changed by the
-// user copy, placed at `place` for 2 places on `semaines`, with the
-// resources over all its weeks.
-void CreerCoursPlace(TBaseXiKC& base, uint32_t matiere, uint32_t typologie, uint32_t proprietaire, int32_t place,
-                     const TypeDomaine& semaines, const std::vector<uint32_t>& ressources) {
+// A new course of the subject and typology, owned, made and last changed by
+// the user copy, 2 places long, possible on `semaines`.
+TypeCours NouveauCours(TBaseXiKC& base, uint32_t matiere, uint32_t typologie, uint32_t proprietaire,
+                       const TypeDomaine& semaines) {
   TypeCours c;
   base.XiCours()->InitialiserArticle(c);
   c.NumeroMatiere = matiere;
   c.NumeroTypologie = typologie;
   c.Proprietaire = proprietaire;
   c.Createur = c.DernierModifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, proprietaire};
-  c.Etat = TypeEtatCours::Pose;
-  c.Place = place;
   c.Duree = 2;
-  c.DomaineCours = semaines;
   c.DomainePotentiel = semaines;
-  c.NombreSemaines = semaines.NombreSemaines();
+  return c;
+}
+
+// The course made, with the resources over `semaines`.
+void CreerCoursAvecRessources(TBaseXiKC& base, TypeCours c, const TypeDomaine& semaines,
+                              const std::vector<uint32_t>& ressources) {
   const uint32_t cours = base.XiCours()->Creer(c);
   for (const uint32_t ressource : ressources) {
     TypeRelationCours r;
@@ -177,6 +178,19 @@ void CreerCoursPlace(TBaseXiKC& base, uint32_t matiere, uint32_t typologie, uint
     r.DomaineRelation = semaines;
     base.XiRelationCours()->Creer(r);
   }
+}
+
+// A course of the subject and typology, owned, made and last changed by the
+// user copy, placed at `place` for 2 places on `semaines`, with the
+// resources over all its weeks.
+void CreerCoursPlace(TBaseXiKC& base, uint32_t matiere, uint32_t typologie, uint32_t proprietaire, int32_t place,
+                     const TypeDomaine& semaines, const std::vector<uint32_t>& ressources) {
+  TypeCours c = NouveauCours(base, matiere, typologie, proprietaire, semaines);
+  c.Etat = TypeEtatCours::Pose;
+  c.Place = place;
+  c.DomaineCours = semaines;
+  c.NombreSemaines = semaines.NombreSemaines();
+  CreerCoursAvecRessources(base, c, semaines, ressources);
 }
 
 // A room whose access is reserved to the user copy `copie`.
@@ -203,6 +217,16 @@ void CreerModeleCours(TBaseXiKC& base, uint32_t typologie, uint32_t proprietaire
   m.ProprietaireModele = proprietaire;
   m.NumeroTypologie = typologie;
   base.XiModeleCours()->Creer(m);
+}
+
+// A course of the subject and typology, owned by the user copy, not
+// placed, that holds one room of its own (kSalleCours) over weeks 1 to 4: a
+// room whose deletion is refused while the course holds it.
+void CreerCoursAvecSalle(TBaseXiKC& base, uint32_t matiere, uint32_t typologie, uint32_t proprietaire) {
+  const uint32_t salle = CreerSalle(base, TFixtureBouclage::kSalleCours, 1);
+  TypeDomaine semaines;
+  semaines.AjouterIntervalle(1, 4);
+  CreerCoursAvecRessources(base, NouveauCours(base, matiere, typologie, proprietaire, semaines), semaines, {salle});
 }
 
 // The list's first article; one named `nom` made when it has none.
@@ -268,8 +292,8 @@ TypeDomaine SemainesDe(int32_t premiere, int32_t derniere) {
 // on their own; two subjects, a course typology, a class and its marking, a
 // teacher, and two courses of mathematics the teacher gives the class,
 // placed, owned by the base's copy of the user `utilisateur`; a room
-// reserved to that copy and a course model it owns; last the class's
-// students and a guardian.
+// reserved to that copy and a course model it owns; the class's students
+// and a guardian; last a course holding a room of its own.
 void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUtilisateur) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
       {"Amphithéâtres", {"Amphi A", "Amphi B"}},
@@ -294,6 +318,7 @@ void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUt
   CreerSalleProtegee(base, copie);
   CreerModeleCours(base, typologie, copie);
   CreerEleves(base, classe, copie);
+  CreerCoursAvecSalle(base, maths, typologie, copie);
 }
 
 bool LireFixture(TDonneesBouclage& donnees, TFixtureBouclage& f) {

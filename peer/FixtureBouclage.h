@@ -23,6 +23,8 @@
 //     first civility and an insurer, a mutual insurer and a reason for the
 //     contribution, made when the base has none), and a guardian
 //     kResponsable, first of the first student's guardians;
+//     last a course of Mathématiques owned by that copy, not placed, that
+//     holds the room kSalleCours (whose deletion is therefore refused);
 //   - the password in the file kNomMotDePasse, readable by its owner only.
 // A folder that already holds a planning keeps its fixture.
 
@@ -45,6 +47,7 @@ struct TFixtureBouclage {
   static constexpr const char* kPrenomsEleves[2] = {"Camille", "Hugo"};
   static constexpr const char* kResponsable = "Durand";
   static constexpr const char* kPrenomsResponsable = "Anne";
+  static constexpr const char* kSalleCours = "Salle du cours de démonstration";
 
   uint32_t IdentServeurDonnees = 0;
   uint32_t NumeroServeurDonnees = 0;

@@ -52,6 +52,9 @@ std::string TResultatBaseAffectationMaquetteParDefaut::GetMessage() { return rs:
 std::string TResultatBaseAffectationCalendrierParDefaut::GetMessage() {
   return rs::ResultatBaseKC_RS_AffectationCalendrierParDefaut();
 }
+std::string TResultatBaseAffectationMotifAbsenceParDefaut::GetMessage() {
+  return rs::ResultatBaseKC_RS_AffectationMotifAbsenceParDefaut();
+}
 std::string TResultatBaseNommerRegroupementImpossibleCauseDomaine::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementCauseDomaine(); }
 std::string TResultatBaseNommerRegroupementImpossiblePasPublics::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementPasPublics(); }
 std::string TResultatBaseNommerRegroupementImpossibleCausePasCree::GetMessage() { return rs::ResultatBaseKC_RS_NommerRegroupementCausePasCree(); }
@@ -132,6 +135,7 @@ void DeclarerResultatsBaseKC() {
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationSiteParDefaut>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationMaquetteParDefaut>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationCalendrierParDefaut>();
+  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationMotifAbsenceParDefaut>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossibleCauseDomaine>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossiblePasPublics>();
   TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseNommerRegroupementImpossibleCausePasCree>();

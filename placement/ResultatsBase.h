@@ -143,6 +143,9 @@ KC_REFUS(TResultatBaseAffectationSiteParDefaut, TResultatBase)
 // Report-card and transcript templates alike.
 KC_REFUS(TResultatBaseAffectationMaquetteParDefaut, TResultatBase)
 KC_REFUS(TResultatBaseAffectationCalendrierParDefaut, TResultatBase)
+// The refusal of making the default absence reason the default again: a
+// failure answered, not raised.
+KC_REFUS(TResultatBaseAffectationMotifAbsenceParDefaut, TResultatBase)
 KC_REFUS(TResultatBaseNommerRegroupementImpossibleCauseDomaine, TResultatBase)
 KC_REFUS(TResultatBaseNommerRegroupementImpossiblePasPublics, TResultatBase)
 KC_REFUS(TResultatBaseNommerRegroupementImpossibleCausePasCree, TResultatBase)

@@ -15,12 +15,7 @@ namespace kc {
 
 // --- absence reasons
 
-std::string TResultatBaseAffectationMotifAbsenceParDefaut::GetMessage() {
-  return "Pour modifier le motif d'absence par défaut, vous devez désigner le nouveau.";
-}
-
 void TServiceMotifAbsence::DeclarerService() {
-  TObjetSerialisable::GarantirMetaInfoClasse<TResultatBaseAffectationMotifAbsenceParDefaut>();
   DeclarerServiceMetier<IServiceMotifAbsence>([this](IInfoServiceInvocable& info) {
     TBaseXiKC* b = BaseXiKC();
     TXiMotifAbsence* motifs = b->XiMotifAbsence();

@@ -32,16 +32,6 @@
 
 namespace kc {
 
-// The refusal of making the default absence reason the default again; a
-// failure answered, not raised.
-class TResultatBaseAffectationMotifAbsenceParDefaut : public TResultatBase {
-  KC_CLASSE(TResultatBaseAffectationMotifAbsenceParDefaut, TResultatBase)
-
- public:
-  using TResultatBase::TResultatBase;
-  std::string GetMessage() override;
-};
-
 class TServiceMotifAbsence : public TImplemente<TServiceKC, IServiceMotifAbsence> {
  public:
   using TImplemente::TImplemente;

@@ -127,6 +127,8 @@ const std::vector<TCas>& Cas() {
        "Pour modifier le site par défaut, vous devez désigner le nouveau.", true, false},
       {"TResultatBaseAffectationMaquetteParDefaut", Creer<TResultatBaseAffectationMaquetteParDefaut>(),
        "Pour modifier la maquette par défaut, vous devez désigner la nouvelle.", true, false},
+      {"TResultatBaseAffectationMotifAbsenceParDefaut", Creer<TResultatBaseAffectationMotifAbsenceParDefaut>(),
+       "Pour modifier le motif d'absence par défaut, vous devez désigner le nouveau.", true, false},
       {"TResultatBaseNommerRegroupementImpossibleCauseDomaine",
        Creer<TResultatBaseNommerRegroupementImpossibleCauseDomaine>(),
        "Les promotions, TD et options de ce cours n'ont aucune semaine commune dans la période active.", true, false},
@@ -146,7 +148,7 @@ const std::vector<TCas>& Cas() {
 // exception it raises; written, then read back by its class name with the
 // same answers.
 TEST_F(ResultatsBase, EveryClassItsMessageItsKindItsExceptionAndItsName) {
-  EXPECT_EQ(Cas().size(), 14u + 33u);
+  EXPECT_EQ(Cas().size(), 14u + 34u);
   for (const TCas& c : Cas()) {
     SCOPED_TRACE(c.classe);
     Intf<IResultat> r(static_cast<IResultat*>(c.creer()));

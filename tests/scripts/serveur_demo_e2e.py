@@ -6,8 +6,10 @@ logs in, downloads the base and publishes the web service.
 
 CAS:
   demo      the run command reaches the demo client's "OK" (the whole
-            scenario of scripts/client-demo: rooms, then a curriculum, a
-            module, the demo subjects' contribution, a promotion, an
+            scenario of scripts/client-demo: rooms, the room it created and
+            a room group deleted, the room of the demo's course refused, a
+            curriculum, a module, the demo subjects' contribution, a
+            promotion, an
             assignment in the demo marking service changed, read back and
             deleted, a marking calendar given to the demo class and taken
             back, a marking service's ECTS values), xmllint accepts the documents of the modules and
@@ -151,7 +153,14 @@ def cas_demo(script, build, dossier):
                   r"^NoteSeuilECTSDuServiceNotation \d+ 12\.5$",
                   r"^ModifierNoteSeuilECTSDuServiceNotation \d+ 1000 faute La note seuil ECTS doit être compris "
                   r"entre 0 et \d+\.\\r\\nOpération rejetée par le serveur\.$",
-                  r"^Service de notation créé [1-9]\d*$"):
+                  r"^Service de notation créé [1-9]\d*$",
+                  # The room created, then a room group, deleted (keys no
+                  # longer valid, the group's rooms simple rooms); the room
+                  # the demo course holds refused by its key, still valid.
+                  r"^SupprimerSalle \d+$", r"^CleSalleEstValide \d+ False$", r"^SupprimerTableauDeSalles \d+$",
+                  r"^Salles du groupe \d+ \d+( \d+)*$",
+                  r"^SupprimerSalle \d+ faute Impossible de supprimer la salle de clé \d+\.$",
+                  r"^CleSalleEstValide \d+ True$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)

@@ -16,17 +16,21 @@
 #include "model/Eleves.h"
 #include "model/FichiersExternes.h"
 #include "model/HistoriqueNotes.h"
+#include "model/ParametresDemiPension.h"
+#include "model/MatieresPonderations.h"
 #include "model/Partitions.h"
 #include "model/Personnels.h"
 #include "model/Professeurs.h"
 #include "model/RelationsCours.h"
 #include "model/services/Documents_idl.h"
+#include "model/services/Parametres_idl.h"
 #include "model/services/Eleve_idl.h"
 #include "model/services/Messagerie_idl.h"
 #include "model/services/PeriodeNotation_idl.h"
 #include "model/services/Photo_idl.h"
 #include "model/services/Programmes_idl.h"
 #include "model/services/Publication_idl.h"
+#include "netbase/ListePatcheursNetBaseKC.h"
 #include "services/ServicePartition.h"
 #include "services/ServicesHistoriqueModules.h"
 #include "services/ServicesHistoriqueNotation.h"
@@ -373,6 +377,42 @@ TEST_F(SuppressionRessources, TableauContinueSiErreur) {
   EXPECT_EQ(t->GetNbEchecs(), 2);
   EXPECT_TRUE(Existe(occupee));
   EXPECT_FALSE(Existe(libre));
+}
+
+// The version patcher of older bases deletes the resources without name
+// through this service: an unnamed room goes with what names it; an unnamed
+// teacher who still gives a course is refused, stays, and the patcher
+// reports him as its failed article.
+TEST_F(SuppressionRessources, PatcheurRessourcesSansNom) {
+  Enregistrer<IServiceParametresIndispoParDefaut>();
+  Racine->ParametresDemiPension()->SetGenresRessources({ProfesseurEx});
+  const uint32_t salle = Creer(G::Salle, "S1"), prof = Creer(G::Professeur, "P1"), nommee = Creer(G::Salle, "S2");
+  for (uint32_t n : {salle, prof}) {
+    TypeRessource r = R(n);
+    r.Nom.clear();
+    Racine->XiRessource()->Modifier(n, r);
+  }
+  Cours(prof);
+  // The courses' subject named, so that no other patcher has work.
+  TypeMatiere m = *Racine->XiMatiere()->Donnees(Refs.Matiere);
+  m.Libelle = "Mathématiques";
+  Racine->XiMatiere()->Modifier(Refs.Matiere, m);
+  // The room's login, made with the room or here.
+  std::vector<uint32_t> logins = Racine->XiAuthentifiant()->GetAuthentifiantsIndividu(salle, TypeGenreConnexion::GConnex_Salle);
+  if (logins.empty()) logins.push_back(Authentifiant(salle, TypeGenreConnexion::GConnex_Salle, "salle-sans-nom"));
+  const uint32_t login = logins.front();
+  Intf<IListePatchsNetBase> patchs(
+      static_cast<IListePatchsNetBase*>(Nouveau<TListePatcheursNetBaseKC>(Racine.get(), PNV_KC, TypeVersion{9, 9, 0, 0})));
+  Intf<IResultat> echecs;
+  patchs->Executer(true, echecs);
+  ASSERT_NE(echecs, nullptr);
+  EXPECT_NE(echecs->GetMessage(), "");
+  EXPECT_FALSE(Existe(salle));
+  EXPECT_FALSE(Racine->XiAuthentifiant()->ArticleExiste(login));
+  EXPECT_TRUE(Existe(prof));
+  EXPECT_EQ(Racine->XiRelationCours()->GetRelationsDeRessource(prof).size(), 1u);
+  EXPECT_TRUE(Existe(nommee));
+  EXPECT_FALSE(TransactionOuverte());
 }
 
 }  // namespace kc::essai_suppression_ressources
