@@ -140,6 +140,7 @@ void DefinirFabriquesSvcW() {
       "TSvcWAppariteurs", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAppariteurs>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWEtudiants", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWEtudiants>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWCours", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCours>()); });
 }
 
