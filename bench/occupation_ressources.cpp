@@ -35,9 +35,12 @@ struct TBaseOccupation : essai::TBaseEssai {
   kc::TypeDomaine annee = essai::Semaines(1, 52);
   TBaseOccupation() {
     std::mt19937 alea(20250915);
+    // An hourly cost is one article per value: fifty of them, shared.
+    std::vector<uint32_t> lesCouts;
+    for (int v = 0; v < 50; ++v) lesCouts.push_back(Cout(20 + v));
     for (int p = 0; p < kProfesseurs; ++p) {
       const uint32_t prof = Ressource(G::Professeur, "P" + std::to_string(p));
-      const uint32_t cout = Cout(20 + p % 50);
+      const uint32_t cout = lesCouts[static_cast<size_t>(p % 50)];
       ModifierRessource(prof, [&](kc::TypeRessource& r) { r.CoutHoraire = cout; });
       professeurs.push_back(prof);
     }
