@@ -18,6 +18,21 @@ namespace kc::banc {
 // "SPR:secret"
 inline constexpr const char* kAutorisationBanc = "Authorization: Basic U1BSOnNlY3JldA==\r\n";
 
+// A SOAP 1.2 request of an interface's operation at /kc/<chemin>, with its
+// credentials line and the operation's parts.
+inline std::string PostSoapBanc(const std::string& chemin, const std::string& interface,
+                                const std::string& autorisation, const std::string& operation,
+                                const std::string& parties) {
+  const std::string corps =
+      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
+      "<k:" + operation + " xmlns:k=\"urn:kaleidochrone:kcsvcw\">" + parties + "</k:" + operation +
+      "></e:Body></e:Envelope>";
+  return "POST /kc/" + chemin + " HTTP/1.1\r\nHost: banc\r\n" + autorisation +
+         "Content-Type: application/soap+xml; charset=utf-8; "
+         "action=\"urn:KcSvcW2014:" + interface + "#" + operation + "\"\r\nContent-Length: " +
+         std::to_string(corps.size()) + "\r\n\r\n" + corps;
+}
+
 class TServeurSvcWBanc {
  public:
   TServeurSvcWBanc() {

@@ -46,14 +46,8 @@ struct TBase {
 
 struct TBanc {
   TBanc() {
-    const std::string corps =
-        "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
-        "<k:NomsTableauDEtudiants xmlns:k=\"urn:kaleidochrone:kcsvcw\"><ATableau>" +
-        Etudiants.Cles + "</ATableau></k:NomsTableauDEtudiants></e:Body></e:Envelope>";
-    Post = std::string("POST /kc/Etudiants HTTP/1.1\r\nHost: banc\r\n") + kAutorisationBanc +
-           "Content-Type: application/soap+xml; charset=utf-8; "
-           "action=\"urn:KcSvcW2014:IKcSvcWEtudiants#NomsTableauDEtudiants\"\r\nContent-Length: " +
-           std::to_string(corps.size()) + "\r\n\r\n" + corps;
+    Post = PostSoapBanc("Etudiants", "IKcSvcWEtudiants", kAutorisationBanc, "NomsTableauDEtudiants",
+                        "<ATableau>" + Etudiants.Cles + "</ATableau>");
     CorpsReponse = Serveur.Corps(Post);
     if (CorpsReponse.find("Etudiant " + std::to_string(kNombreEtudiants) + "<") == std::string::npos) {
       std::fprintf(stderr, "réponse inattendue : %.500s\n", CorpsReponse.c_str());

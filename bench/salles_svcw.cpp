@@ -62,14 +62,8 @@ struct TBase {
 
 struct TBanc {
   TBanc() {
-    const std::string corps =
-        "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
-        "<k:NomsTableauDeSalles xmlns:k=\"urn:kaleidochrone:kcsvcw\"><ATableau>" +
-        Salles.Cles + "</ATableau></k:NomsTableauDeSalles></e:Body></e:Envelope>";
-    Post = std::string("POST /kc/Salles HTTP/1.1\r\nHost: banc\r\n") + kAutorisationBanc +
-           "Content-Type: application/soap+xml; charset=utf-8; "
-           "action=\"urn:KcSvcW2014:IKcSvcWSalles#NomsTableauDeSalles\"\r\nContent-Length: " +
-           std::to_string(corps.size()) + "\r\n\r\n" + corps;
+    Post = PostSoapBanc("Salles", "IKcSvcWSalles", kAutorisationBanc, "NomsTableauDeSalles",
+                        "<ATableau>" + Salles.Cles + "</ATableau>");
     CorpsReponse = Serveur.Corps(Post);
     if (CorpsReponse.find("Salle 100") == std::string::npos) {
       std::fprintf(stderr, "réponse inattendue : %s\n", CorpsReponse.c_str());
@@ -88,14 +82,7 @@ TBanc& Banc() {
 
 // A request of the rooms interface with its credentials.
 std::string PostSalles(const std::string& autorisation, const std::string& operation, const std::string& parties) {
-  const std::string corps =
-      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
-      "<k:" + operation + " xmlns:k=\"urn:kaleidochrone:kcsvcw\">" + parties + "</k:" + operation +
-      "></e:Body></e:Envelope>";
-  return std::string("POST /kc/Salles HTTP/1.1\r\nHost: banc\r\n") + autorisation +
-         "Content-Type: application/soap+xml; charset=utf-8; "
-         "action=\"urn:KcSvcW2014:IKcSvcWSalles#" + operation + "\"\r\nContent-Length: " +
-         std::to_string(corps.size()) + "\r\n\r\n" + corps;
+  return PostSoapBanc("Salles", "IKcSvcWSalles", autorisation, operation, parties);
 }
 
 // The keys of the rooms an answer names: its numbers (a key, or an array
