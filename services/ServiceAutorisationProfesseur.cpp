@@ -19,14 +19,8 @@ using O = TypeOrigineCreationAutorisationProfesseur;
 void TServiceAutorisationProfesseur::DeclarerService() {
   DeclarerServiceMetier<IServiceAutorisationProfesseur>([this](IInfoServiceInvocable& info) {
     TXiAutorisationProfesseur* autorisations = BaseXiKC()->XiAutorisationProfesseur();
-    // A whole record travels through the network table: a data model
-    // without network base has none to declare.
-    Intf<IPersistanceXi> persistance;
-    autorisations->GetPersistance(persistance);
-    if (persistance) {
-      DefinirSerialisateurArticle(info, "CreerSurModele", "AAppel", autorisations);
-      DefinirSerialisateurArticle(info, "ModifierSurModele", "AAutorisationProfesseur", autorisations);
-    }
+    DeclarerArticleSiReseau(info, "CreerSurModele", "AAppel", autorisations);
+    DeclarerArticleSiReseau(info, "ModifierSurModele", "AAutorisationProfesseur", autorisations);
     DefinirSerialisateurNumeroArticle(info, "CreerSurModele", "ANumeroCree", autorisations);
     for (const char* operation : {"ModifierSurModele", "ModifierLibelle", "Supprimer"})
       DefinirSerialisateurNumeroArticle(info, operation, "ANumeroAutorisationProfesseur", autorisations);

@@ -72,11 +72,7 @@ void TServiceCalendrier::DeclarerService() {
     TXiCopieUtilisateur* copies = BaseXiKC()->XiCopieUtilisateur();
     DefinirSerialisateurNumeroArticle(info, "ModifierProprietaire", "ANumeroProprietaire", copies);
     DefinirSerialisateurNumeroArticle(info, "ModifierProprietaireTableau", "ANumeroProprietaire", copies);
-    // A whole record travels through the calendars' network table: a data
-    // model without network base has none to declare.
-    Intf<IPersistanceXi> persistance;
-    calendriers->GetPersistance(persistance);
-    if (persistance) DefinirSerialisateurArticle(info, "Modifier", "ACalendrier", calendriers);
+    DeclarerArticleSiReseau(info, "Modifier", "ACalendrier", calendriers);
   });
 }
 

@@ -1847,12 +1847,7 @@ void TServiceRessourceDe<I>::DecrireOperationsRessource(IInfoServiceInvocable& A
         continue;
       }
       if (parametre == "ARessource") {
-        // A whole record travels through the resources' network table: a
-        // data model without network base (one that nothing calls from
-        // another process) has none to declare.
-        Intf<IPersistanceXi> persistance;
-        b->XiRessource()->GetPersistance(persistance);
-        if (persistance) DefinirSerialisateurArticle(AInfo, operation, parametre, b->XiRessource());
+        DeclarerArticleSiReseau(AInfo, operation, parametre, b->XiRessource());
         continue;
       }
       for (const auto& [p, table] : tables)

@@ -28,14 +28,8 @@ Intf<IResultat> TServiceEnteteDe<I>::Ligne(uint32_t numero, uint32_t ligne, size
 template <class I>
 void TServiceEnteteDe<I>::DecrireCommun(IInfoServiceInvocable& info) {
   TXiEntete* entetes = this->BaseXiKC()->XiEntete();
-  // A whole record travels through the headers' network table: a data
-  // model without network base has none to declare.
-  Intf<IPersistanceXi> persistance;
-  entetes->GetPersistance(persistance);
-  if (persistance) {
-    DefinirSerialisateurArticle(info, "CreerSurModele", "AEntete", entetes);
-    DefinirSerialisateurArticle(info, "ModifierSurModele", "AEntete", entetes);
-  }
+  DeclarerArticleSiReseau(info, "CreerSurModele", "AEntete", entetes);
+  DeclarerArticleSiReseau(info, "ModifierSurModele", "AEntete", entetes);
   for (const char* o : {"Creer", "CreerSurModele"}) DefinirSerialisateurNumeroArticle(info, o, "ANumeroCree", entetes);
   for (const char* o :
        {"ModifierLibelle", "ModifierAfficherLeLogo", "ModifierTailleR", "ModifierTailleB", "ModifierAfficherLeTexte",
