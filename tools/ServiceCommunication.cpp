@@ -464,8 +464,10 @@ TServiceCommunication::~TServiceCommunication() = default;
 
 void TServiceCommunication::AfterConstruction() {
   TImplemente::AfterConstruction();
+  // Registered without activation: for the registry this service is active
+  // (polled) exactly while its thread exists.
   TServicesApplication::Ajouter(Intf<IServiceNorvel>(static_cast<IServiceNorvel*>(this)), dsiIdle, psiIndifferent,
-                                true);
+                                false);
 }
 
 void TServiceCommunication::BeforeDestruction() {
@@ -652,7 +654,12 @@ void TServiceCommunication::AttendreAppelSynchrone(const Intf<IParamAppelSynchro
   while (!termine && FThread) {
     if (!ignorerFinApplication && boucle.Termine()) break;
     if (dureeMaxMs != 0 && static_cast<uint32_t>(Tic() - debut) > dureeMaxMs) break;
-    boucle.TraiterMessage();
+    // One message, or the idle processing (which delivers this service's
+    // events); the loop sleeps only when that left the wait unfinished.
+    if (boucle.TraiterUnMessage()) continue;
+    bool oisif = boucle.SurInactivite ? boucle.SurInactivite() : TServicesApplication::Invoquer(dsiIdle);
+    if (termine || !FThread) break;
+    if (oisif) boucle.AttendreMessage();
   }
   if (minuterie) boucle.SupprimerMinuterie(minuterie);
   attente->AttenteTerminee();
