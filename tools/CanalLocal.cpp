@@ -53,10 +53,27 @@ std::string TexteRefus(const TIdentitePair& p) {
   return "pid " + std::to_string(p.Pid) + " uid " + std::to_string(p.Uid);
 }
 
-class TPointDAttacheServeur : public TImplemente<TObjetInterfacable, IPointDAttacheCanauxCommunication> {
+// What both endpoints share: the path, the mode, the rule, closing a channel.
+class TPointDAttache : public TImplemente<TObjetInterfacable, IPointDAttacheCanauxCommunication> {
+ public:
+  TPointDAttache(std::string chemin, bool modeMessage, TRegleAcces regle)
+      : FChemin(std::move(chemin)), FModeMessage(modeMessage), FRegle(std::move(regle)) {}
+  int Deconnecter(int canal) override {
+    if (canal >= 0 && ::close(canal) != 0) return errno;
+    return 0;
+  }
+  bool EstEnModeMessage() override { return FModeMessage; }
+
+ protected:
+  std::string FChemin;
+  bool FModeMessage;
+  TRegleAcces FRegle;
+};
+
+class TPointDAttacheServeur : public TPointDAttache {
  public:
   TPointDAttacheServeur(std::string chemin, bool modeMessage, TRegleAcces regle, std::optional<gid_t> groupe)
-      : FChemin(std::move(chemin)), FModeMessage(modeMessage), FRegle(std::move(regle)), FGroupe(groupe) {}
+      : TPointDAttache(std::move(chemin), modeMessage, std::move(regle)), FGroupe(groupe) {}
   ~TPointDAttacheServeur() override { Fermer(); }
 
   int Ouvrir() override {
@@ -119,24 +136,15 @@ class TPointDAttacheServeur : public TImplemente<TObjetInterfacable, IPointDAtta
     canal = fd;
     return 0;
   }
-  int Deconnecter(int canal) override {
-    if (canal >= 0 && ::close(canal) != 0) return errno;
-    return 0;
-  }
-  bool EstEnModeMessage() override { return FModeMessage; }
 
  private:
-  std::string FChemin;
-  bool FModeMessage;
-  TRegleAcces FRegle;
   std::optional<gid_t> FGroupe;
   int FEcoute = -1;
 };
 
-class TPointDAttacheClient : public TImplemente<TObjetInterfacable, IPointDAttacheCanauxCommunication> {
+class TPointDAttacheClient : public TPointDAttache {
  public:
-  TPointDAttacheClient(std::string chemin, bool modeMessage, TRegleAcces regle)
-      : FChemin(std::move(chemin)), FModeMessage(modeMessage), FRegle(std::move(regle)) {}
+  using TPointDAttache::TPointDAttache;
   ~TPointDAttacheClient() override { Fermer(); }
 
   int Ouvrir() override {
@@ -183,16 +191,8 @@ class TPointDAttacheClient : public TImplemente<TObjetInterfacable, IPointDAttac
     FSocket = -1;
     return canal >= 0 ? 0 : EBADF;
   }
-  int Deconnecter(int canal) override {
-    if (canal >= 0 && ::close(canal) != 0) return errno;
-    return 0;
-  }
-  bool EstEnModeMessage() override { return FModeMessage; }
 
  private:
-  std::string FChemin;
-  bool FModeMessage;
-  TRegleAcces FRegle;
   int FEvenement = -1;
   int FSocket = -1;
 };

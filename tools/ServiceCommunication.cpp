@@ -307,6 +307,14 @@ class TThreadCommunication {
     }
   }
 
+  // A failed recv: nothing to read for now, or the channel ends (a reset by
+  // the peer is its close; other errors are reported).
+  void EchecLecture(TypeCanal canal, int e) {
+    if (e == EAGAIN || e == EWOULDBLOCK) return;
+    if (e != ECONNRESET) Poster(gpErreur, canal, TexteCode(rs::CanalLocal_RS_ErreurLecture(), e));
+    Deconnecter(canal, false);
+  }
+
   void Lire(TypeCanal canal) {
     for (;;) {
       auto it = FCanaux.find(canal);
@@ -317,11 +325,8 @@ class TThreadCommunication {
         char rien;
         ssize_t taille = ::recv(c.Fd, &rien, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
         if (taille < 0) {
-          if (errno == EAGAIN || errno == EWOULDBLOCK) return;
           if (errno == EINTR) continue;
-          int e = errno;
-          if (e != ECONNRESET) Poster(gpErreur, canal, TexteCode(rs::CanalLocal_RS_ErreurLecture(), e));
-          Deconnecter(canal, false);
+          EchecLecture(canal, errno);
           return;
         }
         if (taille == 0) {
@@ -354,11 +359,8 @@ class TThreadCommunication {
       char tampon[kTailleLecture];
       ssize_t r = ::recv(c.Fd, tampon, sizeof tampon, MSG_DONTWAIT);
       if (r < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return;
         if (errno == EINTR) continue;
-        int e = errno;
-        if (e != ECONNRESET) Poster(gpErreur, canal, TexteCode(rs::CanalLocal_RS_ErreurLecture(), e));
-        Deconnecter(canal, false);
+        EchecLecture(canal, errno);
         return;
       }
       if (r == 0) {
