@@ -49,6 +49,14 @@ int FixerNonBloquant(int fd) {
   return 0;
 }
 
+// A record of message mode must fit the socket's send buffer whole: it is
+// made as large as the system allows (a larger record fails with EMSGSIZE,
+// reported as a write error).
+void AgrandirTamponEnvoi(int fd) {
+  int taille = 4 * 1024 * 1024;
+  (void)::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &taille, sizeof taille);
+}
+
 std::string TexteRefus(const TIdentitePair& p) {
   return "pid " + std::to_string(p.Pid) + " uid " + std::to_string(p.Uid);
 }
@@ -133,6 +141,7 @@ class TPointDAttacheServeur : public TPointDAttache {
       refus = TexteRefus(p);
       return EACCES;
     }
+    if (FModeMessage) AgrandirTamponEnvoi(fd);
     canal = fd;
     return 0;
   }
@@ -162,6 +171,7 @@ class TPointDAttacheClient : public TPointDAttache {
       ::close(fd);
       return EACCES;
     }
+    if (FModeMessage) AgrandirTamponEnvoi(fd);
     if (int e = FixerNonBloquant(fd)) {
       ::close(fd);
       return e;
