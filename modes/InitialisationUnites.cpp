@@ -33,6 +33,7 @@
 #include "netbase/Verification.h"
 #include "placement/InitialisationPlacement.h"
 #include "placement/ResultatsBase.h"
+#include "tools/EvenementsSvcMaj.h"
 
 namespace kc {
 
@@ -165,6 +166,7 @@ std::vector<TUniteProgramme> Unites() {
       {"CommandeModificationParametreBase", [] { DeclarerCommandeParametresBase(); }, nullptr},
       {"ResultatDebug", [] { Classes<TResultatBaseContexteIncorrect>(); }, nullptr},
       {"ResultatBaseKC", [] { DeclarerResultatsBaseKC(); }, nullptr},
+      {"SvcMajEvenements", [] { DeclarerEvenementsSvcMaj(); }, nullptr},
       // What the libraries register beyond these units (their own
       // interfaces, results and exceptions): each routine can run again.
       {"Bibliotheques",
