@@ -48,7 +48,8 @@ class TEcrivain : public kc::TExportIcal {
 
 const char* const kSommaire = "Mathématiques - Dupont - L1 Informatique";
 const char* const kEmplacement = "Amphi 3";
-const char* const kDescription = "Matière : Mathématiques\\nEnseignant : M. Dupont\\nPromotion : L1\\n";
+// Short enough that no line is folded: the anchor appends lines as they are.
+const char* const kDescription = "Matière : Maths\\nEnseignant : M. Dupont";
 
 std::string Nous() {
   TEcrivain ecrivain;

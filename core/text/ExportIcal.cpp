@@ -13,8 +13,8 @@ namespace kc {
 namespace {
 
 constexpr int64_t kMsParJour = 86400000;
-constexpr std::string_view kLangue = ";LANGUAGE=fr";
-constexpr std::string_view kSuffixeIdentifiant = "Norvel";
+// The maker's suffix of every UID (after the escaped identifier).
+constexpr std::string_view kSuffixeIdentifiant = "-Norvel";
 constexpr std::string_view kMessageHeureRefusee =
     "L'heure %s n'est pas valide ou est ambigüe dans le fuseau horaire \"%s\".";
 
@@ -115,7 +115,12 @@ TDateTime TMethodesFuseauHoraire::TempsEnTempsUtcOffsetAvant(const platform::TFu
 
 std::string EchapperTexteIcal(std::string_view ATexte) {
   std::string r;
-  r.reserve(ATexte.size() + ATexte.size() / 8);
+  AjouterTexteIcalEchappe(r, ATexte);
+  return r;
+}
+
+void AjouterTexteIcalEchappe(std::string& r, std::string_view ATexte) {
+  r.reserve(r.size() + ATexte.size() + ATexte.size() / 8);
   for (size_t i = 0; i < ATexte.size(); ++i) {
     const char c = ATexte[i];
     switch (c) {
@@ -140,7 +145,6 @@ std::string EchapperTexteIcal(std::string_view ATexte) {
         r += c;
     }
   }
-  return r;
 }
 
 void AjouterLigneIcalPliee(std::string& ASortie, std::string_view ALigne) {
@@ -198,16 +202,23 @@ std::string TExportIcal::TexteHeureEnUtc(std::string_view ATemps) {
   return TexteUtc(DecodeDateTime(TMethodesFuseauHoraire::TempsEnTempsUtc(*zone, local)));
 }
 
+void TExportIcal::AjouterLigne(std::string_view ABrut, std::string_view AEchappe, std::string_view ASuffixe) {
+  FLigne.assign(ABrut);
+  AjouterTexteIcalEchappe(FLigne, AEchappe);
+  FLigne.append(ASuffixe);
+  AjouterLigneIcalPliee(FSourceCalendrier, FLigne);
+}
+
 void TExportIcal::EcrireEnTete(std::string_view AProduit, std::string_view ANomCalendrier,
                                std::string_view ADescription, TDateTime ADebut, TDateTime AFin) {
-  FSourceCalendrier.emplace_back("BEGIN:VCALENDAR");
-  FSourceCalendrier.emplace_back("VERSION:2.0");
-  FSourceCalendrier.push_back("PRODID:" + EchapperTexteIcal(AProduit));
-  FSourceCalendrier.emplace_back("METHOD:PUBLISH");
-  FSourceCalendrier.push_back("X-CALSTART:" + TexteHorodatage(ADebut));
-  FSourceCalendrier.push_back("X-CALEND:" + TexteHorodatage(AFin));
-  FSourceCalendrier.push_back("X-WR-CALNAME" + std::string(kLangue) + ":" + EchapperTexteIcal(ANomCalendrier));
-  FSourceCalendrier.push_back("X-WR-CALDESC" + std::string(kLangue) + ":" + EchapperTexteIcal(ADescription));
+  AjouterLigne("BEGIN:VCALENDAR");
+  AjouterLigne("VERSION:2.0");
+  AjouterLigne("PRODID:", AProduit);
+  AjouterLigne("METHOD:PUBLISH");
+  AjouterLigne("X-CALSTART:" + TexteHorodatage(ADebut));
+  AjouterLigne("X-CALEND:" + TexteHorodatage(AFin));
+  AjouterLigne("X-WR-CALNAME;LANGUAGE=fr:", ANomCalendrier);
+  AjouterLigne("X-WR-CALDESC;LANGUAGE=fr:", ADescription);
 }
 
 void TExportIcal::EcrireEvenement(const TypeEvenementICal& AEvenement) {
@@ -216,35 +227,26 @@ void TExportIcal::EcrireEvenement(const TypeEvenementICal& AEvenement) {
     if (jour.Valeur() > 0) return std::string(nom) + ";VALUE=DATE:" + FormatDateTime("yyyymmdd", jour);
     return std::string(nom) + ":" + FNomFuseauHoraire + (FGestionFuseauHoraire ? TexteHeureEnUtc(texte) : texte);
   };
-  std::string debut = borne(AEvenement.DateDebut, AEvenement.StrDateDebut, "DTSTART");
-  std::string fin = borne(AEvenement.DateFin, AEvenement.StrDateFin, "DTEND");
+  const std::string debut = borne(AEvenement.DateDebut, AEvenement.StrDateDebut, "DTSTART");
+  const std::string fin = borne(AEvenement.DateFin, AEvenement.StrDateFin, "DTEND");
 
-  FSourceCalendrier.emplace_back("BEGIN:VEVENT");
-  FSourceCalendrier.push_back("CATEGORIES:" + EchapperTexteIcal(AEvenement.Categorie));
-  FSourceCalendrier.push_back("DTSTAMP:" + TexteHorodatage(Maintenant()));
+  AjouterLigne("BEGIN:VEVENT");
+  AjouterLigne("CATEGORIES:", AEvenement.Categorie);
+  AjouterLigne("DTSTAMP:" + TexteHorodatage(Maintenant()));
   if (AEvenement.DateModification.Valeur() > 0)
-    FSourceCalendrier.push_back("LAST-MODIFIED:" + TexteHorodatage(AEvenement.DateModification));
-  FSourceCalendrier.push_back("UID:" + EchapperTexteIcal(AEvenement.Identifiant) + "-" +
-                              std::string(kSuffixeIdentifiant));
-  FSourceCalendrier.push_back(std::move(debut));
-  FSourceCalendrier.push_back(std::move(fin));
-  if (!EstBlanc(AEvenement.Sommaire))
-    FSourceCalendrier.push_back("SUMMARY" + std::string(kLangue) + ":" + EchapperTexteIcal(AEvenement.Sommaire));
-  if (!EstBlanc(AEvenement.Emplacement))
-    FSourceCalendrier.push_back("LOCATION" + std::string(kLangue) + ":" + EchapperTexteIcal(AEvenement.Emplacement));
-  if (!EstBlanc(AEvenement.Description))
-    FSourceCalendrier.push_back("DESCRIPTION" + std::string(kLangue) + ":" +
-                                EchapperTexteIcal(AEvenement.Description));
-  FSourceCalendrier.emplace_back("END:VEVENT");
+    AjouterLigne("LAST-MODIFIED:" + TexteHorodatage(AEvenement.DateModification));
+  AjouterLigne("UID:", AEvenement.Identifiant, kSuffixeIdentifiant);
+  AjouterLigne(debut);
+  AjouterLigne(fin);
+  if (!EstBlanc(AEvenement.Sommaire)) AjouterLigne("SUMMARY;LANGUAGE=fr:", AEvenement.Sommaire);
+  if (!EstBlanc(AEvenement.Emplacement)) AjouterLigne("LOCATION;LANGUAGE=fr:", AEvenement.Emplacement);
+  if (!EstBlanc(AEvenement.Description)) AjouterLigne("DESCRIPTION;LANGUAGE=fr:", AEvenement.Description);
+  AjouterLigne("END:VEVENT");
 }
 
 void TExportIcal::TerminerCalendrier(std::string& AResultat) {
-  FSourceCalendrier.emplace_back("END:VCALENDAR");
-  size_t taille = 0;
-  for (const auto& l : FSourceCalendrier) taille += l.size() + l.size() / 70 * 3 + 2;
-  AResultat.clear();
-  AResultat.reserve(taille);
-  for (const auto& l : FSourceCalendrier) AjouterLigneIcalPliee(AResultat, l);
+  AjouterLigne("END:VCALENDAR");
+  AResultat = std::move(FSourceCalendrier);
   FSourceCalendrier.clear();
 }
 

@@ -13,7 +13,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/base/DateTime.h"
 
@@ -58,6 +57,8 @@ class TMethodesFuseauHoraire {
 // "\" becomes "\\", ";" "\;" and "," "\,"; control characters other than the
 // tabulation are dropped (a text value may not hold them).
 std::string EchapperTexteIcal(std::string_view ATexte);
+// The same, appended to ASortie.
+void AjouterTexteIcalEchappe(std::string& ASortie, std::string_view ATexte);
 
 // Appends a content line folded to 75 octets a physical line (a continuation
 // starts with a blank), never inside a UTF-8 sequence, each ended by CR LF.
@@ -97,13 +98,18 @@ class TExportIcal {
   virtual TDateTime Maintenant() const;
 
   bool FAvecDateCreation;
-  std::vector<std::string> FSourceCalendrier;
+  std::string FSourceCalendrier;  // the lines written so far, folded, each ended by CR LF
   std::string FRepertoire;
   bool FGestionFuseauHoraire;
   std::string FNomFuseauHoraire;  // written between "DTSTART:" or "DTEND:" and the time; empty
 
  private:
   std::string TexteHorodatage(TDateTime ALocal) const;
+  // Appends one content line made of the pieces; each escaped piece follows
+  // its raw prefix.
+  void AjouterLigne(std::string_view ABrut, std::string_view AEchappe = {}, std::string_view ASuffixe = {});
+
+  std::string FLigne;  // the line being made, kept for its capacity
 };
 
 }  // namespace kc
