@@ -79,7 +79,7 @@ std::shared_ptr<const TFuseauHoraire> TFuseauHoraire::Machine() {
   impl->Basique = dynamic_cast<const icu::BasicTimeZone*>(zone.get());
   std::string id = IdentifiantIcu(*zone);
   impl->Zone = std::move(zone);
-  cache.Zone.reset(new TFuseauHoraire(std::move(impl), std::move(id)));
+  cache.Zone = std::make_shared<const TFuseauHoraire>(std::move(impl), std::move(id));
   return cache.Zone;
 }
 
@@ -91,7 +91,7 @@ std::shared_ptr<const TFuseauHoraire> TFuseauHoraire::DeIdentifiant(std::string_
   impl->Basique = dynamic_cast<const icu::BasicTimeZone*>(zone.get());
   std::string id = IdentifiantIcu(*zone);
   impl->Zone = std::move(zone);
-  return std::shared_ptr<const TFuseauHoraire>(new TFuseauHoraire(std::move(impl), std::move(id)));
+  return std::make_shared<const TFuseauHoraire>(std::move(impl), std::move(id));
 }
 
 bool TFuseauHoraire::LocalVersUtc(int64_t local, int64_t& utc) const {

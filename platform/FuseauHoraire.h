@@ -21,6 +21,9 @@ class TFuseauHoraire {
   // The zone of an IANA identifier ("Europe/Paris"), or null when unknown.
   static std::shared_ptr<const TFuseauHoraire> DeIdentifiant(std::string_view identifiant);
 
+  struct TImpl;
+  // Made by Machine and DeIdentifiant only (TImpl is theirs).
+  TFuseauHoraire(std::unique_ptr<TImpl> impl, std::string identifiant);
   ~TFuseauHoraire();
   TFuseauHoraire(const TFuseauHoraire&) = delete;
   TFuseauHoraire& operator=(const TFuseauHoraire&) = delete;
@@ -38,8 +41,6 @@ class TFuseauHoraire {
   int64_t UtcVersLocal(int64_t utc) const;
 
  private:
-  struct TImpl;
-  explicit TFuseauHoraire(std::unique_ptr<TImpl> impl, std::string identifiant);
   std::unique_ptr<TImpl> FImpl;
   std::string FIdentifiant;
 };
