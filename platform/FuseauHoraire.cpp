@@ -47,8 +47,15 @@ std::string IdentifiantIcu(const icu::TimeZone& zone) {
   return s;
 }
 
+// A zone ICU knows by its identifier (not the unknown zone, not a name it
+// made up from a POSIX TZ string).
 bool Inconnue(const icu::TimeZone& zone) {
-  return zone == icu::TimeZone::getUnknown();
+  icu::UnicodeString id, canonique;
+  zone.getID(id);
+  UBool systeme = false;
+  UErrorCode err = U_ZERO_ERROR;
+  icu::TimeZone::getCanonicalID(id, canonique, systeme, err);
+  return U_FAILURE(err) || !systeme || canonique == UNICODE_STRING_SIMPLE("Etc/Unknown");
 }
 
 // The zone of the process as last read by this thread, with the TZ it was read under.
@@ -73,6 +80,18 @@ std::shared_ptr<const TFuseauHoraire> TFuseauHoraire::Machine() {
   cache.Lue = true;
   cache.Tz = courant;
   cache.Zone = nullptr;
+  // TZ names the zone when set ("Europe/Paris", ":Europe/Paris", a path
+  // into /usr/share/zoneinfo): a POSIX rule ("CET-1CEST") or an unknown name
+  // cannot be read, rather than being replaced by another zone. Without TZ,
+  // ICU's detection (/etc/localtime).
+  if (tz) {
+    std::string_view nom(tz[0] == ':' ? tz + 1 : tz);
+    // A path into the zone files names the zone after "zoneinfo/".
+    if (const size_t p = nom.find("zoneinfo/"); !nom.empty() && nom[0] == '/' && p != std::string_view::npos)
+      nom.remove_prefix(p + 9);
+    cache.Zone = DeIdentifiant(nom);
+    return cache.Zone;
+  }
   std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
   if (!zone || Inconnue(*zone)) return nullptr;
   auto impl = std::make_unique<TImpl>();

@@ -16,7 +16,10 @@ namespace kc::platform {
 
 class TFuseauHoraire {
  public:
-  // The zone of the process, or null when it cannot be read.
+  // The zone of the process, or null when it cannot be read: TZ when set
+  // (an IANA identifier, with or without a leading ":", or a path into the
+  // zone files; a POSIX rule or an unknown name cannot be read), else the
+  // system's zone.
   static std::shared_ptr<const TFuseauHoraire> Machine();
   // The zone of an IANA identifier ("Europe/Paris"), or null when unknown.
   static std::shared_ptr<const TFuseauHoraire> DeIdentifiant(std::string_view identifiant);

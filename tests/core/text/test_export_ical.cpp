@@ -282,6 +282,32 @@ TEST(ExportIcal, LocalTimesToUtc) {
   }
 }
 
+TEST(ExportIcal, ZoneOfTheProcessFromTz) {
+  struct Cas {
+    const char* tz;
+    const char* zone;  // nullptr: cannot be read, the time text is kept as it is
+  };
+  const Cas cas[] = {
+      {":Europe/Paris", "Europe/Paris"},
+      {"/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"},
+      {"Nulle/Part", nullptr},
+      {"CET-1CEST", nullptr},  // a POSIX rule: not read as another zone
+      {"", nullptr},
+  };
+  for (const auto& c : cas) {
+    essai::TGardeEnv tz("TZ", c.tz);
+    const auto zone = platform::TFuseauHoraire::Machine();
+    if (c.zone) {
+      ASSERT_NE(zone, nullptr) << c.tz;
+      EXPECT_EQ(zone->Identifiant(), c.zone);
+    } else {
+      EXPECT_EQ(zone, nullptr) << c.tz;
+      EXPECT_EQ(TExportIcal::TexteHeureEnUtc("20240701T100000"), "20240701T100000") << c.tz;
+      EXPECT_THROW(TExportIcal::TexteHeureEnUtc("2024x701T1000"), EConvertError) << c.tz;
+    }
+  }
+}
+
 TEST(ExportIcal, EventTimesFollowTheFlag) {
   essai::TGardeEnv tz("TZ", "Europe/Paris");
   for (bool conversion : {true, false}) {
