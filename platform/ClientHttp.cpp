@@ -510,6 +510,7 @@ bool TypeUrlDecomposee::TrySetUrlComplete(std::string_view url) {
     numero = numero * 10 + unsigned(c - '0');
     if (numero > 65535) return false;
   }
+  if (numero == 0) return false;  // no server listens there
   Https = EgalSansCasse(schema, "https");
   NomServeur = std::move(hote);
   PortTcp = static_cast<uint16_t>(numero);

@@ -342,7 +342,7 @@ TEST(UrlDecomposee, DecoupeEtRecompose) {
     ASSERT_TRUE(u.TryGetUrlComplete(url));
     EXPECT_EQ(url, c.Recompose);
   }
-  for (const char* invalide : {"http://h.example:99999/", "serveur.example/a", "http://", "", "http://h ex.example/"}) {
+  for (const char* invalide : {"http://h.example:99999/", "http://h.example:0/", "serveur.example/a", "http://", "", "http://h ex.example/"}) {
     platform::TypeUrlDecomposee u;
     EXPECT_FALSE(u.TrySetUrlComplete(invalide)) << invalide;
   }
