@@ -63,7 +63,7 @@ TEST(TraitementLongBloquant, ReponseDuServeur) {
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Url);
-    auto* r = new TRequeteEssai();
+    auto* r = Nouveau<TRequeteEssai>();
     Intf<IServiceNorvel> garde(r);
     r->Lancer(c.Url, "POST", "Content-Type: text/plain", "demande");
     EXPECT_TRUE(r->EstActif());
@@ -91,7 +91,7 @@ TEST(TraitementLongBloquant, ReponseDuServeur) {
 TEST(TraitementLongBloquant, DesactiverPendantUneReponseLente) {
   TServeurHttpEssai serveur;
   serveur.Definir("/lent", "");
-  auto* r = new TRequeteEssai();
+  auto* r = Nouveau<TRequeteEssai>();
   Intf<IServiceNorvel> garde(r);
   r->Lancer(serveur.Url("/lent"), "GET", "", "");
   // The request is on its way once the server saw it.

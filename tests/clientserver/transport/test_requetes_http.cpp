@@ -34,7 +34,7 @@ std::string Motif(size_t n) {
 
 
 Intf<IAttenteRetourAsynchrone> Attente(TAttenteBouclePrincipale** brut = nullptr) {
-  auto* a = new TAttenteBouclePrincipale();
+  auto* a = Nouveau<TAttenteBouclePrincipale>();
   if (brut) *brut = a;
   return Intf<IAttenteRetourAsynchrone>(a);
 }
@@ -146,7 +146,7 @@ TEST(RequetesHttp, ConnexionRefuseeDonneCodeEtTexte) {
 
 TEST(RequetesHttp, MessagesDeLException) {
   EXPECT_EQ(EExceptionWinhttp().Message(), "Échec de la requête http");
-  EXPECT_EQ(EExceptionWinhttp(0x1c, "").Message(), "Échec de la requête http (0x0000001c) : Erreur non précisée.");
+  EXPECT_EQ(EExceptionWinhttp(0x1c, "").Message(), "Échec de la requête http (0x0000001C) : Erreur non précisée.");
   EXPECT_EQ(EExceptionWinhttp(7, "refusé").Message(), "Échec de la requête http (0x00000007) : refusé");
 }
 
@@ -288,8 +288,8 @@ class TAbonneEssai : public TImplemente<TObjetInterfacable, IAbonneReinitWinhttp
 }  // namespace
 
 TEST(RequetesHttp, ReinitialiserPrevientLesAbonnes) {
-  auto* a = new TAbonneEssai(true);
-  auto* b = new TAbonneEssai(false);
+  auto* a = Nouveau<TAbonneEssai>(true);
+  auto* b = Nouveau<TAbonneEssai>(false);
   Intf<IAbonneReinitWinhttp> ia(a), ib(b);
   TSingletonSessionWinHttp::AbonnerPourReinit(ia);
   TSingletonSessionWinHttp::AbonnerPourReinit(ib);
