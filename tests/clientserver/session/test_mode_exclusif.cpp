@@ -269,7 +269,7 @@ TEST_F(ModeExclusif, ExceptionDUnAbonneAuVerrouJournalisee) {
 TEST_F(ModeExclusif, ExceptionDUnAbonneAuVerrouDansLesJournaux) {
   Lien.Identifier(kMoi);
   CreerEtat();
-  Intf<essai::TJournauxEssai> journaux(Nouveau<essai::TJournauxEssai>());
+  Intf<::essai::TJournauxEssai> journaux(Nouveau<::essai::TJournauxEssai>());
   TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
                                                      Intf<IInterface>(journaux->AsIInterface()));
   EnregistrerJournalException();

@@ -9,7 +9,7 @@
 #include "tests/commun/ServeurHttpEssai.h"
 
 using namespace kc;
-using essai::TServeurHttpEssai;
+using kc::essai::TServeurHttpEssai;
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string Message(std::exception_ptr e) {
 
 // Turns the main loop, idle services included, until the completion ran.
 bool AttendreFin(TRequeteEssai* r) {
-  return essai::TournerJusqua([r] {
+  return kc::essai::TournerJusqua([r] {
     TServicesApplication::Invoquer(dsiIdle);
     return r->Appels > 0;
   }, std::chrono::seconds(20));
@@ -95,12 +95,12 @@ TEST(TraitementLongBloquant, DesactiverPendantUneReponseLente) {
   Intf<IServiceNorvel> garde(r);
   r->Lancer(serveur.Url("/lent"), "GET", "", "");
   // The request is on its way once the server saw it.
-  ASSERT_TRUE(essai::TournerJusqua([&] { return !serveur.Requetes().empty(); }));
+  ASSERT_TRUE(kc::essai::TournerJusqua([&] { return !serveur.Requetes().empty(); }));
   const auto debut = std::chrono::steady_clock::now();
   r->SetActif(false);
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(5));
   EXPECT_FALSE(r->EstActif());
-  essai::TournerPendant(std::chrono::milliseconds(50));
+  kc::essai::TournerPendant(std::chrono::milliseconds(50));
   TServicesApplication::Invoquer(dsiIdle);
   EXPECT_EQ(r->Appels, 0);
 }

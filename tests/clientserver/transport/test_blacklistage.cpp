@@ -16,7 +16,7 @@ namespace {
 class BlackListage : public ::testing::Test {
  protected:
   void SetUp() override {
-    FJournaux = Intf<essai::TJournauxEssai>(Nouveau<essai::TJournauxEssai>());
+    FJournaux = Intf<::essai::TJournauxEssai>(Nouveau<::essai::TJournauxEssai>());
     TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
                                                        Intf<IInterface>(FJournaux->AsIInterface()));
     B.AjouterEvenement("EchangeDonnées", false, true, 10, 5);
@@ -31,7 +31,7 @@ class BlackListage : public ::testing::Test {
   const std::vector<std::string>& Journal() { return FJournaux->FEntrees; }
 
   TClassBlackListageClientServeur B;
-  Intf<essai::TJournauxEssai> FJournaux;
+  Intf<::essai::TJournauxEssai> FJournaux;
 };
 
 }  // namespace

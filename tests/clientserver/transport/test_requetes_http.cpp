@@ -10,7 +10,7 @@
 #include "tests/commun/ServeurHttpEssai.h"
 
 using namespace kc;
-using essai::TServeurHttpEssai;
+using kc::essai::TServeurHttpEssai;
 
 namespace {
 
