@@ -245,6 +245,8 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
   // Exclusive mode: the reaction to another client's exclusive mode and the
   // client's state, registered under both of its interfaces.
   EnregistrerEtatModeExclusifClient(&GetMulticastEventsManager(), Extension<IGestionClientDonnees>(), login, machine);
+  // A lock subscriber's exception reaches the event journals.
+  EnregistrerJournalException();
 
   // The interlocutors: kind 1 over the data link, 2, 8 and 4 over both.
   if (Intf<IGestionnaireInterlocuteurs> gestionnaire = Extension<IGestionnaireInterlocuteurs>()) {
@@ -331,6 +333,7 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
 }
 
 void TApplicationServiceWebModeServeur::Finalize() {
+  RetirerJournalException();
   Retirer({IConsultationEtatModeExclusif::IID, IManipulationEtatModeExclusif::IID, IGestionTraitementDiffere::IID,
            IGestionCacheNetBase::IID, IGestionReponseLogin::IID, IGestionMemorisationServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,
            IGestionnaireTransfertFluxClient::IID, IServiceTransfertFlux::IID, IGestionUtilisateurConnecte::IID,

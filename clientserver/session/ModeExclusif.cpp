@@ -1,9 +1,13 @@
 #include "clientserver/session/ModeExclusif.h"
 
+#include "app/JournalEvenements.h"
+#include "app/langue/ChainesRessources.h"
 #include "app/parametres/ParametresConnexion.h"
 #include "clientserver/orders/EvenementsConnexion.h"
 #include "clientserver/session/FenetresServeur.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/text/Format.h"
+#include "core/xi/Xi.h"
 
 namespace kc {
 
@@ -49,6 +53,27 @@ void RetirerEtatModeExclusifClient() {
   TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IManipulationEtatModeExclusif::IID);
 }
+
+void TJournalExceptionJournaux::JournaliserException(const std::exception& e, const std::string& lieu) {
+  try {
+    Intf<IJournauxEvenements> journaux;
+    if (!TSingletonDictionnaireExtensions::TryGet(journaux) || !journaux) return;
+    const auto* k = dynamic_cast<const Exception*>(&e);
+    journaux->Ecrire(cCategorieInterne, cPrioriteAnomalie,
+                     Format(rs::JournalException_RS_Exception_SSS(),
+                            {lieu, NomDeClasse(typeid(e)), k ? k->Message() : std::string(e.what())}),
+                     "", 1);
+  } catch (...) {
+  }
+}
+
+void EnregistrerJournalException() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IJournalException::IID);
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IJournalException::IID, Intf<IInterface>(static_cast<IJournalException*>(Nouveau<TJournalExceptionJournaux>())));
+}
+
+void RetirerJournalException() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournalException::IID); }
 
 // ---- TAbonneChangementModeExclusif
 

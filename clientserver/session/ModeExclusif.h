@@ -325,4 +325,16 @@ Intf<IManipulationEtatModeExclusif> EnregistrerEtatModeExclusifClient(TGestionna
 // Removes both registrations (the holder goes with the last reference).
 void RetirerEtatModeExclusifClient();
 
+// The exception journal of the server mode: the place, the exception's class
+// and its message written to the event journals (category "Interne",
+// priority "Anomalie"); nothing when no journals are registered. Never raises.
+class TJournalExceptionJournaux : public TImplemente<TObjetInterfacable, IJournalException> {
+ public:
+  TJournalExceptionJournaux() : TImplemente(true) {}
+  void JournaliserException(const std::exception& e, const std::string& lieu) override;
+};
+// Registers one under IJournalException (replacing any); RetirerJournalException removes it.
+void EnregistrerJournalException();
+void RetirerJournalException();
+
 }  // namespace kc

@@ -18,6 +18,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/stream/BinaryFormatter.h"
 #include "tests/clientserver/orders/RequetesEssai.h"
+#include "tests/model/JournauxEssai.h"
 #include "tests/clientserver/session/SessionEssai.h"
 
 namespace kc {
@@ -262,6 +263,24 @@ TEST_F(ModeExclusif, ExceptionDUnAbonneAuVerrouJournalisee) {
   // Without a journal it is dropped all the same.
   TSingletonDictionnaireExtensions::SupprimerExtension(IJournalException::IID);
   EXPECT_TRUE(Etat->ChangerVerrou(false, GP_Serveur, 0));
+}
+
+// The server mode's journal: one entry in the event journals naming the place.
+TEST_F(ModeExclusif, ExceptionDUnAbonneAuVerrouDansLesJournaux) {
+  Lien.Identifier(kMoi);
+  CreerEtat();
+  Intf<::essai::TJournauxEssai> journaux(Nouveau<::essai::TJournauxEssai>());
+  TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                     Intf<IInterface>(journaux->AsIInterface()));
+  EnregistrerJournalException();
+  Ecoute.LeverSurVerrou = true;
+  EXPECT_TRUE(Etat->ChangerVerrou(true, GP_Serveur, 0));
+  RetirerJournalException();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+  EXPECT_EQ(journaux->FEntrees,
+            std::vector<std::string>{"Interne|Anomalie|Exception Exception dans "
+                                     "TGestionEtatModeExclusif.NotifierVerrouModeExclusifModifie () : abonné en "
+                                     "échec||1"});
 }
 
 // ---- suspension, resume, resets
