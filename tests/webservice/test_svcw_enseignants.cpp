@@ -36,6 +36,8 @@ using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
 using essai_svcw::TRetourSoap;
+using kc::essai::EcrireFichier;
+using kc::essai::Executer;
 
 namespace {
 
