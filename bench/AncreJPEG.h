@@ -9,6 +9,8 @@
 // (jpeglib.h needs the size types declared first.)
 #include <jpeglib.h>
 
+#include "platform/Images.h"
+
 namespace kc::bench {
 
 inline std::vector<uint8_t> EncoderJPEGLibjpeg(const std::vector<uint8_t>& pixels, int largeur, int hauteur,
@@ -36,6 +38,25 @@ inline std::vector<uint8_t> EncoderJPEGLibjpeg(const std::vector<uint8_t>& pixel
   std::vector<uint8_t> jpeg(sortie, sortie + taille);
   std::free(sortie);
   return jpeg;
+}
+
+// A photo-like picture (gradients and grain) of the size, as a JPEG of
+// quality 90 made by the picture layer.
+inline std::vector<uint8_t> PhotoJPEGDeBanc(int largeur, int hauteur) {
+  platform::TImageRGB rgb;
+  rgb.Largeur = largeur;
+  rgb.Hauteur = hauteur;
+  rgb.Pixels.resize(size_t(largeur) * size_t(hauteur) * 3);
+  uint32_t alea = 7;
+  for (size_t i = 0; i < rgb.Pixels.size(); ++i) {
+    alea = alea * 1103515245u + 12345u;
+    const size_t p = i / 3;
+    const int x = int(p % size_t(largeur)), y = int(p / size_t(largeur));
+    rgb.Pixels[i] = uint8_t(((x * 255 / largeur) * int(i % 3 + 1) + y * 255 / hauteur) / 3 + int((alea >> 16) % 24));
+  }
+  std::vector<uint8_t> octets;
+  if (!platform::EncoderJPEG(rgb, 90, octets)) std::abort();
+  return octets;
 }
 
 }  // namespace kc::bench

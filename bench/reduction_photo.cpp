@@ -27,24 +27,8 @@ constexpr int kLargeur = 2000, kHauteur = 1500;
 constexpr int kLargeurMax = 400, kHauteurMax = 300;
 constexpr int64_t kOctetsMax = 60 * 1024;
 
-// A photo-like picture (gradients and grain) as a JPEG of quality 90.
 const std::vector<uint8_t>& Photo() {
-  static const std::vector<uint8_t> jpeg = [] {
-    platform::TImageRGB rgb;
-    rgb.Largeur = kLargeur;
-    rgb.Hauteur = kHauteur;
-    rgb.Pixels.resize(size_t(kLargeur) * kHauteur * 3);
-    uint32_t alea = 7;
-    for (size_t i = 0; i < rgb.Pixels.size(); ++i) {
-      alea = alea * 1103515245u + 12345u;
-      const size_t p = i / 3;
-      const int x = int(p % kLargeur), y = int(p / kLargeur);
-      rgb.Pixels[i] = uint8_t(((x * 255 / kLargeur) * (i % 3 + 1) + y * 255 / kHauteur) / 3 + int((alea >> 16) % 24));
-    }
-    std::vector<uint8_t> octets;
-    if (!platform::EncoderJPEG(rgb, 90, octets)) std::abort();
-    return octets;
-  }();
+  static const std::vector<uint8_t> jpeg = bench::PhotoJPEGDeBanc(kLargeur, kHauteur);
   return jpeg;
 }
 

@@ -1,13 +1,36 @@
 // The decoders of photos (PNG, GIF, BMP) on arbitrary bytes: a picture is
 // decoded or refused with EImageInvalide, and a decoded one holds exactly
-// its width x height pixels within the cap.
+// its width x height pixels within the cap. The same bytes then take the
+// road of a teacher's new photo, as the chosen format and as a JPEG
+// (decoding, JPEG encoding, fitting): a stored photo is a JPEG that decodes,
+// and a JPEG within the byte limit is kept as it came.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "core/base/Exception.h"
 #include "platform/Image.h"
 #include "platform/Images.h"
+#include "webservice/ConversionsSvcW.h"
+
+namespace {
+
+void Stocker(kc::TKcSvcWFormatPhoto format, const std::vector<uint8_t>& octets) {
+  std::vector<uint8_t> jpeg;
+  try {
+    jpeg = kc::PhotoAStocker(format, octets);
+  } catch (const kc::platform::EImageInvalide&) {
+    return;
+  }
+  kc::platform::TImageRGB image;
+  if (!kc::platform::DecoderJPEG(jpeg.data(), jpeg.size(), image)) std::abort();
+  if (format == kc::TKcSvcWFormatPhoto::fpJpeg && octets.size() <= size_t(kc::kOctetsMaxPhoto) && jpeg != octets)
+    std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -19,9 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image->ChargerDepuisOctets(octets);
   } catch (const kc::platform::EImageInvalide&) {
     if (!image->EstVide()) std::abort();
-    return 0;
   }
-  const uint64_t pixels = uint64_t{image->Largeur()} * image->Hauteur();
-  if (pixels == 0 || pixels > kc::platform::kPixelsMax || image->Pixels().size() != pixels) std::abort();
+  if (!image->EstVide()) {
+    const uint64_t pixels = uint64_t{image->Largeur()} * image->Hauteur();
+    if (pixels == 0 || pixels > kc::platform::kPixelsMax || image->Pixels().size() != pixels) std::abort();
+  }
+  const std::vector<uint8_t> photo(data + 1, data + size);
+  static constexpr kc::TKcSvcWFormatPhoto kFormats[] = {kc::TKcSvcWFormatPhoto::fpPng, kc::TKcSvcWFormatPhoto::fpGif,
+                                                        kc::TKcSvcWFormatPhoto::fpBitmap};
+  Stocker(kFormats[data[0] % 3], photo);
+  Stocker(kc::TKcSvcWFormatPhoto::fpJpeg, photo);
   return 0;
 }

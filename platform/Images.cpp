@@ -41,6 +41,13 @@ struct TErreurJPEG {
 
 void MessageJPEG(j_common_ptr) {}
 
+// Pixels there are, as many as the size says, within the cap.
+bool PixelsEncodables(const TImageRGB& image) {
+  return image.Largeur > 0 && image.Hauteur > 0 &&
+         TailleAdmise(static_cast<uint64_t>(image.Largeur), static_cast<uint64_t>(image.Hauteur)) &&
+         image.Pixels.size() == static_cast<size_t>(image.Largeur) * static_cast<size_t>(image.Hauteur) * 3;
+}
+
 }  // namespace
 
 bool DecoderJPEG(const uint8_t* octets, size_t taille, TImageRGB& image) {
@@ -87,9 +94,7 @@ bool DecoderJPEG(const uint8_t* octets, size_t taille, TImageRGB& image) {
 }
 
 bool EncoderJPEG(const TImageRGB& image, int32_t qualite, std::vector<uint8_t>& jpeg) {
-  if (!TailleAdmise(static_cast<uint64_t>(std::max(image.Largeur, 0)), static_cast<uint64_t>(std::max(image.Hauteur, 0))) ||
-      image.Pixels.size() != static_cast<size_t>(image.Largeur) * static_cast<size_t>(image.Hauteur) * 3)
-    return false;
+  if (!PixelsEncodables(image)) return false;
   jpeg_compress_struct info;
   TErreurJPEG erreur;
   info.err = jpeg_std_error(&erreur.Gestionnaire);
@@ -349,6 +354,123 @@ bool DecoderBMP(const uint8_t* octets, size_t taille, TImageRGB& image) {
   }
   g_object_unref(chargeur);
   return resultatOk;
+}
+
+// --- encoders of the read photos
+
+bool EncoderPNG(const TImageRGB& image, std::vector<uint8_t>& sortie) {
+  sortie.clear();
+  if (!PixelsEncodables(image)) return false;
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.Largeur);
+  png.height = static_cast<png_uint_32>(image.Hauteur);
+  png.format = PNG_FORMAT_RGB;
+  png_alloc_size_t taille = 0;
+  // Asked once for the size, then written.
+  if (!png_image_write_to_memory(&png, nullptr, &taille, 0, image.Pixels.data(), 0, nullptr) || taille == 0) {
+    png_image_free(&png);
+    return false;
+  }
+  sortie.resize(taille);
+  const bool ecrite = png_image_write_to_memory(&png, sortie.data(), &taille, 0, image.Pixels.data(), 0, nullptr);
+  png_image_free(&png);
+  if (!ecrite) {
+    sortie.clear();
+    return false;
+  }
+  sortie.resize(taille);
+  return true;
+}
+
+namespace {
+
+int EcrireGIF(GifFileType* gif, const GifByteType* octets, int n) {
+  static_cast<std::vector<uint8_t>*>(gif->UserData)->insert(
+      static_cast<std::vector<uint8_t>*>(gif->UserData)->end(), octets, octets + n);
+  return n;
+}
+
+}  // namespace
+
+bool EncoderGIF(const TImageRGB& image, std::vector<uint8_t>& sortie) {
+  sortie.clear();
+  if (!PixelsEncodables(image)) return false;
+  const size_t n = static_cast<size_t>(image.Largeur) * static_cast<size_t>(image.Hauteur);
+  std::vector<GifByteType> rouge(n), vert(n), bleu(n), indices(n);
+  for (size_t i = 0; i < n; ++i) {
+    rouge[i] = image.Pixels[3 * i];
+    vert[i] = image.Pixels[3 * i + 1];
+    bleu[i] = image.Pixels[3 * i + 2];
+  }
+  GifColorType couleurs[256] = {};
+  int nombreCouleurs = 256;
+  if (GifQuantizeBuffer(static_cast<unsigned>(image.Largeur), static_cast<unsigned>(image.Hauteur), &nombreCouleurs,
+                        rouge.data(), vert.data(), bleu.data(), indices.data(), couleurs) != GIF_OK)
+    return false;
+  ColorMapObject* palette = GifMakeMapObject(256, couleurs);
+  if (!palette) return false;
+  int erreur = 0;
+  GifFileType* gif = EGifOpen(&sortie, EcrireGIF, &erreur);
+  bool ok = gif != nullptr;
+  if (ok) {
+    EGifSetGifVersion(gif, true);
+    ok = EGifPutScreenDesc(gif, image.Largeur, image.Hauteur, 8, 0, palette) == GIF_OK &&
+         EGifPutImageDesc(gif, 0, 0, image.Largeur, image.Hauteur, false, nullptr) == GIF_OK;
+    for (int32_t y = 0; ok && y < image.Hauteur; ++y)
+      ok = EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * static_cast<size_t>(image.Largeur),
+                       image.Largeur) == GIF_OK;
+    if (EGifCloseFile(gif, &erreur) != GIF_OK) ok = false;
+  }
+  GifFreeMapObject(palette);
+  if (!ok) sortie.clear();
+  return ok;
+}
+
+namespace {
+
+void Ecrire16(std::vector<uint8_t>& o, size_t position, uint16_t v) {
+  o[position] = static_cast<uint8_t>(v);
+  o[position + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Ecrire32(std::vector<uint8_t>& o, size_t position, uint32_t v) {
+  for (int i = 0; i < 4; ++i) o[position + size_t(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+bool EncoderBMP(const TImageRGB& image, std::vector<uint8_t>& sortie) {
+  sortie.clear();
+  if (!PixelsEncodables(image)) return false;
+  const size_t largeur = static_cast<size_t>(image.Largeur), hauteur = static_cast<size_t>(image.Hauteur);
+  const size_t ligne = (largeur * 3 + 3) & ~size_t{3};  // rows padded to 4 bytes
+  const size_t entetes = 14 + 40;
+  const uint64_t total = entetes + uint64_t{ligne} * hauteur;
+  if (total > 0xFFFFFFFFu) return false;
+  sortie.assign(static_cast<size_t>(total), 0);
+  sortie[0] = 'B';
+  sortie[1] = 'M';
+  Ecrire32(sortie, 2, static_cast<uint32_t>(total));
+  Ecrire32(sortie, 10, static_cast<uint32_t>(entetes));
+  Ecrire32(sortie, 14, 40);
+  Ecrire32(sortie, 18, static_cast<uint32_t>(largeur));
+  Ecrire32(sortie, 22, static_cast<uint32_t>(hauteur));  // positive: rows from the bottom
+  Ecrire16(sortie, 26, 1);
+  Ecrire16(sortie, 28, 24);
+  Ecrire32(sortie, 34, static_cast<uint32_t>(ligne * hauteur));
+  Ecrire32(sortie, 38, 2835);  // 72 dpi
+  Ecrire32(sortie, 42, 2835);
+  for (size_t y = 0; y < hauteur; ++y) {
+    const uint8_t* source = image.Pixels.data() + (hauteur - 1 - y) * largeur * 3;
+    uint8_t* destination = sortie.data() + entetes + y * ligne;
+    for (size_t x = 0; x < largeur; ++x) {
+      destination[3 * x] = source[3 * x + 2];  // BGR
+      destination[3 * x + 1] = source[3 * x + 1];
+      destination[3 * x + 2] = source[3 * x];
+    }
+  }
+  return true;
 }
 
 }  // namespace kc::platform

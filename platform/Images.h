@@ -1,7 +1,7 @@
 #pragma once
 // Pictures: decoding JPEG (libjpeg-turbo), PNG (libpng), GIF (giflib, first
 // frame) and BMP (gdk-pixbuf's loader) into 24-bit RGB pixels, and encoding
-// those pixels as JPEG at a given quality. The decoder is the caller's
+// those pixels as JPEG at a given quality, or as PNG, GIF or BMP. The decoder is the caller's
 // choice (by the file's extension), never guessed from the bytes.
 //
 // Every decoder refuses a picture of more than kPixelsMax pixels before its
@@ -29,5 +29,12 @@ bool DecoderGIF(const uint8_t* octets, size_t taille, TImageRGB& image);
 bool DecoderBMP(const uint8_t* octets, size_t taille, TImageRGB& image);
 // Baseline JPEG of the pixels; `qualite` from 1 to 100 (clamped).
 bool EncoderJPEG(const TImageRGB& image, int32_t qualite, std::vector<uint8_t>& jpeg);
+// The pixels as an 8-bit RGB PNG, as a GIF of one frame with a palette of at
+// most 256 colours (median cut), and as a 24-bit uncompressed BMP (rows from
+// the bottom). False, `sortie` empty, for an image without pixels, beyond
+// the pixel cap or whose library fails.
+bool EncoderPNG(const TImageRGB& image, std::vector<uint8_t>& sortie);
+bool EncoderGIF(const TImageRGB& image, std::vector<uint8_t>& sortie);
+bool EncoderBMP(const TImageRGB& image, std::vector<uint8_t>& sortie);
 
 }  // namespace kc::platform

@@ -6,6 +6,7 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
+#include "core/stream/ImagesJPEG.h"
 #include "core/text/Format.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
@@ -14,6 +15,7 @@
 #include "model/RequetesCours.h"
 #include "placement/CoursDeRessource.h"
 #include "placement/TraitementsKC_Cours.h"
+#include "platform/Images.h"
 #include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
@@ -250,6 +252,50 @@ platform::TFormatImage FormatImageDeFormatPhoto(TKcSvcWFormatPhoto format) {
     case TKcSvcWFormatPhoto::fpBitmap: return platform::TFormatImage::Bitmap;
     default: return platform::TFormatImage::Jpeg;
   }
+}
+
+std::vector<uint8_t> PhotoAStocker(TKcSvcWFormatPhoto format, const std::vector<uint8_t>& octets) {
+  const std::string_view vue(reinterpret_cast<const char*>(octets.data()), octets.size());
+  std::vector<uint8_t> jpeg;
+  if (format == TKcSvcWFormatPhoto::fpJpeg) {
+    // Decoded once here so that bytes of no picture fault with the layer's message.
+    platform::TImage(platform::TFormatImage::Jpeg).ChargerDepuisOctets(vue);
+    jpeg = octets;
+  } else {
+    std::unique_ptr<platform::TImage> image = ImagePourFormatPhoto(format);
+    image->ChargerDepuisOctets(vue);
+    platform::TImageRGB rgb;
+    rgb.Largeur = static_cast<int32_t>(image->Largeur());
+    rgb.Hauteur = static_cast<int32_t>(image->Hauteur());
+    rgb.Pixels.reserve(image->Pixels().size() * 3);
+    for (uint32_t p : image->Pixels()) {
+      rgb.Pixels.push_back(static_cast<uint8_t>(p >> 16));
+      rgb.Pixels.push_back(static_cast<uint8_t>(p >> 8));
+      rgb.Pixels.push_back(static_cast<uint8_t>(p));
+    }
+    if (!platform::EncoderJPEG(rgb, 90, jpeg)) throw platform::EImageInvalide("JPEG");
+  }
+  std::unique_ptr<TJPEGImage> image = ChargerImageJPEGDepuisOctets(jpeg, ".jpg");
+  if (!image) throw platform::EImageInvalide("JPEG");
+  int64_t taille = 0;
+  ReduireImageJPEG(*image, kHauteurMaxPhoto, kLargeurMaxPhoto, taille, kOctetsMaxPhoto);
+  return image->Octets();
+}
+
+std::vector<uint8_t> PhotoDansLeFormat(const std::vector<uint8_t>& jpeg, TKcSvcWFormatPhoto format) {
+  if (format == TKcSvcWFormatPhoto::fpJpeg) return jpeg;
+  platform::TImageRGB rgb;
+  if (jpeg.empty() || !platform::DecoderJPEG(jpeg.data(), jpeg.size(), rgb)) return {};
+  std::vector<uint8_t> sortie;
+  bool ok = false;
+  switch (format) {
+    case TKcSvcWFormatPhoto::fpPng: ok = platform::EncoderPNG(rgb, sortie); break;
+    case TKcSvcWFormatPhoto::fpGif: ok = platform::EncoderGIF(rgb, sortie); break;
+    case TKcSvcWFormatPhoto::fpBitmap: ok = platform::EncoderBMP(rgb, sortie); break;
+    default: break;
+  }
+  if (!ok) sortie.clear();
+  return sortie;
 }
 
 }  // namespace kc

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/Domaine.h"
 #include "model/IntervallesDates.h"
@@ -113,6 +114,23 @@ std::string CoutHoraireDeValeur(double montant);
 std::unique_ptr<platform::TImage> ImagePourFormatPhoto(TKcSvcWFormatPhoto format);
 // The imaging format of a photo format: PNG, GIF, bitmap, any other JPEG.
 platform::TFormatImage FormatImageDeFormatPhoto(TKcSvcWFormatPhoto format);
+
+// The fitting of a stored photo: a JPEG of more than kOctetsMaxPhoto bytes
+// is brought within kLargeurMaxPhoto by kHauteurMaxPhoto pixels and that
+// many bytes; one at or below the byte limit is kept as it is.
+inline constexpr int32_t kLargeurMaxPhoto = 245;
+inline constexpr int32_t kHauteurMaxPhoto = 315;
+inline constexpr int64_t kOctetsMaxPhoto = 40960;
+// The JPEG to store for a photo given in a format: a PNG, GIF or bitmap is
+// decoded and encoded as JPEG (quality 90), a JPEG taken as it is; then
+// fitted. A format outside those four rejects the operation; bytes that
+// hold no picture of the format raise platform::EImageInvalide.
+std::vector<uint8_t> PhotoAStocker(TKcSvcWFormatPhoto format, const std::vector<uint8_t>& octets);
+// A stored JPEG in the format asked: the bytes themselves for JPEG, else the
+// decoded picture encoded again as PNG, GIF or 24-bit bitmap. Empty, never
+// an exception, for a picture that does not decode or a format outside the
+// four.
+std::vector<uint8_t> PhotoDansLeFormat(const std::vector<uint8_t>& jpeg, TKcSvcWFormatPhoto format);
 
 // The free time of the resource over the weeks, in days: week by week, the
 // places of the week less those of its working days on public holidays and

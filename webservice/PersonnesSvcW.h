@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/Exception.h"
 #include "core/crypto/LoginChiffre.h"
 #include "core/text/Format.h"
 #include "core/xi/IndexXi.h"
 #include "core/xi/XiClientServeur.h"
+#include "model/AccesseursServices.h"
 #include "webservice/TypesSvcW.h"
 #include "webservice/VerificationsSvcW.h"
 
@@ -112,6 +114,22 @@ uint32_t NumeroDeLibelleOuCree(TXiClientServeur_& table, TIndexComparaison<T>& i
   }
   if (cree == 0) RejeterOperation(Format(messageCreation, {libelle}));
   return cree;
+}
+
+// The entry of a reference list of that label, created through the list's
+// service I (`creer(service, numero)`) when the list has none; the base
+// without that service counts as a failed creation.
+template <class I, class T, class C>
+uint32_t EntreeDeListe(TBaseXiKC& base, TXiClientServeur_& table, TIndexComparaison<T>& index,
+                       std::string T::*champ, const std::string& libelle, std::string_view messageCreation,
+                       C&& creer) {
+  return NumeroDeLibelleOuCree(table, index, champ, libelle, messageCreation, [&] {
+    Intf<I> service;
+    if (!GetServiceDeBase(&base, service)) throw Exception("service");
+    uint32_t cree = 0;
+    creer(*service, cree);
+    return cree;
+  });
 }
 
 }  // namespace kc

@@ -12,7 +12,8 @@ CAS:
             promotion, an
             assignment in the demo marking service changed, read back and
             deleted, a marking calendar given to the demo class and taken
-            back, a marking service's ECTS values), xmllint accepts the documents of the modules and
+            back, a marking service's ECTS values, a teacher created, its
+            code, town and photo changed and read back, then deleted), xmllint accepts the documents of the modules and
             curricula, the promotions and the marking interfaces, then
             SIGINT: exit 0, no process of the session left;
   instance  a second server for the same planning ends at the
@@ -134,7 +135,7 @@ def cas_demo(script, build, dossier):
     if lire_lignes(p.stdout, lignes, fin, r"^OK$") is None:
         echec("pas de OK : " + "\n".join(lignes), p)
     for prefixe in ("WSDL http://127.0.0.1:", "LOGIN demo", "MOT DE PASSE " + dossier + "/motdepasse",
-                    "Salle créée ", "Cursus créé ", "Module créé ", "Promotion créée "):
+                    "Salle créée ", "Cursus créé ", "Module créé ", "Promotion créée ", "Enseignant supprimé "):
         if not any(l.startswith(prefixe) for l in lignes):
             echec("ligne absente : " + prefixe + "\n" + "\n".join(lignes), p)
     # The contribution given and the durations read back.

@@ -159,10 +159,11 @@ bool Contient(const std::string& t, const std::string& m) { return t.find(m) != 
 TEST_F(TServeurSvcW, DocumentsAndTheirVariants) {
   const TDocumentWsdl& natif = FServeur->DocumentNatif();
   ASSERT_EQ(natif.Interfaces(),
-            (std::vector<std::string>{"IKcSvcWModulesCursus", "IKcSvcWPromotions", "IKcSvcWEtudiants", "IKcSvcWSalles",
-                                      "IKcSvcWAppariteurs", "IKcSvcWCours", "IKcSvcWNotation", "IKcSvcWAdmin"}));
+            (std::vector<std::string>{"IKcSvcWModulesCursus", "IKcSvcWEnseignants", "IKcSvcWPromotions",
+                                      "IKcSvcWEtudiants", "IKcSvcWSalles", "IKcSvcWAppariteurs", "IKcSvcWCours",
+                                      "IKcSvcWNotation", "IKcSvcWAdmin"}));
   EXPECT_EQ(natif.Services(), (std::vector<std::string>{"KcSvcWDonnees", "KcSvcWAdmin"}));
-  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 91u + 45u + 43u + 81u + 61u + 242u + 15u));
+  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 91u + 91u + 45u + 43u + 81u + 61u + 242u + 15u));
   EXPECT_EQ(natif.GetFragment("BindingAdmin").Dependances, std::vector<std::string>{"IKcSvcWAdmin"});
   EXPECT_EQ(natif.GetFragment("TKcSvcWTableauSemaines").Dependances, std::vector<std::string>{"TKcSvcWSemaine"});
   EXPECT_TRUE(natif.GetFragment("RequeteVersion").Dependances.empty());

@@ -18,6 +18,7 @@
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWSalles.h"
 #include "webservice/operations/SvcWAppariteurs.h"
+#include "webservice/operations/SvcWEnseignants.h"
 #include "webservice/operations/SvcWEtudiants.h"
 #include "webservice/operations/SvcWCours.h"
 
@@ -140,6 +141,8 @@ void DefinirFabriquesSvcW() {
       "TSvcWAppariteurs", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAppariteurs>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWEtudiants", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWEtudiants>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWEnseignants", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWEnseignants>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWCours", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCours>()); });
 }

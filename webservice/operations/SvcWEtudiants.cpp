@@ -197,21 +197,6 @@ void ModifierChamp(TBaseXiKC& base, const TChampEtudiant& champ, TKcSvcWCleEtudi
                       [&] { return champ.Modifier(n, valeur); });
 }
 
-// The number of the entry of a reference list; an empty label stands for no
-// entry when `videEstAucun`, else it is looked up and created like any other.
-template <class I, class T, class C>
-uint32_t EntreeDeListe(TBaseXiKC& base, TXiClientServeur_& table, TIndexComparaison<T>& index,
-                       std::string T::*champ, const std::string& libelle, std::string_view messageCreation,
-                       C&& creer) {
-  return NumeroDeLibelleOuCree(table, index, champ, libelle, messageCreation, [&] {
-    Intf<I> service;
-    if (!GetServiceDeBase(&base, service)) throw Exception("service");
-    uint32_t cree = 0;
-    creer(*service, cree);
-    return cree;
-  });
-}
-
 // A reference-list field: the label's number (0 for an empty label), then
 // the comparison with the stored number, then the treatment.
 template <class F>
