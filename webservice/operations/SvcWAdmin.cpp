@@ -20,6 +20,7 @@
 #include "webservice/operations/SvcWAppariteurs.h"
 #include "webservice/operations/SvcWEtudiants.h"
 #include "webservice/operations/SvcWCours.h"
+#include "webservice/operations/SvcWCoursAnnulation.h"
 
 namespace kc {
 
@@ -142,6 +143,9 @@ void DefinirFabriquesSvcW() {
       "TSvcWEtudiants", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWEtudiants>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWCours", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCours>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique("TSvcWCoursAnnulation", [] {
+    return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCoursAnnulation>());
+  });
 }
 
 }  // namespace kc
