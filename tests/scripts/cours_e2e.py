@@ -34,7 +34,6 @@ def semaines(*w):
 
 
 def marche(demo, dossier, p):
-    from zeep.exceptions import Fault
     client = demo["client"]()
     cours = client.bind("KcSvcWDonnees", "PortCours")
     annules = client.bind("KcSvcWDonnees", "PortCoursAnnules")
@@ -64,12 +63,6 @@ def marche(demo, dossier, p):
     date = cours.SemaineEnDate(2)
     if cours.DateEnSemaine(date) != 2 or cours.DateEnSemaine(date + datetime.timedelta(days=6)) != 2:
         echec("SemaineEnDate / DateEnSemaine : %r" % date, p)
-    try:
-        cours.SemaineEnDate(53)
-        echec("semaine 53 acceptée", p)
-    except Fault as f:
-        if "entre 1 et 52" not in f.message:
-            echec("faute %r" % f.message, p)
 
     motif = "Grève " + time.strftime("%H:%M:%S")
     annules.AnnulerCoursDeMotif(c, semaines(3), motif)

@@ -807,6 +807,7 @@ class TCoursSvcWPlacement : public TCoursSvcWOperations {
  protected:
   void SetUp() override {
     TCoursSvcWOperations::SetUp();
+    Racine->ParametresLibelleHeure()->CalculerHoraires(0, H_Debut, "08h00", false);
     Racine->ParametresLibelleHeure()->CalculerHoraires(4, H_Debut, "09h30", false);
     ServiceCours->Comportements["ModifierPlace"] = [this](const TAppel& a) {
       const uint32_t n = a.Valeur<uint32_t>("ANumeroCours");
