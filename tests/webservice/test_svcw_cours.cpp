@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
@@ -15,15 +17,21 @@
 #include <vector>
 
 #include "core/base/Exception.h"
+#include "model/AnnulationsCours.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/Cursus.h"
 #include "model/MatieresPonderations.h"
+#include "model/ParametresLibelleHeure.h"
 #include "model/ParametresTemps.h"
+#include "model/RelationsCours.h"
 #include "model/Ressources.h"
+#include "model/services/AnnulationCours_idl.h"
 #include "model/services/Cours_idl.h"
+#include "model/services/MotifAnnulation_idl.h"
 #include "model/services/Periode_idl.h"
 #include "model/services/Ponderations_idl.h"
+#include "tests/placement/ConsultantEssai.h"
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/webservice/AppelSoapEssai.h"
@@ -32,6 +40,7 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWCours.h"
+#include "webservice/operations/SvcWCoursAnnulation.h"
 
 using namespace kc;
 using essai_traitements::MessageLeve;
@@ -788,6 +797,629 @@ TEST_F(TCoursSvcWOperations, ModulesDuCursus) {
                 "." + kRejet);
   EXPECT_EQ(MessageLeve([&] { S().EnleverModuleDuCursusAssocieCours(K(Fils), kAlgebre, kLicence); }),
             "Impossible d'enlever le module de clé " + a + " du cursus de clé " + l + " du cours " + c + "." + kRejet);
+}
+
+// --- place, session placement and weeks
+
+// The grid above with a break: 8:00 to 9:00, then from 9:30 to 16:30;
+// Monday 8:00 is place 0, Tuesday 8:00 place 32.
+class TCoursSvcWPlacement : public TCoursSvcWOperations {
+ protected:
+  void SetUp() override {
+    TCoursSvcWOperations::SetUp();
+    Racine->ParametresLibelleHeure()->CalculerHoraires(0, H_Debut, "08h00", false);
+    Racine->ParametresLibelleHeure()->CalculerHoraires(4, H_Debut, "09h30", false);
+    ServiceCours->Comportements["ModifierPlace"] = [this](const TAppel& a) {
+      const uint32_t n = a.Valeur<uint32_t>("ANumeroCours");
+      Places.push_back({a.Valeur<int32_t>("APlace"), a.Valeur<TypeEtatCours>("AEtat"),
+                        a.Valeur<TypeDomaine>("ADomaine"), a.Valeur<TypeDomaine>("ADomaineTraitement"),
+                        a.Valeur<bool>("APlacementSurJourFerie"), a.Valeur<bool>("ALeVerrouillageEstActif")});
+      if (Refus.count("ModifierPlace")) throw Exception("Placement impossible");
+      ChangerCours(n, [&](TypeCours& c) { c.Place = a.Valeur<int32_t>("APlace"); });
+      a.Valeur<uint32_t>("ANumeroCoursDest") = n;
+    };
+    ServiceCours->Comportements["ModifierProprietesPlacementTableau"] = [this](const TAppel& a) {
+      Proprietes.emplace_back(a.Valeur<bool>("AFractionnable"), a.Valeur<TypeMobiliteCours>("AMobilite"));
+      if (Refus.count("Proprietes")) a.Repondre(essai_traitements::ResultatTableau(0, a.Tableau("ATableauCours")));
+    };
+    ServiceCours->Comportements["ModifierDomainesTableau"] = [this](const TAppel& a) {
+      ParametresDomaines.push_back(a.Valeur<TypeParamModifExistenceCours>("AParamModif"));
+      HistoriquesDomaines.emplace_back(a.Valeur<bool>("AAvecHistorique"), a.Valeur<uint32_t>("ANumeroMotifAnnulation"));
+      const std::vector<uint32_t> cours = a.Tableau("ATableauCours");
+      if (Refus.count("ModifierDomainesTableau")) {
+        a.Repondre(essai_traitements::ResultatTableau(0, cours));
+        return;
+      }
+      const TypeParamModifExistenceCours& p = ParametresDomaines.back();
+      for (uint32_t n : cours)
+        ChangerCours(n, [&](TypeCours& c) {
+          c.DomaineCours = (c.DomaineCours - p.DCAEnlever) + p.DCAAjouter;
+          c.DomainePotentiel = (c.DomainePotentiel - p.DPAEnlever) + p.DPAAjouter;
+        });
+      a.Valeur<TCardinalDynArray>("ATableauCoursDest") = TCardinalDynArray(cours.begin(), cours.end());
+    };
+  }
+  void Etat(uint32_t n, TypeEtatCours etat, int32_t place) {
+    ChangerCours(n, [&](TypeCours& c) {
+      c.Etat = etat;
+      c.Place = place;
+    });
+  }
+  int32_t Vide() { return Racine->ParametresTemps()->GetNombrePlacesGrille(); }
+  std::string Cles(uint32_t n) { return std::to_string(Cle(n)); }
+
+  struct TypePlacement {
+    int32_t Place;
+    TypeEtatCours Etat;
+    TypeDomaine Domaine, Traitement;
+    bool Ferie, Verrouillage;
+  };
+  std::vector<TypePlacement> Places;
+  std::vector<std::pair<bool, TypeMobiliteCours>> Proprietes;
+  std::vector<TypeParamModifExistenceCours> ParametresDomaines;
+  std::vector<std::pair<bool, uint32_t>> HistoriquesDomaines;
+};
+
+TEST_F(TCoursSvcWPlacement, PlacesDeLaGrilleAvecPause) {
+  const std::string horsGrille = "La place spécifiée pour le cours est hors emploi du temps.";
+  const double h = 1.0 / 24;
+  struct Cas {
+    double valeur;
+    int32_t place;  // -1: refused
+  } cas[] = {
+      {8 * h, 0},        {1 + 8 * h, 32},    {8.75 * h, 3},     {9.5 * h, 4},     {4 + 16.25 * h, 4 * 32 + 31},
+      {5 + 8 * h, -1},   // Saturday
+      {7.99 * h, -1},    // before the first place
+      {16.5 * h, -1},    // after the last place
+      {9.25 * h, -1},    // in the break
+      {-1, -1},          {7, -1},            {std::nan(""), -1}, {std::numeric_limits<double>::infinity(), -1},
+  };
+  for (const Cas& c : cas) {
+    if (c.place >= 0)
+      EXPECT_EQ(TSvcWCours::PlaceDeDuree(c.valeur), c.place) << c.valeur;
+    else
+      EXPECT_EQ(MessageLeve([&] { TSvcWCours::PlaceDeDuree(c.valeur); }), horsGrille) << c.valeur;
+  }
+  EXPECT_EQ(TSvcWCours::PlaceDeDuree(0), Vide());
+
+  // Read back: unplaced 0, after the break 9:30.
+  Etat(Simple, TypeEtatCours::APoser, Vide());
+  Etat(Fils, TypeEtatCours::Pose, 32 + 4);
+  const TKcSvcWTableauDurees places = S().PlacesTableauDeCours({K(Simple), K(Fils)});
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(static_cast<double>(places[0]), 0.0);
+  EXPECT_NEAR(places[1], 1 + 9.5 * h, 1e-9);
+  EXPECT_EQ(static_cast<double>(S().PlaceCours(K(Simple))), 0.0);
+  // A bad place is refused before the key is looked up.
+  EXPECT_EQ(MessageLeve([&] { S().ModifierPlaceCours(static_cast<TKcSvcWCleCours>(999), 7.99 * h, {1}, false); }),
+            horsGrille);
+}
+
+TEST_F(TCoursSvcWPlacement, ModifierPlaceDemandeLEtatSelonLeCas) {
+  const double h = 1.0 / 24;
+  Racine->ParametresTemps()->SetDomaineVerrouillage(Semaines({3}));
+  using E = TypeEtatCours;
+  struct Cas {
+    const char* nom;
+    E etat;
+    int32_t placeAvant;
+    double nouvelle;
+    int32_t placeDemandee;
+    E etatDemande;
+  } cas[] = {
+      {"placé déplacé", E::Pose, 0, 1 + 8 * h, 32, E::Pose},
+      {"imposé déplacé", E::Impose, 0, 1 + 8 * h, 32, E::Impose},
+      {"placé dépositionné", E::Pose, 0, 0, -1, E::APoser},
+      {"toujours posé dépositionné", E::TjsPose, 0, 0, -1, E::APoser},
+      {"en échec placé", E::EnEchec, -1, 8 * h, 0, E::Pose},
+      {"non plaçable placé", E::NonPlacable, -1, 8 * h, 0, E::Pose},
+      {"à poser placé", E::APoser, -1, 1 + 8 * h, 32, E::Pose},
+  };
+  for (const Cas& c : cas) {
+    Places.clear();
+    Etat(Simple, c.etat, c.placeAvant < 0 ? Vide() : c.placeAvant);
+    ChangerCours(Simple, [](TypeCours& x) { x.DomaineCours = Semaines({1, 2, 3}); });
+    S().ModifierPlaceCours(K(Simple), c.nouvelle, {2, 3, 4}, true);
+    ASSERT_EQ(Places.size(), 1u) << c.nom;
+    EXPECT_EQ(Places[0].Place, c.placeDemandee < 0 ? Vide() : c.placeDemandee) << c.nom;
+    EXPECT_EQ(Places[0].Etat, c.etatDemande) << c.nom;
+    // The course's weeks as they are; the locked week 3 left out of the treated ones.
+    EXPECT_EQ(Places[0].Domaine, Semaines({1, 2, 3})) << c.nom;
+    EXPECT_EQ(Places[0].Traitement, Semaines({2, 4})) << c.nom;
+    EXPECT_TRUE(Places[0].Ferie) << c.nom;
+    EXPECT_TRUE(Places[0].Verrouillage) << c.nom;
+  }
+
+  // The current place: no call, even with weeks that would be refused.
+  Places.clear();
+  Etat(Simple, E::Pose, 32);
+  S().ModifierPlaceCours(K(Simple), 1 + 8 * h, {0, 60}, false);
+  EXPECT_TRUE(Places.empty());
+  EXPECT_EQ(MessageLeve([&] { S().ModifierPlaceCours(K(Simple), 8 * h, {60}, false); }),
+            "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+
+  Refus["ModifierPlace"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { S().ModifierPlaceCours(K(Simple), 8 * h, {1}, false); }),
+            "Impossible de modifier la place du cours de clé " + Cles(Simple) + "." + kRejet);
+  // Unplacing has no shortcut: an unplaced course is asked again.
+  Refus.clear();
+  Places.clear();
+  Etat(Simple, E::APoser, Vide());
+  S().DepositionnerCours(K(Simple), {1});
+  ASSERT_EQ(Places.size(), 1u);
+  EXPECT_EQ(Places[0].Place, Vide());
+  EXPECT_EQ(Places[0].Etat, E::APoser);
+  EXPECT_TRUE(Places[0].Ferie);
+  Refus["ModifierPlace"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { S().DepositionnerCours(K(Simple), {1}); }),
+            "Impossible de dépositionner le cours de clé " + Cles(Simple) + "." + kRejet);
+}
+
+TEST_F(TCoursSvcWPlacement, PlacementDesSeancesDansLesDeuxSens) {
+  using P = TKcSvcWPlacementSeances;
+  using F = TypeGenreFractionnement;
+  using M = TypeMobiliteCours;
+  struct Cas {
+    P genre;
+    bool mobile;
+    F fractionnement;
+    bool fractionnable;
+    M mobilite;
+  } cas[] = {
+      {P::mcPlaceFixe, false, F::NonFractionnable, false, M::Determine},
+      {P::mcPlaceFixeSeancesMobiles, true, F::NonFractionnable, false, M::Mobile},
+      {P::mcPlaceVariable, false, F::SansSuperposition, true, M::Determine},
+      {P::mcPlaceVariableSeancesMobiles, true, F::SansSuperposition, true, M::Mobile},
+      {P::mcPlaceVariableSeancesCumulables, true, F::Superposable, true, M::Cumulable},
+  };
+  for (const Cas& c : cas) {
+    ChangerCours(Simple, [&](TypeCours& x) {
+      x.CoursMobile = c.mobile;
+      x.Fractionnement = c.fractionnement;
+    });
+    EXPECT_EQ(S().PlacementSeancesCours(K(Simple)), c.genre) << static_cast<int>(c.genre);
+    Proprietes.clear();
+    S().ModifierPlacementSeancesCours(K(Simple), c.genre);
+    ASSERT_EQ(Proprietes.size(), 1u);
+    EXPECT_EQ(Proprietes[0], std::make_pair(c.fractionnable, c.mobilite)) << static_cast<int>(c.genre);
+  }
+  const std::string refus =
+      "Impossible de modifier les propriétés de placement des séances du cours de clé " + Cles(Simple) + "." + kRejet;
+  Proprietes.clear();
+  EXPECT_EQ(MessageLeve([&] { S().ModifierPlacementSeancesCours(K(Simple), static_cast<P>(5)); }), refus);
+  EXPECT_TRUE(Proprietes.empty());
+  Refus["Proprietes"] = TypeRefus::ResultatEnErreur;
+  EXPECT_EQ(MessageLeve([&] { S().ModifierPlacementSeancesCours(K(Simple), P::mcPlaceFixe); }), refus);
+  // An array reader converts every key first.
+  EXPECT_EQ(MessageLeve([&] { S().PlacementsSeancesTableauDeCours({K(Simple), static_cast<TKcSvcWCleCours>(777)}); }),
+            "La clé de cours 777 n'est pas valide.");
+}
+
+TEST_F(TCoursSvcWPlacement, DomaineDuCours) {
+  using E = TypeEtatCours;
+  Racine->ParametresTemps()->SetDomaineVerrouillage(Semaines({5}));
+  Etat(Simple, E::Pose, 32);
+  ChangerCours(Simple, [](TypeCours& c) { c.DomaineCours = Semaines({1, 2, 5}); });
+  EXPECT_EQ(S().DomaineCours(K(Simple)), (TKcSvcWTableauSemaines{1, 2, 5}));
+
+  // Unchanged: no call.
+  S().ModifierDomaineCours(K(Simple), {5, 2, 1});
+  EXPECT_TRUE(ParametresDomaines.empty());
+  // The locked week 5 stays; only week 2 goes, week 7 comes.
+  S().ModifierDomaineCours(K(Simple), {1, 7});
+  ASSERT_EQ(ParametresDomaines.size(), 1u);
+  EXPECT_EQ(ParametresDomaines[0].DCAEnlever, Semaines({2}));
+  EXPECT_EQ(ParametresDomaines[0].DCAAjouter, Semaines({7}));
+  EXPECT_EQ(ParametresDomaines[0].NouvNbSeances, 0);
+  EXPECT_TRUE(ParametresDomaines[0].LeVerrouillageEstActif);
+  EXPECT_EQ(ParametresDomaines[0].PlaceFutur, 32);
+  EXPECT_EQ(HistoriquesDomaines[0], std::make_pair(false, 0u));
+  EXPECT_EQ(S().DomaineCours(K(Simple)), (TKcSvcWTableauSemaines{1, 5, 7}));
+  // Adding only a locked week asks for it.
+  ChangerCours(Simple, [](TypeCours& c) { c.DomaineCours = Semaines({1}); });
+  S().ModifierDomaineCours(K(Simple), {1, 5});
+  ASSERT_EQ(ParametresDomaines.size(), 2u);
+  EXPECT_EQ(ParametresDomaines[1].DCAAjouter, Semaines({5}));
+  EXPECT_TRUE(ParametresDomaines[1].DCAEnlever.EstVide());
+
+  // An unplaced mobile course: five sessions asked, no weeks.
+  ChangerCours(Simple, [&](TypeCours& c) {
+    c.CoursMobile = true;
+    c.Etat = E::APoser;
+    c.Place = Vide();
+  });
+  S().ModifierDomaineCours(K(Simple), {10, 11, 12, 13, 14});
+  ASSERT_EQ(ParametresDomaines.size(), 3u);
+  EXPECT_EQ(ParametresDomaines[2].NouvNbSeances, 5);
+  EXPECT_TRUE(ParametresDomaines[2].DCAAjouter.EstVide());
+  EXPECT_TRUE(ParametresDomaines[2].DCAEnlever.EstVide());
+  EXPECT_EQ(ParametresDomaines[2].PlaceFutur, Vide());
+
+  Refus["ModifierDomainesTableau"] = TypeRefus::ResultatEnErreur;
+  EXPECT_EQ(MessageLeve([&] { S().ModifierDomaineCours(K(Simple), {20}); }),
+            "Impossible de modifier la période du cours de clé " + Cles(Simple) + "." + kRejet);
+  // A locked course is refused before its weeks are looked at.
+  for (E verrou : {E::Impose, E::TjsPose}) {
+    Etat(Simple, verrou, 32);
+    EXPECT_EQ(MessageLeve([&] { S().ModifierDomaineCours(K(Simple), {60}); }),
+              std::string("Impossible de modifier la période d'un cours verrouillé.") + kRejet);
+  }
+  EXPECT_EQ(ParametresDomaines.size(), 4u);
+}
+
+TEST_F(TCoursSvcWPlacement, DomainePotentielDuCours) {
+  using E = TypeEtatCours;
+  Racine->ParametresTemps()->SetDomaineVerrouillage(Semaines({5}));
+  ChangerCours(Simple, [](TypeCours& c) {
+    c.CoursMobile = false;
+    c.DomainePotentiel = Semaines({1, 2, 5});
+  });
+  EXPECT_EQ(S().DomainePotentielCours(K(Simple)), (TKcSvcWTableauSemaines{1, 2, 5}));
+  EXPECT_EQ(MessageLeve([&] { S().ModifierDomainePotentielCours(K(Simple), {1}); }),
+            "Impossible de modifier le potentiel du cours de clé " + Cles(Simple) +
+                ".\r\nLe cours n'est pas mobile." + kRejet);
+  ChangerCours(Simple, [](TypeCours& c) { c.CoursMobile = true; });
+  Etat(Simple, E::Impose, 32);
+  EXPECT_EQ(MessageLeve([&] { S().ModifierDomainePotentielCours(K(Simple), {60}); }),
+            std::string("Impossible de modifier le potentiel d'un cours verrouillé.") + kRejet);
+  Etat(Simple, E::APoser, Vide());
+  S().ModifierDomainePotentielCours(K(Simple), {1, 2, 5});
+  EXPECT_TRUE(ParametresDomaines.empty());
+  S().ModifierDomainePotentielCours(K(Simple), {1, 9});
+  ASSERT_EQ(ParametresDomaines.size(), 1u);
+  EXPECT_EQ(ParametresDomaines[0].DPAAjouter, Semaines({9}));
+  EXPECT_EQ(ParametresDomaines[0].DPAEnlever, Semaines({2}));
+  EXPECT_TRUE(ParametresDomaines[0].DCAAjouter.EstVide());
+  EXPECT_EQ(S().DomainePotentielCours(K(Simple)), (TKcSvcWTableauSemaines{1, 5, 9}));
+  Refus["ModifierDomainesTableau"] = TypeRefus::ResultatEnErreur;
+  EXPECT_EQ(MessageLeve([&] { S().ModifierDomainePotentielCours(K(Simple), {1}); }),
+            "Impossible de modifier le potentiel du cours de clé " + Cles(Simple) + "." + kRejet);
+}
+
+// --- weeks and dates
+
+TEST_F(TCoursSvcWPlacement, SemainesEtDates) {
+  // First date: Monday 7 September 2026 (ISO week 37).
+  const TDateTime f = EncodeDate(2026, 9, 7);
+  const std::string semaines52 = "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).";
+  const std::string semaines53 = "Les semaines d'une période de cours sont comprises entre 1 et 53 (inclus).";
+  EXPECT_EQ(S().SemaineEnDate(1).Valeur, f);
+  EXPECT_EQ(S().SemaineEnDate(52).Valeur, TDateTime(f.Valeur() + 357));
+  for (uint16_t w : {0, 53})
+    EXPECT_EQ(MessageLeve([&] { S().SemaineEnDate(w); }), semaines52) << w;
+
+  EXPECT_EQ(static_cast<uint16_t>(S().DateEnSemaine(TDateSoap{f})), 1);
+  EXPECT_EQ(static_cast<uint16_t>(S().DateEnSemaine(TDateSoap{TDateTime(f.Valeur() + 13)})), 2);
+  EXPECT_EQ(static_cast<uint16_t>(S().DateEnSemaine(TDateSoap{TDateTime(f.Valeur() + 363)})), 52);
+  const std::string horsAnnee =
+      "La date spécifiée dépasse l'année en cours [lundi 7 septembre 2026 - dimanche 5 septembre 2027].";
+  for (double d : {f.Valeur() + 364, f.Valeur() - 1, std::nan(""), 1e300})
+    EXPECT_EQ(MessageLeve([&] { S().DateEnSemaine(TDateSoap{TDateTime(d)}); }), horsAnnee) << d;
+
+  EXPECT_EQ(S().SemainesEnSemainesCalendaires({1, 17, 18, 52}), (TKcSvcWTableauSemaines{37, 53, 1, 35}));
+  EXPECT_EQ(MessageLeve([&] { S().SemainesEnSemainesCalendaires({1, 53}); }), semaines52);
+  // Calendar weeks before 37 are in 2027: week 2 starts on 11 January 2027.
+  EXPECT_EQ(S().SemainesCalendairesEnSemaines({37, 53, 1, 2, 35}), (TKcSvcWTableauSemaines{1, 17, 18, 19, 52}));
+  EXPECT_EQ(static_cast<uint16_t>(S().SemaineCalendaireEnSemaine(38)), 2);
+  // Week 36 of 2027 lies past the product year.
+  for (uint16_t c : {0, 54, 36})
+    EXPECT_EQ(MessageLeve([&] { S().SemainesCalendairesEnSemaines({37, c}); }), semaines53) << c;
+
+  // A year without calendar week 53 (2025): refused with 53.
+  TypeDescriptionGrille grille;
+  grille.PremiereDate = EncodeDate(2025, 9, 1);
+  grille.Jours = TypeEnsembleJoursKC{KC_Lundi, KC_Mardi, KC_Mercredi, KC_Jeudi, KC_Vendredi};
+  grille.PlacesParHeure = 4;
+  grille.HeuresParJour = 8;
+  Racine->ParametresTemps()->InitialiserDepuisGrille(grille);
+  EXPECT_EQ(S().SemainesCalendairesEnSemaines({36, 52, 1}), (TKcSvcWTableauSemaines{1, 17, 18}));
+  EXPECT_EQ(MessageLeve([&] { S().SemainesCalendairesEnSemaines({53}); }), semaines53);
+}
+
+// --- placed sessions and last changes
+
+TEST_F(TCoursSvcWPlacement, SeancesPlaceesSemaineParSemaine) {
+  using E = TypeEtatCours;
+  const TypeDomaine semaines = Semaines({2, 5});
+  ChangerCours(Simple, [&](TypeCours& c) {
+    c.Etat = E::Pose;
+    c.Place = 32;  // Tuesday 8:00
+    c.DomaineCours = semaines;
+    c.NombreSemaines = 2;
+    c.NumeroPonderationAvantApport = Refs.Ponderation;
+  });
+  essai_placement::CreerRelationCours(*Racine, Simple, Durand, Semaines({5}), 0);
+  essai_placement::CreerRelationCours(*Racine, Simple, L1, semaines, 0);
+  essai_placement::CreerRelationCours(*Racine, Simple, S12, semaines, 0);
+  const TKcSvcWTableauTypesSeances seances = S().DetailDesSeancesPlaceesDuCours(K(Simple));
+  ASSERT_EQ(seances.size(), 2u);
+  const TKcSvcWCleEnseignant durand = static_cast<TKcSvcWCleEnseignant>(Racine->XiRessource()->IdentDeNumero(Durand));
+  const TKcSvcWClePromotion l1 = static_cast<TKcSvcWClePromotion>(Racine->XiRessource()->IdentDeNumero(L1));
+  const TKcSvcWCleSalle s12 = static_cast<TKcSvcWCleSalle>(Racine->XiRessource()->IdentDeNumero(S12));
+  EXPECT_EQ(seances[0].JourEtHeureDebut.Valeur, EncodeDateTime(2026, 9, 15, 8, 0, 0, 0));
+  EXPECT_EQ(seances[1].JourEtHeureDebut.Valeur->Valeur() - seances[0].JourEtHeureDebut.Valeur->Valeur(), 21.0);
+  EXPECT_TRUE(seances[0].TableauEnseignant.empty());
+  EXPECT_EQ(seances[1].TableauEnseignant, (TKcSvcWTableauClesEnseignants{durand}));
+  for (const TKcSvcWTypeSeance& s : seances) {
+    EXPECT_EQ(s.TableauPromotion, (TKcSvcWTableauClesPromotions{l1}));
+    EXPECT_EQ(s.TableauSalle, (TKcSvcWTableauClesSalles{s12}));
+    EXPECT_TRUE(s.TableauRegroupement.empty());
+    EXPECT_TRUE(s.TableauTDOption.empty());
+    EXPECT_EQ(s.Matiere, S().MatiereCours(K(Simple)));
+    EXPECT_DOUBLE_EQ(static_cast<double>(s.Duree), 1.0 / 24);
+    EXPECT_EQ(s.PonderationAvantApport, KP(Refs.Ponderation));
+    EXPECT_EQ(s.TypeCours, S().TypeCours(K(Simple)));
+  }
+  EXPECT_EQ(S().NombreSeancesCours(K(Simple)), 2u);
+
+  // A parent whose children are unplaced: nothing; an unplaced simple course: refused.
+  TypeRelationParenteCours lien;
+  Racine->XiRelationParenteCours()->InitialiserArticle(lien);
+  lien.NumeroCoursPere = Pere;
+  lien.NumeroCoursFils = Fils;
+  Racine->XiRelationParenteCours()->Creer(lien);
+  Etat(Fils, E::APoser, Racine->ParametresTemps()->GetNombrePlacesGrille());
+  EXPECT_TRUE(S().DetailDesSeancesPlaceesDuCours(K(Pere)).empty());
+  Etat(Fils, E::Impose, 0);
+  ChangerCours(Fils, [](TypeCours& c) { c.DomaineCours = Semaines({1}); });
+  const TKcSvcWTableauTypesSeances fils = S().DetailDesSeancesPlaceesDuCours(K(Pere));
+  ASSERT_EQ(fils.size(), 1u);
+  EXPECT_EQ(fils[0].JourEtHeureDebut.Valeur, EncodeDateTime(2026, 9, 7, 8, 0, 0, 0));
+  Etat(Simple, E::EnEchec, Racine->ParametresTemps()->GetNombrePlacesGrille());
+  EXPECT_EQ(MessageLeve([&] { S().DetailDesSeancesPlaceesDuCours(K(Simple)); }),
+            "Le cours de clé " + Cles(Simple) + " doit être placé." + kRejet);
+}
+
+TEST_F(TCoursSvcWPlacement, DernieresModificationsEnHeureLocaleEcriteZ) {
+  ChangerCours(Simple, [](TypeCours& c) {
+    c.DerniereModif = 0xFE;
+    c.DateModif = EncodeDateTime(2026, 9, 15, 8, 0, 0, 0);
+  });
+  EXPECT_EQ(S().DerniereModificationCours(K(Simple)), "Traitement inconnu (FE)");
+  EXPECT_EQ(S().DatesDernieresModificationsTableauDeCours({K(Simple)}),
+            (TKcSvcWTableauDatesHeures{TDateHeureSoap{EncodeDateTime(2026, 9, 15, 8, 0, 0, 0)}}));
+  // The clock time of the base, whatever the server's time zone.
+  for (const char* tz : {"UTC", "America/New_York", "Asia/Tokyo"}) {
+    ASSERT_EQ(setenv("TZ", tz, 1), 0);
+    tzset();
+    const auto r = AppelSoap("IKcSvcWCours", "TKcSvcWCleCours", "DateDerniereModificationCours",
+                             {{"ACours", Cles(Simple)}});
+    ASSERT_EQ(r.Faute, "") << tz;
+    EXPECT_EQ(r.Valeurs, (std::vector<std::string>{"2026-09-15T08:00:00Z"})) << tz;
+  }
+  unsetenv("TZ");
+  tzset();
+}
+
+// --- cancelled courses
+
+class TCoursAnnulesSvcW : public TCoursSvcWPlacement {
+ protected:
+  void SetUp() override {
+    TCoursSvcWPlacement::SetUp();
+    ServiceAnnulations = &Inscrire<IServiceAnnulationCours>();
+    ServiceMotifs = &Inscrire<IServiceMotifAnnulation>();
+    ServiceAnnulations->Comportements["SupprimerTableau"] = [this](const TAppel& a) {
+      SuppressionsAnnulations.push_back(a.Tableau("ATableauAnnulations"));
+      EXPECT_EQ(a.Valeur<TypeDomaine>("ADomaine"), DomainePlein);
+      if (Refus.count("SupprimerAnnulations"))
+        a.Repondre(essai_traitements::ResultatTableau(0, SuppressionsAnnulations.back()));
+    };
+    ServiceMotifs->Comportements["Creer"] = [this](const TAppel& a) {
+      if (Refus.count("CreerMotif")) throw Exception("Création impossible");
+      a.Valeur<uint32_t>("ANumeroCree") = CreerMotif(a.Valeur<std::string>("AMotif"), a.Valeur<bool>("AEstDefaut"));
+    };
+    ServiceMotifs->Comportements["ModifierEstDefaut"] = [this](const TAppel& a) {
+      if (Refus.count("MotifParDefaut")) throw Exception("Modification impossible");
+      const uint32_t n = a.Valeur<uint32_t>("ANumeroMotifAnnulation");
+      for (uint32_t m : Racine->XiMotifAnnulation()->GetNumerosArticles()) {
+        TypeMotifAnnulation motif;
+        Racine->XiMotifAnnulation()->LireArticleExistant(m, motif);
+        motif.EstDefaut = m == n;
+        Racine->XiMotifAnnulation()->Modifier(m, motif);
+      }
+    };
+    ServiceMotifs->Comportements["SupprimerTableau"] = [this](const TAppel& a) {
+      SuppressionsMotifs.push_back(a.Tableau("ATableauMotifsAnnulation"));
+      if (Refus.count("SupprimerMotifs"))
+        a.Repondre(essai_traitements::ResultatTableau(0, SuppressionsMotifs.back()));
+    };
+    ServiceCours->Comportements["SupprimerTableau"] = [this](const TAppel& a) {
+      Suppressions.push_back(a.Tableau("ATableauCours"));
+      DomaineSuppression = a.Valeur<TypeDomaine>("ADomaineTraitement");
+      HistoriquesDomaines.emplace_back(a.Valeur<bool>("AAvecHistorique"), a.Valeur<uint32_t>("ANumeroMotifAnnulation"));
+      if (Refus.count("SupprimerCours")) {
+        a.Repondre(essai_traitements::ResultatTableau(0, Suppressions.back()));
+        return;
+      }
+      for (uint32_t n : Suppressions.back()) {
+        for (uint32_t r : Racine->XiRelationCours()->GetNumerosArticles())
+          if (Racine->XiRelationCours()->Donnees(r)->NumeroCours == n) Racine->XiRelationCours()->Supprimer(r);
+        Racine->XiCours()->Supprimer(n);
+      }
+    };
+    // The course placed on Tuesday 8:00 in weeks 2 and 5, with its promotion.
+    ChangerCours(Simple, [](TypeCours& c) {
+      c.Etat = TypeEtatCours::Pose;
+      c.Place = 32;
+      c.DomaineCours = Semaines({2, 5});
+      c.NombreSemaines = 2;
+    });
+    essai_placement::CreerRelationCours(*Racine, Simple, L1, Semaines({2, 5}), 0);
+    A = std::make_unique<TSvcWCoursAnnulation>();
+  }
+  void TearDown() override {
+    A.reset();
+    TCoursSvcWPlacement::TearDown();
+  }
+  uint32_t CreerMotif(const std::string& libelle, bool defaut) {
+    TypeMotifAnnulation m;
+    Racine->XiMotifAnnulation()->InitialiserArticle(m);
+    m.Libelle = libelle;
+    m.EstDefaut = defaut;
+    return Racine->XiMotifAnnulation()->Creer(m);
+  }
+  uint32_t CreerAnnulation() {
+    TypeAnnulationCours a;
+    Racine->XiAnnulationCours()->InitialiserArticle(a);
+    a.DomaineAnnulation = Semaines({3});
+    return Racine->XiAnnulationCours()->Creer(a);
+  }
+  TKcSvcWCleCoursAnnule KA(uint32_t n) {
+    return static_cast<TKcSvcWCleCoursAnnule>(Racine->XiAnnulationCours()->IdentDeNumero(n));
+  }
+  uint32_t Motif(const std::string& libelle) {
+    TypeMotifAnnulation cle;
+    cle.Libelle = libelle;
+    return Racine->XiMotifAnnulation()->FIndexLibelle->ChercherNumero(cle, 0);
+  }
+  std::vector<std::string> AppelsAnnulation() const {
+    std::vector<std::string> v;
+    for (const auto& [nom, s] : {std::pair{"Cours", ServiceCours}, std::pair{"Annulation", ServiceAnnulations},
+                                 std::pair{"Motif", ServiceMotifs}})
+      for (const std::string& op : s->Appels) v.push_back(std::string(nom) + "." + op);
+    return v;
+  }
+  TSvcWCoursAnnulation& SA() { return *A; }
+
+  TServiceEnregistreur *ServiceAnnulations = nullptr, *ServiceMotifs = nullptr;
+  std::vector<std::vector<uint32_t>> SuppressionsAnnulations, SuppressionsMotifs;
+  std::unique_ptr<TSvcWCoursAnnulation> A;
+};
+
+TEST_F(TCoursAnnulesSvcW, AnnulerSurDesSemainesSansSeanceNeChangeRien) {
+  SA().AnnulerCoursDeMotif(K(Simple), {3, 4}, "Grève");
+  EXPECT_TRUE(AppelsAnnulation().empty());
+  EXPECT_EQ(Motif("Grève"), 0u);
+}
+
+TEST_F(TCoursAnnulesSvcW, AnnulerToutesLesSemainesSupprimeLeCoursAvecLeMotif) {
+  SA().AnnulerCoursDeMotif(K(Simple), {2, 5, 9}, "Grève");
+  const uint32_t greve = Motif("Grève");
+  ASSERT_NE(greve, 0u);
+  EXPECT_EQ(AppelsAnnulation(), (std::vector<std::string>{"Cours.SupprimerTableau", "Motif.Creer"}));
+  ASSERT_EQ(Suppressions.size(), 1u);
+  EXPECT_EQ(Suppressions[0], (std::vector<uint32_t>{Simple}));
+  EXPECT_EQ(DomaineSuppression, Semaines({2, 5, 9}));
+  EXPECT_EQ(HistoriquesDomaines, (std::vector<std::pair<bool, uint32_t>>{{true, greve}}));
+  EXPECT_FALSE(Racine->XiCours()->ArticleExiste(Simple));
+}
+
+TEST_F(TCoursAnnulesSvcW, AnnulerQuelquesSemainesRaccourcitLeCours) {
+  const uint32_t existant = CreerMotif("Grève", false);
+  SA().AnnulerCoursDeMotif(K(Simple), {2}, "Grève");
+  ASSERT_EQ(ParametresDomaines.size(), 1u);
+  EXPECT_EQ(ParametresDomaines[0].DCAEnlever, Semaines({2}));
+  EXPECT_TRUE(ParametresDomaines[0].LeVerrouillageEstActif);
+  EXPECT_TRUE(ParametresDomaines[0].OnForcePlacementCours);
+  EXPECT_EQ(HistoriquesDomaines, (std::vector<std::pair<bool, uint32_t>>{{true, existant}}));
+  EXPECT_EQ(S().DomaineCours(K(Simple)), (TKcSvcWTableauSemaines{5}));
+  EXPECT_TRUE(ServiceMotifs->Appels.empty());
+}
+
+TEST_F(TCoursAnnulesSvcW, RefusDeLAnnulation) {
+  const std::string prefixe = "Annulation du cours de clé " + Cles(Simple) + " impossible";
+  // Locked course over all its weeks.
+  Etat(Simple, TypeEtatCours::Impose, 32);
+  EXPECT_EQ(MessageLeve([&] { SA().AnnulerCoursDeMotif(K(Simple), {2, 5}, "Grève"); }),
+            prefixe + " : Cours verrouillé" + kRejet);
+  EXPECT_TRUE(AppelsAnnulation().empty());
+  Etat(Simple, TypeEtatCours::Pose, 32);
+  {
+    essai_consultant::TConsultantConnecte consultant;
+    EXPECT_EQ(MessageLeve([&] { SA().AnnulerCoursDeMotif(K(Simple), {2, 5}, "Grève"); }),
+              prefixe + " : Vos droits sont insuffisants." + kRejet);
+  }
+  EXPECT_TRUE(AppelsAnnulation().empty());
+  // A new reason stays when the deletion then fails.
+  Refus["SupprimerCours"] = TypeRefus::ResultatEnErreur;
+  EXPECT_EQ(MessageLeve([&] { SA().AnnulerCoursDeMotif(K(Simple), {2, 5}, "Grève"); }), prefixe + kRejet);
+  EXPECT_NE(Motif("Grève"), 0u);
+  EXPECT_TRUE(Racine->XiCours()->ArticleExiste(Simple));
+  // Without default reason the empty label is refused once something is to go.
+  EXPECT_EQ(MessageLeve([&] { SA().AnnulerCours(K(Simple), {2}); }), "Le motif d'annulation ne doit pas être vide.");
+  SA().AnnulerCours(K(Simple), {20});
+  // Bad weeks before the key.
+  EXPECT_EQ(MessageLeve([&] { SA().AnnulerCours(static_cast<TKcSvcWCleCours>(999), {53}); }),
+            "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+  EXPECT_EQ(MessageLeve([&] { SA().AnnulerCours(static_cast<TKcSvcWCleCours>(999), {2}); }),
+            "La clé de cours 999 n'est pas valide.");
+}
+
+TEST_F(TCoursAnnulesSvcW, AnnulerCoursSousLeMotifParDefaut) {
+  CreerMotif("Autre", false);
+  const uint32_t defaut = CreerMotif("Absence", true);
+  SA().AnnulerCours(K(Simple), {2});
+  EXPECT_EQ(HistoriquesDomaines, (std::vector<std::pair<bool, uint32_t>>{{true, defaut}}));
+}
+
+TEST_F(TCoursAnnulesSvcW, SuppressionDesAnnulations) {
+  const uint32_t a = CreerAnnulation(), b = CreerAnnulation();
+  EXPECT_TRUE(SA().CleCoursAnnuleEstValide(KA(a)));
+  EXPECT_FALSE(SA().CleCoursAnnuleEstValide(TKcSvcWCleCoursAnnule{}));
+  EXPECT_EQ(SA().ClesCoursAnnulesInvalidesTableauDeCoursAnnules({KA(b), static_cast<TKcSvcWCleCoursAnnule>(999)}),
+            (TKcSvcWTableauClesCoursAnnules{static_cast<TKcSvcWCleCoursAnnule>(999)}));
+  SA().SupprimerTableauDeCoursAnnules({});
+  EXPECT_TRUE(SuppressionsAnnulations.empty());
+  SA().SupprimerTableauDeCoursAnnules({KA(b), KA(a), KA(b)});
+  EXPECT_EQ(SuppressionsAnnulations, (std::vector<std::vector<uint32_t>>{{a, b}}));
+  EXPECT_EQ(MessageLeve([&] { SA().SupprimerCoursAnnule(static_cast<TKcSvcWCleCoursAnnule>(999)); }),
+            "La clé de cours annulé 999 n'est pas valide.");
+  Refus["SupprimerAnnulations"] = TypeRefus::ResultatEnErreur;
+  EXPECT_EQ(MessageLeve([&] { SA().SupprimerCoursAnnule(KA(a)); }),
+            std::string("Suppression de cours annulés impossible") + kRejet);
+}
+
+TEST_F(TCoursAnnulesSvcW, MotifsDAnnulation) {
+  EXPECT_EQ(SA().MotifAnnulationParDefaut(), "");
+  const uint32_t greve = CreerMotif("Grève", false), neige = CreerMotif("Neige", true);
+  CreerMotif("Salle en travaux", false);
+  EXPECT_EQ(SA().TousLesMotifsAnnulation(), (TKcSvcWTableauChaines{"Grève", "Neige", "Salle en travaux"}));
+  EXPECT_EQ(SA().MotifAnnulationParDefaut(), "Neige");
+
+  // Labels checked before any lookup; inner blanks kept.
+  struct Cas {
+    std::string libelle, message;
+  } cas[] = {
+      {"", "Le motif d'annulation ne doit pas être vide."},
+      {" Neige", "Le motif d'annulation ne doit pas commencer ni finir par un espace."},
+      {"Neige\t", "Le motif d'annulation ne doit pas commencer ni finir par un espace."},
+      {"Salle  en travaux", "Impossible d'accéder au motif \"Salle  en travaux\"." + std::string(kRejet)},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(MessageLeve([&] { SA().ModifierMotifAnnulationParDefaut(c.libelle); }), c.message) << c.libelle;
+    if (c.message.find("espace") != std::string::npos || c.libelle.empty())
+      EXPECT_EQ(MessageLeve([&] { SA().SupprimerMotifAnnulation(c.libelle); }), c.message) << c.libelle;
+  }
+  EXPECT_EQ(SA().ChercherMotif("Salle en travaux", true), Motif("Salle en travaux"));
+
+  SA().ModifierMotifAnnulationParDefaut("Neige");
+  EXPECT_TRUE(ServiceMotifs->Appels.empty());
+  SA().ModifierMotifAnnulationParDefaut("Grève");
+  EXPECT_EQ(SA().MotifAnnulationParDefaut(), "Grève");
+  Refus["MotifParDefaut"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { SA().ModifierMotifAnnulationParDefaut("Neige"); }),
+            "Impossible de modifier le motif d'annulation Neige comme etant celui par défaut." + std::string(kRejet));
+
+  // The default reason and unknown labels are skipped without a call.
+  ServiceMotifs->Appels.clear();
+  SA().SupprimerMotifAnnulation("Grève");
+  SA().SupprimerMotifAnnulation("Inconnu");
+  EXPECT_TRUE(ServiceMotifs->Appels.empty());
+  SA().SupprimerTableauDeMotifsAnnulation({"Salle en travaux", "Neige", "Grève", "Neige", "Inconnu"});
+  EXPECT_EQ(SuppressionsMotifs,
+            (std::vector<std::vector<uint32_t>>{{std::min(neige, Motif("Salle en travaux")),
+                                                 std::max(neige, Motif("Salle en travaux"))}}));
+  (void)greve;
+  Refus["SupprimerMotifs"] = TypeRefus::ResultatEnErreur;
+  EXPECT_EQ(MessageLeve([&] { SA().SupprimerMotifAnnulation("Neige"); }),
+            "Suppression de motifs d'annulation utilisés impossible" + std::string(kRejet));
+  // A reason that cannot be created.
+  Refus["CreerMotif"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { SA().ChercherOuCreerMotif("Verglas "); }),
+            "Le motif d'annulation ne doit pas commencer ni finir par un espace.");
+  EXPECT_EQ(MessageLeve([&] { SA().ChercherOuCreerMotif("Verglas"); }),
+            "Impossible de créer le motif d'annulation \"Verglas\"." + std::string(kRejet));
 }
 
 }  // namespace

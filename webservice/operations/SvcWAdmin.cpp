@@ -21,6 +21,7 @@
 #include "webservice/operations/SvcWEnseignants.h"
 #include "webservice/operations/SvcWEtudiants.h"
 #include "webservice/operations/SvcWCours.h"
+#include "webservice/operations/SvcWCoursAnnulation.h"
 
 namespace kc {
 
@@ -145,6 +146,9 @@ void DefinirFabriquesSvcW() {
       "TSvcWEnseignants", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWEnseignants>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWCours", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCours>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique("TSvcWCoursAnnulation", [] {
+    return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCoursAnnulation>());
+  });
 }
 
 }  // namespace kc

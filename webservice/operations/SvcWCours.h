@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "model/Domaine.h"
+#include "model/services/Commun_idl.h"
 #include "webservice/KcSvcW_Cours_soap.h"
 #include "webservice/operations/InvocableBaseXi.h"
 
@@ -143,7 +145,50 @@ class TSvcWCours : public IKcSvcWCours, public TSvcWInvokableBaseXi {
   void EnleverModuleDuCursusAssocieCours(TKcSvcWCleCours ACours, TKcSvcWCleModule AModule,
                                          TKcSvcWCleCursus ACursus) override;
 
+  // --- place, session placement and weeks (SvcWCoursPlacement.cpp)
+  // Places travel as the time from Monday 0:00 in days; 0: not placed.
+  TKcSvcWDuree PlaceCours(TKcSvcWCleCours ACours) override;
+  // The current place makes no call, whatever the weeks.
+  void ModifierPlaceCours(TKcSvcWCleCours ACours, TKcSvcWDuree APlace, const TKcSvcWTableauSemaines& ADomaine,
+                          bool AMemeSurJourFerie) override;
+  TKcSvcWTableauDurees PlacesTableauDeCours(const TKcSvcWTableauClesCours& ATableau) override;
+  void DepositionnerCours(TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
+  TKcSvcWPlacementSeances PlacementSeancesCours(TKcSvcWCleCours ACours) override;
+  void ModifierPlacementSeancesCours(TKcSvcWCleCours ACours, TKcSvcWPlacementSeances APlacementSeances) override;
+  TKcSvcWTableauPlacementsSeances PlacementsSeancesTableauDeCours(const TKcSvcWTableauClesCours& ATableau) override;
+  TKcSvcWTableauSemaines DomaineCours(TKcSvcWCleCours ACours) override;
+  void ModifierDomaineCours(TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
+  TKcSvcWTableauSemaines DomainePotentielCours(TKcSvcWCleCours ACours) override;
+  void ModifierDomainePotentielCours(TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
+
+  // --- weeks and dates (SvcWCoursPlacement.cpp): product weeks 1..52 from
+  // the first date of the timetable; calendar weeks are ISO weeks.
+  TDateSoap SemaineEnDate(TKcSvcWSemaine ASemaine) override;
+  TKcSvcWSemaine DateEnSemaine(TDateSoap ADate) override;
+  TKcSvcWSemaine SemaineEnSemaineCalendaire(TKcSvcWSemaine ASemaine) override;
+  TKcSvcWTableauSemaines SemainesEnSemainesCalendaires(const TKcSvcWTableauSemaines& ASemaines) override;
+  TKcSvcWSemaine SemaineCalendaireEnSemaine(TKcSvcWSemaine ASemaineCalendaire) override;
+  // A calendar week below that of the first date is read in the next year.
+  TKcSvcWTableauSemaines SemainesCalendairesEnSemaines(const TKcSvcWTableauSemaines& ASemainesCalendaires) override;
+
+  // --- placed sessions and last changes (SvcWCoursPlacement.cpp)
+  uint32_t NombreSeancesCours(TKcSvcWCleCours ACours) override;
+  TKcSvcWTableauEntiersNS NombreSeancesTableauDeCours(const TKcSvcWTableauClesCours& ATableau) override;
+  // One session per week of each placed course (the placed children of a
+  // parent); times are the base's clock time written as UTC.
+  TKcSvcWTableauTypesSeances DetailDesSeancesPlaceesDuCours(TKcSvcWCleCours ACours) override;
+  std::string DerniereModificationCours(TKcSvcWCleCours ACours) override;
+  TKcSvcWTableauChaines DernieresModificationsTableauDeCours(const TKcSvcWTableauClesCours& ATableau) override;
+  TDateHeureSoap DateDerniereModificationCours(TKcSvcWCleCours ACours) override;
+  TKcSvcWTableauDatesHeures DatesDernieresModificationsTableauDeCours(const TKcSvcWTableauClesCours& ATableau) override;
+
   TKcSvcWTableauClesCours TrierTableauDeCoursParCle(const TKcSvcWTableauClesCours& ATableau) override;
+
+  // A place received (days from Monday 0:00) as a place of the grid: 0 is
+  // the grid's value for no place; a day that is not worked, a time outside
+  // the day's places, a value that is not finite or outside the week raise
+  // "La place spécifiée pour le cours est hors emploi du temps.".
+  static int32_t PlaceDeDuree(TKcSvcWDuree APlace);
 
   // A duration in days as places of the time grid: d x places per hour x 24,
   // accepted from 0.5 to below places per day + 0.5, rounded halves to even;
@@ -166,6 +211,12 @@ class TSvcWCours : public IKcSvcWCours, public TSvcWInvokableBaseXi {
   uint32_t ChercherType(const std::string& ANom, bool AExistant);
   void ModifierPonderationDuCours(TKcSvcWCleCours ACours, TKcSvcWClePonderation APonderation,
                                   const TKcSvcWTableauSemaines& ADomaine, bool AApresApport);
+  // Asks the course service to place the course at APlace over the weeks
+  // less the locked ones; true when it answers a course.
+  bool PlacerCours(uint32_t ACours, int32_t APlace, const TypeDomaine& ADomaine, bool AMemeSurJourFerie);
+  // Hands one course's week change to the course service; its destination
+  // courses (none when refused).
+  TCardinalDynArray ModifierDomaines(uint32_t ACours, const TypeParamModifExistenceCours& AParam);
   void ChangerModuleDuCursus(TKcSvcWCleCours ACours, TKcSvcWCleModule AModule, TKcSvcWCleCursus ACursus,
                              bool AAjouter);
 };
