@@ -79,7 +79,7 @@ void JournaliserResultatOperationCours(TBaseXi* base, const std::string& texte, 
     journal->JournaliserResultat(texte, genre, numeroCours);
 }
 
-void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const char* operation, const char* parametre,
+void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const std::string& operation, const std::string& parametre,
                              TXiClientServeur_* table) {
   Intf<IPersistanceXi> persistance;
   table->GetPersistance(persistance);

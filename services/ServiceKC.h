@@ -90,7 +90,7 @@ const std::vector<TXiClientServeur_*>& TablesParGenre(const TBaseXi& base) {
 // article of `table` when the table has a network table: a data model
 // without network base (nothing calls it from another process), or a table
 // that has no network descriptor yet, has none.
-void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const char* operation, const char* parametre,
+void DeclarerArticleSiReseau(IInfoServiceInvocable& info, const std::string& operation, const std::string& parametre,
                              TXiClientServeur_* table);
 
 // The sent letters and SMS that name the individual of kind `genre` as
