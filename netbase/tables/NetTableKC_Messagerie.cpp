@@ -2,6 +2,7 @@
 #include "netbase/tables/NetTableKC_Messagerie.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -361,9 +362,9 @@ Intf<IResultat> TNetLettreEnvoyeeCP_Base<F>::EnregistrementVersArticle(const F& 
   EnregistrementVersArticleIndividus(f, a, e);
   CopierChampsHomonymes(f, a);
   a.NumeroFichierExterne = ResoudreReference(TableKC<TXiFichierExterne>(b), f.IdentFichierExterne, true, xi, e);
-  a.NumeroLettreType = ResoudreReference(TableKC<TXiLettreTypeCP>(b), f.IdentLettreType, false, xi, e);
+  a.NumeroLettreType = ResoudreReference(TableKC<TXiLettreType>(b), f.IdentLettreType, false, xi, e);
   if constexpr (std::is_same_v<F, TypeNetLettreEnvoyeeCP>) {
-    a.NumeroEntete = ResoudreReference(TableKC<TXiEnteteCP>(b), f.IdentEntete, false, xi, e);
+    a.NumeroEntete = ResoudreReference(TableKC<TXiEntete>(b), f.IdentEntete, false, xi, e);
   } else {
     a.NumeroEntete = 0;
     a.Media = TypeMediaLettreEnvoyee{TypeMediaMessage::MLE_Lettre};
@@ -380,9 +381,9 @@ Intf<IResultat> TNetLettreEnvoyeeCP_Base<F>::ArticleVersEnregistrement(const Typ
   ArticleVersEnregistrementIndividus(a, f, e);
   CopierChampsHomonymes(a, f);
   f.IdentFichierExterne = ResoudreReferenceNumero(TableKC<TXiFichierExterne>(b), a.NumeroFichierExterne, true, xi, e);
-  f.IdentLettreType = ResoudreReferenceNumero(TableKC<TXiLettreTypeCP>(b), a.NumeroLettreType, false, xi, e);
+  f.IdentLettreType = ResoudreReferenceNumero(TableKC<TXiLettreType>(b), a.NumeroLettreType, false, xi, e);
   if constexpr (std::is_same_v<F, TypeNetLettreEnvoyeeCP>)
-    f.IdentEntete = ResoudreReferenceNumero(TableKC<TXiEnteteCP>(b), a.NumeroEntete, false, xi, e);
+    f.IdentEntete = ResoudreReferenceNumero(TableKC<TXiEntete>(b), a.NumeroEntete, false, xi, e);
   return e;
 }
 
@@ -602,7 +603,7 @@ Intf<IResultat> TNetSMSEnvoyeCP::EnregistrementVersArticle(const TypeNetSMSEnvoy
   Intf<IResultat> e;
   EnregistrementVersArticleIndividus(f, a, e);
   CopierChampsHomonymes(f, a);
-  a.NumeroSMSType = ResoudreReference(TableKC<TXiSMSTypeCP>(FBaseXi), f.IdentSMSType, false, FXi, e);
+  a.NumeroSMSType = ResoudreReference(TableKC<TXiSMSType>(FBaseXi), f.IdentSMSType, false, FXi, e);
   return e;
 }
 
@@ -611,7 +612,7 @@ Intf<IResultat> TNetSMSEnvoyeCP::ArticleVersEnregistrement(const TypeSMSEnvoyeCP
   Intf<IResultat> e;
   ArticleVersEnregistrementIndividus(a, f, e);
   CopierChampsHomonymes(a, f);
-  f.IdentSMSType = ResoudreReferenceNumero(TableKC<TXiSMSTypeCP>(FBaseXi), a.NumeroSMSType, false, FXi, e);
+  f.IdentSMSType = ResoudreReferenceNumero(TableKC<TXiSMSType>(FBaseXi), a.NumeroSMSType, false, FXi, e);
   return e;
 }
 
@@ -636,7 +637,7 @@ void TNetSMSEnvoye::RemplirStructureSQL(TStructureTable& s, const void* enregist
   // An SMS sent from a password template carries a login and a password:
   // its text is not exported.
   bool motDePasse = false;
-  if (auto* modeles = TableKC<TXiSMSTypeCP>(FBaseXi); modeles && f.IdentSMSType != 0) {
+  if (auto* modeles = TableKC<TXiSMSType>(FBaseXi); modeles && f.IdentSMSType != 0) {
     const uint32_t numero = modeles->NumeroDeIdent(f.IdentSMSType);
     if (numero != 0 && modeles->ArticleExiste(numero))
       motDePasse = modeles->Donnees(numero)->_Categorie == static_cast<int32_t>(TypeCategorieMessage::CM_MotDePasse);

@@ -107,7 +107,8 @@ TEST(TablesAbsences, OlderAbsencesTakeTheirReasonFromTheSettledFlag) {
       {"sans aucun motif", true, {"Justifié", "Motif non encore connu"}, "(aucun)"},
   };
   for (const Cas& c : cas) {
-    TBaseAbsences b({9, 0, 0, 0}, {".ABE"});
+    // The reasons' table (none in such a file) still registers its defaults.
+    TBaseAbsences b({9, 0, 0, 0}, {"MOTIFABSENCE", ".ABE"});
     b.Motifs->Refuses.insert(c.refuses.begin(), c.refuses.end());
     EXPECT_EQ(b.T(".ABE").ClassName(), std::string("TNetAbsenceEleveAvant10_0_0"));
     const uint32_t eleve = b.IdentDe<TXiEleve>(b.Eleve);
@@ -141,7 +142,7 @@ TEST(TablesAbsences, InternshipLettersAndModifierByFileVersion) {
       {{12, 0, 1, 0}, "TNetAbsenceEleve", true, true},
   };
   for (const Cas& c : cas) {
-    TBaseAbsences b(c.version, {".ABE"});
+    TBaseAbsences b(c.version, {"MOTIFABSENCE", ".ABE"});
     TypeCopieUtilisateur copie;
     copie.NoOriginal = utilisateurs.NumeroSuperviseur;
     copie.Nom = "Superviseur";
