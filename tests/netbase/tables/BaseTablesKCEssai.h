@@ -1166,8 +1166,11 @@ inline void RemplirTablesAbsencesMessagerie(TBaseXiKC& b, const TReferences& r) 
   absence.CompteurSMSEnvoyes = 1;
   absence.Modifiant = {TypeGenreModifiant::dmRessource, r.Prof};
   b.XiAbsenceEleve()->Creer(absence);
-  TypeAppel appel{0, PremierNumero(*b.XiCours()), 4};
-  b.XiAppel()->Creer(appel);
+  // A roll call of the first course, when the base has courses.
+  if (const uint32_t cours = PremierNumero(*b.XiCours())) {
+    TypeAppel appel{0, cours, 4};
+    b.XiAppel()->Creer(appel);
+  }
   TypeLettreEnvoyeeCP envoyee;
   b.XiLettreEnvoyee()->InitialiserArticle(envoyee);
   envoyee._GenreDestinataire = 3;
