@@ -9,6 +9,7 @@
 
 #include "netbase/SupDuplication.h"
 #include "netbase/tables/NetTableKC_Entete.h"
+#include "netbase/tables/NetTableKC_Messagerie.h"
 #include "netbase/tables/GenerationMotDePasse.h"
 #include "netbase/tables/NetTableCP_FichierExterne.h"
 #include "netbase/tables/NetTableKC_Cours.h"
@@ -533,6 +534,11 @@ TEST(TablesKC, SqlStructures) {
       EXPECT_FALSE(static_cast<TNetXiKC*>(t)->DeclarerStructureSQL(structures, *s)) << e.Tag;
       continue;  // no SQL structure
     }
+    // The shared import tables have no SQL structure at all.
+    if (e.Tag == std::string("RAPPORTDIMPORT") || e.Tag == std::string("SOURCEIMPORTAUTO")) {
+      EXPECT_EQ(dynamic_cast<TNetXiKC*>(t), nullptr) << e.Tag;
+      continue;
+    }
     if (auto* kc = dynamic_cast<TNetXiKC*>(t))
       declaree = kc->DeclarerStructureSQL(structures, *s);
     else if (auto* cp = dynamic_cast<TNetFichierExterneCP*>(t))
@@ -543,6 +549,16 @@ TEST(TablesKC, SqlStructures) {
       declaree = signature->DeclarerStructureSQL(structures, *s);
     else if (auto* parvanel = dynamic_cast<TNetParvanel*>(t))
       declaree = parvanel->DeclarerStructureSQL(structures, *s);
+    else if (auto* lt = dynamic_cast<TNetLettreType*>(t))
+      declaree = lt->DeclarerStructureSQL(structures, *s);
+    else if (auto* le = dynamic_cast<TNetLettreEnvoyee*>(t))
+      declaree = le->DeclarerStructureSQL(structures, *s);
+    else if (auto* mt = dynamic_cast<TNetMailType*>(t))
+      declaree = mt->DeclarerStructureSQL(structures, *s);
+    else if (auto* st = dynamic_cast<TNetSMSType*>(t))
+      declaree = st->DeclarerStructureSQL(structures, *s);
+    else if (auto* se = dynamic_cast<TNetSMSEnvoye*>(t))
+      declaree = se->DeclarerStructureSQL(structures, *s);
     ASSERT_TRUE(declaree) << e.Tag;
     declarations[e.Tag] = Decrire(*s, cles[e.Tag], index[e.Tag]);
     tables[e.Tag] = s->FNomTable;
