@@ -410,6 +410,12 @@ const TTableKCFuzz kTablesKCSuite[] = {
     {"DEMRESERVATIONDESTINATAIRE", TypeVersion{10, 0, 0, 0}},
     {"ENTREPRISE", TypeVersion{10, 5, 0, 0}},
     {"STAGE", TypeVersion{11, 0, 1, 0}},
+    // Absences (the older the 11.x layout), letter templates (the older
+    // before 10.0.0), SMS sent and print formats (no older reader).
+    {".ABE", TypeVersion{11, 5, 0, 0}},
+    {"LETTRETYPE", TypeVersion{9, 5, 0, 0}},
+    {"SMSENVOYE", TypeVersion{12, 0, 0, 0}},
+    {"FIM", TypeVersion{12, 0, 0, 0}},
 };
 
 }  // namespace

@@ -158,6 +158,11 @@ class TXiFichierExterne : public TXiFichierExterne_Base {
   // False only when reading the file failed; valide tells whether the file
   // exists and matches its record.
   bool VerifierFichier(uint32_t numero, bool& valide);
+  // Whether the file exists on disk with its recorded size and checksum.
+  bool FichierPhysiqueValide(uint32_t numero) {
+    bool valide = false;
+    return VerifierFichier(numero, valide) && valide;
+  }
 
  private:
   Intf<IInstanciateurConfigurationFichierExterne> FInstanciateur;

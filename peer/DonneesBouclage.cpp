@@ -16,6 +16,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
+#include "model/Absences.h"
 #include "model/AnnulationsCours.h"
 #include "model/Devoirs.h"
 #include "model/MatieresPonderations.h"
@@ -153,11 +154,14 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
   // its tables ask of them: the course typologies (the built-in "Aucun"
   // that new courses and course models take among them), the decisions, the
   // weightings (with the unit one), the example mark calendars and the
-  // default cancellation reason are made now, through the real services, as
-  // a data server creating its base makes them.
+  // default cancellation reason, the predefined letter templates (where
+  // their master documents exist), the connection SMS templates and the
+  // eleven absence reasons are made now, through the real services, as a
+  // data server creating its base makes them.
   if (nouvelle)
     for (const std::type_info* table : {&typeid(TXiTypologieCours), &typeid(TXiDecision), &typeid(TXiPonderation),
-                                        &typeid(TXiPeriodeNotation), &typeid(TXiMotifAnnulation)})
+                                        &typeid(TXiPeriodeNotation), &typeid(TXiMotifAnnulation),
+                                        &typeid(TXiLettreType), &typeid(TXiSMSType), &typeid(TXiMotifAbsence)})
       FBaseXi->CreerArticlesInitiaux(table, false);
   FServeur.SurConnexionFermee = [this](int32_t c) {
     FTransferts->OublierConnexion(c);

@@ -3,6 +3,7 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "core/settings/Path.h"
+#include "platform/Environnement.h"
 
 namespace kc {
 
@@ -50,6 +51,15 @@ void TConfigurationFichierExterneKC::Initialiser(const std::string& cheminBase) 
     infos->FGenre = g.code;
     infos->FRepertoireRacinePrincipal = g.code == 11 ? FRepertoireApplication : FRepertoireBase;
     infos->FSousRepertoireGenre = g.sousRepertoire;
+    // $KC_DOSSIER_ORIGINAUX moves the program's folder of original letter
+    // templates (an installation's choice, and the tests' temporary folder).
+    if (g.code == 11) {
+      const std::string originaux = platform::ValeurEnvironnement("KC_DOSSIER_ORIGINAUX");
+      if (!originaux.empty()) {
+        infos->FRepertoireRacinePrincipal = originaux;
+        infos->FSousRepertoireGenre.clear();
+      }
+    }
     CompleterInfosGenre(*infos);
     AjouterInfosGenre(std::move(infos));
   }

@@ -66,13 +66,14 @@ using TypeChampDe = std::remove_cvref_t<decltype(std::declval<T&>().*std::remove
 }  // namespace tablesKC
 
 // Copies each field of `source` to the field of `cible` that has its name
-// and type (matched at compile time); the other fields stay as they are.
+// and type (matched at compile time), the fields of the records they build
+// on included; the other fields stay as they are.
 template <class S, class C>
 void CopierChampsHomonymes(const S& source, C& cible) {
   using namespace boost::describe;
-  boost::mp11::mp_for_each<describe_members<C, mod_public>>([&](auto dc) {
+  boost::mp11::mp_for_each<describe_members<C, mod_public | mod_inherited>>([&](auto dc) {
     using DC = std::remove_cvref_t<decltype(dc)>;
-    boost::mp11::mp_for_each<describe_members<S, mod_public>>([&](auto ds) {
+    boost::mp11::mp_for_each<describe_members<S, mod_public | mod_inherited>>([&](auto ds) {
       using DS = std::remove_cvref_t<decltype(ds)>;
       if constexpr (tablesKC::MemeNom(DS::name, DC::name)) {
         if constexpr (std::is_same_v<tablesKC::TypeChampDe<S, DS>, tablesKC::TypeChampDe<C, DC>>)

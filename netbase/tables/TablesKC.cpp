@@ -1,6 +1,7 @@
 // The registration routines of the table descriptors.
 #include "netbase/tables/TablesKC.h"
 
+#include "netbase/tables/NetTableKC_Absences.h"
 #include "netbase/tables/NetTableKC_ApportCursus.h"
 #include "netbase/tables/NetTableKC_Appreciation.h"
 #include "netbase/tables/NetTableKC_Authentifiant.h"
@@ -18,6 +19,7 @@
 #include "netbase/tables/NetTableKC_CoutHoraire.h"
 #include "netbase/tables/NetTableKC_Cursus.h"
 #include "netbase/tables/NetTableKC_Devoir.h"
+#include "netbase/tables/NetTableKC_DocumentsJoints.h"
 #include "netbase/tables/NetTableKC_Entete.h"
 #include "netbase/tables/NetTableKC_Etablissement.h"
 #include "netbase/tables/NetTableKC_FichierExterne.h"
@@ -51,6 +53,7 @@
 #include "netbase/tables/NetTableKC_RessourceCursus.h"
 #include "netbase/tables/NetTableKC_RessourceHistorique.h"
 #include "netbase/tables/NetTableKC_MemoCours.h"
+#include "netbase/tables/NetTableKC_Messagerie.h"
 #include "netbase/tables/NetTableKC_Parvanel.h"
 #include "netbase/tables/NetTableKC_Pays.h"
 #include "netbase/tables/NetTableKC_Periode.h"
@@ -256,6 +259,19 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"RELATIONDEMANDERESERVATIONRELATIONCOURS", &TInstanciateurRelationDemandeReservationRelationCours::Instancier},
       {"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE",
        &TInstanciateurRelationDemandeReservationHistoriqueCoursRessource::Instancier},
+      {"LETTRETYPE", &TInstanciateurLettreType::Instancier},
+      {"LETTREENVOYEE", &TInstanciateurLettreEnvoyee::Instancier},
+      {"MAILTYPE", &TInstanciateurMailType::Instancier},
+      {"SMSTYPE", &TInstanciateurSMSType::Instancier},
+      {"SMSENVOYE", &TInstanciateurSMSEnvoye::Instancier},
+      {"MOTIFABSENCE", &TInstanciateurMotifAbsence::Instancier},
+      {".ABE", &TInstanciateurAbsenceEleve::Instancier},
+      {"APPEL", &TInstanciateurAppel::Instancier},
+      {"DOJ", &TInstanciateurDocumentJoint::Instancier},
+      {"RDJ", &TInstanciateurRelationDocumentJoint::Instancier},
+      {"FIM", &TInstanciateurFormatImpression::Instancier},
+      {"RAPPORTDIMPORT", &TInstanciateurRapportDImport::Instancier},
+      {"SOURCEIMPORTAUTO", &TInstanciateurSourceImportAuto::Instancier},
   };
   return entrees;
 }

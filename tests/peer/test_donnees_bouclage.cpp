@@ -28,6 +28,7 @@
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/stream/BinaryFormatter.h"
+#include "model/Absences.h"
 #include "model/Entetes.h"
 #include "model/Familles.h"
 #include "model/ModelesCours.h"
@@ -328,6 +329,12 @@ TEST_F(DonneesBouclage, LaBaseTelechargeeEgaleCelleDuServeur) {
   EXPECT_GE(source.BaseXiKC()->XiRessource()->GetNbArticles(), 10u);
   EXPECT_GE(source.BaseXiKC()->XiRelationRessources()->GetNbArticles(), 5u);
   EXPECT_EQ(copie.Xi->XiRessource()->GetNbArticles(), source.BaseXiKC()->XiRessource()->GetNbArticles());
+  // The new base's eleven absence reasons and three connection SMS
+  // templates, made through the services, travel with it.
+  EXPECT_EQ(source.BaseXiKC()->XiMotifAbsence()->GetNbArticles(), 11u);
+  EXPECT_EQ(source.BaseXiKC()->XiSMSType()->GetNbArticles(), 3u);
+  EXPECT_EQ(copie.Xi->XiMotifAbsence()->GetNbArticles(), 11u);
+  EXPECT_EQ(copie.Xi->XiSMSType()->GetNbArticles(), 3u);
   ComparerBases(source, *copie.Net);
 }
 

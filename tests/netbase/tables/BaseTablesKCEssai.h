@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/stream/BinaryFormatter.h"
+#include "model/Absences.h"
 #include "model/Administres.h"
 #include "model/AnnulationsCours.h"
 #include "model/BaseXiKC.h"
@@ -50,6 +51,7 @@
 #include "model/ServicesNotation.h"
 #include "model/Stages.h"
 #include "model/ListesLibelles.h"
+#include "model/MessagesEnvoyes.h"
 #include "netbase/NetXiKC.h"
 #include "netbase/tables/TablesKC.h"
 #include "tests/model/BaseEssai.h"
@@ -1103,6 +1105,124 @@ inline void RemplirTablesStagesDemandes(TBaseXiKC& b, const TReferences& r) {
 }
 
 // One or more articles in every table with a descriptor, on the references.
+// The absences, the messaging records, the attached documents, the print
+// formats and the import records: each table gets one article or two, over
+// the students, courses, staff and stored files made before.
+inline void RemplirTablesAbsencesMessagerie(TBaseXiKC& b, const TReferences& r) {
+  auto fichier = [&](uint32_t genre, const char* chemin) {
+    TypeFichierExterne f{0, genre, chemin, 3, "900150983CD24FB0D6963F7D28E17F72"};
+    return b.XiFichierExterne()->Creer(f);
+  };
+  TypeLettreTypeCP lettre;
+  b.XiLettreType()->InitialiserArticle(lettre);
+  lettre._OrigineCreation = 2;
+  lettre.Libelle = "Relevé d'absences";
+  lettre._Categorie = 2;
+  lettre.IdentLettreTypeSuivante = 0;
+  lettre.DelaiLettreTypeSuivante = 15;
+  lettre.NumeroFichierExterne = fichier(2, "ETU_RELEVEABS.COU");
+  lettre.DateCreation = EncodeDate(2025, 9, 2);
+  lettre._GenreDestinataire = 1;
+  lettre._GenreCible = 1;
+  lettre.ProposeeParDefaut = true;
+  lettre.ProduitsUtilisateurs = TypeProduitsMessage{PNV_KC};
+  lettre._OptionsVisibilite = 1;
+  lettre.FichierPresent = true;
+  lettre.EstExtrait = true;
+  lettre.NumeroEntete = r.Entete;
+  const uint32_t numeroLettre = b.XiLettreType()->Creer(lettre);
+  TypeSMSTypeCP sms;
+  b.XiSMSType()->InitialiserArticle(sms);
+  sms._OrigineCreation = 0;
+  sms._GenreDestinataire = 2;
+  sms._Categorie = 2;
+  sms.Libelle = "Absence";
+  sms.Texte = "«Nom» est absent";
+  sms.ProduitsUtilisateurs = TypeProduitsMessage{PNV_KC};
+  const uint32_t numeroSMS = b.XiSMSType()->Creer(sms);
+  TypeMailTypeCP mail{0, 0, 2, "Rappel", "Cours de «Matière»", "Le «Créneau»", TypeProduitsMessage{PNV_KC}, 1};
+  b.XiMailType()->Creer(mail);
+  TypeMotifAbsence motif;
+  b.XiMotifAbsence()->InitialiserArticle(motif);
+  motif.Libelle = "Maladie";
+  motif.Couleur = 0x00FF00;
+  motif.LettreTypeEleve = numeroLettre;
+  motif.SMSTypeResponsable = numeroSMS;
+  const uint32_t numeroMotif = b.XiMotifAbsence()->Creer(motif);
+  const uint32_t eleve = PremierNumero(*b.XiEleve());
+  TypeAbsenceEleve absence;
+  b.XiAbsenceEleve()->InitialiserArticle(absence);
+  absence.SemaineDebut = 3;
+  absence.PlaceDebut = 4;
+  absence.SemaineFin = 3;
+  absence.PlaceFin = 7;
+  absence.NumeroEleve = eleve;
+  absence.Reglee = true;
+  absence.NumeroMotifAbsence = numeroMotif;
+  absence.NumeroLettreTypeEleve = numeroLettre;
+  absence.NumeroLettreTypeTuteur = numeroLettre;
+  absence.NumeroSMSTypeResponsable = numeroSMS;
+  absence.CompteurLettresEnvoyees = 2;
+  absence.CompteurSMSEnvoyes = 1;
+  absence.Modifiant = {TypeGenreModifiant::dmRessource, r.Prof};
+  b.XiAbsenceEleve()->Creer(absence);
+  // A roll call of the first course, when the base has courses.
+  if (const uint32_t cours = PremierNumero(*b.XiCours())) {
+    TypeAppel appel{0, cours, 4};
+    b.XiAppel()->Creer(appel);
+  }
+  TypeLettreEnvoyeeCP envoyee;
+  b.XiLettreEnvoyee()->InitialiserArticle(envoyee);
+  envoyee._GenreDestinataire = 3;
+  envoyee.NomDestinataire = "Appariteur";
+  envoyee.NumeroDestinataire = PremierNumero(*b.XiPersonnel());
+  envoyee._GenreCible = 1;
+  envoyee.NomCible = "Lefebvre";
+  envoyee.NomClasseCible = "L1";
+  envoyee.NumeroCible = eleve;
+  envoyee._Categorie = 2;
+  envoyee.DateEnvoi = EncodeDate(2025, 10, 6);
+  envoyee.NumeroFichierExterne = fichier(3, "lettre-1.odt");
+  envoyee.LibelleLettreType = lettre.Libelle;
+  envoyee.NumeroLettreType = numeroLettre;
+  envoyee.ProduitEnvoyeur = PNV_KC;
+  envoyee.NumeroEntete = r.Entete;
+  envoyee.Media = TypeMediaLettreEnvoyee{TypeMediaMessage::MLE_Lettre, TypeMediaMessage::MLE_Courriel};
+  b.XiLettreEnvoyee()->Creer(envoyee);
+  TypeSMSEnvoyeCP envoye;
+  b.XiSMSEnvoye()->InitialiserArticle(envoye);
+  envoye.CRSMID = "A1B2C3";
+  envoye.DateEnvoi = EncodeDate(2025, 10, 7);
+  envoye._GenreCible = 1;
+  envoye.NomCible = "Lefebvre";
+  envoye.NumeroCible = eleve;
+  envoye._GenreDestinataire = 0;
+  envoye.NomDestinataire = "Martin";
+  envoye.TelDestinataire = "0611223344";
+  envoye.NumeroDestinataire = r.Prof;
+  envoye.LibelleSMSType = sms.Libelle;
+  envoye.NumeroSMSType = numeroSMS;
+  envoye.Texte = "Lefebvre est absent";
+  envoye.CodeStatut = 200;
+  envoye.Erreur = "";
+  envoye.Cout = 0.07;
+  envoye.ProduitEnvoyeur = PNV_KC;
+  b.XiSMSEnvoye()->Creer(envoye);
+  TypeDocumentJoint document{0, r.Prof, fichier(1, "cours.pdf"), "C:/Cours/cours.pdf"};
+  const uint32_t numeroDocument = b.XiDocumentJoint()->Creer(document);
+  TypeRelationDocumentJoint lien{0, PremierNumero(*b.XiProgrammeContenu()), numeroDocument};
+  b.XiRelationDocumentJoint()->Creer(lien);
+  TypeFormatImpression format{0, "Planning A3", TypeGenreFormatImpression::GFI_FormatPerso, fichier(4, "Planning A3.mimp"),
+                              EncodeDate(2025, 9, 15)};
+  b.XiFormatImpression()->Creer(format);
+  TypeRapportDImport rapport{0, "Import des étudiants", EncodeDate(2025, 9, 3), 12, fichier(8, "import.xml"),
+                             TypeProduitsMessage{PNV_KC}};
+  b.XiRapportDImport()->Creer(rapport);
+  TypeSourceImportAuto source{0, "Etudiants", EncodeDate(2025, 9, 4), true, 0, "", "/imports", "etudiants.csv",
+                              EncodeDate(2025, 9, 1), TypeProduitsMessage{PNV_KC}};
+  b.XiSourceImportAuto()->Creer(source);
+}
+
 inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCours = 2) {
   TypeCalendrier cal;
   cal.Libelle = "Année";
@@ -1183,6 +1303,7 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   RemplirTablesPanneaux(b, r);
   RemplirTablesEleves(b, r);
   RemplirTablesStagesDemandes(b, r);
+  RemplirTablesAbsencesMessagerie(b, r);
 }
 
 // A table's section as the base file holds it.

@@ -9,6 +9,7 @@
 
 #include "netbase/SupDuplication.h"
 #include "netbase/tables/NetTableKC_Entete.h"
+#include "netbase/tables/NetTableKC_Messagerie.h"
 #include "netbase/tables/GenerationMotDePasse.h"
 #include "netbase/tables/NetTableCP_FichierExterne.h"
 #include "netbase/tables/NetTableKC_Cours.h"
@@ -171,6 +172,18 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"DEMRESERVATIONFAMILLE", {6, 9, 9, 9}, {7, 0, 0, 0}},
       {"RELATIONDEMANDERESERVATIONRELATIONCOURS", {8, 9, 9, 9}, {9, 0, 0, 0}},
       {"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE", {8, 9, 9, 9}, {9, 0, 0, 0}},
+      {"MOTIFABSENCE", {9, 9, 9, 9}, {10, 0, 0, 0}},
+      {".ABE", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"LETTRETYPE", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"LETTREENVOYEE", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"MAILTYPE", {8, 9, 9, 9}, {9, 0, 0, 0}},
+      {"SMSTYPE", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"SMSENVOYE", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"DOJ", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"RDJ", {6, 9, 9, 9}, {7, 0, 0, 0}},
+      {"FIM", {7, 9, 9, 9}, {8, 0, 0, 0}},
+      {"RAPPORTDIMPORT", {9, 9, 9, 9}, {10, 0, 0, 0}},
+      {"SOURCEIMPORTAUTO", {9, 9, 9, 9}, {10, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
@@ -388,6 +401,27 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"RELATIONDEMANDERESERVATIONRELATIONCOURS", {9, 0, 0, 0}, "TNetRelationDemandeReservationRelationCours"},
       {"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE", {9, 0, 0, 0},
        "TNetRelationDemandeReservationHistoriqueCoursRessource"},
+      {"MOTIFABSENCE", {10, 0, 0, 9}, "TNetMotifAbsenceAvant10_0_1"},
+      {"MOTIFABSENCE", {10, 0, 1}, "TNetMotifAbsence"},
+      {".ABE", {9, 9, 9, 9}, "TNetAbsenceEleveAvant10_0_0"},
+      {".ABE", {10, 0, 0}, "TNetAbsenceEleveAvant12_0_0"},
+      {".ABE", {11, 9, 9, 9}, "TNetAbsenceEleveAvant12_0_0"},
+      {".ABE", {12, 0, 0}, "TNetAbsenceEleveAvant12_0_1"},
+      {".ABE", {12, 0, 1}, "TNetAbsenceEleve"},
+      {"APPEL", {5, 0, 0, 0}, "TNetAppel"},
+      {"LETTRETYPE", {9, 9, 9, 9}, "TNetLettreTypeAvant10_0_0"},
+      {"LETTRETYPE", {10, 0, 0}, "TNetLettreType"},
+      {"LETTREENVOYEE", {9, 9, 9, 9}, "TNetLettreEnvoyeeAvant10_0_0"},
+      {"LETTREENVOYEE", {10, 0, 0}, "TNetLettreEnvoyee"},
+      {"MAILTYPE", {11, 9, 9, 9}, "TNetMailTypeAvant12_0_0"},
+      {"MAILTYPE", {12, 0, 0, 0}, "TNetMailType"},
+      {"SMSTYPE", {7, 0, 0, 0}, "TNetSMSType"},
+      {"SMSENVOYE", {7, 0, 0, 0}, "TNetSMSEnvoye"},
+      {"DOJ", {7, 0, 0, 0}, "TNetDocumentJoint"},
+      {"RDJ", {7, 0, 0, 0}, "TNetRelationDocumentJoint"},
+      {"FIM", {8, 0, 0, 0}, "TNetFormatImpression"},
+      {"RAPPORTDIMPORT", {10, 0, 0, 0}, "TNetRapportDImport"},
+      {"SOURCEIMPORTAUTO", {10, 0, 0, 0}, "TNetSourceImportAuto"},
   };
   for (const Cas& c : cas) {
     TBaseTablesKC b(c.version, false);
@@ -500,6 +534,11 @@ TEST(TablesKC, SqlStructures) {
       EXPECT_FALSE(static_cast<TNetXiKC*>(t)->DeclarerStructureSQL(structures, *s)) << e.Tag;
       continue;  // no SQL structure
     }
+    // The shared import tables have no SQL structure at all.
+    if (e.Tag == std::string("RAPPORTDIMPORT") || e.Tag == std::string("SOURCEIMPORTAUTO")) {
+      EXPECT_EQ(dynamic_cast<TNetXiKC*>(t), nullptr) << e.Tag;
+      continue;
+    }
     if (auto* kc = dynamic_cast<TNetXiKC*>(t))
       declaree = kc->DeclarerStructureSQL(structures, *s);
     else if (auto* cp = dynamic_cast<TNetFichierExterneCP*>(t))
@@ -510,6 +549,16 @@ TEST(TablesKC, SqlStructures) {
       declaree = signature->DeclarerStructureSQL(structures, *s);
     else if (auto* parvanel = dynamic_cast<TNetParvanel*>(t))
       declaree = parvanel->DeclarerStructureSQL(structures, *s);
+    else if (auto* lt = dynamic_cast<TNetLettreType*>(t))
+      declaree = lt->DeclarerStructureSQL(structures, *s);
+    else if (auto* le = dynamic_cast<TNetLettreEnvoyee*>(t))
+      declaree = le->DeclarerStructureSQL(structures, *s);
+    else if (auto* mt = dynamic_cast<TNetMailType*>(t))
+      declaree = mt->DeclarerStructureSQL(structures, *s);
+    else if (auto* st = dynamic_cast<TNetSMSType*>(t))
+      declaree = st->DeclarerStructureSQL(structures, *s);
+    else if (auto* se = dynamic_cast<TNetSMSEnvoye*>(t))
+      declaree = se->DeclarerStructureSQL(structures, *s);
     ASSERT_TRUE(declaree) << e.Tag;
     declarations[e.Tag] = Decrire(*s, cles[e.Tag], index[e.Tag]);
     tables[e.Tag] = s->FNomTable;
