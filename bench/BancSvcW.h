@@ -3,11 +3,15 @@
 // the main loop's idle pass and tick, our endpoint listening on loopback with
 // the credentials "SPR" / "secret", and the body it gives a request.
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/ServicesApplication.h"
 #include "bench/BancHttp.h"
+#include "bench/Ratios.h"
 #include "core/object/ObjetInterfacable.h"
 #include "webservice/KcSvcW_soap.h"
 #include "webservice/ServeurHttpSvcW.h"
@@ -75,5 +79,27 @@ class TServeurSvcWBanc {
   TPossede<TServeurHttpSvcW> FServeur;
   uint64_t FTic = 0;
 };
+
+// The body our endpoint gives `post`, asked once before any measure; the
+// run stops (the start of that body on standard error) when `attendu`
+// refuses it.
+template <class Attendu>
+std::string CorpsVerifieBanc(TServeurSvcWBanc& serveur, const std::string& post, Attendu&& attendu) {
+  std::string corps = serveur.Corps(post);
+  if (corps.empty() || !attendu(corps)) {
+    std::fprintf(stderr, "réponse inattendue : %.500s\n", corps.c_str());
+    std::abort();
+  }
+  return corps;
+}
+
+// Each client's last body, under `cle`, against `reference`: the body our
+// side gave before the measure.
+template <class Etat>
+void VerifierCorpsBanc(Etat& etat, const std::string& cle, const std::vector<std::string>& corps,
+                       const std::string& reference) {
+  kc::bench::VerifierResultat(etat, cle, std::vector<std::string>(corps.size(), reference));
+  kc::bench::VerifierResultat(etat, cle, corps);
+}
 
 }  // namespace kc::banc

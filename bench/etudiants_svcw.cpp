@@ -5,12 +5,11 @@
 // side must end with the body our side gave before the measure.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/BancSvcW.h"
+#include "bench/BaseBanc.h"
 #include "bench/Ratios.h"
 #include "core/base/DateTime.h"
 #include "model/BaseXiKC.h"
@@ -25,9 +24,7 @@ constexpr int kNombreEtudiants = 20000;
 // A published base of 20,000 students (made before our endpoint starts) and
 // the keys of the request.
 struct TBase {
-  TBase() : Base(kc::TBaseXiKC::Creer(0, nullptr)) {
-    Base->InitialiserParametres();
-    Base->CreerArticlesInitiaux(nullptr, false);
+  TBase() : Base(NouvelleBaseBanc()) {
     for (int i = 1; i <= kNombreEtudiants; ++i) {
       kc::TypeEleve e;
       Base->XiEleve()->InitialiserArticle(e);
@@ -48,11 +45,9 @@ struct TBanc {
   TBanc() {
     Post = PostSoapBanc("Etudiants", "IKcSvcWEtudiants", kAutorisationBanc, "NomsTableauDEtudiants",
                         "<ATableau>" + Etudiants.Cles + "</ATableau>");
-    CorpsReponse = Serveur.Corps(Post);
-    if (CorpsReponse.find("Etudiant " + std::to_string(kNombreEtudiants) + "<") == std::string::npos) {
-      std::fprintf(stderr, "réponse inattendue : %.500s\n", CorpsReponse.c_str());
-      std::abort();
-    }
+    CorpsReponse = CorpsVerifieBanc(Serveur, Post, [](const std::string& c) {
+      return c.find("Etudiant " + std::to_string(kNombreEtudiants) + "<") != std::string::npos;
+    });
   }
   TBase Etudiants;
   TServeurSvcWBanc Serveur;
@@ -64,18 +59,13 @@ TBanc& Banc() {
   return banc;
 }
 
-// Each client's last body, against the one our side gave before the measure.
-void Verifier(benchmark::State& etat, const std::vector<std::string>& corps) {
-  kc::bench::VerifierResultat(etat, "noms", std::vector<std::string>(corps.size(), Banc().CorpsReponse));
-  kc::bench::VerifierResultat(etat, "noms", corps);
-}
-
 void Etudiants_Noms(benchmark::State& etat) {
-  Verifier(etat, MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, 1, true));
+  VerifierCorpsBanc(etat, "noms", MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, 1, true),
+                    Banc().CorpsReponse);
 }
 void Ancre_Noms(benchmark::State& etat) {
   TAncre ancre(Banc().CorpsReponse, "application/soap+xml; charset=utf-8");
-  Verifier(etat, MesurerClients(etat, ancre.Port(), Banc().Post, 1, false));
+  VerifierCorpsBanc(etat, "noms", MesurerClients(etat, ancre.Port(), Banc().Post, 1, false), Banc().CorpsReponse);
 }
 
 BENCHMARK(Etudiants_Noms)->Unit(benchmark::kMillisecond)->UseRealTime();

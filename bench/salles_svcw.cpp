@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +27,7 @@
 #include <sstream>
 
 #include "bench/BancSvcW.h"
+#include "bench/BaseBanc.h"
 #include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Ressources.h"
@@ -42,9 +42,7 @@ constexpr int kNombreSalles = 100;
 // A published base of 100 rooms (made before our endpoint starts), the
 // request naming every room and the body our endpoint gives it.
 struct TBase {
-  TBase() : Base(kc::TBaseXiKC::Creer(0, nullptr)) {
-    Base->InitialiserParametres();
-    Base->CreerArticlesInitiaux(nullptr, false);
+  TBase() : Base(NouvelleBaseBanc()) {
     for (int i = 1; i <= kNombreSalles; ++i) {
       kc::TypeRessource r;
       Base->XiRessource()->InitialiserRessource(r, kc::TypeGenreRessource::Salle);
@@ -64,11 +62,8 @@ struct TBanc {
   TBanc() {
     Post = PostSoapBanc("Salles", "IKcSvcWSalles", kAutorisationBanc, "NomsTableauDeSalles",
                         "<ATableau>" + Salles.Cles + "</ATableau>");
-    CorpsReponse = Serveur.Corps(Post);
-    if (CorpsReponse.find("Salle 100") == std::string::npos) {
-      std::fprintf(stderr, "réponse inattendue : %s\n", CorpsReponse.c_str());
-      std::abort();
-    }
+    CorpsReponse =
+        CorpsVerifieBanc(Serveur, Post, [](const std::string& c) { return c.find("Salle 100") != std::string::npos; });
   }
   TBase Salles;
   TServeurSvcWBanc Serveur;
@@ -214,36 +209,29 @@ TProgramme& Programme() {
   return programme;
 }
 
-// Each client's last body, against the one our side gave before the measure.
-void Verifier(benchmark::State& etat, const std::string& cle, const std::vector<std::string>& corps,
-              const std::string& attendu) {
-  kc::bench::VerifierResultat(etat, cle, std::vector<std::string>(corps.size(), attendu));
-  kc::bench::VerifierResultat(etat, cle, corps);
-}
-
 void Programme_Noms(benchmark::State& etat) {
   if (!Programme().Erreur().empty()) return etat.SkipWithError(Programme().Erreur().c_str());
   const int n = static_cast<int>(etat.range(0));
-  Verifier(etat, "programme/" + std::to_string(n), MesurerClients(etat, Programme().Port(), Programme().Post, n, false),
+  VerifierCorpsBanc(etat, "programme/" + std::to_string(n), MesurerClients(etat, Programme().Port(), Programme().Post, n, false),
            Programme().CorpsReponse);
 }
 void AncreProgramme_Noms(benchmark::State& etat) {
   if (!Programme().Erreur().empty()) return etat.SkipWithError(Programme().Erreur().c_str());
   TAncre ancre(Programme().CorpsReponse, "application/soap+xml; charset=utf-8");
   const int n = static_cast<int>(etat.range(0));
-  Verifier(etat, "programme/" + std::to_string(n), MesurerClients(etat, ancre.Port(), Programme().Post, n, false),
+  VerifierCorpsBanc(etat, "programme/" + std::to_string(n), MesurerClients(etat, ancre.Port(), Programme().Post, n, false),
            Programme().CorpsReponse);
 }
 
 void Salles_Noms(benchmark::State& etat) {
   const int n = static_cast<int>(etat.range(0));
-  Verifier(etat, "noms/" + std::to_string(n), MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, n, true),
+  VerifierCorpsBanc(etat, "noms/" + std::to_string(n), MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, n, true),
            Banc().CorpsReponse);
 }
 void Ancre_Noms(benchmark::State& etat) {
   TAncre ancre(Banc().CorpsReponse, "application/soap+xml; charset=utf-8");
   const int n = static_cast<int>(etat.range(0));
-  Verifier(etat, "noms/" + std::to_string(n), MesurerClients(etat, ancre.Port(), Banc().Post, n, false),
+  VerifierCorpsBanc(etat, "noms/" + std::to_string(n), MesurerClients(etat, ancre.Port(), Banc().Post, n, false),
            Banc().CorpsReponse);
 }
 

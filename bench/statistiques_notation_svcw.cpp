@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BaseBanc.h"
 #include "bench/Ratios.h"
 #include "model/ArithmetiqueNotes.h"
 #include "model/BaseXiKC.h"
@@ -34,9 +35,7 @@ constexpr int kNotesParDevoir = 30;
 // student: 0.00 to 19.99, drawn once. The same marks are kept in vectors, one
 // per assignment, in the keys' order.
 struct TBase {
-  TBase() : Base(TBaseXiKC::Creer(0, nullptr)) {
-    Base->InitialiserParametres();
-    Base->CreerArticlesInitiaux(nullptr, false);
+  TBase() : Base(banc::NouvelleBaseBanc()) {
     Base->ParametresNotation()->SetBaremeNotation(20);
     TypeMatiere m;
     Base->XiMatiere()->InitialiserArticle(m);

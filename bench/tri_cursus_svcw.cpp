@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/AncreTriCollateur.h"
+#include "bench/BaseBanc.h"
 #include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Cursus.h"
@@ -31,9 +32,7 @@ constexpr int kNombreCursus = 10000;
 // curricula share name and code (the index on them is unique); the keys to
 // sort, shuffled.
 struct TBase {
-  TBase() : Base(TBaseXiKC::Creer(0, nullptr)) {
-    Base->InitialiserParametres();
-    Base->CreerArticlesInitiaux(nullptr, false);
+  TBase() : Base(banc::NouvelleBaseBanc()) {
     const char* const noms[] = {"Licence", "licence", "Master", "Économie", "economie", "Droit", "Médecine",
                                 "Lettres", "Histoire", "Géographie", "Physique", "Chimie"};
     std::mt19937 aleas(84);

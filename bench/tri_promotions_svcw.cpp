@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/AncreTriCollateur.h"
+#include "bench/BaseBanc.h"
 #include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Ressources.h"
@@ -31,9 +32,7 @@ constexpr int kNombrePromotions = 10000;
 // by many, so that many promotions tie on name and code; the keys to sort,
 // shuffled too.
 struct TBase {
-  TBase() : Base(TBaseXiKC::Creer(0, nullptr)) {
-    Base->InitialiserParametres();
-    Base->CreerArticlesInitiaux(nullptr, false);
+  TBase() : Base(banc::NouvelleBaseBanc()) {
     const char* const noms[] = {"Licence", "licence", "Master", "Économie", "economie", "Droit", "Médecine",
                                 "Lettres", "Histoire", "Géographie", "Physique", "Chimie"};
     std::mt19937 aleas(107);

@@ -12,10 +12,16 @@ CAS:
             promotion, an
             assignment in the demo marking service changed, read back and
             deleted, a marking calendar given to the demo class and taken
-            back, a marking service's ECTS values, a teacher created, its
-            code, town and photo changed and read back, then deleted), xmllint accepts the documents of the modules and
-            curricula, the promotions and the marking interfaces, then
-            SIGINT: exit 0, no process of the session left;
+            back, a marking service's ECTS values; a teacher created, its
+            code, town and photo changed and read back, then deleted; a
+            course of the demo teacher and class created, its duration,
+            type, memo and weighting changed and read back, then deleted;
+            an usher created, its e-mail and a demo room read back; a
+            student created, its sex and a new nationality read back, then
+            deleted), xmllint accepts the documents of the modules and
+            curricula, the promotions, the marking, the courses, the
+            ushers and the students interfaces, then SIGINT: exit 0, no
+            process of the session left;
   instance  a second server for the same planning ends at the
             single-instance check: with its message interactively, silently
             with -svc; the first one goes on serving;
@@ -135,7 +141,8 @@ def cas_demo(script, build, dossier):
     if lire_lignes(p.stdout, lignes, fin, r"^OK$") is None:
         echec("pas de OK : " + "\n".join(lignes), p)
     for prefixe in ("WSDL http://127.0.0.1:", "LOGIN demo", "MOT DE PASSE " + dossier + "/motdepasse",
-                    "Salle créée ", "Cursus créé ", "Module créé ", "Promotion créée ", "Enseignant supprimé "):
+                    "Salle créée ", "Cursus créé ", "Module créé ", "Promotion créée ", "Enseignant supprimé ",
+                    "Appariteur créé "):
         if not any(l.startswith(prefixe) for l in lignes):
             echec("ligne absente : " + prefixe + "\n" + "\n".join(lignes), p)
     # The contribution given and the durations read back.
@@ -161,7 +168,22 @@ def cas_demo(script, build, dossier):
                   r"^SupprimerSalle \d+$", r"^CleSalleEstValide \d+ False$", r"^SupprimerTableauDeSalles \d+$",
                   r"^Salles du groupe \d+ \d+( \d+)*$",
                   r"^SupprimerSalle \d+ faute Impossible de supprimer la salle de clé \d+\.$",
-                  r"^CleSalleEstValide \d+ True$"):
+                  r"^CleSalleEstValide \d+ True$",
+                  # A course of the demo teacher and class: one hour, then
+                  # an hour and a half; a new type and its colour; a memo;
+                  # the weighting 1/2 before contribution; deleted, its key
+                  # no longer valid.
+                  r"^CreerCoursFixe 1 [1-9]\d* [1-9]\d* [1-9]\d*$", r"^DureeCours \d+ 60 min$",
+                  r"^DureeCours \d+ 90 min$", r"^TypeCours \d+ Type démo \d{6}$",
+                  r"^CouleurType Type démo \d{6} -?\d+$", r"^MemoCours \d+ Mémo démo \d\d:\d\d:\d\d$",
+                  r"^AccederOuCreerPonderation 1 2 [1-9]\d* (True|False)$",
+                  r"^PonderationAvantApportCours \d+ [1-9]\d*$", r"^SupprimerTableauDeCours \d+$",
+                  r"^CleCoursEstValide \d+ False$",
+                  # An usher: its e-mail and its room read back.
+                  r"^EMailAppariteur \d+ appariteur\.\d{6}@exemple\.org$", r"^SallesAppariteur \d+ [1-9]\d*$",
+                  # A student: sex "f" read "F", a new nationality, deleted.
+                  r"^SexeEtudiant \d+ F$", r"^NationalitesTableauDEtudiants \d+ Nationalité démo \d{6}$",
+                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
@@ -171,6 +193,13 @@ def cas_demo(script, build, dossier):
     nombres = [l.split(" ")[1] for l in lignes if l.startswith("NombreDevoirs ")]
     if len(nombres) != 3 or nombres[0] != nombres[2] or int(nombres[1]) != int(nombres[0]) + 1:
         echec("nombres de devoirs %r" % nombres, p)
+    # The course deleted is the one created; the weighting read back is 1/2's.
+    cours = next(l.split(" ")[-1] for l in lignes if l.startswith("CreerCoursFixe "))
+    if "CleCoursEstValide %s False" % cours not in lignes:
+        echec("le cours créé %s reste valide" % cours, p)
+    ponderation = next(l.split(" ")[3] for l in lignes if l.startswith("AccederOuCreerPonderation "))
+    if "PonderationAvantApportCours %s %s" % (cours, ponderation) not in lignes:
+        echec("pondération du cours %s autre que %s" % (cours, ponderation), p)
     wsdl = next(l.split(" ", 1)[1] for l in lignes if l.startswith("WSDL "))
     verifier_documents_xmllint(wsdl, p)
     mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
@@ -186,12 +215,14 @@ def cas_demo(script, build, dossier):
 
 def verifier_documents_xmllint(wsdl, p):
     """xmllint --noout accepts the WSDL documents of the modules and curricula,
-    the promotions and the marking interfaces, each holding its port."""
+    the promotions, the marking, the courses, the ushers and the students
+    interfaces, each holding its port."""
     xmllint = shutil.which("xmllint")
     if xmllint is None:
         echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
     for interface, port in (("ikcsvcwmodulescursus", "PortModulesCursus"), ("ikcsvcwpromotions", "PortPromotions"),
-                            ("ikcsvcwnotation", "PortNotation")):
+                            ("ikcsvcwnotation", "PortNotation"), ("ikcsvcwcours", "PortCours"),
+                            ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants")):
         with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
             if r.status != 200:
                 echec("document %s : statut %d" % (interface, r.status), p)
