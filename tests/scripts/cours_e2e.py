@@ -29,6 +29,12 @@ from serveur_demo_e2e import (DELAI, arreter, client_soap, echec, lancer_sans_cl
 MATIERE_DEMO = 1  # the demo base's first subject ("MATH")
 
 
+def salles_de(seance):
+    """The room keys of a placed session (an array answer, None when empty)."""
+    tableau = seance.TableauSalle
+    return list(tableau["TKcSvcWCleSalle"] or []) if tableau is not None else []
+
+
 def semaines(*w):
     return {"TKcSvcWSemaine": list(w)}
 
@@ -39,7 +45,8 @@ def marche(demo, dossier, p):
     annules = client.bind("KcSvcWDonnees", "PortCoursAnnules")
     salle = premiere_salle_simple(client.bind("KcSvcWDonnees", "PortSalles"))
 
-    c = cours.CreerCoursFixe(MATIERE_DEMO, 1.0 / 24, None, None, None, None, {"TKcSvcWCleSalle": [salle]},
+    c = cours.CreerCoursFixe(MATIERE_DEMO, 1.0 / 24, {"TKcSvcWCleEnseignant": []}, {"TKcSvcWCleRegroupement": []},
+                             {"TKcSvcWClePromotion": []}, {"TKcSvcWCleTDOption": []}, {"TKcSvcWCleSalle": [salle]},
                              semaines(1, 2, 3, 4))
     if not c:
         echec("clé nulle pour le cours créé", p)
@@ -53,7 +60,7 @@ def marche(demo, dossier, p):
     if len(seances) != 4 or any(d.hour != 8 or d.minute != 0 for d in debuts) or any(
             (b - a) != datetime.timedelta(days=7) for a, b in zip(debuts, debuts[1:])):
         echec("séances lues %r" % debuts, p)
-    if any(list(s.TableauSalle or []) != [salle] for s in seances):
+    if any(salles_de(s) != [salle] for s in seances):
         echec("salles des séances %r" % [s.TableauSalle for s in seances], p)
 
     cours.ModifierDomaineCours(c, semaines(1, 2, 3))

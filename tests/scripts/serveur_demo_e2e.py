@@ -174,8 +174,8 @@ def cas_demo(script, build, dossier):
                   # the weighting 1/2 before contribution; deleted, its key
                   # no longer valid.
                   r"^CreerCoursFixe 1 [1-9]\d* [1-9]\d* [1-9]\d*$", r"^DureeCours \d+ 60 min$",
-                  r"^DureeCours \d+ 90 min$", r"^TypeCours \d+ Type démo \d{6}$",
-                  r"^CouleurType Type démo \d{6} -?\d+$", r"^MemoCours \d+ Mémo démo \d\d:\d\d:\d\d$",
+                  r"^DureeCours \d+ 90 min$", r"^TypeCours \d+ Type \d{6}$",
+                  r"^CouleurType Type \d{6} -?\d+$", r"^MemoCours \d+ Mémo démo \d\d:\d\d:\d\d$",
                   r"^AccederOuCreerPonderation 1 2 [1-9]\d* (True|False)$",
                   r"^PonderationAvantApportCours \d+ [1-9]\d*$", r"^SupprimerTableauDeCours \d+$",
                   r"^CleCoursEstValide \d+ False$",
