@@ -229,6 +229,12 @@ TEST_F(ArticlesInitiauxLettres, ElevenTemplatesFromTheMasterDocumentsOfTheBaseFo
   const std::string chemin = Racine->XiFichierExterne()->GetCheminComplet(fichier);
   ASSERT_TRUE(std::filesystem::remove(chemin));
   ASSERT_FALSE(Racine->XiFichierExterne()->FichierPhysiqueValide(fichier));
+  // The template's document was the master of the base's folder: the
+  // program's folder (moved into this test's folder) gives it back.
+  const std::string originaux = Dossier + "/Programme";
+  setenv("KC_DOSSIER_ORIGINAUX", originaux.c_str(), 1);
+  Racine->XiFichierExterne()->InitialiserConfiguration(Dossier + "/Base.kal");
+  EcrireDocuments(Racine->XiFichierExterne()->GetRepertoireRacine(11));
   Racine->CreerArticlesInitiaux(&typeid(TXiLettreType), false);
   EXPECT_EQ(Racine->XiLettreType()->GetNbArticles(), 11u);
   const TypeLettreTypeCP& repare = *Racine->XiLettreType()->Donnees(Racine->XiLettreType()->NumeroDeIdent(identParent));
