@@ -108,7 +108,7 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, std::string methode, std::string
   u.PortTcp = client.PortTcp() ? client.PortTcp() : uint16_t(https ? 443 : 80);
   const size_t debutExtra = paramUrl.find_first_of("?#");
   u.ParamUrl = paramUrl.substr(0, debutExtra);
-  if (u.ParamUrl.empty() || u.ParamUrl.front() != '/') u.ParamUrl.insert(0, "/");
+  if (u.ParamUrl.empty() || u.ParamUrl.front() != '/') u.ParamUrl = "/" + u.ParamUrl;
   if (debutExtra != std::string::npos) u.ExtraInfo = paramUrl.substr(debutExtra);
   if (!u.TryGetUrlComplete(FTransfert.Url))
     throw EExceptionWinhttp(3 /* URL malformed */, Format(rs::ClientHttp_RS_UrlIncorrecte_S(), {client.Serveur() + paramUrl}));
