@@ -1262,6 +1262,7 @@ class TCoursAnnulesSvcW : public TCoursSvcWPlacement {
   uint32_t CreerAnnulation() {
     TypeAnnulationCours a;
     Racine->XiAnnulationCours()->InitialiserArticle(a);
+    essai_placement::NommerReferencesCours(Refs, a);
     a.DomaineAnnulation = Semaines({3});
     return Racine->XiAnnulationCours()->Creer(a);
   }
@@ -1353,8 +1354,7 @@ TEST_F(TCoursAnnulesSvcW, AnnulerCoursSousLeMotifParDefaut) {
   EXPECT_EQ(HistoriquesDomaines, (std::vector<std::pair<bool, uint32_t>>{{true, defaut}}));
 }
 
-// Disabled until mended: the deletion raises "Erreur de référencement".
-TEST_F(TCoursAnnulesSvcW, DISABLED_SuppressionDesAnnulations) {
+TEST_F(TCoursAnnulesSvcW, SuppressionDesAnnulations) {
   const uint32_t a = CreerAnnulation(), b = CreerAnnulation();
   EXPECT_TRUE(SA().CleCoursAnnuleEstValide(KA(a)));
   EXPECT_FALSE(SA().CleCoursAnnuleEstValide(TKcSvcWCleCoursAnnule{}));
