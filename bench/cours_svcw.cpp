@@ -18,6 +18,7 @@
 #include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
+#include "tests/placement/RacineEssai.h"
 
 namespace {
 
@@ -42,9 +43,12 @@ std::vector<uint32_t> ClesDuCorps(const std::string& corps) {
 // before our endpoint starts), their keys, and those keys shuffled.
 struct TBase {
   TBase() : Base(NouvelleBaseBanc()) {
+    // A course names its subject, type and owner: the base refuses it otherwise.
+    const kc::essai_placement::TypeReferencesCours refs = kc::essai_placement::CreerReferencesCours(*Base);
     for (int i = 0; i < kNombreCours; ++i) {
       kc::TypeCours c;
       Base->XiCours()->InitialiserArticle(c);
+      kc::essai_placement::NommerReferencesCours(refs, c);
       c.Duree = 4;
       c.DomaineCours.AjouterIntervalle(1, 52);
       c.DomainePotentiel = c.DomaineCours;

@@ -25,6 +25,7 @@
 #include "model/RelationsCours.h"
 #include "model/Ressources.h"
 #include "platform/ArbreXml.h"
+#include "tests/placement/RacineEssai.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ struct TBase {
     Base->ParametresTemps()->InitialiserDepuisGrille(grille);
     Base->ParametresTemps()->GetJoursOuvres()->SetValeur(grille.Jours);
     Base->ParametresLibelleHeure()->CalculerHoraires(0, kc::H_Debut, "08h00", false);
+    // A course names its weightings and type: the base refuses it otherwise.
+    Refs = kc::essai_placement::CreerReferencesCours(*Base);
     kc::TypeMatiere m;
     Base->XiMatiere()->InitialiserArticle(m);
     m.CodeMatiere = "MATH";
@@ -92,6 +95,7 @@ struct TBase {
   uint32_t CreerCours(kc::TypeParenteCours parente, uint32_t matiere, int32_t place, kc::TypeDomaine semaines) {
     kc::TypeCours c;
     Base->XiCours()->InitialiserArticle(c);
+    kc::essai_placement::NommerReferencesCours(Refs, c);
     c.ParenteCours = parente;
     c.NumeroMatiere = matiere;
     c.Duree = 3;
@@ -102,6 +106,7 @@ struct TBase {
     return Base->XiCours()->Creer(c);
   }
   kc::TPossede<kc::TBaseXiKC> Base;
+  kc::essai_placement::TypeReferencesCours Refs;
   std::vector<uint32_t> Ressources;
   uint32_t Pere = 0;
 };
