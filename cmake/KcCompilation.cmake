@@ -45,3 +45,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 else()
   set(KC_OPTIONS_ESSAIS -g1)
 endif()
+
+# Thin static libraries: an archive names the objects of its build folder
+# instead of copying them: each object is stored once on disk.
+foreach(_lang C CXX)
+  set(CMAKE_${_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${_lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
