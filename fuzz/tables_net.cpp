@@ -416,6 +416,8 @@ const TTableKCFuzz kTablesKCSuite[] = {
     {"LETTRETYPE", TypeVersion{9, 5, 0, 0}},
     {"SMSENVOYE", TypeVersion{12, 0, 0, 0}},
     {"FIM", TypeVersion{12, 0, 0, 0}},
+    // The web-publication settings (no older reader).
+    {"PUBLICATIONSURINTERNET", TypeVersion{12, 0, 0, 0}},
 };
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The text forms of the publication's values from arbitrary text:
 // StringToCardinal, StringToEnsembleCardinal and StringToTypeEnsemble raise
 // nothing, hold at most the list limit, and every successful parse written
-// back in the list form reads back to the same set.
+// back in the list form reads back to the same set; the re-basing of the
+// published hours on a new time grid leaves a text it does not take as it
+// was and gives the others a set within the new day.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "model/PublicationSurInternet.h"
+#include "netbase/tables/NetTableKC_PublicationSurInternet.h"
 
 using namespace kc;
 
@@ -35,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TypeEnsembleOctets88 relu;
     THttpChaine::StringToTypeEnsemble(THttpChaine::EnsembleCardinalToString(membres), relu);
     if (!(relu == s)) std::abort();
+    // From 10 places a day and 2 an hour to 4 an hour: at most 4 x 9 div 2.
+    std::string heures(texte);
+    if (RebaserHorairesPublication(heures, 10, 2, 4)) {
+      TypeEnsembleCardinal rebase;
+      if (!THttpChaine::StringToEnsembleCardinal(heures, rebase)) std::abort();
+      for (uint32_t p : rebase)
+        if (p > 18) std::abort();
+    } else if (heures != texte) {
+      std::abort();
+    }
   } catch (...) {
     std::abort();  // none of them may raise
   }

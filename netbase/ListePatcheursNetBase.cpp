@@ -81,15 +81,13 @@ void TListePatcheursNetBase::ExecuterPatcheur(const TypePatcheur& p) {
   FTransaction = nullptr;
   FPatcheurCourant = &p;
   FArticlesEnEchec = 0;
-  const auto enEchec = [this] {
-    return std::to_string(FArticlesEnEchec) + (FArticlesEnEchec > 1 ? " articles en échec" : " article en échec");
-  };
+  const auto ignores = [this] { return std::to_string(FArticlesEnEchec) + " élément(s) ignoré(s)"; };
   try {
     p.FctPatch();
     if (FTransaction) FTransaction->Commit();
     if (FArticlesEnEchec > 0) {
       // Applied in part: said once, and never reported as a success.
-      const std::string message = "Correctif de version \"" + p.Nom + "\" incomplet : " + enEchec();
+      const std::string message = "Correctif de version \"" + p.Nom + "\" : " + ignores();
       JournaliserAnomalieBase("Correctif de version incomplet", message);
       AjouterErreur(message);
     }
@@ -102,7 +100,7 @@ void TListePatcheursNetBase::ExecuterPatcheur(const TypePatcheur& p) {
       }
     }
     std::string message = "Correctif de version \"" + p.Nom + "\" en échec : " + x.what();
-    if (FArticlesEnEchec > 0) message += " (" + enEchec() + " auparavant)";
+    if (FArticlesEnEchec > 0) message += " (" + ignores() + " auparavant)";
     JournaliserAnomalieBase("Correctif de version en échec", message);
     AjouterErreur(message);
   }

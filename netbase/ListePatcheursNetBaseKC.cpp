@@ -33,6 +33,7 @@
 #include "model/services/Parametres_idl.h"
 #include "model/services/Responsable_idl.h"
 #include "model/services/Ressource_idl.h"
+#include "netbase/NetBase.h"
 #include "netbase/tables/GenerationMotDePasse.h"
 
 namespace kc {
@@ -236,6 +237,10 @@ void TListePatcheursNetBaseKC::PatchMotsDePasseEleves() {
     motDePasse.SetValeurEnClair(clair);
     service->ModifierMotDePasse(n, motDePasse, false);
   }
+  // A trace of what was done, never a password.
+  JournaliserAnomalieBase("Correctif de version : mots de passe réinitialisés",
+                          "Correctif \"mots de passe des élèves\" : " + std::to_string(eleves.size()) +
+                              " mot(s) de passe d'étudiant réinitialisé(s)");
 }
 
 // 8.

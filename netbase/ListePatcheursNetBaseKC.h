@@ -14,7 +14,8 @@
 //   5. every load: family relations of element 0 are deleted.
 //   6. every load: curriculum contributions of 0 minutes lose their
 //      personalisations and are removed.
-//   7. before 9.0.0: every student gets a new random password.
+//   7. before 9.0.0: every student gets a new random password; one journal
+//      line gives how many (never a password).
 //   8. before 11.0.0: partition links implied by common students are deleted.
 //   9. before 11.0.2: students' links to a sub-service of marks are deleted.
 //  10. before 11.0.0: tutorial and option groups take their class's

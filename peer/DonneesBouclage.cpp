@@ -21,6 +21,7 @@
 #include "model/Devoirs.h"
 #include "model/MatieresPonderations.h"
 #include "model/PeriodesNotation.h"
+#include "model/PublicationSurInternet.h"
 #include "netbase/Commandes.h"
 #include "netbase/ConstructeurCommandes.h"
 #include "netbase/FichierNetBase.h"
@@ -155,13 +156,15 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
   // that new courses and course models take among them), the decisions, the
   // weightings (with the unit one), the example mark calendars and the
   // default cancellation reason, the predefined letter templates (where
-  // their master documents exist), the connection SMS templates and the
-  // eleven absence reasons are made now, through the real services, as a
-  // data server creating its base makes them.
+  // their master documents exist), the connection SMS templates, the
+  // eleven absence reasons and the web-publication settings' default tree
+  // are made now, through the real services, as a data server creating its
+  // base makes them.
   if (nouvelle)
-    for (const std::type_info* table : {&typeid(TXiTypologieCours), &typeid(TXiDecision), &typeid(TXiPonderation),
-                                        &typeid(TXiPeriodeNotation), &typeid(TXiMotifAnnulation),
-                                        &typeid(TXiLettreType), &typeid(TXiSMSType), &typeid(TXiMotifAbsence)})
+    for (const std::type_info* table :
+         {&typeid(TXiTypologieCours), &typeid(TXiDecision), &typeid(TXiPonderation), &typeid(TXiPeriodeNotation),
+          &typeid(TXiMotifAnnulation), &typeid(TXiLettreType), &typeid(TXiSMSType), &typeid(TXiMotifAbsence),
+          &typeid(TXiPublicationSurInternet)})
       FBaseXi->CreerArticlesInitiaux(table, false);
   FServeur.SurConnexionFermee = [this](int32_t c) {
     FTransferts->OublierConnexion(c);

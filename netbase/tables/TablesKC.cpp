@@ -60,6 +60,7 @@
 #include "netbase/tables/NetTableKC_Personnel.h"
 #include "netbase/tables/NetTableKC_Profession.h"
 #include "netbase/tables/NetTableKC_Province.h"
+#include "netbase/tables/NetTableKC_PublicationSurInternet.h"
 #include "netbase/tables/NetTableKC_QuotitesProfesseur.h"
 #include "netbase/tables/NetTableKC_RegroupementCours.h"
 #include "netbase/tables/NetTableKC_RelationCoordinateurPromotion.h"
@@ -272,6 +273,7 @@ const std::vector<TEntreeTableKC>& DescripteursTablesKC() {
       {"FIM", &TInstanciateurFormatImpression::Instancier},
       {"RAPPORTDIMPORT", &TInstanciateurRapportDImport::Instancier},
       {"SOURCEIMPORTAUTO", &TInstanciateurSourceImportAuto::Instancier},
+      {"PUBLICATIONSURINTERNET", &TInstanciateurPublicationSurInternet::Instancier},
   };
   return entrees;
 }

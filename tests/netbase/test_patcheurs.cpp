@@ -77,7 +77,7 @@ TNoms Incomplets(const Intf<IResultat>& r) {
   TNoms m;
   if (!r) return m;
   for (const auto& e : r->GetTousLesResultats())
-    if (e->GetMessage().find("incomplet") != std::string::npos) m.push_back(e->GetMessage());
+    if (e->GetMessage().find("ignoré(s)") != std::string::npos) m.push_back(e->GetMessage());
   return m;
 }
 
@@ -301,7 +301,7 @@ TEST(Patcheurs, RessourcesSansNomDonnentLesIndisposParDefautPuisDisparaissent) {
     if (n == classe) throw Exception("refusé");
   };
   // Two items refused: the patcher says so, it is not a success.
-  EXPECT_EQ(Incomplets(b.Executer()), TNoms{"Correctif de version \"ressources sans nom\" incomplet : 2 articles en échec"});
+  EXPECT_EQ(Incomplets(b.Executer()), TNoms{"Correctif de version \"ressources sans nom\" : 2 élément(s) ignoré(s)"});
   EXPECT_EQ(b.Appels, (TNoms{"defaut ModifierIndispoParDefaut 0 [3,4] [6]",
                              "defaut ModifierIndispoParDefaut 2 [1] [" + std::to_string(places - 1) + "]",
                              "ressource Supprimer " + std::to_string(prof),
@@ -373,7 +373,7 @@ TEST(Patcheurs, ListesSansLibelleVideesAvant10) {
   b.Service<IServiceProfesseur>("professeur ")->Comportements["ModifierCivilite"] = numeroEtZero;
   b.Service<IServiceCivilite>("civilite ")->Comportements["Supprimer"] = numero;
   EXPECT_EQ(Incomplets(b.Executer()),
-            TNoms{"Correctif de version \"genres d'établissement sans libellé\" incomplet : 1 article en échec"});
+            TNoms{"Correctif de version \"genres d'établissement sans libellé\" : 1 élément(s) ignoré(s)"});
   const auto s = [](uint32_t n) { return std::to_string(n); };
   EXPECT_EQ(b.Appels, (TNoms{"matiere Supprimer " + s(matiereVide),
                              "etablissement ModifierGenreEtablissement " + s(e1) + " 0",
@@ -417,7 +417,7 @@ TEST(Patcheurs, RelationsFamilleEtApportsCursusAChaqueChargement) {
     b.Appels.back() += " " + std::to_string(c.A<uint32_t>(0));
   };
   EXPECT_EQ(Incomplets(b.Executer()),
-            TNoms{"Correctif de version \"apports de cursus sans quotité\" incomplet : 1 article en échec"});
+            TNoms{"Correctif de version \"apports de cursus sans quotité\" : 1 élément(s) ignoré(s)"});
   const auto s = [](uint32_t n) { return std::to_string(n); };
   EXPECT_EQ(b.Appels, (TNoms{"famille SupprimerTableauRelationsFamille [" + s(r1) + "," + s(r3) + "] 1",
                              "perso EnleverToutesLesPersonnalisationsDApportCursus " + s(a1),
@@ -434,6 +434,7 @@ TEST(Patcheurs, NouveauMotDePasseDesElevesAvant9) {
     size_t longueur;
   };
   for (const TCas& c : std::vector<TCas>{{"", 8}, {"12", 12}, {"4000000000", kLongueurMaxMotDePasseGenere}}) {
+    essai_net::TJournauxInstalles journaux;
     TBasePatchs b({8, 2, 0, 0});
     if (!c.reglage.empty()) {
       TXiPublicationSurInternet* pub = b.Xi->XiPublicationSurInternet();
@@ -460,6 +461,13 @@ TEST(Patcheurs, NouveauMotDePasseDesElevesAvant9) {
       for (char ch : m) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(ch))) << m;
     }
     EXPECT_NE(mots[e1], mots[e2]);
+    // One journal line says how many passwords were reset, and none of them.
+    std::vector<std::string> lignes;
+    for (const std::string& l : journaux.Entrees())
+      if (l.find("mots de passe des élèves") != std::string::npos) lignes.push_back(l);
+    ASSERT_EQ(lignes.size(), 1u) << testing::PrintToString(journaux.Entrees());
+    EXPECT_NE(lignes[0].find("2 mot(s) de passe d'étudiant réinitialisé(s)"), std::string::npos) << lignes[0];
+    for (uint32_t n : {e1, e2}) EXPECT_EQ(lignes[0].find(mots[n]), std::string::npos) << lignes[0];
   }
 }
 
@@ -586,7 +594,7 @@ TEST(Patcheurs, DisponibilitesDesPartiesEtDemiPensionAvant11) {
     b.Appels.back() += " " + TMethodesGenresRessources::Texte(c.A<TypeGenresRessourcesEx>(0));
   };
   EXPECT_EQ(Incomplets(b.Executer()),
-            TNoms{"Correctif de version \"disponibilités des parties\" incomplet : 1 article en échec"});
+            TNoms{"Correctif de version \"disponibilités des parties\" : 1 élément(s) ignoré(s)"});
   const auto s = [](uint32_t n) { return std::to_string(n); };
   const std::string genres = TMethodesGenresRessources::Texte({ProfesseurEx, ClasseEx, PartitionEx});
   EXPECT_EQ(b.Appels, (TNoms{"ressource DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0 " + s(classe) + " " + s(td),
@@ -660,8 +668,8 @@ TEST(Patcheurs, ArticlesRefusesJournalisesEtResumeUneFois) {
   const Intf<IResultat> resultat = b.Executer();
   ASSERT_NE(resultat, nullptr);
   EXPECT_EQ(Incomplets(resultat),
-            (TNoms{"Correctif de version \"genres d'établissement sans libellé\" incomplet : 1 article en échec",
-                   "Correctif de version \"relations de famille sans élément\" incomplet : 1 article en échec"}));
+            (TNoms{"Correctif de version \"genres d'établissement sans libellé\" : 1 élément(s) ignoré(s)",
+                   "Correctif de version \"relations de famille sans élément\" : 1 élément(s) ignoré(s)"}));
   std::vector<std::string> articles, resumes;
   for (const std::string& l : journaux.Entrees()) {
     if (l.find("article ignoré") != std::string::npos) articles.push_back(l);

@@ -2,8 +2,8 @@
 // loopback data server, on the demo base: each call returns once its
 // changes are broadcast, so the client's copy holds them on the numbers the
 // replies carry, and a copy downloaded afterwards holds them too, beside the
-// eleven default reasons and the three connection SMS templates that the
-// data server's new base received.
+// eleven default reasons, the three connection SMS templates and the
+// web-publication settings' tree that the data server's new base received.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -18,6 +18,7 @@
 #include "model/services/AbsenceEleve_idl.h"
 #include "model/services/Appel_idl.h"
 #include "model/services/MotifAbsence_idl.h"
+#include "netbase/tables/NetTableKC_PublicationSurInternet.h"
 #include "peer/FixtureBouclage.h"
 #include "tests/peer/CoursBouclageEssai.h"
 
@@ -118,6 +119,10 @@ TEST_F(VieScolaireBouclage, LaBaseNeuveDuServeurATransiteAvecSesMotifsEtSesSMS) 
   EXPECT_EQ(LibellesSMS(Client()), kSMSConnexion);
   VerifierMotifs(Serveur(), {});
   EXPECT_EQ(LibellesSMS(Serveur()), kSMSConnexion);
+  // The web-publication settings' tree came with them.
+  EXPECT_EQ(Serveur().XiPublicationSurInternet()->GetNbArticles(), ArbrePublicationParDefaut().size());
+  EXPECT_EQ(Client().XiPublicationSurInternet()->GetNbArticles(), ArbrePublicationParDefaut().size());
+  EXPECT_EQ(Client().XiPublicationSurInternet()->GetLongueurMotDePasse(), 8u);
 }
 
 TEST_F(VieScolaireBouclage, MotifAppelEtAbsenceDiffusesAvantLaReponseEtRetelecharges) {

@@ -1304,6 +1304,12 @@ inline void RemplirTables(TBaseXiTablesKC& b, const TReferences& r, int nombreCo
   RemplirTablesEleves(b, r);
   RemplirTablesStagesDemandes(b, r);
   RemplirTablesAbsencesMessagerie(b, r);
+  // A category of the web publication and a value under it.
+  TypePublicationSurInternet categorie{0, 0, "PageAccueil", TypeHttpVariable::TypeHttpCategorie, 0, "", "", true, false};
+  const uint32_t pere = b.Publication->IdentDeNumero(b.Publication->Creer(categorie));
+  TypePublicationSurInternet valeur{0,    pere,  "EnteteHauteurFixe", TypeHttpVariable::TypeHttpCardinal, 0, "200",
+                                    "150", false, true};
+  b.Publication->Creer(valeur);
 }
 
 // A table's section as the base file holds it.
