@@ -529,26 +529,26 @@ void TExportIcalKC::EcrireAnnulations(const TypeListeRessourceImp& L, const std:
     const TDateTime fin = JourDeSemaine(FBaseXiKC, temps->GetJoursOuvres()->RecupererLeDernierJour(), w);
     if (R.Genre == MatiereImp) {
       for (const TypeCardinalDomaine& a : requetes->GetAnnulationsEtDomainesDeMatiere(R.Numero, semaine, debut, fin))
-        EcrireEvenementAnnulation(a.Numero);
+        EcrireEvenementAnnulation(a.Numero, a.Domaine);
       continue;
     }
     for (const TypeRessourceImp& x : L.Items())
       for (const TypeCardinalDomaine& a : requetes->GetAnnulationsEtDomainesDeRessource(x.Numero, semaine, debut, fin))
         if (R.Genre == EleveImp || CoursAtteintRessource(FBaseXiKC, FCA_CoursAnnule, R.Numero, a.Numero, a.Domaine, S))
-          EcrireEvenementAnnulation(a.Numero);
+          EcrireEvenementAnnulation(a.Numero, a.Domaine);
   }
 }
 
-void TExportIcalKC::EcrireEvenementAnnulation(uint32_t AAnnulation) {
+void TExportIcalKC::EcrireEvenementAnnulation(uint32_t AAnnulation, const TypeDomaine& ASemaines) {
   const TypeAnnulationCours* a = FBaseXiKC->XiAnnulationCours()->Donnees(AAnnulation);
-  if (!a || a->Place == FBaseXiKC->ParametresTemps()->GetPlacesParSemaine() || a->DomaineAnnulation.EstVide()) return;
+  if (!a || a->Place == FBaseXiKC->ParametresTemps()->GetPlacesParSemaine() || ASemaines.EstVide()) return;
   const TypeRessourceImp& R = FNumGenreRessourcePrincipale;
   uint32_t matiereMontree = R.Numero;
   if (R.Genre != MatiereImp)
-    matiereMontree = FBaseXiKC->RequetesMatieres()->GetMatiereDuCoursAnnule(R.Genre == EleveImp, R.Numero, AAnnulation,
-                                                                             a->DomaineAnnulation);
+    matiereMontree =
+        FBaseXiKC->RequetesMatieres()->GetMatiereDuCoursAnnule(R.Genre == EleveImp, R.Numero, AAnnulation, ASemaines);
   if (FVerificationPublicationMatiere && !MatierePubliee(matiereMontree)) return;
-  const int32_t semaine = a->DomaineAnnulation.PremiereSemaine();
+  const int32_t semaine = ASemaines.PremiereSemaine();
   const TDateTime jour = JourDePlaceDansSemaine(FBaseXiKC, a->Place, semaine);
   if (DejaEcrit(true, AAnnulation, semaine)) return;
   FEvenementCoursEcrit = true;
@@ -563,7 +563,7 @@ void TExportIcalKC::EcrireEvenementAnnulation(uint32_t AAnnulation) {
   TypeSourceTexte source;
   source.Annulation = true;
   const auto genre = [&](G g) {
-    return FBaseXiKC->RequetesAnnulationCours()->GetRessourcesAnnulation(AAnnulation, a->DomaineAnnulation,
+    return FBaseXiKC->RequetesAnnulationCours()->GetRessourcesAnnulation(AAnnulation, ASemaines,
                                                                         TypeEnsembleGenresRessource{g});
   };
   RessourcesParCle(source.Ressources, genre);

@@ -91,7 +91,8 @@ class TExportIcalKC : public TExportIcal {
   void EcrireAnnulations(const TypeListeRessourceImp& L, const std::vector<uint32_t>& S);
   void EcrireFeries();
   void EcrireEvenementCours(uint32_t ACours, int32_t ASemaine, uint32_t ARessourceX);
-  void EcrireEvenementAnnulation(uint32_t AAnnulation);
+  // The cancellation over its weeks of the query (the event's week first).
+  void EcrireEvenementAnnulation(uint32_t AAnnulation, const TypeDomaine& ASemaines);
   bool DejaEcrit(bool AAnnulation, uint32_t ANumero, int32_t ASemaine);
   bool MatierePubliee(uint32_t AMatiere) const;
   bool EleveMembreLeJour(uint32_t AEleve, uint32_t ARessource, TDateTime AJour) const;

@@ -343,6 +343,53 @@ TEST_F(ExportIcalKC, OralEtLibellesSingulierPluriel) {
             "Oral\\nMatière : MAT\\nEnseignants : M. Durand\\, Bernard\\nPromotion : A\\n");
 }
 
+// A cancelled course becomes an event when the filter asks, beside a course
+// of the same number in the same week (the two were once taken for one).
+TEST_F(ExportIcalKC, AnnulationsAvecLeFiltre) {
+  const uint32_t c = CoursDe({prof}, 2, 2, Domaine({1}));
+  TypeMotifAnnulation m;
+  motifsAnnulation->InitialiserArticle(m);
+  m.Libelle = "Grève";
+  const uint32_t motif = motifsAnnulation->Creer(m);
+  TypeAnnulationCours a;
+  annulations->InitialiserArticle(a);
+  a.DomaineAnnulation = Domaine({1});
+  a.Place = 22;  // Tuesday 09h00
+  a.Duree = 2;
+  a.NumeroMatiere = matiere;
+  a.NumeroTypologie = cours->Donnees(c)->NumeroTypologie;
+  a.NumeroPonderationAvantApport = a.NumeroPonderationApresApport = a.NumeroPonderationT2 =
+      cours->Donnees(c)->NumeroPonderationAvantApport;
+  a.Modifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, copie};
+  a.NumeroMotifAnnulation = motif;
+  a.DateAnnulation = EncodeDateTime(2025, 8, 30, 9, 0, 0, 0);
+  const uint32_t annulation = annulations->Creer(a);
+  ASSERT_EQ(annulation, c) << "the fixture needs a cancellation numbered like the course";
+  TypeRelationAnnulationCoursRessource r;
+  ressourcesAnnulations->InitialiserArticle(r);
+  r.NumeroAnnulationCours = annulation;
+  r.NumeroRessource = prof;
+  r.DomaineRelation = Domaine({1});
+  ressourcesAnnulations->Creer(r);
+
+  EXPECT_EQ(Evenements(Exporter({ParRelation(prof)}, Semaines(1, 2))[0]).size(), 1u);
+  const std::vector<VS> ev =
+      Evenements(Exporter({ParRelation(prof)}, Semaines(1, 2), false, TypeFiltreCours{impAvecCoursAnnules})[0]);
+  ASSERT_EQ(ev.size(), 2u);
+  const VS attendu = {
+      "CATEGORIES:KALEIDOCHRONE",
+      "DTSTAMP:20251006T120000Z",
+      "LAST-MODIFIED:20250830T090000Z",
+      "UID:ANNULÉ-" + std::to_string(annulations->Donnees(annulation)->Ident) + "-1-M. Durand-Norvel",
+      "DTSTART:20250902T090000",
+      "DTEND:20250902T100000",
+      "SUMMARY;LANGUAGE=fr:ANNULÉ : MAT",
+      "DESCRIPTION;LANGUAGE=fr:Motif d'annulation : Grève\\nMatière : MAT\\nEnseignant : M. Durand\\n",
+  };
+  EXPECT_EQ(ev[1], attendu);
+  EXPECT_EQ(Valeur(ev[0], "DTSTART"), "20250901T090000");
+}
+
 // Texts of the base go out escaped and read back as they are; the memo's
 // line breaks become blanks, long lines are folded.
 TEST_F(ExportIcalKC, TextesDeLaBaseEchappes) {
