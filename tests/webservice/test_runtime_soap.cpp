@@ -133,7 +133,7 @@ TEST_F(TRuntimeSoap, RegistriesAfterTwoRegistrationsEqualTheGoldenFile) {
 }
 
 TEST_F(TRuntimeSoap, DurationAnsweredInTheCLocaleUnderAFrenchLocale) {
-  essai::TLocaleFrancaise fr;
+  kc::essai::TLocaleFrancaise fr;
   ASSERT_TRUE(fr.Active());
   auto r = Appeler("HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure><AMinute>30</AMinute>");
   EXPECT_TRUE(r.Soap12);
@@ -229,7 +229,7 @@ TEST_F(TRuntimeSoap, ExceptionBecomesAFaultThatXmllintAccepts) {
   EXPECT_TRUE(r.Soap12);
   EXPECT_NE(r.Octets.find("<env:Value>env:Receiver</env:Value>"), std::string::npos);
   EXPECT_NE(r.Octets.find("<env:Text xml:lang=\"fr\">a&lt;b&amp;c&#13;\nligne 2</env:Text>"), std::string::npos);
-  std::string chemin = essai::DossierEssais() + "faute.xml";
+  std::string chemin = kc::essai::DossierEssais() + "faute.xml";
   std::ofstream(chemin, std::ios::binary) << r.Octets;
   EXPECT_EQ(std::system(("xmllint --noout " + chemin).c_str()), 0);
   auto env = platform::LireArbreXml(r.Octets);

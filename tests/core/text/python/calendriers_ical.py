@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Parses the iCalendar texts the writer's tests produce with python3-icalendar.
+"""Parses the iCalendar texts the writer's and the timetable export's tests produce with python3-icalendar.
 Usage: calendriers_ical.py TEST_PROGRAM [GTEST_FILTER]
 Runs the C++ tests with KC_DOSSIER_CALENDRIERS naming a temporary folder; each
 NAME.ics there must parse, and its text values must read back as NAME.attendu

@@ -1,0 +1,600 @@
+// The iCalendar export of timetables over a small base, and the routine of
+// the "IcalEmploiDuTemps..." operations.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/base/Exception.h"
+#include "core/text/FormatDateTime.h"
+#include "core/text/Hexa.h"
+#include "model/Horloge.h"
+#include "model/ParametresLibelleHeure.h"
+#include "placement/CacheLiens.h"
+#include "placement/ChoixRendu.h"
+#include "placement/RenduCours.h"
+#include "placement/RessourcesExport.h"
+#include "tests/commun/Essais.h"
+#include "tests/model/BaseEssai.h"
+#include "webservice/EmploisDuTempsICal.h"
+#include "webservice/ExportIcalKC.h"
+
+namespace essai_export_ical_kc {
+
+using namespace kc;
+using ::essai::Domaine;
+using ::essai::Semaines;
+using G = TypeGenreRessource;
+using VS = std::vector<std::string>;
+
+// The physical lines of a text (CR LF ended), continuations unfolded.
+VS Lignes(const std::string& texte) {
+  VS r;
+  size_t debut = 0;
+  for (size_t p = texte.find("\r\n"); p != std::string::npos; p = texte.find("\r\n", debut)) {
+    std::string l = texte.substr(debut, p - debut);
+    if (!l.empty() && l[0] == ' ' && !r.empty())
+      r.back() += l.substr(1);
+    else
+      r.push_back(l);
+    debut = p + 2;
+  }
+  EXPECT_EQ(debut, texte.size()) << "text not ended by CR LF";
+  return r;
+}
+
+// The events' lines, without BEGIN and END.
+std::vector<VS> Evenements(const std::string& calendrier) {
+  std::vector<VS> r;
+  bool dans = false;
+  for (const std::string& l : Lignes(calendrier)) {
+    if (l == "BEGIN:VEVENT") {
+      r.emplace_back();
+      dans = true;
+    } else if (l == "END:VEVENT") {
+      dans = false;
+    } else if (dans) {
+      r.back().push_back(l);
+    }
+  }
+  return r;
+}
+
+// The value of the first line of a property.
+std::string Valeur(const VS& lignes, const std::string& propriete) {
+  for (const std::string& l : lignes)
+    if (l.starts_with(propriete + ":") || l.starts_with(propriete + ";")) return l.substr(l.find(':') + 1);
+  return "(absent)";
+}
+
+// An iCalendar text value read back: "\n" a line break, "\x" the character x.
+std::string Lire(const std::string& v) {
+  std::string r;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == '\\' && i + 1 < v.size()) {
+      ++i;
+      r += (v[i] == 'n' || v[i] == 'N') ? '\n' : v[i];
+    } else {
+      r += v[i];
+    }
+  }
+  return r;
+}
+
+// When KC_DOSSIER_CALENDRIERS names a folder (tests/core/text/python/
+// calendriers_ical.py), each calendar goes there with the text values a
+// parser must read back from it.
+void Deposer(const std::string& nom, const VS& calendriers) {
+  const char* dossier = std::getenv("KC_DOSSIER_CALENDRIERS");
+  if (!dossier) return;
+  for (size_t i = 0; i < calendriers.size(); ++i) {
+    const std::string base = std::string(dossier) + "/" + nom + "_" + std::to_string(i);
+    std::ofstream(base + ".ics", std::ios::binary) << calendriers[i];
+    std::ofstream a(base + ".attendu", std::ios::binary);
+    for (const VS& e : Evenements(calendriers[i]))
+      for (const char* p : {"SUMMARY", "LOCATION", "DESCRIPTION"}) {
+        const std::string v = Valeur(e, p);
+        if (v == "(absent)") continue;
+        const std::string lu = Lire(v);
+        a << p << ' ' << OctetsEnHexa(reinterpret_cast<const uint8_t*>(lu.data()), lu.size()) << '\n';
+      }
+  }
+}
+
+// The base: a grid from Monday 1 September 2025, Monday to Friday, 20
+// places a day of 30 minutes from 08h00; a published subject; a teacher,
+// promotion A with TD a1, rooms; each resource related to itself (the
+// relation the resource interfaces name it by).
+struct ExportIcalKC : ::testing::Test, ::essai::TBaseEssai {
+  ::kc::essai::TGardeEnv tz{"TZ", "UTC"};
+  THorlogeFixe horloge{EncodeDateTime(2025, 10, 6, 12, 0, 0, 0)};
+  TRenduCoursKC rendu;
+  uint32_t prof = 0, A = 0, a1 = 0, salle = 0, civilite = 0;
+
+  void SetUp() override {
+    SetBaseXiKC(racine.get());
+    racine->ParametresLibelleHeure()->CalculerHoraires(0, H_Debut, "08h00", false);
+    ModifierMatiere(matiere, [](TypeMatiere& m) {
+      m.EstPublie = true;
+      m.CodeMatiere = "MAT";
+    });
+    TypeCivilite c{0, "M."};
+    civilite = civilites->Creer(c);
+    prof = Ressource(G::Professeur, "Durand");
+    ModifierRessource(prof, [&](TypeRessource& r) { r.NumeroCivilite = civilite; });
+    A = Ressource(G::Classe, "A");
+    a1 = Ressource(G::TD, "A1");
+    Relier(A, a1);
+    DansPartition(a1, Partition(A, "Groupes"));
+    salle = Ressource(G::Salle, "S101");
+    for (uint32_t r : {prof, A, a1, salle}) Relier(r, r);
+    TCacheLiens::Creer(nullptr, nullptr, nullptr, racine.get());
+    // Subjects by code, teachers by civility and name, the others by name.
+    TOptionsEmploisDuTempsICal o;
+    o.Formats = {2, 1 | 32, 1, 1, 1, 1, 1};
+    RenduCoursDesOptionsICal(o, rendu);
+  }
+  void TearDown() override { SetBaseXiKC(nullptr); }
+
+  template <class F>
+  void ModifierMatiere(uint32_t numero, F changer) {
+    TypeMatiere m;
+    matieres->LireArticleExistant(numero, m);
+    changer(m);
+    matieres->Modifier(numero, m);
+  }
+  // A placed course of the resources on the weeks.
+  uint32_t CoursDe(std::initializer_list<uint32_t> rs, int32_t place, int32_t duree, TypeDomaine semaines,
+                   TypeEtatCours etat = TypeEtatCours::Pose) {
+    const uint32_t c = CoursPlace(place, duree, semaines, etat);
+    for (uint32_t r : rs) Lier(c, r, semaines);
+    return c;
+  }
+  uint32_t Ferie(TDateTime debut, TDateTime fin) {
+    TypeJourFerie f{0, debut, fin};
+    return feries->Creer(f);
+  }
+  uint32_t IdentCours(uint32_t c) { return cours->Donnees(c)->Ident; }
+
+  VS Exporter(std::vector<TypeRessourceImp> liste, TypeDomaine semaines, bool eleve = false,
+              TypeFiltreCours filtre = {}) {
+    TExportIcalKC e(racine.get(), semaines, rendu, "", false, false, eleve, false);
+    VS r;
+    EXPECT_TRUE(e.GenererFluxICAL(liste, filtre, r));
+    Deposer(r);
+    return r;
+  }
+  // The routine, its calendars deposited for the parser.
+  void Construire(std::vector<TypeRessourceImp> liste, const TKcSvcWTableauSemaines& semaines,
+                  const TOptionsEmploisDuTempsICal& o, VS& calendriers) {
+    ConstruireEmploisDuTempsICal(liste, semaines, o, calendriers);
+    Deposer(calendriers);
+  }
+  // Every calendar under the test's name and a serial number.
+  void Deposer(const VS& calendriers) {
+    ::essai_export_ical_kc::Deposer(
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(depots++),
+        calendriers);
+  }
+  int depots = 0;
+  // The relation of the resource with itself: how the grids name it.
+  TypeRessourceImp ParRelation(uint32_t r) {
+    const std::vector<TypeRessourceImp> v = RessourcesImpParRelation(racine.get(), std::vector<uint32_t>{r});
+    EXPECT_EQ(v.size(), 1u);
+    return v.empty() ? TypeRessourceImp{} : v.front();
+  }
+};
+
+TEST_F(ExportIcalKC, CoursDeDeuxSemainesDeuxEvenementsExacts) {
+  const uint32_t c = CoursDe({prof, A, salle}, 2, 3, Domaine({1, 3}));
+  ModifierCours(c, [](TypeCours& k) { k.DateModif = EncodeDateTime(2025, 9, 20, 10, 0, 0, 0); });
+  const VS cal = Exporter({ParRelation(prof)}, Semaines(1, 4));
+  ASSERT_EQ(cal.size(), 1u);
+  const std::vector<VS> ev = Evenements(cal[0]);
+  ASSERT_EQ(ev.size(), 2u);
+  const std::string id = std::to_string(IdentCours(c));
+  for (int i = 0; i < 2; ++i) {
+    const std::string jour = i == 0 ? "20250901" : "20250915";
+    const VS attendu = {
+        "CATEGORIES:KALEIDOCHRONE",
+        "DTSTAMP:20251006T120000Z",
+        "LAST-MODIFIED:20250920T100000Z",
+        "UID:Cours-" + id + "-" + (i == 0 ? "1" : "3") + "-M. Durand-Norvel",
+        "DTSTART:" + jour + "T090000",
+        "DTEND:" + jour + "T103000",
+        "SUMMARY;LANGUAGE=fr:MAT - A",  // the calendar's own teacher left out
+        "LOCATION;LANGUAGE=fr:S101",
+        "DESCRIPTION;LANGUAGE=fr:Matière : MAT\\nEnseignant : M. Durand\\nPromotion : A\\nSalle : S101\\n",
+    };
+    EXPECT_EQ(ev[i], attendu) << i;
+  }
+}
+
+TEST_F(ExportIcalKC, EnTeteNomEtDescription) {
+  const VS cal = Exporter({ParRelation(prof)}, Semaines(2, 3));
+  ASSERT_EQ(cal.size(), 1u);
+  const VS l = Lignes(cal[0]);
+  ASSERT_GE(l.size(), 9u);
+  const TDateTime premiere = temps.GetPremiereDate();
+  const std::string periode = TMethodesDomaineKC::ToStrDateKC(Semaines(2, 3), 1, 5, "duau dd mmmm yyyy", premiere);
+  const std::string cle = TCleUnique(racine.get()).StrRessource(prof, " ");
+  EXPECT_EQ(l[0], "BEGIN:VCALENDAR");
+  EXPECT_EQ(l[2], "PRODID:KALEIDOCHRONE");
+  EXPECT_EQ(l[4], "X-CALSTART:20250908T000000Z");  // Monday of week 2
+  EXPECT_EQ(l[5], "X-CALEND:20250919T000000Z");    // Friday of week 3
+  EXPECT_EQ(Lire(l[6].substr(l[6].find(':') + 1)), "KAL - " + cle + " - " + periode);
+  EXPECT_EQ(Lire(l[7].substr(l[7].find(':') + 1)),
+            "Emploi du temps de " + cle + " généré par le logiciel KC (Norvel) le 06 oct. 2025 - " +
+                TEtablissement::StrNomEtablissementPrincipal() + " - valable sur la période " + periode +
+                " - Semaines : " + TMethodesDomaine::ToStrSemaineDomaine(Semaines(2, 3), true, premiere));
+  EXPECT_EQ(l.back(), "END:VCALENDAR");
+  EXPECT_NE(periode.find("2025"), std::string::npos) << periode;
+}
+
+// A student in A and in a1: a course of both comes once a week.
+TEST_F(ExportIcalKC, EleveUnEvenementParSemaineParDeuxRessources) {
+  const uint32_t e = Eleve("Martin");
+  Membre(e, A);
+  Membre(e, a1);
+  const uint32_t c = CoursDe({prof, A, a1}, 0, 2, Domaine({1, 2}));
+  const TypeListeRessourceImp l = RessourcesEmploiDuTempsEleve(racine.get(), e, Semaines(1, 4));
+  EXPECT_EQ(l.Items(), (std::vector<TypeRessourceImp>{{A, ClasseImp}, {a1, TDImp}}));
+  const VS cal = Exporter({{e, EleveImp}}, Semaines(1, 4), true);
+  ASSERT_EQ(cal.size(), 1u);
+  const std::vector<VS> ev = Evenements(cal[0]);
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(Valeur(ev[0], "DTSTART"), "20250901T080000");
+  EXPECT_EQ(Valeur(ev[1], "DTSTART"), "20250908T080000");
+  EXPECT_TRUE(Valeur(ev[0], "UID").starts_with("Cours-" + std::to_string(IdentCours(c)) + "-1-")) << Valeur(ev[0], "UID");
+  // The calendar's name lists the student's resources.
+  const std::string nom = Lire(Valeur(Lignes(cal[0]), "X-WR-CALNAME"));
+  EXPECT_NE(nom.find(" (" + TCleUnique(racine.get()).StrRessource(A, " ") + ", "), std::string::npos) << nom;
+}
+
+TEST_F(ExportIcalKC, FinAMinuitLeLendemain) {
+  racine->ParametresLibelleHeure()->CalculerHoraires(19, H_Fin, "00h00", true, false);
+  CoursDe({prof}, 18, 2, Domaine({1}));
+  const std::vector<VS> ev = Evenements(Exporter({ParRelation(prof)}, Domaine({1}))[0]);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(Valeur(ev[0], "DTSTART"), "20250901T170000");
+  EXPECT_EQ(Valeur(ev[0], "DTEND"), "20250902T000000");
+}
+
+TEST_F(ExportIcalKC, FeriesCoupesALaPeriode) {
+  Ferie(JourSemaine(2, 2), JourSemaine(2, 2));    // one day in week 2
+  Ferie(JourSemaine(0, 0), JourSemaine(9, 4));    // over the whole range
+  Ferie(JourSemaine(8, 0), JourSemaine(8, 4));    // after it
+  const std::vector<VS> ev = Evenements(Exporter({ParRelation(prof)}, Semaines(2, 3))[0]);
+  ASSERT_EQ(ev.size(), 2u);
+  const VS un = {"CATEGORIES:KALEIDOCHRONE", "DTSTAMP:20251006T120000Z", "UID:Férié-1-M. Durand-Norvel",
+                 "DTSTART;VALUE=DATE:20250910", "DTEND;VALUE=DATE:20250911", "SUMMARY;LANGUAGE=fr:Férié"};
+  const VS tout = {"CATEGORIES:KALEIDOCHRONE", "DTSTAMP:20251006T120000Z", "UID:Férié-2-M. Durand-Norvel",
+                   "DTSTART;VALUE=DATE:20250908", "DTEND;VALUE=DATE:20250920", "SUMMARY;LANGUAGE=fr:Vacances"};
+  EXPECT_EQ(ev[0], un);
+  EXPECT_EQ(ev[1], tout);
+}
+
+TEST_F(ExportIcalKC, CoursSansEvenement) {
+  struct Cas {
+    const char* nom;
+    int32_t place;
+    TypeEtatCours etat;
+    bool publiee;
+  };
+  const Cas cas[] = {
+      {"placed, published", 2, TypeEtatCours::Pose, true},
+      {"subject not published", 2, TypeEtatCours::Pose, false},
+      {"not placed", 100, TypeEtatCours::Pose, true},
+      {"failed", 2, TypeEtatCours::EnEchec, true},
+      {"to place", 2, TypeEtatCours::APoser, true},
+  };
+  for (const Cas& k : cas) {
+    const uint32_t m = Matiere(k.nom);
+    ModifierMatiere(m, [&](TypeMatiere& x) { x.EstPublie = k.publiee; });
+    const uint32_t p = Ressource(G::Professeur, k.nom);
+    Relier(p, p);
+    const uint32_t c = CoursDe({p}, k.place, 2, Domaine({1}), k.etat);
+    ModifierCours(c, [&](TypeCours& x) { x.NumeroMatiere = m; });
+    const size_t attendu = &k == &cas[0] ? 1 : 0;
+    EXPECT_EQ(Evenements(Exporter({ParRelation(p)}, Domaine({1}))[0]).size(), attendu) << k.nom;
+    // A subject calendar checks its own subject the same way.
+    EXPECT_EQ(Evenements(Exporter({{m, MatiereImp}}, Domaine({1}))[0]).size(), attendu) << k.nom;
+  }
+}
+
+// A list whose first element is a subject: every element a subject.
+TEST_F(ExportIcalKC, ListeDeMatieres) {
+  const uint32_t autre = Matiere("Physique");
+  ModifierMatiere(autre, [](TypeMatiere& m) { m.EstPublie = true; });
+  const uint32_t c = CoursDe({prof, A}, 4, 2, Domaine({1, 2}));
+  const VS cal = Exporter({{matiere, MatiereImp}, {autre, ProfesseurImp}}, Semaines(1, 2));
+  ASSERT_EQ(cal.size(), 2u);
+  size_t total = 0;
+  for (const std::string& k : cal) {
+    const std::vector<VS> ev = Evenements(k);
+    total += ev.size();
+    for (const VS& e : ev) EXPECT_TRUE(Valeur(e, "UID").starts_with("Cours-" + std::to_string(IdentCours(c))));
+  }
+  EXPECT_EQ(total, 2u);  // the two weeks of the course, in the calendar of its subject only
+}
+
+TEST_F(ExportIcalKC, CalendriersIdentiquesFusionnesEtTries) {
+  const VS cal = Exporter({ParRelation(salle), ParRelation(prof), ParRelation(salle)}, Domaine({1}));
+  ASSERT_EQ(cal.size(), 2u);
+  EXPECT_LT(cal[0], cal[1]);
+  EXPECT_TRUE(Exporter({}, Domaine({1})).empty());
+}
+
+TEST_F(ExportIcalKC, OralEtLibellesSingulierPluriel) {
+  const uint32_t p2 = Ressource(G::Professeur, "Bernard");  // without civility
+  const uint32_t c = CoursDe({prof, p2, A}, 0, 2, Domaine({1}));
+  TypeOral o;
+  oraux->InitialiserArticle(o);
+  o.NumeroCours = c;
+  oraux->Creer(o);
+  const std::vector<VS> ev = Evenements(Exporter({ParRelation(A)}, Domaine({1}), false,
+                                                 TypeFiltreCours{impAvecClassePourClasse})[0]);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(Valeur(ev[0], "SUMMARY"), "Oral - MAT - M. Durand\\, Bernard - A");
+  EXPECT_EQ(Valeur(ev[0], "DESCRIPTION"),
+            "Oral\\nMatière : MAT\\nEnseignants : M. Durand\\, Bernard\\nPromotion : A\\n");
+}
+
+// A cancelled course becomes an event when the filter asks, beside a course
+// of the same number in the same week (the two were once taken for one).
+TEST_F(ExportIcalKC, AnnulationsAvecLeFiltre) {
+  const uint32_t c = CoursDe({prof}, 2, 2, Domaine({1}));
+  TypeMotifAnnulation m;
+  motifsAnnulation->InitialiserArticle(m);
+  m.Libelle = "Grève";
+  const uint32_t motif = motifsAnnulation->Creer(m);
+  TypeAnnulationCours a;
+  annulations->InitialiserArticle(a);
+  a.DomaineAnnulation = Domaine({1});
+  a.Place = 22;  // Tuesday 09h00
+  a.Duree = 2;
+  a.NumeroMatiere = matiere;
+  a.NumeroTypologie = cours->Donnees(c)->NumeroTypologie;
+  a.NumeroPonderationAvantApport = a.NumeroPonderationApresApport = a.NumeroPonderationT2 =
+      cours->Donnees(c)->NumeroPonderationAvantApport;
+  a.Modifiant = TypeModifiant{TypeGenreModifiant::dmUtilisateur, copie};
+  a.NumeroMotifAnnulation = motif;
+  a.DateAnnulation = EncodeDateTime(2025, 8, 30, 9, 0, 0, 0);
+  const uint32_t annulation = annulations->Creer(a);
+  ASSERT_EQ(annulation, c) << "the fixture needs a cancellation numbered like the course";
+  TypeRelationAnnulationCoursRessource r;
+  ressourcesAnnulations->InitialiserArticle(r);
+  r.NumeroAnnulationCours = annulation;
+  r.NumeroRessource = prof;
+  r.DomaineRelation = Domaine({1});
+  ressourcesAnnulations->Creer(r);
+
+  EXPECT_EQ(Evenements(Exporter({ParRelation(prof)}, Semaines(1, 2))[0]).size(), 1u);
+  const std::vector<VS> ev =
+      Evenements(Exporter({ParRelation(prof)}, Semaines(1, 2), false, TypeFiltreCours{impAvecCoursAnnules})[0]);
+  ASSERT_EQ(ev.size(), 2u);
+  const VS attendu = {
+      "CATEGORIES:KALEIDOCHRONE",
+      "DTSTAMP:20251006T120000Z",
+      "LAST-MODIFIED:20250830T090000Z",
+      "UID:ANNULÉ-" + std::to_string(annulations->Donnees(annulation)->Ident) + "-1-M. Durand-Norvel",
+      "DTSTART:20250902T090000",
+      "DTEND:20250902T100000",
+      "SUMMARY;LANGUAGE=fr:ANNULÉ : MAT",
+      "DESCRIPTION;LANGUAGE=fr:Motif d'annulation : Grève\\nMatière : MAT\\nEnseignant : M. Durand\\n",
+  };
+  EXPECT_EQ(ev[1], attendu);
+  EXPECT_EQ(Valeur(ev[0], "DTSTART"), "20250901T090000");
+}
+
+// Texts of the base go out escaped and read back as they are; the memo's
+// line breaks become blanks, long lines are folded.
+TEST_F(ExportIcalKC, TextesDeLaBaseEchappes) {
+  const std::string code = "Ma;th, \"x\" \\ y";
+  const std::string memo = "première ligne\r\nseconde, « éè » " + std::string(120, 'z');
+  ModifierMatiere(matiere, [&](TypeMatiere& m) { m.CodeMatiere = code; });
+  const uint32_t c = CoursDe({prof}, 0, 2, Domaine({1}));
+  ModifierCours(c, [&](TypeCours& k) { k.Memo = memo; });
+  TOptionsEmploisDuTempsICal o;
+  o.Formats[ffiMatieres] = 2;
+  o.AvecMemo = true;
+  VS cal;
+  Construire({ParRelation(prof)}, {1}, o, cal);
+  ASSERT_EQ(cal.size(), 1u);
+  const std::vector<VS> ev = Evenements(cal[0]);
+  ASSERT_EQ(ev.size(), 1u);
+  const std::string uneLigne = "première ligne seconde, « éè » " + std::string(120, 'z');
+  EXPECT_EQ(Lire(Valeur(ev[0], "SUMMARY")), code + " - " + uneLigne);
+  EXPECT_TRUE(Valeur(ev[0], "SUMMARY").starts_with(R"(Ma\;th\, "x" \\ y - )")) << Valeur(ev[0], "SUMMARY");
+  EXPECT_EQ(Lire(Valeur(ev[0], "DESCRIPTION")), "Matière : " + code + "\nMémo : " + uneLigne + "\n");
+  for (size_t p = 0, q; (q = cal[0].find("\r\n", p)) != std::string::npos; p = q + 2)
+    EXPECT_LE(q - p, 75u) << cal[0].substr(p, q - p);
+}
+
+TEST_F(ExportIcalKC, NomsDeFichiers) {
+  ModifierRessource(prof, [](TypeRessource& r) { r.Identifiant = "ID<1>:x"; });
+  const std::string cle = TCleUnique(racine.get()).StrRessource(prof, " ");
+  TExportIcalKC e(racine.get(), Domaine({1}), rendu, "", true, false, false, false);
+  struct Cas {
+    bool uid, cle;
+    std::string attendu;
+  };
+  std::string clePropre;
+  for (char ch : cle)
+    if (std::string_view("?*,\"~/\\<>:|").find(ch) == std::string_view::npos) clePropre += ch;
+  const Cas cas[] = {
+      {false, true, clePropre + "_06-10-2025.ics"},
+      {true, false, "ID[1]x_06-10-2025.ics"},
+      {true, true, "ID[1]x_" + clePropre + "_06-10-2025.ics"},
+  };
+  const std::filesystem::path dossier = std::filesystem::path(::testing::TempDir()) / "ics";
+  for (const Cas& k : cas) {
+    std::filesystem::remove_all(dossier);
+    TExportIcalKC f(racine.get(), Domaine({1}), rendu, dossier.string(), true, false, false, false);
+    ASSERT_TRUE(f.GenererICAL(std::vector<TypeRessourceImp>{ParRelation(prof)}, {}, k.uid, k.cle));
+    EXPECT_TRUE(std::filesystem::exists(dossier / k.attendu)) << k.attendu;
+    EXPECT_EQ(f.NomFichierGenere({prof, ProfesseurImp}, " "), k.attendu);
+  }
+  // Empty calendars refused: a calendar without course is not written.
+  std::filesystem::remove_all(dossier);
+  TExportIcalKC vide(racine.get(), Domaine({1}), rendu, dossier.string(), false, false, false, true);
+  EXPECT_TRUE(vide.GenererICAL(std::vector<TypeRessourceImp>{ParRelation(prof)}, {}, false, true));
+  EXPECT_TRUE(std::filesystem::is_empty(dossier));
+  CoursDe({prof}, 0, 2, Domaine({1}));
+  EXPECT_TRUE(vide.GenererICAL(std::vector<TypeRessourceImp>{ParRelation(prof)}, {}, false, true));
+  EXPECT_FALSE(std::filesystem::is_empty(dossier));
+}
+
+// --- the routine
+
+TEST_F(ExportIcalKC, BitsDesFormats) {
+  struct Cas {
+    TypeFamilleFormatICal famille;
+    uint32_t valeur;
+    bool actif;
+    uint8_t attendu;  // the set's byte
+  };
+  const Cas cas[] = {
+      {ffiMatieres, 0, false, 0},       {ffiMatieres, 1, true, 0b010},   {ffiMatieres, 3, true, 0b011},
+      {ffiMatieres, 7, true, 0b111},    {ffiMatieres, 8, true, 0b111},   {ffiMatieres, 0xFFFFFFFF, true, 0b111},
+      // teachers: name, capitals, first name, initial, code, civility
+      {ffiEnseignants, 1, true, 0b0000010},  {ffiEnseignants, 2, true, 0b0010000},
+      {ffiEnseignants, 4, true, 0b0000100},  {ffiEnseignants, 8, true, 0b1000000},
+      {ffiEnseignants, 16, true, 0b0000001}, {ffiEnseignants, 32, true, 0b0001000},
+      {ffiEnseignants, 64, true, 0b1011111},
+      {ffiRegroupements, 2, true, 0b001},  {ffiRegroupements, 4, true, 0b011},
+      // rooms: name, code, long label; the capacity stays out
+      {ffiSalles, 1, true, 0b0010},  {ffiSalles, 2, true, 0b0001},  {ffiSalles, 15, true, 0b0111},
+  };
+  for (const Cas& k : cas) {
+    TOptionsEmploisDuTempsICal o;
+    o.Formats[k.famille] = k.valeur;
+    TRenduCoursKC r;
+    RenduCoursDesOptionsICal(o, r);
+    uint8_t octet = 0;
+    bool actif = false;
+    switch (k.famille) {
+      case ffiMatieres: octet = r.FRenduMatiere.Octets()[0]; actif = r.FMatiere.Actif; break;
+      case ffiEnseignants: octet = r.FRenduProf.Octets()[0]; actif = r.FEnseignant.Actif; break;
+      case ffiRegroupements: octet = r.FRenduGroupe.Octets()[0]; actif = r.FRegroupement.Actif; break;
+      case ffiSalles: octet = r.FRenduSalle.Octets()[0]; actif = r.FSalle.Actif; break;
+      default: break;
+    }
+    EXPECT_EQ(octet, k.attendu) << int{k.famille} << " " << k.valeur;
+    EXPECT_EQ(actif, k.actif) << int{k.famille} << " " << k.valeur;
+  }
+}
+
+TEST_F(ExportIcalKC, RoutineMatieresSelonFormat) {
+  ModifierMatiere(matiere, [](TypeMatiere& m) { m.NomComplet = "Mathématiques générales"; });
+  CoursDe({prof}, 0, 2, Domaine({1}));
+  struct Cas {
+    uint32_t format;
+    std::string resume;
+  };
+  const Cas cas[] = {{0, "(absent)"},
+                     {1, "Mathématiques"},
+                     {3, "MAT - Mathématiques"},
+                     {7, "MAT - Mathématiques - Mathématiques générales"}};
+  for (const Cas& k : cas) {
+    TOptionsEmploisDuTempsICal o;
+    o.Formats[ffiMatieres] = k.format;
+    VS cal;
+    Construire({ParRelation(prof)}, {1}, o, cal);
+    ASSERT_EQ(cal.size(), 1u);
+    const std::vector<VS> ev = Evenements(cal[0]);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(Valeur(ev[0], "SUMMARY"), k.resume) << k.format;
+  }
+}
+
+TEST_F(ExportIcalKC, RoutineSemaine53RefuseeAvantTout) {
+  VS cal{"avant"};
+  TOptionsEmploisDuTempsICal o;
+  try {
+    ConstruireEmploisDuTempsICal(std::vector<TypeRessourceImp>{ParRelation(prof)}, {1, 53}, o, cal);
+    FAIL() << "week 53 accepted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+  }
+  EXPECT_EQ(cal, VS{"avant"});
+}
+
+TEST_F(ExportIcalKC, RoutineSemainesVidesEtDateSeances) {
+  CoursDe({prof}, 0, 2, Domaine({1}));
+  TOptionsEmploisDuTempsICal o;
+  o.Formats[ffiMatieres] = 1;
+  VS sans, avec, vide;
+  Construire({ParRelation(prof)}, {1}, o, sans);
+  o.AvecDateSeances = true;
+  Construire({ParRelation(prof)}, {1}, o, avec);
+  EXPECT_EQ(avec, sans);
+  ASSERT_EQ(sans.size(), 1u);
+  EXPECT_EQ(Evenements(sans[0]).size(), 1u);
+  Construire({ParRelation(prof)}, {}, o, vide);
+  ASSERT_EQ(vide.size(), 1u);
+  EXPECT_TRUE(Evenements(vide[0]).empty());
+}
+
+// The linked-course switches reach the grids: a promotion's calendar shows
+// its own courses and its TD's only when asked.
+TEST_F(ExportIcalKC, RoutineLiensDeCours) {
+  CoursDe({A}, 0, 2, Domaine({1}));
+  CoursDe({a1}, 4, 2, Domaine({1}));
+  struct Cas {
+    bool promotion, td;
+    std::vector<std::string> debuts;
+  };
+  const Cas cas[] = {
+      {false, false, {}},
+      {true, false, {"20250901T080000"}},
+      {false, true, {"20250901T100000"}},
+      {true, true, {"20250901T080000", "20250901T100000"}},
+  };
+  for (const Cas& k : cas) {
+    TOptionsEmploisDuTempsICal o;
+    o.Liens[lciCoursDeLaPromotion] = k.promotion;
+    o.Liens[lciCoursDesTDDePromotion] = k.td;
+    VS cal;
+    Construire({ParRelation(A)}, {1}, o, cal);
+    ASSERT_EQ(cal.size(), 1u);
+    std::vector<std::string> debuts;
+    for (const VS& e : Evenements(cal[0])) debuts.push_back(Valeur(e, "DTSTART"));
+    EXPECT_EQ(debuts, k.debuts) << k.promotion << k.td;
+  }
+}
+
+TEST_F(ExportIcalKC, RoutineFuseauHoraire) {
+  ::kc::essai::TGardeEnv paris{"TZ", "Europe/Paris"};
+  CoursDe({prof}, 2, 2, Domaine({1}));
+  TOptionsEmploisDuTempsICal o;
+  o.AvecFuseauHoraire = true;
+  VS cal;
+  Construire({ParRelation(prof)}, {1}, o, cal);
+  ASSERT_EQ(cal.size(), 1u);
+  const std::vector<VS> ev = Evenements(cal[0]);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(Valeur(ev[0], "DTSTART"), "20250901T070000Z");
+  EXPECT_EQ(Valeur(ev[0], "DTEND"), "20250901T080000Z");
+  EXPECT_EQ(Valeur(ev[0], "DTSTAMP"), "20251006T100000Z");
+}
+
+TEST_F(ExportIcalKC, RelationsDesRessourcesEtCurseur) {
+  const uint32_t sansRelation = Ressource(G::Salle, "Seule");
+  const uint32_t relationProf = relationsRessources->ChercherRelationEntre(prof, prof);
+  ASSERT_NE(relationProf, 0u);
+  const uint32_t relationA1 = relationsRessources->ChercherRelationEntre(A, a1);
+  ASSERT_TRUE(AccederRelationRessources(racine.get(), A, a1));
+  EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), relationA1);
+  EXPECT_FALSE(AccederRelationRessources(racine.get(), a1, A));
+  const std::vector<TypeRessourceImp> v =
+      RessourcesImpParRelation(racine.get(), std::vector<uint32_t>{prof, sansRelation, 999, a1});
+  EXPECT_EQ(v, (std::vector<TypeRessourceImp>{{relationProf, ProfesseurImp},
+                                              {relationsRessources->ChercherRelationEntre(a1, a1), TDImp}}));
+  EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), relationA1);
+}
+
+}  // namespace essai_export_ical_kc

@@ -1,0 +1,128 @@
+#include "webservice/EmploisDuTempsICal.h"
+
+#include "app/langue/ChainesRessources.h"
+#include "core/base/Exception.h"
+#include "model/BaseXiKC.h"
+#include "model/Partitions.h"
+#include "model/Ressources.h"
+#include "placement/RelationsRessources.h"
+#include "placement/RenduCours.h"
+#include "placement/RessourcesExport.h"
+#include "webservice/ConversionsSvcW.h"
+#include "webservice/ExportIcalKC.h"
+
+namespace kc {
+
+namespace {
+
+// Rebuilds a format set from a number, bit n (from the top bit down) giving
+// parts[n]: in the set when the remaining value reaches 2^n (then taken
+// off), out of it otherwise.
+template <class E, size_t N, class Mettre>
+void MettreRenduDeNombre(uint32_t AValeur, const std::array<E, N>& AParties, Mettre AMettre) {
+  uint64_t reste = AValeur;
+  for (size_t i = N; i-- > 0;) {
+    const uint64_t poids = uint64_t{1} << i;
+    if (reste >= poids) {
+      AMettre(AParties[i], true);
+      reste -= poids;
+    } else {
+      AMettre(AParties[i], false);
+    }
+  }
+}
+
+}  // namespace
+
+void RenduCoursDesOptionsICal(const TOptionsEmploisDuTempsICal& AOptions, TRenduCoursKC& ARendu) {
+  // The routine's defaults.
+  for (int32_t i = 0; i < kNombreContenus; ++i) ARendu.FOrdreContenu.SetElement(i, i);
+  ARendu.FMemoLigne.Activer(false);
+  ARendu.FRenduMemo = TypeEnsembleEltRenduMemo{impAffMemoPremiereLigne};
+  ARendu.FRenduSite = TypeEnsembleEltRenduSite{impAffSiteTous};
+  ARendu.FRenduProf = TypeEnsembleEltRenduProf{impAffProfNom, impAffProfCivilite};
+  ARendu.FRenduMatiere = ARendu.FRenduGroupe = ARendu.FRenduDiplome = ARendu.FRenduTD = ARendu.FRenduOption =
+      TypeEnsembleEltRendu{impAffLibelle};
+  ARendu.FRenduSalle = TypeEnsembleEltRenduSalle{impAffSalleNom};
+
+  ARendu.FDateSeance.Activer(AOptions.AvecDateSeances);
+  ARendu.FPonderation.Activer(AOptions.AvecPonderation);
+  ARendu.FMemo.Activer(AOptions.AvecMemo);
+  ARendu.FSite.Activer(AOptions.AvecSites);
+  ARendu.FTypologie.Activer(AOptions.AvecType);
+  ARendu.FEffectif.Activer(AOptions.AvecEffectif);
+
+  const auto& f = AOptions.Formats;
+  ARendu.FMatiere.Activer(f[ffiMatieres] != 0);
+  ARendu.FEnseignant.Activer(f[ffiEnseignants] != 0);
+  ARendu.FRegroupement.Activer(f[ffiRegroupements] != 0);
+  ARendu.FDiplome.Activer(f[ffiPromotions] != 0);
+  ARendu.FTD.Activer(f[ffiTD] != 0);
+  ARendu.FOption.Activer(f[ffiOptions] != 0);
+  ARendu.FSalle.Activer(f[ffiSalles] != 0);
+
+  const std::array<TypeEltRendu, 3> libelles{impAffLibelle, impAffCode, impAffLibLong};
+  MettreRenduDeNombre(f[ffiMatieres], libelles, [&](TypeEltRendu e, bool v) { ARendu.MettreRenduMatiere(e, v); });
+  MettreRenduDeNombre(f[ffiEnseignants],
+                      std::array<TypeEltRenduProf, 6>{impAffProfNom, impAffProfNomMajuscule, impAffProfPrenom,
+                                                      impAffProfInitialePrenom, impAffProfCode, impAffProfCivilite},
+                      [&](TypeEltRenduProf e, bool v) { ARendu.MettreRenduProf(e, v); });
+  MettreRenduDeNombre(f[ffiRegroupements], std::array<TypeEltRendu, 2>{impAffLibelle, impAffCode},
+                      [&](TypeEltRendu e, bool v) { ARendu.MettreRenduGroupe(e, v); });
+  MettreRenduDeNombre(f[ffiPromotions], libelles, [&](TypeEltRendu e, bool v) { ARendu.MettreRenduDiplome(e, v); });
+  MettreRenduDeNombre(f[ffiTD], libelles, [&](TypeEltRendu e, bool v) { ARendu.MettreRenduTD(e, v); });
+  MettreRenduDeNombre(f[ffiOptions], libelles, [&](TypeEltRendu e, bool v) { ARendu.MettreRenduOption(e, v); });
+  MettreRenduDeNombre(f[ffiSalles],
+                      std::array<TypeEltRenduSalle, 3>{impAffSalleNom, impAffSalleCode, impAffSalleLibLong},
+                      [&](TypeEltRenduSalle e, bool v) { ARendu.MettreRenduSalle(e, v); });
+}
+
+void ConstruireEmploisDuTempsICal(std::span<const TypeRessourceImp> ARessources,
+                                  const TKcSvcWTableauSemaines& ASemaines, const TOptionsEmploisDuTempsICal& AOptions,
+                                  std::vector<std::string>& ACalendriers) {
+  TRenduCoursKC rendu;
+  RenduCoursDesOptionsICal(AOptions, rendu);
+  TypeFiltreCours filtre;
+  const auto mettre = [&](TypeOptionFiltreCours o, bool v) {
+    if (v) filtre.Inclure(o);
+  };
+  mettre(impAvecClassePourClasse, AOptions.Liens[lciCoursDeLaPromotion]);
+  mettre(impAvecPartiePourClasse, AOptions.Liens[lciCoursDesTDDePromotion]);
+  mettre(impAvecOptionPourClasse, AOptions.Liens[lciCoursDesOptionsDePromotion]);
+  mettre(impAvecClassePourPartie, AOptions.Liens[lciCoursPromotionDePartie]);
+  mettre(impAvecClassePourOption, AOptions.Liens[lciCoursPromotionDePartie]);
+  mettre(impAvecPartiePourPartie, AOptions.Liens[lciCoursPartiesLiees]);
+  mettre(impAvecPartiePourOption, AOptions.Liens[lciCoursPartiesLiees]);
+  const TypeDomaine semaines = DomaineDeTableauSemaines(ASemaines);
+
+  TExportIcalKC export_(GetBaseXiKC(), semaines, rendu, std::string(), false, AOptions.AvecFuseauHoraire,
+                        AOptions.EstEleve, false);
+  if (!export_.GenererFluxICAL(ARessources, filtre, ACalendriers))
+    throw Exception(rs::ExportIcalKC_RS_ProblemeConstruction());
+}
+
+bool AccederRelationRessources(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource1, uint32_t ANumeroRessource2) {
+  return ExisteRelationRessources(ABaseXi, ANumeroRessource1, ANumeroRessource2);
+}
+
+std::vector<TypeRessourceImp> RessourcesImpParRelation(TBaseXiKC* ABaseXi, std::span<const uint32_t> ARessources) {
+  std::vector<TypeRessourceImp> elements;
+  TXiRelationRessources* relations = ABaseXi->XiRelationRessources();
+  const uint32_t avant = relations->Courant()->NumeroCourant();
+  struct Remettre {
+    TXiRelationRessources* t;
+    uint32_t n;
+    ~Remettre() {
+      if (n != 0) t->Courant()->Acceder(n);
+    }
+  } remettre{relations, avant};
+  for (uint32_t r : ARessources) {
+    const TypeRessource* ressource = ABaseXi->XiRessource()->Donnees(r);
+    if (!ressource || !AccederRelationRessources(ABaseXi, r, r)) continue;
+    elements.push_back(TypeRessourceImp{relations->Courant()->NumeroCourant(),
+                                        TConvertGenreImp::GenreRessourceToGenreImp(ressource->Genre)});
+  }
+  return elements;
+}
+
+}  // namespace kc
