@@ -18,6 +18,7 @@
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/Eleves.h"
+#include "model/FichiersExternes.h"
 #include "model/Horloge.h"
 #include "model/RelationsCours.h"
 #include "model/Ressources.h"
@@ -27,6 +28,9 @@
 #include "model/Responsables.h"
 #include "model/services/Eleve_idl.h"
 #include "model/services/ListesReference_idl.h"
+#include "model/services/Photo_idl.h"
+#include "platform/Image.h"
+#include "platform/Images.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
@@ -1071,4 +1075,73 @@ TEST_F(TAppartenancesSvcW, CoursesOfStudentsAndStudentsOfCourses) {
   std::sort(attendus.begin(), attendus.end());
   EXPECT_EQ(eleves, attendus);
   EXPECT_EQ(Soap("EtudiantsCours", {{"ACours", "777"}}).Faute, "La clé de cours 777 n'est pas valide.");
+}
+
+TEST_F(TEtudiantsSvcW, PhotoOfKindOneCreatedThenUpdatedAndFitted) {
+  // The photo service keeps the bytes by student; the record names a file.
+  TServiceEnregistreur& photos = Inscrire<IServicePhoto>();
+  TServiceEnregistreur& lecture = Inscrire<IServicePhotoServeur>();
+  std::map<uint32_t, std::vector<uint8_t>> stockees;
+  const auto ecrire = [&](const TAppel& a) {
+    EXPECT_EQ(a.Valeur<TypeGenreIndividu>("AGenreIndividu"), TypeGenreIndividu::GI_Etudiant);
+    const uint32_t n = a.Valeur<uint32_t>("ANumeroIndividu");
+    TFluxSerialisable* flux = a.Valeur<TFluxSerialisable*>("AStream");
+    const std::string_view o = flux->Octets();
+    stockees[n].assign(o.begin() + flux->GetPosition(), o.end());
+    if (E(n).NumeroPhoto == 0) {
+      TypeFichierExterne f{};
+      f.CheminRelatif = "photo" + std::to_string(n);
+      const uint32_t fichier = Racine->XiFichierExterne()->Creer(f);
+      Changer(n, [&](TypeEleve& e) { e.NumeroPhoto = fichier; });
+    }
+  };
+  photos.Comportements["CreerEtAffecterPhotoIndividu"] = ecrire;
+  photos.Comportements["MettreAJourPhotoIndividu"] = ecrire;
+  lecture.Comportements["LirePhotoIndividu"] = [&](const TAppel& a) {
+    const auto it = stockees.find(a.Valeur<uint32_t>("ANumeroIndividu"));
+    if (it == stockees.end()) return;
+    TFluxSerialisable* flux = Nouveau<TFluxSerialisable>(false);
+    flux->WriteBuffer(it->second.data(), static_cast<int64_t>(it->second.size()));
+    flux->SetPosition(0);
+    a.Valeur<TFluxSerialisable*>("AStream") = flux;
+  };
+  // A noisy picture of more than 200 kB.
+  platform::TImageRGB image;
+  image.Largeur = 640;
+  image.Hauteur = 480;
+  image.Pixels.resize(size_t(640) * 480 * 3);
+  uint32_t graine = 147;
+  for (uint8_t& p : image.Pixels) {
+    graine = graine * 1103515245u + 12345u;
+    p = uint8_t(graine >> 16);
+  }
+  std::vector<uint8_t> grand;
+  ASSERT_TRUE(platform::EncoderJPEG(image, 80, grand));
+  ASSERT_GT(grand.size(), 200000u);
+  const auto modifier = [&](const char* format, const std::vector<uint8_t>& octets) {
+    return Soap("ModifierPhotoEtudiant",
+                {{"AEtudiant", C(Martin)}, {"AFormat", format}, {"APhoto", soap::EcrireBase64(octets)}});
+  };
+  ASSERT_EQ(modifier("fpJpeg", grand).Faute, "");
+  EXPECT_EQ(photos.Appels, std::vector<std::string>{"CreerEtAffecterPhotoIndividu"});
+  platform::TImageRGB stockee;
+  ASSERT_LE(stockees[Martin].size(), 40960u);
+  ASSERT_TRUE(platform::DecoderJPEG(stockees[Martin].data(), stockees[Martin].size(), stockee));
+  EXPECT_LE(stockee.Largeur, 245);
+  EXPECT_LE(stockee.Hauteur, 315);
+  // The second change updates; read back as PNG.
+  std::vector<uint8_t> png;
+  image.Largeur = 60;
+  image.Hauteur = 40;
+  image.Pixels.resize(size_t(60) * 40 * 3);
+  ASSERT_TRUE(platform::EncoderPNG(image, png));
+  ASSERT_EQ(modifier("fpPng", png).Faute, "");
+  EXPECT_EQ(photos.Appels, (std::vector<std::string>{"CreerEtAffecterPhotoIndividu", "MettreAJourPhotoIndividu"}));
+  const TRetourSoap lu = Soap("PhotoEtudiant", {{"AEtudiant", C(Martin)}, {"AFormat", "fpPng"}});
+  ASSERT_EQ(lu.Valeurs.size(), 1u);
+  const std::vector<uint8_t> octets = soap::LireBase64(lu.Valeurs[0]);
+  platform::TImageRGB relue;
+  ASSERT_TRUE(platform::DecoderPNG(octets.data(), octets.size(), relue));
+  EXPECT_EQ(relue.Largeur, 60);
+  EXPECT_EQ(relue.Hauteur, 40);
 }
