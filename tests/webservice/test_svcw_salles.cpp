@@ -774,14 +774,17 @@ TEST_F(TSallesSurHttp, ReducedDocumentOfTheRoomsInterface) {
   std::regex nom("<xsd:(simple|complex)Type name=\"([A-Za-z]+)\"");
   for (auto i = std::sregex_iterator(document.begin(), document.end(), nom); i != std::sregex_iterator(); ++i)
     types.insert((*i)[2]);
-  EXPECT_EQ(types, (std::set<std::string>{"TKcSvcWCleSalle", "TKcSvcWTableauChaines", "TKcSvcWTableauClesSalles",
-                                          "TKcSvcWTableauDecimaux", "TKcSvcWTableauEntiersNS"}));
+  EXPECT_EQ(types, (std::set<std::string>{"TKcSvcWCleCours", "TKcSvcWCleSalle", "TKcSvcWDuree", "TKcSvcWSemaine",
+                                          "TKcSvcWTableauChaines", "TKcSvcWTableauClesCours", "TKcSvcWTableauClesSalles",
+                                          "TKcSvcWTableauDecimaux", "TKcSvcWTableauDurees", "TKcSvcWTableauEntiersNS",
+                                          "TKcSvcWTableauSemaines"}));
   EXPECT_NE(document.find("<wsdl:port name=\"PortSalles\""), std::string::npos);
   EXPECT_NE(document.find("location=\"" + Url("Salles") + "\""), std::string::npos);
   EXPECT_NE(document.find("soapAction=\"urn:KcSvcW2014:IKcSvcWSalles#TrierTableauDeSallesParIdentifiant\""),
             std::string::npos);
   EXPECT_EQ(document.find("IKcSvcWAdmin"), std::string::npos);
-  EXPECT_EQ(document.find("CoutSalle\""), std::string::npos);  // not served yet
+  EXPECT_NE(document.find("CoutSalle\""), std::string::npos);
+  EXPECT_EQ(document.find("IcalEmploiDuTempsSalle\""), std::string::npos);  // not served yet
 }
 
 // wsdl2h and soapcpp2 turn the served document into a C++ client that the
