@@ -186,6 +186,15 @@ TKcSvcWTableauSemaines DomaineRessourceDansLeCours(uint32_t numeroRessource, TKc
   return TableauSemainesDeDomaine(semaines);
 }
 
+TKcSvcWTableauSemaines DomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCours cleCours, uint32_t rang) {
+  const uint32_t cours = NumeroDeCleCours(cleCours);
+  if (rang == 0 || rang > static_cast<uint32_t>(INT32_MAX)) return {};
+  TXiRelationCours& relations = *BaseSvcW().XiRelationCours();
+  const uint32_t relation = relations.GetRelation(cours, numeroRessource, static_cast<int32_t>(rang));
+  if (relation == 0) return {};
+  return TableauSemainesDeDomaine(relations.Donnees(relation)->DomaineRelation);
+}
+
 bool ModifierDomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCours cleCours,
                                          const TKcSvcWTableauSemaines& semaines) {
   const TypeDomaine domaine = DomaineDeTableauSemaines(semaines);

@@ -70,6 +70,10 @@ TCardinalDynArray RessourcesDuCoursDeGenre(TKcSvcWCleCours cleCours, TypeEnsembl
 // has that genre; empty without relation.
 TKcSvcWTableauSemaines DomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCours cleCours,
                                                    TypeGenreRessource genre);
+// The weeks of the resource's relation of that rank (1, 2 ...: a resource
+// may take part in a course several times) to the course; empty without
+// such relation. An unknown course key raises the composed message.
+TKcSvcWTableauSemaines DomaineRessourceDansLeCours(uint32_t numeroRessource, TKcSvcWCleCours cleCours, uint32_t rang);
 // Sets the weeks of the resource in the course: the weeks of its (first)
 // relation to it through the course treatment, or a new relation over
 // non-empty weeks. The treatment's success; false, nothing called, without

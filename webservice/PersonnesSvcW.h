@@ -17,6 +17,9 @@
 #include "core/xi/IndexXi.h"
 #include "core/xi/XiClientServeur.h"
 #include "model/AccesseursServices.h"
+#include "model/GenreIndividu.h"
+#include "webservice/ChaineComposee.h"
+#include "webservice/KcSvcW_soap.h"
 #include "webservice/TypesSvcW.h"
 #include "webservice/VerificationsSvcW.h"
 
@@ -84,6 +87,42 @@ TypeMotDePasseChiffre MotDePasseDeTexte(std::string_view texte);
 // un administrateur" unless the connected user administers the current data
 // server (refused when that cannot be told).
 void ExigerAdministrateur(const std::string& messageEchec);
+
+// The photo of a teacher or a student (the photo services' kind of person):
+// empty without photo (`aUnePhoto` false) and whenever it cannot be read or
+// converted; never raises.
+TOctetsSoap PhotoIndividu(TBaseXiKC& base, uint32_t numero, bool aUnePhoto, TypeGenreIndividu genre,
+                          TKcSvcWFormatPhoto format);
+// Stores the photo given in a format as a fitted JPEG: created when the
+// person has none, else replaced. Empty bytes reject with "Le paramètre
+// 'APhoto' ne peut pas être vide."; bytes that hold no picture raise the
+// picture layer's error before anything is called; a refusal of the photo
+// service rejects with `messageEchec`.
+void ModifierPhotoIndividu(TBaseXiKC& base, uint32_t numero, TypeGenreIndividu genre, TKcSvcWFormatPhoto format,
+                           const TOctetsSoap& photo, const std::string& messageEchec);
+// Erases the photo of the person `numero()` gives (its key conversion
+// inside): any exception, that conversion's included, rejects with
+// `messageEchec`.
+void EffacerPhotoIndividu(TBaseXiKC& base, const std::function<uint32_t()>& numero, TypeGenreIndividu genre,
+                          const std::string& messageEchec);
+
+// After a deletion of the numbers: names in `refus`, in input order and once
+// each, the key (`cle`) of every number that `echoue` reports and whose
+// record `table` still holds, then raises the composed message when it
+// names any.
+void SignalerPersonnesNonSupprimees(TypeChaineComposee& refus, const TCardinalDynArray& numeros,
+                                    TXiClientServeur_& table, const std::function<bool(uint32_t)>& echoue,
+                                    const std::function<uint32_t(uint32_t)>& cle);
+
+// A creation followed by the UID: `creer()` answers the new key (or
+// rejects); `affecterIdentifiant(cle)` false rejects with `messageEchec`,
+// the person staying.
+template <class Cle, class C, class A>
+Cle CreerPersonneAvecIdentifiant(C&& creer, A&& affecterIdentifiant, const std::function<std::string()>& messageEchec) {
+  const Cle cle = creer();
+  if (!affecterIdentifiant(cle)) RejeterOperation(messageEchec());
+  return cle;
+}
 
 // The number of the entry of a reference list whose `champ` equals `libelle`
 // as the index compares (French, case ignored): the one written exactly so

@@ -4,7 +4,9 @@
 // demand. Reads and changes go through SOAP requests to the run time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <map>
 #include <set>
 
@@ -14,14 +16,23 @@
 #include "core/text/FormatDateTime.h"
 #include "model/Authentifiants.h"
 #include "model/BaseXiKC.h"
+#include "model/Cours.h"
 #include "model/Eleves.h"
+#include "model/FichiersExternes.h"
+#include "model/Horloge.h"
+#include "model/RelationsCours.h"
+#include "model/Ressources.h"
 #include "model/ListesReference.h"
 #include "model/ParametresConfiguration.h"
 #include "model/RequetesEleves.h"
 #include "model/Responsables.h"
 #include "model/services/Eleve_idl.h"
 #include "model/services/ListesReference_idl.h"
+#include "model/services/Photo_idl.h"
+#include "platform/Image.h"
+#include "platform/Images.h"
 #include "tests/model/BaseUtilisateursEssai.h"
+#include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/webservice/AppelSoapEssai.h"
 #include "tests/webservice/PersonnesEssai.h"
@@ -61,6 +72,7 @@ class TEtudiantsSvcW : public essai_traitements::RacineAvecServices {
     Listes["Assurance"] = &Inscrire<IServiceAssurance>();
     Listes["MotifCotisation"] = &Inscrire<IServiceMotifCotisation>();
     Listes["ModaliteAdmission"] = &Inscrire<IServiceModaliteAdmission>();
+    Listes["Province"] = &Inscrire<IServiceProvince>();
     Programmer();
 
     Dupont = CreerEleve("Dupont", "Jean", EncodeDate(2000, 1, 2));
@@ -135,6 +147,29 @@ class TEtudiantsSvcW : public essai_traitements::RacineAvecServices {
     });
     Champ("ModifierCotisation",
           [](TypeEleve& e, const TAppel& a) { e.Cotisation = a.Valeur<TypeCotisation>("ACotisation"); });
+    Champ("ModifierEmail", [](TypeEleve& e, const TAppel& a) { e.Email = a.Valeur<std::string>("AEmail"); });
+    Champ("ModifierAdresse1", [](TypeEleve& e, const TAppel& a) { e.Adresse.Adresse1 = a.Valeur<std::string>("AAdresse1"); });
+    Champ("ModifierAdresse2", [](TypeEleve& e, const TAppel& a) { e.Adresse.Adresse2 = a.Valeur<std::string>("AAdresse2"); });
+    Champ("ModifierAdresse3", [](TypeEleve& e, const TAppel& a) { e.Adresse.Adresse3 = a.Valeur<std::string>("AAdresse3"); });
+    Champ("ModifierAdresse4", [](TypeEleve& e, const TAppel& a) { e.Adresse.Adresse4 = a.Valeur<std::string>("AAdresse4"); });
+    Champ("ModifierCodePostal",
+          [](TypeEleve& e, const TAppel& a) { e.Adresse.CodePostal = a.Valeur<std::string>("ACodePostal"); });
+    Champ("ModifierVille", [](TypeEleve& e, const TAppel& a) { e.Adresse.Ville = a.Valeur<uint32_t>("ANumeroVille"); });
+    Champ("ModifierPaysAdresse",
+          [](TypeEleve& e, const TAppel& a) { e.Adresse.NumeroPays = a.Valeur<uint32_t>("ANumeroPays"); });
+    Champ("ModifierProvinceAdresse",
+          [](TypeEleve& e, const TAppel& a) { e.Adresse.NumeroProvince = a.Valeur<uint32_t>("ANumeroProvince"); });
+    Champ("ModifierTelephoneFixe",
+          [](TypeEleve& e, const TAppel& a) { e.Telephone.Fixe = a.Valeur<std::string>("ATelephone"); });
+    Champ("ModifierTelephonePortable",
+          [](TypeEleve& e, const TAppel& a) { e.Telephone.Portable.Numero = a.Valeur<std::string>("ATelephone"); });
+    Champ("ModifierTelephonePortableIndicatif",
+          [](TypeEleve& e, const TAppel& a) { e.Telephone.Portable.Indicatif = a.Valeur<std::string>("AIndicatif"); });
+    Champ("ModifierReceptionSMS",
+          [](TypeEleve& e, const TAppel& a) { e.AvecReceptionSMS = a.Valeur<bool>("AAvecReceptionSMS"); });
+    Champ("ModifierDestinataireEnvoiInfo", [](TypeEleve& e, const TAppel& a) {
+      e.DestinataireEnvoiInfo = a.Valeur<bool>("ADestinataireEnvoiInfo");
+    });
     Champ("ModifierProprio",
           [](TypeEleve& e, const TAppel& a) { e.Proprietaire = a.Valeur<uint32_t>("ANumeroCopieUtilisateur"); });
     Eleves->Comportements["Creer"] = [this](const TAppel& a) {
@@ -161,6 +196,7 @@ class TEtudiantsSvcW : public essai_traitements::RacineAvecServices {
     Liste<TypeMutuelle>("Mutuelle", *Racine->XiMutuelle(), &TypeMutuelle::Nom, "ANom");
     Liste<TypeAssurance>("Assurance", *Racine->XiAssurance(), &TypeAssurance::Nom, "ANom");
     Liste<TypeMotifCotisation>("MotifCotisation", *Racine->XiMotifCotisation(), &TypeMotifCotisation::Nom, "ANom");
+    Liste<TypeProvince>("Province", *Racine->XiProvince(), &TypeProvince::Nom, "ANom");
     Liste<TypeModaliteAdmission>("ModaliteAdmission", *Racine->XiModaliteAdmission(), &TypeModaliteAdmission::Libelle,
                                  "ALibelle");
   }
@@ -259,6 +295,8 @@ struct TCasChampEtudiant {
 
 TEST_F(TEtudiantsSvcW, TextFieldsAreCheckedBeforeAnyCallThenChangedOrRefused) {
   const std::string nomEspaces = "Le nom d'un étudiant ne doit pas commencer ni finir par un espace.";
+  const std::string adresse60 = "L'adresse d'un étudiant ne doit pas dépasser 60 caractères.";
+  const std::string telephone20 = "Le téléphone d'un étudiant ne doit pas dépasser 20 caractères.";
   const std::vector<TCasChampEtudiant> cas = {
       {"Nom", "ANom", "ModifierNom", "Impossible de modifier le nom de l'étudiant de clé %d.",
        {{"", "Le nom d'un étudiant ne doit pas être vide."},
@@ -301,6 +339,30 @@ TEST_F(TEtudiantsSvcW, TextFieldsAreCheckedBeforeAnyCallThenChangedOrRefused) {
       {"CursusAnterieur", "ACursus", "ModifierCursus",
        "Impossible de modifier le cursus antérieur de l'étudiant de clé %d.",
        {{Repeter('k', 61), "Un cursus ne doit pas dépasser 60 caractères."}, {" BTS ", ""}}},
+      {"EMail", "AEMail", "ModifierEmail", "Impossible de modifier l'e-mail de l'étudiant de clé %d.",
+       {{" a@b.fr", "L'e-mail d'un étudiant ne doit pas commencer ni finir par un espace."},
+        {Repeter('e', 101), "L'e-mail d'un étudiant ne doit pas dépasser 100 caractères."},
+        {Repeter('e', 100), ""}}},
+      {"Adresse1", "AAdresse1", "ModifierAdresse1", "Impossible de modifier l'adresse1 de l'étudiant de clé %d.",
+       {{Repeter('a', 61), adresse60}, {" 1 rue " + Repeter('a', 53), ""}}},
+      {"Adresse2", "AAdresse2", "ModifierAdresse2", "Impossible de modifier l'adresse2 de l'étudiant de clé %d.",
+       {{Repeter('b', 61), adresse60}, {Repeter('b', 60), ""}}},
+      {"Adresse3", "AAdresse3", "ModifierAdresse3", "Impossible de modifier l'adresse3 de l'étudiant de clé %d.",
+       {{Repeter('c', 61), adresse60}, {Repeter('c', 60), ""}}},
+      {"Adresse4", "AAdresse4", "ModifierAdresse4", "Impossible de modifier l'adresse4 de l'étudiant de clé %d.",
+       {{Repeter('d', 61), adresse60}, {Repeter('d', 60), ""}}},
+      {"CodePostal", "ACodePostal", "ModifierCodePostal", "Impossible de modifier le code postal de l'étudiant de clé %d.",
+       {{"123456789", "Le code postal d'un étudiant ne doit pas dépasser 8 caractères."}, {"75 001  ", ""}}},
+      {"TelephoneFixe", "ATelephoneFixe", "ModifierTelephoneFixe",
+       "Impossible de modifier le téléphone fixe de l'étudiant de clé %d.",
+       {{Repeter('1', 21), telephone20}, {Repeter('1', 20), ""}}},
+      {"TelephonePortable", "ATelephonePortable", "ModifierTelephonePortable",
+       "Impossible de modifier le téléphone portable de l'étudiant de clé %d.",
+       {{Repeter('6', 21), telephone20}, {Repeter('6', 20), ""}}},
+      {"IndicatifTelephonePortable", "AIndicatif", "ModifierTelephonePortableIndicatif",
+       "Impossible de modifier l'indicatif du téléphone portable de l'étudiant de clé %d.",
+       {{Repeter('3', 21), "L'indicatif téléphonique d'un étudiant ne doit pas dépasser 20 caractères."},
+        {"+32", ""}}},
   };
   const std::string cle = C(Zola);
   for (const TCasChampEtudiant& c : cas) {
@@ -345,6 +407,7 @@ struct TCasListeEtudiant {
   const char* Longueur;  // with the limit
   const char* Creation;  // with %s
   const char* Echec;     // with %d
+  char Lettre = 'l';     // of the labels made up to the limit
 };
 
 TEST_F(TEtudiantsSvcW, ReferenceListsAreLookedUpOrCreatedAndEmptyMeansNone) {
@@ -364,6 +427,13 @@ TEST_F(TEtudiantsSvcW, ReferenceListsAreLookedUpOrCreatedAndEmptyMeansNone) {
        "Une modalité d'admission ne doit pas dépasser 60 caractères.",
        "Impossible de créer la modalité d'admission \"%s\".",
        "Impossible de modifier la modalité d'admission de l'étudiant de clé %d."},
+      {"Ville", "AVille", "Lieu", "ModifierVille", 30, "Une ville ne doit pas dépasser 30 caractères.",
+       "Impossible de créer la ville \"%s\".", "Impossible de modifier la ville de l'étudiant de clé %d.", 'v'},
+      {"Pays", "APays", "Pays", "ModifierPaysAdresse", 30, "Un pays ne doit pas dépasser 30 caractères.",
+       "Impossible de créer le pays \"%s\".", "Impossible de modifier le pays de l'étudiant de clé %d.", 'p'},
+      {"Province", "AProvince", "Province", "ModifierProvinceAdresse", 30,
+       "Une province ne doit pas dépasser 30 caractères.", "Impossible de créer la province \"%s\".",
+       "Impossible de modifier la province de l'étudiant de clé %d.", 'r'},
   };
   const std::string cle = C(Dupont);
   for (const TCasListeEtudiant& c : cas) {
@@ -375,18 +445,18 @@ TEST_F(TEtudiantsSvcW, ReferenceListsAreLookedUpOrCreatedAndEmptyMeansNone) {
     Refusees.clear();
     OublierAppels();
     // Too long: refused before any lookup.
-    EXPECT_EQ(Soap(modifier, {{"AEtudiant", cle}, {c.Parametre, Repeter('l', c.Limite + 1)}}).Faute, c.Longueur);
+    EXPECT_EQ(Soap(modifier, {{"AEtudiant", cle}, {c.Parametre, Repeter(c.Lettre, c.Limite + 1)}}).Faute, c.Longueur);
     EXPECT_TRUE(Appels().empty());
     // A new label: created, then assigned; read back.
-    EXPECT_EQ(Soap(modifier, {{"AEtudiant", cle}, {c.Parametre, Repeter('l', c.Limite)}}).Faute, "");
+    EXPECT_EQ(Soap(modifier, {{"AEtudiant", cle}, {c.Parametre, Repeter(c.Lettre, c.Limite)}}).Faute, "");
     EXPECT_EQ(Appels(), (std::vector<std::string>{eleve, creer}));
-    EXPECT_EQ(Soap(lire, {{"AEtudiant", cle}}).Valeurs, std::vector<std::string>{Repeter('l', c.Limite)});
+    EXPECT_EQ(Soap(lire, {{"AEtudiant", cle}}).Valeurs, std::vector<std::string>{Repeter(c.Lettre, c.Limite)});
     // The same label again: neither creation nor call.
     OublierAppels();
-    EXPECT_EQ(Soap(modifier, {{"AEtudiant", cle}, {c.Parametre, Repeter('l', c.Limite)}}).Faute, "");
+    EXPECT_EQ(Soap(modifier, {{"AEtudiant", cle}, {c.Parametre, Repeter(c.Lettre, c.Limite)}}).Faute, "");
     EXPECT_TRUE(Appels().empty());
     // The label of another student is reused for this one.
-    EXPECT_EQ(Soap(modifier, {{"AEtudiant", C(Martin)}, {c.Parametre, Repeter('l', c.Limite)}}).Faute, "");
+    EXPECT_EQ(Soap(modifier, {{"AEtudiant", C(Martin)}, {c.Parametre, Repeter(c.Lettre, c.Limite)}}).Faute, "");
     EXPECT_EQ(Appels(), std::vector<std::string>{eleve});
     // Empty: no entry, no creation.
     OublierAppels();
@@ -699,4 +769,379 @@ TEST_F(TEtudiantsSvcW, SortsKeepRepetitions) {
             (std::vector<std::string>{C(Zola), C(Zola), C(Martin), C(Dupont)}));
   EXPECT_EQ(Soap("TrierTableauDEtudiantsParCle", {{"ATableau", ListeCles({777})}}).Faute,
             "La clé d'étudiant 777 n'est pas valide.");
+}
+
+// ---------------------------------------------------------------------------
+// Address details, photos
+
+TEST_F(TEtudiantsSvcW, TownCountryAndConsents) {
+  // An empty town clears it and leaves the places alone.
+  ASSERT_EQ(Soap("ModifierVilleEtudiant", {{"AEtudiant", C(Dupont)}, {"AVille", "Lyon"}}).Faute, "");
+  const int64_t lieux = Racine->XiLieu()->GetNbArticles();
+  OublierAppels();
+  EXPECT_EQ(Soap("ModifierVilleEtudiant", {{"AEtudiant", C(Dupont)}, {"AVille", ""}}).Faute, "");
+  EXPECT_EQ(E(Dupont).Adresse.Ville, 0u);
+  EXPECT_EQ(Racine->XiLieu()->GetNbArticles(), lieux);
+  EXPECT_EQ(Appels(), std::vector<std::string>{"Eleve.ModifierVille"});
+  EXPECT_EQ(Soap("VillesTableauDEtudiants", {{"ATableau", ListeCles({Cle(Dupont), Cle(Martin)})}}).Valeurs.size(), 2u);
+  // A country is found by its name: a text held only as another country's
+  // nationality asks for a new country, named after the text, its
+  // nationality too, its code empty (the base's unique nationalities then
+  // refuse it).
+  ASSERT_EQ(Soap("ModifierNationaliteEtudiant", {{"AEtudiant", C(Martin)}, {"ANationalite", "Monaco"}}).Faute, "");
+  TypePays p;
+  Racine->XiPays()->LireArticleExistant(E(Martin).InfoNaissance.Nationalite, p);
+  p.Nom = "Principauté";
+  Racine->XiPays()->Modifier(E(Martin).InfoNaissance.Nationalite, p);
+  std::vector<std::string> demandes;
+  const auto creer = Listes["Pays"]->Comportements["Creer"];
+  Listes["Pays"]->Comportements["Creer"] = [&](const TAppel& a) {
+    demandes.push_back(a.Valeur<std::string>("ANom") + "|" + a.Valeur<std::string>("ANationalite") + "|" +
+                       a.Valeur<std::string>("ACode"));
+    creer(a);
+  };
+  EXPECT_EQ(Soap("ModifierPaysEtudiant", {{"AEtudiant", C(Dupont)}, {"APays", "Monaco"}}).Faute,
+            "Impossible de créer le pays \"Monaco\"." + std::string(kRejet));
+  EXPECT_EQ(demandes, std::vector<std::string>{"Monaco|Monaco|"});
+  EXPECT_EQ(E(Dupont).Adresse.NumeroPays, 0u);
+  // A new country, read back by its name.
+  const int64_t pays = Racine->XiPays()->GetNbArticles();
+  EXPECT_EQ(Soap("ModifierPaysEtudiant", {{"AEtudiant", C(Dupont)}, {"APays", "Andorre"}}).Faute, "");
+  EXPECT_EQ(Racine->XiPays()->GetNbArticles(), pays + 1);
+  EXPECT_EQ(Racine->XiPays()->Donnees(E(Dupont).Adresse.NumeroPays)->Code, "");
+  EXPECT_EQ(Soap("PaysEtudiant", {{"AEtudiant", C(Dupont)}}).Valeurs, std::vector<std::string>{"Andorre"});
+  // Consents: an unchanged value calls nothing; a refusal gives its message.
+  for (const auto& [op, service, lire, message] :
+       std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+           {"ModifierAutorisationReceptionSMSEtudiant", "ModifierReceptionSMS", "AutorisationReceptionSMSEtudiant",
+            "Impossible de modifier l'autorisation de réception de SMS de l'étudiant de clé %d."},
+           {"ModifierEstDestinataireCourriersAbsencesEtudiant", "ModifierDestinataireEnvoiInfo",
+            "EstDestinataireCourriersAbsencesEtudiant",
+            "Impossible de modifier l'option destinataire des courriers liés à la vie scolaire de l'étudiant de clé %d."}}) {
+    SCOPED_TRACE(op);
+    const std::string parametre = op == "ModifierAutorisationReceptionSMSEtudiant" ? "AAutorisationReceptionSMS"
+                                                                                   : "AEstDestinataire";
+    const TRetourSoap stocke = Soap(lire, {{"AEtudiant", C(Zola)}});
+    ASSERT_EQ(stocke.Valeurs.size(), 1u);
+    const std::string avant = stocke.Valeurs[0], apres = avant == "true" ? "false" : "true";
+    OublierAppels();
+    Refusees = {service};
+    EXPECT_EQ(Soap(op, {{"AEtudiant", C(Zola)}, {parametre, avant}}).Faute, "");
+    EXPECT_TRUE(Appels().empty());
+    EXPECT_EQ(Soap(op, {{"AEtudiant", C(Zola)}, {parametre, apres}}).Faute, Format(message, {Cle(Zola)}) + kRejet);
+    Refusees.clear();
+    EXPECT_EQ(Soap(op, {{"AEtudiant", C(Zola)}, {parametre, apres}}).Faute, "");
+    EXPECT_EQ(Soap(lire, {{"AEtudiant", C(Zola)}}).Valeurs, std::vector<std::string>{apres});
+  }
+}
+
+TEST_F(TEtudiantsSvcW, PhotoMissingErasedAndItsMessages) {
+  EXPECT_EQ(Soap("PhotoEtudiant", {{"AEtudiant", C(Dupont)}, {"AFormat", "fpPng"}}).Valeurs,
+            std::vector<std::string>{""});
+  EXPECT_EQ(Soap("EffacerPhotoEtudiant", {{"AEtudiant", "777"}}).Faute,
+            "Impossible d'effacer la photo de l'étudiant de clé 777." + std::string(kRejet));
+  EXPECT_EQ(Soap("ModifierPhotoEtudiant", {{"AEtudiant", C(Dupont)}, {"AFormat", "fpPng"}, {"APhoto", ""}}).Faute,
+            "Le paramètre 'APhoto' ne peut pas être vide." + std::string(kRejet));
+  EXPECT_EQ(Soap("PhotoEtudiant", {{"AEtudiant", "777"}, {"AFormat", "fpJpeg"}}).Faute,
+            "La clé d'étudiant 777 n'est pas valide.");
+}
+
+// ---------------------------------------------------------------------------
+// Promotions, TDs and options
+
+namespace {
+
+// One call of ModifierPromotionsTableau as the service received it.
+struct TChangementAppartenance {
+  std::vector<uint32_t> Eleves;
+  double Date = 0;
+  std::vector<uint32_t> Tableaux[4];  // add over the year, remove over the year, entry, exit
+  bool AvecSuppressionNote = false;
+  TypeOptionOperationTableau Option = OOT_AnnulerSiErreur;
+};
+
+// The students' base with promotions P1 and P2, a TD of P1 and an option;
+// the membership service applies the changes as the data server would, and
+// refuses the additions when told.
+class TAppartenancesSvcW : public TEtudiantsSvcW {
+ protected:
+  void SetUp() override {
+    TEtudiantsSvcW::SetUp();
+    P1 = Ressource(TypeGenreRessource::Classe, "P1");
+    P2 = Ressource(TypeGenreRessource::Classe, "P2");
+    TD1 = Ressource(TypeGenreRessource::TD, "TD1");
+    Opt = Ressource(TypeGenreRessource::Option, "Opt");
+    Appliquer = [this](const TAppel& a) {
+      TChangementAppartenance c;
+      c.Eleves = a.Tableau("ATableauEleves");
+      c.Date = a.Valeur<TDateTime>("ADateChangement").Valeur();
+      const char* noms[] = {"ATabPromosAAjouterSurAnnee", "ATabPromosASupprimerSurAnnee", "ATabPromosEntree",
+                            "ATabPromosSortie"};
+      for (int i = 0; i < 4; ++i) c.Tableaux[i] = a.Tableau(noms[i]);
+      c.AvecSuppressionNote = a.Valeur<bool>("AAvecSuppressionNote");
+      c.Option = a.Valeur<TypeOptionOperationTableau>("AOption");
+      Changements.push_back(c);
+      if (RefuserAjouts && !c.Tableaux[0].empty()) throw Exception(kRefusService);
+      TXiRelationRessourceEleve& m = *Racine->XiRelationRessourceEleve();
+      for (uint32_t e : c.Eleves) {
+        for (uint32_t r : c.Tableaux[0]) Membre(e, r, 0, 0);
+        for (uint32_t r : c.Tableaux[2]) Membre(e, r, c.Date, 0);
+        for (uint32_t r : c.Tableaux[1])
+          for (uint32_t rel : m.GetRelationsEleveRessource(e, r)) m.Supprimer(rel);
+        for (uint32_t r : c.Tableaux[3])
+          for (uint32_t rel : m.GetRelationsEleveRessource(e, r)) {
+            TypeRelationRessourceEleve t;
+            m.LireArticleExistant(rel, t);
+            t.DateSortie = TDateTime(c.Date - 1);
+            m.Modifier(rel, t);
+          }
+      }
+    };
+    Eleves->Comportements["ModifierPromotionsTableau"] = Appliquer;
+  }
+  uint32_t Ressource(TypeGenreRessource genre, const std::string& nom) {
+    TypeRessource r;
+    Racine->XiRessource()->InitialiserRessource(r, genre);
+    r.Nom = nom;
+    return Racine->XiRessource()->Creer(r);
+  }
+  uint32_t Membre(uint32_t eleve, uint32_t ressource, double entree, double sortie) {
+    TypeRelationRessourceEleve t;
+    Racine->XiRelationRessourceEleve()->InitialiserArticle(t);
+    t.GenreRessource = Racine->XiRessource()->Donnees(ressource)->Genre;
+    t.NumeroRessource = ressource;
+    t.NumeroEleve = eleve;
+    t.DateEntree = TDateTime(entree);
+    t.DateSortie = TDateTime(sortie);
+    return Racine->XiRelationRessourceEleve()->Creer(t);
+  }
+  std::string R(uint32_t ressource) { return std::to_string(Racine->XiRessource()->IdentDeNumero(ressource)); }
+  // The student's memberships: (resource, entry, exit), by relation.
+  std::vector<std::tuple<uint32_t, double, double>> Appartenances(uint32_t eleve) {
+    std::vector<std::tuple<uint32_t, double, double>> v;
+    TXiRelationRessourceEleve& m = *Racine->XiRelationRessourceEleve();
+    for (uint32_t rel : m.GetRelationsDeEleve(eleve))
+      v.emplace_back(m.Donnees(rel)->NumeroRessource, m.Donnees(rel)->DateEntree.Valeur(),
+                     m.Donnees(rel)->DateSortie.Valeur());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+
+  uint32_t P1 = 0, P2 = 0, TD1 = 0, Opt = 0;
+  bool RefuserAjouts = false;
+  std::vector<TChangementAppartenance> Changements;
+  essai_traitements::TypeComportement Appliquer;
+};
+
+}  // namespace
+
+TEST_F(TAppartenancesSvcW, EachChangeSendsOneStudentTheResourceInItsArray) {
+  const double d = EncodeDate(2026, 10, 5).Valeur();
+  const struct {
+    const char* Operation;
+    const char* Parametre;
+    uint32_t* Ressource;
+    bool AvecDate;
+    int Tableau;
+    const char* Echec;  // with the student key, then the resource key
+  } cas[] = {
+      {"AjouterEtudiantALaPromotion", "APromotion", &P1, false, 0,
+       "Impossible de modifier la promotion de l'étudiant de clé %d."},
+      {"AjouterEtudiantALaPromotionALaDate", "APromotion", &P1, true, 2,
+       "Impossible de modifier la promotion de l'étudiant de clé %d."},
+      {"EnleverEtudiantDeLaPromotion", "APromotion", &P1, false, 1,
+       "Impossible d'enlever l'étudiant de clé %0:d de la promotion de clé %1:d."},
+      {"EnleverEtudiantDeLaPromotionALaDate", "APromotion", &P1, true, 3,
+       "Impossible d'enlever l'étudiant de clé %0:d de la promotion de clé %1:d."},
+      {"AjouterEtudiantATDOption", "ATDOption", &TD1, false, 0,
+       "Impossible d'ajouter l'étudiant de clé %0:d au TD / à l'option de clé %1:d."},
+      {"AjouterEtudiantATDOptionALaDate", "ATDOption", &Opt, true, 2,
+       "Impossible d'ajouter l'étudiant de clé %0:d au TD / à l'option de clé %1:d."},
+      {"EnleverEtudiantDeTDOption", "ATDOption", &TD1, false, 1,
+       "Impossible d'enlever l'étudiant de clé %0:d du TD / de l'option de clé %1:d."},
+      {"EnleverEtudiantDeTDOptionALaDate", "ATDOption", &Opt, true, 3,
+       "Impossible d'enlever l'étudiant de clé %0:d du TD / de l'option de clé %1:d."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Operation);
+    Changements.clear();
+    essai_svcw::TPartiesSoap parties = {{"AEtudiant", C(Zola)}, {c.Parametre, R(*c.Ressource)}};
+    if (c.AvecDate) parties.push_back({"ADate", "2026-10-05"});
+    EXPECT_EQ(Soap(c.Operation, parties).Faute, "");
+    ASSERT_EQ(Changements.size(), 1u);
+    const TChangementAppartenance& ch = Changements[0];
+    EXPECT_EQ(ch.Eleves, std::vector<uint32_t>{Zola});
+    EXPECT_EQ(ch.Date, c.AvecDate ? d : 0.0);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(ch.Tableaux[i], i == c.Tableau ? std::vector<uint32_t>{*c.Ressource} : std::vector<uint32_t>{}) << i;
+    EXPECT_TRUE(ch.AvecSuppressionNote);
+    EXPECT_EQ(ch.Option, OOT_ContinuerSiErreur);
+    // A refusal, and a key that names nothing: the operation's own message.
+    Eleves->Comportements["ModifierPromotionsTableau"] = [](const TAppel&) { throw Exception(kRefusService); };
+    const std::string echec = Format(c.Echec, {Cle(Zola), Racine->XiRessource()->IdentDeNumero(*c.Ressource)}) + kRejet;
+    EXPECT_EQ(Soap(c.Operation, parties).Faute, echec);
+    parties[1].second = "777";
+    EXPECT_EQ(Soap(c.Operation, parties).Faute, Format(c.Echec, {Cle(Zola), 777u}) + kRejet);
+    Eleves->Comportements["ModifierPromotionsTableau"] = Appliquer;
+  }
+}
+
+TEST_F(TAppartenancesSvcW, MembershipsAtADateAndToday) {
+  const double debut = EncodeDate(2026, 9, 1).Valeur(), fin = EncodeDate(2026, 12, 31).Valeur();
+  Membre(Zola, P1, debut, fin);
+  Membre(Zola, Opt, 0, 0);
+  Membre(Zola, TD1, debut, 0);
+  Membre(Martin, P1, 0, 0);
+  Membre(Martin, P2, 0, 0);
+  THorlogeFixe horloge(EncodeDate(2026, 10, 1));
+  EXPECT_EQ(Soap("PromotionEtudiant", {{"AEtudiant", C(Zola)}}).Valeurs, std::vector<std::string>{R(P1)});
+  EXPECT_EQ(Soap("PromotionEtudiant", {{"AEtudiant", C(Dupont)}}).Valeurs, std::vector<std::string>{"0"});
+  EXPECT_EQ(Soap("PromotionEtudiant", {{"AEtudiant", C(Martin)}}).Faute,
+            "L'étudiant de clé " + C(Martin) + " est dans plusieurs promotions." + kRejet);
+  // The TDs before the options, whatever their numbers.
+  EXPECT_EQ(Soap("TDOptionsEtudiant", {{"AEtudiant", C(Zola)}}).Valeurs, (std::vector<std::string>{R(TD1), R(Opt)}));
+  EXPECT_EQ(Soap("TDOptionsEtudiantALaDate", {{"AEtudiant", C(Zola)}, {"ADate", "2026-08-01"}}).Valeurs,
+            std::vector<std::string>{R(Opt)});
+  EXPECT_EQ(Soap("PromotionsEtudiantALaDate", {{"AEtudiant", C(Zola)}, {"ADate", "2027-01-05"}}).Valeurs,
+            std::vector<std::string>{""});
+  EXPECT_EQ(Soap("EtudiantsPromotion", {{"APromotion", R(P1)}}).Valeurs,
+            (std::vector<std::string>{C(std::min(Zola, Martin)), C(std::max(Zola, Martin))}));
+  EXPECT_EQ(Soap("EtudiantsTDOptionALaDate", {{"ATDOption", R(TD1)}, {"ADate", "2026-08-31"}}).Valeurs,
+            std::vector<std::string>{""});
+  EXPECT_EQ(Soap("EtudiantsPromotion", {{"APromotion", "777"}}).Faute, "La clé de promotion 777 n'est pas valide.");
+}
+
+TEST_F(TAppartenancesSvcW, ChangingThePromotionPutsTheOldOneBackWhenTheAdditionFails) {
+  const double entree = EncodeDate(2026, 9, 1).Valeur(), sortie = EncodeDate(2027, 6, 30).Valeur();
+  Membre(Zola, P1, entree, sortie);
+  // To the current promotion: nothing called.
+  EXPECT_EQ(Soap("ModifierPromotionEtudiant", {{"AEtudiant", C(Zola)}, {"APromotion", R(P1)}}).Faute, "");
+  EXPECT_TRUE(Changements.empty());
+  // A refused addition: the student ends as he began.
+  const auto avant = Appartenances(Zola);
+  RefuserAjouts = true;
+  EXPECT_EQ(Soap("ModifierPromotionEtudiant", {{"AEtudiant", C(Zola)}, {"APromotion", R(P2)}}).Faute,
+            "Impossible de modifier la promotion de l'étudiant de clé " + C(Zola) + "." + kRejet);
+  EXPECT_EQ(Appartenances(Zola), avant);
+  ASSERT_EQ(Changements.size(), 4u);  // removal, refused addition, entry, exit
+  EXPECT_EQ(Changements[2].Tableaux[2], std::vector<uint32_t>{P1});
+  EXPECT_EQ(Changements[2].Date, entree);
+  EXPECT_EQ(Changements[3].Tableaux[3], std::vector<uint32_t>{P1});
+  EXPECT_EQ(Changements[3].Date, sortie + 1);
+  // Accepted: out of P1, into P2 over the year.
+  RefuserAjouts = false;
+  EXPECT_EQ(Soap("ModifierPromotionEtudiant", {{"AEtudiant", C(Zola)}, {"APromotion", R(P2)}}).Faute, "");
+  EXPECT_EQ(Appartenances(Zola), (std::vector<std::tuple<uint32_t, double, double>>{{P2, 0.0, 0.0}}));
+  // In no promotion: added; in two: refused before any call.
+  Changements.clear();
+  EXPECT_EQ(Soap("ModifierPromotionEtudiant", {{"AEtudiant", C(Dupont)}, {"APromotion", R(P1)}}).Faute, "");
+  EXPECT_EQ(Changements.size(), 1u);
+  Membre(Martin, P1, 0, 0);
+  Membre(Martin, P2, 0, 0);
+  Changements.clear();
+  EXPECT_EQ(Soap("ModifierPromotionEtudiant", {{"AEtudiant", C(Martin)}, {"APromotion", R(P2)}}).Faute,
+            "Impossible de modifier la promotion de l'étudiant de clé " + C(Martin) + "." + kRejet);
+  EXPECT_TRUE(Changements.empty());
+}
+
+TEST_F(TAppartenancesSvcW, CoursesOfStudentsAndStudentsOfCourses) {
+  Membre(Zola, P1, 0, 0);
+  Membre(Zola, TD1, 0, 0);
+  Membre(Martin, TD1, 0, 0);
+  TypeCours c;
+  Racine->XiCours()->InitialiserArticle(c);
+  essai_placement::NommerReferencesCours(essai_placement::CreerReferencesCours(*Racine), c);
+  const uint32_t cours = Racine->XiCours()->Creer(c);
+  for (uint32_t r : {P1, TD1}) {
+    TypeRelationCours rel;
+    Racine->XiRelationCours()->InitialiserArticle(rel);
+    rel.NumeroCours = cours;
+    rel.NumeroRessource = r;
+    rel.NumeroOrdre = 1;
+    rel.DomaineRelation.AjouterIntervalle(1, 52);
+    Racine->XiRelationCours()->Creer(rel);
+  }
+  const std::string cle = std::to_string(Racine->XiCours()->IdentDeNumero(cours));
+  // Shared by the promotion and its TD: twice.
+  EXPECT_EQ(Soap("CoursEtudiant", {{"AEtudiant", C(Zola)}}).Valeurs, (std::vector<std::string>{cle, cle}));
+  EXPECT_EQ(Soap("CoursEtudiantEntre2Dates", {{"AEtudiant", C(Zola)}, {"ADate1", "2026-12-01"}, {"ADate2", "2026-09-01"}})
+                .Valeurs,
+            std::vector<std::string>{""});
+  // A student once per resource of the course.
+  std::vector<std::string> eleves;
+  for (const std::string& e : Soap("EtudiantsCours", {{"ACours", cle}}).Valeurs) eleves.push_back(e);
+  std::sort(eleves.begin(), eleves.end());
+  std::vector<std::string> attendus{C(Zola), C(Zola), C(Martin)};
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(eleves, attendus);
+  EXPECT_EQ(Soap("EtudiantsCours", {{"ACours", "777"}}).Faute, "La clé de cours 777 n'est pas valide.");
+}
+
+TEST_F(TEtudiantsSvcW, PhotoOfKindOneCreatedThenUpdatedAndFitted) {
+  // The photo service keeps the bytes by student; the record names a file.
+  TServiceEnregistreur& photos = Inscrire<IServicePhoto>();
+  TServiceEnregistreur& lecture = Inscrire<IServicePhotoServeur>();
+  std::map<uint32_t, std::vector<uint8_t>> stockees;
+  const auto ecrire = [&](const TAppel& a) {
+    EXPECT_EQ(a.Valeur<TypeGenreIndividu>("AGenreIndividu"), TypeGenreIndividu::GI_Etudiant);
+    const uint32_t n = a.Valeur<uint32_t>("ANumeroIndividu");
+    TFluxSerialisable* flux = a.Valeur<TFluxSerialisable*>("AStream");
+    const std::string_view o = flux->Octets();
+    stockees[n].assign(o.begin() + flux->GetPosition(), o.end());
+    if (E(n).NumeroPhoto == 0) {
+      TypeFichierExterne f{};
+      f.CheminRelatif = "photo" + std::to_string(n);
+      const uint32_t fichier = Racine->XiFichierExterne()->Creer(f);
+      Changer(n, [&](TypeEleve& e) { e.NumeroPhoto = fichier; });
+    }
+  };
+  photos.Comportements["CreerEtAffecterPhotoIndividu"] = ecrire;
+  photos.Comportements["MettreAJourPhotoIndividu"] = ecrire;
+  lecture.Comportements["LirePhotoIndividu"] = [&](const TAppel& a) {
+    const auto it = stockees.find(a.Valeur<uint32_t>("ANumeroIndividu"));
+    if (it == stockees.end()) return;
+    TFluxSerialisable* flux = Nouveau<TFluxSerialisable>(false);
+    flux->WriteBuffer(it->second.data(), static_cast<int64_t>(it->second.size()));
+    flux->SetPosition(0);
+    a.Valeur<TFluxSerialisable*>("AStream") = flux;
+  };
+  // A noisy picture of more than 200 kB.
+  platform::TImageRGB image;
+  image.Largeur = 640;
+  image.Hauteur = 480;
+  image.Pixels.resize(size_t(640) * 480 * 3);
+  uint32_t graine = 147;
+  for (uint8_t& p : image.Pixels) {
+    graine = graine * 1103515245u + 12345u;
+    p = uint8_t(graine >> 16);
+  }
+  std::vector<uint8_t> grand;
+  ASSERT_TRUE(platform::EncoderJPEG(image, 80, grand));
+  ASSERT_GT(grand.size(), 200000u);
+  const auto modifier = [&](const char* format, const std::vector<uint8_t>& octets) {
+    return Soap("ModifierPhotoEtudiant",
+                {{"AEtudiant", C(Martin)}, {"AFormat", format}, {"APhoto", soap::EcrireBase64(octets)}});
+  };
+  ASSERT_EQ(modifier("fpJpeg", grand).Faute, "");
+  EXPECT_EQ(photos.Appels, std::vector<std::string>{"CreerEtAffecterPhotoIndividu"});
+  platform::TImageRGB stockee;
+  ASSERT_LE(stockees[Martin].size(), 40960u);
+  ASSERT_TRUE(platform::DecoderJPEG(stockees[Martin].data(), stockees[Martin].size(), stockee));
+  EXPECT_LE(stockee.Largeur, 245);
+  EXPECT_LE(stockee.Hauteur, 315);
+  // The second change updates; read back as PNG.
+  std::vector<uint8_t> png;
+  image.Largeur = 60;
+  image.Hauteur = 40;
+  image.Pixels.resize(size_t(60) * 40 * 3);
+  ASSERT_TRUE(platform::EncoderPNG(image, png));
+  ASSERT_EQ(modifier("fpPng", png).Faute, "");
+  EXPECT_EQ(photos.Appels, (std::vector<std::string>{"CreerEtAffecterPhotoIndividu", "MettreAJourPhotoIndividu"}));
+  const TRetourSoap lu = Soap("PhotoEtudiant", {{"AEtudiant", C(Martin)}, {"AFormat", "fpPng"}});
+  ASSERT_EQ(lu.Valeurs.size(), 1u);
+  const std::vector<uint8_t> octets = soap::LireBase64(lu.Valeurs[0]);
+  platform::TImageRGB relue;
+  ASSERT_TRUE(platform::DecoderPNG(octets.data(), octets.size(), relue));
+  EXPECT_EQ(relue.Largeur, 60);
+  EXPECT_EQ(relue.Hauteur, 40);
 }

@@ -18,11 +18,15 @@
 #include "app/JournalEvenements.h"
 #include "clientserver/orders/ConnexionClientServeur.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/text/Format.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
+#include "model/Cours.h"
 #include "model/ParametresConfiguration.h"
 #include "model/Partitions.h"
+#include "model/RelationsCours.h"
 #include "model/Ressources.h"
+#include "model/services/Cours_idl.h"
 #include "model/services/Parametres_idl.h"
 #include "model/services/Ponderations_idl.h"
 #include "model/services/Ressource_idl.h"
@@ -33,6 +37,7 @@
 #include "tests/webservice/AppelSoapEssai.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/model/JournauxEssai.h"
+#include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "webservice/KcSvcW_soap.h"
 #include "webservice/RacineSvcW.h"
@@ -694,7 +699,12 @@ TEST_F(TSallesSvcW, OperationsOfTheInterfaceInTheirOrder) {
       "CapaciteSalle", "ModifierCapaciteSalle", "CapacitesTableauDeSalles", "NombreSallesMaxSalle",
       "ModifierNombreSallesMaxSalle", "NombreSallesMaxTableauDeSalles", "ProprietaireSalle",
       "ModifierProprietaireSalle", "ProprietairesTableauDeSalles", "CoutHoraireSalle", "ModifierCoutHoraireSalle",
-      "CoutsHorairesTableauDeSalles", "TrierTableauDeSallesParCle", "TrierTableauDeSallesParNomEtCode",
+      "CoutsHorairesTableauDeSalles", "CoutSalle", "CoutsTableauDeSalles", "DureeCoursSalle",
+      "DureesCoursTableauDeSalles", "DureeDisponibleSalle", "DureesDisponiblesTableauDeSalles", "GroupeDeSallesSalle",
+      "GroupesDeSallesTableauDeSalles", "SallesGroupeDeSalles", "AjouterSalleAuGroupeDeSalles",
+      "EnleverSalleDuGroupeDeSalles", "CoursSalle", "CoursSalleEntre2Dates", "SallesCours",
+      "NombreOccurencesSalleDansLeCours", "NombresOccurencesTableauDeSallesDansLeCours", "DomaineSalleDansLeCours",
+      "ModifierDomaineSalleDansLeCours", "TrierTableauDeSallesParCle", "TrierTableauDeSallesParNomEtCode",
       "TrierTableauDeSallesParGroupeDeSalles", "TrierTableauDeSallesParIdentifiant"};
   EXPECT_EQ(noms, attendu);
 }
@@ -764,14 +774,17 @@ TEST_F(TSallesSurHttp, ReducedDocumentOfTheRoomsInterface) {
   std::regex nom("<xsd:(simple|complex)Type name=\"([A-Za-z]+)\"");
   for (auto i = std::sregex_iterator(document.begin(), document.end(), nom); i != std::sregex_iterator(); ++i)
     types.insert((*i)[2]);
-  EXPECT_EQ(types, (std::set<std::string>{"TKcSvcWCleSalle", "TKcSvcWTableauChaines", "TKcSvcWTableauClesSalles",
-                                          "TKcSvcWTableauDecimaux", "TKcSvcWTableauEntiersNS"}));
+  EXPECT_EQ(types, (std::set<std::string>{"TKcSvcWCleCours", "TKcSvcWCleSalle", "TKcSvcWDuree", "TKcSvcWSemaine",
+                                          "TKcSvcWTableauChaines", "TKcSvcWTableauClesCours", "TKcSvcWTableauClesSalles",
+                                          "TKcSvcWTableauDecimaux", "TKcSvcWTableauDurees", "TKcSvcWTableauEntiersNS",
+                                          "TKcSvcWTableauSemaines"}));
   EXPECT_NE(document.find("<wsdl:port name=\"PortSalles\""), std::string::npos);
   EXPECT_NE(document.find("location=\"" + Url("Salles") + "\""), std::string::npos);
   EXPECT_NE(document.find("soapAction=\"urn:KcSvcW2014:IKcSvcWSalles#TrierTableauDeSallesParIdentifiant\""),
             std::string::npos);
   EXPECT_EQ(document.find("IKcSvcWAdmin"), std::string::npos);
-  EXPECT_EQ(document.find("CoutSalle\""), std::string::npos);  // not served yet
+  EXPECT_NE(document.find("CoutSalle\""), std::string::npos);
+  EXPECT_EQ(document.find("IcalEmploiDuTempsSalle\""), std::string::npos);  // not served yet
 }
 
 // wsdl2h and soapcpp2 turn the served document into a C++ client that the
@@ -1028,4 +1041,214 @@ TEST_F(TSallesSvcW, ConcurrentReadsSeeWholeChangesWithRequestThreads) {
   EXPECT_EQ(std::string(R(Salle3).Nom), "Renommée " + std::to_string(kRenommages - 1));
   serveur->SetActif(false);
   EXPECT_FALSE(platform::TPartageLectures::Actif());
+}
+
+// ---------------------------------------------------------------------------
+// Costs, room groups, courses
+
+namespace {
+
+// The weeks as the items of a TKcSvcWTableauSemaines.
+std::string ItemsSemaines(std::initializer_list<int> semaines) {
+  std::string s;
+  for (int w : semaines) s += "<TKcSvcWSemaine>" + std::to_string(w) + "</TKcSvcWSemaine>";
+  return s;
+}
+
+const std::string kSemaines52 = "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).";
+
+}  // namespace
+
+TEST_F(TSallesSvcW, CostsAndDurationsConvertTheWeeksRoomByRoom) {
+  for (const char* op : {"CoutsTableauDeSalles", "DureesCoursTableauDeSalles", "DureesDisponiblesTableauDeSalles"}) {
+    SCOPED_TRACE(op);
+    const essai_svcw::TPartiesSoap options = {{"AAvecCoursNonPlace", "true"},
+                                              {"AAvecCoursNonPlacable", "false"},
+                                              {"AAvecJoursFerie", "true"}};
+    essai_svcw::TPartiesSoap vide = {{"ATableau", "[]"}, {"ADomaine", ItemsSemaines({53})}};
+    essai_svcw::TPartiesSoap une = {{"ATableau", ListeCles({Cle(Salle3)})}, {"ADomaine", ItemsSemaines({2, 53})}};
+    vide.insert(vide.end(), options.begin(), options.end());
+    une.insert(une.end(), options.begin(), options.end());
+    const TRetourSoap r = Soap(op, vide);
+    EXPECT_EQ(r.Faute, "");
+    EXPECT_TRUE(r.Valeurs.empty() || (r.Valeurs.size() == 1 && r.Valeurs[0].empty()));
+    EXPECT_EQ(Soap(op, une).Faute, kSemaines52);
+  }
+  // A room without course costs nothing and takes no time.
+  EXPECT_EQ(Soap("CoutSalle", {{"ASalle", C(Salle3)},
+                               {"ADomaine", ItemsSemaines({2, 3})},
+                               {"AAvecCoursNonPlace", "true"},
+                               {"AAvecCoursNonPlacable", "true"},
+                               {"AAvecJoursFerie", "true"}})
+                .Valeurs,
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(Soap("CoutSalle", {{"ASalle", "777"}, {"ADomaine", ItemsSemaines({2})}}).Faute,
+            "La clé de salle 777 n'est pas valide.");
+}
+
+TEST_F(TSallesSvcW, RoomGroupsTheirMessagesAndChanges) {
+  EXPECT_EQ(Soap("GroupesDeSallesTableauDeSalles", {{"ATableau", ListeCles({Cle(Amphi1), Cle(Amphi2), Cle(Labo1)})}})
+                .Valeurs,
+            (std::vector<std::string>{C(GroupeA), C(GroupeA), C(GroupeL)}));
+  EXPECT_EQ(Soap("GroupeDeSallesSalle", {{"ASalle", C(Labo1)}}).Valeurs, std::vector<std::string>{C(GroupeL)});
+  const struct {
+    std::vector<uint32_t> Salles;
+    std::string Message;
+  } sansGroupe[] = {
+      {{Amphi1, Salle3}, "La salle de clé " + C(Salle3) + " n'est pas dans un groupe de salles."},
+      {{Salle3, Amphi1, Salle12}, "Les salles de clés " + C(Salle3) + " et " + C(Salle12) +
+                                      " ne sont pas dans un groupe de salles."},
+      {{Salle3, Salle12, GroupeA}, "Les salles de clés " + C(Salle3) + ", " + C(Salle12) + " et " + C(GroupeA) +
+                                       " ne sont pas dans un groupe de salles."},
+  };
+  for (const auto& c : sansGroupe) {
+    std::vector<uint32_t> cles;
+    for (uint32_t n : c.Salles) cles.push_back(Cle(n));
+    EXPECT_EQ(Soap("GroupesDeSallesTableauDeSalles", {{"ATableau", ListeCles(cles)}}).Faute, c.Message);
+  }
+  // The rooms of a group, never the group itself, by record number.
+  std::vector<std::string> attendues{C(std::min(Amphi1, Amphi2)), C(std::max(Amphi1, Amphi2))};
+  EXPECT_EQ(Soap("SallesGroupeDeSalles", {{"AGroupeDeSalles", C(GroupeA)}}).Valeurs, attendues);
+  const std::string pasUnGroupe = "La salle de clé " + C(Salle3) + " n'est pas un groupe de salles.";
+  EXPECT_EQ(Soap("SallesGroupeDeSalles", {{"AGroupeDeSalles", C(Salle3)}}).Faute, pasUnGroupe);
+  // Not a group: refused before any call, adding as removing.
+  for (const char* op : {"AjouterSalleAuGroupeDeSalles", "EnleverSalleDuGroupeDeSalles"}) {
+    EXPECT_EQ(Soap(op, {{"ASalle", C(Salle12)}, {"AGroupeDeSalles", C(Salle3)}}).Faute, pasUnGroupe) << op;
+  }
+  EXPECT_TRUE(Appels().empty());
+  // Already a member: nothing called.
+  EXPECT_EQ(Soap("AjouterSalleAuGroupeDeSalles", {{"ASalle", C(Amphi1)}, {"AGroupeDeSalles", C(GroupeA)}}).Faute, "");
+  EXPECT_TRUE(Appels().empty());
+  // A refused addition and removal.
+  Salles->Comportements["ModifierGroupeDeSalleDuTableau"] = [](const TAppel&) { throw Exception(kRefusService); };
+  Ressources->Comportements["SupprimerRelationsEntreLesRessources"] = [&](const TAppel& a) {
+    EXPECT_EQ(a.Valeur<uint32_t>("ANumeroRessource1"), GroupeA);
+    EXPECT_EQ(a.Valeur<uint32_t>("ANumeroRessource2"), Salle3);
+    throw Exception(kRefusService);
+  };
+  EXPECT_EQ(Soap("AjouterSalleAuGroupeDeSalles", {{"ASalle", C(Salle3)}, {"AGroupeDeSalles", C(GroupeA)}}).Faute,
+            "Impossible d'ajouter la salle de clé " + C(Salle3) + " au groupe de salles de clé " + C(GroupeA) + "." +
+                kRejet);
+  EXPECT_EQ(Soap("EnleverSalleDuGroupeDeSalles", {{"ASalle", C(Salle3)}, {"AGroupeDeSalles", C(GroupeA)}}).Faute,
+            "Impossible d'enlever la salle de clé " + C(Salle3) + " du groupe de salles de clé " + C(GroupeA) + "." +
+                kRejet);
+  EXPECT_EQ(Salles->Appels, std::vector<std::string>{"ModifierGroupeDeSalleDuTableau"});
+  EXPECT_EQ(Ressources->Appels, std::vector<std::string>{"SupprimerRelationsEntreLesRessources"});
+}
+
+// A course where Salle 3 takes part once (weeks 2, 3) and Groupe A twice
+// (weeks 4, then 5); the course service applies the relation changes unless
+// refused (a locked course).
+class TSallesDansLeCours : public TSallesSvcW {
+ protected:
+  void SetUp() override {
+    TSallesSvcW::SetUp();
+    ServiceCours = &Inscrire<IServiceCours>();
+    TypeCours c;
+    Racine->XiCours()->InitialiserArticle(c);
+    essai_placement::NommerReferencesCours(essai_placement::CreerReferencesCours(*Racine), c);
+    Cours = Racine->XiCours()->Creer(c);
+    Relier(Salle3, {2, 3});
+    Relier(GroupeA, {4});
+    Relier(GroupeA, {5});
+    ServiceCours->Comportements["ModifierRelationCours"] = [this](const TAppel& a) {
+      if (Verrouille) throw Exception(kRefusService);
+      TypeRelationCours r;
+      Racine->XiRelationCours()->LireArticleExistant(a.Valeur<uint32_t>("ANumeroRelationCours"), r);
+      r.DomaineRelation = a.Valeur<TypeDomaine>("ADomaine");
+      Racine->XiRelationCours()->Modifier(a.Valeur<uint32_t>("ANumeroRelationCours"), r);
+    };
+    ServiceCours->Comportements["CreerRelationCours"] = [this](const TAppel& a) {
+      if (Verrouille) throw Exception(kRefusService);
+      a.Valeur<uint32_t>("ANumeroCree") = Relier(a.Valeur<uint32_t>("ANumeroRessource"), a.Valeur<TypeDomaine>("ADomaine"));
+    };
+  }
+  uint32_t Relier(uint32_t ressource, TypeDomaine semaines) {
+    TypeRelationCours r;
+    Racine->XiRelationCours()->InitialiserArticle(r);
+    r.NumeroCours = Cours;
+    r.NumeroRessource = ressource;
+    r.NumeroOrdre = Racine->XiRelationCours()->NombreRelationsRessourceCours(Cours, ressource) + 1;
+    r.DomaineRelation = semaines;
+    return Racine->XiRelationCours()->Creer(r);
+  }
+  uint32_t Relier(uint32_t ressource, std::initializer_list<int> semaines) {
+    TypeDomaine d;
+    for (int w : semaines) d.AjouterIntervalle(w, w);
+    return Relier(ressource, d);
+  }
+  std::string CC() { return std::to_string(Racine->XiCours()->IdentDeNumero(Cours)); }
+  std::vector<std::string> Domaine(uint32_t salle, const std::string& rang) {
+    const TRetourSoap r = Soap("DomaineSalleDansLeCours", {{"ASalle", C(salle)}, {"ARang", rang}, {"ACours", CC()}});
+    EXPECT_EQ(r.Faute, "");
+    std::vector<std::string> v;
+    for (const std::string& s : r.Valeurs)
+      if (!s.empty()) v.push_back(s);
+    return v;
+  }
+  TRetourSoap Modifier(uint32_t salle, const std::string& rang, std::initializer_list<int> semaines) {
+    return Soap("ModifierDomaineSalleDansLeCours",
+                {{"ASalle", C(salle)}, {"ARang", rang}, {"ACours", CC()}, {"ADomaine", ItemsSemaines(semaines)}});
+  }
+  uint32_t Occurrences(uint32_t salle) {
+    const TRetourSoap r = Soap("NombreOccurencesSalleDansLeCours", {{"ASalle", C(salle)}, {"ACours", CC()}});
+    EXPECT_EQ(r.Faute, "");
+    return r.Valeurs.empty() ? 0 : static_cast<uint32_t>(std::stoul(r.Valeurs[0]));
+  }
+
+  TServiceEnregistreur* ServiceCours = nullptr;
+  uint32_t Cours = 0;
+  bool Verrouille = false;
+};
+
+TEST_F(TSallesDansLeCours, WeeksByRankAndOccurrences) {
+  // A simple room ignores the rank; a group answers the weeks of that rank.
+  EXPECT_EQ(Domaine(Salle3, "0"), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(Domaine(Salle3, "5"), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(Domaine(GroupeA, "2"), std::vector<std::string>{"5"});
+  EXPECT_TRUE(Domaine(GroupeA, "0").empty());
+  EXPECT_TRUE(Domaine(GroupeA, "3").empty());
+  // A group present twice is listed once and counted twice.
+  EXPECT_EQ(Soap("SallesCours", {{"ACours", CC()}}).Valeurs,
+            (std::vector<std::string>{C(std::min(Salle3, GroupeA)), C(std::max(Salle3, GroupeA))}));
+  EXPECT_EQ(Occurrences(GroupeA), 2u);
+  EXPECT_EQ(Occurrences(Labo1), 0u);
+  const TRetourSoap vide = Soap("NombresOccurencesTableauDeSallesDansLeCours", {{"ATableau", "[]"}, {"ACours", "777"}});
+  EXPECT_EQ(vide.Faute, "");
+  EXPECT_TRUE(vide.Valeurs.empty() || (vide.Valeurs.size() == 1 && vide.Valeurs[0].empty()));
+}
+
+TEST_F(TSallesDansLeCours, ChangingTheWeeksOfARank) {
+  const std::string rang4 = "Le rang du groupe de salles de clé " + C(GroupeA) + " dans le cours de clé " + CC() +
+                            " doit être compris entre 1 et 3 (3 pour ajouter le groupe de salles une nouvelle fois au cours).";
+  EXPECT_EQ(Modifier(GroupeA, "4", {6}).Faute, rang4);
+  EXPECT_EQ(Modifier(GroupeL, "2", {6}).Faute,
+            "Le groupe de salles de clé " + C(GroupeL) + " n'est pas présent dans le cours de clé " + CC() +
+                ". Appelez ModifierDomaineSalleDansLeCours () avec ARang = 1 et un domaine non vide pour l'ajouter au cours.");
+  EXPECT_EQ(Modifier(GroupeL, "1", {}).Faute, "");
+  EXPECT_EQ(Modifier(GroupeA, "2", {53}).Faute, kSemaines52);
+  EXPECT_TRUE(ServiceCours->Appels.empty());
+  // Rank 3 adds a third occurrence; a simple room's rank is 1 whatever given.
+  EXPECT_EQ(Modifier(GroupeA, "3", {6}).Faute, "");
+  EXPECT_EQ(Occurrences(GroupeA), 3u);
+  EXPECT_EQ(Domaine(GroupeA, "3"), std::vector<std::string>{"6"});
+  EXPECT_EQ(Modifier(Salle3, "9", {7}).Faute, "");
+  EXPECT_EQ(Domaine(Salle3, "1"), std::vector<std::string>{"7"});
+  EXPECT_EQ(ServiceCours->Appels, (std::vector<std::string>{"CreerRelationCours", "ModifierRelationCours"}));
+  // A locked course: the refusal is reported, for a change as for an addition.
+  Verrouille = true;
+  const std::string echec = "Impossible de modifier les semaines de la salle de clé %d dans le cours de clé " + CC() + ".";
+  EXPECT_EQ(Modifier(Salle3, "1", {8}).Faute, Format(echec, {Cle(Salle3)}) + kRejet);
+  EXPECT_EQ(Modifier(Labo1, "1", {8}).Faute, Format(echec, {Cle(Labo1)}) + kRejet);
+  EXPECT_EQ(Domaine(Salle3, "1"), std::vector<std::string>{"7"});
+}
+
+TEST_F(TSallesDansLeCours, CoursesOfARoom) {
+  EXPECT_EQ(Soap("CoursSalle", {{"ASalle", C(GroupeA)}}).Valeurs, std::vector<std::string>{CC()});
+  const TRetourSoap r = Soap("CoursSalle", {{"ASalle", C(Labo1)}});
+  EXPECT_TRUE(r.Valeurs.empty() || (r.Valeurs.size() == 1 && r.Valeurs[0].empty()));
+  const TRetourSoap inverse =
+      Soap("CoursSalleEntre2Dates", {{"ASalle", C(GroupeA)}, {"ADate1", "2026-12-01"}, {"ADate2", "2026-09-01"}});
+  EXPECT_EQ(inverse.Faute, "");
+  EXPECT_TRUE(inverse.Valeurs.empty() || (inverse.Valeurs.size() == 1 && inverse.Valeurs[0].empty()));
 }

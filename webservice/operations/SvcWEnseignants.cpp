@@ -260,12 +260,13 @@ TKcSvcWCleEnseignant TSvcWEnseignants::CreerEnseignantAvecIdentifiant(const std:
                                                                       const std::string& ACode,
                                                                       const std::string& AIdentifiant) {
   VerifierIdentifiant(AIdentifiant);
-  const TKcSvcWCleEnseignant cle = CreerEnseignant(ANom, APrenom, ACode);
-  // The teacher stays when the UID is refused.
-  if (!TR::ModifierIdentifiant(NumeroDeCleEnseignant(cle), AIdentifiant))
-    RejeterOperation(Format(rs::SupSvcWEnseignants_RS_CreationIdentifiantImpossible_SSSS(),
-                            {AIdentifiant, ANom, APrenom, ACode}));
-  return cle;
+  return CreerPersonneAvecIdentifiant<TKcSvcWCleEnseignant>(
+      [&] { return CreerEnseignant(ANom, APrenom, ACode); },
+      [&](TKcSvcWCleEnseignant cle) { return TR::ModifierIdentifiant(NumeroDeCleEnseignant(cle), AIdentifiant); },
+      [&] {
+        return Format(rs::SupSvcWEnseignants_RS_CreationIdentifiantImpossible_SSSS(),
+                      {AIdentifiant, ANom, APrenom, ACode});
+      });
 }
 
 void TSvcWEnseignants::SupprimerEnseignant(TKcSvcWCleEnseignant AEnseignant) {
@@ -280,15 +281,10 @@ void TSvcWEnseignants::SupprimerTableauDEnseignants(const TKcSvcWTableauClesEnse
   // The numbers the treatment reports (all of them when its call raised),
   // named in input order, once each, when their teacher is still there.
   const std::vector<uint32_t> echecs = TR::SupprimerTableauRessources(numeros);
-  TXiRessource& ressources = Ressources(Base());
-  TCardinalDynArray nommes;
-  for (uint32_t n : numeros) {
-    if (std::find(nommes.begin(), nommes.end(), n) != nommes.end()) continue;
-    if (!std::binary_search(echecs.begin(), echecs.end(), n) || !ressources.ArticleExiste(n)) continue;
-    nommes.push_back(n);
-    refus.AjouterFragment(std::to_string(static_cast<uint32_t>(CleEnseignantDeNumero(n))));
-  }
-  refus.DeclencherExceptionSiNecessaire();
+  SignalerPersonnesNonSupprimees(
+      refus, numeros, Ressources(Base()),
+      [&](uint32_t n) { return std::binary_search(echecs.begin(), echecs.end(), n); },
+      [](uint32_t n) { return static_cast<uint32_t>(CleEnseignantDeNumero(n)); });
 }
 
 // --- lookups
@@ -538,55 +534,21 @@ void TSvcWEnseignants::ModifierProprietaireEnseignant(TKcSvcWCleEnseignant AEnse
 TOctetsSoap TSvcWEnseignants::PhotoEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWFormatPhoto AFormat) {
   const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
   TBaseXiKC& base = Base();
-  if (Professeur(base, n).NumeroPhoto == 0) return {};
-  // Reading never fails on a missing or bad picture: it answers nothing.
-  try {
-    Intf<IServicePhotoServeur> service;
-    if (!GetServiceDeBase(&base, service)) return {};
-    TFluxSerialisable* lu = nullptr;
-    service->LirePhotoIndividu(n, TypeGenreIndividu::GI_Enseignant, lu);
-    TPossede<TFluxSerialisable> flux(lu);
-    if (!flux || flux->GetSize() <= 0) return {};
-    const std::string_view octets = flux->Octets();
-    return TOctetsSoap{PhotoDansLeFormat(std::vector<uint8_t>(octets.begin(), octets.end()), AFormat)};
-  } catch (...) {
-    return {};
-  }
+  return PhotoIndividu(base, n, Professeur(base, n).NumeroPhoto != 0, TypeGenreIndividu::GI_Enseignant, AFormat);
 }
 
 void TSvcWEnseignants::ModifierPhotoEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWFormatPhoto AFormat,
                                                const TOctetsSoap& APhoto) {
   const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
-  if (APhoto.Octets.empty()) RejeterOperation(rs::SupSvcWEnseignants_RS_PhotoVide());
-  // A picture that does not decode faults here with the picture layer's message.
-  const std::vector<uint8_t> jpeg = PhotoAStocker(AFormat, APhoto.Octets);
-  TBaseXiKC& base = Base();
-  try {
-    TPossede<TFluxSerialisable> flux(Nouveau<TFluxSerialisable>(false));
-    flux->WriteBuffer(jpeg.data(), static_cast<int64_t>(jpeg.size()));
-    flux->SetPosition(0);
-    Intf<IServicePhoto> service;
-    if (!GetServiceDeBase(&base, service)) throw Exception("IServicePhoto");
-    if (base.RequetesPhoto()->AUnePhoto(n, TRequetesPhoto::kGenreEnseignant))
-      service->MettreAJourPhotoIndividu(n, TypeGenreIndividu::GI_Enseignant, flux.get());
-    else
-      service->CreerEtAffecterPhotoIndividu(n, TypeGenreIndividu::GI_Enseignant, flux.get());
-  } catch (...) {
-    RejeterOperation(
-        MessageAvecCle(rs::SupSvcWEnseignants_RS_EchecModificationPhoto_D(), static_cast<uint32_t>(AEnseignant)));
-  }
+  ModifierPhotoIndividu(
+      Base(), n, TypeGenreIndividu::GI_Enseignant, AFormat, APhoto,
+      MessageAvecCle(rs::SupSvcWEnseignants_RS_EchecModificationPhoto_D(), static_cast<uint32_t>(AEnseignant)));
 }
 
 void TSvcWEnseignants::EffacerPhotoEnseignant(TKcSvcWCleEnseignant AEnseignant) {
-  try {
-    const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
-    Intf<IServicePhoto> service;
-    if (!GetServiceDeBase(&Base(), service)) throw Exception("IServicePhoto");
-    service->SupprimerPhotoIndividu(n, TypeGenreIndividu::GI_Enseignant);
-  } catch (...) {
-    RejeterOperation(
-        MessageAvecCle(rs::SupSvcWEnseignants_RS_EchecEffacementPhoto_D(), static_cast<uint32_t>(AEnseignant)));
-  }
+  EffacerPhotoIndividu(
+      Base(), [&] { return NumeroDeCleEnseignant(AEnseignant); }, TypeGenreIndividu::GI_Enseignant,
+      MessageAvecCle(rs::SupSvcWEnseignants_RS_EchecEffacementPhoto_D(), static_cast<uint32_t>(AEnseignant)));
 }
 
 // --- sorts

@@ -1,17 +1,25 @@
 #include "webservice/operations/SvcWEtudiants.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "app/JournalEvenements.h"
 #include "app/langue/ChainesRessources.h"
 #include "clientserver/DroitsUtilisateurCourant.h"
 #include "core/base/Exception.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
 #include "core/text/FormatDateTime.h"
 #include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
 #include "model/Eleves.h"
+#include "model/Horloge.h"
+#include "model/RelationsCours.h"
 #include "model/ListesReference.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParcoursIndex.h"
@@ -19,7 +27,9 @@
 #include "model/RequetesVisuIndividus.h"
 #include "model/Responsables.h"
 #include "model/services/ListesReference_idl.h"
+#include "placement/Traitements.h"
 #include "placement/TraitementsKC_Personnes.h"
+#include "webservice/ConversionsSvcW.h"
 #include "webservice/ClesSvcW.h"
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
@@ -268,12 +278,13 @@ TKcSvcWCleEtudiant TSvcWEtudiants::CreerEtudiantAvecIdentifiant(const std::strin
                                                                 TDateSoap ADateDeNaissance,
                                                                 const std::string& AIdentifiant) {
   VerifierIdentifiant(AIdentifiant);
-  const TKcSvcWCleEtudiant cle = CreerEtudiant(ANom, APrenom, ADateDeNaissance);
-  // The student stays when the UID is refused.
-  if (!TE::ModifierIdentifiant(NumeroDeCleEtudiant(cle), AIdentifiant))
-    RejeterOperation(Format(rs::SupSvcWEtudiants_RS_CreationIdentifiantImpossible_SSSS(),
-                            {AIdentifiant, ANom, APrenom, DateLongue(*ADateDeNaissance.Valeur)}));
-  return cle;
+  return CreerPersonneAvecIdentifiant<TKcSvcWCleEtudiant>(
+      [&] { return CreerEtudiant(ANom, APrenom, ADateDeNaissance); },
+      [&](TKcSvcWCleEtudiant cle) { return TE::ModifierIdentifiant(NumeroDeCleEtudiant(cle), AIdentifiant); },
+      [&] {
+        return Format(rs::SupSvcWEtudiants_RS_CreationIdentifiantImpossible_SSSS(),
+                      {AIdentifiant, ANom, APrenom, DateLongue(*ADateDeNaissance.Valeur)});
+      });
 }
 
 void TSvcWEtudiants::SupprimerEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -291,10 +302,9 @@ void TSvcWEtudiants::SupprimerTableauDEtudiants(const TKcSvcWTableauClesEtudiant
   for (uint32_t n : numeros)
     if (std::find(uniques.begin(), uniques.end(), n) == uniques.end()) uniques.push_back(n);
   TE::SupprimerTableau(uniques);  // judged by what is left below
-  TXiEleve& eleves = Eleves(Base());
-  for (uint32_t n : uniques)
-    if (eleves.ArticleExiste(n)) refus.AjouterFragment(std::to_string(static_cast<uint32_t>(CleEtudiantDeNumero(n))));
-  refus.DeclencherExceptionSiNecessaire();
+  SignalerPersonnesNonSupprimees(
+      refus, uniques, Eleves(Base()), [](uint32_t) { return true; },
+      [](uint32_t n) { return static_cast<uint32_t>(CleEtudiantDeNumero(n)); });
 }
 
 // --- lookups
@@ -790,6 +800,447 @@ TKcSvcWCleParent TSvcWEtudiants::Parent1Etudiant(TKcSvcWCleEtudiant AEtudiant) {
 }
 TKcSvcWCleParent TSvcWEtudiants::Parent2Etudiant(TKcSvcWCleEtudiant AEtudiant) {
   return ParentDeNiveau(Base(), AEtudiant, 2);
+}
+
+// --- photo
+
+TOctetsSoap TSvcWEtudiants::PhotoEtudiant(TKcSvcWCleEtudiant AEtudiant, TKcSvcWFormatPhoto AFormat) {
+  const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
+  TBaseXiKC& base = Base();
+  return PhotoIndividu(base, n, Eleve(base, n).NumeroPhoto != 0, TypeGenreIndividu::GI_Etudiant, AFormat);
+}
+
+void TSvcWEtudiants::ModifierPhotoEtudiant(TKcSvcWCleEtudiant AEtudiant, TKcSvcWFormatPhoto AFormat,
+                                           const TOctetsSoap& APhoto) {
+  const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
+  ModifierPhotoIndividu(Base(), n, TypeGenreIndividu::GI_Etudiant, AFormat, APhoto,
+                        MessageAvecCle(rs::SupSvcWEtudiants_RS_EchecModificationPhoto_D(), static_cast<uint32_t>(AEtudiant)));
+}
+
+void TSvcWEtudiants::EffacerPhotoEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  EffacerPhotoIndividu(
+      Base(), [&] { return NumeroDeCleEtudiant(AEtudiant); }, TypeGenreIndividu::GI_Etudiant,
+      MessageAvecCle(rs::SupSvcWEtudiants_RS_EchecEffacementPhoto_D(), static_cast<uint32_t>(AEtudiant)));
+}
+
+// --- address and contact
+
+namespace {
+
+constexpr int32_t kLongueurMaxEMail = 100;
+constexpr int32_t kLongueurMaxAdresse = 60;
+constexpr int32_t kLongueurMaxCodePostal = 8;
+constexpr int32_t kLongueurMaxPays = 30;
+constexpr int32_t kLongueurMaxProvince = 30;
+constexpr int32_t kLongueurMaxTelephone = 20;
+
+void VerifierAdresse(const std::string& v) {
+  VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_AdresseTropLong_D(), kLongueurMaxAdresse);
+}
+void VerifierTelephone(const std::string& v) {
+  VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_TelephoneTropLong_D(), kLongueurMaxTelephone);
+}
+
+#define KC_CHAMP_TEXTE(NOM, CHAMP, VERIFIER, TRAITEMENT, ECHEC)                                 \
+  const TChampEtudiant NOM{[](TBaseXiKC& b, uint32_t n) { return std::string(Eleve(b, n).CHAMP); }, \
+                           VERIFIER, [](uint32_t n, const std::string& v) { return TE::TRAITEMENT(n, v); }, \
+                           rs::ECHEC}
+
+KC_CHAMP_TEXTE(
+    kEMail, Email,
+    [](const std::string& v) {
+      VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWEtudiants_RS_EMailAvecEspaces(), rs::SupSvcWEtudiants_RS_EMailTropLong_D(),
+                                      kLongueurMaxEMail);
+    },
+    ModifierEmail, SupSvcWEtudiants_RS_EchecModificationEMail_D);
+KC_CHAMP_TEXTE(kAdresse1, Adresse.Adresse1, VerifierAdresse, ModifierAdresse1, SupSvcWEtudiants_RS_EchecModificationAdresse1_D);
+KC_CHAMP_TEXTE(kAdresse2, Adresse.Adresse2, VerifierAdresse, ModifierAdresse2, SupSvcWEtudiants_RS_EchecModificationAdresse2_D);
+KC_CHAMP_TEXTE(kAdresse3, Adresse.Adresse3, VerifierAdresse, ModifierAdresse3, SupSvcWEtudiants_RS_EchecModificationAdresse3_D);
+KC_CHAMP_TEXTE(kAdresse4, Adresse.Adresse4, VerifierAdresse, ModifierAdresse4, SupSvcWEtudiants_RS_EchecModificationAdresse4_D);
+KC_CHAMP_TEXTE(
+    kCodePostal, Adresse.CodePostal,
+    [](const std::string& v) {
+      VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_CodePostalTropLong_D(), kLongueurMaxCodePostal);
+    },
+    ModifierCodePostal, SupSvcWEtudiants_RS_EchecModificationCodePostal_D);
+KC_CHAMP_TEXTE(kTelephoneFixe, Telephone.Fixe, VerifierTelephone, ModifierTelephoneFixe,
+               SupSvcWEtudiants_RS_EchecModificationTelephoneFixe_D);
+KC_CHAMP_TEXTE(kTelephonePortable, Telephone.Portable.Numero, VerifierTelephone, ModifierTelephonePortable,
+               SupSvcWEtudiants_RS_EchecModificationTelephonePortable_D);
+KC_CHAMP_TEXTE(
+    kIndicatif, Telephone.Portable.Indicatif,
+    [](const std::string& v) {
+      VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_IndicatifTropLong_D(), kLongueurMaxTelephone);
+    },
+    ModifierTelephonePortableIndicatif, SupSvcWEtudiants_RS_EchecModificationIndicatif_D);
+#undef KC_CHAMP_TEXTE
+
+std::string Ville(TBaseXiKC& b, uint32_t n) { return b.XiLieu()->GetLibelle(Eleve(b, n).Adresse.Ville); }
+std::string Pays(TBaseXiKC& b, uint32_t n) { return b.XiPays()->GetNom(Eleve(b, n).Adresse.NumeroPays); }
+std::string Province(TBaseXiKC& b, uint32_t n) { return b.XiProvince()->GetNom(Eleve(b, n).Adresse.NumeroProvince); }
+
+// A reference of the address by its label: an empty label clears it; any
+// other is checked, looked up and created when absent (the entry stays when
+// the change then fails); then the unchanged shortcut and the treatment.
+template <class F>
+void ModifierReferenceAdresse(TBaseXiKC& base, TKcSvcWCleEtudiant cle, const std::string& libelle,
+                              uint32_t TypeAdresse::*champ, std::string_view messageLongueur, int32_t longueurMax,
+                              F&& entree, bool (*traitement)(uint32_t, uint32_t), std::string_view messageEchec) {
+  const uint32_t n = NumeroDeCleEtudiant(cle);
+  uint32_t numero = 0;
+  if (!libelle.empty()) {
+    VerifierLongueurMax(libelle, messageLongueur, longueurMax);
+    numero = entree();
+  }
+  ModifierReference(cle, Eleve(base, n).Adresse.*champ, numero, messageEchec,
+                    [&] { return traitement(n, numero); });
+}
+
+}  // namespace
+
+#define KC_OPERATIONS_CHAMP(F, TABLEAU, CHAMP)                                                              \
+  std::string TSvcWEtudiants::F##Etudiant(TKcSvcWCleEtudiant AEtudiant) {                                   \
+    return TABLEAU(TableauClesEtudiantsDe(AEtudiant))[0];                                                   \
+  }                                                                                                         \
+  void TSvcWEtudiants::Modifier##F##Etudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AValeur) {    \
+    ModifierChamp(Base(), CHAMP, AEtudiant, AValeur);                                                       \
+  }                                                                                                         \
+  TKcSvcWTableauChaines TSvcWEtudiants::TABLEAU(const TKcSvcWTableauClesEtudiants& ATableau) {              \
+    return LireTableau<std::string>(Base(), ATableau, CHAMP.Lire);                                          \
+  }
+KC_OPERATIONS_CHAMP(EMail, EMailsTableauDEtudiants, kEMail)
+KC_OPERATIONS_CHAMP(Adresse1, Adresses1TableauDEtudiants, kAdresse1)
+KC_OPERATIONS_CHAMP(Adresse2, Adresses2TableauDEtudiants, kAdresse2)
+KC_OPERATIONS_CHAMP(Adresse3, Adresses3TableauDEtudiants, kAdresse3)
+KC_OPERATIONS_CHAMP(Adresse4, Adresses4TableauDEtudiants, kAdresse4)
+KC_OPERATIONS_CHAMP(CodePostal, CodesPostauxTableauDEtudiants, kCodePostal)
+KC_OPERATIONS_CHAMP(TelephoneFixe, TelephonesFixesTableauDEtudiants, kTelephoneFixe)
+KC_OPERATIONS_CHAMP(TelephonePortable, TelephonesPortablesTableauDEtudiants, kTelephonePortable)
+KC_OPERATIONS_CHAMP(IndicatifTelephonePortable, IndicatifsTelephonesPortablesTableauDEtudiants, kIndicatif)
+#undef KC_OPERATIONS_CHAMP
+
+bool TSvcWEtudiants::EstDestinataireCourriersAbsencesEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return SontDestinatairesCourriersAbsencesTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
+}
+void TSvcWEtudiants::ModifierEstDestinataireCourriersAbsencesEtudiant(TKcSvcWCleEtudiant AEtudiant,
+                                                                      bool AEstDestinataire) {
+  const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
+  ModifierSiDifferent(Eleve(Base(), n).DestinataireEnvoiInfo, AEstDestinataire, static_cast<uint32_t>(AEtudiant),
+                      rs::SupSvcWEtudiants_RS_EchecModificationDestinataireCourriers_D(),
+                      [&] { return TE::ModifierDestinataireEnvoiInfo(n, AEstDestinataire); });
+}
+TKcSvcWTableauBooleens TSvcWEtudiants::SontDestinatairesCourriersAbsencesTableauDEtudiants(
+    const TKcSvcWTableauClesEtudiants& ATableau) {
+  return LireTableau<bool>(Base(), ATableau,
+                           [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).DestinataireEnvoiInfo; });
+}
+
+bool TSvcWEtudiants::AutorisationReceptionSMSEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return AutorisationsReceptionSMSTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
+}
+void TSvcWEtudiants::ModifierAutorisationReceptionSMSEtudiant(TKcSvcWCleEtudiant AEtudiant,
+                                                              bool AAutorisationReceptionSMS) {
+  const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
+  ModifierSiDifferent(Eleve(Base(), n).AvecReceptionSMS, AAutorisationReceptionSMS, static_cast<uint32_t>(AEtudiant),
+                      rs::SupSvcWEtudiants_RS_EchecModificationReceptionSMS_D(), [&] {
+                        std::string message;
+                        return TE::ModifierReceptionSMS(n, AAutorisationReceptionSMS, message);
+                      });
+}
+TKcSvcWTableauBooleens TSvcWEtudiants::AutorisationsReceptionSMSTableauDEtudiants(
+    const TKcSvcWTableauClesEtudiants& ATableau) {
+  return LireTableau<bool>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).AvecReceptionSMS; });
+}
+
+std::string TSvcWEtudiants::VilleEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return VillesTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
+}
+void TSvcWEtudiants::ModifierVilleEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AVille) {
+  TBaseXiKC& base = Base();
+  ModifierReferenceAdresse(
+      base, AEtudiant, AVille, &TypeAdresse::Ville, rs::SupSvcWEtudiants_RS_VilleTropLong_D(), kLongueurMaxVille,
+      [&] {
+        TXiLieu& lieux = *base.XiLieu();
+        return EntreeDeListe<IServiceLieu>(base, lieux, *lieux.FIndexLibelle, &TypeLieu::Libelle, AVille,
+                                           rs::SupSvcWEtudiants_RS_CreationVilleImpossible_S(),
+                                           [&](IServiceLieu& s, uint32_t& cree) { s.Creer(AVille, 0, cree); });
+      },
+      TE::ModifierVille, rs::SupSvcWEtudiants_RS_EchecModificationVille_D());
+}
+TKcSvcWTableauChaines TSvcWEtudiants::VillesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
+  return LireTableau<std::string>(Base(), ATableau, Ville);
+}
+
+std::string TSvcWEtudiants::PaysEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return PaysTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
+}
+void TSvcWEtudiants::ModifierPaysEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& APays) {
+  TBaseXiKC& base = Base();
+  ModifierReferenceAdresse(
+      base, AEtudiant, APays, &TypeAdresse::NumeroPays, rs::SupSvcWEtudiants_RS_PaysTropLong_D(), kLongueurMaxPays,
+      [&] {
+        TXiPays& pays = *base.XiPays();
+        // Found by its name; a new country is named after the text, its
+        // nationality too, its code empty.
+        return EntreeDeListe<IServicePays>(base, pays, *pays.FIndexNom, &TypePays::Nom, APays,
+                                           rs::SupSvcWEtudiants_RS_CreationPaysImpossible_S(),
+                                           [&](IServicePays& s, uint32_t& cree) { s.Creer(APays, APays, "", cree); });
+      },
+      TE::ModifierPaysAdresse, rs::SupSvcWEtudiants_RS_EchecModificationPays_D());
+}
+TKcSvcWTableauChaines TSvcWEtudiants::PaysTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
+  return LireTableau<std::string>(Base(), ATableau, Pays);
+}
+
+std::string TSvcWEtudiants::ProvinceEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return ProvincesTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
+}
+void TSvcWEtudiants::ModifierProvinceEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AProvince) {
+  TBaseXiKC& base = Base();
+  ModifierReferenceAdresse(
+      base, AEtudiant, AProvince, &TypeAdresse::NumeroProvince, rs::SupSvcWEtudiants_RS_ProvinceTropLong_D(),
+      kLongueurMaxProvince,
+      [&] {
+        TXiProvince& provinces = *base.XiProvince();
+        return EntreeDeListe<IServiceProvince>(base, provinces, *provinces.FIndexNom, &TypeProvince::Nom, AProvince,
+                                               rs::SupSvcWEtudiants_RS_CreationProvinceImpossible_S(),
+                                               [&](IServiceProvince& s, uint32_t& cree) { s.Creer(AProvince, cree); });
+      },
+      TE::ModifierProvinceAdresse, rs::SupSvcWEtudiants_RS_EchecModificationProvince_D());
+}
+TKcSvcWTableauChaines TSvcWEtudiants::ProvincesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
+  return LireTableau<std::string>(Base(), ATableau, Province);
+}
+
+// --- promotions, TDs, options and groupings
+
+namespace {
+
+// Writes an anomaly into the planning's event journal (standard error
+// without journal).
+void JournaliserAnomalie(const std::string& description, const std::string& detail) {
+  Intf<IJournauxEvenements> journaux;
+  if (TSingletonDictionnaireExtensions::TryGet(journaux) && journaux)
+    journaux->Ecrire("Base", cPrioriteAnomalie, description, detail, 1);
+  else
+    std::fprintf(stderr, "Base : %s : %s : %s\n", cPrioriteAnomalie, description.c_str(), detail.c_str());
+}
+
+// The SOAP date as a date of the model; an unset one is the zero date.
+TDateTime DateDe(const TDateSoap& date) { return date.Valeur.value_or(TDateTime()); }
+
+// The four arrays of resources of a membership change.
+enum class TTableauAppartenance { AjoutSurAnnee, RetraitSurAnnee, Entree, Sortie };
+
+// Sends one membership change of one student to the students' service: the
+// resource in the array named, with or without date; false when the service
+// raised or its result holds an error.
+bool ChangerAppartenance(uint32_t eleve, uint32_t ressource, TTableauAppartenance tableau,
+                         std::optional<TDateTime> date) {
+  const uint32_t eleves[] = {eleve};
+  std::vector<uint32_t> tableaux[4];
+  tableaux[static_cast<int>(tableau)].push_back(ressource);
+  return traitements::Executer<IServiceEleve>([&](IServiceEleve& s) {
+    return traitements::SansErreur(s.ModifierPromotionsTableau(eleves, date.value_or(TDateTime()), tableaux[0],
+                                                               tableaux[1], tableaux[2], tableaux[3], true,
+                                                               OOT_ContinuerSiErreur));
+  });
+}
+
+// A membership operation: the keys converted inside the guarded part, so
+// that an unknown key also ends in the operation's own message (with the
+// student key, and the resource key when it has two places).
+template <class Cle>
+void OperationAppartenance(TKcSvcWCleEtudiant cleEleve, Cle cleRessource, TTableauAppartenance tableau,
+                           std::optional<TDateTime> date, std::string_view message, bool deuxCles) {
+  bool succes = false;
+  try {
+    const uint32_t eleve = NumeroDeCleEtudiant(cleEleve);
+    uint32_t ressource = 0;
+    if constexpr (std::is_same_v<Cle, TKcSvcWClePromotion>)
+      ressource = NumeroDeClePromotion(cleRessource);
+    else
+      ressource = NumeroDeCleTDOption(cleRessource);
+    succes = ChangerAppartenance(eleve, ressource, tableau, date);
+  } catch (...) {
+    succes = false;
+  }
+  if (succes) return;
+  const auto e = static_cast<uint32_t>(cleEleve);
+  RejeterOperation(deuxCles ? Format(message, {e, static_cast<uint32_t>(cleRessource)}) : MessageAvecCle(message, e));
+}
+
+}  // namespace
+
+TKcSvcWTableauClesRegroupements TSvcWEtudiants::RegroupementsEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return RegroupementsEtudiantALaDate(AEtudiant, TDateSoap{MaintenantModele()});
+}
+TKcSvcWTableauClesRegroupements TSvcWEtudiants::RegroupementsEtudiantALaDate(TKcSvcWCleEtudiant AEtudiant,
+                                                                            TDateSoap ADate) {
+  const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
+  return TableauClesRegroupementsDeNumeros(Base().RequetesEleves()->GetGroupesDeEleve(n, DateDe(ADate)));
+}
+
+TKcSvcWClePromotion TSvcWEtudiants::PromotionEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  const TKcSvcWTableauClesPromotions promotions = PromotionsEtudiant(AEtudiant);
+  if (promotions.empty()) return static_cast<TKcSvcWClePromotion>(0);
+  if (promotions.size() > 1)
+    RejeterOperation(Format(rs::SupSvcWEtudiants_RS_PlusieursPromotions_D(), {static_cast<uint32_t>(AEtudiant)}));
+  return promotions.front();
+}
+TKcSvcWTableauClesPromotions TSvcWEtudiants::PromotionsEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return PromotionsEtudiantALaDate(AEtudiant, TDateSoap{MaintenantModele()});
+}
+TKcSvcWTableauClesPromotions TSvcWEtudiants::PromotionsEtudiantALaDate(TKcSvcWCleEtudiant AEtudiant, TDateSoap ADate) {
+  const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
+  return TableauClesPromotionsDeNumeros(Base().RequetesEleves()->GetClassesDeEleve(n, DateDe(ADate)));
+}
+
+void TSvcWEtudiants::ModifierPromotionEtudiant(TKcSvcWCleEtudiant AEtudiant, TKcSvcWClePromotion APromotion) {
+  const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
+  TBaseXiKC& base = Base();
+  TXiRelationRessourceEleve& membres = *base.XiRelationRessourceEleve();
+  const std::vector<uint32_t> promotions = membres.GetRessourcesDeEleve(n, {TypeGenreRessource::Classe});
+  const std::string echec =
+      MessageAvecCle(rs::SupSvcWEtudiants_RS_EchecModificationPromotion_D(), static_cast<uint32_t>(AEtudiant));
+  if (promotions.empty()) return AjouterEtudiantALaPromotion(AEtudiant, APromotion);
+  if (promotions.size() > 1) RejeterOperation(echec);
+  const uint32_t nouvelle = NumeroDeClePromotion(APromotion);
+  const uint32_t ancienne = promotions.front();
+  if (ancienne == nouvelle) return;
+  // The memberships of the old promotion, to put back should the addition fail.
+  std::vector<std::pair<TDateTime, TDateTime>> periodes;
+  for (uint32_t r : membres.GetRelationsEleveRessource(n, ancienne))
+    if (const TypeRelationRessourceEleve* m = membres.Donnees(r)) periodes.emplace_back(m->DateEntree, m->DateSortie);
+  const TKcSvcWClePromotion cleAncienne = ClePromotionDeNumero(ancienne);
+  EnleverEtudiantDeLaPromotion(AEtudiant, cleAncienne);
+  if (ChangerAppartenance(n, nouvelle, TTableauAppartenance::AjoutSurAnnee, std::nullopt)) return;
+  bool remis = true;
+  for (const auto& [entree, sortie] : periodes) {
+    if (entree.Valeur() == 0)
+      remis = ChangerAppartenance(n, ancienne, TTableauAppartenance::AjoutSurAnnee, std::nullopt) && remis;
+    else
+      remis = ChangerAppartenance(n, ancienne, TTableauAppartenance::Entree, entree) && remis;
+    if (sortie.Valeur() != 0)
+      remis = ChangerAppartenance(n, ancienne, TTableauAppartenance::Sortie, TDateTime(JourDeDate(sortie).Valeur() + 1)) &&
+              remis;
+  }
+  if (!remis)
+    JournaliserAnomalie(Format(rs::SupSvcWEtudiants_RS_EchecRetablissementPromotion_DD(),
+                                   {static_cast<uint32_t>(AEtudiant), static_cast<uint32_t>(cleAncienne)}),
+                            echec);
+  RejeterOperation(echec);
+}
+
+void TSvcWEtudiants::AjouterEtudiantALaPromotion(TKcSvcWCleEtudiant AEtudiant, TKcSvcWClePromotion APromotion) {
+  OperationAppartenance(AEtudiant, APromotion, TTableauAppartenance::AjoutSurAnnee, std::nullopt,
+                        rs::SupSvcWEtudiants_RS_EchecModificationPromotion_D(), false);
+}
+void TSvcWEtudiants::AjouterEtudiantALaPromotionALaDate(TKcSvcWCleEtudiant AEtudiant, TKcSvcWClePromotion APromotion,
+                                                        TDateSoap ADate) {
+  OperationAppartenance(AEtudiant, APromotion, TTableauAppartenance::Entree, DateDe(ADate),
+                        rs::SupSvcWEtudiants_RS_EchecModificationPromotion_D(), false);
+}
+void TSvcWEtudiants::EnleverEtudiantDeLaPromotion(TKcSvcWCleEtudiant AEtudiant, TKcSvcWClePromotion APromotion) {
+  OperationAppartenance(AEtudiant, APromotion, TTableauAppartenance::RetraitSurAnnee,
+                        std::nullopt, rs::SupSvcWEtudiants_RS_EchecRetraitPromotion_DD(), true);
+}
+void TSvcWEtudiants::EnleverEtudiantDeLaPromotionALaDate(TKcSvcWCleEtudiant AEtudiant, TKcSvcWClePromotion APromotion,
+                                                         TDateSoap ADate) {
+  OperationAppartenance(AEtudiant, APromotion, TTableauAppartenance::Sortie, DateDe(ADate),
+                        rs::SupSvcWEtudiants_RS_EchecRetraitPromotion_DD(), true);
+}
+
+TKcSvcWTableauClesEtudiants TSvcWEtudiants::EtudiantsPromotion(TKcSvcWClePromotion APromotion) {
+  return EtudiantsPromotionALaDate(APromotion, TDateSoap{MaintenantModele()});
+}
+TKcSvcWTableauClesEtudiants TSvcWEtudiants::EtudiantsPromotionALaDate(TKcSvcWClePromotion APromotion, TDateSoap ADate) {
+  const uint32_t r = NumeroDeClePromotion(APromotion);
+  return TableauClesEtudiantsDeNumeros(Base().RequetesEleves()->GetElevesDeRessourceALaDate(r, DateDe(ADate)));
+}
+
+TKcSvcWTableauClesTDOptions TSvcWEtudiants::TDOptionsEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return TDOptionsEtudiantALaDate(AEtudiant, TDateSoap{MaintenantModele()});
+}
+TKcSvcWTableauClesTDOptions TSvcWEtudiants::TDOptionsEtudiantALaDate(TKcSvcWCleEtudiant AEtudiant, TDateSoap ADate) {
+  const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
+  TRequetesEleves& requetes = *Base().RequetesEleves();
+  // The TDs first, then the options.
+  std::vector<uint32_t> numeros = requetes.GetTDDeEleve(n, DateDe(ADate));
+  const std::vector<uint32_t> options = requetes.GetOptionsDeEleve(n, DateDe(ADate));
+  numeros.insert(numeros.end(), options.begin(), options.end());
+  return TableauClesTDOptions(numeros);
+}
+
+TKcSvcWTableauClesEtudiants TSvcWEtudiants::EtudiantsTDOption(TKcSvcWCleTDOption ATDOption) {
+  return EtudiantsTDOptionALaDate(ATDOption, TDateSoap{MaintenantModele()});
+}
+TKcSvcWTableauClesEtudiants TSvcWEtudiants::EtudiantsTDOptionALaDate(TKcSvcWCleTDOption ATDOption, TDateSoap ADate) {
+  const uint32_t r = NumeroDeCleTDOption(ATDOption);
+  return TableauClesEtudiantsDeNumeros(Base().RequetesEleves()->GetElevesDeRessourceALaDate(r, DateDe(ADate)));
+}
+
+void TSvcWEtudiants::AjouterEtudiantATDOption(TKcSvcWCleEtudiant AEtudiant, TKcSvcWCleTDOption ATDOption) {
+  OperationAppartenance(AEtudiant, ATDOption, TTableauAppartenance::AjoutSurAnnee, std::nullopt,
+                        rs::SupSvcWEtudiants_RS_EchecAjoutTDOption_DD(), true);
+}
+void TSvcWEtudiants::AjouterEtudiantATDOptionALaDate(TKcSvcWCleEtudiant AEtudiant, TKcSvcWCleTDOption ATDOption,
+                                                     TDateSoap ADate) {
+  OperationAppartenance(AEtudiant, ATDOption, TTableauAppartenance::Entree, DateDe(ADate),
+                        rs::SupSvcWEtudiants_RS_EchecAjoutTDOption_DD(), true);
+}
+void TSvcWEtudiants::EnleverEtudiantDeTDOption(TKcSvcWCleEtudiant AEtudiant, TKcSvcWCleTDOption ATDOption) {
+  OperationAppartenance(AEtudiant, ATDOption, TTableauAppartenance::RetraitSurAnnee,
+                        std::nullopt, rs::SupSvcWEtudiants_RS_EchecRetraitTDOption_DD(), true);
+}
+void TSvcWEtudiants::EnleverEtudiantDeTDOptionALaDate(TKcSvcWCleEtudiant AEtudiant, TKcSvcWCleTDOption ATDOption,
+                                                      TDateSoap ADate) {
+  OperationAppartenance(AEtudiant, ATDOption, TTableauAppartenance::Sortie, DateDe(ADate),
+                        rs::SupSvcWEtudiants_RS_EchecRetraitTDOption_DD(), true);
+}
+
+// --- courses
+
+namespace {
+
+const TypeEnsembleGenresRessource kGenresAppartenance{TypeGenreRessource::Classe, TypeGenreRessource::TD,
+                                                      TypeGenreRessource::Option};
+
+// The keys of the courses of each promotion, TD and option of the student
+// (whatever the dates of the memberships), resource after resource, a
+// course shared by two of them coming twice.
+template <class F>
+TKcSvcWTableauClesCours CoursDesRessourcesDeLEtudiant(TBaseXiKC& base, TKcSvcWCleEtudiant cle, F&& coursDe) {
+  const uint32_t n = NumeroDeCleEtudiant(cle);
+  TKcSvcWTableauClesCours r;
+  for (uint32_t ressource : base.XiRelationRessourceEleve()->GetRessourcesDeEleve(n, kGenresAppartenance)) {
+    const TKcSvcWTableauClesCours cours = coursDe(ressource);
+    r.insert(r.end(), cours.begin(), cours.end());
+  }
+  return r;
+}
+
+}  // namespace
+
+TKcSvcWTableauClesCours TSvcWEtudiants::CoursEtudiant(TKcSvcWCleEtudiant AEtudiant) {
+  return CoursDesRessourcesDeLEtudiant(Base(), AEtudiant, TableauClesCoursDeRessource);
+}
+
+TKcSvcWTableauClesCours TSvcWEtudiants::CoursEtudiantEntre2Dates(TKcSvcWCleEtudiant AEtudiant, TDateSoap ADate1,
+                                                                 TDateSoap ADate2) {
+  const TDateTime debut = DateDe(ADate1);
+  const TDateTime fin = DateDe(ADate2);
+  return CoursDesRessourcesDeLEtudiant(Base(), AEtudiant, [&](uint32_t ressource) {
+    return TableauClesCoursDeRessourceEntre2Dates(ressource, debut, fin);
+  });
+}
+
+TKcSvcWTableauClesEtudiants TSvcWEtudiants::EtudiantsCours(TKcSvcWCleCours ACours) {
+  TBaseXiKC& base = Base();
+  TCardinalDynArray eleves;
+  for (uint32_t ressource : RessourcesDuCoursDeGenre(ACours, kGenresAppartenance))
+    for (uint32_t e : base.XiRelationRessourceEleve()->GetElevesDeRessource(ressource)) eleves.push_back(e);
+  return TableauClesEtudiantsDeNumeros(eleves);
 }
 
 // --- sorts

@@ -14,10 +14,16 @@
 #include "core/xi/TablesUtilisateurs.h"
 #include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
+#include "model/RelationsCours.h"
+#include "model/RequetesCours.h"
 #include "model/RequetesRessources.h"
+#include "model/RequetesRessourcesCours.h"
 #include "model/services/Ressource_idl.h"
 #include "placement/Traitements.h"
+#include "placement/TraitementsKC_Cours.h"
 #include "placement/TraitementsKC_Ressource.h"
+#include "webservice/CacheSeancesProfesseur.h"
+#include "webservice/ChaineComposee.h"
 #include "webservice/ClesSvcW.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
@@ -459,6 +465,227 @@ TKcSvcWTableauClesSalles TSvcWSalles::TrierTableauDeSallesParGroupeDeSalles(cons
   for (const TypeRangsPourTriSalles& r : table.DansLOrdreDeLIndex())
     tries.push_back(index.NumeroAuRang(static_cast<int32_t>(r.RangSalle != 0 ? r.RangSalle : r.RangGroupeDeSalles)));
   return TableauClesSallesDeNumeros(tries);
+}
+
+
+// --- costs and durations
+
+namespace {
+
+// One value per room of the array: the keys converted first, then, room by
+// room, the weeks (so that an empty array never looks at them) and the
+// value.
+template <class T, class F>
+std::vector<T> ValeursSurSemaines(const TKcSvcWTableauClesSalles& cles, const TKcSvcWTableauSemaines& semaines,
+                                  F&& valeur) {
+  std::vector<T> r;
+  r.reserve(cles.size());
+  for (uint32_t n : NumerosDeTableauClesSalles(cles)) r.push_back(valeur(n, DomaineDeTableauSemaines(semaines)));
+  return r;
+}
+
+}  // namespace
+
+double TSvcWSalles::CoutSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace,
+                              bool AAvecCoursNonPlacable, bool AAvecJoursFerie) {
+  return CoutsTableauDeSalles(TableauClesSallesDe(ASalle), ADomaine, AAvecCoursNonPlace, AAvecCoursNonPlacable,
+                              AAvecJoursFerie)[0];
+}
+TKcSvcWTableauDecimaux TSvcWSalles::CoutsTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau,
+                                                         const TKcSvcWTableauSemaines& ADomaine,
+                                                         bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
+                                                         bool AAvecJoursFerie) {
+  TRequetesRessourcesCours& requetes = *Base().RequetesRessourcesCours();
+  return ValeursSurSemaines<double>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
+    bool estime = false;
+    return requetes.GetCoutSalle(n, semaines, AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie, estime);
+  });
+}
+
+TKcSvcWDuree TSvcWSalles::DureeCoursSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine,
+                                          bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) {
+  return DureesCoursTableauDeSalles(TableauClesSallesDe(ASalle), ADomaine, AAvecCoursNonPlace, AAvecCoursNonPlacable,
+                                    AAvecJoursFerie)[0];
+}
+TKcSvcWTableauDurees TSvcWSalles::DureesCoursTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau,
+                                                             const TKcSvcWTableauSemaines& ADomaine,
+                                                             bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
+                                                             bool AAvecJoursFerie) {
+  TypeOptionsOccupation options;
+  options.CompterJoursFeries = AAvecJoursFerie;
+  options.CompterCoursNonPlacables = AAvecCoursNonPlacable;
+  options.CompterCoursNonPlaces = AAvecCoursNonPlace;
+  return ValeursSurSemaines<TKcSvcWDuree>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
+    return DureeCoursDeRessource(n, semaines, options);
+  });
+}
+
+TKcSvcWDuree TSvcWSalles::DureeDisponibleSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine,
+                                               bool AAvecJoursFerie) {
+  return DureesDisponiblesTableauDeSalles(TableauClesSallesDe(ASalle), ADomaine, AAvecJoursFerie)[0];
+}
+TKcSvcWTableauDurees TSvcWSalles::DureesDisponiblesTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau,
+                                                                   const TKcSvcWTableauSemaines& ADomaine,
+                                                                   bool AAvecJoursFerie) {
+  TBaseXiKC& base = Base();
+  return ValeursSurSemaines<TKcSvcWDuree>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
+    return DureeDisponibleDeRessource(&base, n, semaines, AAvecJoursFerie);
+  });
+}
+
+// --- room groups
+
+namespace {
+
+// Raises, plain, "La salle de clé $1 n'est pas un groupe de salles." for
+// a room that is no group.
+void ExigerGroupeDeSalles(TBaseXiKC& base, uint32_t groupe, TKcSvcWCleSalle cle) {
+  if (Ressource(base, groupe).NombreSalles != 1) return;
+  std::string message = rs::SupSvcWSalles_RS_PasUnGroupeDeSalles_D();
+  const size_t position = message.find("$1");
+  if (position != std::string::npos)
+    message.replace(position, 2, std::to_string(static_cast<uint32_t>(cle)));
+  throw Exception(message);
+}
+
+}  // namespace
+
+TKcSvcWCleSalle TSvcWSalles::GroupeDeSallesSalle(TKcSvcWCleSalle ASalle) {
+  return GroupesDeSallesTableauDeSalles(TableauClesSallesDe(ASalle))[0];
+}
+
+TKcSvcWTableauClesSalles TSvcWSalles::GroupesDeSallesTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) {
+  TypeChaineComposee sansGroupe = TypeChaineComposee::Create(rs::SupSvcWSalles_RS_UneSalleSansGroupe(),
+                                                             rs::SupSvcWSalles_RS_DeuxSallesSansGroupe(),
+                                                             rs::SupSvcWSalles_RS_TroisSallesSansGroupe());
+  const TCardinalDynArray numeros = NumerosDeTableauClesSalles(ATableau);
+  TRequetesSalles requetes = RequetesSalles(Base());
+  TCardinalDynArray groupes;
+  for (size_t i = 0; i < numeros.size(); ++i) {
+    const uint32_t groupe = requetes.GetGroupeDeSalles(numeros[i]);
+    if (groupe != 0)
+      groupes.push_back(groupe);
+    else
+      sansGroupe.AjouterFragment(std::to_string(static_cast<uint32_t>(ATableau[i])));
+  }
+  sansGroupe.DeclencherExceptionSiNecessaire();
+  return TableauClesSallesDeNumeros(groupes);
+}
+
+TKcSvcWTableauClesSalles TSvcWSalles::SallesGroupeDeSalles(TKcSvcWCleSalle AGroupeDeSalles) {
+  const uint32_t groupe = NumeroDeCleSalle(AGroupeDeSalles);
+  TBaseXiKC& base = Base();
+  ExigerGroupeDeSalles(base, groupe, AGroupeDeSalles);
+  return TableauClesSallesDeNumeros(RequetesSalles(base).GetSallesDuGroupe(groupe));
+}
+
+void TSvcWSalles::AjouterSalleAuGroupeDeSalles(TKcSvcWCleSalle ASalle, TKcSvcWCleSalle AGroupeDeSalles) {
+  const uint32_t salle = NumeroDeCleSalle(ASalle);
+  const uint32_t groupe = NumeroDeCleSalle(AGroupeDeSalles);
+  TBaseXiKC& base = Base();
+  ExigerGroupeDeSalles(base, groupe, AGroupeDeSalles);
+  if (RequetesSalles(base).GetGroupeDeSalles(salle) == groupe) return;
+  const uint32_t salles[] = {salle};
+  if (!TR::ModifierGroupeDeSalleDuTableau(salles, groupe))
+    RejeterOperation(Format(rs::SupSvcWSalles_RS_EchecAjoutSalleAGroupeDeSalles_DD(),
+                            {static_cast<uint32_t>(ASalle), static_cast<uint32_t>(AGroupeDeSalles)}));
+}
+
+void TSvcWSalles::EnleverSalleDuGroupeDeSalles(TKcSvcWCleSalle ASalle, TKcSvcWCleSalle AGroupeDeSalles) {
+  const uint32_t salle = NumeroDeCleSalle(ASalle);
+  const uint32_t groupe = NumeroDeCleSalle(AGroupeDeSalles);
+  TBaseXiKC& base = Base();
+  ExigerGroupeDeSalles(base, groupe, AGroupeDeSalles);
+  // Whether the room belongs to the group is the service's to judge.
+  try {
+    Intf<IServiceRessource> service;
+    if (!GetServiceDeBase(&base, service)) throw Exception("IServiceRessource");
+    service->SupprimerRelationsEntreLesRessources(groupe, salle);
+  } catch (...) {
+    RejeterOperation(Format(rs::SupSvcWSalles_RS_EchecRetraitSalleDeGroupeDeSalles_DD(),
+                            {static_cast<uint32_t>(ASalle), static_cast<uint32_t>(AGroupeDeSalles)}));
+  }
+}
+
+// --- courses
+
+TKcSvcWTableauClesCours TSvcWSalles::CoursSalle(TKcSvcWCleSalle ASalle) {
+  const uint32_t n = NumeroDeCleSalle(ASalle);
+  return TableauClesCoursDeNumeros(Base().RequetesCours()->GetCoursDeRessource(n));
+}
+
+TKcSvcWTableauClesCours TSvcWSalles::CoursSalleEntre2Dates(TKcSvcWCleSalle ASalle, TDateSoap ADate1, TDateSoap ADate2) {
+  const uint32_t n = NumeroDeCleSalle(ASalle);
+  // Courses come in ascending number, a course once for each relation: once each.
+  TKcSvcWTableauClesCours cles = TableauClesCoursDeRessourceEntre2Dates(n, ADate1.Valeur.value_or(TDateTime()),
+                                                                        ADate2.Valeur.value_or(TDateTime()));
+  cles.erase(std::unique(cles.begin(), cles.end()), cles.end());
+  return cles;
+}
+
+TKcSvcWTableauClesSalles TSvcWSalles::SallesCours(TKcSvcWCleCours ACours) {
+  return TableauClesSallesDeNumeros(RessourcesDuCoursDeGenre(ACours, TypeEnsembleGenresRessource{TypeGenreRessource::Salle}));
+}
+
+uint32_t TSvcWSalles::NombreOccurencesSalleDansLeCours(TKcSvcWCleSalle ASalle, TKcSvcWCleCours ACours) {
+  return NombresOccurencesTableauDeSallesDansLeCours(TableauClesSallesDe(ASalle), ACours)[0];
+}
+
+TKcSvcWTableauEntiersNS TSvcWSalles::NombresOccurencesTableauDeSallesDansLeCours(
+    const TKcSvcWTableauClesSalles& ATableau, TKcSvcWCleCours ACours) {
+  TXiRelationCours& relations = *Base().XiRelationCours();
+  TKcSvcWTableauEntiersNS r;
+  r.reserve(ATableau.size());
+  // The course key is converted with the first room: an empty array answers
+  // an empty array whatever the key.
+  for (uint32_t n : NumerosDeTableauClesSalles(ATableau))
+    r.push_back(static_cast<uint32_t>(relations.NombreRelationsRessourceCours(NumeroDeCleCours(ACours), n)));
+  return r;
+}
+
+namespace {
+
+// The rank of a room in a course: 1 for a simple room, the one given for a group.
+uint32_t RangDeSalle(TBaseXiKC& base, uint32_t salle, uint32_t rang) {
+  return Ressource(base, salle).NombreSalles == 1 ? 1 : rang;
+}
+
+}  // namespace
+
+TKcSvcWTableauSemaines TSvcWSalles::DomaineSalleDansLeCours(TKcSvcWCleSalle ASalle, uint32_t ARang,
+                                                            TKcSvcWCleCours ACours) {
+  const uint32_t n = NumeroDeCleSalle(ASalle);
+  return DomaineRessourceDansLeCours(n, ACours, RangDeSalle(Base(), n, ARang));
+}
+
+void TSvcWSalles::ModifierDomaineSalleDansLeCours(TKcSvcWCleSalle ASalle, uint32_t ARang, TKcSvcWCleCours ACours,
+                                                  const TKcSvcWTableauSemaines& ADomaine) {
+  const uint32_t salle = NumeroDeCleSalle(ASalle);
+  const uint32_t cours = NumeroDeCleCours(ACours);
+  const TypeDomaine semaines = DomaineDeTableauSemaines(ADomaine);
+  TBaseXiKC& base = Base();
+  const uint32_t rang = RangDeSalle(base, salle, ARang);
+  TXiRelationCours& relations = *base.XiRelationCours();
+  const uint32_t relation =
+      rang <= static_cast<uint32_t>(INT32_MAX) ? relations.GetRelation(cours, salle, static_cast<int32_t>(rang)) : 0;
+  const auto cleSalle = static_cast<uint32_t>(ASalle);
+  const auto cleCours = static_cast<uint32_t>(ACours);
+  bool modifie = true;
+  if (relation != 0) {
+    modifie = TraitementsKC_Cours::ModifierRelationCours(relation, semaines);
+  } else {
+    const uint32_t suivant = static_cast<uint32_t>(relations.NombreRelationsRessourceCours(cours, salle)) + 1;
+    if (rang == suivant) {
+      // Empty weeks for a room that is not there: nothing to do.
+      if (!semaines.EstVide()) modifie = TraitementsKC_Cours::CreerRelationCoursEtAcceder(salle, cours, semaines) != 0;
+    } else if (suivant == 1) {
+      throw Exception(Format(rs::SupSvcWSalles_RS_RangDoitEtreUn_DD(), {cleSalle, cleCours}));
+    } else {
+      throw Exception(Format(rs::SupSvcWSalles_RS_RangIncorrect_DDD(), {cleSalle, cleCours, suivant}));
+    }
+  }
+  // A refusal of the course service is reported, not passed over.
+  if (!modifie) RejeterOperation(Format(rs::SupSvcWSalles_RS_EchecModificationDomaine_DD(), {cleSalle, cleCours}));
 }
 
 }  // namespace kc

@@ -66,6 +66,24 @@ class TSvcWSalles : public IKcSvcWSalles, public TSvcWInvokableBaseXi {
   double CoutHoraireSalle(TKcSvcWCleSalle ASalle) override;
   void ModifierCoutHoraireSalle(TKcSvcWCleSalle ASalle, double ACoutHoraire) override;
   TKcSvcWTableauDecimaux CoutsHorairesTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) override;
+  double CoutSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDecimaux CoutsTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWDuree DureeCoursSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees DureesCoursTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWDuree DureeDisponibleSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees DureesDisponiblesTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWCleSalle GroupeDeSallesSalle(TKcSvcWCleSalle ASalle) override;
+  TKcSvcWTableauClesSalles GroupesDeSallesTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) override;
+  TKcSvcWTableauClesSalles SallesGroupeDeSalles(TKcSvcWCleSalle AGroupeDeSalles) override;
+  void AjouterSalleAuGroupeDeSalles(TKcSvcWCleSalle ASalle, TKcSvcWCleSalle AGroupeDeSalles) override;
+  void EnleverSalleDuGroupeDeSalles(TKcSvcWCleSalle ASalle, TKcSvcWCleSalle AGroupeDeSalles) override;
+  TKcSvcWTableauClesCours CoursSalle(TKcSvcWCleSalle ASalle) override;
+  TKcSvcWTableauClesCours CoursSalleEntre2Dates(TKcSvcWCleSalle ASalle, TDateSoap ADate1, TDateSoap ADate2) override;
+  TKcSvcWTableauClesSalles SallesCours(TKcSvcWCleCours ACours) override;
+  uint32_t NombreOccurencesSalleDansLeCours(TKcSvcWCleSalle ASalle, TKcSvcWCleCours ACours) override;
+  TKcSvcWTableauEntiersNS NombresOccurencesTableauDeSallesDansLeCours(const TKcSvcWTableauClesSalles& ATableau, TKcSvcWCleCours ACours) override;
+  TKcSvcWTableauSemaines DomaineSalleDansLeCours(TKcSvcWCleSalle ASalle, uint32_t ARang, TKcSvcWCleCours ACours) override;
+  void ModifierDomaineSalleDansLeCours(TKcSvcWCleSalle ASalle, uint32_t ARang, TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
   TKcSvcWTableauClesSalles TrierTableauDeSallesParCle(const TKcSvcWTableauClesSalles& ATableau) override;
   TKcSvcWTableauClesSalles TrierTableauDeSallesParNomEtCode(const TKcSvcWTableauClesSalles& ATableau) override;
   // Groups by name and code, each followed by the given rooms it holds, then
