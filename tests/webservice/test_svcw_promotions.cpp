@@ -562,6 +562,7 @@ TEST_F(TPromotionsSvcW, ReadersOfEveryProperty) {
 
 TEST_F(TPromotionsSvcW, SettersCheckTheirValueBeforeAnyCall) {
   const std::string l1 = C(L1);
+  Changer(L1, [](TypeRessource& r) { r.LiensSelonEleves = false; });
   struct {
     const char *operation, *parametre;
     std::string valeur, faute;
