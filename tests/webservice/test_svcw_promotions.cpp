@@ -11,6 +11,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
+#include "model/Cours.h"
 #include "model/Cursus.h"
 #include "model/Eleves.h"
 #include "model/MatieresPonderations.h"
@@ -26,12 +27,14 @@
 #include "model/ParametresConfiguration.h"
 #include "model/Periodes.h"
 #include "model/Ressources.h"
+#include "model/services/Cours_idl.h"
 #include "model/services/Cursus_idl.h"
 #include "model/services/Ressource_idl.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "platform/ArbreXml.h"
 #include "tests/commun/Essais.h"
 #include "tests/webservice/AppelSoapEssai.h"
+#include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "webservice/KcSvcW_Promotions_soap.h"
 #include "webservice/RacineSvcW.h"
@@ -1037,6 +1040,63 @@ TEST_F(TPromotionsSvcW, GroupingsOfAPromotion) {
   Ressources->Comportements["SupprimerRelationsEntreLesRessources"] = [](const TAppel&) {};
   EXPECT_EQ(Soap("EnleverPromotionDuRegroupement", {{"APromotion", l1}, {"ARegroupement", cleG}}).Faute, "");
   EXPECT_EQ(Appels(), std::vector<std::string>{"Ressource.SupprimerRelationsEntreLesRessources"});
+}
+
+TEST_F(TPromotionsSvcW, CoursesOfAPromotionAndItsWeeksInACourse) {
+  const essai_placement::TypeReferencesCours refs = essai_placement::CreerReferencesCours(*Racine);
+  TypeCours c;
+  Racine->XiCours()->InitialiserArticle(c);
+  essai_placement::NommerReferencesCours(refs, c);
+  TypeDomaine potentiel;
+  for (int w : {1, 2, 3, 4}) potentiel.AjouterSemaine(w);
+  c.DomainePotentiel = potentiel;
+  c.Etat = TypeEtatCours::APoser;
+  c.Place = Racine->ParametresTemps()->GetPlacesParSemaine();
+  c.Duree = 2;
+  const uint32_t cours = Racine->XiCours()->Creer(c);
+  auto relation = [&](uint32_t ressource, std::initializer_list<int> semaines) {
+    TypeDomaine d;
+    for (int w : semaines) d.AjouterSemaine(w);
+    return essai_placement::CreerRelationCours(*Racine, cours, ressource, d,
+                                               Racine->XiRelationCours()->NombreRelationsRessourceCours(cours, ressource) + 1);
+  };
+  // L1 takes part twice (weeks 1 and 3), M1 once (week 2), Martin teaches it.
+  relation(L1, {1});
+  relation(L1, {3});
+  relation(M1, {2});
+  relation(Martin, {1, 2, 3});
+  TServiceEnregistreur& service = Inscrire<IServiceCours>();
+  service.Comportements["CreerRelationCours"] = [&](const TAppel& a) {
+    TypeDomaine d = a.Valeur<TypeDomaine>("ADomaine");
+    a.Valeur<uint32_t>("ANumeroCree") =
+        essai_placement::CreerRelationCours(*Racine, a.Valeur<uint32_t>("ANumeroCours"), a.Valeur<uint32_t>("ANumeroRessource"), d, 1);
+  };
+  const std::string cleCours = std::to_string(Racine->XiCours()->IdentDeNumero(cours));
+  // Each promotion once, the teacher left out.
+  EXPECT_EQ(Soap("PromotionsCours", {{"ACours", cleCours}}).Valeurs, (std::vector<std::string>{C(L1), C(M1)}));
+  EXPECT_EQ(Soap("CoursPromotion", {{"APromotion", C(M1)}}).Valeurs, std::vector<std::string>{cleCours});
+  EXPECT_EQ(Soap("CoursPromotion", {{"APromotion", C(L2)}}).Valeurs, std::vector<std::string>{""});
+  EXPECT_EQ(Soap("DomainePromotionDansLeCours", {{"APromotion", C(L1)}, {"ACours", cleCours}}).Valeurs,
+            (std::vector<std::string>{"1", "3"}));
+  EXPECT_EQ(Soap("DomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}}).Valeurs,
+            std::vector<std::string>{""});
+  EXPECT_EQ(Soap("PromotionsCours", {{"ACours", "9999"}}).Faute, "La clé de cours 9999 n'est pas valide.");
+  // No weeks for a promotion not in the course: nothing called.
+  EXPECT_EQ(Soap("ModifierDomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}, {"ADomaine", "[]"}}).Faute, "");
+  EXPECT_TRUE(service.Appels.empty());
+  EXPECT_EQ(Soap("ModifierDomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}, {"ADomaine", Semaines({53})}}).Faute,
+            "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+  EXPECT_TRUE(service.Appels.empty());
+  // A change adding it.
+  EXPECT_EQ(Soap("ModifierDomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}, {"ADomaine", Semaines({4})}}).Faute, "");
+  EXPECT_EQ(service.Appels, std::vector<std::string>{"CreerRelationCours"});
+  EXPECT_EQ(Soap("DomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}}).Valeurs,
+            std::vector<std::string>{"4"});
+  // A refused change names both keys.
+  service.Comportements["ModifierRelationCours"] = [](const TAppel&) { throw Exception(kRefusService); };
+  EXPECT_EQ(Soap("ModifierDomainePromotionDansLeCours", {{"APromotion", C(M1)}, {"ACours", cleCours}, {"ADomaine", Semaines({1})}}).Faute,
+            "Impossible de modifier les semaines de la promotion de clé " + C(M1) + " dans le cours de clé " + cleCours +
+                "." + kRejet);
 }
 
 // The operations served, in the order of the interface's method table.
