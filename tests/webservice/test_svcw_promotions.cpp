@@ -18,6 +18,7 @@
 #include "model/ModelesCours.h"
 #include "model/Partitions.h"
 #include "model/RelationsCours.h"
+#include "model/RequetesMatieres.h"
 #include "placement/CacheEffectifCalcule.h"
 #include "model/ParametresTemps.h"
 #include "model/PublisherBase.h"
@@ -889,6 +890,45 @@ TEST_F(TPromotionsSvcW, PersonalisedSubjectsWithoutPersonalisationAnswerThemselv
             "Impossible de personnaliser la matière de clé " + cleAlgebre + " par la matière de clé " + cleAnalyse +
                 " pour la promotion de clé " + C(L1) + ". " + kRejet);
   EXPECT_EQ(Appels(), std::vector<std::string>{"Ressource.ModifierMatierePersoDuTableau"});
+}
+
+TEST_F(TPromotionsSvcW, PersonalisedSubjectsAndTheirRemoval) {
+  TypeMatiere m;
+  Racine->XiMatiere()->InitialiserArticle(m);
+  m.Libelle = "Algèbre";
+  const uint32_t algebre = Racine->XiMatiere()->Creer(m);
+  m.Libelle = "Analyse";
+  const uint32_t analyse = Racine->XiMatiere()->Creer(m);
+  m.Libelle = "Géométrie";
+  const uint32_t geometrie = Racine->XiMatiere()->Creer(m);
+  auto cle = [&](uint32_t matiere) { return std::to_string(Racine->XiMatiere()->IdentDeNumero(matiere)); };
+  auto relation = [&](uint32_t matiere, uint32_t perso) {
+    TypeRelationRessourceMatiere r;
+    r.GenreRessource = TypeGenreRessource::Classe;
+    r.NumeroRessource = L1;
+    r.NumeroMatiere = matiere;
+    r.NumeroMatierePerso = perso;
+    return Racine->XiRelationRessourceMatiere()->Creer(r);
+  };
+  // L1 has algebra without personal subject, analysis shown as geometry.
+  relation(algebre, 0);
+  relation(analyse, geometrie);
+  EXPECT_EQ(Soap("PersonnalisationMatiereTableauDePromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}, {"AMatiere", cle(algebre)}}).Valeurs,
+            (std::vector<std::string>{cle(algebre), cle(algebre)}));
+  EXPECT_EQ(Soap("PersonnalisationMatiereTableauDePromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}, {"AMatiere", cle(analyse)}}).Valeurs,
+            (std::vector<std::string>{cle(geometrie), cle(analyse)}));
+  EXPECT_EQ(Soap("TableauDeMatierePersonnaliseePromotion", {{"APromotion", C(L1)}}).Valeurs, std::vector<std::string>{cle(analyse)});
+  std::vector<std::pair<uint32_t, uint32_t>> demandes;  // subject, personal subject
+  Ressources->Comportements["ModifierMatierePersoDuTableau"] = [&](const TAppel& a) {
+    demandes.emplace_back(a.Valeur<uint32_t>("ANumeroMatiere"), a.Valeur<uint32_t>("ANumeroMatierePerso"));
+  };
+  // Already so: nothing called.
+  EXPECT_EQ(Soap("ModifierPersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cle(analyse)}, {"AMatierePerso", cle(geometrie)}}).Faute, "");
+  EXPECT_TRUE(demandes.empty());
+  // The subject itself removes the personalisation: 0 to the treatment.
+  EXPECT_EQ(Soap("ModifierPersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cle(analyse)}, {"AMatierePerso", cle(analyse)}}).Faute, "");
+  EXPECT_EQ(Soap("ModifierPersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cle(algebre)}, {"AMatierePerso", cle(geometrie)}}).Faute, "");
+  EXPECT_EQ(demandes, (std::vector<std::pair<uint32_t, uint32_t>>{{analyse, 0}, {algebre, geometrie}}));
 }
 
 TEST_F(TPromotionsSvcW, WeeksOfCostAndDurationsAreCheckedForEachPromotion) {
