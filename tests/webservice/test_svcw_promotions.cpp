@@ -168,6 +168,31 @@ class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
     Racine->XiRessource()->Modifier(numero, r);
   }
   const TypeRessource& R(uint32_t numero) { return *Racine->XiRessource()->Donnees(numero); }
+  // A subject, and its key as text.
+  uint32_t Matiere(const std::string& libelle) {
+    TypeMatiere m;
+    Racine->XiMatiere()->InitialiserArticle(m);
+    m.Libelle = libelle;
+    return Racine->XiMatiere()->Creer(m);
+  }
+  std::string CleMatiere(uint32_t matiere) { return std::to_string(Racine->XiMatiere()->IdentDeNumero(matiere)); }
+  // A student, and a membership of a resource (open dates by default).
+  uint32_t Eleve(const std::string& nom) {
+    TypeEleve e;
+    Racine->XiEleve()->InitialiserArticle(e);
+    e.Nom = nom;
+    return Racine->XiEleve()->Creer(e);
+  }
+  void Membre(uint32_t eleve, uint32_t ressource, TDateTime entree = TDateTime(), TDateTime sortie = TDateTime()) {
+    TypeRelationRessourceEleve m;
+    Racine->XiRelationRessourceEleve()->InitialiserArticle(m);
+    m.GenreRessource = R(ressource).Genre;
+    m.NumeroRessource = ressource;
+    m.NumeroEleve = eleve;
+    m.DateEntree = entree;
+    m.DateSortie = sortie;
+    Racine->XiRelationRessourceEleve()->Creer(m);
+  }
   uint32_t Cle(uint32_t numero) { return Racine->XiRessource()->IdentDeNumero(numero); }
   std::string C(uint32_t numero) { return std::to_string(Cle(numero)); }
   uint32_t Numero(const std::string& cle) {
@@ -706,26 +731,11 @@ TEST_F(TPromotionsSvcW, OwnerOnlyByAnAdministratorOfTheDataServer) {
 
 TEST_F(TPromotionsSvcW, ComputedHeadCountsOverTheYearOrAtADate) {
   ASSERT_NE(TCacheEffectifCalcule::Creer(nullptr, Racine.get(), nullptr), nullptr);
-  TypeEleve e;
-  Racine->XiEleve()->InitialiserArticle(e);
-  e.Nom = "Alice";
-  const uint32_t alice = Racine->XiEleve()->Creer(e);
-  e.Nom = "Bruno";
-  const uint32_t bruno = Racine->XiEleve()->Creer(e);
+  const uint32_t alice = Eleve("Alice"), bruno = Eleve("Bruno");
   const TDateTime debut = Racine->ParametresTemps()->GetPremiereDate();
-  auto membre = [&](uint32_t eleve, uint32_t ressource, TDateTime entree, TDateTime sortie) {
-    TypeRelationRessourceEleve m;
-    Racine->XiRelationRessourceEleve()->InitialiserArticle(m);
-    m.GenreRessource = R(ressource).Genre;
-    m.NumeroRessource = ressource;
-    m.NumeroEleve = eleve;
-    m.DateEntree = entree;
-    m.DateSortie = sortie;
-    Racine->XiRelationRessourceEleve()->Creer(m);
-  };
   // Alice all year in L1; Bruno in L1 for the first three weeks only.
-  membre(alice, L1, TDateTime(), TDateTime());
-  membre(bruno, L1, TDateTime(), TDateTime(debut.Valeur() + 20));
+  Membre(alice, L1);
+  Membre(bruno, L1, TDateTime(), TDateTime(debut.Valeur() + 20));
   GetCacheEffectifCalcule(Racine.get())->ReconstruireTout();
   EXPECT_EQ(Soap("NombresEtudiantsTableauDePromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}}).Valeurs,
             (std::vector<std::string>{"2", "0"}));
@@ -866,14 +876,8 @@ TEST_F(TPromotionsSvcW, RemovalsOfCurriculaRejectEveryFailure) {
 // Personalised subjects, cost and durations
 
 TEST_F(TPromotionsSvcW, PersonalisedSubjectsWithoutPersonalisationAnswerThemselves) {
-  TypeMatiere m;
-  Racine->XiMatiere()->InitialiserArticle(m);
-  m.Libelle = "Algèbre";
-  const uint32_t algebre = Racine->XiMatiere()->Creer(m);
-  m.Libelle = "Analyse";
-  const uint32_t analyse = Racine->XiMatiere()->Creer(m);
-  const std::string cleAlgebre = std::to_string(Racine->XiMatiere()->IdentDeNumero(algebre));
-  const std::string cleAnalyse = std::to_string(Racine->XiMatiere()->IdentDeNumero(analyse));
+  const uint32_t algebre = Matiere("Algèbre"), analyse = Matiere("Analyse");
+  const std::string cleAlgebre = CleMatiere(algebre), cleAnalyse = CleMatiere(analyse);
   EXPECT_EQ(Soap("PersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cleAlgebre}}).Valeurs,
             std::vector<std::string>{cleAlgebre});
   EXPECT_EQ(Soap("PersonnalisationTableauDeMatieresPromotion", {{"APromotion", C(L1)}, {"ATableau", ListeCles({Racine->XiMatiere()->IdentDeNumero(analyse), Racine->XiMatiere()->IdentDeNumero(algebre)})}}).Valeurs,
@@ -893,15 +897,8 @@ TEST_F(TPromotionsSvcW, PersonalisedSubjectsWithoutPersonalisationAnswerThemselv
 }
 
 TEST_F(TPromotionsSvcW, PersonalisedSubjectsAndTheirRemoval) {
-  TypeMatiere m;
-  Racine->XiMatiere()->InitialiserArticle(m);
-  m.Libelle = "Algèbre";
-  const uint32_t algebre = Racine->XiMatiere()->Creer(m);
-  m.Libelle = "Analyse";
-  const uint32_t analyse = Racine->XiMatiere()->Creer(m);
-  m.Libelle = "Géométrie";
-  const uint32_t geometrie = Racine->XiMatiere()->Creer(m);
-  auto cle = [&](uint32_t matiere) { return std::to_string(Racine->XiMatiere()->IdentDeNumero(matiere)); };
+  const uint32_t algebre = Matiere("Algèbre"), analyse = Matiere("Analyse"), geometrie = Matiere("Géométrie");
+  auto cle = [&](uint32_t matiere) { return CleMatiere(matiere); };
   auto relation = [&](uint32_t matiere, uint32_t perso) {
     TypeRelationRessourceMatiere r;
     r.GenreRessource = TypeGenreRessource::Classe;
@@ -958,23 +955,10 @@ TEST_F(TPromotionsSvcW, ManualAndAutomaticLinksBetweenPromotions) {
   Racine->ParametresConfiguration()->SetLienSelonElevesAutresClasses(true);
   // L1 and L2 share Alice and Bruno (automatic link); L1 and M1 are linked by
   // hand; no TD or option is linked.
-  TypeEleve e;
-  Racine->XiEleve()->InitialiserArticle(e);
-  e.Nom = "Bruno";
-  const uint32_t bruno = Racine->XiEleve()->Creer(e);
-  e.Nom = "Alice";
-  const uint32_t alice = Racine->XiEleve()->Creer(e);
-  auto membre = [&](uint32_t eleve, uint32_t ressource) {
-    TypeRelationRessourceEleve m;
-    Racine->XiRelationRessourceEleve()->InitialiserArticle(m);
-    m.GenreRessource = R(ressource).Genre;
-    m.NumeroRessource = ressource;
-    m.NumeroEleve = eleve;
-    Racine->XiRelationRessourceEleve()->Creer(m);
-  };
+  const uint32_t bruno = Eleve("Bruno"), alice = Eleve("Alice");
   for (uint32_t r : {L1, L2}) {
-    membre(alice, r);
-    membre(bruno, r);
+    Membre(alice, r);
+    Membre(bruno, r);
   }
   Changer(L1, [](TypeRessource& r) { r.LiensSelonEleves = true; });
   Changer(L2, [](TypeRessource& r) { r.LiensSelonEleves = true; });
