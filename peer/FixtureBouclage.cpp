@@ -293,7 +293,8 @@ TypeDomaine SemainesDe(int32_t premiere, int32_t derniere) {
 // teacher, and two courses of mathematics the teacher gives the class,
 // placed, owned by the base's copy of the user `utilisateur`; a room
 // reserved to that copy and a course model it owns; the class's students
-// and a guardian; last a course holding a room of its own.
+// and a guardian; a course holding a room of its own; last a second class
+// sharing the class's last student, and a grouping holding the class.
 void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUtilisateur) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> groupes = {
       {"Amphithéâtres", {"Amphi A", "Amphi B"}},
@@ -319,6 +320,22 @@ void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUt
   CreerModeleCours(base, typologie, copie);
   CreerEleves(base, classe, copie);
   CreerCoursAvecSalle(base, maths, typologie, copie);
+  // A second class that the class's last student also belongs to (the two
+  // classes may be linked), and a grouping holding the first class.
+  const uint32_t seconde = CreerRessource(base, TypeGenreRessource::Classe, "Master 2");
+  TypeRelationRessourceEleve membre;
+  base.XiRelationRessourceEleve()->InitialiserArticle(membre);
+  membre.GenreRessource = TypeGenreRessource::Classe;
+  membre.NumeroRessource = seconde;
+  membre.NumeroEleve = base.XiEleve()->GetNumerosArticles().back();
+  base.XiRelationRessourceEleve()->Creer(membre);
+  TypeRelationRessources dansGroupe;
+  base.XiRelationRessources()->InitialiserArticle(dansGroupe);
+  dansGroupe.GenreRessource1 = TypeGenreRessource::Groupe;
+  dansGroupe.NumeroRessource1 = CreerRessource(base, TypeGenreRessource::Groupe, "Tronc commun");
+  dansGroupe.GenreRessource2 = TypeGenreRessource::Classe;
+  dansGroupe.NumeroRessource2 = classe;
+  base.XiRelationRessources()->Creer(dansGroupe);
 }
 
 bool LireFixture(TDonneesBouclage& donnees, TFixtureBouclage& f) {

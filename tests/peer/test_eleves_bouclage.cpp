@@ -5,6 +5,7 @@
 // them too, found by their texts (every base has its own numbering).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -75,14 +76,17 @@ class ElevesBouclage : public essai_cours_bouclage::CoursBouclage {
 };
 
 TEST_F(ElevesBouclage, LaDemoATransiteAvecLaBase) {
-  for (const char* nom : TFixtureBouclage::kEleves) {
-    SCOPED_TRACE(nom);
-    const uint32_t eleve = EleveNomme(Client(), nom);
+  // The last student also belongs to the second class.
+  const std::vector<std::vector<std::string>> attendues{{"Master 1"}, {"Master 1", "Master 2"}};
+  for (size_t i = 0; i < std::size(TFixtureBouclage::kEleves); ++i) {
+    SCOPED_TRACE(TFixtureBouclage::kEleves[i]);
+    const uint32_t eleve = EleveNomme(Client(), TFixtureBouclage::kEleves[i]);
     ASSERT_NE(eleve, 0u);
-    const std::vector<uint32_t> classes =
-        Client().XiRelationRessourceEleve()->GetRessourcesDeEleve(eleve, {TypeGenreRessource::Classe});
-    ASSERT_EQ(classes.size(), 1u);
-    EXPECT_EQ(Client().XiRessource()->Donnees(classes.front())->Nom, "Master 1");
+    std::vector<std::string> noms;
+    for (uint32_t c : Client().XiRelationRessourceEleve()->GetRessourcesDeEleve(eleve, {TypeGenreRessource::Classe}))
+      noms.push_back(Client().XiRessource()->Donnees(c)->Nom);
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, attendues.at(i));
   }
   const uint32_t responsable = Chercher(Client().XiResponsable(), [](const TypeResponsable& r) {
     return r.Nom == TFixtureBouclage::kResponsable && r.Prenoms == TFixtureBouclage::kPrenomsResponsable;

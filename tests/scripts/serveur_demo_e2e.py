@@ -9,7 +9,10 @@ CAS:
             scenario of scripts/client-demo: rooms, the room it created and
             a room group deleted, the room of the demo's course refused, a
             curriculum, a module, the demo subjects' contribution, a
-            promotion, an
+            promotion (its colour and daily limit changed and read back,
+            the curriculum assigned to it, added to the demo grouping and
+            read back; the two demo classes linked by hand, then refused
+            a second time), an
             assignment in the demo marking service changed, read back and
             deleted, a marking calendar given to the demo class and taken
             back, a marking service's ECTS values; a teacher created, its

@@ -9,12 +9,33 @@
 #include <sstream>
 
 #include "core/object/DictionnaireExtensions.h"
+#include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
+#include "model/Cours.h"
+#include "model/Cursus.h"
+#include "model/Eleves.h"
+#include "model/MatieresPonderations.h"
+#include "model/ModelesCours.h"
+#include "model/Partitions.h"
+#include "model/RelationsCours.h"
+#include "model/RequetesMatieres.h"
+#include "placement/CacheEffectifCalcule.h"
+#include "model/ParametresTemps.h"
+#include "model/PublisherBase.h"
+#include "core/text/FormatDateTime.h"
+#include "placement/CacheLiens.h"
+#include "model/ListesReference.h"
+#include "model/ParametresConfiguration.h"
+#include "model/Periodes.h"
 #include "model/Ressources.h"
+#include "model/services/Cours_idl.h"
+#include "model/services/Cursus_idl.h"
 #include "model/services/Ressource_idl.h"
+#include "tests/model/BaseUtilisateursEssai.h"
 #include "platform/ArbreXml.h"
 #include "tests/commun/Essais.h"
 #include "tests/webservice/AppelSoapEssai.h"
+#include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "webservice/KcSvcW_Promotions_soap.h"
 #include "webservice/RacineSvcW.h"
@@ -31,6 +52,13 @@ namespace {
 constexpr const char* kRejet = "\r\nOpération rejetée par le serveur.";
 constexpr const char* kRefusService = "Modification impossible";
 
+// The connected user: administers the data server number 1 when told.
+struct TSessionEssai : TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+  uint32_t GetNumeroUtilisateur() override { return 0; }
+  bool EstAdministrateurServeur(uint32_t serveur) override { return Administrateur && serveur == 1; }
+  bool Administrateur = false;
+};
+
 class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
  protected:
   void SetUp() override {
@@ -40,6 +68,8 @@ class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
     DefinirRacineSvcW(nullptr);
     Ressources = &Inscrire<IServiceRessource>();
     Classes = &Inscrire<IServiceClasse>();
+    Cursus = &Inscrire<IServiceRessourceCursus>();
+    Groupes = &Inscrire<IServiceGroupe>();
     Programmer();
 
     // Record numbers in this order: L2, Martin (a teacher), L1, M1.
@@ -49,9 +79,50 @@ class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
     M1 = Creer(TypeGenreRessource::Classe, "Master 1", "M1");
   }
 
+  void TearDown() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    RacineAvecServices::TearDown();
+  }
+
+  TSessionEssai& Session() {
+    auto session = NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
+                                                       Intf<IInterface>(session.get()));
+    return *static_cast<TSessionEssai*>(session.get());
+  }
+
   // The services apply what they are asked to the base, unless the operation
   // is in Refusees; SupprimerTableau keeps the numbers of NonSupprimables.
   void Programmer() {
+    auto champ = [this](const char* nom, auto appliquer) {
+      Ressources->Comportements[nom] = [this, nom, appliquer](const TAppel& a) {
+        if (Refusees.count(nom)) throw Exception(kRefusService);
+        Changer(a.Valeur<uint32_t>("ANumeroRessource"), [&](TypeRessource& r) { appliquer(r, a); });
+      };
+    };
+    champ("ModifierNom", [](TypeRessource& r, const TAppel& a) { r.Nom = a.Valeur<std::string>("ANom"); });
+    champ("ModifierCode", [](TypeRessource& r, const TAppel& a) { r.Code = a.Valeur<std::string>("ACode"); });
+    champ("ModifierLibelleLong",
+          [](TypeRessource& r, const TAppel& a) { r.LibelleLong = a.Valeur<std::string>("ALibelle"); });
+    champ("ModifierEmail", [](TypeRessource& r, const TAppel& a) { r.Email = a.Valeur<std::string>("AEmail"); });
+    champ("ModifierEffectifSaisi",
+          [](TypeRessource& r, const TAppel& a) { r.EffectifSaisi = a.Valeur<int32_t>("AEffectif"); });
+    champ("ModifierMaxHeuresJour",
+          [](TypeRessource& r, const TAppel& a) { r.MaxHeuresJour = a.Valeur<int32_t>("AMaxHeuresJour"); });
+    champ("ModifierMaxHeuresHebdo",
+          [](TypeRessource& r, const TAppel& a) { r.MaxHeuresHebdo = a.Valeur<int32_t>("AMaxHeuresHebdo"); });
+    champ("ModifierProprio",
+          [](TypeRessource& r, const TAppel& a) { r.Proprietaire = a.Valeur<uint32_t>("ANumeroCopieUtilisateur"); });
+    Ressources->Comportements["ModifierCouleurTableau"] = [this](const TAppel& a) {
+      if (Refusees.count("ModifierCouleurTableau")) throw Exception(kRefusService);
+      for (uint32_t n : a.Tableau("ATableauRessources"))
+        Changer(n, [&](TypeRessource& r) { r.Couleur = a.Valeur<TColor>("ACouleur"); });
+    };
+    Classes->Comportements["ModifierLiensSelonEleves"] = [this](const TAppel& a) {
+      if (Refusees.count("ModifierLiensSelonEleves")) throw Exception(kRefusService);
+      Changer(a.Valeur<uint32_t>("ANumeroRessource"),
+              [&](TypeRessource& r) { r.LiensSelonEleves = a.Valeur<bool>("ALiensSelonEleves"); });
+    };
     Ressources->Comportements["ModifierIdentifiant"] = [this](const TAppel& a) {
       if (Refusees.count("ModifierIdentifiant")) throw Exception(kRefusService);
       Changer(a.Valeur<uint32_t>("ANumeroRessource"),
@@ -97,6 +168,31 @@ class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
     Racine->XiRessource()->Modifier(numero, r);
   }
   const TypeRessource& R(uint32_t numero) { return *Racine->XiRessource()->Donnees(numero); }
+  // A subject, and its key as text.
+  uint32_t Matiere(const std::string& libelle) {
+    TypeMatiere m;
+    Racine->XiMatiere()->InitialiserArticle(m);
+    m.Libelle = libelle;
+    return Racine->XiMatiere()->Creer(m);
+  }
+  std::string CleMatiere(uint32_t matiere) { return std::to_string(Racine->XiMatiere()->IdentDeNumero(matiere)); }
+  // A student, and a membership of a resource (open dates by default).
+  uint32_t Eleve(const std::string& nom) {
+    TypeEleve e;
+    Racine->XiEleve()->InitialiserArticle(e);
+    e.Nom = nom;
+    return Racine->XiEleve()->Creer(e);
+  }
+  void Membre(uint32_t eleve, uint32_t ressource, TDateTime entree = TDateTime(), TDateTime sortie = TDateTime()) {
+    TypeRelationRessourceEleve m;
+    Racine->XiRelationRessourceEleve()->InitialiserArticle(m);
+    m.GenreRessource = R(ressource).Genre;
+    m.NumeroRessource = ressource;
+    m.NumeroEleve = eleve;
+    m.DateEntree = entree;
+    m.DateSortie = sortie;
+    Racine->XiRelationRessourceEleve()->Creer(m);
+  }
   uint32_t Cle(uint32_t numero) { return Racine->XiRessource()->IdentDeNumero(numero); }
   std::string C(uint32_t numero) { return std::to_string(Cle(numero)); }
   uint32_t Numero(const std::string& cle) {
@@ -105,16 +201,16 @@ class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
   // Every call the services received, "Service.Operation", in order.
   std::vector<std::string> Appels() const {
     std::vector<std::string> v;
-    for (const auto& [nom, s] : {std::pair{"Ressource", Ressources}, std::pair{"Classe", Classes}})
+    for (const auto& [nom, s] : {std::pair{"Ressource", Ressources}, std::pair{"Classe", Classes},
+                                 std::pair{"RessourceCursus", Cursus}, std::pair{"Groupe", Groupes}})
       for (const std::string& op : s->Appels) v.push_back(std::string(nom) + "." + op);
     return v;
   }
   void OublierAppels() {
-    Ressources->Appels.clear();
-    Classes->Appels.clear();
+    for (TServiceEnregistreur* s : {Ressources, Classes, Cursus, Groupes}) s->Appels.clear();
   }
 
-  TServiceEnregistreur *Ressources = nullptr, *Classes = nullptr;
+  TServiceEnregistreur *Ressources = nullptr, *Classes = nullptr, *Cursus = nullptr, *Groupes = nullptr;
   std::set<std::string> Refusees;
   std::set<uint32_t> NonSupprimables;
   std::vector<std::vector<uint32_t>> Supprimes;
@@ -131,6 +227,13 @@ TRetourSoap Soap(const std::string& operation, const essai_svcw::TPartiesSoap& p
 }
 
 std::string ListeCles(const std::vector<uint32_t>& cles) { return essai_svcw::ListeClesSoap(cles); }
+
+// An array of weeks as the items of a SOAP array.
+std::string Semaines(const std::vector<int>& semaines) {
+  std::string s;
+  for (int n : semaines) s += "<TKcSvcWSemaine>" + std::to_string(n) + "</TKcSvcWSemaine>";
+  return s.empty() ? "[]" : s;
+}
 
 // A text of `n` copies of `motif`.
 std::string Repeter(const std::string& motif, size_t n) {
@@ -415,18 +518,654 @@ TEST_F(TPromotionsSvcW, SortsByKeyNameAndCodeAndUid) {
   EXPECT_EQ(Soap("TrierTableauDePromotionsParNomEtCode", {{"ATableau", "[]"}}).Valeurs, std::vector<std::string>{""});
 }
 
+// ---------------------------------------------------------------------------
+// Properties
+
+TEST_F(TPromotionsSvcW, ReadersOfEveryProperty) {
+  TypeCalendrier semestres, annuel;
+  semestres.Libelle = "Semestres";
+  annuel.Libelle = "Annuel";
+  const uint32_t calSemestres = Racine->XiCalendrier()->Creer(semestres);
+  const uint32_t calAnnuel = Racine->XiCalendrier()->Creer(annuel);
+  TypeCopieUtilisateur copie;
+  copie.Nom = "Durand";
+  copie.Prenom = "Paul";
+  const uint32_t durand = Racine->XiCopieUtilisateur()->Creer(copie);
+  // 2 places an hour: 15 places are 7 h 30, 60 places 30 h.
+  Changer(L1, [&](TypeRessource& r) {
+    r.LibelleLong = "Licence première année";
+    r.Identifiant = "U-L1";
+    r.Email = "l1@univ.fr";
+    r.EffectifSaisi = 120;
+    r.Couleur = 0x123456;
+    r.MaxHeuresJour = 15;
+    r.MaxHeuresHebdo = 60;
+    r.Proprietaire = durand;
+    r.LiensSelonEleves = true;
+    r.NumeroCalendrier = calSemestres;
+  });
+  Changer(L2, [&](TypeRessource& r) {
+    r.Couleur = 0;
+    r.MaxHeuresJour = 0;
+    r.MaxHeuresHebdo = 0;
+    r.Proprietaire = 0;
+    r.LiensSelonEleves = false;
+    r.NumeroCalendrier = calAnnuel;
+  });
+  const std::string t = ListeCles({Cle(L1), Cle(L2), Cle(L1)});
+  struct {
+    const char *unique, *tableau;
+    TParties autres;
+    std::vector<std::string> attendu;  // for L1, L2, L1
+  } cas[] = {
+      {"NomPromotion", "NomsTableauDePromotions", {}, {"Licence 1", "Licence 2", "Licence 1"}},
+      {"CodePromotion", "CodesTableauDePromotions", {}, {"L1", "L2", "L1"}},
+      {"CouleurPromotion", "CouleursTableauDePromotions", {}, {std::to_string(0x123456), "0", std::to_string(0x123456)}},
+      {"IdentifiantPromotion", "IdentifiantsTableauDePromotions", {}, {"U-L1", "", "U-L1"}},
+      {"LibelleLongPromotion", "LibellesLongsTableauDePromotions", {}, {"Licence première année", "", "Licence première année"}},
+      {"EMailPromotion", "EMailsTableauDePromotions", {}, {"l1@univ.fr", "", "l1@univ.fr"}},
+      {"EffectifSaisiPromotion", "EffectifsSaisisTableauDePromotions", {}, {"120", "0", "120"}},
+      {"MHJPromotion", "MHJTableauDePromotions", {{"ASeparateur", ":"}}, {"7:30", "", "7:30"}},
+      {"MHJPromotion", "MHJTableauDePromotions", {{"ASeparateur", ""}}, {"7h30", "", "7h30"}},
+      {"MHHPromotion", "MHHTableauDePromotions", {{"ASeparateur", ""}}, {"30h00", "", "30h00"}},
+      {"ProprietairePromotion", "ProprietairesTableauDePromotions", {}, {"Durand Paul", "", "Durand Paul"}},
+      {"GestionAutomatiqueDesLiensPromotion", "GestionAutomatiqueDesLiensTableauDePromotions", {}, {"true", "false", "true"}},
+      {"GestionManuelleDesLiensPromotion", "GestionManuelleDesLiensTableauDePromotions", {}, {"false", "true", "false"}},
+      {"CalendrierPromotion", "CalendriersTableauDePromotions", {}, {"Semestres", "Annuel", "Semestres"}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.tableau);
+    TParties parties{{"ATableau", t}};
+    parties.insert(parties.end(), c.autres.begin(), c.autres.end());
+    const TRetourSoap r = Soap(c.tableau, parties);
+    EXPECT_EQ(r.Faute, "");
+    EXPECT_EQ(r.Valeurs, c.attendu);
+    TParties une{{"APromotion", C(L2)}};
+    une.insert(une.end(), c.autres.begin(), c.autres.end());
+    EXPECT_EQ(Soap(c.unique, une).Valeurs, std::vector<std::string>{c.attendu[1]});
+    parties[0].second = ListeCles({Cle(L1), 4444});
+    EXPECT_EQ(Soap(c.tableau, parties).Faute, "La clé de promotion 4444 n'est pas valide.");
+  }
+  EXPECT_TRUE(Appels().empty());
+}
+
+TEST_F(TPromotionsSvcW, SettersCheckTheirValueBeforeAnyCall) {
+  const std::string l1 = C(L1);
+  Changer(L1, [](TypeRessource& r) { r.LiensSelonEleves = false; });
+  struct {
+    const char *operation, *parametre;
+    std::string valeur, faute;
+    std::vector<std::string> appels;
+  } cas[] = {
+      {"ModifierNomPromotion", "ANom", "", "Le nom d'une promotion ne doit pas être vide.", {}},
+      {"ModifierNomPromotion", "ANom", "Licence 1 ", "Le nom d'une promotion ne doit pas commencer ni finir par un espace.", {}},
+      {"ModifierNomPromotion", "ANom", Repeter("n", 51), "Le nom d'une promotion ne doit pas dépasser 50 caractères.", {}},
+      {"ModifierNomPromotion", "ANom", "Licence 1", "", {}},  // unchanged
+      {"ModifierNomPromotion", "ANom", "Licence Un", "", {"Ressource.ModifierNom"}},
+      {"ModifierCodePromotion", "ACode", " L1", "Le code d'une promotion ne doit pas commencer ni finir par un espace.", {}},
+      {"ModifierCodePromotion", "ACode", Repeter("c", 17), "Le code d'une promotion ne doit pas dépasser 16 caractères.", {}},
+      {"ModifierCodePromotion", "ACode", "L1", "", {}},
+      {"ModifierCodePromotion", "ACode", "l1", "", {"Ressource.ModifierCode"}},  // exact comparison
+      {"ModifierCouleurPromotion", "ACouleur", "-1", "Couleur invalide", {}},
+      {"ModifierCouleurPromotion", "ACouleur", "255", "", {"Ressource.ModifierCouleurTableau"}},
+      {"ModifierCouleurPromotion", "ACouleur", "255", "", {}},
+      {"ModifierIdentifiantPromotion", "AIdentifiant", Repeter("u", 81),
+       "L'UID-identifiant d'une promotion ne doit pas dépasser 80 caractères.", {}},
+      {"ModifierIdentifiantPromotion", "AIdentifiant", Repeter("u", 80), "", {"Ressource.ModifierIdentifiant"}},
+      {"ModifierLibelleLongPromotion", "ALibelleLong", Repeter("l", 74),
+       "Le libellé long d'une promotion ne doit pas dépasser 73 caractères.", {}},
+      {"ModifierLibelleLongPromotion", "ALibelleLong", Repeter("l", 73), "", {"Ressource.ModifierLibelleLong"}},
+      {"ModifierLibelleLongPromotion", "ALibelleLong", " libellé ", "", {"Ressource.ModifierLibelleLong"}},
+      {"ModifierEMailPromotion", "AEMail", " a@b.fr", "L'e-mail d'une promotion ne doit pas commencer ni finir par un espace.", {}},
+      {"ModifierEMailPromotion", "AEMail", "a@b.fr ", "L'e-mail d'une promotion ne doit pas commencer ni finir par un espace.", {}},
+      {"ModifierEMailPromotion", "AEMail", Repeter("e", 101), "L'e-mail d'une promotion ne doit pas dépasser 100 caractères.", {}},
+      {"ModifierEMailPromotion", "AEMail", "", "", {}},  // unchanged: none yet
+      {"ModifierEMailPromotion", "AEMail", Repeter("e", 100), "", {"Ressource.ModifierEmail"}},
+      {"ModifierEffectifSaisiPromotion", "AEffectif", "100000", "L'effectif saisi d'une promotion doit être compris entre 0 et 99999.", {}},
+      {"ModifierEffectifSaisiPromotion", "AEffectif", "99999", "", {"Ressource.ModifierEffectifSaisi"}},
+      {"ModifierMHJPromotion", "AMHJ", "7:30", "", {"Ressource.ModifierMaxHeuresJour"}},
+      {"ModifierMHJPromotion", "AMHJ", "7:30", "", {}},
+      {"ModifierMHHPromotion", "AMHH", "30:00", "", {"Ressource.ModifierMaxHeuresHebdo"}},
+      {"RendreGestionDesLiensAutomatiquePromotion", "AAutomatique", "false", "", {}},
+      {"RendreGestionDesLiensAutomatiquePromotion", "AAutomatique", "true", "", {"Classe.ModifierLiensSelonEleves"}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.operation) + " \"" + c.valeur + "\"");
+    OublierAppels();
+    EXPECT_EQ(Soap(c.operation, {{"APromotion", l1}, {c.parametre, c.valeur}}).Faute, c.faute);
+    EXPECT_EQ(Appels(), c.appels);
+  }
+  EXPECT_EQ(std::string(R(L1).Nom), "Licence Un");
+  EXPECT_EQ(std::string(R(L1).Code), "l1");
+  EXPECT_EQ(R(L1).Couleur, 255);
+  EXPECT_EQ(R(L1).EffectifSaisi, 99999);
+  EXPECT_EQ(R(L1).MaxHeuresJour, 15);
+  EXPECT_EQ(R(L1).MaxHeuresHebdo, 60);
+  EXPECT_TRUE(R(L1).LiensSelonEleves);
+  EXPECT_EQ(Soap("MHJPromotion", {{"APromotion", l1}, {"ASeparateur", ""}}).Valeurs, std::vector<std::string>{"7h30"});
+  // A text that is no hour limit is refused before any call.
+  OublierAppels();
+  EXPECT_NE(Soap("ModifierMHJPromotion", {{"APromotion", l1}, {"AMHJ", "sept"}}).Faute, "");
+  EXPECT_NE(Soap("ModifierNomPromotion", {{"APromotion", "4444"}, {"ANom", "X"}}).Faute, "");
+  EXPECT_TRUE(Appels().empty());
+}
+
+TEST_F(TPromotionsSvcW, RefusedChangesNameTheKeyAndUnchangedValuesCallNothing) {
+  Refusees = {"ModifierNom", "ModifierCode", "ModifierCouleurTableau", "ModifierIdentifiant", "ModifierLibelleLong",
+              "ModifierEmail", "ModifierEffectifSaisi", "ModifierMaxHeuresJour", "ModifierMaxHeuresHebdo",
+              "ModifierLiensSelonEleves"};
+  const std::string l2 = C(L2);
+  const std::string fin = " de la promotion de clé " + l2 + "." + kRejet;
+  struct {
+    const char *operation, *parametre, *inchange, *nouveau, *quoi;
+  } cas[] = {
+      {"ModifierNomPromotion", "ANom", "Licence 2", "Licence Deux", "le nom"},
+      {"ModifierCodePromotion", "ACode", "L2", "L2B", "le code"},
+      {"ModifierCouleurPromotion", "ACouleur", "0", "7", "la couleur"},
+      {"ModifierIdentifiantPromotion", "AIdentifiant", "", "U-L2", "l'UID-identifiant"},
+      {"ModifierLibelleLongPromotion", "ALibelleLong", "", "Licence deuxième année", "le libellé long"},
+      {"ModifierEMailPromotion", "AEMail", "", "l2@univ.fr", "l'e-mail"},
+      {"ModifierEffectifSaisiPromotion", "AEffectif", "0", "30", "l'effectif saisi"},
+      {"ModifierMHJPromotion", "AMHJ", "", "6:00", "le maximum horaire journalier"},
+      {"ModifierMHHPromotion", "AMHH", "", "20:00", "le maximum horaire hebdomadaire"},
+      {"RendreGestionDesLiensAutomatiquePromotion", "AAutomatique", "false", "true", "la gestion des liens"},
+  };
+  Changer(L2, [](TypeRessource& r) {
+    r.Couleur = 0;
+    r.MaxHeuresJour = 0;
+    r.MaxHeuresHebdo = 0;
+    r.LiensSelonEleves = false;
+  });
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.operation);
+    OublierAppels();
+    EXPECT_EQ(Soap(c.operation, {{"APromotion", l2}, {c.parametre, c.inchange}}).Faute, "");
+    EXPECT_TRUE(Appels().empty());
+    EXPECT_EQ(Soap(c.operation, {{"APromotion", l2}, {c.parametre, c.nouveau}}).Faute,
+              std::string("Impossible de modifier ") + c.quoi + fin);
+    EXPECT_EQ(Appels().size(), 1u);
+  }
+  EXPECT_EQ(std::string(R(L2).Nom), "Licence 2");
+}
+
+TEST_F(TPromotionsSvcW, LinkManagementNeedsStudentManagement) {
+  Changer(L1, [](TypeRessource& r) { r.LiensSelonEleves = false; });
+  Racine->ParametresConfiguration()->SetGestionParEleves(false);
+  EXPECT_EQ(Soap("RendreGestionDesLiensAutomatiquePromotion", {{"APromotion", C(L1)}, {"AAutomatique", "true"}}).Faute,
+            "Impossible de modifier la gestion des liens de la promotion de clé " + C(L1) + "." + kRejet);
+  EXPECT_TRUE(Appels().empty());
+  EXPECT_FALSE(R(L1).LiensSelonEleves);
+}
+
+TEST_F(TPromotionsSvcW, OwnerOnlyByAnAdministratorOfTheDataServer) {
+  ::essai::TBaseUtilisateursInstallee utilisateurs;
+  TSessionEssai& session = Session();
+  TypeCopieUtilisateur copie;
+  copie.Nom = "Durand";
+  copie.Prenom = "Paul";
+  const uint32_t durand = Racine->XiCopieUtilisateur()->Creer(copie);
+  const std::string l1 = C(L1);
+  const std::string nonAdmin =
+      std::string("Impossible de modifier le propriétaire de la promotion : Opération autorisée seulement pour un "
+                  "administrateur") +
+      kRejet;
+  EXPECT_EQ(Soap("ModifierProprietairePromotion", {{"APromotion", l1}, {"ANomProprietaire", "Inconnu"}, {"APrenomProprietaire", "X"}}).Faute,
+            nonAdmin);
+  session.Administrateur = true;
+  EXPECT_EQ(Soap("ModifierProprietairePromotion", {{"APromotion", l1}, {"ANomProprietaire", "Inconnu"}, {"APrenomProprietaire", "X"}}).Faute,
+            "L'utilisateur Inconnu X est inconnu.");
+  EXPECT_TRUE(Appels().empty());
+  EXPECT_EQ(Soap("ModifierProprietairePromotion", {{"APromotion", l1}, {"ANomProprietaire", "Durand"}, {"APrenomProprietaire", "Paul"}}).Faute,
+            "");
+  EXPECT_EQ(R(L1).Proprietaire, durand);
+  EXPECT_EQ(Soap("ProprietairePromotion", {{"APromotion", l1}}).Valeurs, std::vector<std::string>{"Durand Paul"});
+  Soap("ModifierProprietairePromotion", {{"APromotion", l1}, {"ANomProprietaire", "Durand"}, {"APrenomProprietaire", "Paul"}});
+  EXPECT_EQ(Appels(), std::vector<std::string>{"Ressource.ModifierProprio"});
+  Refusees = {"ModifierProprio"};
+  EXPECT_EQ(Soap("ModifierProprietairePromotion", {{"APromotion", C(L2)}, {"ANomProprietaire", "Durand"}, {"APrenomProprietaire", "Paul"}}).Faute,
+            "Impossible de modifier le propriétaire de la promotion de clé " + C(L2) + "." + kRejet);
+  SetIdentServeurDonneesCourant(7);
+  EXPECT_EQ(Soap("ModifierProprietairePromotion", {{"APromotion", l1}, {"ANomProprietaire", "Durand"}, {"APrenomProprietaire", "Paul"}}).Faute,
+            nonAdmin);
+}
+
+TEST_F(TPromotionsSvcW, ComputedHeadCountsOverTheYearOrAtADate) {
+  ASSERT_NE(TCacheEffectifCalcule::Creer(nullptr, Racine.get(), nullptr), nullptr);
+  const uint32_t alice = Eleve("Alice"), bruno = Eleve("Bruno");
+  const TDateTime debut = Racine->ParametresTemps()->GetPremiereDate();
+  // Alice all year in L1; Bruno in L1 for the first three weeks only.
+  Membre(alice, L1);
+  Membre(bruno, L1, TDateTime(), TDateTime(debut.Valeur() + 20));
+  GetCacheEffectifCalcule(Racine.get())->ReconstruireTout();
+  EXPECT_EQ(Soap("NombresEtudiantsTableauDePromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}}).Valeurs,
+            (std::vector<std::string>{"2", "0"}));
+  EXPECT_EQ(Soap("NombreEtudiantsPromotionALaDate", {{"APromotion", C(L1)}, {"ADate", FormatDateTime("yyyy-mm-dd", TDateTime(debut.Valeur() + 2))}}).Valeurs,
+            std::vector<std::string>{"2"});
+  EXPECT_EQ(Soap("NombresEtudiantsTableauDePromotionsALaDate",
+                 {{"ATableau", ListeCles({Cle(L1)})}, {"ADate", FormatDateTime("yyyy-mm-dd", TDateTime(debut.Valeur() + 60))}})
+                .Valeurs,
+            std::vector<std::string>{"1"});
+}
+
+// ---------------------------------------------------------------------------
+// Curricula
+
+TEST_F(TPromotionsSvcW, CurriculaForTheYearOrAPeriodOfThePromotionsCalendar) {
+  TypeCalendrier cal;
+  cal.Libelle = "Semestres";
+  const uint32_t calendrier = Racine->XiCalendrier()->Creer(cal);
+  TypePeriode p;
+  p.NumeroCalendrier = calendrier;
+  p.Libelle = "S1";
+  p.Ordre = 1;
+  const uint32_t s1 = Racine->XiPeriode()->Creer(p);
+  p.Libelle = "S2";
+  p.Ordre = 2;
+  const uint32_t s2 = Racine->XiPeriode()->Creer(p);
+  Changer(L1, [&](TypeRessource& r) { r.NumeroCalendrier = calendrier; });
+  TypeCursus c;
+  c.Libelle = "Informatique";
+  const uint32_t info = Racine->XiCursus()->Creer(c);
+  c.Libelle = "Mathématiques";
+  const uint32_t maths = Racine->XiCursus()->Creer(c);
+  const std::string cleInfo = std::to_string(Racine->XiCursus()->IdentDeNumero(info));
+  const std::string cleMaths = std::to_string(Racine->XiCursus()->IdentDeNumero(maths));
+  std::vector<std::vector<uint32_t>> affectations;  // resource, curriculum, period
+  Cursus->Comportements["AffecterUnCursusALaRessource"] = [&](const TAppel& a) {
+    affectations.push_back({a.Valeur<uint32_t>("ANumeroRessource"), a.Valeur<uint32_t>("ANumeroCursus"),
+                            a.Valeur<uint32_t>("ANumeroPeriode")});
+    TypeRessourceCursus rc;
+    rc.NumeroRessource = affectations.back()[0];
+    rc.NumeroCursus = affectations.back()[1];
+    rc.NumeroPeriode = affectations.back()[2];
+    Racine->XiRessourceCursus()->Creer(rc);
+  };
+  const std::string l1 = C(L1);
+  auto affecter = [&](const std::string& promotion, const std::string& cursus, const std::string& periode) {
+    return Soap("AffecterCursusPourLaPeriodeALaPromotion",
+                {{"APromotion", promotion}, {"ACursus", cursus}, {"APeriode", periode}})
+        .Faute;
+  };
+  EXPECT_EQ(affecter(l1, cleMaths, "0"), "");
+  EXPECT_EQ(affecter(l1, cleInfo, "2"), "");
+  EXPECT_EQ(affecter(l1, cleInfo, "1"), "");
+  EXPECT_EQ(affectations, (std::vector<std::vector<uint32_t>>{{L1, maths, 0}, {L1, info, s2}, {L1, info, s1}}));
+  // By curriculum, then period; a curriculum once per period.
+  EXPECT_EQ(Soap("TableauCursusDePromotion", {{"APromotion", l1}}).Valeurs,
+            (std::vector<std::string>{cleInfo, cleInfo, cleMaths}));
+  EXPECT_EQ(Soap("TableauCursusDePromotion", {{"APromotion", C(L2)}}).Valeurs, std::vector<std::string>{""});
+
+  const auto refus = [&](const std::string& cursus, const std::string& periode) {
+    return "Impossible d'affecter le cursus de clé " + cursus + " à la promotion de clé " + l1 + " pour la " +
+           periode + " période." + kRejet;
+  };
+  struct {
+    std::string promotion, cursus, periode, faute;
+  } cas[] = {
+      {l1, "7777", "0", refus("7777", "0")},  // unknown curriculum: the assignment message
+      {l1, cleInfo, "3", refus(cleInfo, "3")},  // the calendar has no third period
+      {C(L2), cleInfo, "1", "Impossible d'affecter le cursus de clé " + cleInfo + " à la promotion de clé " + C(L2) +
+                                " pour la 1 période." + kRejet},  // L2 has no such calendar
+      {"8888", cleInfo, "0", "La clé de promotion 8888 n'est pas valide."},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.promotion + " " + k.cursus + " " + k.periode);
+    OublierAppels();
+    EXPECT_EQ(affecter(k.promotion, k.cursus, k.periode), k.faute);
+    EXPECT_TRUE(Appels().empty());
+  }
+  Cursus->Comportements["AffecterUnCursusALaRessource"] = [](const TAppel&) { throw Exception(kRefusService); };
+  EXPECT_EQ(affecter(l1, cleInfo, "0"), refus(cleInfo, "0"));
+}
+
+TEST_F(TPromotionsSvcW, RemovalsOfCurriculaRejectEveryFailure) {
+  TypeCursus c;
+  c.Libelle = "Informatique";
+  const uint32_t info = Racine->XiCursus()->Creer(c);
+  const std::string cleInfo = std::to_string(Racine->XiCursus()->IdentDeNumero(info));
+  const std::string l1 = C(L1);
+  std::vector<std::vector<uint32_t>> tableaux;
+  bool echec = false, exception = false;
+  for (const char* op : {"EnleverCursusAuxRessourcesTableau", "EnleverTousLesCursusAuTableau"})
+    Cursus->Comportements[op] = [&](const TAppel& a) {
+      if (exception) throw Exception(kRefusService);
+      tableaux.push_back(a.Tableau("ATableauRessources"));
+      if (echec) a.Repondre(essai_traitements::ResultatTableau(0, tableaux.back()));
+    };
+  Cursus->Comportements["EnleverTousLesCursusDeLaRessource"] = [&](const TAppel&) {
+    if (exception) throw Exception(kRefusService);
+  };
+  struct {
+    const char* operation;
+    TParties parties;
+    std::string message;
+  } cas[] = {
+      {"EnleverCursusPromotion", {{"APromotion", l1}, {"ACursus", cleInfo}},
+       "Impossible d'enlever le cursus de clé " + cleInfo + " de la promotion de clé " + l1 + "."},
+      {"EnleverCursusTableauPromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}, {"ACursus", cleInfo}},
+       "Impossible d'enlever le cursus de clé " + cleInfo + " à certaines promotions."},
+      {"EnleverTousLesCursusPromotion", {{"APromotion", l1}},
+       "Impossible d'enlever tous les cursus de la promotion de clé " + l1 + "."},
+      {"EnleverTousLesCursusTableauPromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}},
+       "Impossible d'enlever tous les cursus à certaines promotions."},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.operation);
+    echec = exception = false;
+    EXPECT_EQ(Soap(k.operation, k.parties).Faute, "");
+    exception = true;
+    EXPECT_EQ(Soap(k.operation, k.parties).Faute, k.message + kRejet);
+  }
+  // A result reporting a failure (the array services go on with the others).
+  exception = false;
+  echec = true;
+  EXPECT_EQ(Soap("EnleverCursusTableauPromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}, {"ACursus", cleInfo}}).Faute,
+            "Impossible d'enlever le cursus de clé " + cleInfo + " à certaines promotions." + kRejet);
+  EXPECT_EQ(tableaux.back(), (std::vector<uint32_t>{L1, L2}));
+  // Unknown keys inside the guard give the operation's message.
+  echec = false;
+  OublierAppels();
+  EXPECT_EQ(Soap("EnleverCursusPromotion", {{"APromotion", "8888"}, {"ACursus", cleInfo}}).Faute,
+            "Impossible d'enlever le cursus de clé " + cleInfo + " de la promotion de clé 8888." + kRejet);
+  EXPECT_EQ(Soap("EnleverCursusTableauPromotions", {{"ATableau", ListeCles({Cle(L1)})}, {"ACursus", "9999"}}).Faute,
+            "Impossible d'enlever le cursus de clé 9999 à certaines promotions." + std::string(kRejet));
+  EXPECT_TRUE(Appels().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Personalised subjects, cost and durations
+
+TEST_F(TPromotionsSvcW, PersonalisedSubjectsWithoutPersonalisationAnswerThemselves) {
+  const uint32_t algebre = Matiere("Algèbre"), analyse = Matiere("Analyse");
+  const std::string cleAlgebre = CleMatiere(algebre), cleAnalyse = CleMatiere(analyse);
+  EXPECT_EQ(Soap("PersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cleAlgebre}}).Valeurs,
+            std::vector<std::string>{cleAlgebre});
+  EXPECT_EQ(Soap("PersonnalisationTableauDeMatieresPromotion", {{"APromotion", C(L1)}, {"ATableau", ListeCles({Racine->XiMatiere()->IdentDeNumero(analyse), Racine->XiMatiere()->IdentDeNumero(algebre)})}}).Valeurs,
+            (std::vector<std::string>{cleAnalyse, cleAlgebre}));
+  EXPECT_EQ(Soap("TableauDeMatierePersonnaliseePromotion", {{"APromotion", C(L1)}}).Valeurs, std::vector<std::string>{""});
+  EXPECT_EQ(Soap("PersonnalisationMatiereTableauDePromotions", {{"ATableau", ListeCles({Cle(L1)})}, {"AMatiere", "5555"}}).Faute,
+            "La clé de matière 5555 n'est pas valide.");
+  // The subject itself: nothing to remove, nothing called.
+  EXPECT_EQ(Soap("ModifierPersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cleAlgebre}, {"AMatierePerso", cleAlgebre}}).Faute, "");
+  EXPECT_TRUE(Appels().empty());
+  Refusees = {"ModifierMatierePersoDuTableau"};
+  Ressources->Comportements["ModifierMatierePersoDuTableau"] = [](const TAppel&) { throw Exception(kRefusService); };
+  EXPECT_EQ(Soap("ModifierPersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cleAlgebre}, {"AMatierePerso", cleAnalyse}}).Faute,
+            "Impossible de personnaliser la matière de clé " + cleAlgebre + " par la matière de clé " + cleAnalyse +
+                " pour la promotion de clé " + C(L1) + ". " + kRejet);
+  EXPECT_EQ(Appels(), std::vector<std::string>{"Ressource.ModifierMatierePersoDuTableau"});
+}
+
+TEST_F(TPromotionsSvcW, PersonalisedSubjectsAndTheirRemoval) {
+  const uint32_t algebre = Matiere("Algèbre"), analyse = Matiere("Analyse"), geometrie = Matiere("Géométrie");
+  auto cle = [&](uint32_t matiere) { return CleMatiere(matiere); };
+  auto relation = [&](uint32_t matiere, uint32_t perso) {
+    TypeRelationRessourceMatiere r;
+    r.GenreRessource = TypeGenreRessource::Classe;
+    r.NumeroRessource = L1;
+    r.NumeroMatiere = matiere;
+    r.NumeroMatierePerso = perso;
+    return Racine->XiRelationRessourceMatiere()->Creer(r);
+  };
+  // L1 has algebra without personal subject, analysis shown as geometry.
+  relation(algebre, 0);
+  relation(analyse, geometrie);
+  EXPECT_EQ(Soap("PersonnalisationMatiereTableauDePromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}, {"AMatiere", cle(algebre)}}).Valeurs,
+            (std::vector<std::string>{cle(algebre), cle(algebre)}));
+  EXPECT_EQ(Soap("PersonnalisationMatiereTableauDePromotions", {{"ATableau", ListeCles({Cle(L1), Cle(L2)})}, {"AMatiere", cle(analyse)}}).Valeurs,
+            (std::vector<std::string>{cle(geometrie), cle(analyse)}));
+  EXPECT_EQ(Soap("TableauDeMatierePersonnaliseePromotion", {{"APromotion", C(L1)}}).Valeurs, std::vector<std::string>{cle(analyse)});
+  std::vector<std::pair<uint32_t, uint32_t>> demandes;  // subject, personal subject
+  Ressources->Comportements["ModifierMatierePersoDuTableau"] = [&](const TAppel& a) {
+    demandes.emplace_back(a.Valeur<uint32_t>("ANumeroMatiere"), a.Valeur<uint32_t>("ANumeroMatierePerso"));
+  };
+  // Already so: nothing called.
+  EXPECT_EQ(Soap("ModifierPersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cle(analyse)}, {"AMatierePerso", cle(geometrie)}}).Faute, "");
+  EXPECT_TRUE(demandes.empty());
+  // The subject itself removes the personalisation: 0 to the treatment.
+  EXPECT_EQ(Soap("ModifierPersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cle(analyse)}, {"AMatierePerso", cle(analyse)}}).Faute, "");
+  EXPECT_EQ(Soap("ModifierPersonnalisationMatierePromotion", {{"APromotion", C(L1)}, {"AMatiere", cle(algebre)}, {"AMatierePerso", cle(geometrie)}}).Faute, "");
+  EXPECT_EQ(demandes, (std::vector<std::pair<uint32_t, uint32_t>>{{analyse, 0}, {algebre, geometrie}}));
+}
+
+TEST_F(TPromotionsSvcW, WeeksOfCostAndDurationsAreCheckedForEachPromotion) {
+  const std::string semaine53 = Semaines({1, 53});
+  const std::string message = "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).";
+  for (const char* operation : {"CoutsTableauDePromotions", "DureesCoursTableauDePromotions"}) {
+    SCOPED_TRACE(operation);
+    TParties parties{{"ATableau", "[]"}, {"ADomaine", semaine53}, {"AAvecCoursNonPlace", "true"},
+                     {"AAvecCoursNonPlacable", "false"}, {"AAvecJoursFerie", "false"}};
+    const TRetourSoap vide = Soap(operation, parties);
+    EXPECT_EQ(vide.Faute, "");
+    EXPECT_EQ(vide.Valeurs, std::vector<std::string>{""});
+    parties[0].second = ListeCles({Cle(L1)});
+    EXPECT_EQ(Soap(operation, parties).Faute, message);
+  }
+  EXPECT_EQ(Soap("DureesDisponiblesTableauDePromotions", {{"ATableau", "[]"}, {"ADomaine", semaine53}, {"AAvecJoursFerie", "true"}}).Valeurs,
+            std::vector<std::string>{""});
+  EXPECT_EQ(Soap("DureeDisponiblePromotion", {{"APromotion", C(L1)}, {"ADomaine", semaine53}, {"AAvecJoursFerie", "true"}}).Faute,
+            message);
+}
+
+// ---------------------------------------------------------------------------
+// Links, students in common, groupings and courses
+
+TEST_F(TPromotionsSvcW, ManualAndAutomaticLinksBetweenPromotions) {
+  Racine->ParametresConfiguration()->SetGestionParEleves(true);
+  Racine->ParametresConfiguration()->SetLienSelonElevesAutresClasses(true);
+  // L1 and L2 share Alice and Bruno (automatic link); L1 and M1 are linked by
+  // hand; no TD or option is linked.
+  const uint32_t bruno = Eleve("Bruno"), alice = Eleve("Alice");
+  for (uint32_t r : {L1, L2}) {
+    Membre(alice, r);
+    Membre(bruno, r);
+  }
+  Changer(L1, [](TypeRessource& r) { r.LiensSelonEleves = true; });
+  Changer(L2, [](TypeRessource& r) { r.LiensSelonEleves = true; });
+  TypeLiensPartie lien;
+  Racine->XiLiensPartie()->InitialiserArticle(lien);
+  lien.NumeroRessource1 = M1;
+  lien.NumeroRessource2 = L1;
+  Racine->XiLiensPartie()->Creer(lien);
+  TCacheLiens* cache = TCacheLiens::Creer(nullptr, nullptr, nullptr, Racine.get());
+  ASSERT_NE(cache, nullptr);
+  const std::string l1 = C(L1), l2 = C(L2), m1 = C(M1);
+
+  struct {
+    const char* operation;
+    std::string p1, p2;
+    const char* attendu;
+  } tests[] = {
+      {"PromotionsSontLiees", l1, l2, "true"},      {"PromotionsSontLiees", m1, l1, "true"},
+      {"PromotionsSontLiees", m1, l2, "false"},     {"PromotionsSontLieesManuel", l1, m1, "true"},
+      {"PromotionsSontLieesManuel", l1, l2, "false"},
+  };
+  for (const auto& k : tests) {
+    SCOPED_TRACE(std::string(k.operation) + " " + k.p1 + " " + k.p2);
+    EXPECT_EQ(Soap(k.operation, {{"APromotion1", k.p1}, {"APromotion2", k.p2}}).Valeurs, std::vector<std::string>{k.attendu});
+  }
+  EXPECT_EQ(Soap("PromotionsSontLieesAutoSurLeDomaine", {{"APromotion1", l1}, {"APromotion2", l2}, {"ADomaine", Semaines({1, 2})}}).Valeurs,
+            std::vector<std::string>{"true"});
+  EXPECT_EQ(Soap("PromotionsSontLieesAutoSurLeDomaine", {{"APromotion1", l1}, {"APromotion2", l2}, {"ADomaine", Semaines({53})}}).Faute,
+            "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+
+  // Linked lists: the cache's order, the genres kept.
+  EXPECT_EQ(Soap("PromotionsLieesALaPromotion", {{"APromotion", l1}}).Valeurs, (std::vector<std::string>{l2, m1}));
+  EXPECT_EQ(Soap("PromotionsLieesManuelALaPromotion", {{"APromotion", l1}}).Valeurs, std::vector<std::string>{m1});
+  EXPECT_EQ(Soap("PromotionsLieesAutoALaPromotionSurLeDomaine", {{"APromotion", l1}, {"ADomaine", Semaines({3})}}).Valeurs,
+            std::vector<std::string>{l2});
+  EXPECT_EQ(Soap("TDOptionsLiesALaPromotion", {{"APromotion", l1}}).Valeurs, std::vector<std::string>{""});
+  // Week 53 faults only when a linked resource of the kept genres exists.
+  EXPECT_EQ(Soap("TDOptionsLiesAutoALaPromotionSurLeDomaine", {{"APromotion", l1}, {"ADomaine", Semaines({53})}}).Faute, "");
+  EXPECT_EQ(Soap("PromotionsLieesAutoALaPromotionSurLeDomaine", {{"APromotion", l1}, {"ADomaine", Semaines({53})}}).Faute,
+            "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+  // Students in common, ascending.
+  const std::vector<std::string> communs{std::to_string(Racine->XiEleve()->IdentDeNumero(bruno)),
+                                         std::to_string(Racine->XiEleve()->IdentDeNumero(alice))};
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntrePromotions", {{"APromotion1", l2}, {"APromotion2", l1}}).Valeurs, communs);
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntrePromotionsSurLeDomaine", {{"APromotion1", l2}, {"APromotion2", l1}, {"ADomaine", Semaines({5})}}).Valeurs,
+            communs);
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntrePromotions", {{"APromotion1", l1}, {"APromotion2", m1}}).Valeurs, std::vector<std::string>{""});
+  // Intervals of the automatic link as dates.
+  const TRetourSoap intervalles = Soap("IntervallesValiditeDuLienAutoEntrePromotions", {{"APromotion1", l1}, {"APromotion2", l2}});
+  EXPECT_EQ(intervalles.Faute, "");
+  EXPECT_FALSE(intervalles.Valeurs.empty());
+
+  // Manual links: an existing one answers False; removing an automatic-only link too.
+  Ressources->Comportements["AjouterLien"] = [&](const TAppel& a) {
+    TypeLiensPartie l;
+    Racine->XiLiensPartie()->InitialiserArticle(l);
+    l.NumeroRessource1 = a.Valeur<uint32_t>("ANumeroRessource1");
+    l.NumeroRessource2 = a.Valeur<uint32_t>("ANumeroRessource2");
+    a.Valeur<uint32_t>("ANumeroCree") = Racine->XiLiensPartie()->Creer(l);
+    Racine->Publisher()->NotifierTable(Racine->XiLiensPartie(), cNotifApresCreation, a.Valeur<uint32_t>("ANumeroCree"), nullptr);
+  };
+  OublierAppels();
+  EXPECT_EQ(Soap("AjouterLienEntrePromotions", {{"APromotion1", l1}, {"APromotion2", m1}}).Valeurs, std::vector<std::string>{"false"});
+  EXPECT_TRUE(Appels().empty());
+  EXPECT_EQ(Soap("AjouterLienEntrePromotions", {{"APromotion1", l2}, {"APromotion2", m1}}).Valeurs, std::vector<std::string>{"true"});
+  EXPECT_EQ(Soap("AjouterLienEntrePromotions", {{"APromotion1", m1}, {"APromotion2", l2}}).Valeurs, std::vector<std::string>{"false"});
+  EXPECT_EQ(Appels(), std::vector<std::string>{"Ressource.AjouterLien"});
+  EXPECT_EQ(Soap("EnleverLienEntrePromotions", {{"APromotion1", l1}, {"APromotion2", l2}}).Valeurs, std::vector<std::string>{"false"});
+  EXPECT_EQ(Appels(), std::vector<std::string>{"Ressource.AjouterLien"});
+  Ressources->Comportements["SupprimerLien"] = [](const TAppel&) { throw Exception(kRefusService); };
+  EXPECT_EQ(Soap("EnleverLienEntrePromotions", {{"APromotion1", m1}, {"APromotion2", l1}}).Valeurs, std::vector<std::string>{"false"});
+  Ressources->Comportements["SupprimerLien"] = [](const TAppel&) {};
+  EXPECT_EQ(Soap("EnleverLienEntrePromotions", {{"APromotion1", m1}, {"APromotion2", l1}}).Valeurs, std::vector<std::string>{"true"});
+}
+
+TEST_F(TPromotionsSvcW, GroupingsOfAPromotion) {
+  const uint32_t g = Creer(TypeGenreRessource::Groupe, "Tronc commun", "TC");
+  const std::string cleG = C(g), l1 = C(L1);
+  Groupes->Comportements["AjouterComposante"] = [&](const TAppel& a) {
+    TypeRelationRessources rel;
+    Racine->XiRelationRessources()->InitialiserArticle(rel);
+    rel.GenreRessource1 = TypeGenreRessource::Groupe;
+    rel.NumeroRessource1 = a.Valeur<uint32_t>("ANumeroGroupe");
+    rel.GenreRessource2 = R(a.Valeur<uint32_t>("ANumeroRessource")).Genre;
+    rel.NumeroRessource2 = a.Valeur<uint32_t>("ANumeroRessource");
+    Racine->XiRelationRessources()->Creer(rel);
+  };
+  EXPECT_EQ(Soap("AjouterPromotionAuRegroupement", {{"APromotion", l1}, {"ARegroupement", cleG}}).Faute, "");
+  EXPECT_EQ(Soap("AjouterPromotionAuRegroupement", {{"APromotion", l1}, {"ARegroupement", cleG}}).Faute, "");
+  EXPECT_EQ(Appels(), std::vector<std::string>{"Groupe.AjouterComposante"});
+  EXPECT_EQ(Soap("AjouterPromotionAuRegroupement", {{"APromotion", C(Martin)}, {"ARegroupement", cleG}}).Faute, "");
+  EXPECT_EQ(Soap("RegroupementsPromotion", {{"APromotion", l1}}).Valeurs, std::vector<std::string>{cleG});
+  // Only the promotions of the grouping.
+  EXPECT_EQ(Soap("PromotionsRegroupement", {{"ARegroupement", cleG}}).Valeurs, std::vector<std::string>{l1});
+  EXPECT_EQ(Soap("PromotionsRegroupement", {{"ARegroupement", "6666"}}).Faute, "La clé de regroupement 6666 n'est pas valide.");
+  Groupes->Comportements["AjouterComposante"] = [](const TAppel&) { throw Exception(kRefusService); };
+  EXPECT_EQ(Soap("AjouterPromotionAuRegroupement", {{"APromotion", C(L2)}, {"ARegroupement", cleG}}).Faute,
+            "Impossible d'ajouter la promotion de clé " + C(L2) + " au regroupement de clé " + cleG + "." + kRejet);
+  Ressources->Comportements["SupprimerRelationsEntreLesRessources"] = [](const TAppel&) { throw Exception(kRefusService); };
+  EXPECT_EQ(Soap("EnleverPromotionDuRegroupement", {{"APromotion", l1}, {"ARegroupement", cleG}}).Faute,
+            "Impossible d'enlever la promotion de clé " + l1 + " du regroupement de clé " + cleG + "." + kRejet);
+  OublierAppels();
+  Ressources->Comportements["SupprimerRelationsEntreLesRessources"] = [](const TAppel&) {};
+  EXPECT_EQ(Soap("EnleverPromotionDuRegroupement", {{"APromotion", l1}, {"ARegroupement", cleG}}).Faute, "");
+  EXPECT_EQ(Appels(), std::vector<std::string>{"Ressource.SupprimerRelationsEntreLesRessources"});
+}
+
+TEST_F(TPromotionsSvcW, CoursesOfAPromotionAndItsWeeksInACourse) {
+  const essai_placement::TypeReferencesCours refs = essai_placement::CreerReferencesCours(*Racine);
+  TypeCours c;
+  Racine->XiCours()->InitialiserArticle(c);
+  essai_placement::NommerReferencesCours(refs, c);
+  TypeDomaine potentiel;
+  for (int w : {1, 2, 3, 4}) potentiel.AjouterSemaine(w);
+  c.DomainePotentiel = potentiel;
+  c.Etat = TypeEtatCours::APoser;
+  c.Place = Racine->ParametresTemps()->GetPlacesParSemaine();
+  c.Duree = 2;
+  const uint32_t cours = Racine->XiCours()->Creer(c);
+  auto relation = [&](uint32_t ressource, std::initializer_list<int> semaines) {
+    TypeDomaine d;
+    for (int w : semaines) d.AjouterSemaine(w);
+    return essai_placement::CreerRelationCours(*Racine, cours, ressource, d,
+                                               Racine->XiRelationCours()->NombreRelationsRessourceCours(cours, ressource) + 1);
+  };
+  // L1 takes part twice (weeks 1 and 3), M1 once (week 2), Martin teaches it.
+  relation(L1, {1});
+  relation(L1, {3});
+  relation(M1, {2});
+  relation(Martin, {1, 2, 3});
+  TServiceEnregistreur& service = Inscrire<IServiceCours>();
+  service.Comportements["CreerRelationCours"] = [&](const TAppel& a) {
+    TypeDomaine d = a.Valeur<TypeDomaine>("ADomaine");
+    a.Valeur<uint32_t>("ANumeroCree") =
+        essai_placement::CreerRelationCours(*Racine, a.Valeur<uint32_t>("ANumeroCours"), a.Valeur<uint32_t>("ANumeroRessource"), d, 1);
+  };
+  const std::string cleCours = std::to_string(Racine->XiCours()->IdentDeNumero(cours));
+  // Each promotion once, the teacher left out.
+  EXPECT_EQ(Soap("PromotionsCours", {{"ACours", cleCours}}).Valeurs, (std::vector<std::string>{C(L1), C(M1)}));
+  EXPECT_EQ(Soap("CoursPromotion", {{"APromotion", C(M1)}}).Valeurs, std::vector<std::string>{cleCours});
+  EXPECT_EQ(Soap("CoursPromotion", {{"APromotion", C(L2)}}).Valeurs, std::vector<std::string>{""});
+  EXPECT_EQ(Soap("DomainePromotionDansLeCours", {{"APromotion", C(L1)}, {"ACours", cleCours}}).Valeurs,
+            (std::vector<std::string>{"1", "3"}));
+  EXPECT_EQ(Soap("DomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}}).Valeurs,
+            std::vector<std::string>{""});
+  EXPECT_EQ(Soap("PromotionsCours", {{"ACours", "9999"}}).Faute, "La clé de cours 9999 n'est pas valide.");
+  // No weeks for a promotion not in the course: nothing called.
+  EXPECT_EQ(Soap("ModifierDomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}, {"ADomaine", "[]"}}).Faute, "");
+  EXPECT_TRUE(service.Appels.empty());
+  EXPECT_EQ(Soap("ModifierDomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}, {"ADomaine", Semaines({53})}}).Faute,
+            "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).");
+  EXPECT_TRUE(service.Appels.empty());
+  // A change adding it.
+  EXPECT_EQ(Soap("ModifierDomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}, {"ADomaine", Semaines({4})}}).Faute, "");
+  EXPECT_EQ(service.Appels, std::vector<std::string>{"CreerRelationCours"});
+  EXPECT_EQ(Soap("DomainePromotionDansLeCours", {{"APromotion", C(L2)}, {"ACours", cleCours}}).Valeurs,
+            std::vector<std::string>{"4"});
+  // A refused change names both keys.
+  service.Comportements["ModifierRelationCours"] = [](const TAppel&) { throw Exception(kRefusService); };
+  EXPECT_EQ(Soap("ModifierDomainePromotionDansLeCours", {{"APromotion", C(M1)}, {"ACours", cleCours}, {"ADomaine", Semaines({1})}}).Faute,
+            "Impossible de modifier les semaines de la promotion de clé " + C(M1) + " dans le cours de clé " + cleCours +
+                "." + kRejet);
+}
+
 // The operations served, in the order of the interface's method table.
 TEST_F(TPromotionsSvcW, OperationsOfTheInterfaceInTheirOrder) {
   const TInterfaceEnregistreeSoap* i = TRegistreInvocablesSoap::Instance().Chercher("IKcSvcWPromotions");
   ASSERT_NE(i, nullptr);
   std::vector<std::string> noms;
   for (size_t o = 0; o < i->Interface->NbOperations; ++o) noms.push_back(i->Interface->Operations[o].Nom);
+  // The two iCalendar timetables, 100th and 101st of 102, are not served yet.
   const std::vector<std::string> attendu{
       "ClePromotionEstValide", "ClesPromotionsValidesTableauDePromotions",
       "ClesPromotionsInvalidesTableauDePromotions", "NombrePromotions", "ToutesLesPromotions",
       "ToutesLesPromotionsDeCode", "CreerPromotion", "CreerPromotionAvecIdentifiant", "SupprimerPromotion",
       "SupprimerTableauDePromotions", "AccederPromotionParNomEtCode", "AccederPromotionParIdentifiant",
-      "TrierTableauDePromotionsParCle", "TrierTableauDePromotionsParNomEtCode",
-      "TrierTableauDePromotionsParIdentifiant"};
+      "NomPromotion", "ModifierNomPromotion", "NomsTableauDePromotions", "CodePromotion", "ModifierCodePromotion",
+      "CodesTableauDePromotions", "CouleurPromotion", "ModifierCouleurPromotion", "CouleursTableauDePromotions",
+      "IdentifiantPromotion", "ModifierIdentifiantPromotion", "IdentifiantsTableauDePromotions",
+      "LibelleLongPromotion", "ModifierLibelleLongPromotion", "LibellesLongsTableauDePromotions", "EMailPromotion",
+      "ModifierEMailPromotion", "EMailsTableauDePromotions", "EffectifSaisiPromotion",
+      "ModifierEffectifSaisiPromotion", "EffectifsSaisisTableauDePromotions", "TableauCursusDePromotion",
+      "AffecterCursusPourLaPeriodeALaPromotion", "EnleverCursusPromotion", "EnleverCursusTableauPromotions",
+      "EnleverTousLesCursusPromotion", "EnleverTousLesCursusTableauPromotions", "NombreEtudiantsPromotion",
+      "NombresEtudiantsTableauDePromotions", "NombreEtudiantsPromotionALaDate",
+      "NombresEtudiantsTableauDePromotionsALaDate", "MHJPromotion", "ModifierMHJPromotion",
+      "MHJTableauDePromotions", "MHHPromotion", "ModifierMHHPromotion", "MHHTableauDePromotions",
+      "ProprietairePromotion", "ModifierProprietairePromotion", "ProprietairesTableauDePromotions",
+      "PersonnalisationMatierePromotion", "ModifierPersonnalisationMatierePromotion",
+      "PersonnalisationMatiereTableauDePromotions", "PersonnalisationTableauDeMatieresPromotion",
+      "TableauDeMatierePersonnaliseePromotion", "CoutPromotion", "CoutsTableauDePromotions", "DureeCoursPromotion",
+      "DureesCoursTableauDePromotions", "DureeDisponiblePromotion", "DureesDisponiblesTableauDePromotions",
+      "CalendrierPromotion", "CalendriersTableauDePromotions", "GestionAutomatiqueDesLiensPromotion",
+      "GestionManuelleDesLiensPromotion", "RendreGestionDesLiensAutomatiquePromotion",
+      "GestionAutomatiqueDesLiensTableauDePromotions", "GestionManuelleDesLiensTableauDePromotions",
+      "PromotionsSontLiees", "PromotionsSontLieesManuel", "PromotionsSontLieesAutoALaDate",
+      "PromotionsSontLieesAutoSurLeDomaine", "AjouterLienEntrePromotions", "EnleverLienEntrePromotions",
+      "TDOptionsLiesALaPromotion", "PromotionsLieesALaPromotion", "TDOptionsLiesManuelALaPromotion",
+      "PromotionsLieesManuelALaPromotion", "TDOptionsLiesAutoALaPromotionALaDate",
+      "PromotionsLieesAutoALaPromotionALaDate", "TDOptionsLiesAutoALaPromotionSurLeDomaine",
+      "PromotionsLieesAutoALaPromotionSurLeDomaine", "IntervallesValiditeDuLienAutoEntrePromotions",
+      "EtudiantsEnCommunEntrePromotions", "EtudiantsEnCommunEntrePromotionsALaDate",
+      "EtudiantsEnCommunEntrePromotionsSurLeDomaine", "RegroupementsPromotion", "PromotionsRegroupement",
+      "AjouterPromotionAuRegroupement", "EnleverPromotionDuRegroupement", "CoursPromotion",
+      "CoursPromotionEntre2Dates", "PromotionsCours", "DomainePromotionDansLeCours",
+      "ModifierDomainePromotionDansLeCours", "TrierTableauDePromotionsParCle",
+      "TrierTableauDePromotionsParNomEtCode", "TrierTableauDePromotionsParIdentifiant"
+  };
   EXPECT_EQ(noms, attendu);
 }

@@ -1,0 +1,275 @@
+// The links of promotions (manual, and automatic from shared students),
+// the students two promotions have in common, the groupings that contain
+// a promotion, its courses and its weeks in a course.
+#include <string>
+#include <vector>
+
+#include "app/langue/ChainesRessources.h"
+#include "core/base/Exception.h"
+#include "model/AccesseursServices.h"
+#include "model/ModelesCours.h"
+#include "model/RelationsCours.h"
+#include "model/RequetesEleves.h"
+#include "model/RequetesRessources.h"
+#include "model/services/Ressource_idl.h"
+#include "placement/CacheLiens.h"
+#include "placement/RelationsRessources.h"
+#include "placement/Traitements.h"
+#include "placement/TraitementsKC_Ressource.h"
+#include "webservice/ConversionsSvcW.h"
+#include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/SvcWPromotions.h"
+#include "webservice/operations/SvcWPromotionsCommun.h"
+
+namespace kc {
+
+using namespace svcw_promotions;
+
+namespace {
+
+using G = TypeGenreRessource;
+
+TCacheLiens& CacheLiens(TBaseXiKC& base) {
+  TCacheLiens* cache = GetCacheLiens(&base);
+  if (!cache) LeverServiceIndisponible("TCacheLiens");
+  return *cache;
+}
+
+// What a linked resource must pass besides its genre.
+enum class TypeTestLien { Aucun, Manuel, AutoALaDate, AutoSurDomaine };
+
+// The resources linked to the resource, in the cache's order, of one of the
+// genres, that pass the test. The weeks are converted for each resource of
+// those genres, just before its test: never when there is none.
+TCardinalDynArray RessourcesLiees(TBaseXiKC& base, uint32_t numero, TypeEnsembleGenresRessource genres,
+                                  TypeTestLien test, TDateTime jour = TDateTime(),
+                                  const TKcSvcWTableauSemaines& semaines = {}) {
+  TCacheLiens& cache = CacheLiens(base);
+  TypeEnsembleCardinal liees;
+  cache.ListeRessourcesLieesDeRessourceNumero(numero, false, liees, false);
+  TCardinalDynArray r;
+  for (uint32_t l : liees.Items()) {
+    if (!Ressources(base).ArticleExiste(l) || !genres.Contient(Ressources(base).Donnees(l)->Genre)) continue;
+    bool garder = true;
+    switch (test) {
+      case TypeTestLien::Aucun:
+        break;
+      case TypeTestLien::Manuel:
+        garder = cache.IlExisteUnLienManuelEntreLesRessources(numero, l);
+        break;
+      case TypeTestLien::AutoALaDate:
+        garder = cache.IlExisteUnLienAutoEntreLesRessourcesALaDate(numero, l, jour);
+        break;
+      case TypeTestLien::AutoSurDomaine:
+        garder = cache.IlExisteUnLienAutoEntreLesRessourcesDansDomaine(numero, l, DomaineDeTableauSemaines(semaines));
+        break;
+    }
+    if (garder) r.push_back(l);
+  }
+  return r;
+}
+
+const TypeEnsembleGenresRessource kTDOptions{G::TD, G::Option};
+const TypeEnsembleGenresRessource kPromotions{G::Classe};
+
+}  // namespace
+
+// --- link tests
+
+bool TSvcWPromotions::PromotionsSontLiees(TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  return CacheLiens(Base()).LesRessourcesSuivantesSontLiees(n1, n2);
+}
+
+bool TSvcWPromotions::PromotionsSontLieesManuel(TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  return CacheLiens(Base()).IlExisteUnLienManuelEntreLesRessources(n1, n2);
+}
+
+bool TSvcWPromotions::PromotionsSontLieesAutoALaDate(TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2,
+                                                     TDateSoap ADate) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  return CacheLiens(Base()).IlExisteUnLienAutoEntreLesRessourcesALaDate(n1, n2, JourDe(ADate));
+}
+
+bool TSvcWPromotions::PromotionsSontLieesAutoSurLeDomaine(TKcSvcWClePromotion APromotion1,
+                                                          TKcSvcWClePromotion APromotion2,
+                                                          const TKcSvcWTableauSemaines& ADomaine) {
+  const TypeDomaine domaine = DomaineDeTableauSemaines(ADomaine);
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  return CacheLiens(Base()).IlExisteUnLienAutoEntreLesRessourcesDansDomaine(n1, n2, domaine);
+}
+
+// --- manual links
+
+bool TSvcWPromotions::AjouterLienEntrePromotions(TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  if (CacheLiens(Base()).IlExisteUnLienManuelEntreLesRessources(n1, n2)) return false;
+  uint32_t cree = 0;
+  return TraitementsKC_LiensPartie::AjouterLien(n1, n2, cree);
+}
+
+bool TSvcWPromotions::EnleverLienEntrePromotions(TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  if (Base().XiLiensPartie()->GetLien(n1, n2) == 0) return false;
+  return TraitementsKC_LiensPartie::SupprimerLien(n1, n2);
+}
+
+// --- linked resources
+
+TKcSvcWTableauClesTDOptions TSvcWPromotions::TDOptionsLiesALaPromotion(TKcSvcWClePromotion APromotion) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesTDOptions(RessourcesLiees(Base(), n, kTDOptions, TypeTestLien::Aucun));
+}
+
+TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesALaPromotion(TKcSvcWClePromotion APromotion) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kPromotions, TypeTestLien::Aucun));
+}
+
+TKcSvcWTableauClesTDOptions TSvcWPromotions::TDOptionsLiesManuelALaPromotion(TKcSvcWClePromotion APromotion) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesTDOptions(RessourcesLiees(Base(), n, kTDOptions, TypeTestLien::Manuel));
+}
+
+TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesManuelALaPromotion(TKcSvcWClePromotion APromotion) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kPromotions, TypeTestLien::Manuel));
+}
+
+TKcSvcWTableauClesTDOptions TSvcWPromotions::TDOptionsLiesAutoALaPromotionALaDate(TKcSvcWClePromotion APromotion,
+                                                                                  TDateSoap ADate) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesTDOptions(RessourcesLiees(Base(), n, kTDOptions, TypeTestLien::AutoALaDate, JourDe(ADate)));
+}
+
+TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesAutoALaPromotionALaDate(TKcSvcWClePromotion APromotion,
+                                                                                     TDateSoap ADate) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesPromotionsDeNumeros(
+      RessourcesLiees(Base(), n, kPromotions, TypeTestLien::AutoALaDate, JourDe(ADate)));
+}
+
+TKcSvcWTableauClesTDOptions TSvcWPromotions::TDOptionsLiesAutoALaPromotionSurLeDomaine(
+    TKcSvcWClePromotion APromotion, const TKcSvcWTableauSemaines& ADomaine) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesTDOptions(
+      RessourcesLiees(Base(), n, kTDOptions, TypeTestLien::AutoSurDomaine, TDateTime(), ADomaine));
+}
+
+TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesAutoALaPromotionSurLeDomaine(
+    TKcSvcWClePromotion APromotion, const TKcSvcWTableauSemaines& ADomaine) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesPromotionsDeNumeros(
+      RessourcesLiees(Base(), n, kPromotions, TypeTestLien::AutoSurDomaine, TDateTime(), ADomaine));
+}
+
+TKcSvcWTableauTypesIntervalles TSvcWPromotions::IntervallesValiditeDuLienAutoEntrePromotions(
+    TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  return TableauTypesIntervallesDeIntervalles(CacheLiens(Base()).DatesValiditeDuLienAuto(n1, n2));
+}
+
+// --- students in common
+
+TKcSvcWTableauClesEtudiants TSvcWPromotions::EtudiantsEnCommunEntrePromotions(TKcSvcWClePromotion APromotion1,
+                                                                              TKcSvcWClePromotion APromotion2) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  const std::vector<uint32_t> eleves = Base().RequetesEleves()->GetElevesCommuns(n1, n2);
+  return TableauClesEtudiantsDeNumeros(TCardinalDynArray(eleves.begin(), eleves.end()));
+}
+
+TKcSvcWTableauClesEtudiants TSvcWPromotions::EtudiantsEnCommunEntrePromotionsALaDate(TKcSvcWClePromotion APromotion1,
+                                                                                     TKcSvcWClePromotion APromotion2,
+                                                                                     TDateSoap ADate) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  const std::vector<uint32_t> eleves = Base().RequetesEleves()->GetElevesCommunsALaDate(n1, n2, JourDe(ADate));
+  return TableauClesEtudiantsDeNumeros(TCardinalDynArray(eleves.begin(), eleves.end()));
+}
+
+TKcSvcWTableauClesEtudiants TSvcWPromotions::EtudiantsEnCommunEntrePromotionsSurLeDomaine(
+    TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2, const TKcSvcWTableauSemaines& ADomaine) {
+  const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
+  const TypeDomaine domaine = DomaineDeTableauSemaines(ADomaine);
+  const std::vector<uint32_t> eleves = Base().RequetesEleves()->GetElevesCommunsSurDomaine(n1, n2, domaine);
+  return TableauClesEtudiantsDeNumeros(TCardinalDynArray(eleves.begin(), eleves.end()));
+}
+
+// --- groupings
+
+TKcSvcWTableauClesRegroupements TSvcWPromotions::RegroupementsPromotion(TKcSvcWClePromotion APromotion) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  const std::vector<uint32_t> groupes = Base().RequetesRessources()->GetGroupesContenant(n);
+  return TableauClesRegroupementsDeNumeros(TCardinalDynArray(groupes.begin(), groupes.end()));
+}
+
+TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsRegroupement(TKcSvcWCleRegroupement ARegroupement) {
+  const uint32_t groupe = NumeroDeCleRegroupement(ARegroupement);
+  TBaseXiKC& base = Base();
+  TCardinalDynArray promotions;
+  for (uint32_t r : base.RequetesRessources()->GetRessourcesLiees(std::span<const uint32_t>(&groupe, 1)))
+    if (Ressources(base).ArticleExiste(r) && Ressources(base).Donnees(r)->Genre == G::Classe)
+      promotions.push_back(r);
+  return TableauClesPromotionsDeNumeros(promotions);
+}
+
+void TSvcWPromotions::AjouterPromotionAuRegroupement(TKcSvcWClePromotion APromotion,
+                                                     TKcSvcWCleRegroupement ARegroupement) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  const uint32_t groupe = NumeroDeCleRegroupement(ARegroupement);
+  if (ExisteRelationRessources(&Base(), groupe, n)) return;
+  if (!TraitementsKC_Ressource::AjouterComposante(n, groupe))
+    RejeterOperation(AvecCles(rs::SupSvcWPromotions_RS_EchecAjoutAuRegroupement_DD(), static_cast<uint32_t>(APromotion),
+                              static_cast<uint32_t>(ARegroupement)));
+}
+
+void TSvcWPromotions::EnleverPromotionDuRegroupement(TKcSvcWClePromotion APromotion,
+                                                     TKcSvcWCleRegroupement ARegroupement) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  const uint32_t groupe = NumeroDeCleRegroupement(ARegroupement);
+  // The service does nothing when there is no relation.
+  if (!traitements::Executer<IServiceRessource>([&](IServiceRessource& s) {
+        s.SupprimerRelationsEntreLesRessources(groupe, n);
+        return true;
+      }))
+    RejeterOperation(AvecCles(rs::SupSvcWPromotions_RS_EchecRetraitDuRegroupement_DD(),
+                              static_cast<uint32_t>(APromotion), static_cast<uint32_t>(ARegroupement)));
+}
+
+// --- courses
+
+TKcSvcWTableauClesCours TSvcWPromotions::CoursPromotion(TKcSvcWClePromotion APromotion) {
+  return TableauClesCoursDeRessource(NumeroDeClePromotion(APromotion));
+}
+
+TKcSvcWTableauClesCours TSvcWPromotions::CoursPromotionEntre2Dates(TKcSvcWClePromotion APromotion, TDateSoap ADate1,
+                                                                   TDateSoap ADate2) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  return TableauClesCoursDeRessourceEntre2Dates(n, ADate1.Valeur.value_or(TDateTime()),
+                                                ADate2.Valeur.value_or(TDateTime()));
+}
+
+TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsCours(TKcSvcWCleCours ACours) {
+  return TableauClesPromotionsDeNumeros(RessourcesDuCoursDeGenre(ACours, kPromotions));
+}
+
+TKcSvcWTableauSemaines TSvcWPromotions::DomainePromotionDansLeCours(TKcSvcWClePromotion APromotion,
+                                                                    TKcSvcWCleCours ACours) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  // The resource's own genre: any resource's key works on that resource.
+  return DomaineRessourceDansLeCours(n, ACours, Ressource(Base(), n).Genre);
+}
+
+void TSvcWPromotions::ModifierDomainePromotionDansLeCours(TKcSvcWClePromotion APromotion, TKcSvcWCleCours ACours,
+                                                          const TKcSvcWTableauSemaines& ADomaine) {
+  const uint32_t n = NumeroDeClePromotion(APromotion);
+  const TypeDomaine domaine = DomaineDeTableauSemaines(ADomaine);
+  const uint32_t cours = NumeroDeCleCours(ACours);
+  // No weeks for a promotion not in the course: nothing to change.
+  if (domaine.EstVide() && Base().XiRelationCours()->GetRelationsRessourceCours(cours, n).empty()) return;
+  if (!ModifierDomaineRessourceDansLeCours(n, ACours, ADomaine))
+    RejeterOperation(AvecCles(rs::SupSvcWPromotions_RS_EchecModificationDomaineDansCours_DD(),
+                              static_cast<uint32_t>(APromotion), static_cast<uint32_t>(ACours)));
+}
+
+}  // namespace kc
