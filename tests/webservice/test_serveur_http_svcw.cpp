@@ -163,7 +163,7 @@ TEST_F(TServeurSvcW, DocumentsAndTheirVariants) {
                                       "IKcSvcWEtudiants", "IKcSvcWSalles", "IKcSvcWAppariteurs", "IKcSvcWCours",
                                       "IKcSvcWCoursAnnules", "IKcSvcWNotation", "IKcSvcWAdmin"}));
   EXPECT_EQ(natif.Services(), (std::vector<std::string>{"KcSvcWDonnees", "KcSvcWAdmin"}));
-  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 91u + 91u + 45u + 43u + 81u + 85u + 12u + 242u + 15u));
+  EXPECT_EQ(natif.Messages().size(), 2 * (15u + 91u + 142u + 45u + 43u + 81u + 85u + 12u + 242u + 15u));
   EXPECT_EQ(natif.GetFragment("BindingAdmin").Dependances, std::vector<std::string>{"IKcSvcWAdmin"});
   EXPECT_EQ(natif.GetFragment("TKcSvcWTableauSemaines").Dependances, std::vector<std::string>{"TKcSvcWSemaine"});
   EXPECT_TRUE(natif.GetFragment("RequeteVersion").Dependances.empty());

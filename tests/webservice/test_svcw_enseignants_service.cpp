@@ -344,6 +344,7 @@ TEST_F(TEnseignantsServiceSvcW, MaximaChangedCheckedOrLeftAlone) {
       {"ModifierMHJEnseignant", "6:15", "La valeur n'est pas compatible avec le pas horaire défini.", 0, 0},
       {"ModifierMHJEnseignant", "six", format.c_str(), 0, 0},
       {"ModifierMHJEnseignant", " 6:30", blanc.c_str(), 0, 0},
+      {"ModifierMHJEnseignant", "99:99 ", blanc.c_str(), 0, 0},
       {"ModifierMHHEnseignant", "41:00", "La valeur dépasse le nombre de places.", 0, 0},
   };
   for (const Cas& c : cas) {
@@ -382,6 +383,8 @@ TEST_F(TEnseignantsServiceSvcW, AnnualContribution) {
       {"1:2:3", format.c_str(), 7},
       {" 1:00", "Un apport ne doit pas commencer ni finir par un espace.", 7},
       {"1:00 ", "Un apport ne doit pas commencer ni finir par un espace.", 7},
+      // The blank is refused before the format.
+      {" 1:60", "Un apport ne doit pas commencer ni finir par un espace.", 7},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.texte);
@@ -393,6 +396,10 @@ TEST_F(TEnseignantsServiceSvcW, AnnualContribution) {
   Changer(Durand, [](TypeRessource& r) { r.QuotiteService = 720; });
   EXPECT_EQ(Soap("ApportsAnnuelsTableauDEnseignants", {{"ATableau", Liste({Durand, Martin})}, {"ASeparateur", ":"}}).Valeurs,
             (std::vector<std::string>{"12:00", ""}));
+  // A negative contribution keeps its sign; without separator, a full stop.
+  Changer(Martin, [](TypeRessource& r) { r.QuotiteService = -150; });
+  EXPECT_EQ(Soap("ApportsAnnuelsTableauDEnseignants", {{"ATableau", Liste({Martin, Durand})}, {"ASeparateur", ""}}).Valeurs,
+            (std::vector<std::string>{"-2.30", "12.00"}));
   OublierAppels();
   EXPECT_EQ(Soap("ModifierApportAnnuelEnseignant", {{"AEnseignant", C(Durand)}, {"AApportAnnuel", "12:00"}}).Faute, "");
   EXPECT_TRUE(Appels().empty());
