@@ -37,10 +37,8 @@ struct TBaseDurees : essai::TBaseEssai {
   kc::TKcSvcWTableauSemaines annee;
   TBaseDurees() {
     std::mt19937 alea(20261216);
-    kc::TypePonderation p;
-    ponderations->InitialiserArticle(p);
-    p.Numerateur = p.Denominateur = 60;
-    const uint32_t un = ponderations->Creer(p);
+    // The base's initial weighting: 60/60.
+    const uint32_t un = ponderations->GetPonderationInitiale();
     for (int i = 0; i < kProfesseurs; ++i) {
       const uint32_t prof = Ressource(G::Professeur, "P" + std::to_string(i));
       professeurs.push_back(prof);

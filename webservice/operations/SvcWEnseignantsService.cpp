@@ -2,6 +2,7 @@
 // hourly costs, cost, durations and apprenticeship-centre totals over weeks,
 // subjects, preferred promotions and TD/options, courses and the weeks of a
 // teacher in a course (SvcWEnseignants.h).
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,8 @@ TCardinalDynArray DiplomesDeGenres(TBaseXiKC& base, uint32_t professeur, TypeEns
 
 // Adds or removes a preferred promotion, TD or option.
 void ChangerDiplome(bool ajouter, uint32_t professeur, uint32_t diplome, const std::string& messageEchec) {
-  const uint32_t professeurs[] = {professeur};
+  const uint32_t un[] = {professeur};
+  const std::span<const uint32_t> professeurs(un);
   const bool fait = ajouter ? TR::AjouterDiplomePreferentielTableau(professeurs, diplome)
                             : TR::SupprimerDiplomePreferentielTableau(professeurs, diplome);
   if (!fait) RejeterOperation(messageEchec);
