@@ -23,6 +23,7 @@
 #include "model/Responsables.h"
 #include "model/Ressources.h"
 #include "model/ServicesNotation.h"
+#include "model/SitesStatuts.h"
 #include "platform/Fichiers.h"
 
 namespace kc {
@@ -291,7 +292,8 @@ TypeDomaine SemainesDe(int32_t premiere, int32_t derniere) {
 // Room groups with their rooms (the group first in each relation), then rooms
 // on their own; two subjects, a course typology, a class and its marking, a
 // teacher, and two courses of mathematics the teacher gives the class,
-// placed, owned by the base's copy of the user `utilisateur`; a room
+// placed, owned by the base's copy of the user `utilisateur` (the teacher of
+// the default teacher status); a room
 // reserved to that copy and a course model it owns; the class's students
 // and a guardian; a course holding a room of its own; last a second class
 // sharing the class's last student, and a grouping holding the class.
@@ -310,6 +312,15 @@ void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUt
   const uint32_t typologie = CreerTypologie(base, "Cours");
   const uint32_t classe = CreerRessource(base, TypeGenreRessource::Classe, "Master 1");
   CreerNotation(base, classe, maths);
+  // The default status of teachers (192 hours a year, half of them T1): a
+  // teacher's service is split along it when it changes.
+  TypeStatutProfesseur statut;
+  base.XiStatutProfesseur()->InitialiserArticle(statut);
+  statut.Nom = "Statut de démonstration";
+  statut.Quotite = 192 * 60;
+  statut.T1 = 96 * 60;
+  statut.Defaut = true;
+  base.XiStatutProfesseur()->Creer(statut);
   const uint32_t enseignant = CreerRessource(base, TypeGenreRessource::Professeur, TFixtureBouclage::kEnseignant);
   // Monday's third place on weeks 1 to 4; Tuesday's fifth on weeks 2 and 3.
   const int32_t parJour = base.ParametresTemps()->GetPlacesParJour();

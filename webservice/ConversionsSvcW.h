@@ -94,6 +94,16 @@ struct TypeOptionsOccupation;
 TCacheOccupationRessources* CreerCacheOccupation(const TypeDomaine& ADomaine, const TypeOptionsOccupation& AOptions);
 // Frees the occupation cache of the root (or of the request).
 void LibererCachesOccupation();
+// Frees the occupation cache of the root (or of the request) when the scope
+// that made it ends, however it ends: a key refused after the cache was
+// made leaves none registered.
+class TLiberationCacheOccupation {
+ public:
+  TLiberationCacheOccupation() = default;
+  ~TLiberationCacheOccupation();
+  TLiberationCacheOccupation(const TLiberationCacheOccupation&) = delete;
+  TLiberationCacheOccupation& operator=(const TLiberationCacheOccupation&) = delete;
+};
 // The minutes of the resource's courses over the weeks, in days, through an
 // occupation cache made for the call and freed after it; 0 for a number
 // without resource.

@@ -20,14 +20,18 @@ TCacheOccupationRessources* CreerCacheOccupation(const TypeDomaine& ADomaine, co
 
 void LibererCachesOccupation() { LibererCacheOccupationRessources(&Racine()); }
 
+TLiberationCacheOccupation::~TLiberationCacheOccupation() {
+  // A destructor does not raise: with no published base there is nothing to free.
+  try {
+    LibererCachesOccupation();
+  } catch (...) {
+  }
+}
+
 TKcSvcWDuree DureeCoursDeRessource(uint32_t ANumeroRessource, const TypeDomaine& ADomaine,
                                    const TypeOptionsOccupation& AOptions) {
-  // Freed however the read ends.
-  struct TLiberation {
-    ~TLiberation() { LibererCachesOccupation(); }
-  };
   TCacheOccupationRessources* cache = CreerCacheOccupation(ADomaine, AOptions);
-  TLiberation liberation;
+  const TLiberationCacheOccupation liberation;
   return cache->GetTauxOccupation2(ANumeroRessource) / 1440.0;
 }
 

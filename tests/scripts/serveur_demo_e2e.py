@@ -182,6 +182,14 @@ def cas_demo(script, build, dossier):
                   r"^AccederOuCreerPonderation 1 2 [1-9]\d* (True|False)$",
                   r"^PonderationAvantApportCours \d+ [1-9]\d*$", r"^SupprimerTableauDeCours \d+$",
                   r"^CleCoursEstValide \d+ False$",
+                  # The demo teacher's course time grows by the course's two
+                  # hours; a new teacher's daily maximum, contribution,
+                  # statutory cost and subject read back.
+                  r"^DureeCoursEnseignant \d+ 1-52 \d+ -> \d+ min$",
+                  r"^ModifierMHJEnseignant \d+ 2:00 MHJEnseignant 2:00$",
+                  r"^ModifierApportAnnuelEnseignant \d+ -2:30 ApportAnnuelEnseignant -2:30$",
+                  r"^ModifierCoutHoraireStatutaireEnseignant \d+ 42\.5 CoutHoraireStatutaireEnseignant 42\.5$",
+                  r"^AjouterMatiereEnseignant \d+ 1 MatieresEnseignant \[1\]$",
                   # An usher: its e-mail and its room read back.
                   r"^EMailAppariteur \d+ appariteur\.\d{6}@exemple\.org$", r"^SallesAppariteur \d+ [1-9]\d*$",
                   # A student: sex "f" read "F", a new nationality, deleted.

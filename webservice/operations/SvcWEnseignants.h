@@ -1,7 +1,10 @@
 #pragma once
 // TSvcWEnseignants: the teachers interface (IKcSvcWEnseignants): keys,
 // counts and lists, creation, deletion, lookups and sorts; the identity and
-// login fields; addresses, contact, consents and owner; the photo. A teacher
+// login fields; addresses, contact, consents and owner; the photo; hour
+// maxima, annual contribution and hourly costs; cost, durations and
+// apprenticeship-centre totals; subjects, preferred promotions and TD/options,
+// courses and weeks in a course. A teacher
 // is a resource of genre Professeur. Changes go through the typed
 // treatments of resources (IServiceProfesseur, IServiceRessource); a label of
 // a reference list is looked up through its index and created through its
@@ -55,8 +58,16 @@ class TSvcWEnseignants : public IKcSvcWEnseignants, public TSvcWInvokableBaseXi 
   bool AutorisationReceptionEMailsEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
   void ModifierAutorisationReceptionEMailsEnseignant(TKcSvcWCleEnseignant AEnseignant, bool AAutorisationReceptionEMail) override;
   TKcSvcWTableauBooleens AutorisationsReceptionEMailsTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau) override;
-  // Here come the hour maxima and the annual contribution (MHJEnseignant ...
-  // ApportsAnnuelsTableauDEnseignants), not served yet.
+  // Hour maxima and annual contribution (SvcWEnseignantsService.cpp).
+  std::string MHJEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& ASeparateur) override;
+  void ModifierMHJEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& AMHJ) override;
+  TKcSvcWTableauChaines MHJTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const std::string& ASeparateur) override;
+  std::string MHHEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& ASeparateur) override;
+  void ModifierMHHEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& AMHH) override;
+  TKcSvcWTableauChaines MHHTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const std::string& ASeparateur) override;
+  std::string ApportAnnuelEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& ASeparateur) override;
+  void ModifierApportAnnuelEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& AApportAnnuel) override;
+  TKcSvcWTableauChaines ApportsAnnuelsTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const std::string& ASeparateur) override;
   std::string NomJeuneFilleEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
   void ModifierNomJeuneFilleEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& ANomJeuneFille) override;
   TKcSvcWTableauChaines NomsJeuneFilleTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau) override;
@@ -105,9 +116,58 @@ class TSvcWEnseignants : public IKcSvcWEnseignants, public TSvcWInvokableBaseXi 
   TOctetsSoap PhotoEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWFormatPhoto AFormat) override;
   void ModifierPhotoEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWFormatPhoto AFormat, const TOctetsSoap& APhoto) override;
   void EffacerPhotoEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
-  // Here come the hourly costs, then the cost, the durations and the
-  // apprenticeship-centre totals (CoutEnseignant ... T3TableauDEnseignants),
-  // then the subjects, courses and timetables (MatieresEnseignant ...
+  // Hourly costs, cost, durations and apprenticeship-centre totals,
+  // subjects, preferred promotions and TD/options, courses
+  // (SvcWEnseignantsService.cpp). A cost change first finds or creates the
+  // cost record of the value, then calls the teacher service only when the
+  // applicable cost differs.
+  double CoutHoraireStatutaireEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
+  void ModifierCoutHoraireStatutaireEnseignant(TKcSvcWCleEnseignant AEnseignant, double ACoutStatutaire) override;
+  TKcSvcWTableauDecimaux CoutsHorairesStatutaireTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau) override;
+  double CoutHoraireDePromotionEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWClePromotion APromotion) override;
+  void ModifierCoutHoraireDePromotionEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWClePromotion APromotion, double ACoutHoraire) override;
+  TKcSvcWTableauDecimaux CoutsHorairesDePromotionTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, TKcSvcWClePromotion APromotion) override;
+  double CoutHoraireDeTDOptionEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleTDOption ATDOption) override;
+  void ModifierCoutHoraireDeTDOptionEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleTDOption ATDOption, double ACoutHoraire) override;
+  TKcSvcWTableauDecimaux CoutsHorairesDeTDOptionTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, TKcSvcWCleTDOption ATDOption) override;
+  double CoutHoraireSansPublicEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
+  void ModifierCoutHoraireSansPublicEnseignant(TKcSvcWCleEnseignant AEnseignant, double ACoutHoraire) override;
+  TKcSvcWTableauDecimaux CoutsHorairesSansPublicTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau) override;
+  double CoutEnseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDecimaux CoutsTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWDuree DureeCoursEnseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees DureesCoursTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWDuree DureeDisponibleEnseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees DureesDisponiblesTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  // Annual: the weeks are checked, not applied.
+  TKcSvcWDuree DureePondereeCoursEnseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees DureesPondereesCoursTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable, bool AAvecJoursFerie) override;
+  // 0 outside the apprenticeship-centre mode and for a key that is no teacher's.
+  TKcSvcWDuree T1Enseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees T1TableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWDuree T2ConvEnseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees T2ConvTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWDuree T2RealEnseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees T2RealTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWDuree T3Enseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWTableauDurees T3TableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) override;
+  TKcSvcWTableauClesMatieres MatieresEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
+  void AjouterMatiereEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleMatiere AMatiere) override;
+  void EnleverMatiereEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleMatiere AMatiere) override;
+  TKcSvcWTableauClesPromotions PromotionsEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
+  void AjouterPromotionEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWClePromotion APromotion) override;
+  void EnleverPromotionEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWClePromotion APromotion) override;
+  TKcSvcWTableauClesTDOptions TDOptionsEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
+  void AjouterTDOptionEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleTDOption ATDOption) override;
+  void EnleverTDOptionEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleTDOption ATDOption) override;
+  TKcSvcWTableauClesCours CoursEnseignant(TKcSvcWCleEnseignant AEnseignant) override;
+  TKcSvcWTableauClesCours CoursEnseignantEntre2Dates(TKcSvcWCleEnseignant AEnseignant, TDateSoap ADate1, TDateSoap ADate2) override;
+  TKcSvcWTableauClesEnseignants EnseignantsCours(TKcSvcWCleCours ACours) override;
+  TKcSvcWTableauSemaines DomaineEnseignantDansLeCours(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleCours ACours) override;
+  // A refused change of the course rejects the operation; without relation
+  // and without weeks nothing is called.
+  void ModifierDomaineEnseignantDansLeCours(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
+  // Here come the timetables (IcalEmploiDuTempsEnseignant,
   // IcalEmploiDuTempsTableauDEnseignants), not served yet.
   TKcSvcWTableauClesEnseignants TrierTableauDEnseignantsParCle(const TKcSvcWTableauClesEnseignants& ATableau) override;
   TKcSvcWTableauClesEnseignants TrierTableauDEnseignantsParNomPrenomEtCode(const TKcSvcWTableauClesEnseignants& ATableau) override;
