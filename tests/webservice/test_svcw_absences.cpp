@@ -128,7 +128,7 @@ class TAbsencesSvcW : public essai_traitements::RacineAvecServices {
       ChangerMotif(a.Valeur<uint32_t>("ANumeroMotifAbsence"),
                    [&](TypeMotifAbsence& m) { m.EstJustifie = a.Valeur<bool>("AEstJustifie"); });
     };
-    ServiceMotifs->Comportements["ModifierParDefaut"] = [this](const TAppel& a) {
+    ServiceMotifs->Comportements["ModifierParDefaut"] = [](const TAppel& a) {
       // Answers an error result: the operation does not look at it.
       a.Repondre(essai_traitements::ResultatTableau(0, {a.Valeur<uint32_t>("ANumeroMotifAbsence")}));
     };
