@@ -146,4 +146,29 @@ TypeDureesManquees TRequetesSeance::GetDureesManquees(uint32_t absence, TypeDoma
   return durees;
 }
 
+TypeEnsembleSeance TRequetesSeance::GetSeancesAbsence(uint32_t absence) {
+  TypeAbsenceEleve a;
+  FAbsences->LireArticleExistant(absence, a);
+  TypeEnsembleSeance seances;
+  GetSeancesEleve(seances, a.NumeroEleve, DomaineEntre(a.SemaineDebut, a.SemaineFin), a.PlaceDebut, a.PlaceFin);
+  return seances;
+}
+
+TypeDureesManquees TRequetesSeance::GetMinutesManqueesAbsence(uint32_t absence, TypeDomaine domaine) {
+  TypeDureesManquees minutes{0, 0};
+  const TypeEnsembleSeance seances = GetSeancesAbsence(absence);
+  const int32_t parHeure = FTemps->GetPlacesParHeure();
+  if (parHeure <= 0) return minutes;
+  TypeCours c;
+  for (const TypeSeance& s : seances) {
+    if (!domaine.Contient(s.Semaine)) continue;
+    FCours->LireArticleExistant(s.NumeroCours, c);
+    if (c.ParenteCours == TypeParenteCours::CoursPere) continue;
+    const int32_t m = c.Duree * 60 / parHeure;
+    minutes[0] += m;
+    if (c.AppelOblig) minutes[1] += m;
+  }
+  return minutes;
+}
+
 }  // namespace kc

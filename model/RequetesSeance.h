@@ -61,6 +61,16 @@ class TRequetesSeance : public TRequetesXi {
   // covers. A place lasting more than an hour counts hours per day div
   // places per day hours; a grid without places per day counts 0.
   TypeDureesManquees GetDureesManquees(uint32_t absence, TypeDomaine domaine);
+  // The minutes of course of the lessons that GetSeancesEleve gives for the
+  // absence's student from its start to its end, kept in the weeks of the
+  // domain: each lesson counts its course's whole duration (places x 60 /
+  // places per hour; 0 on a grid without places per hour), a second time
+  // when the course's roll call is compulsory. The missing-record error for
+  // a number that is no absence.
+  TypeDureesManquees GetMinutesManqueesAbsence(uint32_t absence, TypeDomaine domaine);
+  // The lessons of the absence's student from its start to its end; the
+  // missing-record error for a number that is no absence.
+  TypeEnsembleSeance GetSeancesAbsence(uint32_t absence);
 
   TXiCours* FCours;
   TXiRelationCours* FRelations;

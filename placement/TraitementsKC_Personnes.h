@@ -103,6 +103,14 @@ KC_TRAITEMENT(D, IServiceAppel, CreerSurModele)
 KC_TRAITEMENT(D, IServiceAppel, Supprimer)
 }  // namespace TraitementsKC_Appel
 
+// The names the web service's absence operations use: adding and removing a
+// period of absence of a student, creating a roll call on a record and
+// deleting one; false when the call raised.
+inline constexpr auto AjouterPeriodeAbsence = TraitementsKC_AbsenceEleve::AjouterPeriode;
+inline constexpr auto SupprimerPeriodeAbsence = TraitementsKC_AbsenceEleve::SupprimerPeriode;
+inline constexpr auto CreerAppelSurModele = TraitementsKC_Appel::CreerSurModele;
+inline constexpr auto SupprimerAppel = TraitementsKC_Appel::Supprimer;
+
 namespace TraitementsKC_Responsable {
 KC_TRAITEMENT(D, IServiceResponsable, Modifier)
 KC_TRAITEMENT(M, IServiceResponsable, ModifierAutorisationSMS)

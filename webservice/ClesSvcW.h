@@ -99,7 +99,7 @@ std::vector<Cle> FiltrerClesSelonValidite(TXiClientServeur_& table, const std::v
   X(CalendrierNotation, CalendriersNotation, CalendrierNotation, Toutes)    \
   X(PeriodeNotation, PeriodesNotation, PeriodeNotation, Toutes)             \
   X(PeriodeHorsCalendrier, PeriodesHorsCalendrier, PeriodeNotation, Toutes) \
-  X(AbsenceEtudiant, AbsencesEtudiants, AbsenceEleve, TableauSeul)
+  X(AbsenceEtudiant, AbsencesEtudiants, AbsenceEleve, Toutes)
 
 #define KC_SVCW_CLE_VERS_NUMERO(E, P, T)                                                                     \
   inline uint32_t NumeroDeCle##E(TKcSvcWCle##E cle) {                                                        \

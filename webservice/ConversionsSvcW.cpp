@@ -80,25 +80,44 @@ int32_t PlaceDeDateHeure(bool exact, TDateTime dateHeure) {
     debuts[p] = MinutesDeLibelle(racine.LibelleHeure(p, 0));
     fins[p] = MinutesDeLibelle(racine.LibelleHeure(p, 1));
   }
-  for (int32_t p = 0; p < parJour; ++p)
-    if (debuts[p] >= 0 && fins[p] >= 0 && minutes >= debuts[p] && minutes < fins[p]) return p + rang * parJour;
+  // Lenient: the end of a place (even when the next one starts there), or a
+  // gap after it up to the next start, first.
   if (!exact)
     for (int32_t p = 0; p < parJour; ++p) {
       if (fins[p] < 0 || minutes < fins[p]) continue;
       const bool dernier = p + 1 >= parJour || debuts[p + 1] < 0;
       if (minutes == fins[p] || (!dernier && minutes <= debuts[p + 1])) return p + rang * parJour;
     }
+  for (int32_t p = 0; p < parJour; ++p)
+    if (debuts[p] >= 0 && fins[p] >= 0 && minutes >= debuts[p] && minutes < fins[p]) return p + rang * parJour;
   MauvaisePlace();
 }
 
-TDateTime DateHeureDePlace(int32_t place) {
+namespace {
+
+// The start (0) or end (1) of a place within its week.
+TDateTime BorneDePlace(int32_t place, int32_t debutOuFin) {
   IRacineSvcW& racine = RacineSvcW();
   if (place == racine.PlaceVide()) return TDateTime{};
   const int32_t parJour = racine.PlacesParJour();
   if (parJour <= 0 || place < 0) MauvaisePlace();
-  const int minutes = MinutesDeLibelle(racine.LibelleHeure(place % parJour, 0));
+  const int minutes = MinutesDeLibelle(racine.LibelleHeure(place % parJour, debutOuFin));
   if (minutes < 0) MauvaisePlace();
   return TDateTime((racine.JourDeLaPlace(place) - 1) + minutes / 1440.0);
+}
+
+// A Monday (1 January 2001): times within a week are read in its week.
+const double kLundiDeReferenceSemaine = EncodeDate(2001, 1, 1).Valeur();
+
+}  // namespace
+
+TDateTime DateHeureDePlace(int32_t place) { return BorneDePlace(place, 0); }
+
+TDateTime DateHeureFinDePlace(int32_t place) { return BorneDePlace(place, 1); }
+
+int32_t PlaceDeTempsDansSemaine(bool exact, double jours) {
+  if (jours == 0) return RacineSvcW().PlaceVide();
+  return PlaceDeDateHeure(exact, TDateTime(kLundiDeReferenceSemaine + jours));
 }
 
 TKcSvcWTableauTypesIntervalles TableauTypesIntervallesDeIntervalles(const TIntervalDatetimeDynArray& intervalles) {

@@ -35,12 +35,20 @@ TKcSvcWTableauSemaines TableauSemainesDeDomaine(const TypeDomaine& domaine);
 // places per day); 0 gives the base's value for no place. A day that is not
 // worked, or a time outside the day's places, raises "La place spécifiée
 // pour le cours est hors emploi du temps.". Exact: the time lies in [start,
-// end) of a place; otherwise a time at the end of a place, or after it but
-// not after the start of the next place, also belongs to that place.
+// end) of a place. Lenient (an end time): a time at the end of a place, or
+// after it but not after the start of the next place, belongs to that place
+// first (10:00 between two places of 9:45 and 10:00 is the first); any
+// other time as exact.
 int32_t PlaceDeDateHeure(bool exact, TDateTime dateHeure);
 // The time within a week of the start of a place: (day - 1) + hours / 24;
 // 0 for the value of no place.
 TDateTime DateHeureDePlace(int32_t place);
+// The time within a week of the end of a place (its end label): (day - 1) +
+// hours / 24; 0 for the value of no place.
+TDateTime DateHeureFinDePlace(int32_t place);
+// The place of a time counted in days from Monday 0:00 of a week (0 <= jours
+// < 7), exact or lenient as PlaceDeDateHeure; 0 gives the value of no place.
+int32_t PlaceDeTempsDansSemaine(bool exact, double jours);
 
 // One interval of dates per interval of date-times, in order.
 TKcSvcWTableauTypesIntervalles TableauTypesIntervallesDeIntervalles(const TIntervalDatetimeDynArray& intervalles);

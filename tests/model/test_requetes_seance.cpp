@@ -113,6 +113,30 @@ TEST_F(SeancesEleve, DureesManquees) {
   EXPECT_EQ(seances->GetDureesManquees(a, Semaines(1, 52)), (TypeDureesManquees{20 + 40, 40}));
 }
 
+// The minutes missed that the web service answers: each lesson the absence
+// touches counts its course's whole duration, parent courses left out, and
+// a second time when the roll call is compulsory; only the weeks given.
+TEST_F(SeancesEleve, MinutesManqueesParLeconEntiere) {
+  const uint32_t mardi = CoursDe(classe, 22, 2, Semaines(1, 3));  // Tuesday, 60 minutes
+  const uint32_t vendredi = CoursDe(classe, 85, 4, Semaines(1, 3), E::Pose, true);  // 120 minutes, roll call
+  // From the middle of Tuesday's lesson to the middle of Friday's, week 2.
+  const uint32_t a = Absence(ana, 2, 23, 2, 86);
+  EXPECT_EQ(seances->GetMinutesManqueesAbsence(a, Semaines(1, 52)), (TypeDureesManquees{60 + 120, 120}));
+  EXPECT_EQ(seances->GetMinutesManqueesAbsence(a, Domaine({1, 3})), (TypeDureesManquees{0, 0}));
+  // Over two weeks: week 1's Friday lesson and week 2's Tuesday lesson.
+  const uint32_t b = Absence(bob, 1, 80, 2, 22);
+  EXPECT_EQ(seances->GetMinutesManqueesAbsence(b, Semaines(1, 52)), (TypeDureesManquees{120 + 60, 120}));
+  EXPECT_EQ(seances->GetMinutesManqueesAbsence(b, Domaine({2})), (TypeDureesManquees{60, 0}));
+  // The lessons, by course then week.
+  EXPECT_EQ(seances->GetSeancesAbsence(a).Items(), Les({{2, mardi}, {2, vendredi}}));
+  // Three places an hour: Friday's four places are 80 minutes.
+  temps.SetPlacesParJour(30);
+  ASSERT_EQ(temps.GetPlacesParHeure(), 3);
+  EXPECT_EQ(seances->GetMinutesManqueesAbsence(a, Semaines(1, 52)), (TypeDureesManquees{40 + 80, 80}));
+  // A number that is no absence.
+  EXPECT_THROW(seances->GetMinutesManqueesAbsence(9999, Semaines(1, 52)), EExceptionArticleInexistant);
+}
+
 // Places of two hours (5 a day over 10 hours): one place is 120 minutes;
 // without places per day nothing is counted.
 TEST_F(SeancesEleve, DureesManqueesAvecDesPlacesDeDeuxHeures) {

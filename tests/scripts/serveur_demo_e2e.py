@@ -284,8 +284,8 @@ def client_soap(wsdl, login, mot_de_passe):
 
 
 def attendre_ok(p, dossier):
-    """What the run command printed until its OK: the WSDL, the ports, and a
-    maker of room-port clients (each with its own connection)."""
+    """What the run command printed until its OK: the WSDL, the ports, and
+    makers of room-port clients and of clients (each with its own connection)."""
     lignes = []
     if lire_lignes(p.stdout, lignes, time.monotonic() + DELAI, r"^OK$") is None:
         echec("pas de OK : " + "\n".join(lignes), p)
@@ -297,6 +297,7 @@ def attendre_ok(p, dossier):
         "port": next(l.split(":")[2].split(" ")[0] for l in lignes if l.startswith("Serveur de données : ")),
         "http": next(l.split(" : ", 1)[1] for l in lignes if l.startswith("Port HTTP : ")),
         "salles": lambda: client_soap(wsdl, login, mdp).bind("KcSvcWDonnees", "PortSalles"),
+        "client": lambda: client_soap(wsdl, login, mdp),
     }
 
 

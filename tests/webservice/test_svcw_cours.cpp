@@ -21,6 +21,7 @@
 #include "model/BaseXiKC.h"
 #include "model/Cours.h"
 #include "model/Cursus.h"
+#include "model/Eleves.h"
 #include "model/MatieresPonderations.h"
 #include "model/ParametresLibelleHeure.h"
 #include "model/ParametresTemps.h"
@@ -1421,6 +1422,247 @@ TEST_F(TCoursAnnulesSvcW, MotifsDAnnulation) {
             "Le motif d'annulation ne doit pas commencer ni finir par un espace.");
   EXPECT_EQ(MessageLeve([&] { SA().ChercherOuCreerMotif("Verglas"); }),
             "Impossible de créer le motif d'annulation \"Verglas\"." + std::string(kRejet));
+}
+
+// Lists, fields and sessions of cancellations, over cancellations written
+// straight into the base: a on Monday 8:00 of week 3 (Durand, L1), b on
+// Tuesday 8:00 of weeks 5 and 6 (Durand twice, S12, the room group Amphis
+// three times), c without place in week 10 (S12, subject Maths).
+class TCoursAnnulesLecturesSvcW : public TCoursAnnulesSvcW {
+ protected:
+  void SetUp() override {
+    TCoursAnnulesSvcW::SetUp();
+    Martin = essai_placement::CreerRessource(*Racine, G::Professeur, "Martin");
+    Amphis = essai_placement::CreerRessource(*Racine, G::Salle, "Amphis");
+    A1 = Annulation(Semaines({3}), 0, Refs.Matiere);
+    Relier(A1, Durand, Semaines({3}), 1);
+    Relier(A1, L1, Semaines({3}), 1);
+    A2 = Annulation(Semaines({5, 6}), 32, Refs.Matiere);
+    Relier(A2, Durand, Semaines({5}), 1);
+    Relier(A2, Durand, Semaines({6}), 2);
+    Relier(A2, S12, Semaines({5, 6}), 1);
+    for (int ordre = 1; ordre <= 3; ++ordre) Relier(A2, Amphis, Semaines({ordre == 2 ? 6 : 5}), ordre);
+    A3 = Annulation(Semaines({10}), Vide(), Maths);
+    Relier(A3, S12, Semaines({10}), 2);
+  }
+  uint32_t Annulation(TypeDomaine semaines, int32_t place, uint32_t matiere) {
+    TypeAnnulationCours a;
+    Racine->XiAnnulationCours()->InitialiserArticle(a);
+    essai_placement::NommerReferencesCours(Refs, a);
+    a.DomaineAnnulation = semaines;
+    a.Place = place;
+    a.Duree = 6;
+    a.NumeroMatiere = matiere;
+    return Racine->XiAnnulationCours()->Creer(a);
+  }
+  void Relier(uint32_t annulation, uint32_t ressource, TypeDomaine semaines, int32_t ordre) {
+    TypeRelationAnnulationCoursRessource r;
+    Racine->XiRelationAnnulationCoursRessource()->InitialiserArticle(r);
+    r.NumeroAnnulationCours = annulation;
+    r.NumeroRessource = ressource;
+    r.NumeroOrdre = ordre;
+    r.DomaineRelation = semaines;
+    Racine->XiRelationAnnulationCoursRessource()->Creer(r);
+  }
+  template <class C>
+  C KR(uint32_t ressource) {
+    return static_cast<C>(Racine->XiRessource()->IdentDeNumero(ressource));
+  }
+  // Day `jour` (0 Monday) of product week `semaine`.
+  TDateSoap Jour(int semaine, int jour) {
+    return TDateSoap{TDateTime(EncodeDate(2026, 9, 7).Valeur() + (semaine - 1) * 7 + jour)};
+  }
+  TKcSvcWTableauClesCoursAnnules KAs(std::initializer_list<uint32_t> numeros) {
+    TKcSvcWTableauClesCoursAnnules r;
+    for (uint32_t n : numeros) r.push_back(KA(n));
+    return r;
+  }
+  uint32_t Eleve(const std::string& nom, uint32_t classe, TDateTime sortie) {
+    TypeEleve e;
+    Racine->XiEleve()->InitialiserArticle(e);
+    e.Nom = nom;
+    const uint32_t n = Racine->XiEleve()->Creer(e);
+    TypeRelationRessourceEleve m;
+    Racine->XiRelationRessourceEleve()->InitialiserArticle(m);
+    m.GenreRessource = G::Classe;
+    m.NumeroRessource = classe;
+    m.NumeroEleve = n;
+    m.DateSortie = sortie;
+    Racine->XiRelationRessourceEleve()->Creer(m);
+    return n;
+  }
+
+  uint32_t Martin = 0, Amphis = 0, A1 = 0, A2 = 0, A3 = 0;
+};
+
+TEST_F(TCoursAnnulesLecturesSvcW, ListesSansDates) {
+  EXPECT_EQ(SA().TousLesCoursAnnules(), KAs({A1, A2, A3}));
+  // One key per relation of the resource.
+  EXPECT_EQ(SA().CoursAnnulesParEnseignant(KR<TKcSvcWCleEnseignant>(Durand)), KAs({A1, A2, A2}));
+  EXPECT_TRUE(SA().CoursAnnulesParEnseignant(KR<TKcSvcWCleEnseignant>(Martin)).empty());
+  EXPECT_EQ(MessageLeve([&] { SA().CoursAnnulesParEnseignant(static_cast<TKcSvcWCleEnseignant>(999)); }),
+            "La clé d'enseignant 999 n'est pas valide.");
+  EXPECT_EQ(SA().CoursAnnulesParPromotion(KR<TKcSvcWClePromotion>(L1)), KAs({A1}));
+  EXPECT_EQ(SA().CoursAnnulesParSalle(KR<TKcSvcWCleSalle>(S12)), KAs({A2, A3}));
+  EXPECT_EQ(SA().CoursAnnulesParMatiere(static_cast<TKcSvcWCleMatiere>(Racine->XiMatiere()->IdentDeNumero(Maths))),
+            KAs({A3}));
+}
+
+TEST_F(TCoursAnnulesLecturesSvcW, ListesEntreDeuxDates) {
+  struct Cas {
+    const char* quoi;
+    int s1, j1, s2, j2;
+    std::vector<uint32_t> attendu;
+  } cas[] = {
+      {"Monday of week 3 left out from its Wednesday", 3, 2, 3, 4, {}},
+      {"the whole of week 3", 3, 0, 3, 4, {A1}},
+      {"Tuesday of week 5 kept from its Monday", 5, 0, 5, 1, {A2}},
+      {"Tuesday of week 6 kept up to its Tuesday", 4, 0, 6, 1, {A2}},
+      {"Tuesday of week 5 left out up to its Monday", 4, 0, 5, 0, {}},
+      {"weeks wholly before or after", 7, 0, 9, 4, {}},
+      {"no place: not trimmed", 10, 4, 10, 4, {A3}},
+      {"past the end of the year", 2, 0, 60, 0, {}},
+      {"before the first date", -3, 0, 12, 0, {}},
+      {"the year", 1, 0, 52, 6, {A1, A2, A3}},
+  };
+  for (const Cas& c : cas) {
+    TKcSvcWTableauClesCoursAnnules attendu;
+    for (uint32_t n : c.attendu) attendu.push_back(KA(n));
+    EXPECT_EQ(SA().CoursAnnulesEntre2Dates(Jour(c.s1, c.j1), Jour(c.s2, c.j2)), attendu) << c.quoi;
+  }
+  // Each cancellation once, though the teacher has two relations to b.
+  EXPECT_EQ(SA().CoursAnnulesParEnseignantEntre2Dates(KR<TKcSvcWCleEnseignant>(Durand), Jour(1, 0), Jour(52, 6)),
+            KAs({A1, A2}));
+  EXPECT_EQ(SA().CoursAnnulesParSalleEntre2Dates(KR<TKcSvcWCleSalle>(Amphis), Jour(6, 0), Jour(8, 0)), KAs({A2}));
+  EXPECT_EQ(SA().CoursAnnulesParSalleEntre2Dates(KR<TKcSvcWCleSalle>(S12), Jour(6, 0), Jour(12, 0)),
+            KAs({A2, A3}));
+  const auto maths = static_cast<TKcSvcWCleMatiere>(Racine->XiMatiere()->IdentDeNumero(Maths));
+  EXPECT_EQ(SA().CoursAnnulesParMatiereEntre2Dates(maths, Jour(9, 0), Jour(11, 0)), KAs({A3}));
+  EXPECT_TRUE(SA().CoursAnnulesParMatiereEntre2Dates(maths, Jour(1, 0), Jour(9, 6)).empty());
+  // A date that cannot be read, or none, gives nothing.
+  EXPECT_TRUE(SA().CoursAnnulesEntre2Dates(TDateSoap{}, Jour(52, 0)).empty());
+  EXPECT_TRUE(SA().CoursAnnulesEntre2Dates(TDateSoap{TDateTime(1e300)}, Jour(52, 0)).empty());
+  // The key is converted before the dates are read.
+  EXPECT_EQ(MessageLeve([&] {
+              SA().CoursAnnulesParSalleEntre2Dates(static_cast<TKcSvcWCleSalle>(999), TDateSoap{}, TDateSoap{});
+            }),
+            "La clé de salle 999 n'est pas valide.");
+}
+
+// A student's cancellations follow his memberships at the dates of the
+// cancelled sessions.
+TEST_F(TCoursAnnulesLecturesSvcW, CoursAnnulesDUnEtudiant) {
+  const uint32_t ana = Eleve("Ana", L1, TDateTime());
+  const uint32_t bob = Eleve("Bob", L1, TDateTime(Jour(2, 6).Valeur->Valeur()));  // left before week 3
+  auto cle = [&](uint32_t n) { return static_cast<TKcSvcWCleEtudiant>(Racine->XiEleve()->IdentDeNumero(n)); };
+  EXPECT_EQ(SA().CoursAnnulesParEtudiant(cle(ana)), KAs({A1}));
+  EXPECT_TRUE(SA().CoursAnnulesParEtudiant(cle(bob)).empty());
+  EXPECT_EQ(SA().CoursAnnulesParEtudiantEntre2Dates(cle(ana), Jour(3, 0), Jour(3, 0)), KAs({A1}));
+  EXPECT_TRUE(SA().CoursAnnulesParEtudiantEntre2Dates(cle(ana), Jour(3, 1), Jour(4, 0)).empty());
+  EXPECT_TRUE(SA().CoursAnnulesParEtudiantEntre2Dates(cle(bob), Jour(1, 0), Jour(52, 0)).empty());
+  EXPECT_EQ(MessageLeve([&] { SA().CoursAnnulesParEtudiant(static_cast<TKcSvcWCleEtudiant>(999)); }),
+            "La clé d'étudiant 999 n'est pas valide.");
+}
+
+TEST_F(TCoursAnnulesLecturesSvcW, ChampsDUneAnnulation) {
+  const double h = 1.0 / 24;
+  const TKcSvcWTableauDurees places = SA().PlacesTableauDeCoursAnnules(KAs({A1, A2, A3}));
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_NEAR(places[0], 8 * h, 1e-9);
+  EXPECT_NEAR(places[1], 1 + 8 * h, 1e-9);
+  EXPECT_EQ(static_cast<double>(places[2]), 0.0);
+  EXPECT_NEAR(SA().DureeCoursAnnule(KA(A2)), 1.5 * h, 1e-9);
+  EXPECT_EQ(SA().DomaineCoursAnnule(KA(A2)), (TKcSvcWTableauSemaines{5, 6}));
+  EXPECT_EQ(SA().MatieresTableauDeCoursAnnules(KAs({A3})),
+            (TKcSvcWTableauClesMatieres{static_cast<TKcSvcWCleMatiere>(Racine->XiMatiere()->IdentDeNumero(Maths))}));
+  EXPECT_EQ(SA().TypeCoursAnnule(KA(A1)), S().TypeCours(K(Simple)));
+  EXPECT_EQ(SA().PonderationAvantApportCoursAnnule(KA(A1)), S().PonderationAvantApportCours(K(Simple)));
+  // All keys are converted first: one composed message.
+  EXPECT_EQ(MessageLeve([&] {
+              SA().MotifAnnulationTableauDeCoursAnnules(
+                  {static_cast<TKcSvcWCleCoursAnnule>(998), KA(A1), static_cast<TKcSvcWCleCoursAnnule>(999)});
+            }),
+            "Les clés de cours annulés 998 et 999 ne sont pas valides.");
+
+  // Resources, each once; the room group present three times too.
+  EXPECT_EQ(SA().EnseignantsCoursAnnule(KA(A2)), (TKcSvcWTableauClesEnseignants{KR<TKcSvcWCleEnseignant>(Durand)}));
+  EXPECT_EQ(SA().SallesCoursAnnule(KA(A2)),
+            (TKcSvcWTableauClesSalles{KR<TKcSvcWCleSalle>(S12), KR<TKcSvcWCleSalle>(Amphis)}));
+  EXPECT_EQ(SA().PromotionsCoursAnnule(KA(A1)), (TKcSvcWTableauClesPromotions{KR<TKcSvcWClePromotion>(L1)}));
+  EXPECT_TRUE(SA().RegroupementsCoursAnnule(KA(A1)).empty());
+  // The weeks of a resource related several times are those of all its
+  // relations; a resource without relation fails as a missing record.
+  EXPECT_EQ(SA().DomaineSalleDansLeCoursAnnule(KR<TKcSvcWCleSalle>(Amphis), KA(A2)), (TKcSvcWTableauSemaines{5, 6}));
+  EXPECT_EQ(SA().DomaineEnseignantDansLeCoursAnnule(KR<TKcSvcWCleEnseignant>(Durand), KA(A2)),
+            (TKcSvcWTableauSemaines{5, 6}));
+  EXPECT_EQ(SA().DomainePromotionDansLeCoursAnnule(KR<TKcSvcWClePromotion>(L1), KA(A1)), (TKcSvcWTableauSemaines{3}));
+  EXPECT_THROW(SA().DomaineEnseignantDansLeCoursAnnule(KR<TKcSvcWCleEnseignant>(Martin), KA(A2)),
+               EExceptionArticleInexistant);
+  EXPECT_EQ(MessageLeve([&] {
+              SA().DomaineEnseignantDansLeCoursAnnule(static_cast<TKcSvcWCleEnseignant>(999), KA(A2));
+            }),
+            "La clé d'enseignant 999 n'est pas valide.");
+}
+
+TEST_F(TCoursAnnulesLecturesSvcW, MotifDateEtAuteur) {
+  const uint32_t greve = CreerMotif("Grève", false);
+  const TDateTime le = EncodeDateTime(2026, 10, 6, 14, 30, 0, 0);
+  auto changer = [&](uint32_t n, auto&& f) {
+    TypeAnnulationCours a;
+    Racine->XiAnnulationCours()->LireArticleExistant(n, a);
+    f(a);
+    Racine->XiAnnulationCours()->Modifier(n, a);
+  };
+  const uint32_t sansNom = essai_placement::CreerRessource(*Racine, G::Professeur, "");
+  changer(A1, [&](TypeAnnulationCours& a) {
+    a.NumeroMotifAnnulation = greve;
+    a.DateAnnulation = le;
+    a.Modifiant = TypeModifiant{TypeGenreModifiant::dmRessource, sansNom};
+  });
+  changer(A2, [&](TypeAnnulationCours& a) { a.Modifiant = TypeModifiant{TypeGenreModifiant::dmRessource, Durand}; });
+  EXPECT_EQ(SA().MotifAnnulationTableauDeCoursAnnules(KAs({A1, A2})), (TKcSvcWTableauChaines{"Grève", ""}));
+  EXPECT_EQ(SA().DateHeureAnnulationCoursAnnule(KA(A1)), TDateHeureSoap{le});
+  EXPECT_EQ(SA().ModifiantsTableauDeCoursAnnules(KAs({A1, A2, A3})),
+            (TKcSvcWTableauChaines{"Enseignant inconnu", "Durand", ""}));
+
+  // A new label is created before the cancellation takes it.
+  std::vector<std::pair<uint32_t, uint32_t>> modifies;
+  ServiceAnnulations->Comportements["ModifierMotif"] = [&](const TAppel& a) {
+    modifies.emplace_back(a.Valeur<uint32_t>("ANumeroAnnulationCours"), a.Valeur<uint32_t>("ANumeroMotif"));
+    EXPECT_NE(Racine->XiMotifAnnulation()->Donnees(modifies.back().second), nullptr);
+    if (Refus.count("ModifierMotif")) throw Exception("Modification impossible");
+  };
+  SA().ModifierMotifAnnulationCoursAnnule(KA(A1), "Neige");
+  ASSERT_NE(Motif("Neige"), 0u);
+  EXPECT_EQ(modifies, (std::vector<std::pair<uint32_t, uint32_t>>{{A1, Motif("Neige")}}));
+  // No shortcut for an unchanged reason.
+  SA().ModifierMotifAnnulationCoursAnnule(KA(A1), "Grève");
+  EXPECT_EQ(modifies.size(), 2u);
+  Refus["ModifierMotif"] = TypeRefus::Leve;
+  EXPECT_EQ(MessageLeve([&] { SA().ModifierMotifAnnulationCoursAnnule(KA(A1), "Grève"); }),
+            "Impossible de modifier le motif d'annulation du cours annulé de clé " +
+                std::to_string(U(KA(A1))) + "." + kRejet);
+}
+
+TEST_F(TCoursAnnulesLecturesSvcW, SeancesAnnuleesSemaineParSemaine) {
+  const TKcSvcWTableauTypesSeances seances = SA().DetailDesSeancesPlaceesDuCoursAnnule(KA(A2));
+  ASSERT_EQ(seances.size(), 2u);
+  const double mardi5 = EncodeDate(2026, 9, 7).Valeur() + 4 * 7 + 1 + 8.0 / 24;
+  ASSERT_TRUE(seances[0].JourEtHeureDebut.Valeur && seances[1].JourEtHeureDebut.Valeur);
+  EXPECT_NEAR(seances[0].JourEtHeureDebut.Valeur->Valeur(), mardi5, 1e-9);
+  EXPECT_NEAR(seances[1].JourEtHeureDebut.Valeur->Valeur() - seances[0].JourEtHeureDebut.Valeur->Valeur(), 7.0, 1e-9);
+  // Each week its own resources, the room group once.
+  EXPECT_EQ(seances[0].TableauSalle,
+            (TKcSvcWTableauClesSalles{KR<TKcSvcWCleSalle>(S12), KR<TKcSvcWCleSalle>(Amphis)}));
+  EXPECT_EQ(seances[1].TableauSalle,
+            (TKcSvcWTableauClesSalles{KR<TKcSvcWCleSalle>(S12), KR<TKcSvcWCleSalle>(Amphis)}));
+  EXPECT_EQ(seances[1].TableauEnseignant, (TKcSvcWTableauClesEnseignants{KR<TKcSvcWCleEnseignant>(Durand)}));
+  EXPECT_TRUE(seances[0].TableauPromotion.empty());
+  EXPECT_NEAR(seances[0].Duree, 1.5 / 24, 1e-9);
+  // Without place: 0:00 of the first day of each week.
+  const TKcSvcWTableauTypesSeances sansPlace = SA().DetailDesSeancesPlaceesDuCoursAnnule(KA(A3));
+  ASSERT_EQ(sansPlace.size(), 1u);
+  EXPECT_EQ(sansPlace[0].JourEtHeureDebut, TDateHeureSoap{TDateTime(EncodeDate(2026, 9, 7).Valeur() + 9 * 7)});
 }
 
 }  // namespace

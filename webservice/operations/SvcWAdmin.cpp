@@ -17,6 +17,7 @@
 #include "webservice/operations/SvcWNotation.h"
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWSalles.h"
+#include "webservice/operations/SvcWAbsences.h"
 #include "webservice/operations/SvcWAppariteurs.h"
 #include "webservice/operations/SvcWEnseignants.h"
 #include "webservice/operations/SvcWEtudiants.h"
@@ -149,6 +150,8 @@ void DefinirFabriquesSvcW() {
   TRegistreInvocablesSoap::Instance().DefinirFabrique("TSvcWCoursAnnulation", [] {
     return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWCoursAnnulation>());
   });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWAbsences", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAbsences>()); });
 }
 
 }  // namespace kc

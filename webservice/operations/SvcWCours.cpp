@@ -382,12 +382,15 @@ void TSvcWCours::ModifierTypeCours(TKcSvcWCleCours ACours, const std::string& AT
 
 TKcSvcWTableauChaines TSvcWCours::TypesTableauDeCours(const TKcSvcWTableauClesCours& ATableau) {
   TBaseXiKC& base = Base();
+  return LireCours<std::string>(
+      base, ATableau, [&](const ::kc::TypeCours& c) { return NomTypeCoursDeTypologie(base, c.NumeroTypologie); });
+}
+
+std::string NomTypeCoursDeTypologie(TBaseXiKC& base, uint32_t numeroTypologie) {
   TXiTypologieCours& types = *base.XiTypologieCours();
-  return LireCours<std::string>(base, ATableau, [&](const ::kc::TypeCours& c) {
-    if (types.EstTypologieAucun(c.NumeroTypologie)) return TXiTypologieCours::GetLibelleAucun();
-    const TypeTypologieCours* t = types.ArticleExiste(c.NumeroTypologie) ? types.Donnees(c.NumeroTypologie) : nullptr;
-    return t ? std::string(t->Nom) : std::string();
-  });
+  if (types.EstTypologieAucun(numeroTypologie)) return TXiTypologieCours::GetLibelleAucun();
+  const TypeTypologieCours* t = types.ArticleExiste(numeroTypologie) ? types.Donnees(numeroTypologie) : nullptr;
+  return t ? std::string(t->Nom) : std::string();
 }
 
 TKcSvcWCouleur TSvcWCours::CouleurType(const std::string& AType) {

@@ -221,4 +221,8 @@ class TSvcWCours : public IKcSvcWCours, public TSvcWInvokableBaseXi {
                              bool AAjouter);
 };
 
+// The name of a course type as the courses answer it: "Aucun" (translated)
+// for the default type, empty for a number that names no type.
+std::string NomTypeCoursDeTypologie(TBaseXiKC& base, uint32_t numeroTypologie);
+
 }  // namespace kc

@@ -36,8 +36,6 @@ namespace TC = TraitementsKC_Cours;
 using G = TypeGenreRessource;
 using E = TypeEtatCours;
 
-// A Monday (1 January 2001): places received are read as times of its week.
-const double kLundiDeReference = EncodeDate(2001, 1, 1).Valeur();
 // The days of a product year.
 constexpr int kJoursAnnee = 7 * kDerniereSemaineSvcW;
 // The highest ISO week.
@@ -91,7 +89,7 @@ int32_t TSvcWCours::PlaceDeDuree(TKcSvcWDuree APlace) {
   const double x = APlace;
   if (x == 0) return RacineSvcW().PlaceVide();
   if (!std::isfinite(x) || x < 0 || x >= 7) throw Exception(rs::SupSvcW_RS_MauvaisePlace());
-  return PlaceDeDateHeure(true, TDateTime(kLundiDeReference + x));
+  return PlaceDeTempsDansSemaine(true, x);
 }
 
 TKcSvcWDuree TSvcWCours::PlaceCours(TKcSvcWCleCours ACours) { return PlacesTableauDeCours(TableauClesCoursDe(ACours))[0]; }
