@@ -125,4 +125,40 @@ std::vector<TypeRessourceImp> RessourcesImpParRelation(TBaseXiKC* ABaseXi, std::
   return elements;
 }
 
+TOptionsEmploisDuTempsICal OptionsEmploisDuTempsICal(bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType,
+                                                     bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif,
+                                                     bool AAvecSites,
+                                                     const std::array<uint32_t, kNombreFamillesFormatICal>& AFormats) {
+  TOptionsEmploisDuTempsICal o;
+  o.AvecFuseauHoraire = AAvecFuseauHoraire;
+  o.AvecDateSeances = AAvecDateSeances;
+  o.AvecType = AAvecType;
+  o.AvecPonderation = AAvecPonderation;
+  o.AvecMemo = AAvecMemo;
+  o.AvecEffectif = AAvecEffectif;
+  o.AvecSites = AAvecSites;
+  o.Formats = AFormats;
+  return o;
+}
+
+TKcSvcWTableauChaines EmploisDuTempsICalDeRessources(TBaseXiKC* ABaseXi, std::span<const uint32_t> ARessources,
+                                                     const TKcSvcWTableauSemaines& ASemaines,
+                                                     const TOptionsEmploisDuTempsICal& AOptions) {
+  std::vector<TypeRessourceImp> elements;
+  if (AOptions.EstEleve) {
+    // Key 0 passes the key conversion as "none": no student to print.
+    for (uint32_t r : ARessources)
+      if (r != 0) elements.push_back(TypeRessourceImp{r, EleveImp});
+  } else {
+    elements = RessourcesImpParRelation(ABaseXi, ARessources);
+  }
+  TKcSvcWTableauChaines calendriers;
+  ConstruireEmploisDuTempsICal(elements, ASemaines, AOptions, calendriers);
+  return calendriers;
+}
+
+std::string PremierEmploiDuTempsICal(const TKcSvcWTableauChaines& ACalendriers) {
+  return ACalendriers.empty() ? std::string() : ACalendriers.front();
+}
+
 }  // namespace kc

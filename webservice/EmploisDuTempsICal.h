@@ -79,4 +79,22 @@ bool AccederRelationRessources(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource1, u
 // without such a relation is left out. The relations' cursor is put back.
 std::vector<TypeRessourceImp> RessourcesImpParRelation(TBaseXiKC* ABaseXi, std::span<const uint32_t> ARessources);
 
+// The switches and formats every "IcalEmploiDuTemps..." operation takes, in
+// the order of its parameters (the format of the interface's own family in
+// its place), as an options record without linked courses.
+TOptionsEmploisDuTempsICal OptionsEmploisDuTempsICal(bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType,
+                                                     bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif,
+                                                     bool AAvecSites,
+                                                     const std::array<uint32_t, kNombreFamillesFormatICal>& AFormats);
+
+// The array forms of the resource interfaces: the resources (record numbers)
+// as the export names them (students by record number when the options say
+// so, the others by their relation with themselves), then the export.
+TKcSvcWTableauChaines EmploisDuTempsICalDeRessources(TBaseXiKC* ABaseXi, std::span<const uint32_t> ARessources,
+                                                     const TKcSvcWTableauSemaines& ASemaines,
+                                                     const TOptionsEmploisDuTempsICal& AOptions);
+
+// The single forms: the first text, "" when none came back.
+std::string PremierEmploiDuTempsICal(const TKcSvcWTableauChaines& ACalendriers);
+
 }  // namespace kc

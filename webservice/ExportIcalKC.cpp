@@ -199,23 +199,22 @@ bool TExportIcalKC::GenererFluxICAL(std::span<const TypeRessourceImp> AListeAExp
     ~Fin() { e->FTableXiCours.clear(); }
   } fin{this};
   if (AListeAExporter.empty()) return true;
+  // Each calendar starts with no event written: a resource asked for twice
+  // gives the same text twice, merged, not a second calendar without events.
+  const auto ajouter = [&](const TypeRessourceImp& r, const TypeListeRessourceImp& l) {
+    FTableXiCours.clear();
+    GenererCalendrier(r, l, texte);
+    calendriers.Add(texte);
+  };
   if (AListeAExporter.front().Genre == MatiereImp) {
-    for (const TypeRessourceImp& r : AListeAExporter) {
-      GenererCalendrier({r.Numero, MatiereImp}, TypeListeRessourceImp(), texte);
-      calendriers.Add(texte);
-    }
+    for (const TypeRessourceImp& r : AListeAExporter) ajouter({r.Numero, MatiereImp}, TypeListeRessourceImp());
   } else if (FEstEleve) {
-    for (const TypeRessourceImp& r : AListeAExporter) {
-      GenererCalendrier(r, RessourcesEmploiDuTempsEleve(FBaseXiKC, r.Numero, FDomaine), texte);
-      calendriers.Add(texte);
-    }
+    for (const TypeRessourceImp& r : AListeAExporter)
+      ajouter(r, RessourcesEmploiDuTempsEleve(FBaseXiKC, r.Numero, FDomaine));
   } else {
     TypeRessourcesParGrille grilles;
     RessourcesParGrille(FBaseXiKC, AListeAExporter, OptionsGrilleDeFiltre(AFiltreCours), grilles, false);
-    for (const TypeRessourceGrille& g : grilles) {
-      GenererCalendrier(g.NumGenreRessourcePrincipale, g.RessourcesUtiles, texte);
-      calendriers.Add(texte);
-    }
+    for (const TypeRessourceGrille& g : grilles) ajouter(g.NumGenreRessourcePrincipale, g.RessourcesUtiles);
   }
   for (const std::string& c : calendriers.Items()) ATabFlux.push_back(c);
   return !FIgnorerCalendrierVide || FEvenementCoursEcrit;

@@ -2,6 +2,7 @@
 // the "IcalEmploiDuTemps..." operations.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "core/text/FormatDateTime.h"
 #include "core/text/Hexa.h"
 #include "model/Horloge.h"
+#include "model/ParametresConfiguration.h"
 #include "model/ParametresLibelleHeure.h"
 #include "placement/CacheLiens.h"
 #include "placement/ChoixRendu.h"
@@ -18,8 +20,12 @@
 #include "placement/RessourcesExport.h"
 #include "tests/commun/Essais.h"
 #include "tests/model/BaseEssai.h"
+#include "tests/webservice/AppelSoapEssai.h"
 #include "webservice/EmploisDuTempsICal.h"
 #include "webservice/ExportIcalKC.h"
+#include "webservice/KcSvcW_soap.h"
+#include "webservice/RacineSvcW.h"
+#include "webservice/operations/SvcWAdmin.h"
 
 namespace essai_export_ical_kc {
 
@@ -595,6 +601,142 @@ TEST_F(ExportIcalKC, RelationsDesRessourcesEtCurseur) {
   EXPECT_EQ(v, (std::vector<TypeRessourceImp>{{relationProf, ProfesseurImp},
                                               {relationsRessources->ChercherRelationEntre(a1, a1), TDImp}}));
   EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), relationA1);
+}
+
+// The eight "IcalEmploiDuTemps..." operations of the teachers, students, rooms
+// and promotions interfaces, through SOAP requests over the same base.
+struct IcalEmploisDuTempsSvcW : ExportIcalKC {
+  uint32_t prof2 = 0, B = 0, salle2 = 0, e1 = 0, e2 = 0, c1 = 0, c2 = 0;
+  void SetUp() override {
+    ExportIcalKC::SetUp();
+    EnregistrerInterfacesSvcW();
+    DefinirFabriquesSvcW();
+    DefinirRacineSvcW(nullptr);
+    racine->ParametresConfiguration()->SetGestionParEleves(true);
+    prof2 = Ressource(G::Professeur, "Petit");
+    B = Ressource(G::Classe, "B");
+    salle2 = Ressource(G::Salle, "S102");
+    for (uint32_t r : {prof2, B, salle2}) Relier(r, r);
+    e1 = Eleve("Martin");
+    Membre(e1, A);
+    e2 = Eleve("Bernard");
+    Membre(e2, B);
+    c1 = CoursDe({prof, A, salle}, 2, 2, Domaine({1}));
+    c2 = CoursDe({prof2, B, salle2}, 6, 2, Domaine({2}));
+  }
+};
+
+struct TCasIcal {
+  const char* Interface;
+  const char* TypeCle;
+  const char* Unique;
+  const char* Tableau;
+  const char* ParametreCle;
+  const char* FormatPropre;  // the format of the interface's own family
+  int IndexFormatPropre;     // its place among the seven, -1 when none
+  bool Promotion;            // the three linked-course switches follow
+  const char* FauteCle;      // "%u" the unknown key
+};
+
+TEST_F(IcalEmploisDuTempsSvcW, LesHuitOperations) {
+  const TCasIcal cas[] = {
+      {"IKcSvcWEnseignants", "TKcSvcWCleEnseignant", "IcalEmploiDuTempsEnseignant",
+       "IcalEmploiDuTempsTableauDEnseignants", "AEnseignant", "AFormatTexteAutresEnseignants", 1, false,
+       "La clé d'enseignant %u n'est pas valide."},
+      {"IKcSvcWEtudiants", "TKcSvcWCleEtudiant", "IcalEmploiDuTempsEtudiant", "IcalEmploiDuTempsTableauDEtudiants",
+       "AEtudiant", "", -1, false, "La clé d'étudiant %u n'est pas valide."},
+      {"IKcSvcWSalles", "TKcSvcWCleSalle", "IcalEmploiDuTempsSalle", "IcalEmploiDuTempsTableauDeSalles", "ASalle",
+       "AFormatTexteAutresSalles", 6, false, "La clé de salle %u n'est pas valide."},
+      {"IKcSvcWPromotions", "TKcSvcWClePromotion", "IcalEmploiDuTempsPromotion",
+       "IcalEmploiDuTempsTableauDePromotions", "APromotion", "AFormatTexteAutresPromotions", 3, true,
+       "La clé de promotion %u n'est pas valide."},
+  };
+  const uint32_t inconnue = 999999;
+  const std::string semaines52 = "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).";
+  for (const TCasIcal& k : cas) {
+    SCOPED_TRACE(k.Unique);
+    const bool eleve = std::string(k.Interface) == "IKcSvcWEtudiants";
+    const auto cle = [&](uint32_t n) {
+      return eleve ? eleves->IdentDeNumero(n) : racine->XiRessource()->IdentDeNumero(n);
+    };
+    uint32_t r1 = prof, r2 = prof2, sans = 0;
+    if (eleve) {
+      r1 = e1;
+      r2 = e2;
+    } else if (k.IndexFormatPropre == 6) {
+      r1 = salle;
+      r2 = salle2;
+      sans = Ressource(G::Salle, "Sans relation");
+    } else if (k.Promotion) {
+      r1 = A;
+      r2 = B;
+      sans = Ressource(G::Classe, "Sans relation");
+    } else {
+      sans = Ressource(G::Professeur, "Sans relation");
+    }
+    const auto semaines = [](std::initializer_list<int> ws) {
+      std::string s;
+      for (int w : ws) s += "<TKcSvcWSemaine>" + std::to_string(w) + "</TKcSvcWSemaine>";
+      return s;
+    };
+    const auto parties = [&](const char* nomCle, const std::string& valeurCle, const std::string& domaine) {
+      essai_svcw::TPartiesSoap p{{nomCle, valeurCle}, {"ADomaine", domaine}};
+      for (const char* b : {"AAvecFuseauHoraire", "AAvecDateSeances", "AAvecType", "AAvecPonderation", "AAvecMemo",
+                            "AAvecEffectif", "AAvecSites"})
+        p.emplace_back(b, "false");
+      const char* formats[] = {"AFormatTexteMatiere", "AFormatTexteEnseignants", "AFormatTexteRegroupements",
+                               "AFormatTextePromotions", "AFormatTexteTD", "AFormatTexteOptions",
+                               "AFormatTexteSalles"};
+      for (int i = 0; i < kNombreFamillesFormatICal; ++i)
+        p.emplace_back(i == k.IndexFormatPropre ? k.FormatPropre : formats[i], "1");
+      if (k.Promotion)
+        for (const char* b : {"AAvecCoursDeLaPromotion", "AAvecCoursDesTD", "AAvecCoursDesOptions"})
+          p.emplace_back(b, std::string(b) == "AAvecCoursDeLaPromotion" ? "true" : "false");
+      return p;
+    };
+    const std::string toutes = semaines({1, 2, 3});
+    const auto un = [&](uint32_t c, const std::string& domaine) {
+      return essai_svcw::AppelSoap(k.Interface, k.TypeCle, k.Unique, parties(k.ParametreCle, std::to_string(c), domaine));
+    };
+    const auto plusieurs = [&](const std::vector<uint32_t>& cles, const std::string& domaine) {
+      return essai_svcw::AppelSoap(k.Interface, k.TypeCle, k.Tableau,
+                                   parties("ATableau", essai_svcw::ListeClesSoap(cles), domaine));
+    };
+    const auto uid = [&](uint32_t c) { return "UID:Cours-" + std::to_string(IdentCours(c)) + "-"; };
+
+    // The resource's calendar holds its course, not the other one.
+    const essai_svcw::TRetourSoap seul = un(cle(r1), toutes);
+    ASSERT_EQ(seul.Faute, "");
+    ASSERT_EQ(seul.Valeurs.size(), 1u);
+    EXPECT_NE(seul.Valeurs[0].find("BEGIN:VCALENDAR"), std::string::npos);
+    EXPECT_NE(seul.Valeurs[0].find(uid(c1)), std::string::npos) << seul.Valeurs[0];
+    EXPECT_EQ(seul.Valeurs[0].find(uid(c2)), std::string::npos);
+
+    // Unknown keys and week 53 are refused, by both forms.
+    char faute[128];
+    std::snprintf(faute, sizeof faute, k.FauteCle, inconnue);
+    EXPECT_EQ(un(inconnue, toutes).Faute, faute);
+    EXPECT_EQ(plusieurs({cle(r1), inconnue}, toutes).Faute, faute);
+    EXPECT_EQ(un(cle(r1), semaines({2, 53})).Faute, semaines52);
+    EXPECT_EQ(plusieurs({cle(r1)}, semaines({53})).Faute, semaines52);
+
+    // The array form: one text per distinct calendar, sorted by text.
+    const essai_svcw::TRetourSoap deux = plusieurs({cle(r2), cle(r1), cle(r2)}, toutes);
+    ASSERT_EQ(deux.Faute, "");
+    ASSERT_EQ(deux.Valeurs.size(), 2u);
+    EXPECT_LT(deux.Valeurs[0], deux.Valeurs[1]);
+    const bool premierEstR1 = deux.Valeurs[0].find(uid(c1)) != std::string::npos;
+    EXPECT_NE(deux.Valeurs[premierEstR1 ? 1 : 0].find(uid(c2)), std::string::npos);
+    EXPECT_EQ(plusieurs({}, toutes).Valeurs, std::vector<std::string>{""});
+
+    // A resource without its relation with itself is left out.
+    if (sans != 0) {
+      EXPECT_EQ(un(cle(sans), toutes).Valeurs, std::vector<std::string>{""});
+      const essai_svcw::TRetourSoap partiel = plusieurs({cle(sans), cle(r1)}, toutes);
+      ASSERT_EQ(partiel.Valeurs.size(), 1u);
+      EXPECT_NE(partiel.Valeurs[0].find(uid(c1)), std::string::npos);
+    }
+  }
 }
 
 }  // namespace essai_export_ical_kc

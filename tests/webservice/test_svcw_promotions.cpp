@@ -1129,7 +1129,6 @@ TEST_F(TPromotionsSvcW, OperationsOfTheInterfaceInTheirOrder) {
   ASSERT_NE(i, nullptr);
   std::vector<std::string> noms;
   for (size_t o = 0; o < i->Interface->NbOperations; ++o) noms.push_back(i->Interface->Operations[o].Nom);
-  // The two iCalendar timetables, 100th and 101st of 102, are not served yet.
   const std::vector<std::string> attendu{
       "ClePromotionEstValide", "ClesPromotionsValidesTableauDePromotions",
       "ClesPromotionsInvalidesTableauDePromotions", "NombrePromotions", "ToutesLesPromotions",
@@ -1164,7 +1163,8 @@ TEST_F(TPromotionsSvcW, OperationsOfTheInterfaceInTheirOrder) {
       "EtudiantsEnCommunEntrePromotionsSurLeDomaine", "RegroupementsPromotion", "PromotionsRegroupement",
       "AjouterPromotionAuRegroupement", "EnleverPromotionDuRegroupement", "CoursPromotion",
       "CoursPromotionEntre2Dates", "PromotionsCours", "DomainePromotionDansLeCours",
-      "ModifierDomainePromotionDansLeCours", "TrierTableauDePromotionsParCle",
+      "ModifierDomainePromotionDansLeCours", "IcalEmploiDuTempsPromotion", "IcalEmploiDuTempsTableauDePromotions",
+      "TrierTableauDePromotionsParCle",
       "TrierTableauDePromotionsParNomEtCode", "TrierTableauDePromotionsParIdentifiant"
   };
   EXPECT_EQ(noms, attendu);

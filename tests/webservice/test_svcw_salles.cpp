@@ -704,7 +704,8 @@ TEST_F(TSallesSvcW, OperationsOfTheInterfaceInTheirOrder) {
       "GroupesDeSallesTableauDeSalles", "SallesGroupeDeSalles", "AjouterSalleAuGroupeDeSalles",
       "EnleverSalleDuGroupeDeSalles", "CoursSalle", "CoursSalleEntre2Dates", "SallesCours",
       "NombreOccurencesSalleDansLeCours", "NombresOccurencesTableauDeSallesDansLeCours", "DomaineSalleDansLeCours",
-      "ModifierDomaineSalleDansLeCours", "TrierTableauDeSallesParCle", "TrierTableauDeSallesParNomEtCode",
+      "ModifierDomaineSalleDansLeCours", "IcalEmploiDuTempsSalle", "IcalEmploiDuTempsTableauDeSalles",
+      "TrierTableauDeSallesParCle", "TrierTableauDeSallesParNomEtCode",
       "TrierTableauDeSallesParGroupeDeSalles", "TrierTableauDeSallesParIdentifiant"};
   EXPECT_EQ(noms, attendu);
 }
@@ -774,7 +775,8 @@ TEST_F(TSallesSurHttp, ReducedDocumentOfTheRoomsInterface) {
   std::regex nom("<xsd:(simple|complex)Type name=\"([A-Za-z]+)\"");
   for (auto i = std::sregex_iterator(document.begin(), document.end(), nom); i != std::sregex_iterator(); ++i)
     types.insert((*i)[2]);
-  EXPECT_EQ(types, (std::set<std::string>{"TKcSvcWCleCours", "TKcSvcWCleSalle", "TKcSvcWDuree", "TKcSvcWSemaine",
+  EXPECT_EQ(types, (std::set<std::string>{"TKcSvcWCleCours", "TKcSvcWCleSalle", "TKcSvcWDuree",
+                                          "TKcSvcWFormatTexteICAL", "TKcSvcWSemaine",
                                           "TKcSvcWTableauChaines", "TKcSvcWTableauClesCours", "TKcSvcWTableauClesSalles",
                                           "TKcSvcWTableauDecimaux", "TKcSvcWTableauDurees", "TKcSvcWTableauEntiersNS",
                                           "TKcSvcWTableauSemaines"}));
@@ -784,7 +786,7 @@ TEST_F(TSallesSurHttp, ReducedDocumentOfTheRoomsInterface) {
             std::string::npos);
   EXPECT_EQ(document.find("IKcSvcWAdmin"), std::string::npos);
   EXPECT_NE(document.find("CoutSalle\""), std::string::npos);
-  EXPECT_EQ(document.find("IcalEmploiDuTempsSalle\""), std::string::npos);  // not served yet
+  EXPECT_NE(document.find("IcalEmploiDuTempsSalle\""), std::string::npos);
 }
 
 // wsdl2h and soapcpp2 turn the served document into a C++ client that the

@@ -167,8 +167,10 @@ class TSvcWEnseignants : public IKcSvcWEnseignants, public TSvcWInvokableBaseXi 
   // A refused change of the course rejects the operation; without relation
   // and without weeks nothing is called.
   void ModifierDomaineEnseignantDansLeCours(TKcSvcWCleEnseignant AEnseignant, TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
-  // Here come the timetables (IcalEmploiDuTempsEnseignant,
-  // IcalEmploiDuTempsTableauDEnseignants), not served yet.
+  // The timetables: each teacher by his relation with himself (left out
+  // without it), no linked courses; the single form answers "" without text.
+  std::string IcalEmploiDuTempsEnseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteAutresEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles) override;
+  TKcSvcWTableauChaines IcalEmploiDuTempsTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteAutresEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles) override;
   TKcSvcWTableauClesEnseignants TrierTableauDEnseignantsParCle(const TKcSvcWTableauClesEnseignants& ATableau) override;
   TKcSvcWTableauClesEnseignants TrierTableauDEnseignantsParNomPrenomEtCode(const TKcSvcWTableauClesEnseignants& ATableau) override;
   TKcSvcWTableauClesEnseignants TrierTableauDEnseignantsParPrenomEtNom(const TKcSvcWTableauClesEnseignants& ATableau) override;

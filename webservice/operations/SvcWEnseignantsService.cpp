@@ -20,6 +20,7 @@
 #include "webservice/CacheOccupationRessources.h"
 #include "webservice/CacheSeancesProfesseur.h"
 #include "webservice/ClesSvcW.h"
+#include "webservice/EmploisDuTempsICal.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/ResultatControleCFA.h"
@@ -481,6 +482,20 @@ void TSvcWEnseignants::ModifierDomaineEnseignantDansLeCours(TKcSvcWCleEnseignant
   if (!ModifierDomaineRessourceDansLeCours(n, ACours, ADomaine))
     RejeterOperation(MessageAvecCles(rs::SupSvcWEnseignants_RS_EchecModificationDomaineCours_DD(),
                                      static_cast<uint32_t>(AEnseignant), static_cast<uint32_t>(ACours)));
+}
+
+// --- iCalendar timetables
+
+TKcSvcWTableauChaines TSvcWEnseignants::IcalEmploiDuTempsTableauDEnseignants(const TKcSvcWTableauClesEnseignants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteAutresEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles) {
+  const TCardinalDynArray numeros = NumerosDeTableauClesEnseignants(ATableau);
+  TOptionsEmploisDuTempsICal options = OptionsEmploisDuTempsICal(
+      AAvecFuseauHoraire, AAvecDateSeances, AAvecType, AAvecPonderation, AAvecMemo, AAvecEffectif, AAvecSites,
+      {AFormatTexteMatiere, AFormatTexteAutresEnseignants, AFormatTexteRegroupements, AFormatTextePromotions, AFormatTexteTD, AFormatTexteOptions, AFormatTexteSalles});
+  return EmploisDuTempsICalDeRessources(&Base(), numeros, ADomaine, options);
+}
+
+std::string TSvcWEnseignants::IcalEmploiDuTempsEnseignant(TKcSvcWCleEnseignant AEnseignant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteAutresEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles) {
+  return PremierEmploiDuTempsICal(IcalEmploiDuTempsTableauDEnseignants(TKcSvcWTableauClesEnseignants{AEnseignant}, ADomaine, AAvecFuseauHoraire, AAvecDateSeances, AAvecType, AAvecPonderation, AAvecMemo, AAvecEffectif, AAvecSites, AFormatTexteMatiere, AFormatTexteAutresEnseignants, AFormatTexteRegroupements, AFormatTextePromotions, AFormatTexteTD, AFormatTexteOptions, AFormatTexteSalles));
 }
 
 }  // namespace kc

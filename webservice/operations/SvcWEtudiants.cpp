@@ -31,6 +31,7 @@
 #include "placement/TraitementsKC_Personnes.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/ClesSvcW.h"
+#include "webservice/EmploisDuTempsICal.h"
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
@@ -1258,6 +1259,21 @@ TKcSvcWTableauClesEtudiants TSvcWEtudiants::TrierTableauDEtudiantsParIdentifiant
     const TKcSvcWTableauClesEtudiants& ATableau) {
   return TableauClesEtudiantsDeNumeros(
       TrierNumerosSelonIndex(*Eleves(Base()).FIndexIdentifiant, NumerosDeTableauClesEtudiants(ATableau)));
+}
+
+// --- iCalendar timetables
+
+TKcSvcWTableauChaines TSvcWEtudiants::IcalEmploiDuTempsTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles) {
+  const TCardinalDynArray numeros = NumerosDeTableauClesEtudiants(ATableau);
+  TOptionsEmploisDuTempsICal options = OptionsEmploisDuTempsICal(
+      AAvecFuseauHoraire, AAvecDateSeances, AAvecType, AAvecPonderation, AAvecMemo, AAvecEffectif, AAvecSites,
+      {AFormatTexteMatiere, AFormatTexteEnseignants, AFormatTexteRegroupements, AFormatTextePromotions, AFormatTexteTD, AFormatTexteOptions, AFormatTexteSalles});
+  options.EstEleve = true;
+  return EmploisDuTempsICalDeRessources(&Base(), numeros, ADomaine, options);
+}
+
+std::string TSvcWEtudiants::IcalEmploiDuTempsEtudiant(TKcSvcWCleEtudiant AEtudiant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles) {
+  return PremierEmploiDuTempsICal(IcalEmploiDuTempsTableauDEtudiants(TKcSvcWTableauClesEtudiants{AEtudiant}, ADomaine, AAvecFuseauHoraire, AAvecDateSeances, AAvecType, AAvecPonderation, AAvecMemo, AAvecEffectif, AAvecSites, AFormatTexteMatiere, AFormatTexteEnseignants, AFormatTexteRegroupements, AFormatTextePromotions, AFormatTexteTD, AFormatTexteOptions, AFormatTexteSalles));
 }
 
 }  // namespace kc

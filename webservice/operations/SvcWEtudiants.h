@@ -176,6 +176,10 @@ class TSvcWEtudiants : public IKcSvcWEtudiants, public TSvcWInvokableBaseXi {
   TKcSvcWTableauClesCours CoursEtudiant(TKcSvcWCleEtudiant AEtudiant) override;
   TKcSvcWTableauClesCours CoursEtudiantEntre2Dates(TKcSvcWCleEtudiant AEtudiant, TDateSoap ADate1, TDateSoap ADate2) override;
   TKcSvcWTableauClesEtudiants EtudiantsCours(TKcSvcWCleCours ACours) override;
+  // The timetables: the students by record number, no linked courses; the
+  // single form answers "" without text.
+  std::string IcalEmploiDuTempsEtudiant(TKcSvcWCleEtudiant AEtudiant, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles) override;
+  TKcSvcWTableauChaines IcalEmploiDuTempsTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles) override;
   TKcSvcWTableauClesEtudiants TrierTableauDEtudiantsParCle(const TKcSvcWTableauClesEtudiants& ATableau) override;
   TKcSvcWTableauClesEtudiants TrierTableauDEtudiantsParNomPrenomEtDateDeNaissance(const TKcSvcWTableauClesEtudiants& ATableau) override;
   TKcSvcWTableauClesEtudiants TrierTableauDEtudiantsParIdentifiant(const TKcSvcWTableauClesEtudiants& ATableau) override;

@@ -146,8 +146,11 @@ class TSvcWPromotions : public IKcSvcWPromotions, public TSvcWInvokableBaseXi {
   // Empty weeks for a promotion not in the course change nothing; a refused
   // change is rejected.
   void ModifierDomainePromotionDansLeCours(TKcSvcWClePromotion APromotion, TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
-  // Here come the iCalendar timetables (IcalEmploiDuTempsPromotion,
-  // IcalEmploiDuTempsTableauDePromotions), not served yet.
+  // The timetables: each promotion by its relation with itself (left out
+  // without it); the three switches choose the courses of the promotion, of
+  // its TDs and of its options; the single form answers "" without text.
+  std::string IcalEmploiDuTempsPromotion(TKcSvcWClePromotion APromotion, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTexteAutresPromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles, bool AAvecCoursDeLaPromotion, bool AAvecCoursDesTD, bool AAvecCoursDesOptions) override;
+  TKcSvcWTableauChaines IcalEmploiDuTempsTableauDePromotions(const TKcSvcWTableauClesPromotions& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTexteAutresPromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles, bool AAvecCoursDeLaPromotion, bool AAvecCoursDesTD, bool AAvecCoursDesOptions) override;
   TKcSvcWTableauClesPromotions TrierTableauDePromotionsParCle(const TKcSvcWTableauClesPromotions& ATableau) override;
   TKcSvcWTableauClesPromotions TrierTableauDePromotionsParNomEtCode(
       const TKcSvcWTableauClesPromotions& ATableau) override;

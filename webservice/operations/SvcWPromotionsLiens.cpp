@@ -16,6 +16,8 @@
 #include "placement/RelationsRessources.h"
 #include "placement/Traitements.h"
 #include "placement/TraitementsKC_Ressource.h"
+#include "webservice/ClesSvcW.h"
+#include "webservice/EmploisDuTempsICal.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/SvcWPromotions.h"
@@ -270,6 +272,23 @@ void TSvcWPromotions::ModifierDomainePromotionDansLeCours(TKcSvcWClePromotion AP
   if (!ModifierDomaineRessourceDansLeCours(n, ACours, ADomaine))
     RejeterOperation(AvecCles(rs::SupSvcWPromotions_RS_EchecModificationDomaineDansCours_DD(),
                               static_cast<uint32_t>(APromotion), static_cast<uint32_t>(ACours)));
+}
+
+// --- iCalendar timetables
+
+TKcSvcWTableauChaines TSvcWPromotions::IcalEmploiDuTempsTableauDePromotions(const TKcSvcWTableauClesPromotions& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTexteAutresPromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles, bool AAvecCoursDeLaPromotion, bool AAvecCoursDesTD, bool AAvecCoursDesOptions) {
+  const TCardinalDynArray numeros = NumerosDeTableauClesPromotions(ATableau);
+  TOptionsEmploisDuTempsICal options = OptionsEmploisDuTempsICal(
+      AAvecFuseauHoraire, AAvecDateSeances, AAvecType, AAvecPonderation, AAvecMemo, AAvecEffectif, AAvecSites,
+      {AFormatTexteMatiere, AFormatTexteEnseignants, AFormatTexteRegroupements, AFormatTexteAutresPromotions, AFormatTexteTD, AFormatTexteOptions, AFormatTexteSalles});
+  options.Liens[lciCoursDeLaPromotion] = AAvecCoursDeLaPromotion;
+  options.Liens[lciCoursDesTDDePromotion] = AAvecCoursDesTD;
+  options.Liens[lciCoursDesOptionsDePromotion] = AAvecCoursDesOptions;
+  return EmploisDuTempsICalDeRessources(&Base(), numeros, ADomaine, options);
+}
+
+std::string TSvcWPromotions::IcalEmploiDuTempsPromotion(TKcSvcWClePromotion APromotion, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTexteAutresPromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles, bool AAvecCoursDeLaPromotion, bool AAvecCoursDesTD, bool AAvecCoursDesOptions) {
+  return PremierEmploiDuTempsICal(IcalEmploiDuTempsTableauDePromotions(TKcSvcWTableauClesPromotions{APromotion}, ADomaine, AAvecFuseauHoraire, AAvecDateSeances, AAvecType, AAvecPonderation, AAvecMemo, AAvecEffectif, AAvecSites, AFormatTexteMatiere, AFormatTexteEnseignants, AFormatTexteRegroupements, AFormatTexteAutresPromotions, AFormatTexteTD, AFormatTexteOptions, AFormatTexteSalles, AAvecCoursDeLaPromotion, AAvecCoursDesTD, AAvecCoursDesOptions));
 }
 
 }  // namespace kc

@@ -25,6 +25,7 @@
 #include "webservice/CacheSeancesProfesseur.h"
 #include "webservice/ChaineComposee.h"
 #include "webservice/ClesSvcW.h"
+#include "webservice/EmploisDuTempsICal.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
@@ -686,6 +687,20 @@ void TSvcWSalles::ModifierDomaineSalleDansLeCours(TKcSvcWCleSalle ASalle, uint32
   }
   // A refusal of the course service is reported, not passed over.
   if (!modifie) RejeterOperation(Format(rs::SupSvcWSalles_RS_EchecModificationDomaine_DD(), {cleSalle, cleCours}));
+}
+
+// --- iCalendar timetables
+
+TKcSvcWTableauChaines TSvcWSalles::IcalEmploiDuTempsTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteAutresSalles) {
+  const TCardinalDynArray numeros = NumerosDeTableauClesSalles(ATableau);
+  TOptionsEmploisDuTempsICal options = OptionsEmploisDuTempsICal(
+      AAvecFuseauHoraire, AAvecDateSeances, AAvecType, AAvecPonderation, AAvecMemo, AAvecEffectif, AAvecSites,
+      {AFormatTexteMatiere, AFormatTexteEnseignants, AFormatTexteRegroupements, AFormatTextePromotions, AFormatTexteTD, AFormatTexteOptions, AFormatTexteAutresSalles});
+  return EmploisDuTempsICalDeRessources(&Base(), numeros, ADomaine, options);
+}
+
+std::string TSvcWSalles::IcalEmploiDuTempsSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteAutresSalles) {
+  return PremierEmploiDuTempsICal(IcalEmploiDuTempsTableauDeSalles(TKcSvcWTableauClesSalles{ASalle}, ADomaine, AAvecFuseauHoraire, AAvecDateSeances, AAvecType, AAvecPonderation, AAvecMemo, AAvecEffectif, AAvecSites, AFormatTexteMatiere, AFormatTexteEnseignants, AFormatTexteRegroupements, AFormatTextePromotions, AFormatTexteTD, AFormatTexteOptions, AFormatTexteAutresSalles));
 }
 
 }  // namespace kc

@@ -84,6 +84,10 @@ class TSvcWSalles : public IKcSvcWSalles, public TSvcWInvokableBaseXi {
   TKcSvcWTableauEntiersNS NombresOccurencesTableauDeSallesDansLeCours(const TKcSvcWTableauClesSalles& ATableau, TKcSvcWCleCours ACours) override;
   TKcSvcWTableauSemaines DomaineSalleDansLeCours(TKcSvcWCleSalle ASalle, uint32_t ARang, TKcSvcWCleCours ACours) override;
   void ModifierDomaineSalleDansLeCours(TKcSvcWCleSalle ASalle, uint32_t ARang, TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
+  // The timetables: each room by its relation with itself (left out
+  // without it), no linked courses; the single form answers "" without text.
+  std::string IcalEmploiDuTempsSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteAutresSalles) override;
+  TKcSvcWTableauChaines IcalEmploiDuTempsTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteTD, TKcSvcWFormatTexteICAL AFormatTexteOptions, TKcSvcWFormatTexteICAL AFormatTexteAutresSalles) override;
   TKcSvcWTableauClesSalles TrierTableauDeSallesParCle(const TKcSvcWTableauClesSalles& ATableau) override;
   TKcSvcWTableauClesSalles TrierTableauDeSallesParNomEtCode(const TKcSvcWTableauClesSalles& ATableau) override;
   // Groups by name and code, each followed by the given rooms it holds, then
