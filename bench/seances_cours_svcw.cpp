@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BancSvcW.h"
+#include "bench/BaseBanc.h"
 #include "bench/Ratios.h"
 #include "core/base/DateTime.h"
 #include "model/BaseXiKC.h"
@@ -45,17 +46,7 @@ std::string TexteDateHeure(kc::TDateTime d) {
 }
 
 struct TBase {
-  TBase() : Base(kc::TBaseXiKC::Creer(0, nullptr)) {
-    Base->InitialiserParametres();
-    Base->CreerArticlesInitiaux(nullptr, false);
-    kc::TypeDescriptionGrille grille;
-    grille.PremiereDate = kc::EncodeDate(2026, 9, 7);
-    grille.Jours = kc::TypeEnsembleJoursKC{kc::KC_Lundi, kc::KC_Mardi, kc::KC_Mercredi, kc::KC_Jeudi, kc::KC_Vendredi};
-    grille.PlacesParHeure = 2;
-    grille.HeuresParJour = 10;
-    Base->ParametresTemps()->InitialiserDepuisGrille(grille);
-    Base->ParametresTemps()->GetJoursOuvres()->SetValeur(grille.Jours);
-    Base->ParametresLibelleHeure()->CalculerHoraires(0, kc::H_Debut, "08h00", false);
+  TBase() : Base(kc::banc::NouvelleBaseGrilleBanc()) {
     // A course names its weightings and type: the base refuses it otherwise.
     Refs = kc::essai_placement::CreerReferencesCours(*Base);
     kc::TypeMatiere m;
