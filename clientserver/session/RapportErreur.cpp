@@ -3,7 +3,6 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 
@@ -43,11 +42,8 @@ bool CommencePar(const std::string& texte, std::string_view debut) {
   return true;
 }
 
-std::string DeuxChiffres(int n) {
-  char t[3];
-  std::snprintf(t, sizeof t, "%02d", n % 100);
-  return t;
-}
+// n between 0 and 99, on two digits.
+std::string DeuxChiffres(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
 
 // A value of os-release ("NAME=value", the value possibly quoted).
 std::string ValeurOsRelease(const std::string& nom) {
