@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "app/Dossiers.h"
+#include "app/GestionRapportErreur.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "core/object/ClasseFinalisable.h"
@@ -55,7 +56,12 @@ std::vector<std::function<void()>>& ProceduresInitialisation() {
 // therefore runs before the finalisers of the singletons it uses.
 constinit TEtatSingleton<TApplicationNorvel> gInstance(&TInstanceApplicationNorvel::Liberer);
 
+IGestionRapportErreur* gGestionnaireException = nullptr;
+
 }  // namespace
+
+IGestionRapportErreur* GestionnaireExceptionApplication() { return gGestionnaireException; }
+void SetGestionnaireExceptionApplication(IGestionRapportErreur* gestionnaire) { gGestionnaireException = gestionnaire; }
 
 std::string NomClasseException(const std::exception& e) { return SansEspaceDeNoms(typeid(e).name()); }
 
@@ -224,6 +230,14 @@ void TApplicationNorvelVcl::AfficherMessage(const std::string&, const std::strin
 void TApplicationNorvelVcl::GererException(const std::exception& e) {
   const Exception* k = dynamic_cast<const Exception*>(&e);
   AfficherMessage("", k ? k->Message() : std::string(e.what()));
+  // The handler (the error report) gets it next; its own failure is dropped:
+  // the loop goes on.
+  if (IGestionRapportErreur* gestionnaire = gGestionnaireException) {
+    try {
+      gestionnaire->TraiterException(e);
+    } catch (...) {
+    }
+  }
 }
 
 void TApplicationNorvelVcl::Finalize() {

@@ -11,6 +11,7 @@
 #include "app/langue/ChangementDeLangue.h"
 #include "app/langue/TableTraductions.h"
 #include "app/langue/Traduction.h"
+#include "platform/ClientHttp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   using namespace kc;
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
 
   const TConfigurationLng c = AnalyserConfigurationLng(texte);
   if (c.Defauts.size() > taille + 1) std::abort();
-  TypeUrlDecomposee u;
-  if (c.ACheminMiseAJour && DecomposerUrl(c.CheminMiseAJour, u) && u.Serveur.empty()) std::abort();
+  platform::TypeUrlDecomposee u;
+  if (c.ACheminMiseAJour && u.TrySetUrlComplete(c.CheminMiseAJour) && u.NomServeur.empty()) std::abort();
 
   // The "CHAINES" text: keys case-insensitive and unique, first one kept.
   TTableTraductions table;

@@ -26,6 +26,7 @@
 #include "clientserver/session/ModeExclusif.h"
 #include "clientserver/session/ModulesClientsKC.h"
 #include "clientserver/session/ParametresConnexionServiceNT.h"
+#include "clientserver/session/RapportErreur.h"
 #include "clientserver/session/RecuperateurConfiguration.h"
 #include "clientserver/session/TraitementDiffere.h"
 #include "clientserver/session/UtilisateurConnecte.h"
@@ -247,6 +248,9 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
   EnregistrerEtatModeExclusifClient(&GetMulticastEventsManager(), Extension<IGestionClientDonnees>(), login, machine);
   // A lock subscriber's exception reaches the event journals.
   EnregistrerJournalException();
+  // An exception of the main loop may be reported (opt-in: the machine
+  // setting, or the windows' question when they exist).
+  Recenser(NouvelleInterface<IGestionRapportErreur, TGestionRapportErreurGraphique>(FInformation));
 
   // The interlocutors: kind 1 over the data link, 2, 8 and 4 over both.
   if (Intf<IGestionnaireInterlocuteurs> gestionnaire = Extension<IGestionnaireInterlocuteurs>()) {
@@ -334,6 +338,7 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
 
 void TApplicationServiceWebModeServeur::Finalize() {
   RetirerJournalException();
+  Retirer({IGestionRapportErreur::IID});
   Retirer({IConsultationEtatModeExclusif::IID, IManipulationEtatModeExclusif::IID, IGestionTraitementDiffere::IID,
            IGestionCacheNetBase::IID, IGestionReponseLogin::IID, IGestionMemorisationServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,
            IGestionnaireTransfertFluxClient::IID, IServiceTransfertFlux::IID, IGestionUtilisateurConnecte::IID,

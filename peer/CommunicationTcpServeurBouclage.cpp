@@ -51,8 +51,22 @@ bool TCommunicationTcpServeurBouclage::DesactiverCommunication(TypeModeDeconnexi
   return true;
 }
 
+void TCommunicationTcpServeurBouclage::SetBlackListage(TClassBlackListageClientServeur* blackListage) {
+  FBlackListage = blackListage;
+  SetBlackListageClientServeur(blackListage);
+}
+
 void TCommunicationTcpServeurBouclage::Accepter(std::unique_ptr<platform::TSocketTcp> socket) {
   if (!Actif()) return;  // the socket closes with its object
+  if (FBlackListage) {
+    const platform::TPointIp point = socket->AdresseDistante();
+    const TAdresseSocket adresse{point.Adresse, point.Port};
+    if (FBlackListage->EstBlackliste(TAdresseSocket{adresse.Adresse, 0}.ToString())) {
+      socket.reset();
+      ConnexionRefusee(adresse);
+      return;
+    }
+  }
   auto connexion = std::make_unique<TConnexionBouclage>();
   connexion->Ident = FProchainIdent++;
   connexion->Socket = SocketAccepte(connexion->Ident, std::move(socket));
@@ -69,6 +83,8 @@ std::unique_ptr<TSocketConnexionTcp> TCommunicationTcpServeurBouclage::SocketAcc
 }
 
 void TCommunicationTcpServeurBouclage::ConnexionAcceptee(TConnexionBouclage&) {}
+
+void TCommunicationTcpServeurBouclage::ConnexionRefusee(const TAdresseSocket&) {}
 
 void TCommunicationTcpServeurBouclage::ConnexionFermee(int32_t, const std::string&) {}
 

@@ -13,6 +13,9 @@
 //     it, as a client channel deactivates on one.
 //   - A closed connection leaves the table at once; its objects are freed
 //     once the loop is back, since an event of its socket may be running.
+//   - With a blacklisting set, a malformed frame is recorded against the
+//     peer's address ("EchangeDonnées") and a new connection from a
+//     blacklisted address is closed at once, never entering the table.
 // Main thread only.
 
 #include <array>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "clientserver/orders/CommunicationTcp.h"
+#include "clientserver/transport/BlackListage.h"
 #include "platform/Sockets.h"
 
 namespace kc {
@@ -50,6 +54,9 @@ class TCommunicationTcpServeurBouclage : public TCommunicationTcp {
   void SetEcoute(uint32_t adresse, uint16_t port);
   // The bound port while active, 0 otherwise.
   uint16_t PortEcoute() const { return FEcouteur.Port(); }
+  // The blacklisting of the peers (not owned; null: none).
+  void SetBlackListage(TClassBlackListageClientServeur* blackListage);
+  TClassBlackListageClientServeur* BlackListage() const { return FBlackListage; }
   // Why the last activation failed.
   const std::string& ErreurActivation() const { return FErreurActivation; }
 
@@ -87,6 +94,8 @@ class TCommunicationTcpServeurBouclage : public TCommunicationTcp {
  protected:
   // A connection was accepted and entered in the table (nothing sent yet).
   virtual void ConnexionAcceptee(TConnexionBouclage& connexion);
+  // A new connection from a blacklisted address was closed.
+  virtual void ConnexionRefusee(const TAdresseSocket& adresse);
   // A connection left the table, for the reason given.
   virtual void ConnexionFermee(int32_t ident, const std::string& raison);
   // The channel's socket over an accepted one, for the connection of the ident.
@@ -103,6 +112,7 @@ class TCommunicationTcpServeurBouclage : public TCommunicationTcp {
   std::string FErreurActivation;
   std::vector<std::unique_ptr<TConnexionBouclage>> FConnexions;
   int32_t FProchainIdent = 1;
+  TClassBlackListageClientServeur* FBlackListage = nullptr;
 };
 
 }  // namespace kc

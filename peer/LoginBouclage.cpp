@@ -48,8 +48,21 @@ std::string TexteAleatoire(size_t n) {
 }
 
 TLoginBouclage::TLoginBouclage(TServeurDonneesBouclage& serveur) : FServeur(serveur) {
-  FServeur.DefinirCrochet(kClasses[0], [this](TOrdreReseau& o, int32_t c) { return Identification(o, c); });
-  FServeur.DefinirCrochet(kClasses[1], [this](TOrdreReseau& o, int32_t c) { return Authentification(o, c); });
+  // Each outcome of the two steps goes to the server's blacklisting.
+  FServeur.DefinirCrochet(kClasses[0], [this](TOrdreReseau& o, int32_t c) {
+    const TSuiteOrdre suite = Identification(o, c);
+    const auto resultat = dynamic_cast<TDemanderIdentification&>(o).Resultat;
+    FServeur.EnregistrerResultatEvenement("Identification", c, resultat != LoginOk,
+                                          Format("résultat %d", {static_cast<int>(resultat)}));
+    return suite;
+  });
+  FServeur.DefinirCrochet(kClasses[1], [this](TOrdreReseau& o, int32_t c) {
+    const TSuiteOrdre suite = Authentification(o, c);
+    const auto resultat = dynamic_cast<TDemanderAuthentification&>(o).Resultat;
+    FServeur.EnregistrerResultatEvenement("Authentification", c, resultat != LoginOk,
+                                          Format("résultat %d", {static_cast<int>(resultat)}));
+    return suite;
+  });
   FServeur.DefinirCrochet(kClasses[2], [this](TOrdreReseau& o, int32_t c) { return Login(o, c); });
   FServeur.DefinirCrochet(kClasses[3], [this](TOrdreReseau& o, int32_t c) { return Delogin(o, c); });
 }

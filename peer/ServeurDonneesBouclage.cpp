@@ -118,6 +118,19 @@ void TServeurDonneesBouclage::ConnexionAcceptee(TConnexionBouclage& connexion) {
   Ecrire(Format("#%d CM_ENVOYER_IDENT_CONNEXION (%d, %d)", {c, c, FIdentServeurDonnees}));
 }
 
+void TServeurDonneesBouclage::ConnexionRefusee(const TAdresseSocket& adresse) {
+  Ecrire(Format("connexion de %s refusée : adresse en liste noire", {adresse.ToString()}));
+}
+
+void TServeurDonneesBouclage::EnregistrerResultatEvenement(const std::string& evenement, int32_t ident, bool echec,
+                                                           const std::string& raison) {
+  TClassBlackListageClientServeur* blackListage = BlackListage();
+  TConnexionBouclage* c = Connexion(ident);
+  if (!blackListage || !c) return;
+  blackListage->EnregistrerResultatEvenement(evenement, TAdresseSocket{c->Adresse.Adresse, 0}.ToString(), "", echec,
+                                             raison);
+}
+
 void TServeurDonneesBouclage::ConnexionFermee(int32_t ident, const std::string& raison) {
   FEtats.erase(ident);
   FInterlocuteurs.Oublier(ident);

@@ -125,6 +125,12 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
   // directions are plain (format 1) again.
   void BasculerFormat1ApresReponse(int32_t ident, std::string classe);
 
+  // Records an outcome of the connection's exchange ("Identification",
+  // "Authentification"...) against its address in the blacklisting, when one
+  // is set.
+  void EnregistrerResultatEvenement(const std::string& evenement, int32_t ident, bool echec,
+                                    const std::string& raison);
+
   // The interlocutors that run the remote calls of each connection.
   TInterlocuteursBouclage& Interlocuteurs() { return FInterlocuteurs; }
 
@@ -140,6 +146,7 @@ class TServeurDonneesBouclage : public TCommunicationTcpServeurBouclage {
  protected:
   void ConnexionAcceptee(TConnexionBouclage& connexion) override;
   void ConnexionFermee(int32_t ident, const std::string& raison) override;
+  void ConnexionRefusee(const TAdresseSocket& adresse) override;
   std::unique_ptr<TSocketConnexionTcp> SocketAccepte(int32_t ident,
                                                      std::unique_ptr<platform::TSocketTcp> socket) override;
   void AvantTraitementOrdre(const TAdresseSocket& adresse, const TypeInfosEchange& infos, uint32_t ordreId) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -174,54 +175,6 @@ TConfigurationLng AnalyserConfigurationLng(std::string_view texte) {
   return c;
 }
 
-bool DecomposerUrl(std::string_view url, TypeUrlDecomposee& u) {
-  u = TypeUrlDecomposee{};
-  const size_t sep = url.find("://");
-  if (sep == std::string_view::npos) return false;
-  u.Protocole = std::string(url.substr(0, sep));
-  for (char& c : u.Protocole)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (u.Protocole != "http" && u.Protocole != "https") return false;
-  std::string_view reste = url.substr(sep + 3);
-  const size_t slash = reste.find('/');
-  std::string_view autorite = reste.substr(0, slash);
-  u.Chemin = slash == std::string_view::npos ? "/" : std::string(reste.substr(slash));
-  const size_t arobase = autorite.rfind('@');
-  if (arobase != std::string_view::npos) {
-    const std::string_view cred = autorite.substr(0, arobase);
-    const size_t dp = cred.find(':');
-    u.Utilisateur = std::string(cred.substr(0, dp));
-    if (dp != std::string_view::npos) u.MotDePasse = std::string(cred.substr(dp + 1));
-    autorite.remove_prefix(arobase + 1);
-  }
-  std::string_view port;
-  if (!autorite.empty() && autorite.front() == '[') {
-    const size_t f = autorite.find(']');
-    if (f == std::string_view::npos) return false;
-    u.Serveur = std::string(autorite.substr(0, f + 1));
-    std::string_view apres = autorite.substr(f + 1);
-    if (!apres.empty()) {
-      if (apres.front() != ':') return false;
-      port = apres.substr(1);
-    }
-  } else {
-    const size_t dp = autorite.rfind(':');
-    u.Serveur = std::string(autorite.substr(0, dp));
-    if (dp != std::string_view::npos) port = autorite.substr(dp + 1);
-  }
-  if (u.Serveur.empty()) return false;
-  if (u.Chemin.find_first_of(" \r\n\t") != std::string::npos ||
-      u.Serveur.find_first_of(" \r\n\t/?#") != std::string::npos)
-    return false;
-  if (!port.empty()) {
-    int p = 0;
-    auto [fin, ec] = std::from_chars(port.data(), port.data() + port.size(), p);
-    if (ec != std::errc() || fin != port.data() + port.size() || p < 1 || p > 65535) return false;
-    u.Port = p;
-  }
-  return true;
-}
-
 // --- language change -------------------------------------------------------------
 
 void TChangementDeLangue::AbonnerAuChangementDeLangue(INotifiableChangementDeLangue* notifiable) {
@@ -296,12 +249,15 @@ std::string TChangementDeLangue::NomModulePourLaLocale(bool avecVerifPresenceDll
 
 void TChangementDeLangue::MettreAJour(const std::string& baseUrl, const std::string& fichierModule) {
   try {
-    TypeUrlDecomposee u;
-    if (!DecomposerUrl(baseUrl + NomSansDossier(fichierModule), u)) return;
+    // Only http and https; the credentials of the address go apart.
+    platform::TypeUrlDecomposee u;
+    if (!u.TrySetUrlComplete(baseUrl + NomSansDossier(fichierModule)) ||
+        !(EgauxSansCasseAscii(u.Protocole, "http") || EgauxSansCasseAscii(u.Protocole, "https")))
+      return;
     platform::TRequeteGet requete;
-    requete.Url = u.Protocole + "://" + u.Serveur + (u.Port ? ":" + std::to_string(u.Port) : std::string()) + u.Chemin;
-    requete.Utilisateur = u.Utilisateur;
-    requete.MotDePasse = u.MotDePasse;
+    requete.Utilisateur = std::exchange(u.Identifiant, {});
+    requete.MotDePasse = std::exchange(u.MotDePasse, {});
+    if (!u.TryGetUrlComplete(requete.Url)) return;
     std::string actuel;
     bool tropGros = false;
     if (LireBorne(fichierModule, kTailleMaxModule, actuel, tropGros)) {

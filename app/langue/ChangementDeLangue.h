@@ -60,14 +60,6 @@ struct TConfigurationLng {
 // Lines separated by CR LF; a key runs to the first "=" of its line.
 TConfigurationLng AnalyserConfigurationLng(std::string_view texte);
 
-// An address split into its parts; false when it cannot be (only http and
-// https, a server is required).
-struct TypeUrlDecomposee {
-  std::string Protocole, Serveur, Utilisateur, MotDePasse, Chemin;
-  int Port = 0;
-};
-bool DecomposerUrl(std::string_view url, TypeUrlDecomposee& parties);
-
 class TChangementDeLangue {
  public:
   TChangementDeLangue() = delete;

@@ -5,6 +5,7 @@
 
 #include <boost/describe.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace kc {
@@ -16,13 +17,22 @@ struct TypeOptionsSauvegardeServeur {
   bool enminutes = false;
 };
 
+// The error report's test address: when urlactive, the report goes to url
+// (http allowed) instead of the configured endpoint.
+struct TypeOptionsRapportErreurTest {
+  bool urlactive = false;
+  std::string url;
+};
+
 struct TypeOptionsCommunProduits {
   bool debug = false;
   TypeOptionsSauvegardeServeur sauvegardeserveur;
+  TypeOptionsRapportErreurTest RapportErreurTest;
 };
 
 BOOST_DESCRIBE_STRUCT(TypeOptionsSauvegardeServeur, (), (changementinterdit, enminutes))
-BOOST_DESCRIBE_STRUCT(TypeOptionsCommunProduits, (), (debug, sauvegardeserveur))
+BOOST_DESCRIBE_STRUCT(TypeOptionsRapportErreurTest, (), (urlactive, url))
+BOOST_DESCRIBE_STRUCT(TypeOptionsCommunProduits, (), (debug, sauvegardeserveur, RapportErreurTest))
 
 inline constexpr std::string_view kNomOptionsCommunProduits = "Options CommunProduits";
 

@@ -2,6 +2,8 @@
 //
 //   ServeurDonneesBouclage [--adresse A] [--port N] [--ident-serveur S] [--duree-max SECONDES]
 //                          [--demo DOSSIER [--port-http N] [--notification avant-reponse|apres-reponse|aucune]]
+//                          [--liste-noire-evenement NOM:MALUS[:BONUS]]... [--liste-noire-limite POINTS]
+//                          [--liste-noire-privilege DEBUT-FIN]...
 //
 // Listens on A (127.0.0.1 by default; an address that is not a loopback
 // address is refused, exit code 1) and port N (49300 by default, 0 for a free
@@ -28,6 +30,15 @@
 // and standard error the file and the cause.
 // Each call runs for the user logged on the calling connection, whose rights
 // the services check; a connection where nobody is logged calls nothing.
+//
+// With any --liste-noire-* option the server keeps a blacklisting of the
+// peers' addresses: each event named (a malformed frame is "EchangeDonnées",
+// the login's steps "Identification" and "Authentification") adds its malus
+// to the address on a failure and takes its bonus off on a success; an
+// address whose points reach the limit (100 by default) is blacklisted and its
+// new connections are closed at once ("connexion de A:P refusée : adresse en
+// liste noire" on standard error). Addresses of a privileged range (both ends
+// included) are never penalised.
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -63,9 +74,28 @@ int Usage(const std::string& message) {
   std::fprintf(stderr, "%s : %s\n", kNom, message.c_str());
   std::fprintf(stderr,
                "usage : %s [--adresse A] [--port N] [--ident-serveur S] [--duree-max SECONDES] "
-               "[--demo DOSSIER [--port-http N] [--notification avant-reponse|apres-reponse|aucune]]\n",
+               "[--demo DOSSIER [--port-http N] [--notification avant-reponse|apres-reponse|aucune]] "
+               "[--liste-noire-evenement NOM:MALUS[:BONUS]]... [--liste-noire-limite POINTS] "
+               "[--liste-noire-privilege DEBUT-FIN]...\n",
                kNom);
   return 2;
+}
+
+// "NOM:MALUS[:BONUS]", the numbers whole and not negative.
+bool EvenementListeNoire(const std::string& texte, std::string& nom, uint32_t& malus, uint32_t& bonus) {
+  const size_t p1 = texte.find(':');
+  if (p1 == std::string::npos || p1 == 0) return false;
+  const size_t p2 = texte.find(':', p1 + 1);
+  int64_t m = 0, b = 0;
+  if (!kc::EntierDecimal(texte.substr(p1 + 1, p2 == std::string::npos ? std::string::npos : p2 - p1 - 1), m) ||
+      m < 0 || m > UINT32_MAX)
+    return false;
+  if (p2 != std::string::npos && (!kc::EntierDecimal(texte.substr(p2 + 1), b) || b < 0 || b > UINT32_MAX))
+    return false;
+  nom = texte.substr(0, p1);
+  malus = static_cast<uint32_t>(m);
+  bonus = static_cast<uint32_t>(b);
+  return true;
 }
 
 // A whole decimal number within [min, max].
@@ -102,6 +132,14 @@ int main(int argc, char** argv) {
   std::string demo;
   int64_t portHttp = 0;
   auto diffusion = kc::TDonneesBouclage::TDiffusion::AvantReponse;
+  // The blacklisting's settings, applied once the units are initialised.
+  struct TEvenementListeNoire {
+    std::string Nom;
+    uint32_t Malus, Bonus;
+  };
+  std::vector<TEvenementListeNoire> evenementsListeNoire;
+  std::vector<std::pair<std::string, std::string>> privilegesListeNoire;
+  std::optional<uint32_t> limiteListeNoire;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
@@ -128,6 +166,21 @@ int main(int argc, char** argv) {
         diffusion = kc::TDonneesBouclage::TDiffusion::Aucune;
       else
         return Usage("notification invalide : " + valeur);
+    } else if (option == "--liste-noire-evenement") {
+      std::string nom;
+      uint32_t malus = 0, bonus = 0;
+      if (!EvenementListeNoire(valeur, nom, malus, bonus)) return Usage("événement de liste noire invalide : " + valeur);
+      evenementsListeNoire.push_back({nom, malus, bonus});
+    } else if (option == "--liste-noire-limite") {
+      int64_t limite = 0;
+      if (!Nombre(valeur, 1, UINT32_MAX, limite)) return Usage("limite de liste noire invalide : " + valeur);
+      limiteListeNoire = static_cast<uint32_t>(limite);
+    } else if (option == "--liste-noire-privilege") {
+      const size_t tiret = valeur.find('-');
+      if (tiret == std::string::npos || !TIPAddress::Parse(valeur.substr(0, tiret)) ||
+          !TIPAddress::Parse(valeur.substr(tiret + 1)))
+        return Usage("plage privilégiée invalide : " + valeur);
+      privilegesListeNoire.emplace_back(valeur.substr(0, tiret), valeur.substr(tiret + 1));
     } else if (option == "--duree-max") {
       int64_t d = 0;
       if (!Nombre(valeur, 1, 86400 * 365, d)) return Usage("durée maximale invalide : " + valeur);
@@ -155,6 +208,21 @@ int main(int argc, char** argv) {
   // notifications reach them and theirs reach the base.
   kc::TBaseXi::SetFabriqueGestionnaireInvocateurs(&kc::CreerGestionnaireInvocateursMultiplesCS);
 
+  std::unique_ptr<TClassBlackListageClientServeur> listeNoire;
+  if (!evenementsListeNoire.empty() || !privilegesListeNoire.empty() || limiteListeNoire) {
+    listeNoire = std::make_unique<TClassBlackListageClientServeur>();
+    for (const TEvenementListeNoire& e : evenementsListeNoire)
+      listeNoire->AjouterEvenement(e.Nom, false, true, e.Malus, e.Bonus);
+    for (const auto& [debut, fin] : privilegesListeNoire) {
+      try {
+        listeNoire->AjouterPrivilege(debut, fin, TClassBlackListageClientServeur::kGenrePrivilegeExempte);
+      } catch (const EConvertError&) {
+        return Usage("plage privilégiée invalide : " + debut + "-" + fin);
+      }
+    }
+    if (limiteListeNoire) listeNoire->FLimiteBlackListage[EntiteIP] = *limiteListeNoire;
+  }
+
   int code = 0;
   auto& boucle = platform::TBouclePrincipale::Instance();
   boucle.ArreterSurSignaux(true);
@@ -168,6 +236,7 @@ int main(int argc, char** argv) {
     TFixtureBouclage fixture;
     if (!demo.empty()) code = OuvrirDemo(serveur, demo, static_cast<uint32_t>(identServeur), donnees, fixture);
     serveur.SetEcoute(static_cast<uint32_t>(ip->GetAddressBytes()), static_cast<uint16_t>(port));
+    serveur.SetBlackListage(listeNoire.get());
     if (code != 0) {
       // the folder's failure is reported
     } else if (!serveur.Activer(true)) {

@@ -11,6 +11,7 @@
 
 #include "app/Application.h"
 #include "app/Dossiers.h"
+#include "app/GestionRapportErreur.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -234,6 +235,48 @@ TEST_F(Application, ExceptionInTheLoopIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"Initialize", "LancerApplication", "GererException dans la boucle",
                                                  "suite", "AvantTerminerApplication", "TerminerApplication",
                                                  "Finalize"}));
+}
+
+namespace {
+// The frame's own display of GererException, recorded.
+class TApplicationAffichage : public TApplicationTest {
+ public:
+  using TApplicationTest::TApplicationTest;
+  void GererException(const std::exception& e) override { TApplicationNorvelVcl::GererException(e); }
+  void AfficherMessage(const std::string&, const std::string& message) override {
+    gJournal.push_back("Affiche " + message);
+  }
+};
+
+// An exception handler that records, then fails.
+class TGestionnaireEssai : public TImplemente<TObjetInterfacable, IGestionRapportErreur> {
+ public:
+  TGestionnaireEssai() : TImplemente(true) {}
+  void TraiterException(const std::exception& e) override {
+    gJournal.push_back(std::string("Gestionnaire ") + NomClasseException(e) + " " + e.what() +
+                       (std::current_exception() ? " en cours" : ""));
+    throw Exception("le gestionnaire échoue");
+  }
+};
+}  // namespace
+
+// The handler gets the exception while it is handled; its own failure leaves
+// the loop going on.
+TEST_F(Application, ExceptionInTheLoopGoesToTheRegisteredHandler) {
+  Intf<IGestionRapportErreur> gestionnaire(Nouveau<TGestionnaireEssai>());
+  SetGestionnaireExceptionApplication(gestionnaire.get());
+  TApplicationAffichage app(nullptr, nullptr);
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  app.AuLancement = [&] {
+    boucle.Poster([] { throw EConvertError("dans la boucle"); });
+    boucle.Poster([] { gJournal.push_back("suite"); });
+    boucle.Poster([] { TApplicationNorvelVcl::Terminer(); });
+  };
+  app.Execute();
+  SetGestionnaireExceptionApplication(nullptr);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Initialize", "LancerApplication", "Affiche dans la boucle",
+                                                 "Gestionnaire EConvertError dans la boucle en cours", "suite",
+                                                 "AvantTerminerApplication", "TerminerApplication", "Finalize"}));
 }
 
 namespace {

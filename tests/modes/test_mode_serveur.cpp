@@ -28,6 +28,7 @@
 #include "clientserver/session/MemorisationServeurPourMaj.h"
 #include "clientserver/session/MessagesEvenementsReseau.h"
 #include "clientserver/session/ParametresConnexionServiceNT.h"
+#include "clientserver/session/RapportErreur.h"
 #include "clientserver/session/RecuperateurConfiguration.h"
 #include "clientserver/session/TraitementDiffere.h"
 #include "clientserver/session/UtilisateurConnecte.h"
@@ -208,11 +209,13 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
                                      IFenetrePrincipaleServiceWeb::IID,
                                      IManipulationEtatModeExclusif::IID,
                                      IConsultationEtatModeExclusif::IID,
+                                     IGestionRapportErreur::IID,
                                      IGestionIdleClient::IID};
   EXPECT_EQ(Filtrer(vus, true, ajouts), ajouts);
 
   const std::vector<TGUID> retraits = {IGestionIdleClient::IID,
                                        IFenetrePrincipaleServiceWeb::IID,
+                                       IGestionRapportErreur::IID,
                                        IConsultationEtatModeExclusif::IID,
                                        IManipulationEtatModeExclusif::IID,
                                        IGestionTraitementDiffere::IID,

@@ -16,6 +16,7 @@
 #include "clientserver/orders/Interlocuteurs.h"
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/session/UtilisateurConnecte.h"
+#include "clientserver/transport/BlackListage.h"
 #include "core/InitialisationCore.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "peer/LoginBouclage.h"
@@ -254,6 +255,43 @@ TEST_F(LoginClientEssai, RefusArretentLEchange) {
     EXPECT_TRUE(Echo(3));
     gestionnaire = nullptr;
     interlocuteurs->ViderInterlocuteurs();
+  }
+}
+
+// The server's blacklisting counts the login's steps against the client's
+// address: a failure adds the malus, a success takes the bonus off.
+TEST_F(LoginClientEssai, EtapesDuLoginCompteesDansLaListeNoire) {
+  TClassBlackListageClientServeur listeNoire;
+  listeNoire.AjouterEvenement("Identification", false, true, 10, 0);
+  listeNoire.AjouterEvenement("Authentification", false, true, 20, 5);
+  listeNoire.FLimiteBlackListage[EntiteIP] = 1000;
+  TLien& lien = NouveauLien(5);
+  lien.Serveur.SetBlackListage(&listeNoire);
+  struct TRetrait {
+    TServeurDonneesBouclage& Serveur;
+    ~TRetrait() { Serveur.SetBlackListage(nullptr); }
+  } retrait{lien.Serveur};
+  TLoginBouclage login(lien.Serveur);
+  login.AjouterCompte(Ana());
+  ASSERT_TRUE(lien.Connecter());
+  Brancher({lien.Communiquant()}, nullptr, lien.Client.get());
+  struct TCas {
+    const char* Login;
+    const char* MotDePasse;
+    TypeResultatReponseLogin Attendu;
+    uint32_t Points;
+  } cas[] = {
+      {"bob", "Secret-1", LoginInconnu, 10},          // identification failed
+      {"ana", "Secret-1", LoginOk, 5},                // both steps succeeded
+      {"ana", "Secret-1", LoginOk, 0},                // never below 0
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(std::string(c.Login) + " " + std::to_string(c.Points));
+    EXPECT_EQ(SeLoguer(c.Login, c.MotDePasse), c.Attendu);
+    TypeBlackListageCSIP r;
+    ASSERT_TRUE(listeNoire.LireEnregistrement("127.0.0.1", "", r));
+    EXPECT_EQ(r.PointBlackList, c.Points);
+    EXPECT_FALSE(r.EnBlacklist);
   }
 }
 

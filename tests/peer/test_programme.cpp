@@ -1,6 +1,10 @@
 // The program ServeurDonneesBouclage, started by the test helper on a free
 // port of 127.0.0.1, against the TCP client channel.
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +32,84 @@ class ProgrammeBouclage : public testing::Test {
   }
 };
 
+// A plain TCP connection to 127.0.0.1 with blocking calls bounded in time.
+class TConnexionBrute {
+ public:
+  explicit TConnexionBrute(uint16_t port) : FSocket(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    Connectee = FSocket >= 0 && ::connect(FSocket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~TConnexionBrute() {
+    if (FSocket >= 0) ::close(FSocket);
+  }
+  bool Envoyer(const std::vector<uint8_t>& octets) {
+    return ::send(FSocket, octets.data(), octets.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(octets.size());
+  }
+  // Reads until the server closes (true) or the delay ends (false).
+  bool FermeeParLeServeur(std::chrono::milliseconds delai) {
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    for (;;) {
+      const auto reste =
+          std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now()).count();
+      if (reste <= 0) return false;
+      pollfd p{FSocket, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(reste)) <= 0) continue;
+      uint8_t b[4096];
+      const ssize_t n = ::recv(FSocket, b, sizeof b, 0);
+      if (n <= 0) return true;
+    }
+  }
+  bool Connectee = false;
+
+ private:
+  int FSocket;
+};
+
 }  // namespace
+
+// Malformed frames from one address get it blacklisted: its next connection
+// is closed at once. Without the blacklisting, the same connection is served.
+TEST_F(ProgrammeBouclage, ListeNoireFermeLaQuatriemeConnexion) {
+  struct TCas {
+    const char* Nom;
+    std::vector<std::string> Options;
+    bool Refusee;
+  } cas[] = {
+      {"liste noire", {"--liste-noire-evenement", "EchangeDonnées:10", "--liste-noire-limite", "30"}, true},
+      {"limite non atteinte", {"--liste-noire-evenement", "EchangeDonnées:10", "--liste-noire-limite", "31"}, false},
+      {"plage privilégiée",
+       {"--liste-noire-evenement", "EchangeDonnées:10", "--liste-noire-limite", "30", "--liste-noire-privilege",
+        "127.0.0.0-127.0.0.1"},
+       false},
+      {"sans liste noire", {}, false},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TProgrammeBouclage programme;
+    ASSERT_TRUE(programme.Demarrer(c.Options)) << programme.Erreur();
+    // Three connections, each closed by the server on its malformed frame
+    // (an unknown version).
+    for (int i = 0; i < 3; ++i) {
+      TConnexionBrute connexion(programme.Port());
+      ASSERT_TRUE(connexion.Connectee);
+      ASSERT_TRUE(connexion.Envoyer({2, 1, 0, 0, 0, 0}));
+      ASSERT_TRUE(connexion.FermeeParLeServeur(kDelaiProgramme)) << programme.Journal();
+    }
+    TConnexionBrute quatrieme(programme.Port());
+    ASSERT_TRUE(quatrieme.Connectee);
+    // A served connection stays open without a frame; a refused one closes
+    // at once.
+    EXPECT_EQ(quatrieme.FermeeParLeServeur(c.Refusee ? kDelaiProgramme : std::chrono::milliseconds(1500)), c.Refusee)
+        << programme.Journal();
+    EXPECT_EQ(programme.Arreter(SIGTERM), 0) << programme.Journal();
+    const std::string journal = programme.Journal();
+    EXPECT_EQ(journal.find("refusée : adresse en liste noire") != std::string::npos, c.Refusee) << journal;
+    EXPECT_EQ(journal.find("#4 connexion de 127.0.0.1:") != std::string::npos, !c.Refusee) << journal;
+  }
+}
 
 TEST_F(ProgrammeBouclage, ServeUnClientPuisSArreteSurSignal) {
   for (int signal : {SIGTERM, SIGINT}) {
@@ -89,6 +170,9 @@ TEST_F(ProgrammeBouclage, LigneDeCommandeRefusee) {
       {{"--duree-max", "0"}, 2},
       {{"--inconnue", "1"}, 2},
       {{"--port"}, 2},
+      {{"--liste-noire-evenement", "EchangeDonnées:-1"}, 2},
+      {{"--liste-noire-limite", "0"}, 2},
+      {{"--liste-noire-privilege", "127.0.0.1-127.0.0.300"}, 2},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Options[0]);

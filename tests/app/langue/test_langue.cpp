@@ -451,23 +451,6 @@ TEST(Chaines, ProgramTextsWithoutModuleAreFrench) {
   EXPECT_THROW(VerifierModuleDeRessources(), Exception);
 }
 
-TEST(DecomposerUrl, Parts) {
-  TypeUrlDecomposee u;
-  ASSERT_TRUE(DecomposerUrl("https://u:p:q@serveur.example:8443/a/b.lng", u));
-  EXPECT_EQ(u.Protocole, "https");
-  EXPECT_EQ(u.Utilisateur, "u");
-  EXPECT_EQ(u.MotDePasse, "p:q");
-  EXPECT_EQ(u.Serveur, "serveur.example");
-  EXPECT_EQ(u.Port, 8443);
-  EXPECT_EQ(u.Chemin, "/a/b.lng");
-  ASSERT_TRUE(DecomposerUrl("HTTP://[::1]/x", u));
-  EXPECT_EQ(u.Serveur, "[::1]");
-  EXPECT_EQ(u.Port, 0);
-  for (const char* faux : {"ftp://h/x", "http:///x", "http://h:0/", "http://h:70000/", "http://h:x/", "sans",
-                           "http://h/a b", "http://[::1/x"})
-    EXPECT_FALSE(DecomposerUrl(faux, u)) << faux;
-}
-
 TEST_F(LangueTest, LookupsFromOtherThreadsDuringLanguageSwitches) {
   auto d = NouvelleInterface<IDictionnaireDeTraductions, TDictionnaireTraductions>(kModuleProgramme);
   Ecrire("a.chaines", "<chaine cle=\"InformationApplication_RS_Client\">Cliente</chaine>");

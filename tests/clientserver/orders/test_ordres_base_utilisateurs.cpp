@@ -10,7 +10,9 @@
 #include "app/Assertions.h"
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/OrdresBaseUtilisateurs.h"
+#include "clientserver/orders/OrdresPourTrace.h"
 #include "core/stream/BinaryFormatter.h"
+#include "platform/Xml.h"
 #include "tests/clientserver/orders/RequetesEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
@@ -293,6 +295,22 @@ TEST_F(OrdresBaseUtilisateurs, LaTraceNeMontrePasLeMotDePasse) {
   EXPECT_EQ(trace.find(hexa), std::string::npos) << trace;
   EXPECT_EQ(trace.find(hexa.substr(0, hexa.size() - 8)), std::string::npos) << trace;
   EXPECT_EQ(trace.find("Tres-Secret"), std::string::npos) << trace;
+}
+
+TEST_F(OrdresBaseUtilisateurs, RenduDUnOrdrePourLeDebogueur) {
+  auto u = OrdreUtilisateur(GM_Modification, 12);
+  u->FEnregistrement.MotDePasse.SetValeurEnClair("Tres-Secret");
+  const std::string texte = TexteOrdrePourTrace(u.get());
+  EXPECT_EQ(texte, TexteObjetPourTrace(static_cast<IFSPourTrace*>(u.get())));
+  EXPECT_NE(texte.find("Durand"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("Tres-Secret"), std::string::npos) << texte;
+  const std::string xml = XmlOrdrePourTrace(u.get());
+  EXPECT_NO_THROW(platform::TDocumentXml::Charger(xml)) << xml;
+  EXPECT_NE(xml.find("<NomMetaInfo>TORDREMODIFICATIONUTILISATEUR</NomMetaInfo>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Durand"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("Tres-Secret"), std::string::npos) << xml;
+  EXPECT_EQ(TexteOrdrePourTrace(nullptr), "");
+  EXPECT_EQ(XmlOrdrePourTrace(nullptr), "");
 }
 
 TEST_F(OrdresBaseUtilisateurs, ExecutionSurLaBaseEtNotifications) {
