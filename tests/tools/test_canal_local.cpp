@@ -374,7 +374,7 @@ TEST_F(CanalLocal, DeactivationLetsAPendingWriteFinish) {
   });
   s->SetActif(false);
   lecteur.join();
-  EXPECT_EQ(recu, static_cast<long>(taille + kTailleEnteteTrame));
+  EXPECT_EQ(recu, static_cast<long>(taille + kTailleEnteteTrameCanal));
   EXPECT_FALSE(s->EstActif());
   ::close(fd);
 }
