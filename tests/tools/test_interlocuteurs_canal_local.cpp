@@ -22,6 +22,7 @@
 #include "core/base/Exception.h"
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Essais.h"
+#include "tests/tools/BoucleOisive.h"
 #include "tests/tools/ServicesEssaiCanal_idl.h"
 #include "tools/CleCanalLocal_idl.h"
 #include "tools/InterlocuteursCanalLocal.h"
@@ -127,19 +128,6 @@ Intf<IInterlocuteurLocalServiceCommunication> CreerLocal(Intf<IPointDAttacheCana
   return local;
 }
 
-// Runs the loop and the idle services until fini() or the delay.
-bool Tourner(const std::function<bool()>& fini, std::chrono::milliseconds delai = 10000ms) {
-  auto& boucle = platform::TBouclePrincipale::Instance();
-  auto fin = std::chrono::steady_clock::now() + delai;
-  while (!fini() && std::chrono::steady_clock::now() < fin) {
-    if (!boucle.TraiterUnMessage()) {
-      TServicesApplication::Invoquer(dsiIdle);
-      if (!fini()) std::this_thread::sleep_for(1ms);
-    }
-  }
-  return fini();
-}
-
 int AttendreFin(pid_t pid) {
   int etat = 0;
   ::waitpid(pid, &etat, 0);
@@ -167,7 +155,7 @@ pid_t LancerPair(const TReglagesCanauxLocaux& reglages, bool modeMessage, const 
     }
     code = 2;
     if (actif) {
-      Tourner([&] { return !local->EstActif(); }, 30000ms);
+      essai::TournerOisif([&] { return !local->EstActif(); }, 30000ms);
       std::ofstream(reglages.DossierSockets + "/signal") << Etat().DernierSignal;
       code = local->EstActif() ? 3 : 0;
     }
@@ -232,7 +220,7 @@ class InterlocuteursCanalLocal : public ::testing::Test {
   void Demarrer(bool modeMessage) {
     FPid = LancerPair(FReglages, modeMessage, FRegle);  // before any thread of this test
     Ecouter(modeMessage);
-    if (!Tourner([&] { return P().Connexions == 1; })) throw std::runtime_error("the peer did not connect");
+    if (!essai::TournerOisif([&] { return P().Connexions == 1; })) throw std::runtime_error("the peer did not connect");
     FDistant = FLocal->InterlocuteursDistants().at(0);
   }
   TProprietaire& P() { return *static_cast<TProprietaire*>(FProprietaire.get()); }
@@ -349,7 +337,7 @@ TEST_F(InterlocuteursCanalLocal, APeerClosingDuringACallEndsIt) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), eic::kCanalFerme);
   }
-  EXPECT_TRUE(eic::Tourner([&] { return P().Deconnexions == 1 && FLocal->InterlocuteursDistants().empty(); }));
+  EXPECT_TRUE(essai::TournerOisif([&] { return P().Deconnexions == 1 && FLocal->InterlocuteursDistants().empty(); }));
 }
 
 TEST_F(InterlocuteursCanalLocal, AnUnansweredCallEndsOnceTheMaximumDurationHasPassed) {
@@ -386,7 +374,7 @@ TEST_F(InterlocuteursCanalLocal, TheLastMessageFlagClosesTheChannelOnBothSidesAf
   Intf<IProxyServiceInvocable> proxy = FDistant->GetListeProxies()->GetProxy(INotificationEssaiCanal::IID);
   proxy->GetInvocateur()->SetAutorisationsSupplementaires(kDrapeauDernierMessage);
   FDistant->GetListeProxies()->GetService<INotificationEssaiCanal>()->Signaler("fin");
-  EXPECT_TRUE(eic::Tourner([&] { return P().Deconnexions == 1 && FLocal->InterlocuteursDistants().empty(); }));
+  EXPECT_TRUE(essai::TournerOisif([&] { return P().Deconnexions == 1 && FLocal->InterlocuteursDistants().empty(); }));
   // The peer handled the message, then closed its side (its thread ended).
   EXPECT_EQ(eic::AttendreFin(FPid), 0);
   FPid = -1;
@@ -427,8 +415,8 @@ TEST_P(RefusInterlocuteursCanalLocal, AMalformedMessageClosesTheChannel) {
   std::string message = GetParam().Message();
   FPid = eic::PairBrut(Chemin(), [message](const std::vector<std::string>&) { return message; });
   Ecouter(true);
-  EXPECT_TRUE(eic::Tourner([&] { return P().ErreurRecue(eic::kFormatIncorrect); })) << GetParam().Nom;
-  EXPECT_TRUE(eic::Tourner([&] { return FLocal->InterlocuteursDistants().empty(); }));
+  EXPECT_TRUE(essai::TournerOisif([&] { return P().ErreurRecue(eic::kFormatIncorrect); })) << GetParam().Nom;
+  EXPECT_TRUE(essai::TournerOisif([&] { return FLocal->InterlocuteursDistants().empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -468,7 +456,7 @@ TEST_F(InterlocuteursCanalLocal, ARequestCarryingTheAwaitedNumberIsNotTakenForTh
   Ecouter(true);
   int etat = 0;
   bool fin = false;
-  ASSERT_TRUE(eic::Tourner([&] { return fin = fin || ::waitpid(FPid, &etat, WNOHANG) == FPid; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return fin = fin || ::waitpid(FPid, &etat, WNOHANG) == FPid; }));
   FPid = -1;
   // The peer got the reply to its request (it was run as a request) and the
   // proxy request went on waiting: it did not take the peer's request for
