@@ -519,7 +519,8 @@ void TInterlocuteurDistantServiceCommunication::SurReceptionDonnees(TypeCanal ca
   }
   if (e.EstReponse == 1) return;  // the waiters' business
   try {
-    std::string requete = FDonnees->Chiffrement.Dechiffrer(donnees.substr(kTailleEnteteMessage), e.Drapeaux);
+    std::string requete =
+        FDonnees->Chiffrement.Dechiffrer(std::string_view(donnees).substr(kTailleEnteteMessage), e.Drapeaux);
     std::string bloc;
     TraiterRequete(requete, bloc);
     if (FCanal == kCanalAucun) return;

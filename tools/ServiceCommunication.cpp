@@ -623,14 +623,16 @@ void TServiceCommunication::Distribuer(TypeParamServiceCommunication& p) {
     default:
       break;
   }
-  for (auto& a : abonnes) {
+  for (size_t i = 0; i < abonnes.size(); ++i) {
+    auto& a = abonnes[i];
     switch (p.Genre) {
       case gpDemarrage: a->SurDemarrage(); break;
       case gpOuvertureCanal: a->SurOuvertureCanal(p.Canal); break;
       case gpFermetureCanal: a->SurFermetureCanal(p.Canal); break;
       case gpEnvoiDonnees: a->SurEnvoiDonnees(p.Canal, p.NumeroAppel); break;
       case gpReceptionDonnees: {
-        std::string d = p.Donnees;
+        // Each subscriber gets its own bytes; the last takes the event's.
+        std::string d = i + 1 < abonnes.size() ? p.Donnees : std::move(p.Donnees);
         a->SurReceptionDonnees(p.Canal, d);
         break;
       }
