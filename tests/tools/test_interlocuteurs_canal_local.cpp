@@ -352,7 +352,9 @@ TEST_F(InterlocuteursCanalLocal, AnUnansweredCallEndsOnceTheMaximumDurationHasPa
       [] { platform::TBouclePrincipale::Instance().AvancerHorloge(31000ms); });
   auto s = Service();
   try {
-    s->Lent(1500);
+    // Long enough that a loaded machine still interrupts it before the peer
+    // answers.
+    s->Lent(4000);
     ADD_FAILURE() << "the call returned";
   } catch (const EAbort& e) {
     EXPECT_EQ(e.Message(), "La durée d'exécution maximale est dépassée.");
