@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t avant = position;
     kc::TResultatTrame r = kc::ExtraireTrame(tampon, position, message, max);
     if (r != kc::TResultatTrame::Message) break;
-    if (message.size() > max || position != avant + kc::kTailleEnteteTrame + message.size() ||
+    if (message.size() > max || position != avant + kc::kTailleEnteteTrameCanal + message.size() ||
         position > tampon.size())
       std::abort();
   }

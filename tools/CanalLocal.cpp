@@ -82,6 +82,7 @@ class TPointDAttacheServeur : public TPointDAttache {
  public:
   TPointDAttacheServeur(std::string chemin, bool modeMessage, TRegleAcces regle, std::optional<gid_t> groupe)
       : TPointDAttache(std::move(chemin), modeMessage, std::move(regle)), FGroupe(groupe) {}
+  bool EstServeur() override { return true; }
   ~TPointDAttacheServeur() override { Fermer(); }
 
   int Ouvrir() override {
@@ -155,6 +156,7 @@ class TPointDAttacheClient : public TPointDAttache {
  public:
   using TPointDAttache::TPointDAttache;
   ~TPointDAttacheClient() override { Fermer(); }
+  bool EstServeur() override { return false; }
 
   int Ouvrir() override {
     sockaddr_un adresse;
@@ -255,22 +257,22 @@ std::string CheminSocketTube(const std::string& nomTube, const std::string& doss
 
 std::string EnteteTrame(uint32_t longueur) {
   uint64_t v = static_cast<uint64_t>(longueur) * kMultiplicateurTrame;
-  std::string e(kTailleEnteteTrame, '\0');
-  for (size_t i = 0; i < kTailleEnteteTrame; ++i) e[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  std::string e(kTailleEnteteTrameCanal, '\0');
+  for (size_t i = 0; i < kTailleEnteteTrameCanal; ++i) e[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   return e;
 }
 
 TResultatTrame ExtraireTrame(const std::string& tampon, size_t& position, std::string& message, uint32_t tailleMax) {
-  if (tampon.size() - position < kTailleEnteteTrame) return TResultatTrame::Attente;
+  if (tampon.size() - position < kTailleEnteteTrameCanal) return TResultatTrame::Attente;
   uint64_t v = 0;
-  for (size_t i = 0; i < kTailleEnteteTrame; ++i)
+  for (size_t i = 0; i < kTailleEnteteTrameCanal; ++i)
     v |= static_cast<uint64_t>(static_cast<unsigned char>(tampon[position + i])) << (8 * i);
   uint64_t l = v / kMultiplicateurTrame;
   if (l * kMultiplicateurTrame != v || l > UINT32_MAX) return TResultatTrame::EnteteIncorrecte;
   if (l > tailleMax) return TResultatTrame::TropLong;
-  if (tampon.size() - position - kTailleEnteteTrame < l) return TResultatTrame::Attente;
-  message.assign(tampon, position + kTailleEnteteTrame, static_cast<size_t>(l));
-  position += kTailleEnteteTrame + static_cast<size_t>(l);
+  if (tampon.size() - position - kTailleEnteteTrameCanal < l) return TResultatTrame::Attente;
+  message.assign(tampon, position + kTailleEnteteTrameCanal, static_cast<size_t>(l));
+  position += kTailleEnteteTrameCanal + static_cast<size_t>(l);
   return TResultatTrame::Message;
 }
 

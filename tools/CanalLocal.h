@@ -36,7 +36,7 @@ inline constexpr TypeCanal kCanalAucun = -1;
 
 // The multiplier of the byte-mode frame: header = length * multiplier.
 inline constexpr uint32_t kMultiplicateurTrame = 0x9E3779B1u;
-inline constexpr size_t kTailleEnteteTrame = 8;
+inline constexpr size_t kTailleEnteteTrameCanal = 8;
 
 // The machine settings of the local channels (settings store, machine root,
 // key "CanalLocal"); the sockets' root folder also from $KC_CANAUX_LOCAUX.
@@ -48,6 +48,9 @@ struct TReglagesCanauxLocaux {
   // The settings of the machine, defaults where unset.
   static TReglagesCanauxLocaux Machine();
 };
+
+// The main loop's clock in milliseconds, modulo 2^32 (tick arithmetic).
+uint32_t TicBoucle();
 
 // The socket path of a pipe name under the root folder (no length check).
 std::string CheminSocketTube(const std::string& nomTube, const std::string& dossierRacine);
@@ -95,6 +98,8 @@ struct IPointDAttacheCanauxCommunication : IInterface {
   virtual int AccepterConnexion(int& canal, std::string& refus) = 0;
   virtual int Deconnecter(int canal) = 0;
   virtual bool EstEnModeMessage() = 0;
+  // True for the listening side (its channels are accepted).
+  virtual bool EstServeur() = 0;
 };
 
 // The listening side. The folders it creates under the root are 0750, the

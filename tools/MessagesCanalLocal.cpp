@@ -67,16 +67,23 @@ const TypeCleCanal& TChiffrementCanalLocal::Cle(int32_t drapeaux) const {
   return *FCle;
 }
 
-std::string TChiffrementCanalLocal::Chiffrer(const std::string& donnees, int32_t drapeaux) const {
+// Straight into the string (payloads reach 16 MiB).
+std::string TChiffrementCanalLocal::Chiffrer(std::string_view donnees, int32_t drapeaux) const {
   TChiffreurAES128 c(TGUID::FromBytes(Cle(drapeaux).data()), TChiffreurAES128::kModeCBC);
-  std::vector<uint8_t> r = c.Chiffrer(donnees.data(), static_cast<int64_t>(donnees.size()));
-  return std::string(r.begin(), r.end());
+  const int64_t taille = static_cast<int64_t>(donnees.size());
+  std::string r(static_cast<size_t>(TChiffreurAES128::TailleAvecPadding(taille)), '\0');
+  c.Chiffrer(donnees.data(), taille, r.data(), static_cast<int64_t>(r.size()));
+  return r;
 }
 
-std::string TChiffrementCanalLocal::Dechiffrer(const std::string& donnees, int32_t drapeaux) const {
+std::string TChiffrementCanalLocal::Dechiffrer(std::string_view donnees, int32_t drapeaux) const {
   TChiffreurAES128 c(TGUID::FromBytes(Cle(drapeaux).data()), TChiffreurAES128::kModeCBC);
-  std::vector<uint8_t> r = c.Dechiffrer(donnees.data(), static_cast<int64_t>(donnees.size()));
-  return std::string(r.begin(), r.end());
+  std::string r(donnees.size(), '\0');
+  int64_t n = 0;
+  if (!c.TryDechiffrer(donnees.data(), r.data(), static_cast<int64_t>(donnees.size()), n))
+    throw EExceptionChiffrement();
+  r.resize(static_cast<size_t>(n));
+  return r;
 }
 
 TypeCleCanal CleFixeMachine() {

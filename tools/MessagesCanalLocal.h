@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/base/Guid.h"
 
@@ -58,8 +59,8 @@ class TChiffrementCanalLocal {
   // With the key the flags select; without a session key where one is
   // needed, raises "Clé de chiffrement non définie.". Dechiffrer raises
   // EExceptionChiffrement on bytes that do not decipher.
-  std::string Chiffrer(const std::string& donnees, int32_t drapeaux) const;
-  std::string Dechiffrer(const std::string& donnees, int32_t drapeaux) const;
+  std::string Chiffrer(std::string_view donnees, int32_t drapeaux) const;
+  std::string Dechiffrer(std::string_view donnees, int32_t drapeaux) const;
 
  private:
   const TypeCleCanal& Cle(int32_t drapeaux) const;

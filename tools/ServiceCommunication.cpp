@@ -31,11 +31,6 @@ std::string TexteCode(const std::string& format, int e) {
   return Format(format, {static_cast<unsigned>(e), MessageSysteme(e)});
 }
 
-uint32_t Tic() {
-  auto t = platform::TBouclePrincipale::Instance().Maintenant().time_since_epoch();
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t).count());
-}
-
 constexpr size_t kTailleLecture = 65536;
 
 }  // namespace
@@ -458,6 +453,11 @@ class TParamAppelSynchroneActivation
 
 }  // namespace
 
+uint32_t TicBoucle() {
+  auto t = platform::TBouclePrincipale::Instance().Maintenant().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t).count());
+}
+
 TServiceCommunication::TServiceCommunication(Intf<IPointDAttacheCanauxCommunication> pointDAttache,
                                              const TReglagesCanauxLocaux& reglages)
     : FPointDAttache(std::move(pointDAttache)), FReglages(reglages) {}
@@ -623,14 +623,16 @@ void TServiceCommunication::Distribuer(TypeParamServiceCommunication& p) {
     default:
       break;
   }
-  for (auto& a : abonnes) {
+  for (size_t i = 0; i < abonnes.size(); ++i) {
+    auto& a = abonnes[i];
     switch (p.Genre) {
       case gpDemarrage: a->SurDemarrage(); break;
       case gpOuvertureCanal: a->SurOuvertureCanal(p.Canal); break;
       case gpFermetureCanal: a->SurFermetureCanal(p.Canal); break;
       case gpEnvoiDonnees: a->SurEnvoiDonnees(p.Canal, p.NumeroAppel); break;
       case gpReceptionDonnees: {
-        std::string d = p.Donnees;
+        // Each subscriber gets its own bytes; the last takes the event's.
+        std::string d = i + 1 < abonnes.size() ? p.Donnees : std::move(p.Donnees);
         a->SurReceptionDonnees(p.Canal, d);
         break;
       }
@@ -647,7 +649,7 @@ void TServiceCommunication::AttendreAppelSynchrone(const Intf<IParamAppelSynchro
   auto& boucle = platform::TBouclePrincipale::Instance();
   bool termine = false;
   attente->DeclPtrAttenteTerminee(&termine);
-  uint32_t debut = Tic();
+  uint32_t debut = TicBoucle();
   // A timer wakes the loop when the limit falls due.
   uint64_t minuterie = 0;
   if (dureeMaxMs != 0)
@@ -655,7 +657,7 @@ void TServiceCommunication::AttendreAppelSynchrone(const Intf<IParamAppelSynchro
                                         false);
   while (!termine && FThread) {
     if (!ignorerFinApplication && boucle.Termine()) break;
-    if (dureeMaxMs != 0 && static_cast<uint32_t>(Tic() - debut) > dureeMaxMs) break;
+    if (dureeMaxMs != 0 && static_cast<uint32_t>(TicBoucle() - debut) > dureeMaxMs) break;
     // One message, or the idle processing (which delivers this service's
     // events); the loop sleeps only when that left the wait unfinished.
     if (boucle.TraiterUnMessage()) continue;

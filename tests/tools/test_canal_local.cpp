@@ -12,6 +12,7 @@
 
 #include "app/ServicesApplication.h"
 #include "tests/commun/Essais.h"
+#include "tests/tools/BoucleOisive.h"
 #include "tests/commun/SansPrivileges.h"
 #include "core/base/Exception.h"
 #include "platform/BouclePrincipale.h"
@@ -41,19 +42,6 @@ class TEnregistreur : public TAbonneServiceCommunication {
     return n;
   }
 };
-
-// Runs the loop and the idle services until fini() or 10 s.
-bool Tourner(const std::function<bool()>& fini, std::chrono::milliseconds delai = 10000ms) {
-  auto& boucle = platform::TBouclePrincipale::Instance();
-  auto fin = std::chrono::steady_clock::now() + delai;
-  while (!fini() && std::chrono::steady_clock::now() < fin) {
-    if (!boucle.TraiterUnMessage()) {
-      TServicesApplication::Invoquer(dsiIdle);
-      if (!fini()) std::this_thread::sleep_for(1ms);
-    }
-  }
-  return fini();
-}
 
 std::string Entete(uint64_t v) {
   std::string e(8, '\0');
@@ -194,15 +182,15 @@ TEST(TrameCanalLocal, PipeNamesMapUnderTheRootFolder) {
 TEST_F(CanalLocal, ByteModeDeliversWholeMessagesInOrder) {
   Serveur(false);
   pid_t p1 = Pair(Chemin(), SOCK_STREAM, {Trame("un") + Trame("deux")});
-  ASSERT_TRUE(Tourner([&] { return E().Compter("reception") == 2; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("reception") == 2; }));
   std::string m = Trame(std::string(5000, 'z'));
   pid_t p2 = Pair(Chemin(), SOCK_STREAM, {m.substr(0, 5), m.substr(5, 3000), m.substr(3005)});
-  ASSERT_TRUE(Tourner([&] { return E().Compter("reception") == 3; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("reception") == 3; }));
   std::vector<std::string> recus;
   for (auto& e : E().Evenements)
     if (e.rfind("reception", 0) == 0) recus.push_back(e.substr(e.rfind(' ') + 1));
   EXPECT_EQ(recus, (std::vector<std::string>{"un", "deux", std::string(5000, 'z')}));
-  Tourner([] { return false; }, 300ms);
+  essai::TournerOisif([] { return false; }, 300ms);
   EXPECT_EQ(E().Compter("reception"), 3u);
   FServices[0]->SetActif(false);
   EXPECT_EQ(Attendre(p1), 0);
@@ -221,7 +209,7 @@ TEST_F(CanalLocal, BadHeadersCloseTheChannel) {
   for (auto& c : cas) {
     E().Evenements.clear();
     pid_t p = Pair(Chemin(), SOCK_STREAM, {c.Octets});
-    ASSERT_TRUE(Tourner([&] { return E().Compter("fermeture") == 1; })) << c.Erreur;
+    ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("fermeture") == 1; })) << c.Erreur;
     EXPECT_EQ(E().Compter("reception"), 0u);
     ASSERT_EQ(E().Compter("erreur"), 1u);
     for (auto& e : E().Evenements)
@@ -233,8 +221,8 @@ TEST_F(CanalLocal, BadHeadersCloseTheChannel) {
 TEST_F(CanalLocal, MessageModeDeliversALargeRecordOnce) {
   Serveur(true);
   pid_t p = Pair(Chemin(), SOCK_SEQPACKET, {std::string(10000, 'm')});
-  ASSERT_TRUE(Tourner([&] { return E().Compter("reception") == 1; }));
-  Tourner([] { return false; }, 200ms);
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("reception") == 1; }));
+  essai::TournerOisif([] { return false; }, 200ms);
   EXPECT_EQ(E().Compter("reception"), 1u);
   EXPECT_EQ(E().Evenements[1], "reception 1 " + std::string(10000, 'm'));
   FServices[0]->SetActif(false);
@@ -279,7 +267,7 @@ TEST_F(CanalLocal, APeerOutsideTheRuleIsClosedBeforeAnythingIsRead) {
     (void)!::send(fd, m.data(), m.size(), MSG_NOSIGNAL);
     ::_exit(LireJusquaFermeture(fd) == 0 ? 0 : 5);
   }
-  ASSERT_TRUE(Tourner([&] { return E().Compter("erreur") == 1; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("erreur") == 1; }));
   EXPECT_EQ(Attendre(pid), 0);
   EXPECT_EQ(E().Compter("ouverture"), 0u);
   EXPECT_EQ(E().Compter("reception"), 0u);
@@ -291,14 +279,14 @@ TEST_F(CanalLocal, PeersBeyondTheCapAreClosedAndOthersKeepWorking) {
   FReglages.NombreMaxCanaux = 2;
   Serveur(false);
   int a = Connecter(Chemin(), SOCK_STREAM), b = Connecter(Chemin(), SOCK_STREAM);
-  ASSERT_TRUE(Tourner([&] { return E().Compter("ouverture") == 2; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("ouverture") == 2; }));
   int c = Connecter(Chemin(), SOCK_STREAM);
-  ASSERT_TRUE(Tourner([&] { return E().Compter("erreur") == 1; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("erreur") == 1; }));
   EXPECT_EQ(LireJusquaFermeture(c), 0);
   EXPECT_NE(E().Evenements.back().find("nombre maximal de canaux (2)"), std::string::npos);
   std::string m = Trame("encore");
   ASSERT_EQ(::send(b, m.data(), m.size(), MSG_NOSIGNAL), static_cast<ssize_t>(m.size()));
-  ASSERT_TRUE(Tourner([&] { return E().Compter("reception 2 encore") == 1; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("reception 2 encore") == 1; }));
   ::close(a);
   ::close(b);
   ::close(c);
@@ -318,14 +306,14 @@ TEST_F(CanalLocal, ClientEndpointYieldsOneChannelAndStopsWithIt) {
   s->SetActif(true);
   int pair = ::accept(ecoute, nullptr, nullptr);
   ASSERT_GE(pair, 0);
-  ASSERT_TRUE(Tourner([&] { return E().Compter("ouverture") == 1; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
   std::string d = "bonjour";
   s->EnvoyerDonnees(1, d, 0);
   EXPECT_TRUE(d.empty());
   char b[64];
   ASSERT_EQ(::recv(pair, b, sizeof b, 0), 7);
   ::close(pair);
-  ASSERT_TRUE(Tourner([&] { return E().Compter("arret") == 1; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("arret") == 1; }));
   EXPECT_FALSE(s->EstActif());
   EXPECT_EQ(E().Evenements, (std::vector<std::string>{"ouverture 1", "fermeture 1", "arret"}));
   ::close(ecoute);
@@ -362,7 +350,7 @@ TEST_F(CanalLocal, CallNumbersWrapToOne) {
 TEST_F(CanalLocal, DeactivationLetsAPendingWriteFinish) {
   auto* s = Serveur(false);
   int fd = Connecter(Chemin(), SOCK_STREAM);
-  ASSERT_TRUE(Tourner([&] { return E().Compter("ouverture") == 1; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
   // More than the socket buffers hold: the write stays pending until read.
   const size_t taille = 8u * 1024 * 1024;
   std::string d(taille, 'w');
@@ -374,7 +362,7 @@ TEST_F(CanalLocal, DeactivationLetsAPendingWriteFinish) {
   });
   s->SetActif(false);
   lecteur.join();
-  EXPECT_EQ(recu, static_cast<long>(taille + kTailleEnteteTrame));
+  EXPECT_EQ(recu, static_cast<long>(taille + kTailleEnteteTrameCanal));
   EXPECT_FALSE(s->EstActif());
   ::close(fd);
 }
@@ -382,7 +370,7 @@ TEST_F(CanalLocal, DeactivationLetsAPendingWriteFinish) {
 TEST_F(CanalLocal, DeactivationIsForcedAfterThreeSeconds) {
   auto* s = Serveur(false);
   int fd = Connecter(Chemin(), SOCK_STREAM);
-  ASSERT_TRUE(Tourner([&] { return E().Compter("ouverture") == 1; }));
+  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
   std::string d(8u * 1024 * 1024, 'w');
   s->EnvoyerDonnees(1, d, 0);
   // Nobody reads: the clock passes the 3000 ms during the wait.
