@@ -25,6 +25,7 @@
 #include "model/ServicesNotation.h"
 #include "model/SitesStatuts.h"
 #include "platform/Fichiers.h"
+#include "services/ServiceRessource.h"
 
 namespace kc {
 
@@ -47,12 +48,21 @@ bool LireMotDePasse(const std::string& chemin, std::string& motDePasse) {
   return f && std::getline(f, motDePasse) && !motDePasse.empty();
 }
 
+// The resource, with its relation with itself as the data server's resource
+// service makes it: the timetables and the relation reads find a resource by
+// that relation.
+uint32_t CreerAvecRelationPropre(TBaseXiKC& base, TypeRessource r) {
+  const uint32_t cree = base.XiRessource()->Creer(r);
+  CreerRelationPropreRessource(base, cree);
+  return cree;
+}
+
 uint32_t CreerSalle(TBaseXiKC& base, const std::string& nom, int32_t nombreSalles) {
   TypeRessource r;
   base.XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
   r.Nom = nom;
   r.NombreSalles = nombreSalles;
-  return base.XiRessource()->Creer(r);
+  return CreerAvecRelationPropre(base, r);
 }
 
 void Relier(TBaseXiKC& base, uint32_t groupe, uint32_t salle) {
@@ -139,7 +149,7 @@ uint32_t CreerRessource(TBaseXiKC& base, TypeGenreRessource genre, const std::st
   TypeRessource r;
   base.XiRessource()->InitialiserRessource(r, genre);
   r.Nom = nom;
-  return base.XiRessource()->Creer(r);
+  return CreerAvecRelationPropre(base, r);
 }
 
 // The base's copy of the users base's user (number `utilisateur`).
@@ -200,7 +210,7 @@ void CreerSalleProtegee(TBaseXiKC& base, uint32_t copie) {
   base.XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
   r.Nom = TFixtureBouclage::kSalleProtegee;
   r.Protection = TypeProtectionAcces::AccesProtege;
-  const uint32_t salle = base.XiRessource()->Creer(r);
+  const uint32_t salle = CreerAvecRelationPropre(base, r);
   TypeProtectionRessource p;
   base.XiProtectionRessource()->InitialiserArticle(p);
   p.GenreRessource = TypeGenreRessource::Salle;

@@ -90,6 +90,21 @@ constexpr int32_t kTailleAlphabetMotDePasse = 54;
 
 }  // namespace
 
+uint32_t CreerRelationPropreRessource(TBaseXiKC& ABaseXi, uint32_t ANumeroRessource) {
+  TypeRessource r;
+  ABaseXi.XiRessource()->LireArticleExistant(ANumeroRessource, r);
+  TXiRelationRessources* relations = ABaseXi.XiRelationRessources();
+  TypeRelationRessources rel;
+  relations->InitialiserArticle(rel);
+  rel.GenreRessource1 = rel.GenreRessource2 = r.Genre;
+  rel.NumeroRessource1 = rel.NumeroRessource2 = ANumeroRessource;
+  rel.CodeRessource1 = rel.CodeRessource2 = r.Code;
+  rel.NomRessource1 = rel.NomRessource2 = r.Nom;
+  rel.EstExtrait = !EstPartie(r.Genre);
+  rel.EstVisualisable = true;
+  return relations->Creer(rel);
+}
+
 // --- rights and common steps
 
 template <class I>
@@ -183,17 +198,7 @@ bool TServiceRessourceDe<I>::EstRessourceUnique(TypeGenreRessource AGenre, const
 
 template <class I>
 uint32_t TServiceRessourceDe<I>::CreerRelationPropre(uint32_t ANumeroRessource) {
-  const TypeRessource r = LireRessource(ANumeroRessource);
-  TXiRelationRessources* relations = this->BaseXiKC()->XiRelationRessources();
-  TypeRelationRessources rel;
-  relations->InitialiserArticle(rel);
-  rel.GenreRessource1 = rel.GenreRessource2 = r.Genre;
-  rel.NumeroRessource1 = rel.NumeroRessource2 = ANumeroRessource;
-  rel.CodeRessource1 = rel.CodeRessource2 = r.Code;
-  rel.NomRessource1 = rel.NomRessource2 = r.Nom;
-  rel.EstExtrait = !EstPartie(r.Genre);
-  rel.EstVisualisable = true;
-  return relations->Creer(rel);
+  return CreerRelationPropreRessource(*this->BaseXiKC(), ANumeroRessource);
 }
 
 template <class I>

@@ -45,6 +45,12 @@ enum class TypeDroitRessource : uint8_t {
   ModifierCoutHoraireSalles, SupprimerProf, SupprimerDiplome, SupprimerTD, SupprimerSalle, ModifierEleve
 };
 
+// The resource's relation with itself, as its creation makes it: both sides
+// the resource (number, code, name, kind), EstExtrait unless it is a TD or an
+// option, EstVisualisable. Raises when the resource does not exist; no
+// transaction of its own. The relation's number.
+uint32_t CreerRelationPropreRessource(TBaseXiKC& ABaseXi, uint32_t ANumeroRessource);
+
 template <class I>
 class TServiceRessourceDe : public TImplemente<TServiceDonnee, I> {
  public:

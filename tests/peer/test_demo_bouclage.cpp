@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@
 #include "app/parametres/ParametresReseau.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/session/ParametresConnexionServiceNT.h"
+#include "model/BaseXiKC.h"
+#include "model/Partitions.h"
+#include "model/RequetesRessources.h"
+#include "model/Ressources.h"
 #include "peer/DemoBouclage.h"
 #include "peer/DonneesBouclage.h"
 #include "peer/FixtureBouclage.h"
@@ -159,6 +165,54 @@ TEST_F(DemoBouclage, DeuxDemarragesGardentLaFixtureEtEcriventLesReglages) {
     EXPECT_FALSE(connexion.GetParametresConnexionAuServeur().GetRechercheUdpActivee());
     // The clear password is nowhere in the settings file.
     EXPECT_EQ(Contenu(fichier).find(motDePasse), std::string::npos);
+  }
+}
+
+// The demo base as the data server's resource service makes a base: every
+// resource has its relation with itself (the timetables find a resource
+// through it), its sides the resource; the room groups still list their
+// rooms only. Kept by the saved base, read again on the second start.
+TEST_F(DemoBouclage, ChaqueRessourceDeLaBaseDeDemoASaRelationAvecElleMeme) {
+  const std::string dossier = DossierEssais() + "relations";
+  for (int tour = 0; tour < 2; ++tour) {
+    SCOPED_TRACE(tour);
+    TServeurDonneesBouclage serveur(1);
+    TDonneesBouclage donnees(serveur, dossier);
+    TFixtureBouclage fixture;
+    ASSERT_TRUE(PreparerFixtureBouclage(donnees, 99, fixture));
+    TBaseXiKC& base = donnees.BaseXi();
+    TXiRelationRessources* relations = base.XiRelationRessources();
+    const std::vector<uint32_t> ressources = base.XiRessource()->GetNumerosArticles();
+    size_t groupes = 0;
+    std::set<TypeGenreRessource> genres;
+    for (uint32_t r : ressources) {
+      const TypeRessource& x = *base.XiRessource()->Donnees(r);
+      SCOPED_TRACE(x.Nom);
+      genres.insert(x.Genre);
+      const uint32_t n = relations->ChercherRelationEntre(r, r);
+      ASSERT_NE(n, 0u);
+      const TypeRelationRessources& propre = *relations->Donnees(n);
+      EXPECT_EQ(propre.GenreRessource1, x.Genre);
+      EXPECT_EQ(propre.GenreRessource2, x.Genre);
+      EXPECT_EQ(propre.NomRessource1, x.Nom);
+      EXPECT_EQ(propre.NomRessource2, x.Nom);
+      EXPECT_EQ(propre.CodeRessource1, x.Code);
+      // The file keeps the two sides only: the flags are the creation's.
+      if (tour == 0) {
+        EXPECT_TRUE(propre.EstExtrait);
+        EXPECT_TRUE(propre.EstVisualisable);
+      }
+      if (base.RequetesSalles()->EstGroupeDeSalles(r)) {
+        ++groupes;
+        const std::vector<uint32_t> salles = base.RequetesSalles()->GetSallesDuGroupe(r);
+        EXPECT_EQ(salles.size(), static_cast<size_t>(x.NombreSalles));
+        EXPECT_EQ(std::count(salles.begin(), salles.end(), r), 0);
+        for (uint32_t salle : salles) EXPECT_EQ(base.RequetesSalles()->GetGroupeDeSalles(salle), r);
+      }
+    }
+    EXPECT_EQ(groupes, 2u);
+    EXPECT_EQ(genres, (std::set<TypeGenreRessource>{TypeGenreRessource::Professeur, TypeGenreRessource::Groupe,
+                                                    TypeGenreRessource::Classe, TypeGenreRessource::Salle}));
   }
 }
 

@@ -69,11 +69,14 @@ TEST_F(SuppressionSallesBouclage, AFreeRoomAndAGroupGoTheCoursesRoomStays) {
   EXPECT_FALSE(Client().XiRessource()->ArticleExiste(groupe));
   EXPECT_EQ(Serveur().XiRessource()->NumeroDeIdent(identGroupe), 0u);
   ASSERT_TRUE(Client().XiRessource()->ArticleExiste(membre));
+  // The member is in no group any more; its relation with itself stays.
   EXPECT_EQ(Chercher(Client().XiRelationRessources(),
                      [&](const TypeRelationRessources& x) {
-                       return x.NumeroRessource2 == membre && x.GenreRessource1 == TypeGenreRessource::Salle;
+                       return x.NumeroRessource2 == membre && x.NumeroRessource1 != membre &&
+                              x.GenreRessource1 == TypeGenreRessource::Salle;
                      }),
             0u);
+  EXPECT_NE(Client().XiRelationRessources()->ChercherRelationEntre(membre, membre), 0u);
 
   // The course's room: refused by the server, nothing changes.
   EXPECT_NE(Echec([&] { ressources->Supprimer(duCours); }), "");

@@ -18,10 +18,13 @@ CAS:
             back, a marking service's ECTS values; a teacher created, its
             code, town and photo changed and read back, then deleted; a
             course of the demo teacher and class created, its duration,
-            type, memo and weighting changed and read back, then deleted;
+            type, memo and weighting changed and read back, then deleted,
+            its sessions in the calendars of its teacher, class and a room
+            added to it (parsed by python3-icalendar); the rooms of the room
+            group left and their group;
             an usher created, its e-mail and a demo room read back; a
-            student created, its sex and a new nationality read back, then
-            deleted), xmllint accepts the documents of the modules and
+            student created, its sex, a new nationality and town, a class
+            and a photo read back, then deleted; a demo student's calendar), xmllint accepts the documents of the modules and
             curricula, the promotions, the marking, the courses, the
             ushers and the students interfaces, then SIGINT: exit 0, no
             process of the session left;
@@ -190,11 +193,25 @@ def cas_demo(script, build, dossier):
                   r"^ModifierApportAnnuelEnseignant \d+ -2:30 ApportAnnuelEnseignant -2:30$",
                   r"^ModifierCoutHoraireStatutaireEnseignant \d+ 42\.5 CoutHoraireStatutaireEnseignant 42\.5$",
                   r"^AjouterMatiereEnseignant \d+ 1 MatieresEnseignant \[1\]$",
+                  # The calendars of the demo teacher, class and a room
+                  # added to the course, over its weeks: its two sessions,
+                  # parsed by python3-icalendar.
+                  r"^IcalEmploiDuTempsEnseignant \d+ 5 6 2 événements \S+ \S+$",
+                  r"^IcalEmploiDuTempsPromotion \d+ 5 6 2 événements \S+ \S+$",
+                  r"^ModifierDomaineSalleDansLeCours \d+ 1 \d+ 5 6 DomaineSalleDansLeCours 5 6$",
+                  r"^SallesCours \d+ \d+$", r"^IcalEmploiDuTempsSalle \d+ 5 6 2 événements \S+ \S+$",
+                  # The room group left: its rooms and their group.
+                  r"^SallesGroupeDeSalles \d+ \d+( \d+)+$", r"^GroupesDeSallesTableauDeSalles \d+( \d+)+ \d+( \d+)+$",
                   # An usher: its e-mail and its room read back.
                   r"^EMailAppariteur \d+ appariteur\.\d{6}@exemple\.org$", r"^SallesAppariteur \d+ [1-9]\d*$",
                   # A student: sex "f" read "F", a new nationality, deleted.
                   r"^SexeEtudiant \d+ F$", r"^NationalitesTableauDEtudiants \d+ Nationalité démo \d{6}$",
-                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$"):
+                  r"^ModifierVilleEtudiant \d+ Ville étudiant \d{6} VillesTableauDEtudiants Ville étudiant \d{6}$",
+                  r"^AjouterEtudiantALaPromotion \d+ \d+ EtudiantsPromotion \d+( \d+)*$",
+                  r"^ModifierPhotoEtudiant \d+ fpPng PhotoEtudiant fpJpeg \d+ 48x32$",
+                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$",
+                  # A demo student's calendar: his class's six sessions.
+                  r"^IcalEmploiDuTempsEtudiant \d+ 1-52 6 événements$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)

@@ -16,6 +16,8 @@ namespace kc::essai_svcw {
 struct TRetourSoap {
   std::string Faute;                 // the fault's text; empty for an answer
   std::vector<std::string> Valeurs;  // the items of an array, or the one value
+  // The texts of each item's fields, for an array of records.
+  std::vector<std::vector<std::string>> Champs;
 };
 
 using TPartiesSoap = std::vector<std::pair<std::string, std::string>>;
@@ -63,7 +65,11 @@ inline TRetourSoap AppelSoap(const std::string& interfaceSoap, const std::string
   }
   if (const auto* retour = reponse.FilsNomme("return")) {
     if (retour->AFils())
-      for (const auto& e : retour->Fils) resultat.Valeurs.push_back(e.Texte);
+      for (const auto& e : retour->Fils) {
+        resultat.Valeurs.push_back(e.Texte);
+        std::vector<std::string>& champs = resultat.Champs.emplace_back();
+        for (const auto& f : e.Fils) champs.push_back(f.Texte);
+      }
     else
       resultat.Valeurs.push_back(retour->Texte);
   }

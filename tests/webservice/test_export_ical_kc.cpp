@@ -704,8 +704,12 @@ TEST_F(IcalEmploisDuTempsSvcW, LesHuitOperations) {
     };
     const auto uid = [&](uint32_t c) { return "UID:Cours-" + std::to_string(IdentCours(c)) + "-"; };
 
-    // The resource's calendar holds its course, not the other one.
+    // The resource's calendar holds its course, not the other one; the
+    // relation table's current record is the one it was before the call.
+    ASSERT_TRUE(AccederRelationRessources(racine.get(), A, a1));
+    const uint32_t courant = relationsRessources->Courant()->NumeroCourant();
     const essai_svcw::TRetourSoap seul = un(cle(r1), toutes);
+    EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), courant);
     ASSERT_EQ(seul.Faute, "");
     ASSERT_EQ(seul.Valeurs.size(), 1u);
     EXPECT_NE(seul.Valeurs[0].find("BEGIN:VCALENDAR"), std::string::npos);
@@ -724,6 +728,8 @@ TEST_F(IcalEmploisDuTempsSvcW, LesHuitOperations) {
     const essai_svcw::TRetourSoap deux = plusieurs({cle(r2), cle(r1), cle(r2)}, toutes);
     ASSERT_EQ(deux.Faute, "");
     ASSERT_EQ(deux.Valeurs.size(), 2u);
+    EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), courant);
+    Deposer(deux.Valeurs);
     EXPECT_LT(deux.Valeurs[0], deux.Valeurs[1]);
     const bool premierEstR1 = deux.Valeurs[0].find(uid(c1)) != std::string::npos;
     EXPECT_NE(deux.Valeurs[premierEstR1 ? 1 : 0].find(uid(c2)), std::string::npos);

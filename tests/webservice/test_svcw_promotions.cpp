@@ -38,6 +38,7 @@
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "webservice/KcSvcW_Promotions_soap.h"
+#include "webservice/CacheSeancesProfesseur.h"
 #include "webservice/RacineSvcW.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
@@ -947,6 +948,60 @@ TEST_F(TPromotionsSvcW, WeeksOfCostAndDurationsAreCheckedForEachPromotion) {
             message);
 }
 
+// A placed course of weeks 1 and 2 that L1 attends on week 1 only, with a
+// room at 12 an hour and Martin at 40 an hour: L1's cost is both hourly
+// costs over the course's hours of week 1, nothing over week 2.
+TEST_F(TPromotionsSvcW, CostOfAPromotionIsItsCoursesRoomAndTeacherOverItsWeeks) {
+  ASSERT_NE(TCacheSeancesProfesseur::Creer(Racine.get()), nullptr);
+  const auto coutHoraire = [&](double valeur) {
+    TypeCoutHoraire c{0, valeur};
+    return Racine->XiCoutHoraire()->Creer(c);
+  };
+  const uint32_t salle = Creer(TypeGenreRessource::Salle, "S1", "S1");
+  Changer(salle, [&](TypeRessource& r) { r.CoutHoraire = coutHoraire(12); });
+  Changer(Martin, [&](TypeRessource& r) { r.CoutHoraire = coutHoraire(40); });
+  const essai_placement::TypeReferencesCours refs = essai_placement::CreerReferencesCours(*Racine);
+  TypeCours c;
+  Racine->XiCours()->InitialiserArticle(c);
+  essai_placement::NommerReferencesCours(refs, c);
+  TypeDomaine deux;
+  deux.AjouterSemaine(1);
+  deux.AjouterSemaine(2);
+  c.Etat = TypeEtatCours::Pose;
+  c.Place = 2;
+  c.Duree = 3;
+  c.DomaineCours = c.DomainePotentiel = deux;
+  c.NombreSemaines = 2;
+  const uint32_t cours = Racine->XiCours()->Creer(c);
+  TypeDomaine une;
+  une.AjouterSemaine(1);
+  essai_placement::CreerRelationCours(*Racine, cours, salle, deux, 1);
+  essai_placement::CreerRelationCours(*Racine, cours, Martin, deux, 1);
+  essai_placement::CreerRelationCours(*Racine, cours, L1, une, 1);
+  const int32_t parHeure = Racine->ParametresTemps()->GetPlacesParHeure();
+  ASSERT_GT(parHeure, 0);
+  const double heures = 3.0 / parHeure;
+
+  const auto parties = [](const std::string& cle, const std::string& semaines) {
+    return TParties{{cle.front() == '[' ? "ATableau" : "APromotion", cle}, {"ADomaine", semaines},
+                    {"AAvecCoursNonPlace", "false"}, {"AAvecCoursNonPlacable", "false"}, {"AAvecJoursFerie", "true"}};
+  };
+  const auto nombre = [](const TRetourSoap& r) {
+    EXPECT_EQ(r.Faute, "");
+    EXPECT_EQ(r.Valeurs.size(), 1u);
+    return r.Valeurs.empty() ? -1.0 : std::stod(r.Valeurs[0]);
+  };
+  const std::string annee = Semaines({1, 2, 3, 4});
+  EXPECT_NEAR(nombre(Soap("CoutPromotion", parties(C(L1), annee))), (12 + 40) * heures, 1e-9);
+  EXPECT_NEAR(nombre(Soap("CoutPromotion", parties(C(L1), Semaines({2})))), 0, 1e-9);
+  EXPECT_NEAR(nombre(Soap("DureeCoursPromotion", parties(C(L1), annee))), heures / 24, 1e-9);
+  const TRetourSoap tableau = Soap("CoutsTableauDePromotions", parties(ListeCles({Cle(L2), Cle(L1)}), annee));
+  ASSERT_EQ(tableau.Faute, "");
+  ASSERT_EQ(tableau.Valeurs.size(), 2u);
+  EXPECT_NEAR(std::stod(tableau.Valeurs[0]), 0, 1e-9);
+  EXPECT_NEAR(std::stod(tableau.Valeurs[1]), (12 + 40) * heures, 1e-9);
+}
+
 // ---------------------------------------------------------------------------
 // Links, students in common, groupings and courses
 
@@ -1032,6 +1087,42 @@ TEST_F(TPromotionsSvcW, ManualAndAutomaticLinksBetweenPromotions) {
   EXPECT_EQ(Soap("EnleverLienEntrePromotions", {{"APromotion1", m1}, {"APromotion2", l1}}).Valeurs, std::vector<std::string>{"false"});
   Ressources->Comportements["SupprimerLien"] = [](const TAppel&) {};
   EXPECT_EQ(Soap("EnleverLienEntrePromotions", {{"APromotion1", m1}, {"APromotion2", l1}}).Valeurs, std::vector<std::string>{"true"});
+}
+
+// The automatic link's intervals are the spans where the two promotions
+// share a student, overlapping spans merged, in date order, each bound the
+// day it names.
+TEST_F(TPromotionsSvcW, IntervalsOfTheAutomaticLinkDateByDate) {
+  Racine->ParametresConfiguration()->SetGestionParEleves(true);
+  Racine->ParametresConfiguration()->SetLienSelonElevesAutresClasses(true);
+  Changer(L1, [](TypeRessource& r) { r.LiensSelonEleves = true; });
+  Changer(L2, [](TypeRessource& r) { r.LiensSelonEleves = true; });
+  const double d = Racine->ParametresTemps()->GetPremiereDate().Valeur();
+  const auto jour = [&](int n) { return TDateTime(d + n); };
+  // Alice in both from day 20 to day 30; Claire from day 25 to day 35
+  // (merged with Alice's span); Bruno from day 100 to day 120.
+  const uint32_t alice = Eleve("Alice"), claire = Eleve("Claire"), bruno = Eleve("Bruno");
+  Membre(alice, L1, jour(10), jour(30));
+  Membre(alice, L2, jour(20), jour(40));
+  Membre(claire, L1, jour(25), jour(35));
+  Membre(claire, L2);
+  Membre(bruno, L1, jour(100));
+  Membre(bruno, L2, TDateTime(), jour(120));
+  // M1 shares no student with L1.
+  Membre(Eleve("Denis"), M1);
+  ASSERT_NE(TCacheLiens::Creer(nullptr, nullptr, nullptr, Racine.get()), nullptr);
+
+  const auto date = [&](int n) { return FormatDateTime("yyyy-mm-dd", jour(n)); };
+  const std::vector<std::vector<std::string>> attendus{{date(20), date(35)}, {date(100), date(120)}};
+  for (const auto& [p1, p2] : {std::pair{L1, L2}, std::pair{L2, L1}}) {
+    const TRetourSoap r = Soap("IntervallesValiditeDuLienAutoEntrePromotions", {{"APromotion1", C(p1)}, {"APromotion2", C(p2)}});
+    EXPECT_EQ(r.Faute, "");
+    EXPECT_EQ(r.Champs, attendus);
+  }
+  const TRetourSoap aucun = Soap("IntervallesValiditeDuLienAutoEntrePromotions", {{"APromotion1", C(L1)}, {"APromotion2", C(M1)}});
+  EXPECT_EQ(aucun.Faute, "");
+  EXPECT_EQ(aucun.Valeurs, std::vector<std::string>{""});
+  EXPECT_TRUE(aucun.Champs.empty());
 }
 
 TEST_F(TPromotionsSvcW, GroupingsOfAPromotion) {
