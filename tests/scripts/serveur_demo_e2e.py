@@ -148,7 +148,7 @@ def cas_demo(script, build, dossier):
         echec("pas de OK : " + "\n".join(lignes), p)
     for prefixe in ("WSDL http://127.0.0.1:", "LOGIN demo", "MOT DE PASSE " + dossier + "/motdepasse",
                     "Salle créée ", "Cursus créé ", "Module créé ", "Promotion créée ", "Enseignant supprimé ",
-                    "Appariteur créé "):
+                    "Appariteur créé ", "Famille créée "):
         if not any(l.startswith(prefixe) for l in lignes):
             echec("ligne absente : " + prefixe + "\n" + "\n".join(lignes), p)
     # The contribution given and the durations read back.
@@ -211,7 +211,11 @@ def cas_demo(script, build, dossier):
                   r"^ModifierPhotoEtudiant \d+ fpPng PhotoEtudiant fpJpeg \d+ 48x32$",
                   r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$",
                   # A demo student's calendar: his class's six sessions.
-                  r"^IcalEmploiDuTempsEtudiant \d+ 1-52 6 événements$"):
+                  r"^IcalEmploiDuTempsEtudiant \d+ 1-52 6 événements$",
+                  # A family of rooms and its rubric, given to a demo room
+                  # and read back.
+                  r"^CreerFamilleDuGenreSalle [1-9]\d* Famille démo \d{6}$", r"^CreerRubriqueDeFamille \d+ [1-9]\d*$",
+                  r"^AjouterUneRubriqueALaSalle \d+ [1-9]\d*$", r"^RubriqueDeLaSalleDeFamille \d+ \d+ [1-9]\d*$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
@@ -244,13 +248,14 @@ def cas_demo(script, build, dossier):
 def verifier_documents_xmllint(wsdl, p):
     """xmllint --noout accepts the WSDL documents of the modules and curricula,
     the promotions, the marking, the courses, the ushers and the students
-    interfaces, each holding its port."""
+    interfaces and of the families and rubrics interface, each holding its port."""
     xmllint = shutil.which("xmllint")
     if xmllint is None:
         echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
     for interface, port in (("ikcsvcwmodulescursus", "PortModulesCursus"), ("ikcsvcwpromotions", "PortPromotions"),
                             ("ikcsvcwnotation", "PortNotation"), ("ikcsvcwcours", "PortCours"),
-                            ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants")):
+                            ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants"),
+                            ("ikcsvcwfamilles", "PortFamilles")):
         with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
             if r.status != 200:
                 echec("document %s : statut %d" % (interface, r.status), p)

@@ -21,6 +21,7 @@
 #include "webservice/operations/SvcWAppariteurs.h"
 #include "webservice/operations/SvcWEnseignants.h"
 #include "webservice/operations/SvcWEtudiants.h"
+#include "webservice/operations/SvcWFamilles.h"
 #include "webservice/operations/SvcWCours.h"
 #include "webservice/operations/SvcWCoursAnnulation.h"
 
@@ -152,6 +153,8 @@ void DefinirFabriquesSvcW() {
   });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWAbsences", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAbsences>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWFamilles", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWFamilles>()); });
 }
 
 }  // namespace kc
