@@ -194,7 +194,16 @@ def cas_demo(script, build, dossier):
                   r"^EMailAppariteur \d+ appariteur\.\d{6}@exemple\.org$", r"^SallesAppariteur \d+ [1-9]\d*$",
                   # A student: sex "f" read "F", a new nationality, deleted.
                   r"^SexeEtudiant \d+ F$", r"^NationalitesTableauDEtudiants \d+ Nationalité démo \d{6}$",
-                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$"):
+                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$",
+                  # A subject: its coefficient read back in the server's
+                  # settings, an incompatibility, a timetable parsed; a
+                  # grouping: its head count and its weeks in a course.
+                  r"^ModifierCoefficientMatiere \d+ 1,5 CoefficientMatiere 1,5$",
+                  r"^AjouterIncompatibiliteMatiere \d+ 1 IncompatibiliteMatiere 1$",
+                  r"^IcalEmploiDuTempsMatiere 1 VCALENDAR \d+ événements$",
+                  r"^ModifierEffectifSaisiRegroupement \d+ 25 EffectifSaisiRegroupement 25$",
+                  r"^ModifierDomaineRegroupementDansLeCours \d+ \d+ 8 DomaineRegroupementDansLeCours 8$",
+                  r"^Regroupement créé [1-9]\d* Matière créée [1-9]\d*$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
