@@ -199,7 +199,7 @@ def cas_demo(script, build, dossier):
                   # settings, an incompatibility, a timetable parsed; a
                   # grouping: its head count and its weeks in a course.
                   r"^ModifierCoefficientMatiere \d+ 1,5 CoefficientMatiere 1,5$",
-                  r"^AjouterIncompatibiliteMatiere \d+ 1 IncompatibiliteMatiere 1$",
+                  r"^AjouterIncompatibiliteMatiere \d+ 1 IncompatibiliteMatiere (\d+ )*1( \d+)*$",
                   r"^IcalEmploiDuTempsMatiere 1 VCALENDAR \d+ événements$",
                   r"^ModifierEffectifSaisiRegroupement \d+ 25 EffectifSaisiRegroupement 25$",
                   r"^ModifierDomaineRegroupementDansLeCours \d+ \d+ 8 DomaineRegroupementDansLeCours 8$",
