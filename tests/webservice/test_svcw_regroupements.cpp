@@ -469,6 +469,10 @@ TEST_F(TRegroupementsDansLesCours, CoursesAndWeeksOfAGroupingInACourse) {
   Relation(Lundi, Langues, Domaine({4}));
   Relation(Lundi, Sport, Domaine({1}));
   EXPECT_EQ(Soap("RegroupementsCours", {{"ACours", cours}}).Valeurs, (std::vector<std::string>{C(Langues), C(Sport)}));
+  // Between two dates too, the course once.
+  EXPECT_EQ(Soap("CoursRegroupementEntre2Dates", {{"ARegroupement", C(Langues)}, {"ADate1", "2026-09-07"}, {"ADate2", "2026-10-30"}}).Valeurs,
+            std::vector<std::string>{cours});
+  EXPECT_TRUE(Elements(Soap("CoursRegroupementEntre2Dates", {{"ARegroupement", C(Langues)}, {"ADate1", "2026-09-08"}, {"ADate2", "2026-09-12"}})).empty());
   EXPECT_EQ(Soap("DomaineRegroupementDansLeCours", {{"ARegroupement", C(Langues)}, {"ACours", cours}}).Valeurs,
             (std::vector<std::string>{"1", "3"}));
 

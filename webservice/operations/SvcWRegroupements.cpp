@@ -1,5 +1,6 @@
 #include "webservice/operations/SvcWRegroupements.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -396,8 +397,11 @@ TKcSvcWTableauClesCours TSvcWRegroupements::CoursRegroupement(TKcSvcWCleRegroupe
 TKcSvcWTableauClesCours TSvcWRegroupements::CoursRegroupementEntre2Dates(TKcSvcWCleRegroupement ARegroupement,
                                                                          TDateSoap ADate1, TDateSoap ADate2) {
   const uint32_t n = NumeroDeCleRegroupement(ARegroupement);
-  return TableauClesCoursDeRessourceEntre2Dates(n, ADate1.Valeur.value_or(TDateTime()),
-                                                ADate2.Valeur.value_or(TDateTime()));
+  // Courses come in ascending number, a course once for each relation: once each.
+  TKcSvcWTableauClesCours cles = TableauClesCoursDeRessourceEntre2Dates(n, ADate1.Valeur.value_or(TDateTime()),
+                                                                        ADate2.Valeur.value_or(TDateTime()));
+  cles.erase(std::unique(cles.begin(), cles.end()), cles.end());
+  return cles;
 }
 
 TKcSvcWTableauClesRegroupements TSvcWRegroupements::RegroupementsCours(TKcSvcWCleCours ACours) {
