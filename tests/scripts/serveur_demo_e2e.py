@@ -215,7 +215,16 @@ def cas_demo(script, build, dossier):
                   # A family of rooms and its rubric, given to a demo room
                   # and read back.
                   r"^CreerFamilleDuGenreSalle [1-9]\d* Famille démo \d{6}$", r"^CreerRubriqueDeFamille \d+ [1-9]\d*$",
-                  r"^AjouterUneRubriqueALaSalle \d+ [1-9]\d*$", r"^RubriqueDeLaSalleDeFamille \d+ \d+ [1-9]\d*$"):
+                  r"^AjouterUneRubriqueALaSalle \d+ [1-9]\d*$", r"^RubriqueDeLaSalleDeFamille \d+ \d+ [1-9]\d*$",
+                  # A subject: its coefficient read back in the server's
+                  # settings, an incompatibility, a timetable parsed; a
+                  # grouping: its head count and its weeks in a course.
+                  r"^ModifierCoefficientMatiere \d+ 1,5 CoefficientMatiere 1,5$",
+                  r"^AjouterIncompatibiliteMatiere \d+ 1 IncompatibiliteMatiere (\d+ )*1( \d+)*$",
+                  r"^IcalEmploiDuTempsMatiere 1 VCALENDAR \d+ événements$",
+                  r"^ModifierEffectifSaisiRegroupement \d+ 25 EffectifSaisiRegroupement 25$",
+                  r"^ModifierDomaineRegroupementDansLeCours \d+ \d+ 8 DomaineRegroupementDansLeCours 8$",
+                  r"^Regroupement créé [1-9]\d* Matière créée [1-9]\d*$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
@@ -248,14 +257,16 @@ def cas_demo(script, build, dossier):
 def verifier_documents_xmllint(wsdl, p):
     """xmllint --noout accepts the WSDL documents of the modules and curricula,
     the promotions, the marking, the courses, the ushers and the students
-    interfaces and of the families and rubrics interface, each holding its port."""
+    interfaces and of the families and rubrics, subjects and groupings
+    interfaces, each holding its port."""
     xmllint = shutil.which("xmllint")
     if xmllint is None:
         echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
     for interface, port in (("ikcsvcwmodulescursus", "PortModulesCursus"), ("ikcsvcwpromotions", "PortPromotions"),
                             ("ikcsvcwnotation", "PortNotation"), ("ikcsvcwcours", "PortCours"),
                             ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants"),
-                            ("ikcsvcwfamilles", "PortFamilles")):
+                            ("ikcsvcwfamilles", "PortFamilles"), ("ikcsvcwmatieres", "PortMatieres"),
+                            ("ikcsvcwregroupements", "PortRegroupements")):
         with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
             if r.status != 200:
                 echec("document %s : statut %d" % (interface, r.status), p)

@@ -745,4 +745,57 @@ TEST_F(IcalEmploisDuTempsSvcW, LesHuitOperations) {
   }
 }
 
+// The subjects' timetables: each subject by its own record number, no
+// linked courses; its calendar holds the courses of the subject.
+TEST_F(IcalEmploisDuTempsSvcW, LesMatieres) {
+  TypeMatiere m;
+  matieres->InitialiserArticle(m);
+  m.Libelle = "Physique";
+  m.CodeMatiere = "PHY";
+  m.EstPublie = true;
+  const uint32_t physique = matieres->Creer(m);
+  ModifierCours(c2, [&](TypeCours& c) { c.NumeroMatiere = physique; });
+  const auto parties = [&](const char* nomCle, const std::string& valeurCle) {
+    essai_svcw::TPartiesSoap p{{nomCle, valeurCle}, {"ADomaine", "<TKcSvcWSemaine>1</TKcSvcWSemaine><TKcSvcWSemaine>2</TKcSvcWSemaine>"}};
+    for (const char* b : {"AAvecFuseauHoraire", "AAvecDateSeances", "AAvecType", "AAvecPonderation", "AAvecMemo",
+                          "AAvecEffectif", "AAvecSites"})
+      p.emplace_back(b, "false");
+    for (const char* f : {"AFormatTexteMatiere", "AFormatTexteEnseignants", "AFormatTexteRegroupements",
+                          "AFormatTextePromotions", "AFormatTexteTD", "AFormatTexteOptions", "AFormatTexteSalles"})
+      p.emplace_back(f, "1");
+    return p;
+  };
+  const auto cleMatiere = [&](uint32_t n) { return matieres->IdentDeNumero(n); };
+  const auto uid = [&](uint32_t c) { return "UID:Cours-" + std::to_string(IdentCours(c)) + "-"; };
+  const essai_svcw::TRetourSoap deux = essai_svcw::AppelSoap(
+      "IKcSvcWMatieres", "TKcSvcWCleMatiere", "IcalEmploiDuTempsTableauDeMatieres",
+      parties("ATableau", essai_svcw::ListeClesSoap({cleMatiere(matiere), cleMatiere(physique)})));
+  ASSERT_EQ(deux.Faute, "");
+  ASSERT_EQ(deux.Valeurs.size(), 2u);
+  Deposer(deux.Valeurs);
+  int avecC1 = 0, avecC2 = 0;
+  for (const std::string& cal : deux.Valeurs) {
+    EXPECT_NE(cal.find("BEGIN:VCALENDAR"), std::string::npos);
+    const bool un = cal.find(uid(c1)) != std::string::npos, deuxieme = cal.find(uid(c2)) != std::string::npos;
+    EXPECT_NE(un, deuxieme) << cal;  // one course per subject's calendar
+    avecC1 += un;
+    avecC2 += deuxieme;
+  }
+  EXPECT_EQ(avecC1, 1);
+  EXPECT_EQ(avecC2, 1);
+  const essai_svcw::TRetourSoap seul = essai_svcw::AppelSoap("IKcSvcWMatieres", "TKcSvcWCleMatiere",
+                                                             "IcalEmploiDuTempsMatiere",
+                                                             parties("AMatiere", std::to_string(cleMatiere(physique))));
+  ASSERT_EQ(seul.Valeurs.size(), 1u) << seul.Faute;
+  EXPECT_NE(seul.Valeurs[0].find(uid(c2)), std::string::npos);
+  EXPECT_EQ(essai_svcw::AppelSoap("IKcSvcWMatieres", "TKcSvcWCleMatiere", "IcalEmploiDuTempsTableauDeMatieres",
+                                  parties("ATableau", "[]"))
+                .Valeurs,
+            std::vector<std::string>{""});
+  EXPECT_EQ(essai_svcw::AppelSoap("IKcSvcWMatieres", "TKcSvcWCleMatiere", "IcalEmploiDuTempsMatiere",
+                                  parties("AMatiere", "999999"))
+                .Faute,
+            "La clé de matière 999999 n'est pas valide.");
+}
+
 }  // namespace essai_export_ical_kc

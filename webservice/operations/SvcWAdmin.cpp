@@ -15,7 +15,9 @@
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/SvcWModulesCursus.h"
 #include "webservice/operations/SvcWNotation.h"
+#include "webservice/operations/SvcWMatieres.h"
 #include "webservice/operations/SvcWPromotions.h"
+#include "webservice/operations/SvcWRegroupements.h"
 #include "webservice/operations/SvcWSalles.h"
 #include "webservice/operations/SvcWAbsences.h"
 #include "webservice/operations/SvcWAppariteurs.h"
@@ -155,6 +157,11 @@ void DefinirFabriquesSvcW() {
       "TSvcWAbsences", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAbsences>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWFamilles", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWFamilles>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWMatieres", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWMatieres>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique("TSvcWRegroupements", [] {
+    return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWRegroupements>());
+  });
 }
 
 }  // namespace kc
