@@ -194,7 +194,16 @@ def cas_demo(script, build, dossier):
                   r"^EMailAppariteur \d+ appariteur\.\d{6}@exemple\.org$", r"^SallesAppariteur \d+ [1-9]\d*$",
                   # A student: sex "f" read "F", a new nationality, deleted.
                   r"^SexeEtudiant \d+ F$", r"^NationalitesTableauDEtudiants \d+ Nationalité démo \d{6}$",
-                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$"):
+                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$",
+                  # A parent with a new country, linked to a new student
+                  # with a kinship; an internship with a new company found
+                  # again without supervisor, then deleted.
+                  r"^PaysParent [1-9]\d* Pays démo \d{6}$", r"^AssocierEtudiantParent [1-9]\d* [1-9]\d* 1$",
+                  r"^LienParenteEtudiantParent \d+ \d+ Parent démo$", r"^EtudiantsParent \d+ [1-9]\d*$",
+                  r"^Parent1Etudiant \d+ [1-9]\d*$", r"^CreerMaitreStage [1-9]\d*$",
+                  r"^AccederStageParEtudiantEntrepriseEtMaitreStage \d+ \d+ 0 [1-9]\d*$",
+                  r"^TrierTableauDEntreprisesParRaisonSociale \d+( \d+)+$", r"^SupprimerStage \d+$",
+                  r"^CleStageEstValide \d+ False$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
@@ -226,14 +235,15 @@ def cas_demo(script, build, dossier):
 
 def verifier_documents_xmllint(wsdl, p):
     """xmllint --noout accepts the WSDL documents of the modules and curricula,
-    the promotions, the marking, the courses, the ushers and the students
-    interfaces, each holding its port."""
+    the promotions, the marking, the courses, the ushers, the students, the
+    parents and the internships interfaces, each holding its port."""
     xmllint = shutil.which("xmllint")
     if xmllint is None:
         echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
     for interface, port in (("ikcsvcwmodulescursus", "PortModulesCursus"), ("ikcsvcwpromotions", "PortPromotions"),
                             ("ikcsvcwnotation", "PortNotation"), ("ikcsvcwcours", "PortCours"),
-                            ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants")):
+                            ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants"),
+                            ("ikcsvcwparents", "PortParents"), ("ikcsvcwstages", "PortStages")):
         with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
             if r.status != 200:
                 echec("document %s : statut %d" % (interface, r.status), p)

@@ -16,7 +16,9 @@
 #include "webservice/operations/SvcWModulesCursus.h"
 #include "webservice/operations/SvcWNotation.h"
 #include "webservice/operations/SvcWPromotions.h"
+#include "webservice/operations/SvcWParents.h"
 #include "webservice/operations/SvcWSalles.h"
+#include "webservice/operations/SvcWStages.h"
 #include "webservice/operations/SvcWAbsences.h"
 #include "webservice/operations/SvcWAppariteurs.h"
 #include "webservice/operations/SvcWEnseignants.h"
@@ -152,6 +154,10 @@ void DefinirFabriquesSvcW() {
   });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWAbsences", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWAbsences>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWParents", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWParents>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWStages", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWStages>()); });
 }
 
 }  // namespace kc
