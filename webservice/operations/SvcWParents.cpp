@@ -132,8 +132,8 @@ void ModifierTexte(TBaseXiKC& base, const TypeChampTexte& champ, TKcSvcWCleParen
 TKcSvcWTableauChaines LireTextes(TBaseXiKC& base, const TypeChampTexte& champ,
                                  const TKcSvcWTableauClesParents& cles) {
   return LireTableau<std::string>(base, cles, [&](TBaseXiKC& b, uint32_t n) {
-    TypeResponsable r = Responsable(b, n);
-    return champ.Champ(r);
+    // Read only: the accessor serves the setters too, hence not const.
+    return champ.Champ(const_cast<TypeResponsable&>(Responsable(b, n)));
   });
 }
 
