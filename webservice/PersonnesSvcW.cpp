@@ -5,6 +5,7 @@
 #include "app/langue/ChainesRessources.h"
 #include "clientserver/DroitsUtilisateurCourant.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/stream/Tableaux.h"
 #include "model/FichiersExternes.h"
 #include "model/BaseXiKC.h"
 #include "model/Personnels.h"
@@ -111,6 +112,26 @@ void SignalerPersonnesNonSupprimees(TypeChaineComposee& refus, const TCardinalDy
     refus.AjouterFragment(std::to_string(cle(n)));
   }
   refus.DeclencherExceptionSiNecessaire();
+}
+
+void SupprimerEtSignalerRefus(TypeChaineComposee& refus, const TCardinalDynArray& numeros,
+                              TXiClientServeur_& table,
+                              const std::function<bool(std::span<const uint32_t>, TArrayOfNumero*)>& supprimer,
+                              const std::function<uint32_t(uint32_t)>& cle) {
+  TCardinalDynArray uniques;
+  for (uint32_t n : numeros)
+    if (std::find(uniques.begin(), uniques.end(), n) == uniques.end()) uniques.push_back(n);
+  if (uniques.empty()) return;
+  TArrayOfNumero echecs;
+  const bool fait = supprimer(uniques, &echecs);
+  const std::vector<uint32_t> nommes = echecs.VersTableau();
+  SignalerPersonnesNonSupprimees(
+      refus, uniques, table,
+      [&](uint32_t n) {
+        if (!nommes.empty()) return std::find(nommes.begin(), nommes.end(), n) != nommes.end();
+        return !fait;
+      },
+      cle);
 }
 
 }  // namespace kc

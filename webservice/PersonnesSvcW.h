@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "webservice/VerificationsSvcW.h"
 
 namespace kc {
+
+class TArrayOfNumero;
 
 // Whether the key names a live record of `table` that `deGenre` (given its
 // number) accepts; never raises. Key 0 names none.
@@ -113,6 +116,16 @@ void EffacerPhotoIndividu(TBaseXiKC& base, const std::function<uint32_t()>& nume
 void SignalerPersonnesNonSupprimees(TypeChaineComposee& refus, const TCardinalDynArray& numeros,
                                     TXiClientServeur_& table, const std::function<bool(uint32_t)>& echoue,
                                     const std::function<uint32_t(uint32_t)>& cle);
+
+// The deletion of an array by `supprimer` (a treatment answering false when
+// the call failed, adding the numbers it failed on to its second argument):
+// each record once; then names in `refus` the keys of the records it failed
+// on, or, when it failed naming none, of the given records still there, and
+// raises the composed message when it names any.
+void SupprimerEtSignalerRefus(TypeChaineComposee& refus, const TCardinalDynArray& numeros,
+                              TXiClientServeur_& table,
+                              const std::function<bool(std::span<const uint32_t>, TArrayOfNumero*)>& supprimer,
+                              const std::function<uint32_t(uint32_t)>& cle);
 
 // A creation followed by the UID: `creer()` answers the new key (or
 // rejects); `affecterIdentifiant(cle)` false rejects with `messageEchec`,

@@ -224,7 +224,16 @@ def cas_demo(script, build, dossier):
                   r"^IcalEmploiDuTempsMatiere 1 VCALENDAR \d+ événements$",
                   r"^ModifierEffectifSaisiRegroupement \d+ 25 EffectifSaisiRegroupement 25$",
                   r"^ModifierDomaineRegroupementDansLeCours \d+ \d+ 8 DomaineRegroupementDansLeCours 8$",
-                  r"^Regroupement créé [1-9]\d* Matière créée [1-9]\d*$"):
+                  r"^Regroupement créé [1-9]\d* Matière créée [1-9]\d*$",
+                  # A parent with a new country, linked to a new student
+                  # with a kinship; an internship with a new company found
+                  # again without supervisor, then deleted.
+                  r"^PaysParent [1-9]\d* Pays démo \d{6}$", r"^AssocierEtudiantParent [1-9]\d* [1-9]\d* 1$",
+                  r"^LienParenteEtudiantParent \d+ \d+ Parent démo$", r"^EtudiantsParent \d+ [1-9]\d*$",
+                  r"^Parent1Etudiant \d+ [1-9]\d*$", r"^CreerMaitreStage [1-9]\d*$",
+                  r"^AccederStageParEtudiantEntrepriseEtMaitreStage \d+ \d+ 0 [1-9]\d*$",
+                  r"^TrierTableauDEntreprisesParRaisonSociale \d+( \d+)+$", r"^SupprimerStage \d+$",
+                  r"^CleStageEstValide \d+ False$"):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
@@ -257,8 +266,8 @@ def cas_demo(script, build, dossier):
 def verifier_documents_xmllint(wsdl, p):
     """xmllint --noout accepts the WSDL documents of the modules and curricula,
     the promotions, the marking, the courses, the ushers and the students
-    interfaces and of the families and rubrics, subjects and groupings
-    interfaces, each holding its port."""
+    interfaces and of the families and rubrics, subjects and groupings,
+    parents and internships interfaces, each holding its port."""
     xmllint = shutil.which("xmllint")
     if xmllint is None:
         echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
@@ -266,7 +275,8 @@ def verifier_documents_xmllint(wsdl, p):
                             ("ikcsvcwnotation", "PortNotation"), ("ikcsvcwcours", "PortCours"),
                             ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants"),
                             ("ikcsvcwfamilles", "PortFamilles"), ("ikcsvcwmatieres", "PortMatieres"),
-                            ("ikcsvcwregroupements", "PortRegroupements")):
+                            ("ikcsvcwregroupements", "PortRegroupements"), ("ikcsvcwparents", "PortParents"),
+                            ("ikcsvcwstages", "PortStages")):
         with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
             if r.status != 200:
                 echec("document %s : statut %d" % (interface, r.status), p)

@@ -18,7 +18,9 @@
 #include "webservice/operations/SvcWMatieres.h"
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWRegroupements.h"
+#include "webservice/operations/SvcWParents.h"
 #include "webservice/operations/SvcWSalles.h"
+#include "webservice/operations/SvcWStages.h"
 #include "webservice/operations/SvcWAbsences.h"
 #include "webservice/operations/SvcWAppariteurs.h"
 #include "webservice/operations/SvcWEnseignants.h"
@@ -162,6 +164,10 @@ void DefinirFabriquesSvcW() {
   TRegistreInvocablesSoap::Instance().DefinirFabrique("TSvcWRegroupements", [] {
     return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWRegroupements>());
   });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWParents", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWParents>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWStages", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWStages>()); });
 }
 
 }  // namespace kc
