@@ -16,6 +16,7 @@
 #include "webservice/operations/SvcWModulesCursus.h"
 #include "webservice/operations/SvcWNotation.h"
 #include "webservice/operations/SvcWPromotions.h"
+#include "webservice/operations/SvcWTDOptions.h"
 #include "webservice/operations/SvcWSalles.h"
 #include "webservice/operations/SvcWAbsences.h"
 #include "webservice/operations/SvcWAppariteurs.h"
@@ -137,6 +138,8 @@ void DefinirFabriquesSvcW() {
       "TSvcWModulesCursus", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWModulesCursus>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWPromotions", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWPromotions>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWTDOptions", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWTDOptions>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWNotation", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWNotation>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
