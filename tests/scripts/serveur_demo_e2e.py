@@ -21,9 +21,13 @@ CAS:
             type, memo and weighting changed and read back, then deleted;
             an usher created, its e-mail and a demo room read back; a
             student created, its sex and a new nationality read back, then
-            deleted), xmllint accepts the documents of the modules and
-            curricula, the promotions, the marking, the courses, the
-            ushers and the students interfaces, then SIGINT: exit 0, no
+            deleted; in the demo class a partition, a TD and an option
+            created, the TD's code changed by case only and read back
+            unchanged, its daily limit, curriculum and grouping read back,
+            its timetable parsed), xmllint accepts the documents of the
+            modules and curricula, the promotions, the marking, the courses,
+            the ushers, the students and the TD/options interfaces, then
+            SIGINT: exit 0, no
             process of the session left;
   instance  a second server for the same planning ends at the
             single-instance check: with its message interactively, silently
@@ -194,7 +198,18 @@ def cas_demo(script, build, dossier):
                   r"^EMailAppariteur \d+ appariteur\.\d{6}@exemple\.org$", r"^SallesAppariteur \d+ [1-9]\d*$",
                   # A student: sex "f" read "F", a new nationality, deleted.
                   r"^SexeEtudiant \d+ F$", r"^NationalitesTableauDEtudiants \d+ Nationalité démo \d{6}$",
-                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$"):
+                  r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$",
+                  # In the demo class a partition, a TD and an option; the
+                  # TD's code changed only by case reads as it was, its daily
+                  # limit reads back, its curriculum and grouping too; its
+                  # timetable parses as iCalendar text.
+                  r"^CreerPartitionDeLaPromotion \d+ [1-9]\d*$", r"^CreerTD \d+ [1-9]\d*$",
+                  r"^CreerOptionDeLaPromotion \d+ [1-9]\d*$", r"^PromotionTDOption \d+ [1-9]\d*$",
+                  r"^ModifierCodeTDOption \d+ TD\d{12} CodeTDOption td\d{12}$",
+                  r"^ModifierMHJTDOption \d+ 4:30 MHJTDOption 4h30$",
+                  r"^AffecterCursusPourLaPeriodeAuTDOption \d+ \d+ 0 TableauCursusDeTDOption \d+",
+                  r"^AjouterTDOptionAuRegroupement \d+ \d+ RegroupementsTDOption \d+",
+                  r"^IcalEmploiDuTempsTDOption \d+ \d+ événements$", r"^TD créé \d+ "):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
@@ -226,14 +241,15 @@ def cas_demo(script, build, dossier):
 
 def verifier_documents_xmllint(wsdl, p):
     """xmllint --noout accepts the WSDL documents of the modules and curricula,
-    the promotions, the marking, the courses, the ushers and the students
-    interfaces, each holding its port."""
+    the promotions, the marking, the courses, the ushers, the students and the
+    TD/options interfaces, each holding its port."""
     xmllint = shutil.which("xmllint")
     if xmllint is None:
         echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
     for interface, port in (("ikcsvcwmodulescursus", "PortModulesCursus"), ("ikcsvcwpromotions", "PortPromotions"),
                             ("ikcsvcwnotation", "PortNotation"), ("ikcsvcwcours", "PortCours"),
-                            ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants")):
+                            ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants"),
+                            ("ikcsvcwtdoptions", "PortTDOptions")):
         with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
             if r.status != 200:
                 echec("document %s : statut %d" % (interface, r.status), p)
