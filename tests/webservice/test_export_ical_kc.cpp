@@ -764,7 +764,7 @@ TEST_F(ExportIcalKC, EmploisDuTempsDeDeuxTDParSoap) {
   DefinirRacineSvcW(nullptr);
   const uint32_t a2 = Ressource(G::TD, "A2 « groupe »");
   Relier(A, a2);
-  DansPartition(a2, Partition(A, "Groupes"));
+  DansPartition(a2, racine->XiRelationRessourcePartition()->GetNumeroPartition(a1));
   Relier(a2, a2);
   const uint32_t c1 = CoursDe({prof, a1, salle}, 2, 2, Domaine({1}));
   const uint32_t c2 = CoursDe({prof, a2}, 6, 2, Domaine({1}));

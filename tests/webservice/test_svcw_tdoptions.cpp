@@ -21,6 +21,7 @@
 #include "model/Partitions.h"
 #include "model/Periodes.h"
 #include "model/RelationsCours.h"
+#include "model/RequetesMatieres.h"
 #include "model/Ressources.h"
 #include "model/services/Cours_idl.h"
 #include "model/services/Cursus_idl.h"
@@ -648,8 +649,12 @@ TEST_F(TTDOptionsSvcW, ReadersOfEveryProperty) {
                                                               P(Groupes1) + "</TKcSvcWClePartition>"}})
                 .Valeurs,
             (std::vector<std::string>{"", "Groupes"}));
-  // An owner number that names no user copy still fails.
-  Changer(TdB, [&](TypeRessource& r) { r.Proprietaire = durand + 50; });
+  // An owner number that names no user copy (any more) still fails.
+  copie.Nom = "Parti";
+  const uint32_t parti = Racine->XiCopieUtilisateur()->Creer(copie);
+  Changer(TdB, [&](TypeRessource& r) { r.Proprietaire = parti; });
+  Racine->XiCopieUtilisateur()->Supprimer(parti);
+  ASSERT_EQ(R(TdB).Proprietaire, parti);
   EXPECT_NE(Soap("ProprietairesTableauDeTDOptions", {{"ATableau", ListeCles({Cle(Anglais), Cle(TdB)})}}).Faute, "");
   EXPECT_TRUE(Appels().empty());
 }

@@ -14,7 +14,9 @@
 #include "placement/CacheEffectifCalcule.h"
 #include "placement/RequetesRessourcesSalles.h"
 #include "placement/TraitementsKC_Ressource.h"
+#include "model/AutorisationsProfesseurs.h"
 #include "webservice/PersonnesSvcW.h"
+#include "webservice/RacineSvcW.h"
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/SvcWTDOptions.h"
 #include "webservice/operations/SvcWTDOptionsCommun.h"
@@ -271,9 +273,11 @@ TKcSvcWTableauChaines TSvcWTDOptions::ProprietairesTableauDeTDOptions(const TKcS
   TBaseXiKC& base = Base();
   return ValeursTDOptions<std::string>(ATableau, [&](uint32_t n) {
     // Without owner: "" (no user copy 0 to name); a number naming no user
-    // copy still fails.
+    // copy still fails, with the tables' missing-record exception.
     const uint32_t proprietaire = Ressource(base, n).Proprietaire;
-    return proprietaire == 0 ? std::string() : NomEtPrenomCopieUtilisateur(proprietaire);
+    if (proprietaire == 0) return std::string();
+    if (TXiCopieUtilisateur* copies = RacineSvcW().CopiesUtilisateurs()) copies->VerifierArticleExiste(proprietaire);
+    return NomEtPrenomCopieUtilisateur(proprietaire);
   });
 }
 
