@@ -21,7 +21,7 @@ CAS:
             type, memo and weighting changed and read back, then deleted;
             an usher created, its e-mail and a demo room read back; a
             student created, its sex and a new nationality read back, then
-            deleted; in the demo class a partition, a TD and an option
+            deleted; in the second demo class a partition, a TD and an option
             created, the TD's code changed by case only and read back
             unchanged, its daily limit, curriculum and grouping read back,
             its timetable parsed), xmllint accepts the documents of the
@@ -199,7 +199,7 @@ def cas_demo(script, build, dossier):
                   # A student: sex "f" read "F", a new nationality, deleted.
                   r"^SexeEtudiant \d+ F$", r"^NationalitesTableauDEtudiants \d+ Nationalité démo \d{6}$",
                   r"^SupprimerEtudiant \d+$", r"^CleEtudiantEstValide \d+ False$",
-                  # In the demo class a partition, a TD and an option; the
+                  # In the second demo class a partition, a TD and an option; the
                   # TD's code changed only by case reads as it was, its daily
                   # limit reads back, its curriculum and grouping too; its
                   # timetable parses as iCalendar text.

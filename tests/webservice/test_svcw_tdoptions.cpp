@@ -33,6 +33,7 @@
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/webservice/AppelSoapEssai.h"
+#include "tests/webservice/RessourcesSvcWEssai.h"
 #include "webservice/KcSvcW_TDOptions_soap.h"
 #include "webservice/RacineSvcW.h"
 #include "webservice/RuntimeSoap.h"
@@ -47,15 +48,8 @@ namespace {
 
 using G = TypeGenreRessource;
 
-constexpr const char* kRejet = "\r\nOpération rejetée par le serveur.";
-constexpr const char* kRefusService = "Modification impossible";
-
-// The connected user: administers the data server number 1 when told.
-struct TSessionEssai : TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
-  uint32_t GetNumeroUtilisateur() override { return 0; }
-  bool EstAdministrateurServeur(uint32_t serveur) override { return Administrateur && serveur == 1; }
-  bool Administrateur = false;
-};
+using essai_svcw::kRefusService;
+using essai_svcw::kRejet;
 
 class TTDOptionsSvcW : public essai_traitements::RacineAvecServices {
  protected:
@@ -92,51 +86,12 @@ class TTDOptionsSvcW : public essai_traitements::RacineAvecServices {
     RacineAvecServices::TearDown();
   }
 
-  TSessionEssai& Session() {
-    auto session = NouvelleInterface<IGestionUtilisateurConnecte, TSessionEssai>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
-                                                       Intf<IInterface>(session.get()));
-    return *static_cast<TSessionEssai*>(session.get());
-  }
+  essai_svcw::TSessionAdministrateurEssai& Session() { return essai_svcw::InstallerSessionEssai(); }
 
   // The services apply what they are asked to the base, unless the operation
   // is in Refusees; the deletions keep the numbers of NonSupprimables.
   void Programmer() {
-    auto champ = [this](const char* nom, auto appliquer) {
-      Ressources->Comportements[nom] = [this, nom, appliquer](const TAppel& a) {
-        if (Refusees.count(nom)) throw Exception(kRefusService);
-        Changer(a.Valeur<uint32_t>("ANumeroRessource"), [&](TypeRessource& r) { appliquer(r, a); });
-      };
-    };
-    champ("ModifierNom", [](TypeRessource& r, const TAppel& a) { r.Nom = a.Valeur<std::string>("ANom"); });
-    champ("ModifierCode", [](TypeRessource& r, const TAppel& a) { r.Code = a.Valeur<std::string>("ACode"); });
-    champ("ModifierLibelleLong",
-          [](TypeRessource& r, const TAppel& a) { r.LibelleLong = a.Valeur<std::string>("ALibelle"); });
-    champ("ModifierEmail", [](TypeRessource& r, const TAppel& a) { r.Email = a.Valeur<std::string>("AEmail"); });
-    champ("ModifierEffectifSaisi",
-          [](TypeRessource& r, const TAppel& a) { r.EffectifSaisi = a.Valeur<int32_t>("AEffectif"); });
-    champ("ModifierMaxHeuresJour",
-          [](TypeRessource& r, const TAppel& a) { r.MaxHeuresJour = a.Valeur<int32_t>("AMaxHeuresJour"); });
-    champ("ModifierMaxHeuresHebdo",
-          [](TypeRessource& r, const TAppel& a) { r.MaxHeuresHebdo = a.Valeur<int32_t>("AMaxHeuresHebdo"); });
-    champ("ModifierProprio",
-          [](TypeRessource& r, const TAppel& a) { r.Proprietaire = a.Valeur<uint32_t>("ANumeroCopieUtilisateur"); });
-    champ("ModifierIdentifiant",
-          [](TypeRessource& r, const TAppel& a) { r.Identifiant = a.Valeur<std::string>("AIdentifiant"); });
-    Ressources->Comportements["SupprimerTableau"] = [this](const TAppel& a) {
-      Supprimes.push_back(a.Tableau("ATableauRessources"));
-      std::vector<uint32_t> echecs;
-      int32_t succes = 0;
-      for (uint32_t n : Supprimes.back()) {
-        if (NonSupprimables.count(n) || !Racine->XiRessource()->ArticleExiste(n)) {
-          echecs.push_back(n);
-        } else {
-          Racine->XiRessource()->Supprimer(n);
-          ++succes;
-        }
-      }
-      a.Repondre(echecs.empty() ? nullptr : essai_traitements::ResultatTableau(succes, echecs));
-    };
+    essai_svcw::ProgrammerRessourcesEssai(*Ressources, *Racine, Refusees, NonSupprimables, Supprimes);
     Partitions->Comportements["Creer"] = [this](const TAppel& a) {
       if (Refusees.count("Partition.Creer")) throw Exception(kRefusService);
       a.Valeur<uint32_t>("ANumeroCree") = Partition(a.Valeur<uint32_t>("ANumeroClasse"), a.Valeur<std::string>("ANom"));
@@ -754,7 +709,7 @@ TEST_F(TTDOptionsSvcW, RefusedChangesNameTheirKey) {
 
 TEST_F(TTDOptionsSvcW, OwnerOnlyByAnAdministratorBeforeItsNameIsLookedAt) {
   ::essai::TBaseUtilisateursInstallee utilisateurs;
-  TSessionEssai& session = Session();
+  essai_svcw::TSessionAdministrateurEssai& session = Session();
   TypeCopieUtilisateur copie;
   copie.Nom = "Durand";
   copie.Prenom = "Paul";
