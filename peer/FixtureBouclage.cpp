@@ -152,6 +152,15 @@ uint32_t CreerRessource(TBaseXiKC& base, TypeGenreRessource genre, const std::st
   return CreerAvecRelationPropre(base, r);
 }
 
+// The unnamed partition that holds a class's options, as the class service
+// gives every class it creates.
+void CreerPartitionOptions(TBaseXiKC& base, uint32_t classe) {
+  TypePartition p;
+  base.XiPartition()->InitialiserArticle(p);
+  p.NumeroClasse = classe;
+  base.XiPartition()->Creer(p);
+}
+
 // The base's copy of the users base's user (number `utilisateur`).
 uint32_t CreerCopieUtilisateur(TBaseXiKC& base, uint32_t utilisateur, const std::string& nom) {
   TypeCopieUtilisateur c;
@@ -321,6 +330,7 @@ void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUt
   CreerMatiere(base, "PHYS", "Physique");
   const uint32_t typologie = CreerTypologie(base, "Cours");
   const uint32_t classe = CreerRessource(base, TypeGenreRessource::Classe, "Master 1");
+  CreerPartitionOptions(base, classe);
   CreerNotation(base, classe, maths);
   // The default status of teachers (192 hours a year, half of them T1): a
   // teacher's service is split along it when it changes.
@@ -344,6 +354,7 @@ void RemplirBase(TBaseXiKC& base, uint32_t utilisateur, const std::string& nomUt
   // A second class that the class's last student also belongs to (the two
   // classes may be linked), and a grouping holding the first class.
   const uint32_t seconde = CreerRessource(base, TypeGenreRessource::Classe, "Master 2");
+  CreerPartitionOptions(base, seconde);
   TypeRelationRessourceEleve membre;
   base.XiRelationRessourceEleve()->InitialiserArticle(membre);
   membre.GenreRessource = TypeGenreRessource::Classe;

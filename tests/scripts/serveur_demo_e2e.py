@@ -24,9 +24,14 @@ CAS:
             group left and their group;
             an usher created, its e-mail and a demo room read back; a
             student created, its sex, a new nationality and town, a class
-            and a photo read back, then deleted; a demo student's calendar), xmllint accepts the documents of the modules and
-            curricula, the promotions, the marking, the courses, the
-            ushers and the students interfaces, then SIGINT: exit 0, no
+            and a photo read back, then deleted; a demo student's calendar;
+            in the second demo class a partition, a TD and an option
+            created, the TD's code changed by case only and read back
+            unchanged, its daily limit, curriculum and grouping read back,
+            its timetable parsed), xmllint accepts the documents of the
+            modules and curricula, the promotions, the marking, the courses,
+            the ushers, the students and the TD/options interfaces, then
+            SIGINT: exit 0, no
             process of the session left;
   instance  a second server for the same planning ends at the
             single-instance check: with its message interactively, silently
@@ -233,7 +238,18 @@ def cas_demo(script, build, dossier):
                   r"^Parent1Etudiant \d+ [1-9]\d*$", r"^CreerMaitreStage [1-9]\d*$",
                   r"^AccederStageParEtudiantEntrepriseEtMaitreStage \d+ \d+ 0 [1-9]\d*$",
                   r"^TrierTableauDEntreprisesParRaisonSociale \d+( \d+)+$", r"^SupprimerStage \d+$",
-                  r"^CleStageEstValide \d+ False$"):
+                  r"^CleStageEstValide \d+ False$",
+                  # In the second demo class a partition, a TD and an option; the
+                  # TD's code changed only by case reads as it was, its daily
+                  # limit reads back, its curriculum and grouping too; its
+                  # timetable parses as iCalendar text.
+                  r"^CreerPartitionDeLaPromotion \d+ [1-9]\d*$", r"^CreerTD \d+ [1-9]\d*$",
+                  r"^CreerOptionDeLaPromotion \d+ [1-9]\d*$", r"^PromotionTDOption \d+ [1-9]\d*$",
+                  r"^ModifierCodeTDOption \d+ TD\d{12} CodeTDOption td\d{12}$",
+                  r"^ModifierMHJTDOption \d+ 4:30 MHJTDOption 4h30$",
+                  r"^AffecterCursusPourLaPeriodeAuTDOption \d+ \d+ 0 TableauCursusDeTDOption \d+",
+                  r"^AjouterTDOptionAuRegroupement \d+ \d+ RegroupementsTDOption \d+",
+                  r"^IcalEmploiDuTempsTDOption \d+ \d+ événements$", r"^TD créé \d+ "):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)
     calendrier = next((l.split(" ")[1] for l in lignes if l.startswith("CreerCalendrierNotation ")), None)
@@ -267,7 +283,7 @@ def verifier_documents_xmllint(wsdl, p):
     """xmllint --noout accepts the WSDL documents of the modules and curricula,
     the promotions, the marking, the courses, the ushers and the students
     interfaces and of the families and rubrics, subjects and groupings,
-    parents and internships interfaces, each holding its port."""
+    parents, internships and TD/options interfaces, each holding its port."""
     xmllint = shutil.which("xmllint")
     if xmllint is None:
         echec("xmllint introuvable (paquet libxml2-utils, scripts/setup)", p)
@@ -276,7 +292,7 @@ def verifier_documents_xmllint(wsdl, p):
                             ("ikcsvcwappariteurs", "PortAppariteurs"), ("ikcsvcwetudiants", "PortEtudiants"),
                             ("ikcsvcwfamilles", "PortFamilles"), ("ikcsvcwmatieres", "PortMatieres"),
                             ("ikcsvcwregroupements", "PortRegroupements"), ("ikcsvcwparents", "PortParents"),
-                            ("ikcsvcwstages", "PortStages")):
+                            ("ikcsvcwstages", "PortStages"), ("ikcsvcwtdoptions", "PortTDOptions")):
         with urllib.request.urlopen(wsdl + "/" + interface, timeout=20) as r:
             if r.status != 200:
                 echec("document %s : statut %d" % (interface, r.status), p)

@@ -603,10 +603,10 @@ TEST_F(ExportIcalKC, RelationsDesRessourcesEtCurseur) {
   EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), relationA1);
 }
 
-// The eight "IcalEmploiDuTemps..." operations of the teachers, students, rooms
-// and promotions interfaces, through SOAP requests over the same base.
+// The "IcalEmploiDuTemps..." operations of the teachers, students, rooms,
+// promotions and TD/options interfaces, through SOAP requests over the same base.
 struct IcalEmploisDuTempsSvcW : ExportIcalKC {
-  uint32_t prof2 = 0, B = 0, salle2 = 0, e1 = 0, e2 = 0, c1 = 0, c2 = 0;
+  uint32_t prof2 = 0, B = 0, b1 = 0, salle2 = 0, e1 = 0, e2 = 0, c1 = 0, c2 = 0;
   void SetUp() override {
     ExportIcalKC::SetUp();
     EnregistrerInterfacesSvcW();
@@ -616,7 +616,10 @@ struct IcalEmploisDuTempsSvcW : ExportIcalKC {
     prof2 = Ressource(G::Professeur, "Petit");
     B = Ressource(G::Classe, "B");
     salle2 = Ressource(G::Salle, "S102");
-    for (uint32_t r : {prof2, B, salle2}) Relier(r, r);
+    b1 = Ressource(G::TD, "B1");
+    Relier(B, b1);
+    DansPartition(b1, Partition(B, "Groupes"));
+    for (uint32_t r : {prof2, B, b1, salle2}) Relier(r, r);
     e1 = Eleve("Martin");
     Membre(e1, A);
     e2 = Eleve("Bernard");
@@ -634,22 +637,30 @@ struct TCasIcal {
   const char* ParametreCle;
   const char* FormatPropre;  // the format of the interface's own family
   int IndexFormatPropre;     // its place among the seven, -1 when none
-  bool Promotion;            // the three linked-course switches follow
+  // The linked-course switches that follow the formats, the first true.
+  std::vector<const char*> Liens;
   const char* FauteCle;      // "%u" the unknown key
+  const char* FormatPropre2 = nullptr;  // a second own format (TD/options)
+  int IndexFormatPropre2 = -1;
 };
 
-TEST_F(IcalEmploisDuTempsSvcW, LesHuitOperations) {
+TEST_F(IcalEmploisDuTempsSvcW, LesOperationsDesInterfaces) {
   const TCasIcal cas[] = {
       {"IKcSvcWEnseignants", "TKcSvcWCleEnseignant", "IcalEmploiDuTempsEnseignant",
-       "IcalEmploiDuTempsTableauDEnseignants", "AEnseignant", "AFormatTexteAutresEnseignants", 1, false,
+       "IcalEmploiDuTempsTableauDEnseignants", "AEnseignant", "AFormatTexteAutresEnseignants", 1, {},
        "La clé d'enseignant %u n'est pas valide."},
       {"IKcSvcWEtudiants", "TKcSvcWCleEtudiant", "IcalEmploiDuTempsEtudiant", "IcalEmploiDuTempsTableauDEtudiants",
-       "AEtudiant", "", -1, false, "La clé d'étudiant %u n'est pas valide."},
+       "AEtudiant", "", -1, {}, "La clé d'étudiant %u n'est pas valide."},
       {"IKcSvcWSalles", "TKcSvcWCleSalle", "IcalEmploiDuTempsSalle", "IcalEmploiDuTempsTableauDeSalles", "ASalle",
-       "AFormatTexteAutresSalles", 6, false, "La clé de salle %u n'est pas valide."},
+       "AFormatTexteAutresSalles", 6, {}, "La clé de salle %u n'est pas valide."},
       {"IKcSvcWPromotions", "TKcSvcWClePromotion", "IcalEmploiDuTempsPromotion",
-       "IcalEmploiDuTempsTableauDePromotions", "APromotion", "AFormatTexteAutresPromotions", 3, true,
+       "IcalEmploiDuTempsTableauDePromotions", "APromotion", "AFormatTexteAutresPromotions", 3,
+       {"AAvecCoursDeLaPromotion", "AAvecCoursDesTD", "AAvecCoursDesOptions"},
        "La clé de promotion %u n'est pas valide."},
+      // A TD's calendar holds its promotion's course through the first switch.
+      {"IKcSvcWTDOptions", "TKcSvcWCleTDOption", "IcalEmploiDuTempsTDOption", "IcalEmploiDuTempsTableauDeTDOptions",
+       "ATDOption", "AFormatTexteAutresTD", 4, {"AAvecCoursDeLaPromotion", "AAvecCoursDesTDOptionsLies"},
+       "La clé de TD / option %u n'est pas valide.", "AFormatTexteAutresOptions", 5},
   };
   const uint32_t inconnue = 999999;
   const std::string semaines52 = "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).";
@@ -667,10 +678,14 @@ TEST_F(IcalEmploisDuTempsSvcW, LesHuitOperations) {
       r1 = salle;
       r2 = salle2;
       sans = Ressource(G::Salle, "Sans relation");
-    } else if (k.Promotion) {
+    } else if (k.IndexFormatPropre == 3) {
       r1 = A;
       r2 = B;
       sans = Ressource(G::Classe, "Sans relation");
+    } else if (k.IndexFormatPropre2 == 5) {
+      r1 = a1;
+      r2 = b1;
+      sans = Ressource(G::Option, "Sans relation");
     } else {
       sans = Ressource(G::Professeur, "Sans relation");
     }
@@ -688,10 +703,11 @@ TEST_F(IcalEmploisDuTempsSvcW, LesHuitOperations) {
                                "AFormatTextePromotions", "AFormatTexteTD", "AFormatTexteOptions",
                                "AFormatTexteSalles"};
       for (int i = 0; i < kNombreFamillesFormatICal; ++i)
-        p.emplace_back(i == k.IndexFormatPropre ? k.FormatPropre : formats[i], "1");
-      if (k.Promotion)
-        for (const char* b : {"AAvecCoursDeLaPromotion", "AAvecCoursDesTD", "AAvecCoursDesOptions"})
-          p.emplace_back(b, std::string(b) == "AAvecCoursDeLaPromotion" ? "true" : "false");
+        p.emplace_back(i == k.IndexFormatPropre    ? k.FormatPropre
+                       : i == k.IndexFormatPropre2 ? k.FormatPropre2
+                                                   : formats[i],
+                       "1");
+      for (size_t i = 0; i < k.Liens.size(); ++i) p.emplace_back(k.Liens[i], i == 0 ? "true" : "false");
       return p;
     };
     const std::string toutes = semaines({1, 2, 3});
@@ -796,6 +812,52 @@ TEST_F(IcalEmploisDuTempsSvcW, LesMatieres) {
                                   parties("AMatiere", "999999"))
                 .Faute,
             "La clé de matière 999999 n'est pas valide.");
+}
+
+// Two TDs' timetables through the SOAP operation of the TD/options
+// interface, deposited for python3-icalendar (this suite's parse test): each
+// holds its own course; an empty array gives none.
+TEST_F(ExportIcalKC, EmploisDuTempsDeDeuxTDParSoap) {
+  EnregistrerInterfacesSvcW();
+  DefinirFabriquesSvcW();
+  DefinirRacineSvcW(nullptr);
+  const uint32_t a2 = Ressource(G::TD, "A2 « groupe »");
+  Relier(A, a2);
+  DansPartition(a2, racine->XiRelationRessourcePartition()->GetNumeroPartition(a1));
+  Relier(a2, a2);
+  const uint32_t c1 = CoursDe({prof, a1, salle}, 2, 2, Domaine({1}));
+  const uint32_t c2 = CoursDe({prof, a2}, 6, 2, Domaine({1}));
+  const auto appel = [&](const std::vector<uint32_t>& tds) {
+    std::vector<uint32_t> cles;
+    for (uint32_t t : tds) cles.push_back(racine->XiRessource()->IdentDeNumero(t));
+    essai_svcw::TPartiesSoap p{{"ATableau", essai_svcw::ListeClesSoap(cles)},
+                               {"ADomaine", "<TKcSvcWSemaine>1</TKcSvcWSemaine>"}};
+    for (const char* b : {"AAvecFuseauHoraire", "AAvecDateSeances", "AAvecType", "AAvecPonderation", "AAvecMemo",
+                          "AAvecEffectif", "AAvecSites"})
+      p.emplace_back(b, "true");
+    for (const char* f : {"AFormatTexteMatiere", "AFormatTexteEnseignants", "AFormatTexteRegroupements",
+                          "AFormatTextePromotions", "AFormatTexteAutresTD", "AFormatTexteAutresOptions",
+                          "AFormatTexteSalles"})
+      p.emplace_back(f, "7");
+    p.emplace_back("AAvecCoursDeLaPromotion", "false");
+    p.emplace_back("AAvecCoursDesTDOptionsLies", "false");
+    return essai_svcw::AppelSoap("IKcSvcWTDOptions", "TKcSvcWCleTDOption", "IcalEmploiDuTempsTableauDeTDOptions", p);
+  };
+  const essai_svcw::TRetourSoap deux = appel({a1, a2});
+  ASSERT_EQ(deux.Faute, "");
+  ASSERT_EQ(deux.Valeurs.size(), 2u);
+  Deposer(deux.Valeurs);
+  const auto uid = [&](uint32_t c) { return "UID:Cours-" + std::to_string(IdentCours(c)) + "-"; };
+  int avecC1 = 0, avecC2 = 0;
+  for (const std::string& t : deux.Valeurs) {
+    const bool de1 = t.find(uid(c1)) != std::string::npos, de2 = t.find(uid(c2)) != std::string::npos;
+    EXPECT_NE(de1, de2) << t;
+    avecC1 += de1;
+    avecC2 += de2;
+  }
+  EXPECT_EQ(avecC1, 1);
+  EXPECT_EQ(avecC2, 1);
+  EXPECT_EQ(appel({}).Valeurs, std::vector<std::string>{""});
 }
 
 }  // namespace essai_export_ical_kc

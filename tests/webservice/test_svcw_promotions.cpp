@@ -35,6 +35,7 @@
 #include "platform/ArbreXml.h"
 #include "tests/commun/Essais.h"
 #include "tests/webservice/AppelSoapEssai.h"
+#include "tests/webservice/RessourcesSvcWEssai.h"
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "webservice/KcSvcW_Promotions_soap.h"
@@ -93,27 +94,10 @@ class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
   }
 
   // The services apply what they are asked to the base, unless the operation
-  // is in Refusees; SupprimerTableau keeps the numbers of NonSupprimables.
+  // is in Refusees; SupprimerTableau keeps the numbers of NonSupprimables
+  // (the resource service's field changes and deletions: RessourcesSvcWEssai.h).
   void Programmer() {
-    auto champ = [this](const char* nom, auto appliquer) {
-      Ressources->Comportements[nom] = [this, nom, appliquer](const TAppel& a) {
-        if (Refusees.count(nom)) throw Exception(kRefusService);
-        Changer(a.Valeur<uint32_t>("ANumeroRessource"), [&](TypeRessource& r) { appliquer(r, a); });
-      };
-    };
-    champ("ModifierNom", [](TypeRessource& r, const TAppel& a) { r.Nom = a.Valeur<std::string>("ANom"); });
-    champ("ModifierCode", [](TypeRessource& r, const TAppel& a) { r.Code = a.Valeur<std::string>("ACode"); });
-    champ("ModifierLibelleLong",
-          [](TypeRessource& r, const TAppel& a) { r.LibelleLong = a.Valeur<std::string>("ALibelle"); });
-    champ("ModifierEmail", [](TypeRessource& r, const TAppel& a) { r.Email = a.Valeur<std::string>("AEmail"); });
-    champ("ModifierEffectifSaisi",
-          [](TypeRessource& r, const TAppel& a) { r.EffectifSaisi = a.Valeur<int32_t>("AEffectif"); });
-    champ("ModifierMaxHeuresJour",
-          [](TypeRessource& r, const TAppel& a) { r.MaxHeuresJour = a.Valeur<int32_t>("AMaxHeuresJour"); });
-    champ("ModifierMaxHeuresHebdo",
-          [](TypeRessource& r, const TAppel& a) { r.MaxHeuresHebdo = a.Valeur<int32_t>("AMaxHeuresHebdo"); });
-    champ("ModifierProprio",
-          [](TypeRessource& r, const TAppel& a) { r.Proprietaire = a.Valeur<uint32_t>("ANumeroCopieUtilisateur"); });
+    essai_svcw::ProgrammerRessourcesEssai(*Ressources, *Racine, Refusees, NonSupprimables, Supprimes);
     Ressources->Comportements["ModifierCouleurTableau"] = [this](const TAppel& a) {
       if (Refusees.count("ModifierCouleurTableau")) throw Exception(kRefusService);
       for (uint32_t n : a.Tableau("ATableauRessources"))
@@ -123,26 +107,6 @@ class TPromotionsSvcW : public essai_traitements::RacineAvecServices {
       if (Refusees.count("ModifierLiensSelonEleves")) throw Exception(kRefusService);
       Changer(a.Valeur<uint32_t>("ANumeroRessource"),
               [&](TypeRessource& r) { r.LiensSelonEleves = a.Valeur<bool>("ALiensSelonEleves"); });
-    };
-    Ressources->Comportements["ModifierIdentifiant"] = [this](const TAppel& a) {
-      if (Refusees.count("ModifierIdentifiant")) throw Exception(kRefusService);
-      Changer(a.Valeur<uint32_t>("ANumeroRessource"),
-              [&](TypeRessource& r) { r.Identifiant = a.Valeur<std::string>("AIdentifiant"); });
-    };
-    Ressources->Comportements["SupprimerTableau"] = [this](const TAppel& a) {
-      Supprimes.push_back(a.Tableau("ATableauRessources"));
-      std::vector<uint32_t> echecs;
-      int32_t succes = 0;
-      for (uint32_t n : Supprimes.back()) {
-        // A number already deleted fails, as on the data server.
-        if (NonSupprimables.count(n) || !Racine->XiRessource()->ArticleExiste(n)) {
-          echecs.push_back(n);
-        } else {
-          Racine->XiRessource()->Supprimer(n);
-          ++succes;
-        }
-      }
-      a.Repondre(echecs.empty() ? nullptr : essai_traitements::ResultatTableau(succes, echecs));
     };
     Classes->Comportements["Creer"] = [this](const TAppel& a) {
       if (Refusees.count("Creer")) throw Exception(kRefusService);

@@ -19,6 +19,7 @@
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWRegroupements.h"
 #include "webservice/operations/SvcWParents.h"
+#include "webservice/operations/SvcWTDOptions.h"
 #include "webservice/operations/SvcWSalles.h"
 #include "webservice/operations/SvcWStages.h"
 #include "webservice/operations/SvcWAbsences.h"
@@ -142,6 +143,8 @@ void DefinirFabriquesSvcW() {
       "TSvcWModulesCursus", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWModulesCursus>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWPromotions", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWPromotions>()); });
+  TRegistreInvocablesSoap::Instance().DefinirFabrique(
+      "TSvcWTDOptions", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWTDOptions>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWNotation", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TSvcWNotation>()); });
   TRegistreInvocablesSoap::Instance().DefinirFabrique(

@@ -1,13 +1,26 @@
 #pragma once
-// What the units of TSvcWPromotions share: the record of a converted key,
-// one value per key of an array, a key in a message, the day of a SOAP
-// date. Internal to webservice/operations.
+// What the units of TSvcWPromotions (and of TSvcWTDOptions) share: the
+// record of a converted key, one value per key of an array, a key in a
+// message, the day of a SOAP date, the curriculum service, removals that
+// reject, personalised subjects, the occupation options. Internal to
+// webservice/operations.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text/Format.h"
+#include "model/AccesseursServices.h"
+#include "model/Cursus.h"
+#include "model/Periodes.h"
+#include "model/RequetesMatieres.h"
+#include "model/services/Cursus_idl.h"
+#include "placement/Traitements.h"
+#include "webservice/CacheSeancesProfesseur.h"
+#include "webservice/ConversionsSvcW.h"
+#include "webservice/PersonnesSvcW.h"
+#include "webservice/VerificationsSvcW.h"
 #include "model/BaseXiKC.h"
 #include "model/Ressources.h"
 #include "webservice/ClesSvcW.h"
@@ -27,11 +40,7 @@ inline const TypeRessource& Ressource(TBaseXiKC& base, uint32_t numero) {
 // converted first (unknown keys: their composed message, nothing read).
 template <class T, class F>
 std::vector<T> ValeursPromotions(const TKcSvcWTableauClesPromotions& cles, F&& lire) {
-  const TCardinalDynArray numeros = NumerosDeTableauClesPromotions(cles);
-  std::vector<T> r;
-  r.reserve(numeros.size());
-  for (uint32_t n : numeros) r.push_back(lire(n));
-  return r;
+  return kc::ValeursDeNumeros<T>(NumerosDeTableauClesPromotions(cles), std::forward<F>(lire));
 }
 
 // A message with its keys ("%d", "%0:d", "%1:d", "%2:d").
@@ -45,6 +54,87 @@ inline TDateTime JourDe(const TDateSoap& date) {
   const double jours = date.Valeur.value_or(TDateTime()).Valeur();
   return TDateTime(jours < 0 ? -static_cast<double>(static_cast<int64_t>(-jours))
                              : static_cast<double>(static_cast<int64_t>(jours)));
+}
+
+inline Intf<IServiceRessourceCursus> ServiceRessourceCursus(TBaseXiKC& base) {
+  return ServiceDeBaseRequis<IServiceRessourceCursus>(&base, "IServiceRessourceCursus");
+}
+
+// Runs `corps` (conversions and service call, which answers the service's
+// result); an exception or a result reporting a failure rejects the
+// operation with `message`.
+template <class F>
+void EnleverOuRejeter(const std::string& message, F&& corps) {
+  bool fait = false;
+  try {
+    fait = traitements::SansErreur(corps());
+  } catch (...) {
+    fait = false;
+  }
+  if (!fait) RejeterOperation(message);
+}
+
+// The personalising subject of the resource for the subject: the subject
+// itself when it has none (no subject relation, or one without personal
+// subject, whose number is 0).
+inline uint32_t MatierePersonnalisee(TBaseXiKC& base, uint32_t ressource, uint32_t matiere) {
+  const uint32_t perso = base.RequetesMatieres()->GetMatierePersonnalisee(ressource, matiere, true);
+  return perso == 0 ? matiere : perso;
+}
+
+inline TypeOptionsOccupation Options(bool nonPlaces, bool nonPlacables, bool joursFeries) {
+  TypeOptionsOccupation o;
+  o.CompterCoursNonPlaces = nonPlaces;
+  o.CompterCoursNonPlacables = nonPlacables;
+  o.CompterJoursFeries = joursFeries;
+  return o;
+}
+
+// The curricula assigned to the resource, once per assignment, by
+// curriculum then period (the unique index at its first level).
+inline TCardinalDynArray CursusDeRessource(TBaseXiKC& base, uint32_t numero) {
+  TXiRessourceCursus& table = *base.XiRessourceCursus();
+  TypeRessourceCursus cle{};
+  cle.NumeroRessource = numero;
+  TCardinalDynArray cursus;
+  for (uint32_t a : table.FIndexRessourceCursusPeriode->ListeNumeros(cle, 1))
+    cursus.push_back(table.Donnees(a)->NumeroCursus);
+  return cursus;
+}
+
+// Assigns the curriculum to the resource for the period of that order in
+// the resource's calendar (0: the whole year); an order the calendar does
+// not have, an unknown curriculum or a refusal rejects with `refus`.
+inline void AffecterCursusOuRejeter(TBaseXiKC& base, uint32_t numero, TKcSvcWCleCursus cleCursus, uint32_t ordre,
+                                    const std::string& refus) {
+  uint32_t periode = 0;
+  if (ordre != 0) {
+    periode = base.XiPeriode()->GetPeriodeParOrdre(Ressource(base, numero).NumeroCalendrier, ordre);
+    // An order the calendar does not have would be the whole
+    // year for the service: refused instead.
+    if (periode == 0) RejeterOperation(refus);
+  }
+  bool fait = false;
+  try {
+    const uint32_t cursus = NumeroDeCleCursus(cleCursus);
+    uint32_t cree = 0;
+    ServiceRessourceCursus(base)->AffecterUnCursusALaRessource(numero, cursus, periode, cree);
+    fait = true;
+  } catch (...) {
+    fait = false;
+  }
+  if (!fait) RejeterOperation(refus);
+}
+
+// The cost of the resource's courses over the weeks (converted here, so
+// once per resource: never for an empty array).
+inline double CoutDeRessource(TBaseXiKC& base, uint32_t numero, const TKcSvcWTableauSemaines& semaines,
+                              const TypeOptionsOccupation& options) {
+  const TypeDomaine domaine = DomaineDeTableauSemaines(semaines);
+  TCacheSeancesProfesseur* cache = GetCacheSeancesProfesseur(&base);
+  if (!cache) LeverServiceIndisponible("TCacheSeancesProfesseur");
+  bool arrondi = false;
+  return cache->CoutRessource(numero, domaine, arrondi, options);
 }
 
 }  // namespace kc::svcw_promotions

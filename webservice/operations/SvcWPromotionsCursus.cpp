@@ -23,56 +23,10 @@ namespace kc {
 
 using namespace svcw_promotions;
 
-namespace {
-
-Intf<IServiceRessourceCursus> ServiceRessourceCursus(TBaseXiKC& base) {
-  return ServiceDeBaseRequis<IServiceRessourceCursus>(&base, "IServiceRessourceCursus");
-}
-
-// Runs `corps` (conversions and service call, which answers the service's
-// result); an exception or a result reporting a failure rejects the
-// operation with `message`.
-template <class F>
-void EnleverOuRejeter(const std::string& message, F&& corps) {
-  bool fait = false;
-  try {
-    fait = traitements::SansErreur(corps());
-  } catch (...) {
-    fait = false;
-  }
-  if (!fait) RejeterOperation(message);
-}
-
-// The personalising subject of the resource for the subject: the subject
-// itself when it has none (no subject relation, or one without personal
-// subject, whose number is 0).
-uint32_t MatierePersonnalisee(TBaseXiKC& base, uint32_t ressource, uint32_t matiere) {
-  const uint32_t perso = base.RequetesMatieres()->GetMatierePersonnalisee(ressource, matiere, true);
-  return perso == 0 ? matiere : perso;
-}
-
-TypeOptionsOccupation Options(bool nonPlaces, bool nonPlacables, bool joursFeries) {
-  TypeOptionsOccupation o;
-  o.CompterCoursNonPlaces = nonPlaces;
-  o.CompterCoursNonPlacables = nonPlacables;
-  o.CompterJoursFeries = joursFeries;
-  return o;
-}
-
-}  // namespace
-
 // --- curricula
 
 TKcSvcWTableauClesCursus TSvcWPromotions::TableauCursusDePromotion(TKcSvcWClePromotion APromotion) {
-  const uint32_t n = NumeroDeClePromotion(APromotion);
-  TXiRessourceCursus& table = *Base().XiRessourceCursus();
-  TypeRessourceCursus cle{};
-  cle.NumeroRessource = n;
-  // The unique index (resource, curriculum, period) at its first level.
-  TCardinalDynArray cursus;
-  for (uint32_t a : table.FIndexRessourceCursusPeriode->ListeNumeros(cle, 1))
-    cursus.push_back(table.Donnees(a)->NumeroCursus);
-  return TableauClesCursusDeNumeros(cursus);
+  return TableauClesCursusDeNumeros(CursusDeRessource(Base(), NumeroDeClePromotion(APromotion)));
 }
 
 void TSvcWPromotions::AffecterCursusPourLaPeriodeALaPromotion(TKcSvcWClePromotion APromotion,
@@ -81,23 +35,7 @@ void TSvcWPromotions::AffecterCursusPourLaPeriodeALaPromotion(TKcSvcWClePromotio
   TBaseXiKC& base = Base();
   const std::string refus = AvecCles(rs::SupSvcWPromotions_RS_EchecAffectationCursus_DDD(),
                                      static_cast<uint32_t>(ACursus), static_cast<uint32_t>(APromotion), APeriode);
-  uint32_t periode = 0;
-  if (APeriode != 0) {
-    periode = base.XiPeriode()->GetPeriodeParOrdre(Ressource(base, n).NumeroCalendrier, APeriode);
-    // An order the promotion's calendar does not have would be the whole
-    // year for the service: refused instead.
-    if (periode == 0) RejeterOperation(refus);
-  }
-  bool fait = false;
-  try {
-    const uint32_t cursus = NumeroDeCleCursus(ACursus);
-    uint32_t cree = 0;
-    ServiceRessourceCursus(base)->AffecterUnCursusALaRessource(n, cursus, periode, cree);
-    fait = true;
-  } catch (...) {
-    fait = false;
-  }
-  if (!fait) RejeterOperation(refus);
+  AffecterCursusOuRejeter(base, n, ACursus, APeriode, refus);
 }
 
 void TSvcWPromotions::EnleverCursusPromotion(TKcSvcWClePromotion APromotion, TKcSvcWCleCursus ACursus) {
@@ -199,13 +137,7 @@ TKcSvcWTableauDecimaux TSvcWPromotions::CoutsTableauDePromotions(const TKcSvcWTa
                                                                  bool AAvecJoursFerie) {
   TBaseXiKC& base = Base();
   const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
-  return ValeursPromotions<double>(ATableau, [&](uint32_t n) {
-    const TypeDomaine domaine = DomaineDeTableauSemaines(ADomaine);
-    TCacheSeancesProfesseur* cache = GetCacheSeancesProfesseur(&base);
-    if (!cache) LeverServiceIndisponible("TCacheSeancesProfesseur");
-    bool arrondi = false;
-    return cache->CoutRessource(n, domaine, arrondi, options);
-  });
+  return ValeursPromotions<double>(ATableau, [&](uint32_t n) { return CoutDeRessource(base, n, ADomaine, options); });
 }
 
 TKcSvcWDuree TSvcWPromotions::DureeCoursPromotion(TKcSvcWClePromotion APromotion,
