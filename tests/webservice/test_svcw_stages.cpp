@@ -850,13 +850,19 @@ TEST_F(TChampsStagesSvcW, OwnersOnlyByAnAdministratorAndReadAsEmptyWithoutUserCo
     bool Maitre;
     std::string K, K2;
   };
-  // A record whose owner names no user copy.
+  // Records whose owner's user copy is gone.
+  TypeCopieUtilisateur partie;
+  partie.Nom = "Parti";
+  const uint32_t parti = Racine->XiCopieUtilisateur()->Creer(partie);
   TypeEntreprise e = E(Acme2);
-  e.Proprietaire = 777;
+  e.Proprietaire = parti;
   Racine->XiEntreprise()->Modifier(Acme2, e);
   TypeMaitreDeStage m = M(Roy2);
-  m.Proprietaire = 777;
+  m.Proprietaire = parti;
   Racine->XiMaitreDeStage()->Modifier(Roy2, m);
+  Racine->XiCopieUtilisateur()->Supprimer(parti);
+  ASSERT_EQ(Racine->XiCopieUtilisateur()->Donnees(parti), nullptr);
+  ASSERT_EQ(E(Acme2).Proprietaire, parti);
   const std::vector<TCas> cas = {
       {"ProprietaireEntreprise", "ModifierProprietaireEntreprise", "ProprietairesTableauDEntreprises", "AEntreprise",
        "TKcSvcWCleEntreprise",
@@ -926,9 +932,11 @@ TEST_F(TChampsStagesSvcW, SupervisorMovesWithItsInternshipsOrNothingMoves) {
   EXPECT_EQ(EntrepriseDe(StageBeta), Beta);
   EXPECT_EQ(EntrepriseDe(s2), Beta);
   EXPECT_EQ(EntrepriseDe(s3), Acme2);
-  EXPECT_EQ(Appels(), (Valeurs{"MaitreDeStage.ModifierEntreprise", "Stage.ModifierEntreprise",
+  // (Calls listed service by service: the supervisor moved and back; three
+  // internships tried, the two moved put back.)
+  EXPECT_EQ(Appels(), (Valeurs{"MaitreDeStage.ModifierEntreprise", "MaitreDeStage.ModifierEntreprise",
                                "Stage.ModifierEntreprise", "Stage.ModifierEntreprise", "Stage.ModifierEntreprise",
-                               "Stage.ModifierEntreprise", "MaitreDeStage.ModifierEntreprise"}));
+                               "Stage.ModifierEntreprise", "Stage.ModifierEntreprise"}));
 
   StagesRefuses.clear();
   ASSERT_EQ(Soap("ModifierEntrepriseMaitreStage", {{"AMaitreStage", k}, {"AEntreprise", CE(gamma)}}).Faute, "");
