@@ -165,7 +165,7 @@ TEST_F(TServeurSvcW, DocumentsAndTheirVariants) {
                                       "IKcSvcWNotation", "IKcSvcWAdmin"}));
   EXPECT_EQ(natif.Services(), (std::vector<std::string>{"KcSvcWDonnees", "KcSvcWAdmin"}));
   EXPECT_EQ(natif.Messages().size(), 2 * (15u + 144u + 161u + 65u + 43u + 81u + 85u + 59u + 40u + 242u + 102u + 104u + 48u + 43u +
-                                          76u + 36u));
+                                          76u + 144u));
   EXPECT_EQ(natif.GetFragment("BindingAdmin").Dependances, std::vector<std::string>{"IKcSvcWAdmin"});
   EXPECT_EQ(natif.GetFragment("TKcSvcWTableauSemaines").Dependances, std::vector<std::string>{"TKcSvcWSemaine"});
   EXPECT_TRUE(natif.GetFragment("RequeteVersion").Dependances.empty());
