@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "app/JournalEvenements.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/rpc/ResultatBase.h"
 #include "core/xi/XiCourant.h"
 #include "model/BaseXiKC.h"
+#include "model/Entreprises.h"
 #include "model/Familles.h"
 #include "model/ModelesCours.h"
 #include "model/ParametresConfiguration.h"
@@ -368,20 +370,40 @@ bool TraitementsKC_ServiceNotation::AjouterRessources(uint32_t ANumeroServiceNot
 
 // --- internships
 
+namespace {
+bool ModifierEntrepriseMaitre(uint32_t maitre, uint32_t entreprise) {
+  return Executer<IServiceMaitreDeStage>([&](IServiceMaitreDeStage& s) {
+    s.ModifierEntreprise(maitre, entreprise);
+    return true;
+  });
+}
+}  // namespace
+
+// Each call is a transaction of its own: when one internship refuses, what
+// was moved goes back, in reverse order (the internships, then the master).
 bool TraitementsKC_MaitreDeStage::ModifierEntreprise(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroEntreprise) {
-  if (!Executer<IServiceMaitreDeStage>([&](IServiceMaitreDeStage& s) {
-        s.ModifierEntreprise(ANumeroMaitreDeStage, ANumeroEntreprise);
-        return true;
-      }))
-    return false;
+  TBaseXiKC* base = BaseDesTraitements();
   std::vector<uint32_t> stages;
+  std::vector<uint32_t> anciennes;  // the company of each internship before
+  uint32_t ancienne = 0;            // the master's
   try {
-    stages = BaseDesTraitements()->RequetesStage()->GetStagesDuMaitreDeStage(ANumeroMaitreDeStage);
+    if (const TypeMaitreDeStage* m = base->XiMaitreDeStage()->Donnees(ANumeroMaitreDeStage))
+      ancienne = m->NumeroEntreprise;
+    stages = base->RequetesStage()->GetStagesDuMaitreDeStage(ANumeroMaitreDeStage);
+    for (uint32_t stage : stages) {
+      const TypeStage* s = base->XiStage()->Donnees(stage);
+      anciennes.push_back(s ? s->NumeroEntreprise : 0);
+    }
   } catch (...) {
     return false;
   }
-  for (uint32_t stage : stages)
-    if (!TraitementsKC_Stage::ModifierEntreprise(stage, ANumeroEntreprise)) return false;
+  if (!ModifierEntrepriseMaitre(ANumeroMaitreDeStage, ANumeroEntreprise)) return false;
+  for (size_t i = 0; i < stages.size(); ++i) {
+    if (TraitementsKC_Stage::ModifierEntreprise(stages[i], ANumeroEntreprise)) continue;
+    for (size_t j = i; j-- > 0;) TraitementsKC_Stage::ModifierEntreprise(stages[j], anciennes[j]);
+    if (ancienne != 0) ModifierEntrepriseMaitre(ANumeroMaitreDeStage, ancienne);
+    return false;
+  }
   return true;
 }
 

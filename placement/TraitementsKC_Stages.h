@@ -56,8 +56,9 @@ KC_TRAITEMENT(D, IServiceMaitreDeStage, ModifierCivilite)
 KC_TRAITEMENT(D, IServiceMaitreDeStage, ModifierNom)
 KC_TRAITEMENT(D, IServiceMaitreDeStage, ModifierPrenoms)
 KC_TRAITEMENT(D, IServiceMaitreDeStage, ModifierEmail)
-// Then the same company for each internship of the master, in order; stops
-// at the first internship that fails.
+// Then the same company for each internship of the master, in order; at the
+// first internship that fails, puts back what was moved (internships in
+// reverse order, then the master) and answers false.
 bool ModifierEntreprise(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroEntreprise);
 KC_TRAITEMENT(D, IServiceMaitreDeStage, ModifierFonction)
 KC_TRAITEMENT(D, IServiceMaitreDeStage, ModifierProprietaire)

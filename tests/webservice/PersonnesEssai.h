@@ -5,11 +5,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "core/base/Exception.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "model/Authentifiants.h"
 #include "model/BaseXiKC.h"
+#include "model/ListesReference.h"
+#include "tests/placement/ServicesEnregistreurs.h"
 
 namespace kc::essai_svcw {
 
@@ -58,6 +64,34 @@ inline void EcrireAuthentifiant(TBaseXiKC& racine, uint32_t individu, TypeGenreC
     table.Modifier(existant, a);
   else
     table.Creer(a);
+}
+
+// The creation `operation` of a reference list's recording service: refused
+// (kRefusService) when "<nom>.Creer" is in `refusees`; otherwise records
+// "<nom>:<arguments>" in `creations` (a country's nationality and code, a
+// place's country after a "|") and adds the entry to `table`.
+template <class T, class Table>
+void ProgrammerCreationListe(essai_traitements::TServiceEnregistreur& service, const std::string& operation,
+                             const std::string& nom, Table& table, std::string T::*champ, const char* texte,
+                             const std::set<std::string>& refusees, std::vector<std::string>& creations) {
+  service.Comportements[operation] = [nom, &table, champ, texte, &refusees,
+                                      &creations](const essai_traitements::TAppel& a) {
+    if (refusees.count(nom + ".Creer")) throw Exception(kRefusService);
+    T t{};
+    t.*champ = a.Valeur<std::string>(texte);
+    std::string arguments = t.*champ;
+    if constexpr (std::is_same_v<T, TypePays>) {
+      t.Nationalite = a.Valeur<std::string>("ANationalite");
+      t.Code = a.Valeur<std::string>("ACode");
+      arguments += "|" + t.Nationalite + "|" + t.Code;
+    }
+    if constexpr (std::is_same_v<T, TypeLieu>) {
+      t.NumeroPays = a.Valeur<uint32_t>("ANumeroPays");
+      arguments += "|" + std::to_string(t.NumeroPays);
+    }
+    creations.push_back(nom + ":" + arguments);
+    a.Valeur<uint32_t>("ANumeroCree") = table.Creer(t);
+  };
 }
 
 }  // namespace kc::essai_svcw

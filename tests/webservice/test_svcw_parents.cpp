@@ -128,23 +128,7 @@ class TParentsSvcW : public essai_traitements::RacineAvecServices {
   // The list's Creer records its arguments and adds the entry.
   template <class T, class Table>
   void Liste(const std::string& nom, Table& table, std::string T::*champ, const char* texte) {
-    Listes[nom]->Comportements["Creer"] = [this, nom, &table, champ, texte](const TAppel& a) {
-      if (Refusees.count(nom + ".Creer")) throw Exception(kRefusService);
-      T t{};
-      t.*champ = a.Valeur<std::string>(texte);
-      std::string arguments = t.*champ;
-      if constexpr (std::is_same_v<T, TypePays>) {
-        t.Nationalite = a.Valeur<std::string>("ANationalite");
-        t.Code = a.Valeur<std::string>("ACode");
-        arguments += "|" + t.Nationalite + "|" + t.Code;
-      }
-      if constexpr (std::is_same_v<T, TypeLieu>) {
-        t.NumeroPays = a.Valeur<uint32_t>("ANumeroPays");
-        arguments += "|" + std::to_string(t.NumeroPays);
-      }
-      Creations.push_back(nom + ":" + arguments);
-      a.Valeur<uint32_t>("ANumeroCree") = table.Creer(t);
-    };
+    essai_svcw::ProgrammerCreationListe<T>(*Listes[nom], "Creer", nom, table, champ, texte, Refusees, Creations);
   }
 
   uint32_t CreerParent(const std::string& nom, const std::string& prenom, const std::string& adresse) {

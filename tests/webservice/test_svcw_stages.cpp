@@ -6,17 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <type_traits>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/object/DictionnaireExtensions.h"
+#include "core/settings/OptionsLibrairies.h"
 #include "core/text/Format.h"
+#include "model/AutorisationsProfesseurs.h"
 #include "model/BaseXiKC.h"
 #include "model/Eleves.h"
 #include "model/Entreprises.h"
+#include "model/ListesReference.h"
+#include "model/ParametresConfiguration.h"
 #include "model/Stages.h"
 #include "model/services/Entreprise_idl.h"
+#include "model/services/ListesReference_idl.h"
 #include "model/services/Stage_idl.h"
+#include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/webservice/AppelSoapEssai.h"
@@ -386,4 +395,562 @@ TEST_F(TStagesSvcW, DeletionsNameUnknownKeysFirstThenTheRecordsTheServiceKept) {
     EXPECT_EQ(Soap(c.Unique, {{c.Parametre, c.Cle(c.A)}}).Faute, "");
     EXPECT_FALSE(c.Table->ArticleExiste(c.A));
   }
+}
+
+// --- fields of companies and supervisors
+
+namespace {
+
+// The services also change the fields they are asked to, unless the
+// operation (or, for internships, the internship) is refused; the reference
+// lists create what they are asked to and record it in Creations.
+class TChampsStagesSvcW : public TStagesSvcW {
+ protected:
+  void SetUp() override {
+    TStagesSvcW::SetUp();
+    Racine->ParametresConfiguration()->SetIndicatifSMSDefaut("+33");
+    Liste<IServiceLieu, TypeLieu>("Lieu", *Racine->XiLieu(), &TypeLieu::Libelle, "ALibelle", "Creer");
+    Liste<IServicePays, TypePays>("Pays", *Racine->XiPays(), &TypePays::Nom, "ANom", "Creer");
+    Liste<IServiceProvince, TypeProvince>("Province", *Racine->XiProvince(), &TypeProvince::Nom, "ANom", "Creer");
+    Liste<IServiceCivilite, TypeCivilite>("Civilite", *Racine->XiCivilite(), &TypeCivilite::Nom, "ANom", "Creer");
+    Liste<IServiceActiviteEntreprise, TypeActiviteEntreprise>("Activite", *Racine->XiActiviteEntreprise(),
+                                                               &TypeActiviteEntreprise::Nom, "ANom", "Ajouter");
+    Liste<IServiceFonctionDansEntreprise, TypeFonctionDansEntreprise>(
+        "Fonction", *Racine->XiFonctionDansEntreprise(), &TypeFonctionDansEntreprise::Nom, "ANom", "Ajouter");
+    for (const TChampTexte<TypeEntreprise>& c : ChampsTexteEntreprise())
+      Changement<TypeEntreprise>(*Entreprises, "Entreprise", *Racine->XiEntreprise(), "ANumeroEntreprise", c.Operation,
+                                 [c](TypeEntreprise& e, const TAppel& a) { c.Champ(e) = a.Valeur<std::string>(c.Parametre); });
+    for (const TChampTexte<TypeMaitreDeStage>& c : ChampsTexteMaitre())
+      Changement<TypeMaitreDeStage>(*Maitres, "MaitreDeStage", *Racine->XiMaitreDeStage(), "ANumeroMaitreDeStage",
+                                    c.Operation, [c](TypeMaitreDeStage& m, const TAppel& a) {
+                                      c.Champ(m) = a.Valeur<std::string>(c.Parametre);
+                                    });
+    NumeroEntreprise("ModifierVille", "ANumeroVille", [](TypeEntreprise& e) -> uint32_t& { return e.Adresse.Ville; });
+    NumeroEntreprise("ModifierPays", "ANumeroPays", [](TypeEntreprise& e) -> uint32_t& { return e.Adresse.NumeroPays; });
+    NumeroEntreprise("ModifierProvince", "ANumeroProvince",
+                     [](TypeEntreprise& e) -> uint32_t& { return e.Adresse.NumeroProvince; });
+    NumeroEntreprise("ModifierActivite", "ANumeroActivite",
+                     [](TypeEntreprise& e) -> uint32_t& { return e.NumeroActiviteEntreprise; });
+    NumeroEntreprise("ModifierCiviliteResponsable", "ANumeroCiviliteResponsable",
+                     [](TypeEntreprise& e) -> uint32_t& { return e.Responsable.NumeroCivilite; });
+    NumeroEntreprise("ModifierFonctionResponsable", "ANumeroFonctionResponsable",
+                     [](TypeEntreprise& e) -> uint32_t& { return e.Responsable.NumeroFonction; });
+    NumeroEntreprise("ModifierProprietaire", "ANumeroProprietaire",
+                     [](TypeEntreprise& e) -> uint32_t& { return e.Proprietaire; });
+    NumeroMaitre("ModifierCivilite", "ANumeroCivilite", [](TypeMaitreDeStage& m) -> uint32_t& { return m.NumeroCivilite; });
+    NumeroMaitre("ModifierFonction", "ANumeroFonction", [](TypeMaitreDeStage& m) -> uint32_t& { return m.NumeroFonction; });
+    NumeroMaitre("ModifierEntreprise", "ANumeroEntreprise",
+                 [](TypeMaitreDeStage& m) -> uint32_t& { return m.NumeroEntreprise; });
+    NumeroMaitre("ModifierProprietaire", "ANumeroProprietaire",
+                 [](TypeMaitreDeStage& m) -> uint32_t& { return m.Proprietaire; });
+    Stages->Comportements["ModifierEntreprise"] = [this](const TAppel& a) {
+      const uint32_t stage = a.Valeur<uint32_t>("ANumeroStage");
+      if (StagesRefuses.count(stage)) throw Exception(kRefusService);
+      TypeStage s;
+      Racine->XiStage()->LireArticleExistant(stage, s);
+      s.NumeroEntreprise = a.Valeur<uint32_t>("ANumeroEntreprise");
+      Racine->XiStage()->Modifier(stage, s);
+    };
+  }
+  void TearDown() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    DefinirPaysDistribution(PaysAvant);
+    TStagesSvcW::TearDown();
+  }
+
+  template <class T>
+  struct TChampTexte {
+    std::string Operation;  // of the business service
+    std::string Parametre;
+    std::function<std::string&(T&)> Champ;
+  };
+  static std::vector<TChampTexte<TypeEntreprise>> ChampsTexteEntreprise() {
+    using E = TypeEntreprise;
+    return {{"ModifierNom", "ANom", [](E& e) -> std::string& { return e.Nom; }},
+            {"ModifierAdresse1", "AAdresse1", [](E& e) -> std::string& { return e.Adresse.Adresse1; }},
+            {"ModifierAdresse2", "AAdresse2", [](E& e) -> std::string& { return e.Adresse.Adresse2; }},
+            {"ModifierAdresse3", "AAdresse3", [](E& e) -> std::string& { return e.Adresse.Adresse3; }},
+            {"ModifierAdresse4", "AAdresse4", [](E& e) -> std::string& { return e.Adresse.Adresse4; }},
+            {"ModifierCodePostal", "ACodePostal", [](E& e) -> std::string& { return e.Adresse.CodePostal; }},
+            {"ModifierTelephoneFixe", "ATelephoneFixe", [](E& e) -> std::string& { return e.TelephoneFixe; }},
+            {"ModifierTelephonePortableNumero", "ATelephonePortableNumero",
+             [](E& e) -> std::string& { return e.TelephonePortable.Numero; }},
+            {"ModifierTelephonePortableIndicatif", "ATelephonePortableIndicatif",
+             [](E& e) -> std::string& { return e.TelephonePortable.Indicatif; }},
+            {"ModifierFax", "AFax", [](E& e) -> std::string& { return e.Fax; }},
+            {"ModifierAPE", "AAPE", [](E& e) -> std::string& { return e.APE; }},
+            {"ModifierNomResponsable", "ANomResponsable", [](E& e) -> std::string& { return e.Responsable.Nom; }},
+            {"ModifierPrenomsResponsable", "APrenomsResponsable",
+             [](E& e) -> std::string& { return e.Responsable.Prenoms; }},
+            {"ModifierEmailResponsable", "AEmailResponsable", [](E& e) -> std::string& { return e.Responsable.Email; }},
+            {"ModifierTelephoneFixeResponsable", "ATelephoneFixeResponsable",
+             [](E& e) -> std::string& { return e.Responsable.TelephoneFixe; }},
+            {"ModifierTelephonePortableNumeroResponsable", "ATelephonePortableNumeroResponsable",
+             [](E& e) -> std::string& { return e.Responsable.TelephonePortable.Numero; }},
+            {"ModifierTelephonePortableIndicatifResponsable", "ATelephonePortableIndicatifResponsable",
+             [](E& e) -> std::string& { return e.Responsable.TelephonePortable.Indicatif; }},
+            {"ModifierFaxResponsable", "AFaxResponsable", [](E& e) -> std::string& { return e.Responsable.Fax; }}};
+  }
+  static std::vector<TChampTexte<TypeMaitreDeStage>> ChampsTexteMaitre() {
+    using M = TypeMaitreDeStage;
+    return {{"ModifierNom", "ANom", [](M& m) -> std::string& { return m.Nom; }},
+            {"ModifierPrenoms", "APrenoms", [](M& m) -> std::string& { return m.Prenoms; }},
+            {"ModifierEmail", "AEmail", [](M& m) -> std::string& { return m.Email; }},
+            {"ModifierTelephoneFixe", "ATelephoneFixe", [](M& m) -> std::string& { return m.TelephoneFixe; }},
+            {"ModifierTelephonePortableNumero", "ATelephonePortableNumero",
+             [](M& m) -> std::string& { return m.TelephonePortable.Numero; }},
+            {"ModifierTelephonePortableIndicatif", "ATelephonePortableIndicatif",
+             [](M& m) -> std::string& { return m.TelephonePortable.Indicatif; }},
+            {"ModifierFax", "AFax", [](M& m) -> std::string& { return m.Fax; }}};
+  }
+
+  template <class T>
+  void Changement(TServiceEnregistreur& service, const std::string& nom, TXiClientServeur<T>& table,
+                  const char* numero, const std::string& operation, std::function<void(T&, const TAppel&)> changer) {
+    service.Comportements[operation] = [this, nom, &table, numero, operation, changer](const TAppel& a) {
+      if (Refusees.count(nom + "." + operation)) throw Exception(kRefusService);
+      const uint32_t n = a.Valeur<uint32_t>(numero);
+      T t;
+      table.LireArticleExistant(n, t);
+      changer(t, a);
+      table.Modifier(n, t);
+    };
+  }
+  void NumeroEntreprise(const std::string& operation, const char* parametre, uint32_t& (*champ)(TypeEntreprise&)) {
+    Changement<TypeEntreprise>(*Entreprises, "Entreprise", *Racine->XiEntreprise(), "ANumeroEntreprise", operation,
+                               [=](TypeEntreprise& e, const TAppel& a) { champ(e) = a.Valeur<uint32_t>(parametre); });
+  }
+  void NumeroMaitre(const std::string& operation, const char* parametre, uint32_t& (*champ)(TypeMaitreDeStage&)) {
+    Changement<TypeMaitreDeStage>(*Maitres, "MaitreDeStage", *Racine->XiMaitreDeStage(), "ANumeroMaitreDeStage",
+                                  operation,
+                                  [=](TypeMaitreDeStage& m, const TAppel& a) { champ(m) = a.Valeur<uint32_t>(parametre); });
+  }
+  // The list's creation records its arguments and adds the entry.
+  template <class I, class T, class Table>
+  void Liste(const std::string& nom, Table& table, std::string T::*champ, const char* texte, const std::string& op) {
+    essai_svcw::ProgrammerCreationListe<T>(Inscrire<I>(), op, nom, table, champ, texte, Refusees, Creations);
+  }
+
+  TypeEntreprise E(uint32_t n) { return *Racine->XiEntreprise()->Donnees(n); }
+  TypeMaitreDeStage M(uint32_t n) { return *Racine->XiMaitreDeStage()->Donnees(n); }
+  uint32_t EntrepriseDe(uint32_t stage) { return Racine->XiStage()->Donnees(stage)->NumeroEntreprise; }
+
+  Valeurs Creations;
+  std::set<uint32_t> StagesRefuses;
+  TypePaysDistribution PaysAvant = PaysDistribution();
+};
+
+std::string AvecMaximumStages(const std::string& message, int maximum) { return Format(message, {maximum}); }
+
+}  // namespace
+
+// Each text field of a company and of a supervisor: the check at the limit
+// and one above, a refused change with the caller's key, and the stored
+// value that calls nothing even when the service would refuse.
+TEST_F(TChampsStagesSvcW, TextFieldsCheckTheirLimitThenChangeOrRejectWithTheirMessage) {
+  struct TCas {
+    std::string Lire, Modifier, Tableau, Parametre, Operation;
+    bool Maitre;
+    int Maximum;
+    std::string MessageLongueur;  // %d: the maximum
+    std::string Echec;            // %d: the key
+  };
+  const std::string tel = "Un numéro de téléphone ne doit pas dépasser %d caractères.";
+  const std::string adr = "Une adresse doit pas dépasser %d caractères.";
+  const std::string de = " de l'entreprise de clé %d.";
+  const std::string du = " du responsable de l'entreprise de clé %d.";
+  const std::string dm = " du maître de stage de clé %d.";
+  const std::vector<TCas> cas = {
+      {"RaisonSocialeEntreprise", "ModifierRaisonSocialeEntreprise", "RaisonsSocialesTableauDEntreprises",
+       "ARaisonSociale", "Entreprise.ModifierNom", false, 30,
+       "La raison sociale d'une entreprise ne doit pas dépasser %d caractères.",
+       "Impossible de modifier la raison sociale" + de},
+      {"Adresse1Entreprise", "ModifierAdresse1Entreprise", "Adresses1TableauDEntreprises", "AAdresse1",
+       "Entreprise.ModifierAdresse1", false, 32, adr, "Impossible de modifier l'adresse1" + de},
+      {"Adresse2Entreprise", "ModifierAdresse2Entreprise", "Adresses2TableauDEntreprises", "AAdresse2",
+       "Entreprise.ModifierAdresse2", false, 32, adr, "Impossible de modifier l'adresse2" + de},
+      {"Adresse3Entreprise", "ModifierAdresse3Entreprise", "Adresses3TableauDEntreprises", "AAdresse3",
+       "Entreprise.ModifierAdresse3", false, 32, adr, "Impossible de modifier l'adresse3" + de},
+      {"Adresse4Entreprise", "ModifierAdresse4Entreprise", "Adresses4TableauDEntreprises", "AAdresse4",
+       "Entreprise.ModifierAdresse4", false, 32, adr, "Impossible de modifier l'adresse4" + de},
+      {"CodePostalEntreprise", "ModifierCodePostalEntreprise", "CodesPostauxTableauDEntreprises", "ACodePostal",
+       "Entreprise.ModifierCodePostal", false, 8, "Le code postal d'une entreprise ne doit pas dépasser %d caractères.",
+       "Impossible de modifier le code postal" + de},
+      {"TelephoneFixeEntreprise", "ModifierTelephoneFixeEntreprise", "TelephonesFixesTableauDEntreprises",
+       "ATelephoneFixe", "Entreprise.ModifierTelephoneFixe", false, 20, tel,
+       "Impossible de modifier le téléphone fixe" + de},
+      {"TelephonePortableEntreprise", "ModifierTelephonePortableEntreprise", "TelephonesPortablesTableauDEntreprises",
+       "ATelephonePortable", "Entreprise.ModifierTelephonePortableNumero", false, 20, tel,
+       "Impossible de modifier le téléphone portable" + de},
+      {"IndicatifTelephonePortableEntreprise", "ModifierIndicatifTelephonePortableEntreprise",
+       "IndicatifsTelephonesPortablesTableauDEntreprises", "AIndicatif",
+       "Entreprise.ModifierTelephonePortableIndicatif", false, 20,
+       "L'indicatif téléphonique d'une entreprise ne doit pas dépasser %d caractères.",
+       "Impossible de modifier l'indicatif du téléphone portable" + de},
+      {"FaxEntreprise", "ModifierFaxEntreprise", "FaxTableauDEntreprises", "AFax", "Entreprise.ModifierFax", false, 20,
+       tel, "Impossible de modifier le fax" + de},
+      {"APEEntreprise", "ModifierAPEEntreprise", "APETableauDEntreprises", "AAPE", "Entreprise.ModifierAPE", false, 5,
+       "Une APE ne doit pas dépasser %d caractères.", "Impossible de modifier l'APE" + de},
+      {"NomResponsableEntreprise", "ModifierNomResponsableEntreprise", "NomsResponsablesTableauDEntreprises", "ANom",
+       "Entreprise.ModifierNomResponsable", false, 30, "Un nom ne doit pas dépasser %d caractères.",
+       "Impossible de modifier le nom" + du},
+      {"PrenomResponsableEntreprise", "ModifierPrenomResponsableEntreprise", "PrenomsResponsablesTableauDEntreprises",
+       "APrenom", "Entreprise.ModifierPrenomsResponsable", false, 30, "Un prénom ne doit pas dépasser %d caractères.",
+       "Impossible de modifier le prénom" + du},
+      {"EMailResponsableEntreprise", "ModifierEMailResponsableEntreprise", "EMailsResponsablesTableauDEntreprises",
+       "AEMail", "Entreprise.ModifierEmailResponsable", false, 100,
+       "L'e-mail d'un responsable d'entreprise ne doit pas dépasser %d caractères.",
+       "Impossible de modifier l'e-mail" + du},
+      {"TelephoneFixeResponsableEntreprise", "ModifierTelephoneFixeResponsableEntreprise",
+       "TelephonesFixesResponsablesTableauDEntreprises", "ATelephoneFixe", "Entreprise.ModifierTelephoneFixeResponsable",
+       false, 20, tel, "Impossible de modifier le téléphone fixe" + du},
+      {"TelephonePortableResponsableEntreprise", "ModifierTelephonePortableResponsableEntreprise",
+       "TelephonesPortablesResponsablesTableauDEntreprises", "ATelephonePortable",
+       "Entreprise.ModifierTelephonePortableNumeroResponsable", false, 20, tel,
+       "Impossible de modifier le téléphone portable" + du},
+      {"IndicatifTelephonePortableResponsableEntreprise", "ModifierIndicatifTelephonePortableResponsableEntreprise",
+       "IndicatifsTelephonesPortablesResponsablesTableauDEntreprises", "AIndicatif",
+       "Entreprise.ModifierTelephonePortableIndicatifResponsable", false, 20,
+       "L'indicatif téléphonique d'un responsable de l'entreprise ne doit pas dépasser %d caractères.",
+       "Impossible de modifier l'indicatif du téléphone portable" + du},
+      {"FaxResponsableEntreprise", "ModifierFaxResponsableEntreprise", "FaxResponsablesTableauDEntreprises", "AFax",
+       "Entreprise.ModifierFaxResponsable", false, 20, tel, "Impossible de modifier le fax" + du},
+      {"NomMaitreStage", "ModifierNomMaitreStage", "NomsTableauDeMaitresStage", "ANom", "MaitreDeStage.ModifierNom",
+       true, 30, "Un nom ne doit pas dépasser %d caractères.", "Impossible de modifier le nom" + dm},
+      {"PrenomMaitreStage", "ModifierPrenomMaitreStage", "PrenomsTableauDeMaitresStage", "APrenom",
+       "MaitreDeStage.ModifierPrenoms", true, 30, "Un prénom ne doit pas dépasser %d caractères.",
+       "Impossible de modifier le prénom" + dm},
+      {"EMailMaitreStage", "ModifierEMailMaitreStage", "EMailsTableauDeMaitresStage", "AEMail",
+       "MaitreDeStage.ModifierEmail", true, 100, "L'e-mail d'un maître de stage ne doit pas dépasser %d caractères.",
+       "Impossible de modifier l'e-mail" + dm},
+      {"TelephoneFixeMaitreStage", "ModifierTelephoneFixeMaitreStage", "TelephonesFixesTableauDeMaitresStage",
+       "ATelephoneFixe", "MaitreDeStage.ModifierTelephoneFixe", true, 20, tel,
+       "Impossible de modifier le téléphone fixe" + dm},
+      {"TelephonePortableMaitreStage", "ModifierTelephonePortableMaitreStage", "TelephonesPortablesTableauDeMaitresStage",
+       "ATelephonePortable", "MaitreDeStage.ModifierTelephonePortableNumero", true, 20, tel,
+       "Impossible de modifier le téléphone portable" + dm},
+      {"IndicatifTelephonePortableMaitreStage", "ModifierIndicatifTelephonePortableMaitreStage",
+       "IndicatifsTelephonesPortablesTableauDeMaitresStage", "AIndicatif",
+       "MaitreDeStage.ModifierTelephonePortableIndicatif", true, 20,
+       "L'indicatif téléphonique d'un maître de stage ne doit pas dépasser %d caractères.",
+       "Impossible de modifier l'indicatif du téléphone portable" + dm},
+      {"FaxMaitreStage", "ModifierFaxMaitreStage", "FaxTableauDeMaitresStage", "AFax", "MaitreDeStage.ModifierFax",
+       true, 20, tel, "Impossible de modifier le fax" + dm},
+  };
+  DefinirPaysDistribution(TypePaysDistribution::FRANCE);
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Modifier);
+    const std::string k = c.Maitre ? CM(Roy) : CE(Beta);
+    const std::string p = c.Maitre ? "AMaitreStage" : "AEntreprise";
+    const std::string typeCle = c.Maitre ? "TKcSvcWCleMaitreStage" : "TKcSvcWCleEntreprise";
+    const std::string juste(c.Maximum, 'x');
+    OublierAppels();
+    EXPECT_EQ(Soap(c.Modifier, {{p, k}, {c.Parametre, juste + "x"}}).Faute, AvecMaximumStages(c.MessageLongueur, c.Maximum));
+    EXPECT_TRUE(Appels().empty());
+    ASSERT_EQ(Soap(c.Modifier, {{p, k}, {c.Parametre, juste}}).Faute, "");
+    EXPECT_EQ(Appels(), Valeurs{c.Operation});
+    EXPECT_EQ(Soap(c.Lire, {{p, k}}).Valeurs, Valeurs{juste});
+    EXPECT_EQ(Soap(c.Tableau, {{"ATableau", "[" + k + " " + k + "]"}}, typeCle).Valeurs, (Valeurs{juste, juste}));
+    // Refused: the field's message with the caller's key; the stored value
+    // itself calls nothing.
+    Refusees = {c.Operation};
+    OublierAppels();
+    EXPECT_EQ(Soap(c.Modifier, {{p, k}, {c.Parametre, "y"}}).Faute, Format(c.Echec, {std::stoi(k)}) + kRejet);
+    EXPECT_EQ(Soap(c.Modifier, {{p, k}, {c.Parametre, juste}}).Faute, "");
+    EXPECT_EQ(Appels(), Valeurs{c.Operation});
+    EXPECT_EQ(Soap(c.Lire, {{p, k}}).Valeurs, Valeurs{juste});
+    Refusees.clear();
+    // An invalid key: its message before the check.
+    EXPECT_EQ(Soap(c.Modifier, {{p, "9000"}, {c.Parametre, juste + "x"}}).Faute,
+              c.Maitre ? "La clé de maître de stage 9000 n'est pas valide." : "La clé d'entreprise 9000 n'est pas valide.");
+  }
+}
+
+TEST_F(TChampsStagesSvcW, APELimitFollowsTheDistributionCountryAndPrefixesDefaultToTheSMSOne) {
+  const std::string k = CE(Acme);
+  for (auto [pays, maximum] : {std::pair{TypePaysDistribution::FRANCE, 5}, std::pair{TypePaysDistribution::ITALIE, 11},
+                               std::pair{TypePaysDistribution::BELGIQUE, 5}}) {
+    SCOPED_TRACE(maximum);
+    DefinirPaysDistribution(pays);
+    EXPECT_EQ(Soap("ModifierAPEEntreprise", {{"AEntreprise", k}, {"AAPE", std::string(maximum + 1, 'a')}}).Faute,
+              AvecMaximumStages("Une APE ne doit pas dépasser %d caractères.", maximum));
+    EXPECT_EQ(Soap("ModifierAPEEntreprise", {{"AEntreprise", k}, {"AAPE", std::string(maximum, 'a')}}).Faute, "");
+    EXPECT_EQ(E(Acme).APE, std::string(maximum, 'a'));
+  }
+
+  // An empty prefix reads as the configuration's; storing that one calls
+  // the service, since the stored text is empty.
+  for (const std::string& champ : {"IndicatifTelephonePortableEntreprise", "IndicatifTelephonePortableResponsableEntreprise"}) {
+    SCOPED_TRACE(champ);
+    EXPECT_EQ(Soap(champ, {{"AEntreprise", CE(Beta)}}).Valeurs, Valeurs{"+33"});
+    OublierAppels();
+    ASSERT_EQ(Soap("Modifier" + champ, {{"AEntreprise", CE(Beta)}, {"AIndicatif", "+33"}}).Faute, "");
+    EXPECT_EQ(Appels().size(), 1u);
+  }
+  EXPECT_EQ(E(Beta).TelephonePortable.Indicatif, "+33");
+  EXPECT_EQ(E(Beta).Responsable.TelephonePortable.Indicatif, "+33");
+  EXPECT_EQ(Soap("IndicatifsTelephonesPortablesTableauDeMaitresStage", {{"ATableau", "[" + CM(Roy) + "]"}},
+                 "TKcSvcWCleMaitreStage")
+                .Valeurs,
+            Valeurs{"+33"});
+
+  // The blank checks come before any call.
+  OublierAppels();
+  EXPECT_EQ(Soap("ModifierEMailResponsableEntreprise", {{"AEntreprise", k}, {"AEMail", " a@b"}}).Faute,
+            "L'e-mail d'un responsable d'entreprise ne doit pas commencer ni finir par un espace.");
+  EXPECT_EQ(Soap("ModifierEMailMaitreStage", {{"AMaitreStage", CM(Roy)}, {"AEMail", "a@b "}}).Faute,
+            "L'e-mail d'un maître de stage ne doit pas commencer ni finir par un espace.");
+  EXPECT_EQ(Soap("ModifierRaisonSocialeEntreprise", {{"AEntreprise", k}, {"ARaisonSociale", ""}}).Faute,
+            "La raison sociale d'une entreprise ne doit pas être vide.");
+  EXPECT_EQ(Soap("ModifierNomMaitreStage", {{"AMaitreStage", CM(Roy)}, {"ANom", ""}}).Faute,
+            "Un nom ne doit pas être vide.");
+  EXPECT_EQ(Soap("ModifierPrenomMaitreStage", {{"AMaitreStage", CM(Roy)}, {"APrenom", " Luc"}}).Faute,
+            "Un prénom ne doit pas commencer ni finir par un espace.");
+  EXPECT_TRUE(Appels().empty());
+  // An empty first name passes.
+  EXPECT_EQ(Soap("ModifierPrenomMaitreStage", {{"AMaitreStage", CM(Roy)}, {"APrenom", ""}}).Faute, "");
+  EXPECT_EQ(M(Roy).Prenoms, "");
+}
+
+TEST_F(TChampsStagesSvcW, ReferenceFieldsFindOrCreateTheirEntryByName) {
+  const std::string k = CE(Acme);
+  auto modifier = [&](const std::string& op, const std::string& parametre, const std::string& valeur) {
+    return Soap(op, {{"AEntreprise", k}, {parametre, valeur}}).Faute;
+  };
+  auto lire = [&](const std::string& op) { return Soap(op, {{"AEntreprise", k}}).Valeurs.at(0); };
+
+  // A new city without country, a new country named after itself.
+  ASSERT_EQ(modifier("ModifierVilleEntreprise", "AVille", "Lyon"), "");
+  ASSERT_EQ(modifier("ModifierPaysEntreprise", "APays", "France"), "");
+  ASSERT_EQ(modifier("ModifierProvinceEntreprise", "AProvince", "Rhône"), "");
+  EXPECT_EQ(Creations, (Valeurs{"Lieu:Lyon|0", "Pays:France|France|", "Province:Rhône"}));
+  EXPECT_EQ(lire("VilleEntreprise"), "Lyon");
+  EXPECT_EQ(lire("PaysEntreprise"), "France");
+  EXPECT_EQ(lire("ProvinceEntreprise"), "Rhône");
+  // The same names again: nothing created, nothing called.
+  OublierAppels();
+  Creations.clear();
+  ASSERT_EQ(modifier("ModifierVilleEntreprise", "AVille", "Lyon"), "");
+  ASSERT_EQ(modifier("ModifierPaysEntreprise", "APays", "France"), "");
+  EXPECT_TRUE(Appels().empty());
+  EXPECT_TRUE(Creations.empty());
+  // Empty: removed.
+  for (auto [op, parametre, lecture] : {std::tuple{"ModifierVilleEntreprise", "AVille", "VilleEntreprise"},
+                                        std::tuple{"ModifierPaysEntreprise", "APays", "PaysEntreprise"},
+                                        std::tuple{"ModifierProvinceEntreprise", "AProvince", "ProvinceEntreprise"}}) {
+    SCOPED_TRACE(op);
+    ASSERT_EQ(modifier(op, parametre, ""), "");
+    EXPECT_EQ(lire(lecture), "");
+  }
+  EXPECT_EQ(E(Acme).Adresse.Ville, 0u);
+  EXPECT_EQ(E(Acme).Adresse.NumeroPays, 0u);
+  EXPECT_EQ(E(Acme).Adresse.NumeroProvince, 0u);
+  EXPECT_TRUE(Creations.empty());
+
+  // An existing activity is reused.
+  TypeActiviteEntreprise activite{};
+  activite.Nom = "Chimie";
+  const uint32_t chimie = Racine->XiActiviteEntreprise()->Creer(activite);
+  ASSERT_EQ(modifier("ModifierActiviteEntreprise", "AActivite", "Chimie"), "");
+  EXPECT_EQ(E(Acme).NumeroActiviteEntreprise, chimie);
+  EXPECT_TRUE(Creations.empty());
+  EXPECT_EQ(lire("ActiviteEntreprise"), "Chimie");
+
+  // A function created for a supervisor is found for a representative.
+  ASSERT_EQ(Soap("ModifierFonctionMaitreStage", {{"AMaitreStage", CM(Roy)}, {"AFonction", "Directeur"}}).Faute, "");
+  EXPECT_EQ(Creations, Valeurs{"Fonction:Directeur"});
+  ASSERT_EQ(modifier("ModifierFonctionResponsableEntreprise", "AFonctionResponsable", "Directeur"), "");
+  EXPECT_EQ(Creations, Valeurs{"Fonction:Directeur"});
+  EXPECT_EQ(E(Acme).Responsable.NumeroFonction, M(Roy).NumeroFonction);
+  EXPECT_EQ(lire("FonctionResponsableEntreprise"), "Directeur");
+  EXPECT_EQ(Soap("FonctionMaitreStage", {{"AMaitreStage", CM(Roy)}}).Valeurs, Valeurs{"Directeur"});
+  ASSERT_EQ(Soap("ModifierCiviliteMaitreStage", {{"AMaitreStage", CM(Roy)}, {"ACivilite", "M."}}).Faute, "");
+  ASSERT_EQ(modifier("ModifierCiviliteResponsableEntreprise", "ACivilite", "M."), "");
+  EXPECT_EQ(Creations, (Valeurs{"Fonction:Directeur", "Civilite:M."}));
+  EXPECT_EQ(lire("CiviliteResponsableEntreprise"), "M.");
+  EXPECT_EQ(Soap("CivilitesTableauDeMaitresStage", {{"ATableau", "[" + CM(Roy) + " " + CM(Arnaud) + "]"}},
+                 "TKcSvcWCleMaitreStage")
+                .Valeurs,
+            (Valeurs{"M.", ""}));
+
+  // The checks, then each creation's failure; the company stays unchanged.
+  struct TCas {
+    std::string Operation, Parametre, Valeur, Faute;
+    bool Maitre = false;
+  };
+  const std::string k2 = CM(Roy);
+  const std::vector<TCas> refus = {
+      {"ModifierVilleEntreprise", "AVille", std::string(31, 'v'), "La ville d'une entreprise ne doit pas dépasser 30 caractères."},
+      {"ModifierPaysEntreprise", "APays", std::string(31, 'p'), "Un pays ne doit pas dépasser 30 caractères."},
+      {"ModifierProvinceEntreprise", "AProvince", std::string(31, 'p'), "Une province ne doit pas dépasser 30 caractères."},
+      {"ModifierActiviteEntreprise", "AActivite", " Chimie",
+       "L'activité d'une entreprise ne doit pas commencer ni finir par un espace."},
+      {"ModifierActiviteEntreprise", "AActivite", std::string(31, 'a'),
+       "L'activité d'une entreprise ne doit pas dépasser 30 caractères."},
+      {"ModifierCiviliteResponsableEntreprise", "ACivilite", "M. ",
+       "La civilité d'un responsable d'entreprise ne doit pas commencer ni finir par un espace."},
+      {"ModifierCiviliteResponsableEntreprise", "ACivilite", std::string(26, 'c'),
+       "La civilité d'un responsable d'entreprise ne doit pas dépasser 25 caractères."},
+      {"ModifierFonctionResponsableEntreprise", "AFonctionResponsable", std::string(31, 'f'),
+       "La fonction d'un responsable d'entreprise ne doit pas dépasser 30 caractères."},
+      {"ModifierFonctionResponsableEntreprise", "AFonctionResponsable", " f",
+       "La fonction d'un responsable d'entreprise ne doit pas commencer ni finir par un espace."},
+      {"ModifierCiviliteMaitreStage", "ACivilite", std::string(26, 'c'),
+       "La civilité d'un maître de stage ne doit pas dépasser 25 caractères.", true},
+      {"ModifierFonctionMaitreStage", "AFonction", "f ",
+       "La fonction d'un maître de stage  ne doit pas commencer ni finir par un espace.", true},
+      {"ModifierFonctionMaitreStage", "AFonction", std::string(31, 'f'),
+       "La fonction d'un maître de stage  ne doit pas dépasser 30 caractères.", true},
+      {"ModifierVilleEntreprise", "AVille", "Paris", "Impossible de créer la ville \"Paris\"." + std::string(kRejet)},
+      {"ModifierPaysEntreprise", "APays", "Suisse", "Impossible de créer le pays \"Suisse\"." + std::string(kRejet)},
+      {"ModifierProvinceEntreprise", "AProvince", "Ain", "Impossible de créer la province \"Ain\"." + std::string(kRejet)},
+      {"ModifierActiviteEntreprise", "AActivite", "Bois", "Impossible de créer l'activité \"Bois\"." + std::string(kRejet)},
+      {"ModifierCiviliteResponsableEntreprise", "ACivilite", "Mme",
+       "Impossible de créer la civilité \"Mme\"." + std::string(kRejet)},
+      {"ModifierFonctionResponsableEntreprise", "AFonctionResponsable", "PDG",
+       "Impossible de créer la fonction d'entreprise \"PDG\"." + std::string(kRejet)},
+      {"ModifierCiviliteMaitreStage", "ACivilite", "Mme", "Impossible de créer la civilité \"Mme\"." + std::string(kRejet),
+       true},
+      {"ModifierFonctionMaitreStage", "AFonction", "PDG", "Impossible de créer la fonction \"PDG\"." + std::string(kRejet),
+       true},
+  };
+  Refusees = {"Lieu.Creer", "Pays.Creer", "Province.Creer", "Activite.Creer", "Civilite.Creer", "Fonction.Creer"};
+  OublierAppels();
+  Creations.clear();
+  const TypeEntreprise avant = E(Acme);
+  for (const TCas& c : refus) {
+    SCOPED_TRACE(c.Operation + " " + c.Valeur);
+    EXPECT_EQ(Soap(c.Operation, {{c.Maitre ? "AMaitreStage" : "AEntreprise", c.Maitre ? k2 : k}, {c.Parametre, c.Valeur}})
+                  .Faute,
+              c.Faute);
+  }
+  EXPECT_TRUE(Appels().empty());
+  EXPECT_TRUE(Creations.empty());
+  EXPECT_EQ(E(Acme).Responsable.NumeroCivilite, avant.Responsable.NumeroCivilite);
+
+  // A refused change after a creation: the entry stays.
+  Refusees = {"Entreprise.ModifierActivite"};
+  EXPECT_EQ(modifier("ModifierActiviteEntreprise", "AActivite", "Bois"),
+            "Impossible de modifier l'activité de l'entreprise de clé " + k + "." + kRejet);
+  EXPECT_EQ(Creations, Valeurs{"Activite:Bois"});
+  Refusees = {"Entreprise.ModifierVille"};
+  EXPECT_EQ(modifier("ModifierVilleEntreprise", "AVille", "Lyon"),
+            "Impossible de modifier la  ville de l'entreprise de clé " + k + "." + kRejet);
+}
+
+TEST_F(TChampsStagesSvcW, OwnersOnlyByAnAdministratorAndReadAsEmptyWithoutUserCopy) {
+  ::essai::TBaseUtilisateursInstallee utilisateurs;
+  essai_svcw::TSessionAdministrateurEssai& session = essai_svcw::InstallerSessionEssai();
+  TypeCopieUtilisateur copie;
+  copie.Nom = "Durand";
+  copie.Prenom = "Paul";
+  const uint32_t durand = Racine->XiCopieUtilisateur()->Creer(copie);
+  struct TCas {
+    std::string Lire, Modifier, Tableau, Parametre, TypeCle, NonAdmin, Echec;
+    bool Maitre;
+    std::string K, K2;
+  };
+  // Records whose owner's user copy is gone.
+  TypeCopieUtilisateur partie;
+  partie.Nom = "Parti";
+  const uint32_t parti = Racine->XiCopieUtilisateur()->Creer(partie);
+  TypeEntreprise e = E(Acme2);
+  e.Proprietaire = parti;
+  Racine->XiEntreprise()->Modifier(Acme2, e);
+  TypeMaitreDeStage m = M(Roy2);
+  m.Proprietaire = parti;
+  Racine->XiMaitreDeStage()->Modifier(Roy2, m);
+  Racine->XiCopieUtilisateur()->Supprimer(parti);
+  ASSERT_EQ(Racine->XiCopieUtilisateur()->Donnees(parti), nullptr);
+  ASSERT_EQ(E(Acme2).Proprietaire, parti);
+  const std::vector<TCas> cas = {
+      {"ProprietaireEntreprise", "ModifierProprietaireEntreprise", "ProprietairesTableauDEntreprises", "AEntreprise",
+       "TKcSvcWCleEntreprise",
+       "Impossible de modifier le propriétaire de l'entreprise : Opération autorisée seulement pour un administrateur",
+       "Impossible de modifier le propriétaire de l'entreprise de clé ", false,
+       CE(Acme), CE(Acme2)},
+      {"ProprietaireMaitreStage", "ModifierProprietaireMaitreStage", "ProprietairesTableauDeMaitresStage",
+       "AMaitreStage", "TKcSvcWCleMaitreStage",
+       "Impossible de modifier le propriétaire du maître de stage : Opération autorisée seulement pour un "
+       "administrateur",
+       "Impossible de modifier le propriétaire du maître de stage de clé ", true,
+       CM(Roy), CM(Roy2)},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Modifier);
+    session.Administrateur = false;
+    OublierAppels();
+    auto changer = [&](const std::string& nom, const std::string& prenom) {
+      return Soap(c.Modifier, {{c.Parametre, c.K}, {"ANomProprietaire", nom}, {"APrenomProprietaire", prenom}}).Faute;
+    };
+    EXPECT_EQ(changer("Inconnu", "X"), c.NonAdmin + kRejet);
+    EXPECT_EQ(changer("Durand", "Paul"), c.NonAdmin + kRejet);
+    session.Administrateur = true;
+    EXPECT_EQ(changer("Inconnu", "X"), "L'utilisateur Inconnu X est inconnu.");
+    EXPECT_EQ(changer("", ""), "L'utilisateur   est inconnu.");
+    EXPECT_TRUE(Appels().empty());
+    ASSERT_EQ(changer("Durand", "Paul"), "");
+    EXPECT_EQ(c.Maitre ? M(Roy).Proprietaire : E(Acme).Proprietaire, durand);
+    EXPECT_EQ(changer("Durand", "Paul"), "");
+    EXPECT_EQ(Appels().size(), 1u);
+    // Without owner and with an owner naming no copy: "" in the array.
+    EXPECT_EQ(Soap(c.Tableau, {{"ATableau", "[" + c.K + " " + c.K2 + "]"}}, c.TypeCle).Valeurs,
+              (Valeurs{"Durand Paul", ""}));
+    EXPECT_EQ(Soap(c.Lire, {{c.Parametre, c.K2}}).Valeurs, Valeurs{""});
+    // Refused: the message with the caller's key.
+    Refusees = {"Entreprise.ModifierProprietaire", "MaitreDeStage.ModifierProprietaire"};
+    EXPECT_EQ(Soap(c.Modifier, {{c.Parametre, c.K2}, {"ANomProprietaire", "Durand"}, {"APrenomProprietaire", "Paul"}})
+                  .Faute,
+              c.Echec + c.K2 + "." + kRejet);
+    Refusees.clear();
+  }
+}
+
+TEST_F(TChampsStagesSvcW, SupervisorMovesWithItsInternshipsOrNothingMoves) {
+  // Roy works for Beta with StageBeta; two more internships of Roy.
+  const uint32_t s2 = CreerStageDe(Eleves[1], Beta, Roy);
+  TypeEleve hugo;
+  Racine->XiEleve()->InitialiserArticle(hugo);
+  hugo.Nom = "Hugo";
+  const uint32_t s3 = CreerStageDe(Racine->XiEleve()->Creer(hugo), Acme2, Roy);
+  const std::string k = CM(Roy);
+  // Not Acme: Roy2 (same names) works there.
+  const uint32_t gamma = CreerEntreprise("Gamma");
+  OublierAppels();
+  EXPECT_EQ(Soap("ModifierEntrepriseMaitreStage", {{"AMaitreStage", k}, {"AEntreprise", "0"}}).Faute,
+            "La clé d'entreprise 0 n'est pas valide.");
+  EXPECT_EQ(Soap("ModifierEntrepriseMaitreStage", {{"AMaitreStage", "9000"}, {"AEntreprise", CE(Acme)}}).Faute,
+            "La clé de maître de stage 9000 n'est pas valide.");
+  EXPECT_EQ(Soap("ModifierEntrepriseMaitreStage", {{"AMaitreStage", k}, {"AEntreprise", CE(Beta)}}).Faute, "");
+  EXPECT_TRUE(Appels().empty());
+
+  // One internship refuses: what moved goes back, in reverse order.
+  StagesRefuses = {s3};
+  EXPECT_EQ(Soap("ModifierEntrepriseMaitreStage", {{"AMaitreStage", k}, {"AEntreprise", CE(gamma)}}).Faute,
+            "Impossible de modifier l'entreprise du maître de stage de clé " + k + "." + kRejet);
+  EXPECT_EQ(M(Roy).NumeroEntreprise, Beta);
+  EXPECT_EQ(EntrepriseDe(StageBeta), Beta);
+  EXPECT_EQ(EntrepriseDe(s2), Beta);
+  EXPECT_EQ(EntrepriseDe(s3), Acme2);
+  // (Calls listed service by service: the supervisor moved and back; three
+  // internships tried, the two moved put back.)
+  EXPECT_EQ(Appels(), (Valeurs{"MaitreDeStage.ModifierEntreprise", "MaitreDeStage.ModifierEntreprise",
+                               "Stage.ModifierEntreprise", "Stage.ModifierEntreprise", "Stage.ModifierEntreprise",
+                               "Stage.ModifierEntreprise", "Stage.ModifierEntreprise"}));
+
+  StagesRefuses.clear();
+  ASSERT_EQ(Soap("ModifierEntrepriseMaitreStage", {{"AMaitreStage", k}, {"AEntreprise", CE(gamma)}}).Faute, "");
+  EXPECT_EQ(M(Roy).NumeroEntreprise, gamma);
+  for (uint32_t s : {StageBeta, s2, s3}) EXPECT_EQ(EntrepriseDe(s), gamma);
+  EXPECT_EQ(Soap("EntrepriseMaitreStage", {{"AMaitreStage", k}}).Valeurs, Valeurs{CE(gamma)});
+  EXPECT_EQ(Soap("EntreprisesTableauDeMaitresStage", {{"ATableau", "[" + k + " " + CM(Arnaud) + "]"}},
+                 "TKcSvcWCleMaitreStage")
+                .Valeurs,
+            (Valeurs{CE(gamma), CE(Acme)}));
+  // The supervisor's own refusal: nothing else called.
+  Refusees = {"MaitreDeStage.ModifierEntreprise"};
+  OublierAppels();
+  EXPECT_EQ(Soap("ModifierEntrepriseMaitreStage", {{"AMaitreStage", k}, {"AEntreprise", CE(Beta)}}).Faute,
+            "Impossible de modifier l'entreprise du maître de stage de clé " + k + "." + kRejet);
+  EXPECT_EQ(Appels(), Valeurs{"MaitreDeStage.ModifierEntreprise"});
 }

@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "app/langue/ChainesRessources.h"
+#include "clientserver/DroitsUtilisateurCourant.h"
 #include "core/base/Exception.h"
 #include "core/text/Format.h"
 #include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
+#include "core/settings/OptionsLibrairies.h"
 #include "model/Entreprises.h"
+#include "model/ListesReference.h"
+#include "model/ParametresConfiguration.h"
+#include "model/services/ListesReference_idl.h"
 #include "model/Stages.h"
 #include "model/services/Entreprise_idl.h"
 #include "model/services/Stage_idl.h"
@@ -251,6 +256,519 @@ TKcSvcWCleStage TSvcWStages::AccederStageParEtudiantEntrepriseEtMaitreStage(TKcS
                            {static_cast<uint32_t>(AEtudiant), static_cast<uint32_t>(AEntreprise),
                             static_cast<uint32_t>(AMaitreStage)}));
   return CleStageDeNumero(n);
+}
+
+// --- fields of companies and supervisors
+
+namespace {
+
+namespace TE = TraitementsKC_Entreprise;
+namespace TM = TraitementsKC_MaitreDeStage;
+
+constexpr int32_t kLongueurMaxAdresse = 32;
+constexpr int32_t kLongueurMaxCodePostal = 8;
+constexpr int32_t kLongueurMaxTelephone = 20;
+constexpr int32_t kLongueurMaxIndicatif = 20;
+constexpr int32_t kLongueurMaxEMail = 100;
+constexpr int32_t kLongueurMaxAPE = 5;
+constexpr int32_t kLongueurMaxAPEItalie = 11;
+constexpr int32_t kLongueurMaxLibelle = 30;  // cities, countries, provinces, activities, functions
+constexpr int32_t kLongueurMaxCivilite = 25;
+
+// A text field of a record of T: where it is, its check, the treatment that
+// changes it and the message of a refused change.
+template <class T>
+struct TypeChampTexte {
+  std::string& (*Champ)(T&);
+  void (*Verifier)(const std::string&);
+  bool (*Modifier)(uint32_t, const std::string&);
+  std::string (*MessageEchec)();
+};
+using TypeChampEntreprise = TypeChampTexte<TypeEntreprise>;
+using TypeChampMaitre = TypeChampTexte<TypeMaitreDeStage>;
+
+template <std::string (*Message)(), int32_t Maximum>
+void VerifierLongueur(const std::string& texte) {
+  VerifierLongueurMax(texte, Message(), Maximum);
+}
+template <std::string (*Espace)(), std::string (*Longueur)(), int32_t Maximum>
+void VerifierSansEspace(const std::string& texte) {
+  VerifierSansEspaceEtLongueurMax(texte, Espace(), Longueur(), Maximum);
+}
+void VerifierNomPersonne(const std::string& nom) { VerifierNom(nom, kLongueurMaxNom); }
+void VerifierPrenomPersonne(const std::string& prenom) { VerifierPrenom(prenom, kLongueurMaxPrenom); }
+// The APE's limit follows the distribution country, read at each call.
+void VerifierAPE(const std::string& ape) {
+  VerifierLongueurMax(ape, rs::SupSvcWStages_RS_APETropLong_D(),
+                      PaysDistribution() == TypePaysDistribution::ITALIE ? kLongueurMaxAPEItalie : kLongueurMaxAPE);
+}
+constexpr auto VerifierAdresseEntreprise = VerifierLongueur<rs::SupSvcW_RS_AdresseTropLong_D, kLongueurMaxAdresse>;
+constexpr auto VerifierTelephone = VerifierLongueur<rs::SupSvcW_RS_TelephoneTropLong_D, kLongueurMaxTelephone>;
+
+#define KC_CHAMP(TYPE, EXPR) [](TYPE& r) -> std::string& { return r.EXPR; }
+const TypeChampEntreprise kRaisonSociale{KC_CHAMP(TypeEntreprise, Nom), VerifierRaisonSociale, TE::ModifierNom,
+                                         rs::SupSvcWStages_RS_EchecModificationRaisonSociale_D};
+const TypeChampEntreprise kAdresse1{KC_CHAMP(TypeEntreprise, Adresse.Adresse1), VerifierAdresseEntreprise,
+                                    TE::ModifierAdresse1, rs::SupSvcWStages_RS_EchecModificationAdresse1_D};
+const TypeChampEntreprise kAdresse2{KC_CHAMP(TypeEntreprise, Adresse.Adresse2), VerifierAdresseEntreprise,
+                                    TE::ModifierAdresse2, rs::SupSvcWStages_RS_EchecModificationAdresse2_D};
+const TypeChampEntreprise kAdresse3{KC_CHAMP(TypeEntreprise, Adresse.Adresse3), VerifierAdresseEntreprise,
+                                    TE::ModifierAdresse3, rs::SupSvcWStages_RS_EchecModificationAdresse3_D};
+const TypeChampEntreprise kAdresse4{KC_CHAMP(TypeEntreprise, Adresse.Adresse4), VerifierAdresseEntreprise,
+                                    TE::ModifierAdresse4, rs::SupSvcWStages_RS_EchecModificationAdresse4_D};
+const TypeChampEntreprise kCodePostal{
+    KC_CHAMP(TypeEntreprise, Adresse.CodePostal),
+    VerifierLongueur<rs::SupSvcWStages_RS_CodePostalTropLong_D, kLongueurMaxCodePostal>, TE::ModifierCodePostal,
+    rs::SupSvcWStages_RS_EchecModificationCodePostal_D};
+const TypeChampEntreprise kTelephoneFixe{KC_CHAMP(TypeEntreprise, TelephoneFixe), VerifierTelephone,
+                                         TE::ModifierTelephoneFixe,
+                                         rs::SupSvcWStages_RS_EchecModificationTelephoneFixe_D};
+const TypeChampEntreprise kTelephonePortable{KC_CHAMP(TypeEntreprise, TelephonePortable.Numero), VerifierTelephone,
+                                             TE::ModifierTelephonePortableNumero,
+                                             rs::SupSvcWStages_RS_EchecModificationTelephonePortable_D};
+const TypeChampEntreprise kIndicatif{
+    KC_CHAMP(TypeEntreprise, TelephonePortable.Indicatif),
+    VerifierLongueur<rs::SupSvcWStages_RS_IndicatifTropLong_D, kLongueurMaxIndicatif>,
+    TE::ModifierTelephonePortableIndicatif, rs::SupSvcWStages_RS_EchecModificationIndicatif_D};
+const TypeChampEntreprise kFax{KC_CHAMP(TypeEntreprise, Fax), VerifierTelephone, TE::ModifierFax,
+                               rs::SupSvcWStages_RS_EchecModificationFax_D};
+const TypeChampEntreprise kAPE{KC_CHAMP(TypeEntreprise, APE), VerifierAPE, TE::ModifierAPE,
+                               rs::SupSvcWStages_RS_EchecModificationAPE_D};
+const TypeChampEntreprise kNomResponsable{KC_CHAMP(TypeEntreprise, Responsable.Nom), VerifierNomPersonne,
+                                          TE::ModifierNomResponsable,
+                                          rs::SupSvcWStages_RS_EchecModificationNomResponsable_D};
+const TypeChampEntreprise kPrenomResponsable{KC_CHAMP(TypeEntreprise, Responsable.Prenoms), VerifierPrenomPersonne,
+                                             TE::ModifierPrenomsResponsable,
+                                             rs::SupSvcWStages_RS_EchecModificationPrenomResponsable_D};
+const TypeChampEntreprise kEMailResponsable{
+    KC_CHAMP(TypeEntreprise, Responsable.Email),
+    VerifierSansEspace<rs::SupSvcWStages_RS_EMailResponsableAvecEspaces, rs::SupSvcWStages_RS_EMailResponsableTropLong_D,
+                       kLongueurMaxEMail>,
+    TE::ModifierEmailResponsable, rs::SupSvcWStages_RS_EchecModificationEMailResponsable_D};
+const TypeChampEntreprise kTelephoneFixeResponsable{KC_CHAMP(TypeEntreprise, Responsable.TelephoneFixe),
+                                                    VerifierTelephone, TE::ModifierTelephoneFixeResponsable,
+                                                    rs::SupSvcWStages_RS_EchecModificationTelephoneFixeResponsable_D};
+const TypeChampEntreprise kTelephonePortableResponsable{
+    KC_CHAMP(TypeEntreprise, Responsable.TelephonePortable.Numero), VerifierTelephone,
+    TE::ModifierTelephonePortableNumeroResponsable,
+    rs::SupSvcWStages_RS_EchecModificationTelephonePortableResponsable_D};
+const TypeChampEntreprise kIndicatifResponsable{
+    KC_CHAMP(TypeEntreprise, Responsable.TelephonePortable.Indicatif),
+    VerifierLongueur<rs::SupSvcWStages_RS_IndicatifResponsableTropLong_D, kLongueurMaxIndicatif>,
+    TE::ModifierTelephonePortableIndicatifResponsable, rs::SupSvcWStages_RS_EchecModificationIndicatifResponsable_D};
+const TypeChampEntreprise kFaxResponsable{KC_CHAMP(TypeEntreprise, Responsable.Fax), VerifierTelephone,
+                                          TE::ModifierFaxResponsable,
+                                          rs::SupSvcWStages_RS_EchecModificationFaxResponsable_D};
+
+const TypeChampMaitre kNomMaitre{KC_CHAMP(TypeMaitreDeStage, Nom), VerifierNomPersonne, TM::ModifierNom,
+                                 rs::SupSvcWStages_RS_EchecModificationNomMaitreStage_D};
+const TypeChampMaitre kPrenomMaitre{KC_CHAMP(TypeMaitreDeStage, Prenoms), VerifierPrenomPersonne, TM::ModifierPrenoms,
+                                    rs::SupSvcWStages_RS_EchecModificationPrenomMaitreStage_D};
+const TypeChampMaitre kEMailMaitre{
+    KC_CHAMP(TypeMaitreDeStage, Email),
+    VerifierSansEspace<rs::SupSvcWStages_RS_EMailMaitreStageAvecEspaces, rs::SupSvcWStages_RS_EMailMaitreStageTropLong_D,
+                       kLongueurMaxEMail>,
+    TM::ModifierEmail, rs::SupSvcWStages_RS_EchecModificationEMailMaitreStage_D};
+const TypeChampMaitre kTelephoneFixeMaitre{KC_CHAMP(TypeMaitreDeStage, TelephoneFixe), VerifierTelephone,
+                                           TM::ModifierTelephoneFixe,
+                                           rs::SupSvcWStages_RS_EchecModificationTelephoneFixeMaitreStage_D};
+const TypeChampMaitre kTelephonePortableMaitre{KC_CHAMP(TypeMaitreDeStage, TelephonePortable.Numero),
+                                               VerifierTelephone, TM::ModifierTelephonePortableNumero,
+                                               rs::SupSvcWStages_RS_EchecModificationTelephonePortableMaitreStage_D};
+const TypeChampMaitre kIndicatifMaitre{
+    KC_CHAMP(TypeMaitreDeStage, TelephonePortable.Indicatif),
+    VerifierLongueur<rs::SupSvcWStages_RS_IndicatifMaitreStageTropLong_D, kLongueurMaxIndicatif>,
+    TM::ModifierTelephonePortableIndicatif, rs::SupSvcWStages_RS_EchecModificationIndicatifMaitreStage_D};
+const TypeChampMaitre kFaxMaitre{KC_CHAMP(TypeMaitreDeStage, Fax), VerifierTelephone, TM::ModifierFax,
+                                 rs::SupSvcWStages_RS_EchecModificationFaxMaitreStage_D};
+#undef KC_CHAMP
+
+// The record behind a number the key conversion gave.
+template <class T>
+const T& Article(TXiClientServeur<T>& table, uint32_t n) {
+  table.VerifierArticleExiste(n);
+  return *table.Donnees(n);
+}
+TXiClientServeur<TypeEntreprise>& Entreprises(TBaseXiKC& b) { return *b.XiEntreprise(); }
+TXiClientServeur<TypeMaitreDeStage>& Maitres(TBaseXiKC& b) { return *b.XiMaitreDeStage(); }
+
+// The conversions of one entity's keys, for the shared code below.
+struct TypeCleEntreprise {
+  using Article = TypeEntreprise;
+  using Cle = TKcSvcWCleEntreprise;
+  using Tableau = TKcSvcWTableauClesEntreprises;
+  static uint32_t Numero(Cle c) { return NumeroDeCleEntreprise(c); }
+  static TCardinalDynArray Numeros(const Tableau& t) { return NumerosDeTableauClesEntreprises(t); }
+  static TXiClientServeur<Article>& Table(TBaseXiKC& b) { return Entreprises(b); }
+};
+struct TypeCleMaitre {
+  using Article = TypeMaitreDeStage;
+  using Cle = TKcSvcWCleMaitreStage;
+  using Tableau = TKcSvcWTableauClesMaitresStage;
+  static uint32_t Numero(Cle c) { return NumeroDeCleMaitreStage(c); }
+  static TCardinalDynArray Numeros(const Tableau& t) { return NumerosDeTableauClesMaitresStage(t); }
+  static TXiClientServeur<Article>& Table(TBaseXiKC& b) { return Maitres(b); }
+};
+
+// One text per key, in order; every key is converted first.
+template <class K, class F>
+TKcSvcWTableauChaines LireTextes(TBaseXiKC& base, const typename K::Tableau& cles, F&& lire) {
+  TXiClientServeur<typename K::Article>& table = K::Table(base);
+  return ValeursDeNumeros<std::string>(K::Numeros(cles),
+                                       [&](uint32_t n) -> std::string { return lire(Article(table, n)); });
+}
+
+template <class K>
+TKcSvcWTableauChaines LireChamp(TBaseXiKC& base, const TypeChampTexte<typename K::Article>& champ,
+                                const typename K::Tableau& cles) {
+  return LireTextes<K>(base, cles, [&](const typename K::Article& a) {
+    return champ.Champ(const_cast<typename K::Article&>(a));  // read only
+  });
+}
+
+// The prefix readers: the base's default SMS prefix in place of an empty one.
+TKcSvcWTableauChaines AvecIndicatifParDefaut(TBaseXiKC& base, TKcSvcWTableauChaines indicatifs) {
+  std::string defaut;
+  for (std::string& indicatif : indicatifs)
+    if (indicatif.empty()) {
+      if (defaut.empty()) defaut = base.ParametresConfiguration()->GetIndicatifSMSDefaut();
+      indicatif = defaut;
+    }
+  return indicatifs;
+}
+
+// A text setter: key, check, nothing when equal, else the treatment.
+template <class K>
+void ModifierChamp(TBaseXiKC& base, const TypeChampTexte<typename K::Article>& champ, typename K::Cle cle,
+                   const std::string& valeur) {
+  const uint32_t n = K::Numero(cle);
+  champ.Verifier(valeur);
+  typename K::Article a = Article(K::Table(base), n);
+  ModifierSiDifferent(champ.Champ(a), valeur, static_cast<uint32_t>(cle), champ.MessageEchec(),
+                      [&] { return champ.Modifier(n, valeur); });
+}
+
+// A reference setter: key, then `entree()` (checks the name, finds or
+// creates the entry), nothing when the field holds it, else `modifier`.
+template <class K, class F>
+void ModifierReference(TBaseXiKC& base, typename K::Cle cle, uint32_t (*champ)(const typename K::Article&),
+                       F&& entree, bool (*modifier)(uint32_t, uint32_t), std::string_view messageEchec) {
+  const uint32_t n = K::Numero(cle);
+  const uint32_t numero = entree();
+  ModifierSiDifferent(champ(Article(K::Table(base), n)), numero, static_cast<uint32_t>(cle), messageEchec,
+                      [&] { return modifier(n, numero); });
+}
+
+// The owner's setter, as for rooms: only an administrator of the current
+// data server; the user copy named must exist.
+template <class K>
+void ModifierProprietaire(TBaseXiKC& base, typename K::Cle cle, const std::string& nom, const std::string& prenom,
+                          bool (*modifier)(uint32_t, uint32_t), std::string_view messageNonAdmin,
+                          std::string_view messageEchec) {
+  const uint32_t n = K::Numero(cle);
+  if (!UtilisateurAdministreServeurCourant()) RejeterOperation(std::string(messageNonAdmin));
+  const uint32_t copie = NumeroCopieUtilisateurDeNomEtPrenom(nom, prenom);
+  ModifierSiDifferent(Article(K::Table(base), n).Proprietaire, copie, static_cast<uint32_t>(cle), messageEchec,
+                      [&] { return modifier(n, copie); });
+}
+
+// The owner's name; "" when none or when it names no user copy.
+template <class K>
+TKcSvcWTableauChaines LireProprietaires(TBaseXiKC& base, const typename K::Tableau& cles) {
+  return LireTextes<K>(base, cles, [](const typename K::Article& a) {
+    return a.Proprietaire == 0 ? std::string() : NomEtPrenomCopieUtilisateur(a.Proprietaire);
+  });
+}
+
+// The entries of reference lists, found by name or created.
+uint32_t EntreeVille(TBaseXiKC& base, const std::string& ville) {
+  if (ville.empty()) return 0;
+  VerifierLongueurMax(ville, rs::SupSvcWStages_RS_VilleTropLong_D(), kLongueurMaxLibelle);
+  TXiLieu& lieux = *base.XiLieu();
+  return EntreeDeListe<IServiceLieu>(base, lieux, *lieux.FIndexLibelle, &TypeLieu::Libelle, ville,
+                                     rs::SupSvcWParents_RS_CreationVilleImpossible_S(),
+                                     [&](IServiceLieu& s, uint32_t& cree) { s.Creer(ville, 0, cree); });
+}
+uint32_t EntreePays(TBaseXiKC& base, const std::string& nom) {
+  if (nom.empty()) return 0;
+  VerifierLongueurMax(nom, rs::SupSvcWParents_RS_PaysTropLong_D(), kLongueurMaxLibelle);
+  TXiPays& pays = *base.XiPays();
+  return EntreeDeListe<IServicePays>(base, pays, *pays.FIndexNom, &TypePays::Nom, nom,
+                                     rs::SupSvcWParents_RS_CreationPaysImpossible_S(),
+                                     [&](IServicePays& s, uint32_t& cree) { s.Creer(nom, nom, "", cree); });
+}
+uint32_t EntreeProvince(TBaseXiKC& base, const std::string& nom) {
+  if (nom.empty()) return 0;
+  VerifierLongueurMax(nom, rs::SupSvcWParents_RS_ProvinceTropLong_D(), kLongueurMaxLibelle);
+  TXiProvince& provinces = *base.XiProvince();
+  return EntreeDeListe<IServiceProvince>(base, provinces, *provinces.FIndexNom, &TypeProvince::Nom, nom,
+                                         rs::SupSvcWParents_RS_CreationProvinceImpossible_S(),
+                                         [&](IServiceProvince& s, uint32_t& cree) { s.Creer(nom, cree); });
+}
+uint32_t EntreeActivite(TBaseXiKC& base, const std::string& nom) {
+  VerifierSansEspaceEtLongueurMax(nom, rs::SupSvcWStages_RS_ActiviteAvecEspaces(),
+                                  rs::SupSvcWStages_RS_ActiviteTropLong_D(), kLongueurMaxLibelle);
+  TXiActiviteEntreprise& activites = *base.XiActiviteEntreprise();
+  return EntreeDeListe<IServiceActiviteEntreprise>(
+      base, activites, *activites.FIndexNom, &TypeActiviteEntreprise::Nom, nom,
+      rs::SupSvcWStages_RS_CreationActiviteImpossible_S(),
+      [&](IServiceActiviteEntreprise& s, uint32_t& cree) { s.Ajouter(nom, cree); });
+}
+// Civilities and functions are shared by supervisors and representatives;
+// each side has its own check messages.
+uint32_t EntreeCivilite(TBaseXiKC& base, const std::string& nom, std::string_view espace, std::string_view longueur) {
+  VerifierSansEspaceEtLongueurMax(nom, espace, longueur, kLongueurMaxCivilite);
+  TXiCivilite& civilites = *base.XiCivilite();
+  return EntreeDeListe<IServiceCivilite>(base, civilites, *civilites.FIndexNom, &TypeCivilite::Nom, nom,
+                                         rs::SvcWPersonnes_RS_CreationCiviliteImpossible_S(),
+                                         [&](IServiceCivilite& s, uint32_t& cree) { s.Creer(nom, cree); });
+}
+uint32_t EntreeFonction(TBaseXiKC& base, const std::string& nom, std::string_view espace, std::string_view longueur,
+                        std::string_view messageCreation) {
+  VerifierSansEspaceEtLongueurMax(nom, espace, longueur, kLongueurMaxLibelle);
+  TXiFonctionDansEntreprise& fonctions = *base.XiFonctionDansEntreprise();
+  return EntreeDeListe<IServiceFonctionDansEntreprise>(
+      base, fonctions, *fonctions.FIndexNom, &TypeFonctionDansEntreprise::Nom, nom, messageCreation,
+      [&](IServiceFonctionDansEntreprise& s, uint32_t& cree) { s.Ajouter(nom, cree); });
+}
+
+// The name of an entry of an activity or function list; "" for none.
+template <class T>
+std::string NomEntree(const TXiClientServeur<T>& liste, uint32_t numero) {
+  const T* t = numero == 0 ? nullptr : liste.Donnees(numero);
+  return t ? t->Nom : std::string();
+}
+
+}  // namespace
+
+// Company text fields.
+#define KC_TEXTE_ENTREPRISE(LIRE, MODIFIER, TABLEAU, CHAMP)                                                   \
+  std::string TSvcWStages::LIRE(TKcSvcWCleEntreprise AEntreprise) {                                          \
+    return TABLEAU(TableauClesEntreprisesDe(AEntreprise))[0];                                                \
+  }                                                                                                          \
+  void TSvcWStages::MODIFIER(TKcSvcWCleEntreprise AEntreprise, const std::string& AValeur) {                 \
+    ModifierChamp<TypeCleEntreprise>(Base(), CHAMP, AEntreprise, AValeur);                                   \
+  }                                                                                                          \
+  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesEntreprises& ATableau) {               \
+    return LireChamp<TypeCleEntreprise>(Base(), CHAMP, ATableau);                                            \
+  }
+KC_TEXTE_ENTREPRISE(RaisonSocialeEntreprise, ModifierRaisonSocialeEntreprise, RaisonsSocialesTableauDEntreprises,
+                    kRaisonSociale)
+KC_TEXTE_ENTREPRISE(Adresse1Entreprise, ModifierAdresse1Entreprise, Adresses1TableauDEntreprises, kAdresse1)
+KC_TEXTE_ENTREPRISE(Adresse2Entreprise, ModifierAdresse2Entreprise, Adresses2TableauDEntreprises, kAdresse2)
+KC_TEXTE_ENTREPRISE(Adresse3Entreprise, ModifierAdresse3Entreprise, Adresses3TableauDEntreprises, kAdresse3)
+KC_TEXTE_ENTREPRISE(Adresse4Entreprise, ModifierAdresse4Entreprise, Adresses4TableauDEntreprises, kAdresse4)
+KC_TEXTE_ENTREPRISE(CodePostalEntreprise, ModifierCodePostalEntreprise, CodesPostauxTableauDEntreprises, kCodePostal)
+KC_TEXTE_ENTREPRISE(TelephoneFixeEntreprise, ModifierTelephoneFixeEntreprise, TelephonesFixesTableauDEntreprises,
+                    kTelephoneFixe)
+KC_TEXTE_ENTREPRISE(TelephonePortableEntreprise, ModifierTelephonePortableEntreprise,
+                    TelephonesPortablesTableauDEntreprises, kTelephonePortable)
+KC_TEXTE_ENTREPRISE(FaxEntreprise, ModifierFaxEntreprise, FaxTableauDEntreprises, kFax)
+KC_TEXTE_ENTREPRISE(APEEntreprise, ModifierAPEEntreprise, APETableauDEntreprises, kAPE)
+KC_TEXTE_ENTREPRISE(NomResponsableEntreprise, ModifierNomResponsableEntreprise, NomsResponsablesTableauDEntreprises,
+                    kNomResponsable)
+KC_TEXTE_ENTREPRISE(PrenomResponsableEntreprise, ModifierPrenomResponsableEntreprise,
+                    PrenomsResponsablesTableauDEntreprises, kPrenomResponsable)
+KC_TEXTE_ENTREPRISE(EMailResponsableEntreprise, ModifierEMailResponsableEntreprise,
+                    EMailsResponsablesTableauDEntreprises, kEMailResponsable)
+KC_TEXTE_ENTREPRISE(TelephoneFixeResponsableEntreprise, ModifierTelephoneFixeResponsableEntreprise,
+                    TelephonesFixesResponsablesTableauDEntreprises, kTelephoneFixeResponsable)
+KC_TEXTE_ENTREPRISE(TelephonePortableResponsableEntreprise, ModifierTelephonePortableResponsableEntreprise,
+                    TelephonesPortablesResponsablesTableauDEntreprises, kTelephonePortableResponsable)
+KC_TEXTE_ENTREPRISE(FaxResponsableEntreprise, ModifierFaxResponsableEntreprise, FaxResponsablesTableauDEntreprises,
+                    kFaxResponsable)
+#undef KC_TEXTE_ENTREPRISE
+
+// The prefixes: the setter compares with the stored text, the readers answer
+// the default SMS prefix for an empty one.
+std::string TSvcWStages::IndicatifTelephonePortableEntreprise(TKcSvcWCleEntreprise AEntreprise) {
+  return IndicatifsTelephonesPortablesTableauDEntreprises(TableauClesEntreprisesDe(AEntreprise))[0];
+}
+void TSvcWStages::ModifierIndicatifTelephonePortableEntreprise(TKcSvcWCleEntreprise AEntreprise,
+                                                               const std::string& AIndicatif) {
+  ModifierChamp<TypeCleEntreprise>(Base(), kIndicatif, AEntreprise, AIndicatif);
+}
+TKcSvcWTableauChaines TSvcWStages::IndicatifsTelephonesPortablesTableauDEntreprises(
+    const TKcSvcWTableauClesEntreprises& ATableau) {
+  TBaseXiKC& base = Base();
+  return AvecIndicatifParDefaut(base, LireChamp<TypeCleEntreprise>(base, kIndicatif, ATableau));
+}
+std::string TSvcWStages::IndicatifTelephonePortableResponsableEntreprise(TKcSvcWCleEntreprise AEntreprise) {
+  return IndicatifsTelephonesPortablesResponsablesTableauDEntreprises(TableauClesEntreprisesDe(AEntreprise))[0];
+}
+void TSvcWStages::ModifierIndicatifTelephonePortableResponsableEntreprise(TKcSvcWCleEntreprise AEntreprise,
+                                                                          const std::string& AIndicatif) {
+  ModifierChamp<TypeCleEntreprise>(Base(), kIndicatifResponsable, AEntreprise, AIndicatif);
+}
+TKcSvcWTableauChaines TSvcWStages::IndicatifsTelephonesPortablesResponsablesTableauDEntreprises(
+    const TKcSvcWTableauClesEntreprises& ATableau) {
+  TBaseXiKC& base = Base();
+  return AvecIndicatifParDefaut(base, LireChamp<TypeCleEntreprise>(base, kIndicatifResponsable, ATableau));
+}
+
+// Company fields held as entries of reference lists, given by name.
+#define KC_REFERENCE_ENTREPRISE(LIRE, MODIFIER, TABLEAU, CHAMP, NOM, ENTREE, TRAITEMENT, ECHEC)                \
+  std::string TSvcWStages::LIRE(TKcSvcWCleEntreprise AEntreprise) {                                          \
+    return TABLEAU(TableauClesEntreprisesDe(AEntreprise))[0];                                                \
+  }                                                                                                          \
+  void TSvcWStages::MODIFIER(TKcSvcWCleEntreprise AEntreprise, const std::string& AValeur) {                 \
+    TBaseXiKC& base = Base();                                                                                \
+    ModifierReference<TypeCleEntreprise>(                                                                    \
+        base, AEntreprise, [](const TypeEntreprise& e) { return e.CHAMP; }, [&] { return ENTREE; }, TRAITEMENT, \
+        ECHEC());                                                                                            \
+  }                                                                                                          \
+  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesEntreprises& ATableau) {               \
+    TBaseXiKC& b = Base();                                                                                   \
+    return LireTextes<TypeCleEntreprise>(b, ATableau, [&](const TypeEntreprise& e) { return NOM; });        \
+  }
+KC_REFERENCE_ENTREPRISE(VilleEntreprise, ModifierVilleEntreprise, VillesTableauDEntreprises, Adresse.Ville,
+                        b.XiLieu()->GetLibelle(e.Adresse.Ville), EntreeVille(base, AValeur), TE::ModifierVille,
+                        rs::SupSvcWStages_RS_EchecModificationVille_D)
+KC_REFERENCE_ENTREPRISE(PaysEntreprise, ModifierPaysEntreprise, PaysTableauDEntreprises, Adresse.NumeroPays,
+                        b.XiPays()->GetNom(e.Adresse.NumeroPays), EntreePays(base, AValeur), TE::ModifierPays,
+                        rs::SupSvcWStages_RS_EchecModificationPays_D)
+KC_REFERENCE_ENTREPRISE(ProvinceEntreprise, ModifierProvinceEntreprise, ProvincesTableauDEntreprises,
+                        Adresse.NumeroProvince, b.XiProvince()->GetNom(e.Adresse.NumeroProvince),
+                        EntreeProvince(base, AValeur), TE::ModifierProvince,
+                        rs::SupSvcWStages_RS_EchecModificationProvince_D)
+KC_REFERENCE_ENTREPRISE(ActiviteEntreprise, ModifierActiviteEntreprise, ActivitesTableauDEntreprises,
+                        NumeroActiviteEntreprise, NomEntree(*b.XiActiviteEntreprise(), e.NumeroActiviteEntreprise),
+                        EntreeActivite(base, AValeur), TE::ModifierActivite,
+                        rs::SupSvcWStages_RS_EchecModificationActivite_D)
+KC_REFERENCE_ENTREPRISE(CiviliteResponsableEntreprise, ModifierCiviliteResponsableEntreprise,
+                        CivilitesResponsablesTableauDEntreprises, Responsable.NumeroCivilite,
+                        b.XiCivilite()->GetNom(e.Responsable.NumeroCivilite),
+                        EntreeCivilite(base, AValeur, rs::SupSvcWStages_RS_CiviliteResponsableAvecEspaces(),
+                                       rs::SupSvcWStages_RS_CiviliteResponsableTropLong_D()),
+                        TE::ModifierCiviliteResponsable, rs::SupSvcWStages_RS_EchecModificationCiviliteResponsable_D)
+KC_REFERENCE_ENTREPRISE(FonctionResponsableEntreprise, ModifierFonctionResponsableEntreprise,
+                        FonctionsResponsablesTableauDEntreprises, Responsable.NumeroFonction,
+                        NomEntree(*b.XiFonctionDansEntreprise(), e.Responsable.NumeroFonction),
+                        EntreeFonction(base, AValeur, rs::SupSvcWStages_RS_FonctionResponsableAvecEspaces(),
+                                       rs::SupSvcWStages_RS_FonctionResponsableTropLong_D(),
+                                       rs::SupSvcWStages_RS_CreationFonctionEntrepriseImpossible_S()),
+                        TE::ModifierFonctionResponsable, rs::SupSvcWStages_RS_EchecModificationFonctionResponsable_D)
+#undef KC_REFERENCE_ENTREPRISE
+
+std::string TSvcWStages::ProprietaireEntreprise(TKcSvcWCleEntreprise AEntreprise) {
+  return ProprietairesTableauDEntreprises(TableauClesEntreprisesDe(AEntreprise))[0];
+}
+void TSvcWStages::ModifierProprietaireEntreprise(TKcSvcWCleEntreprise AEntreprise, const std::string& ANomProprietaire,
+                                                 const std::string& APrenomProprietaire) {
+  ModifierProprietaire<TypeCleEntreprise>(Base(), AEntreprise, ANomProprietaire, APrenomProprietaire,
+                                          TE::ModifierProprietaire,
+                                          rs::SupSvcWStages_RS_EchecModificationProprietaireEntrepriseNonAdmin(),
+                                          rs::SupSvcWStages_RS_EchecModificationProprietaireEntreprise_D());
+}
+TKcSvcWTableauChaines TSvcWStages::ProprietairesTableauDEntreprises(const TKcSvcWTableauClesEntreprises& ATableau) {
+  return LireProprietaires<TypeCleEntreprise>(Base(), ATableau);
+}
+
+// Supervisor text fields.
+#define KC_TEXTE_MAITRE(LIRE, MODIFIER, TABLEAU, CHAMP)                                                       \
+  std::string TSvcWStages::LIRE(TKcSvcWCleMaitreStage AMaitreStage) {                                        \
+    return TABLEAU(TableauClesMaitresStageDe(AMaitreStage))[0];                                              \
+  }                                                                                                          \
+  void TSvcWStages::MODIFIER(TKcSvcWCleMaitreStage AMaitreStage, const std::string& AValeur) {               \
+    ModifierChamp<TypeCleMaitre>(Base(), CHAMP, AMaitreStage, AValeur);                                      \
+  }                                                                                                          \
+  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesMaitresStage& ATableau) {              \
+    return LireChamp<TypeCleMaitre>(Base(), CHAMP, ATableau);                                                \
+  }
+KC_TEXTE_MAITRE(NomMaitreStage, ModifierNomMaitreStage, NomsTableauDeMaitresStage, kNomMaitre)
+KC_TEXTE_MAITRE(PrenomMaitreStage, ModifierPrenomMaitreStage, PrenomsTableauDeMaitresStage, kPrenomMaitre)
+KC_TEXTE_MAITRE(EMailMaitreStage, ModifierEMailMaitreStage, EMailsTableauDeMaitresStage, kEMailMaitre)
+KC_TEXTE_MAITRE(TelephoneFixeMaitreStage, ModifierTelephoneFixeMaitreStage, TelephonesFixesTableauDeMaitresStage,
+                kTelephoneFixeMaitre)
+KC_TEXTE_MAITRE(TelephonePortableMaitreStage, ModifierTelephonePortableMaitreStage,
+                TelephonesPortablesTableauDeMaitresStage, kTelephonePortableMaitre)
+KC_TEXTE_MAITRE(FaxMaitreStage, ModifierFaxMaitreStage, FaxTableauDeMaitresStage, kFaxMaitre)
+#undef KC_TEXTE_MAITRE
+
+std::string TSvcWStages::IndicatifTelephonePortableMaitreStage(TKcSvcWCleMaitreStage AMaitreStage) {
+  return IndicatifsTelephonesPortablesTableauDeMaitresStage(TableauClesMaitresStageDe(AMaitreStage))[0];
+}
+void TSvcWStages::ModifierIndicatifTelephonePortableMaitreStage(TKcSvcWCleMaitreStage AMaitreStage,
+                                                                const std::string& AIndicatif) {
+  ModifierChamp<TypeCleMaitre>(Base(), kIndicatifMaitre, AMaitreStage, AIndicatif);
+}
+TKcSvcWTableauChaines TSvcWStages::IndicatifsTelephonesPortablesTableauDeMaitresStage(
+    const TKcSvcWTableauClesMaitresStage& ATableau) {
+  TBaseXiKC& base = Base();
+  return AvecIndicatifParDefaut(base, LireChamp<TypeCleMaitre>(base, kIndicatifMaitre, ATableau));
+}
+
+std::string TSvcWStages::CiviliteMaitreStage(TKcSvcWCleMaitreStage AMaitreStage) {
+  return CivilitesTableauDeMaitresStage(TableauClesMaitresStageDe(AMaitreStage))[0];
+}
+void TSvcWStages::ModifierCiviliteMaitreStage(TKcSvcWCleMaitreStage AMaitreStage, const std::string& ACivilite) {
+  TBaseXiKC& base = Base();
+  ModifierReference<TypeCleMaitre>(
+      base, AMaitreStage, [](const TypeMaitreDeStage& m) { return m.NumeroCivilite; },
+      [&] {
+        return EntreeCivilite(base, ACivilite, rs::SupSvcWStages_RS_CiviliteMaitreStageAvecEspaces(),
+                              rs::SupSvcWStages_RS_CiviliteMaitreStageTropLong_D());
+      },
+      TM::ModifierCivilite, rs::SupSvcWStages_RS_EchecModificationCiviliteMaitreStage_D());
+}
+TKcSvcWTableauChaines TSvcWStages::CivilitesTableauDeMaitresStage(const TKcSvcWTableauClesMaitresStage& ATableau) {
+  TBaseXiKC& b = Base();
+  return LireTextes<TypeCleMaitre>(b, ATableau,
+                                   [&](const TypeMaitreDeStage& m) { return b.XiCivilite()->GetNom(m.NumeroCivilite); });
+}
+
+std::string TSvcWStages::FonctionMaitreStage(TKcSvcWCleMaitreStage AMaitreStage) {
+  return FonctionsTableauDeMaitresStage(TableauClesMaitresStageDe(AMaitreStage))[0];
+}
+void TSvcWStages::ModifierFonctionMaitreStage(TKcSvcWCleMaitreStage AMaitreStage, const std::string& AFonction) {
+  TBaseXiKC& base = Base();
+  ModifierReference<TypeCleMaitre>(
+      base, AMaitreStage, [](const TypeMaitreDeStage& m) { return m.NumeroFonction; },
+      [&] {
+        return EntreeFonction(base, AFonction, rs::SupSvcWStages_RS_FonctionMaitreStageAvecEspaces(),
+                              rs::SupSvcWStages_RS_FonctionMaitreStageTropLong_D(),
+                              rs::SupSvcWStages_RS_CreationFonctionImpossible_S());
+      },
+      TM::ModifierFonction, rs::SupSvcWStages_RS_EchecModificationFonctionMaitreStage_D());
+}
+TKcSvcWTableauChaines TSvcWStages::FonctionsTableauDeMaitresStage(const TKcSvcWTableauClesMaitresStage& ATableau) {
+  TBaseXiKC& b = Base();
+  return LireTextes<TypeCleMaitre>(
+      b, ATableau, [&](const TypeMaitreDeStage& m) { return NomEntree(*b.XiFonctionDansEntreprise(), m.NumeroFonction); });
+}
+
+TKcSvcWCleEntreprise TSvcWStages::EntrepriseMaitreStage(TKcSvcWCleMaitreStage AMaitreStage) {
+  return EntreprisesTableauDeMaitresStage(TableauClesMaitresStageDe(AMaitreStage))[0];
+}
+// The supervisor always has a company: key 0 is refused by the conversion.
+void TSvcWStages::ModifierEntrepriseMaitreStage(TKcSvcWCleMaitreStage AMaitreStage, TKcSvcWCleEntreprise AEntreprise) {
+  const uint32_t n = NumeroDeCleMaitreStage(AMaitreStage);
+  const uint32_t entreprise = NumeroDeCleEntreprise(AEntreprise);
+  ModifierSiDifferent(Article(Maitres(Base()), n).NumeroEntreprise, entreprise, static_cast<uint32_t>(AMaitreStage),
+                      rs::SupSvcWStages_RS_EchecModificationEntrepriseMaitreStage_D(),
+                      [&] { return TM::ModifierEntreprise(n, entreprise); });
+}
+TKcSvcWTableauClesEntreprises TSvcWStages::EntreprisesTableauDeMaitresStage(
+    const TKcSvcWTableauClesMaitresStage& ATableau) {
+  TXiClientServeur<TypeMaitreDeStage>& maitres = Maitres(Base());
+  return ValeursDeNumeros<TKcSvcWCleEntreprise>(NumerosDeTableauClesMaitresStage(ATableau), [&](uint32_t n) {
+    return CleEntrepriseDeNumero(Article(maitres, n).NumeroEntreprise);
+  });
+}
+
+std::string TSvcWStages::ProprietaireMaitreStage(TKcSvcWCleMaitreStage AMaitreStage) {
+  return ProprietairesTableauDeMaitresStage(TableauClesMaitresStageDe(AMaitreStage))[0];
+}
+void TSvcWStages::ModifierProprietaireMaitreStage(TKcSvcWCleMaitreStage AMaitreStage,
+                                                  const std::string& ANomProprietaire,
+                                                  const std::string& APrenomProprietaire) {
+  ModifierProprietaire<TypeCleMaitre>(Base(), AMaitreStage, ANomProprietaire, APrenomProprietaire,
+                                      TM::ModifierProprietaire,
+                                      rs::SupSvcWStages_RS_EchecModificationProprietaireMaitreStageNonAdmin(),
+                                      rs::SupSvcWStages_RS_EchecModificationProprietaireMaitreStage_D());
+}
+TKcSvcWTableauChaines TSvcWStages::ProprietairesTableauDeMaitresStage(const TKcSvcWTableauClesMaitresStage& ATableau) {
+  return LireProprietaires<TypeCleMaitre>(Base(), ATableau);
 }
 
 // --- sorts
