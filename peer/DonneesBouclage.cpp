@@ -62,7 +62,46 @@ class TInstanciateurBaseKCBouclage : public TCustomInstanciateurBaseKC {
   TInstanciateurBaseKCBouclage() : TCustomInstanciateurBaseKC(false) {}
   Intf<IInterface> GetInterlocuteur() override { return nullptr; }
   bool AvecPublication() override { return false; }
+  // The peer creates its business services once its base is read, and the
+  // version patchers repair through them: a reading only notes the patchers
+  // it would run (and whether the base was converted); they run when the
+  // services exist (ExecuterPatcheursDiffere).
+  Intf<IListePatchsNetBase> GetListePatchs(TNetBase* base) override;
+  Intf<IResultat> ExecuterPatcheursDiffere() {
+    Intf<IListePatchsNetBase> liste = std::move(FPatcheursDiffere);
+    FPatcheursDiffere = nullptr;
+    Intf<IResultat> erreurs;
+    if (liste) liste->Executer(FBaseConvertie, erreurs);
+    return erreurs;
+  }
+
+ private:
+  friend class TPatcheursDifferesBouclage;
+  Intf<IListePatchsNetBase> FPatcheursDiffere;
+  bool FBaseConvertie = false;
 };
+
+class TPatcheursDifferesBouclage : public TImplemente<TObjetInterfacable, IListePatchsNetBase> {
+ public:
+  TPatcheursDifferesBouclage(TInstanciateurBaseKCBouclage* instanciateur, Intf<IListePatchsNetBase> liste)
+      : TImplemente(true), FInstanciateur(instanciateur), FListe(std::move(liste)) {}
+  void Executer(bool baseConvertie, Intf<IResultat>& erreurs) override {
+    erreurs = nullptr;
+    FInstanciateur->FPatcheursDiffere = FListe;
+    FInstanciateur->FBaseConvertie = baseConvertie;
+  }
+
+ private:
+  TInstanciateurBaseKCBouclage* FInstanciateur;
+  Intf<IListePatchsNetBase> FListe;
+};
+
+Intf<IListePatchsNetBase> TInstanciateurBaseKCBouclage::GetListePatchs(TNetBase* base) {
+  Intf<IListePatchsNetBase> liste = TCustomInstanciateurBaseKC::GetListePatchs(base);
+  if (!liste) return liste;
+  return Intf<IListePatchsNetBase>(
+      static_cast<IListePatchsNetBase*>(Nouveau<TPatcheursDifferesBouclage>(this, std::move(liste))));
+}
 
 // The peer's product base: it opens its own file, of any version this
 // program reads (a recognised file the default check does not refuse).
@@ -124,6 +163,27 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
       FTransferts(Nouveau<TGestionnaireTransfertFluxBouclage>()) {
   OuvrirBaseUtilisateurs();
   const bool nouvelle = OuvrirBase();
+  FServices = std::make_unique<TServicesBouclage>(*this);
+  // A base created before its services existed lacks the initial articles
+  // its tables ask of them: the course typologies (the built-in "Aucun"
+  // that new courses and course models take among them), the decisions, the
+  // weightings (with the unit one), the example mark calendars and the
+  // default cancellation reason, the predefined letter templates (where
+  // their master documents exist), the connection SMS templates, the
+  // eleven absence reasons and the web-publication settings' default tree
+  // are made now, through the real services, as a data server creating its
+  // base makes them.
+  if (nouvelle)
+    for (const std::type_info* table :
+         {&typeid(TXiTypologieCours), &typeid(TXiDecision), &typeid(TXiPonderation), &typeid(TXiPeriodeNotation),
+          &typeid(TXiMotifAnnulation), &typeid(TXiLettreType), &typeid(TXiSMSType), &typeid(TXiMotifAbsence),
+          &typeid(TXiPublicationSurInternet)})
+      FBaseXi->CreerArticlesInitiaux(table, false);
+  // The patchers of the file just read, now that their services exist; a
+  // patcher that failed or skipped items fails the opening, as a reading's
+  // errors do (before any hook on the server refers to this object).
+  if (auto* instanciateur = dynamic_cast<TInstanciateurBaseKCBouclage*>(FBase->Instanciateur()))
+    Verifier(instanciateur->ExecuterPatcheursDiffere(), "Base " + (std::filesystem::path(FDossier) / kNomBase).string());
   FLogin.SourceComptes = [this] { return Comptes(); };
   FLogin.Journal = [this](const std::string& ligne) { Noter(ligne); };
   FTransferts->Fournir = [this](TInfosFlux* d, std::vector<uint8_t>& o, TPossede<TInfosFlux>& r) { Fournir(d, o, r); };
@@ -150,22 +210,6 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
       EnvoyerNotifications({c, GE_Unique}, std::move(commandes));
     }
   };
-  FServices = std::make_unique<TServicesBouclage>(*this);
-  // A base created before its services existed lacks the initial articles
-  // its tables ask of them: the course typologies (the built-in "Aucun"
-  // that new courses and course models take among them), the decisions, the
-  // weightings (with the unit one), the example mark calendars and the
-  // default cancellation reason, the predefined letter templates (where
-  // their master documents exist), the connection SMS templates, the
-  // eleven absence reasons and the web-publication settings' default tree
-  // are made now, through the real services, as a data server creating its
-  // base makes them.
-  if (nouvelle)
-    for (const std::type_info* table :
-         {&typeid(TXiTypologieCours), &typeid(TXiDecision), &typeid(TXiPonderation), &typeid(TXiPeriodeNotation),
-          &typeid(TXiMotifAnnulation), &typeid(TXiLettreType), &typeid(TXiSMSType), &typeid(TXiMotifAbsence),
-          &typeid(TXiPublicationSurInternet)})
-      FBaseXi->CreerArticlesInitiaux(table, false);
   FServeur.SurConnexionFermee = [this](int32_t c) {
     FTransferts->OublierConnexion(c);
     FServices->Oublier(c);
