@@ -249,6 +249,11 @@ def cas_demo(script, build, dossier):
                   r"^ModifierMHJTDOption \d+ 4:30 MHJTDOption 4h30$",
                   r"^AffecterCursusPourLaPeriodeAuTDOption \d+ \d+ 0 TableauCursusDeTDOption \d+",
                   r"^AjouterTDOptionAuRegroupement \d+ \d+ RegroupementsTDOption \d+",
+                  # A second TD linked by hand to the first, then unlinked;
+                  # the sort puts the TDs before the option.
+                  r"^AjouterLienEntreTDOptions \d+ \d+ True TDOptionsSontLiesManuel True$",
+                  r"^EnleverLienTDOptions \d+ \d+ True TDOptionsSontLiesManuel False$",
+                  r"^TrierTableauDeTDOptionsParPromotionEtPartition \d+ \d+ \d+$",
                   r"^IcalEmploiDuTempsTDOption \d+ \d+ événements$", r"^TD créé \d+ "):
         if not any(re.match(motif, l) for l in lignes):
             echec("ligne absente : " + motif + "\n" + "\n".join(lignes), p)

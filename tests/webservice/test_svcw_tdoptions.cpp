@@ -17,9 +17,12 @@
 #include "model/Cursus.h"
 #include "model/Eleves.h"
 #include "model/MatieresPonderations.h"
+#include "model/ModelesCours.h"
 #include "model/ParametresTemps.h"
 #include "model/Partitions.h"
+#include "model/ParametresConfiguration.h"
 #include "model/Periodes.h"
+#include "model/PublisherBase.h"
 #include "model/RelationsCours.h"
 #include "model/RequetesMatieres.h"
 #include "model/Ressources.h"
@@ -28,6 +31,7 @@
 #include "model/services/Partition_idl.h"
 #include "model/services/Ressource_idl.h"
 #include "placement/CacheEffectifCalcule.h"
+#include "placement/CacheLiens.h"
 #include "tests/commun/Essais.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/placement/RacineEssai.h"
@@ -179,6 +183,29 @@ class TTDOptionsSvcW : public essai_traitements::RacineAvecServices {
     Racine->XiRessource()->Modifier(numero, r);
   }
   const TypeRessource& R(uint32_t numero) { return *Racine->XiRessource()->Donnees(numero); }
+  uint32_t Eleve(const std::string& nom) {
+    TypeEleve e;
+    Racine->XiEleve()->InitialiserArticle(e);
+    e.Nom = nom;
+    return Racine->XiEleve()->Creer(e);
+  }
+  void Membre(uint32_t eleve, uint32_t ressource) {
+    TypeRelationRessourceEleve m;
+    Racine->XiRelationRessourceEleve()->InitialiserArticle(m);
+    m.GenreRessource = R(ressource).Genre;
+    m.NumeroRessource = ressource;
+    m.NumeroEleve = eleve;
+    Racine->XiRelationRessourceEleve()->Creer(m);
+  }
+  // A manual link record, as the data server would have it.
+  void LienManuel(uint32_t r1, uint32_t r2) {
+    TypeLiensPartie lien;
+    Racine->XiLiensPartie()->InitialiserArticle(lien);
+    lien.NumeroRessource1 = r1;
+    lien.NumeroRessource2 = r2;
+    Racine->XiLiensPartie()->Creer(lien);
+  }
+  std::string CleEleve(uint32_t eleve) { return std::to_string(Racine->XiEleve()->IdentDeNumero(eleve)); }
   uint32_t Matiere(const std::string& libelle) {
     TypeMatiere m;
     Racine->XiMatiere()->InitialiserArticle(m);
@@ -1060,8 +1087,263 @@ TEST_F(TTDOptionsSvcW, OperationsOfTheInterfaceInTheirOrder) {
   for (size_t o = 0; o < i->Interface->NbOperations; ++o) noms.push_back(i->Interface->Operations[o].Nom);
   ASSERT_FALSE(noms.empty());
   EXPECT_EQ(noms.front(), "ClePartitionEstValide");
-  EXPECT_EQ(noms[noms.size() - 3], "ModifierDomaineTDOptionDansLeCours");
-  EXPECT_EQ(noms[noms.size() - 2], "IcalEmploiDuTempsTDOption");
-  EXPECT_EQ(noms.back(), "IcalEmploiDuTempsTableauDeTDOptions");
+  // The links and shared students between the courses and the timetables;
+  // the sorts last.
+  const std::vector<std::string> fin{
+      "ModifierDomaineTDOptionDansLeCours", "TDOptionsSontLies", "TDOptionsSontLiesManuel",
+      "TDOptionsSontLiesAutoALaDate", "TDOptionsSontLiesAutoSurLeDomaine", "AjouterLienEntreTDOptions",
+      "EnleverLienTDOptions", "TDOptionsLiesATDOption", "TDOptionsLiesManuelATDOption",
+      "TDOptionsLiesAutoATDOptionALaDate", "TDOptionsLiesAutoATDOptionSurLeDomaine",
+      "IntervallesValiditeDuLienAutoEntreTDOptions", "PromotionEtTDOptionSontLies",
+      "PromotionEtTDOptionSontLiesManuel", "PromotionEtTDOptionSontLiesAutoALaDate",
+      "PromotionEtTDOptionSontLiesAutoSurLeDomaine", "AjouterLienAvecPromotion", "EnleverLienAvecPromotion",
+      "PromotionsLieesATDOption", "PromotionsLieesManuelATDOption", "PromotionsLieesAutoATDOptionALaDate",
+      "PromotionsLieesAutoATDOptionSurLeDomaine", "IntervallesValiditeDuLienAutoEntreTDOptionEtPromotion",
+      "EtudiantsEnCommunEntreTDOptions", "EtudiantsEnCommunEntreTDOptionsALaDate",
+      "EtudiantsEnCommunEntreTDOptionsSurLeDomaine", "EtudiantsEnCommunEntrePromotionEtTDOption",
+      "EtudiantsEnCommunEntrePromotionEtTDOptionALaDate", "EtudiantsEnCommunEntrePromotionEtTDOptionSurLeDomaine",
+      "IcalEmploiDuTempsTDOption", "IcalEmploiDuTempsTableauDeTDOptions", "TrierTableauDePartitionsParCle",
+      "TrierTableauDePartitionsParPromotion", "TrierTableauDeTDOptionsParCle",
+      "TrierTableauDeTDOptionsParPromotionEtPartition", "TrierTableauDeTDOptionsParIdentifiant"};
+  EXPECT_EQ(noms.size(), 133u);
+  ASSERT_GE(noms.size(), fin.size());
+  EXPECT_EQ(std::vector<std::string>(noms.end() - static_cast<std::ptrdiff_t>(fin.size()), noms.end()), fin);
   EXPECT_EQ(std::set<std::string>(noms.begin(), noms.end()).size(), noms.size());
+}
+
+// ---------------------------------------------------------------------------
+// Links and shared students
+
+namespace {
+const char* const kSemainesInvalides = "Les semaines d'une période de cours sont comprises entre 1 et 52 (inclus).";
+}
+
+// Each operation converts its keys in its own order: with every key
+// unknown, the first converted is the one named.
+TEST_F(TTDOptionsSvcW, LinkOperationsNameTheFirstUnknownKeyInTheirOrder) {
+  const std::string td = "La clé de TD / option 9991 n'est pas valide.", td2 = "La clé de TD / option 9992 n'est pas valide.";
+  const std::string promo1 = "La clé de promotion 9991 n'est pas valide.";
+  struct {
+    const char* operation;
+    const char* p1;
+    const char* p2;
+    std::string extra, valeurExtra, faute;
+  } cas[] = {
+      {"TDOptionsSontLies", "ATDOption1", "ATDOption2", "", "", td2},
+      {"TDOptionsSontLiesManuel", "ATDOption1", "ATDOption2", "", "", td2},
+      {"TDOptionsSontLiesAutoALaDate", "ATDOption1", "ATDOption2", "ADate", "2026-09-01", td2},
+      {"TDOptionsSontLiesAutoSurLeDomaine", "ATDOption1", "ATDOption2", "ADomaine", Semaines({53}), kSemainesInvalides},
+      {"TDOptionsSontLiesAutoSurLeDomaine", "ATDOption1", "ATDOption2", "ADomaine", Semaines({2}), td2},
+      {"AjouterLienEntreTDOptions", "ATDOption1", "ATDOption2", "", "", td},
+      {"EnleverLienTDOptions", "ATDOption1", "ATDOption2", "", "", td},
+      {"IntervallesValiditeDuLienAutoEntreTDOptions", "ATDOption1", "ATDOption2", "", "", td},
+      {"PromotionEtTDOptionSontLies", "APromotion", "ATDOption", "", "", td2},
+      {"PromotionEtTDOptionSontLiesManuel", "APromotion", "ATDOption", "", "", td2},
+      {"PromotionEtTDOptionSontLiesAutoALaDate", "APromotion", "ATDOption", "ADate", "2026-09-01", td2},
+      {"PromotionEtTDOptionSontLiesAutoSurLeDomaine", "APromotion", "ATDOption", "ADomaine", Semaines({0}), kSemainesInvalides},
+      {"AjouterLienAvecPromotion", "ATDOption", "APromotion", "", "", "La clé de promotion 9992 n'est pas valide."},
+      {"EnleverLienAvecPromotion", "ATDOption", "APromotion", "", "", "La clé de promotion 9992 n'est pas valide."},
+      {"IntervallesValiditeDuLienAutoEntreTDOptionEtPromotion", "ATDOption", "APromotion", "", "", td},
+      {"EtudiantsEnCommunEntreTDOptions", "ATDOption1", "ATDOption2", "", "", td},
+      {"EtudiantsEnCommunEntreTDOptionsALaDate", "ATDOption1", "ATDOption2", "ADate", "2026-09-01", td},
+      {"EtudiantsEnCommunEntreTDOptionsSurLeDomaine", "ATDOption1", "ATDOption2", "ADomaine", Semaines({53}), td},
+      {"EtudiantsEnCommunEntrePromotionEtTDOption", "APromotion", "ATDOption", "", "", promo1},
+      {"EtudiantsEnCommunEntrePromotionEtTDOptionALaDate", "APromotion", "ATDOption", "ADate", "2026-09-01", promo1},
+      {"EtudiantsEnCommunEntrePromotionEtTDOptionSurLeDomaine", "APromotion", "ATDOption", "ADomaine", Semaines({53}), promo1},
+  };
+  ASSERT_NE(TCacheLiens::Creer(nullptr, nullptr, nullptr, Racine.get()), nullptr);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.operation);
+    TParties parties{{c.p1, "9991"}, {c.p2, "9992"}};
+    if (!c.extra.empty()) parties.push_back({c.extra, c.valeurExtra});
+    EXPECT_EQ(Soap(c.operation, parties).Faute, c.faute);
+  }
+  // The lists convert their TD/option first.
+  for (const char* op : {"TDOptionsLiesATDOption", "PromotionsLieesManuelATDOption"})
+    EXPECT_EQ(Soap(op, {{"ATDOption", "9991"}}).Faute, td) << op;
+  EXPECT_TRUE(Appels().empty());
+}
+
+TEST_F(TTDOptionsSvcW, ManualAndAutomaticLinksOfTDsAndOptions) {
+  Racine->ParametresConfiguration()->SetGestionParEleves(true);
+  Racine->ParametresConfiguration()->SetLienSelonElevesAutresClasses(true);
+  Changer(L1, [](TypeRessource& r) { r.LiensSelonEleves = true; });
+  // Alice is in TD A, TD B and M1: TD A is linked automatically to TD B
+  // (same promotion) and to M1 (another); Bruno only in TD A. By hand: TD A
+  // with Anglais and with L1.
+  const uint32_t alice = Eleve("Alice"), bruno = Eleve("Bruno");
+  for (uint32_t r : {TdA, TdB, M1}) Membre(alice, r);
+  Membre(bruno, TdA);
+  LienManuel(TdA, Anglais);
+  LienManuel(L1, TdA);
+  ASSERT_NE(TCacheLiens::Creer(nullptr, nullptr, nullptr, Racine.get()), nullptr);
+  const std::string a = C(TdA), b = C(TdB), ang = C(Anglais), esp = C(Espagnol), l1 = C(L1), m1 = C(M1);
+
+  struct {
+    const char* operation;
+    std::string p1, p2;
+    const char* attendu;
+  } entreTD[] = {
+      {"TDOptionsSontLies", a, b, "true"},          {"TDOptionsSontLies", ang, a, "true"},
+      {"TDOptionsSontLies", b, ang, "false"},       {"TDOptionsSontLiesManuel", a, b, "false"},
+      {"TDOptionsSontLiesManuel", ang, a, "true"},
+  };
+  for (const auto& k : entreTD) {
+    SCOPED_TRACE(std::string(k.operation) + " " + k.p1 + " " + k.p2);
+    EXPECT_EQ(Soap(k.operation, {{"ATDOption1", k.p1}, {"ATDOption2", k.p2}}).Valeurs, std::vector<std::string>{k.attendu});
+  }
+  struct {
+    const char* operation;
+    std::string promotion, td;
+    const char* attendu;
+  } avecPromotion[] = {
+      {"PromotionEtTDOptionSontLies", m1, a, "true"},        {"PromotionEtTDOptionSontLies", l1, a, "true"},
+      {"PromotionEtTDOptionSontLies", m1, ang, "false"},     {"PromotionEtTDOptionSontLiesManuel", l1, a, "true"},
+      {"PromotionEtTDOptionSontLiesManuel", m1, a, "false"},
+  };
+  for (const auto& k : avecPromotion) {
+    SCOPED_TRACE(std::string(k.operation) + " " + k.promotion + " " + k.td);
+    EXPECT_EQ(Soap(k.operation, {{"APromotion", k.promotion}, {"ATDOption", k.td}}).Valeurs, std::vector<std::string>{k.attendu});
+  }
+  EXPECT_EQ(Soap("TDOptionsSontLiesAutoSurLeDomaine", {{"ATDOption1", a}, {"ATDOption2", b}, {"ADomaine", Semaines({1, 2})}}).Valeurs,
+            std::vector<std::string>{"true"});
+  EXPECT_EQ(Soap("PromotionEtTDOptionSontLiesAutoSurLeDomaine", {{"APromotion", m1}, {"ATDOption", a}, {"ADomaine", Semaines({4})}}).Valeurs,
+            std::vector<std::string>{"true"});
+  EXPECT_EQ(Soap("PromotionEtTDOptionSontLiesAutoSurLeDomaine", {{"APromotion", l1}, {"ATDOption", a}, {"ADomaine", Semaines({4})}}).Valeurs,
+            std::vector<std::string>{"false"});
+
+  // Lists: the cache's order, only their genres.
+  const std::vector<std::string> vide{""};
+  EXPECT_EQ(Soap("TDOptionsLiesATDOption", {{"ATDOption", a}}).Valeurs, (std::vector<std::string>{b, ang}));
+  EXPECT_EQ(Soap("TDOptionsLiesManuelATDOption", {{"ATDOption", a}}).Valeurs, std::vector<std::string>{ang});
+  EXPECT_EQ(Soap("TDOptionsLiesAutoATDOptionSurLeDomaine", {{"ATDOption", a}, {"ADomaine", Semaines({3})}}).Valeurs,
+            std::vector<std::string>{b});
+  EXPECT_EQ(Soap("PromotionsLieesATDOption", {{"ATDOption", a}}).Valeurs, (std::vector<std::string>{l1, m1}));
+  EXPECT_EQ(Soap("PromotionsLieesManuelATDOption", {{"ATDOption", a}}).Valeurs, std::vector<std::string>{l1});
+  EXPECT_EQ(Soap("PromotionsLieesAutoATDOptionSurLeDomaine", {{"ATDOption", a}, {"ADomaine", Semaines({3})}}).Valeurs,
+            std::vector<std::string>{m1});
+  EXPECT_EQ(Soap("PromotionsLieesATDOption", {{"ATDOption", ang}}).Valeurs, vide);
+  // Week 53 faults only when a linked resource of the kept genres exists.
+  EXPECT_EQ(Soap("TDOptionsLiesAutoATDOptionSurLeDomaine", {{"ATDOption", esp}, {"ADomaine", Semaines({53})}}).Faute, "");
+  EXPECT_EQ(Soap("PromotionsLieesAutoATDOptionSurLeDomaine", {{"ATDOption", ang}, {"ADomaine", Semaines({53})}}).Faute, "");
+  EXPECT_EQ(Soap("TDOptionsLiesAutoATDOptionSurLeDomaine", {{"ATDOption", a}, {"ADomaine", Semaines({53})}}).Faute,
+            kSemainesInvalides);
+
+  // Intervals of the automatic link as dates; none for a manual one only.
+  const TRetourSoap intervalles = Soap("IntervallesValiditeDuLienAutoEntreTDOptionEtPromotion", {{"ATDOption", a}, {"APromotion", m1}});
+  EXPECT_EQ(intervalles.Faute, "");
+  ASSERT_EQ(intervalles.Champs.size(), 1u);
+  EXPECT_EQ(intervalles.Champs[0].size(), 2u);
+  EXPECT_EQ(Soap("IntervallesValiditeDuLienAutoEntreTDOptions", {{"ATDOption1", a}, {"ATDOption2", b}}).Champs.size(), 1u);
+  EXPECT_TRUE(Soap("IntervallesValiditeDuLienAutoEntreTDOptions", {{"ATDOption1", a}, {"ATDOption2", ang}}).Champs.empty());
+
+  // Shared students: over all weeks, at a date, within weeks.
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntreTDOptions", {{"ATDOption1", b}, {"ATDOption2", a}}).Valeurs,
+            std::vector<std::string>{CleEleve(alice)});
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntreTDOptionsSurLeDomaine", {{"ATDOption1", a}, {"ATDOption2", b}, {"ADomaine", Semaines({5})}}).Valeurs,
+            std::vector<std::string>{CleEleve(alice)});
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntreTDOptions", {{"ATDOption1", a}, {"ATDOption2", ang}}).Valeurs, vide);
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntrePromotionEtTDOption", {{"APromotion", m1}, {"ATDOption", a}}).Valeurs,
+            std::vector<std::string>{CleEleve(alice)});
+  const std::string jour = FormatDateTime("yyyy-mm-dd", Racine->ParametresTemps()->GetPremiereDate());
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntrePromotionEtTDOptionALaDate", {{"APromotion", m1}, {"ATDOption", a}, {"ADate", jour}}).Valeurs,
+            std::vector<std::string>{CleEleve(alice)});
+  EXPECT_EQ(Soap("EtudiantsEnCommunEntrePromotionEtTDOptionSurLeDomaine", {{"APromotion", m1}, {"ATDOption", ang}, {"ADomaine", Semaines({1})}}).Valeurs,
+            vide);
+  EXPECT_TRUE(Appels().empty());
+}
+
+TEST_F(TTDOptionsSvcW, ManualLinkChangesAnswerByTheirBoolean) {
+  Racine->ParametresConfiguration()->SetGestionParEleves(true);
+  LienManuel(TdA, Anglais);
+  LienManuel(L1, TdA);
+  ASSERT_NE(TCacheLiens::Creer(nullptr, nullptr, nullptr, Racine.get()), nullptr);
+  std::vector<std::pair<uint32_t, uint32_t>> ajouts, retraits;
+  Ressources->Comportements["AjouterLien"] = [&](const TAppel& x) {
+    TypeLiensPartie l;
+    Racine->XiLiensPartie()->InitialiserArticle(l);
+    l.NumeroRessource1 = x.Valeur<uint32_t>("ANumeroRessource1");
+    l.NumeroRessource2 = x.Valeur<uint32_t>("ANumeroRessource2");
+    ajouts.push_back({l.NumeroRessource1, l.NumeroRessource2});
+    x.Valeur<uint32_t>("ANumeroCree") = Racine->XiLiensPartie()->Creer(l);
+    Racine->Publisher()->NotifierTable(Racine->XiLiensPartie(), cNotifApresCreation, x.Valeur<uint32_t>("ANumeroCree"), nullptr);
+  };
+  bool refuser = true;
+  Ressources->Comportements["SupprimerLien"] = [&](const TAppel& x) {
+    if (refuser) throw Exception(kRefusService);
+    retraits.push_back({x.Valeur<uint32_t>("ANumeroRessource1"), x.Valeur<uint32_t>("ANumeroRessource2")});
+  };
+  const std::string a = C(TdA), b = C(TdB), ang = C(Anglais), l1 = C(L1), m1 = C(M1);
+  OublierAppels();
+  // Already linked by hand (either order): False, nothing called.
+  EXPECT_EQ(Soap("AjouterLienEntreTDOptions", {{"ATDOption1", ang}, {"ATDOption2", a}}).Valeurs, std::vector<std::string>{"false"});
+  EXPECT_EQ(Soap("AjouterLienAvecPromotion", {{"ATDOption", a}, {"APromotion", l1}}).Valeurs, std::vector<std::string>{"false"});
+  // No link record: False, nothing called.
+  EXPECT_EQ(Soap("EnleverLienTDOptions", {{"ATDOption1", a}, {"ATDOption2", b}}).Valeurs, std::vector<std::string>{"false"});
+  EXPECT_EQ(Soap("EnleverLienAvecPromotion", {{"ATDOption", a}, {"APromotion", m1}}).Valeurs, std::vector<std::string>{"false"});
+  EXPECT_TRUE(Appels().empty());
+
+  EXPECT_EQ(Soap("AjouterLienEntreTDOptions", {{"ATDOption1", b}, {"ATDOption2", ang}}).Valeurs, std::vector<std::string>{"true"});
+  EXPECT_EQ(Soap("AjouterLienAvecPromotion", {{"ATDOption", b}, {"APromotion", m1}}).Valeurs, std::vector<std::string>{"true"});
+  EXPECT_EQ(ajouts, (std::vector<std::pair<uint32_t, uint32_t>>{{TdB, Anglais}, {M1, TdB}}));
+  EXPECT_EQ(Soap("TDOptionsSontLiesManuel", {{"ATDOption1", ang}, {"ATDOption2", b}}).Valeurs, std::vector<std::string>{"true"});
+  EXPECT_EQ(Soap("PromotionsLieesManuelATDOption", {{"ATDOption", b}}).Valeurs, std::vector<std::string>{m1});
+
+  // A refused removal is False; then the promotion key, though typed as a
+  // TD/option key, removes the promotion's link.
+  EXPECT_EQ(Soap("EnleverLienAvecPromotion", {{"ATDOption", a}, {"APromotion", l1}}).Valeurs, std::vector<std::string>{"false"});
+  refuser = false;
+  EXPECT_EQ(Soap("EnleverLienAvecPromotion", {{"ATDOption", a}, {"APromotion", l1}}).Valeurs, std::vector<std::string>{"true"});
+  EXPECT_EQ(Soap("EnleverLienTDOptions", {{"ATDOption1", a}, {"ATDOption2", ang}}).Valeurs, std::vector<std::string>{"true"});
+  EXPECT_EQ(retraits, (std::vector<std::pair<uint32_t, uint32_t>>{{L1, TdA}, {TdA, Anglais}}));
+}
+
+// ---------------------------------------------------------------------------
+// Sorts
+
+TEST_F(TTDOptionsSvcW, SortsByKeyAndByIdentifierKeepDuplicates) {
+  EXPECT_EQ(Soap("TrierTableauDeTDOptionsParCle", {{"ATableau", "[]"}}).Valeurs, std::vector<std::string>{""});
+  EXPECT_EQ(Soap("TrierTableauDeTDOptionsParCle", {{"ATableau", ListeCles({Cle(TdB), Cle(TdB), Cle(TdA)})}}).Valeurs,
+            (std::vector<std::string>{C(TdA), C(TdB), C(TdB)}));
+  EXPECT_EQ(Soap("TrierTableauDeTDOptionsParCle", {{"ATableau", ListeCles({Cle(TdB), 4444})}}).Faute,
+            "La clé de TD / option 4444 n'est pas valide.");
+  // Letter case ignored; equal identifiers by record number.
+  Changer(TdB, [](TypeRessource& r) { r.Identifiant = "ABD"; });
+  Changer(Anglais, [](TypeRessource& r) { r.Identifiant = "abc"; });
+  Changer(TdA, [](TypeRessource& r) { r.Identifiant = "abc"; });
+  EXPECT_EQ(Soap("TrierTableauDeTDOptionsParIdentifiant", {{"ATableau", ListeCles({Cle(TdB), Cle(Anglais), Cle(TdA)})}}).Valeurs,
+            (std::vector<std::string>{C(TdA), C(Anglais), C(TdB)}));
+  const uint32_t g = ClePart(Groupes1), o = ClePart(Options1);
+  EXPECT_EQ(SoapPartitions("TrierTableauDePartitionsParCle", {{"ATableau", ListeCles({o, g, o})}}).Valeurs,
+            (std::vector<std::string>{P(Groupes1), P(Options1), P(Options1)}));
+  EXPECT_EQ(SoapPartitions("TrierTableauDePartitionsParCle", {{"ATableau", ListeCles({5555, g})}}).Faute,
+            "La clé de partition 5555 n'est pas valide.");
+}
+
+TEST_F(TTDOptionsSvcW, SortByPromotionAndPartition) {
+  // M1 gets a partition "Alpha" with TD "Zeta"; L1 a partition "Aaa" (before
+  // "Groupes") with TD "ZZ".
+  const uint32_t alpha = Partition(M1, "Alpha"), aaa = Partition(L1, "Aaa");
+  const uint32_t zeta = Creer(G::TD, "Zeta", "Z", alpha), zz = Creer(G::TD, "ZZ", "ZZ", aaa);
+  // TDs first even when their promotion sorts after an option's; then
+  // promotion, partition, name.
+  EXPECT_EQ(Soap("TrierTableauDeTDOptionsParPromotionEtPartition",
+                 {{"ATableau", ListeCles({Cle(Espagnol), Cle(zeta), Cle(Anglais), Cle(TdB), Cle(zz), Cle(TdA), Cle(TdB)})}})
+                .Valeurs,
+            (std::vector<std::string>{C(zz), C(TdA), C(TdB), C(TdB), C(zeta), C(Anglais), C(Espagnol)}));
+  EXPECT_EQ(Soap("TrierTableauDeTDOptionsParPromotionEtPartition", {{"ATableau", "[]"}}).Valeurs, std::vector<std::string>{""});
+  // A promotion belongs to no partition: the missing-record fault.
+  const TRetourSoap sansPartition = Soap("TrierTableauDeTDOptionsParPromotionEtPartition", {{"ATableau", ListeCles({Cle(TdA), Cle(L1)})}});
+  EXPECT_NE(sansPartition.Faute, "");
+  EXPECT_TRUE(sansPartition.Valeurs.empty());
+
+  // Two promotions of the same name: the one coded "a" first, each one's
+  // partitions together, by name.
+  const uint32_t pb = Creer(G::Classe, "Licence", "b"), pa = Creer(G::Classe, "Licence", "a");
+  const uint32_t b1 = Partition(pb, "A"), a1 = Partition(pa, "Z"), a2 = Partition(pa, "B"), b2 = Partition(pb, "C");
+  EXPECT_EQ(SoapPartitions("TrierTableauDePartitionsParPromotion",
+                           {{"ATableau", ListeCles({ClePart(b1), ClePart(a1), ClePart(a2), ClePart(b2), ClePart(a1)})}})
+                .Valeurs,
+            (std::vector<std::string>{P(a2), P(a1), P(a1), P(b1), P(b2)}));
+  EXPECT_EQ(SoapPartitions("TrierTableauDePartitionsParPromotion", {{"ATableau", "[]"}}).Valeurs, std::vector<std::string>{""});
 }

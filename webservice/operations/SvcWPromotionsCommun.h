@@ -26,6 +26,10 @@
 #include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 
+namespace kc {
+class TCacheLiens;
+}
+
 namespace kc::svcw_promotions {
 
 inline TXiRessource& Ressources(TBaseXiKC& base) { return *base.XiRessource(); }
@@ -55,6 +59,38 @@ inline TDateTime JourDe(const TDateSoap& date) {
   return TDateTime(jours < 0 ? -static_cast<double>(static_cast<int64_t>(-jours))
                              : static_cast<double>(static_cast<int64_t>(jours)));
 }
+
+// --- links and students in common (SvcWPromotionsLiens.cpp); the
+// promotions' and the TD/options' units share them.
+
+// The published base's link cache; raises when there is none.
+TCacheLiens& CacheLiens(TBaseXiKC& base);
+
+// What a linked resource must pass besides its genre.
+enum class TypeTestLien { Aucun, Manuel, AutoALaDate, AutoSurDomaine };
+
+// The resources linked to the resource, in the cache's order, of one of the
+// genres, that pass the test. The weeks are converted for each resource of
+// those genres, just before its test: never when there is none.
+TCardinalDynArray RessourcesLiees(TBaseXiKC& base, uint32_t numero, TypeEnsembleGenresRessource genres,
+                                  TypeTestLien test, TDateTime jour = TDateTime(),
+                                  const TKcSvcWTableauSemaines& semaines = {});
+
+// A manual link between the two resources: False when one exists already
+// (nothing called), else the treatment's answer.
+bool AjouterLienManuel(TBaseXiKC& base, uint32_t n1, uint32_t n2);
+// False when there is no link record between them (nothing called), else
+// the treatment's answer.
+bool EnleverLienManuel(TBaseXiKC& base, uint32_t n1, uint32_t n2);
+// The date intervals of the automatic link between them.
+TKcSvcWTableauTypesIntervalles IntervallesDuLienAuto(TBaseXiKC& base, uint32_t n1, uint32_t n2);
+
+// The students the two resources share: over all weeks, at a day, within
+// the weeks; as keys, in the query's order.
+TKcSvcWTableauClesEtudiants EtudiantsEnCommun(TBaseXiKC& base, uint32_t n1, uint32_t n2);
+TKcSvcWTableauClesEtudiants EtudiantsEnCommunALaDate(TBaseXiKC& base, uint32_t n1, uint32_t n2, TDateTime jour);
+TKcSvcWTableauClesEtudiants EtudiantsEnCommunSurDomaine(TBaseXiKC& base, uint32_t n1, uint32_t n2,
+                                                        const TypeDomaine& domaine);
 
 inline Intf<IServiceRessourceCursus> ServiceRessourceCursus(TBaseXiKC& base) {
   return ServiceDeBaseRequis<IServiceRessourceCursus>(&base, "IServiceRessourceCursus");

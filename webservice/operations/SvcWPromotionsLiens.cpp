@@ -31,21 +31,25 @@ namespace {
 
 using G = TypeGenreRessource;
 
+const TypeEnsembleGenresRessource kTDOptions{G::TD, G::Option};
+const TypeEnsembleGenresRessource kPromotions{G::Classe};
+
+TKcSvcWTableauClesEtudiants ClesEtudiants(const std::vector<uint32_t>& eleves) {
+  return TableauClesEtudiantsDeNumeros(TCardinalDynArray(eleves.begin(), eleves.end()));
+}
+
+}  // namespace
+
+namespace svcw_promotions {
+
 TCacheLiens& CacheLiens(TBaseXiKC& base) {
   TCacheLiens* cache = GetCacheLiens(&base);
   if (!cache) LeverServiceIndisponible("TCacheLiens");
   return *cache;
 }
 
-// What a linked resource must pass besides its genre.
-enum class TypeTestLien { Aucun, Manuel, AutoALaDate, AutoSurDomaine };
-
-// The resources linked to the resource, in the cache's order, of one of the
-// genres, that pass the test. The weeks are converted for each resource of
-// those genres, just before its test: never when there is none.
 TCardinalDynArray RessourcesLiees(TBaseXiKC& base, uint32_t numero, TypeEnsembleGenresRessource genres,
-                                  TypeTestLien test, TDateTime jour = TDateTime(),
-                                  const TKcSvcWTableauSemaines& semaines = {}) {
+                                  TypeTestLien test, TDateTime jour, const TKcSvcWTableauSemaines& semaines) {
   TCacheLiens& cache = CacheLiens(base);
   TypeEnsembleCardinal liees;
   cache.ListeRessourcesLieesDeRessourceNumero(numero, false, liees, false);
@@ -71,10 +75,35 @@ TCardinalDynArray RessourcesLiees(TBaseXiKC& base, uint32_t numero, TypeEnsemble
   return r;
 }
 
-const TypeEnsembleGenresRessource kTDOptions{G::TD, G::Option};
-const TypeEnsembleGenresRessource kPromotions{G::Classe};
+bool AjouterLienManuel(TBaseXiKC& base, uint32_t n1, uint32_t n2) {
+  if (CacheLiens(base).IlExisteUnLienManuelEntreLesRessources(n1, n2)) return false;
+  uint32_t cree = 0;
+  return TraitementsKC_LiensPartie::AjouterLien(n1, n2, cree);
+}
 
-}  // namespace
+bool EnleverLienManuel(TBaseXiKC& base, uint32_t n1, uint32_t n2) {
+  if (base.XiLiensPartie()->GetLien(n1, n2) == 0) return false;
+  return TraitementsKC_LiensPartie::SupprimerLien(n1, n2);
+}
+
+TKcSvcWTableauTypesIntervalles IntervallesDuLienAuto(TBaseXiKC& base, uint32_t n1, uint32_t n2) {
+  return TableauTypesIntervallesDeIntervalles(CacheLiens(base).DatesValiditeDuLienAuto(n1, n2));
+}
+
+TKcSvcWTableauClesEtudiants EtudiantsEnCommun(TBaseXiKC& base, uint32_t n1, uint32_t n2) {
+  return ClesEtudiants(base.RequetesEleves()->GetElevesCommuns(n1, n2));
+}
+
+TKcSvcWTableauClesEtudiants EtudiantsEnCommunALaDate(TBaseXiKC& base, uint32_t n1, uint32_t n2, TDateTime jour) {
+  return ClesEtudiants(base.RequetesEleves()->GetElevesCommunsALaDate(n1, n2, jour));
+}
+
+TKcSvcWTableauClesEtudiants EtudiantsEnCommunSurDomaine(TBaseXiKC& base, uint32_t n1, uint32_t n2,
+                                                        const TypeDomaine& domaine) {
+  return ClesEtudiants(base.RequetesEleves()->GetElevesCommunsSurDomaine(n1, n2, domaine));
+}
+
+}  // namespace svcw_promotions
 
 // --- link tests
 
@@ -106,15 +135,12 @@ bool TSvcWPromotions::PromotionsSontLieesAutoSurLeDomaine(TKcSvcWClePromotion AP
 
 bool TSvcWPromotions::AjouterLienEntrePromotions(TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2) {
   const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
-  if (CacheLiens(Base()).IlExisteUnLienManuelEntreLesRessources(n1, n2)) return false;
-  uint32_t cree = 0;
-  return TraitementsKC_LiensPartie::AjouterLien(n1, n2, cree);
+  return AjouterLienManuel(Base(), n1, n2);
 }
 
 bool TSvcWPromotions::EnleverLienEntrePromotions(TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2) {
   const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
-  if (Base().XiLiensPartie()->GetLien(n1, n2) == 0) return false;
-  return TraitementsKC_LiensPartie::SupprimerLien(n1, n2);
+  return EnleverLienManuel(Base(), n1, n2);
 }
 
 // --- linked resources
@@ -169,7 +195,7 @@ TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesAutoALaPromotionSur
 TKcSvcWTableauTypesIntervalles TSvcWPromotions::IntervallesValiditeDuLienAutoEntrePromotions(
     TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2) {
   const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
-  return TableauTypesIntervallesDeIntervalles(CacheLiens(Base()).DatesValiditeDuLienAuto(n1, n2));
+  return IntervallesDuLienAuto(Base(), n1, n2);
 }
 
 // --- students in common
@@ -177,24 +203,21 @@ TKcSvcWTableauTypesIntervalles TSvcWPromotions::IntervallesValiditeDuLienAutoEnt
 TKcSvcWTableauClesEtudiants TSvcWPromotions::EtudiantsEnCommunEntrePromotions(TKcSvcWClePromotion APromotion1,
                                                                               TKcSvcWClePromotion APromotion2) {
   const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
-  const std::vector<uint32_t> eleves = Base().RequetesEleves()->GetElevesCommuns(n1, n2);
-  return TableauClesEtudiantsDeNumeros(TCardinalDynArray(eleves.begin(), eleves.end()));
+  return EtudiantsEnCommun(Base(), n1, n2);
 }
 
 TKcSvcWTableauClesEtudiants TSvcWPromotions::EtudiantsEnCommunEntrePromotionsALaDate(TKcSvcWClePromotion APromotion1,
                                                                                      TKcSvcWClePromotion APromotion2,
                                                                                      TDateSoap ADate) {
   const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
-  const std::vector<uint32_t> eleves = Base().RequetesEleves()->GetElevesCommunsALaDate(n1, n2, JourDe(ADate));
-  return TableauClesEtudiantsDeNumeros(TCardinalDynArray(eleves.begin(), eleves.end()));
+  return EtudiantsEnCommunALaDate(Base(), n1, n2, JourDe(ADate));
 }
 
 TKcSvcWTableauClesEtudiants TSvcWPromotions::EtudiantsEnCommunEntrePromotionsSurLeDomaine(
     TKcSvcWClePromotion APromotion1, TKcSvcWClePromotion APromotion2, const TKcSvcWTableauSemaines& ADomaine) {
   const uint32_t n1 = NumeroDeClePromotion(APromotion1), n2 = NumeroDeClePromotion(APromotion2);
   const TypeDomaine domaine = DomaineDeTableauSemaines(ADomaine);
-  const std::vector<uint32_t> eleves = Base().RequetesEleves()->GetElevesCommunsSurDomaine(n1, n2, domaine);
-  return TableauClesEtudiantsDeNumeros(TCardinalDynArray(eleves.begin(), eleves.end()));
+  return EtudiantsEnCommunSurDomaine(Base(), n1, n2, domaine);
 }
 
 // --- groupings

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/langue/ChainesRessources.h"
@@ -25,6 +26,7 @@
 #include "webservice/CacheSeancesProfesseur.h"
 #include "webservice/ChaineComposee.h"
 #include "webservice/ClesSvcW.h"
+#include "webservice/operations/RangsPourTri.h"
 #include "webservice/EmploisDuTempsICal.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
@@ -102,23 +104,9 @@ uint32_t NumeroCoutHoraire(TBaseXiKC& base, const std::string& cle) {
 struct TypeRangsPourTriSalles {
   uint32_t RangGroupeDeSalles;
   uint32_t RangSalle;
+  std::tuple<uint32_t, uint32_t> Rangs() const { return {RangGroupeDeSalles, RangSalle}; }
 };
-
-class TTableRangsPourTriSalles {
- public:
-  void Ajouter(const TypeRangsPourTriSalles& rangs) { FArticles.push_back(rangs); }
-  std::vector<TypeRangsPourTriSalles> DansLOrdreDeLIndex() const {
-    std::vector<TypeRangsPourTriSalles> r = FArticles;
-    std::stable_sort(r.begin(), r.end(), [](const TypeRangsPourTriSalles& a, const TypeRangsPourTriSalles& b) {
-      if (a.RangGroupeDeSalles != b.RangGroupeDeSalles) return a.RangGroupeDeSalles < b.RangGroupeDeSalles;
-      return a.RangSalle < b.RangSalle;
-    });
-    return r;
-  }
-
- private:
-  std::vector<TypeRangsPourTriSalles> FArticles;
-};
+using TTableRangsPourTriSalles = TTableRangsPourTri<TypeRangsPourTriSalles>;
 
 // The keys sorted along one index of the resource table (stable; ties by
 // ascending record number; duplicates kept).

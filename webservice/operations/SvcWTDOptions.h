@@ -148,11 +148,54 @@ class TSvcWTDOptions : public IKcSvcWTDOptions, public TSvcWInvokableBaseXi {
   // Empty weeks for a TD/option not in the course change nothing; a
   // refused change is rejected.
   void ModifierDomaineTDOptionDansLeCours(TKcSvcWCleTDOption ATDOption, TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) override;
+  // --- links and shared students (SvcWTDOptionsLiens.cpp). Keys are
+  // converted in the operations' own orders; the link changes answer a
+  // refusal by False, never by a fault.
+  bool TDOptionsSontLies(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2) override;
+  bool TDOptionsSontLiesManuel(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2) override;
+  bool TDOptionsSontLiesAutoALaDate(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2, TDateSoap ADate) override;
+  bool TDOptionsSontLiesAutoSurLeDomaine(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2, const TKcSvcWTableauSemaines& ADomaine) override;
+  bool AjouterLienEntreTDOptions(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2) override;
+  bool EnleverLienTDOptions(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2) override;
+  TKcSvcWTableauClesTDOptions TDOptionsLiesATDOption(TKcSvcWCleTDOption ATDOption) override;
+  TKcSvcWTableauClesTDOptions TDOptionsLiesManuelATDOption(TKcSvcWCleTDOption ATDOption) override;
+  TKcSvcWTableauClesTDOptions TDOptionsLiesAutoATDOptionALaDate(TKcSvcWCleTDOption ATDOption, TDateSoap ADate) override;
+  TKcSvcWTableauClesTDOptions TDOptionsLiesAutoATDOptionSurLeDomaine(TKcSvcWCleTDOption ATDOption, const TKcSvcWTableauSemaines& ADomaine) override;
+  TKcSvcWTableauTypesIntervalles IntervallesValiditeDuLienAutoEntreTDOptions(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2) override;
+  bool PromotionEtTDOptionSontLies(TKcSvcWClePromotion APromotion, TKcSvcWCleTDOption ATDOption) override;
+  bool PromotionEtTDOptionSontLiesManuel(TKcSvcWClePromotion APromotion, TKcSvcWCleTDOption ATDOption) override;
+  bool PromotionEtTDOptionSontLiesAutoALaDate(TKcSvcWClePromotion APromotion, TKcSvcWCleTDOption ATDOption, TDateSoap ADate) override;
+  bool PromotionEtTDOptionSontLiesAutoSurLeDomaine(TKcSvcWClePromotion APromotion, TKcSvcWCleTDOption ATDOption, const TKcSvcWTableauSemaines& ADomaine) override;
+  bool AjouterLienAvecPromotion(TKcSvcWCleTDOption ATDOption, TKcSvcWClePromotion APromotion) override;
+  // APromotion comes typed as a TD/option key and is read as a promotion's.
+  bool EnleverLienAvecPromotion(TKcSvcWCleTDOption ATDOption, TKcSvcWCleTDOption APromotion) override;
+  TKcSvcWTableauClesPromotions PromotionsLieesATDOption(TKcSvcWCleTDOption ATDOption) override;
+  TKcSvcWTableauClesPromotions PromotionsLieesManuelATDOption(TKcSvcWCleTDOption ATDOption) override;
+  TKcSvcWTableauClesPromotions PromotionsLieesAutoATDOptionALaDate(TKcSvcWCleTDOption ATDOption, TDateSoap ADate) override;
+  TKcSvcWTableauClesPromotions PromotionsLieesAutoATDOptionSurLeDomaine(TKcSvcWCleTDOption ATDOption, const TKcSvcWTableauSemaines& ADomaine) override;
+  TKcSvcWTableauTypesIntervalles IntervallesValiditeDuLienAutoEntreTDOptionEtPromotion(TKcSvcWCleTDOption ATDOption, TKcSvcWClePromotion APromotion) override;
+  TKcSvcWTableauClesEtudiants EtudiantsEnCommunEntreTDOptions(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2) override;
+  TKcSvcWTableauClesEtudiants EtudiantsEnCommunEntreTDOptionsALaDate(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2, TDateSoap ADate) override;
+  TKcSvcWTableauClesEtudiants EtudiantsEnCommunEntreTDOptionsSurLeDomaine(TKcSvcWCleTDOption ATDOption1, TKcSvcWCleTDOption ATDOption2, const TKcSvcWTableauSemaines& ADomaine) override;
+  TKcSvcWTableauClesEtudiants EtudiantsEnCommunEntrePromotionEtTDOption(TKcSvcWClePromotion APromotion, TKcSvcWCleTDOption ATDOption) override;
+  TKcSvcWTableauClesEtudiants EtudiantsEnCommunEntrePromotionEtTDOptionALaDate(TKcSvcWClePromotion APromotion, TKcSvcWCleTDOption ATDOption, TDateSoap ADate) override;
+  TKcSvcWTableauClesEtudiants EtudiantsEnCommunEntrePromotionEtTDOptionSurLeDomaine(TKcSvcWClePromotion APromotion, TKcSvcWCleTDOption ATDOption, const TKcSvcWTableauSemaines& ADomaine) override;
   // The timetables: each TD/option by its relation with itself (left out
   // without it); the switches choose the courses of its promotion and of
   // the linked TD/options; the single form answers "" without text.
   std::string IcalEmploiDuTempsTDOption(TKcSvcWCleTDOption ATDOption, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteAutresTD, TKcSvcWFormatTexteICAL AFormatTexteAutresOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles, bool AAvecCoursDeLaPromotion, bool AAvecCoursDesTDOptionsLies) override;
   TKcSvcWTableauChaines IcalEmploiDuTempsTableauDeTDOptions(const TKcSvcWTableauClesTDOptions& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecFuseauHoraire, bool AAvecDateSeances, bool AAvecType, bool AAvecPonderation, bool AAvecMemo, bool AAvecEffectif, bool AAvecSites, TKcSvcWFormatTexteICAL AFormatTexteMatiere, TKcSvcWFormatTexteICAL AFormatTexteEnseignants, TKcSvcWFormatTexteICAL AFormatTexteRegroupements, TKcSvcWFormatTexteICAL AFormatTextePromotions, TKcSvcWFormatTexteICAL AFormatTexteAutresTD, TKcSvcWFormatTexteICAL AFormatTexteAutresOptions, TKcSvcWFormatTexteICAL AFormatTexteSalles, bool AAvecCoursDeLaPromotion, bool AAvecCoursDesTDOptionsLies) override;
+
+  // --- sorts (SvcWTDOptionsLiens.cpp); duplicates kept, equal places in
+  // input order.
+  TKcSvcWTableauClesPartitions TrierTableauDePartitionsParCle(const TKcSvcWTableauClesPartitions& ATableau) override;
+  // By promotion (name, code), then partition name.
+  TKcSvcWTableauClesPartitions TrierTableauDePartitionsParPromotion(const TKcSvcWTableauClesPartitions& ATableau) override;
+  TKcSvcWTableauClesTDOptions TrierTableauDeTDOptionsParCle(const TKcSvcWTableauClesTDOptions& ATableau) override;
+  // TDs, then options; each by promotion, partition, then name and code.
+  // A resource in no partition faults as a missing partition record.
+  TKcSvcWTableauClesTDOptions TrierTableauDeTDOptionsParPromotionEtPartition(const TKcSvcWTableauClesTDOptions& ATableau) override;
+  TKcSvcWTableauClesTDOptions TrierTableauDeTDOptionsParIdentifiant(const TKcSvcWTableauClesTDOptions& ATableau) override;
 
  private:
   // The published base behind the root; raises when there is none.
