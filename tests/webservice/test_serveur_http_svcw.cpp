@@ -225,7 +225,7 @@ TEST_F(TServeurSvcW, HomePagesListTheSameInterfaces) {
   }
   EXPECT_TRUE(Contient(fr, "Service d'administration"));
   EXPECT_TRUE(Contient(it, "Servizio d\u2019amministrazione"));
-  EXPECT_TRUE(Contient(fr, "1344 opérations dans 16 interfaces et 2 services"));
+  EXPECT_TRUE(Contient(fr, "1377 opérations dans 16 interfaces et 2 services"));
   const std::string entetes = Curl({"-i", "-H", "Accept: application/xhtml+xml", Url("manuel")}, code);
   EXPECT_TRUE(Contient(entetes, "Content-Type: application/xhtml+xml; charset=utf-8"));
   EXPECT_TRUE(Contient(Curl({"-i", Url("formesimplifieeit")}, code), "Content-Type: text/html; charset=utf-8"));
