@@ -424,8 +424,9 @@ TEST_F(TChampsStageSvcW, BenefitsAreLinkedByLabelAndListedInLabelOrder) {
   EXPECT_EQ(Soap("AjouterAvantageDuStage", {{"AStage", k}, {"AAvantage", "Voiture"}}).Faute, "");
   EXPECT_EQ(Soap("AjouterAvantageDuStage", {{"AStage", k}, {"AAvantage", "Logement"}}).Faute, "");
   EXPECT_EQ(Soap("AjouterAvantageDuStage", {{"AStage", k}, {"AAvantage", "Cantine"}}).Faute, "");
-  EXPECT_EQ(Appels(), (Valeurs{"Avantage.Creer", "ModifierAvantagesEnNature", "Avantage.Creer",
-                               "ModifierAvantagesEnNature", "Avantage.Creer", "ModifierAvantagesEnNature"}));
+  // The internship service's calls, then the benefit service's.
+  EXPECT_EQ(Appels(), (Valeurs{"ModifierAvantagesEnNature", "ModifierAvantagesEnNature", "ModifierAvantagesEnNature",
+                               "Avantage.Creer", "Avantage.Creer", "Avantage.Creer"}));
   EXPECT_EQ(Racine->XiAvantageEnNature()->GetNbArticles(), 3);
   EXPECT_EQ(Soap("AvantagesDuStage", {{"AStage", k}}).Valeurs, (Valeurs{"Cantine", "Logement", "Voiture"}));
 
