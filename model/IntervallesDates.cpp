@@ -50,12 +50,15 @@ TIntervalDatetimeDynArray IntersecterIntervalles(const TIntervalDatetimeDynArray
   return r;
 }
 
-TIntervalDatetimeDynArray UnirIntervallesParJours(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
-  if (a.empty() && b.empty()) return {TypeIntervalDateTime{}};
-  // Runs of days merged when they touch: the days of a set, without walking
-  // every day of a long interval.
+namespace {
+
+TDateTime DateDeJour(int64_t jour) { return TDateTime(static_cast<double>(jour)); }
+
+// The whole days of the intervals of the lists, as maximal runs of
+// consecutive days, ascending; compares day numbers, never walks the days.
+TIntervalDatetimeDynArray RunsDeJours(std::initializer_list<const TIntervalDatetimeDynArray*> listes) {
   std::vector<std::pair<int64_t, int64_t>> plages;
-  for (const auto* liste : {&a, &b})
+  for (const auto* liste : listes)
     for (const auto& i : *liste) {
       const int64_t debut = NumeroJour(i.DateDebut), fin = NumeroJour(i.DateFin);
       if (debut <= fin) plages.emplace_back(debut, fin);
@@ -66,11 +69,41 @@ TIntervalDatetimeDynArray UnirIntervallesParJours(const TIntervalDatetimeDynArra
   for (const auto& [d, f] : plages) {
     if (!r.empty() && d <= fin + 1) {
       fin = std::max(fin, f);
-      r.back().DateFin = TDateTime(static_cast<double>(fin));
+      r.back().DateFin = DateDeJour(fin);
     } else {
       fin = f;
-      r.push_back({TDateTime(static_cast<double>(d)), TDateTime(static_cast<double>(f))});
+      r.push_back({DateDeJour(d), DateDeJour(f)});
     }
+  }
+  return r;
+}
+
+}  // namespace
+
+TIntervalDatetimeDynArray UnirIntervallesParJours(const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
+  if (a.empty() && b.empty()) return {TypeIntervalDateTime{}};
+  return RunsDeJours({&a, &b});
+}
+
+TIntervalDatetimeDynArray AjouterIntervalleAuxIntervalles(const TIntervalDatetimeDynArray& a,
+                                                          const TypeIntervalDateTime& b) {
+  const TIntervalDatetimeDynArray un{b};
+  return RunsDeJours({&a, &un});
+}
+
+TIntervalDatetimeDynArray EnleverIntervalleDesIntervalles(const TIntervalDatetimeDynArray& a,
+                                                          const TypeIntervalDateTime& b) {
+  const int64_t bd = NumeroJour(b.DateDebut), bf = NumeroJour(b.DateFin);
+  TIntervalDatetimeDynArray r;
+  for (const auto& x : a) {
+    const int64_t xd = NumeroJour(x.DateDebut), xf = NumeroJour(x.DateFin);
+    if (bd > bf || xd > bf || xf < bd) {
+      // Nothing of it is removed (an empty b removes no day).
+      if (xd <= xf) r.push_back({DateDeJour(xd), DateDeJour(xf)});
+      continue;
+    }
+    if (xd < bd) r.push_back({DateDeJour(xd), DateDeJour(bd - 1)});
+    if (xf > bf) r.push_back({DateDeJour(bf + 1), DateDeJour(xf)});
   }
   return r;
 }

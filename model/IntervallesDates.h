@@ -43,6 +43,17 @@ TIntervalDatetimeDynArray UnirIntervallesParJours(const TIntervalDatetimeDynArra
 // A without B: an interval overlapping B keeps the days before B and those
 // after it, each piece only when longer than a single point.
 TIntervalDatetimeDynArray EnleverIntervalle(const TIntervalDatetimeDynArray& a, const TypeIntervalDateTime& b);
+// Periods as sets of whole days (each end a day, both included; an end before
+// its start holds no day). The union of A's days and b's days as maximal runs
+// of consecutive days, ascending; empty when there is no day. Works on day
+// numbers, never day by day.
+TIntervalDatetimeDynArray AjouterIntervalleAuxIntervalles(const TIntervalDatetimeDynArray& a,
+                                                          const TypeIntervalDateTime& b);
+// A's periods in their order, each without b's days: one that misses b stays;
+// one overlapping b gives its days before b, then its days after b (either
+// may be one day).
+TIntervalDatetimeDynArray EnleverIntervalleDesIntervalles(const TIntervalDatetimeDynArray& a,
+                                                          const TypeIntervalDateTime& b);
 
 // A list that grows by steps and answers a copy of its elements.
 struct TypeListeIntervalDatetime {

@@ -95,6 +95,10 @@ std::vector<uint32_t> TXiRelationStageAvantageEnNature::GetAvantagesDuStage(uint
   return avantages;
 }
 
+std::vector<uint32_t> TXiRelationStageAvantageEnNature::NumerosAvantagesDuStage(uint32_t stage) {
+  return FAvantages->FIndexLibelle->TrierNumerosArticles(GetAvantagesDuStage(stage), false);
+}
+
 // --- documents
 
 TXiDocumentDeStage_Base::TXiDocumentDeStage_Base(TXiFichierExterne* fichiers, TXiStage* stages)

@@ -137,6 +137,8 @@ class TXiRelationStageAvantageEnNature : public TXiRelationStageAvantageEnNature
   std::vector<uint32_t> GetRelationsDuStage(uint32_t stage);
   // The benefits of the internship, ascending.
   std::vector<uint32_t> GetAvantagesDuStage(uint32_t stage);
+  // The benefits of the internship in the order of the benefits' label index.
+  std::vector<uint32_t> NumerosAvantagesDuStage(uint32_t stage);
 };
 
 // --- documents of an internship

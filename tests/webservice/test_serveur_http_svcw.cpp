@@ -165,7 +165,7 @@ TEST_F(TServeurSvcW, DocumentsAndTheirVariants) {
                                       "IKcSvcWAbsences", "IKcSvcWParents", "IKcSvcWStages", "IKcSvcWNotation", "IKcSvcWAdmin"}));
   EXPECT_EQ(natif.Services(), (std::vector<std::string>{"KcSvcWDonnees", "KcSvcWAdmin"}));
   EXPECT_EQ(natif.Messages().size(), 2 * (15u + 144u + 161u + 65u + 43u + 81u + 85u + 59u + 40u + 242u + 102u + 104u + 48u + 43u +
-                                          76u + 144u + 133u));
+                                          76u + 177u + 133u));
   EXPECT_EQ(natif.GetFragment("BindingAdmin").Dependances, std::vector<std::string>{"IKcSvcWAdmin"});
   EXPECT_EQ(natif.GetFragment("TKcSvcWTableauSemaines").Dependances, std::vector<std::string>{"TKcSvcWSemaine"});
   EXPECT_TRUE(natif.GetFragment("RequeteVersion").Dependances.empty());
@@ -225,7 +225,7 @@ TEST_F(TServeurSvcW, HomePagesListTheSameInterfaces) {
   }
   EXPECT_TRUE(Contient(fr, "Service d'administration"));
   EXPECT_TRUE(Contient(it, "Servizio d\u2019amministrazione"));
-  EXPECT_TRUE(Contient(fr, "1585 opérations dans 17 interfaces et 2 services"));
+  EXPECT_TRUE(Contient(fr, "1618 opérations dans 17 interfaces et 2 services"));
   const std::string entetes = Curl({"-i", "-H", "Accept: application/xhtml+xml", Url("manuel")}, code);
   EXPECT_TRUE(Contient(entetes, "Content-Type: application/xhtml+xml; charset=utf-8"));
   EXPECT_TRUE(Contient(Curl({"-i", Url("formesimplifieeit")}, code), "Content-Type: text/html; charset=utf-8"));
