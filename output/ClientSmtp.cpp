@@ -127,6 +127,7 @@ struct TClientSmtp::TEtat {
   int LignesMasquees = 0;
   bool StartTlsEnvoye = false;
   std::string DerniereReponse;
+  std::string InfoTls;  // read once the handshake is over (the session is libcurl's)
   // The waiter's exception, carried across libcurl.
   std::exception_ptr ExceptionAttente;
   TLecteurReponseSmtp Lecteur;
@@ -142,10 +143,17 @@ struct TClientSmtp::TEtat {
   }
 };
 
+// The negotiated session in words, while libcurl holds it; empty before the handshake's end.
+std::string InfoTlsDe(CURL* curl);
+
 namespace {
 
-int DebugCurl(CURL*, curl_infotype type, char* donnees, size_t taille, void* utilisateur) {
+int DebugCurl(CURL* curl, curl_infotype type, char* donnees, size_t taille, void* utilisateur) {
   auto* e = static_cast<TClientSmtp::TEtat*>(utilisateur);
+  if ((type == CURLINFO_HEADER_OUT || type == CURLINFO_HEADER_IN) && e->Tls && e->InfoTls.empty()) {
+    e->InfoTls = InfoTlsDe(curl);
+    if (!e->InfoTls.empty()) e->Tracer("Info TLS : " + e->InfoTls);
+  }
   std::string texte(donnees, taille);
   // One call may carry several lines.
   size_t debut = 0;
@@ -235,6 +243,7 @@ void TClientSmtp::DebutSessionSmtp() {
     e.DerniereReponse.clear();
     e.LignesMasquees = 0;
     e.StartTlsEnvoye = false;
+    e.InfoTls.clear();
     e.ReinitialisationNecessaire = false;
     e.Lecteur = TLecteurReponseSmtp();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -295,7 +304,6 @@ void TClientSmtp::DebutSessionSmtp() {
       throw Exception(texte);
     }
     curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &e.Socket);
-    if (e.Tls) Tracer("Info TLS : " + GetInfoTLS());
   } catch (const Exception& x) {
     Tracer("Exception : " + x.Message());
     e.Fermer();
@@ -303,13 +311,15 @@ void TClientSmtp::DebutSessionSmtp() {
   }
 }
 
-std::string TClientSmtp::GetInfoTLS() const {
-  if (!FEtat->Curl || !FEtat->Tls) return {};
+std::string TClientSmtp::GetInfoTLS() const { return FEtat->InfoTls; }
+
+std::string InfoTlsDe(CURL* curl) {
   curl_tlssessioninfo* info = nullptr;
-  if (curl_easy_getinfo(FEtat->Curl, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info ||
+  if (curl_easy_getinfo(curl, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info ||
       info->backend != CURLSSLBACKEND_OPENSSL || !info->internals)
     return {};
   SSL* ssl = static_cast<SSL*>(info->internals);
+  if (!SSL_is_init_finished(ssl)) return {};
   std::string protocole;
   switch (SSL_version(ssl)) {
     case TLS1_2_VERSION: protocole = "SP_PROT_TLS1_2_CLIENT"; break;

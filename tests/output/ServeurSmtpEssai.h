@@ -10,9 +10,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <openssl/ssl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -30,6 +33,10 @@ class TServeurSmtpEssai {
     bool Silence = false;
     // The MAIL FROM reply (pieces separated by "|").
     std::string ReponseMailFrom = "250 ok\r\n";
+    // TLS: the server's PEM certificate and key; with them, STARTTLS is
+    // offered, or (Implicite) TLS starts with the connection.
+    std::string FichierCertificat, FichierCle;
+    bool Implicite = false;
   };
 
   TServeurSmtpEssai() : TServeurSmtpEssai(TOptions()) {}
@@ -43,6 +50,13 @@ class TServeurSmtpEssai {
     socklen_t l = sizeof a;
     ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &l);
     FPort = ntohs(a.sin_port);
+    if (!FOptions.FichierCertificat.empty()) {
+      FContexte = SSL_CTX_new(TLS_server_method());
+      if (!FContexte || SSL_CTX_use_certificate_chain_file(FContexte, FOptions.FichierCertificat.c_str()) != 1 ||
+          SSL_CTX_use_PrivateKey_file(FContexte, FOptions.FichierCle.c_str(), SSL_FILETYPE_PEM) != 1)
+        throw std::runtime_error("test SMTP server: cannot load the certificate");
+      FOptions.StartTls = !FOptions.Implicite;
+    }
     FThread = std::thread([this] { Accepter(); });
   }
   ~TServeurSmtpEssai() {
@@ -51,6 +65,7 @@ class TServeurSmtpEssai {
     ::close(FSocket);
     FThread.join();
     for (std::thread& t : FConnexions) t.join();
+    if (FContexte) SSL_CTX_free(FContexte);
   }
   uint16_t Port() const { return FPort; }
   std::vector<std::string> Commandes() {
@@ -70,12 +85,29 @@ class TServeurSmtpEssai {
       FConnexions.emplace_back([this, c] { Servir(c); });
     }
   }
+  // TLS on the connection; false when the handshake fails.
+  bool DebutTls(int c, SSL*& ssl) {
+    timeval tv{0, 100000};
+    ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ssl = SSL_new(FContexte);
+    SSL_set_fd(ssl, c);
+    for (int i = 0; i < 100 && !FFin; ++i) {
+      int r = SSL_accept(ssl);
+      if (r == 1) return true;
+      int e = SSL_get_error(ssl, r);
+      if (e != SSL_ERROR_WANT_READ && !(e == SSL_ERROR_SYSCALL && errno == EAGAIN)) break;
+    }
+    SSL_free(ssl);
+    ssl = nullptr;
+    return false;
+  }
   bool Ecrire(int c, const std::string& texte) {
     size_t debut = 0;
     while (true) {
       size_t fin = texte.find('|', debut);
       std::string morceau = texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
-      if (::send(c, morceau.data(), morceau.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(morceau.size()))
+      if (FSsl ? SSL_write(FSsl, morceau.data(), static_cast<int>(morceau.size())) != static_cast<int>(morceau.size())
+               : ::send(c, morceau.data(), morceau.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(morceau.size()))
         return false;
       if (fin == std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -91,12 +123,23 @@ class TServeurSmtpEssai {
         tampon.erase(0, p + 2);
         return true;
       }
-      pollfd pf{c, POLLIN, 0};
       if (FFin) return false;
-      if (::poll(&pf, 1, 100) <= 0) continue;
       char b[4096];
-      ssize_t n = ::recv(c, b, sizeof b, 0);
-      if (n <= 0) return false;
+      ssize_t n;
+      if (FSsl) {
+        int r = SSL_read(FSsl, b, sizeof b);
+        if (r <= 0) {
+          int e = SSL_get_error(FSsl, r);
+          if (e == SSL_ERROR_WANT_READ || (e == SSL_ERROR_SYSCALL && errno == EAGAIN)) continue;
+          return false;
+        }
+        n = r;
+      } else {
+        pollfd pf{c, POLLIN, 0};
+        if (::poll(&pf, 1, 100) <= 0) continue;
+        n = ::recv(c, b, sizeof b, 0);
+        if (n <= 0) return false;
+      }
       tampon.append(b, static_cast<size_t>(n));
     }
   }
@@ -108,6 +151,10 @@ class TServeurSmtpEssai {
     std::string tampon, ligne;
     if (FOptions.Silence) {
       while (Ligne(c, tampon, ligne)) Noter(ligne);
+      ::close(c);
+      return;
+    }
+    if (FOptions.Implicite && !DebutTls(c, FSsl)) {
       ::close(c);
       return;
     }
@@ -123,7 +170,10 @@ class TServeurSmtpEssai {
       if (verbe == "EHLO")
         Ecrire(c, std::string("250-essai\r\n250-AUTH LOGIN PLAIN\r\n") + (FOptions.StartTls ? "250-STARTTLS\r\n" : "") +
                       "250 8BITMIME\r\n");
-      else if (verbe == "HELO" || verbe == "RSET")
+      else if (verbe == "STARTTLS" && FContexte) {
+        Ecrire(c, "220 go\r\n");
+        if (!DebutTls(c, FSsl)) break;
+      } else if (verbe == "HELO" || verbe == "RSET")
         Ecrire(c, "250 ok\r\n");
       else if (verbe == "AUTH") {
         authentification = 2;
@@ -148,10 +198,15 @@ class TServeurSmtpEssai {
       } else
         Ecrire(c, "502 unknown\r\n");
     }
+    if (FSsl) SSL_free(FSsl);
+    FSsl = nullptr;
     ::close(c);
   }
 
   TOptions FOptions;
+  SSL_CTX* FContexte = nullptr;
+  // The TLS of the connection being served (the tests open one at a time).
+  static inline thread_local SSL* FSsl = nullptr;
   int FSocket = -1;
   uint16_t FPort = 0;
   std::atomic<bool> FFin{false};

@@ -13,6 +13,7 @@
 #include "core/stream/Traces.h"
 #include "output/ClientSmtp.h"
 #include "tests/output/ServeurSmtpEssai.h"
+#include "tests/output/TraceEssai.h"
 
 namespace kc {
 namespace {
@@ -30,26 +31,6 @@ TypeParametresSmtp Parametres(uint16_t port) {
   return p;
 }
 
-struct TTrace {
-  TCustomTraceur Traceur{""};
-  std::vector<std::string> Lignes;
-  TTrace() {
-    Traceur.SetOnTraceChangeEvent([this](TCustomTraceur*, const std::string& l) { Lignes.push_back(l); });
-  }
-  bool Contient(const std::string& morceau) const {
-    return std::any_of(Lignes.begin(), Lignes.end(),
-                       [&](const std::string& l) { return l.find(morceau) != std::string::npos; });
-  }
-};
-
-std::string MessageDe(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no exception)";
-}
 
 std::vector<std::string> Verbes(const std::vector<std::string>& commandes) {
   std::vector<std::string> r;
@@ -59,7 +40,7 @@ std::vector<std::string> Verbes(const std::vector<std::string>& commandes) {
 
 TEST(ClientSmtp, TwoMessagesOnOneSessionWithResetAndDotsKept) {
   TServeurSmtpEssai serveur;
-  TTrace trace;
+  essai::TTraceEssai trace;
   TClientSmtp client(Parametres(serveur.Port()), &trace.Traceur);
   client.DebutSessionSmtp();
   const std::string premier = ".x\r\nligne\r\n.y\r\n";
@@ -99,13 +80,13 @@ TEST(ClientSmtp, DotStuffingDoublesEveryLeadingDot) {
 
 TEST(ClientSmtp, ARefusedRecipientFailsTheMessageAndTheSessionGoesOn) {
   TServeurSmtpEssai serveur;
-  TTrace trace;
+  essai::TTraceEssai trace;
   TClientSmtp client(Parametres(serveur.Port()), &trace.Traceur);
   client.DebutSessionSmtp();
-  std::string m = MessageDe([&] { client.Envoyer("x\r\n", {"refuse@exemple.fr"}); });
+  std::string m = essai::MessageDe([&] { client.Envoyer("x\r\n", {"refuse@exemple.fr"}); });
   EXPECT_EQ(m.rfind("Le courrier électronique n'a pas pu être délivré à refuse@exemple.fr.\r\n", 0), 0u) << m;
   EXPECT_NE(m.find("550 5.1.1 boite inconnue"), std::string::npos) << m;
-  m = MessageDe([&] { client.Envoyer("x\r\n", {"ok@exemple.fr", "refuse@exemple.fr"}); });
+  m = essai::MessageDe([&] { client.Envoyer("x\r\n", {"ok@exemple.fr", "refuse@exemple.fr"}); });
   EXPECT_EQ(m.rfind("Le courrier électronique n'a pas pu être délivré à :\r\n\tok@exemple.fr\r\n\trefuse@exemple.fr\r\n", 0), 0u) << m;
   EXPECT_TRUE(trace.Contient("Exception : Le courrier électronique n'a pas pu être délivré"));
   client.Envoyer("suite\r\n", {"ok@exemple.fr"});
@@ -119,11 +100,11 @@ TEST(ClientSmtp, BadEnvelopesAreRefusedBeforeAnythingIsSent) {
   TClientSmtp client(Parametres(serveur.Port()), nullptr);
   client.DebutSessionSmtp();
   size_t avant = serveur.Commandes().size();
-  EXPECT_EQ(MessageDe([&] { client.Envoyer("x\r\n", {}); }),
+  EXPECT_EQ(essai::MessageDe([&] { client.Envoyer("x\r\n", {}); }),
             "Impossible d'envoyer un courrier électronique sans destinataire.");
   for (std::string adresse : {"a@b.fr\r\nRCPT TO: <c@d.fr>", "a@b.fr\n", "a\x01@b.fr", "a@b.fr\x7f"}) {
     SCOPED_TRACE(adresse);
-    EXPECT_NE(MessageDe([&] { client.Envoyer("x\r\n", {"ok@exemple.fr", adresse}); }).find("caractère de contrôle"),
+    EXPECT_NE(essai::MessageDe([&] { client.Envoyer("x\r\n", {"ok@exemple.fr", adresse}); }).find("caractère de contrôle"),
               std::string::npos);
   }
   EXPECT_EQ(serveur.Commandes().size(), avant);
@@ -132,13 +113,13 @@ TEST(ClientSmtp, BadEnvelopesAreRefusedBeforeAnythingIsSent) {
   TypeParametresSmtp p = Parametres(serveur.Port());
   p.AdresseExpediteur = "x@y.fr\r\nRSET";
   TClientSmtp mauvais(p, nullptr);
-  EXPECT_NE(MessageDe([&] { mauvais.DebutSessionSmtp(); }).find("caractère de contrôle"), std::string::npos);
+  EXPECT_NE(essai::MessageDe([&] { mauvais.DebutSessionSmtp(); }).find("caractère de contrôle"), std::string::npos);
 }
 
 TEST(ClientSmtp, IncompleteSettingsAreRefusedAtCreation) {
   TypeParametresSmtp p = Parametres(25);
   p.Confirmes = false;
-  EXPECT_EQ(MessageDe([&] { TClientSmtp c(p, nullptr); }), "Les paramètres d'envoi des e-mails sont incomplets.");
+  EXPECT_EQ(essai::MessageDe([&] { TClientSmtp c(p, nullptr); }), "Les paramètres d'envoi des e-mails sont incomplets.");
 }
 
 TEST(ClientSmtp, ASilentServerTimesOut) {
@@ -147,10 +128,10 @@ TEST(ClientSmtp, ASilentServerTimesOut) {
   TServeurSmtpEssai serveur(o);
   TypeParametresSmtp p = Parametres(serveur.Port());
   p.TimeOut = 1000;
-  TTrace trace;
+  essai::TTraceEssai trace;
   TClientSmtp client(p, &trace.Traceur);
   auto debut = std::chrono::steady_clock::now();
-  EXPECT_EQ(MessageDe([&] { client.DebutSessionSmtp(); }), "Délai d'attente dépassé, le serveur SMTP n'a pas répondu.");
+  EXPECT_EQ(essai::MessageDe([&] { client.DebutSessionSmtp(); }), "Délai d'attente dépassé, le serveur SMTP n'a pas répondu.");
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(30));
   EXPECT_TRUE(trace.Contient("Exception : Délai d'attente dépassé"));
 }
@@ -162,7 +143,7 @@ TEST(ClientSmtp, AuthenticationWithoutStartTlsIsRefusedBeforeTheCredentials) {
   p.Identifiant.SetValeurEnClair("compte");
   p.MotDePasse.SetValeurEnClair("secret");
   TClientSmtp client(p, nullptr);
-  EXPECT_EQ(MessageDe([&] { client.DebutSessionSmtp(); }),
+  EXPECT_EQ(essai::MessageDe([&] { client.DebutSessionSmtp(); }),
             "Le serveur SMTP ne propose pas de connexion sécurisée (STARTTLS) : l'authentification est refusée.");
   for (const std::string& c : serveur.Commandes()) EXPECT_EQ(c.find("AUTH"), std::string::npos) << c;
 }
@@ -174,7 +155,7 @@ TEST(ClientSmtp, CredentialsAreNeverTraced) {
   p.IgnorerStartTls = true;  // the user's choice: credentials in clear, but not in the trace
   p.Identifiant.SetValeurEnClair("compte");
   p.MotDePasse.SetValeurEnClair("secret");
-  TTrace trace;
+  essai::TTraceEssai trace;
   TClientSmtp client(p, &trace.Traceur);
   client.Tester();
   std::vector<std::string> commandes = serveur.Commandes();
@@ -196,7 +177,7 @@ TEST(ClientSmtp, RepliesSplitOverSegmentsAreReadWhole) {
   o.Accueil = "220-essai|\r\n220-suite|\r\n220 ESMTP pret\r\n";
   o.ReponseMailFrom = "250-premiere|\r\n250-deuxi|eme\r\n250 fin\r\n";
   TServeurSmtpEssai serveur(o);
-  TTrace trace;
+  essai::TTraceEssai trace;
   TClientSmtp client(Parametres(serveur.Port()), &trace.Traceur);
   client.DebutSessionSmtp();
   client.Envoyer("x\r\n", {"ok@exemple.fr"});
