@@ -1,6 +1,6 @@
 #pragma once
-// What the SMTP tests share: a tracer in memory keeping its lines, and the
-// message of the exception a call raises.
+// What the SMTP tests share: a tracer in memory keeping its lines, the
+// message of the exception a call raises, complete settings for a local server.
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +9,7 @@
 
 #include "core/base/Exception.h"
 #include "core/stream/Traces.h"
+#include "output/ParametresSmtp.h"
 
 namespace kc::essai {
 
@@ -32,6 +33,17 @@ inline std::string MessageDe(const std::function<void()>& f) {
     return e.Message();
   }
   return "(no exception)";
+}
+
+// Complete settings for 127.0.0.1 and the port, without authentication.
+inline TypeParametresSmtp ParametresSmtpEssai(uint16_t port) {
+  TypeParametresSmtp p = ParametresSmtpParDefaut();
+  p.Confirmes = true;
+  p.NomServeur = "127.0.0.1";
+  p.PortTcpServeur = port;
+  p.NomExpediteur = "Scolarité";
+  p.AdresseExpediteur = "scolarite@exemple.fr";
+  return p;
 }
 
 }  // namespace kc::essai

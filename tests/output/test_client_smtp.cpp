@@ -20,16 +20,6 @@ namespace {
 
 using essai::TServeurSmtpEssai;
 
-TypeParametresSmtp Parametres(uint16_t port) {
-  TypeParametresSmtp p = ParametresSmtpParDefaut();
-  p.Confirmes = true;
-  p.NomServeur = "127.0.0.1";
-  p.PortTcpServeur = port;
-  p.NomExpediteur = "Scolarité";
-  p.AdresseExpediteur = "scolarite@exemple.fr";
-  p.TimeOut = 10000;
-  return p;
-}
 
 
 std::vector<std::string> Verbes(const std::vector<std::string>& commandes) {
@@ -41,7 +31,7 @@ std::vector<std::string> Verbes(const std::vector<std::string>& commandes) {
 TEST(ClientSmtp, TwoMessagesOnOneSessionWithResetAndDotsKept) {
   TServeurSmtpEssai serveur;
   essai::TTraceEssai trace;
-  TClientSmtp client(Parametres(serveur.Port()), &trace.Traceur);
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), &trace.Traceur);
   client.DebutSessionSmtp();
   const std::string premier = ".x\r\nligne\r\n.y\r\n";
   client.Envoyer(premier, {"a@exemple.fr"});
@@ -81,7 +71,7 @@ TEST(ClientSmtp, DotStuffingDoublesEveryLeadingDot) {
 TEST(ClientSmtp, ARefusedRecipientFailsTheMessageAndTheSessionGoesOn) {
   TServeurSmtpEssai serveur;
   essai::TTraceEssai trace;
-  TClientSmtp client(Parametres(serveur.Port()), &trace.Traceur);
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), &trace.Traceur);
   client.DebutSessionSmtp();
   std::string m = essai::MessageDe([&] { client.Envoyer("x\r\n", {"refuse@exemple.fr"}); });
   EXPECT_EQ(m.rfind("Le courrier électronique n'a pas pu être délivré à refuse@exemple.fr.\r\n", 0), 0u) << m;
@@ -97,7 +87,7 @@ TEST(ClientSmtp, ARefusedRecipientFailsTheMessageAndTheSessionGoesOn) {
 
 TEST(ClientSmtp, BadEnvelopesAreRefusedBeforeAnythingIsSent) {
   TServeurSmtpEssai serveur;
-  TClientSmtp client(Parametres(serveur.Port()), nullptr);
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), nullptr);
   client.DebutSessionSmtp();
   size_t avant = serveur.Commandes().size();
   EXPECT_EQ(essai::MessageDe([&] { client.Envoyer("x\r\n", {}); }),
@@ -110,14 +100,14 @@ TEST(ClientSmtp, BadEnvelopesAreRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(serveur.Commandes().size(), avant);
   client.FinSessionSmtp();
 
-  TypeParametresSmtp p = Parametres(serveur.Port());
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
   p.AdresseExpediteur = "x@y.fr\r\nRSET";
   TClientSmtp mauvais(p, nullptr);
   EXPECT_NE(essai::MessageDe([&] { mauvais.DebutSessionSmtp(); }).find("caractère de contrôle"), std::string::npos);
 }
 
 TEST(ClientSmtp, IncompleteSettingsAreRefusedAtCreation) {
-  TypeParametresSmtp p = Parametres(25);
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(25);
   p.Confirmes = false;
   EXPECT_EQ(essai::MessageDe([&] { TClientSmtp c(p, nullptr); }), "Les paramètres d'envoi des e-mails sont incomplets.");
 }
@@ -126,7 +116,7 @@ TEST(ClientSmtp, ASilentServerTimesOut) {
   TServeurSmtpEssai::TOptions o;
   o.Silence = true;
   TServeurSmtpEssai serveur(o);
-  TypeParametresSmtp p = Parametres(serveur.Port());
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
   p.TimeOut = 1000;
   essai::TTraceEssai trace;
   TClientSmtp client(p, &trace.Traceur);
@@ -138,7 +128,7 @@ TEST(ClientSmtp, ASilentServerTimesOut) {
 
 TEST(ClientSmtp, AuthenticationWithoutStartTlsIsRefusedBeforeTheCredentials) {
   TServeurSmtpEssai serveur;  // offers no STARTTLS
-  TypeParametresSmtp p = Parametres(serveur.Port());
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
   p.AvecAuthentification = true;
   p.Identifiant.SetValeurEnClair("compte");
   p.MotDePasse.SetValeurEnClair("secret");
@@ -150,7 +140,7 @@ TEST(ClientSmtp, AuthenticationWithoutStartTlsIsRefusedBeforeTheCredentials) {
 
 TEST(ClientSmtp, CredentialsAreNeverTraced) {
   TServeurSmtpEssai serveur;
-  TypeParametresSmtp p = Parametres(serveur.Port());
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
   p.AvecAuthentification = true;
   p.IgnorerStartTls = true;  // the user's choice: credentials in clear, but not in the trace
   p.Identifiant.SetValeurEnClair("compte");
@@ -178,7 +168,7 @@ TEST(ClientSmtp, RepliesSplitOverSegmentsAreReadWhole) {
   o.ReponseMailFrom = "250-premiere|\r\n250-deuxi|eme\r\n250 fin\r\n";
   TServeurSmtpEssai serveur(o);
   essai::TTraceEssai trace;
-  TClientSmtp client(Parametres(serveur.Port()), &trace.Traceur);
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), &trace.Traceur);
   client.DebutSessionSmtp();
   client.Envoyer("x\r\n", {"ok@exemple.fr"});
   client.FinSessionSmtp();

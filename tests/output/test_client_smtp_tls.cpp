@@ -67,12 +67,7 @@ TServeurSmtpEssai::TOptions Options(const std::string& nom, bool implicite = fal
 }
 
 TypeParametresSmtp ParametresTls(uint16_t port) {
-  TypeParametresSmtp p = ParametresSmtpParDefaut();
-  p.Confirmes = true;
-  p.NomServeur = "127.0.0.1";
-  p.PortTcpServeur = port;
-  p.NomExpediteur = "Scolarité";
-  p.AdresseExpediteur = "scolarite@exemple.fr";
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(port);
   p.AvecAuthentification = true;
   p.Identifiant.SetValeurEnClair("compte");
   p.MotDePasse.SetValeurEnClair("secret");
