@@ -1,0 +1,218 @@
+// The SMTP client against the test server of tests/output: transactions on
+// one session, dot-stuffing, refused recipients, bad addresses, time-out,
+// authentication refused without STARTTLS, the trace; the reply reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/base/Exception.h"
+#include "core/stream/Traces.h"
+#include "output/ClientSmtp.h"
+#include "tests/output/ServeurSmtpEssai.h"
+#include "tests/output/TraceEssai.h"
+
+namespace kc {
+namespace {
+
+using essai::TServeurSmtpEssai;
+
+
+
+std::vector<std::string> Verbes(const std::vector<std::string>& commandes) {
+  std::vector<std::string> r;
+  for (const std::string& c : commandes) r.push_back(c.substr(0, c.find(':') == std::string::npos ? c.find(' ') : c.find(':')));
+  return r;
+}
+
+TEST(ClientSmtp, TwoMessagesOnOneSessionWithResetAndDotsKept) {
+  TServeurSmtpEssai serveur;
+  essai::TTraceEssai trace;
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), &trace.Traceur);
+  client.DebutSessionSmtp();
+  const std::string premier = ".x\r\nligne\r\n.y\r\n";
+  client.Envoyer(premier, {"a@exemple.fr"});
+  client.Envoyer("Subject: deux\r\n\r\ncorps\r\n", {"b@exemple.fr", "c@exemple.fr"});
+  client.FinSessionSmtp();
+
+  std::vector<std::string> attendu = {"EHLO", "MAIL FROM", "RCPT TO", "DATA", "RSET", "MAIL FROM",
+                                      "RCPT TO", "RCPT TO", "DATA", "QUIT"};
+  std::vector<std::string> commandes = serveur.Commandes();
+  // The data lines are not commands: keep the verbs the server answered.
+  std::vector<std::string> verbes;
+  for (const std::string& v : Verbes(commandes))
+    if (v == "EHLO" || v == "MAIL FROM" || v == "RCPT TO" || v == "DATA" || v == "RSET" || v == "QUIT")
+      verbes.push_back(v);
+  EXPECT_EQ(verbes, attendu);
+  std::vector<std::string> messages = serveur.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], premier);
+  EXPECT_TRUE(trace.Contient(">> MAIL FROM: <scolarite@exemple.fr>"));
+  EXPECT_TRUE(trace.Contient("<< 250 queued"));
+}
+
+TEST(ClientSmtp, DotStuffingDoublesEveryLeadingDot) {
+  struct Cas {
+    std::string donnees, envoye;
+  };
+  for (const Cas& c : std::vector<Cas>{{".x\r\n", "..x\r\n."},
+                                       {"a\r\n.b\r\n", "a\r\n..b\r\n."},
+                                       {"a.b\r\n", "a.b\r\n."},
+                                       {"a\n.b\r\n", "a\n.b\r\n."},
+                                       {"", "."}}) {
+    SCOPED_TRACE(c.donnees);
+    EXPECT_EQ(DonneesSmtpEchappees(c.donnees), c.envoye);
+  }
+}
+
+TEST(ClientSmtp, ARefusedRecipientFailsTheMessageAndTheSessionGoesOn) {
+  TServeurSmtpEssai serveur;
+  essai::TTraceEssai trace;
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), &trace.Traceur);
+  client.DebutSessionSmtp();
+  std::string m = essai::MessageDe([&] { client.Envoyer("x\r\n", {"refuse@exemple.fr"}); });
+  EXPECT_EQ(m.rfind("Le courrier électronique n'a pas pu être délivré à refuse@exemple.fr.\r\n", 0), 0u) << m;
+  EXPECT_NE(m.find("550 5.1.1 boite inconnue"), std::string::npos) << m;
+  m = essai::MessageDe([&] { client.Envoyer("x\r\n", {"ok@exemple.fr", "refuse@exemple.fr"}); });
+  EXPECT_EQ(m.rfind("Le courrier électronique n'a pas pu être délivré à :\r\n\tok@exemple.fr\r\n\trefuse@exemple.fr\r\n", 0), 0u) << m;
+  EXPECT_TRUE(trace.Contient("Exception : Le courrier électronique n'a pas pu être délivré"));
+  client.Envoyer("suite\r\n", {"ok@exemple.fr"});
+  client.FinSessionSmtp();
+  ASSERT_EQ(serveur.Messages().size(), 1u);
+  EXPECT_EQ(serveur.Messages()[0], "suite\r\n");
+}
+
+TEST(ClientSmtp, BadEnvelopesAreRefusedBeforeAnythingIsSent) {
+  TServeurSmtpEssai serveur;
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), nullptr);
+  client.DebutSessionSmtp();
+  size_t avant = serveur.Commandes().size();
+  EXPECT_EQ(essai::MessageDe([&] { client.Envoyer("x\r\n", {}); }),
+            "Impossible d'envoyer un courrier électronique sans destinataire.");
+  for (std::string adresse : {"a@b.fr\r\nRCPT TO: <c@d.fr>", "a@b.fr\n", "a\x01@b.fr", "a@b.fr\x7f"}) {
+    SCOPED_TRACE(adresse);
+    EXPECT_NE(essai::MessageDe([&] { client.Envoyer("x\r\n", {"ok@exemple.fr", adresse}); }).find("caractère de contrôle"),
+              std::string::npos);
+  }
+  EXPECT_EQ(serveur.Commandes().size(), avant);
+  client.FinSessionSmtp();
+
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+  p.AdresseExpediteur = "x@y.fr\r\nRSET";
+  TClientSmtp mauvais(p, nullptr);
+  EXPECT_NE(essai::MessageDe([&] { mauvais.DebutSessionSmtp(); }).find("caractère de contrôle"), std::string::npos);
+}
+
+TEST(ClientSmtp, IncompleteSettingsAreRefusedAtCreation) {
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(25);
+  p.Confirmes = false;
+  EXPECT_EQ(essai::MessageDe([&] { TClientSmtp c(p, nullptr); }), "Les paramètres d'envoi des e-mails sont incomplets.");
+}
+
+TEST(ClientSmtp, ASilentServerTimesOut) {
+  TServeurSmtpEssai::TOptions o;
+  o.Silence = true;
+  TServeurSmtpEssai serveur(o);
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+  p.TimeOut = 1000;
+  essai::TTraceEssai trace;
+  TClientSmtp client(p, &trace.Traceur);
+  auto debut = std::chrono::steady_clock::now();
+  EXPECT_EQ(essai::MessageDe([&] { client.DebutSessionSmtp(); }), "Délai d'attente dépassé, le serveur SMTP n'a pas répondu.");
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(30));
+  EXPECT_TRUE(trace.Contient("Exception : Délai d'attente dépassé"));
+}
+
+TEST(ClientSmtp, AuthenticationWithoutStartTlsIsRefusedBeforeTheCredentials) {
+  TServeurSmtpEssai serveur;  // offers no STARTTLS
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+  p.AvecAuthentification = true;
+  p.Identifiant.SetValeurEnClair("compte");
+  p.MotDePasse.SetValeurEnClair("secret");
+  TClientSmtp client(p, nullptr);
+  EXPECT_EQ(essai::MessageDe([&] { client.DebutSessionSmtp(); }),
+            "Le serveur SMTP ne propose pas de connexion sécurisée (STARTTLS) : l'authentification est refusée.");
+  for (const std::string& c : serveur.Commandes()) EXPECT_EQ(c.find("AUTH"), std::string::npos) << c;
+}
+
+TEST(ClientSmtp, CredentialsAreNeverTraced) {
+  TServeurSmtpEssai serveur;
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+  p.AvecAuthentification = true;
+  p.IgnorerStartTls = true;  // the user's choice: credentials in clear, but not in the trace
+  p.Identifiant.SetValeurEnClair("compte");
+  p.MotDePasse.SetValeurEnClair("secret");
+  essai::TTraceEssai trace;
+  TClientSmtp client(p, &trace.Traceur);
+  client.Tester();
+  std::vector<std::string> commandes = serveur.Commandes();
+  ASSERT_GE(commandes.size(), 4u);
+  EXPECT_EQ(commandes[1], "AUTH LOGIN");
+  EXPECT_EQ(commandes[2], "Y29tcHRl");  // "compte"
+  EXPECT_EQ(commandes[3], "c2VjcmV0");  // "secret"
+  EXPECT_TRUE(trace.Contient(">> AUTH LOGIN"));
+  EXPECT_EQ(std::count_if(trace.Lignes.begin(), trace.Lignes.end(),
+                          [](const std::string& l) { return l.find(">> ****") != std::string::npos; }),
+            2);
+  EXPECT_FALSE(trace.Contient("Y29tcHRl"));
+  EXPECT_FALSE(trace.Contient("c2VjcmV0"));
+  EXPECT_FALSE(trace.Contient("STARTTLS"));
+}
+
+TEST(ClientSmtp, RepliesSplitOverSegmentsAreReadWhole) {
+  TServeurSmtpEssai::TOptions o;
+  o.Accueil = "220-essai|\r\n220-suite|\r\n220 ESMTP pret\r\n";
+  o.ReponseMailFrom = "250-premiere|\r\n250-deuxi|eme\r\n250 fin\r\n";
+  TServeurSmtpEssai serveur(o);
+  essai::TTraceEssai trace;
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), &trace.Traceur);
+  client.DebutSessionSmtp();
+  client.Envoyer("x\r\n", {"ok@exemple.fr"});
+  client.FinSessionSmtp();
+  EXPECT_EQ(serveur.Messages().size(), 1u);
+  EXPECT_TRUE(trace.Contient("<< 250-premiere\r\n250-deuxieme\r\n250 fin"));
+}
+
+TEST(LecteurReponseSmtp, CompleteOnlyAtTheLastLine) {
+  struct Cas {
+    std::vector<std::string> morceaux;
+    bool complete;
+    std::string reponse;
+  };
+  for (const Cas& c : std::vector<Cas>{
+           {{"250 ok\r\n"}, true, "250 ok\r\n"},
+           {{"250-a\r\n"}, false, ""},
+           {{"250-a\r\n", "250 b\r\n"}, true, "250-a\r\n250 b\r\n"},
+           {{"25", "0 o", "k\r", "\n"}, true, "250 ok\r\n"},
+           {{"250\r\n"}, true, "250\r\n"},
+           {{"250 ok\n"}, false, ""},
+           {{"ab", "c d\r\n"}, false, ""},
+       }) {
+    TLecteurReponseSmtp l;
+    bool fini = false;
+    for (const std::string& m : c.morceaux) fini = l.Ajouter(m);
+    EXPECT_EQ(fini, c.complete) << c.morceaux[0];
+    if (fini) EXPECT_EQ(l.Prendre(), c.reponse);
+  }
+  // Bytes after a reply start the next one.
+  TLecteurReponseSmtp l;
+  EXPECT_TRUE(l.Ajouter("250 a\r\n354 b\r\n"));
+  EXPECT_EQ(l.Prendre(), "250 a\r\n");
+  EXPECT_TRUE(l.Complete());
+  EXPECT_EQ(l.Prendre(), "354 b\r\n");
+}
+
+TEST(LecteurReponseSmtp, LongOrEndlessRepliesAreRefused) {
+  TLecteurReponseSmtp longue;
+  EXPECT_THROW(longue.Ajouter(std::string(TLecteurReponseSmtp::kLongueurLigneMax + 1, 'a')), Exception);
+  TLecteurReponseSmtp sansFin;
+  std::string lignes;
+  for (size_t i = 0; i <= TLecteurReponseSmtp::kNombreLignesMax; ++i) lignes += "250-x\r\n";
+  EXPECT_THROW(sansFin.Ajouter(lignes), Exception);
+}
+
+}  // namespace
+}  // namespace kc
