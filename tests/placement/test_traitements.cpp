@@ -448,18 +448,26 @@ TEST_F(Traitements, LEntrepriseDuMaitreSuitSesStages) {
     st.NumeroMaitreDeStage = maitre;
     stages.push_back(Racine->XiStage()->Creer(st));
   }
-  Inscrire<IServiceMaitreDeStage>();
+  TServiceEnregistreur& serviceMaitre = Inscrire<IServiceMaitreDeStage>();
   TServiceEnregistreur& service = Inscrire<IServiceStage>();
-  std::vector<uint32_t> modifies;
+  std::vector<uint32_t> maitreVers;
+  serviceMaitre.Comportements["ModifierEntreprise"] = [&](const TAppel& a) {
+    maitreVers.push_back(a.Valeur<uint32_t>("ANumeroEntreprise"));
+  };
+  // A refusal on the second internship: the first goes back to its company,
+  // then the master, before the failure is reported.
+  std::vector<std::pair<uint32_t, uint32_t>> appels;  // (internship, company)
   service.Comportements["ModifierEntreprise"] = [&](const TAppel& a) {
     const uint32_t stage = a.Valeur<uint32_t>("ANumeroStage");
-    EXPECT_EQ(a.Valeur<uint32_t>("ANumeroEntreprise"), 42u);
-    if (stage == stages[1]) throw Exception("refusé");
-    modifies.push_back(stage);
+    const uint32_t vers = a.Valeur<uint32_t>("ANumeroEntreprise");
+    appels.emplace_back(stage, vers);
+    if (stage == stages[1] && vers == 42u) throw Exception("refusé");
   };
   EXPECT_FALSE(TraitementsKC_MaitreDeStage::ModifierEntreprise(maitre, 42));
-  EXPECT_EQ(modifies, std::vector<uint32_t>{stages[0]});
-  EXPECT_EQ(service.Appels.size(), 2u);
+  EXPECT_EQ(appels, (std::vector<std::pair<uint32_t, uint32_t>>{
+                        {stages[0], 42u}, {stages[1], 42u}, {stages[0], entreprise}}));
+  EXPECT_EQ(maitreVers, (std::vector<uint32_t>{42u, entreprise}));
+  std::vector<uint32_t> modifies;
   service.Comportements["ModifierEntreprise"] = [&](const TAppel& a) {
     modifies.push_back(a.Valeur<uint32_t>("ANumeroStage"));
   };
