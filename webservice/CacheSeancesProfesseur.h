@@ -46,6 +46,16 @@ struct TypeOptionsOccupation {
   bool CompterCoursNonPlaces = false;
 };
 
+// The options as the operations take them: courses not placed, courses that
+// cannot be placed, holidays.
+inline TypeOptionsOccupation OptionsOccupation(bool ANonPlaces, bool ANonPlacables, bool AJoursFeries) {
+  TypeOptionsOccupation o;
+  o.CompterCoursNonPlaces = ANonPlaces;
+  o.CompterCoursNonPlacables = ANonPlacables;
+  o.CompterJoursFeries = AJoursFeries;
+  return o;
+}
+
 // A table event as the caches read it: its operation and article (0 when
 // none).
 struct TypeEvenementTable {

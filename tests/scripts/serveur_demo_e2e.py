@@ -25,6 +25,10 @@ CAS:
             an usher created, its e-mail and a demo room read back; a
             student created, its sex, a new nationality and town, a class
             and a photo read back, then deleted; a demo student's calendar;
+            a company's city, country and representative's function, a
+            supervisor moved with its two internships, an internship's
+            periods, currency and a new benefit read back, and the 177
+            operations of the internships interface in zeep's description;
             in the second demo class a partition, a TD and an option
             created, the TD's code changed by case only and read back
             unchanged, its daily limit, curriculum and grouping read back,
@@ -239,6 +243,21 @@ def cas_demo(script, build, dossier):
                   r"^AccederStageParEtudiantEntrepriseEtMaitreStage \d+ \d+ 0 [1-9]\d*$",
                   r"^TrierTableauDEntreprisesParRaisonSociale \d+( \d+)+$", r"^SupprimerStage \d+$",
                   r"^CleStageEstValide \d+ False$",
+                  # The company's city, country and representative's function
+                  # (each new) read back; a supervisor moved with both its
+                  # internships; periods added and cut; a currency; a new
+                  # benefit. zeep sees the interface's 177 operations.
+                  r"^Operations IKcSvcWStages 177$",
+                  r"^ModifierVilleEntreprise \d+ Ville entreprise \d{6} VilleEntreprise Ville entreprise \d{6}$",
+                  r"^ModifierPaysEntreprise \d+ Pays entreprise \d{6} PaysEntreprise Pays entreprise \d{6}$",
+                  r"^ModifierFonctionResponsableEntreprise \d+ Gérant démo \d{6} FonctionResponsableEntreprise "
+                  r"Gérant démo \d{6}$",
+                  r"^ModifierEntrepriseMaitreStage (\d+) ([1-9]\d*) EntrepriseMaitreStage \2 EntrepriseDuStage "
+                  r"[1-9]\d*:\2 [1-9]\d*:\2$",
+                  r"^DatesDuStage [1-9]\d* 2027-03-01/2027-03-09 2027-03-21/2027-03-31 2027-05-01/2027-05-31$",
+                  r"^ModifierDeviseDuStage \d+ mcCHF DeviseDuStage mcCHF$",
+                  r"^AjouterAvantageDuStage \d+ Avantage démo \d{6} AvantagesDuStage Avantage démo \d{6}$",
+                  r"^Stages créés [1-9]\d* [1-9]\d* entreprise [1-9]\d*$",
                   # In the second demo class a partition, a TD and an option; the
                   # TD's code changed only by case reads as it was, its daily
                   # limit reads back, its curriculum and grouping too; its

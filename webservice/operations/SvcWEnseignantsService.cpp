@@ -46,14 +46,6 @@ std::string MessageAvecCles(std::string_view message, uint32_t cle0, uint32_t cl
   return Format(message, {cle0, cle1});
 }
 
-TypeOptionsOccupation Options(bool nonPlace, bool nonPlacable, bool feries) {
-  TypeOptionsOccupation o;
-  o.CompterCoursNonPlaces = nonPlace;
-  o.CompterCoursNonPlacables = nonPlacable;
-  o.CompterJoursFeries = feries;
-  return o;
-}
-
 // --- hour maxima and annual contribution
 
 using TypeLectureHeures = void (*)(TBaseXiKC*, uint32_t, const std::string&, std::string&);
@@ -285,7 +277,7 @@ TKcSvcWTableauDecimaux TSvcWEnseignants::CoutsTableauDEnseignants(const TKcSvcWT
                                                                   bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
                                                                   bool AAvecJoursFerie) {
   TBaseXiKC& base = Base();
-  const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   return ValeursDeNumeros<double>(NumerosDeTableauClesEnseignants(ATableau), [&](uint32_t n) {
     const TypeDomaine domaine = DomaineDeTableauSemaines(ADomaine);
     TCacheSeancesProfesseur* seances = GetCacheSeancesProfesseur(&base);
@@ -306,7 +298,7 @@ TKcSvcWTableauDurees TSvcWEnseignants::DureesCoursTableauDEnseignants(const TKcS
                                                                       bool AAvecCoursNonPlace,
                                                                       bool AAvecCoursNonPlacable,
                                                                       bool AAvecJoursFerie) {
-  const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   return ValeursDeNumeros<TKcSvcWDuree>(NumerosDeTableauClesEnseignants(ATableau), [&](uint32_t n) {
     return DureeCoursDeRessource(n, DomaineDeTableauSemaines(ADomaine), options);
   });
@@ -337,7 +329,7 @@ TKcSvcWTableauDurees TSvcWEnseignants::DureesPondereesCoursTableauDEnseignants(
     bool AAvecCoursNonPlacable, bool AAvecJoursFerie) {
   const TypeDomaine domaine = DomaineDeTableauSemaines(ADomaine);
   TCacheOccupationRessources* cache =
-      CreerCacheOccupation(domaine, Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie));
+      CreerCacheOccupation(domaine, OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie));
   const TLiberationCacheOccupation liberation;
   return ValeursDeNumeros<TKcSvcWDuree>(NumerosDeTableauClesEnseignants(ATableau), [&](uint32_t n) {
     return cache->GetOccupationPondere1(n) / kMinutesParJour;
@@ -357,7 +349,7 @@ TKcSvcWTableauDurees TotauxCFA(TBaseXiKC& base, const TKcSvcWTableauClesEnseigna
                                TypeValeurControleCFA valeur) {
   TResultatControleCFA resultat;
   const TypeDomaine domaine = DomaineDeTableauSemaines(semaines);
-  CreerCacheOccupation(domaine, Options(true, true, avecJoursFeries));
+  CreerCacheOccupation(domaine, OptionsOccupation(true, true, avecJoursFeries));
   const TLiberationCacheOccupation liberation;
   return ValeursDeNumeros<TKcSvcWDuree>(NumerosDeTableauClesEnseignants(cles), [&](uint32_t n) {
     resultat.CalculerResultatControleCFARessourceNumero(&base, n);

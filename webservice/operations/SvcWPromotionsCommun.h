@@ -118,14 +118,6 @@ inline uint32_t MatierePersonnalisee(TBaseXiKC& base, uint32_t ressource, uint32
   return perso == 0 ? matiere : perso;
 }
 
-inline TypeOptionsOccupation Options(bool nonPlaces, bool nonPlacables, bool joursFeries) {
-  TypeOptionsOccupation o;
-  o.CompterCoursNonPlaces = nonPlaces;
-  o.CompterCoursNonPlacables = nonPlacables;
-  o.CompterJoursFeries = joursFeries;
-  return o;
-}
-
 // The curricula assigned to the resource, once per assignment, by
 // curriculum then period (the unique index at its first level).
 inline TCardinalDynArray CursusDeRessource(TBaseXiKC& base, uint32_t numero) {

@@ -136,7 +136,7 @@ TKcSvcWTableauDecimaux TSvcWPromotions::CoutsTableauDePromotions(const TKcSvcWTa
                                                                  bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
                                                                  bool AAvecJoursFerie) {
   TBaseXiKC& base = Base();
-  const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   return ValeursPromotions<double>(ATableau, [&](uint32_t n) { return CoutDeRessource(base, n, ADomaine, options); });
 }
 
@@ -151,7 +151,7 @@ TKcSvcWTableauDurees TSvcWPromotions::DureesCoursTableauDePromotions(const TKcSv
                                                                      const TKcSvcWTableauSemaines& ADomaine,
                                                                      bool AAvecCoursNonPlace,
                                                                      bool AAvecCoursNonPlacable, bool AAvecJoursFerie) {
-  const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   return ValeursPromotions<TKcSvcWDuree>(ATableau, [&](uint32_t n) {
     return DureeCoursDeRessource(n, DomaineDeTableauSemaines(ADomaine), options);
   });

@@ -76,14 +76,6 @@ bool EstCleDeRegroupement(TBaseXiKC& base, TKcSvcWCleRegroupement cle) {
   return ressources.Donnees(n)->Genre == TypeGenreRessource::Groupe;
 }
 
-TypeOptionsOccupation Options(bool nonPlaces, bool nonPlacables, bool joursFeries) {
-  TypeOptionsOccupation o;
-  o.CompterCoursNonPlaces = nonPlaces;
-  o.CompterCoursNonPlacables = nonPlacables;
-  o.CompterJoursFeries = joursFeries;
-  return o;
-}
-
 TKcSvcWTableauClesRegroupements TrierClesRegroupements(TIndexComparaison_& index,
                                                        const TKcSvcWTableauClesRegroupements& cles) {
   const TCardinalDynArray numeros = NumerosDeTableauClesRegroupements(cles);
@@ -347,7 +339,7 @@ TKcSvcWTableauDecimaux TSvcWRegroupements::CoutsTableauDeRegroupements(const TKc
                                                                        bool AAvecCoursNonPlacable,
                                                                        bool AAvecJoursFerie) {
   TBaseXiKC& base = Base();
-  const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   // The rooms and the teachers of the grouping's courses over the weeks.
   return ValeursSurSemaines<double>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
     TCacheSeancesProfesseur* cache = GetCacheSeancesProfesseur(&base);
@@ -367,7 +359,7 @@ TKcSvcWDuree TSvcWRegroupements::DureeCoursRegroupement(TKcSvcWCleRegroupement A
 TKcSvcWTableauDurees TSvcWRegroupements::DureesCoursTableauDeRegroupements(
     const TKcSvcWTableauClesRegroupements& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace,
     bool AAvecCoursNonPlacable, bool AAvecJoursFerie) {
-  const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   return ValeursSurSemaines<TKcSvcWDuree>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
     return DureeCoursDeRessource(n, semaines, options);
   });

@@ -500,10 +500,7 @@ TKcSvcWTableauDurees TSvcWSalles::DureesCoursTableauDeSalles(const TKcSvcWTablea
                                                              const TKcSvcWTableauSemaines& ADomaine,
                                                              bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
                                                              bool AAvecJoursFerie) {
-  TypeOptionsOccupation options;
-  options.CompterJoursFeries = AAvecJoursFerie;
-  options.CompterCoursNonPlacables = AAvecCoursNonPlacable;
-  options.CompterCoursNonPlaces = AAvecCoursNonPlace;
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   return ValeursSurSemaines<TKcSvcWDuree>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
     return DureeCoursDeRessource(n, semaines, options);
   });

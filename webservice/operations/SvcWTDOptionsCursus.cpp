@@ -19,7 +19,6 @@ using svcw_promotions::CoutDeRessource;
 using svcw_promotions::CursusDeRessource;
 using svcw_promotions::EnleverOuRejeter;
 using svcw_promotions::MatierePersonnalisee;
-using svcw_promotions::Options;
 using svcw_promotions::ServiceRessourceCursus;
 
 // --- curricula
@@ -135,7 +134,7 @@ TKcSvcWTableauDecimaux TSvcWTDOptions::CoutsTableauDeTDOptions(const TKcSvcWTabl
                                                                bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
                                                                bool AAvecJoursFerie) {
   TBaseXiKC& base = Base();
-  const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   return ValeursTDOptions<double>(ATableau, [&](uint32_t n) { return CoutDeRessource(base, n, ADomaine, options); });
 }
 
@@ -150,7 +149,7 @@ TKcSvcWTableauDurees TSvcWTDOptions::DureesCoursTableauDeTDOptions(const TKcSvcW
                                                                    const TKcSvcWTableauSemaines& ADomaine,
                                                                    bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
                                                                    bool AAvecJoursFerie) {
-  const TypeOptionsOccupation options = Options(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
+  const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   return ValeursTDOptions<TKcSvcWDuree>(
       ATableau, [&](uint32_t n) { return DureeCoursDeRessource(n, DomaineDeTableauSemaines(ADomaine), options); });
 }
