@@ -57,6 +57,7 @@ class TServeurSvcWBanc {
     FServeur->SetUrlPublique("http://banc/kc/");
   }
   uint16_t Port() const { return FServeur->PortEcoute(); }
+  TServeurHttpSvcW& Serveur() { return *FServeur; }
   // The body our endpoint answers the request (empty when it failed).
   std::string Corps(const std::string& requete) {
     std::string corps;

@@ -1,8 +1,11 @@
 // The SOAP endpoint on loopback, keep-alive, one client of 200 requests:
 // HeureMinuteEnKcSvcWDuree posted with Basic credentials (authentication,
-// action, dispatch, operation, response), and GET of the full WSDL; each
-// beside the anchor, a bare Beast responder giving the same bytes. Both sides
-// must give the same body as our endpoint gave before the measure.
+// action, dispatch, operation, response), and GET of the full WSDL (1618
+// operations); each beside the anchor, a bare Beast responder giving the same
+// bytes. Both sides must give the same body as our endpoint gave before the
+// measure. Then the response conversion of the variant without simple types
+// over an answer of 10,000 room keys, beside the same answer through the
+// neutral filter: each gives its expected text, and both the same keys.
 #include <benchmark/benchmark.h>
 
 #include "bench/BancSvcW.h"
@@ -56,12 +59,59 @@ void Ancre_GetWsdl(benchmark::State& etat) {
   Mesurer(etat, ancre.Port(), kGet, false, "wsdl", Banc().CorpsGet);
 }
 
+// An answer of 10,000 room keys as the run time writes it, its items named
+// `element`; with `xsd`, the XML Schema prefix declared as the reduction does.
+std::string ReponseCles(std::string_view element, bool xsd) {
+  std::string r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><env:Envelope ";
+  if (xsd) r += "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" ";
+  r += "xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><NS1:ToutesLesSallesResponse "
+       "xmlns:NS1=\"urn:kaleidochrone:kcsvcw\"><return>";
+  for (int i = 1; i <= 10000; ++i)
+    r += "<NS1:" + std::string(element) + ">" + std::to_string(i) + "</NS1:" + std::string(element) + ">";
+  return r + "</return></NS1:ToutesLesSallesResponse></env:Body></env:Envelope>";
+}
+
+// The keys of an answer, in order: the numbers between ">" and "<".
+std::vector<uint32_t> ClesDe(const std::string& texte) {
+  std::vector<uint32_t> cles;
+  for (size_t i = texte.find("<return>"); i != std::string::npos && i < texte.size(); ++i)
+    if (texte[i] == '>' && i + 1 < texte.size() && texte[i + 1] >= '0' && texte[i + 1] <= '9')
+      cles.push_back(static_cast<uint32_t>(std::stoul(texte.substr(i + 1, 12))));
+  return cles;
+}
+
+void Conversion(benchmark::State& etat, const kc::TypeFiltreMessagesSvcW& filtre, const char* cle,
+                const std::string& attendu) {
+  const std::string reponse = ReponseCles("TKcSvcWCleSalle", false);
+  std::string sortie;
+  for (auto _ : etat) {
+    sortie = kc::ConvertirReponse(filtre, reponse);
+    benchmark::DoNotOptimize(sortie.data());
+  }
+  if (sortie != attendu || ClesDe(sortie).size() != 10000) {
+    const std::string message = std::string("réponse convertie inattendue (") + cle + ")";
+    etat.SkipWithError(message.c_str());
+  }
+  kc::bench::VerifierResultat(etat, "cles", ClesDe(sortie));
+}
+
+void SvcW_ConversionSansTypeSimple(benchmark::State& etat) {
+  Conversion(etat, Banc().Serveur.Serveur().Compatibilite().FiltrePourVersion("KcSvcW2014_SansTypeSimple"),
+             "sanstypesimple", ReponseCles("unsignedInt", true));
+}
+void Ancre_ConversionNeutre(benchmark::State& etat) {
+  Conversion(etat, kc::FiltreNeutre(), "neutre", ReponseCles("TKcSvcWCleSalle", false));
+}
+
 BENCHMARK(SvcW_Post)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Ancre_Post)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SvcW_GetWsdl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Ancre_GetWsdl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SvcW_ConversionSansTypeSimple)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Ancre_ConversionNeutre)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 KC_BENCHMARK_MAIN_AVEC_RATIOS({{"SvcW_Post/real_time", "Ancre_Post/real_time"},
-                               {"SvcW_GetWsdl/real_time", "Ancre_GetWsdl/real_time"}})
+                               {"SvcW_GetWsdl/real_time", "Ancre_GetWsdl/real_time"},
+                               {"SvcW_ConversionSansTypeSimple/real_time", "Ancre_ConversionNeutre/real_time"}})

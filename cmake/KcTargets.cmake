@@ -199,10 +199,19 @@ function(kc_generate_service_web target src)
   get_filename_component(_dir ${_rel} DIRECTORY)
   get_filename_component(_stem ${_rel} NAME_WE)
   set(_out ${CMAKE_BINARY_DIR}/generated/${_dir}/${_stem})
+  # DIR/NAME.interfaces, when present, is the golden table of the interfaces
+  # and their operation counts: a source that differs fails the build.
+  set(_table ${CMAKE_SOURCE_DIR}/${_dir}/${_stem}.interfaces)
+  set(_option_table)
+  if(EXISTS ${_table})
+    set(_option_table --table ${_table})
+  else()
+    set(_table)
+  endif()
   execute_process(
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py ${_abs} --ports
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py ${_abs} --ports ${_option_table}
     OUTPUT_VARIABLE _ports ERROR_VARIABLE _erreur RESULT_VARIABLE _code OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_abs} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_abs} ${_table} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py)
   if(NOT _code EQUAL 0)
     message(FATAL_ERROR "${_rel}: ${_erreur}")
   endif()
@@ -215,8 +224,8 @@ function(kc_generate_service_web target src)
     OUTPUT ${_out}_soap.h ${_out}_soap.cpp ${_unites} ${_out}.json
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/codegen/kcsoap.py ${_abs}
             --header ${_out}_soap.h --source ${_out}_soap.cpp --include ${_dir}/${_stem}_soap.h
-            --description ${_out}.json
-    DEPENDS ${_abs} ${KC_CODEGEN_SOURCES}
+            --description ${_out}.json ${_option_table}
+    DEPENDS ${_abs} ${_table} ${KC_CODEGEN_SOURCES}
     COMMENT "Generating the web service of ${_rel}"
     VERBATIM)
   # The WSDL document and the pages, embedded (codegen/kcwsdl.py).

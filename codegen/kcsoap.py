@@ -15,9 +15,15 @@
 - optionally a JSON description (namespace, types, interfaces, operations)
   from which the WSDL documents and pages are generated.
 
+With --table, the declared interfaces and their operation counts must be
+those of the golden table (lines "INTERFACE COUNT", then "total COUNT"; "#"
+starts a comment): an interface whose count differs, missing or not in the
+table fails the generation and is named.
+
 Standard library only. Usage:
     kcsoap.py SOURCE --header OUT.h --source OUT.cpp --include INCLUDE/PATH.h [--description OUT.json]
-    kcsoap.py SOURCE --ports     (the interfaces' port suffixes, one a line, in order)
+              [--table TABLE]
+    kcsoap.py SOURCE --ports [--table TABLE]  (the interfaces' port suffixes, one a line, in order)
 """
 
 import json
@@ -625,8 +631,46 @@ def lire_source(chemin):
     return analyser_texte(texte, os.path.basename(chemin))
 
 
-def generer(chemin, entete, source, inclusion, chemin_description=None):
+def lire_table(chemin):
+    """The golden table: ([(interface, count)] in order, total)."""
+    lignes, total = [], None
+    with open(chemin, encoding="utf-8") as f:
+        for numero, ligne in enumerate(f, 1):
+            mots = ligne.split("#", 1)[0].split()
+            if not mots:
+                continue
+            if len(mots) != 2 or not mots[1].isdigit() or total is not None:
+                raise ErreurSource("%s:%d: ligne attendue : INTERFACE NOMBRE, puis total NOMBRE" % (
+                    os.path.basename(chemin), numero))
+            if mots[0] == "total":
+                total = int(mots[1])
+            else:
+                lignes.append((mots[0], int(mots[1])))
+    if total is None or sum(n for _, n in lignes) != total:
+        raise ErreurSource("%s: le total ne fait pas la somme des interfaces" % os.path.basename(chemin))
+    return lignes, total
+
+
+def verifier_table(src, chemin):
+    """The declared operation counts against the golden table."""
+    attendues, total = lire_table(chemin)
+    declarees = {it.nom: it for it in src.interfaces}
+    for nom, nombre in attendues:
+        it = declarees.pop(nom, None)
+        if it is None:
+            raise ErreurSource("%s : interface de la table non déclarée" % nom)
+        if len(it.operations) != nombre:
+            raise ErreurSource("%s:%d: %s : %d opérations déclarées, %d dans la table" % (
+                src.nom_fichier, it.ligne, nom, len(it.operations), nombre))
+    for nom, it in declarees.items():
+        raise ErreurSource("%s:%d: %s : interface absente de la table" % (src.nom_fichier, it.ligne, nom))
+    return total
+
+
+def generer(chemin, entete, source, inclusion, chemin_description=None, chemin_table=None):
     src = lire_source(chemin)
+    if chemin_table:
+        verifier_table(src, chemin_table)
     g = Generateur(src, inclusion)
     ecrire_si_change(entete, g.entete())
     ecrire_si_change(source, g.source_cpp())
@@ -638,10 +682,12 @@ def generer(chemin, entete, source, inclusion, chemin_description=None):
 
 
 def main(argv):
-    if len(argv) == 2 and argv[1] == "--ports":
+    if len(argv) in (2, 4) and argv[1] == "--ports" and (len(argv) == 2 or argv[2] == "--table"):
         # The build reads the per-interface files it must compile from this.
         try:
             src = lire_source(argv[0])
+            if len(argv) == 4:
+                verifier_table(src, argv[3])
         except ErreurSource as e:
             print("kcsoap: erreur: %s" % e, file=sys.stderr)
             return 1
@@ -649,7 +695,8 @@ def main(argv):
             print(it.port)
         return 0
     return executer(argv, "Generates the web service's types, interfaces, dispatch and registration.", generer,
-                    "kcsoap", [("--description", "chemin_description", "JSON description of the service")])
+                    "kcsoap", [("--description", "chemin_description", "JSON description of the service"),
+                     ("--table", "chemin_table", "golden table of the interfaces and their operation counts")])
 
 
 if __name__ == "__main__":

@@ -2,7 +2,9 @@
 // credentials, the action taken from the content type, the splitting of the
 // SOAP action and the filter of its version, then that filter's conversions
 // of the value taken as a message. Nothing raises but the unknown version; a
-// decoded action is never longer than its text.
+// decoded action is never longer than its text. Then the GET routing of the
+// debug page on the value as a path: nothing routes with the page off, a
+// port type is the path's rest, and the message page holds no markup of it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "core/base/Exception.h"
 #include "webservice/CompatibiliteSvcW.h"
+#include "webservice/PageDebogageSvcW.h"
 #include "webservice/ServeurHttpSvcW.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,6 +55,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     kc::ConvertirReponse(filtre, kc::ConvertirRequete(filtre, texte));
+  }
+  std::string portType;
+  if (kc::RouteDebogage(texte, false, portType) != kc::TypeRouteDebogage::Aucune || !portType.empty()) std::abort();
+  switch (kc::RouteDebogage(texte, true, portType)) {
+    case kc::TypeRouteDebogage::Aucune:
+      if (texte.rfind("debug", 0) == 0 || !portType.empty()) std::abort();
+      break;
+    case kc::TypeRouteDebogage::Liste:
+      if (texte.rfind("debug", 0) != 0 || texte.rfind("debug/wsdl/", 0) == 0) std::abort();
+      break;
+    case kc::TypeRouteDebogage::WsdlPortType: {
+      if (texte != "debug/wsdl/" + portType) std::abort();
+      const std::string page = kc::PageDebogageAvecMessage("<a>{MessageDebogage}\r\n</a>", "Interface inconnue " + portType);
+      const std::string milieu = page.substr(6, page.size() - 6 - 8);
+      if (page.rfind("<a><p>", 0) != 0 || page.size() < 14 || page.compare(page.size() - 8, 8, "</p></a>") != 0 ||
+          milieu.find_first_of("<>") != std::string::npos)
+        std::abort();
+      break;
+    }
   }
   return 0;
 }

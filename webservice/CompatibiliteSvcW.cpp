@@ -59,6 +59,11 @@ bool PrefixeDEspace(std::string_view texte, std::string_view espace, std::string
   return false;
 }
 
+// The reduction rewrites the whole response text, yet never string data: the
+// run time writes every quote and ">" of character data and attribute values
+// as entities (soap::EchapperXml), so a value can hold neither the namespace
+// declaration looked for (="...") nor a type name followed by ">" or a quote.
+// Should that escaping ever change, this must move to the parsed response.
 void TReductionTypesSimples::ConvertirChaine(std::string& texte) {
   static constexpr std::string_view kXsd = "http://www.w3.org/2001/XMLSchema";
   std::string service, xsd;

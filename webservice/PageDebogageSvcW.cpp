@@ -8,6 +8,25 @@
 
 namespace kc {
 
+TypeRouteDebogage RouteDebogage(std::string_view chemin, bool pageActive, std::string& portType) {
+  static constexpr std::string_view kPrefixeWsdl = "debug/wsdl/";
+  portType.clear();
+  if (!pageActive || chemin.substr(0, 5) != "debug") return TypeRouteDebogage::Aucune;
+  if (chemin.substr(0, kPrefixeWsdl.size()) != kPrefixeWsdl) return TypeRouteDebogage::Liste;
+  portType = chemin.substr(kPrefixeWsdl.size());
+  return TypeRouteDebogage::WsdlPortType;
+}
+
+std::string PageDebogageAvecMessage(std::string page, std::string_view message) {
+  RemplacerPremier(page, "{MessageDebogage}\r\n", "<p>" + EchapperCaracteresXml(message) + "</p>");
+  return page;
+}
+
+std::string PageDebogageAvecListe(std::string page) {
+  RemplacerPremier(page, "{MessageDebogage}\r\n", ListerRegistresInvocation());
+  return page;
+}
+
 std::string ListerRegistresInvocation() {
   std::string r = "<h1>Types connus du registre d'invocation&nbsp;:</h1>\r\n<ul>\r\n";
   for (const TTypeEnregistreSoap& t : TRegistreTypesSoap::Instance().Types())

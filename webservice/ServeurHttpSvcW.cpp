@@ -256,17 +256,27 @@ void TServeurHttpSvcW::VerifierEntetes(TEchangeServeurHttp& echange) {
   }
 }
 
-void TServeurHttpSvcW::VerifierEntetesPost(TEchangeSvcW& e) {
+bool TServeurHttpSvcW::RefuserSansIdentifiants(TEchangeSvcW& e, bool differer401) {
   const std::string autorisation = e.EnteteConnu(TypeEnteteRequeteHttp::Authorization);
   if (autorisation.empty()) {
-    if (!FDiffererErreur401) return Repondre401(e);
+    if (!differer401) {
+      Repondre401(e);
+      return true;
+    }
     // Answered once the body is read; nothing of it is kept meanwhile.
     e.Repondre401 = true;
     e.SetIgnorerCorps(true);
-    return;
+    return true;
   }
-  if (!VerifierAutorisation(autorisation))
-    return RepondreTexte(e, 403, "Forbidden", rs::ServeurHttpSvcW_RS_Erreur403(), true);
+  if (!VerifierAutorisation(autorisation)) {
+    RepondreTexte(e, 403, "Forbidden", rs::ServeurHttpSvcW_RS_Erreur403(), true);
+    return true;
+  }
+  return false;
+}
+
+void TServeurHttpSvcW::VerifierEntetesPost(TEchangeSvcW& e) {
+  if (RefuserSansIdentifiants(e, FDiffererErreur401)) return;
   if (FAppliquerTailleLimite) {
     const std::string longueur = e.EnteteConnu(TypeEnteteRequeteHttp::ContentLength);
     int64_t n = 0;
@@ -309,7 +319,14 @@ void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
   if (chemin == "manuelit") return RepondreDocument(e, FManuelIT, true);
   if (chemin == "formesimplifiee") return RepondreDocument(e, FFormeSimplifiee, true);
   if (chemin == "formesimplifieeit") return RepondreDocument(e, FFormeSimplifieeIT, true);
-  if (OptionsDebug().PageDebogageServiceWeb && chemin.compare(0, 5, "debug") == 0) return ServirDebogage(e, chemin);
+  // The debug page shows the registries and the port types: it asks for the
+  // credentials of a POST. With its option off it is any unknown path.
+  std::string portType;
+  const TypeRouteDebogage route = RouteDebogage(chemin, OptionsDebug().PageDebogageServiceWeb, portType);
+  if (route != TypeRouteDebogage::Aucune) {
+    if (RefuserSansIdentifiants(e, false)) return;
+    return ServirDebogage(e, route, portType);
+  }
   if (chemin == "fr") return RepondreDocument(e, FPageDAccueil, true);
   if (chemin == "it") return RepondreDocument(e, FPageDAccueilIT, true);
   const std::string cible = FUrlPublique + (FLangue == TypeLanguePage::Italien ? "it" : "fr");
@@ -317,21 +334,17 @@ void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
   e.SetEnteteReponse(TypeEnteteReponseHttp::Location, cible);
 }
 
-void TServeurHttpSvcW::ServirDebogage(TEchangeSvcW& e, const std::string& chemin) {
-  static constexpr std::string_view kPrefixeWsdl = "debug/wsdl/";
-  std::string page = FPageDebug;
-  if (chemin.compare(0, kPrefixeWsdl.size(), kPrefixeWsdl) == 0) {
+void TServeurHttpSvcW::ServirDebogage(TEchangeSvcW& e, TypeRouteDebogage route, const std::string& portType) {
+  if (route == TypeRouteDebogage::WsdlPortType) {
     try {
-      std::string texte = WsdlDePortType(FDocumentNatif, chemin.substr(kPrefixeWsdl.size()), FUrlPublique);
+      std::string texte = WsdlDePortType(FDocumentNatif, portType, FUrlPublique);
       RemplacerPremier(texte, "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
       return RepondreDocument(e, std::move(texte), false);
     } catch (const std::exception& ex) {
-      RemplacerPremier(page, "{MessageDebogage}\r\n", "<p>" + EchapperCaracteresXml(ex.what()) + "</p>");
-      return RepondreDocument(e, std::move(page), true);
+      return RepondreDocument(e, PageDebogageAvecMessage(FPageDebug, ex.what()), true);
     }
   }
-  RemplacerPremier(page, "{MessageDebogage}\r\n", ListerRegistresInvocation());
-  RepondreDocument(e, std::move(page), true);
+  RepondreDocument(e, PageDebogageAvecListe(FPageDebug), true);
 }
 
 void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {

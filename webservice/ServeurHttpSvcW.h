@@ -17,6 +17,7 @@
 #include "core/crypto/LoginChiffre.h"
 #include "webservice/CompatibiliteSvcW.h"
 #include "webservice/DocumentWsdl.h"
+#include "webservice/PageDebogageSvcW.h"
 #include "webservice/ServeurHttpEchanges.h"
 
 namespace kc {
@@ -91,8 +92,12 @@ class TServeurHttpSvcW : public TServeurHttp {
 
  private:
   void VerifierEntetesPost(TEchangeSvcW& echange);
+  // The Basic credentials of POST and of the debug page: none gives 401 with
+  // the realm (or, when `differer401`, marks it for after the body), wrong
+  // ones 403 and close. True when the request is answered (or marked).
+  bool RefuserSansIdentifiants(TEchangeSvcW& echange, bool differer401);
   void ServirDocument(TEchangeSvcW& echange);
-  void ServirDebogage(TEchangeSvcW& echange, const std::string& chemin);
+  void ServirDebogage(TEchangeSvcW& echange, TypeRouteDebogage route, const std::string& portType);
   void AppelerSoap(TEchangeSvcW& echange);
 
   Intf<ICallbackServeurHttpSvcW> FCallback;

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(RACINE, "codegen"))
 import kcsoap  # noqa: E402
 
 SOURCE_SERVICE = os.path.join(RACINE, "webservice", "KcSvcW.soap")
+TABLE_SERVICE = os.path.join(RACINE, "webservice", "KcSvcW.interfaces")
 GUID = "{01234567-89AB-CDEF-0123-456789ABCDEF}"
 GUID2 = "{11234567-89AB-CDEF-0123-456789ABCDEF}"
 TETE = 'namespace "urn:essai";\n'
@@ -107,6 +108,70 @@ class SourceDuService(unittest.TestCase):
         self.assertEqual(types["TKcSvcWTableauDatesHeures"].nom_element, "dateTime")
         self.assertEqual(types["TKcSvcWTableauClesMatieres"].nom_element, "TKcSvcWCleMatiere")
         self.assertEqual(types["TKcSvcWTableauTypesSeances"].nom_element, "TKcSvcWTypeSeance")
+
+
+class TableDesInterfaces(unittest.TestCase):
+    """The golden table of the 17 interfaces against the service's source,
+    through the generator's command line as the build runs it."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(SOURCE_SERVICE, encoding="utf-8") as f:
+            cls.texte = f.read()
+
+    def ports(self, texte, table=TABLE_SERVICE):
+        with tempfile.TemporaryDirectory() as d:
+            source = os.path.join(d, "KcSvcW.soap")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write(texte)
+            return subprocess.run([sys.executable, os.path.join(RACINE, "codegen", "kcsoap.py"), source, "--ports",
+                                   "--table", table], capture_output=True, text=True)
+
+    def test_the_source_matches_the_table(self):
+        attendues, total = kcsoap.lire_table(TABLE_SERVICE)
+        self.assertEqual((len(attendues), total), (17, 1618))
+        self.assertEqual(attendues[-1], ("IKcSvcWAdmin", 15))
+        r = self.ports(self.texte)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(r.stdout.split()), 17)
+
+    def test_a_removed_operation_fails_and_names_its_interface(self):
+        ligne = "  function HeureMinuteEnKcSvcWDuree(AHeure, AMinute: Byte): TKcSvcWDuree;\n"
+        self.assertIn(ligne, self.texte)
+        r = self.ports(self.texte.replace(ligne, "", 1))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("IKcSvcWAdmin : 14 opérations déclarées, 15 dans la table", r.stderr)
+        # The whole generation refuses it too.
+        with tempfile.TemporaryDirectory() as d:
+            source = os.path.join(d, "KcSvcW.soap")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write(self.texte.replace(ligne, "", 1))
+            with self.assertRaisesRegex(kcsoap.ErreurSource, "IKcSvcWAdmin : 14"):
+                kcsoap.generer(source, os.path.join(d, "e.h"), os.path.join(d, "e.cpp"), "e.h",
+                               chemin_table=TABLE_SERVICE)
+            self.assertFalse(os.path.exists(os.path.join(d, "e.h")))
+
+    def test_tables_that_differ_from_the_source(self):
+        with open(TABLE_SERVICE, encoding="utf-8") as f:
+            table = f.read()
+        cas = {
+            "count": (table.replace("IKcSvcWSalles 65", "IKcSvcWSalles 66").replace("total 1618", "total 1619"),
+                      "IKcSvcWSalles : 65 opérations déclarées, 66 dans la table"),
+            "missing from the table": (table.replace("IKcSvcWAdmin 15\n", "").replace("total 1618", "total 1603"),
+                                       "IKcSvcWAdmin : interface absente de la table"),
+            "not declared": (table.replace("total 1618", "IKcSvcWAutre 1\ntotal 1619"),
+                             "IKcSvcWAutre : interface de la table non déclarée"),
+            "wrong total": (table.replace("total 1618", "total 1617"), "le total ne fait pas la somme"),
+            "bad line": (table.replace("IKcSvcWAdmin 15", "IKcSvcWAdmin quinze"), "ligne attendue"),
+        }
+        for nom, (texte_table, message) in cas.items():
+            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
+                chemin = os.path.join(d, "t.interfaces")
+                with open(chemin, "w", encoding="utf-8") as f:
+                    f.write(texte_table)
+                r = self.ports(self.texte, chemin)
+                self.assertEqual(r.returncode, 1, nom)
+                self.assertIn(message, r.stderr, nom)
 
 
 class Generation(unittest.TestCase):

@@ -53,6 +53,11 @@ CAS:
             change faults; restarted on the same folder and port, within
             60 s the server connects, logs in and downloads the base again
             (a change goes through) and reads the renamed room back;
+  interop   the whole service against outside tools (interop_e2e.py):
+            xmllint over the 54 WSDL paths and the types' schemas, zeep
+            over the full document and the variants under older version
+            keys, a memo holding the reduction's patterns read back through
+            the simplified variant, a gSOAP client of the full document;
   arret     a server for a planning the data server does not know ends at
             the start checks with exit code 1; then SIGTERM to ServiceWeb
             itself: stopping reported (READY=1, then STOPPING=1 on its
@@ -377,6 +382,7 @@ def attendre_ok(p, dossier):
     mdp = open(os.path.join(dossier, "motdepasse")).read().strip()
     return {
         "wsdl": wsdl,
+        "login": login,
         "port": next(l.split(":")[2].split(" ")[0] for l in lignes if l.startswith("Serveur de données : ")),
         "http": next(l.split(" : ", 1)[1] for l in lignes if l.startswith("Port HTTP : ")),
         "salles": lambda: client_soap(wsdl, login, mdp).bind("KcSvcWDonnees", "PortSalles"),
@@ -704,13 +710,19 @@ def cas_arret(script, build, dossier):
             echec("processus restants : %s" % processus_de_session(p.pid))
 
 
+def cas_interop(script, build, dossier):
+    # The whole service against outside clients (interop_e2e.py).
+    from interop_e2e import cas_interop as interop
+    interop(script, build, dossier)
+
+
 def main():
     script, build, cas = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as dossier:
         dossier = os.path.join(dossier, "demo")
         {"demo": cas_demo, "instance": cas_instance, "arret": cas_arret,
          "reprise": cas_reprise, "attente": cas_attente,
-         "delai": cas_delai}[cas](script, build, dossier)
+         "delai": cas_delai, "interop": cas_interop}[cas](script, build, dossier)
     print("ok")
 
 

@@ -16,6 +16,7 @@
 #include "core/object/ObjetInterfacable.h"
 #include "core/settings/OptionsWrapper.h"
 #include "core/settings/Registre.h"
+#include "platform/Casse.h"
 #include "tests/commun/Essais.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/KcSvcW_soap.h"
@@ -223,9 +224,14 @@ TEST_F(TServeurSvcW, HomePagesListTheSameInterfaces) {
     EXPECT_FALSE(Contient(*page, "{"));
     EXPECT_FALSE(Contient(*page, "<!-- DebutParcours"));
   }
+  // Each service's description in the page's language; the counts of the whole service.
   EXPECT_TRUE(Contient(fr, "Service d'administration"));
+  EXPECT_TRUE(Contient(fr, "Service d'accès aux données"));
   EXPECT_TRUE(Contient(it, "Servizio d\u2019amministrazione"));
+  EXPECT_TRUE(Contient(it, "Servizio di accesso ai dati"));
+  EXPECT_FALSE(Contient(it, "Service d'a"));
   EXPECT_TRUE(Contient(fr, "1618 opérations dans 17 interfaces et 2 services"));
+  EXPECT_TRUE(Contient(it, "1618 operazioni in 17 interfacce e 2 servizi"));
   const std::string entetes = Curl({"-i", "-H", "Accept: application/xhtml+xml", Url("manuel")}, code);
   EXPECT_TRUE(Contient(entetes, "Content-Type: application/xhtml+xml; charset=utf-8"));
   EXPECT_TRUE(Contient(Curl({"-i", Url("formesimplifieeit")}, code), "Content-Type: text/html; charset=utf-8"));
@@ -852,10 +858,35 @@ TEST(CompatibiliteSvcW, ReductionOfSimpleTypesInResponses) {
     EXPECT_NE(MessageLeve([&] { compatibilite.FiltrePourVersion(v); }), "(rien)") << v;
 }
 
+// String data written by the run time holds none of the reduction's patterns:
+// a value made of them goes through the variant's filter unchanged, and reads
+// back as it was.
+TEST(CompatibiliteSvcW, ReductionLeavesStringDataAlone) {
+  const std::string espace = "urn:kaleidochrone:kcsvcw";
+  const TypeFiltreMessagesSvcW filtre =
+      FiltreDeVariante(false, true, espace, {{"TKcSvcWCleSalle", "unsignedInt"}, {"TKcSvcWSemaine", "unsignedShort"}});
+  const std::string hostile =
+      "NS1:TKcSvcWCleSalle\" NS1:TKcSvcWSemaine> xmlns:NS1=\"urn:kaleidochrone:kcsvcw\" "
+      "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" <NS1:TKcSvcWSemaine>3</NS1:TKcSvcWSemaine> xs:string\"";
+  for (const bool declarationDansLaDonnee : {false, true}) {
+    // The data before the envelope's own declaration, or after it.
+    std::string reponse = "<?xml version=\"1.0\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">";
+    std::string donnee;
+    soap::EchapperXml(donnee, hostile);
+    if (declarationDansLaDonnee) reponse += "<!-- " + donnee + " -->";
+    reponse += "<env:Body><NS1:MemoCoursResponse xmlns:NS1=\"" + espace + "\"><return a=\"" + donnee + "\">" + donnee +
+               "</return><t>NS1:TKcSvcWSemaine</t></NS1:MemoCoursResponse></env:Body></env:Envelope>";
+    const std::string convertie = ConvertirReponse(filtre, reponse);
+    EXPECT_NE(convertie, reponse) << "the envelope gets its XML Schema prefix";
+    EXPECT_TRUE(Contient(convertie, "<return a=\"" + donnee + "\">" + donnee + "</return>")) << convertie;
+    EXPECT_TRUE(Contient(convertie, "<t>NS1:TKcSvcWSemaine</t>")) << convertie;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The debug page
 
-TEST_F(TServeurSvcW, DebugPageOnlyWithItsOption) {
+TEST_F(TServeurSvcW, DebugPageOnlyWithItsOptionAndTheCredentials) {
   Demarrer();
   struct TOption {
     explicit TOption(bool v) : Avant(OptionsDebug().PageDebogageServiceWeb) { OptionsDebug().PageDebogageServiceWeb = v; }
@@ -863,17 +894,51 @@ TEST_F(TServeurSvcW, DebugPageOnlyWithItsOption) {
     bool Avant;
   };
   int code = 0;
-  {
-    TOption off(false);
-    for (const char* chemin : {"debug", "debug/wsdl/IKcSvcWAdmin"}) {
-      const std::string r = Curl({"-i", Url(chemin)}, code);
-      EXPECT_TRUE(Contient(r, "HTTP/1.1 301")) << chemin << r;
-      EXPECT_TRUE(Contient(r, "Location: " + Url("fr"))) << chemin << r;
-    }
+  // Every path of the page, the port type name in any case, refused as a
+  // POST is without good credentials, and redirected, credentials or not,
+  // when the option is off.
+  enum TypeIdentifiants { Aucun, Faux, Bons };
+  const std::vector<std::string> chemins{"debug", "DEBUG", "debug/autre", "debug/wsdl/IKcSvcWAdmin",
+                                         "debug/wsdl/ikcsvcwadmin", "Debug/WSDL/IKCSVCWADMIN",
+                                         "debug/wsdl/IKcSvcWInconnue"};
+  for (const bool active : {false, true}) {
+    TOption option(active);
+    for (const std::string& chemin : chemins)
+      for (const TypeIdentifiants identifiants : {Aucun, Faux, Bons}) {
+        std::vector<std::string> a{"-i"};
+        if (identifiants != Aucun) a.insert(a.end(), {"-H", identifiants == Bons ? Auth() : Auth(kLogin, "faux")});
+        a.push_back(Url(chemin));
+        const std::string r = Curl(a, code);
+        const std::string cas = chemin + " option " + std::to_string(active) + " identifiants " +
+                                std::to_string(identifiants) + "\n" + r;
+        if (!active) {
+          EXPECT_TRUE(Contient(r, "HTTP/1.1 301")) << cas;
+          EXPECT_TRUE(Contient(r, "Location: " + Url("fr"))) << cas;
+        } else if (identifiants == Aucun) {
+          EXPECT_TRUE(Contient(r, "HTTP/1.1 401")) << cas;
+          EXPECT_TRUE(Contient(r, "WWW-Authenticate: Basic realm=\"KcSvcW\"\r\n")) << cas;
+        } else if (identifiants == Faux) {
+          EXPECT_TRUE(Contient(r, "HTTP/1.1 403")) << cas;
+          EXPECT_TRUE(Contient(r, "Connection: Close\r\n")) << cas;
+        } else {
+          EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << cas;
+          const std::string bas = platform::MinusculesAscii(chemin);
+          if (Contient(bas, "inconnue"))
+            EXPECT_TRUE(Contient(r, "<p>Interface inconnue ikcsvcwinconnue</p>")) << cas;
+          else if (Contient(bas, "wsdl/"))
+            EXPECT_TRUE(Contient(r, "\r\n\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << cas;
+          else
+            EXPECT_TRUE(Contient(r, "(TSvcWAdmin)</li>")) << cas;
+        }
+        if (active && identifiants != Bons) {
+          EXPECT_FALSE(Contient(r, "IKcSvcWAdmin")) << cas;
+          EXPECT_FALSE(Contient(r, "<wsdl:")) << cas;
+        }
+      }
   }
   TOption on(true);
-  // The listing: the registered types and the interfaces with their classes.
-  std::string r = Curl({"-i", Url("debug")}, code);
+  // The listing: the registered types and the seventeen interfaces with their classes.
+  std::string r = Curl({"-i", "-H", Auth(), Url("debug")}, code);
   EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << r;
   EXPECT_TRUE(Contient(r, "Content-Type: text/html; charset=utf-8")) << r;
   EXPECT_TRUE(Contient(r, "<li><a href=\"debug/wsdl/IKcSvcWAdmin\" target=\"_blank\">IKcSvcWAdmin</a> (TSvcWAdmin)</li>\r\n"))
@@ -883,17 +948,17 @@ TEST_F(TServeurSvcW, DebugPageOnlyWithItsOption) {
   size_t interfaces = 0;
   for (const auto& i : TRegistreInvocablesSoap::Instance().Interfaces()) {
     ++interfaces;
-    EXPECT_TRUE(Contient(r, ">" + std::string(i.Interface->Nom) + "</a>")) << i.Interface->Nom;
+    EXPECT_TRUE(Contient(r, ">" + std::string(i.Interface->Nom) + "</a> (" + i.Classe + ")</li>")) << i.Interface->Nom;
   }
-  EXPECT_GT(interfaces, 0u);
+  EXPECT_EQ(interfaces, 17u);
   const std::string page = DossierEssais() + "debug.html";
-  Curl({"-o", page, Url("debugautre")}, code);
+  Curl({"-o", page, "-H", Auth(), Url("debugautre")}, code);
   Executer({"xmllint", "--noout", "--nonet", page}, code);
   EXPECT_EQ(code, 0) << LireTout(page);
   EXPECT_EQ(LireTout(page), r.substr(r.find("\r\n\r\n") + 4));
 
   // A port type's own document, its name lowered with the path.
-  r = Curl({"-i", Url("debug/wsdl/IKcSvcWAdmin")}, code);
+  r = Curl({"-i", "-H", Auth(), Url("debug/wsdl/IKcSvcWAdmin")}, code);
   EXPECT_TRUE(Contient(r, "Content-Type: text/xml; charset=utf-8")) << r;
   std::string wsdl = r.substr(r.find("\r\n\r\n") + 4);
   EXPECT_EQ(wsdl.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << wsdl;
@@ -904,7 +969,7 @@ TEST_F(TServeurSvcW, DebugPageOnlyWithItsOption) {
   EXPECT_EQ(code, 0) << wsdl;
 
   // An unknown one: the page with the message (escaped), status 200.
-  r = Curl({"-i", Url("debug/wsdl/IKcSvcWInconnue%3Cb%3E")}, code);
+  r = Curl({"-i", "-H", Auth(), Url("debug/wsdl/IKcSvcWInconnue%3Cb%3E")}, code);
   EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << r;
   EXPECT_TRUE(Contient(r, "<p>Interface inconnue ikcsvcwinconnue&lt;b&gt;</p>")) << r;
   EXPECT_FALSE(Contient(r, "<li>")) << r;

@@ -10,32 +10,8 @@ import requests
 from requests.auth import HTTPBasicAuth
 from zeep import Client
 from zeep.exceptions import Fault
-from zeep.transports import Transport
 
-# The SOAP encoding schema the RPC-encoded document imports by namespace,
-# given here: the tests run offline.
-ENCODAGE = "http://schemas.xmlsoap.org/soap/encoding/"
-SCHEMA_ENCODAGE = b"""<?xml version="1.0"?>
-<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:tns="%s" targetNamespace="%s">
-  <xs:attribute name="arrayType" type="xs:string"/>
-  <xs:attribute name="offset" type="xs:string"/>
-  <xs:complexType name="Array">
-    <xs:sequence>
-      <xs:any namespace="##any" minOccurs="0" maxOccurs="unbounded" processContents="lax"/>
-    </xs:sequence>
-    <xs:attribute ref="tns:arrayType"/>
-    <xs:attribute ref="tns:offset"/>
-    <xs:anyAttribute namespace="##other" processContents="lax"/>
-  </xs:complexType>
-</xs:schema>""" % (ENCODAGE.encode(), ENCODAGE.encode())
-
-
-class TransportHorsLigne(Transport):
-    def load(self, url):
-        if url == ENCODAGE:
-            return SCHEMA_ENCODAGE
-        return super().load(url)
-
+from encodage_soap import TransportHorsLigne
 
 url, login, mot_de_passe, dossier = sys.argv[1:5]
 session = requests.Session()
