@@ -5,6 +5,7 @@
 #include "modes/ModeServeur.h"
 #include "modes/ParamInstallationHebergee.h"
 #include "core/text/Format.h"
+#include "tools/ConfigAdminWindows.h"
 
 namespace kc {
 
@@ -31,8 +32,7 @@ TApplicationNorvel& ProgrammeServiceWeb() {
     // The tool gets its own application information and the encoded
     // parameters of raw parameter 2; no execution context.
     Intf<IInformationApplication> informationOutil = CreerInformationApplication();
-    application = std::make_unique<TApplicationModeNonDisponible>(
-        "de configuration de l'administration", "TApplicationConfigAdminWindows", informationOutil, nullptr);
+    application = std::make_unique<TApplicationConfigAdminWindows>(informationOutil, brut(2));
   } else if (brut(1) == "INSTALLATION_HB") {
     TypeParamInstallationHebergee param = DecoderParamInstallationHebergee(brut(2));
     const TypeConfigInstallationServiceNT& config = param.ConfigInstallationServiceNT;

@@ -8,6 +8,7 @@
 #include "core/text/Format.h"
 #include "platform/BouclePrincipale.h"
 #include "platform/Certificats.h"
+#include "platform/MagasinReglages.h"
 
 namespace kc {
 
@@ -59,6 +60,33 @@ platform::TPartageHttp& TSingletonSessionWinHttp::GetSession(bool asynchrone) {
 TypeInfoProxyHttp TSingletonSessionWinHttp::InfoProxy() {
   std::lock_guard<std::mutex> verrou(Sessions().Verrou);
   return Sessions().Proxy;
+}
+
+TypeInfoProxyHttp TSingletonSessionWinHttp::ProxyMachine() {
+  using platform::TMagasinReglages;
+  using platform::TRacineReglages;
+  TypeInfoProxyHttp r;
+  platform::TValeurReglage v;
+  if (TMagasinReglages::LireValeur(TRacineReglages::Machine, kCleProxyMachine, "ServeurProxy", v) != 0 ||
+      v.Genre != platform::TValeurReglage::TGenre::Chaine || v.Chaine.empty())
+    return r;
+  r.GenreConfig = 3;
+  r.ServeurProxy = v.Chaine;
+  if (TMagasinReglages::LireValeur(TRacineReglages::Machine, kCleProxyMachine, "PasDeProxyPour", v) == 0 &&
+      v.Genre == platform::TValeurReglage::TGenre::Chaine)
+    r.PasDeProxyPour = v.Chaine;
+  return r;
+}
+
+bool TSingletonSessionWinHttp::EcrireProxyMachine(const TypeInfoProxyHttp& infoProxy) {
+  using platform::TMagasinReglages;
+  using platform::TRacineReglages;
+  const bool nomme = infoProxy.GenreConfig == 3 && !infoProxy.ServeurProxy.empty();
+  platform::TValeurReglage v;
+  v.Chaine = nomme ? infoProxy.ServeurProxy : "";
+  if (TMagasinReglages::EcrireValeur(TRacineReglages::Machine, kCleProxyMachine, "ServeurProxy", v) != 0) return false;
+  v.Chaine = nomme ? infoProxy.PasDeProxyPour : "";
+  return TMagasinReglages::EcrireValeur(TRacineReglages::Machine, kCleProxyMachine, "PasDeProxyPour", v) == 0;
 }
 
 void TSingletonSessionWinHttp::Reinitialiser(const TypeInfoProxyHttp& infoProxy) {
@@ -204,7 +232,12 @@ void TRequeteHttp::Executer(const std::string& donnees, const std::string& entet
     if (fin > debut) transfert.Entetes.push_back(entetesSupplementaires.substr(debut, fin - debut));
     debut = fin + 1;
   }
-  const TypeInfoProxyHttp proxy = TSingletonSessionWinHttp::InfoProxy();
+  TypeInfoProxyHttp proxy = FInfoProxy ? *FInfoProxy : TSingletonSessionWinHttp::InfoProxy();
+  // The system's settings: the machine's proxy when one is set, else the environment.
+  if (proxy.GenreConfig == 0) {
+    TypeInfoProxyHttp machine = TSingletonSessionWinHttp::ProxyMachine();
+    if (machine.GenreConfig == 3) proxy = std::move(machine);
+  }
   transfert.Proxy = {proxy.GenreConfig, proxy.ServeurProxy, proxy.PasDeProxyPour};
   if (!FClient.Attente()) transfert.Interrompre = FInterrompreExterne;
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct TypeInfoProxyHttp {
   std::string PasDeProxyPour;
 };
 
+inline constexpr const char* kCleProxyMachine = "Software\\Norvel\\Kaleidochrone\\Proxy http";
+
 // Told when the proxy settings change.
 struct IAbonneReinitWinhttp : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{A7D3F190-2C5B-4E68-B4A1-5E9C07D8F326}");
@@ -76,6 +79,13 @@ class TSingletonSessionWinHttp {
   TSingletonSessionWinHttp() = delete;
   static platform::TPartageHttp& GetSession(bool asynchrone);
   static TypeInfoProxyHttp InfoProxy();
+  // The machine's proxy (machine settings, key kCleProxyMachine, text values
+  // "ServeurProxy" and "PasDeProxyPour"): what GenreConfig 0 uses before the
+  // environment. GenreConfig 3 when a proxy is set, else 0.
+  static TypeInfoProxyHttp ProxyMachine();
+  // Writes it (an empty proxy removes it); false when the settings could not
+  // be written.
+  static bool EcrireProxyMachine(const TypeInfoProxyHttp& infoProxy);
   // Stores the settings (later requests use them) and tells every subscriber;
   // their exceptions are ignored.
   static void Reinitialiser(const TypeInfoProxyHttp& infoProxy);
@@ -128,6 +138,9 @@ class TRequeteHttp {
   void SetTailleMaxReponse(size_t taille) { FTransfert.TailleMaxCorps = taille; }
   // A flag that stops the transfer when set (any thread).
   void SetInterruption(const std::atomic<bool>* interrompre) { FInterrompreExterne = interrompre; }
+  // Proxy settings of this request alone, in place of the shared sessions'
+  // (a test of candidate settings).
+  void SetInfoProxy(const TypeInfoProxyHttp& infoProxy) { FInfoProxy = infoProxy; }
 
   const std::string& VersionReponse() const { return FResultat.Version; }
   std::string StatutReponse() const { return FResultat.Statut ? std::to_string(FResultat.Statut) : std::string(); }
@@ -158,6 +171,7 @@ class TRequeteHttp {
   platform::TTransfertHttp FTransfert;
   platform::TResultatTransfertHttp FResultat;
   const std::atomic<bool>* FInterrompreExterne = nullptr;
+  std::optional<TypeInfoProxyHttp> FInfoProxy;
 };
 
 }  // namespace kc

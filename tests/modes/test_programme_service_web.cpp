@@ -152,7 +152,6 @@ TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
     std::string classe;
     std::string contexte;
   } cas[] = {
-      {{"CONFIG_ADMIN_WINDOWS", "x"}, "TApplicationConfigAdminWindows", "aucun"},
       {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0};localhost;8081;"},
        "TApplicationInstallationHebergee", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
       {{"INSTALLATION_HB", "CIHB1;GAIH_Aucune;;h;1;", "-Plannings", "P"}, "TApplicationInstallationHebergee", "P"},
@@ -214,6 +213,30 @@ TEST(ProgrammeServiceWeb, RefusedHostedInstallationEndsBeforeAnyApplication) {
     Resultat r = Lancer(kServiceWeb, c.parametres);
     EXPECT_EQ(r.code, 1) << r.erreur;
     EXPECT_EQ(r.erreur, "ServiceWeb : " + c.message + "\n");
+  }
+}
+
+// The configuration tool decodes and checks its record, then says that its
+// window is missing; a bad record ends it with exit code 1.
+TEST(ProgrammeServiceWeb, ConfigurationToolChecksItsRecordThenSaysItHasNoWindow) {
+  struct Cas {
+    std::vector<std::string> parametres;
+    int code;
+    std::string message;
+  } cas[] = {
+      {{"CONFIG_ADMIN_WINDOWS"}, 2,
+       "La fenêtre de configuration de l'administration n'est pas encore disponible dans ce programme."},
+      {{"CONFIG_ADMIN_WINDOWS", "CAW1;0;03;T;;;;0;;;GASW_Aucune;;;;;;;;;;"}, 2,
+       "La fenêtre de configuration de l'administration n'est pas encore disponible dans ce programme."},
+      {{"CONFIG_ADMIN_WINDOWS", "x"}, 1, "Chaîne de caractères tronquée"},
+      {{"CONFIG_ADMIN_WINDOWS", "CAW1;0;08;T;;;;0;;;GASW_Aucune;;;;;;;;;;"}, 1, "Paramètre incorrect"},
+      {{"CONFIG_ADMIN_WINDOWS", "CAW1;0;00;T;/etc;;;0;;;GASW_Aucune;;;;;;;;;;"}, 1, "Paramètre incorrect"},
+      {{"CONFIG_ADMIN_WINDOWS", "CAW1;0;00;T;;;;0;;;GASW_Creation;a;b;c;d;/bin/sh;;;;;"}, 1, "Paramètre incorrect"},
+  };
+  for (const Cas& c : cas) {
+    Resultat r = Lancer(kServiceWeb, c.parametres);
+    EXPECT_EQ(r.code, c.code) << r.erreur;
+    EXPECT_NE(r.erreur.find(c.message), std::string::npos) << r.erreur;
   }
 }
 
