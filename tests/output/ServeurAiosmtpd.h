@@ -44,9 +44,9 @@ class TServeurAiosmtpd {
       ::_exit(127);
     }
     ::close(tube[1]);
-    // The first line is the port; 20 s for Python to start on a loaded machine.
+    // The first line is the port; 60 s for Python to start on a loaded machine.
     std::string ligne;
-    auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ligne.find('\n') == std::string::npos && std::chrono::steady_clock::now() < fin) {
       pollfd p{tube[0], POLLIN, 0};
       if (::poll(&p, 1, 100) <= 0) continue;
