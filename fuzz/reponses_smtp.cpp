@@ -1,7 +1,8 @@
 // The SMTP reply reader on a server's bytes cut at arbitrary places: the
 // same bytes read whole or in pieces give the same replies or the same
 // refusal; every reply taken ends with a last line "ddd" and stays within
-// the bounds.
+// the bounds. The same bytes as a SOAP answer: the fault test never raises,
+// and an answer the envelope's reader raises as a fault passes the test.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "core/base/Exception.h"
 #include "fuzz/LecteurOctets.h"
 #include "output/ClientSmtp.h"
+#include "output/ClientSoap.h"
 
 namespace {
 
@@ -47,6 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string derniere = r.substr(debut == std::string::npos ? 0 : debut + 2);
     if (derniere[3] != ' ' && derniere[3] != '\r') std::abort();
     if (r.size() > kc::TLecteurReponseSmtp::kLongueurLigneMax * kc::TLecteurReponseSmtp::kNombreLignesMax) std::abort();
+  }
+  for (bool soap12 : {false, true}) {
+    const bool faute = kc::EstFauteSoap("text/xml", texte, soap12);
+    if (kc::EstFauteSoap("text/plain", texte, soap12)) std::abort();
+    try {
+      kc::LireEnveloppeSoap(texte, soap12);
+    } catch (const kc::EFauteSoap&) {
+      if (!faute) std::abort();
+    } catch (const kc::Exception&) {
+    }
   }
   return 0;
 }

@@ -61,6 +61,7 @@ TEST_F(Messages, WithoutHandlerNothingUnseenIsConfirmed) {
   EXPECT_EQ(MessageErreur("e"), mrOk);
   EXPECT_EQ(AfficherMessageSimple(false, "m", "", 5, kbOui, nullptr, 0, 1, 0), mrOk);
   EXPECT_EQ(AfficherMessageAvecDelai("m", "", 10, 1, kbOui | kbNon, 1, 0), mrNo);
+  EXPECT_EQ(AfficherMessageSimple(false, "m", "", kmConfirmation, kbOk | kbAnnuler, nullptr, 0, 0, 0), mrCancel);
 }
 
 TEST_F(Messages, UnseenMessagesGoToStandardError) {
