@@ -4,6 +4,9 @@
 // repair saved, and the next reading changes nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +15,11 @@
 #include "model/Cursus.h"
 #include "model/MatieresPonderations.h"
 #include "model/ModelesCours.h"
+#include "model/PublicationSurInternet.h"
 #include "peer/DonneesBouclage.h"
 #include "peer/FixtureBouclage.h"
 #include "tests/commun/Essais.h"
+#include "tests/netbase/FichierBaseAncienEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
 using namespace kc;
@@ -74,6 +79,85 @@ TEST_F(PatcheursBouclage, ApportDeCursusSansQuotiteEnleveALaLectureDuFichier) {
     EXPECT_EQ(donnees->Base().EstModifiee(), lecture == 1);
     donnees->Enregistrer();
   }
+}
+
+// The number of the publication node at a path of names and indexes; 0
+// when absent.
+uint32_t Noeud(TBaseXiKC& b, std::initializer_list<std::pair<const char*, uint32_t>> chemin) {
+  TXiPublicationSurInternet* t = b.XiPublicationSurInternet();
+  uint32_t pere = 0, numero = 0;
+  for (const auto& [nom, indice] : chemin) {
+    numero = t->ChercherVariable(pere, nom, indice);
+    if (!numero) return 0;
+    pere = t->IdentDeNumero(numero);
+  }
+  return numero;
+}
+
+std::vector<uint8_t> OctetsFichier(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// A 9.x file whose display mode a user changed (bits 0 and 2), opened by the
+// loopback data server with its real publication service: the mode becomes
+// the user's display setting, the next save writes it in the current version
+// and the next opening keeps it and changes nothing.
+TEST_F(PatcheursBouclage, ModeDAffichageDUnFichier9GardeApresLaSauvegarde) {
+  const std::string dossier = DossierEssais() + "affichage-9";
+  std::filesystem::remove_all(dossier);
+  const std::string chemin = (std::filesystem::path(dossier) / TDonneesBouclage::kNomBase).string();
+  const std::pair<const char*, uint32_t> genre[] = {{"Ressource", 1}, {"Affichage", 2}, {"Genre", 1}};
+  const std::pair<const char*, uint32_t> inchange[] = {{"Ressource", 0}, {"Affichage", 0}, {"Genre", 2}};
+  const TypeVersion neuf{9, 5, 0, 0};
+  {
+    // The tree of a new base, and the old modes under two of its nodes.
+    TServeurDonneesBouclage serveur(1);
+    TDonneesBouclage donnees(serveur, dossier);
+    TBaseXiKC& b = donnees.BaseXi();
+    TXiPublicationSurInternet* t = b.XiPublicationSurInternet();
+    const uint32_t g = Noeud(b, {genre[0], genre[1], genre[2]}), i = Noeud(b, {inchange[0], inchange[1], inchange[2]});
+    ASSERT_NE(g, 0u);
+    ASSERT_NE(i, 0u);
+    TypePublicationSurInternet mode{0,    t->IdentDeNumero(g), "ModeAffichage", TypeHttpVariable::TypeHttpEnsemble, 0,
+                                    "[0,2]", "[1]",              true,            true};
+    t->Creer(mode);
+    mode.IdentPere = t->IdentDeNumero(i);
+    mode.Valeur = "[1]";
+    mode.Modifie = false;
+    t->Creer(mode);
+    donnees.Enregistrer();
+    // The same settings in a file of 9.5.0.0.
+    const essai_ancien::TImageBase image = essai_ancien::Decouper(OctetsFichier(chemin));
+    essai_ancien::EcrireFichier(chemin, essai_ancien::FichierAncien(image, neuf,
+                                                                    essai_ancien::ParametresAvant11(donnees.Base(), neuf),
+                                                                    {image.Section("PUBLICATIONSURINTERNET")}));
+  }
+  for (int lecture = 1; lecture <= 2; ++lecture) {
+    SCOPED_TRACE(lecture);
+    TServeurDonneesBouclage serveur(1);
+    std::unique_ptr<TDonneesBouclage> donnees;
+    ASSERT_EQ(Echec([&] { donnees = std::make_unique<TDonneesBouclage>(serveur, dossier); }), "");
+    TBaseXiKC& b = donnees->BaseXi();
+    TXiPublicationSurInternet* t = b.XiPublicationSurInternet();
+    const uint32_t p = Noeud(b, {genre[0], genre[1], genre[2], {"ParametreAffichage", 0}});
+    ASSERT_NE(p, 0u);
+    EXPECT_EQ(t->Donnees(p)->Valeur, "[2..3]");
+    EXPECT_EQ(t->Donnees(p)->ValeurParDefaut, "[4]");
+    EXPECT_TRUE(t->Donnees(p)->Modifie);
+    const uint32_t q = Noeud(b, {inchange[0], inchange[1], inchange[2], {"ParametreAffichage", 0}});
+    ASSERT_NE(q, 0u);
+    EXPECT_EQ(t->Donnees(q)->Valeur, "[4]");
+    EXPECT_FALSE(t->Donnees(q)->Modifie);
+    // The old modes are gone.
+    EXPECT_EQ(Noeud(b, {genre[0], genre[1], genre[2], {"ModeAffichage", 0}}), 0u);
+    EXPECT_EQ(Noeud(b, {inchange[0], inchange[1], inchange[2], {"ModeAffichage", 0}}), 0u);
+    EXPECT_EQ(TypeVersion(donnees->Base().VersionLue(), 3),
+              TypeVersion(lecture == 1 ? neuf : donnees->Base().GetVersionCourante(), 3));
+    EXPECT_EQ(donnees->Base().EstModifiee(), lecture == 1);
+    donnees->Enregistrer();
+  }
+  std::filesystem::remove_all(dossier);
 }
 
 }  // namespace
