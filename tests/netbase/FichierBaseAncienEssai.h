@@ -8,6 +8,7 @@
 // The PARAM layouts written: files from 9.0.0 to 10.x (the blocks before 11,
 // the establishment header block below 10.0.1).
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -16,7 +17,11 @@
 #include <vector>
 
 #include "core/settings/TypeVersion.h"
+#include "core/stream/BinaryFormatter.h"
+#include "netbase/CodecEnregistrement.h"
 #include "netbase/NetBase.h"
+#include "netbase/NetXi.h"
+#include "tests/netbase/BaseNetEssai.h"
 #include "tests/netbase/ParametresKCEssai.h"
 
 namespace essai_ancien {
@@ -70,6 +75,24 @@ struct TLecteur {
 };
 constexpr size_t kTailleEntete = 84;
 }  // namespace detail
+
+// A section of older file records, written by hand: the ident counter and
+// the count, then each record behind its canary.
+template <class F>
+std::vector<uint8_t> SectionDe(const std::vector<F>& enregistrements, uint32_t compteur = 0) {
+  TMemoryStream flux;
+  {
+    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+    uint32_t entete[2] = {compteur, static_cast<uint32_t>(enregistrements.size())};
+    for (const F& e : enregistrements) entete[0] = std::max(entete[0], e.Ident);
+    f.EcrireOctets(entete, sizeof(entete));
+    for (const F& e : enregistrements) {
+      f.EcrireCardinal(kCanaryArticle);
+      TCodecEnregistrement<F>::Instance().Ecrire(&f, e);
+    }
+  }
+  return essai_net::Octets(flux);
+}
 
 // Splits a file image written by the program (no CMD section).
 inline TImageBase Decouper(const Octs& image) {

@@ -14,11 +14,14 @@
 #include "model/BaseXiKC.h"
 #include "model/Cursus.h"
 #include "model/MatieresPonderations.h"
+#include "model/ListesReference.h"
 #include "model/ModelesCours.h"
+#include "model/ParametresDemiPension.h"
 #include "model/PublicationSurInternet.h"
 #include "peer/DonneesBouclage.h"
 #include "peer/FixtureBouclage.h"
 #include "tests/commun/Essais.h"
+#include "netbase/tables/NetTableKC_Civilite.h"
 #include "tests/netbase/FichierBaseAncienEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
@@ -158,6 +161,59 @@ TEST_F(PatcheursBouclage, ModeDAffichageDUnFichier9GardeApresLaSauvegarde) {
     donnees->Enregistrer();
   }
   std::filesystem::remove_all(dossier);
+}
+
+// Files of 9.5.0.0 and 10.5.0.0 holding a subject without label, a civility
+// without name and half-board over classes but not their partitions, opened
+// by the loopback data server with its real services: the patchers of files
+// below 10.0.0 remove the subject and the civility from the 9.5 file only;
+// that of files below 12.0.0 adds the partitions in both; the save writes the
+// repairs and the next opening changes nothing.
+TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
+  for (const TypeVersion& version : {TypeVersion{9, 5, 0, 0}, TypeVersion{10, 5, 0, 0}}) {
+    SCOPED_TRACE(version.EnChaine());
+    const bool avant10 = version < TypeVersion{10, 0, 0};
+    const std::string dossier = DossierEssais() + "patcheurs-" + version.EnChaine();
+    std::filesystem::remove_all(dossier);
+    const std::string chemin = (std::filesystem::path(dossier) / TDonneesBouclage::kNomBase).string();
+    {
+      TServeurDonneesBouclage serveur(1);
+      TDonneesBouclage donnees(serveur, dossier);
+      TBaseXiKC& b = donnees.BaseXi();
+      TypeMatiere matiere;
+      b.XiMatiere()->InitialiserArticle(matiere);
+      b.XiMatiere()->Creer(matiere);
+      b.ParametresDemiPension()->SetGenresRessources({ClasseEx});
+      donnees.Enregistrer();
+      const essai_ancien::TImageBase image = essai_ancien::Decouper(OctetsFichier(chemin));
+      essai_ancien::EcrireFichier(
+          chemin, essai_ancien::FichierAncien(image, version, essai_ancien::ParametresAvant11(donnees.Base(), version),
+                                              {image.Section("MATIERE"),
+                                               // The civility in its layout of the version.
+                                               avant10 ? essai_ancien::TSectionDonnee{"CIVILITE", "TNetCiviliteAvant10_0_2",
+                                                                                      essai_ancien::SectionDe(std::vector{
+                                                                                          TypeNetCiviliteAvant10_0_2{5001, {}}})}
+                                                       : essai_ancien::TSectionDonnee{"CIVILITE", "TNetCivilite",
+                                                                                      essai_ancien::SectionDe(std::vector{
+                                                                                          TypeNetCivilite{5001, ""}})}}));
+    }
+    for (int lecture = 1; lecture <= 2; ++lecture) {
+      SCOPED_TRACE(lecture);
+      TServeurDonneesBouclage serveur(1);
+      std::unique_ptr<TDonneesBouclage> donnees;
+      ASSERT_EQ(Echec([&] { donnees = std::make_unique<TDonneesBouclage>(serveur, dossier); }), "");
+      TBaseXiKC& b = donnees->BaseXi();
+      size_t sansLibelle = 0, sansNom = 0;
+      for (uint32_t n : b.XiMatiere()->GetNumerosArticles()) sansLibelle += b.XiMatiere()->Donnees(n)->Libelle.empty();
+      for (uint32_t n : b.XiCivilite()->GetNumerosArticles()) sansNom += b.XiCivilite()->Donnees(n)->Nom.empty();
+      EXPECT_EQ(sansLibelle, avant10 ? 0u : 1u);
+      EXPECT_EQ(sansNom, avant10 ? 0u : 1u);
+      EXPECT_EQ(b.ParametresDemiPension()->GetGenresRessources(), (TypeGenresRessourcesEx{ClasseEx, PartitionEx}));
+      EXPECT_EQ(donnees->Base().EstModifiee(), lecture == 1);
+      donnees->Enregistrer();
+    }
+    std::filesystem::remove_all(dossier);
+  }
 }
 
 }  // namespace
