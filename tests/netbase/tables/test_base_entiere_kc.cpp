@@ -9,7 +9,10 @@
 #include <set>
 
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
+#include "core/rpc/ServiceInvocable.h"
 #include "model/Horloge.h"
+#include "model/ParametresDemiPension.h"
+#include "model/services/Matiere_idl.h"
 #include "netbase/NetBaseKC.h"
 #include "netbase/NetXi.h"
 #include "netbase/tables/NetTableKC_LibelleClasse.h"
@@ -36,6 +39,17 @@ const std::set<std::string> kTablesAnciennes = {"MEMOCOURS", "LIBELLECLASSE", "L
 class TInstanciateurSansPatcheurs : public essai_produit::TInstanciateurProduitEssai {
  public:
   bool AvecPatcheurs() override { return false; }
+};
+
+// Another list's services, as the network base's local list.
+class TListeRelais : public TListeProxiesServicesAbstraite {
+ public:
+  explicit TListeRelais(TListeProxiesServicesAbstraite* liste) : FListe(liste) {}
+  bool ChercherProxy(const TGUID& iid, Intf<IInterface>& proxy) override { return FListe->ChercherProxy(iid, proxy); }
+  void Vider() override {}
+
+ private:
+  TListeProxiesServicesAbstraite* FListe;
 };
 
 // Opens a file of an older version too (the default check leaves that to
@@ -79,6 +93,16 @@ struct TBaseEntiere {
       b->Ressources->Modifier(cadre.A<uint32_t>(0), r);
     };
     Liste.Ajouter(IIDInterfaceGenerique(i), Intf<IInterface>(s->InterfaceGeneree()));
+  }
+  // A hub answering interface I that records "prefixe + operation".
+  template <class I>
+  TServiceGeneriqueEssai* Service(const char* prefixe) {
+    auto* s = Nouveau<TServiceGeneriqueEssai>(&Appels);
+    Gardes.emplace_back(s->AsIInterface());
+    s->Initialiser(InfoServiceDe<I>());
+    s->Prefixe = prefixe;
+    Liste.Ajouter(I::IID, Intf<IInterface>(s->InterfaceGeneree()));
+    return s;
   }
   ~TBaseEntiere() {
     Net.reset();
@@ -295,6 +319,69 @@ TEST(BaseEntiereKC, SectionsOfOlderFilesReadFromSmallOlderFiles) {
     EXPECT_EQ(b.Appels, (TJournalServices{"classe ModifierLibelleLong", "salle ModifierLibelleLong"}));
     b.Net->Fermer();
   }
+  std::filesystem::remove_all(dossier);
+}
+
+// A 9.5 file with two subjects without label, read with the version
+// patchers: the subject service refuses the first deletion, which is skipped
+// with its journal line, and the read's result says once that the patcher
+// ignored one item; the second subject is removed.
+TEST(BaseEntiereKC, RefusedItemOfAnOlderFileSkippedAndReported) {
+  TBaseEntiere source;
+  Intf<IResultat> e;
+  source.Net->Creer(nullptr, true, e);
+  // No other patcher of 9.5 finds anything to do.
+  source.Xi->ParametresDemiPension()->SetGenresRessources({});
+  for (const char* code : {"A", "B"}) {
+    TypeMatiere m;
+    source.Xi->Matieres->InitialiserArticle(m);
+    m.CodeMatiere = code;
+    source.Xi->Matieres->Creer(m);
+  }
+  const essai_ancien::TImageBase image = essai_ancien::Decouper(essai_produit::Image(*source.Net));
+  const std::filesystem::path dossier = std::filesystem::path(kc::essai::DossierEssais()) / "correctif-refuse";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  const std::string chemin = (dossier / "Base.kal").string();
+  const TypeVersion version{9, 5, 0, 0};
+  essai_ancien::EcrireFichier(chemin, essai_ancien::FichierAncien(image, version,
+                                                                  essai_ancien::ParametresAvant11(*source.Net, version),
+                                                                  {image.Section("MATIERE")}));
+  essai_net::TJournauxInstalles journaux;
+  TBaseEntiere b;
+  // The patchers' transaction binds the root to the base's local list: the
+  // test's list answers there too.
+  b.Net->SetProxiesLocaux(std::make_unique<TListeRelais>(&b.Liste));
+  TBaseXiTablesKC* xi = b.Xi.get();
+  uint32_t refusee = 0;
+  b.Service<IServiceMatiere>("matiere ")->Comportements["Supprimer"] = [&](TCadreAppel& c) {
+    const uint32_t n = c.A<uint32_t>(1);
+    if (refusee == 0) {
+      refusee = n;
+      c.A<Intf<IResultat>>(0) = NouvelleErreur("matière verrouillée");
+      return;
+    }
+    xi->Matieres->Supprimer(n);
+  };
+  Intf<IResultat> lecture;
+  b.Net->LireBaseDepuisFichiers(chemin, {}, nullptr, 0, 0, 0, nullptr, nullptr, lecture);
+  ASSERT_TRUE(b.Net->EstChargee()) << TexteResultat(lecture);
+  EXPECT_EQ(b.Appels, (TJournalServices{"matiere Supprimer", "matiere Supprimer"})) << TexteResultat(lecture);
+  ASSERT_NE(refusee, 0u);
+  EXPECT_EQ(NumerosDe(*b.Xi->Matieres), std::vector<uint32_t>{refusee});
+  const std::string texte = TexteResultat(lecture);
+  EXPECT_NE(texte.find("PATCHS CORRECTIFS"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("Correctif de version \"matières sans libellé\" : 1 élément(s) ignoré(s)"), std::string::npos)
+      << texte;
+  std::vector<std::string> articles;
+  for (const std::string& l : journaux.Entrees())
+    if (l.find("article ignoré") != std::string::npos) articles.push_back(l);
+  ASSERT_EQ(articles.size(), 1u) << testing::PrintToString(journaux.Entrees());
+  EXPECT_NE(articles[0].find("Correctif \"matières sans libellé\", TXiMatiere n° " + std::to_string(refusee)),
+            std::string::npos)
+      << articles[0];
+  EXPECT_NE(articles[0].find("matière verrouillée"), std::string::npos) << articles[0];
+  b.Net->Fermer();
   std::filesystem::remove_all(dossier);
 }
 
