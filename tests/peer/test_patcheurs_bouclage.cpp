@@ -22,6 +22,7 @@
 #include "peer/FixtureBouclage.h"
 #include "tests/commun/Essais.h"
 #include "netbase/tables/NetTableKC_Civilite.h"
+#include "netbase/tables/NetTableKC_Ressource.h"
 #include "tests/netbase/FichierBaseAncienEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
@@ -163,10 +164,20 @@ TEST_F(PatcheursBouclage, ModeDAffichageDUnFichier9GardeApresLaSauvegarde) {
   std::filesystem::remove_all(dossier);
 }
 
-// Files of 9.5.0.0 and 10.5.0.0 holding a subject without label, a civility
-// without name and half-board over classes but not their partitions, opened
+// A teacher's record without name, as older files held some.
+template <class F>
+F SansNom() {
+  F f;
+  f.Ident = 5002;
+  f.Genre = static_cast<uint32_t>(TypeGenreRessource::Professeur);
+  return f;
+}
+
+// Files of 9.5.0.0 and 10.5.0.0 holding a teacher without name, a subject
+// without label, a civility without name and half-board over classes but not their partitions, opened
 // by the loopback data server with its real services: the patchers of files
-// below 10.0.0 remove the subject and the civility from the 9.5 file only;
+// below 10.0.0 remove the teacher, the subject and the civility from the 9.5
+// file only;
 // that of files below 12.0.0 adds the partitions in both; the save writes the
 // repairs and the next opening changes nothing.
 TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
@@ -195,7 +206,14 @@ TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
                                                                                           TypeNetCiviliteAvant10_0_2{5001, {}}})}
                                                        : essai_ancien::TSectionDonnee{"CIVILITE", "TNetCivilite",
                                                                                       essai_ancien::SectionDe(std::vector{
-                                                                                          TypeNetCivilite{5001, ""}})}}));
+                                                                                          TypeNetCivilite{5001, ""}})},
+                                               // A teacher without name, in the resources' layout of the version.
+                                               avant10 ? essai_ancien::TSectionDonnee{"RESSOURCE", "TNetRessourceAvant_10_0_0",
+                                                                                      essai_ancien::SectionDe(std::vector{
+                                                                                          SansNom<TypeNetRessourceAvant_10_0_0>()})}
+                                                       : essai_ancien::TSectionDonnee{"RESSOURCE", "TNetRessourceAvant_11_0_0",
+                                                                                      essai_ancien::SectionDe(std::vector{
+                                                                                          SansNom<TypeNetRessourceAvant_11_0_0>()})}}));
     }
     for (int lecture = 1; lecture <= 2; ++lecture) {
       SCOPED_TRACE(lecture);
@@ -208,6 +226,7 @@ TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
       for (uint32_t n : b.XiCivilite()->GetNumerosArticles()) sansNom += b.XiCivilite()->Donnees(n)->Nom.empty();
       EXPECT_EQ(sansLibelle, avant10 ? 0u : 1u);
       EXPECT_EQ(sansNom, avant10 ? 0u : 1u);
+      EXPECT_EQ(b.XiRessource()->NumeroDeIdent(5002) == 0, avant10);
       EXPECT_EQ(b.ParametresDemiPension()->GetGenresRessources(), (TypeGenresRessourcesEx{ClasseEx, PartitionEx}));
       EXPECT_EQ(donnees->Base().EstModifiee(), lecture == 1);
       donnees->Enregistrer();
