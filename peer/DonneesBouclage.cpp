@@ -28,6 +28,7 @@
 #include "netbase/NetXi.h"
 #include "netbase/UtilitairesTransfertBase.h"
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
+#include "netbase/tables/NetTableKC_PublicationSurInternet.h"
 #include "placement/CacheEffectifCalcule.h"
 #include "placement/CacheLiens.h"
 #include "placement/GestionSeanceDeService.h"
@@ -179,6 +180,15 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
           &typeid(TXiMotifAnnulation), &typeid(TXiLettreType), &typeid(TXiSMSType), &typeid(TXiMotifAbsence),
           &typeid(TXiPublicationSurInternet)})
       FBaseXi->CreerArticlesInitiaux(table, false);
+  else
+    // A file read before the services existed: the web-publication tree is
+    // brought in line with the program's now, through the publication
+    // service, as a data server does at each opening; with the version the
+    // file had (the base has the program's since the end of the read), for
+    // the upgrade of the display settings of files older than 10.0.0.
+    Intf<IGestionnaireArticlesInitiaux>(
+        Nouveau<TGestionnaireArticlesInitiauxPublicationSurInternet>(FBaseXi.get(), FBase->VersionLue()))
+        ->CreerArticlesObligatoires(false);
   // The patchers of the file just read, now that their services exist; a
   // patcher that failed or skipped items fails the opening, as a reading's
   // errors do (before any hook on the server refers to this object).

@@ -56,6 +56,7 @@
 #include "netbase/tables/TablesKC.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
+#include "tests/netbase/FichierBaseAncienEssai.h"
 
 namespace essai_tables {
 
@@ -1357,22 +1358,6 @@ inline Intf<IResultat> LireSection(TNetXi& table, const std::vector<uint8_t>& oc
   return nullptr;
 }
 
-// A section of older file records, written by hand: the ident counter and
-// the count, then each record behind its canary.
-template <class F>
-std::vector<uint8_t> SectionDe(const std::vector<F>& enregistrements, uint32_t compteur = 0) {
-  TMemoryStream flux;
-  {
-    TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
-    uint32_t entete[2] = {compteur, static_cast<uint32_t>(enregistrements.size())};
-    for (const F& e : enregistrements) entete[0] = std::max(entete[0], e.Ident);
-    f.EcrireOctets(entete, sizeof(entete));
-    for (const F& e : enregistrements) {
-      f.EcrireCardinal(kCanaryArticle);
-      TCodecEnregistrement<F>::Instance().Ecrire(&f, e);
-    }
-  }
-  return essai_net::Octets(flux);
-}
+using essai_ancien::SectionDe;
 
 }  // namespace essai_tables
