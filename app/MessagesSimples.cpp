@@ -7,7 +7,10 @@
 
 namespace kc {
 
-int ReponseSansAffichage(uint16_t boutons) { return (boutons & kbNon) ? mrNo : mrOk; }
+int ReponseSansAffichage(uint16_t boutons) {
+  if (boutons & kbNon) return mrNo;
+  return (boutons & kbAnnuler) ? mrCancel : mrOk;
+}
 
 namespace {
 

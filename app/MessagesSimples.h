@@ -4,8 +4,8 @@
 // request goes to the handler on top of the handler stack registered in the
 // extension registry (IPileGestionMessageSimple). With no handler (none
 // registered, or a call off the main thread) the request is answered at once
-// without display: No when the buttons offer No, else OK; never Yes, so that
-// nothing unseen is ever confirmed.
+// without display: No when the buttons offer No, else Cancel when they offer
+// Annuler, else OK; never Yes, so that nothing unseen is ever confirmed.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,7 @@ class TControleFenetre;
 // Modal results.
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
 inline constexpr int mrYes = 6;
 inline constexpr int mrNo = 7;
 
@@ -35,6 +36,7 @@ inline constexpr uint8_t kmFiche = 4;
 inline constexpr uint16_t kbOui = 1 << 0;
 inline constexpr uint16_t kbNon = 1 << 1;
 inline constexpr uint16_t kbOk = 1 << 3;
+inline constexpr uint16_t kbAnnuler = 1 << 4;
 
 struct IGestionMessageSimple : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{EA0808FA-1677-44C4-83C8-C5A7B6E6B68E}");
@@ -54,7 +56,8 @@ struct IPileGestionMessageSimple : IGestionMessageSimple {
   virtual void Depiler() = 0;
 };
 
-// The answer given without display: No when the buttons offer No, else OK.
+// The answer given without display: No when the buttons offer No, else Cancel
+// when they offer Annuler, else OK.
 int ReponseSansAffichage(uint16_t boutons);
 
 // A stack of handlers: every request goes unchanged to the handler on top.

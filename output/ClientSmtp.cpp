@@ -8,7 +8,9 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <mutex>
 
+#include "app/MessagesSimples.h"
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
 #include "core/stream/Traces.h"
@@ -118,6 +120,7 @@ struct TClientSmtp::TEtat {
   TCustomTraceur* Traceur = nullptr;
   Intf<IAttenteRetourAsynchrone> Attente;
   TOptionsTlsSmtp OptionsTls;
+  CURLM* Multi = nullptr;
   CURL* Curl = nullptr;
   curl_socket_t Socket = CURL_SOCKET_BAD;
   char ErreurCurl[CURL_ERROR_SIZE] = {};
@@ -126,17 +129,23 @@ struct TClientSmtp::TEtat {
   // Tracing of libcurl's part of the dialogue.
   int LignesMasquees = 0;
   bool StartTlsEnvoye = false;
+  bool AuthentificationEnvoyee = false;
   std::string DerniereReponse;
   std::string InfoTls;  // read once the handshake is over (the session is libcurl's)
-  // The waiter's exception, carried across libcurl.
-  std::exception_ptr ExceptionAttente;
+  // The server asked for a client certificate and none was configured; the
+  // first authority of its list ("" when it gave none).
+  bool CertificatDemande = false;
+  std::string AutoriteDemandee;
   TLecteurReponseSmtp Lecteur;
 
   void Tracer(const std::string& ligne) {
     if (Traceur) Traceur->TracerChaine(ligne);
   }
   void Fermer() {
+    if (Multi && Curl) curl_multi_remove_handle(Multi, Curl);
     if (Curl) curl_easy_cleanup(Curl);
+    if (Multi) curl_multi_cleanup(Multi);
+    Multi = nullptr;
     Curl = nullptr;
     Socket = CURL_SOCKET_BAD;
     Tls = false;
@@ -168,6 +177,7 @@ int DebugCurl(CURL* curl, curl_infotype type, char* donnees, size_t taille, void
         continue;
       }
       if (ligne.rfind("AUTH LOGIN", 0) == 0) {
+        e->AuthentificationEnvoyee = true;
         bool initiale = ligne.size() > 10;
         e->Tracer(initiale ? ">> AUTH LOGIN ****" : ">> AUTH LOGIN");
         e->LignesMasquees = initiale ? 1 : 2;
@@ -188,26 +198,81 @@ int DebugCurl(CURL* curl, curl_infotype type, char* donnees, size_t taille, void
   return 0;
 }
 
+int IndexEtatSsl() {
+  static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+  return index;
+}
+
+// Called by OpenSSL when the server asks for a client certificate and none is
+// set: none is sent; the request and its first authority are noted, for the
+// message of a server that then refuses the session.
+int CertificatClientDemande(SSL* ssl, X509**, EVP_PKEY**) {
+  auto* e = static_cast<TClientSmtp::TEtat*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), IndexEtatSsl()));
+  if (!e) return 0;
+  e->CertificatDemande = true;
+  STACK_OF(X509_NAME)* autorites = SSL_get_client_CA_list(ssl);
+  if (autorites && sk_X509_NAME_num(autorites) > 0) {
+    BIO* b = BIO_new(BIO_s_mem());
+    if (b) {
+      X509_NAME_print_ex(b, sk_X509_NAME_value(autorites, 0), 0, XN_FLAG_RFC2253);
+      char* texte = nullptr;
+      long n = BIO_get_mem_data(b, &texte);
+      e->AutoriteDemandee.assign(texte, static_cast<size_t>(n > 0 ? n : 0));
+      BIO_free(b);
+    }
+  }
+  return 0;
+}
+
 CURLcode ContexteSsl(CURL*, void* contexte, void* utilisateur) {
   auto* e = static_cast<TClientSmtp::TEtat*>(utilisateur);
+  auto* ctx = static_cast<SSL_CTX*>(contexte);
   if (!e->OptionsTls.FichierAutorites.empty()) {
-    X509_STORE* magasin = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(contexte));
+    X509_STORE* magasin = SSL_CTX_get_cert_store(ctx);
     if (X509_STORE_load_locations(magasin, e->OptionsTls.FichierAutorites.c_str(), nullptr) != 1)
       return CURLE_SSL_CACERT_BADFILE;
   }
+  SSL_CTX_set_ex_data(ctx, IndexEtatSsl(), e);
+  SSL_CTX_set_client_cert_cb(ctx, CertificatClientDemande);
   return CURLE_OK;
 }
 
-int ProgressionCurl(void* utilisateur, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* e = static_cast<TClientSmtp::TEtat*>(utilisateur);
-  if (!e->Attente) return 0;
-  try {
-    e->Attente->Attendre();
-  } catch (...) {
-    e->ExceptionAttente = std::current_exception();
-    return 1;
+// The failure of a libcurl step as the session's exception.
+[[noreturn]] void LeverEchec(TClientSmtp::TEtat& e, CURLcode r) {
+  std::string texte = e.ErreurCurl[0] ? e.ErreurCurl : curl_easy_strerror(r);
+  if (e.CertificatDemande && e.OptionsTls.FichierCertificatClient.empty() &&
+      (EchecTls(r) || r == CURLE_RECV_ERROR || r == CURLE_SEND_ERROR || r == CURLE_GOT_NOTHING))
+    throw Exception(rs::SessionTLS_RS_CertificatClientIntrouvable() +
+                    (e.AutoriteDemandee.empty() ? rs::SessionTLS_RS_AutoriteInconnue() : e.AutoriteDemandee));
+  if (r == CURLE_OPERATION_TIMEDOUT) throw Exception(rs::ClientSmtp_RS_DelaiDepasse());
+  if (r == CURLE_USE_SSL_FAILED) throw Exception(rs::ClientSmtp_RS_SansStartTls());
+  if (EchecTls(r) || (e.Tls && r == CURLE_RECV_ERROR))
+    throw Exception(Format(rs::SessionTLS_RS_EchecTLS(), {static_cast<int32_t>(r), texte}));
+  if (!e.DerniereReponse.empty() && r != CURLE_COULDNT_CONNECT && r != CURLE_COULDNT_RESOLVE_HOST)
+    throw Exception(Format(rs::ClientSmtp_RS_EchecEchange(), {e.DerniereReponse}));
+  throw Exception(texte);
+}
+
+// ASCII case-insensitive: does the address end with one of the domains?
+bool DansDomaines(std::string_view adresse, const std::vector<std::string>& domaines) {
+  auto minuscule = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const std::string& d : domaines) {
+    if (d.empty() || d.size() > adresse.size()) continue;
+    std::string_view fin = adresse.substr(adresse.size() - d.size());
+    bool egal = true;
+    for (size_t i = 0; i < d.size() && egal; ++i) egal = minuscule(fin[i]) == minuscule(d[i]);
+    if (egal) return true;
   }
-  return 0;
+  return false;
+}
+
+std::mutex& VerrouDomaines() {
+  static std::mutex v;
+  return v;
+}
+std::vector<std::string>& Domaines() {
+  static std::vector<std::string> d;
+  return d;
 }
 
 }  // namespace
@@ -243,7 +308,10 @@ void TClientSmtp::DebutSessionSmtp() {
     e.DerniereReponse.clear();
     e.LignesMasquees = 0;
     e.StartTlsEnvoye = false;
+    e.AuthentificationEnvoyee = false;
     e.InfoTls.clear();
+    e.CertificatDemande = false;
+    e.AutoriteDemandee.clear();
     e.ReinitialisationNecessaire = false;
     e.Lecteur = TLecteurReponseSmtp();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -253,9 +321,6 @@ void TClientSmtp::DebutSessionSmtp() {
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, DebugCurl);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &e);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, ProgressionCurl);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &e);
     long delai = p.TimeOut == 0 ? static_cast<long>(INT_MAX) : static_cast<long>(p.TimeOut);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, delai);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, (delai + 999) / 1000);
@@ -287,22 +352,30 @@ void TClientSmtp::DebutSessionSmtp() {
       e.Tls = true;
       Tracer("(Négociation TLS)");
     }
-    CURLcode r = curl_easy_perform(c);
-    if (r != CURLE_OK) {
-      if (e.ExceptionAttente) {
-        std::exception_ptr x = e.ExceptionAttente;
-        e.ExceptionAttente = nullptr;
-        std::rethrow_exception(x);
-      }
-      std::string texte = e.ErreurCurl[0] ? e.ErreurCurl : curl_easy_strerror(r);
-      if (r == CURLE_OPERATION_TIMEDOUT) throw Exception(rs::ClientSmtp_RS_DelaiDepasse());
-      if (r == CURLE_USE_SSL_FAILED) throw Exception(rs::ClientSmtp_RS_SansStartTls());
-      if (EchecTls(r) || (e.Tls && r == CURLE_RECV_ERROR))
-        throw Exception(Format(rs::SessionTLS_RS_EchecTLS(), {static_cast<int32_t>(r), texte}));
-      if (!e.DerniereReponse.empty() && r != CURLE_COULDNT_CONNECT && r != CURLE_COULDNT_RESOLVE_HOST)
-        throw Exception(Format(rs::ClientSmtp_RS_EchecEchange(), {e.DerniereReponse}));
-      throw Exception(texte);
+    // libcurl's part through its multi interface, so that the waiter's step
+    // runs at least every 100 ms; the handle stays in the multi handle, whose
+    // connection cache holds the connection handed over.
+    e.Multi = curl_multi_init();
+    if (!e.Multi || curl_multi_add_handle(e.Multi, c) != CURLM_OK) throw Exception("curl_multi_init");
+    CURLcode r = CURLE_OK;
+    for (bool fini = false; !fini;) {
+      int actifs = 0;
+      if (curl_multi_perform(e.Multi, &actifs) != CURLM_OK) throw Exception("curl_multi_perform");
+      int restants = 0;
+      while (CURLMsg* m = curl_multi_info_read(e.Multi, &restants))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == c) {
+          r = m->data.result;
+          fini = true;
+        }
+      if (fini) break;
+      if (e.Attente) e.Attente->Attendre();
+      curl_multi_poll(e.Multi, nullptr, 0, 100, nullptr);
     }
+    if (r != CURLE_OK) LeverEchec(e, r);
+    // libcurl goes on without authenticating when the server offers no AUTH:
+    // the session must not pass for authenticated.
+    if (p.AvecAuthentification && !e.AuthentificationEnvoyee)
+      throw Exception(Format(rs::ClientSmtp_RS_EchecEchange(), {e.DerniereReponse}));
     curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &e.Socket);
   } catch (const Exception& x) {
     Tracer("Exception : " + x.Message());
@@ -320,17 +393,85 @@ std::string InfoTlsDe(CURL* curl) {
     return {};
   SSL* ssl = static_cast<SSL*>(info->internals);
   if (!SSL_is_init_finished(ssl)) return {};
-  std::string protocole;
+  return InfoTlsOpenSsl(ssl);
+}
+
+std::string InfoTlsOpenSsl(const void* p) {
+  const SSL* ssl = static_cast<const SSL*>(p);
+  auto force = [](int bits) { return " [" + std::to_string(bits) + "]"; };
+  std::string r;
   switch (SSL_version(ssl)) {
-    case TLS1_2_VERSION: protocole = "SP_PROT_TLS1_2_CLIENT"; break;
-    case TLS1_3_VERSION: protocole = "SP_PROT_TLS1_3_CLIENT"; break;
-    default: protocole = std::string("Protocole inconnu ") + SSL_get_version(ssl);
+    case SSL3_VERSION: r = rs::SessionTLS_RS_Protocole() + "SP_PROT_SSL3_CLIENT"; break;
+    case TLS1_VERSION: r = rs::SessionTLS_RS_Protocole() + "SP_PROT_TLS1_CLIENT"; break;
+    case TLS1_1_VERSION: r = rs::SessionTLS_RS_Protocole() + "SP_PROT_TLS1_1_CLIENT"; break;
+    case TLS1_2_VERSION: r = rs::SessionTLS_RS_Protocole() + "SP_PROT_TLS1_2_CLIENT"; break;
+    case TLS1_3_VERSION: r = rs::SessionTLS_RS_Protocole() + "SP_PROT_TLS1_3_CLIENT"; break;
+    default: r = rs::SessionTLS_RS_ProtocoleInconnu() + SSL_get_version(ssl);
   }
   const SSL_CIPHER* chiffre = SSL_get_current_cipher(ssl);
-  int bits = 0;
-  if (chiffre) SSL_CIPHER_get_bits(chiffre, &bits);
-  return "Protocole : " + protocole + ", Algorithme : " + (chiffre ? SSL_CIPHER_get_name(chiffre) : "?") + " (" +
-         std::to_string(bits) + ")";
+  if (!chiffre) return r;
+  // The cipher.
+  const int nidChiffre = SSL_CIPHER_get_cipher_nid(chiffre);
+  const char* nomChiffre = nidChiffre != NID_undef ? OBJ_nid2ln(nidChiffre) : SSL_CIPHER_get_name(chiffre);
+  const std::string_view chiffrement = nomChiffre ? nomChiffre : "?";
+  r += " / ";
+  if (chiffrement.rfind("aes-128-", 0) == 0)
+    r += "CALG_AES_128";
+  else if (chiffrement.rfind("rc4", 0) == 0)
+    r += "CALG_RC4";
+  else if (chiffrement.rfind("rc2", 0) == 0)
+    r += "CALG_RC2";
+  else
+    r += rs::SessionTLS_RS_Chiffrement() + std::string(chiffrement);
+  r += force(SSL_CIPHER_get_bits(chiffre, nullptr));
+  // The hash: the record MAC's, or (AEAD ciphers) the handshake's.
+  const int nidHachage = SSL_CIPHER_get_digest_nid(chiffre);
+  const EVP_MD* md = nidHachage != NID_undef ? EVP_get_digestbynid(nidHachage) : SSL_CIPHER_get_handshake_digest(chiffre);
+  const int tailleHachage = md ? EVP_MD_get_size(md) * 8 : 0;
+  r += " / ";
+  if (nidHachage == NID_sha1)
+    r += "CALG_SHA";
+  else if (nidHachage == NID_md5)
+    r += "CALG_MD5";
+  else
+    r += rs::SessionTLS_RS_Hachage() + std::string(md ? OBJ_nid2sn(EVP_MD_get_type(md)) : "?");
+  r += force(tailleHachage);
+  // The key exchange: RSA by the server's key, the others by the ephemeral key.
+  const int nidEchange = SSL_CIPHER_get_kx_nid(chiffre);
+  int forceEchange = 0;
+  if (nidEchange == NID_kx_rsa) {
+    if (X509* certificat = SSL_get1_peer_certificate(ssl)) {
+      forceEchange = EVP_PKEY_get_bits(X509_get0_pubkey(certificat));
+      X509_free(certificat);
+    }
+  } else {
+    EVP_PKEY* cle = nullptr;
+    if (SSL_get_peer_tmp_key(const_cast<SSL*>(ssl), &cle) == 1 && cle) {
+      forceEchange = EVP_PKEY_get_bits(cle);
+      EVP_PKEY_free(cle);
+    }
+  }
+  r += " / ";
+  if (nidEchange == NID_kx_rsa) {
+    r += "CALG_RSA_KEYX";
+  } else if (nidEchange == NID_kx_dhe) {
+    r += "CALG_DH_EPHEM";
+  } else {
+    const int groupe = SSL_get_negotiated_group(const_cast<SSL*>(ssl));
+    const char* nomGroupe = groupe ? SSL_group_to_name(const_cast<SSL*>(ssl), groupe) : nullptr;
+    r += rs::SessionTLS_RS_EchangeCles() + std::string(nomGroupe ? nomGroupe : OBJ_nid2sn(nidEchange));
+  }
+  return r + force(forceEchange);
+}
+
+void DefinirDomainesInternesSmtp(std::vector<std::string> domaines) {
+  std::lock_guard<std::mutex> v(VerrouDomaines());
+  Domaines() = std::move(domaines);
+}
+
+std::vector<std::string> DomainesInternesSmtp() {
+  std::lock_guard<std::mutex> v(VerrouDomaines());
+  return Domaines();
 }
 
 void TClientSmtp::Attendre(uint64_t debut) {
@@ -356,6 +497,7 @@ std::string TClientSmtp::LireReponse() {
       Attendre(debut);
       continue;
     }
+    if (r != CURLE_OK && e.CertificatDemande) LeverEchec(e, r);
     if (r != CURLE_OK || n == 0) throw Exception(rs::ClientSmtp_RS_Deconnecte());
     e.Lecteur.Ajouter(std::string_view(tampon, n));
     debut = Maintenant();
@@ -366,6 +508,16 @@ std::string TClientSmtp::LireReponse() {
 }
 
 std::string TClientSmtp::Commande(const std::string& ligne, const char* code, bool masquer) {
+  try {
+    return CommandeSurSession(ligne, code, masquer);
+  } catch (const EAbort&) {
+    // The user's interruption ends the session.
+    FEtat->Fermer();
+    throw;
+  }
+}
+
+std::string TClientSmtp::CommandeSurSession(const std::string& ligne, const char* code, bool masquer) {
   TEtat& e = *FEtat;
   if (!e.Curl) throw Exception(rs::ClientSmtp_RS_Deconnecte());
   Tracer(masquer ? ">> ****" : ">> " + ligne);
@@ -396,22 +548,37 @@ void TClientSmtp::Envoyer(const std::string& donnees, const std::vector<std::str
   TEtat& e = *FEtat;
   // Addresses go into commands: a control character could add one.
   for (const std::string& d : destinataires) VerifierAdresse(d);
-  if (destinataires.empty()) throw Exception(rs::ClientSmtp_RS_SansDestinataire());
+  std::vector<std::string> retenus;
+  const std::vector<std::string> domaines = DomainesInternesSmtp();
+  if (DansDomaines(e.Parametres.AdresseExpediteur, domaines)) {
+    for (const std::string& d : destinataires)
+      if (DansDomaines(d, domaines) ||
+          AfficherMessageSimple(true, Format(rs::ClientSmtp_RS_ConfirmerEnvoi(), {d}),
+                                rs::ClientSmtp_RS_TitreConfirmerEnvoi(), kmConfirmation, kbOk | kbAnnuler, nullptr,
+                                0, 0, 0) == mrOk)
+        retenus.push_back(d);
+  } else {
+    retenus = destinataires;
+  }
+  if (retenus.empty()) throw Exception(rs::ClientSmtp_RS_SansDestinataire());
   try {
     if (e.ReinitialisationNecessaire) Commande("RSET", nullptr);
     e.ReinitialisationNecessaire = true;
     Commande("MAIL FROM: <" + e.Parametres.AdresseExpediteur + ">", "250");
-    for (const std::string& d : destinataires) Commande("RCPT TO: <" + d + ">", "250");
+    for (const std::string& d : retenus) Commande("RCPT TO: <" + d + ">", "250");
     Commande("DATA", "354");
     Commande(DonneesSmtpEchappees(donnees), "250");
+  } catch (const EAbort& x) {
+    Tracer("Exception : " + x.Message());
+    throw;
   } catch (Exception& x) {
     e.ReinitialisationNecessaire = true;
     std::string prefixe;
-    if (destinataires.size() == 1) {
-      prefixe = Format(rs::ClientSmtp_RS_NonDelivreUn(), {destinataires[0]});
+    if (retenus.size() == 1) {
+      prefixe = Format(rs::ClientSmtp_RS_NonDelivreUn(), {retenus[0]});
     } else {
       prefixe = rs::ClientSmtp_RS_NonDelivrePlusieurs();
-      for (const std::string& d : destinataires) prefixe += "\r\n\t" + d;
+      for (const std::string& d : retenus) prefixe += "\r\n\t" + d;
     }
     x.SetMessage(prefixe + "\r\n" + x.Message());
     Tracer("Exception : " + x.Message());

@@ -16,8 +16,13 @@
 // before the credentials are sent.
 //
 // Time-out: TimeOut milliseconds between replies (0: no limit). With a
-// waiter, its Attendre runs while replies are awaited; its EAbort ends the
-// session.
+// waiter, its Attendre runs at least every 100 ms while the session waits
+// (libcurl's part included); its EAbort ends the session.
+//
+// Recipient filter: when the sender's address lies in one of the maker's own
+// mail domains (DefinirDomainesInternesSmtp; none by default), each
+// recipient outside them is kept only when the user confirms it (OK) through
+// the message handlers; without a handler the answer is Annuler.
 
 #include <cstddef>
 #include <memory>
@@ -63,6 +68,19 @@ class TLecteurReponseSmtp {
   bool FComplete = false;
 };
 
+// The negotiated session of an OpenSSL connection (an SSL*) in words:
+// "Protocole : " and SP_PROT_TLS1_2_CLIENT (or the other protocol names),
+// then " / " and the cipher, the hash and the key exchange, each as its
+// CALG_ name when it is one of CALG_RC2, CALG_AES_128, CALG_RC4; CALG_MD5,
+// CALG_SHA; CALG_RSA_KEYX, CALG_DH_EPHEM, else its label and OpenSSL's name,
+// each followed by its strength in bits between square brackets.
+std::string InfoTlsOpenSsl(const void* ssl);
+
+// The maker's own mail domains as "@domain" (compared with the end of an
+// address, without regard to ASCII case); empty by default.
+void DefinirDomainesInternesSmtp(std::vector<std::string> domaines);
+std::vector<std::string> DomainesInternesSmtp();
+
 // Dot-stuffing of the data: a dot at the start of any line (the first one
 // included) doubled; then the ending dot.
 std::string DonneesSmtpEchappees(std::string_view donnees);
@@ -93,6 +111,7 @@ class TClientSmtp {
 
  private:
   std::string Commande(const std::string& ligne, const char* code, bool masquer = false);
+  std::string CommandeSurSession(const std::string& ligne, const char* code, bool masquer);
   std::string LireReponse();
   void Attendre(uint64_t debut);
   void Tracer(const std::string& ligne);

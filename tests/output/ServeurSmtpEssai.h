@@ -37,6 +37,10 @@ class TServeurSmtpEssai {
     // offered, or (Implicite) TLS starts with the connection.
     std::string FichierCertificat, FichierCle;
     bool Implicite = false;
+    // With it, the server requires a client certificate from that authority.
+    std::string FichierAutoritesClients;
+    // EHLO offers no AUTH.
+    bool SansAuthentification = false;
   };
 
   TServeurSmtpEssai() : TServeurSmtpEssai(TOptions()) {}
@@ -55,6 +59,13 @@ class TServeurSmtpEssai {
       if (!FContexte || SSL_CTX_use_certificate_chain_file(FContexte, FOptions.FichierCertificat.c_str()) != 1 ||
           SSL_CTX_use_PrivateKey_file(FContexte, FOptions.FichierCle.c_str(), SSL_FILETYPE_PEM) != 1)
         throw std::runtime_error("test SMTP server: cannot load the certificate");
+      if (!FOptions.FichierAutoritesClients.empty()) {
+        STACK_OF(X509_NAME)* noms = SSL_load_client_CA_file(FOptions.FichierAutoritesClients.c_str());
+        if (!noms || SSL_CTX_load_verify_locations(FContexte, FOptions.FichierAutoritesClients.c_str(), nullptr) != 1)
+          throw std::runtime_error("test SMTP server: cannot load the client authorities");
+        SSL_CTX_set_client_CA_list(FContexte, noms);
+        SSL_CTX_set_verify(FContexte, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+      }
       FOptions.StartTls = !FOptions.Implicite;
     }
     FThread = std::thread([this] { Accepter(); });
@@ -168,7 +179,7 @@ class TServeurSmtpEssai {
       }
       std::string verbe = ligne.substr(0, ligne.find(' '));
       if (verbe == "EHLO")
-        Ecrire(c, std::string("250-essai\r\n250-AUTH LOGIN PLAIN\r\n") + (FOptions.StartTls ? "250-STARTTLS\r\n" : "") +
+        Ecrire(c, std::string("250-essai\r\n") + (FOptions.SansAuthentification ? "" : "250-AUTH LOGIN PLAIN\r\n") + (FOptions.StartTls ? "250-STARTTLS\r\n" : "") +
                       "250 8BITMIME\r\n");
       else if (verbe == "STARTTLS" && FContexte) {
         Ecrire(c, "220 go\r\n");

@@ -1,6 +1,7 @@
 // The SMTP client against the test server of tests/output: transactions on
 // one session, dot-stuffing, refused recipients, bad addresses, time-out,
-// authentication refused without STARTTLS, the trace; the reply reader.
+// authentication refused without STARTTLS, the trace, the recipient filter,
+// the waiter's step and its abort; the reply reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/MessagesSimples.h"
 #include "core/base/Exception.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "core/stream/Traces.h"
 #include "output/ClientSmtp.h"
 #include "tests/output/ServeurSmtpEssai.h"
@@ -212,6 +215,147 @@ TEST(LecteurReponseSmtp, LongOrEndlessRepliesAreRefused) {
   std::string lignes;
   for (size_t i = 0; i <= TLecteurReponseSmtp::kNombreLignesMax; ++i) lignes += "250-x\r\n";
   EXPECT_THROW(sansFin.Ajouter(lignes), Exception);
+}
+
+}  // namespace
+}  // namespace kc
+
+namespace kc {
+namespace {
+
+// Answers OK for recipients holding "oui", Annuler for the others; keeps the
+// messages it was asked.
+class TConfirmationsEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
+ public:
+  int AfficherMessage(bool, const std::string& message, const std::string& titre, uint8_t genre, uint16_t boutons,
+                      TControleFenetre*, uint8_t, uint8_t, uint8_t) override {
+    Messages.push_back(message);
+    Titre = titre;
+    EXPECT_EQ(genre, kmConfirmation);
+    EXPECT_EQ(boutons, kbOk | kbAnnuler);
+    return message.find("oui") != std::string::npos ? mrOk : mrCancel;
+  }
+  int AfficherMessageAvecDelai(const std::string&, const std::string&, uint32_t, uint8_t, uint16_t, uint8_t,
+                               uint8_t) override {
+    return mrCancel;
+  }
+  bool MessageEnCours() override { return false; }
+  std::vector<std::string> Messages;
+  std::string Titre;
+};
+
+std::vector<std::string> Destinataires(const std::vector<std::string>& commandes) {
+  std::vector<std::string> r;
+  for (const std::string& c : commandes)
+    if (c.rfind("RCPT TO:", 0) == 0) r.push_back(c);
+  return r;
+}
+
+class FiltreDestinataires : public ::testing::Test {
+ protected:
+  void SetUp() override { DefinirDomainesInternesSmtp({"@interne.exemple", "@Maison.Exemple"}); }
+  void TearDown() override {
+    DefinirDomainesInternesSmtp({});
+    TSingletonDictionnaireExtensions::Finaliser();
+  }
+};
+
+TEST_F(FiltreDestinataires, OutsideRecipientsOfAnInternalSenderNeedTheUsersOk) {
+  auto confirmations = NouvelleInterface<IGestionMessageSimple, TConfirmationsEssai>();
+  auto* essai = static_cast<TConfirmationsEssai*>(confirmations.get());
+  auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(confirmations);
+  TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
+  TServeurSmtpEssai serveur;
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+  p.AdresseExpediteur = "secretariat@interne.exemple";
+  TClientSmtp client(p, nullptr);
+  client.DebutSessionSmtp();
+  client.Envoyer("x\r\n", {"a@maison.exemple", "oui@dehors.fr", "non@dehors.fr", "b@interne.exemple.pirate.fr"});
+  client.FinSessionSmtp();
+  EXPECT_EQ(Destinataires(serveur.Commandes()),
+            (std::vector<std::string>{"RCPT TO: <a@maison.exemple>", "RCPT TO: <oui@dehors.fr>"}));
+  EXPECT_EQ(essai->Messages,
+            (std::vector<std::string>{
+                "Veuillez confirmer ou annuler l'envoi d'un courrier électronique à oui@dehors.fr (hors du domaine norvel)",
+                "Veuillez confirmer ou annuler l'envoi d'un courrier électronique à non@dehors.fr (hors du domaine norvel)",
+                "Veuillez confirmer ou annuler l'envoi d'un courrier électronique à b@interne.exemple.pirate.fr (hors du "
+                "domaine norvel)"}));
+  EXPECT_EQ(essai->Titre, "Message interne : confirmation d'envoi d'un courrier électronique");
+}
+
+TEST_F(FiltreDestinataires, WithoutAHandlerNothingLeavesForOutsideAndOthersAreNotAsked) {
+  TServeurSmtpEssai serveur;
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+  p.AdresseExpediteur = "secretariat@interne.exemple";
+  TClientSmtp client(p, nullptr);
+  client.DebutSessionSmtp();
+  EXPECT_EQ(essai::MessageDe([&] { client.Envoyer("x\r\n", {"a@dehors.fr", "b@ailleurs.fr"}); }),
+            "Impossible d'envoyer un courrier électronique sans destinataire.");
+  // A sender outside the domains: every recipient is kept, nobody is asked.
+  TypeParametresSmtp q = essai::ParametresSmtpEssai(serveur.Port());
+  TClientSmtp autre(q, nullptr);
+  autre.DebutSessionSmtp();
+  autre.Envoyer("x\r\n", {"a@dehors.fr", "b@interne.exemple"});
+  autre.FinSessionSmtp();
+  client.FinSessionSmtp();
+  EXPECT_EQ(Destinataires(serveur.Commandes()),
+            (std::vector<std::string>{"RCPT TO: <a@dehors.fr>", "RCPT TO: <b@interne.exemple>"}));
+}
+
+// Counts its steps; raises EAbort from the step given (0: never).
+class TAttenteEssai : public TImplemente<TObjetInterfacable, IAttenteRetourAsynchrone> {
+ public:
+  explicit TAttenteEssai(int abandon) : TImplemente(true), Abandon(abandon) {}
+  void Attendre() override {
+    ++Pas;
+    if (Abandon > 0 && Pas >= Abandon) throw EAbort("Le traitement a été interrompu.");
+  }
+  void Signaler() override {}
+  int Pas = 0;
+  int Abandon;
+};
+
+TEST(ClientSmtp, TheWaitersStepRunsWhileASilentServerIsAwaited) {
+  TServeurSmtpEssai::TOptions o;
+  o.Silence = true;
+  TServeurSmtpEssai serveur(o);
+  TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+  p.TimeOut = 1000;
+  auto attente = NouvelleInterface<IAttenteRetourAsynchrone, TAttenteEssai>(0);
+  TClientSmtp client(p, nullptr, attente);
+  EXPECT_EQ(essai::MessageDe([&] { client.DebutSessionSmtp(); }),
+            "Délai d'attente dépassé, le serveur SMTP n'a pas répondu.");
+  // One second of silence: a step every 100 ms at most makes about ten.
+  EXPECT_GE(static_cast<TAttenteEssai*>(attente.get())->Pas, 5);
+}
+
+TEST(ClientSmtp, TheWaitersAbortEndsTheSession) {
+  {
+    TServeurSmtpEssai::TOptions o;
+    o.Silence = true;
+    TServeurSmtpEssai serveur(o);
+    auto attente = NouvelleInterface<IAttenteRetourAsynchrone, TAttenteEssai>(3);
+    TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), nullptr, attente);
+    EXPECT_THROW(client.DebutSessionSmtp(), EAbort);
+    EXPECT_EQ(static_cast<TAttenteEssai*>(attente.get())->Pas, 3);
+  }
+  // In our part of the dialogue: the MAIL FROM reply comes late.
+  TServeurSmtpEssai::TOptions o;
+  o.ReponseMailFrom = "|250 ok\r\n";
+  TServeurSmtpEssai serveur(o);
+  auto attente = NouvelleInterface<IAttenteRetourAsynchrone, TAttenteEssai>(0);
+  auto* a = static_cast<TAttenteEssai*>(attente.get());
+  essai::TTraceEssai trace;
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), &trace.Traceur, attente);
+  client.DebutSessionSmtp();
+  a->Abandon = a->Pas + 1;
+  EXPECT_THROW(client.Envoyer("x\r\n", {"a@exemple.fr"}), EAbort);
+  EXPECT_TRUE(trace.Contient("Exception : Le traitement a été interrompu."));
+  // The session is over: nothing more is sent on it.
+  a->Abandon = 0;
+  EXPECT_EQ(essai::MessageDe([&] { client.Envoyer("x\r\n", {"a@exemple.fr"}); }),
+            "Le courrier électronique n'a pas pu être délivré à a@exemple.fr.\r\nReçu buffer de taille nulle. Déconnecté ?");
+  EXPECT_EQ(Verbes(serveur.Commandes()), (std::vector<std::string>{"EHLO", "MAIL FROM"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The SMTP client's TLS against the test server with certificates of a test
 // authority made by the openssl tool: STARTTLS, implicit TLS, an unknown
-// authority, a certificate for another name, IgnorerStartTls.
+// authority, a certificate for another name, IgnorerStartTls, a server that
+// requires a client certificate. The same checks against aiosmtpd, a server
+// written by others (our test server stays the main fixture).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "core/stream/Traces.h"
 #include "output/ClientSmtp.h"
 #include "tests/commun/Essais.h"
+#include "tests/output/ServeurAiosmtpd.h"
 #include "tests/output/ServeurSmtpEssai.h"
 #include "tests/output/TraceEssai.h"
 
@@ -25,7 +28,7 @@ namespace fs = std::filesystem;
 using essai::TServeurSmtpEssai;
 
 // Two authorities; from the first, a certificate for 127.0.0.1 and one for
-// another name; from the second, one for 127.0.0.1.
+// another name and a client's; from the second, one for 127.0.0.1.
 struct TCertificats {
   fs::path Dossier;
   bool Faits = false;
@@ -48,7 +51,8 @@ struct TCertificats {
                  n + ".pem -days 2 -extfile " + n + ".ext");
     };
     Faits = autorite("ca") && autorite("autre") && serveur("local", "ca", "IP:127.0.0.1") &&
-            serveur("ailleurs", "ca", "DNS:ailleurs.exemple") && serveur("inconnu", "autre", "IP:127.0.0.1");
+            serveur("ailleurs", "ca", "DNS:ailleurs.exemple") && serveur("inconnu", "autre", "IP:127.0.0.1") &&
+            serveur("client", "ca", "DNS:client.exemple");
   }
   std::string Fichier(const std::string& n) const { return (Dossier / n).string(); }
 };
@@ -103,17 +107,22 @@ TEST_F(ClientSmtpTls, StartTlsThenAuthenticationAndAMessage) {
   EXPECT_EQ(serveur.Messages()[0], ".x\r\ncorps\r\n");
 }
 
-TEST_F(ClientSmtpTls, ImplicitTls) {
-  TServeurSmtpEssai serveur(Options("local", true));
-  TypeParametresSmtp p = ParametresTls(serveur.Port());
+// Tester with implicit TLS on the port; commandes gives what the server received.
+void VerifierTlsImplicite(uint16_t port, const std::function<std::vector<std::string>()>& commandes) {
+  TypeParametresSmtp p = ParametresTls(port);
   p.TLSImplicite = true;
   essai::TTraceEssai trace;
   TClientSmtp client(p, &trace.Traceur, nullptr, AutoriteEssai());
   client.Tester();
   EXPECT_TRUE(trace.Contient("Info TLS : Protocole : "));
-  std::vector<std::string> c = serveur.Commandes();
+  std::vector<std::string> c = commandes();
   EXPECT_EQ(std::count(c.begin(), c.end(), "STARTTLS"), 0);
   EXPECT_NE(std::find(c.begin(), c.end(), "AUTH LOGIN"), c.end());
+}
+
+TEST_F(ClientSmtpTls, ImplicitTls) {
+  TServeurSmtpEssai serveur(Options("local", true));
+  VerifierTlsImplicite(serveur.Port(), [&] { return serveur.Commandes(); });
 }
 
 TEST_F(ClientSmtpTls, UntrustedOrWrongNameCertificatesAreRefused) {
@@ -131,6 +140,37 @@ TEST_F(ClientSmtpTls, UntrustedOrWrongNameCertificatesAreRefused) {
   }
 }
 
+TEST_F(ClientSmtpTls, AServerRequiringAClientCertificateNamesItsAuthority) {
+  for (bool implicite : {false, true}) {
+    SCOPED_TRACE(implicite);
+    TServeurSmtpEssai::TOptions o = Options("local", implicite);
+    o.FichierAutoritesClients = Certificats().Fichier("ca.pem");
+    TServeurSmtpEssai serveur(o);
+    TypeParametresSmtp p = ParametresTls(serveur.Port());
+    p.TLSImplicite = implicite;
+    TClientSmtp sans(p, nullptr, nullptr, AutoriteEssai());
+    EXPECT_EQ(essai::MessageDe([&] { sans.DebutSessionSmtp(); }),
+              "Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de certification : "
+              "CN=ca");
+    // The configured client certificate is sent, and only then.
+    TOptionsTlsSmtp tls = AutoriteEssai();
+    tls.FichierCertificatClient = Certificats().Fichier("client.pem");
+    tls.FichierCleClient = Certificats().Fichier("client.key");
+    TClientSmtp avec(p, nullptr, nullptr, tls);
+    avec.Tester();
+  }
+}
+
+TEST_F(ClientSmtpTls, AServerOfferingNoAuthenticationFailsASessionThatNeedsIt) {
+  TServeurSmtpEssai::TOptions o = Options("local");
+  o.SansAuthentification = true;
+  TServeurSmtpEssai serveur(o);
+  TClientSmtp client(ParametresTls(serveur.Port()), nullptr, nullptr, AutoriteEssai());
+  EXPECT_EQ(essai::MessageDe([&] { client.DebutSessionSmtp(); }),
+            "Echec de l'échange SMTP. Message du serveur : 250 8BITMIME");
+  for (const std::string& cmd : serveur.Commandes()) EXPECT_EQ(cmd.rfind("MAIL", 0), std::string::npos);
+}
+
 TEST_F(ClientSmtpTls, IgnorerStartTlsNeverUpgrades) {
   TServeurSmtpEssai serveur(Options("local"));
   TypeParametresSmtp p = ParametresTls(serveur.Port());
@@ -141,6 +181,73 @@ TEST_F(ClientSmtpTls, IgnorerStartTlsNeverUpgrades) {
   client.Tester();
   for (const std::string& cmd : serveur.Commandes()) EXPECT_NE(cmd, "STARTTLS");
   EXPECT_FALSE(trace.Contient("(Négociation TLS)"));
+}
+
+// ---- against aiosmtpd
+
+std::string JournalAiosmtpd(const std::string& nom) { return (fs::path(essai::DossierEssais()) / nom).string(); }
+
+TEST_F(ClientSmtpTls, AiosmtpdStartTlsAuthenticationUnknownAuthorityImplicitAndIgnored) {
+  {
+    essai::TServeurAiosmtpd serveur("starttls", JournalAiosmtpd("aiosmtpd_starttls.log"), Certificats().Fichier("local.pem"),
+                                    Certificats().Fichier("local.key"));
+    essai::TTraceEssai trace;
+    TClientSmtp client(ParametresTls(serveur.Port()), &trace.Traceur, nullptr, AutoriteEssai());
+    client.Tester();
+    EXPECT_TRUE(trace.Contient("(Négociation TLS)"));
+    EXPECT_TRUE(std::any_of(trace.Lignes.begin(), trace.Lignes.end(),
+                            [](const std::string& l) { return l.rfind("Info TLS : Protocole : ", 0) == 0; }));
+    std::vector<std::string> j = serveur.Journal();
+    auto position = [&](const std::string& v) { return std::find(j.begin(), j.end(), v) - j.begin(); };
+    EXPECT_LT(position("STARTTLS"), position("AUTH LOGIN"));
+    EXPECT_LT(position("AUTH LOGIN"), static_cast<long>(j.size()));
+  }
+  {
+    essai::TServeurAiosmtpd serveur("starttls", JournalAiosmtpd("aiosmtpd_inconnu.log"),
+                                    Certificats().Fichier("inconnu.pem"), Certificats().Fichier("inconnu.key"));
+    TClientSmtp client(ParametresTls(serveur.Port()), nullptr, nullptr, AutoriteEssai());
+    std::string m = essai::MessageDe([&] { client.DebutSessionSmtp(); });
+    EXPECT_EQ(m.rfind("Impossible de sécuriser l'échange avec TLS (0x", 0), 0u) << m;
+    for (const std::string& l : serveur.Journal()) EXPECT_EQ(l.find("AUTH"), std::string::npos);
+  }
+  {
+    essai::TServeurAiosmtpd serveur("implicite", JournalAiosmtpd("aiosmtpd_implicite.log"),
+                                    Certificats().Fichier("local.pem"), Certificats().Fichier("local.key"));
+    VerifierTlsImplicite(serveur.Port(), [&] { return serveur.Journal(); });
+  }
+  {
+    essai::TServeurAiosmtpd serveur("starttls", JournalAiosmtpd("aiosmtpd_ignore.log"), Certificats().Fichier("local.pem"),
+                                    Certificats().Fichier("local.key"));
+    TypeParametresSmtp p = ParametresTls(serveur.Port());
+    p.IgnorerStartTls = true;
+    p.AvecAuthentification = false;
+    TClientSmtp client(p, nullptr, nullptr, AutoriteEssai());
+    client.Tester();
+    std::vector<std::string> j = serveur.Journal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "STARTTLS"), 0);
+    EXPECT_NE(std::find(j.begin(), j.end(), "QUIT"), j.end());
+  }
+}
+
+TEST(ClientSmtpAiosmtpd, TransactionsOnOneSession) {
+  essai::TServeurAiosmtpd serveur("clair", JournalAiosmtpd("aiosmtpd_clair.log"));
+  TClientSmtp client(essai::ParametresSmtpEssai(serveur.Port()), nullptr);
+  client.DebutSessionSmtp();
+  client.Envoyer(".x\r\nligne\r\n.y\r\n", {"a@exemple.fr"});
+  EXPECT_EQ(essai::MessageDe([&] { client.Envoyer("z\r\n", {"refuse@exemple.fr"}); }),
+            "Le courrier électronique n'a pas pu être délivré à refuse@exemple.fr.\r\nEchec de l'échange SMTP. "
+            "Message du serveur : 550 5.1.1 boite inconnue");
+  client.Envoyer("deux\r\n", {"b@exemple.fr"});
+  EXPECT_EQ(essai::MessageDe([&] { client.Envoyer("z\r\n", {}); }),
+            "Impossible d'envoyer un courrier électronique sans destinataire.");
+  client.FinSessionSmtp();
+  std::vector<std::string> j = serveur.Journal();
+  ASSERT_GE(j.size(), 2u);
+  j.erase(j.begin());  // EHLO and the local host name
+  EXPECT_EQ(j, (std::vector<std::string>{"MAIL FROM: <scolarite@exemple.fr>", "RCPT TO: <a@exemple.fr>", "DATA", "DATA:",
+                                         ".x", "ligne", ".y", ".", "RSET", "MAIL FROM: <scolarite@exemple.fr>",
+                                         "RCPT TO: <refuse@exemple.fr>", "RSET", "MAIL FROM: <scolarite@exemple.fr>",
+                                         "RCPT TO: <b@exemple.fr>", "DATA", "DATA:", "deux", ".", "QUIT"}));
 }
 
 }  // namespace
