@@ -15,6 +15,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/settings/OptionsCommunProduits.h"
 #include "core/text/Conversions.h"
+#include "output/ClientSoap.h"
 #include "platform/Casse.h"
 
 extern char** environ;
@@ -422,6 +423,21 @@ TDocumentXml FusionnerReponseInfosDynamiques(const std::string& reponse, const s
     }
   }
   return nouveau;
+}
+
+std::string DemanderInfosDynamiquesSoap(const std::string& url, const std::string& demande,
+                                        const std::atomic<bool>& arret) {
+  auto invocateur = TFabriqueInvocateursSoapWinHttp::CreerInvocateur(
+      TInterfaceSoap{kEspaceNomsInfosDynamiques, kActionSoapInfosDynamiques}, url);
+  invocateur->Transport().SetInterruption(&arret);
+  TPartieSoap partie{"Demande", "", {TPartieSoap{"Demande", demande, {}, ""}}, "TDemandeInfos"};
+  const TReponseSoap reponse = invocateur->Appeler("DemanderInfosDynamiques", {partie});
+  // The answer's TReponseInfos, whatever the name of its part, or its text.
+  for (const TPartieSoap& p : reponse.Parties) {
+    if (const TPartieSoap* champ = p.Champ("Reponse")) return champ->Texte;
+    if (p.Nom == "Reponse" && p.Champs.empty()) return p.Texte;
+  }
+  return {};
 }
 
 void ExecuterDemandeInfosDynamiques(const TypeDemandeInfosDynamiques& demande, const std::string& cle,

@@ -5,8 +5,8 @@
 // users' read marks; the unread messages of given priorities are shown at
 // start and after login, and the help menu gets the published entries.
 //
-// The fetch goes through a function given to the manager (the SOAP call
-// DemanderInfosDynamiques over SOAP 1.1 once the client transport is in);
+// The fetch goes through a function given to the manager (by default the
+// SOAP call DemanderInfosDynamiques over SOAP 1.1);
 // the page goes to a display (IHTMLAffichable, implemented by the news
 // window); the menu entries fill a neutral model that the main window turns
 // into menu items. Menu URLs are opened only for http, https and mailto,
@@ -135,6 +135,15 @@ class TInfosDynamiques {
 using TFonctionDemandeInfosDynamiques =
     std::function<std::string(const std::string& url, const std::string& demande, const std::atomic<bool>& arret)>;
 
+// The service's interface: operation DemanderInfosDynamiques over SOAP 1.1,
+// part "Demande" (type TDemandeInfos, one text "Demande"), the answer's text
+// "Reponse" (type TReponseInfos).
+inline constexpr const char* kEspaceNomsInfosDynamiques = "urn:InfosDynamiques";
+inline constexpr const char* kActionSoapInfosDynamiques = "urn:InfosDynamiques-InfosDynamiquesPort#%operationName%";
+// The fetch over the SOAP client; the transfer stops when `arret` is set.
+std::string DemanderInfosDynamiquesSoap(const std::string& url, const std::string& demande,
+                                        const std::atomic<bool>& arret);
+
 // One fetch, the thread's work: asks, then merges the reply into the cache
 // under the lock. Errors end it without touching the cache.
 void ExecuterDemandeInfosDynamiques(const TypeDemandeInfosDynamiques& demande, const std::string& cle,
@@ -178,8 +187,10 @@ struct IGestionInfosDynamiques : IInterface {
 
 class TGestionInfosDynamiques : public TImplemente<TObjetInterfacable, IGestionInfosDynamiques> {
  public:
-  // The cache in the folder given; the fetch function (none: nothing fetched).
-  TGestionInfosDynamiques(std::string dossierCache, TFonctionDemandeInfosDynamiques fonction);
+  // The cache in the folder given; the fetch function (by default the SOAP
+  // call; an empty function: nothing fetched).
+  explicit TGestionInfosDynamiques(std::string dossierCache,
+                                   TFonctionDemandeInfosDynamiques fonction = DemanderInfosDynamiquesSoap);
   // Stops the fetch's transfer and joins the thread before anything is freed.
   ~TGestionInfosDynamiques() override;
 

@@ -19,6 +19,7 @@
 #include "core/settings/OptionsCommunProduits.h"
 #include "output/InfosDynamiques.h"
 #include "tests/clientserver/session/SessionEssai.h"
+#include "tests/commun/ServeurHttpEssai.h"
 
 namespace kc {
 namespace {
@@ -372,6 +373,68 @@ TEST_F(InfosDynamiquesTest, LancementSansAdresseOuInactif) {
   EXPECT_EQ(menu.Fils.size(), 1u);
   g.ConstruireMenus(menu, 0, false, true);
   EXPECT_TRUE(menu.Fils.empty());
+}
+
+std::string EchapperXml(const std::string& t) {
+  std::string r;
+  for (char c : t) {
+    if (c == '<')
+      r += "&lt;";
+    else if (c == '&')
+      r += "&amp;";
+    else if (c == '>')
+      r += "&gt;";
+    else
+      r += c;
+  }
+  return r;
+}
+
+TEST_F(InfosDynamiquesTest, RecuperationParSoapContreUnBouchon) {
+  essai::TServeurHttpEssai serveur;
+  serveur.Definir("/soapInfos.php",
+                  essai::TServeurHttpEssai::Reponse(
+                      200, "OK",
+                      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                      "<e:Body><n:DemanderInfosDynamiquesResponse xmlns:n=\"urn:InfosDynamiques\"><return>"
+                      "<Reponse>" +
+                          EchapperXml(Reponse(Item("g1", "&lt;i&gt;Un&lt;/i&gt;", "tous", 0))) +
+                          "</Reponse></return></n:DemanderInfosDynamiquesResponse></e:Body></e:Envelope>",
+                      "Content-Type: text/xml; charset=utf-8\r\n"));
+  OptionsCommunProduits().infosdynserviceweb.url = serveur.Url("/soapInfos.php");
+  TGestionInfosDynamiques g(Dossier);
+  g.SetActif(true);
+  g.Lancer({"KC", "SW", "fr", "FR", TypeVersion{12, 0}});
+  g.AttendreFin();
+  ASSERT_TRUE(g.InformationsDisponibles());
+  const auto messages = TInfosDynamiques::LireMessages(LireCache());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Description, "<i>Un</i>");
+  const auto requetes = serveur.Requetes();
+  ASSERT_EQ(requetes.size(), 1u);
+  EXPECT_NE(requetes[0].find("SOAPAction: \"urn:InfosDynamiques-InfosDynamiquesPort#DemanderInfosDynamiques\""),
+            std::string::npos)
+      << requetes[0];
+  EXPECT_NE(requetes[0].find("Content-Type: text/xml"), std::string::npos);
+  // The request document travels as the text of the part's field.
+  EXPECT_NE(requetes[0].find("&lt;StyleSheetVersion/&gt;"), std::string::npos) << requetes[0];
+  EXPECT_NE(requetes[0].find("&lt;LastBuiltDate/&gt;"), std::string::npos);
+}
+
+TEST_F(InfosDynamiquesTest, DestructionPendantUneReponseLenteDuService) {
+  essai::TServeurHttpEssai serveur;
+  serveur.Definir("/lent", "");  // never answers
+  OptionsCommunProduits().infosdynserviceweb.url = serveur.Url("/lent");
+  const auto debut = std::chrono::steady_clock::now();
+  {
+    TGestionInfosDynamiques g(Dossier);
+    g.SetActif(true);
+    g.Lancer({"KC", "SW", "fr", "FR", TypeVersion{12}});
+    while (serveur.Connexions() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // The transfer was stopped, not waited for (its limits are minutes long).
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
+  EXPECT_FALSE(fs::exists(Cache));
 }
 
 }  // namespace
