@@ -227,6 +227,7 @@ void TTransportSoapWinHTTP::Transferer(const std::string& corps, const std::stri
   requete.AffecterTimeOuts(0, 60000, 600000, 600000);
   if (FCertificat) requete.AjouterCertificatClient(FCertificat);
   requete.SetTailleMaxReponse(kTailleMaxReponseSoap);
+  requete.SetInterruption(FInterruption);
   requete.Executer(corps, entetes, false);
   statut = 0;
   const std::string s = requete.StatutReponse();

@@ -9,6 +9,7 @@
 // Answers are outside input: the body is capped (kTailleMaxReponseSoap), and
 // read without DTD, entities or network, within the element tree's bounds.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,6 +124,8 @@ class TTransportSoapWinHTTP {
   void SetOptions(uint32_t options) { FOptions = options; }
   bool Soap12() const { return (FOptions & kOptionTransportSoap12) != 0; }
   const platform::TypeUrlDecomposee& Url() const { return FUrl; }
+  // A flag that stops the transfer when set (any thread); null: none.
+  void SetInterruption(const std::atomic<bool>* interrompre) { FInterruption = interrompre; }
 
   // The content type of a call, and the header text (lines CR LF separated).
   static std::string TypeContenu(bool soap12, const std::string& action);
@@ -142,6 +145,7 @@ class TTransportSoapWinHTTP {
   std::string FActionSoap;
   std::string FMimeBoundary;
   uint32_t FOptions = 0;
+  const std::atomic<bool>* FInterruption = nullptr;
 };
 
 // What the invoker knows of a service's interface: the namespace of its
