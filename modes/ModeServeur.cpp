@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/JournalEvenements.h"
 #include "app/ServiceNTNorvel.h"
 #include "app/TransfertFlux.h"
 #include "app/langue/ChainesRessources.h"
@@ -38,6 +39,9 @@
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/UtilitairesTransfertBase.h"
+#include "tools/ClientSvcMaj.h"
+#include "tools/LancementADistance.h"
+#include "tools/StockageConnexionServeurPourMaj.h"
 
 namespace kc {
 
@@ -181,10 +185,16 @@ void TApplicationServiceWebModeServeur::Initialize() {
     return p ? p->ParametresCourants() : nullptr;
   });
   Recenser(machineIntf);
-  // 18: the data server remembered for the update service (its storage
-  // comes with the update client).
+  // 17, 18: the data server remembered for the update service, in the
+  // second settings persistence (the application's, versioned level).
+  FPersistanceMaj = NouvelleInterface<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(
+      *dossiers, Intf<IRecuperateurConfiguration>(), "config.xcfg", NDS_AppliVersionnee);
+  persistances->AjouterPersistance(FPersistanceMaj);
+  auto stockageMaj = Intf<IStockageConnexionServeurPourMaj>(static_cast<IStockageConnexionServeurPourMaj*>(
+      Nouveau<TStockageConnexionServeurPourMaj>(FPersistanceMaj)));
+  Recenser(stockageMaj);
   Recenser(NouvelleInterface<IGestionMemorisationServeurPourMaj, TGestionMemorisationServeurPourMaj>(
-      FModules.Donnees, Intf<IStockageConnexionServeurPourMaj>(), login->GetGestionnaireEvenements()));
+      FModules.Donnees, stockageMaj, login->GetGestionnaireEvenements()));
   // 19: the connection settings, read and applied to the data client.
   auto connexion = Intf<IGestionParametresConnexionClientKC>(static_cast<IGestionParametresConnexionClientKC*>(
       Nouveau<TGestionParametresConnexionClientKC>(uint8_t{1}, FModules.Licences, FModules.Donnees, persistance,
@@ -208,6 +218,20 @@ void TApplicationServiceWebModeServeur::Initialize() {
   TObjetSerialisable::GarantirMetaInfoClasse<TInfosFluxNetBaseProduit>();
   TObjetSerialisable::GarantirMetaInfoClasse<TInfosFluxParametresUtilisateur>();
   Recenser(NouvelleInterface<IGestionTraitementDiffere, TGestionTraitementDiffere>());
+  // 25: the update-service client (it connects now and retries every 30 s;
+  // no windows: never interactive). A program run from a remote drive is
+  // not updated in place.
+  DefinirTestLanceSurDisqueDistant([] { return TSingletonLancementADistance::EstLanceSurDisqueDistant(); });
+  try {
+    auto* clientMaj = Nouveau<TClientBasNiveauSvcMajGraphiqueAvecBase>(
+        FInformation, !TSingletonServiceNTNorvel::EstLance(), ParametresParDefautClientSvcMajServeur(),
+        FPersistanceMaj);
+    Recenser(Intf<IClientBasNiveauSvcMaj>(static_cast<IClientBasNiveauSvcMaj*>(clientMaj)));
+  } catch (const EConvertError& e) {
+    // Unreadable update preferences: the server runs without the update client.
+    if (Intf<IJournauxEvenements> journaux = Extension<IJournauxEvenements>())
+      journaux->Ecrire("Application", "Anomalie", kTitreClientSvcMaj, e.Message(), 1);
+  }
   // Last, the network notifications.
   TObjetSerialisable::GarantirMetaInfoClasse<TNotificationsReseau>();
 }
@@ -339,8 +363,10 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
 void TApplicationServiceWebModeServeur::Finalize() {
   RetirerJournalException();
   Retirer({IGestionRapportErreur::IID});
+  Retirer({IClientBasNiveauSvcMaj::IID});
+  DefinirTestLanceSurDisqueDistant(nullptr);
   Retirer({IConsultationEtatModeExclusif::IID, IManipulationEtatModeExclusif::IID, IGestionTraitementDiffere::IID,
-           IGestionCacheNetBase::IID, IGestionReponseLogin::IID, IGestionMemorisationServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,
+           IGestionCacheNetBase::IID, IGestionReponseLogin::IID, IGestionMemorisationServeurPourMaj::IID, IStockageConnexionServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,
            IGestionnaireTransfertFluxClient::IID, IServiceTransfertFlux::IID, IGestionUtilisateurConnecte::IID,
            IGestionParametresConnexionClientKC::IID, IParametresConnexionServiceNTClient::IID,
            IGestionnaireLoginClient::IID});

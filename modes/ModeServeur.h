@@ -56,6 +56,8 @@ class TApplicationServiceWebModeServeur : public TApplicationKCBase {
   TModulesClients FModules;
   Intf<TEcranClientSansFenetre> FEcranClient;
   Intf<IFenetrePrincipaleServiceWeb> FFichePrincipale;
+  // The second settings persistence (the update client's).
+  Intf<IPersistanceParametresApplicatif> FPersistanceMaj;
 };
 
 }  // namespace kc

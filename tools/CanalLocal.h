@@ -186,6 +186,8 @@ class TServiceCommunication : public TImplemente<TObjetInterfacable, IServiceNor
   // Starts the thread and waits for its start (raising the errors it
   // reported), or stops it: sends finish for 3000 ms, then a forced stop.
   void SetActif(bool actif) override;
+  // Delivers the thread's events; false when it delivered any (the loop
+  // turns again before it waits).
   bool Executer() override;
   // Deactivates, unregisters from the application services and drops the
   // subscribers (the registry holds a reference until then).

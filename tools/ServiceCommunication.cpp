@@ -595,6 +595,10 @@ bool TServiceCommunication::Executer() {
     for (auto& a : abonnes) a->SurTrace(t);
   }
   if (FThread) FThread->RecupererParamPourService(FListeParam);
+  // An event delivered may change what the loop's caller watches (the end of
+  // the thread above all): the loop then turns once more instead of waiting
+  // for a message that may never come.
+  const bool distribue = !FListeParam.empty();
   ++FCompteurReentrance;
   try {
     while (!FListeParam.empty()) {
@@ -607,7 +611,7 @@ bool TServiceCommunication::Executer() {
     throw;
   }
   --FCompteurReentrance;
-  return true;
+  return !distribue;
 }
 
 void TServiceCommunication::Distribuer(TypeParamServiceCommunication& p) {

@@ -74,13 +74,16 @@ std::string DesignationProduit() {
   return "KALEIDOCHRONE";
 }
 
-bool LanceSurDisqueDistant() {
-  // This program runs from a local file system: its executable is never
-  // fetched from a network share at each start.
-  return false;
+std::function<bool()>& TestLanceSurDisqueDistant() {
+  static std::function<bool()> test;
+  return test;
 }
 
+bool LanceSurDisqueDistant() { return TestLanceSurDisqueDistant() && TestLanceSurDisqueDistant()(); }
+
 }  // namespace
+
+void DefinirTestLanceSurDisqueDistant(std::function<bool()> test) { TestLanceSurDisqueDistant() = std::move(test); }
 
 // ---- TModuleClientKC ----
 

@@ -35,6 +35,11 @@ struct IClientSvcMajSecondaire : IInterface {
   virtual bool ProposerVersion(const TypeVersion& version, bool optionnelle, bool silencieux) = 0;
 };
 
+// Whether the program runs from a remote drive: such a program is never
+// updated in place. The composition root gives the launch context's answer;
+// until then (and with null) the answer is false.
+void DefinirTestLanceSurDisqueDistant(std::function<bool()> test);
+
 class TModuleClientKC : public TObjetInterfacable {
  public:
   // The search-time limit of the controller link.

@@ -38,6 +38,7 @@
 #include "netbase/ListeNetBases.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "tools/ClientSvcMaj.h"
 
 using namespace kc;
 using essai_session::TClientDonneesEssai;
@@ -200,11 +201,13 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
                                      IGestionUtilisateurConnecte::IID,
                                      IInformationsMachineAEtats::IID,
                                      IMachineEtatClients::IID,
+                                     IStockageConnexionServeurPourMaj::IID,
                                      IGestionMemorisationServeurPourMaj::IID,
                                      IGestionParametresConnexionClientKC::IID,
                                      IInitialisateurContexte::IID,
                                      IGestionCacheNetBase::IID,
                                      IGestionTraitementDiffere::IID,
+                                     IClientBasNiveauSvcMaj::IID,
                                      IGestionReponseLogin::IID,
                                      IFenetrePrincipaleServiceWeb::IID,
                                      IManipulationEtatModeExclusif::IID,
@@ -216,12 +219,14 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
   const std::vector<TGUID> retraits = {IGestionIdleClient::IID,
                                        IFenetrePrincipaleServiceWeb::IID,
                                        IGestionRapportErreur::IID,
+                                       IClientBasNiveauSvcMaj::IID,
                                        IConsultationEtatModeExclusif::IID,
                                        IManipulationEtatModeExclusif::IID,
                                        IGestionTraitementDiffere::IID,
                                        IGestionCacheNetBase::IID,
                                        IGestionReponseLogin::IID,
                                        IGestionMemorisationServeurPourMaj::IID,
+                                       IStockageConnexionServeurPourMaj::IID,
                                        IMachineEtatClients::IID,
                                        IInformationsMachineAEtats::IID,
                                        IGestionnaireTransfertFluxClient::IID,

@@ -319,6 +319,35 @@ TEST_F(CanalLocal, ClientEndpointYieldsOneChannelAndStopsWithIt) {
   ::close(ecoute);
 }
 
+TEST_F(CanalLocal, APlainLoopSeesTheThreadsEndWithoutAnotherMessage) {
+  // The loop of a program: one message or the idle processing, then a wait.
+  // The end of the thread is delivered by the idle processing; the loop must
+  // see it at once, not wait for a message that never comes. A far timer
+  // bounds the wait if it did not.
+  ::mkdir(FReglages.DossierSockets.c_str(), 0700);
+  std::string chemin = FReglages.DossierSockets + "/serveur";
+  int ecoute = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", chemin.c_str());
+  ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(ecoute, 4), 0);
+  auto* s = Service(CreerPointDAttacheClient("serveur", true, FRegle, FReglages));
+  s->SetActif(true);
+  int pair = ::accept(ecoute, nullptr, nullptr);
+  ASSERT_GE(pair, 0);
+  ::close(pair);
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  auto debut = boucle.Maintenant();
+  uint64_t minuterie = boucle.AjouterMinuterie(20s, [] {}, false);
+  while (s->EstActif()) boucle.TraiterMessage();
+  boucle.SupprimerMinuterie(minuterie);
+  EXPECT_LT(boucle.Maintenant() - debut, 10s) << "the loop waited for the timer";
+  EXPECT_FALSE(s->EstActif());
+  EXPECT_EQ(E().Compter("arret"), 1u);
+  ::close(ecoute);
+}
+
 TEST_F(CanalLocal, ActivationAgainstAMissingSocketFails) {
   auto* s = Service(CreerPointDAttacheClient("absent", false, FRegle, FReglages));
   try {
