@@ -6,7 +6,10 @@
 // pipes).
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <fstream>
 
 #include "app/Application.h"
+#include "app/GestionRapportErreur.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/InitialisationClientServeur.h"
 #include "core/InitialisationCore.h"
@@ -22,6 +26,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Essais.h"
+#include "tests/commun/SansPrivileges.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/tools/BoucleOisive.h"
 #include "tools/AdministrationADistance.h"
@@ -279,6 +284,34 @@ class TServiceUtilisateurMdp : public essai_uti::TServiceUtilisateurEssai {
   TBaseXiUTI* FBase;
 };
 
+// Queues the treatments without running them: the test runs them itself.
+class TDifferesEssai : public TImplemente<TObjetInterfacable, IGestionTraitementDiffere> {
+ public:
+  void RecenserMenu(IElementMenu*) override {}
+  void RecenserElementMenu(const Intf<IElementMenu>&) override {}
+  bool DiffererEvenement(const Intf<IInterface>&, bool, const TPointeurMethode<void(IInterface*)>&) override {
+    return false;
+  }
+  bool ExecuterMenu(const std::string&, const Intf<IInterface>&, bool) override { return false; }
+  bool Ajouter(const Intf<ITraitementDiffere>& traitement) override {
+    File.push_back(traitement);
+    return true;
+  }
+  bool DiffererProcedure(void (*)(void*), void*) override { return false; }
+  bool ATraitementsEnAttente() override { return !File.empty(); }
+  std::vector<Intf<ITraitementDiffere>> File;
+};
+
+// The error-report hook of the application, recording.
+class TRapportEssai : public TImplemente<TObjetInterfacable, IGestionRapportErreur> {
+ public:
+  void TraiterException(const std::exception& e) override {
+    const Exception* k = dynamic_cast<const Exception*>(&e);
+    Messages.push_back(k ? k->Message() : e.what());
+  }
+  std::vector<std::string> Messages;
+};
+
 class AdministrationADistanceTube : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -295,7 +328,7 @@ class AdministrationADistanceTube : public ::testing::Test {
     FJournaux = Nouveau<TJournauxAdmin>();
     FRefJournaux = Intf<IJournauxEvenements>(static_cast<IJournauxEvenements*>(FJournaux));
     TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, FRefJournaux);
-    FDiffere = Nouveau<TGestionTraitementDiffere>();
+    FDiffere = Nouveau<TDifferesEssai>();
     FRefDiffere = Intf<IGestionTraitementDiffere>(static_cast<IGestionTraitementDiffere*>(FDiffere));
   }
   void TearDown() override {
@@ -368,7 +401,7 @@ class AdministrationADistanceTube : public ::testing::Test {
   TReglagesCanauxLocaux FReglages;
   TJournauxAdmin* FJournaux = nullptr;
   Intf<IJournauxEvenements> FRefJournaux;
-  TGestionTraitementDiffere* FDiffere = nullptr;
+  TDifferesEssai* FDiffere = nullptr;
   Intf<IGestionTraitementDiffere> FRefDiffere;
   TGestionAdministrationADistance* FGestion = nullptr;
   Intf<IGestionAdministrationADistance> FRefGestion;
@@ -437,14 +470,22 @@ TEST_F(AdministrationADistanceTube, GenererExceptionLeveeAuTourSuivant) {
   FRefGestion->Demarrer(kAdminActiverTube);
   auto service = ConnecterAdministration()->GetListeProxies()->GetService<IServiceAdministrationApplicatifServeur>();
   service->GenererException();
-  // Nothing raised during the call: the treatment waits for a later turn.
-  ASSERT_EQ(FDiffere->NombreEnAttente(), 1u);
+  // Nothing raised during the call: the treatment waits for a later turn of
+  // the loop, whose exceptions go to the application's error report.
+  ASSERT_EQ(FDiffere->File.size(), 1u);
+  auto* rapport = Nouveau<TRapportEssai>();
+  Intf<IGestionRapportErreur> ref(static_cast<IGestionRapportErreur*>(rapport));
+  IGestionRapportErreur* ancien = GestionnaireExceptionApplication();
+  SetGestionnaireExceptionApplication(rapport);
   try {
-    FDiffere->ExecuterEtape();
+    FDiffere->File[0]->Executer();
     ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Exception de test du rapport d'erreur (MenuNorvel)");
+  } catch (const std::exception& e) {
+    // As the main loop hands it on.
+    GestionnaireExceptionApplication()->TraiterException(e);
   }
+  SetGestionnaireExceptionApplication(ancien);
+  EXPECT_EQ(rapport->Messages, std::vector<std::string>({"Exception de test du rapport d'erreur (MenuNorvel)"}));
 }
 
 TEST_F(AdministrationADistanceTube, ArretPourMiseAJourDiffuse) {
@@ -453,6 +494,61 @@ TEST_F(AdministrationADistanceTube, ArretPourMiseAJourDiffuse) {
   ConnecterAdministration();
   FGestion->SurArretPourMiseAJour();
   EXPECT_TRUE(kc::essai::TournerOisif([] { return ArretsPourMiseAJour() == 1; }, 5000ms));
+}
+
+// The administration pipe admits root, the server's user and the members of
+// the administration group only: a process of another user is closed before
+// anything is read, a process of the group gets the channel's key.
+TEST_F(AdministrationADistanceTube, TubeReserveAuGroupeDAdministration) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run peers under other identities";
+  const struct group* g = ::getgrgid(::getegid());
+  ASSERT_NE(g, nullptr);
+  FReglages.GroupeAdministration = g->gr_name;
+  Creer({1, 0, 0, 1});
+  FRefGestion->Demarrer(kAdminActiverTube);
+  ASSERT_TRUE(FGestion->Interlocuteur()->EstActif());
+  const std::string chemin = CheminSocketTube(FGestion->NomTube(), FReglages.DossierSockets);
+  // The folders and the socket let anybody connect: only the peer check stands.
+  for (std::string d = chemin.substr(0, chemin.rfind('/')); d.size() + 1 >= kc::essai::DossierEssais().size();
+       d = d.substr(0, d.rfind('/'))) {
+    kc::essai::OuvrirAuxAutres(d);
+    // A member of the folder's group is judged by the group's bits.
+    struct stat s{};
+    if (::stat(d.c_str(), &s) == 0) ::chmod(d.c_str(), (s.st_mode & 07777) | 0050);
+  }
+  ::chmod(chemin.c_str(), 0666);
+  // A child under uid 65534 and that group id: the bytes it read before the
+  // channel closed (capped at 100), or 200 + a failure.
+  auto lancer = [&](gid_t groupe) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(groupe) != 0 ||
+          ::setuid(kc::essai::kUtilisateurSansPrivileges) != 0)
+        ::_exit(201);
+      int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un a{};
+      a.sun_family = AF_UNIX;
+      std::snprintf(a.sun_path, sizeof a.sun_path, "%s", chemin.c_str());
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::_exit(210 + errno % 40);
+      struct timeval t{5, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+      char b[256];
+      ssize_t n = ::recv(fd, b, sizeof b, 0);
+      ::_exit(n < 0 ? 203 : static_cast<int>(std::min<ssize_t>(n, 100)));
+    }
+    return pid;
+  };
+  auto attendre = [](pid_t pid) {
+    int etat = 0;
+    while (true) {
+      if (::waitpid(pid, &etat, WNOHANG) == pid) return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+      kc::essai::TournerOisif([] { return false; }, 20ms);
+    }
+  };
+  const int lus = attendre(lancer(::getegid()));
+  EXPECT_GT(lus, 0);
+  EXPECT_LE(lus, 100);
+  EXPECT_EQ(attendre(lancer(kc::essai::kUtilisateurSansPrivileges)), 0);
 }
 
 class AdministrationUtilisateurs : public AdministrationADistanceTube {
