@@ -283,8 +283,10 @@ void TServicesBouclage::ModifierUtilisateur(uint32_t numero, const std::function
 
 void TServicesBouclage::SupprimerUtilisateur(uint32_t numero) {
   TXiUtilisateur* t = FDonnees.BaseUtilisateurs().XiUtilisateur();
-  if (!t->ArticleExiste(numero)) throw Exception(Format("Utilisateur %d inconnu", {numero}));
-  if (numero == t->NumeroSuperviseur || numero == t->NumeroInvite)
+  TypeUtilisateur utilisateur;
+  if (!t->LireArticle(numero, utilisateur)) throw Exception(Format("Utilisateur %d inconnu", {numero}));
+  if (utilisateur.GenreUtilisateur == TypeGenreUtilisateur::GU_SuperUtilisateur ||
+      utilisateur.GenreUtilisateur == TypeGenreUtilisateur::GU_Invite)
     throw Exception(Format("L'utilisateur %d ne peut pas être supprimé", {numero}));
   t->Supprimer(numero);
   FDonnees.EnregistrerBaseUtilisateurs();
