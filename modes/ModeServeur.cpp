@@ -36,6 +36,7 @@
 #include "core/text/Format.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "netbase/Commandes.h"
+#include "tools/AdministrationADistance.h"
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/UtilitairesTransfertBase.h"
@@ -275,6 +276,7 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
   // An exception of the main loop may be reported (opt-in: the machine
   // setting, or the windows' question when they exist).
   Recenser(NouvelleInterface<IGestionRapportErreur, TGestionRapportErreurGraphique>(FInformation));
+  if (TSingletonServiceNTNorvel::EstLance()) DemarrerAdministrationADistance();
 
   // The interlocutors: kind 1 over the data link, 2, 8 and 4 over both.
   if (Intf<IGestionnaireInterlocuteurs> gestionnaire = Extension<IGestionnaireInterlocuteurs>()) {
@@ -318,6 +320,29 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
   LancerRecherche();
 }
 
+void TApplicationServiceWebModeServeur::DemarrerAdministrationADistance() {
+  Intf<IParametresServicesNT> service = Extension<IParametresServicesNT>();
+  Intf<IDossierSpecial> dossiers = Extension<IDossierSpecial>();
+  if (!service || !dossiers) return;
+  TParametresAdministrationADistance p;
+  p.NomProduit = FInformation->GetNomProduit();
+  p.CodeComposant = "SERVICEWEB";
+  p.IdentifiantComposant = "serviceweb";
+  p.CodeDistribution = FInformation->GetCodePays();
+  p.Version = TypeVersion(FInformation->GetVersion(), 4);
+  p.IdentifiantService = service->Identifiant();
+  p.DescriptionService = service->Description();
+  std::error_code ec;
+  p.CheminExecutable = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  dossiers->CheminDossier(0, NDS_Application, kOptionCreerDossier, "", p.DossierListe);
+  p.Parametres = Extension<IPersistanceParametresApplicatif>();
+  p.Journal = Extension<IJournauxEvenements>();
+  p.Differes = Extension<IGestionTraitementDiffere>();
+  auto* gestion = Nouveau<TGestionAdministrationADistance>(std::move(p));
+  FAdministration = Intf<IInterface>(static_cast<IGestionAdministrationADistance*>(gestion));
+  gestion->Demarrer(kAdminActiverTube | kAdminDeclarerDansListe | kAdminAnnoncer);
+}
+
 void TApplicationServiceWebModeServeur::LancerRecherche() {
   Intf<IMachineEtatClients> machine = Extension<IMachineEtatClients>();
   if (!machine) return;
@@ -350,6 +375,8 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
   if (Intf<IGestionBaseUtilisateurs> base = Extension<IGestionBaseUtilisateurs>()) base->LibererBase();
   if (Intf<IGestionnaireInterlocuteurs> i = Extension<IGestionnaireInterlocuteurs>()) i->ViderInterlocuteurs();
   if (Intf<IConsultationEtatModeExclusif> etat = ConsultationEtatModeExclusif()) etat->LibererAbonnes();
+  if (auto* gestion = dynamic_cast<TGestionAdministrationADistance*>(FAdministration.get())) gestion->Terminer();
+  FAdministration = nullptr;
   Retirer({IGestionIdleClient::IID});
   // The windows, the main window last (its web service stops with it).
   if (auto* m = dynamic_cast<TImplMachineEtatServiceWeb*>(Extension<IMachineEtatClients>().get())) m->SetFenetres(nullptr);

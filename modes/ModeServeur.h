@@ -53,7 +53,12 @@ class TApplicationServiceWebModeServeur : public TApplicationKCBase {
   virtual void LancerRecherche();
 
  private:
+  // The remote administration of a server run as a service: its pipe, its
+  // entry in the machine's list, its announcement.
+  void DemarrerAdministrationADistance();
+
   TModulesClients FModules;
+  Intf<IInterface> FAdministration;
   Intf<TEcranClientSansFenetre> FEcranClient;
   Intf<IFenetrePrincipaleServiceWeb> FFichePrincipale;
   // The second settings persistence (the update client's).

@@ -93,6 +93,7 @@ void InitialiserServicesBouclage() {
     DeclarerInterfaceService<IServiceBasePubliee>();
     DeclarerInterfaceService<IServiceEtatServeurSecondaire>();
     DeclarerInterfaceService<IServiceServeurSecondaire>();
+    DeclarerInterfaceService<IServiceUtilisateur>();
     return true;
   }();
   (void)fait;

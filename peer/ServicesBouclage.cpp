@@ -91,6 +91,61 @@ class TServiceServeurSecondaireBouclage : public TImplemente<TServiceInvocable, 
   TServicesBouclage* FServices;
 };
 
+// The operations on the users of the users base that the administration of
+// a server calls: applied to the peer's users base and saved; the others are
+// not offered. The supervisor and the guest are not deleted.
+class TServiceUtilisateurBouclage : public TImplemente<TServiceInvocable, IServiceUtilisateur> {
+ public:
+  TServiceUtilisateurBouclage(TListeProxiesServicesInvocables* liste, TServicesBouclage* services)
+      : TImplemente(liste), FServices(services) {}
+  void ModifierCivilite(uint32_t n, const std::string& v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.Civilite = v; });
+  }
+  void ModifierNom(uint32_t n, const std::string& v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.Nom = v; });
+  }
+  void ModifierPrenom(uint32_t n, const std::string& v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.Prenom = v; });
+  }
+  void ModifierLogin(uint32_t n, const TypeLoginChiffre& v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.LoginUtilisateur = v; });
+  }
+  void ModifierMotDePasse(uint32_t n, const TypeMotDePasseChiffre& v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.MotDePasse = v; });
+  }
+  void ModifierAdminPotentiel(uint32_t n, bool v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.AdminPotentiel = v; });
+  }
+  void ModifierMDPModifiable(uint32_t n, bool v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.MDPModifiable = v; });
+  }
+  void ModifierTelephonePortable(uint32_t n, const std::string& v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.NumTelephonePortable = v; });
+  }
+  void ModifierTelephoneFixe(uint32_t n, const std::string& v) override {
+    FServices->ModifierUtilisateur(n, [&](TypeUtilisateur& u) { u.NumTelephoneFixe = v; });
+  }
+  void Supprimer(uint32_t n) override { FServices->SupprimerUtilisateur(n); }
+
+  void Creer(const std::string&, const std::string&, const std::string&, const std::string&, TypeGenreUtilisateur,
+             uint32_t&) override {
+    NonGere("Creer");
+  }
+  void ModifierEmail(uint32_t, const std::string&) override { NonGere("ModifierEmail"); }
+  void ModifierIdentifiantLDAP(uint32_t, const std::string&) override { NonGere("ModifierIdentifiantLDAP"); }
+  void ModifierIdentifiantCAS(uint32_t, const std::string&) override { NonGere("ModifierIdentifiantCAS"); }
+  Intf<IResultat> EffacerIdentifiantCASTableau(std::span<const uint32_t>, TypeOptionOperationTableau) override {
+    NonGere("EffacerIdentifiantCASTableau");
+  }
+  void CreerParvanelUtilisateur(uint32_t, uint32_t&) override { NonGere("CreerParvanelUtilisateur"); }
+
+ protected:
+  void DeclarerService() override { DeclarerServiceDe<IServiceUtilisateur>(false, kTypeClientBaseUtilisateurs); }
+
+ private:
+  TServicesBouclage* FServices;
+};
+
 }  // namespace
 
 TServicesBouclage::TServicesBouclage(TDonneesBouclage& donnees) : FDonnees(donnees) {
@@ -163,6 +218,7 @@ void TServicesBouclage::Ajouter(IInterlocuteur& interlocuteur, TListeProxiesServ
   Nouveau<TServiceGestionProxies>(l.Liste.get(), nullptr);
   Nouveau<TServiceEtatServeurSecondaireBouclage>(l.Liste.get(), this, ident);
   Nouveau<TServiceServeurSecondaireBouclage>(l.Liste.get(), this);
+  Nouveau<TServiceUtilisateurBouclage>(l.Liste.get(), this);
   interlocuteur.AjouterListeProxies(l.Liste.get());
 }
 
@@ -190,12 +246,22 @@ void TServicesBouclage::ServeurSecondaireLance(int32_t identConnexion, uint32_t 
     FDonnees.Serveur().Journal(Format("#%d planning %d lancé sur %s", {identConnexion, numero, nomMachine}));
 }
 
+namespace {
+
+// Reads the article of a users-base table, changes it and writes it back;
+// an unknown article raises "<quoi> <numero> inconnu".
+template <class T, class Table>
+void ChangerArticle(Table* t, uint32_t numero, const std::function<void(T&)>& changer, const char* quoi) {
+  T article;
+  if (!t->LireArticle(numero, article)) throw Exception(Format("%s %d inconnu", {std::string(quoi), numero}));
+  changer(article);
+  t->Modifier(numero, article);
+}
+
+}  // namespace
+
 void TServicesBouclage::ModifierPlanning(uint32_t numero, const std::function<void(TypeServeurSecondaire&)>& changer) {
-  TXiServeurSecondaire* t = FDonnees.BaseUtilisateurs().XiServeurSecondaire();
-  TypeServeurSecondaire planning;
-  if (!t->LireArticle(numero, planning)) throw Exception(Format("Planning %d inconnu", {numero}));
-  changer(planning);
-  t->Modifier(numero, planning);
+  ChangerArticle(FDonnees.BaseUtilisateurs().XiServeurSecondaire(), numero, changer, "Planning");
   FDonnees.EnregistrerBaseUtilisateurs();
 }
 
@@ -208,6 +274,22 @@ void TServicesBouclage::SupprimerAssociationPosteHote(uint32_t numero) {
     p.ParametresPublication.NomMachineLocal.clear();
     p.ParametresPublication.AdressesIPLocale.clear();
   });
+}
+
+void TServicesBouclage::ModifierUtilisateur(uint32_t numero, const std::function<void(TypeUtilisateur&)>& changer) {
+  ChangerArticle(FDonnees.BaseUtilisateurs().XiUtilisateur(), numero, changer, "Utilisateur");
+  FDonnees.EnregistrerBaseUtilisateurs();
+}
+
+void TServicesBouclage::SupprimerUtilisateur(uint32_t numero) {
+  TXiUtilisateur* t = FDonnees.BaseUtilisateurs().XiUtilisateur();
+  TypeUtilisateur utilisateur;
+  if (!t->LireArticle(numero, utilisateur)) throw Exception(Format("Utilisateur %d inconnu", {numero}));
+  if (utilisateur.GenreUtilisateur == TypeGenreUtilisateur::GU_SuperUtilisateur ||
+      utilisateur.GenreUtilisateur == TypeGenreUtilisateur::GU_Invite)
+    throw Exception(Format("L'utilisateur %d ne peut pas être supprimé", {numero}));
+  t->Supprimer(numero);
+  FDonnees.EnregistrerBaseUtilisateurs();
 }
 
 }  // namespace kc

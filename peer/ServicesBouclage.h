@@ -64,6 +64,10 @@ class TServicesBouclage {
                               const std::vector<std::string>& adresses);
   void ModifierAdresseEcoute(uint32_t numero, const std::string& adresse);
   void SupprimerAssociationPosteHote(uint32_t numero);
+  // A user of the peer's users base changed, or deleted (not the supervisor
+  // nor the guest), and the base saved; an unknown user raises.
+  void ModifierUtilisateur(uint32_t numero, const std::function<void(TypeUtilisateur&)>& changer);
+  void SupprimerUtilisateur(uint32_t numero);
   // The connection closed: its lists go.
   void Oublier(int32_t ident);
 

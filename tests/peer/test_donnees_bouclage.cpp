@@ -310,6 +310,27 @@ TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
   ASSERT_TRUE(d.donnees->BaseUtilisateurs().XiServeurSecondaire()->LireArticle(d.fixture.NumeroPlanning, p));
   EXPECT_EQ(p.ParametresPublication.AdresseIPEcoute, "");
   EXPECT_NE(Echec([&] { secondaire->Supprimer(d.fixture.NumeroPlanning); }), "");
+  // The users operations of a server's administration change the peer's
+  // users base (a user's password and fields); an unknown user is refused.
+  auto service = utilisateurs->GetService<IServiceUtilisateur>();
+  ASSERT_TRUE(service);
+  TXiUtilisateur* t = d.donnees->BaseUtilisateurs().XiUtilisateur();
+  uint32_t spr = 0;
+  for (uint32_t n = 1; n < 100000 && spr == 0; ++n)
+    if (t->ArticleExiste(n)) spr = n;
+  ASSERT_NE(spr, 0u);
+  TypeMotDePasseChiffre mdp;
+  mdp.SetValeurEnClair("superviseur-8");
+  EXPECT_EQ(Echec([&] { service->ModifierMotDePasse(spr, mdp); }), "");
+  EXPECT_EQ(Echec([&] { service->ModifierNom(spr, "Chef"); }), "");
+  EXPECT_EQ(Echec([&] { service->ModifierMDPModifiable(spr, true); }), "");
+  TypeUtilisateur u;
+  ASSERT_TRUE(t->LireArticle(spr, u));
+  EXPECT_TRUE(u.MotDePasse.MemeValeurQue("superviseur-8"));
+  EXPECT_EQ(u.Nom, "Chef");
+  EXPECT_TRUE(u.MDPModifiable);
+  EXPECT_NE(Echec([&] { service->ModifierNom(999999, "x"); }), "");
+  EXPECT_NE(Echec([&] { service->Supprimer(999999); }), "");
   utilisateurs->Vider();
   base->Vider();
   utilisateurs.reset();
