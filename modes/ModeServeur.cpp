@@ -320,6 +320,23 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
   LancerRecherche();
 }
 
+namespace {
+
+// Tells the connected administration programs that the update service is
+// stopping the server.
+class TRelaisArretPourMaj : public TImplemente<TObjetInterfacable, IAbonneClientBasNiveauSvcMaj> {
+ public:
+  explicit TRelaisArretPourMaj(Intf<INotifieurCSMiseAJour> notifieur) : FNotifieur(std::move(notifieur)) {}
+  void SurArretPourMaj() override {
+    if (FNotifieur) FNotifieur->SurArretPourMiseAJour();
+  }
+
+ private:
+  Intf<INotifieurCSMiseAJour> FNotifieur;
+};
+
+}  // namespace
+
 void TApplicationServiceWebModeServeur::DemarrerAdministrationADistance() {
   Intf<IParametresServicesNT> service = Extension<IParametresServicesNT>();
   Intf<IDossierSpecial> dossiers = Extension<IDossierSpecial>();
@@ -341,6 +358,11 @@ void TApplicationServiceWebModeServeur::DemarrerAdministrationADistance() {
   auto* gestion = Nouveau<TGestionAdministrationADistance>(std::move(p));
   FAdministration = Intf<IInterface>(static_cast<IGestionAdministrationADistance*>(gestion));
   gestion->Demarrer(kAdminActiverTube | kAdminDeclarerDansListe | kAdminAnnoncer);
+  if (Intf<IClientBasNiveauSvcMaj> clientMaj = Extension<IClientBasNiveauSvcMaj>()) {
+    FRelaisArretMaj = NouvelleInterface<IAbonneClientBasNiveauSvcMaj, TRelaisArretPourMaj>(
+        Intf<INotifieurCSMiseAJour>(static_cast<INotifieurCSMiseAJour*>(gestion)));
+    clientMaj->Abonner(FRelaisArretMaj);
+  }
 }
 
 void TApplicationServiceWebModeServeur::LancerRecherche() {
@@ -375,6 +397,10 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
   if (Intf<IGestionBaseUtilisateurs> base = Extension<IGestionBaseUtilisateurs>()) base->LibererBase();
   if (Intf<IGestionnaireInterlocuteurs> i = Extension<IGestionnaireInterlocuteurs>()) i->ViderInterlocuteurs();
   if (Intf<IConsultationEtatModeExclusif> etat = ConsultationEtatModeExclusif()) etat->LibererAbonnes();
+  if (FRelaisArretMaj) {
+    if (Intf<IClientBasNiveauSvcMaj> clientMaj = Extension<IClientBasNiveauSvcMaj>()) clientMaj->Desabonner(FRelaisArretMaj);
+    FRelaisArretMaj = nullptr;
+  }
   if (auto* gestion = dynamic_cast<TGestionAdministrationADistance*>(FAdministration.get())) gestion->Terminer();
   FAdministration = nullptr;
   Retirer({IGestionIdleClient::IID});

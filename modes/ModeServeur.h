@@ -17,6 +17,7 @@
 
 #include "modes/FicheSvcWPrincipal.h"
 #include "modes/ModeLanceur.h"
+#include "tools/ClientSvcMaj.h"
 
 namespace kc {
 
@@ -59,6 +60,8 @@ class TApplicationServiceWebModeServeur : public TApplicationKCBase {
 
   TModulesClients FModules;
   Intf<IInterface> FAdministration;
+  // Subscribed to the update-service client while the administration manager runs.
+  Intf<IAbonneClientBasNiveauSvcMaj> FRelaisArretMaj;
   Intf<TEcranClientSansFenetre> FEcranClient;
   Intf<IFenetrePrincipaleServiceWeb> FFichePrincipale;
   // The second settings persistence (the update client's).
