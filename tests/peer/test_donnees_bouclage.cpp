@@ -74,7 +74,9 @@
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresTemps.h"
 #include "services/ServicesCoutsRegroupements.h"
+#include "tests/model/JournauxEssai.h"
 #include "tests/netbase/BaseProduitEssai.h"
+#include "tools/ServicesAdministration.h"
 #include "tests/peer/SuperviseurConnecteEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
@@ -338,6 +340,71 @@ TEST_F(DonneesBouclage, ServicesDeLaBaseDesUtilisateursSurLeGenre8) {
   for (auto& i : {i8, i1})
     if (TListeProxiesServicesInvocables* l = i->GetListeProxies()) l->Vider();
   i1->SetContexteSerialisation(nullptr);
+}
+
+// The administration's SPR password, end to end: the service of the
+// administration pipe finds the supervisor in the users base the data server
+// sent and changes his password through the users service of kind 8, in the
+// loopback's users base; a password under 8 characters changes nothing.
+TEST_F(DonneesBouclage, MotDePasseSPRChangeSurLeServeurDeDonnees) {
+  // The supervisor of the loopback's users base.
+  TXiUtilisateur* t = d.donnees->BaseUtilisateurs().XiUtilisateur();
+  TypeUtilisateur spr;
+  t->InitialiserArticle(spr);
+  spr.GenreUtilisateur = TypeGenreUtilisateur::GU_SuperUtilisateur;
+  spr.Nom = "Superviseur";
+  spr.LoginUtilisateur = LoginBouclage("SPR");
+  spr.MotDePasse = MotDePasseBouclage("ancien-mdp");
+  t->NumeroSuperviseur = t->Creer(spr);
+  ASSERT_NE(t->NumeroSuperviseur, 0u);
+  const uint32_t numero = t->NumeroSuperviseur;
+  const auto motDePasseServeur = [&] {
+    TypeUtilisateur u;
+    EXPECT_TRUE(t->LireArticle(numero, u));
+    return u.MotDePasse;
+  };
+
+  // The server's users base reaches the client, supervisor included.
+  essai_uti::TGestionEssai base{DossierEssais(), "donnees-spr-" + std::to_string(numero) + ".profils"};
+  ASSERT_NE(base.Gestion->ChargerFichier(false), kChargementImpossible);
+  InscrireGestionBaseUtilisateurs(base.Gestion);
+  struct TDesinscrire {
+    ~TDesinscrire() {
+      DesinscrireGestionBaseUtilisateurs();
+      TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
+  } desinscrire;
+  ASSERT_TRUE(d.lien.client->ClientTcp()->DemanderInfosUtilisateurs());
+  ASSERT_EQ(base.Xi().XiUtilisateur()->NumeroSuperviseur, numero);
+  // Its services are those the data server publishes on kind 8.
+  Intf<IInterlocuteur> i8;
+  auto communiquant = Intf<ICommuniquantReseau>(static_cast<ICommuniquantReseau*>(d.lien.client.get()));
+  CreerInterlocuteurServeur(8, {communiquant}, i8, 0);
+  TGestionnaireInvocateursMultiplesCS g8;
+  base.Net().SetProxiesClient(std::make_unique<TProxiesBaseCliente>(i8, 2, 16, &g8));
+
+  auto journaux = Nouveau<::essai::TJournauxEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IJournauxEvenements::IID, Intf<IInterface>(static_cast<IJournauxEvenements*>(journaux)));
+  TListeProxiesServicesInvocables locale;
+  Nouveau<TServiceASGestionUtilisateurs>(&locale);
+  Intf<IServiceASGestionUtilisateurs> service = locale.GetService<IServiceASGestionUtilisateurs>();
+  ASSERT_TRUE(service);
+  TypeMotDePasseChiffre court, bon;
+  court.SetValeurEnClair("abcdéfg");
+  bon.SetValeurEnClair("abcdéfgh");
+
+  EXPECT_EQ(Echec([&] { service->AffecterMotDePasseSPR(court.GetValeurHexa()); }),
+            "Le mot de passe doit comprendre au moins 8 caractères");
+  EXPECT_TRUE(motDePasseServeur().MemeValeurQue(std::string_view("ancien-mdp")));
+  EXPECT_TRUE(journaux->FEntrees.empty());
+
+  EXPECT_EQ(Echec([&] { service->AffecterMotDePasseSPR(bon.GetValeurHexa()); }), "");
+  EXPECT_TRUE(motDePasseServeur().MemeValeurQue(std::string_view("abcdéfgh")));
+  EXPECT_EQ(journaux->FEntrees, std::vector<std::string>({"HIST|Informations|Attribution du mot de passe SPR||1"}));
+  service = nullptr;
+  base.Net().SetProxiesClient(nullptr);
+  if (TListeProxiesServicesInvocables* l = i8->GetListeProxies()) l->Vider();
 }
 
 TEST_F(DonneesBouclage, LaBaseTelechargeeEgaleCelleDuServeur) {

@@ -20,6 +20,8 @@
 #include "clientserver/InitialisationClientServeur.h"
 #include "core/InitialisationCore.h"
 #include "core/base/Exception.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "clientserver/session/ModeExclusif.h"
 #include "platform/BouclePrincipale.h"
 #include "platform/Xml.h"
 #include "tests/commun/Essais.h"
@@ -451,4 +453,150 @@ TEST_F(ClientSvcMaj, TheWaitWindowShowsAfterASecondAndItsCancelInterruptsTheCall
   auto& f = *static_cast<ecs::TFenetreEssai*>(fenetre.get());
   EXPECT_EQ(f.Montree, 1);
   EXPECT_EQ(f.Cachee, 1);
+}
+
+namespace essai_client_svc_maj {
+
+// The server's exclusive mode, on or off.
+class TModeExclusifEssai : public TImplemente<TObjetInterfacable, IConsultationEtatModeExclusif> {
+ public:
+  bool Exclusif = false;
+  bool EstModeExclusifServeur() override { return Exclusif; }
+  bool EstModeExclusifAutreServeur() override { return false; }
+  bool EstModeExclusifClient() override { return false; }
+  bool EstVerrouServeur() override { return false; }
+  bool EstVerrouAutreServeur() override { return false; }
+  bool EstVerrouClient() override { return false; }
+  TypeActionExclusive GetAction() override { return AE_ChangementManuelMode; }
+  bool GetModificationsValidees() override { return false; }
+  int32_t GetIdentClientDemandeur() override { return 0; }
+  uint32_t GetIdentUtilisateurDemandeur() override { return 0; }
+  void LibererAbonnes() override {}
+  TypeTableauInfosAnciensVerrous GetAnciensVerrous() override { return {}; }
+  bool Reprendre() override { return false; }
+};
+
+// The user's answers: an edit in progress, the confirmation's result.
+class TQuestionsEssai : public TImplemente<TObjetInterfacable, IQuestionsClientSvcMaj> {
+ public:
+  bool EnSaisie = false;
+  int Reponse = 1;
+  int Confirmations = 0;
+  int ConfirmerAvecDelai(const std::string&, uint32_t delaiMs) override {
+    ++Confirmations;
+    EXPECT_EQ(delaiMs, 5000u);
+    return Reponse;
+  }
+  bool EstEnSaisie() override { return EnSaisie; }
+};
+
+// A variant that counts the service's questions and keeps its last answer.
+struct ICompteArrets {
+  int Appels = 0;
+  bool Accepte = false;
+};
+template <class Variante>
+class TCompte : public Variante, public ICompteArrets {
+ public:
+  using Variante::Variante;
+  bool ArretPossiblePourMaj(std::string& raisonRefus) override {
+    Accepte = Variante::ArretPossiblePourMaj(raisonRefus);
+    ++Appels;
+    return Accepte;
+  }
+};
+
+}  // namespace essai_client_svc_maj
+
+// Each variant asked by the service to stop: its refusal (the loop goes on,
+// nothing stops) or its consent, as the service journals it.
+TEST_F(ClientSvcMaj, EachVariantRefusesTheStopForItsOwnReason) {
+  enum Variante { NonGraphiqueAvecBase, Graphique, GraphiqueAvecBase };
+  struct TCas {
+    const char* Nom;
+    Variante V;
+    bool Exclusif, AvecQuestions, Interactif, EnSaisie, BaseModifiee;
+    int Reponse;
+    std::string Attendu;
+    int Confirmations;
+  };
+  const std::string refus = "Arret refus:";
+  const std::vector<TCas> cas = {
+      {"exclusive mode", NonGraphiqueAvecBase, true, false, false, false, false, 1,
+       refus + "Le serveur est en mode exclusif.", 0},
+      {"not exclusive", NonGraphiqueAvecBase, false, false, false, false, false, 1, "Arret relancer:1", 0},
+      {"no questions", Graphique, true, false, true, false, false, 1, "Arret relancer:1", 0},
+      {"edit in progress", Graphique, false, true, true, true, false, 1, refus + "Une saisie est en cours.", 0},
+      {"cancelled", Graphique, false, true, true, false, false, 5,
+       refus + "L'installation a été annulée par l'utilisateur.", 1},
+      {"confirmed", Graphique, false, true, true, false, false, 1, "Arret relancer:1", 1},
+      {"not interactive", Graphique, false, true, false, false, false, 5, "Arret relancer:1", 0},
+      {"base modified", GraphiqueAvecBase, false, true, true, true, true, 1,
+       refus + "La base a été modidiée et doit être enregistrée.", 0},
+      {"base saved, edit", GraphiqueAvecBase, false, true, true, true, false, 1,
+       refus + "Une saisie est en cours.", 0},
+  };
+  LancerFaux();
+  auto exclusif = Nouveau<ecs::TModeExclusifEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IConsultationEtatModeExclusif::IID,
+      Intf<IInterface>(static_cast<IConsultationEtatModeExclusif*>(exclusif)));
+  struct TRetirer {
+    ~TRetirer() { TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID); }
+  } retirer;
+  auto& boucle = platform::TBouclePrincipale::Instance();
+  for (const TCas& k : cas) {
+    SCOPED_TRACE(k.Nom);
+    exclusif->Exclusif = k.Exclusif;
+    auto questions = NouvelleInterface<IQuestionsClientSvcMaj, ecs::TQuestionsEssai>();
+    auto& q = *static_cast<ecs::TQuestionsEssai*>(questions.get());
+    q.EnSaisie = k.EnSaisie;
+    q.Reponse = k.Reponse;
+    Intf<IQuestionsClientSvcMaj> donnees = k.AvecQuestions ? questions : nullptr;
+    TClientBasNiveauSvcMaj* c = nullptr;
+    if (k.V == NonGraphiqueAvecBase) {
+      c = Nouveau<ecs::TCompte<TClientBasNiveauSvcMajNonGraphiqueAvecBase>>(Information(), true, ecs::ParDefautServeur(),
+                                                                            Persistance(), FConfiguration);
+    } else if (k.V == Graphique) {
+      c = Nouveau<ecs::TCompte<TClientBasNiveauSvcMajGraphique>>(Information(), k.Interactif, ecs::ParDefautServeur(), Persistance(),
+                                                   FConfiguration, donnees);
+    } else {
+      auto* g = Nouveau<ecs::TCompte<TClientBasNiveauSvcMajGraphiqueAvecBase>>(Information(), k.Interactif, ecs::ParDefautServeur(),
+                                                                Persistance(), FConfiguration, donnees);
+      const bool modifiee = k.BaseModifiee;
+      g->BaseAEnregistrer = [modifiee] { return modifiee; };
+      c = g;
+    }
+    FClient = Intf<IClientBasNiveauSvcMaj>(static_cast<IClientBasNiveauSvcMaj*>(c));
+    ASSERT_TRUE(c->EstConnecte());
+    auto pilotage = Pilotage(c);
+    ASSERT_TRUE(pilotage);
+    auto abonne = NouvelleInterface<IAbonneClientBasNiveauSvcMaj, ecs::TAbonneArret>();
+    c->Abonner(abonne);
+    const size_t debut = pilotage->Journal().size();
+    pilotage->DemanderArret();
+    // No call to the service until it has had its answer and, when it
+    // accepted, the stop has ended the loop: a call pending then is cut off.
+    auto* compte = dynamic_cast<ecs::ICompteArrets*>(c);
+    ASSERT_NE(compte, nullptr);
+    EXPECT_TRUE(essai::TournerOisif([&] { return compte->Appels > 0 && (!compte->Accepte || boucle.Termine()); }));
+    const bool termine = boucle.Termine();
+    boucle.Reprendre();
+    std::string ligne;
+    EXPECT_TRUE(essai::TournerOisif([&] {
+      std::string j = pilotage->Journal();
+      size_t p = j.find("Arret ", debut);
+      if (p == std::string::npos) return false;
+      ligne = j.substr(p, j.find('\n', p) - p);
+      return true;
+    }));
+    EXPECT_EQ(ligne, k.Attendu);
+    const bool accepte = k.Attendu.rfind(refus, 0) != 0;
+    EXPECT_EQ(termine, accepte);
+    EXPECT_EQ(static_cast<ecs::TAbonneArret*>(abonne.get())->Arrets, accepte ? 1 : 0);
+    EXPECT_EQ(c->EstConnecte(), !accepte);
+    EXPECT_EQ(q.Confirmations, k.Confirmations);
+    c->Desabonner(abonne);
+    Liberer();
+  }
 }
