@@ -22,6 +22,7 @@
 #include "model/MatieresPonderations.h"
 #include "model/PeriodesNotation.h"
 #include "model/PublicationSurInternet.h"
+#include "model/Stages.h"
 #include "netbase/Commandes.h"
 #include "netbase/ConstructeurCommandes.h"
 #include "netbase/FichierNetBase.h"
@@ -171,14 +172,14 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
   // weightings (with the unit one), the example mark calendars and the
   // default cancellation reason, the predefined letter templates (where
   // their master documents exist), the connection SMS templates, the
-  // eleven absence reasons and the web-publication settings' default tree
-  // are made now, through the real services, as a data server creating its
-  // base makes them.
+  // eleven absence reasons, the three benefits in kind of internships and
+  // the web-publication settings' default tree are made now, through the
+  // real services, as a data server creating its base makes them.
   if (nouvelle)
     for (const std::type_info* table :
          {&typeid(TXiTypologieCours), &typeid(TXiDecision), &typeid(TXiPonderation), &typeid(TXiPeriodeNotation),
           &typeid(TXiMotifAnnulation), &typeid(TXiLettreType), &typeid(TXiSMSType), &typeid(TXiMotifAbsence),
-          &typeid(TXiPublicationSurInternet)})
+          &typeid(TXiAvantageEnNature), &typeid(TXiPublicationSurInternet)})
       FBaseXi->CreerArticlesInitiaux(table, false);
   else
     // A file read before the services existed: the web-publication tree is

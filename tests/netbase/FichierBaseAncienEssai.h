@@ -3,17 +3,23 @@
 // the tests (a fixture, not a feature of the program): the file header of a
 // chosen version, the PARAM section in that version's layout, and the DATA
 // sections the test gives (taken from a file of the program where the table's
-// layout did not change, or built from older records with SectionDe).
+// layout did not change, built from older records with SectionDe, or a
+// section of the program rewritten in an older record layout with
+// SectionAncienne).
 //
 // The PARAM layouts written: files from 9.0.0 to 10.x (the blocks before 11,
 // the establishment header block below 10.0.1).
 
 #include <algorithm>
+#include <boost/describe.hpp>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/settings/TypeVersion.h"
@@ -92,6 +98,78 @@ std::vector<uint8_t> SectionDe(const std::vector<F>& enregistrements, uint32_t c
     }
   }
   return essai_net::Octets(flux);
+}
+
+// The records of a DATA section of the program, in the layout F it wrote
+// them (the ident counter aside).
+template <class F>
+std::vector<F> EnregistrementsDe(const Octs& corps) {
+  TMemoryStream flux;
+  if (!corps.empty()) flux.Write(corps.data(), static_cast<int64_t>(corps.size()));
+  flux.SetPosition(0);
+  TBinaryFormatter f(TEncodage::UTF8(), false, &flux);
+  uint32_t entete[2] = {0, 0};
+  if (f.LireOctets(entete, sizeof(entete)) != static_cast<int32_t>(sizeof(entete)))
+    throw std::out_of_range("section tronquée");
+  std::vector<F> r(entete[1]);
+  for (F& e : r) {
+    uint32_t canary = 0;
+    f.LireCardinal(canary);
+    if (canary != kCanaryArticle) throw std::runtime_error("canari d'article attendu");
+    TCodecEnregistrement<F>::Instance().Lire(&f, e);
+  }
+  return r;
+}
+
+namespace detail {
+template <class T>
+constexpr bool kDecrit = boost::describe::has_describe_members<T>::value;
+constexpr unsigned kMembres = boost::describe::mod_any_access | boost::describe::mod_inherited;
+
+// Each member of `ancien` takes the member of `courant` of the same name
+// when its type takes that value (a text into a short string too); records
+// nested in both are copied the same way; the others keep their default.
+template <class A, class C>
+void CopierMembres(A& ancien, const C& courant) {
+  boost::mp11::mp_for_each<boost::describe::describe_members<A, kMembres>>([&](auto da) {
+    boost::mp11::mp_for_each<boost::describe::describe_members<C, kMembres>>([&](auto dc) {
+      if (std::strcmp(da.name, dc.name) != 0) return;
+      auto& cible = ancien.*da.pointer;
+      const auto& source = courant.*dc.pointer;
+      using TA = std::remove_cvref_t<decltype(cible)>;
+      using TC = std::remove_cvref_t<decltype(source)>;
+      if constexpr (std::is_assignable_v<TA&, const TC&>)
+        cible = source;
+      else if constexpr (kDecrit<TA> && kDecrit<TC>)
+        CopierMembres(cible, source);
+    });
+  });
+}
+}  // namespace detail
+
+// A record of an older layout A from the program's record C: the members of
+// the same name (see detail::CopierMembres).
+template <class A, class C>
+A EnAncien(const C& courant) {
+  A a{};
+  detail::CopierMembres(a, courant);
+  return a;
+}
+
+// The section `nom` of a file of the program rewritten in the older record
+// layout A of the reader class `classe`: each record C copied member by
+// member, then given to `ajuster` (units, values an older program left).
+template <class C, class A>
+TSectionDonnee SectionAncienne(const std::string& nom, const Octs& corps, const std::string& classe,
+                               const std::function<void(const C&, A&)>& ajuster = {}) {
+  std::vector<A> anciens;
+  for (const C& c : EnregistrementsDe<C>(corps)) {
+    anciens.push_back(EnAncien<A>(c));
+    if (ajuster) ajuster(c, anciens.back());
+  }
+  uint32_t compteur = 0;
+  if (corps.size() >= 4) compteur = corps[0] | (corps[1] << 8) | (corps[2] << 16) | (static_cast<uint32_t>(corps[3]) << 24);
+  return {nom, classe, SectionDe(anciens, compteur)};
 }
 
 // Splits a file image written by the program (no CMD section).
@@ -190,9 +268,18 @@ inline Octs ParametresAvant11(TNetBase& base, const TypeVersion& v) {
 }
 
 // A base file of version `v`: the header of `image` (a file of the program)
-// with that version, the PARAM content given, the DATA sections given.
+// with that version, the PARAM content given, the DATA sections given in the
+// order `image` holds them (a table is read after those it refers to), those
+// it lacks last.
 inline Octs FichierAncien(const TImageBase& image, const TypeVersion& v, const Octs& parametres,
-                          const std::vector<TSectionDonnee>& sections) {
+                          std::vector<TSectionDonnee> sections) {
+  auto rang = [&](const TSectionDonnee& s) {
+    for (size_t i = 0; i < image.Sections.size(); ++i)
+      if (image.Sections[i].Nom == s.Nom) return i;
+    return image.Sections.size();
+  };
+  std::stable_sort(sections.begin(), sections.end(),
+                   [&](const TSectionDonnee& a, const TSectionDonnee& b) { return rang(a) < rang(b); });
   essai_parametres::TOctets o;
   o.o = image.Entete;
   // The version: four numbers from offset 20; the count of DATA sections at 36.

@@ -28,7 +28,9 @@
 #include "clientserver/session/LoginClient.h"
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/stream/BinaryFormatter.h"
+#include "app/langue/ChainesRessources.h"
 #include "model/Absences.h"
+#include "model/Stages.h"
 #include "model/Entetes.h"
 #include "model/Familles.h"
 #include "model/ModelesCours.h"
@@ -417,12 +419,19 @@ TEST_F(DonneesBouclage, LaBaseTelechargeeEgaleCelleDuServeur) {
   EXPECT_GE(source.BaseXiKC()->XiRessource()->GetNbArticles(), 10u);
   EXPECT_GE(source.BaseXiKC()->XiRelationRessources()->GetNbArticles(), 5u);
   EXPECT_EQ(copie.Xi->XiRessource()->GetNbArticles(), source.BaseXiKC()->XiRessource()->GetNbArticles());
-  // The new base's eleven absence reasons and three connection SMS
-  // templates, made through the services, travel with it.
+  // The new base's eleven absence reasons, three connection SMS templates
+  // and three benefits in kind, made through the services, travel with it.
   EXPECT_EQ(source.BaseXiKC()->XiMotifAbsence()->GetNbArticles(), 11u);
   EXPECT_EQ(source.BaseXiKC()->XiSMSType()->GetNbArticles(), 3u);
   EXPECT_EQ(copie.Xi->XiMotifAbsence()->GetNbArticles(), 11u);
   EXPECT_EQ(copie.Xi->XiSMSType()->GetNbArticles(), 3u);
+  for (const std::string& avantage : {rs::NetAvantageEnNature_RS_Transport(),
+                                      rs::NetAvantageEnNature_RS_TicketsRestaurant(),
+                                      rs::NetAvantageEnNature_RS_Hebergement()}) {
+    EXPECT_NE(source.BaseXiKC()->XiAvantageEnNature()->GetNumeroParLibelle(avantage), 0u) << avantage;
+    EXPECT_NE(copie.Xi->XiAvantageEnNature()->GetNumeroParLibelle(avantage), 0u) << avantage;
+  }
+  EXPECT_EQ(source.BaseXiKC()->XiAvantageEnNature()->GetNbArticles(), 3u);
   ComparerBases(source, *copie.Net);
 }
 

@@ -4,6 +4,7 @@
 // repair saved, and the next reading changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,10 @@
 
 #include "model/BaseXiKC.h"
 #include "model/Cursus.h"
+#include "model/DisponibilitesRessources.h"
+#include "model/Eleves.h"
+#include "model/Etablissements.h"
+#include "model/Partitions.h"
 #include "model/MatieresPonderations.h"
 #include "model/ListesReference.h"
 #include "model/ModelesCours.h"
@@ -21,8 +26,13 @@
 #include "peer/DonneesBouclage.h"
 #include "peer/FixtureBouclage.h"
 #include "tests/commun/Essais.h"
+#include "netbase/tables/NetTableKC_ApportCursus.h"
 #include "netbase/tables/NetTableKC_Civilite.h"
+#include "netbase/tables/NetTableKC_Eleve.h"
+#include "netbase/tables/NetTableKC_GenreEtablissement.h"
+#include "netbase/tables/NetTableKC_MatiereCursus.h"
 #include "netbase/tables/NetTableKC_Ressource.h"
+#include "netbase/tables/NetTableKC_TypologieCours.h"
 #include "tests/netbase/FichierBaseAncienEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
@@ -43,6 +53,36 @@ size_t ApportsSansQuotite(TBaseXiKC& base) {
   return n;
 }
 
+// A curriculum whose subject "Histoire" gets 90 minutes of one typology and
+// none of another, as an older program left it.
+void CreerApportsDeCursus(TBaseXiKC& b) {
+  TypeMatiere matiere;
+  b.XiMatiere()->InitialiserArticle(matiere);
+  matiere.CodeMatiere = "HIST";
+  matiere.Libelle = "Histoire";
+  const uint32_t numeroMatiere = b.XiMatiere()->Creer(matiere);
+  TypeCursus cursus;
+  b.XiCursus()->InitialiserArticle(cursus);
+  cursus.Libelle = "Licence";
+  const uint32_t numeroCursus = b.XiCursus()->Creer(cursus);
+  TypeMatiereCursus lien{0, numeroMatiere, TypeGenreApport::ApportCursus, numeroCursus,
+                         TypeNatureApport::NA_Obligatoire, 0};
+  const uint32_t numeroLien = b.XiMatiereCursus()->Creer(lien);
+  const std::vector<uint32_t> typologies = b.XiTypologieCours()->GetNumerosArticles();
+  ASSERT_GE(typologies.size(), 2u);
+  TypeApportCursus vide{0, numeroLien, typologies[0], 0}, plein{0, numeroLien, typologies[1], 90};
+  b.XiApportCursus()->Creer(vide);
+  b.XiApportCursus()->Creer(plein);
+  ASSERT_EQ(ApportsSansQuotite(b), 1u);
+}
+
+// The contributions after reading: none without minutes, the 90 minutes kept.
+void VerifierApportsDeCursus(TBaseXiKC& b) {
+  EXPECT_EQ(ApportsSansQuotite(b), 0u);
+  ASSERT_EQ(b.XiApportCursus()->GetNbArticles(), 1u);
+  EXPECT_EQ(b.XiApportCursus()->Donnees(b.XiApportCursus()->GetNumerosArticles().front())->QuotiteMatiere, 90);
+}
+
 // A curriculum contribution of no minutes, as an older program left it,
 // beside one of 90 minutes: the patcher of every opening removes the first
 // through the data server's curriculum services.
@@ -53,20 +93,7 @@ TEST_F(PatcheursBouclage, ApportDeCursusSansQuotiteEnleveALaLectureDuFichier) {
     TDonneesBouclage donnees(serveur, dossier);
     TFixtureBouclage fixture;
     ASSERT_TRUE(PreparerFixtureBouclage(donnees, 99, fixture));
-    TBaseXiKC& b = donnees.BaseXi();
-    TypeCursus cursus;
-    b.XiCursus()->InitialiserArticle(cursus);
-    cursus.Libelle = "Licence";
-    const uint32_t numeroCursus = b.XiCursus()->Creer(cursus);
-    TypeMatiereCursus lien{0, b.XiMatiere()->GetNumerosArticles().front(), TypeGenreApport::ApportCursus,
-                           numeroCursus, TypeNatureApport::NA_Obligatoire, 0};
-    const uint32_t numeroLien = b.XiMatiereCursus()->Creer(lien);
-    const std::vector<uint32_t> typologies = b.XiTypologieCours()->GetNumerosArticles();
-    ASSERT_GE(typologies.size(), 2u);
-    TypeApportCursus vide{0, numeroLien, typologies[0], 0}, plein{0, numeroLien, typologies[1], 90};
-    b.XiApportCursus()->Creer(vide);
-    b.XiApportCursus()->Creer(plein);
-    ASSERT_EQ(ApportsSansQuotite(b), 1u);
+    ASSERT_NO_FATAL_FAILURE(CreerApportsDeCursus(donnees.BaseXi()));
     donnees.Enregistrer();
   }
   // The first opening repairs (the base is changed by the patcher's
@@ -76,10 +103,7 @@ TEST_F(PatcheursBouclage, ApportDeCursusSansQuotiteEnleveALaLectureDuFichier) {
     TServeurDonneesBouclage serveur(1);
     std::unique_ptr<TDonneesBouclage> donnees;
     ASSERT_EQ(Echec([&] { donnees = std::make_unique<TDonneesBouclage>(serveur, dossier); }), "");
-    TBaseXiKC& b = donnees->BaseXi();
-    EXPECT_EQ(ApportsSansQuotite(b), 0u);
-    ASSERT_EQ(b.XiApportCursus()->GetNbArticles(), 1u);
-    EXPECT_EQ(b.XiApportCursus()->Donnees(b.XiApportCursus()->GetNumerosArticles().front())->QuotiteMatiere, 90);
+    VerifierApportsDeCursus(donnees->BaseXi());
     EXPECT_EQ(donnees->Base().EstModifiee(), lecture == 1);
     donnees->Enregistrer();
   }
@@ -101,6 +125,22 @@ uint32_t Noeud(TBaseXiKC& b, std::initializer_list<std::pair<const char*, uint32
 std::vector<uint8_t> OctetsFichier(const std::string& chemin) {
   std::ifstream f(chemin, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// The curriculum's sections of a file of the program in their layout of a
+// file older than 11.0.0: the curricula and subjects as they stand, the
+// links with credits, the typologies with a duration, the contributions in
+// hundredths of an hour.
+std::vector<essai_ancien::TSectionDonnee> SectionsCursusAvant11(const essai_ancien::TImageBase& image) {
+  using namespace essai_ancien;
+  return {image.Section("MATIERE"), image.Section("CURSUS"),
+          SectionAncienne<TypeNetTypologieCours, TypeNetTypologieCoursAvant12_0_0>(
+              "TYPOLOGIECOURS", image.Section("TYPOLOGIECOURS").Corps, "TNetTypologieCoursAvant12_0_0"),
+          SectionAncienne<TypeNetMatiereCursus, TypeNetMatiereCursusAvant12_0_0>(
+              "MATIERECURSUS", image.Section("MATIERECURSUS").Corps, "TNetMatiereCursusAvant12_0_0"),
+          SectionAncienne<TypeNetApportCursus, TypeNetApportCursus>(
+              "APPORTCURSUS", image.Section("APPORTCURSUS").Corps, "TNetApportCursusAvant11_0_0",
+              [](const TypeNetApportCursus& c, TypeNetApportCursus& a) { a.QuotiteMatiere = c.QuotiteMatiere * 100 / 60; })};
 }
 
 // A 9.x file whose display mode a user changed (bits 0 and 2), opened by the
@@ -174,11 +214,13 @@ F SansNom() {
 }
 
 // Files of 9.5.0.0 and 10.5.0.0 holding a teacher without name, a subject
-// without label, a civility without name and half-board over classes but not their partitions, opened
-// by the loopback data server with its real services: the patchers of files
-// below 10.0.0 remove the teacher, the subject and the civility from the 9.5
-// file only;
-// that of files below 12.0.0 adds the partitions in both; the save writes the
+// without label, a civility without name, an establishment kind without
+// label, a curriculum contribution without minutes and half-board over
+// classes but not their partitions, opened by the loopback data server with
+// its real services: the patchers of files below 10.0.0 remove the teacher,
+// the subject, the civility and the kind (the establishment losing it) from
+// the 9.5 file only; that of every opening removes the contribution and that
+// of files below 12.0.0 adds the partitions in both; the save writes the
 // repairs and the next opening changes nothing.
 TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
   for (const TypeVersion& version : {TypeVersion{9, 5, 0, 0}, TypeVersion{10, 5, 0, 0}}) {
@@ -187,6 +229,7 @@ TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
     const std::string dossier = DossierEssais() + "patcheurs-" + version.EnChaine();
     std::filesystem::remove_all(dossier);
     const std::string chemin = (std::filesystem::path(dossier) / TDonneesBouclage::kNomBase).string();
+    uint32_t identGenre = 0, identEtablissement = 0;
     {
       TServeurDonneesBouclage serveur(1);
       TDonneesBouclage donnees(serveur, dossier);
@@ -195,25 +238,45 @@ TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
       b.XiMatiere()->InitialiserArticle(matiere);
       b.XiMatiere()->Creer(matiere);
       b.ParametresDemiPension()->SetGenresRessources({ClasseEx});
+      ASSERT_NO_FATAL_FAILURE(CreerApportsDeCursus(b));
+      // An establishment of a kind whose label the file leaves empty.
+      TypeGenreEtablissement genre;
+      b.XiGenreEtablissement()->InitialiserArticle(genre);
+      genre.Libelle = "Lycée agricole";
+      const uint32_t numeroGenre = b.XiGenreEtablissement()->Creer(genre);
+      identGenre = b.XiGenreEtablissement()->IdentDeNumero(numeroGenre);
+      TypeEtablissement etablissement;
+      b.XiEtablissement()->InitialiserArticle(etablissement);
+      etablissement.Nom = "Lycée du Parc";
+      etablissement.NumeroRNE = "0690026D";
+      etablissement.NumeroGenreEtablissement = numeroGenre;
+      identEtablissement = b.XiEtablissement()->IdentDeNumero(b.XiEtablissement()->Creer(etablissement));
       donnees.Enregistrer();
       const essai_ancien::TImageBase image = essai_ancien::Decouper(OctetsFichier(chemin));
+      std::vector<essai_ancien::TSectionDonnee> sections = SectionsCursusAvant11(image);
+      sections.push_back(image.Section("ETABLISSEMENT"));
+      sections.push_back(essai_ancien::SectionAncienne<TypeNetGenreEtablissement, TypeNetGenreEtablissementAvant11_0_0>(
+          "GENREETABLISSEMENT", image.Section("GENREETABLISSEMENT").Corps, "TNetGenreEtablissementAvant11_0_0",
+          [&](const TypeNetGenreEtablissement& c, TypeNetGenreEtablissementAvant11_0_0& a) {
+            if (c.Ident == identGenre) a.Libelle = "";
+          }));
+      // The civility in its layout of the version.
+      sections.push_back(avant10 ? essai_ancien::TSectionDonnee{"CIVILITE", "TNetCiviliteAvant10_0_2",
+                                                                essai_ancien::SectionDe(std::vector{
+                                                                    TypeNetCiviliteAvant10_0_2{5001, {}}})}
+                                 : essai_ancien::TSectionDonnee{"CIVILITE", "TNetCivilite",
+                                                                essai_ancien::SectionDe(std::vector{
+                                                                    TypeNetCivilite{5001, ""}})});
+      // A teacher without name, in the resources' layout of the version.
+      sections.push_back(avant10 ? essai_ancien::TSectionDonnee{"RESSOURCE", "TNetRessourceAvant_10_0_0",
+                                                                essai_ancien::SectionDe(std::vector{
+                                                                    SansNom<TypeNetRessourceAvant_10_0_0>()})}
+                                 : essai_ancien::TSectionDonnee{"RESSOURCE", "TNetRessourceAvant_11_0_0",
+                                                                essai_ancien::SectionDe(std::vector{
+                                                                    SansNom<TypeNetRessourceAvant_11_0_0>()})});
       essai_ancien::EcrireFichier(
           chemin, essai_ancien::FichierAncien(image, version, essai_ancien::ParametresAvant11(donnees.Base(), version),
-                                              {image.Section("MATIERE"),
-                                               // The civility in its layout of the version.
-                                               avant10 ? essai_ancien::TSectionDonnee{"CIVILITE", "TNetCiviliteAvant10_0_2",
-                                                                                      essai_ancien::SectionDe(std::vector{
-                                                                                          TypeNetCiviliteAvant10_0_2{5001, {}}})}
-                                                       : essai_ancien::TSectionDonnee{"CIVILITE", "TNetCivilite",
-                                                                                      essai_ancien::SectionDe(std::vector{
-                                                                                          TypeNetCivilite{5001, ""}})},
-                                               // A teacher without name, in the resources' layout of the version.
-                                               avant10 ? essai_ancien::TSectionDonnee{"RESSOURCE", "TNetRessourceAvant_10_0_0",
-                                                                                      essai_ancien::SectionDe(std::vector{
-                                                                                          SansNom<TypeNetRessourceAvant_10_0_0>()})}
-                                                       : essai_ancien::TSectionDonnee{"RESSOURCE", "TNetRessourceAvant_11_0_0",
-                                                                                      essai_ancien::SectionDe(std::vector{
-                                                                                          SansNom<TypeNetRessourceAvant_11_0_0>()})}}));
+                                              sections));
     }
     for (int lecture = 1; lecture <= 2; ++lecture) {
       SCOPED_TRACE(lecture);
@@ -228,6 +291,14 @@ TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
       EXPECT_EQ(sansNom, avant10 ? 0u : 1u);
       EXPECT_EQ(b.XiRessource()->NumeroDeIdent(5002) == 0, avant10);
       EXPECT_EQ(b.ParametresDemiPension()->GetGenresRessources(), (TypeGenresRessourcesEx{ClasseEx, PartitionEx}));
+      // The kind without label goes with the establishments' reference to it.
+      const uint32_t genre = b.XiGenreEtablissement()->NumeroDeIdent(identGenre);
+      EXPECT_EQ(genre == 0, avant10);
+      const uint32_t etablissement = b.XiEtablissement()->NumeroDeIdent(identEtablissement);
+      ASSERT_NE(etablissement, 0u);
+      EXPECT_EQ(b.XiEtablissement()->Donnees(etablissement)->NumeroGenreEtablissement, genre);
+      if (genre) EXPECT_EQ(b.XiGenreEtablissement()->Donnees(genre)->Libelle, "");
+      VerifierApportsDeCursus(b);
       EXPECT_EQ(donnees->Base().EstModifiee(), lecture == 1);
       donnees->Enregistrer();
     }
@@ -236,3 +307,164 @@ TEST_F(PatcheursBouclage, FichiersAnciensReparesSelonLeurVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t CreerRessource(TBaseXiKC& b, TypeGenreRessource genre, const std::string& nom, bool liensSelonEleves = false) {
+  TypeRessource r;
+  b.XiRessource()->InitialiserArticle(r);
+  r.Genre = genre;
+  r.Nom = nom;
+  r.LiensSelonEleves = liensSelonEleves;
+  return b.XiRessource()->Creer(r);
+}
+
+// The places (first, last) of a resource's availability records.
+std::vector<std::pair<int32_t, int32_t>> PlacesDisponibilites(TBaseXiKC& b, uint32_t ressource) {
+  std::vector<std::pair<int32_t, int32_t>> r;
+  for (uint32_t n : b.XiDisponibiliteRessource()->GetDisponibilitesDeRessource(ressource)) {
+    const TypeDisponibiliteRessource* d = b.XiDisponibiliteRessource()->Donnees(n);
+    r.emplace_back(d->PlaceDebut, d->PlaceFin);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+// A file of 10.5.0.0 whose data calls for the patchers of that version:
+// part links implied by a common student, parts without their class's
+// availabilities, a curriculum contribution without minutes, half-board over
+// classes but not partitions; and a student. Opened by the loopback data
+// server with its real services: the implied link goes (the one between two
+// partitions stays), the parts get the class's availabilities, the
+// contribution goes, the partitions join the half-board, the patcher of the
+// students' passwords (files below 9.0.0) does not run; the save writes the
+// repairs, the next opening changes nothing. (The family relations without element have no file form;
+// the marking services' student relations exist in files from 11.0.0 only.)
+TEST_F(PatcheursBouclage, FichierDe10_5ReparePourLesPatcheursDeSaVersion) {
+  const TypeVersion version{10, 5, 0, 0};
+  const std::string dossier = DossierEssais() + "patcheurs-10-5";
+  std::filesystem::remove_all(dossier);
+  const std::string chemin = (std::filesystem::path(dossier) / TDonneesBouclage::kNomBase).string();
+  uint32_t identClasse = 0, identA = 0, identB = 0, identD = 0, identEleve = 0;
+  uint32_t identLienImplique = 0, identLienPartitions = 0, identLienSansEleve = 0;
+  {
+    TServeurDonneesBouclage serveur(1);
+    TDonneesBouclage donnees(serveur, dossier);
+    TBaseXiKC& b = donnees.BaseXi();
+    using G = TypeGenreRessource;
+    const uint32_t classe = CreerRessource(b, G::Classe, "L1", true);
+    auto partition = [&](const std::string& nom) {
+      TypePartition p;
+      b.XiPartition()->InitialiserArticle(p);
+      p.Nom = nom;
+      p.NumeroClasse = classe;
+      return b.XiPartition()->Creer(p);
+    };
+    const uint32_t p1 = partition("Groupes"), p2 = partition("Langues");
+    auto partie = [&](const std::string& nom, uint32_t p) {
+      const uint32_t r = CreerRessource(b, G::TD, nom);
+      TypeRelationRessourcePartition rel;
+      b.XiRelationRessourcePartition()->InitialiserArticle(rel);
+      rel.NumeroRessource = r;
+      rel.NumeroPartition = p;
+      b.XiRelationRessourcePartition()->Creer(rel);
+      return r;
+    };
+    const uint32_t a = partie("A", p1), bb = partie("B", p1), e = partie("E", p1), d = partie("D", p2);
+    TypeEleve el;
+    b.XiEleve()->InitialiserArticle(el);
+    el.Nom = "Martin";
+    el.Prenom = "Léa";
+    const uint32_t eleve = b.XiEleve()->Creer(el);
+    for (uint32_t r : {classe, a, bb, d}) {
+      TypeRelationRessourceEleve m;
+      b.XiRelationRessourceEleve()->InitialiserArticle(m);
+      m.GenreRessource = b.XiRessource()->GetGenre(r);
+      m.NumeroRessource = r;
+      m.NumeroEleve = eleve;
+      b.XiRelationRessourceEleve()->Creer(m);
+    }
+    auto lien = [&](uint32_t r1, uint32_t r2) {
+      TypeLiensPartie l;
+      b.XiLiensPartie()->InitialiserArticle(l);
+      l.NumeroRessource1 = r1;
+      l.NumeroRessource2 = r2;
+      return b.XiLiensPartie()->IdentDeNumero(b.XiLiensPartie()->Creer(l));
+    };
+    identLienImplique = lien(a, bb);
+    identLienPartitions = lien(a, d);
+    identLienSansEleve = lien(a, e);
+    // The class unavailable on places 3 to 5; its parts have nothing.
+    TypeDisponibiliteRessource dispo;
+    b.XiDisponibiliteRessource()->InitialiserArticle(dispo);
+    dispo.Genre = TypeGenreDisponibilite::GRDisponibilite;
+    dispo.NumeroRessource = classe;
+    dispo.PlaceDebut = 3;
+    dispo.PlaceFin = 5;
+    dispo.DomaineDisponibilite = DomainePlein;
+    b.XiDisponibiliteRessource()->Creer(dispo);
+    ASSERT_TRUE(PlacesDisponibilites(b, a).empty());
+    ASSERT_NO_FATAL_FAILURE(CreerApportsDeCursus(b));
+    b.ParametresDemiPension()->SetGenresRessources({ClasseEx});
+    identClasse = b.XiRessource()->IdentDeNumero(classe);
+    identA = b.XiRessource()->IdentDeNumero(a);
+    identB = b.XiRessource()->IdentDeNumero(bb);
+    identD = b.XiRessource()->IdentDeNumero(d);
+    identEleve = b.XiEleve()->IdentDeNumero(eleve);
+    donnees.Enregistrer();
+    // The file of 10.5.0.0: the resources and the students in their layout
+    // before 11.0.0, the
+    // curriculum's sections in theirs, the others as the program wrote them.
+    using namespace essai_ancien;
+    const TImageBase image = Decouper(OctetsFichier(chemin));
+    std::vector<TSectionDonnee> sections = SectionsCursusAvant11(image);
+    for (const char* tag :
+         {"PARTITION", "RELATIONRESSOURCEPARTITION", "RelationRessourceEleve", "LIENSPARTIE", "DISPONIBILITERESSOURCE"})
+      sections.push_back(image.Section(tag));
+    sections.push_back(SectionAncienne<TypeNetRessource, TypeNetRessourceAvant_11_0_0>(
+        "RESSOURCE", image.Section("RESSOURCE").Corps, "TNetRessourceAvant_11_0_0"));
+    sections.push_back(SectionAncienne<TypeNetEleve, TypeNetEleveAvant_11_0_0>("ELEVE", image.Section("ELEVE").Corps,
+                                                                               "TNetEleveAvant_11_0_0"));
+    EcrireFichier(chemin, FichierAncien(image, version, ParametresAvant11(donnees.Base(), version), sections));
+  }
+  for (int lecture = 1; lecture <= 2; ++lecture) {
+    SCOPED_TRACE(lecture);
+    essai_net::TJournauxInstalles journaux;
+    TServeurDonneesBouclage serveur(1);
+    std::unique_ptr<TDonneesBouclage> donnees;
+    ASSERT_EQ(Echec([&] { donnees = std::make_unique<TDonneesBouclage>(serveur, dossier); }), "");
+    TBaseXiKC& b = donnees->BaseXi();
+    // The base's journal is still caught here.
+    JournaliserAnomalieBase("témoin du journal", "");
+    ASSERT_FALSE(journaux.Entrees().empty());
+    ASSERT_NE(journaux.Entrees().back().find("témoin du journal"), std::string::npos) << journaux.Entrees().back();
+    // Part links: the one implied by the common student goes.
+    EXPECT_EQ(b.XiLiensPartie()->NumeroDeIdent(identLienImplique), 0u);
+    EXPECT_NE(b.XiLiensPartie()->NumeroDeIdent(identLienPartitions), 0u);
+    EXPECT_NE(b.XiLiensPartie()->NumeroDeIdent(identLienSansEleve), 0u);
+    // Availabilities: each part has its class's.
+    const uint32_t classe = b.XiRessource()->NumeroDeIdent(identClasse);
+    ASSERT_NE(classe, 0u);
+    const std::vector<std::pair<int32_t, int32_t>> attendues{{3, 5}};
+    EXPECT_EQ(PlacesDisponibilites(b, classe), attendues);
+    for (uint32_t ident : {identA, identB, identD}) {
+      const uint32_t partie = b.XiRessource()->NumeroDeIdent(ident);
+      ASSERT_NE(partie, 0u);
+      EXPECT_EQ(PlacesDisponibilites(b, partie), attendues) << b.XiRessource()->Donnees(partie)->Nom;
+    }
+    VerifierApportsDeCursus(b);
+    EXPECT_EQ(b.ParametresDemiPension()->GetGenresRessources(), (TypeGenresRessourcesEx{ClasseEx, PartitionEx}));
+    // The student is there and the patcher of files below 9.0.0 did not
+    // reset its password (its one journal line is absent).
+    EXPECT_NE(b.XiEleve()->NumeroDeIdent(identEleve), 0u);
+    for (const std::string& l : journaux.Entrees())
+      EXPECT_EQ(l.find("mots de passe des élèves"), std::string::npos) << l;
+    EXPECT_EQ(TypeVersion(donnees->Base().VersionLue(), 3),
+              TypeVersion(lecture == 1 ? version : donnees->Base().GetVersionCourante(), 3));
+    EXPECT_EQ(donnees->Base().EstModifiee(), lecture == 1);
+    donnees->Enregistrer();
+  }
+  std::filesystem::remove_all(dossier);
+}
