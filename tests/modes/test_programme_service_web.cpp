@@ -73,10 +73,13 @@ Resultat Lancer(const std::string& programme, const std::vector<std::string>& pa
   return r;
 }
 
+void CopierProgramme(const std::filesystem::path& dossier);
+
 // As Lancer, in a child that gave up root for "nobody" (the modes that act
-// on the machine refuse it), with its special folders in a folder that
-// user may write.
-Resultat LancerSansRoot(const std::string& programme, const std::vector<std::string>& parametres) {
+// on the machine refuse it), with its special folders in a folder that user
+// may write, and the program copied there first (the build tree may be
+// closed to other users).
+Resultat LancerSansRoot(const std::vector<std::string>& parametres) {
   Resultat r;
   std::string dossier = "/tmp/kc_programme_sans_root_XXXXXX";
   if (geteuid() != 0 || !::mkdtemp(dossier.data())) {
@@ -84,6 +87,8 @@ Resultat LancerSansRoot(const std::string& programme, const std::vector<std::str
     return r;
   }
   std::filesystem::permissions(dossier, std::filesystem::perms::all);
+  CopierProgramme(dossier);
+  const std::string programme = dossier + "/ServiceWeb";
   int tube[2];
   if (pipe(tube) != 0) return r;
   std::vector<char*> argv{const_cast<char*>(programme.c_str())};
@@ -237,7 +242,7 @@ void VerifierLignesDeCommande(const std::vector<CasLigneDeCommande>& cas) {
     if (c.classe == "TApplicationInstallationHebergee") {
       // The hosted installation acts on the machine: reached by a user who
       // does not administer it, it refuses with its exit status.
-      Resultat r = LancerSansRoot(kServiceWeb, c.parametres);
+      Resultat r = LancerSansRoot(c.parametres);
       EXPECT_EQ(r.code, 77) << r.erreur;
       EXPECT_NE(r.erreur.find("Vous devez être un administrateur pour lancer l'application en mode installation "
                               "hébergée"),
