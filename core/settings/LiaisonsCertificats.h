@@ -1,10 +1,10 @@
 #pragma once
 // The bindings of HTTPS certificates to listen addresses and ports, kept in
-// the machine settings (key "Software\Norvel\Kaleidochrone\Service web\
-// LiaisonsCertificats": one text value per binding, named by its network mask
-// such as "0.0.0.0:443" or "[::]:443", holding the PEM certificate file and
-// its PEM key file as an escaped list "certificate;key;"). Written by the
-// configuration tool, read by the web service's HTTPS listener.
+// the machine settings under the key kCleLiaisonsCertificats: one text value
+// per binding, named by its network mask such as "0.0.0.0:443" or
+// "[::]:443", holding the PEM certificate file and its PEM key file as an
+// escaped list "certificate;key;". Written by the configuration tool, read
+// by the web service's HTTPS listener.
 
 #include <cstdint>
 #include <optional>
