@@ -9,6 +9,7 @@
 #include "app/langue/ChainesRessources.h"
 #include "modes/BaseServiceWeb.h"
 #include "modes/ChargementBaseServeur.h"
+#include "modes/InstallationHebergee.h"
 #include "modes/MachineEtatServiceWebModeServeur.h"
 #include "modes/ParametresConnexionClientKC.h"
 #include "modes/ParametresServiceWeb.h"
@@ -341,17 +342,7 @@ void TApplicationServiceWebModeServeur::DemarrerAdministrationADistance() {
   Intf<IParametresServicesNT> service = Extension<IParametresServicesNT>();
   Intf<IDossierSpecial> dossiers = Extension<IDossierSpecial>();
   if (!service || !dossiers) return;
-  TParametresAdministrationADistance p;
-  p.NomProduit = FInformation->GetNomProduit();
-  p.CodeComposant = "SERVICEWEB";
-  p.IdentifiantComposant = "serviceweb";
-  p.CodeDistribution = FInformation->GetCodePays();
-  p.Version = TypeVersion(FInformation->GetVersion(), 4);
-  p.IdentifiantService = service->Identifiant();
-  p.DescriptionService = service->Description();
-  std::error_code ec;
-  p.CheminExecutable = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  dossiers->CheminDossier(0, NDS_Application, kOptionCreerDossier, "", p.DossierListe);
+  TParametresAdministrationADistance p = ParametresAdministrationServiceWeb(FInformation, *service, *dossiers);
   p.Parametres = Extension<IPersistanceParametresApplicatif>();
   p.Journal = Extension<IJournauxEvenements>();
   p.Differes = Extension<IGestionTraitementDiffere>();

@@ -17,6 +17,8 @@ constexpr const char* kNoeudDiffererSoap = "DIFFERERTRAITEMENTSOAP";
 constexpr const char* kNoeudDifferer401 = "DIFFERERERREUR401";
 constexpr const char* kNoeudConnexionClose = "CONNEXIONCLOSE";
 constexpr const char* kNoeudPublication = "PUBLICATIONAUTOMATIQUE";
+constexpr const char* kNoeudAdministrable = "ADMINISTRABLE";
+constexpr const char* kNoeudPortTcp = "PORTTCP";
 
 // The first child element of that exact name.
 platform::TNoeudXml Fils(const platform::TNoeudXml& section, std::string_view nom) {
@@ -170,6 +172,46 @@ bool TParametresServiceWeb::GetPublicationAutomatique() {
     case 2: return false;
     default: return TLigneDeCommande::ParametrePresentSansCasse("svc");
   }
+}
+
+// ---- TParametresServiceWebAdmin
+
+TParametresServiceWebAdmin::TParametresServiceWebAdmin(Intf<IPersistanceParametresApplicatif> persistance)
+    : TImplemente(true), FPersistance(std::move(persistance)) {
+  Charger();
+}
+
+void TParametresServiceWebAdmin::Charger() {
+  if (!FPersistance) return;
+  platform::TNoeudXml section;
+  int version = 0;
+  bool duModele = false;
+  if (!FPersistance->ChercherSection(kSectionParametresServiceWebAdmin, section, version, duModele)) return;
+  if (platform::TNoeudXml port = Fils(section, kNoeudPortTcp)) {
+    const std::string texte = port.Texte();
+    if (texte.size() <= kLongueurMaxPort) FPortTcp = texte;
+  }
+  int32_t v = 0;
+  FAdministrable = LireEntier(section, kNoeudAdministrable, v) ? v : 0;
+}
+
+void TParametresServiceWebAdmin::Sauvegarder() {
+  if (!FPersistance) return;
+  platform::TNoeudXml section;
+  FPersistance->GetSection(kSectionParametresServiceWebAdmin, 0, section, true);
+  if (FAdministrable != 0) AjouterNoeud(section, kNoeudAdministrable, std::to_string(FAdministrable));
+  AjouterNoeud(section, kNoeudPortTcp, FPortTcp);
+  FPersistance->Enregistrer();
+}
+
+void TParametresServiceWebAdmin::SetPortTcp(const std::string& port) {
+  FPortTcp = port;
+  Sauvegarder();
+}
+
+void TParametresServiceWebAdmin::SetAdministrable(bool valeur) {
+  FAdministrable = valeur ? 1 : 0;
+  Sauvegarder();
 }
 
 }  // namespace kc

@@ -89,4 +89,36 @@ class TParametresServiceWeb : public TImplemente<TObjetInterfacable, IGestionPar
   int32_t FPublicationAutomatique = 0;
 };
 
+// The web service's administration settings: the node
+// "PARAMETRESSERVICEWEBADMIN" of the application's settings file with the
+// text children "ADMINISTRABLE" (an integer, written only when not 0, read
+// with 0 by default) and "PORTTCP". Each setter stores the value, replaces
+// the node and saves the file.
+struct IGestionParametresServiceWebAdmin : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{2C01F198-1ACB-4707-AA3C-CF213F7B1025}");
+  virtual std::string GetPortTcp() = 0;
+  virtual void SetPortTcp(const std::string& port) = 0;
+  virtual bool EstAdministrable() = 0;
+  virtual void SetAdministrable(bool valeur) = 0;
+};
+
+inline constexpr const char* kSectionParametresServiceWebAdmin = "PARAMETRESSERVICEWEBADMIN";
+
+class TParametresServiceWebAdmin : public TImplemente<TObjetInterfacable, IGestionParametresServiceWebAdmin> {
+ public:
+  explicit TParametresServiceWebAdmin(Intf<IPersistanceParametresApplicatif> persistance);
+  std::string GetPortTcp() override { return FPortTcp; }
+  void SetPortTcp(const std::string& port) override;
+  bool EstAdministrable() override { return FAdministrable != 0; }
+  void SetAdministrable(bool valeur) override;
+
+ private:
+  void Charger();
+  void Sauvegarder();
+
+  Intf<IPersistanceParametresApplicatif> FPersistance;
+  std::string FPortTcp;
+  int32_t FAdministrable = 0;
+};
+
 }  // namespace kc

@@ -1,6 +1,7 @@
 #include "modes/ProgrammeServiceWeb.h"
 
 #include "app/LigneDeCommande.h"
+#include "modes/InstallationHebergee.h"
 #include "modes/ModeLanceur.h"
 #include "modes/ModeServeur.h"
 #include "modes/ParamInstallationHebergee.h"
@@ -37,11 +38,12 @@ TApplicationNorvel& ProgrammeServiceWeb() {
     TypeParamInstallationHebergee param = DecoderParamInstallationHebergee(brut(2));
     const TypeConfigInstallationServiceNT& config = param.ConfigInstallationServiceNT;
     if (config.Action != GAIH_Aucune && config.GUID.empty()) throw Exception("appel incorrect");
-    // The mode also gets the Windows-service parameters of the planning named
-    // by the GUID and the kind text "ADMINSERVICEWEB" once it exists.
+    // The service parameters of the planning named by the GUID (no users
+    // base); no action bits: install or remove only.
+    Intf<IParametresServicesNT> service = CreerParametresServiceNT(information, nullptr, config.GUID);
     Intf<IContexteExecution> contexte = CreerContexteExecution(config.GUID);
-    application = std::make_unique<TApplicationModeNonDisponible>(
-        "d'installation hébergée", "TApplicationInstallationHebergee", information, contexte);
+    application = std::make_unique<TApplicationInstallationHebergee>(brut(2), 0u, "ADMINSERVICEWEB", contexte, service,
+                                                                     information);
   } else if (TLigneDeCommande::ParametrePresent("maj") || TLigneDeCommande::ParametrePresent("testmaj")) {
     Intf<IContexteExecution> contexte = CreerContexteExecution("");
     application = std::make_unique<TApplicationModeNonDisponible>("client de mise à jour", "TApplicationClientPourMaJ",

@@ -1,6 +1,10 @@
 #include "platform/ClientHttp.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <chrono>
 #include <cstdio>
@@ -299,6 +303,22 @@ int Progression(void* contexte, curl_off_t, curl_off_t recu, curl_off_t, curl_of
   return 0;
 }
 
+// Adds the extra authorities to the store libcurl filled with the system's.
+CURLcode AjouterAutorites(CURL*, void* sslctx, void* pem) {
+  const std::string& texte = *static_cast<const std::string*>(pem);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(texte.data(), static_cast<int>(texte.size())),
+                                                &BIO_free);
+  if (!store || !bio) return CURLE_SSL_CACERT_BADFILE;
+  int ajoutes = 0;
+  while (X509* x = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+    if (X509_STORE_add_cert(store, x) == 1) ++ajoutes;
+    X509_free(x);
+  }
+  ERR_clear_error();
+  return ajoutes > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
+
 using TEasy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using TMulti = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 
@@ -364,6 +384,10 @@ TResultatTransfertHttp Transferer(const TTransfertHttp& t) {
   if (proxy) {
     curl_easy_setopt(e, CURLOPT_PROXY, proxy->Serveur.c_str());
     curl_easy_setopt(e, CURLOPT_NOPROXY, proxy->Exclusions.c_str());
+  }
+  if (!t.AutoritesSupplementairesPem.empty()) {
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &AjouterAutorites);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, const_cast<std::string*>(&t.AutoritesSupplementairesPem));
   }
   curl_blob certificat{}, cle{};
   if (!t.CertificatClientPem.empty()) {

@@ -110,6 +110,8 @@ struct TTransfertHttp {
   size_t TailleMaxEntetes = size_t{64} << 10;
   size_t TailleTampon = 0;         // bytes handed over at a time (0: libcurl's)
   std::string CertificatClientPem, CleClientPem;
+  // Certificate authorities (PEM) trusted for https besides the system's.
+  std::string AutoritesSupplementairesPem;
   TProxyHttp Proxy;
   TPartageHttp* Partage = nullptr;
   // Polled during the transfer (a tenth of a second at most apart): true stops it.

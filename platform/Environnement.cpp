@@ -1,8 +1,13 @@
 #include "platform/Environnement.h"
 
+#include <grp.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <vector>
 
 #include "platform/Chemins.h"
+#include "platform/MagasinReglages.h"
 
 namespace kc::platform {
 
@@ -31,6 +36,27 @@ std::string DossierUtilisateur(const char* variable, std::string_view sousDossie
     throw EErreurChemin(std::string("No per-user folder: neither ") + variable + " nor HOME holds an absolute path");
   if (home.back() != '/') home += '/';
   return home + std::string(sousDossierHome);
+}
+
+bool EstAdministrateur() {
+  if (geteuid() == 0) return true;
+  TValeurReglage v;
+  if (TMagasinReglages::LireValeur(TRacineReglages::Machine, "CanalLocal", "GroupeAdministration", v) != kReglageOk ||
+      v.Genre != TValeurReglage::TGenre::Chaine || v.Chaine.empty())
+    return false;
+  struct group g {};
+  struct group* trouve = nullptr;
+  std::vector<char> tampon(16384);
+  if (getgrnam_r(v.Chaine.c_str(), &g, tampon.data(), tampon.size(), &trouve) != 0 || !trouve) return false;
+  const gid_t gid = trouve->gr_gid;
+  if (getegid() == gid) return true;
+  const int n = getgroups(0, nullptr);
+  if (n <= 0) return false;
+  std::vector<gid_t> groupes(static_cast<size_t>(n));
+  const int lus = getgroups(n, groupes.data());
+  for (int i = 0; i < lus; ++i)
+    if (groupes[static_cast<size_t>(i)] == gid) return true;
+  return false;
 }
 
 }  // namespace kc::platform

@@ -1,6 +1,7 @@
 #pragma once
 // The process environment as the program reads it: variables, the temporary
-// folder and the per-user base folders.
+// folder, the per-user base folders and whether the process administers
+// the machine.
 
 #include <optional>
 #include <string>
@@ -27,5 +28,10 @@ std::string DossierTemporaire();
 // EErreurChemin naming both: a per-user folder never falls back to a folder
 // that other users can write.
 std::string DossierUtilisateur(const char* variable, std::string_view sousDossierHome);
+
+// True for root, or when the process belongs to the administration group of
+// the local channels (machine settings "CanalLocal", "GroupeAdministration"):
+// its effective or a supplementary group.
+bool EstAdministrateur();
 
 }  // namespace kc::platform

@@ -162,25 +162,6 @@ std::string RacineConfigurationProduit() {
   return chemin;
 }
 
-bool EstAdministrateur() {
-  if (geteuid() == 0) return true;
-  const std::string groupe = TReglagesCanauxLocaux::Machine().GroupeAdministration;
-  if (groupe.empty()) return false;
-  struct group g {};
-  struct group* trouve = nullptr;
-  std::vector<char> tampon(16384);
-  if (getgrnam_r(groupe.c_str(), &g, tampon.data(), tampon.size(), &trouve) != 0 || !trouve) return false;
-  const gid_t gid = trouve->gr_gid;
-  if (getegid() == gid) return true;
-  const int n = getgroups(0, nullptr);
-  if (n <= 0) return false;
-  std::vector<gid_t> groupes(static_cast<size_t>(n));
-  const int lus = getgroups(n, groupes.data());
-  for (int i = 0; i < lus; ++i)
-    if (groupes[static_cast<size_t>(i)] == gid) return true;
-  return false;
-}
-
 bool LancerConfigAdminWindowsEleve(const TypeParamConfigAdminWindows& param, platform::ICommandesSysteme& systeme,
                                    const std::string& executable) {
   std::string sortie;

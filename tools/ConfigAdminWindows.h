@@ -16,6 +16,7 @@
 
 #include "app/Application.h"
 #include "clientserver/transport/RequetesHttp.h"
+#include "platform/Environnement.h"
 
 namespace kc {
 
@@ -91,10 +92,8 @@ void VerifierParamConfigAdminWindows(const TypeParamConfigAdminWindows& param, c
 // (IDossierSpecial, root 0, product level).
 std::string RacineConfigurationProduit();
 
-// True for root, or when the process belongs to the administration group of
-// the local channels (machine settings "CanalLocal", "GroupeAdministration"):
-// its effective or a supplementary group.
-bool EstAdministrateur();
+// Root, or a member of the local channels' administration group.
+using platform::EstAdministrateur;
 
 // The elevated start: runs "pkexec <this executable> CONFIG_ADMIN_WINDOWS
 // <CAW1 text>" (an argument vector, no shell) and waits for it. True when it

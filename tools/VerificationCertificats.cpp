@@ -13,15 +13,10 @@
 #include "core/text/Chaines.h"
 #include "core/text/Format.h"
 #include "core/text/FormatDateTime.h"
-#include "platform/MagasinReglages.h"
 
 namespace kc {
 
 namespace {
-
-using platform::TMagasinReglages;
-using platform::TRacineReglages;
-using platform::TValeurReglage;
 
 // The file's text; false when it is missing or empty; raises above the cap.
 bool LireFichier(const std::string& chemin, std::string& texte) {
@@ -41,45 +36,7 @@ bool LireFichier(const std::string& chemin, std::string& texte) {
   return !texte.empty();
 }
 
-bool FinitParPort(const std::string& masque, uint16_t port) {
-  const std::string fin = ":" + std::to_string(port);
-  return masque.size() > fin.size() && masque.compare(masque.size() - fin.size(), fin.size(), fin) == 0;
-}
-
 }  // namespace
-
-std::vector<TLiaisonCertificat> ListerLiaisonsCertificats() {
-  std::vector<TLiaisonCertificat> r;
-  for (const std::string& nom : TMagasinReglages::NomsValeurs(TRacineReglages::Machine, kCleLiaisonsCertificats)) {
-    TValeurReglage v;
-    if (TMagasinReglages::LireValeur(TRacineReglages::Machine, kCleLiaisonsCertificats, nom, v) != platform::kReglageOk ||
-        v.Genre != TValeurReglage::TGenre::Chaine)
-      continue;
-    std::vector<std::string> fichiers;
-    try {
-      fichiers = SeparerChaines(v.Chaine, ';', '\\');
-    } catch (const Exception&) {
-      continue;
-    }
-    if (fichiers.size() != 2) continue;
-    r.push_back({nom, fichiers[0], fichiers[1]});
-  }
-  std::sort(r.begin(), r.end(),
-            [](const TLiaisonCertificat& a, const TLiaisonCertificat& b) { return a.MasqueReseau < b.MasqueReseau; });
-  return r;
-}
-
-bool CreerLiaisonCertificat(const TLiaisonCertificat& l) {
-  TValeurReglage v;
-  v.Chaine = JoindreChaines({l.FichierCertificat, l.FichierCle}, ';', '\\');
-  return TMagasinReglages::EcrireValeur(TRacineReglages::Machine, kCleLiaisonsCertificats, l.MasqueReseau, v) ==
-         platform::kReglageOk;
-}
-
-bool SupprimerLiaisonCertificat(const std::string& masqueReseau) {
-  return TMagasinReglages::SupprimerValeur(TRacineReglages::Machine, kCleLiaisonsCertificats, masqueReseau) ==
-         platform::kReglageOk;
-}
 
 void VerifierCertificat(const std::string& fichierCertificat, const std::string& fichierCle) {
   std::string pem;
@@ -114,7 +71,7 @@ void VerifierCertificat(const std::string& fichierCertificat, const std::string&
 void VerifierLiaisonsCertificatsAveclePort(uint16_t portTcp) {
   bool trouvee = false;
   for (const TLiaisonCertificat& l : ListerLiaisonsCertificats()) {
-    if (!FinitParPort(l.MasqueReseau, portTcp)) continue;
+    if (!MasqueFinitParPort(l.MasqueReseau, portTcp)) continue;
     trouvee = true;
     try {
       VerifierCertificat(l.FichierCertificat, l.FichierCle);

@@ -1,38 +1,22 @@
 #pragma once
 // The checks of the web service's HTTPS certificates. The service binds its
 // own socket: there are no URL reservations to keep, and a privileged port
-// comes from the service unit's capabilities. What stays is the bindings of
-// certificates to listen addresses and ports, kept in the machine settings
-// (key "Software\Norvel\Kaleidochrone\Service web\LiaisonsCertificats": one
-// text value per binding, named by its network mask such as "0.0.0.0:443" or
-// "[::]:443", holding the PEM certificate file and its PEM key file as an
-// escaped list "certificate;key;"), and the check that a certificate can
-// serve: server-authentication usage, a matching private key, today within
-// its validity dates.
+// comes from the service unit's capabilities. What stays is the check of the
+// bindings of certificates to listen addresses and ports (stored as
+// core/settings/LiaisonsCertificats.h says; the HTTPS listener uses them),
+// and the check that a certificate can serve: server-authentication usage,
+// a matching private key, today within its validity dates.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/settings/LiaisonsCertificats.h"
+
 namespace kc {
 
-inline constexpr const char* kCleLiaisonsCertificats = "Software\\Norvel\\Kaleidochrone\\Service web\\LiaisonsCertificats";
 // Certificate and key files above this are refused unread.
 inline constexpr uint64_t kTailleMaxFichierCertificat = 1024 * 1024;
-
-struct TLiaisonCertificat {
-  std::string MasqueReseau;  // "0.0.0.0:443", "[::]:443", "192.0.2.1:8443"
-  std::string FichierCertificat;
-  std::string FichierCle;
-};
-
-// The bindings of the machine settings, in the order of their names; a value
-// that is not a two-item escaped list is skipped.
-std::vector<TLiaisonCertificat> ListerLiaisonsCertificats();
-// Adds or replaces the binding of its mask; false when the settings could not
-// be written.
-bool CreerLiaisonCertificat(const TLiaisonCertificat& liaison);
-bool SupprimerLiaisonCertificat(const std::string& masqueReseau);
 
 // Raises, in this order: "Le certificat est introuvable." (no certificate
 // file, or an empty one); the file refused above kTailleMaxFichierCertificat

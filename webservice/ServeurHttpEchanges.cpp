@@ -11,6 +11,7 @@
 #include "app/InformationApplication.h"
 #include "app/langue/ChainesRessources.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/settings/LiaisonsCertificats.h"
 #include "core/settings/Registre.h"
 #include "core/text/Chaines.h"
 #include "core/text/Format.h"
@@ -350,10 +351,17 @@ platform::TConfigurationEcouteHttp TServeurHttp::Configuration() const {
   c.Hote = p.Hote;
   c.Port = p.Port;
   if (c.Https) {
-    core::TRegistre r;
-    r.Racine = kCleServiceWeb;
-    c.FichierCertificat = r.LireChaineHKLM(kValeurCertificat, "");
-    c.FichierCle = r.LireChaineHKLM(kValeurCle, "");
+    // The binding of the listen port set by the configuration tool wins;
+    // without one, the web service's own certificate settings.
+    if (std::optional<TLiaisonCertificat> l = LiaisonCertificatPourEcoute(c.Hote, c.Port)) {
+      c.FichierCertificat = l->FichierCertificat;
+      c.FichierCle = l->FichierCle;
+    } else {
+      core::TRegistre r;
+      r.Racine = kCleServiceWeb;
+      c.FichierCertificat = r.LireChaineHKLM(kValeurCertificat, "");
+      c.FichierCle = r.LireChaineHKLM(kValeurCle, "");
+    }
   }
   c.TailleMaxEntetes = FTailleMaxEntetes;
   c.TailleMaxCorps = FTailleMaxCorps;

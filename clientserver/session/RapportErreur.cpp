@@ -15,6 +15,7 @@
 #include "core/text/Format.h"
 #include "core/text/FormatDateTime.h"
 #include "platform/DisqueDistant.h"
+#include "platform/Environnement.h"
 #include "platform/Xml.h"
 
 namespace kc {
@@ -214,7 +215,7 @@ void TGestionRapportErreur::EnvoyerRapport(const TExceptionRapportee& exception,
     // The program shows numbers to people with the French comma.
     c.FormatDecimal = ',';
     c.AffichageCourant = GetAffichageCourant();
-    c.Admin = ::geteuid() == 0;
+    c.Admin = platform::EstAdministrateur();
     c.DisqueDistant = platform::ProgrammeSurDisqueDistant();
     c.Commentaire = commentaire;
     c.DateMachine = date;

@@ -1,5 +1,7 @@
 #include "clientserver/transport/RequetesHttp.h"
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -89,6 +91,21 @@ bool TSingletonSessionWinHttp::EcrireProxyMachine(const TypeInfoProxyHttp& infoP
   return TMagasinReglages::EcrireValeur(TRacineReglages::Machine, kCleProxyMachine, "PasDeProxyPour", v) == 0;
 }
 
+std::string TSingletonSessionWinHttp::AutoritesSupplementaires() {
+  platform::TValeurReglage v;
+  if (platform::TMagasinReglages::LireValeur(platform::TRacineReglages::Machine, kCleProxyMachine,
+                                             kValeurFichierAutorites, v) != 0 ||
+      v.Genre != platform::TValeurReglage::TGenre::Chaine || v.Chaine.empty())
+    return {};
+  std::error_code ec;
+  const auto taille = std::filesystem::file_size(v.Chaine, ec);
+  if (ec || taille == 0 || taille > kTailleMaxFichierAutorites) return {};
+  std::ifstream f(v.Chaine, std::ios::binary);
+  std::string texte(static_cast<size_t>(taille), '\0');
+  if (!f.read(texte.data(), static_cast<std::streamsize>(taille))) return {};
+  return texte;
+}
+
 void TSingletonSessionWinHttp::Reinitialiser(const TypeInfoProxyHttp& infoProxy) {
   std::vector<Intf<IAbonneReinitWinhttp>> abonnes;
   {
@@ -146,6 +163,7 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, std::string methode, std::string
     FTransfert.Entetes.push_back("Pragma: no-cache");
     FTransfert.Entetes.push_back("Cache-Control: no-cache");
   }
+  if (https) FTransfert.AutoritesSupplementairesPem = TSingletonSessionWinHttp::AutoritesSupplementaires();
   FTransfert.Partage = &client.Session();
   if (client.Attente()) FTransfert.TailleTampon = 8192;
 }

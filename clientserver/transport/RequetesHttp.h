@@ -66,6 +66,11 @@ struct TypeInfoProxyHttp {
 };
 
 inline constexpr const char* kCleProxyMachine = "Software\\Norvel\\Kaleidochrone\\Proxy http";
+// The machine's extra certificate authorities for https (key
+// kCleProxyMachine, text value "FichierAutorites": a PEM file of at most
+// kTailleMaxFichierAutorites bytes), trusted besides the system's.
+inline constexpr const char* kValeurFichierAutorites = "FichierAutorites";
+inline constexpr size_t kTailleMaxFichierAutorites = 1024 * 1024;
 
 // Told when the proxy settings change.
 struct IAbonneReinitWinhttp : IInterface {
@@ -86,6 +91,9 @@ class TSingletonSessionWinHttp {
   // Writes it (an empty proxy removes it); false when the settings could not
   // be written.
   static bool EcrireProxyMachine(const TypeInfoProxyHttp& infoProxy);
+  // The PEM text of the machine's extra authorities; empty when none is set
+  // or the file is missing, unreadable or above the bound.
+  static std::string AutoritesSupplementaires();
   // Stores the settings (later requests use them) and tells every subscriber;
   // their exceptions are ignored.
   static void Reinitialiser(const TypeInfoProxyHttp& infoProxy);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +35,7 @@ struct Resultat {
 
 // The special folders of the runs stay in the test's folder.
 struct DossiersDeTest {
-  essai::TGardeEnv garde{"KC_DOSSIERS_DONNEES", Racine()};
+  kc::essai::TGardeEnv garde{"KC_DOSSIERS_DONNEES", Racine()};
   ~DossiersDeTest() {
     std::error_code ec;
     std::filesystem::remove_all(Racine(), ec);
@@ -69,6 +70,53 @@ Resultat Lancer(const std::string& programme, const std::vector<std::string>& pa
   }
   close(tube[0]);
   posix_spawn_file_actions_destroy(&actions);
+  return r;
+}
+
+void CopierProgramme(const std::filesystem::path& dossier);
+
+// As Lancer, in a child that gave up root for "nobody" (the modes that act
+// on the machine refuse it), with its special folders in a folder that user
+// may write, and the program copied there first (the build tree may be
+// closed to other users).
+Resultat LancerSansRoot(const std::vector<std::string>& parametres) {
+  Resultat r;
+  std::string dossier = "/tmp/kc_programme_sans_root_XXXXXX";
+  if (geteuid() != 0 || !::mkdtemp(dossier.data())) {
+    r.erreur = "root is needed to start a child as another user (CI runs as root)";
+    return r;
+  }
+  std::filesystem::permissions(dossier, std::filesystem::perms::all);
+  CopierProgramme(dossier);
+  const std::string programme = dossier + "/ServiceWeb";
+  int tube[2];
+  if (pipe(tube) != 0) return r;
+  std::vector<char*> argv{const_cast<char*>(programme.c_str())};
+  for (const auto& p : parametres) argv.push_back(const_cast<char*>(p.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(tube[0]);
+    dup2(tube[1], 2);
+    ::setenv("KC_DOSSIERS_DONNEES", dossier.c_str(), 1);
+    ::setenv("TMPDIR", dossier.c_str(), 1);
+    ::setenv("HOME", dossier.c_str(), 1);
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0 || geteuid() == 0) _exit(120);
+    execv(programme.c_str(), argv.data());
+    _exit(127);
+  }
+  close(tube[1]);
+  if (pid > 0) {
+    char buf[512];
+    ssize_t n;
+    while ((n = read(tube[0], buf, sizeof buf)) > 0) r.erreur.append(buf, static_cast<size_t>(n));
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  }
+  close(tube[0]);
+  std::error_code ec;
+  std::filesystem::remove_all(dossier, ec);
   return r;
 }
 
@@ -189,6 +237,17 @@ void VerifierLignesDeCommande(const std::vector<CasLigneDeCommande>& cas) {
       ResultatServeur r = LancerServeur(kServiceWeb, c.parametres, c.contexte);
       EXPECT_TRUE(r.pret) << r.erreur;
       EXPECT_EQ(r.code, 0) << r.erreur;
+      continue;
+    }
+    if (c.classe == "TApplicationInstallationHebergee") {
+      // The hosted installation acts on the machine: reached by a user who
+      // does not administer it, it refuses with its exit status.
+      Resultat r = LancerSansRoot(c.parametres);
+      EXPECT_EQ(r.code, 77) << r.erreur;
+      EXPECT_NE(r.erreur.find("Vous devez être un administrateur pour lancer l'application en mode installation "
+                              "hébergée"),
+                std::string::npos)
+          << r.erreur;
       continue;
     }
     Resultat r = Lancer(kServiceWeb, c.parametres);

@@ -1,6 +1,11 @@
 // The internet-access test against loopback sites, Firefox's proxy settings,
 // and the machine's proxy that the HTTP sessions read for the system's
 // settings.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "clientserver/transport/RequetesHttp.h"
 #include "core/stream/Traces.h"
 #include "platform/MagasinReglages.h"
 #include "tests/commun/Essais.h"
 #include "tests/commun/ServeurHttpEssai.h"
 #include "tools/TestAccesInternet.h"
+
+extern char** environ;
 
 using namespace kc;
 
@@ -84,6 +92,86 @@ TEST_F(AccesInternet, HttpsClosedLeavesAccessOutAndTriesTheReferenceSites) {
   EXPECT_EQ(TesterAccesInternet(TSessionTestInternet{}, false, nullptr, false, nullptr, FSites),
             trDns | trHttp | trDnsSiteEditeur | trHttpSiteEditeur);
   EXPECT_EQ(Compter("/"), 2u);
+}
+
+// A loopback HTTPS site (python3's TLS on a certificate made by openssl),
+// trusted through the machine's extra authorities: every flag, and the
+// reference sites are not needed.
+TEST_F(AccesInternet, TrustedHttpsSiteGivesAccess) {
+  const std::string certificat = FDossier + "/site.pem", cle = FDossier + "/site-cle.pem";
+  int code = std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                          "subjectAltName=IP:127.0.0.1 -keyout '" + cle + "' -out '" + certificat + "' 2>/dev/null")
+                             .c_str());
+  ASSERT_EQ(code, 0) << "openssl is needed to make the site's certificate";
+  const std::string script = FDossier + "/site.py";
+  std::ofstream(script) << "import http.server, ssl, sys\n"
+                           "class G(http.server.BaseHTTPRequestHandler):\n"
+                           "    def do_GET(self):\n"
+                           "        self.send_response(200); self.send_header('Content-Length', '2'); self.end_headers()\n"
+                           "        self.wfile.write(b'ok')\n"
+                           "    def log_message(self, *a): pass\n"
+                           "s = http.server.ThreadingHTTPServer(('127.0.0.1', 0), G)\n"
+                           "c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER); c.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                           "s.socket = c.wrap_socket(s.socket, server_side=True)\n"
+                           "print(s.server_address[1], flush=True)\n"
+                           "s.serve_forever()\n";
+  // The site runs until the end of the test; its first line is its port.
+  struct TSite {
+    pid_t Pid = -1;
+    int Sortie = -1;
+    ~TSite() {
+      if (Pid > 0) {
+        ::kill(Pid, SIGTERM);
+        ::waitpid(Pid, nullptr, 0);
+      }
+      if (Sortie >= 0) ::close(Sortie);
+    }
+  } serveurHttps;
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
+  posix_spawn_file_actions_addclose(&actions, tube[0]);
+  std::vector<std::string> mots{"python3", script, certificat, cle};
+  std::vector<char*> argv;
+  for (std::string& m : mots) argv.push_back(m.data());
+  argv.push_back(nullptr);
+  const int lance = posix_spawnp(&serveurHttps.Pid, "python3", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(tube[1]);
+  serveurHttps.Sortie = tube[0];
+  ASSERT_EQ(lance, 0) << "python3 is needed for the HTTPS site";
+  std::string premiere;
+  char c = 0;
+  while (premiere.size() < 16 && ::read(serveurHttps.Sortie, &c, 1) == 1 && c != '\n') premiere += c;
+  const int port = std::atoi(premiere.c_str());
+  ASSERT_GT(port, 0) << "the HTTPS site did not start";
+  FServeur.Definir("/trs.html", essai::TServeurHttpEssai::Reponse(200, "OK", "ok"));
+  FSites.SiteEditeur = "127.0.0.1";
+  FSites.SitesTest[0] = "127.0.0.1";
+  FSites.SitesTest[1] = "localhost";
+  FSites.PortHttps = static_cast<uint16_t>(port);
+  // Not trusted: the HTTPS request fails on the certificate.
+  TResultatAccesReelSite refuse;
+  EXPECT_EQ(TesterAccesInternet(TSessionTestInternet{}, false, &FTraceur, false, &refuse, FSites),
+            trDns | trHttp | trDnsSiteEditeur | trHttpSiteEditeur)
+      << FTraces;
+  EXPECT_FALSE(refuse.FResultatRequeteHttps.TexteException.empty());
+  // Trusted through the machine's extra authorities.
+  platform::TValeurReglage v;
+  v.Chaine = certificat;
+  ASSERT_EQ(platform::TMagasinReglages::EcrireValeur(platform::TRacineReglages::Machine, kCleProxyMachine,
+                                                     kValeurFichierAutorites, v),
+            platform::kReglageOk);
+  TResultatAccesReelSite site;
+  const uint8_t r = TesterAccesInternet(TSessionTestInternet{}, false, &FTraceur, true, &site, FSites);
+  EXPECT_EQ(r, trDns | trHttp | trHttps | trAcces | trDnsSiteEditeur | trHttpSiteEditeur | trHttpsSiteEditeur |
+                   trAccesSiteEditeur)
+      << FTraces;
+  EXPECT_TRUE(site.SiteAccessible());
+  EXPECT_EQ(site.GetDetails(), "Test protocole http : Ok\r\nTest protocole https : Ok");
+  EXPECT_EQ(Compter("/"), 0u);  // access found: no reference site tried
 }
 
 TEST_F(AccesInternet, UnknownHostsGiveNothingAfterBothReferenceSites) {

@@ -15,6 +15,7 @@
 #include "EssaisHttp.h"
 #include "clientserver/orders/ConnexionClientServeur.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/settings/LiaisonsCertificats.h"
 #include "core/settings/Registre.h"
 #include "platform/Descripteur.h"
 #include "platform/PartageLectures.h"
@@ -663,6 +664,73 @@ TEST(ServeurHttp, Https) {
   const std::string url = "https://127.0.0.1:" + std::to_string(s->PortEcoute()) + "/kc/";
   EXPECT_EQ(Curl({"--cacert", certificat, url}, code), "chiffré");
   EXPECT_TRUE(https);
+}
+
+// The binding of the listen port written by the configuration tool gives
+// the certificate; the web service's own certificate settings (here another
+// certificate that the client does not trust) serve only without one.
+TEST(ServeurHttp, HttpsTakesTheCertificateBoundToItsPort) {
+  const std::string dossier = DossierEssais() + "https-liaisons/";
+  std::filesystem::create_directories(dossier + "reglages");
+  TGardeEnv machine("KC_REGLAGES_MACHINE", dossier + "reglages");
+  int code = 0;
+  for (const char* nom : {"bon", "autre"}) {
+    Executer({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dossier + nom + "-cle.pem", "-out",
+              dossier + nom + ".pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+             code, false);
+    ASSERT_EQ(code, 0);
+  }
+  const TLiaisonCertificat bon{"", dossier + "bon.pem", dossier + "bon-cle.pem"};
+  const TLiaisonCertificat autre{"", dossier + "autre.pem", dossier + "autre-cle.pem"};
+  core::TRegistre r;
+  r.Racine = "Software\\Norvel\\Kaleidochrone\\Service web";
+  ASSERT_TRUE(r.EcrireChaineHKLM("CertificatHttps", autre.FichierCertificat));
+  ASSERT_TRUE(r.EcrireChaineHKLM("CleHttps", autre.FichierCle));
+  // A port free a moment ago: the binding names the port, so it cannot be 0.
+  uint16_t port = 0;
+  {
+    platform::TDescripteur d(::socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t l = sizeof a;
+    ASSERT_EQ(::bind(d.Get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::getsockname(d.Get(), reinterpret_cast<sockaddr*>(&a), &l), 0);
+    port = ntohs(a.sin_port);
+  }
+  const std::string p = ":" + std::to_string(port);
+  const std::string autrePort = ":" + std::to_string(port == 65535 ? 1 : port + 1);
+  struct Cas {
+    std::vector<std::pair<std::string, TLiaisonCertificat>> liaisons;
+    bool bonCertificat;
+  } cas[] = {
+      {{{"0.0.0.0" + p, bon}}, true},
+      {{{"[::]" + p, bon}}, true},
+      {{{"127.0.0.1" + p, bon}, {"0.0.0.0" + p, autre}}, true},
+      {{{"0.0.0.0" + autrePort, bon}}, false},
+      {{}, false},
+  };
+  for (const Cas& c : cas) {
+    for (const TLiaisonCertificat& l : ListerLiaisonsCertificats()) ASSERT_TRUE(SupprimerLiaisonCertificat(l.MasqueReseau));
+    std::string trace;
+    for (const auto& [masque, l] : c.liaisons) {
+      TLiaisonCertificat liaison = l;
+      liaison.MasqueReseau = masque;
+      ASSERT_TRUE(CreerLiaisonCertificat(liaison));
+      trace += masque + "=" + l.FichierCertificat + " ";
+    }
+    SCOPED_TRACE(trace);
+    Serveur s = NouveauServeur("https://127.0.0.1" + p + "/kc/");
+    ASSERT_NE(s->Demarrer(), 0);
+    ASSERT_TRUE(s->Echecs.empty()) << s->Echecs[0];
+    s->SurRequete = [&](TEchangeServeurHttp& e) {
+      e.SetStatut(200, "OK");
+      e.SetCorpsReponse("lié", "text/plain; charset=utf-8");
+    };
+    const std::string url = "https://127.0.0.1" + p + "/kc/";
+    // Trusting only the certificate expected: served by the other, curl fails.
+    EXPECT_EQ(Curl({"--cacert", (c.bonCertificat ? bon : autre).FichierCertificat, url}, code), "lié");
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/Environnement.h"
 
 #include <chrono>
 #include <string>
@@ -269,6 +272,10 @@ TEST(RapportErreur, EnvoiSelonLeReglageEtLeDialogue) {
     EXPECT_EQ(racine.SelectionnerNoeuds("IdentificationErreur/Produit/TypeVersion/Numero").size(), 4u);
     EXPECT_FALSE(racine.SelectionnerNoeud("IdentificationClient/IdMachine").Texte().empty());
     EXPECT_FALSE(racine.SelectionnerNoeud("IdentificationClient/Os").Texte().empty());
+    // Whether the user administers the machine: root, or its administration
+    // group (CI runs as root).
+    EXPECT_EQ(racine.SelectionnerNoeud("Admin").Texte(), platform::EstAdministrateur() ? "True" : "False");
+    if (geteuid() == 0) EXPECT_EQ(racine.SelectionnerNoeud("Admin").Texte(), "True");
     // The service left the idle services once its answer came.
     kc::essai::TournerPendant(std::chrono::milliseconds(100));
     TServicesApplication::Invoquer(dsiIdle);
