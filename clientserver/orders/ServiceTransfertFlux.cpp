@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "clientserver/orders/CommandesTransfertFlux.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
+#include "platform/Memoire.h"
 #include "platform/Zlib.h"
 
 namespace kc {
@@ -41,8 +43,21 @@ void Progression(IRecepteurProgressionTransfert* p, const std::string& texte, in
 // (or raw), to the end of the target, a piece at a time.
 class TFluxRecu : public TStream, private platform::ISortieZlib {
  public:
-  TFluxRecu(TMemoryStream& cible, bool brut, size_t limite) : FCible(cible) {
+  // `annonce`: the size the sender announced (of the bytes it sends).
+  TFluxRecu(TMemoryStream& cible, bool brut, size_t limite, uint64_t annonce) : FCible(cible) {
     if (!brut) FDecompresseur.emplace(static_cast<platform::ISortieZlib&>(*this), limite);
+    // The target reserved once, at the size announced (raw) or at a usual
+    // inflation of it: growing it chunk by chunk copied it again at each
+    // doubling. Pages not written are not taken from the system.
+    const uint64_t prevu = brut ? annonce : std::min<uint64_t>(annonce * kGonflementPrevu, limite);
+    if (prevu > 0) {
+      try {
+        size_t place = 0;
+        (void)FCible.PlaceEnFin(static_cast<size_t>(prevu), place);
+      } catch (const std::bad_alloc&) {
+        // Only a forecast: the target grows as the bytes come.
+      }
+    }
   }
   int64_t Read(void*, int64_t) override { return 0; }
   int64_t Write(const void* octets, int64_t n) override {
@@ -68,13 +83,35 @@ class TFluxRecu : public TStream, private platform::ISortieZlib {
 
  private:
   // Inflated straight into the target's buffer, at its end (no copy).
-  uint8_t* Place(size_t& taille) override { return FCible.PlaceEnFin(kPlaceMinimale, taille); }
-  void Ecrits(size_t n) override { FCible.Ajoutes(n); }
+  // The pages a window ahead are mapped at once (most of the room reserved
+  // may stay unwritten, so not the whole room).
+  uint8_t* Place(size_t& taille) override {
+    uint8_t* p = FCible.PlaceEnFin(kPlaceMinimale, taille);
+    if (p != FDebutPrepare) FDebutPrepare = FFinPrepare = p;  // the buffer moved
+    if (static_cast<size_t>(FFinPrepare - p) < kPlaceMinimale && FFinPrepare < p + taille) {
+      const size_t n = std::min<size_t>(kFenetrePreparee, static_cast<size_t>(p + taille - FFinPrepare));
+      platform::PreparerPagesEcriture(FFinPrepare, n);
+      FFinPrepare += n;
+    }
+    FDebutPrepare = p;
+    return p;
+  }
+  void Ecrits(size_t n) override {
+    FCible.Ajoutes(n);
+    FDebutPrepare += n;
+  }
 
   static constexpr size_t kPlaceMinimale = 1 << 16;
+  // A base image inflates about five times; eight leaves room.
+  static constexpr uint64_t kGonflementPrevu = 8;
+  static constexpr size_t kFenetrePreparee = 1 << 19;
   TMemoryStream& FCible;
   std::optional<platform::TDecompresseurZlib> FDecompresseur;
   int64_t FRecus = 0;
+  // The end of the room the next Place should give, and how far from it the
+  // pages are mapped.
+  uint8_t* FDebutPrepare = nullptr;
+  uint8_t* FFinPrepare = nullptr;
 };
 
 }  // namespace
@@ -191,7 +228,7 @@ void TGestionnaireTransfertFluxClient::RecevoirDans(TInfosFlux* description, int
                              {static_cast<int64_t>(taille), static_cast<int64_t>(limite)}));
     Progression(progression, description ? description->GetLibelle() : std::string(), static_cast<int64_t>(taille));
     const bool brut = reponse ? reponse->FBrut : (description && description->FBrut);
-    auto flux = std::make_unique<TFluxRecu>(cible, brut, static_cast<size_t>(limite));
+    auto flux = std::make_unique<TFluxRecu>(cible, brut, static_cast<size_t>(limite), taille);
     while (static_cast<uint64_t>(flux->GetPosition()) < taille) {
       const uint32_t recus = service->DemanderFlux(genreInterlocuteur, option, *flux, taille,
                                                    static_cast<uint32_t>(FTailleMorceau), ident);

@@ -1,9 +1,12 @@
 #include "core/xi/AllocateurObjets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "platform/Memoire.h"
 
 namespace kc {
 
@@ -14,6 +17,12 @@ constexpr size_t kAlignement = 8;
 // allocated and never used.
 constexpr size_t kOctetsBlocMax = 256 * 1024;
 size_t Arrondir(size_t n, size_t a) { return (n + a - 1) / a * a; }
+
+// Large blocks are mapped ahead of use a window at a time
+// (platform::PreparerPagesEcriture): a table read fills tens of thousands of
+// elements in a row, each page of them a fault otherwise. At most one window
+// of a block is mapped and not yet used.
+constexpr uintptr_t kFenetrePreparee = 64 * 1024;
 }  // namespace
 
 TAllocateurParBloc::TAllocateurParBloc(size_t tailleElement, int32_t premierBloc)
@@ -46,6 +55,19 @@ void* TAllocateurParBloc::Allouer() {
     e = FAddrElementLibre;
     FAddrElementLibre += FTailleBloc;
     --FNbElemsAvantNouvelleAlloc;
+    // In a large block, the element that enters a new window maps it (the
+    // first element of the block maps the first window).
+    if (static_cast<size_t>(FDernierBloc->NbElems) * FTailleBloc >= kFenetrePreparee) {
+      const auto debut = reinterpret_cast<uintptr_t>(e);
+      const auto fin = reinterpret_cast<uintptr_t>(FAddrElementLibre);
+      const bool premier = FNbElemsAvantNouvelleAlloc == FDernierBloc->NbElems - 1;
+      if (premier || (debut - 1) / kFenetrePreparee != (fin - 1) / kFenetrePreparee) {
+        const uintptr_t finBloc = fin + static_cast<uintptr_t>(FNbElemsAvantNouvelleAlloc) * FTailleBloc;
+        const uintptr_t fenetre = premier ? debut : (fin - 1) / kFenetrePreparee * kFenetrePreparee;
+        const uintptr_t finFenetre = std::min(finBloc, (fin - 1) / kFenetrePreparee * kFenetrePreparee + kFenetrePreparee);
+        platform::PreparerPagesEcriture(reinterpret_cast<void*>(fenetre), finFenetre - fenetre);
+      }
+    }
   }
   ++FNbElemsAlloues;
   if (FOffsetOwner) {
