@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/JournalEvenements.h"
+#include "app/RelanceParSvcMaj.h"
 #include "app/ServiceNTNorvel.h"
 #include "app/TransfertFlux.h"
 #include "app/langue/ChainesRessources.h"
@@ -70,8 +71,6 @@ std::string EnClair(const TypeLoginChiffre& login) {
     return {};
   }
 }
-constexpr const char* kVariableRelance = "RelanceParSvcMaj";
-
 }  // namespace
 
 std::string TApplicationServiceWebModeServeur::NomCommercial() { return rs::ModeLanceur_RS_NomCommercial(); }
@@ -295,9 +294,10 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
 
   Recenser(NouvelleInterface<IGestionIdleClient, TGestionIdleClient>(Intf<IInterface>(FFichePrincipale.get()), machine));
 
-  // Unattended login: as a service, or restarted by the update service.
-  const char* relance = std::getenv(kVariableRelance);
-  if (TSingletonServiceNTNorvel::EstLance() || (relance && *relance)) {
+  // Unattended login: as a service, or restarted by the update service (a
+  // mark honoured only as root or the services' account, forgotten anyway).
+  const bool relance = PrendreRelanceParSvcMaj(Nom());
+  if (TSingletonServiceNTNorvel::EstLance() || relance) {
     Intf<IParametresConnexionServiceNTClient> stockes = Extension<IParametresConnexionServiceNTClient>();
     if (stockes && informations) {
       const TypeLoginChiffre loginStocke = stockes->GetLogin();
@@ -314,7 +314,6 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
       informations->SetModeDeLogin(3);
       if (machine) machine->SetLoginAutomatique(!EnClair(loginStocke).empty());
     }
-    ::unsetenv(kVariableRelance);
   }
   TSingletonServiceNTNorvel::SetStatutDemarre();
   LancerRecherche();
