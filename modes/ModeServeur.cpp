@@ -42,6 +42,7 @@
 #include "netbase/NetFormatter.h"
 #include "netbase/UtilitairesTransfertBase.h"
 #include "tools/ClientSvcMaj.h"
+#include "tools/ClientSvcMajPropositions.h"
 #include "tools/LancementADistance.h"
 #include "tools/StockageConnexionServeurPourMaj.h"
 
@@ -226,7 +227,12 @@ void TApplicationServiceWebModeServeur::Initialize() {
     auto* clientMaj = Nouveau<TClientBasNiveauSvcMajGraphiqueAvecBase>(
         FInformation, !TSingletonServiceNTNorvel::EstLance(), ParametresParDefautClientSvcMajServeur(),
         FPersistanceMaj);
-    Recenser(Intf<IClientBasNiveauSvcMaj>(static_cast<IClientBasNiveauSvcMaj*>(clientMaj)));
+    Intf<IClientBasNiveauSvcMaj> basNiveau(static_cast<IClientBasNiveauSvcMaj*>(clientMaj));
+    Recenser(basNiveau);
+    // The update prompts: a silent question accepted without asking under
+    // the service manager, else asked with a countdown (unseen: No).
+    EnregistrerClientSvcMaj(
+        NouvelleInterface<IClientSvcMaj, TClientSvcMajGraphiqueSecondaire>(basNiveau, TSingletonServiceNTNorvel::EstLance(), true));
   } catch (const EConvertError& e) {
     // Unreadable update preferences: the server runs without the update client.
     if (Intf<IJournauxEvenements> journaux = Extension<IJournauxEvenements>())
@@ -415,7 +421,7 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
 void TApplicationServiceWebModeServeur::Finalize() {
   RetirerJournalException();
   Retirer({IGestionRapportErreur::IID});
-  Retirer({IClientBasNiveauSvcMaj::IID});
+  Retirer({IClientSvcMaj::IID, IClientSvcMajSecondaire::IID, IClientBasNiveauSvcMaj::IID});
   DefinirTestLanceSurDisqueDistant(nullptr);
   Retirer({IConsultationEtatModeExclusif::IID, IManipulationEtatModeExclusif::IID, IGestionTraitementDiffere::IID,
            IGestionCacheNetBase::IID, IGestionReponseLogin::IID, IGestionMemorisationServeurPourMaj::IID, IStockageConnexionServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,
