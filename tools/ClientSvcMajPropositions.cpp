@@ -429,7 +429,12 @@ std::string TFrameAfficHtml::PageEnTexte(std::string_view html) {
 }
 
 void EnregistrerClientSvcMaj(const Intf<IClientSvcMaj>& client) {
-  TSingletonDictionnaireExtensions::AjouterExtensions({IClientSvcMaj::IID, IClientSvcMajSecondaire::IID}, client);
+  // Each entry holds the pointer of its own interface (the registry's
+  // readers take the bits as that interface).
+  Intf<IClientSvcMajSecondaire> secondaire;
+  if (!Supports(client, secondaire)) throw Exception("Client de mise à jour sans IClientSvcMajSecondaire");
+  TSingletonDictionnaireExtensions::AjouterExtension(IClientSvcMaj::IID, Intf<IInterface>(client.get()));
+  TSingletonDictionnaireExtensions::AjouterExtension(IClientSvcMajSecondaire::IID, Intf<IInterface>(secondaire.get()));
 }
 
 }  // namespace kc

@@ -483,11 +483,16 @@ TEST_F(PropositionsMaj, StopForTheInstallationEndsTheQuestions) {
 TEST_F(PropositionsMaj, RegisteredUnderBothInterfaces) {
   auto client = NouvelleInterface<IClientSvcMaj, TClientSvcMajGraphiqueSecondaire>(FBas, true, true);
   EnregistrerClientSvcMaj(client);
-  Intf<IInterface> maj, secondaire;
-  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGetNonType(IClientSvcMaj::IID, maj));
-  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGetNonType(IClientSvcMajSecondaire::IID, secondaire));
-  Intf<IClientSvcMajSecondaire> s;
-  EXPECT_TRUE(Supports(secondaire, s));
+  // Readers take each entry as its own interface: calls reach the client.
+  Intf<IClientSvcMaj> maj;
+  Intf<IClientSvcMajSecondaire> secondaire;
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(maj));
+  ASSERT_TRUE(TSingletonDictionnaireExtensions::TryGet(secondaire));
+  Bas->Connue = TypeVersion{1, 0};
+  EXPECT_EQ(maj->GetDerniereVersion(), (TypeVersion{1, 0}));
+  Bas->Parametres.MajDemarrage = true;
+  EXPECT_FALSE(secondaire->ProposerVersion(TypeVersion{2, 0}, false, true));
+  EXPECT_EQ(Bas->Actions(), "T 2.0, I 2.0");
   auto* g = dynamic_cast<TClientSvcMajGraphique*>(client.get());
   ASSERT_NE(g, nullptr);
   EXPECT_TRUE(g->AccepterSansDemander());
