@@ -143,15 +143,18 @@ void CopierProgramme(const std::filesystem::path& dossier) {
     fs::copy_file(fs::path(KC_BINARY_DIR) / "modes" / f, dossier / f);
 }
 
-}  // namespace
+// Each command line with the mode it must reach; the server-mode lines, which
+// each start a whole server, form a test of their own.
+struct CasLigneDeCommande {
+  std::vector<std::string> parametres;
+  std::string classe;
+  std::string contexte;
+};
 
-TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
+std::vector<CasLigneDeCommande> CasLignesDeCommande(bool modeServeur) {
   const std::string parDefaut = NomContexteParDefaut(CheminReel(kServiceWeb));
-  struct Cas {
-    std::vector<std::string> parametres;
-    std::string classe;
-    std::string contexte;
-  } cas[] = {
+  using Cas = CasLigneDeCommande;
+  std::vector<Cas> cas = {
       {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0};localhost;8081;"},
        "TApplicationInstallationHebergee", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
       {{"INSTALLATION_HB", "CIHB1;GAIH_Aucune;;h;1;", "-Plannings", "P"}, "TApplicationInstallationHebergee", "P"},
@@ -169,6 +172,14 @@ TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
       {{"-Serveur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", "-Plannings", "P"},
        "TApplicationServiceWebModeServeur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
   };
+  std::vector<Cas> retenus;
+  for (const Cas& c : cas)
+    if ((c.classe == "TApplicationServiceWebModeServeur") == modeServeur) retenus.push_back(c);
+  return retenus;
+}
+
+void VerifierLignesDeCommande(const std::vector<CasLigneDeCommande>& cas) {
+  using Cas = CasLigneDeCommande;
   for (const Cas& c : cas) {
     std::string ligne;
     for (const auto& p : c.parametres) ligne += p + " ";
@@ -185,6 +196,24 @@ TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) {
     EXPECT_NE(r.erreur.find("(" + c.classe + ") n'est pas encore disponible"), std::string::npos) << r.erreur;
     EXPECT_EQ(Contexte(r.erreur), c.contexte);
   }
+}
+
+}  // namespace
+
+TEST(ProgrammeServiceWeb, EachCommandLineReachesItsMode) { VerifierLignesDeCommande(CasLignesDeCommande(false)); }
+
+// Each server line starts a whole server: two halves keep each test well
+// within its time limit on a loaded machine.
+TEST(ProgrammeServiceWeb, EachServerCommandLineReachesTheServerMode) {
+  std::vector<CasLigneDeCommande> cas = CasLignesDeCommande(true);
+  cas.resize(cas.size() / 2);
+  VerifierLignesDeCommande(cas);
+}
+
+TEST(ProgrammeServiceWeb, EachOtherServerCommandLineReachesTheServerMode) {
+  std::vector<CasLigneDeCommande> cas = CasLignesDeCommande(true);
+  cas.erase(cas.begin(), cas.begin() + static_cast<std::ptrdiff_t>(cas.size() / 2));
+  VerifierLignesDeCommande(cas);
 }
 
 // Without a parameter the launcher runs its phases, then stops: its windows

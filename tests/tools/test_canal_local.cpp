@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <thread>
 
 #include "app/ServicesApplication.h"
@@ -128,6 +130,21 @@ class CanalLocal : public ::testing::Test {
     return s;
   }
   std::string Chemin() const { return CheminSocketTube(kTube, FReglages.DossierSockets); }
+  // A plain listening socket of the test, named `nom` in the sockets folder;
+  // -1 when it cannot be made.
+  int Ecoute(const std::string& nom) {
+    ::mkdir(FReglages.DossierSockets.c_str(), 0700);
+    const std::string chemin = FReglages.DossierSockets + "/" + nom;
+    int ecoute = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", chemin.c_str());
+    if (ecoute < 0 || ::bind(ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ecoute, 4) != 0) {
+      if (ecoute >= 0) ::close(ecoute);
+      return -1;
+    }
+    return ecoute;
+  }
 
   static constexpr const char* kTube = "\\\\.\\pipe\\Norvel\\Essai\\v1.0";
   TReglagesCanauxLocaux FReglages;
@@ -294,14 +311,8 @@ TEST_F(CanalLocal, PeersBeyondTheCapAreClosedAndOthersKeepWorking) {
 
 TEST_F(CanalLocal, ClientEndpointYieldsOneChannelAndStopsWithIt) {
   // The listening side is a plain socket of the test.
-  ::mkdir(FReglages.DossierSockets.c_str(), 0700);
-  std::string chemin = FReglages.DossierSockets + "/serveur";
-  int ecoute = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", chemin.c_str());
-  ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(ecoute, 4), 0);
+  int ecoute = Ecoute("serveur");
+  ASSERT_GE(ecoute, 0) << std::strerror(errno);
   auto* s = Service(CreerPointDAttacheClient("serveur", true, FRegle, FReglages));
   s->SetActif(true);
   int pair = ::accept(ecoute, nullptr, nullptr);
@@ -324,14 +335,8 @@ TEST_F(CanalLocal, APlainLoopSeesTheThreadsEndWithoutAnotherMessage) {
   // The end of the thread is delivered by the idle processing; the loop must
   // see it at once, not wait for a message that never comes. A far timer
   // bounds the wait if it did not.
-  ::mkdir(FReglages.DossierSockets.c_str(), 0700);
-  std::string chemin = FReglages.DossierSockets + "/serveur";
-  int ecoute = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", chemin.c_str());
-  ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(ecoute, 4), 0);
+  int ecoute = Ecoute("serveur");
+  ASSERT_GE(ecoute, 0) << std::strerror(errno);
   auto* s = Service(CreerPointDAttacheClient("serveur", true, FRegle, FReglages));
   s->SetActif(true);
   int pair = ::accept(ecoute, nullptr, nullptr);

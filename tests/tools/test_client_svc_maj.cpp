@@ -270,7 +270,9 @@ TEST_F(ClientSvcMaj, FirstRunFromARemoteDriveWithoutWriteRightTurnsAutomaticUpda
 }
 
 TEST_F(ClientSvcMaj, WithoutServiceOperationsAbortAndAnAttemptIsMadeEvery30Seconds) {
+  auto& boucle = platform::TBouclePrincipale::Instance();
   auto* c = Creer(true);  // no service: creation succeeds
+  const auto debut = boucle.Maintenant();  // just after the creation's attempt
   EXPECT_FALSE(c->EstConnecte());
   TypeVersion v;
   std::vector<std::function<void()>> operations = {
@@ -289,8 +291,10 @@ TEST_F(ClientSvcMaj, WithoutServiceOperationsAbortAndAnAttemptIsMadeEvery30Secon
   }
   // The service comes up: nothing happens before 30 s of the loop's clock...
   LancerFaux();
-  auto& boucle = platform::TBouclePrincipale::Instance();
-  boucle.AvancerHorloge(28s);
+  // 28 s after the creation's attempt on the loop's clock, whatever real time
+  // the calls and the fake's start took on a loaded machine.
+  const auto ecoule = std::chrono::duration_cast<std::chrono::milliseconds>(boucle.Maintenant() - debut);
+  if (ecoule < 28s) boucle.AvancerHorloge(28s - ecoule);
   EXPECT_FALSE(essai::TournerOisif([&] { return c->EstConnecte(); }, 500ms));
   // ... then an attempt, which the service answers.
   boucle.AvancerHorloge(2s);
