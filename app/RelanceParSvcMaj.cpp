@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/JournalEvenements.h"
+#include "app/langue/ChainesRessources.h"
 #include "app/ServiceControlManager.h"
 #include "core/text/Format.h"
 
@@ -35,7 +36,7 @@ bool PrendreRelanceParSvcMaj(std::string_view source) {
   OublierRelanceParSvcMaj();
   if (TourneSousCompteDeService()) return true;
   TEventLogger(std::string(source))
-      .EcrireMessageAvertissement(Format(kMsgRelanceParSvcMajIgnoree, {TServiceControlManager::CompteService()}), 0, 0);
+      .EcrireMessageAvertissement(Format(rs::RelanceParSvcMaj_RS_MarqueIgnoree(), {TServiceControlManager::CompteService()}), 0, 0);
   return false;
 }
 

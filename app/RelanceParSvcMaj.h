@@ -12,10 +12,6 @@
 namespace kc {
 
 inline constexpr const char* kVariableRelanceParSvcMaj = "RelanceParSvcMaj";
-inline constexpr const char* kMsgRelanceParSvcMajIgnoree =
-    "La marque \"RelanceParSvcMaj\" de l'environnement est ignorée : le processus ne tourne ni sous root ni sous le "
-    "compte des services (%s).";
-
 // The mark is present (not empty).
 bool EstRelanceParSvcMaj();
 // Removes the mark from the environment.

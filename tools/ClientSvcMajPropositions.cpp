@@ -137,8 +137,8 @@ void TClientSvcMajGraphique::Informer(const std::string& texte) {
 }
 
 std::string TClientSvcMajGraphique::TexteQuestion(bool disponible, bool avecMotDePasse) const {
-  std::string question = disponible ? kMsgVersionDisponibleInstaller : kMsgTelechargerEtInstaller;
-  if (avecMotDePasse) question += std::string("\r\n") + kMsgAvertirMotDePasseSPR;
+  std::string question = disponible ? rs::ClientSvcMajPropositions_RS_VersionDisponibleInstaller() : rs::ClientSvcMajPropositions_RS_TelechargerEtInstaller();
+  if (avecMotDePasse) question += std::string("\r\n") + rs::ClientSvcMajPropositions_RS_AvertirMotDePasseSPR();
   return question;
 }
 
@@ -156,7 +156,7 @@ void ExecuterEnMontrantEchec(const std::function<void()>& action, const std::fun
     if (e.Resultat() && Supports(e.Resultat(), mime)) {
       std::string contenu;
       mime->GetContenu(contenu);
-      TFrameAfficHtml::Afficher(kTitreMajImpossible, kExplicationProxyMaj, contenu, e.what());
+      TFrameAfficHtml::Afficher(rs::ClientSvcMajPropositions_RS_TitreMajImpossible(), rs::ClientSvcMajPropositions_RS_ExplicationProxyMaj(), contenu, e.what());
     } else {
       informer(e.what());
     }
@@ -173,7 +173,7 @@ void TClientSvcMajGraphique::InstallerAvecQuestions(const TypeVersion& version, 
         if (!disponible) FBasNiveau->TelechargerVersion(version);
         if (FBasNiveau->NombreAutresClientsDeMemeExecutable() != 0) {
           std::string nom = FBasNiveau->GetInformationApplication()->GetNomApplication();
-          if (!Demander(Format(kMsgLanceePlusieursFois, {nom}), silencieux)) return;
+          if (!Demander(Format(rs::ClientSvcMajPropositions_RS_LanceePlusieursFois(), {nom}), silencieux)) return;
         }
         FBasNiveau->InstallerVersion(version);
       },
@@ -205,14 +205,14 @@ void TClientSvcMajGraphique::RechercherDerniereVersion(bool silencieux) {
     if (verifiee && Demander(TexteQuestion(disponible, AvertirMotDePasse()), silencieux))
       InstallerAvecQuestions(derniere, disponible, silencieux);
   } else if (!silencieux) {
-    Informer(kMsgDejaDerniereVersion);
+    Informer(rs::ClientSvcMajPropositions_RS_DejaDerniereVersion());
   }
 }
 
 void TClientSvcMajGraphique::TraiterVersionProposee(const TypeVersion& version, bool optionnelle, bool silencieux) {
   FBasNiveau->SetDerniereVersion(version);
   if (!(version > VersionCourante())) {
-    if (!silencieux) Informer(kMsgDejaDerniereVersion);
+    if (!silencieux) Informer(rs::ClientSvcMajPropositions_RS_DejaDerniereVersion());
     return;
   }
   bool bloquer = silencieux && !FBasNiveau->GetParametres().MajDemarrage;
@@ -228,7 +228,7 @@ void TClientSvcMajGraphique::TraiterVersionProposee(const TypeVersion& version, 
   }
   std::string question = TexteQuestion(disponible, false);
   if (!optionnelle) {
-    if (Demander(std::string(kMsgVersionNePermetPasConnexion) + "\r\n" + question, silencieux))
+    if (Demander(std::string(rs::ClientSvcMajPropositions_RS_VersionNePermetPasConnexion()) + "\r\n" + question, silencieux))
       InstallerAvecQuestions(version, disponible, silencieux);
   } else if (!bloquer && (!silencieux || disponible)) {
     if (Demander(question, silencieux)) InstallerAvecQuestions(version, disponible, silencieux);

@@ -18,24 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/langue/ChainesRessources.h"
 #include "clientserver/session/ModulesClientsKC.h"
 #include "platform/Xml.h"
 #include "tools/ClientSvcMaj.h"
 
 namespace kc {
 
-inline constexpr const char* kMsgDejaDerniereVersion = "Vous disposez déjà de la dernière version.";
-inline constexpr const char* kMsgVersionDisponibleInstaller =
-    "Une version plus récente est disponible. Voulez-vous l'installer ?";
-inline constexpr const char* kMsgTelechargerEtInstaller = "Voulez-vous télécharger et installer une version plus récente ?";
-inline constexpr const char* kMsgAvertirMotDePasseSPR = "Attention, vous pourrez être amené à saisir votre mot de passe SPR.";
-inline constexpr const char* kMsgLanceePlusieursFois =
-    "%s est lancé plusieurs fois. Acceptez-vous l'arrêt des autres processus pour mise à jour ?";
-inline constexpr const char* kMsgVersionNePermetPasConnexion = "Cette version ne vous permet pas de vous connecter.";
-inline constexpr const char* kTitreMajImpossible = "Mise à jour impossible";
-inline constexpr const char* kExplicationProxyMaj =
-    "Un proxy empêche la mise à jour automatique d'norvel de fonctionner correctement.";
-inline constexpr const char* kPrefixeMessageErreurHtml = "Erreur : ";
 // The countdown of a silent question, and the interval during which an
 // installation that failed keeps a silent start from trying again.
 inline constexpr uint32_t kDelaiQuestionMaj = 20000;
@@ -153,7 +142,8 @@ class TFrameAfficHtml {
  public:
   void SetContenu(std::string_view contenu) { FContenu = PageEnTexte(contenu); }
   void SetExplication(std::string valeur) { FExplication = std::move(valeur); }
-  void SetMessageErreur(std::string_view valeur) { FMessageErreur = kPrefixeMessageErreurHtml + std::string(valeur); }
+  void SetMessageErreur(std::string_view valeur) { FMessageErreur = rs::ClientSvcMajPropositions_RS_PrefixeMessageErreur() + std::string(valeur);
+  }
   const std::string& Contenu() const { return FContenu; }
   const std::string& Explication() const { return FExplication; }
   const std::string& MessageErreur() const { return FMessageErreur; }

@@ -163,8 +163,8 @@ std::string Joindre(const std::vector<TMessageVu>& vus) {
   return s;
 }
 
-const std::string kQDispo = kMsgVersionDisponibleInstaller;
-const std::string kQTelech = kMsgTelechargerEtInstaller;
+const std::string kQDispo = "Une version plus récente est disponible. Voulez-vous l'installer ?";
+const std::string kQTelech = "Voulez-vous télécharger et installer une version plus récente ?";
 
 // ---- without windows ----
 
@@ -261,7 +261,7 @@ TEST_F(PropositionsMaj, WithWindowsSearchAsksThenInstalls) {
     std::string Questions, Attendu;
     uint32_t DelaiVu;
   };
-  const std::string avertir = kQTelech + "\r\n" + kMsgAvertirMotDePasseSPR;
+  const std::string avertir = kQTelech + "\r\n" + "Attention, vous pourrez être amené à saisir votre mot de passe SPR.";
   const Cas cas[] = {
       {"not silent, yes", false, false, false, false, false, false, {mrYes}, kQTelech, "T 2.0, I 2.0", 0},
       {"not silent, available, no", false, false, true, false, false, false, {mrNo}, kQDispo, "", 0},
@@ -317,19 +317,19 @@ TEST_F(PropositionsMaj, LatestVersionAlreadyHeldIsSaidOnlyWhenNotSilent) {
   EXPECT_TRUE(r->Vus.empty());
   g->RechercherDerniereVersion(false);
   ASSERT_EQ(r->Vus.size(), 1u);
-  EXPECT_EQ(r->Vus[0].Texte, kMsgDejaDerniereVersion);
+  EXPECT_EQ(r->Vus[0].Texte, std::string("Vous disposez déjà de la dernière version."));
   EXPECT_EQ(r->Vus[0].Genre, kmInformation);
   r->Vus.clear();
   client->ProposerVersion(TypeVersion{1, 0}, true, false);
   client->ProposerVersion(TypeVersion{1, 0}, true, true);
-  EXPECT_EQ(Joindre(r->Vus), kMsgDejaDerniereVersion);
+  EXPECT_EQ(Joindre(r->Vus), std::string("Vous disposez déjà de la dernière version."));
   EXPECT_EQ(Bas->Actions(), "");
 }
 
 TEST_F(PropositionsMaj, TwoCopiesOfTheExecutableNameTheApplication) {
   auto* r = AvecGestionnaire();
   Bas->AutresClients = 1;
-  const std::string autres = Format(kMsgLanceePlusieursFois, {Bas->Information->GetNomApplication()});
+  const std::string autres = Format("%s est lancé plusieurs fois. Acceptez-vous l'arrêt des autres processus pour mise à jour ?", {Bas->Information->GetNomApplication()});
   ASSERT_NE(Bas->Information->GetNomApplication(), "");
   auto client = NouvelleInterface<IClientSvcMajSecondaire, TClientSvcMajGraphiqueSecondaire>(FBas, false, true);
   r->Reponses = {mrYes, mrNo};
@@ -345,7 +345,7 @@ TEST_F(PropositionsMaj, TwoCopiesOfTheExecutableNameTheApplication) {
 
 TEST_F(PropositionsMaj, WithWindowsProposedVersionTable) {
   auto* r = AvecGestionnaire();
-  const std::string requise = std::string(kMsgVersionNePermetPasConnexion) + "\r\n";
+  const std::string requise = std::string("Cette version ne vous permet pas de vous connecter.") + "\r\n";
   struct Cas {
     const char* Nom;
     bool Optionnelle, Silencieux, MajDemarrage, Disponible;
@@ -440,10 +440,10 @@ TEST_F(PropositionsMaj, ProxyPageIsShownAsTextWithoutScripts) {
   client->ProposerVersion(TypeVersion{2, 0}, true, false);
   ASSERT_EQ(r->Vus.size(), 2u);
   const auto& vu = r->Vus[1];
-  EXPECT_EQ(vu.Titre, kTitreMajImpossible);
+  EXPECT_EQ(vu.Titre, std::string("Mise à jour impossible"));
   EXPECT_EQ(vu.Genre, kmInformation);
   const std::string message = Format("Le Type Mime n'est pas valide : %s ", {std::string("text/html")});
-  EXPECT_EQ(vu.Texte, std::string(kExplicationProxyMaj) + "\r\n\r\nErreur : " + message +
+  EXPECT_EQ(vu.Texte, std::string("Un proxy empêche la mise à jour automatique d'norvel de fonctionner correctement.") + "\r\n\r\nErreur : " + message +
                           "\r\n\r\nProxy\r\nAcc\xC3\xA8s refus\xC3\xA9\r\nContactez\xC2\xA0l'administrateur & "
                           "r\xC3\xA9" "essayez.\r\nMerci");
   EXPECT_EQ(Bas->Actions(), "T 2.0");
