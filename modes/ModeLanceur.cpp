@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/RelanceParSvcMaj.h"
 #include "app/langue/ChainesRessources.h"
 #include "modes/Recensement.h"
 #include "app/parametres/PersistanceParametres.h"
@@ -110,7 +111,7 @@ std::string TApplicationServiceWebModeLanceur::NomCommercial() { return rs::Mode
 
 void TApplicationServiceWebModeLanceur::Initialize() {
   TApplicationKCBase::Initialize();
-  ::unsetenv("RelanceParSvcMaj");
+  OublierRelanceParSvcMaj();
   Intf<IDossierSpecial> dossiers = TSingletonDictionnaireExtensions::Get<IDossierSpecial>();
   Intf<IGestionnaireInterlocuteurs> interlocuteurs = TSingletonDictionnaireExtensions::Get<IGestionnaireInterlocuteurs>();
   Intf<IListePersistanceParametresApplicatif> persistances =

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/JournalEvenements.h"
+#include "app/RelanceParSvcMaj.h"
 #include "app/ServiceNTNorvel.h"
 #include "app/TransfertFlux.h"
 #include "app/langue/ChainesRessources.h"
@@ -42,6 +43,7 @@
 #include "netbase/NetFormatter.h"
 #include "netbase/UtilitairesTransfertBase.h"
 #include "tools/ClientSvcMaj.h"
+#include "tools/ClientSvcMajPropositions.h"
 #include "tools/LancementADistance.h"
 #include "tools/StockageConnexionServeurPourMaj.h"
 
@@ -71,8 +73,6 @@ std::string EnClair(const TypeLoginChiffre& login) {
     return {};
   }
 }
-constexpr const char* kVariableRelance = "RelanceParSvcMaj";
-
 }  // namespace
 
 std::string TApplicationServiceWebModeServeur::NomCommercial() { return rs::ModeLanceur_RS_NomCommercial(); }
@@ -228,7 +228,12 @@ void TApplicationServiceWebModeServeur::Initialize() {
     auto* clientMaj = Nouveau<TClientBasNiveauSvcMajGraphiqueAvecBase>(
         FInformation, !TSingletonServiceNTNorvel::EstLance(), ParametresParDefautClientSvcMajServeur(),
         FPersistanceMaj);
-    Recenser(Intf<IClientBasNiveauSvcMaj>(static_cast<IClientBasNiveauSvcMaj*>(clientMaj)));
+    Intf<IClientBasNiveauSvcMaj> basNiveau(static_cast<IClientBasNiveauSvcMaj*>(clientMaj));
+    Recenser(basNiveau);
+    // The update prompts: a silent question accepted without asking under
+    // the service manager, else asked with a countdown (unseen: No).
+    EnregistrerClientSvcMaj(
+        NouvelleInterface<IClientSvcMaj, TClientSvcMajGraphiqueSecondaire>(basNiveau, TSingletonServiceNTNorvel::EstLance(), true));
   } catch (const EConvertError& e) {
     // Unreadable update preferences: the server runs without the update client.
     if (Intf<IJournauxEvenements> journaux = Extension<IJournauxEvenements>())
@@ -296,9 +301,10 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
 
   Recenser(NouvelleInterface<IGestionIdleClient, TGestionIdleClient>(Intf<IInterface>(FFichePrincipale.get()), machine));
 
-  // Unattended login: as a service, or restarted by the update service.
-  const char* relance = std::getenv(kVariableRelance);
-  if (TSingletonServiceNTNorvel::EstLance() || (relance && *relance)) {
+  // Unattended login: as a service, or restarted by the update service (a
+  // mark honoured only as root or the services' account, forgotten anyway).
+  const bool relance = PrendreRelanceParSvcMaj(Nom());
+  if (TSingletonServiceNTNorvel::EstLance() || relance) {
     Intf<IParametresConnexionServiceNTClient> stockes = Extension<IParametresConnexionServiceNTClient>();
     if (stockes && informations) {
       const TypeLoginChiffre loginStocke = stockes->GetLogin();
@@ -315,7 +321,6 @@ void TApplicationServiceWebModeServeur::LancerApplication() {
       informations->SetModeDeLogin(3);
       if (machine) machine->SetLoginAutomatique(!EnClair(loginStocke).empty());
     }
-    ::unsetenv(kVariableRelance);
   }
   TSingletonServiceNTNorvel::SetStatutDemarre();
   LancerRecherche();
@@ -407,7 +412,7 @@ void TApplicationServiceWebModeServeur::TerminerApplication() {
 void TApplicationServiceWebModeServeur::Finalize() {
   RetirerJournalException();
   Retirer({IGestionRapportErreur::IID});
-  Retirer({IClientBasNiveauSvcMaj::IID});
+  Retirer({IClientSvcMaj::IID, IClientSvcMajSecondaire::IID, IClientBasNiveauSvcMaj::IID});
   DefinirTestLanceSurDisqueDistant(nullptr);
   Retirer({IConsultationEtatModeExclusif::IID, IManipulationEtatModeExclusif::IID, IGestionTraitementDiffere::IID,
            IGestionCacheNetBase::IID, IGestionReponseLogin::IID, IGestionMemorisationServeurPourMaj::IID, IStockageConnexionServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,

@@ -6,6 +6,7 @@
 #include "modes/ModeServeur.h"
 #include "modes/ParamInstallationHebergee.h"
 #include "core/text/Format.h"
+#include "tools/ApplicationClientPourMaJ.h"
 #include "tools/ConfigAdminWindows.h"
 
 namespace kc {
@@ -46,8 +47,8 @@ TApplicationNorvel& ProgrammeServiceWeb() {
                                                                      information);
   } else if (TLigneDeCommande::ParametrePresent("maj") || TLigneDeCommande::ParametrePresent("testmaj")) {
     Intf<IContexteExecution> contexte = CreerContexteExecution("");
-    application = std::make_unique<TApplicationModeNonDisponible>("client de mise à jour", "TApplicationClientPourMaJ",
-                                                                  information, contexte);
+    application = std::make_unique<TApplicationClientPourMaJ>(information, contexte, GP_ServiceWeb,
+                                                              kProduitsCompatiblesClientPourMaj, "KALEIDOCHRONE", PNV_KC);
   } else if (bruts.size() > 1) {
     std::string serveur;
     TLigneDeCommande::ValeurParam("Serveur", serveur);

@@ -1,5 +1,6 @@
 #include "clientserver/session/MachineAEtatsClient.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "clientserver/transport/CommunicationIp.h"
@@ -272,6 +273,14 @@ void TMachineAEtatsClientNorvel::FaireSeLoguer(TypeStatutConnexion statut, bool 
 // ---- the update client's machine
 
 TMachineAEtatsClientPourMaj::~TMachineAEtatsClientPourMaj() { Desabonner(); }
+
+void TMachineAEtatsClientPourMaj::FaireSeConnecter() {
+  TMachineAEtatsClientNorvel::FaireSeConnecter();
+  TNvClientDonnees* client = Client();
+  if (!client || client->TcpActif()) return;
+  TTraceSimple::FormatterEtTracer(kNomTraceMaJ, "Échec de la connexion au Serveur (Erreur réseau #%d)", {EINVAL}, 1);
+  PasserDeconnecte();
+}
 
 void TMachineAEtatsClientPourMaj::CreerEtats() {
   AjouterEtat<TEtatClientPourMaJRechercheDeServeursSuspendue>(this);

@@ -323,6 +323,10 @@ class TMachineAEtatsClientPourMaj : public TMachineAEtatsClientNorvel {
 
  protected:
   void CreerEtats() override;
+  // A link that cannot even start (no address or port memorised, a port
+  // that is not one) fails at once: traced as a network error (EINVAL) in
+  // "TracesMaJ", and Deconnecte is queued so that the program ends.
+  void FaireSeConnecter() override;
 
  private:
   void SurHostServeur(TypeDefinitionProtocole protocole, const TEnvoiHostServeur& host, int32_t identConnexion);

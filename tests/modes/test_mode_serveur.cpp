@@ -39,6 +39,7 @@
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tools/ClientSvcMaj.h"
+#include "tools/ClientSvcMajPropositions.h"
 
 using namespace kc;
 using essai_session::TClientDonneesEssai;
@@ -208,6 +209,8 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
                                      IGestionCacheNetBase::IID,
                                      IGestionTraitementDiffere::IID,
                                      IClientBasNiveauSvcMaj::IID,
+                                     IClientSvcMaj::IID,
+                                     IClientSvcMajSecondaire::IID,
                                      IGestionReponseLogin::IID,
                                      IFenetrePrincipaleServiceWeb::IID,
                                      IManipulationEtatModeExclusif::IID,
@@ -219,6 +222,8 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
   const std::vector<TGUID> retraits = {IGestionIdleClient::IID,
                                        IFenetrePrincipaleServiceWeb::IID,
                                        IGestionRapportErreur::IID,
+                                       IClientSvcMaj::IID,
+                                       IClientSvcMajSecondaire::IID,
                                        IClientBasNiveauSvcMaj::IID,
                                        IConsultationEtatModeExclusif::IID,
                                        IManipulationEtatModeExclusif::IID,

@@ -251,6 +251,13 @@ void VerifierLignesDeCommande(const std::vector<CasLigneDeCommande>& cas) {
       continue;
     }
     Resultat r = Lancer(kServiceWeb, c.parametres);
+    if (c.classe == "TApplicationClientPourMaJ") {
+      // No update service listens for this machine in the tests: the mode
+      // ends at once, saying so.
+      EXPECT_EQ(r.code, 1) << r.erreur;
+      EXPECT_NE(r.erreur.find("Connexion impossible au service de mise à jour"), std::string::npos) << r.erreur;
+      continue;
+    }
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.erreur.find("(" + c.classe + ") n'est pas encore disponible"), std::string::npos) << r.erreur;
     EXPECT_EQ(Contexte(r.erreur), c.contexte);

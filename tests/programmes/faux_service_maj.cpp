@@ -9,6 +9,14 @@
 // Run as root with a uid, it drops to that uid before listening. It ends on
 // SIGTERM or when its parent ends. DroitDEcrireDans("attendre:<ms>") answers
 // after that pause.
+//
+// Environment, for the runs of a whole update client:
+//   FAUX_SVC_MAJ_JOURNAL=<file>       each journal line is also appended there;
+//   FAUX_SVC_MAJ_VERSION_ABSENTE=1    VersionDisponible answers false;
+//   FAUX_SVC_MAJ_ARRET_INSTALLATION=1 InstallerVersion stops the program
+//                                     (ArretPourMaj) before it answers, as
+//                                     the update service does;
+//   FAUX_SVC_MAJ_ATTENTE_MS=<ms>      VersionDisponible answers after that pause.
 #include <grp.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -45,7 +53,22 @@ std::string Options(const TypeOptionsSvcMaj& o) {
   return s.empty() ? "-" : s;
 }
 
-void Noter(const std::string& ligne) { gJournal += ligne + "\n"; }
+bool Option(const char* nom) {
+  const char* v = std::getenv(nom);
+  return v && std::string(v) == "1";
+}
+
+void Noter(const std::string& ligne) {
+  gJournal += ligne + "\n";
+  if (const char* fichier = std::getenv("FAUX_SVC_MAJ_JOURNAL"); fichier && *fichier) {
+    if (std::FILE* f = std::fopen(fichier, "a")) {
+      std::fprintf(f, "%s\n", ligne.c_str());
+      std::fclose(f);
+    }
+  }
+}
+
+TListeProxiesServicesInvocables* ProxiesProgramme();
 
 class TFauxServiceServeurSvcMaj : public TImplemente<TServiceInvocable, IServiceServeurSvcMaj> {
  public:
@@ -60,11 +83,24 @@ class TFauxServiceServeurSvcMaj : public TImplemente<TServiceInvocable, IService
   }
   bool VersionDisponible(uint32_t, const TypeVersion& AVersion) override {
     Noter("VersionDisponible " + Version(AVersion));
-    return true;
+    if (const char* attente = std::getenv("FAUX_SVC_MAJ_ATTENTE_MS"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(attente)));
+    return !Option("FAUX_SVC_MAJ_VERSION_ABSENTE");
   }
   void TelechargerVersion(uint32_t, const TypeVersion& AVersion) override { Noter("TelechargerVersion " + Version(AVersion)); }
   int32_t NombreAutresClientsDeMemeExecutable(uint32_t) override { return 0; }
-  void InstallerVersion(uint32_t, const TypeVersion& AVersion) override { Noter("InstallerVersion " + Version(AVersion)); }
+  void InstallerVersion(uint32_t, const TypeVersion& AVersion) override {
+    Noter("InstallerVersion " + Version(AVersion));
+    if (!Option("FAUX_SVC_MAJ_ARRET_INSTALLATION")) return;
+    // The service stops the program while its call is still running.
+    try {
+      bool relancer = false;
+      ProxiesProgramme()->GetService<IServiceClientSvcMaj>()->ArretPourMaj(relancer);
+      Noter(std::string("Arret relancer:") + (relancer ? "1" : "0"));
+    } catch (const Exception& e) {
+      Noter("Erreur Arret " + e.Message());
+    }
+  }
   void ValiderParametresWinhttp() override { Noter("ValiderParametresWinhttp"); }
   bool ServiceTelechargementAccessible() override { return true; }
   bool DroitDEcrireDans(const std::string& ACheminUnc) override {
