@@ -404,10 +404,11 @@ asio::io_context& ContexteDeSession(TCoeurEcouteHttp& coeur, const std::weak_ptr
 
 }  // namespace
 
-void IProprietaireEcouteHttp::TraiterSurFilEcoute(TRemiseHttp remise) noexcept {
+bool IProprietaireEcouteHttp::TraiterSurFilEcoute(TRemiseHttp remise) noexcept {
   // An owner that asks for it overrides this; otherwise the request is
   // dropped, its connection closed.
   (void)remise;
+  return false;
 }
 
 TRemiseHttp::TRemiseHttp(TEtapeHttp etape, TEchangeHttpPossede echange, std::weak_ptr<TSessionHttp> session,

@@ -426,7 +426,7 @@ void TServeurHttp::ArreterFils() {
   f.pourPrincipal.clear();
 }
 
-void TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
+bool TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
   TFils& f = *FFils;
   bool pourPrincipal = false;
   try {
@@ -450,6 +450,7 @@ void TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
       // Without memory the next message wakes the loop.
     }
   }
+  return pourPrincipal;
 }
 
 void TServeurHttp::ReprendreDiffereesDesFils() {
