@@ -54,7 +54,8 @@
 //    send.
 //  - Client gone: while the owner holds a request-stage hand-over (or a
 //    headers stage whose body is read, or absent), the I/O thread watches the
-//    socket without reading it. An orderly close or a connection error sets
+//    socket without reading it (with TraiterSurFilEcoute, from the return of
+//    a call that kept the hand-over). An orderly close or a connection error sets
 //    the exchange's ClientParti; bytes sent meanwhile (a pipelined request)
 //    end the watch, left to be read after the response. Over https the raw
 //    bytes are TLS records: only a reset, an error or an end of stream with
@@ -144,8 +145,10 @@ class IProprietaireEcouteHttp {
   virtual void ReveillerHttp() noexcept = 0;
   // With TraiterSurFilEcoute: a hand-over, on the I/O thread of its
   // connection, instead of the queue; the owner handles it there (or keeps
-  // it to hand back later) and gives it back with Terminer.
-  virtual void TraiterSurFilEcoute(TRemiseHttp remise) noexcept;
+  // it to hand back later) and gives it back with Terminer. True when the
+  // owner kept it: only then is the client watched while it waits (a
+  // hand-over answered on the spot has nothing to watch for).
+  virtual bool TraiterSurFilEcoute(TRemiseHttp remise) noexcept;
 
  protected:
   ~IProprietaireEcouteHttp() = default;

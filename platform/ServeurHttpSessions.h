@@ -565,9 +565,18 @@ class TSessionFlux final : public TSessionHttp {
   void Remettre(TEtapeHttp etape) {
     Couche().expires_never();  // the owner may take its time
     // What the owner may run now: watched until it comes back.
-    if (etape == TEtapeHttp::Requete || FAnalyseur->is_done()) Veiller(*FEchange);
+    const bool aVeiller = etape == TEtapeHttp::Requete || FAnalyseur->is_done();
+    TEchangeHttp& echange = *FEchange;
     TRemiseHttp remise(etape, std::move(FEchange), weak_from_this(), FCoeur.weak_from_this(), FAnalyseur->is_done());
-    if (FCoeur.Config.TraiterSurFilEcoute) return FCoeur.Proprietaire.TraiterSurFilEcoute(std::move(remise));
+    if (FCoeur.Config.TraiterSurFilEcoute) {
+      // Handled on this thread: most are answered before the call returns
+      // (the answer's send is posted behind it), and watching them would
+      // cost a peek, a poll registration and its cancelling each. Only one
+      // the owner keeps is watched; it is freed on this thread, not before.
+      if (FCoeur.Proprietaire.TraiterSurFilEcoute(std::move(remise)) && aVeiller) Veiller(echange);
+      return;
+    }
+    if (aVeiller) Veiller(echange);
     FCoeur.Enfiler(std::move(remise));
   }
 

@@ -434,7 +434,7 @@ void TServeurHttp::ArreterFils() {
   f.pourPrincipal.clear();
 }
 
-void TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
+bool TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
   TFils& f = *FFils;
   bool pourPrincipal = false;
   try {
@@ -458,6 +458,7 @@ void TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
       // Without memory the next message wakes the loop.
     }
   }
+  return pourPrincipal;
 }
 
 void TServeurHttp::ReprendreDiffereesDesFils() {

@@ -247,7 +247,7 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   struct TFils;
   void DemarrerFils();
   void ArreterFils();
-  void TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept override;
+  bool TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept override;
   // Stops the listener (giving the data up meanwhile when threads share it),
   // then the sharing.
   void FermerEcouteur();

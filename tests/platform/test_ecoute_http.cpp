@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -864,4 +865,111 @@ TEST(EcouteHttp, SmallBodyRefusedOrIgnoredAtTheHeadersStage) {
   VerifierServie(client, "after the ignored body");
   EXPECT_EQ(s.Chemins(), (std::vector<std::string>{"/a", "/a", "/x"}));
   EXPECT_EQ(s.Remises().size(), 5u);  // one hand-over each
+}
+
+// An owner that handles each hand-over on the I/O thread that read it
+// (TraiterSurFilEcoute): answered on the spot, or kept (while Garder is
+// set) to be answered later from the test's thread.
+class TProprietaireSurFil final : public IProprietaireEcouteHttp {
+ public:
+  TEchangeHttp* CreerEchangeHttp() override { return std::make_unique<TEchangeHttp>().release(); }
+  void LibererEchangeHttp(TEchangeHttp* e) noexcept override { std::unique_ptr<TEchangeHttp> libere(e); }
+  void ReveillerHttp() noexcept override {}
+  bool TraiterSurFilEcoute(TRemiseHttp r) noexcept override {
+    r.PasserALaRequete();
+    std::lock_guard<std::mutex> g(Verrou);
+    if (Garder) {
+      Gardees.push_back(std::move(r));
+      return true;
+    }
+    r.Echange().ReponseAEnvoyer.Statut = 200;
+    r.Echange().ReponseAEnvoyer.Corps = "recu " + std::to_string(r.Echange().RequeteRecue.Corps.size());
+    r.Terminer();
+    return false;
+  }
+  bool ClientParti(size_t i) {
+    std::lock_guard<std::mutex> g(Verrou);
+    return i < Gardees.size() && Gardees[i].Echange().ClientParti();
+  }
+  bool Attendre(const std::function<bool()>& condition) {
+    const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
+    while (!condition() && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(1ms);
+    return condition();
+  }
+  size_t NombreGardees() {
+    std::lock_guard<std::mutex> g(Verrou);
+    return Gardees.size();
+  }
+  void RepondreAuxGardees() {
+    std::lock_guard<std::mutex> g(Verrou);
+    for (TRemiseHttp& r : Gardees) {
+      r.Echange().ReponseAEnvoyer.Statut = 200;
+      r.Echange().ReponseAEnvoyer.Corps = "recu " + std::to_string(r.Echange().RequeteRecue.Corps.size());
+      r.Terminer();
+    }
+    Gardees.clear();
+  }
+
+  std::mutex Verrou;
+  bool Garder = false;
+  std::vector<TRemiseHttp> Gardees;
+};
+
+// Handled on the I/O threads: a hand-over answered on the spot is not
+// watched, and the connection goes on (a next request, pipelined or not, is
+// answered in order); one the owner keeps is watched from then on, so a
+// client that leaves meanwhile is seen gone, and one that stays is not.
+TEST(EcouteHttp, OnTheIoThreadOnlyAKeptHandOverIsWatched) {
+  TProprietaireSurFil proprietaire;
+  TConfigurationEcouteHttp c;
+  c.Hote = "127.0.0.1";
+  c.Port = 0;
+  c.FilsEcoute = 2;
+  c.TraiterSurFilEcoute = true;
+  auto ecouteur = std::make_unique<TEcouteurHttp>(proprietaire, std::move(c));
+  ASSERT_TRUE(proprietaire.Attendre([&] { return ecouteur->PortEcoute() != 0 || ecouteur->Echec(); }));
+  ASSERT_NE(ecouteur->PortEcoute(), 0);
+  const std::string post = "POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
+
+  // Answered on the spot, twice in one send and once more after.
+  TClient client(ecouteur->PortEcoute());
+  client.SansDelai();
+  ASSERT_TRUE(client.Envoyer(post + post));
+  for (int i = 0; i < 2; ++i) {
+    const std::string r = client.LireReponse();
+    EXPECT_TRUE(Commence(r, "HTTP/1.1 200 OK\r\n")) << r;
+    EXPECT_TRUE(r.ends_with("recu 3")) << r;
+  }
+  VerifierServie(client, "after the answers on the spot");
+
+  // Kept, the client staying: not gone, answered later, the connection goes on.
+  {
+    std::lock_guard<std::mutex> g(proprietaire.Verrou);
+    proprietaire.Garder = true;
+  }
+  ASSERT_TRUE(client.Envoyer(post));
+  ASSERT_TRUE(proprietaire.Attendre([&] { return proprietaire.NombreGardees() == 1; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(proprietaire.ClientParti(0));
+  proprietaire.RepondreAuxGardees();
+  const std::string r = client.LireReponse();
+  EXPECT_TRUE(r.ends_with("recu 3")) << r;
+
+  // Kept, the client leaving (with or without a body): seen gone.
+  for (const std::string& requete : {post, kGet}) {
+    SCOPED_TRACE(requete);
+    TClient partant(ecouteur->PortEcoute());
+    ASSERT_TRUE(partant.Envoyer(requete));
+    ASSERT_TRUE(proprietaire.Attendre([&] { return proprietaire.NombreGardees() == 1; }));
+    EXPECT_FALSE(proprietaire.ClientParti(0));
+    partant.Fermer();
+    EXPECT_TRUE(proprietaire.Attendre([&] { return proprietaire.ClientParti(0); }));
+    proprietaire.RepondreAuxGardees();
+  }
+  {
+    std::lock_guard<std::mutex> g(proprietaire.Verrou);
+    proprietaire.Garder = false;
+  }
+  VerifierServie(client, "after the kept ones");
+  ecouteur.reset();
 }
