@@ -5,24 +5,10 @@
 #include "modes/ModeLanceur.h"
 #include "modes/ModeServeur.h"
 #include "modes/ParamInstallationHebergee.h"
-#include "core/text/Format.h"
 #include "tools/ApplicationClientPourMaJ.h"
 #include "tools/ConfigAdminWindows.h"
 
 namespace kc {
-
-TApplicationModeNonDisponible::TApplicationModeNonDisponible(std::string mode, std::string classe,
-                                                             const Intf<IInformationApplication>& information,
-                                                             const Intf<IContexteExecution>& contexte)
-    : TApplicationNorvelVcl(information, contexte), FMode(std::move(mode)), FClasse(std::move(classe)) {}
-
-void TApplicationModeNonDisponible::LancerApplication() {
-  AfficherMessage("", Format("ServiceWeb : le mode %s (%s) n'est pas encore disponible dans ce programme ; "
-                             "contexte d'exécution : %s.",
-                             {FMode, FClasse, FContexte ? FContexte->GetNom() : std::string("aucun")}));
-  SetCodeDeSortie(kCodeSortie);
-  throw EAbort();
-}
 
 TApplicationNorvel& ProgrammeServiceWeb() {
   const std::vector<std::string>& bruts = TLigneDeCommande::ParametresBruts();

@@ -13,20 +13,4 @@ namespace kc {
 // installation parameters.
 TApplicationNorvel& ProgrammeServiceWeb();
 
-// A mode whose application class this program does not have yet: it starts,
-// says so on standard error and ends with exit code 2.
-class TApplicationModeNonDisponible : public TApplicationNorvelVcl {
- public:
-  static constexpr int kCodeSortie = 2;
-  TApplicationModeNonDisponible(std::string mode, std::string classe, const Intf<IInformationApplication>& information,
-                                const Intf<IContexteExecution>& contexte);
-  void LancerApplication() override;
-  const std::string& Mode() const { return FMode; }
-  const std::string& Classe() const { return FClasse; }
-
- private:
-  std::string FMode;
-  std::string FClasse;
-};
-
 }  // namespace kc

@@ -171,14 +171,6 @@ ResultatServeur LancerServeur(const std::string& programme, const std::vector<st
   return r;
 }
 
-std::string Contexte(const std::string& sortie) {
-  const std::string marque = "contexte d'exécution : ";
-  size_t p = sortie.find(marque);
-  if (p == std::string::npos) return "?";
-  p += marque.size();
-  return sortie.substr(p, sortie.find(".\n", p) - p);
-}
-
 std::string CheminReel(const std::string& chemin) {
   char r[PATH_MAX];
   return realpath(chemin.c_str(), r) ? r : chemin;
@@ -258,9 +250,7 @@ void VerifierLignesDeCommande(const std::vector<CasLigneDeCommande>& cas) {
       EXPECT_NE(r.erreur.find("Connexion impossible au service de mise à jour"), std::string::npos) << r.erreur;
       continue;
     }
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.erreur.find("(" + c.classe + ") n'est pas encore disponible"), std::string::npos) << r.erreur;
-    EXPECT_EQ(Contexte(r.erreur), c.contexte);
+    ADD_FAILURE() << "no check for the mode " << c.classe;
   }
 }
 
