@@ -273,11 +273,13 @@ size_t RecevoirCorps(char* donnees, size_t taille, size_t nombre, void* contexte
     return 0;
   }
   if (corps.empty()) {
-    // The announced length reserved at once (within the limit): no copy as
-    // the body grows, no large block mapped and unmapped per answer.
+    // The announced length reserved at once (within the limit, and never
+    // more than 64 MiB on a peer's word): no copy as the body grows, no
+    // large block mapped and unmapped per answer.
+    constexpr uint64_t kReserveMax = uint64_t(64) << 20;
     curl_off_t annonce = -1;
     if (curl_easy_getinfo(c->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &annonce) == CURLE_OK && annonce > 0 &&
-        static_cast<uint64_t>(annonce) <= c->Transfert->TailleMaxCorps)
+        static_cast<uint64_t>(annonce) <= c->Transfert->TailleMaxCorps && static_cast<uint64_t>(annonce) <= kReserveMax)
       corps.reserve(static_cast<size_t>(annonce));
   }
   corps.append(donnees, n);
