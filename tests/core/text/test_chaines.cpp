@@ -102,7 +102,7 @@ TEST(Chaines, Utf8EncodingKeepsValidTextAndMendsTheRest) {
     EXPECT_EQ(e->DepuisOctets(t), t);
   }
   const std::string invalides[] = {"\xC3",         "a\xC3(b",          "\xC0\xAF",          "\xE0\x80\xAF", "\xED\xA0\x80",
-                                   "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "\xFFabcdefghij", "abcdefgh\x80"};
+                                   "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "\xFF" "abcdefghij", "abcdefgh\x80"};
   for (const std::string& t : invalides) {
     const std::string attendu = platform::Utf16VersUtf8(platform::Utf8VersUtf16(t));
     EXPECT_NE(attendu, t);
