@@ -71,6 +71,7 @@ class TClient {
     const size_t cl = FTampon.find("Content-Length: ");
     if (cl == std::string::npos || cl > fin || FTampon.compare(0, 12, "HTTP/1.1 200") != 0) return false;
     const size_t total = fin + 4 + std::stoul(FTampon.substr(cl + 16));
+    FTampon.reserve(total);  // a large body read without regrowing the buffer
     while (FTampon.size() < total)
       if (!Lire()) return false;
     if (corps) *corps = FTampon.substr(fin + 4, total - fin - 4);
@@ -80,7 +81,7 @@ class TClient {
 
  private:
   bool Lire() {
-    char t[4096];
+    char t[65536];
     const ssize_t n = ::recv(FFd, t, sizeof t, 0);
     if (n <= 0) return false;
     FTampon.append(t, static_cast<size_t>(n));

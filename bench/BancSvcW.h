@@ -66,6 +66,9 @@ class TServeurSvcWBanc {
       TClient c(Port(), requete);
       if (!c.Requete(&corps)) corps.clear();
       fait = true;
+      // Wakes the main loop, which waits for a message: the end is seen now,
+      // not at its next timer.
+      platform::TBouclePrincipale::Instance().Poster([] {});
     });
     TournerJusqua([&] { return fait.load(); });
     t.join();

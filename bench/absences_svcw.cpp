@@ -178,9 +178,10 @@ TBanc& Banc() {
 }
 
 void Absences_Endpoint(benchmark::State& etat) {
+  TBanc& banc = Banc();  // made outside the measure
   std::string corps;
   for (auto _ : etat) {
-    corps = Banc().Serveur.Corps(Banc().Post);
+    corps = banc.Serveur.Corps(banc.Post);
     benchmark::DoNotOptimize(corps.data());
   }
   etat.SetItemsProcessed(etat.iterations() * kAbsences);
@@ -188,18 +189,20 @@ void Absences_Endpoint(benchmark::State& etat) {
 }
 
 void Ancre_Absences(benchmark::State& etat) {
+  TBanc& banc = Banc();  // made outside the measure (the first side run built it in its first iteration)
   std::vector<std::string> lignes;
   for (auto _ : etat) {
-    lignes = MinutesAncre(*Banc().Absences.Base, Banc().Absences.Absences);
+    lignes = MinutesAncre(*banc.Absences.Base, banc.Absences.Absences);
     benchmark::DoNotOptimize(lignes.data());
   }
   etat.SetItemsProcessed(etat.iterations() * kAbsences);
   kc::bench::VerifierResultat(etat, "minutes", lignes);
 }
 
-BENCHMARK(Ancre_Absences)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Absences_Endpoint)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Two seconds each at least: enough iterations for a settled figure.
+BENCHMARK(Ancre_Absences)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Absences_Endpoint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Absences_Endpoint/real_time", "Ancre_Absences/real_time"}})
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Absences_Endpoint/min_time:2.000/real_time", "Ancre_Absences/min_time:2.000/real_time"}})

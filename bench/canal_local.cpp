@@ -144,9 +144,8 @@ struct TMontage {
           ::usleep(20000);
         }
       }
-      // The program's own loop: handles messages, waits when idle (a 10 ms
-      // timer bounds the wait that sees the channel's end).
-      boucle.AjouterMinuterie(std::chrono::milliseconds(10), [] {}, true);
+      // The program's own loop: handles messages, waits when idle; the
+      // channel's end wakes it.
       while (local->EstActif()) boucle.TraiterMessage();
       ::_exit(0);
     }

@@ -78,4 +78,4 @@ BENCHMARK(BM_GetKeepAlive_Ancre)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_GetKeepAlive_Nous", "BM_GetKeepAlive_Ancre"}})
+KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_GetKeepAlive_Nous/iterations:3", "BM_GetKeepAlive_Ancre/iterations:3"}})

@@ -1,6 +1,8 @@
 #include "model/RequetesEleves.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/xi/Listes.h"
 
@@ -105,9 +107,29 @@ uint32_t TRequetesEleves::GetRessourcePrincipaleDeEleve(uint32_t eleve) {
 
 std::vector<uint32_t> TRequetesEleves::GetElevesDeRessourceALaDate(uint32_t ressource, TDateTime date) {
   TypeEnsembleCardinal r;
+  const TDateTime jour = JourDeDate(date);
   for (uint32_t x : Expansion(ressource)) {
-    for (uint32_t eleve : FMembres->GetElevesDeRessource(x))
-      if (date == TDateTime() || EstEleveDeRessourceALaDate(eleve, x, date)) r.Add(eleve);
+    const TypeGenreRessource genre = FRessources->GetGenre(x);
+    if (date == TDateTime() || genre == TypeGenreRessource::Groupe) {
+      for (uint32_t eleve : FMembres->GetElevesDeRessource(x))
+        if (date == TDateTime() || EstEleveDeRessourceALaDate(eleve, x, date)) r.Add(eleve);
+      continue;
+    }
+    // One walk over the resource's relations: a student of the resource (a
+    // relation under the resource's genre) one of whose relations with it
+    // contains the day.
+    std::vector<uint32_t> eleves, presents;
+    for (uint32_t n : FMembres->GetRelationsDeRessourceEleves(x)) {
+      const TypeRelationRessourceEleve& m = *FMembres->Donnees(n);
+      if (m.GenreRessource == genre) eleves.push_back(m.NumeroEleve);
+      if (ContientJour(m, jour)) presents.push_back(m.NumeroEleve);
+    }
+    std::sort(eleves.begin(), eleves.end());
+    std::sort(presents.begin(), presents.end());
+    std::vector<uint32_t> communs;
+    std::set_intersection(eleves.begin(), eleves.end(), presents.begin(), presents.end(), std::back_inserter(communs));
+    communs.erase(std::unique(communs.begin(), communs.end()), communs.end());
+    r.AddNotSorted(communs);
   }
   return r.Items();
 }

@@ -155,14 +155,17 @@ TypeEnsembleSeance TRequetesSeance::GetSeancesAbsence(uint32_t absence) {
 }
 
 TypeDureesManquees TRequetesSeance::GetMinutesManqueesAbsence(uint32_t absence, TypeDomaine domaine) {
+  return MinutesDeSeances(GetSeancesAbsence(absence), domaine);
+}
+
+TypeDureesManquees TRequetesSeance::MinutesDeSeances(const TypeEnsembleSeance& seances, TypeDomaine domaine) {
   TypeDureesManquees minutes{0, 0};
-  const TypeEnsembleSeance seances = GetSeancesAbsence(absence);
   const int32_t parHeure = FTemps->GetPlacesParHeure();
   if (parHeure <= 0) return minutes;
-  TypeCours c;
   for (const TypeSeance& s : seances) {
     if (!domaine.Contient(s.Semaine)) continue;
-    FCours->LireArticleExistant(s.NumeroCours, c);
+    FCours->VerifierArticleExiste(s.NumeroCours);
+    const TypeCours& c = *FCours->Donnees(s.NumeroCours);  // read in place, not copied
     if (c.ParenteCours == TypeParenteCours::CoursPere) continue;
     const int32_t m = c.Duree * 60 / parHeure;
     minutes[0] += m;

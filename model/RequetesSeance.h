@@ -68,6 +68,8 @@ class TRequetesSeance : public TRequetesXi {
   // when the course's roll call is compulsory. The missing-record error for
   // a number that is no absence.
   TypeDureesManquees GetMinutesManqueesAbsence(uint32_t absence, TypeDomaine domaine);
+  // The same count over lessons already found (GetSeancesAbsence's).
+  TypeDureesManquees MinutesDeSeances(const TypeEnsembleSeance& seances, TypeDomaine domaine);
   // The lessons of the absence's student from its start to its end; the
   // missing-record error for a number that is no absence.
   TypeEnsembleSeance GetSeancesAbsence(uint32_t absence);

@@ -261,6 +261,7 @@ namespace {
 struct TContexteTransfert {
   const TTransfertHttp* Transfert;
   TResultatTransfertHttp* Resultat;
+  CURL* Easy;
   TEntetesReponseHttp Entetes;
   std::chrono::steady_clock::time_point DernierMouvement;
   curl_off_t DejaRecu = 0, DejaEnvoye = 0;
@@ -270,11 +271,22 @@ struct TContexteTransfert {
 size_t RecevoirCorps(char* donnees, size_t taille, size_t nombre, void* contexte) {
   auto* c = static_cast<TContexteTransfert*>(contexte);
   const size_t n = taille * nombre;
-  if (c->Resultat->Corps.size() + n > c->Transfert->TailleMaxCorps) {
+  std::string& corps = c->Resultat->Corps;
+  if (corps.size() + n > c->Transfert->TailleMaxCorps) {
     c->Resultat->CorpsTropGrand = true;
     return 0;
   }
-  c->Resultat->Corps.append(donnees, n);
+  if (corps.empty()) {
+    // The announced length reserved at once (within the limit, and never
+    // more than 64 MiB on a peer's word): no copy as the body grows, no
+    // large block mapped and unmapped per answer.
+    constexpr uint64_t kReserveMax = uint64_t(64) << 20;
+    curl_off_t annonce = -1;
+    if (curl_easy_getinfo(c->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &annonce) == CURLE_OK && annonce > 0 &&
+        static_cast<uint64_t>(annonce) <= c->Transfert->TailleMaxCorps && static_cast<uint64_t>(annonce) <= kReserveMax)
+      corps.reserve(static_cast<size_t>(annonce));
+  }
+  corps.append(donnees, n);
   return n;
 }
 
@@ -327,8 +339,6 @@ using TMulti = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 TResultatTransfertHttp Transferer(const TTransfertHttp& t) {
   InitialiserCurl();
   TResultatTransfertHttp r;
-  TContexteTransfert c{&t, &r, TEntetesReponseHttp(t.NombreMaxEntetes, t.TailleMaxEntetes),
-                       std::chrono::steady_clock::now()};
   TEasy easy(curl_easy_init(), &curl_easy_cleanup);
   TMulti multi(curl_multi_init(), &curl_multi_cleanup);
   if (!easy || !multi) {
@@ -336,6 +346,8 @@ TResultatTransfertHttp Transferer(const TTransfertHttp& t) {
     return r;
   }
   CURL* e = easy.get();
+  TContexteTransfert c{&t, &r, e, TEntetesReponseHttp(t.NombreMaxEntetes, t.TailleMaxEntetes),
+                       std::chrono::steady_clock::now()};
   char erreur[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, erreur);
   curl_easy_setopt(e, CURLOPT_URL, t.Url.c_str());

@@ -1,5 +1,7 @@
 #include "webservice/CompatibiliteSvcW.h"
 
+#include <algorithm>
+
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
 #include "core/object/ObjetInterfacable.h"
@@ -59,11 +61,25 @@ bool PrefixeDEspace(std::string_view texte, std::string_view espace, std::string
   return false;
 }
 
+TReductionTypesSimples::TReductionTypesSimples(std::string espaceService,
+                                               std::vector<std::pair<std::string, std::string>> typesSimples)
+    : TConversionMessageSvcWStr(TEncodage::UTF8()),
+      FEspaceService(std::move(espaceService)),
+      FTypesSimples(std::move(typesSimples)) {
+  for (const auto& [type, base] : FTypesSimples) {
+    FBases.emplace(type, base);  // the first pair of a type wins
+    FLongueurMax = std::max(FLongueurMax, type.size());
+  }
+}
+
 // The reduction rewrites the whole response text, yet never string data: the
 // run time writes every quote and ">" of character data and attribute values
 // as entities (soap::EchapperXml), so a value can hold neither the namespace
 // declaration looked for (="...") nor a type name followed by ">" or a quote.
 // Should that escaping ever change, this must move to the parsed response.
+// One pass: at each "prefix:", the name up to the next ">" or quote is looked
+// up among the simple types; an element name keeps the service prefix, a
+// typed value's type takes the XML Schema prefix.
 void TReductionTypesSimples::ConvertirChaine(std::string& texte) {
   static constexpr std::string_view kXsd = "http://www.w3.org/2001/XMLSchema";
   std::string service, xsd;
@@ -73,10 +89,27 @@ void TReductionTypesSimples::ConvertirChaine(std::string& texte) {
     const size_t p = texte.find(" xmlns:");
     if (p != std::string::npos) texte.replace(p, 7, " xmlns:xsd=\"" + std::string(kXsd) + "\" xmlns:");
   }
-  for (const auto& [type, base] : FTypesSimples) {
-    RemplacerTout(texte, service + ":" + type + ">", service + ":" + base + ">");
-    RemplacerTout(texte, service + ":" + type + "\"", xsd + ":" + base + "\"");
+  const std::string motif = service + ":";
+  std::string sortie;
+  size_t copie = 0;  // texte[copie..] is not in `sortie` yet
+  for (size_t p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1)) {
+    const size_t debut = p + motif.size();
+    const size_t fin = texte.find_first_of(">\"", debut);
+    if (fin == std::string::npos) break;
+    if (fin - debut > FLongueurMax) continue;
+    const auto b = FBases.find(std::string_view(texte).substr(debut, fin - debut));
+    if (b == FBases.end()) continue;
+    if (sortie.empty()) sortie.reserve(texte.size() + texte.size() / 8);
+    sortie.append(texte, copie, p - copie);
+    sortie += texte[fin] == '>' ? service : xsd;
+    sortie += ':';
+    sortie += b->second;
+    copie = fin;
+    p = fin - 1;
   }
+  if (copie == 0) return;
+  sortie.append(texte, copie, std::string::npos);
+  texte = std::move(sortie);
 }
 
 TypeFiltreMessagesSvcW FiltreDeVariante(bool soap11, bool sansTypeSimple, std::string_view espaceService,

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,10 +52,9 @@ class TConversionMessageSvcWStr : public TImplemente<TObjetInterfacable, IConver
 // namespace is left as it is.
 class TReductionTypesSimples : public TConversionMessageSvcWStr {
  public:
-  TReductionTypesSimples(std::string espaceService, std::vector<std::pair<std::string, std::string>> typesSimples)
-      : TConversionMessageSvcWStr(TEncodage::UTF8()),
-        FEspaceService(std::move(espaceService)),
-        FTypesSimples(std::move(typesSimples)) {}
+  TReductionTypesSimples(std::string espaceService, std::vector<std::pair<std::string, std::string>> typesSimples);
+  TReductionTypesSimples(const TReductionTypesSimples&) = delete;  // FBases views its own pairs
+  TReductionTypesSimples& operator=(const TReductionTypesSimples&) = delete;
 
  protected:
   void ConvertirChaine(std::string& texte) override;
@@ -62,6 +62,10 @@ class TReductionTypesSimples : public TConversionMessageSvcWStr {
  private:
   std::string FEspaceService;
   std::vector<std::pair<std::string, std::string>> FTypesSimples;  // (simple type, base without prefix)
+  // The bases by type name (views of FTypesSimples, which never changes),
+  // and the longest name.
+  std::unordered_map<std::string_view, std::string_view> FBases;
+  size_t FLongueurMax = 0;
 };
 
 // The prefix bound to `espace` by the first `="espace"` of the text: the

@@ -182,8 +182,12 @@ class TEncodage1252 : public TEncodage {
 class TEncodageUtf8 : public TEncodage {
  public:
   explicit TEncodageUtf8(bool standard) : FStandard(standard) {}
-  // Invalid sequences become U+FFFD, as a round trip through UTF-16 does.
-  std::string VersOctets(std::string_view texte) const override { return Utf16VersUtf8(Utf8VersUtf16(texte)); }
+  // Invalid sequences become U+FFFD, as a round trip through UTF-16 does;
+  // valid text, which that round trip keeps as it is, is copied.
+  std::string VersOctets(std::string_view texte) const override {
+    if (platform::EstUtf8Valide(texte)) return std::string(texte);
+    return Utf16VersUtf8(Utf8VersUtf16(texte));
+  }
   std::string DepuisOctets(std::string_view octets) const override { return VersOctets(octets); }
   std::string_view Preambule() const override { return "\xEF\xBB\xBF"; }
   uint32_t PageDeCode() const override { return 65001; }

@@ -85,6 +85,21 @@ TEST_F(RequetesEleves, ElevesDuneRessourceEtDunGroupeALaDate) {
   EXPECT_FALSE(requetesEleves->EstEleveDeRessourceALaDate(cleo, classe, Jour(7 * 9 + 2, 0.99)));
 }
 
+// A student who left a group and came back counts on the days of either
+// stay only, once.
+TEST_F(RequetesEleves, ElevesDuneRessourceQuitteeEtRejointe) {
+  const uint32_t gil = Eleve("Gil");
+  Membre(gil, td, TDateTime(), JourSemaine(3, 4));
+  Membre(gil, td, JourSemaine(8, 0));
+  const struct {
+    int semaine;
+    VN attendus;
+  } cas[] = {{2, VN{eve, gil}}, {5, VN{eve}}, {7, VN{ana, eve}}, {9, VN{ana, eve, gil}}};
+  for (const auto& c : cas)
+    EXPECT_EQ(requetesEleves->GetElevesDeRessourceALaDate(td, JourSemaine(c.semaine, 0)), c.attendus) << c.semaine;
+  EXPECT_EQ(requetesEleves->GetElevesDeRessourceALaDate(td), (VN{ana, eve, gil}));
+}
+
 // Each step of the period test, on the dates as they are.
 TEST_F(RequetesEleves, ElevesSurPeriode) {
   struct Cas {

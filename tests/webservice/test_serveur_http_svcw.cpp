@@ -821,6 +821,14 @@ TEST(CompatibiliteSvcW, ReductionOfSimpleTypesInResponses) {
        "<NS1:TKcSvcWSemaine>3</NS1:TKcSvcWSemaine><a t=\"NS1:TKcSvcWCleSalle\"/><b t=\"NS1:TKcSvcWCleSalleX\"/>",
        "<e:Envelope xmlns:e=\"s\" xmlns:NS1=\"urn:kaleidochrone:kcsvcw\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
        "<NS1:unsignedShort>3</NS1:unsignedShort><a t=\"xs:unsignedInt\"/><b t=\"NS1:TKcSvcWCleSalleX\"/>"},
+      // Names that only begin or end like a type, a prefix repeated, a name cut
+      // by another character, several on end, and one at the very end.
+      {"<e:E xmlns:e=\"s\" xmlns:NS1=\"urn:kaleidochrone:kcsvcw\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+       "<NS1:XTKcSvcWSemaine>1</NS1:XTKcSvcWSemaine><NS1:NS1:TKcSvcWSemaine><NS1:TKcSvcWSemaine/>"
+       "<NS1:TKcSvcWSemaine a=\"NS1:TKcSvcWCleSalle\"><NS1:TKcSvcWCleSalle><NS1:TKcSvcWCleSalle>NS1:TKcSvcWSemaine",
+       "<e:E xmlns:e=\"s\" xmlns:NS1=\"urn:kaleidochrone:kcsvcw\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+       "<NS1:XTKcSvcWSemaine>1</NS1:XTKcSvcWSemaine><NS1:NS1:unsignedShort><NS1:TKcSvcWSemaine/>"
+       "<NS1:TKcSvcWSemaine a=\"xs:unsignedInt\"><NS1:unsignedInt><NS1:unsignedInt>NS1:TKcSvcWSemaine"},
       // No XML Schema prefix: "xsd" is declared.
       {"<e:E xmlns:e=\"s\" xmlns:NS2=\"urn:kaleidochrone:kcsvcw\"><x t=\"NS2:TKcSvcWCleSalle\"/>",
        "<e:E xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:e=\"s\" xmlns:NS2=\"urn:kaleidochrone:kcsvcw\">"

@@ -115,10 +115,15 @@ TKcSvcWDuree DureeDeMinutes(int32_t m) {
 }
 
 // The keys of the courses of the lessons the absence misses, one per lesson.
-TKcSvcWTableauClesCours CoursManques(TBaseXiKC& base, uint32_t absence) {
+TKcSvcWTableauClesCours CoursDeSeances(const TypeEnsembleSeance& seances) {
   TCardinalDynArray cours;
-  for (const TypeSeance& s : base.RequetesSeance()->GetSeancesAbsence(absence)) cours.push_back(s.NumeroCours);
+  cours.reserve(seances.Count());
+  for (const TypeSeance& s : seances) cours.push_back(s.NumeroCours);
   return TableauClesCoursDeNumeros(cours);
+}
+
+TKcSvcWTableauClesCours CoursManques(TBaseXiKC& base, uint32_t absence) {
+  return CoursDeSeances(base.RequetesSeance()->GetSeancesAbsence(absence));
 }
 
 }  // namespace
@@ -347,7 +352,9 @@ TKcSvcWTableauTypesAbsences TSvcWAbsences::ConvertirClesAbsencesEtudiantsEnTypes
   for (TKcSvcWCleAbsenceEtudiant cle : ATableau) {
     uint32_t n = 0;
     const TypeAbsenceEleve& a = LireAbsenceDeCle(base, cle, n);
-    const TypeDureesManquees minutes = base.RequetesSeance()->GetMinutesManqueesAbsence(n, DomainePlein);
+    // The absence's lessons found once, for the minutes and the courses.
+    const TypeEnsembleSeance seances = base.RequetesSeance()->GetSeancesAbsence(n);
+    const TypeDureesManquees minutes = base.RequetesSeance()->MinutesDeSeances(seances, DomainePlein);
     TKcSvcWTypeAbsence t;
     t.Etudiant = CleEtudiantDeNumero(a.NumeroEleve);
     t.DateHeureDebut = DebutAbsence(a);
@@ -356,7 +363,7 @@ TKcSvcWTableauTypesAbsences TSvcWAbsences::ConvertirClesAbsencesEtudiantsEnTypes
     t.HeuresManqueesTousCours = DureeDeMinutes(minutes[0]);
     t.HeuresManqueesCoursOblig = DureeDeMinutes(minutes[1]);
     t.AbsenceJustifiee = a.Reglee;
-    t.CoursManques = CoursManques(base, n);
+    t.CoursManques = CoursDeSeances(seances);
     r.push_back(std::move(t));
   }
   return r;

@@ -383,10 +383,10 @@ const TypeChampMaitre kFaxMaitre{KC_CHAMP(TypeMaitreDeStage, Fax), VerifierTelep
                                  rs::SupSvcWStages_RS_EchecModificationFaxMaitreStage_D};
 #undef KC_CHAMP
 
-// The record behind a number the key conversion gave.
+// The record behind a number the key conversion gave: the key index holds
+// live records only, so the conversion already checked that it exists.
 template <class T>
 const T& Article(TXiClientServeur<T>& table, uint32_t n) {
-  table.VerifierArticleExiste(n);
   return *table.Donnees(n);
 }
 TXiClientServeur<TypeEntreprise>& Entreprises(TBaseXiKC& b) { return *b.XiEntreprise(); }
@@ -455,6 +455,7 @@ void ModifierReference(TBaseXiKC& base, typename K::Cle cle, uint32_t (*champ)(c
                        F&& entree, bool (*modifier)(uint32_t, uint32_t), std::string_view messageEchec) {
   const uint32_t n = K::Numero(cle);
   const uint32_t numero = entree();
+  K::Table(base).VerifierArticleExiste(n);  // entree() may have run a change
   ModifierSiDifferent(champ(Article(K::Table(base), n)), numero, static_cast<uint32_t>(cle), messageEchec,
                       [&] { return modifier(n, numero); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/text/Chaines.h"
 #include "core/base/Exception.h"
+#include "platform/Utf16.h"
 
 using namespace kc;
 
@@ -88,6 +89,26 @@ TEST(Chaines, ComparisonFlags) {
   EXPECT_EQ(ComparerChaines("E", "é", NORM_IGNORECASE | NORM_IGNORENONSPACE), 0);
   EXPECT_EQ(ComparerChaines("a", "b", NORM_IGNORECASE), -1);
   EXPECT_EQ(ComparerChaines("b", "A", NORM_IGNORECASE), 1);
+}
+
+// UTF-8 to and from bytes: valid text as it is (a copy), every invalid
+// sequence as a round trip through UTF-16 gives it (U+FFFD).
+TEST(Chaines, Utf8EncodingKeepsValidTextAndMendsTheRest) {
+  const TEncodage* e = TEncodage::UTF8();
+  const std::string valides[] = {"", "abc", "\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC", "\xEF\xBF\xBF", "\xF0\x9F\x98\x80",
+                                 "\xF4\x8F\xBF\xBF", std::string("a\0b", 3), "<NS1:x>12345678901234567890</NS1:x>"};
+  for (const std::string& t : valides) {
+    EXPECT_EQ(e->VersOctets(t), t);
+    EXPECT_EQ(e->DepuisOctets(t), t);
+  }
+  const std::string invalides[] = {"\xC3",         "a\xC3(b",          "\xC0\xAF",          "\xE0\x80\xAF", "\xED\xA0\x80",
+                                   "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "\xFF" "abcdefghij", "abcdefgh\x80"};
+  for (const std::string& t : invalides) {
+    const std::string attendu = platform::Utf16VersUtf8(platform::Utf8VersUtf16(t));
+    EXPECT_NE(attendu, t);
+    EXPECT_EQ(e->VersOctets(t), attendu);
+    EXPECT_EQ(e->DepuisOctets(t), attendu);
+  }
 }
 
 TEST(Chaines, Encodings) {
