@@ -27,6 +27,7 @@
 #include "netbase/ConstructeurCommandes.h"
 #include "netbase/FichierNetBase.h"
 #include "netbase/NetXi.h"
+#include "netbase/TravauxDifferesLecture.h"
 #include "netbase/UtilitairesTransfertBase.h"
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
 #include "netbase/tables/NetTableKC_PublicationSurInternet.h"
@@ -164,8 +165,21 @@ TDonneesBouclage::TDonneesBouclage(TServeurDonneesBouclage& serveur, std::string
       FLogin(serveur),
       FTransferts(Nouveau<TGestionnaireTransfertFluxBouclage>()) {
   OuvrirBaseUtilisateurs();
+  // Whatever happens, the base's root keeps no work past this constructor.
+  struct TFinTravauxDifferes {
+    TDonneesBouclage& d;
+    ~TFinTravauxDifferes() {
+      if (d.FBaseXi) AutoriserTravauxDifferes(d.FBaseXi.get(), false);
+    }
+  } finTravaux{*this};
   const bool nouvelle = OuvrirBase();
   FServices = std::make_unique<TServicesBouclage>(*this);
+  // The work the reading kept for want of a service (the login records of
+  // the students, teachers, rooms and staff of a file before 11.0.0), done
+  // now through the services, before the patchers that may count on it; its
+  // failure fails the opening, as a reading's errors do.
+  Verifier(ExecuterTravauxDifferes(FBaseXi.get()), "Base " + (std::filesystem::path(FDossier) / kNomBase).string());
+  AutoriserTravauxDifferes(FBaseXi.get(), false);
   // A base created before its services existed lacks the initial articles
   // its tables ask of them: the course typologies (the built-in "Aucun"
   // that new courses and course models take among them), the decisions, the
@@ -270,6 +284,9 @@ bool TDonneesBouclage::OuvrirBase() {
   Intf<IGestionUtilisateurConnecte> garde(static_cast<IGestionUtilisateurConnecte*>(utilisateur));
   FUtilisateurBase = utilisateur;
   FBaseXi = TBaseXiKC::Creer(0, garde);
+  // Its services come once it is read: the reading keeps aside the work that
+  // needs them.
+  AutoriserTravauxDifferes(FBaseXi.get(), true);
   // Its external files live beside its file, as the data server keeps them.
   FBaseXi->XiFichierExterne()->SetInstanciateur(Intf<IInstanciateurConfigurationFichierExterne>(
       static_cast<IInstanciateurConfigurationFichierExterne*>(

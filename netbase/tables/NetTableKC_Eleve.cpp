@@ -3,6 +3,7 @@
 
 #include "app/langue/ChainesRessources.h"
 #include "model/services/Utilisateurs_idl.h"
+#include "netbase/TravauxDifferesLecture.h"
 #include "netbase/tables/NetTableKC_Ressource.h"
 
 namespace kc {
@@ -245,37 +246,56 @@ void TActionPLIdentifiantsEleveAvant11_0_0::SetInfos(const std::string& identifi
   Activer();
 }
 
-Intf<IResultat> TActionPLIdentifiantsEleveAvant11_0_0::Executer(uint32_t numeroArticle) {
+namespace {
+
+// The login records of a student of a file before 11.0.0: the login it had
+// (made unique, its name without one), its password hidden, and its CAS
+// login when it had one.
+Intf<IResultat> CreerIdentifiantsEleve(TBaseXiKC* base, uint32_t numeroArticle, TypeLoginChiffre identifiantConnexion,
+                                       const TypeLoginChiffre& identifiantCAS,
+                                       const TypeMotDePasseChiffre& motDePasse) {
   Intf<IResultat> e;
-  auto* eleves = TableKC<TXiEleve>(FBaseXiKC);
-  auto* authentifiants = TableKC<TXiAuthentifiant>(FBaseXiKC);
+  auto* eleves = TableKC<TXiEleve>(base);
+  auto* authentifiants = TableKC<TXiAuthentifiant>(base);
   if (!eleves || !authentifiants || !eleves->ArticleExiste(numeroArticle)) return e;
   try {
     TypeMotDePasseChiffre vide;
     vide.SetValeurEnClair("");
-    const std::string stocke = FIdentifiantConnexion.GetValeurEnClair();
+    const std::string stocke = identifiantConnexion.GetValeurEnClair();
     const std::string proposition =
         PropositionLogin(stocke.empty() ? eleves->Donnees(numeroArticle)->Nom : stocke, rs::NetEleve_RS_LoginEleve());
     std::string login;
     authentifiants->GetLoginUnique(proposition, TypeGenreConnexion::GConnex_Eleve, login);
-    FIdentifiantConnexion.SetValeurEnClair(login);
-    Intf<IServiceAuthentifiant> service = ServiceBase<IServiceAuthentifiant>(FBaseXiKC);
+    identifiantConnexion.SetValeurEnClair(login);
+    Intf<IServiceAuthentifiant> service = ServiceBase<IServiceAuthentifiant>(base);
     if (!service) return e;
     uint32_t cree = 0;
     service->Creer(numeroArticle, TypeGenreConnexion::GConnex_Eleve, TypeGenreAuthentifiant::GAut_Net,
-                   FIdentifiantConnexion, FMotDePasse, cree);
+                   identifiantConnexion, motDePasse, cree);
     service->ModifierMasquerMotDePasse(cree, true);
-    if (!FIdentifiantCAS.GetValeurEnClair().empty()) {
-      service = ServiceBase<IServiceAuthentifiant>(FBaseXiKC);
+    if (!identifiantCAS.GetValeurEnClair().empty()) {
+      service = ServiceBase<IServiceAuthentifiant>(base);
       if (service)
         service->Creer(numeroArticle, TypeGenreConnexion::GConnex_Eleve, TypeGenreAuthentifiant::GAut_CAS,
-                       FIdentifiantCAS, vide, cree);
+                       identifiantCAS, vide, cree);
     }
   } catch (const std::exception& ex) {
     // A read error of the article; the student stays.
     e = NouvelleErreur(ex.what());
   }
   return e;
+}
+
+}  // namespace
+
+Intf<IResultat> TActionPLIdentifiantsEleveAvant11_0_0::Executer(uint32_t numeroArticle) {
+  // Without the login service yet (a base whose services come once it is
+  // read), the records are made when they exist, rather than lost.
+  return ExecuterOuDifferer(FBaseXiKC, static_cast<bool>(ServiceBase<IServiceAuthentifiant>(FBaseXiKC)),
+                            [base = FBaseXiKC, numeroArticle, connexion = FIdentifiantConnexion,
+                             cas = FIdentifiantCAS, motDePasse = FMotDePasse] {
+                              return CreerIdentifiantsEleve(base, numeroArticle, connexion, cas, motDePasse);
+                            });
 }
 
 TDeclarationTable TInstanciateurEleve::Declaration() {

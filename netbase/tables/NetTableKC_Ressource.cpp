@@ -13,6 +13,7 @@
 #include "model/Personnels.h"
 #include "model/services/Utilisateurs_idl.h"
 #include "netbase/GestionConversionGrilleHoraire.h"
+#include "netbase/TravauxDifferesLecture.h"
 #include "netbase/tables/GenerationMotDePasse.h"
 
 namespace kc {
@@ -548,41 +549,50 @@ void TActionPLAIdentifiantsRessourceAvant11_0_0::SetInfos(const std::string& ide
   Activer();
 }
 
-Intf<IResultat> TActionPLAIdentifiantsRessourceAvant11_0_0::Executer(uint32_t numeroArticle) {
+namespace {
+
+// The login records of a resource of a file before 11.0.0: a teacher's
+// login (made unique, its name without one) with its password hidden and its
+// CAS login when it had one; a room's login from its name with a new
+// password.
+Intf<IResultat> CreerIdentifiantsRessource(TBaseXiKC* base, uint32_t numeroArticle,
+                                           TypeLoginChiffre identifiantConnexion,
+                                           const TypeLoginChiffre& identifiantCAS,
+                                           const TypeMotDePasseChiffre& motDePasse) {
   Intf<IResultat> e;
-  auto* ressources = TableKC<TXiRessource>(FBaseXiKC);
-  auto* authentifiants = TableKC<TXiAuthentifiant>(FBaseXiKC);
+  auto* ressources = TableKC<TXiRessource>(base);
+  auto* authentifiants = TableKC<TXiAuthentifiant>(base);
   TypeRessource r;
   if (!ressources || !authentifiants || !ressources->LireArticle(numeroArticle, r)) return e;
   try {
     if (r.Genre == G::Professeur) {
       TypeMotDePasseChiffre vide;
       vide.SetValeurEnClair("");
-      const std::string stocke = FIdentifiantConnexion.GetValeurEnClair();
+      const std::string stocke = identifiantConnexion.GetValeurEnClair();
       std::string login;
       authentifiants->GetLoginUnique(stocke.empty() ? r.Nom : stocke, TypeGenreConnexion::GConnex_Professeur, login);
-      FIdentifiantConnexion.SetValeurEnClair(login);
-      Intf<IServiceAuthentifiant> service = ServiceBase<IServiceAuthentifiant>(FBaseXiKC);
+      identifiantConnexion.SetValeurEnClair(login);
+      Intf<IServiceAuthentifiant> service = ServiceBase<IServiceAuthentifiant>(base);
       if (!service) return e;
       uint32_t cree = 0;
       service->Creer(numeroArticle, TypeGenreConnexion::GConnex_Professeur, TypeGenreAuthentifiant::GAut_Net,
-                     FIdentifiantConnexion, FMotDePasse, cree);
+                     identifiantConnexion, motDePasse, cree);
       service->ModifierMasquerMotDePasse(cree, true);
-      if (!FIdentifiantCAS.GetValeurEnClair().empty()) {
-        service = ServiceBase<IServiceAuthentifiant>(FBaseXiKC);
+      if (!identifiantCAS.GetValeurEnClair().empty()) {
+        service = ServiceBase<IServiceAuthentifiant>(base);
         if (service)
           service->Creer(numeroArticle, TypeGenreConnexion::GConnex_Professeur, TypeGenreAuthentifiant::GAut_CAS,
-                         FIdentifiantCAS, vide, cree);
+                         identifiantCAS, vide, cree);
       }
     } else if (r.Genre == G::Salle) {
-      std::string login, motDePasse;
+      std::string login, motDePasseSalle;
       authentifiants->GetLoginUnique(r.Nom, TypeGenreConnexion::GConnex_Salle, login);
-      GenererMotDePasse(FBaseXiKC, motDePasse);
+      GenererMotDePasse(base, motDePasseSalle);
       TypeLoginChiffre loginChiffre;
       loginChiffre.SetValeurEnClair(login);
       TypeMotDePasseChiffre motDePasseChiffre;
-      motDePasseChiffre.SetValeurEnClair(motDePasse);
-      Intf<IServiceAuthentifiant> service = ServiceBase<IServiceAuthentifiant>(FBaseXiKC);
+      motDePasseChiffre.SetValeurEnClair(motDePasseSalle);
+      Intf<IServiceAuthentifiant> service = ServiceBase<IServiceAuthentifiant>(base);
       if (!service) return e;
       uint32_t cree = 0;
       service->Creer(numeroArticle, TypeGenreConnexion::GConnex_Salle, TypeGenreAuthentifiant::GAut_Net, loginChiffre,
@@ -594,6 +604,18 @@ Intf<IResultat> TActionPLAIdentifiantsRessourceAvant11_0_0::Executer(uint32_t nu
     e = NouvelleErreur(ex.what());
   }
   return e;
+}
+
+}  // namespace
+
+Intf<IResultat> TActionPLAIdentifiantsRessourceAvant11_0_0::Executer(uint32_t numeroArticle) {
+  // Without the login service yet (a base whose services come once it is
+  // read), the records are made when they exist, rather than lost.
+  return ExecuterOuDifferer(FBaseXiKC, static_cast<bool>(ServiceBase<IServiceAuthentifiant>(FBaseXiKC)),
+                            [base = FBaseXiKC, numeroArticle, connexion = FIdentifiantConnexion,
+                             cas = FIdentifiantCAS, motDePasse = FMotDePasse] {
+                              return CreerIdentifiantsRessource(base, numeroArticle, connexion, cas, motDePasse);
+                            });
 }
 
 void TActionPLACreationLogisticienDepuisEmailResponsableSalle::Init() {
@@ -609,7 +631,6 @@ void TActionPLACreationLogisticienDepuisEmailResponsableSalle::SetInfos(const st
 Intf<IResultat> TActionPLACreationLogisticienDepuisEmailResponsableSalle::Executer(uint32_t numeroArticle) {
   auto* personnels = TableKC<TXiPersonnel>(FBaseXiKC);
   auto* liens = TableKC<TXiRelationLogisticienSalle>(FBaseXiKC);
-  auto* authentifiants = TableKC<TXiAuthentifiant>(FBaseXiKC);
   if (!personnels || !liens) return nullptr;
   const auto lier = [&](uint32_t personnel) {
     TypeRelationLogisticienSalle lien{0, personnel, numeroArticle};
@@ -643,19 +664,30 @@ Intf<IResultat> TActionPLACreationLogisticienDepuisEmailResponsableSalle::Execut
       }
       const uint32_t personnel = personnels->Creer(p);
       if (personnel == 0) continue;
-      std::string login, motDePasse;
-      if (authentifiants) authentifiants->GetLoginUnique(p.Nom, TypeGenreConnexion::GConnex_Personnel, login);
-      GenererMotDePasse(FBaseXiKC, motDePasse);
-      TypeLoginChiffre loginChiffre;
-      loginChiffre.SetValeurEnClair(login);
-      TypeMotDePasseChiffre motDePasseChiffre;
-      motDePasseChiffre.SetValeurEnClair(motDePasse);
-      if (Intf<IServiceAuthentifiant> service = ServiceBase<IServiceAuthentifiant>(FBaseXiKC)) {
-        uint32_t cree = 0;
-        service->Creer(personnel, TypeGenreConnexion::GConnex_Personnel, TypeGenreAuthentifiant::GAut_Net,
-                       loginChiffre, motDePasseChiffre, cree);
-        service->ModifierMasquerMotDePasse(cree, true);
-      }
+      // The staff member's login from its name, with a new password; kept
+      // for later when the base has no login service yet.
+      auto identifiants = [base = FBaseXiKC, personnel, nom = p.Nom]() -> Intf<IResultat> {
+        try {
+          auto* authentifiants = TableKC<TXiAuthentifiant>(base);
+          std::string login, motDePasse;
+          if (authentifiants) authentifiants->GetLoginUnique(nom, TypeGenreConnexion::GConnex_Personnel, login);
+          GenererMotDePasse(base, motDePasse);
+          TypeLoginChiffre loginChiffre;
+          loginChiffre.SetValeurEnClair(login);
+          TypeMotDePasseChiffre motDePasseChiffre;
+          motDePasseChiffre.SetValeurEnClair(motDePasse);
+          if (Intf<IServiceAuthentifiant> service = ServiceBase<IServiceAuthentifiant>(base)) {
+            uint32_t cree = 0;
+            service->Creer(personnel, TypeGenreConnexion::GConnex_Personnel, TypeGenreAuthentifiant::GAut_Net,
+                           loginChiffre, motDePasseChiffre, cree);
+            service->ModifierMasquerMotDePasse(cree, true);
+          }
+        } catch (const std::exception&) {
+          // The staff member stays without login.
+        }
+        return nullptr;
+      };
+      ExecuterOuDifferer(FBaseXiKC, static_cast<bool>(ServiceBase<IServiceAuthentifiant>(FBaseXiKC)), identifiants);
       lier(personnel);
     } catch (const std::exception&) {
       // This address only is skipped.

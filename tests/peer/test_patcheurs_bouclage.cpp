@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "model/Authentifiants.h"
 #include "model/BaseXiKC.h"
 #include "model/Cursus.h"
 #include "model/DisponibilitesRessources.h"
@@ -22,6 +25,7 @@
 #include "model/ListesReference.h"
 #include "model/ModelesCours.h"
 #include "model/ParametresDemiPension.h"
+#include "model/Personnels.h"
 #include "model/PublicationSurInternet.h"
 #include "peer/DonneesBouclage.h"
 #include "peer/FixtureBouclage.h"
@@ -467,4 +471,138 @@ TEST_F(PatcheursBouclage, FichierDe10_5ReparePourLesPatcheursDeSaVersion) {
     donnees->Enregistrer();
   }
   std::filesystem::remove_all(dossier);
+}
+
+namespace {
+
+// A login record of an individual: its login in clear, its password in
+// clear, whether the password is hidden; empty when there is none.
+struct TIdentifiantsLus {
+  std::string Login, MotDePasse;
+  bool Masque = false;
+  bool operator==(const TIdentifiantsLus&) const = default;
+  friend void PrintTo(const TIdentifiantsLus& i, std::ostream* os) {
+    *os << "{" << i.Login << ", " << i.MotDePasse << ", " << i.Masque << "}";
+  }
+};
+
+TIdentifiantsLus IdentifiantsDe(TBaseXiKC& b, uint32_t individu, TypeGenreConnexion genre,
+                                TypeGenreAuthentifiant genreAuthentifiant = TypeGenreAuthentifiant::GAut_Net) {
+  const uint32_t n = b.XiAuthentifiant()->GetAuthentifiant(individu, genreAuthentifiant, genre);
+  if (n == 0) return {};
+  const TypeAuthentifiant* a = b.XiAuthentifiant()->Donnees(n);
+  return {a->Login.GetValeurEnClair(), a->MotDePasse.GetValeurEnClair(), a->MasquerMDP};
+}
+
+}  // namespace
+
+// Files of 9.5.0.0 and 10.5.0.0, whose students and teachers carry their
+// login and password in their own records (two students asking the same
+// login, one with a CAS login), with a room (and, in 9.5, a room whose
+// manager's address makes a staff member): read by the loopback data server,
+// whose login service exists only once the base is read, each gets its login
+// records (the asked login, made unique for the second student; the password
+// kept, hidden; a room's and a staff member's with a new password); the save
+// keeps them and the next reading changes nothing.
+TEST_F(PatcheursBouclage, IdentifiantsDesFichiersAvant11GardesALaLecture) {
+  using C = TypeGenreConnexion;
+  for (const TypeVersion& version : {TypeVersion{9, 5, 0, 0}, TypeVersion{10, 5, 0, 0}}) {
+    SCOPED_TRACE(version.EnChaine());
+    const bool avant10 = version < TypeVersion{10, 0, 0};
+    const std::string dossier = DossierEssais() + "identifiants-" + version.EnChaine();
+    std::filesystem::remove_all(dossier);
+    const std::string chemin = (std::filesystem::path(dossier) / TDonneesBouclage::kNomBase).string();
+    uint32_t identLea = 0, identTom = 0, identProf = 0, identSalle = 0;
+    {
+      TServeurDonneesBouclage serveur(1);
+      TDonneesBouclage donnees(serveur, dossier);
+      TBaseXiKC& b = donnees.BaseXi();
+      auto eleve = [&](const std::string& nom) {
+        TypeEleve el;
+        b.XiEleve()->InitialiserArticle(el);
+        el.Nom = nom;
+        return b.XiEleve()->IdentDeNumero(b.XiEleve()->Creer(el));
+      };
+      identLea = eleve("Martin");
+      identTom = eleve("Bernard");
+      identProf = b.XiRessource()->IdentDeNumero(CreerRessource(b, TypeGenreRessource::Professeur, "Durand"));
+      identSalle = b.XiRessource()->IdentDeNumero(CreerRessource(b, TypeGenreRessource::Salle, "Labo 3"));
+      ASSERT_EQ(b.XiAuthentifiant()->GetNumerosArticles().size(), 0u);
+      donnees.Enregistrer();
+      using namespace essai_ancien;
+      const TImageBase image = Decouper(OctetsFichier(chemin));
+      std::vector<TSectionDonnee> sections;
+      sections.push_back(SectionAncienne<TypeNetEleve, TypeNetEleveAvant_11_0_0>(
+          "ELEVE", image.Section("ELEVE").Corps, "TNetEleveAvant_11_0_0",
+          [&](const TypeNetEleve& c, TypeNetEleveAvant_11_0_0& a) {
+            a.IdentifiantConnexion = "lmartin";
+            a.MotDePasse = c.Ident == identLea ? "Secret-1" : "Autre-2";
+            if (c.Ident == identLea) a.IdentifiantCAS = "lea.martin@univ";
+          }));
+      auto ressource = [&](const TypeNetRessource& c, auto& a) {
+        if (c.Ident != identProf) return;
+        a.IdentifiantConnexion = "pdurand";
+        a.MotDePasse = "Prof-3";
+      };
+      if (avant10)
+        sections.push_back(SectionAncienne<TypeNetRessource, TypeNetRessourceAvant_10_0_0>(
+            "RESSOURCE", image.Section("RESSOURCE").Corps, "TNetRessourceAvant_10_0_0",
+            [&](const TypeNetRessource& c, TypeNetRessourceAvant_10_0_0& a) {
+              ressource(c, a);
+              if (c.Ident == identSalle) a.EmailResponsable = "gardien@lycee.example";
+            }));
+      else
+        sections.push_back(SectionAncienne<TypeNetRessource, TypeNetRessourceAvant_11_0_0>(
+            "RESSOURCE", image.Section("RESSOURCE").Corps, "TNetRessourceAvant_11_0_0",
+            [&](const TypeNetRessource& c, TypeNetRessourceAvant_11_0_0& a) { ressource(c, a); }));
+      EcrireFichier(chemin, FichierAncien(image, version, ParametresAvant11(donnees.Base(), version), sections));
+    }
+    std::map<uint32_t, TIdentifiantsLus> premiers;
+    for (int lecture = 1; lecture <= 2; ++lecture) {
+      SCOPED_TRACE(lecture);
+      TServeurDonneesBouclage serveur(1);
+      std::unique_ptr<TDonneesBouclage> donnees;
+      ASSERT_EQ(Echec([&] { donnees = std::make_unique<TDonneesBouclage>(serveur, dossier); }), "");
+      TBaseXiKC& b = donnees->BaseXi();
+      const uint32_t lea = b.XiEleve()->NumeroDeIdent(identLea), tom = b.XiEleve()->NumeroDeIdent(identTom);
+      const uint32_t prof = b.XiRessource()->NumeroDeIdent(identProf);
+      const uint32_t salle = b.XiRessource()->NumeroDeIdent(identSalle);
+      ASSERT_NE(lea, 0u);
+      ASSERT_NE(tom, 0u);
+      ASSERT_NE(prof, 0u);
+      ASSERT_NE(salle, 0u);
+      EXPECT_EQ(IdentifiantsDe(b, lea, C::GConnex_Eleve), (TIdentifiantsLus{"lmartin", "Secret-1", true}));
+      EXPECT_EQ(IdentifiantsDe(b, lea, C::GConnex_Eleve, TypeGenreAuthentifiant::GAut_CAS).Login, "lea.martin@univ");
+      EXPECT_EQ(IdentifiantsDe(b, prof, C::GConnex_Professeur), (TIdentifiantsLus{"pdurand", "Prof-3", true}));
+      EXPECT_EQ(b.XiAuthentifiant()->GetIndividuDeLogin("lmartin", C::GConnex_Eleve), lea);
+      EXPECT_EQ(b.XiAuthentifiant()->GetIndividuDeLogin("pdurand", C::GConnex_Professeur), prof);
+      // The second student asking the same login gets another one, with its
+      // own password.
+      const TIdentifiantsLus deTom = IdentifiantsDe(b, tom, C::GConnex_Eleve);
+      EXPECT_FALSE(deTom.Login.empty());
+      EXPECT_NE(deTom.Login, "lmartin");
+      EXPECT_EQ(deTom.MotDePasse, "Autre-2");
+      EXPECT_EQ(b.XiAuthentifiant()->GetIndividuDeLogin(deTom.Login, C::GConnex_Eleve), tom);
+      // The room gets a login from its name and a new password.
+      const TIdentifiantsLus deSalle = IdentifiantsDe(b, salle, C::GConnex_Salle);
+      EXPECT_FALSE(deSalle.Login.empty());
+      EXPECT_FALSE(deSalle.MotDePasse.empty());
+      // The room's manager of a 9.x file: a staff member with a login.
+      const uint32_t gardien = b.XiPersonnel()->GetPersonnelDeNom("gardien", "");
+      EXPECT_EQ(gardien != 0, avant10);
+      if (gardien) {
+        EXPECT_FALSE(IdentifiantsDe(b, gardien, C::GConnex_Personnel).Login.empty());
+        EXPECT_FALSE(IdentifiantsDe(b, gardien, C::GConnex_Personnel).MotDePasse.empty());
+      }
+      // The second reading finds the same records, none added.
+      const std::map<uint32_t, TIdentifiantsLus> lus{{identTom, deTom}, {identSalle, deSalle}};
+      if (lecture == 1)
+        premiers = lus;
+      else
+        EXPECT_EQ(lus, premiers);
+      EXPECT_EQ(b.XiAuthentifiant()->GetNumerosArticles().size(), avant10 ? 6u : 5u);
+      donnees->Enregistrer();
+    }
+    std::filesystem::remove_all(dossier);
+  }
 }
