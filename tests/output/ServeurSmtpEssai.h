@@ -9,6 +9,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <openssl/ssl.h>
 #include <sys/time.h>
@@ -159,6 +161,12 @@ class TServeurSmtpEssai {
     FCommandes.push_back(commande);
   }
   void Servir(int c) {
+    // A client that refuses the handshake closes while the server writes:
+    // the write then fails with EPIPE instead of the signal ending the tests.
+    sigset_t tube;
+    sigemptyset(&tube);
+    sigaddset(&tube, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &tube, nullptr);
     std::string tampon, ligne;
     if (FOptions.Silence) {
       while (Ligne(c, tampon, ligne)) Noter(ligne);
