@@ -125,7 +125,7 @@ bool RefuserSousService() {
 // --- the client window without a screen ------------------------------------------
 
 void TEcranClientSansFenetre::AfficherFenetres(uint8_t fenetreClient, uint8_t identification, uint8_t loginServeur) {
-  Bascules.push_back(std::to_string(fenetreClient) + std::to_string(identification) + std::to_string(loginServeur));
+  Basculer(std::to_string(fenetreClient) + std::to_string(identification) + std::to_string(loginServeur));
 }
 
 // --- the controller of the web service ---------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // The server mode's controller of the web service and its client window:
 //  - TEcranClientSansFenetre: the client window without a screen: it records
-//    the window switches the state machine asks for, the caption of the
+//    the last window switch the state machine asked for and how many there
+//    were (a long-running server switches without end), the caption of the
 //    start/stop command, and which commands are enabled;
 //  - TFicheSvcWPrincipal: owns the HTTP server of the web service, starts it
 //    (on the administrator's command, or when the base is loaded) and stops
@@ -16,7 +17,7 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "modes/MachineEtatServiceWeb.h"
 #include "clientserver/session/FenetresServeur.h"
@@ -28,17 +29,25 @@ class TEcranClientSansFenetre : public TImplemente<TObjetInterfacable, IFenetres
  public:
   TEcranClientSansFenetre() : TImplemente(true) {}
   void AfficherFenetres(uint8_t fenetreClient, uint8_t identification, uint8_t loginServeur) override;
-  void FermerLoginServeur() override { Bascules.push_back("login serveur fermé"); }
+  void FermerLoginServeur() override { Basculer("login serveur fermé"); }
   void Rafraichir() { ++Rafraichissements; }
 
-  // "abc" per switch (client window, identification, login).
-  std::vector<std::string> Bascules;
+  // The last switch: "abc" (client window, identification, login), or
+  // "login serveur fermé"; empty before the first.
+  std::string DerniereBascule;
+  uint64_t NombreBascules = 0;
   std::string LibelleDemarrerArreter;
   bool ChoixPlanningActif = true;
   bool CreationServiceActive = false;
   bool SuppressionServiceActive = false;
   bool SuppressionServicesActive = false;
   int Rafraichissements = 0;
+
+ private:
+  void Basculer(std::string bascule) {
+    DerniereBascule = std::move(bascule);
+    ++NombreBascules;
+  }
 };
 
 class TFicheSvcWPrincipal : public TImplemente<TObjetInterfacable, IFenetrePrincipaleServiceWeb> {

@@ -412,6 +412,24 @@ TEST_F(FicheSvcWPrincipal, CaptionsFollowTheServersStartAndStop) {
   EXPECT_GT(ecran->Rafraichissements, avant);
 }
 
+TEST_F(FicheSvcWPrincipal, TheScreenKeepsOnlyTheLastWindowSwitch) {
+  auto ecran = Intf<TEcranClientSansFenetre>(Nouveau<TEcranClientSansFenetre>());
+  Intf<IFenetresMachineEtatServiceWeb> fenetres(ecran.get());
+  EXPECT_EQ(ecran->DerniereBascule, "");
+  EXPECT_EQ(ecran->NombreBascules, 0u);
+  // A long-running server switches without end: the screen keeps the last
+  // switch and the count, never a history that grows with them.
+  for (int i = 0; i < 100000; ++i) fenetres->AfficherFenetres(uint8_t(i % 3), uint8_t(i % 2), 1);
+  EXPECT_EQ(ecran->DerniereBascule, "011");  // 99999 % 3, 99999 % 2, 1
+  EXPECT_EQ(ecran->NombreBascules, 100000u);
+  fenetres->FermerLoginServeur();
+  EXPECT_EQ(ecran->DerniereBascule, "login serveur fermé");
+  EXPECT_EQ(ecran->NombreBascules, 100001u);
+  fenetres->AfficherFenetres(2, 1, 0);
+  EXPECT_EQ(ecran->DerniereBascule, "210");
+  EXPECT_EQ(ecran->NombreBascules, 100002u);
+}
+
 TEST_F(FicheSvcWPrincipal, ConnectingToAPlanningNotInServiceAsksAndSuspendsOnNo) {
   // No users base: the planning's data server is unknown, the question
   // (unseen: No) suspends the search.
