@@ -11,6 +11,7 @@
 //    the run.
 //
 //   bench_charge_service_web [--salles 100|1000|10000]   (or KC_BANC_SALLES; 1000 by default)
+//   bench_charge_service_web --memoire [--salles N]      (c) only, 10000 rooms by default
 //
 // Set-up: the demo base grown to N rooms by CreerSalle (4 connections),
 // then the data server killed and started again on the same folder and
@@ -31,7 +32,9 @@
 // and gSOAP's give the same names in the same order); the renamed room's
 // last name is read back. Prints the figures, "ratio OURS / ANCHOR = r"
 // lines and the goals beside; exit code 1 when a check fails. The figures
-// hold for a quiet machine only.
+// hold for a quiet machine only. With --memoire, only the set-up and (c)
+// run (no anchor built, no load): a minute or so; the keys and names read
+// back after the downloads are still checked.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -714,17 +717,30 @@ double LecturesPendantRenommage(uint16_t port, const std::string& autorisation, 
   return echec ? 0 : static_cast<double>(lectures) / secondes;
 }
 
+bool OptionMemoire(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--memoire") return true;
+  return false;
+}
+
 int NombreSalles(int argc, char** argv) {
-  std::string texte = std::getenv("KC_BANC_SALLES") ? std::getenv("KC_BANC_SALLES") : "1000";
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--salles") texte = argv[i + 1];
+  const char* defaut = OptionMemoire(argc, argv) ? "10000" : "1000";
+  std::string texte = std::getenv("KC_BANC_SALLES") ? std::getenv("KC_BANC_SALLES") : defaut;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--salles" && i + 1 < argc) {
+      texte = argv[++i];
+    } else if (a != "--memoire") {
+      return -1;
+    }
+  }
   const int n = std::atoi(texte.c_str());
   return n == 100 || n == 1000 || n == 10000 ? n : -1;
 }
 
-// The whole run; false at the first failure that stops it (the reason
-// printed).
-bool Derouler(int n, TAncreNue& nue, const std::string& dossier) {
+// The whole run, or only (c) when `memoire`; false at the first failure
+// that stops it (the reason printed).
+bool Derouler(int n, bool memoire, TAncreNue& nue, const std::string& dossier) {
   const auto stop = [](const std::string& e) {
     Echouer(e);
     return false;
@@ -741,6 +757,7 @@ bool Derouler(int n, TAncreNue& nue, const std::string& dossier) {
   std::string erreurGsoap;
   bool gsoapConstruit = false;
   std::thread construction([&] {
+    if (memoire) return;
     gsoapConstruit = gsoap.Construire("http://127.0.0.1:" + std::to_string(port) + "/kc/wsdl/ikcsvcwsalles",
                                       dossier + "/gsoap", erreurGsoap);
   });
@@ -792,6 +809,12 @@ bool Derouler(int n, TAncreNue& nue, const std::string& dossier) {
   // The room renamed to tell a reconnection, and later without a pause:
   // the last one created, outside the 100 keys read whenever n > 100.
   const uint32_t renommee = cles.back();
+  // Every room's name before the downloads: after them, the same but the
+  // renamed room's.
+  std::optional<std::vector<std::string>> nomsAvant =
+      Appeler(port, Requete(auth, "NomsTableauDeSalles", Cles(cles)), &erreur);
+  if (!nomsAvant || nomsAvant->size() != cles.size()) return stop("NomsTableauDeSalles avant le téléchargement : " + erreur);
+  nomsAvant->back() = "Reprise 2";
 
   // Downloaded again, twice: the data server started again each time.
   if (!programme.RelancerPair(renommee, "Reprise 1", erreur)) return stop(erreur);
@@ -805,7 +828,8 @@ bool Derouler(int n, TAncreNue& nue, const std::string& dossier) {
   toutes = Appeler(port, Requete(auth, "ToutesLesSalles", ""), &erreur);
   if (!toutes || CommeCles(*toutes) != cles) return stop("les clés ont changé après le téléchargement " + erreur);
   std::optional<std::vector<std::string>> noms = Appeler(port, Requete(auth, "NomsTableauDeSalles", Cles(cles)), &erreur);
-  if (!noms || noms->size() != cles.size()) return stop("NomsTableauDeSalles de toutes les salles : " + erreur);
+  if (!noms || *noms != *nomsAvant)
+    return stop("NomsTableauDeSalles de toutes les salles : les noms relus après le téléchargement diffèrent " + erreur);
 
   // (c)
   const double parSalle = 1024.0 * static_cast<double>(apres1 - avant) / static_cast<double>(n - static_cast<int>(initiales));
@@ -815,6 +839,7 @@ bool Derouler(int n, TAncreNue& nue, const std::string& dossier) {
   std::printf("octets_residents_par_salle = %.0f   (but : <= 1200)\n", parSalle);
   std::printf("croissance au second téléchargement = %ld Kio (marge %ld Kio)\n", apres2 - apres1, kMargeMemoireKo);
   if (apres2 - apres1 > kMargeMemoireKo) Echouer("la mémoire résidente grandit au second téléchargement de la même base");
+  if (memoire) return true;
 
   // The 100 keys read, their names, the bytes our server gives.
   const std::vector<uint32_t> lues(cles.begin(), cles.begin() + static_cast<long>(kClesLecture));
@@ -901,7 +926,7 @@ bool Derouler(int n, TAncreNue& nue, const std::string& dossier) {
 int main(int argc, char** argv) {
   const int n = NombreSalles(argc, argv);
   if (n < 0) {
-    std::fprintf(stderr, "usage : %s [--salles 100|1000|10000]  (ou KC_BANC_SALLES)\n", argv[0]);
+    std::fprintf(stderr, "usage : %s [--memoire] [--salles 100|1000|10000]  (ou KC_BANC_SALLES)\n", argv[0]);
     return 2;
   }
   ::signal(SIGPIPE, SIG_IGN);
@@ -915,7 +940,7 @@ int main(int argc, char** argv) {
   }
   std::printf("bench_charge_service_web : %d salles (machine partagée : les chiffres valent pour sa charge du moment)\n",
               n);
-  const bool fini = Derouler(n, nue, modele);
+  const bool fini = Derouler(n, OptionMemoire(argc, argv), nue, modele);
   std::error_code ec;
   fs::remove_all(modele, ec);
   if (!fini || GEchec) {
