@@ -12,7 +12,9 @@
 // (settling what readers would otherwise fill lazily, such as pending index
 // entries): readers then only read.
 // Whatever runs on the main loop's io_context first calls Retenir(), which
-// takes the lock back when the wait had given it up.
+// takes the lock back when the wait had given it up; a TCP reading marked
+// LectureSansRetenue (platform/Sockets.h) calls it itself, once it has
+// received and decoded what touches no shared data.
 
 #include <cstdint>
 #include <functional>

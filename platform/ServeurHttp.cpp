@@ -465,10 +465,18 @@ void TRemiseHttp::Terminer() {
   std::shared_ptr<TCoeurEcouteHttp> coeur = FCoeur.lock();
   if (!coeur) return FEchange.reset();
   TCoeurEcouteHttp* c = coeur.get();  // alive while its context runs the work
-  asio::post(ContexteDeSession(*coeur, FSession), [c, etape = FEtape, echange = std::move(FEchange), session = FSession]() mutable {
+  const bool envoi = FEtape == TEtapeHttp::Requete || FEchange->ReponseAEnvoyer.Statut != 0;
+  auto reprendre = [c, etape = FEtape, echange = std::move(FEchange), session = FSession]() mutable {
     if (c->Arrete) return;
     if (auto s = session.lock()) s->Reprendre(etape, std::move(echange));
-  });
+  };
+  asio::io_context& io = ContexteDeSession(*coeur, FSession);
+  // An answer given on the connection's own I/O thread (TraiterSurFilEcoute)
+  // starts its send at once, without a round through the context's queue.
+  // Not a headers stage without status: its body's reading could hand the
+  // request over again from within the owner's call.
+  if (envoi && io.get_executor().running_in_this_thread()) return reprendre();
+  asio::post(io, std::move(reprendre));
 }
 
 // ---------------------------------------------------------------------------

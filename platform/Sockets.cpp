@@ -78,6 +78,7 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
   // The connection ended: the error event when there is an error, then the
   // disconnection, unless the owner opened the socket again meanwhile.
   void Perdue(TEvenementErreurSocket genre, int code) {
+    TPartageLectures::Retenir();
     FermerInterne();
     const uint64_t g = generation;
     if (code != 0) {
@@ -118,7 +119,9 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
     if (attenteLecture || !connecte) return;
     attenteLecture = true;
     socket.async_wait(tcp::socket::wait_read, [etat = shared_from_this(), g = generation](const CodeErreur& ec) {
-      TPartageLectures::Retenir();
+      // Only this socket's own state until the events (Perdue takes the
+      // data back).
+      if (!etat->evenements.LectureSansRetenue) TPartageLectures::Retenir();
       if (g != etat->generation) return;
       etat->attenteLecture = false;
       if (ec) {

@@ -44,6 +44,11 @@ struct TEvenementsSocketTcp {
   std::function<void()> Lecture;
   std::function<void()> Ecriture;
   std::function<void(TEvenementErreurSocket, int code)> Erreur;
+  // Lecture takes the main thread's shared data back itself
+  // (TPartageLectures::Retenir) before it touches what readers read: the
+  // bytes may be received and decoded while readers run. The other events
+  // always take it back first.
+  bool LectureSansRetenue = false;
 };
 
 class TSocketTcp {

@@ -438,15 +438,20 @@ bool TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
   TFils& f = *FFils;
   bool pourPrincipal = false;
   try {
-    // The main thread's data is shared while this is held: it runs no
-    // message meanwhile.
-    const platform::TPartageLectures::TLecture lecture;
-    const uint64_t numero = f.prochainNumero++;
-    if (TraiterRemise(remise, false)) {
-      std::lock_guard<std::mutex> garde(f.verrou);
-      f.pourPrincipal.emplace(numero, std::move(remise));
-      pourPrincipal = true;
+    {
+      // The main thread's data is shared while this is held: it runs no
+      // message meanwhile.
+      const platform::TPartageLectures::TLecture lecture;
+      const uint64_t numero = f.prochainNumero++;
+      if (TraiterRemise(remise, false, false)) {
+        std::lock_guard<std::mutex> garde(f.verrou);
+        f.pourPrincipal.emplace(numero, std::move(remise));
+        pourPrincipal = true;
+      }
     }
+    // The answer is given back once the share is given up: a main thread
+    // waiting for the data does not wait for the send too.
+    if (!pourPrincipal) remise.Terminer();
   } catch (...) {
     // No memory: this request alone is dropped, its connection closed.
     platform::TRemiseHttp abandonnee = std::move(remise);
@@ -610,7 +615,7 @@ void TServeurHttp::Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echa
   }
 }
 
-bool TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee) {
+bool TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee, bool rendre) {
   try {
     auto& echange = static_cast<TEchangeServeurHttp&>(remise.Echange());
     // The client of a put-off request gave up (and may send it again): it
@@ -641,7 +646,7 @@ bool TServeurHttp::TraiterRemise(platform::TRemiseHttp& remise, bool differee) {
       echange.PreparerReponse();
       NoterEnvoi(echange);
     }
-    remise.Terminer();
+    if (rendre) remise.Terminer();
   } catch (...) {
     // Not even the error page could be made (no memory): this request
     // alone is dropped, its connection closed.

@@ -240,8 +240,10 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   // Runs the handler of the stage; an Exception becomes the 500 page.
   void Traiter(platform::TEtapeHttp etape, TEchangeServeurHttp& echange);
   // One hand-over: handled and given back, or dropped (false); or put off
-  // (true: still held by remise, its answer forgotten).
-  bool TraiterRemise(platform::TRemiseHttp& remise, bool differee);
+  // (true: still held by remise, its answer forgotten). With `rendre`
+  // false a handled one is left in remise, answer ready, for the caller to
+  // give back (Terminer) once it no longer shares the main thread's data.
+  bool TraiterRemise(platform::TRemiseHttp& remise, bool differee, bool rendre = true);
   // The request threads: the listener's I/O threads, which handle the
   // hand-overs themselves (TraiterSurFilEcoute).
   struct TFils;

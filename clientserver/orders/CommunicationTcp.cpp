@@ -8,6 +8,7 @@
 #include "clientserver/orders/OrdresReseau.h"
 #include "clientserver/transport/OctetsPetitBoutiste.h"
 #include "platform/BouclePrincipale.h"
+#include "platform/PartageLectures.h"
 #include "platform/Reseau.h"
 
 namespace kc {
@@ -47,9 +48,11 @@ void TSocketConnexionTcpPlateforme::Brancher() {
     if (f) f();
   };
   e.Lecture = [this] {
+    if (!LectureSansRetenue) platform::TPartageLectures::Retenir();
     auto f = SurLecture;
     if (f) f();
   };
+  e.LectureSansRetenue = true;
   e.Ecriture = [this] {
     auto f = SurEcriture;
     if (f) f();
@@ -210,6 +213,7 @@ void TCommunicationTcp::BrancherSocket(TSocketConnexionTcp* socket) {
   socket->SurConnexion = [this, socket] { ConnexionSocket(socket); };
   socket->SurDeconnexion = [this, socket] { DeconnexionSocket(socket); };
   socket->SurLecture = [this, socket] { LectureSocket(socket); };
+  socket->LectureSansRetenue = LectureHorsPartage();
   socket->SurEcriture = [this, socket] { EcritureSocket(socket); };
   socket->SurErreur = [this, socket](TEvenementErreurSocket genre, int code) { ErreurSocket(socket, genre, code); };
 }
@@ -218,6 +222,7 @@ void TCommunicationTcp::DebrancherSocket(TSocketConnexionTcp* socket) {
   socket->SurConnexion = nullptr;
   socket->SurDeconnexion = nullptr;
   socket->SurLecture = nullptr;
+  socket->LectureSansRetenue = false;
   socket->SurEcriture = nullptr;
   socket->SurErreur = nullptr;
 }
@@ -289,6 +294,9 @@ void TCommunicationTcp::LectureSocket(TSocketConnexionTcp* socket) {
   TypeInfoFluxDonnees flux;
   TBufferDynamique* reception = nullptr;
   std::string identMachine;
+  // With LectureHorsPartage the main thread's shared data may be given up
+  // here: the bytes are received and the frames decoded meanwhile, and
+  // TraiterTramesRecues takes the data back before an order runs.
   try {
     if (!EtatFluxConnexion(socket, kFluxReception, ident, flux, reception, identMachine) || !reception ||
         !AccepterOctets(ident, identMachine)) {
@@ -302,6 +310,7 @@ void TCommunicationTcp::LectureSocket(TSocketConnexionTcp* socket) {
     reception->LireSocket(*socket);
     TraiterTramesRecues(*reception, socket->AdresseDistante(), flux, identMachine);
   } catch (const Exception& e) {
+    platform::TPartageLectures::Retenir();
     ExceptionLecture(socket, e);
   }
 }

@@ -56,7 +56,11 @@ class TSocketConnexionTcp : public ISocketFlux {
 
   std::function<void()> SurConnexion;
   std::function<void()> SurDeconnexion;
+  // Runs with the main thread's shared data possibly given up when
+  // LectureSansRetenue is set: it takes it back (TPartageLectures::Retenir)
+  // before touching what readers read (platform/PartageLectures.h).
   std::function<void()> SurLecture;
+  bool LectureSansRetenue = false;
   std::function<void()> SurEcriture;
   std::function<void(TEvenementErreurSocket genre, int code)> SurErreur;
 };
@@ -122,6 +126,11 @@ class TCommunicationTcp : public TCommunicationIp {
                                    int32_t identifiantInterlocuteur, int32_t autorisations);
   // 7: whether bytes are read from a connection: true.
   virtual bool AccepterOctets(int32_t identConnexion, const std::string& identMachine);
+  // Whether a reading of the sockets starts with the main thread's shared
+  // data given up (platform/PartageLectures.h): only where EtatFluxConnexion
+  // and AccepterOctets touch nothing readers read. Then the bytes are
+  // received and decoded while readers run.
+  virtual bool LectureHorsPartage() const { return false; }
   // 8: the socket of the connection.
   virtual TSocketConnexionTcp* SocketConnexion() { return FSocket.get(); }
   // 9, 10: the socket's connect and disconnect events; nothing here.
@@ -260,6 +269,8 @@ class TCommunicationTcpClient : public TCommunicationTcp {
 
   bool EtatFluxConnexion(TSocketConnexionTcp* socket, size_t sens, int32_t& identConnexion, TypeInfoFluxDonnees& flux,
                          TBufferDynamique*& buffer, std::string& identMachine) override;
+  // The link's own buffers and settings only: read with the data given up.
+  bool LectureHorsPartage() const override { return true; }
   void ConnexionSocket(TSocketConnexionTcp* socket) override;
   void DeconnexionSocket(TSocketConnexionTcp* socket) override;
   // Ends the synchronous order and tells SurEnvoiImpossible.

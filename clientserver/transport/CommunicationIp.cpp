@@ -16,6 +16,7 @@
 #include "core/settings/NiveauxTraces.h"
 #include "core/settings/OptionsLibrairies.h"
 #include "core/text/Format.h"
+#include "platform/PartageLectures.h"
 
 namespace kc {
 
@@ -165,6 +166,9 @@ std::string TCommunicationIp::NomProtocole() const {
 
 void TCommunicationIp::SignalerMauvaisFormatEchange(const TAdresseSocket& adresse, const std::string& identMachine,
                                                     const std::string& raison) {
+  // Met while a frame is decoded, possibly with the data given up
+  // (TCommunicationTcp::LectureHorsPartage).
+  platform::TPartageLectures::Retenir();
   if (FBlackListageClientServeur)
     FBlackListageClientServeur->EnregistrerEchec(adresse, "EchangeDonnées", identMachine, raison);
   if (SurMauvaisFormatEchangeDonnees) SurMauvaisFormatEchangeDonnees(adresse, identMachine, raison);
@@ -660,6 +664,9 @@ void TCommunicationIp::TraiterTramesRecues(TBufferDynamique& buffer, const TAdre
     }
     if (lecture == TLecture::Incomplete || lecture == TLecture::Signalee) break;
     if (lecture == TLecture::Ecartee) continue;
+    // Decoded with the main thread's data possibly given up: held again
+    // before the order runs (platform/PartageLectures.h).
+    platform::TPartageLectures::Retenir();
     const bool suite = Dispatcher(adresse, identMachine, ordre);
     tampons.Interne.LibererSiGrand();
     tampons.Charge.LibererSiGrand();

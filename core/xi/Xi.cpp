@@ -1,6 +1,7 @@
 #include "core/xi/Xi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <boost/core/demangle.hpp>
 #include <cstring>
 #include <mutex>
@@ -118,6 +119,9 @@ std::unordered_set<TCustomXi*>& TablesAPreparer() {
   static auto* t = new std::unordered_set<TCustomXi*>;
   return *t;
 }
+// Whether TablesAPreparer may hold a table: the main thread gives its data
+// up at every wait, mostly with nothing to prepare, and then takes no lock.
+std::atomic<bool> gTablesAPreparer{false};
 // Reader threads take scratch buffers one at a time (the main thread takes
 // them only while no reader runs).
 std::mutex gVerrouBuffersLecteurs;
@@ -125,11 +129,13 @@ std::mutex gVerrouBuffersLecteurs;
 }  // namespace
 
 void PreparerLecturesPartageesTablesXi() {
+  if (!gTablesAPreparer.load(std::memory_order_acquire)) return;
   std::vector<TCustomXi*> tables;
   {
     std::lock_guard<std::mutex> garde(VerrouTables());
     tables.assign(TablesAPreparer().begin(), TablesAPreparer().end());
     TablesAPreparer().clear();
+    gTablesAPreparer.store(false, std::memory_order_relaxed);
   }
   // Still marked while it is prepared: what the preparation itself touches
   // does not list it again.
@@ -139,6 +145,7 @@ void PreparerLecturesPartageesTablesXi() {
 void TCustomXi::MarquerAPreparerLent() {
   std::lock_guard<std::mutex> garde(VerrouTables());
   TablesAPreparer().insert(this);
+  gTablesAPreparer.store(true, std::memory_order_release);
   FAPreparer = true;
 }
 

@@ -1,13 +1,20 @@
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/BouclePrincipale.h"
+#include "platform/PartageLectures.h"
 #include "platform/Reseau.h"
 #include "platform/Sockets.h"
 #include "tests/commun/Boucle.h"
@@ -222,4 +229,85 @@ TEST(Sockets, UdpPortOccupe) {
   EXPECT_EQ(b.Ouvrir(kBouclage, a.PortLocal()), EADDRINUSE);
   EXPECT_FALSE(b.Ouvert());
   EXPECT_EQ(b.PortLocal(), 0);
+}
+
+// With the main thread's data shared (platform/PartageLectures.h), a reading
+// marked LectureSansRetenue starts with the data given up: its bytes are
+// received while a reader holds its share, and only its taking the data back
+// waits for the reader. Unmarked, the reading waits for the reader before it
+// starts. The end of the connection is handled with the data held either way.
+TEST(Sockets, AReadingWithoutHoldReceivesWhileAReaderRuns) {
+  for (const bool sansRetenue : {false, true}) {
+    SCOPED_TRACE(sansRetenue ? "LectureSansRetenue" : "lecture retenue");
+    TPartageLectures::Activer();
+    struct TFin {
+      ~TFin() { TPartageLectures::Desactiver(); }
+    } fin;
+    TEcouteEssai ecoute;
+    // The client: a plain socket, written from the reader's thread.
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    struct TFermer {
+      int fd;
+      ~TFermer() {
+        if (fd >= 0) ::close(fd);
+      }
+    } fermer{client};
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = kBouclage;
+    adresse.sin_port = htons(ecoute.ecouteur.Port());
+    ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+    ASSERT_TRUE(TournerJusqua([&] { return ecoute.acceptes.size() == 1; }));
+    TSocketTcp& serveur = *ecoute.acceptes[0];
+    std::atomic<bool> lu{false}, envoye{false}, luPendantLecture{false};
+    bool detenuAuDebut = true, detenuApresRetenue = false, detenuALaFin = false;
+    std::string recu;
+    int fins = 0;
+    TEvenementsSocketTcp es;
+    es.LectureSansRetenue = sansRetenue;
+    es.Lecture = [&] {
+      detenuAuDebut = TPartageLectures::DetenuIci();
+      recu += Lire(serveur);
+      lu = true;
+      TPartageLectures::Retenir();
+      detenuApresRetenue = TPartageLectures::DetenuIci();
+    };
+    es.Deconnexion = [&] {
+      detenuALaFin = TPartageLectures::DetenuIci();
+      ++fins;
+    };
+    serveur.DefinirEvenements(es);
+    // The reader sends the bytes once it holds its share, and keeps it until
+    // they were read or 500 ms passed.
+    std::thread lecteur([&] {
+      const TPartageLectures::TLecture lecture;
+      envoye = ::send(client, "octets", 6, MSG_NOSIGNAL) == 6;
+      const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+      while (!lu && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      luPendantLecture = lu.load();
+    });
+    // The loop waits with the data given up; a timer of its own wakes it
+    // only every 2 s (a wake takes the data back, and would then wait for
+    // the reader).
+    TBouclePrincipale& boucle = Boucle();
+    const uint64_t reveil = boucle.AjouterMinuterie(std::chrono::milliseconds(2000), [] {}, true);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (recu != "octets" && std::chrono::steady_clock::now() < limite)
+      if (!boucle.TraiterUnMessage()) boucle.AttendreMessage();
+    boucle.SupprimerMinuterie(reveil);
+    {
+      const TPartageLectures::TCession cession;
+      lecteur.join();
+    }
+    ASSERT_TRUE(envoye.load());
+    ASSERT_EQ(recu, "octets");
+    EXPECT_EQ(luPendantLecture.load(), sansRetenue);
+    EXPECT_EQ(detenuAuDebut, !sansRetenue);
+    EXPECT_TRUE(detenuApresRetenue);
+    ::close(client);
+    fermer.fd = -1;
+    ASSERT_TRUE(TournerJusqua([&] { return fins == 1; }));
+    EXPECT_TRUE(detenuALaFin);
+  }
 }

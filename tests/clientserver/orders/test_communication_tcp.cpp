@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientserver/orders/CommunicationTcp.h"
 #include "clientserver/orders/OrdresReseau.h"
 #include "core/InitialisationCore.h"
 #include "platform/BouclePrincipale.h"
+#include "platform/PartageLectures.h"
 #include "tests/clientserver/TramesEssai.h"
 #include "tests/commun/Boucle.h"
 
@@ -431,4 +434,50 @@ TEST_F(CommunicationTcpFactice, ConnexionASoiMemeFermee) {
   EXPECT_FALSE(client.Connecte());
   EXPECT_EQ(connexions, 0);
   EXPECT_EQ(s->Fermetures, 1);
+}
+
+// With the main thread's data shared with readers (platform/PartageLectures.h),
+// the link's reading receives and decodes with the data given up: a partial
+// frame leaves it given up. The order of a whole frame runs with the data
+// held, once the reader holding a share has ended: a change applied never
+// tears a read.
+TEST_F(CommunicationTcpFactice, OrdersRunWithTheSharedDataHeldAfterTheReaders) {
+  EXPECT_TRUE(socket->LectureSansRetenue);
+  platform::TPartageLectures::Activer();
+  struct TFin {
+    ~TFin() { platform::TPartageLectures::Desactiver(); }
+  } fin;
+  std::vector<int32_t> debuts;
+  bool detenu = false, lecteurFiniAvant = false;
+  std::atomic<bool> enLecture{false}, lecteurFini{false};
+  client.OnReceptionDebutRequete = [&](int32_t e) {
+    debuts.push_back(e);
+    detenu = platform::TPartageLectures::DetenuIci();
+    lecteurFiniAvant = lecteurFini.load();
+  };
+  const TOctets trame = TrameOrdre(CM_DEBUT_REQUETE, Octets({42}));
+  std::thread lecteur;
+  {
+    const platform::TPartageLectures::TCession cession;
+    ASSERT_FALSE(platform::TPartageLectures::DetenuIci());
+    lecteur = std::thread([&] {
+      const platform::TPartageLectures::TLecture lecture;
+      enLecture = true;
+      // Long enough for an order run without the data to show.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      lecteurFini = true;
+    });
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!enLecture && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(enLecture.load());
+    socket->Arrivee(TOctets(trame.begin(), trame.begin() + 5));
+    EXPECT_FALSE(platform::TPartageLectures::DetenuIci());
+    EXPECT_TRUE(debuts.empty());
+    socket->Arrivee(TOctets(trame.begin() + 5, trame.end()));
+    EXPECT_TRUE(platform::TPartageLectures::DetenuIci());
+  }
+  lecteur.join();
+  EXPECT_EQ(debuts, (std::vector<int32_t>{42}));
+  EXPECT_TRUE(detenu);
+  EXPECT_TRUE(lecteurFiniAvant);
 }
