@@ -98,7 +98,9 @@ const char* TIndexComparaison_::ClefDe(uint32_t n, const void* record) {
     thread_local std::string tampon;
     return ClefDeTexte(*reinterpret_cast<const std::string*>(static_cast<const char*>(record) + k.FOffset), tampon);
   }
-  if (n >= k.FClef.size()) k.FClef.resize(std::max<size_t>(n + 1, k.FClef.size() * 3 / 2));
+  // Sized to the table's numbers at once: a sort asks for them in any order.
+  if (n >= k.FClef.size())
+    k.FClef.resize(std::max<size_t>({n + 1, k.FClef.size() * 3 / 2, static_cast<size_t>(FTable->Etendue()) + 1}));
   if (const char* c = k.FClef[n]) return c;
   if (!record) record = FTable->DonneesNumero(n);
   ClefDeTexte(*reinterpret_cast<const std::string*>(static_cast<const char*>(record) + k.FOffset), k.FTampon);
