@@ -188,6 +188,8 @@ std::vector<std::vector<uint32_t>> OrdresRessources(TBaseProduitEssai& b) {
 // for case, repeated codes. A read cut in the rooms' body raises; the same
 // base then reads the whole image as a new one does.
 TEST(BaseKC, SallesLuesDansLOrdreDeLeursIndexesEtLectureInterrompue) {
+  // Every write dates the last change: the clock is fixed.
+  THorlogeFixe horloge(TDateTime(46000.25));
   TBaseProduitEssai b;
   Intf<IResultat> e;
   b.Net->Creer(nullptr, true, e);
