@@ -198,6 +198,7 @@ class TSerialiseur : public TSerialiseurEnregistrement {
   void LireEnMemoire(TBinaryFormatter& formateur, TMemoryStream& memoire, void* record) const override {
     TCodecEnregistrement<F>::Instance().LireEnMemoire(formateur, memoire, *static_cast<F*>(record));
   }
+  uint32_t OctetsLusMinimum() const override { return TCodecEnregistrement<F>::Instance().Plan().OctetsMinimum(); }
 };
 }  // namespace codec
 

@@ -51,6 +51,9 @@ class TSerialiseurEnregistrement {
   // The memory size of the record (written, and ignored when read, in the
   // article block of a command).
   virtual int32_t Taille() const = 0;
+  // The bytes a record takes at least when read (0 when unknown): bounds
+  // what a count read from a stream may make a reader reserve.
+  virtual uint32_t OctetsLusMinimum() const { return 0; }
 };
 
 // The serialiser of a described record type: every field that has a

@@ -216,6 +216,14 @@ void TNetXi::LireDonnees(IFormatter* formateur, Intf<IResultat>& erreurs) {
   // cannot hold is refused before anything is read.
   if (!NombreLuAcceptable(formateur, FNombreArticles, 4))
     throw EExceptionLectureFichier(Format("%s - Canary article non vérifié (décalage ?)", {FNom}));
+  // The table and its indexes make room for the announced articles at once,
+  // as many as the bytes left can hold at the record's least size.
+  if (FXi && FNombreArticles > 0) {
+    TStream* flux = formateur->GetFlux();
+    const int64_t parArticle = 4 + static_cast<int64_t>(FSerialiseur->OctetsLusMinimum());
+    const int64_t possibles = flux ? flux->Restant() / parArticle : 0;
+    FXi->ReserverInsertions(static_cast<uint32_t>(std::min<int64_t>(FNombreArticles, possibles)));
+  }
   const std::string entete = Format("LireDonnee %s : Erreur chargement", {FNom});
   const std::string enteteConversion = Format("LireArticle %s : Erreur de convertion", {FNom});
   // A binary formatter reading from memory: its records go through their

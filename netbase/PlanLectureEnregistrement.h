@@ -32,6 +32,14 @@ class TPlanLectureEnregistrement {
   TPlanLectureEnregistrement(ISerialisateurParametre* serialisateur, void* echantillon, size_t taille);
 
   bool Utilisable() const { return FUtilisable; }
+  // The bytes a record takes at least in the stream: its fixed-size fields
+  // (strings and other fields counted as nothing); 0 without a plan.
+  uint32_t OctetsMinimum() const {
+    uint32_t n = 0;
+    for (const TEtape& e : FEtapes)
+      if (e.Genre == TGenreEtape::Octets) n += e.Taille;
+    return n;
+  }
   // Reads one record at the position of `memoire`, the stream from which
   // `formateur` reads its values directly (TBinaryFormatter::MemoireDirecte).
   // False: nothing usable was read, the position is where it was.

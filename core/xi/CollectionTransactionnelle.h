@@ -25,7 +25,8 @@ class EModeBatchInterdit : public Exception {
 enum class TypeGenreRollback : uint8_t { opInsert, opDel, opMove, opRestore, opSet };
 
 // The elements of a transactional array: Capacity slots, the first Count in
-// use. Growth: 20 slots, then n + n div 2 + 1.
+// use. Growth: 20 slots, then n + n div 2 + 1, or what Reserver asked. Slots
+// past Count are never read: they are not filled when storage is made.
 template <class T>
 struct TTableauTransactionnel {
   std::unique_ptr<T[]> Items;
@@ -35,19 +36,23 @@ struct TTableauTransactionnel {
   // A copy holding the count first elements of source in capacite slots.
   static TTableauTransactionnel Copie(const T* source, int32_t count, int32_t capacite) {
     TTableauTransactionnel t;
-    if (capacite > 0) t.Items = std::make_unique<T[]>(static_cast<size_t>(capacite));
+    if (capacite > 0) t.Items = std::make_unique_for_overwrite<T[]>(static_cast<size_t>(capacite));
     if (count > 0) std::copy(source, source + count, t.Items.get());
     t.Count = count;
     t.Capacity = capacite;
     return t;
   }
-  void Agrandir() {
-    if (Count < Capacity) return;
-    int32_t n = Capacity == 0 ? 20 : Capacity + Capacity / 2 + 1;
-    auto nouveau = std::make_unique<T[]>(static_cast<size_t>(n));
+  // At least capacite slots (the elements kept).
+  void Reserver(int32_t capacite) {
+    if (capacite <= Capacity) return;
+    auto nouveau = std::make_unique_for_overwrite<T[]>(static_cast<size_t>(capacite));
     if (Count) std::copy(Items.get(), Items.get() + Count, nouveau.get());
     Items = std::move(nouveau);
-    Capacity = n;
+    Capacity = capacite;
+  }
+  void Agrandir() {
+    if (Count < Capacity) return;
+    Reserver(Capacity == 0 ? 20 : Capacity + Capacity / 2 + 1);
   }
   void Inserer(int32_t position, const T& valeur) {
     Agrandir();
@@ -187,6 +192,11 @@ class TCollection_Transactionnelle {
     }
     FTab.Count = 0;
   }
+  // Room for at least `capacite` elements, so that adding up to that count
+  // makes no copy (a table read announces its record count). Changes no
+  // element and journals nothing; raises std::bad_alloc with the array as it
+  // was.
+  void Reserver(int32_t capacite) { FTab.Reserver(capacite); }
   // As Clear; outside a transaction, storage beyond `garder` slots is also
   // given back: a set emptied after a bulk use would keep its peak size.
   void ClearEtLiberer(int32_t garder) {

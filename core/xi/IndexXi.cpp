@@ -1,6 +1,7 @@
 #include "core/xi/IndexXi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/xi/MergeSort.h"
@@ -97,7 +98,9 @@ const char* TIndexComparaison_::ClefDe(uint32_t n, const void* record) {
     thread_local std::string tampon;
     return ClefDeTexte(*reinterpret_cast<const std::string*>(static_cast<const char*>(record) + k.FOffset), tampon);
   }
-  if (n >= k.FClef.size()) k.FClef.resize(std::max<size_t>(n + 1, k.FClef.size() * 3 / 2));
+  // Sized to the table's numbers at once: a sort asks for them in any order.
+  if (n >= k.FClef.size())
+    k.FClef.resize(std::max<size_t>({n + 1, k.FClef.size() * 3 / 2, static_cast<size_t>(FTable->Etendue()) + 1}));
   if (const char* c = k.FClef[n]) return c;
   if (!record) record = FTable->DonneesNumero(n);
   ClefDeTexte(*reinterpret_cast<const std::string*>(static_cast<const char*>(record) + k.FOffset), k.FTampon);
@@ -277,6 +280,9 @@ void TIndexComparaison_::PlacerEnAttente() {
         nums.data(), static_cast<int32_t>(nums.size()),
         [this](const uint32_t& a, const uint32_t& b) { return ComparerOrdre(a, b); },
         static_cast<int32_t>(nums.size()), 0);
+    // The list grows once by what comes, not step by step (and before the
+    // pending set is emptied: a refusal of memory loses nothing).
+    FListe.Reserver(FListe.Count() + static_cast<int32_t>(nums.size()));
     // Pending entries come by bulk (a table read, many creations): once
     // placed, their storage is given back rather than kept at its peak.
     FEnAttente.ClearEtLiberer(64);
@@ -493,6 +499,20 @@ void TIndexComparaison_::SortirModeBatch() {
   for (uint32_t n : FNumerosBatch)
     if (FTable->ArticleExiste(n) && ModeDe(FTable->DonneesNumero(n)) != 0 && RangDuNumero(n) == 0) MettreEnAttente(n);
   FNumerosBatch.clear();
+}
+
+void TIndexComparaison_::ReserverInsertions(int32_t nombre) {
+  // Where the coming articles go: a unique key into the sorted list at
+  // once, another into the pending set. A filtered index may hold few of
+  // them: nothing is reserved for it.
+  TCollection_Transactionnelle<uint32_t>* cible = nullptr;
+  if (FFonctionMode == &TAuxDeclIndex::DeclIndexUnique)
+    cible = &FListe;
+  else if (FFonctionMode == &TAuxDeclIndex::DeclIndexNonUnique)
+    cible = &FEnAttente;
+  if (!cible) return;
+  const int64_t total = static_cast<int64_t>(cible->Count()) + nombre;
+  if (total <= INT32_MAX) cible->Reserver(static_cast<int32_t>(total));
 }
 
 // ---------------------------------------------------------------------------

@@ -87,6 +87,7 @@ class TIndexComparaison_ : public TIndexXi {
   void ValiderEtat(TEtatHookXi* etat) override;
   void EntrerModeBatch(std::span<const uint32_t> numeros) override;
   void SortirModeBatch() override;
+  void ReserverInsertions(int32_t nombre) override;
 
   // --- index
   void RangSuivant(int32_t& position, uint32_t& courant) override;

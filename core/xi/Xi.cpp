@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/core/demangle.hpp>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -345,6 +346,18 @@ void TCustomXi::AnnulerInfos(TInfosTransaction* t) {
   for (TArticleXi_* a : t->FCrees) LibererArticle(a);
   t->FCrees.clear();
   t->FSupprimes.clear();
+}
+
+void TCustomXi::ReserverInsertions(uint32_t nombre) {
+  if (nombre == 0) return;
+  VerifierEcriture();
+  // Numbers freed earlier are taken first; a count past the array's bound
+  // is not reserved (the insertions then grow it as usual).
+  const int64_t total = static_cast<int64_t>(FArticles.Count()) + nombre;
+  if (total > INT32_MAX) return;
+  FArticles.Reserver(static_cast<int32_t>(total));
+  const int32_t n = static_cast<int32_t>(nombre);
+  for (const TPossede<THookXi>& h : FHooks) h->ReserverInsertions(n);
 }
 
 uint32_t TCustomXi::Inserer(const void* record) {

@@ -106,6 +106,9 @@ class THookXi : public TObjetInterfacable {
   // Fills now what lookups would fill lazily: reader threads sharing the
   // main thread's data (platform/PartageLectures.h) then only read.
   virtual void PreparerLecturesPartagees() {}
+  // About `nombre` insertions are coming (a table read): room made for them
+  // now rather than by growing step by step.
+  virtual void ReserverInsertions(int32_t) {}
 
   TCustomXi* Table() const { return FTable; }
   // Destroys the hook, leaving its table's hook list.
@@ -272,6 +275,10 @@ class TCustomXi : public TObjetInterfacable {
   };
   TNumeros Numeros() const { return TNumeros{this}; }
 
+  // About `nombre` articles are about to be inserted (a table read announces
+  // its record count): the list of articles and the hooks make room for them
+  // at once. Changes nothing else.
+  void ReserverInsertions(uint32_t nombre);
   // Batch mode of the hooks around a deletion of many numbers (nothing for 70
   // or fewer).
   void DebuterSuppressionMultiple(std::span<const uint32_t> numeros);

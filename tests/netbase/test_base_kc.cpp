@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "model/Horloge.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParametresProprietes.h"
+#include "model/Ressources.h"
 #include "netbase/FichierParametresKC.h"
 #include "netbase/NetXi.h"
 #include "netbase/SqueletteNetFichier.h"
@@ -165,6 +167,61 @@ TEST(BaseKC, SynchronisationEnEchecJournalisee) {
         l.find("base des utilisateurs injoignable") != std::string::npos)
       ++anomalies;
   EXPECT_EQ(anomalies, 1u) << testing::PrintToString(journaux.Entrees());
+}
+
+// Every comparison index of the rooms' table, as the idents in index order.
+std::vector<std::vector<uint32_t>> OrdresRessources(TBaseProduitEssai& b) {
+  TXiRessource* t = b.Xi->XiRessource();
+  std::vector<std::vector<uint32_t>> r;
+  for (const auto& h : t->Hooks())
+    if (auto* index = dynamic_cast<TIndexComparaison_*>(h.get())) {
+      index->Verifier();
+      std::vector<uint32_t> idents;
+      for (uint32_t n : index->TousLesNumeros()) idents.push_back(t->IdentDeNumero(n));
+      r.push_back(std::move(idents));
+    }
+  return r;
+}
+
+// The rooms read from an image (their table and its 27 indexes filled in
+// bulk) stand in every index as the ones created one by one: names equal but
+// for case, repeated codes. A read cut in the rooms' body raises; the same
+// base then reads the whole image as a new one does.
+TEST(BaseKC, SallesLuesDansLOrdreDeLeursIndexesEtLectureInterrompue) {
+  // Every write dates the last change: the clock is fixed.
+  THorlogeFixe horloge(TDateTime(46000.25));
+  TBaseProduitEssai b;
+  Intf<IResultat> e;
+  b.Net->Creer(nullptr, true, e);
+  for (int i = 0; i < 300; ++i) {
+    TypeRessource r;
+    b.Xi->XiRessource()->InitialiserRessource(r, TypeGenreRessource::Salle);
+    r.Nom = (i % 2 ? "salle " : "Salle ") + std::to_string(i % 40);
+    r.Code = "C" + std::to_string(i % 9);
+    r.NombreSalles = 1;
+    ASSERT_NE(b.Xi->XiRessource()->Creer(r), 0u) << i;
+  }
+  const auto attendus = OrdresRessources(b);
+  ASSERT_GE(attendus.size(), 27u);
+  const std::vector<uint8_t> octets = Image(*b.Net);
+
+  TBaseProduitEssai r;
+  LireImage(*r.Net, octets);
+  ASSERT_TRUE(r.Net->EstChargee());
+  EXPECT_EQ(OrdresRessources(r), attendus);
+
+  // Cut in the middle of the rooms: the last name written is in the image.
+  const std::string nom = "salle 39";
+  auto it = std::search(octets.begin(), octets.end(), nom.begin(), nom.end());
+  ASSERT_NE(it, octets.end());
+  const std::vector<uint8_t> coupe(octets.begin(), it);
+  TBaseProduitEssai c;
+  EXPECT_THROW(LireImage(*c.Net, coupe), Exception);
+  EXPECT_FALSE(c.Net->EstChargee());
+  LireImage(*c.Net, octets);
+  ASSERT_TRUE(c.Net->EstChargee());
+  EXPECT_EQ(OrdresRessources(c), attendus);
+  EXPECT_EQ(Image(*c.Net), Image(*r.Net));
 }
 
 }  // namespace

@@ -282,3 +282,33 @@ TEST(CollectionTransactionnelle, ClearEtLibererRendLeStockage) {
   EXPECT_EQ(t.Count(), 1000);
   EXPECT_EQ(t.Items().back(), 1000u);
 }
+
+// Room reserved keeps the elements and journals nothing: adding up to it
+// makes no other storage, and a level's rollback (journaled operations or a
+// whole-array backup taken by a Clear) brings back the elements of its start.
+TEST(CollectionTransactionnelle, ReserverGardeLesElementsEtLesAnnulations) {
+  TEnsemble_Transactionnel e;
+  for (uint32_t i = 1; i <= 25; ++i) e.Add(i * 2);
+  e.Reserver(10);  // below the count: nothing
+  EXPECT_EQ(e.Capacite(), 31);
+  e.InitTrans();
+  e.Reserver(500);
+  EXPECT_EQ(e.Capacite(), 500);
+  const uint32_t* stockage = e.Donnees();
+  for (uint32_t i = 1; i <= 400; ++i) e.Add(i * 2 + 1);
+  EXPECT_EQ(e.Donnees(), stockage);
+  EXPECT_EQ(e.Count(), 425);
+  EXPECT_TRUE(e.Contains(3) && e.Contains(50) && !e.Contains(52));
+  e.Rollback();
+  std::vector<uint32_t> attendu;
+  for (uint32_t i = 1; i <= 25; ++i) attendu.push_back(i * 2);
+  EXPECT_EQ(e.Items(), attendu);
+
+  e.InitTrans();
+  e.Clear();  // the array becomes the level's backup
+  e.Reserver(100);
+  for (uint32_t i = 1; i <= 60; ++i) e.Add(i);
+  EXPECT_EQ(e.Count(), 60);
+  e.Rollback();
+  EXPECT_EQ(e.Items(), attendu);
+}

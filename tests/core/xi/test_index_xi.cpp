@@ -702,3 +702,84 @@ TEST(IndexXi, ReaderThreadsOnlyReadSharedTables) {
 }
 
 }  // namespace tidx
+
+namespace tidx {
+
+// A table that announced its insertions (a table read) answers as one filled
+// article by article: the same refusals of unique keys, order, duplicates and
+// lookups, whether the announced count is short, exact or beyond what comes;
+// inside a level rolled back, the table and its indexes are as before.
+TEST(IndexXi, InsertionsAnnonceesCommeUneParUne) {
+  struct Indexes {
+    TIndexComparaison<TFiche>* code;
+    TIndexComparaison<TFiche>* nom;
+    TIndexComparaison<TFiche>* valeurNom;
+    TIndexComparaison<TFiche>* actifs;
+  };
+  auto declarer = [](Table& t) {
+    return Indexes{t->DeclarerIndex(true, {"Code"}), t->DeclarerIndex(false, {"Nom"}),
+                   t->DeclarerIndex(false, {"Valeur", "Nom"}), t->DeclarerIndex(true, {"Valeur"}, "Actif")};
+  };
+  // Some articles already there, two of them deleted (their numbers come back
+  // first), some entries still pending.
+  auto preparer = [](Table& t, Indexes& x) {
+    for (uint32_t i = 1; i <= 30; ++i) t->Creer(F(1000 + i, "Déjà " + std::to_string(i % 4), static_cast<int32_t>(i % 5)));
+    x.nom->NbArticles();
+    EXPECT_TRUE(t->Supprimer(7));
+    EXPECT_TRUE(t->Supprimer(19));
+    t->Creer(F(2000, "déjà 1", 2));
+  };
+  // What comes: repeated names and values, keys refused by the unique index
+  // and by the filtered one.
+  auto remplir = [](Table& t, int nombre) {
+    std::vector<uint32_t> numeros;
+    for (int i = 0; i < nombre; ++i) {
+      const uint32_t code = i % 9 == 4 ? 1005u : static_cast<uint32_t>(5000 - i);
+      numeros.push_back(t->Creer(F(code, "Nom " + std::to_string(i % 13), i % 6, i % 5 == 0)));
+    }
+    return numeros;
+  };
+  auto etat = [](Table& t, Indexes& x) {
+    std::vector<std::vector<uint32_t>> r{t->GetNumerosArticles(), x.code->TousLesNumeros(), x.nom->TousLesNumeros(),
+                                         x.valeurNom->TousLesNumeros(), x.actifs->TousLesNumeros()};
+    for (const auto& d : x.nom->ListeDoublons()) r.push_back(d);
+    for (const auto& d : x.valeurNom->ListeDoublons()) r.push_back(d);
+    for (const char* n : {"nom 3", "Déjà 2", "absent"}) r.push_back(x.nom->ListeNumeros(F(0, n)));
+    r.push_back({x.code->ChercherNumero(F(1005)), x.code->ChercherNumero(F(4990)), x.actifs->ChercherNumero(F(0, "", 5))});
+    for (auto* i : {x.code, x.nom, x.valeurNom, x.actifs}) i->Verifier();
+    return r;
+  };
+  const int kVenus = 120;
+  Table modele;
+  Indexes xm = declarer(modele);
+  preparer(modele, xm);
+  const std::vector<std::vector<uint32_t>> avant = etat(modele, xm);
+  const std::vector<uint32_t> refusModele = remplir(modele, kVenus);
+  const std::vector<std::vector<uint32_t>> apres = etat(modele, xm);
+  ASSERT_GT(std::count(refusModele.begin(), refusModele.end(), 0u), 10);
+
+  struct Cas {
+    uint32_t annonces;
+    bool transaction;
+    bool annulee;
+  };
+  for (const Cas& c : {Cas{kVenus, false, false}, Cas{10, false, false}, Cas{5000, false, false},
+                       Cas{kVenus, true, false}, Cas{kVenus, true, true}, Cas{3 * kVenus, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.annonces << (c.transaction ? " transaction" : "") << (c.annulee ? " annulée" : ""));
+    Table t;
+    Indexes x = declarer(t);
+    preparer(t, x);
+    if (c.transaction) t->DebuterTransaction();
+    t->ReserverInsertions(c.annonces);
+    EXPECT_EQ(remplir(t, kVenus), refusModele);
+    if (c.annulee) {
+      t->AnnulerTransaction();
+      EXPECT_EQ(etat(t, x), avant);
+      continue;
+    }
+    if (c.transaction) t->ValiderTransaction();
+    EXPECT_EQ(etat(t, x), apres);
+  }
+}
+
+}  // namespace tidx
