@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -295,6 +296,32 @@ struct TFermeContexte {
   void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
 };
 
+// Each thread keeps its push parser from one reading to the next: making one
+// costs some twenty allocations (buffers, name table) per request. The
+// parser's name table keeps the names it has met: past this many, or after
+// a reading that failed, the parser is made anew.
+constexpr size_t kNomsMaxParseurGarde = 4096;
+
+thread_local std::unique_ptr<xmlParserCtxt, TFermeContexte> tParseurCompact;
+
+// The thread's parser, ready for a document that begins with `debut`
+// (at most 4 bytes, which choose the encoding), its callbacks handed
+// `lecture`; null when the parser cannot be made. The callbacks are the
+// same for every reading (the parser copies them when it is made).
+xmlParserCtxtPtr ParseurCompact(xmlSAXHandler& rappels, void* lecture, const char* debut, int taille) {
+  auto& p = tParseurCompact;
+  if (p && (!p->dict || static_cast<size_t>(xmlDictSize(p->dict)) > kNomsMaxParseurGarde ||
+            xmlCtxtResetPush(p.get(), debut, taille, nullptr, nullptr) != 0))
+    p.reset();
+  if (!p) {
+    p.reset(xmlCreatePushParserCtxt(&rappels, lecture, debut, taille, nullptr));
+    if (!p) return nullptr;
+  }
+  p->userData = lecture;
+  xmlCtxtUseOptions(p.get(), XML_PARSE_NONET);
+  return p.get();
+}
+
 }  // namespace
 
 TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbreXml& limites) {
@@ -324,11 +351,9 @@ TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbre
   // The push parser, as the tree reader's: its first bytes choose the
   // encoding.
   const int debut = static_cast<int>(std::min<size_t>(texte.size(), 4));
-  std::unique_ptr<xmlParserCtxt, TFermeContexte> contexte(
-      xmlCreatePushParserCtxt(&rappels, &lecture, texte.data(), debut, nullptr));
+  xmlParserCtxtPtr contexte = ParseurCompact(rappels, &lecture, texte.data(), debut);
   if (!contexte) throw EXmlErreur("lecteur XML indisponible");
-  lecture.Contexte = contexte.get();
-  xmlCtxtUseOptions(contexte.get(), XML_PARSE_NONET);
+  lecture.Contexte = contexte;
   // Pushed by pieces, as the parser refuses one piece beyond its lookup
   // bound (10 MB) without XML_PARSE_HUGE.
   constexpr size_t kMorceau = 64 * 1024;
@@ -336,12 +361,15 @@ TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbre
   for (size_t p = static_cast<size_t>(debut); r == 0 && !lecture.Echec;) {
     const size_t n = std::min(kMorceau, texte.size() - p);
     const bool fin = p + n == texte.size();
-    r = xmlParseChunk(contexte.get(), texte.data() + p, static_cast<int>(n), fin ? 1 : 0);
+    r = xmlParseChunk(contexte, texte.data() + p, static_cast<int>(n), fin ? 1 : 0);
     p += n;
     if (fin) break;
   }
-  if (r != 0 || lecture.Echec || !contexte->wellFormed || lecture.Arbre.Elements.empty() || !lecture.Pile.empty())
-    throw EXmlErreur("XML : lecture compacte refusée");
+  const bool refus =
+      r != 0 || lecture.Echec || !contexte->wellFormed || lecture.Arbre.Elements.empty() || !lecture.Pile.empty();
+  // The parser is kept only after a whole, accepted document.
+  if (refus || contexte->instate != XML_PARSER_EOF) tParseurCompact.reset();
+  if (refus) throw EXmlErreur("XML : lecture compacte refusée");
   return std::move(lecture.Arbre);
 }
 

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/ArbreXml.h"
 #include "platform/Xml.h"
@@ -309,6 +312,62 @@ TEST(ArbreXmlCompact, ReadsWhatTheTreeReaderReadsAndRefusesTheRest) {
   EXPECT_THROW(LireArbreXmlCompact("<r xmlns:p=\"u\" p:a=\"1\" b=\"2\"/>", TLimitesArbreXml{.AttributsMax = 2}),
                EXmlErreur);
   EXPECT_THROW(LireArbreXmlCompact("<r/>", TLimitesArbreXml{.TailleMax = 3}), EXmlErreur);
+}
+
+// A thread reads one document after another with the same parser: what a
+// refused document (stopped by a bound, malformed, with a DTD) or another
+// encoding leaves in it changes nothing for the next, whose reading is the
+// one a new thread makes; many different names do not stop the readings.
+TEST(ArbreXmlCompact, SuccessiveReadingsOnAThreadAreIndependent) {
+  const TLimitesArbreXml petites{.ProfondeurMax = 3, .ElementsMax = 4};
+  const std::string utf16 = [] {
+    std::string r = "\xFF\xFE";
+    for (char c : std::string_view("<u a=\"1\"><v>t</v></u>")) r += std::string{c, '\0'};
+    return r;
+  }();
+  struct Cas {
+    std::string texte;
+    TLimitesArbreXml limites;
+  };
+  const Cas cas[] = {
+      {"<r xmlns:p=\"u\" p:a=\"1\"><p:s>x</p:s></r>", {}},
+      {"<a><b><c><d/></c></b></a>", petites},
+      {"<r><s>t", {}},
+      {"<r><s></r>", {}},
+      {"<!DOCTYPE r><r/>", {}},
+      {"<r xmlns=\"w\" b=\"2\"><s/>y</r>", {}},
+      {utf16, {}},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9t\xE9</r>", {}},
+      {"<r><s a=\"1\"/>z</r>", {}},
+      {"", {}},
+      {"<q xmlns:p=\"u\"><p:s p:a=\"2\"/></q>", {}},
+  };
+  const auto lire = [](const Cas& c) {
+    try {
+      return DecrireArbreXml(LireArbreXmlCompact(c.texte, c.limites));
+    } catch (const EXmlErreur&) {
+      return std::string("refus");
+    }
+  };
+  // Each document read alone, on a thread of its own.
+  std::vector<std::string> seuls;
+  for (const Cas& c : cas) {
+    std::string r;
+    std::thread([&] { r = lire(c); }).join();
+    seuls.push_back(r);
+  }
+  // All of them in turn on this thread, twice.
+  for (int tour = 0; tour < 2; ++tour)
+    for (size_t i = 0; i < std::size(cas); ++i) EXPECT_EQ(lire(cas[i]), seuls[i]) << "tour " << tour << " : " << i;
+  EXPECT_EQ(seuls[1], "refus");
+  EXPECT_EQ(seuls[8], "{}r 1 [z]\n{}s 0 {}a=1 []\n");
+
+  for (int i = 0; i < 6000; ++i) {
+    const std::string nom = "n" + std::to_string(i);
+    ASSERT_EQ(DecrireArbreXml(LireArbreXmlCompact("<" + nom + " " + nom + "=\"v\"/>")), "{}" + nom + " 0 {}" + nom + "=v []\n")
+        << i;
+  }
+  for (size_t i = 0; i < std::size(cas); ++i) EXPECT_EQ(lire(cas[i]), seuls[i]) << i;
 }
 
 // A namespace URI is declared once and named by a prefix in each element
