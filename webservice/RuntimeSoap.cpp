@@ -1,4 +1,5 @@
 #include "webservice/RuntimeSoap.h"
+#include "webservice/RequeteSoapLue.h"
 
 #include "app/JournalEvenements.h"
 #include "app/langue/ChainesRessources.h"
@@ -639,28 +640,57 @@ void JournaliserIssueInconnue(std::string_view operation, const std::string& cle
 
 }  // namespace
 
+namespace {
+
+platform::TLimitesArbreXml LimitesArbre(const TLimitesSoap& limites) {
+  platform::TLimitesArbreXml l;
+  l.TailleMax = limites.TailleMax;
+  l.ProfondeurMax = limites.ProfondeurMax;
+  l.ElementsMax = limites.ElementsMax;
+  l.AttributsMax = limites.AttributsMax;
+  return l;
+}
+
+}  // namespace
+
+TRequeteSoapLue LireRequeteSoap(std::string_view requete, const TLimitesSoap& limites) {
+  // The common case, in the flat tree; a request that the flat reading
+  // refuses is read again as a tree, for the reader's own message, and so
+  // is one with references, followed on the tree.
+  TRequeteSoapLue lue;
+  try {
+    lue.Arbre = platform::LireArbreXmlCompact(requete, LimitesArbre(limites));
+    lue.Compacte = !AReferences(lue.Arbre);
+  } catch (const platform::EXmlErreur&) {
+  }
+  if (!lue.Compacte) lue.Arbre = {};
+  return lue;
+}
+
+bool MemesLimitesSoap(const TLimitesSoap& a, const TLimitesSoap& b) {
+  return a.TailleMax == b.TailleMax && a.ProfondeurMax == b.ProfondeurMax &&
+         a.ElementsReferencesMax == b.ElementsReferencesMax && a.ElementsMax == b.ElementsMax &&
+         a.AttributsMax == b.AttributsMax;
+}
+
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
                             const TLimitesSoap& limites) {
+  return DispatcherSoap(action, requete, options, limites, LireRequeteSoap(requete, limites));
+}
+
+TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
+                            const TLimitesSoap& limites, const TRequeteSoapLue& requeteLue) {
   TReponseSoap reponse;
   reponse.Soap12 = options.Contient(TOptionConversionSoap::soSOAP12);
   try {
-    platform::TLimitesArbreXml l;
-    l.TailleMax = limites.TailleMax;
-    l.ProfondeurMax = limites.ProfondeurMax;
-    l.ElementsMax = limites.ElementsMax;
-    l.AttributsMax = limites.AttributsMax;
-    // The common case, in the flat tree; a request that the flat reading
-    // refuses is read again as a tree, for the reader's own message, and so
-    // is one with references, followed on the tree.
-    platform::TArbreXmlCompact arbre;
-    bool compacte = false;
-    try {
-      arbre = platform::LireArbreXmlCompact(requete, l);
-      compacte = !AReferences(arbre);
-    } catch (const platform::EXmlErreur&) {
-    }
+    const platform::TLimitesArbreXml l = LimitesArbre(limites);
+    const TRequeteSoapLue* lue = &requeteLue;
+    // The reading is kept: a request put off runs again from it.
+    const platform::TArbreXmlCompact* arbreLu = &lue->Arbre;
+    platform::TArbreXmlCompact arbreDuTexte;
     uint32_t corps = platform::TArbreXmlCompact::kAucun;
-    if (compacte) {
+    if (lue->Compacte) {
+      const platform::TArbreXmlCompact& arbre = *arbreLu;
       const soap::TNoeud enveloppe(arbre, 0);
       if (enveloppe.NomLocal() != "Envelope" || (enveloppe.Espace() != kEnveloppe12 && enveloppe.Espace() != kEnveloppe11))
         throw ESoapErreur("Requête SOAP sans enveloppe");
@@ -689,12 +719,14 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
       // resolved within the body.
       ResoudreReferencesSoap(*corpsArbre, limites.ElementsReferencesMax, limites.TailleMax);
       try {
-        arbre = platform::CompacterArbreXml(*corpsArbre);
+        arbreDuTexte = platform::CompacterArbreXml(*corpsArbre);
       } catch (const platform::EXmlErreur& e) {
         throw ESoapErreur(std::string("Requête SOAP illisible : ") + e.what());
       }
+      arbreLu = &arbreDuTexte;
       corps = 0;
     }
+    const platform::TArbreXmlCompact& arbre = *arbreLu;
     const soap::TNoeud element(arbre, arbre.Elements[corps].PremierFils);
 
     // urn:<interface>#<operation>

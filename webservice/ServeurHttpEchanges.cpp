@@ -438,6 +438,14 @@ bool TServeurHttp::TraiterSurFilEcoute(platform::TRemiseHttp remise) noexcept {
   TFils& f = *FFils;
   bool pourPrincipal = false;
   try {
+    if (remise.CorpsDejaLu() || remise.Etape() == platform::TEtapeHttp::Requete) {
+      // What needs not the base is done before the share: a main thread
+      // that wakes up waits less for the reads under way.
+      try {
+        PreparerHorsPartage(static_cast<TEchangeServeurHttp&>(remise.Echange()));
+      } catch (...) {
+      }
+    }
     {
       // The main thread's data is shared while this is held: it runs no
       // message meanwhile.
@@ -568,6 +576,7 @@ void TServeurHttp::ReveillerHttp() noexcept {
 
 void TServeurHttp::VerifierEntetes(TEchangeServeurHttp&) {}
 void TServeurHttp::TraiterRequete(TEchangeServeurHttp&) {}
+void TServeurHttp::PreparerHorsPartage(TEchangeServeurHttp&) {}
 void TServeurHttp::SurExceptionEcoute(const EExceptionServeurHttp& exception) { exception.Lever(); }
 void TServeurHttp::SurEcouteActivee() {}
 

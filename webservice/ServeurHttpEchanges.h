@@ -227,6 +227,11 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   virtual void VerifierEntetes(TEchangeServeurHttp& echange);
   // Request stage: fills the response.
   virtual void TraiterRequete(TEchangeServeurHttp& echange);
+  // On a request thread, before it takes its share of the base, for a
+  // request whose body is read already: work on the request alone (reading
+  // the body) that the stages then find done. It touches nothing the main
+  // thread writes; what it raises is ignored (the stages then do the work).
+  virtual void PreparerHorsPartage(TEchangeServeurHttp& echange);
   // The listener died (after the failure event). Raises the exception again.
   virtual void SurExceptionEcoute(const EExceptionServeurHttp& exception);
   // The listener listens (after the activation event).

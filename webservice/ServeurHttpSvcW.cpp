@@ -228,6 +228,8 @@ void TServeurHttpSvcW::SetActif(bool actif) {
     if (attributs > 0) FLimitesSoap.AttributsMax = static_cast<size_t>(attributs);
     const int32_t fils = r.LireEntierHKLM(kValeurFilsRequetes, -1);
     if (fils >= 0 && fils <= kFilsRequetesMax) SetFilsRequetes(static_cast<unsigned>(fils));
+    // No request thread runs yet.
+    if (!EstActif()) FLimitesLectureAvance = FLimitesSoap;
   }
   TServeurHttp::SetActif(actif);
 }
@@ -306,6 +308,14 @@ void TServeurHttpSvcW::TraiterRequete(TEchangeServeurHttp& echange) {
   Repondre501(e);
 }
 
+void TServeurHttpSvcW::PreparerHorsPartage(TEchangeServeurHttp& echange) {
+  auto& e = static_cast<TEchangeSvcW&>(echange);
+  // Only what will likely be dispatched: the credentials themselves are
+  // checked under the share, as the headers are.
+  if (e.Requete().Methode != "POST" || e.EnteteConnu(TypeEnteteRequeteHttp::Authorization).empty()) return;
+  e.RequeteLue = LireRequeteSoap(e.CorpsRequete(), FLimitesLectureAvance);
+}
+
 void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
   std::string chemin = platform::EnMinuscules(e.Requete().Chemin);
   RetirerPrefixe(chemin);
@@ -355,7 +365,12 @@ void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {
     std::string convertie;
     if (filtre.ConversionRequete) convertie = ConvertirRequete(filtre, e.CorpsRequete());
     const std::string_view requete = filtre.ConversionRequete ? std::string_view(convertie) : e.CorpsRequete();
-    TReponseSoap reponse = DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap);
+    // The body read ahead serves when it is the text dispatched, read within
+    // the same limits.
+    TReponseSoap reponse =
+        e.RequeteLue && !filtre.ConversionRequete && MemesLimitesSoap(FLimitesLectureAvance, FLimitesSoap)
+            ? DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap, *e.RequeteLue)
+            : DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap);
     std::string octets = ConvertirReponse(filtre, std::move(reponse.Octets));
     e.SetStatut(200, "OK");
     e.SetCorpsReponse(std::move(octets), reponse.Soap12 ? kSoap12 : kXml);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "webservice/CompatibiliteSvcW.h"
 #include "webservice/DocumentWsdl.h"
 #include "webservice/PageDebogageSvcW.h"
+#include "webservice/RequeteSoapLue.h"
 #include "webservice/ServeurHttpEchanges.h"
 
 namespace kc {
@@ -34,6 +36,8 @@ class TEchangeSvcW : public TEchangeServeurHttp {
   std::string ActionSoap;      // the action with its version segment removed
   std::string CleVersion;      // the version segment, empty when none
   bool Repondre401 = false;    // answer 401 once the body is read
+  // The body read by the request thread before its share (PreparerHorsPartage).
+  std::optional<TRequeteSoapLue> RequeteLue;
 };
 
 class TServeurHttpSvcW : public TServeurHttp {
@@ -87,6 +91,8 @@ class TServeurHttpSvcW : public TServeurHttp {
  protected:
   void VerifierEntetes(TEchangeServeurHttp& echange) override;
   void TraiterRequete(TEchangeServeurHttp& echange) override;
+  // Reads the SOAP body of an authenticated-looking POST ahead.
+  void PreparerHorsPartage(TEchangeServeurHttp& echange) override;
   void SurExceptionEcoute(const EExceptionServeurHttp& exception) override;
   void SurEcouteActivee() override;
 
@@ -106,6 +112,9 @@ class TServeurHttpSvcW : public TServeurHttp {
   int32_t FTailleLimite = 100;
   uint64_t FTailleMaxCorpsServeur = uint64_t{32} << 20;
   TLimitesSoap FLimitesSoap;
+  // FLimitesSoap as the request threads read bodies ahead with it: set when
+  // the service starts, read without the share while it runs.
+  TLimitesSoap FLimitesLectureAvance;
   TypeLanguePage FLangue;
   std::string FUrlPublique;
   std::map<std::string, std::string, std::less<>> FDocumentsWsdl;

@@ -13,6 +13,7 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/LocaleFrancaise.h"
 #include "webservice/KcSvcW_Admin_soap.h"
+#include "webservice/RequeteSoapLue.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/InvocableBaseXi.h"
 #include "essais/CheminsEssai.h"
@@ -425,6 +426,32 @@ TEST_F(TRuntimeSoap, FlatAndTreeReadingsGiveTheSameAnswers) {
     const TReponseSoap plat = DispatcherSoap(action, requete, kOptionsConversionNeutres);
     EXPECT_EQ(plat.Octets, DispatcherSoap(action, arbre, kOptionsConversionNeutres).Octets) << parties;
     EXPECT_EQ(plat.Octets.find("Requête SOAP"), std::string::npos) << plat.Octets;  // the request was read
+    // Read ahead, as a request thread does before its share: the same bytes,
+    // and again from the same reading (a request put off runs twice).
+    for (const std::string& texte : {requete, arbre}) {
+      const TRequeteSoapLue lue = LireRequeteSoap(texte, TLimitesSoap{});
+      if (texte == arbre) EXPECT_FALSE(lue.Compacte);  // the header's reference sends it to the tree
+      for (int fois = 0; fois < 2; ++fois)
+        EXPECT_EQ(plat.Octets, DispatcherSoap(action, texte, kOptionsConversionNeutres, TLimitesSoap{}, lue).Octets)
+            << parties;
+    }
+  }
+}
+
+// A text refused when read ahead is reported at dispatch as it is without
+// the reading ahead.
+TEST_F(TRuntimeSoap, RefusedTextsReadAheadGiveTheSameFaults) {
+  TLimitesSoap limites;
+  limites.ElementsMax = 4;
+  const std::string action = "urn:IKcSvcWAdmin#HeureMinuteEnKcSvcWDuree";
+  for (const std::string& texte : {std::string("pas du XML"),
+                                   Requete("HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure><AMinute>2</AMinute>"),
+                                   Requete("HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure>").substr(0, 60)}) {
+    const TRequeteSoapLue lue = LireRequeteSoap(texte, limites);
+    EXPECT_FALSE(lue.Compacte) << texte;
+    const TReponseSoap attendue = DispatcherSoap(action, texte, kOptionsConversionNeutres, limites);
+    EXPECT_NE(attendue.Octets.find("Requête SOAP illisible"), std::string::npos) << attendue.Octets;
+    EXPECT_EQ(attendue.Octets, DispatcherSoap(action, texte, kOptionsConversionNeutres, limites, lue).Octets);
   }
 }
 

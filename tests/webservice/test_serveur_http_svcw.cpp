@@ -145,6 +145,9 @@ class TServeurSvcW : public ::testing::Test {
     return Curl(a, code);
   }
 
+  // Calls of every older version and variant, each answered in its form.
+  void ServirVersionsAnterieures();
+
   TRacineAdmin FRacine;
   Intf<ICallbackServeurHttpSvcW> FRappel;
   Serveur FServeur;
@@ -732,7 +735,37 @@ TEST_F(TServeurSvcW, AdministrationOperations) {
 // ---------------------------------------------------------------------------
 // Older versions and the variants of the document
 
+// With request threads too: there the body is read ahead of the share,
+// and a version whose filter converts the request dispatches the converted
+// text, not what was read ahead.
 TEST_F(TServeurSvcW, OlderVersionsAndVariantsAreServed) {
+  for (const unsigned fils : {0u, 2u}) {
+    SCOPED_TRACE(fils);
+    FServeur->SetActif(false);
+    FServeur->SetFilsRequetes(fils);
+    ServirVersionsAnterieures();
+  }
+}
+
+// With request threads, the body read ahead of the share under the bounds of
+// the start is not used once the bounds change: the next request is read
+// within the new ones.
+TEST_F(TServeurSvcW, BoundsChangedWhileServingApplyToTheNextRequest) {
+  FServeur->SetFilsRequetes(2);
+  Demarrer();
+  std::string r = PosterHeureMinute({"-H", Auth()});
+  EXPECT_TRUE(Contient(r, "<return>0.0625</return>")) << r;
+  TLimitesSoap limites;
+  limites.ElementsMax = 4;
+  FServeur->SetLimitesSoap(limites);
+  r = PosterHeureMinute({"-H", Auth()});
+  EXPECT_TRUE(Contient(r, "Requête SOAP illisible : XML : trop d'éléments")) << r;
+  FServeur->SetLimitesSoap(TLimitesSoap{});
+  r = PosterHeureMinute({"-H", Auth()});
+  EXPECT_TRUE(Contient(r, "<return>0.0625</return>")) << r;
+}
+
+void TServeurSvcW::ServirVersionsAnterieures() {
   Demarrer();
   const std::string env11 =
       "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
