@@ -153,6 +153,24 @@ def echec(message, p=None):
     sys.exit(1)
 
 
+def journaux(dossier, lignes=40):
+    """The end of the data server's journal (its orders left out) and the
+    last events of the server's, for a failure's report."""
+    texte = []
+    try:
+        with open(os.path.join(dossier, "serveur-donnees.log"), errors="replace") as f:
+            utiles = [l.rstrip("\n") for l in f if "ordre réseau" not in l and "réponse T" not in l]
+        texte += ["-- serveur de données :"] + utiles[-lignes:]
+    except OSError as e:
+        texte.append("-- serveur de données : %s" % e)
+    for racine, _, fichiers in os.walk(os.path.join(dossier, "donnees")):
+        if "Journal.log" in fichiers:
+            with open(os.path.join(racine, "Journal.log"), errors="replace") as f:
+                evenements = [l.rstrip("\n")[:400] for l in f if l.startswith("<SCRIPT>AjouterEvenement")]
+            texte += ["-- journal du serveur :"] + evenements[-lignes:]
+    return "\n".join(texte)
+
+
 def cas_demo(script, build, dossier):
     # The demo's own client: the whole scenario, reads and changes.
     p = lancer(script, build, dossier, {})
@@ -575,16 +593,19 @@ def cas_delai(script, build, dossier):
             fin = time.monotonic() + 60
             apres = "Délai après"
             passe = False
+            derniere = None
             while time.monotonic() < fin and not passe:
                 try:
                     s["changeurs"][0].ModifierNomSalle(r, apres)
                     passe = True
-                except (Fault, OSError):
+                except (Fault, OSError) as e:
+                    derniere = e
                     if p.poll() is not None:
                         echec("le serveur s'est arrêté", p)
                     time.sleep(1)
             if not passe:
-                echec("aucun changement accepté 60 s après la reprise du serveur de données", p)
+                echec("aucun changement accepté 60 s après la reprise du serveur de données (dernier : %r)\n%s"
+                      % (derniere, journaux(dossier)), p)
             if lecteur.NomSalle(r) != apres:
                 echec("nom relu %r au lieu de %r" % (lecteur.NomSalle(r), apres), p)
             arreter_sigterm(p)
