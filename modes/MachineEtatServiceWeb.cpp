@@ -1,6 +1,7 @@
 #include "modes/MachineEtatServiceWeb.h"
 
 #include "app/MessagesSimples.h"
+#include "clientserver/orders/ConnexionClientServeur.h"
 #include "clientserver/session/MessagesEvenementsReseau.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "netbase/GestionBaseUtilisateurs.h"
@@ -18,6 +19,12 @@ TImplMachineEtatServiceWeb::TImplMachineEtatServiceWeb(Intf<IGestionClientDonnee
       FUtilisateurConnecte(std::move(utilisateurConnecte)) {}
 
 bool TImplMachineEtatServiceWeb::Avancer() {
+  // The messages of a send's wait for its reply run the idle steps too. A
+  // step may send and wait itself, which the connection refuses while
+  // another send waits (one reply slot): the step would fail and the machine
+  // stay where it is (a reconnection checked during a change's wait never
+  // logged in). It runs once no send waits.
+  if (TSuiviEnvois::EnvoisEnAttente() > 0) return true;
   const bool entre = AvancerEtat();
   if (entre || FEtat == EHC_PretPourChargerProfil || FEtat == EHC_EnEdition) AgirSurEtat(FEtat);
   ApresAction();

@@ -39,6 +39,8 @@ class TImplMachineEtatServiceWeb : public TImplMachineEtatClients {
                              Intf<IGestionnaireLoginClient> login, Intf<IInformationsMachineAEtats> informations,
                              Intf<IUtilisateurConnecte> utilisateurConnecte);
 
+  // Nothing while a send waits for its reply (its messages run the idle
+  // steps): the step comes once the wait is over.
   bool Avancer() override;
 
   // The windows (null: none).

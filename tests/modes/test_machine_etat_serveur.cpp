@@ -7,6 +7,7 @@
 #include "app/MessagesSimples.h"
 #include "modes/MachineEtatServiceWebModeServeur.h"
 #include "modes/ParametresServiceWeb.h"
+#include "clientserver/orders/ConnexionClientServeur.h"
 #include "clientserver/session/GestionIdleClient.h"
 #include "clientserver/session/InformationsMachineAEtats.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -323,6 +324,30 @@ TEST(MachineEtatServeur, LignesPropresAuServeur) {
   gAppels.clear();
   banc.M().Avancer();
   EXPECT_EQ(gAppels, (Lignes{"fenêtres 100", "onglet PRM_PUB inactif", "onglets redessinés"}));
+}
+
+// A step never runs inside the wait of a send for its reply (the messages
+// of that wait run the idle steps): the checks of a reconnection would send
+// while a change waits, be refused, and leave the machine short of its login.
+// The step runs once the wait is over.
+TEST(MachineEtatServeur, NoStepWhileASendWaitsForItsReply) {
+  TBanc banc;
+  banc.M().Preparer(EHC_ConnexionServeurPrete);
+  gAppels.clear();
+  {
+    const TSuiviEnvois::TAttente attente;
+    EXPECT_TRUE(banc.M().Avancer());
+    EXPECT_EQ(banc.M().File(), (TypeSuiteEtatsClient{EHC_ConnexionServeurPrete}));
+    EXPECT_TRUE(gAppels.empty());
+  }
+  try {
+    banc.M().Avancer();
+  } catch (const EArretCritique&) {
+    // The checks that follow are other tests' matter.
+  }
+  EXPECT_EQ(banc.M().GetEtat(), EHC_ConnexionServeurPrete);
+  ASSERT_FALSE(gAppels.empty());
+  EXPECT_EQ(gAppels.front(), "vérification contrôleur");
 }
 
 // Without a screen a connection attempt that does not connect is given up
