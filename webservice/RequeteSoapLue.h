@@ -21,8 +21,6 @@ struct TRequeteSoapLue {
 // reading refuses leaves Compacte false (the dispatch reports it).
 TRequeteSoapLue LireRequeteSoap(std::string_view requete, const TLimitesSoap& limites);
 
-bool MemesLimitesSoap(const TLimitesSoap& a, const TLimitesSoap& b);
-
 // DispatcherSoap for a `requete` that `lue` is LireRequeteSoap's reading of,
 // within these `limites`: the text is not read again, and `lue` stays as it
 // was (a request put off runs again from it).

@@ -638,10 +638,6 @@ void JournaliserIssueInconnue(std::string_view operation, const std::string& cle
     std::fprintf(stderr, "Base : %s : %s : %s\n", cPrioriteAnomalie, description.c_str(), refus.c_str());
 }
 
-}  // namespace
-
-namespace {
-
 platform::TLimitesArbreXml LimitesArbre(const TLimitesSoap& limites) {
   platform::TLimitesArbreXml l;
   l.TailleMax = limites.TailleMax;
@@ -667,12 +663,6 @@ TRequeteSoapLue LireRequeteSoap(std::string_view requete, const TLimitesSoap& li
   return lue;
 }
 
-bool MemesLimitesSoap(const TLimitesSoap& a, const TLimitesSoap& b) {
-  return a.TailleMax == b.TailleMax && a.ProfondeurMax == b.ProfondeurMax &&
-         a.ElementsReferencesMax == b.ElementsReferencesMax && a.ElementsMax == b.ElementsMax &&
-         a.AttributsMax == b.AttributsMax;
-}
-
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
                             const TLimitesSoap& limites) {
   return DispatcherSoap(action, requete, options, limites, LireRequeteSoap(requete, limites));
@@ -684,12 +674,11 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
   reponse.Soap12 = options.Contient(TOptionConversionSoap::soSOAP12);
   try {
     const platform::TLimitesArbreXml l = LimitesArbre(limites);
-    const TRequeteSoapLue* lue = &requeteLue;
     // The reading is kept: a request put off runs again from it.
-    const platform::TArbreXmlCompact* arbreLu = &lue->Arbre;
+    const platform::TArbreXmlCompact* arbreLu = &requeteLue.Arbre;
     platform::TArbreXmlCompact arbreDuTexte;
     uint32_t corps = platform::TArbreXmlCompact::kAucun;
-    if (lue->Compacte) {
+    if (requeteLue.Compacte) {
       const platform::TArbreXmlCompact& arbre = *arbreLu;
       const soap::TNoeud enveloppe(arbre, 0);
       if (enveloppe.NomLocal() != "Envelope" || (enveloppe.Espace() != kEnveloppe12 && enveloppe.Espace() != kEnveloppe11))

@@ -450,6 +450,7 @@ struct TLimitesSoap {
   // Attributes of one element, namespace declarations included: a SOAP
   // element carries a few (xsi:type, href, id, arrayType, namespaces).
   size_t AttributsMax = 256;
+  bool operator==(const TLimitesSoap&) const = default;
 };
 
 // Replaces, under `racine`, each element holding href="#id" by the content

@@ -368,7 +368,7 @@ void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {
     // The body read ahead serves when it is the text dispatched, read within
     // the same limits.
     TReponseSoap reponse =
-        e.RequeteLue && !filtre.ConversionRequete && MemesLimitesSoap(FLimitesLectureAvance, FLimitesSoap)
+        e.RequeteLue && !filtre.ConversionRequete && FLimitesLectureAvance == FLimitesSoap
             ? DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap, *e.RequeteLue)
             : DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap);
     std::string octets = ConvertirReponse(filtre, std::move(reponse.Octets));
