@@ -18,6 +18,7 @@
 #include "clientserver/orders/ProxiesServices.h"
 #include "core/settings/OptionsWrapper.h"
 #include "platform/LimiteDescripteurs.h"
+#include "platform/Memoire.h"
 
 int main(int argc, char** argv) {
   using namespace kc;
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   // soft limit goes up to the hard one, from which the listener draws its
   // connection bounds.
   platform::RelacherLimiteDescripteurs();
+  // A server runs for months: freed memory goes back to the system.
+  platform::FixerSeuilsAllocateur();
   TLigneDeCommande::DefinirParametres(std::vector<std::string>(argv, argv + argc));
   // The units' initialisations, in order, before the program routine: what
   // is read from a stream is recreated through their registrations.

@@ -6,10 +6,18 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 namespace kc::platform {
 
 void RendreMemoireLibre() { malloc_trim(0); }
+
+void FixerSeuilsAllocateur() {
+  for (const char* v : {"MALLOC_MMAP_THRESHOLD_", "MALLOC_TRIM_THRESHOLD_", "GLIBC_TUNABLES"})
+    if (std::getenv(v)) return;
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+}
 
 namespace {
 #ifndef MADV_POPULATE_WRITE
