@@ -1,5 +1,7 @@
 #include "webservice/ServeurHttpSvcW.h"
 
+#include <array>
+#include <atomic>
 #include <charconv>
 
 #include "app/MessagesSimples.h"
@@ -12,6 +14,7 @@
 #include "core/text/UtilitairesTexte.h"
 #include "platform/ConversionTexte.h"
 #include "platform/Casse.h"
+#include "platform/Chiffrement.h"
 #include "platform/Utf16.h"
 #include "webservice/DocumentsSvcW.h"
 #include "webservice/PageDebogageSvcW.h"
@@ -165,10 +168,63 @@ void TServeurHttpSvcW::SetUrlPublique(std::string url) {
   FUrlPublique = std::move(url);
 }
 
+namespace {
+
+// Generations of credentials, unique in the process.
+std::atomic<uint64_t> gGenerationsIdentifiants{0};
+
+// The Authorization value a request thread last accepted (at most
+// kAutorisationRetenueMax bytes), with the server and the generation of the
+// credentials it was checked against. A caller sends the same value on every
+// request: the same bytes under the same credentials pass again without
+// unscrambling the stored pair for each request. The value holds the
+// password: it is kept masked by a pad drawn once per process, as the stored
+// pair is kept scrambled.
+constexpr size_t kAutorisationRetenueMax = 512;
+
+const std::array<uint8_t, kAutorisationRetenueMax>& MasqueAutorisation() {
+  static const std::array<uint8_t, kAutorisationRetenueMax> masque = [] {
+    std::array<uint8_t, kAutorisationRetenueMax> a;
+    platform::OctetsAleatoires(a.data(), a.size());
+    return a;
+  }();
+  return masque;
+}
+
+struct TAutorisationAcceptee {
+  const void* Serveur = nullptr;
+  uint64_t Generation = 0;
+  size_t Taille = 0;
+  std::array<uint8_t, kAutorisationRetenueMax> Masquee{};
+
+  // In constant time for values of its length.
+  bool Egale(const void* serveur, uint64_t generation, std::string_view entete) const {
+    if (serveur != Serveur || generation != Generation || entete.size() != Taille) return false;
+    const auto& masque = MasqueAutorisation();
+    uint8_t difference = 0;
+    for (size_t i = 0; i < Taille; ++i)
+      difference |= static_cast<uint8_t>((static_cast<uint8_t>(entete[i]) ^ masque[i]) ^ Masquee[i]);
+    return difference == 0;
+  }
+  void Retenir(const void* serveur, uint64_t generation, std::string_view entete) {
+    Serveur = nullptr;
+    if (entete.size() > kAutorisationRetenueMax) return;
+    const auto& masque = MasqueAutorisation();
+    for (size_t i = 0; i < entete.size(); ++i) Masquee[i] = static_cast<uint8_t>(static_cast<uint8_t>(entete[i]) ^ masque[i]);
+    Serveur = serveur;
+    Generation = generation;
+    Taille = entete.size();
+  }
+};
+thread_local TAutorisationAcceptee tAutorisationAcceptee;
+
+}  // namespace
+
 void TServeurHttpSvcW::DefinirIdentifiants(const TypeLoginChiffre& login, const TypeMotDePasseChiffre& motDePasse) {
   FLogin = login;
   FMotDePasse = motDePasse;
   FIdentifiantsDefinis = true;
+  FGenerationIdentifiants = ++gGenerationsIdentifiants;
 }
 
 bool DecoderAutorisationBasic(std::string_view entete, std::string& login, std::string& motDePasse) {
@@ -213,7 +269,12 @@ std::string ActionDeTypeContenu(std::string_view typeContenu) {
 }
 
 bool TServeurHttpSvcW::VerifierAutorisation(std::string_view entete) const {
-  return FIdentifiantsDefinis && AutorisationBasicValide(entete, FLogin, FMotDePasse);
+  if (!FIdentifiantsDefinis) return false;
+  TAutorisationAcceptee& acceptee = tAutorisationAcceptee;
+  if (acceptee.Egale(this, FGenerationIdentifiants, entete)) return true;
+  if (!AutorisationBasicValide(entete, FLogin, FMotDePasse)) return false;
+  acceptee.Retenir(this, FGenerationIdentifiants, entete);
+  return true;
 }
 
 void TServeurHttpSvcW::SetActif(bool actif) {

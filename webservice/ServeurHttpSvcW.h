@@ -124,6 +124,9 @@ class TServeurHttpSvcW : public TServeurHttp {
   TypeLoginChiffre FLogin;
   TypeMotDePasseChiffre FMotDePasse;
   bool FIdentifiantsDefinis = false;
+  // Unique to these credentials of this server in the process: what a
+  // request thread accepted under another generation is checked again.
+  uint64_t FGenerationIdentifiants = 0;
 };
 
 // The header checks, on values from callers.

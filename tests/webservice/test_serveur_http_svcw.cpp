@@ -367,6 +367,62 @@ TEST_F(TServeurSvcW, CredentialsAreCheckedStrictly) {
   EXPECT_TRUE(Contient(r, "<return>0.0625</return>")) << r;
 }
 
+TEST_F(TServeurSvcW, AnAcceptedValueIsCheckedAgainOnceTheCredentialsChange) {
+  Demarrer();
+  const std::string ancien = "Basic " + Base64(std::string(kLogin) + ":" + kMotDePasse);
+  const std::string nouveau = "Basic " + Base64(std::string(kLogin) + ":nouveau");
+  const auto definir = [&](TServeurHttpSvcW& serveur, const std::string& motDePasse) {
+    TypeLoginChiffre login;
+    login.SetValeurEnClair(kLogin);
+    TypeMotDePasseChiffre mdp;
+    if (!motDePasse.empty()) mdp.SetValeurEnClair(motDePasse);
+    serveur.DefinirIdentifiants(login, mdp);
+  };
+  EXPECT_TRUE(FServeur->VerifierAutorisation(ancien));
+  EXPECT_TRUE(FServeur->VerifierAutorisation(ancien));  // the value this thread accepted last
+  EXPECT_FALSE(FServeur->VerifierAutorisation(ancien + "x"));
+  EXPECT_FALSE(FServeur->VerifierAutorisation(nouveau));
+  struct {
+    std::string motDePasse;
+    bool ancienPasse, nouveauPasse;
+  } etapes[] = {
+      {"nouveau", false, true},
+      {kMotDePasse, true, false},  // the former pair again: checked anew, not from before
+      {"", false, false},          // an empty password never passes, whatever was accepted
+      {"nouveau", false, true},
+  };
+  for (const auto& e : etapes) {
+    definir(*FServeur, e.motDePasse);
+    for (int fois = 0; fois < 2; ++fois) {
+      EXPECT_EQ(FServeur->VerifierAutorisation(ancien), e.ancienPasse) << e.motDePasse;
+      EXPECT_EQ(FServeur->VerifierAutorisation(nouveau), e.nouveauPasse) << e.motDePasse;
+    }
+  }
+  // A value too long to be kept is checked in full each time.
+  const std::string long_(600, 'p');
+  definir(*FServeur, long_);
+  const std::string valeurLongue = "Basic " + Base64(std::string(kLogin) + ":" + long_);
+  for (int fois = 0; fois < 2; ++fois) {
+    EXPECT_TRUE(FServeur->VerifierAutorisation(valeurLongue));
+    EXPECT_FALSE(FServeur->VerifierAutorisation(valeurLongue.substr(0, valeurLongue.size() - 4)));
+  }
+  // What this thread accepted for one server does not open another.
+  definir(*FServeur, kMotDePasse);
+  EXPECT_TRUE(FServeur->VerifierAutorisation(ancien));
+  Serveur autre = Serveur(Nouveau<TServeurHttpSvcW>(FRappel));
+  definir(*autre, "autre");
+  EXPECT_FALSE(autre->VerifierAutorisation(ancien));
+  EXPECT_TRUE(FServeur->VerifierAutorisation(ancien));
+  // Over HTTP, on the request threads: the former value refused once changed.
+  std::string r = PosterHeureMinute({"-H", Auth()});
+  EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << r;
+  definir(*FServeur, "nouveau");
+  r = PosterHeureMinute({"-H", Auth()});
+  EXPECT_TRUE(Contient(r, "HTTP/1.1 403 Forbidden")) << r;
+  r = PosterHeureMinute({"-H", Auth(kLogin, "nouveau")});
+  EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << r;
+}
+
 TEST_F(TServeurSvcW, SizeLimit) {
   FServeur->SetAppliquerTailleLimite(true);
   FServeur->SetTailleLimite(2);
