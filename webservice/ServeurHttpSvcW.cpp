@@ -182,38 +182,35 @@ std::atomic<uint64_t> gGenerationsIdentifiants{0};
 // pair is kept scrambled.
 constexpr size_t kAutorisationRetenueMax = 512;
 
-const std::array<uint8_t, kAutorisationRetenueMax>& MasqueAutorisation() {
-  static const std::array<uint8_t, kAutorisationRetenueMax> masque = [] {
-    std::array<uint8_t, kAutorisationRetenueMax> a;
+// The value's bytes masked by a pad drawn once per process; at most
+// kAutorisationRetenueMax bytes.
+std::string_view Masquer(std::string_view valeur, std::array<char, kAutorisationRetenueMax>& sortie) {
+  static const std::array<char, kAutorisationRetenueMax> masque = [] {
+    std::array<char, kAutorisationRetenueMax> a;
     platform::OctetsAleatoires(a.data(), a.size());
     return a;
   }();
-  return masque;
+  for (size_t i = 0; i < valeur.size(); ++i) sortie[i] = static_cast<char>(valeur[i] ^ masque[i]);
+  return {sortie.data(), valeur.size()};
 }
 
 struct TAutorisationAcceptee {
   const void* Serveur = nullptr;
   uint64_t Generation = 0;
   size_t Taille = 0;
-  std::array<uint8_t, kAutorisationRetenueMax> Masquee{};
+  std::array<char, kAutorisationRetenueMax> Masquee{};
 
-  // In constant time for values of its length.
   bool Egale(const void* serveur, uint64_t generation, std::string_view entete) const {
     if (serveur != Serveur || generation != Generation || entete.size() != Taille) return false;
-    const auto& masque = MasqueAutorisation();
-    uint8_t difference = 0;
-    for (size_t i = 0; i < Taille; ++i)
-      difference |= static_cast<uint8_t>((static_cast<uint8_t>(entete[i]) ^ masque[i]) ^ Masquee[i]);
-    return difference == 0;
+    std::array<char, kAutorisationRetenueMax> donnee;
+    return EgalTempsConstant(Masquer(entete, donnee), std::string_view(Masquee.data(), Taille));
   }
   void Retenir(const void* serveur, uint64_t generation, std::string_view entete) {
     Serveur = nullptr;
     if (entete.size() > kAutorisationRetenueMax) return;
-    const auto& masque = MasqueAutorisation();
-    for (size_t i = 0; i < entete.size(); ++i) Masquee[i] = static_cast<uint8_t>(static_cast<uint8_t>(entete[i]) ^ masque[i]);
+    Taille = Masquer(entete, Masquee).size();
     Serveur = serveur;
     Generation = generation;
-    Taille = entete.size();
   }
 };
 thread_local TAutorisationAcceptee tAutorisationAcceptee;
