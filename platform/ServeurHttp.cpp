@@ -295,7 +295,9 @@ void TCoeurEcouteHttp::NouvelleSession(tcp::socket socket, size_t contexte) {
   {
     std::lock_guard<std::mutex> garde(VerrouSessions);
     Sessions.emplace(s.get(), s);
-    ++ParAdresse[ip].Connexions;
+    s->Suivie = true;
+    s->Adresse = &ParAdresse[ip];
+    ++s->Adresse->Connexions;
     NombreSessions = Sessions.size();
     // Idle from its acceptance, in acceptance order: its I/O thread may
     // start it after a later connection's.
@@ -318,13 +320,13 @@ bool TCoeurEcouteHttp::FairePlace(const std::string& ip) {
       if (a->second.Inactives.empty())
         place = false;
       else
-        evincees.push_back(OterVerrouille(a->second.Inactives.begin()->second));
+        evincees.push_back(OterVerrouille(a->second.Inactives.PlusAncienne()));
     }
     if (place && Sessions.size() >= ConnexionsMax) {
       if (Inactives.empty())
         place = false;
       else
-        evincees.push_back(OterVerrouille(Inactives.begin()->second));
+        evincees.push_back(OterVerrouille(Inactives.PlusAncienne()));
     }
   }
   for (std::shared_ptr<TSessionHttp>& s : evincees) {
@@ -357,10 +359,10 @@ void TCoeurEcouteHttp::MarquerInactive(TSessionHttp& s) {
 
 void TCoeurEcouteHttp::MarquerInactiveVerrouille(TSessionHttp& s) {
   // Already idle (a connection not yet started): it keeps its rank.
-  if (s.RangInactif != 0 || !Sessions.contains(&s)) return;
+  if (s.RangInactif != 0 || !s.Suivie) return;
   s.RangInactif = ++DernierRangInactif;
-  Inactives.emplace(s.RangInactif, &s);
-  ParAdresse[s.Ip].Inactives.emplace(s.RangInactif, &s);
+  Inactives.Ajouter(s);
+  s.Adresse->Inactives.Ajouter(s);
 }
 
 void TCoeurEcouteHttp::MarquerOccupee(TSessionHttp& s) {
@@ -370,16 +372,18 @@ void TCoeurEcouteHttp::MarquerOccupee(TSessionHttp& s) {
 
 void TCoeurEcouteHttp::MarquerOccupeeVerrouille(TSessionHttp& s) {
   if (s.RangInactif == 0) return;
-  Inactives.erase(s.RangInactif);
-  if (auto a = ParAdresse.find(s.Ip); a != ParAdresse.end()) a->second.Inactives.erase(s.RangInactif);
+  Inactives.Oter(s);
+  s.Adresse->Inactives.Oter(s);
   s.RangInactif = 0;
 }
 
 std::shared_ptr<TSessionHttp> TCoeurEcouteHttp::OterVerrouille(TSessionHttp* s) {
+  if (!s->Suivie) return nullptr;
   auto i = Sessions.find(s);
-  if (i == Sessions.end()) return nullptr;
   MarquerOccupeeVerrouille(*s);
-  if (auto a = ParAdresse.find(s->Ip); a != ParAdresse.end() && --a->second.Connexions == 0) ParAdresse.erase(a);
+  if (--s->Adresse->Connexions == 0) ParAdresse.erase(s->Ip);
+  s->Adresse = nullptr;
+  s->Suivie = false;
   std::shared_ptr<TSessionHttp> garde = std::move(i->second);
   Sessions.erase(i);
   NombreSessions = Sessions.size();

@@ -298,6 +298,15 @@ inline void ConstruireReponse(TReponseBeast& res, const TReponseServeurHttp& rep
 }  // namespace http_interne
 using namespace http_interne;
 
+struct TAdresseHttp;
+class TSessionHttp;
+
+// A connection's links in a list of idle connections.
+struct TLienInactif {
+  TSessionHttp* Precedente = nullptr;
+  TSessionHttp* Suivante = nullptr;
+};
+
 class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
  public:
   explicit TSessionHttp(std::string ip) : Ip(std::move(ip)) {}
@@ -313,9 +322,50 @@ class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
   const std::string Ip;     // the client's address, without the port
   uint64_t RangInactif = 0;  // while idle: its rank among the idle ones (older: smaller); else 0
   size_t Contexte = 0;       // the I/O context (and thread) it runs on
+  // Under the core's VerrouSessions: in its bookkeeping, its address's
+  // entry there, its places in the idle lists (overall, of its address).
+  bool Suivie = false;
+  TAdresseHttp* Adresse = nullptr;
+  TLienInactif LienInactives;
+  TLienInactif LienInactivesAdresse;
 
  protected:
   static void MarquerClientParti(TEchangeHttp& e) { e.FClientParti.store(true, std::memory_order_release); }
+};
+
+// Idle connections, oldest first, linked through the connections themselves:
+// marking one idle or busy, as every request does twice, allocates nothing.
+template <TLienInactif TSessionHttp::*Lien>
+class TListeInactives {
+ public:
+  bool empty() const { return FNombre == 0; }
+  size_t size() const { return FNombre; }
+  TSessionHttp* PlusAncienne() const { return FTete; }
+  void Ajouter(TSessionHttp& s) {
+    (s.*Lien).Precedente = FQueue;
+    (s.*Lien).Suivante = nullptr;
+    (FQueue ? (FQueue->*Lien).Suivante : FTete) = &s;
+    FQueue = &s;
+    ++FNombre;
+  }
+  void Oter(TSessionHttp& s) {
+    TLienInactif& l = s.*Lien;
+    (l.Precedente ? (l.Precedente->*Lien).Suivante : FTete) = l.Suivante;
+    (l.Suivante ? (l.Suivante->*Lien).Precedente : FQueue) = l.Precedente;
+    l = {};
+    --FNombre;
+  }
+
+ private:
+  TSessionHttp* FTete = nullptr;
+  TSessionHttp* FQueue = nullptr;
+  size_t FNombre = 0;
+};
+
+// What the core keeps of one client address.
+struct TAdresseHttp {
+  size_t Connexions = 0;
+  TListeInactives<&TSessionHttp::LienInactivesAdresse> Inactives;
 };
 
 // A 503 answer the listener sends by itself: no room for a connection or a
@@ -364,16 +414,14 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   size_t ConnexionsMax = 0;
   size_t ConnexionsMaxParAdresse = 0;
   uint64_t OctetsCorpsMax = 0;
-  // Under VerrouSessions: the idle connections by rank, overall and per
-  // address, the connections per address, the bytes of the bodies held.
-  struct TAdresse {
-    size_t Connexions = 0;
-    std::map<uint64_t, TSessionHttp*> Inactives;
-  };
-  std::map<uint64_t, TSessionHttp*> Inactives;
-  std::unordered_map<std::string, TAdresse> ParAdresse;
+  // Under VerrouSessions: the idle connections by rank, overall (each
+  // address's list is in its entry), the connections per address (an entry
+  // lives while its address has one: the connections point to it).
+  TListeInactives<&TSessionHttp::LienInactives> Inactives;
+  std::unordered_map<std::string, TAdresseHttp> ParAdresse;
   uint64_t DernierRangInactif = 0;
-  uint64_t OctetsCorps = 0;
+  // The bytes of the bodies held (counted without the lock).
+  std::atomic<uint64_t> OctetsCorps{0};
 
   mutable std::mutex Verrou;  // guards the three below
   std::vector<TRemiseHttp> File;
@@ -417,14 +465,16 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   void Retirer(TSessionHttp* s);
   // Bytes of a body about to be held: false when they would go beyond the bound.
   bool ReserverCorps(uint64_t octets) {
-    std::lock_guard<std::mutex> garde(VerrouSessions);
-    if (octets > OctetsCorpsMax - OctetsCorps) return false;
-    OctetsCorps += octets;
+    uint64_t tenus = OctetsCorps.load(std::memory_order_relaxed);
+    do {
+      if (octets > OctetsCorpsMax - tenus) return false;
+    } while (!OctetsCorps.compare_exchange_weak(tenus, tenus + octets, std::memory_order_relaxed));
     return true;
   }
   void LibererCorps(uint64_t octets) {
-    std::lock_guard<std::mutex> garde(VerrouSessions);
-    OctetsCorps -= std::min(octets, OctetsCorps);
+    uint64_t tenus = OctetsCorps.load(std::memory_order_relaxed);
+    while (!OctetsCorps.compare_exchange_weak(tenus, tenus - std::min(octets, tenus), std::memory_order_relaxed)) {
+    }
   }
 
  private:
@@ -506,8 +556,39 @@ class TSessionFlux final : public TSessionHttp {
  private:
   std::shared_ptr<TSessionFlux> Moi() { return std::static_pointer_cast<TSessionFlux>(shared_from_this()); }
   auto& Couche() { return beast::get_lowest_layer(FFlux); }
+
+  // The delay of what runs now (reading a request, sending an answer...):
+  // past the deadline the connection is cut, its pending operations ending
+  // in error. One timer per connection, armed when no wait of it is pending
+  // or the deadline comes sooner: a busy connection, whose deadline moves
+  // at every step, costs a clock reading per step instead of setting and
+  // cancelling a timer for every read and write (the stream's own timeouts
+  // stay unused).
   void Delai(std::chrono::milliseconds d = std::chrono::milliseconds::zero()) {
-    Couche().expires_after(d.count() ? d : FCoeur.Config.Delai);
+    FEcheance = std::chrono::steady_clock::now() + (d.count() ? d : FCoeur.Config.Delai);
+    if (!FMinuterieArmee || FMinuterie.expiry() > FEcheance) ArmerMinuterie();
+  }
+  // No delay: the owner holds the exchange and may take its time.
+  void SansDelai() { FEcheance = kSansEcheance; }
+
+  void ArmerMinuterie() {
+    FMinuterie.expires_at(FEcheance);  // a wait still pending ends, its generation outdated
+    FMinuterieArmee = true;
+    FMinuterie.async_wait([w = weak_from_this(), generation = ++FGenerationMinuterie](const error_code& ec) {
+      const std::shared_ptr<TSessionHttp> base = w.lock();
+      if (!base) return;
+      auto* s = static_cast<TSessionFlux*>(base.get());
+      if (s->FCoeur.Arrete || generation != s->FGenerationMinuterie) return;
+      s->FMinuterieArmee = false;
+      if (!ec) s->SurMinuterie();
+    });
+  }
+
+  void SurMinuterie() {
+    if (FEcheance == kSansEcheance) return;  // armed again by the next delay
+    if (std::chrono::steady_clock::now() < FEcheance) return ArmerMinuterie();
+    error_code ignore;
+    Couche().socket().close(ignore);
   }
 
   // Waits for the next request: idle until its headers are read, all of
@@ -563,7 +644,7 @@ class TSessionFlux final : public TSessionHttp {
   }
 
   void Remettre(TEtapeHttp etape) {
-    Couche().expires_never();  // the owner may take its time
+    SansDelai();  // the owner may take its time
     // What the owner may run now: watched until it comes back.
     const bool aVeiller = etape == TEtapeHttp::Requete || FAnalyseur->is_done();
     TEchangeHttp& echange = *FEchange;
@@ -743,7 +824,9 @@ class TSessionFlux final : public TSessionHttp {
 
   void Terminer() {
     ArreterVeille();
+    SansDelai();
     error_code ignore;
+    FMinuterie.cancel();
     Couche().socket().close(ignore);
     if (FCoeur.Arrete) return;
     LibererCorps();
@@ -782,6 +865,13 @@ class TSessionFlux final : public TSessionHttp {
   // wait's handler must find to act.
   TEchangeHttp* FEchangeVeille = nullptr;
   uint64_t FGenerationVeille = 0;
+  // The delay (Delai): the deadline, the timer, whether a wait of it is
+  // pending and the generation its handler must find to act.
+  static constexpr std::chrono::steady_clock::time_point kSansEcheance = std::chrono::steady_clock::time_point::max();
+  std::chrono::steady_clock::time_point FEcheance = kSansEcheance;
+  asio::steady_timer FMinuterie{FFlux.get_executor()};
+  bool FMinuterieArmee = false;
+  uint64_t FGenerationMinuterie = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -528,6 +528,35 @@ TEST(EcouteHttp, HeadersAndBodyAreEachReadWithinOneDelay) {
   EXPECT_EQ(s.Remises(), (std::vector<std::string>{"headers /x"}));  // the large body's headers only
 }
 
+// The delay runs from each step's start: a connection whose requests keep
+// coming is never cut, however long it lives; one whose request the owner
+// holds longer than the delay is not cut either; once idle, it is cut.
+TEST(EcouteHttp, TheDelayFollowsTheConnectionsSteps) {
+  TConfigurationEcouteHttp c;
+  c.Delai = 1s;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  TClient client(s.Port());
+  client.SansDelai();
+  // 2.5 s of requests, one each 250 ms: the first deadline passes meanwhile.
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(client.Envoyer(kGet)) << i;
+    const std::string r = client.LireReponse();
+    ASSERT_TRUE(Commence(r, "HTTP/1.1 200 OK\r\n")) << i << ": " << r;
+    std::this_thread::sleep_for(250ms);
+  }
+  // Held for 1.5 s, then answered on the same connection.
+  s.Retenir = true;
+  ASSERT_TRUE(client.Envoyer(kGet));
+  ASSERT_TRUE(s.AttendreRetenues(1));
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_FALSE(client.FermeParLeServeur());
+  s.RepondreAuxRetenues();
+  EXPECT_TRUE(Commence(client.LireReponse(), "HTTP/1.1 200 OK\r\n"));
+  // Idle now: cut one delay later (the client's read gives up after 30 s).
+  EXPECT_EQ(client.LireJusquALaFin(), "<EOF>");
+}
+
 TEST(EcouteHttp, BodiesHeldAtOnceAreBounded) {
   TConfigurationEcouteHttp c;
   c.TailleMaxCorps = 1000;
