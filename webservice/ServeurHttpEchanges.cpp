@@ -511,7 +511,7 @@ void TServeurHttp::ArreterEcouteur() {
   for (platform::TRemiseHttp& remise : restantes) RefuserRemise(remise);
   {
     std::unique_lock<std::mutex> verrou(FVerrouEnvois);
-    FEnvoisFinis.wait_for(verrou, kAttenteEnvoisArret, [this] { return FEnvoisEnCours.empty(); });
+    FEnvoisFinis.wait_for(verrou, kAttenteEnvoisArret, [this] { return FEnvoisEnCours.load(std::memory_order_acquire) == 0; });
   }
   FermerEcouteur();  // waits for the listener; what was not sent by now is dropped
   // What an I/O thread put off meanwhile can no longer be answered.
@@ -533,9 +533,10 @@ void TServeurHttp::RefuserRemise(platform::TRemiseHttp& remise) {
   }
 }
 
-void TServeurHttp::NoterEnvoi(const TEchangeServeurHttp& echange) {
-  std::lock_guard<std::mutex> garde(FVerrouEnvois);
-  FEnvoisEnCours.insert(&echange);
+void TServeurHttp::NoterEnvoi(TEchangeServeurHttp& echange) {
+  if (echange.FEnvoiCompte) return;
+  echange.FEnvoiCompte = true;
+  FEnvoisEnCours.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint16_t TServeurHttp::PortEcoute() const { return FEcouteur ? FEcouteur->PortEcoute() : 0; }
@@ -555,12 +556,15 @@ void TServeurHttp::LibererEchange(TEchangeServeurHttp* echange) {
 platform::TEchangeHttp* TServeurHttp::CreerEchangeHttp() { return CreerEchange(); }
 
 void TServeurHttp::LibererEchangeHttp(platform::TEchangeHttp* echange) noexcept {
-  {
+  auto* e = static_cast<TEchangeServeurHttp*>(echange);
+  if (e && e->FEnvoiCompte && FEnvoisEnCours.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    // Taken after the count falls: a stop that saw it above zero under the
+    // lock is waiting by now, and is woken.
     std::lock_guard<std::mutex> garde(FVerrouEnvois);
-    if (FEnvoisEnCours.erase(echange) && FEnvoisEnCours.empty()) FEnvoisFinis.notify_all();
+    FEnvoisFinis.notify_all();
   }
   try {
-    LibererEchange(static_cast<TEchangeServeurHttp*>(echange));
+    LibererEchange(e);
   } catch (...) {
     // A destructor that raises leaves nothing to do here.
   }

@@ -26,6 +26,7 @@
 // overrides the handlers.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,7 +35,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "app/ServicesApplication.h"
 #include "core/base/Exception.h"
@@ -130,8 +130,11 @@ class TEchangeServeurHttp : public TObjetInterfacable, public platform::TEchange
   void PreparerReponse();
 
  private:
+  friend class TServeurHttp;
   std::array<std::string, kNombreEntetesReponseHttp> FEntetesReponse;
   std::array<std::string, 2> FAutresEntetes;
+  // Counted among the server's sends in progress (TServeurHttp::NoterEnvoi).
+  bool FEnvoiCompte = false;
 };
 
 // The exchange factory of a server.
@@ -266,13 +269,14 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   // rather than dropped, and the responses given back are left a short
   // while (kAttenteEnvoisArret) to leave before the listener stops.
   void ArreterEcouteur();
-  void NoterEnvoi(const TEchangeServeurHttp& echange);
+  void NoterEnvoi(TEchangeServeurHttp& echange);
   static constexpr std::chrono::milliseconds kAttenteEnvoisArret{2000};
-  // The exchanges given back with a response and not yet freed by the
-  // listener (it frees them once sent, on its thread).
+  // How many exchanges were given back with a response and not yet freed by
+  // the listener (it frees them once sent, on its thread). Counted without a
+  // lock, as every answer is; the last one freed wakes the stop's wait.
   std::mutex FVerrouEnvois;
   std::condition_variable FEnvoisFinis;
-  std::unordered_set<const platform::TEchangeHttp*> FEnvoisEnCours;
+  std::atomic<size_t> FEnvoisEnCours{0};
 
   std::string FPrefixe;
   std::string FCheminPrefixe = "/";
