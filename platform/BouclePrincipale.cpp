@@ -95,11 +95,19 @@ void TBouclePrincipale::AttendreMessage() {
   // Readers share the main thread's data while it blocks, never while it
   // runs a message (the handler run takes it back first).
   const TPartageLectures::TCession cession;
-  auto it = F->Prochaine();
-  if (it == F->minuteries.end())
-    F->io.run_one();
-  else if (it->second.echeance > F->Maintenant())
-    F->io.run_one_until(it->second.echeance - F->decalage);
+  for (;;) {
+    auto it = F->Prochaine();
+    size_t executes = 0;
+    if (it == F->minuteries.end())
+      executes = F->io.run_one();
+    else if (it->second.echeance > F->Maintenant())
+      executes = F->io.run_one_until(it->second.echeance - F->decalage);
+    // What ran without taking the data back touched none of it (a socket
+    // readiness that completed no operation, such as the writable edge each
+    // acknowledgement of the data server brings; bytes received and kept
+    // until their frame is whole): the wait goes on, the readers undisturbed.
+    if (executes == 0 || !cession.Cedee()) return;
+  }
 }
 
 void TBouclePrincipale::TraiterMessage() {

@@ -41,7 +41,10 @@ class TBouclePrincipale {
   // Handles one waiting message; false when there was none.
   bool TraiterUnMessage();
   // Blocks until a message can be handled (one handler of the io_context
-  // may run meanwhile, which counts as the message).
+  // may run meanwhile, which counts as the message). While readers share the
+  // data, a handler that did not take it back (a readiness that completed
+  // no operation, bytes kept until their frame is whole) does not count: the
+  // wait goes on.
   void AttendreMessage();
   // One step of the class library's loop: handle one message, or, when none
   // is waiting, call the idle hook and wait for the next message once it

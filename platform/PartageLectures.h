@@ -42,6 +42,8 @@ class TPartageLectures {
     ~TCession();
     TCession(const TCession&) = delete;
     TCession& operator=(const TCession&) = delete;
+    // Whether the lock was given up here and is not held again yet.
+    bool Cedee() const { return FCedee && !DetenuIci(); }
 
    private:
     bool FCedee;

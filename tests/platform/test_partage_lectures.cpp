@@ -5,6 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+
 #include "platform/BouclePrincipale.h"
 #include "platform/PartageLectures.h"
 
@@ -87,6 +90,27 @@ TEST(PartageLectures, TheLoopGivesItUpOnlyWhileItWaits) {
   EXPECT_TRUE(TPartageLectures::DetenuIci());
   EXPECT_GE(preparations, 1);
   TPartageLectures::RetirerPreparation(id);
+}
+
+// A wake-up that takes nothing back (a bare handler of the loop's context
+// here, as a socket's readiness that completed no operation is) does not end
+// the wait: the loop waits on, the data still given up, and returns once
+// work that takes the data back has run.
+TEST(PartageLectures, AWakeUpThatTakesNothingBackDoesNotEndTheWait) {
+  TBouclePrincipale b;
+  const TPartage partage;
+  std::atomic<int> sansRetenue{0};
+  bool travail = false;
+  std::thread t([&] {
+    boost::asio::post(b.Contexte(), [&] { ++sansRetenue; });
+    ASSERT_TRUE(Attendre([&] { return sansRetenue == 1; }));
+    b.Poster([&] { travail = TPartageLectures::DetenuIci(); });
+  });
+  b.AttendreMessage();
+  t.join();
+  EXPECT_EQ(sansRetenue.load(), 1);
+  EXPECT_TRUE(travail);
+  EXPECT_TRUE(TPartageLectures::DetenuIci());
 }
 
 // A write refused on a reader thread is noted for that thread, whatever
