@@ -420,8 +420,11 @@ class TProgramme {
     const std::string script = std::string(KC_BANC_RACINE) + "/scripts/serveur-demo";
     std::vector<std::string> env = {"KC_DEMO_SANS_CONSTRUCTION=1", std::string("KC_BUILD_DIR=") + KC_BANC_BUILD,
                                     "KC_DEMO_CLIENT=/bin/true"};
+    // KC_DEMO_SERVICEWEB passes: another build's server measured by the same
+    // benchmark (before / after pairs).
     for (const std::string& v : Environnement())
-      if (v.rfind("KC_DEMO_", 0) != 0 && v.rfind("KC_BUILD_DIR=", 0) != 0) env.push_back(v);
+      if ((v.rfind("KC_DEMO_", 0) != 0 || v.rfind("KC_DEMO_SERVICEWEB=", 0) == 0) && v.rfind("KC_BUILD_DIR=", 0) != 0)
+        env.push_back(v);
     FScript = Lancer({script, FDossier + "/demo"}, env, &FSortie, FDossier + "/serveur-demo.err");
     if (FScript < 0) return (erreur = "lancement de " + script), false;
     std::string lu;
@@ -444,7 +447,9 @@ class TProgramme {
     Autorisation = "Authorization: Basic " +
                    kc::soap::EcrireBase64(std::vector<uint8_t>(paire.begin(), paire.end())) + "\r\n";
     Port = static_cast<uint16_t>(std::stoi(FPortHttp));
-    ServiceWeb = ProcessusDeSession(FScript, std::string(KC_BANC_BUILD) + "/modes/ServiceWeb");
+    const char* autre = std::getenv("KC_DEMO_SERVICEWEB");
+    ServiceWeb = ProcessusDeSession(FScript, autre && *autre ? std::string(autre)
+                                                             : std::string(KC_BANC_BUILD) + "/modes/ServiceWeb");
     if (ServiceWeb < 0) return (erreur = "processus ServiceWeb introuvable"), false;
     return true;
   }

@@ -87,6 +87,9 @@ bool TBouclePrincipale::TraiterUnMessage() {
     it->second.echeance = F->Maintenant() + it->second.periode;
   else
     F->minuteries.erase(it);
+  // A timer that falls due while a send has the data given up (its wait
+  // runs the loop) takes it back like any other message.
+  TPartageLectures::Retenir();
   action();
   return true;
 }

@@ -3,18 +3,20 @@
 // service's request threads). Off by default: then nothing changes.
 // While it is on, the main thread holds one process-wide lock exclusively
 // whenever it runs anything, and lets it go only while it blocks waiting for
-// a message (TBouclePrincipale::AttendreMessage). Reader threads take the lock
-// shared (TLecture) for a piece of work: they run between the main thread's
-// messages, never during one, so a notification applied to the base never
-// tears a read. The lock prefers the writer: a main thread that woke up waits
-// for the reads under way, and new reads wait for it.
+// a message (TBouclePrincipale::AttendreMessage) or sends an order to the
+// data server and waits for its reply (TNvClientServeur::EnvoyerOrdreSynchrone:
+// packing and sending the order touch only the link's own state). Reader
+// threads take the lock shared (TLecture) for a piece of work: they run
+// between the main thread's messages, never during one, so a notification
+// applied to the base never tears a read. The lock prefers the writer: a main
+// thread that woke up waits for the reads under way, and new reads wait for it.
 // Before the main thread lets the lock go, the preparations registered run
 // (settling what readers would otherwise fill lazily, such as pending index
 // entries): readers then only read.
-// Whatever runs on the main loop's io_context first calls Retenir(), which
-// takes the lock back when the wait had given it up; a TCP reading marked
-// LectureSansRetenue (platform/Sockets.h) calls it itself, once it has
-// received and decoded what touches no shared data.
+// Whatever runs on the main loop's io_context, and each timer of the loop,
+// first calls Retenir(), which takes the lock back when it was given up; a
+// TCP reading marked LectureSansRetenue (platform/Sockets.h) calls it itself,
+// once it has received and decoded what touches no shared data.
 
 #include <cstdint>
 #include <functional>

@@ -372,6 +372,10 @@ void TNvClientServeur::EnvoyerOrdreSynchrone(TypeDefinitionProtocole protocole, 
   bool parti = false;
   TCauseIssueInconnue cause = TCauseIssueInconnue::LiaisonPerdue;
   if (canal) {
+    // The readers go on from here to the reply: packing, sealing and sending
+    // the order touch none of the shared data, and what the wait runs takes
+    // it back first. It is held again before the reply is read.
+    const platform::TPartageLectures::TCession cession;
     FEnvoiImpossible = false;
     canal->EnvoyerOrdreReseau(infos, TypeChaineCourte128(std::string(ordre->ClassName())), autorisations, genre,
                               octets);
@@ -453,6 +457,9 @@ TCauseIssueInconnue TNvClientServeur::Attendre() {
       if (fenetre) fenetre->Afficher();
     }
   }
+  // The sender may have given the shared data up for the wait; what follows
+  // may touch it.
+  platform::TPartageLectures::Retenir();
   if ((delaiDepasse || graceEcoulee) && !FReponseRecue) {
     if (graceEcoulee)
       Ecrire(Format("Arrêt demandé : réponse non reçue après %d ms, liaison TCP désactivée",

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientserver/InitialisationClientServeur.h"
@@ -22,6 +24,7 @@
 #include "peer/OrdreEchoBouclage.h"
 #include "peer/ServeurDonneesBouclage.h"
 #include "platform/BouclePrincipale.h"
+#include "platform/PartageLectures.h"
 #include "platform/Reseau.h"
 #include "platform/Sockets.h"
 #include "tests/commun/Boucle.h"
@@ -48,18 +51,23 @@ class TOrdreEssaiConnexion : public TOrdreReseau {
 
  public:
   using TOrdreReseau::TOrdreReseau;
-  void EcrireRequete(IFormatter* f) override { f->EcrireInteger(Nombre); }
+  void EcrireRequete(IFormatter* f) override {
+    NoterPartage("requête écrite");
+    f->EcrireInteger(Nombre);
+  }
   void LireRequete(IFormatter* f) override { f->LireInteger(Nombre); }
   void EcrireReponse(IFormatter* f) override {
     TOrdreReseau::EcrireReponse(f);
     f->EcrireInteger(Double);
   }
   void LireReponse(IFormatter* f) override {
+    NoterPartage("réponse lue");
     TOrdreReseau::LireReponse(f);
     f->LireInteger(Double);
   }
   void Executer(Intf<IResultat>& resultat) override {
     resultat = nullptr;
+    NoterPartage("exécuté");
     Double = Nombre * 2;
     Traces().push_back("exécuté " + std::to_string(Nombre));
   }
@@ -69,6 +77,13 @@ class TOrdreEssaiConnexion : public TOrdreReseau {
   }
   int32_t Nombre = 0;
   int32_t Double = 0;
+
+ private:
+  // With the main thread's data shared, whether each step holds it.
+  static void NoterPartage(const std::string& etape) {
+    if (platform::TPartageLectures::Actif())
+      Traces().push_back(etape + (platform::TPartageLectures::DetenuIci() ? ", données tenues" : ", données cédées"));
+  }
 };
 
 // A modification command of the network base: records its number, or fails.
@@ -174,6 +189,47 @@ TEST_F(ConnexionClientServeurEssai, OrdreSynchroneRecoitSaReponse) {
   }
   EXPECT_EQ(client->NombreOrdresEnAttente(), 0u);
   EXPECT_FALSE(client->EnvoiSynchroneEnCours());
+}
+
+// With the main thread's data shared with readers: the order is written
+// with the data held, a reader waiting for its share runs while the order
+// goes and awaits its reply, and the reply is read with the data held again;
+// so after a limit passed. The data server's run of the order (here on the
+// same loop) takes it back like any message.
+TEST_F(ConnexionClientServeurEssai, OrdreSynchroneLaisseLireLesLecteursJusquASaReponse) {
+  Connecter();
+  platform::TPartageLectures::Activer();
+  struct TFin {
+    ~TFin() { platform::TPartageLectures::Desactiver(); }
+  } fin;
+  std::atomic<bool> parti{false}, lu{false};
+  std::thread lecteur([&] {
+    parti = true;
+    const platform::TPartageLectures::TLecture lecture;
+    lu = true;
+  });
+  // The reader waits for its share before the order goes: a writer's giving
+  // up hands the lock to the readers waiting then.
+  while (!parti) std::this_thread::yield();
+  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_FALSE(lu.load());
+  auto o = Ordre(21);
+  Intf<IResultat> r;
+  o->Traiter(TComportementSynchrone::Classe(), 0, r);
+  lecteur.join();
+  EXPECT_TRUE(lu.load());
+  EXPECT_EQ(o->Double, 42);
+  EXPECT_EQ(Traces(), (std::vector<std::string>{"requête écrite, données tenues", "exécuté, données tenues",
+                                                "exécuté 21", "réponse lue, données tenues"}));
+  EXPECT_TRUE(platform::TPartageLectures::DetenuIci());
+
+  client->SetDelaiMaxAttente(milliseconds(300));
+  serveur.DefinirCrochet("TOrdreEssaiConnexion", TServeurDonneesBouclage::RetenirReponse());
+  auto perdu = Ordre(1);
+  EXPECT_THROW(client->EnvoyerOrdreSynchrone(TCP, {client->IdentConnexionDirecte(), GE_Unique}, r, 0, perdu.get()),
+               Exception);
+  EXPECT_TRUE(platform::TPartageLectures::DetenuIci());
+  EXPECT_FALSE(client->TcpActif());
 }
 
 TEST_F(ConnexionClientServeurEssai, EnvoiSynchroneDepuisLAttenteDonneLeConflitSansRienEnvoyer) {

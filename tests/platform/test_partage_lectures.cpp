@@ -113,6 +113,22 @@ TEST(PartageLectures, AWakeUpThatTakesNothingBackDoesNotEndTheWait) {
   EXPECT_TRUE(TPartageLectures::DetenuIci());
 }
 
+// A timer of the loop that falls due while the data is given up (a send's
+// wait runs the loop's messages so) takes it back before its action.
+TEST(PartageLectures, ATimerDueWhileTheDataIsGivenUpTakesItBack) {
+  TBouclePrincipale b;
+  const TPartage partage;
+  bool detenu = false;
+  b.AjouterMinuterie(0ms, [&] { detenu = TPartageLectures::DetenuIci(); }, false);
+  {
+    const TPartageLectures::TCession cession;
+    ASSERT_FALSE(TPartageLectures::DetenuIci());
+    EXPECT_TRUE(b.TraiterUnMessage());
+    EXPECT_TRUE(detenu);
+  }
+  EXPECT_TRUE(TPartageLectures::DetenuIci());
+}
+
 // A write refused on a reader thread is noted for that thread, whatever
 // catches the exception.
 TEST(PartageLectures, ARefusedWriteIsNotedForItsThread) {
