@@ -2,7 +2,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -39,8 +41,38 @@ TEtatPartage& Etat() {
 }
 
 std::atomic<bool> gActif{false};
+std::atomic<int> gAttentesActives{0};  // readers trying again before they sleep
 thread_local int tLectures = 0;
 thread_local bool tEcritureRefusee = false;
+
+// How long a reader keeps trying before it sleeps on the lock.
+constexpr std::chrono::microseconds kAttenteActive{150};
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// The main thread's holds are short (tens of microseconds): a reader that
+// finds it holding tries again for a while before it sleeps, since being
+// woken costs about as much as the hold. Two cores are left to the main
+// thread and the rest of the machine: the readers beyond sleep at once.
+bool EssayerEncore(pthread_rwlock_t* verrou) {
+  static const int attentesActivesMax = std::max(0, static_cast<int>(std::thread::hardware_concurrency()) - 2);
+  bool obtenu = false;
+  if (gAttentesActives.fetch_add(1, std::memory_order_relaxed) < attentesActivesMax) {
+    const auto limite = std::chrono::steady_clock::now() + kAttenteActive;
+    do {
+      for (int i = 0; i < 32; ++i) Pause();
+      obtenu = pthread_rwlock_tryrdlock(verrou) == 0;
+    } while (!obtenu && std::chrono::steady_clock::now() < limite);
+  }
+  gAttentesActives.fetch_sub(1, std::memory_order_relaxed);
+  return obtenu;
+}
 
 bool SurFilPrincipal(const TEtatPartage& e) { return e.activations > 0 && std::this_thread::get_id() == e.filPrincipal; }
 
@@ -104,7 +136,9 @@ TPartageLectures::TCession::~TCession() {
 
 TPartageLectures::TLecture::TLecture() {
   if (tLectures++ > 0) return;
-  if (pthread_rwlock_rdlock(&Etat().verrou) != 0) {
+  pthread_rwlock_t* verrou = &Etat().verrou;
+  if (pthread_rwlock_tryrdlock(verrou) == 0 || EssayerEncore(verrou)) return;
+  if (pthread_rwlock_rdlock(verrou) != 0) {
     --tLectures;
     throw std::runtime_error("verrou des lectures partagées indisponible");
   }

@@ -10,6 +10,9 @@
 // between the main thread's messages, never during one, so a notification
 // applied to the base never tears a read. The lock prefers the writer: a main
 // thread that woke up waits for the reads under way, and new reads wait for it.
+// A reader that finds the lock held tries again for up to 150 µs before it
+// sleeps (the main thread's holds are shorter than being woken), as long as
+// two cores are left free of such readers.
 // Before the main thread lets the lock go, the preparations registered run
 // (settling what readers would otherwise fill lazily, such as pending index
 // entries): readers then only read.

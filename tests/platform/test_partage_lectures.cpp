@@ -129,6 +129,53 @@ TEST(PartageLectures, ATimerDueWhileTheDataIsGivenUpTakesItBack) {
   EXPECT_TRUE(TPartageLectures::DetenuIci());
 }
 
+// Readers that keep the data shared without a break (each read starting
+// before another ends, trying again when they find it held) never keep the
+// main thread from taking it back: new reads wait for it.
+TEST(PartageLectures, ReadersTryingAgainDoNotStarveTheMainThread) {
+  const TPartage partage;
+  std::atomic<bool> arret{false};
+  std::atomic<int64_t> lectures{0};
+  std::vector<std::thread> lecteurs;
+  for (int i = 0; i < 4; ++i)
+    lecteurs.emplace_back([&] {
+      while (!arret) {
+        const TPartageLectures::TLecture lecture;
+        const auto fin = std::chrono::steady_clock::now() + 200us;
+        while (std::chrono::steady_clock::now() < fin) {
+        }
+        ++lectures;
+      }
+    });
+  // Without a take back within 10 s the readers are stopped, which lets it
+  // through, and the test fails.
+  std::atomic<bool> repris{false};
+  std::atomic<bool> affame{false};
+  std::thread garde([&] {
+    if (!Attendre([&] { return repris.load(); })) {
+      affame = true;
+      arret = true;
+    }
+  });
+  for (int k = 0; k < 20 && !affame; ++k) {
+    const TPartageLectures::TCession cession;
+    const int64_t avant = lectures;
+    ASSERT_TRUE(Attendre([&] { return lectures > avant + 8; }));
+  }
+  repris = true;
+  garde.join();
+  EXPECT_FALSE(affame.load()) << "readers kept the main thread from taking the data back";
+  // Held: no read ends.
+  const int64_t tenues = lectures;
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(lectures.load(), tenues);
+  arret = true;
+  {
+    const TPartageLectures::TCession cession;
+    for (std::thread& t : lecteurs) t.join();
+  }
+}
+
 // A write refused on a reader thread is noted for that thread, whatever
 // catches the exception.
 TEST(PartageLectures, ARefusedWriteIsNotedForItsThread) {
