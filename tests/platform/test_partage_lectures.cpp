@@ -176,6 +176,41 @@ TEST(PartageLectures, ReadersTryingAgainDoNotStarveTheMainThread) {
   }
 }
 
+// Many short and long holds in a row: readers never see the main thread's
+// writes half done, whether they find it holding and try again or sleep
+// until it gives the data up (holds longer than their trying), and every
+// reader and the main thread get through.
+TEST(PartageLectures, ReadsNeverSeeAWriteHalfDone) {
+  const TPartage partage;
+  std::atomic<int64_t> premier{0}, second{0};  // written one after the other, held
+  std::atomic<bool> arret{false};
+  std::atomic<int64_t> lectures{0}, dechirees{0};
+  std::vector<std::thread> lecteurs;
+  for (int i = 0; i < 4; ++i)
+    lecteurs.emplace_back([&] {
+      while (!arret) {
+        const TPartageLectures::TLecture lecture;
+        if (premier.load(std::memory_order_relaxed) != second.load(std::memory_order_relaxed)) ++dechirees;
+        ++lectures;
+      }
+    });
+  for (int64_t k = 1; k <= 400; ++k) {
+    premier.store(k, std::memory_order_relaxed);
+    // Every fourth hold outlasts the readers' trying: they sleep.
+    std::this_thread::sleep_for(k % 4 == 0 ? 400us : 0us);
+    second.store(k, std::memory_order_relaxed);
+    const TPartageLectures::TCession cession;
+    const int64_t avant = lectures;
+    ASSERT_TRUE(Attendre([&] { return lectures > avant; }));
+  }
+  arret = true;
+  {
+    const TPartageLectures::TCession cession;
+    for (std::thread& t : lecteurs) t.join();
+  }
+  EXPECT_EQ(dechirees.load(), 0);
+}
+
 // A write refused on a reader thread is noted for that thread, whatever
 // catches the exception.
 TEST(PartageLectures, ARefusedWriteIsNotedForItsThread) {
