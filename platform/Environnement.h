@@ -3,6 +3,7 @@
 // folder, the per-user base folders and whether the process administers
 // the machine.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,5 +34,20 @@ std::string DossierUtilisateur(const char* variable, std::string_view sousDossie
 // the local channels (machine settings "CanalLocal", "GroupeAdministration"):
 // its effective or a supplementary group.
 bool EstAdministrateur();
+
+// The processors this process can keep busy at once: those of its affinity
+// mask, fewer when its control group, or one above it, caps its processor
+// time (cgroup v2 "cpu.max", v1 "cpu.cfs_quota_us" over "cpu.cfs_period_us"),
+// as a container's limit does; at least 1. Read once.
+unsigned ProcesseursUtilisables();
+
+// The processors a cap of quota microseconds per periode allows: the quota
+// over the period rounded up, at most plafond; plafond without a cap (quota
+// negative, periode not positive).
+unsigned ProcesseursSelonQuota(int64_t quota, int64_t periode, unsigned plafond);
+
+// The same from the text of a cgroup v2 "cpu.max" ("max 100000", "200000
+// 100000"); plafond when it holds no cap or cannot be read.
+unsigned ProcesseursSelonCpuMax(std::string_view contenu, unsigned plafond);
 
 }  // namespace kc::platform

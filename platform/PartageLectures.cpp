@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/Environnement.h"
+
 namespace kc::platform {
 
 namespace {
@@ -58,10 +60,11 @@ inline void Pause() {
 
 // The main thread's holds are short (tens of microseconds): a reader that
 // finds it holding tries again for a while before it sleeps, since being
-// woken costs about as much as the hold. Two cores are left to the main
-// thread and the rest of the machine: the readers beyond sleep at once.
+// woken costs about as much as the hold. Two of the processors the process
+// can use are left to the main thread and the rest of the machine: the
+// readers beyond sleep at once.
 bool EssayerEncore(pthread_rwlock_t* verrou) {
-  static const int attentesActivesMax = std::max(0, static_cast<int>(std::thread::hardware_concurrency()) - 2);
+  static const int attentesActivesMax = std::max(0, static_cast<int>(ProcesseursUtilisables()) - 2);
   bool obtenu = false;
   if (gAttentesActives.fetch_add(1, std::memory_order_relaxed) < attentesActivesMax) {
     const auto limite = std::chrono::steady_clock::now() + kAttenteActive;

@@ -12,7 +12,8 @@
 // thread that woke up waits for the reads under way, and new reads wait for it.
 // A reader that finds the lock held tries again for up to 150 µs before it
 // sleeps (the main thread's holds are shorter than being woken), as long as
-// two cores are left free of such readers.
+// two of the processors the process can use (ProcesseursUtilisables) are left
+// free of such readers.
 // Before the main thread lets the lock go, the preparations registered run
 // (settling what readers would otherwise fill lazily, such as pending index
 // entries): readers then only read.
