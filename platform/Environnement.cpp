@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <exception>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/Chemins.h"
+#include "platform/Fichiers.h"
 #include "platform/MagasinReglages.h"
 
 namespace kc::platform {
@@ -79,12 +80,15 @@ bool LireEntier(std::string_view texte, int64_t& valeur) {
   return erreur == std::errc() && fin == texte.data() + texte.size();
 }
 
+// A small file of /proc or of the control groups; nothing when it is
+// missing or unreadable (the cap is then not known from it).
 std::optional<std::string> LireFichierCourt(const std::string& chemin) {
-  std::ifstream f(chemin);
-  if (!f) return std::nullopt;
-  std::ostringstream o;
-  o << f.rdbuf();
-  return o.str();
+  try {
+    std::string octets;
+    if (LireFichierSiExiste(chemin, octets, 64 * 1024)) return octets;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
 }
 
 // The group's path and each of its parents' ("/a/b", "/a", "/").
