@@ -1,8 +1,5 @@
 #include "modes/FicheSvcWPrincipal.h"
 
-#include <algorithm>
-#include <thread>
-
 #include "app/MessagesSimples.h"
 #include "app/ParametresServiceNT.h"
 #include "app/ServiceControlManager.h"
@@ -22,6 +19,7 @@
 #include "core/text/Format.h"
 #include "netbase/GestionBaseUtilisateurs.h"
 #include "netbase/ListeNetBases.h"
+#include "platform/Environnement.h"
 #include "webservice/KcSvcW_soap.h"
 #include "webservice/operations/SvcWAdmin.h"
 
@@ -145,8 +143,9 @@ class TFicheSvcWPrincipal::TRappel : public TImplemente<TObjetInterfacable, ICal
 TFicheSvcWPrincipal::TFicheSvcWPrincipal(Intf<TEcranClientSansFenetre> ecran)
     : TImplemente(true), FEcran(std::move(ecran)), FRappel(Nouveau<TRappel>(this)) {
   FServeur.reset(Nouveau<TServeurHttpSvcW>(Intf<ICallbackServeurHttpSvcW>(FRappel.get())));
-  // Reads are served on every core; changes still run on the main thread.
-  FServeur->SetFilsRequetes(std::max(1u, std::thread::hardware_concurrency()));
+  // Reads are served on every core the process may use (its affinity and its
+  // control groups' quota); changes still run on the main thread.
+  FServeur->SetFilsRequetes(platform::ProcesseursUtilisables());
   if (FEcran) FEcran->LibelleDemarrerArreter = kDemarrer;
 }
 
