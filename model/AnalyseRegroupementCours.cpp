@@ -17,12 +17,12 @@ namespace kc {
 
 namespace {
 
-using P = TypeParenteCours;
+using PC = TypeParenteCours;
 
 // The course that holds the protection records and availabilities of
 // ANumero: its parent for a child.
 uint32_t Porteur(TBaseXiKC* b, uint32_t ANumero, const TypeCours& c) {
-  if (c.ParenteCours != P::CoursFils) return ANumero;
+  if (c.ParenteCours != PC::CoursFils) return ANumero;
   const uint32_t pere = b->XiRelationParenteCours()->GetCoursPere(ANumero);
   return pere != 0 ? pere : ANumero;
 }
@@ -67,9 +67,9 @@ uint32_t AnalyserRegroupementCours(TBaseXiKC* ABase, std::span<const uint32_t> A
   bool simple = false;
   std::set<uint32_t> peres;
   for (const auto& [n, c] : membres) {
-    if (c.ParenteCours == P::CoursSimple) simple = true;
-    if (c.ParenteCours == P::CoursPere) raisons |= ARC_PeresDifferents;
-    if (c.ParenteCours == P::CoursFils) peres.insert(ABase->XiRelationParenteCours()->GetCoursPere(n));
+    if (c.ParenteCours == PC::CoursSimple) simple = true;
+    if (c.ParenteCours == PC::CoursPere) raisons |= ARC_PeresDifferents;
+    if (c.ParenteCours == PC::CoursFils) peres.insert(ABase->XiRelationParenteCours()->GetCoursPere(n));
   }
   if (!simple) raisons |= ARC_AucunCoursSimple;
   if (peres.size() > 1) raisons |= ARC_PeresDifferents;

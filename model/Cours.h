@@ -28,6 +28,10 @@ BOOST_DESCRIBE_ENUM(TypeParenteCours, CoursPere, CoursFils, CoursSimple)
 // Placed: Impose, TjsPose and Pose.
 enum class TypeEtatCours : uint8_t { EnEchec, Impose, TjsPose, Pose, APoser, NonPlacable };
 BOOST_DESCRIBE_ENUM(TypeEtatCours, EnEchec, Impose, TjsPose, Pose, APoser, NonPlacable)
+// Whether a course in this state has a place.
+inline bool EstEtatPlace(TypeEtatCours e) {
+  return e == TypeEtatCours::Impose || e == TypeEtatCours::TjsPose || e == TypeEtatCours::Pose;
+}
 enum class TypeGenreCompactabilite : uint8_t { NonIdentique, NonCompactable, NonEvaluable };
 BOOST_DESCRIBE_ENUM(TypeGenreCompactabilite, NonIdentique, NonCompactable, NonEvaluable)
 using TypeEnsembleCompactabilite = EnumSet<TypeGenreCompactabilite, 0, 2>;

@@ -33,9 +33,6 @@ double HeureDePlace(TParametresTemps& temps, int32_t place) {
 
 namespace {
 
-bool EstEtatPlace(TypeEtatCours etat) {
-  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
-}
 
 int32_t EnInteger(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),

@@ -4,7 +4,7 @@
 
 namespace kc {
 
-using GA = TypeGenreApport;
+using GAp = TypeGenreApport;
 
 TRequetesCursus::TRequetesCursus(TXiCursus* cursus, TXiModule* modules, TXiRelationCursusModule* cursusModules,
                                  TXiMatiereCursus* matieresCursus, TXiApportCursus* apports,
@@ -30,7 +30,7 @@ int32_t TRequetesCursus::GetDureeMatiereCursus(uint32_t matiereCursus) {
 
 int32_t TRequetesCursus::GetDureeModule(uint32_t module) {
   int32_t minutes = 0;
-  for (uint32_t l : FMatieresCursus->GetMatieresCursusDeElement(module, GA::ApportModule))
+  for (uint32_t l : FMatieresCursus->GetMatieresCursusDeElement(module, GAp::ApportModule))
     minutes += GetDureeMatiereCursus(l);
   return minutes;
 }
@@ -38,7 +38,7 @@ int32_t TRequetesCursus::GetDureeModule(uint32_t module) {
 int32_t TRequetesCursus::GetDureeCursus(uint32_t cursus) {
   int32_t minutes = 0;
   for (uint32_t m : FCursusModules->GetModulesDuCursus(cursus)) minutes += GetDureeModule(m);
-  for (uint32_t l : FMatieresCursus->GetMatieresCursusDeElement(cursus, GA::ApportCursus))
+  for (uint32_t l : FMatieresCursus->GetMatieresCursusDeElement(cursus, GAp::ApportCursus))
     minutes += GetDureeMatiereCursus(l);
   return minutes;
 }
@@ -50,9 +50,9 @@ void TRequetesCursus::GetMatieresCursusDeRessourceCursus(uint32_t ressourceCursu
   matieresCursus.Clear();
   const TypeRessourceCursus* rc = FRessourcesCursus->Donnees(ressourceCursus);
   if (!rc) return;
-  matieresCursus.AddNotSorted(FMatieresCursus->GetMatieresCursusDeElement(rc->NumeroCursus, GA::ApportCursus));
+  matieresCursus.AddNotSorted(FMatieresCursus->GetMatieresCursusDeElement(rc->NumeroCursus, GAp::ApportCursus));
   for (uint32_t m : FCursusModules->GetModulesDuCursus(rc->NumeroCursus))
-    matieresCursus.AddNotSorted(FMatieresCursus->GetMatieresCursusDeElement(m, GA::ApportModule));
+    matieresCursus.AddNotSorted(FMatieresCursus->GetMatieresCursusDeElement(m, GAp::ApportModule));
 }
 
 std::vector<uint32_t> TRequetesCursus::ModulesDe(uint32_t element, bool estModule, bool avecModules) {
@@ -65,7 +65,7 @@ namespace {
 
 // The subject of every link of the element (with its genre) that passes.
 template <class F>
-void AjouterMatieres(TXiMatiereCursus& liens, uint32_t element, GA genre, TypeEnsembleCardinal& matieres, F garder) {
+void AjouterMatieres(TXiMatiereCursus& liens, uint32_t element, GAp genre, TypeEnsembleCardinal& matieres, F garder) {
   for (uint32_t l : liens.GetMatieresCursusDeElement(element, genre)) {
     const uint32_t matiere = liens.GetNumeroMatiere(l);
     if (garder(matiere)) matieres.Add(matiere);
@@ -78,30 +78,30 @@ void TRequetesCursus::GetMatieresDeElement(uint32_t element, bool estModule, boo
                                            TypeEnsembleCardinal& matieres) {
   matieres.Clear();
   const auto tout = [](uint32_t) { return true; };
-  if (!estModule) AjouterMatieres(*FMatieresCursus, element, GA::ApportCursus, matieres, tout);
+  if (!estModule) AjouterMatieres(*FMatieresCursus, element, GAp::ApportCursus, matieres, tout);
   for (uint32_t m : ModulesDe(element, estModule, avecModules))
-    AjouterMatieres(*FMatieresCursus, m, GA::ApportModule, matieres, tout);
+    AjouterMatieres(*FMatieresCursus, m, GAp::ApportModule, matieres, tout);
 }
 
 void TRequetesCursus::GetMatieresObligatoiresDeElement(uint32_t element, bool estModule, bool avecModules,
                                                        TypeEnsembleCardinal& matieres) {
   matieres.Clear();
   // The link found again for (genre, element, subject) is compulsory.
-  auto obligatoire = [&](GA genre, uint32_t e) {
+  auto obligatoire = [&](GAp genre, uint32_t e) {
     return [this, genre, e](uint32_t matiere) {
       const TypeMatiereCursus* l = FMatieresCursus->Donnees(FMatieresCursus->GetMatiereCursus(genre, e, matiere));
       return l && l->Nature == TypeNatureApport::NA_Obligatoire;
     };
   };
   if (!estModule)
-    AjouterMatieres(*FMatieresCursus, element, GA::ApportCursus, matieres, obligatoire(GA::ApportCursus, element));
+    AjouterMatieres(*FMatieresCursus, element, GAp::ApportCursus, matieres, obligatoire(GAp::ApportCursus, element));
   for (uint32_t m : ModulesDe(element, estModule, avecModules))
-    AjouterMatieres(*FMatieresCursus, m, GA::ApportModule, matieres, obligatoire(GA::ApportModule, m));
+    AjouterMatieres(*FMatieresCursus, m, GAp::ApportModule, matieres, obligatoire(GAp::ApportModule, m));
 }
 
 std::vector<uint32_t> TRequetesCursus::GetModulesDuCursusAvecMatiere(uint32_t cursus, uint32_t matiere) {
   std::vector<uint32_t> modules = FCursusModules->GetModulesDuCursus(cursus);
-  std::erase_if(modules, [&](uint32_t m) { return FMatieresCursus->GetMatiereCursus(GA::ApportModule, m, matiere) == 0; });
+  std::erase_if(modules, [&](uint32_t m) { return FMatieresCursus->GetMatiereCursus(GAp::ApportModule, m, matiere) == 0; });
   return modules;
 }
 
@@ -109,7 +109,7 @@ void TRequetesCursus::GetMatieresDeNature(uint32_t element, bool estModule, Type
                                           const std::string& libelle, bool sansModules,
                                           TypeEnsembleCardinal& matieres) {
   matieres.Clear();
-  auto parcourir = [&](uint32_t e, GA genre) {
+  auto parcourir = [&](uint32_t e, GAp genre) {
     for (uint32_t n : FMatieresCursus->GetMatieresCursusDeElement(e, genre)) {
       TypeMatiereCursus l;
       FMatieresCursus->LireArticleExistant(n, l);
@@ -122,8 +122,8 @@ void TRequetesCursus::GetMatieresDeNature(uint32_t element, bool estModule, Type
       matieres.Add(l.NumeroMatiere);
     }
   };
-  if (!estModule) parcourir(element, GA::ApportCursus);
-  for (uint32_t m : ModulesDe(element, estModule, !sansModules)) parcourir(m, GA::ApportModule);
+  if (!estModule) parcourir(element, GAp::ApportCursus);
+  for (uint32_t m : ModulesDe(element, estModule, !sansModules)) parcourir(m, GAp::ApportModule);
 }
 
 // --- choice labels
@@ -167,16 +167,16 @@ bool TRequetesCursus::LibelleExisteDansCursus(const std::string& libelle, std::s
   const TypeEnsembleCardinal candidats = Candidats(libelle, ignore);
   if (candidats.Count() == 0) return false;
   for (uint32_t c : cursus)
-    if (PorteUnLibelle(c, GA::ApportCursus, candidats)) return true;
+    if (PorteUnLibelle(c, GAp::ApportCursus, candidats)) return true;
   for (uint32_t c : cursus)
     for (uint32_t m : FCursusModules->GetModulesDuCursus(c))
-      if (PorteUnLibelle(m, GA::ApportModule, candidats)) return true;
+      if (PorteUnLibelle(m, GAp::ApportModule, candidats)) return true;
   return false;
 }
 
 bool TRequetesCursus::LibelleExisteDansModule(const std::string& libelle, uint32_t module, uint32_t ignore) {
   const TypeEnsembleCardinal candidats = Candidats(libelle, ignore);
-  return candidats.Count() != 0 && PorteUnLibelle(module, GA::ApportModule, candidats);
+  return candidats.Count() != 0 && PorteUnLibelle(module, GAp::ApportModule, candidats);
 }
 
 }  // namespace kc

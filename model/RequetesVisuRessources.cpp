@@ -20,7 +20,6 @@ using F = TypeParamChampTri;
 // The sort fields a caller may name (bits beyond the last are ignored).
 constexpr unsigned KDernierChampTri = static_cast<unsigned>(F::CT_Identifiant);
 
-bool EstPartie(G genre) { return genre == G::TD || genre == G::Option; }
 
 }  // namespace
 

@@ -714,6 +714,13 @@ class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, IGestionNetMod
   Intf<ITransactionNetBase> FTransactionCourante;
 };
 
+// The version of the records being read: the file's while a file is read,
+// otherwise the current one.
+inline TypeVersion VersionEnregistrementsLus(TNetBaseTrans& base) {
+  TypeVersion version = base.GetVersionFichier();
+  return version.Numeros.empty() ? base.GetVersionCourante() : version;
+}
+
 // One transaction of a network base: a table transaction per Xi table, the
 // attached rollback information, and the serialised commands gathered so far.
 class TNetTransaction : public TImplemente<TObjetInterfacable, ITransactionNetBase> {

@@ -34,7 +34,7 @@ bool EstElement(const TNoeudXml& n, std::string_view nom) {
   return n.Type() == platform::TTypeNoeudXml::Element && n.Nom() == nom;
 }
 
-TNoeudXml Fils(const TNoeudXml& parent, std::string_view nom) {
+TNoeudXml FilsInfos(const TNoeudXml& parent, std::string_view nom) {
   if (!parent) return {};
   for (TNoeudXml n = parent.PremierFils(); n; n = n.Suivant())
     if (EstElement(n, nom)) return n;
@@ -42,7 +42,7 @@ TNoeudXml Fils(const TNoeudXml& parent, std::string_view nom) {
 }
 
 std::string TexteFils(const TNoeudXml& parent, std::string_view nom) {
-  const TNoeudXml n = Fils(parent, nom);
+  const TNoeudXml n = FilsInfos(parent, nom);
   return n ? n.Texte() : std::string();
 }
 
@@ -50,7 +50,7 @@ TNoeudXml Chemin(const TDocumentXml& doc, std::initializer_list<std::string_view
   TNoeudXml n = doc.ElementDocument();
   auto it = noms.begin();
   if (!n || n.Nom() != *it) return {};
-  for (++it; it != noms.end() && n; ++it) n = Fils(n, *it);
+  for (++it; it != noms.end() && n; ++it) n = FilsInfos(n, *it);
   return n;
 }
 
@@ -93,7 +93,7 @@ void LireMenusDe(const TNoeudXml& parent, std::vector<TMenuRSS>& menus) {
     if (!EstElement(n, "menu")) continue;
     TMenuRSS m;
     m.Caption = TexteFils(n, "title");
-    const TNoeudXml sous = Fils(n, "menus");
+    const TNoeudXml sous = FilsInfos(n, "menus");
     if (sous) {
       m.SousMenu = true;
       LireMenusDe(sous, m.Menus);
@@ -291,7 +291,7 @@ bool TInfosDynamiques::AfficheNewsStd(const std::string& cheminCache, TypeEnsCib
   if (!affichage->MessagesMarquesLus() || affiches.empty()) return true;
 
   TNoeudXml racine = cache->ElementDocument();
-  TNoeudXml users = Fils(racine, "users");
+  TNoeudXml users = FilsInfos(racine, "users");
   if (!users) users = racine.AjouterFils(cache->CreerElement("users"));
   TNoeudXml user;
   for (TNoeudXml u = users.PremierFils(); u && !user; u = u.Suivant()) {
@@ -395,8 +395,8 @@ TDocumentXml FusionnerReponseInfosDynamiques(const std::string& reponse, const s
   TNoeudXml racine = recu.ElementDocument();
   if (!racine || racine.Nom() != "InfosDynamiques") throw Exception(rs::InfosDynamiques_RS_XmlRecuInvalide());
   // The service leaves the style sheet out when the client has its version.
-  TNoeudXml canal = Fils(racine, "channel");
-  if (avecStyle && canal && !Fils(canal, "style")) {
+  TNoeudXml canal = FilsInfos(racine, "channel");
+  if (avecStyle && canal && !FilsInfos(canal, "style")) {
     TNoeudXml s = canal.AjouterFils(recu.CreerElement("style"));
     s.SetAttribut("version", style.Version);
     s.AjouterFils(recu.CreerTexte(style.Texte));

@@ -80,7 +80,7 @@ class THookPreparationLiens : public THookXi {
   TCacheLiens* FCache;
 };
 
-TDateTime JourDe(TDateTime d) { return TDateTime(std::floor(d.Valeur())); }
+TDateTime JourDuLien(TDateTime d) { return TDateTime(std::floor(d.Valeur())); }
 
 }  // namespace
 
@@ -528,9 +528,9 @@ bool TCacheLiens::IlExisteUnLienAutoEntreLesRessourcesDansDomaine(uint32_t ANume
 
 bool TCacheLiens::IlExisteUnLienAutoEntreLesRessourcesALaDate(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
                                                               TDateTime ADate) {
-  const TDateTime jour = JourDe(ADate);
+  const TDateTime jour = JourDuLien(ADate);
   for (const TypeIntervalDateTime& i : DatesValiditeDuLienAuto(ANumeroRessource1, ANumeroRessource2))
-    if (JourDe(i.DateDebut) <= jour && jour <= JourDe(i.DateFin)) return true;
+    if (JourDuLien(i.DateDebut) <= jour && jour <= JourDuLien(i.DateFin)) return true;
   return false;
 }
 

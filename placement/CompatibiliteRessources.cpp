@@ -16,7 +16,6 @@ using G = TypeGenreRessource;
 
 namespace {
 
-bool EstPartie(G g) { return g == G::TD || g == G::Option; }
 
 // A placed course of a resource: its number, its places (both included) and
 // the weeks it holds the resource within the weeks asked.

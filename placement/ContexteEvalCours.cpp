@@ -23,10 +23,6 @@ constexpr int32_t kPremierBlocArene = 50;
 
 }  // namespace
 
-bool EstEtatPlace(TypeEtatCours AEtat) {
-  return AEtat == TypeEtatCours::Impose || AEtat == TypeEtatCours::TjsPose || AEtat == TypeEtatCours::Pose;
-}
-
 // --- TPlacementsParCours
 
 TPlacementsParCours::TPlacementsParCours() : TAssociationCardinalObjet(true, true, false) {}

@@ -181,7 +181,5 @@ class TContexteEvalCours : public TContexteEval {
 // raises when it is of another class.
 TRessourceEvalueeKC* RessourceEvalueeKCDe(TContrainte* AContrainte);
 
-// A placed course: Impose, TjsPose or Pose.
-bool EstEtatPlace(TypeEtatCours AEtat);
 
 }  // namespace kc

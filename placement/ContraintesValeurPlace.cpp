@@ -15,13 +15,13 @@ namespace kc {
 
 namespace {
 
-size_t Semaine(int w) { return static_cast<size_t>(w - 1); }
+size_t IndexSemaineValeur(int w) { return static_cast<size_t>(w - 1); }
 
 uint8_t Octet(int64_t AValeur) { return static_cast<uint8_t>(std::clamp<int64_t>(AValeur, 0, 255)); }
 
 // Calls AFaire(w) for each week of ADomaine.
 template <class F>
-void PourChaqueSemaine(TypeDomaine ADomaine, F&& AFaire) {
+void PourChaqueSemaineValeur(TypeDomaine ADomaine, F&& AFaire) {
   uint64_t m = ADomaine.Masque();
   while (m != 0) {
     AFaire(__builtin_ctzll(m));
@@ -96,9 +96,9 @@ void TEvalRess::AjouterBloc(int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine 
   Propager(APlaceDebut - 1, -1, premiere, w, ACousin, longueur);
   for (int32_t p = APlaceDebut; p <= fin; ++p) {
     TypeCellule& c = FTable[static_cast<size_t>(p)];
-    PourChaqueSemaine(w, [&](int s) {
-      c.B[Semaine(s)] = 0;
-      c.C[Semaine(s)] = 0;
+    PourChaqueSemaineValeur(w, [&](int s) {
+      c.B[IndexSemaineValeur(s)] = 0;
+      c.C[IndexSemaineValeur(s)] = 0;
     });
     if (ACousin) {
       c.CousinAvant = c.CousinAvant + w;
@@ -123,13 +123,13 @@ void TEvalRess::Propager(int32_t ADepart, int32_t APas, int32_t ALimite, TypeDom
     if (suiviRun.EstVide() && suiviA.EstVide() && suiviMarque.EstVide()) break;
     TypeCellule& c = FTable[static_cast<size_t>(p)];
     const uint8_t d = Octet(distance);
-    PourChaqueSemaine(suiviRun, [&](int s) {
-      if ((c.*run)[Semaine(s)] == 0) suiviRun.EnleverSemaine(s);
-      else (c.*run)[Semaine(s)] = d;
+    PourChaqueSemaineValeur(suiviRun, [&](int s) {
+      if ((c.*run)[IndexSemaineValeur(s)] == 0) suiviRun.EnleverSemaine(s);
+      else (c.*run)[IndexSemaineValeur(s)] = d;
     });
     suiviA = suiviA - c.*cousinDeja;
-    PourChaqueSemaine(suiviA, [&](int s) {
-      c.A[Semaine(s)] = ACousin ? d : Octet(int64_t{c.A[Semaine(s)]} - ALongueur);
+    PourChaqueSemaineValeur(suiviA, [&](int s) {
+      c.A[IndexSemaineValeur(s)] = ACousin ? d : Octet(int64_t{c.A[IndexSemaineValeur(s)]} - ALongueur);
     });
     if (ACousin) {
       suiviMarque = suiviMarque - c.*marque;
@@ -194,8 +194,8 @@ void TEvalRess::PourLesSemainesDeLaPlace(int32_t APlace, TypeDomaine ADomaine, T
   cle.Compteurs = FCache.Compteurs;
   bool memePlace = FCacheValide && cle == FCache;
   const uint64_t avant = cellule.CousinAvant.Masque(), apres = cellule.CousinApres.Masque();
-  PourChaqueSemaine(ADomaine * TypeDomaine(MasqueSemaines), [&](int w) {
-    const size_t s = Semaine(w);
+  PourChaqueSemaineValeur(ADomaine * TypeDomaine(MasqueSemaines), [&](int w) {
+    const size_t s = IndexSemaineValeur(w);
     const uint64_t compteurs = uint64_t{cellule.A[s]} | uint64_t{cellule.B[s]} << 8 | uint64_t{cellule.C[s]} << 16 |
                                uint64_t{derniere.B[s]} << 24 | uint64_t{derniere.C[s]} << 32 |
                                ((avant >> w) & 1u) << 40 | ((apres >> w) & 1u) << 41;
@@ -222,7 +222,7 @@ int32_t TEvalRess::ValeurDeLaPlace(int32_t APlace, int32_t ASemaine, TypeHoraire
 void TEvalRess::ValeursDeLaPlace(int32_t APlace, TypeDomaine ADomaine, TypeHoraire ADuree,
                                  const TypePonderationsCalculateur& APonderations, TypeIntegerParSemaine& AValeurs) {
   PourLesSemainesDeLaPlace(APlace, ADomaine, ADuree, APonderations,
-                           [&](int w, int32_t v) { AValeurs[Semaine(w)] = v; });
+                           [&](int w, int32_t v) { AValeurs[IndexSemaineValeur(w)] = v; });
 }
 
 // --- The constraint

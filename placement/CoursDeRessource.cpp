@@ -18,9 +18,6 @@ namespace kc {
 
 namespace {
 
-bool EstEtatPlace(TypeEtatCours etat) {
-  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
-}
 
 bool EstGroupeDeSalles(const TypeRessource& r) { return r.Genre == TypeGenreRessource::Salle && r.NombreSalles > 1; }
 

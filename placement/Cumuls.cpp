@@ -12,7 +12,7 @@ namespace {
 
 // The weeks 1 to 52 of a domain, in ascending order, as counter indexes.
 template <class F>
-void PourChaqueSemaine(TypeDomaine ADomaine, F&& AFaire) {
+void PourChaqueIndexSemaine(TypeDomaine ADomaine, F&& AFaire) {
   for (uint64_t m = ADomaine.Masque(); m; m &= m - 1) AFaire(static_cast<size_t>(__builtin_ctzll(m) - 1));
 }
 
@@ -41,7 +41,7 @@ void TCumul::Incrementer(TRessourceCousine* ACousine, TypeDomaine ADomaine, int3
       FRessource = nullptr;
   }
   Domaine.AjouterDomaine(ADomaine);
-  PourChaqueSemaine(ADomaine, [&](size_t s) {
+  PourChaqueIndexSemaine(ADomaine, [&](size_t s) {
     TMethodesMathematique::IncrementerSansDebordement(CumulParSemaine[s], AContribution);
     CumulMax = std::max(CumulMax, CumulParSemaine[s]);
   });
@@ -53,13 +53,13 @@ void TCumul::Disjonction(TRessourceCousine* ACousine, TypeDomaine ADomaine, int3
   if (NonCouvertePar(FRessource, ACousine)) FRessource = nullptr;
   Domaine.AjouterDomaine(ADomaine);
   CumulMax = std::numeric_limits<int32_t>::max();
-  PourChaqueSemaine(ADomaine, [&](size_t s) { CumulParSemaine[s] |= AMasque; });
+  PourChaqueIndexSemaine(ADomaine, [&](size_t s) { CumulParSemaine[s] |= AMasque; });
   ++NbElems;
 }
 
 void TCumul::Cumuler(TRessourceCousine* ACousine, const TypeIntegerParSemaine& ACumul, TypeDomaine ADomaine) {
   bool ajoute = false;
-  PourChaqueSemaine(ADomaine, [&](size_t s) {
+  PourChaqueIndexSemaine(ADomaine, [&](size_t s) {
     if (ACumul[s] == 0) return;
     TMethodesMathematique::IncrementerSansDebordement(CumulParSemaine[s], ACumul[s]);
     CumulMax = std::max(CumulMax, CumulParSemaine[s]);
@@ -82,7 +82,7 @@ void TCumul::SetCumul(const TCumul& AModele) {
 
 TypeDomaine TCumul::DomaineDepassantSeuil(int32_t ASeuil, TypeDomaine ADomaine) const {
   TypeDomaine r;
-  PourChaqueSemaine(ADomaine * Domaine, [&](size_t s) {
+  PourChaqueIndexSemaine(ADomaine * Domaine, [&](size_t s) {
     if (CumulParSemaine[s] > ASeuil) r.AjouterSemaine(static_cast<int>(s) + 1);
   });
   return r;

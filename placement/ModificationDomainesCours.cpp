@@ -20,9 +20,6 @@ namespace kc {
 
 namespace {
 
-bool EstEtatPlace(TypeEtatCours etat) {
-  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
-}
 
 bool EstSuperposable(const TypeCours& c) { return c.Fractionnement == TypeGenreFractionnement::Superposable; }
 

@@ -22,9 +22,6 @@ namespace kc {
 
 namespace {
 
-bool EstEtatPlace(TypeEtatCours etat) {
-  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
-}
 
 const TypeEnsembleEtatsCours kEtatsNonPlaces = {TypeEtatCours::EnEchec, TypeEtatCours::APoser,
                                                 TypeEtatCours::NonPlacable};

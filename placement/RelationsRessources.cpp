@@ -13,11 +13,7 @@ namespace kc {
 
 namespace {
 
-bool EstEtatPlace(TypeEtatCours etat) {
-  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
-}
 
-bool EstPartie(TypeGenreRessource g) { return g == TypeGenreRessource::TD || g == TypeGenreRessource::Option; }
 
 // The relation from the first resource to the second; 0 when none.
 uint32_t RelationDe(TBaseXiKC* base, uint32_t premiere, uint32_t seconde) {

@@ -35,9 +35,6 @@ std::vector<uint32_t> RelationsDuCours(TBaseXiKC* base, uint32_t cours) {
   return base->XiRelationCours()->FIndexCoursRessourceOrdre->ListeNumerosDe(&TypeRelationCours::NumeroCours, cours);
 }
 
-bool EstEtatPlace(TypeEtatCours etat) {
-  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
-}
 
 void StrLimiteRessource(TBaseXiKC* base, uint32_t ressource, int32_t TypeRessource_Base::*limite, bool avecDiese,
                         std::string& resultat, const std::string& separateur) {

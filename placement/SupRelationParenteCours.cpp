@@ -13,9 +13,6 @@ namespace kc {
 
 namespace {
 
-bool EstEtatPlace(TypeEtatCours etat) {
-  return etat == TypeEtatCours::Impose || etat == TypeEtatCours::TjsPose || etat == TypeEtatCours::Pose;
-}
 
 bool EstEtatNonPlace(TypeEtatCours etat) {
   return etat == TypeEtatCours::EnEchec || etat == TypeEtatCours::APoser || etat == TypeEtatCours::NonPlacable;

@@ -11,7 +11,7 @@ namespace kc {
 namespace {
 
 // The course's record; EExceptionArticleInexistant when it does not exist.
-const TypeCours& CoursExistant(TBaseXiKC* ABaseXi, uint32_t ANumeroCours) {
+const TypeCours& CoursExistantTests(TBaseXiKC* ABaseXi, uint32_t ANumeroCours) {
   const TypeCours* c = ABaseXi->XiCours()->Donnees(ANumeroCours);
   if (!c) throw EExceptionArticleInexistant(ABaseXi->XiCours(), ANumeroCours);
   return *c;
@@ -64,7 +64,7 @@ TypeAdministre UtilisateurCourant(TBaseXiKC* ABaseXi) {
 bool EstAutoriseAuCours(TBaseXiKC* ABaseXi, const TypeAdministre& AAdministre) {
   if (AAdministre.NumeroAdministre == 0) return false;
   const uint32_t numero = ABaseXi->XiCours()->Courant()->NumeroCourant();
-  return Autorise(ABaseXi, numero, CoursExistant(ABaseXi, numero), AAdministre);
+  return Autorise(ABaseXi, numero, CoursExistantTests(ABaseXi, numero), AAdministre);
 }
 
 bool AccesCoursInterdit(TBaseXiKC* ABaseXi, uint32_t ANumeroCours) {
@@ -75,13 +75,13 @@ bool AccesCoursInterdit(TBaseXiKC* ABaseXi, uint32_t ANumeroCours) {
 
 bool AccesCoursCourantInterdit(TBaseXiKC* ABaseXi) {
   const uint32_t numero = ABaseXi->XiCours()->Courant()->NumeroCourant();
-  const TypeCours& c = CoursExistant(ABaseXi, numero);
+  const TypeCours& c = CoursExistantTests(ABaseXi, numero);
   if (c.Protection != TypeProtectionAcces::AccesProtege) return false;
   return !Autorise(ABaseXi, numero, c, UtilisateurCourant(ABaseXi));
 }
 
 bool AccesCoursInterditPour(TBaseXiKC* ABaseXi, uint32_t ANumeroCours, uint32_t ANumeroCopieUtilisateur) {
-  const TypeCours& c = CoursExistant(ABaseXi, ANumeroCours);
+  const TypeCours& c = CoursExistantTests(ABaseXi, ANumeroCours);
   if (c.Protection != TypeProtectionAcces::AccesProtege) return false;
   return !Autorise(ABaseXi, ANumeroCours, c, TypeAdministre{TypeGenreAdministre::User, ANumeroCopieUtilisateur});
 }

@@ -23,15 +23,15 @@ namespace {
 struct TLibererContexte {
   void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }
 };
-using TContexte = std::unique_ptr<EVP_PKEY_CTX, TLibererContexte>;
+using TContexteCle = std::unique_ptr<EVP_PKEY_CTX, TLibererContexte>;
 
 struct TLibererBio {
   void operator()(BIO* b) const { BIO_free(b); }
 };
 using TBio = std::unique_ptr<BIO, TLibererBio>;
 
-TContexte Contexte(EVP_PKEY* cle) {
-  TContexte c(EVP_PKEY_CTX_new_from_pkey(nullptr, cle, nullptr));
+TContexteCle Contexte(EVP_PKEY* cle) {
+  TContexteCle c(EVP_PKEY_CTX_new_from_pkey(nullptr, cle, nullptr));
   if (!c) LeverErreurBibliotheque();
   return c;
 }
@@ -55,7 +55,7 @@ TCleRsa& TCleRsa::operator=(TCleRsa&& o) noexcept {
 }
 
 TCleRsa TCleRsa::Generer(int bits) {
-  TContexte c(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+  TContexteCle c(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   if (!c || EVP_PKEY_keygen_init(c.get()) <= 0 || EVP_PKEY_CTX_set_rsa_keygen_bits(c.get(), bits) <= 0)
     LeverErreurBibliotheque();
   EVP_PKEY* cle = nullptr;
@@ -124,7 +124,7 @@ size_t TCleRsa::TailleModule() const { return FCle ? static_cast<size_t>(EVP_PKE
 std::vector<uint8_t> TCleRsa::ChiffrerPkcs1(const uint8_t* message, size_t taille) const {
   if (!FCle) throw EErreurChiffrement(0, "aucune clé RSA");
   if (taille + 11 > TailleModule()) throw EErreurChiffrement(0, "Donnée à chiffrer trop grande");
-  TContexte c = Contexte(FCle);
+  TContexteCle c = Contexte(FCle);
   if (EVP_PKEY_encrypt_init(c.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(c.get(), RSA_PKCS1_PADDING) <= 0)
     LeverErreurBibliotheque();
   size_t n = TailleModule();
@@ -137,7 +137,7 @@ std::vector<uint8_t> TCleRsa::ChiffrerPkcs1(const uint8_t* message, size_t taill
 bool TCleRsa::DechiffrerPkcs1(const uint8_t* bloc, size_t taille, std::vector<uint8_t>& message) const {
   message.clear();
   if (!FCle || taille != TailleModule()) return false;
-  TContexte c = Contexte(FCle);
+  TContexteCle c = Contexte(FCle);
   if (EVP_PKEY_decrypt_init(c.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(c.get(), RSA_PKCS1_PADDING) <= 0)
     LeverErreurBibliotheque();
   size_t n = TailleModule();

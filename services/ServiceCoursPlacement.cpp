@@ -37,7 +37,7 @@ using TO = TypeOperationUtilisateur;
 
 // The symptoms of a place, in the three sets that decide whether it may be
 // taken. The wishes are in none: they never refuse a place.
-constexpr TypeSymptomes kSymptomesFeries{S::_DJourFerie};
+constexpr TypeSymptomes kSymptomesFeriesPlacement{S::_DJourFerie};
 constexpr TypeSymptomes kSymptomesDurs{S::_DOccupe,           S::_DOccupeVerrouille,     S::_DOccupeVerrouilleSouple,
                                        S::_DOccupeProtege,    S::_DGroupeSature,         S::_DEspacementCours,
                                        S::_DIndispoRessource, S::_DDemiPension,          S::_DHorsGrille,
@@ -87,7 +87,7 @@ TypeDomaine TServiceCours::SemainesRefuseesALaPlace(const TypeDemandePlacement& 
   if (!evaluationCours) return DomaineVide;
   std::unique_ptr<TDiagnosticPlace> diagnostic = evaluationCours->CreerDiagnosticPlace();
   evaluationCours->GetDiagnosticPlace(ADemande.Place, *diagnostic, false);
-  TypeSymptomes refusants = kSymptomesFeries + kSymptomesDurs;
+  TypeSymptomes refusants = kSymptomesFeriesPlacement + kSymptomesDurs;
   if (!ADemande.ForcerSurBleu) refusants = refusants + kSymptomesSouples;
   const TypeCours* c = b->XiCours()->Donnees(ADemande.Cours);
   return c->DomainePotentiel * diagnostic->DomaineDesSymptomes(refusants);

@@ -35,7 +35,7 @@ using E = TypeEtatCours;
 using F = TypeGenreFractionnement;
 using GC = TypeGenreCompactabilite;
 
-bool EtatPlace(E e) { return e == E::Impose || e == E::TjsPose || e == E::Pose; }
+bool EtatPlaceRegroupement(E e) { return e == E::Impose || e == E::TjsPose || e == E::Pose; }
 
 void CreerLienParente(TBaseXiKC* b, uint32_t APere, uint32_t AFils) {
   b->XiCours()->VerifierArticleExiste(APere);
@@ -165,7 +165,7 @@ void TServiceCours::RegrouperCoursSimpleDansCoursPere(std::span<const uint32_t> 
       TypeCours s;
       cours->LireArticleExistant(n, s);
       s.ParenteCours = P::CoursFils;
-      if (AEstMobile && !EtatPlace(s.Etat)) {
+      if (AEstMobile && !EtatPlaceRegroupement(s.Etat)) {
         s.DomaineCours = DomaineVide;
         s.DomainePotentiel = p.DomainePotentiel;
       }

@@ -36,7 +36,7 @@ namespace kc {
 
 namespace {
 
-using E = TypeEtatDemandeReservation;
+using ED = TypeEtatDemandeReservation;
 using G = TypeGenreRessource;
 using D = TypeDemandeurDemandeReservation;
 
@@ -157,7 +157,7 @@ bool TServiceDemandeReservation::PeutTraiter(int32_t AMode, uint32_t ADemande, u
 TypeDemandeReservation TServiceDemandeReservation::DemandeATraiter(uint32_t ADemande) {
   TypeDemandeReservation d;
   BaseXiKC()->XiDemandeReservation()->LireArticleExistant(ADemande, d);
-  if (d.EtatDemande != E::tdrDemandeAttente || !PeutTraiter(1, ADemande)) Refuser();
+  if (d.EtatDemande != ED::tdrDemandeAttente || !PeutTraiter(1, ADemande)) Refuser();
   return d;
 }
 
@@ -366,7 +366,7 @@ void TServiceDemandeReservation::CreerSansCourExistant(
       for (uint32_t n : ATableauDemandeCrees) {
         TypeDemandeReservation d;
         demandes->LireArticleExistant(n, d);
-        if (d.NumeroCours != 0 ? b->XiCours()->ArticleExiste(d.NumeroCours) : d.EtatDemande != E::tdrDemandeAttente)
+        if (d.NumeroCours != 0 ? b->XiCours()->ArticleExiste(d.NumeroCours) : d.EtatDemande != ED::tdrDemandeAttente)
           Refuser();
         d.NumeroCours = cree;
         demandes->Modifier(n, d);
@@ -489,7 +489,7 @@ void TServiceDemandeReservation::SupprimerDemandeReservationDestinataire(
     if (exterieur) {
       const uint32_t demande = destinataires->Donnees(ANumeroRelationDemandeReservationDestinataire)->NumeroDemandeReservation;
       const TypeDemandeReservation* d = BaseXiKC()->XiDemandeReservation()->Donnees(demande);
-      if (!d || d->EtatDemande != E::tdrDemandeAttente || !PeutTraiter(1, demande))
+      if (!d || d->EtatDemande != ED::tdrDemandeAttente || !PeutTraiter(1, demande))
         LeverResultat<TResultatBaseDroitsInsuffisants>();
     }
     destinataires->SupprimerArticle(ANumeroRelationDemandeReservationDestinataire);
@@ -553,7 +553,7 @@ void TServiceDemandeReservation::EnregistrerHistorique(uint32_t ADemande, TypeEt
     const TypeCours* cf = b->XiCours()->Donnees(numero);
     if (!cf || !EstPlace(cf->Etat)) continue;
     for (uint32_t r : relations->GetRelationsDuCoursSelonGenresEtDomaine(numero, genres, semaines)) ajouter(r);
-    if (AEtat != E::tdrDemandeValidee) continue;
+    if (AEtat != ED::tdrDemandeValidee) continue;
     for (uint32_t r : reponses)
       if (const TypeRelationCours* rc = relations->Donnees(r); rc && rc->NumeroCours == numero) ajouter(r);
   }
@@ -562,16 +562,16 @@ void TServiceDemandeReservation::EnregistrerHistorique(uint32_t ADemande, TypeEt
 void TServiceDemandeReservation::ModifierEtatDemande(uint32_t ADemande, TypeEtatDemandeReservation AEtat,
                                                      uint32_t AProfesseur, bool AAvecSupprDuCours, bool AOnForce) {
   TBaseXiKC* b = BaseXiKC();
-  if (AEtat == E::tdrDemandeAttente) LeverResultat<TResultatBaseContexteIncorrect>();
+  if (AEtat == ED::tdrDemandeAttente) LeverResultat<TResultatBaseContexteIncorrect>();
   TXiDemandeReservation* demandes = b->XiDemandeReservation();
   TypeDemandeReservation d;
   demandes->LireArticleExistant(ADemande, d);
-  if (d.EtatDemande != E::tdrDemandeAttente) Refuser();
+  if (d.EtatDemande != ED::tdrDemandeAttente) Refuser();
   const uint32_t une[] = {ADemande};
   TypeResultatChangementEtatDemandes raisons;
   b->RequetesDemandeReservation()->VerifierChangementEtatDemandes(une, AEtat, AOnForce, raisons);
   if (!raisons.empty()) Refuser();
-  if (!AOnForce && !(AEtat == E::tdrDemandeAnnulee ? PeutTraiter(0, ADemande, AProfesseur) : PeutTraiter(1, ADemande)))
+  if (!AOnForce && !(AEtat == ED::tdrDemandeAnnulee ? PeutTraiter(0, ADemande, AProfesseur) : PeutTraiter(1, ADemande)))
     Refuser();
   ExecuterEnTransaction([&] {
     EnregistrerHistorique(ADemande, AEtat);
@@ -581,7 +581,7 @@ void TServiceDemandeReservation::ModifierEtatDemande(uint32_t ADemande, TypeEtat
     demandes->Modifier(ADemande, d);
     TXiRelationDemandeReservationRelationCours* liens = b->XiRelationDemandeReservationRelationCours();
     for (uint32_t l : liens->GetRelationsCoursDeDemande(ADemande)) liens->SupprimerArticle(l);
-    if (AAvecSupprDuCours && AEtat != E::tdrDemandeValidee && b->XiCours()->ArticleExiste(ancienCours) &&
+    if (AAvecSupprDuCours && AEtat != ED::tdrDemandeValidee && b->XiCours()->ArticleExiste(ancienCours) &&
         b->XiRelationCours()->GetRelationsDuCours(ancienCours).empty() &&
         demandes->GetDemandesDuCours(ancienCours).empty()) {
       try {
@@ -592,7 +592,7 @@ void TServiceDemandeReservation::ModifierEtatDemande(uint32_t ADemande, TypeEtat
     demandes->LireArticleExistant(ADemande, d);
     d.EtatDemande = AEtat;
     d.DateReponse = MaintenantModele();
-    if (AEtat != E::tdrDemandeValidee && AProfesseur != 0) {
+    if (AEtat != ED::tdrDemandeValidee && AProfesseur != 0) {
       d.GenreTraiterPar = D::ddrProfesseur;
       d.TraiteePar = AProfesseur;
     } else {
@@ -699,7 +699,7 @@ Intf<IResultat> TServiceDemandeReservation::ModifierMotifTransfertTableau(
       TypeGenreOperationTableau::Modification, demandes, ATableauDemandeReservation, AOption, [&](uint32_t n) {
         TypeDemandeReservation d;
         demandes->LireArticleExistant(n, d);
-        if (exterieur && (d.EtatDemande != E::tdrDemandeAttente || !PeutTraiter(1, n)))
+        if (exterieur && (d.EtatDemande != ED::tdrDemandeAttente || !PeutTraiter(1, n)))
           LeverResultat<TResultatBaseDroitsInsuffisants>();
         d.MotifTransfert = RemplacerMarque(AMotifTransfert, d.MotifTransfert);
         demandes->Modifier(n, d);
@@ -712,7 +712,7 @@ void TServiceDemandeReservation::Supprimer(uint32_t ADemande, bool AOnForce) {
   b->XiDemandeReservation()->LireArticleExistant(ADemande, d);
   if (!AOnForce) {
     if (!AdministreServeurCourant()) LeverResultat<TResultatBaseDroitsInsuffisants>();
-    if (d.EtatDemande == E::tdrDemandeAttente) Refuser();
+    if (d.EtatDemande == ED::tdrDemandeAttente) Refuser();
   }
   ExecuterEnTransaction([&] {
     auto toutes = [](auto* table, const std::vector<uint32_t>& numeros) {

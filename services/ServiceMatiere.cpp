@@ -32,7 +32,7 @@ namespace {
 // The longest code and label that Creer, ModifierCode and ModifierLibelle
 // keep.
 constexpr size_t kTailleMaxCode = 16;
-constexpr size_t kTailleMaxLibelle = 30;
+constexpr size_t kTailleMaxLibelleMatiere = 30;
 
 }  // namespace
 
@@ -97,7 +97,7 @@ void TServiceMatiere::Creer(const std::string& ACode, const std::string& ALibell
     TypeMatiere m;
     matieres->InitialiserArticle(m);
     m.CodeMatiere = platform::PremiersUtf16(ACode, kTailleMaxCode);
-    m.Libelle = platform::PremiersUtf16(ALibelle, kTailleMaxLibelle);
+    m.Libelle = platform::PremiersUtf16(ALibelle, kTailleMaxLibelleMatiere);
     m.CouleurMatiere = ACouleur;
     cree = matieres->Creer(m);
     // Every subject but the two built-in ones is incompatible with itself.
@@ -138,7 +138,7 @@ void TServiceMatiere::ModifierCode(uint32_t ANumeroMatiere, const std::string& A
 void TServiceMatiere::ModifierLibelle(uint32_t ANumeroMatiere, const std::string& ALibelle) {
   ModifierChamp(ANumeroMatiere, [&](TypeMatiere& m) {
     if (ALibelle == m.Libelle) return false;
-    m.Libelle = platform::PremiersUtf16(ALibelle, kTailleMaxLibelle);
+    m.Libelle = platform::PremiersUtf16(ALibelle, kTailleMaxLibelleMatiere);
     return true;
   });
 }

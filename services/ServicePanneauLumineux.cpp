@@ -24,31 +24,31 @@ namespace kc {
 
 namespace {
 
-using G = TypeGenreAffichePanneau;
+using GP = TypeGenreAffichePanneau;
 
 // The pieces of information of a new panel: group, place in the group,
 // shown. The first kind of each group is its head.
 struct TypeInfoInitiale {
-  G Genre;
+  GP Genre;
   int32_t Groupe;
   int32_t Ordre;
   bool Visible;
 };
 constexpr TypeInfoInitiale kInfosInitiales[] = {
-    {G::gap_Salle, 1, 1, true},           {G::gap_SalleCode, 1, 2, false},
-    {G::gap_SalleNom, 1, 3, true},        {G::gap_Matiere, 2, 1, true},
-    {G::gap_MatiereCouleur, 2, 2, false}, {G::gap_MatiereCode, 2, 3, false},
-    {G::gap_MatiereLibelle, 2, 4, true},  {G::gap_EnseignantNom, 3, 1, true},
-    {G::gap_EnseignantPrenom, 3, 2, false}, {G::gap_EnseignantCivilite, 3, 3, true},
-    {G::gap_Public, 4, 1, true},          {G::gap_PublicCouleur, 4, 2, false},
-    {G::gap_PublicCode, 4, 3, false},     {G::gap_PublicNom, 4, 4, true},
-    {G::gap_PublicPromotion, 4, 5, false}, {G::gap_Site, 5, 1, false},
-    {G::gap_Type, 6, 1, false},
+    {GP::gap_Salle, 1, 1, true},           {GP::gap_SalleCode, 1, 2, false},
+    {GP::gap_SalleNom, 1, 3, true},        {GP::gap_Matiere, 2, 1, true},
+    {GP::gap_MatiereCouleur, 2, 2, false}, {GP::gap_MatiereCode, 2, 3, false},
+    {GP::gap_MatiereLibelle, 2, 4, true},  {GP::gap_EnseignantNom, 3, 1, true},
+    {GP::gap_EnseignantPrenom, 3, 2, false}, {GP::gap_EnseignantCivilite, 3, 3, true},
+    {GP::gap_Public, 4, 1, true},          {GP::gap_PublicCouleur, 4, 2, false},
+    {GP::gap_PublicCode, 4, 3, false},     {GP::gap_PublicNom, 4, 4, true},
+    {GP::gap_PublicPromotion, 4, 5, false}, {GP::gap_Site, 5, 1, false},
+    {GP::gap_Type, 6, 1, false},
 };
 
-bool EstTeteDeGroupe(G genre) {
-  return genre == G::gap_Salle || genre == G::gap_Matiere || genre == G::gap_EnseignantNom ||
-         genre == G::gap_Public || genre == G::gap_Site || genre == G::gap_Type;
+bool EstTeteDeGroupe(GP genre) {
+  return genre == GP::gap_Salle || genre == GP::gap_Matiere || genre == GP::gap_EnseignantNom ||
+         genre == GP::gap_Public || genre == GP::gap_Site || genre == GP::gap_Type;
 }
 
 // The position that no group holds while two groups are exchanged.
@@ -298,7 +298,7 @@ void TServicePanneauLumineux::DeplacerGroupe(uint32_t panneau, TypeGenreAfficheP
   TParametresSite* sites = b->ParametresSite();
   if (differentiel != 0 && !(sites && sites->EstActive())) {
     const std::vector<uint32_t> la = infos->GetInfosAfficheesNiveau1(panneau, static_cast<int32_t>(nouvelle));
-    if (la.size() == 1 && infos->Donnees(la.front())->GenreAffiche == G::gap_Site) {
+    if (la.size() == 1 && infos->Donnees(la.front())->GenreAffiche == GP::gap_Site) {
       nouvelle += differentiel > 0 ? 1 : -1;
       refuserHorsGroupes();
     }

@@ -47,7 +47,7 @@ void VerifierDate(TDateTime d) {
 }
 
 // A one-element array for the calls to the other services.
-std::span<const uint32_t> Un(const uint32_t& numero) { return {&numero, 1}; }
+std::span<const uint32_t> UnElement(const uint32_t& numero) { return {&numero, 1}; }
 
 }  // namespace
 
@@ -169,13 +169,13 @@ void TServicePeriodeNotation::AjouterPeriodeARessource(uint32_t ARessource, uint
     if (!services.empty()) {
       Intf<IServiceServiceNotation> s = ServiceDeBaseRequis<IServiceServiceNotation>(b, "IServiceServiceNotation");
       for (uint32_t service : services) {
-        s->AjouterPeriodesNotation(Un(service), Un(APeriode), OOT_ContinuerSiErreur);
-        s->ModifierPeriodesActives(Un(service), Un(APeriode), true, OOT_ContinuerSiErreur);
+        s->AjouterPeriodesNotation(UnElement(service), UnElement(APeriode), OOT_ContinuerSiErreur);
+        s->ModifierPeriodesActives(UnElement(service), UnElement(APeriode), true, OOT_ContinuerSiErreur);
       }
     }
     if (!modules.empty()) {
       Intf<IServiceModuleNotation> m = ServiceDeBaseRequis<IServiceModuleNotation>(b, "IServiceModuleNotation");
-      for (uint32_t module : modules) m->AjouterPeriodesNotation(Un(module), Un(APeriode), OOT_ContinuerSiErreur);
+      for (uint32_t module : modules) m->AjouterPeriodesNotation(UnElement(module), UnElement(APeriode), OOT_ContinuerSiErreur);
     }
   });
 }
@@ -209,7 +209,7 @@ void TServicePeriodeNotation::EnleverPeriodeDeRessource(uint32_t ARessource, uin
     }
     if (!services.empty()) {
       Intf<IServiceServiceNotation> s = ServiceDeBaseRequis<IServiceServiceNotation>(b, "IServiceServiceNotation");
-      for (uint32_t service : services) s->EnleverPeriodesNotation(Un(service), Un(APeriode), OOT_ContinuerSiErreur);
+      for (uint32_t service : services) s->EnleverPeriodesNotation(UnElement(service), UnElement(APeriode), OOT_ContinuerSiErreur);
     }
     std::vector<uint32_t> modules;
     for (uint32_t module : b->XiModuleNotation()->GetModulesDeRessource(ARessource))
@@ -217,7 +217,7 @@ void TServicePeriodeNotation::EnleverPeriodeDeRessource(uint32_t ARessource, uin
     std::sort(modules.begin(), modules.end());
     if (!modules.empty()) {
       Intf<IServiceModuleNotation> m = ServiceDeBaseRequis<IServiceModuleNotation>(b, "IServiceModuleNotation");
-      for (uint32_t module : modules) m->EnleverPeriodesNotation(Un(module), Un(APeriode), OOT_ContinuerSiErreur);
+      for (uint32_t module : modules) m->EnleverPeriodesNotation(UnElement(module), UnElement(APeriode), OOT_ContinuerSiErreur);
     }
     TXiRelationEleveRessourcePeriodeNotation* eleves = b->XiRelationEleveRessourcePeriodeNotation();
     for (uint32_t r : eleves->GetRelationsDeRessource(ARessource))
@@ -269,10 +269,10 @@ void TServicePeriodeNotation::Creer(const std::string& ALibelle, uint32_t ANumer
       if (b->XiRelationPeriodeNotationServiceNotation()->GetRelation(cree, s) == 0) servicesRestants.push_back(s);
     if (!modulesRestants.empty())
       ServiceDeBaseRequis<IServiceModuleNotation>(b, "IServiceModuleNotation")
-          ->AjouterPeriodesNotation(modulesRestants, Un(cree), OOT_ContinuerSiErreur);
+          ->AjouterPeriodesNotation(modulesRestants, UnElement(cree), OOT_ContinuerSiErreur);
     if (!servicesRestants.empty())
       ServiceDeBaseRequis<IServiceServiceNotation>(b, "IServiceServiceNotation")
-          ->AjouterPeriodesNotation(servicesRestants, Un(cree), OOT_ContinuerSiErreur);
+          ->AjouterPeriodesNotation(servicesRestants, UnElement(cree), OOT_ContinuerSiErreur);
 
     const uint32_t proprietaire = b->XiCalendrierNotation()->GetProprietaire(ANumeroCalendrierNotation);
     ModifierArticle(*periodes, cree, false, [&](TypePeriodeNotation& r) { r.Proprietaire = proprietaire; });
@@ -629,18 +629,18 @@ void TServicePeriodeNotation::SupprimerPeriode(uint32_t APeriode) {
     const std::vector<uint32_t> modules = b->XiRelationPeriodeNotationModuleNotation()->GetModulesDePeriode(APeriode);
     if (!modules.empty())
       ServiceDeBaseRequis<IServiceModuleNotation>(b, "IServiceModuleNotation")
-          ->EnleverPeriodesNotation(modules, Un(APeriode), OOT_ContinuerSiErreur);
+          ->EnleverPeriodesNotation(modules, UnElement(APeriode), OOT_ContinuerSiErreur);
     const std::vector<uint32_t> services = b->XiRelationPeriodeNotationServiceNotation()->GetServicesDePeriode(APeriode);
     if (!services.empty())
       ServiceDeBaseRequis<IServiceServiceNotation>(b, "IServiceServiceNotation")
-          ->EnleverPeriodesNotation(services, Un(APeriode), OOT_ContinuerSiErreur);
+          ->EnleverPeriodesNotation(services, UnElement(APeriode), OOT_ContinuerSiErreur);
     TXiRelationEleveRessourcePeriodeNotation* eleves = b->XiRelationEleveRessourcePeriodeNotation();
     for (uint32_t r : eleves->GetRelationsDePeriode(APeriode)) eleves->SupprimerArticle(r);
     periodes->SupprimerArticle(APeriode);
     // A calendar goes with its last period.
     if (calendrier != 0 && periodes->NombrePeriodesDuCalendrier(calendrier) == 0)
       ServiceDeBaseRequis<IServiceCalendrierNotation>(b, "IServiceCalendrierNotation")
-          ->Supprimer(Un(calendrier), OOT_ContinuerSiErreur);
+          ->Supprimer(UnElement(calendrier), OOT_ContinuerSiErreur);
   });
 }
 

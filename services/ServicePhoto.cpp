@@ -22,7 +22,7 @@ namespace kc {
 namespace {
 
 constexpr uint32_t kGenreFichierPhoto = 10;
-using G = TypeGenreIndividu;
+using GI = TypeGenreIndividu;
 
 Intf<IServiceFichierExterne> Fichiers(TBaseXiKC* racine) {
   return ServiceDeBaseRequis<IServiceFichierExterne>(racine, "IServiceFichierExterne");
@@ -53,19 +53,19 @@ void TServicePhoto::DeclarerService() {
 }
 
 bool TServicePhoto::PeutModifierIndividus(TypeGenreIndividu AGenreIndividu) {
-  if (AGenreIndividu == G::GI_Enseignant) return PeutModifierProf();
-  if (AGenreIndividu == G::GI_Etudiant) return DroitPersonneCourant(TypeDroitPersonne::ModifierEleve);
+  if (AGenreIndividu == GI::GI_Enseignant) return PeutModifierProf();
+  if (AGenreIndividu == GI::GI_Etudiant) return DroitPersonneCourant(TypeDroitPersonne::ModifierEleve);
   return false;
 }
 
 uint32_t TServicePhoto::PhotoDe(uint32_t numero, TypeGenreIndividu genre, bool professeurSeulement) const {
   TBaseXiKC* b = BaseXiKC();
-  if (genre == G::GI_Enseignant) {
+  if (genre == GI::GI_Enseignant) {
     const TypeRessource* r = b->XiRessource()->Donnees(numero);
     if (!r || (professeurSeulement && r->Genre != TypeGenreRessource::Professeur)) return 0;
     return r->NumeroPhoto;
   }
-  if (genre == G::GI_Etudiant) {
+  if (genre == GI::GI_Etudiant) {
     const TypeEleve* e = b->XiEleve()->Donnees(numero);
     return e ? e->NumeroPhoto : 0;
   }
@@ -73,16 +73,16 @@ uint32_t TServicePhoto::PhotoDe(uint32_t numero, TypeGenreIndividu genre, bool p
 }
 
 void TServicePhoto::Affecter(uint32_t numero, TypeGenreIndividu genre, uint32_t photo) {
-  if (genre == G::GI_Enseignant)
+  if (genre == GI::GI_Enseignant)
     ServiceDeBaseRequis<IServiceProfesseur>(BaseXiKC(), "IServiceProfesseur")->AffecterPhoto(numero, photo);
-  else if (genre == G::GI_Etudiant)
+  else if (genre == GI::GI_Etudiant)
     ServiceDeBaseRequis<IServiceEleve>(BaseXiKC(), "IServiceEleve")->AffecterPhoto(numero, photo);
 }
 
 void TServicePhoto::CreerEtAffecterPhotoIndividu(uint32_t ANumeroIndividu, TypeGenreIndividu AGenreIndividu,
                                                  TFluxSerialisable* AStream) {
   // No other kind has a photo: a file nobody would point to is not stored.
-  if ((AGenreIndividu != G::GI_Enseignant && AGenreIndividu != G::GI_Etudiant) || !AStream)
+  if ((AGenreIndividu != GI::GI_Enseignant && AGenreIndividu != GI::GI_Etudiant) || !AStream)
     LeverResultat<TResultatBaseContexteIncorrect>();
   TBaseXiKC* b = BaseXiKC();
   ExecuterEnTransaction([&] {
@@ -159,10 +159,10 @@ void TServicePhoto::LirePhotosIndividus(std::span<const uint32_t> AListeIndividu
   for (uint32_t numero : AListeIndividus) {
     try {
       uint32_t ident = 0;
-      if (AGenreIndividu == G::GI_Enseignant) {
+      if (AGenreIndividu == GI::GI_Enseignant) {
         const TypeRessource* r = b->XiRessource()->Donnees(numero);
         if (r && r->Genre == TypeGenreRessource::Professeur) ident = r->Ident;
-      } else if (AGenreIndividu == G::GI_Etudiant) {
+      } else if (AGenreIndividu == GI::GI_Etudiant) {
         if (const TypeEleve* e = b->XiEleve()->Donnees(numero)) ident = e->Ident;
       }
       if (ident == 0) continue;
@@ -191,7 +191,7 @@ void TServicePhoto::LirePhotosIndividus(std::span<const uint32_t> AListeIndividu
 TBooleanDynArray TServicePhoto::FiltrerIndividusAvecPhoto(std::span<const uint32_t> ANumerosIndividus,
                                                           TypeGenreIndividu AGenreIndividu) {
   TBooleanDynArray r(ANumerosIndividus.size(), 0);
-  if (AGenreIndividu != G::GI_Enseignant && AGenreIndividu != G::GI_Etudiant) return r;
+  if (AGenreIndividu != GI::GI_Enseignant && AGenreIndividu != GI::GI_Etudiant) return r;
   TBaseXiKC* b = BaseXiKC();
   const int32_t genre = static_cast<int32_t>(AGenreIndividu);
   for (size_t i = 0; i < ANumerosIndividus.size(); ++i) {

@@ -20,7 +20,6 @@ namespace {
 
 using G = TypeGenreRessource;
 
-bool EstDiplome(G genre) { return genre == G::Classe || genre == G::TD || genre == G::Option; }
 
 // The subjects of the teacher's child and simple courses (all weeks),
 // ascending.

@@ -49,7 +49,6 @@ namespace {
 
 using G = TypeGenreRessource;
 
-bool EstPartie(G g) { return g == G::TD || g == G::Option; }
 
 // The first `n` characters (UTF-16 units) of `s`, never half of a pair.
 std::string Couper(const std::string& s, int64_t n) { return platform::PremiersUtf16(s, n); }

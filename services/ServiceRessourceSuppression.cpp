@@ -46,8 +46,6 @@ namespace {
 using G = TypeGenreRessource;
 using TGH = TypeGenreTableHistorique;
 
-bool EstPartie(G g) { return g == G::TD || g == G::Option; }
-bool EstDiplome(G g) { return g == G::Classe || EstPartie(g); }
 
 template <class I>
 Intf<I> Service(TBaseXiKC* b, const char* nom) {

@@ -35,7 +35,7 @@ void VerifierRepertoire(const std::string& actuel, const std::string& nouveau) {
 }
 
 // The external-file service of the base's list.
-Intf<IServiceFichierExterne> ServiceFichiers(TBaseXiKC* racine) {
+Intf<IServiceFichierExterne> ServiceFichiersExternes(TBaseXiKC* racine) {
   return ServiceDeBaseRequis<IServiceFichierExterne>(racine, "IServiceFichierExterne");
 }
 
@@ -251,7 +251,7 @@ Intf<IResultat> TServiceRapportDImport::Creer(const std::string& ALibelle, TDate
   ANumeroCree = 0;
   if (ALibelle.empty() || !AStreamFichier) LeverResultat<TResultatBaseContexteIncorrect>();
   const std::string nomFichier = NomFichierRapportDImport(ALibelle);
-  Intf<IServiceFichierExterne> fichiers = ServiceFichiers(BaseXiKC());
+  Intf<IServiceFichierExterne> fichiers = ServiceFichiersExternes(BaseXiKC());
   TXiRapportDImport* rapports = BaseXiKC()->XiRapportDImport();
   uint32_t cree = 0;
   ExecuterEnTransaction([&] {
@@ -276,7 +276,7 @@ Intf<IResultat> TServiceRapportDImport::Modifier(uint32_t ANumeroRapportDImport,
   TXiRapportDImport* rapports = BaseXiKC()->XiRapportDImport();
   TypeRapportDImport r;
   rapports->LireArticleExistant(ANumeroRapportDImport, r);
-  Intf<IServiceFichierExterne> fichiers = ServiceFichiers(BaseXiKC());
+  Intf<IServiceFichierExterne> fichiers = ServiceFichiersExternes(BaseXiKC());
   ExecuterEnTransaction([&] {
     fichiers->ModifierFichier(r.NumeroFichierExterne, AStreamFichier, false);
     r.Date = ADate;
@@ -296,7 +296,7 @@ Intf<IResultat> TServiceRapportDImport::Supprimer(uint32_t ANumeroRapportDImport
     rapports->LireArticleExistant(ANumeroRapportDImport, r);
     rapports->Supprimer(ANumeroRapportDImport);
     if (r.NumeroFichierExterne != 0 && BaseXiKC()->XiFichierExterne()->ArticleExiste(r.NumeroFichierExterne))
-      ServiceFichiers(BaseXiKC())->SupprimerFichier(r.NumeroFichierExterne, true);
+      ServiceFichiersExternes(BaseXiKC())->SupprimerFichier(r.NumeroFichierExterne, true);
   });
   return nullptr;
 }
@@ -304,7 +304,7 @@ Intf<IResultat> TServiceRapportDImport::Supprimer(uint32_t ANumeroRapportDImport
 void TServiceRapportDImport::RecupererStreamFichier(uint32_t ANumeroRapportDImport, TFluxSerialisable*& AStream) {
   TypeRapportDImport r;
   BaseXiKC()->XiRapportDImport()->LireArticleExistant(ANumeroRapportDImport, r);
-  ServiceFichiers(BaseXiKC())->GetStreamFichier(r.NumeroFichierExterne, AStream);
+  ServiceFichiersExternes(BaseXiKC())->GetStreamFichier(r.NumeroFichierExterne, AStream);
 }
 
 // --- automatic-import records

@@ -26,9 +26,6 @@ constexpr int32_t cSemainesMax = 999;
 // The check stops silently when the course checked can no longer be reached.
 struct TArretVerification {};
 
-bool EstEtatPlace(TypeEtatCours e) {
-  return e == TypeEtatCours::Impose || e == TypeEtatCours::TjsPose || e == TypeEtatCours::Pose;
-}
 bool EstEtatValide(TypeEtatCours e) { return static_cast<int>(e) <= static_cast<int>(TypeEtatCours::NonPlacable); }
 // Weeks 1 to 52 only: bits outside them do not make a set non-empty.
 bool Vide(TypeDomaine d) { return d.Masque() == 0; }

@@ -111,7 +111,6 @@ void RessourcesParCle(std::map<TypeInfosDansICal, std::vector<uint32_t>>& AResso
   ARessources[imprimerSalles] = ADuGenre(G::Salle);
 }
 
-bool EstPartie(G g) { return g == G::Classe || g == G::TD || g == G::Option; }
 
 }  // namespace
 
@@ -136,7 +135,7 @@ TypeListeRessourceImp RessourcesEmploiDuTempsEleve(TBaseXiKC* ABaseXi, uint32_t 
        TMethodesDomaineKC::DomaineEnIntervallesDeDates(ADomaine, ABaseXi->ParametresTemps()->GetPremiereDate()))
     for (uint32_t n : ABaseXi->XiRelationRessourceEleve()->GetRessourcesDeEleveSurPeriode(ANumeroEleve, i.DateDebut,
                                                                                           i.DateFin).Items())
-      if (const TypeRessource* r = ressources->Donnees(n); r && EstPartie(r->Genre)) parties.Add(n);
+      if (const TypeRessource* r = ressources->Donnees(n); r && EstDiplome(r->Genre)) parties.Add(n);
   for (uint32_t n : parties.Items())
     liste.Append(TypeRessourceImp{n, TConvertGenreImp::GenreRessourceToGenreImp(ressources->Donnees(n)->Genre)});
   for (uint32_t groupe : ressources->GetRessourcesDeGenre(G::Groupe))

@@ -36,13 +36,13 @@ constexpr const char* kInterrompueParAdministrateur =
 constexpr const char* kPasAutorise = "Vous n'êtes pas autorisé à lancer %s depuis cette machine.";
 
 template <class I>
-Intf<I> Extension() {
+Intf<I> ExtensionModule() {
   Intf<I> i;
   if (!TSingletonDictionnaireExtensions::TryGet(i)) return nullptr;
   return i;
 }
 
-Intf<IFenetresServeur> Fenetres() { return Extension<IFenetresServeur>(); }
+Intf<IFenetresServeur> Fenetres() { return ExtensionModule<IFenetresServeur>(); }
 
 void RafraichirFenetrePrincipale() {
   if (auto f = Fenetres()) f->RafraichirFenetrePrincipale();
@@ -65,12 +65,12 @@ void DesactiverLien(TNvClient& client) {
 }
 
 std::string NomApplication() {
-  if (auto info = Extension<IInformationApplication>()) return info->GetNomApplication();
+  if (auto info = ExtensionModule<IInformationApplication>()) return info->GetNomApplication();
   return "KALEIDOCHRONE";
 }
 
 std::string DesignationProduit() {
-  if (auto info = Extension<IInformationApplication>()) return info->GetDesignation();
+  if (auto info = ExtensionModule<IInformationApplication>()) return info->GetDesignation();
   return "KALEIDOCHRONE";
 }
 
@@ -100,7 +100,7 @@ void TModuleClientKC::Configurer(TNvClient& client, TypeGenreProcess genreApplic
   client.SetKeepAlive(true);
   client.SurVerifierCompatibilite = [](const TEnvoiHostServeur& host, TypeModeDeconnexionApplicatif& cause) {
     TIdentiteApplication identite;
-    if (auto info = Extension<IInformationApplication>()) identite.Version = info->GetVersion();
+    if (auto info = ExtensionModule<IInformationApplication>()) identite.Version = info->GetVersion();
     identite.Pays = PaysDistribution();
     identite.ControlerPays = true;
     uint8_t raison = 0;
@@ -132,11 +132,11 @@ void TModuleClientKC::Abonner(TNvClient& client, bool abonner) {
 }
 
 void TModuleClientKC::Demander(TypeEtatClient etat) {
-  if (auto m = Extension<IMachineEtatClients>()) m->Demander(etat);
+  if (auto m = ExtensionModule<IMachineEtatClients>()) m->Demander(etat);
 }
 
 TypeEtatClient TModuleClientKC::EtatCourant() {
-  auto m = Extension<IMachineEtatClients>();
+  auto m = ExtensionModule<IMachineEtatClients>();
   return m ? m->GetEtat() : EHC_SuspendreRechercheControleur;
 }
 
@@ -149,7 +149,7 @@ void TModuleClientKC::AfficherPendant(const std::string& message, const std::str
 }
 
 void TModuleClientKC::OublierUtilisateurConnecte() {
-  if (auto u = Extension<IGestionUtilisateurConnecte>()) u->Reinitialiser();
+  if (auto u = ExtensionModule<IGestionUtilisateurConnecte>()) u->Reinitialiser();
 }
 
 void TModuleClientKC::SurErreurSocket(platform::TEvenementErreurSocket genre, int, int32_t, const std::string&,
@@ -177,7 +177,7 @@ void TModuleClientKC::SurVersionIncompatible(const TEnvoiHost& host, TypeModeDec
   FAccesRefuse = true;
   std::string distante = host.StrVersion();
   std::string locale;
-  if (auto info = Extension<IInformationApplication>()) locale = info->TexteVersion(4, 0);
+  if (auto info = ExtensionModule<IInformationApplication>()) locale = info->TexteVersion(4, 0);
   if (cause == MDA_DistributionsIncompatibles) {
     locale += std::string(" - ") + CodePaysDistribution(PaysDistribution());
     distante += std::string(" - ") + CodePaysDistribution(host.PaysDeDistribution());
@@ -189,7 +189,7 @@ void TModuleClientKC::SurMettreAJour(const TEnvoiHost& host, TypeCompatibiliteAp
                                      bool& reussie) {
   reussie = false;
   if (LanceSurDisqueDistant() || FMiseAJourEnCours) return;
-  auto client = Extension<IClientSvcMajSecondaire>();
+  auto client = ExtensionModule<IClientSvcMajSecondaire>();
   if (!client) return;
   FMiseAJourEnCours = true;
   struct TFin {
@@ -268,7 +268,7 @@ void TModuleClientDonneesKC::SurDeconnexion(bool, int32_t, int32_t) {
   if (EtatCourant() > EHC_RechercheControleurSuspendue) Demander(EHC_DeconnecteDuControleur);
   SetIdentServeurDonneesCourant(0);
   OublierUtilisateurConnecte();
-  if (auto f = Extension<IFenetrePrincipaleServiceWeb>()) f->RafraichirEtat();
+  if (auto f = ExtensionModule<IFenetrePrincipaleServiceWeb>()) f->RafraichirEtat();
 }
 
 bool TModuleClientDonneesKC::SurHostServeur(int32_t, const TEnvoiHostServeur& host) {
@@ -296,7 +296,7 @@ bool TModuleClientDonneesKC::SurHostServeur(int32_t, const TEnvoiHostServeur& ho
 void TModuleClientDonneesKC::SurDeconnexionApplicatif(int32_t, TypeModeDeconnexionApplicatif mode, TDateTime duree) {
   SetIdentServeurDonneesCourant(0);
   OublierUtilisateurConnecte();
-  if (auto idle = Extension<IGestionIdleClient>()) idle->FermerSaisiesEtFiches(true);
+  if (auto idle = ExtensionModule<IGestionIdleClient>()) idle->FermerSaisiesEtFiches(true);
   switch (mode) {
     case MDA_DeconnexionParAdministrateur:
       FAccesRefuse = true;
@@ -335,7 +335,7 @@ void TModuleClientDonneesKC::SurDeconnexionApplicatif(int32_t, TypeModeDeconnexi
 
 void TModuleClientDonneesKC::ChargerBase(TNetBase* base, const TTelechargementBase& telecharger) {
   Intf<IFenetresServeur> fenetres = Fenetres();
-  Intf<IGestionIdleClient> idle = Extension<IGestionIdleClient>();
+  Intf<IGestionIdleClient> idle = ExtensionModule<IGestionIdleClient>();
   TMemoryStream fluxBase, fluxParametres;
   struct TFin {
     Intf<IGestionIdleClient>& idle;
@@ -356,7 +356,7 @@ void TModuleClientDonneesKC::ChargerBase(TNetBase* base, const TTelechargementBa
     if (idle) idle->Activer(false);
     FClient->VerrouillerMaJBase();
     TDemandeTelechargementBase demande;
-    if (auto u = Extension<IGestionUtilisateurConnecte>()) {
+    if (auto u = ExtensionModule<IGestionUtilisateurConnecte>()) {
       demande.GenreConnexion = u->GetGenreUtilisateur();
       demande.Reference1 = u->GetIdentUtilisateur();
       demande.Reference2 = u->GetIdentEtendu();
@@ -384,7 +384,7 @@ void TModuleClientDonneesKC::ChargerBase(TNetBase* base, const TTelechargementBa
     if (erreurs && erreurs->EstErreur()) throw Exception(erreurs->GetMessage());
   } catch (const Exception& e) {
     if (FClient->TcpActif()) {
-      if (auto login = Extension<IGestionnaireLoginClient>()) {
+      if (auto login = ExtensionModule<IGestionnaireLoginClient>()) {
         try {
           login->SeDeloguer();
         } catch (const std::exception&) {
@@ -402,14 +402,14 @@ void TModuleClientDonneesKC::ChargerBase(TNetBase* base, const TTelechargementBa
   // cannot (another client's exclusive mode ended with validated changes
   // while they were off, so this copy is stale), the base is asked for again.
   // Without that state the base is taken as it is.
-  if (auto etat = Extension<IConsultationEtatModeExclusif>())
+  if (auto etat = ExtensionModule<IConsultationEtatModeExclusif>())
     Demander(etat->Reprendre() ? EHC_BaseChargee : EHC_Logue);
   else
     Demander(EHC_BaseChargee);
 }
 
 void TModuleClientDonneesKC::EnvoyerParametresUtilisateur(TNetBase& base) {
-  auto transfert = Extension<IGestionnaireTransfertFluxClient>();
+  auto transfert = ExtensionModule<IGestionnaireTransfertFluxClient>();
   if (!transfert) return;
   TMemoryStream flux;
   {
@@ -420,7 +420,7 @@ void TModuleClientDonneesKC::EnvoyerParametresUtilisateur(TNetBase& base) {
   flux.SetPosition(0);
   TPossede<TInfosFluxParametresUtilisateur> description(Nouveau<TInfosFluxParametresUtilisateur>());
   description->FProduit = PNV_KC;
-  if (auto u = Extension<IGestionUtilisateurConnecte>()) {
+  if (auto u = ExtensionModule<IGestionUtilisateurConnecte>()) {
     description->FGenreUtilisateur = u->GetGenreUtilisateur();
     description->FIdentUtilisateur = u->GetIdentUtilisateur();
     description->FIdentEtendu = u->GetIdentEtendu();
@@ -451,7 +451,7 @@ TModuleClientLicencesKC::TModuleClientLicencesKC(TGestionnaireInvocateursMultipl
   g->GetInvocateurDe<TEvenementDeconnexionServeur>()->Ajouter({this, &TModuleClientLicencesKC::SurDeconnexion});
   g->GetInvocateurDe<TEvenementDeconnexionApplicatif>()->Ajouter(
       {this, &TModuleClientLicencesKC::SurDeconnexionApplicatif});
-  FVerrou = Extension<IVerrouillageAdministrationAuthentification>();
+  FVerrou = ExtensionModule<IVerrouillageAdministrationAuthentification>();
   if (FVerrou) FVerrou->GetInvocateurNotification()->Ajouter({this, &TModuleClientLicencesKC::SurVerrouillage});
   gModuleLicences = this;
 }
@@ -571,7 +571,7 @@ void TModuleClientLicencesKC::SurDeconnexionApplicatif(int32_t, TypeModeDeconnex
       break;
     default: break;
   }
-  if (auto fenetres = Extension<IFenetresSessionClient>()) fenetres->FermerBaseAfficheeAvecConfirmation();
+  if (auto fenetres = ExtensionModule<IFenetresSessionClient>()) fenetres->FermerBaseAfficheeAvecConfirmation();
   SetIdentServeurDonneesCourant(0);
   OublierUtilisateurConnecte();
   FermerAutresFenetres();
@@ -583,7 +583,7 @@ void TModuleClientLicencesKC::SurQueryDesactivation(const TypeContexteDesactivat
 
 void TModuleClientLicencesKC::SurVerrouillage(bool verrou) {
   if (!verrou || EtatCourant() != EHC_LogueAuControleur) return;
-  if (auto login = Extension<IGestionnaireLoginClient>()) login->SeDeloguer();
+  if (auto login = ExtensionModule<IGestionnaireLoginClient>()) login->SeDeloguer();
   Demander(EHC_DelogueDuControleur);
 }
 

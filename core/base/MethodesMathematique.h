@@ -34,7 +34,7 @@ class EInexactResult : public EMathError {
 // the divisor is 0 or the result does not fit 32 bits.
 int32_t MulDiv(int32_t nombre, int32_t multiplicateur, int32_t diviseur);
 
-enum TypeArrondi : uint8_t { ArrondiParDefaut = 0, ArrondiAuPlusProche = 1, ArrondiParExces = 2 };
+enum TypeArrondiEntier : uint8_t { ArrondiParDefaut = 0, ArrondiAuPlusProche = 1, ArrondiParExces = 2 };
 
 class TMethodesMathematique {
  public:

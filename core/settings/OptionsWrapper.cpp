@@ -33,7 +33,6 @@ std::string DateTimeToStr(TDateTime d) {
   return r;
 }
 
-bool Membre(const TypeByteSet& s, int i) { return (s[static_cast<size_t>(i) / 8] >> (i % 8)) & 1; }
 
 }  // namespace
 

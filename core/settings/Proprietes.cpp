@@ -438,7 +438,6 @@ TProprietes::TypeCoupleEnumere TProprietes::TEnumerateurProprietes::GetCurrent()
 
 namespace {
 
-bool Membre(const TypeByteSet& s, int i) { return (s[static_cast<size_t>(i) / 8] >> (i % 8)) & 1; }
 void AjouterMembre(TypeByteSet& s, int i) { s[static_cast<size_t>(i) / 8] |= static_cast<uint8_t>(1u << (i % 8)); }
 
 std::string_view Rogner(std::string_view s) {

@@ -56,6 +56,8 @@ enum TypeTypeProp : uint8_t {
 
 // A set of 0..255 in 32 bytes (bit i of byte i / 8 for member i).
 using TypeByteSet = std::array<uint8_t, 32>;
+// Whether element i (0 to 255) belongs to the set.
+inline bool Membre(const TypeByteSet& s, int i) { return (s[static_cast<size_t>(i) / 8] >> (i % 8)) & 1; }
 
 // One typed value, freely copied. A tvProprietes value only points to a
 // sub-tree: the tree that stores the value (through its TValeurProp) owns it,

@@ -7,15 +7,15 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_FICHIEREXTERNE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"GENRE", TypeColonneSQL::Cardinal, 0, true},
-                            {"CHEMINRELATIF", TypeColonneSQL::Chaine, 255, true},
-                            {"TAILLE", TypeColonneSQL::Integer},
-                            {"CHECKSUM", TypeColonneSQL::Chaine, 65}},
-                           "PK_KAL_FICHIEREXTERNE",
-                           {},
-                           {{"IX_KAL_FICHIEREXTERNE", {"GENRE", "CHEMINRELATIF"}, true}}};
+const TDescriptionSQL kSQLFichierExterne{"KAL_FICHIEREXTERNE",
+                                         {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                          {"GENRE", TypeColonneSQL::Cardinal, 0, true},
+                                          {"CHEMINRELATIF", TypeColonneSQL::Chaine, 255, true},
+                                          {"TAILLE", TypeColonneSQL::Integer},
+                                          {"CHECKSUM", TypeColonneSQL::Chaine, 65}},
+                                         "PK_KAL_FICHIEREXTERNE",
+                                         {},
+                                         {{"IX_KAL_FICHIEREXTERNE", {"GENRE", "CHEMINRELATIF"}, true}}};
 
 TypeVersion TroisNumeros(TypeVersion v) {
   if (v.Numeros.size() > 3) v.Numeros.resize(3);
@@ -39,7 +39,7 @@ void TNetFichierExterneCP::ApresEcriture(Intf<IResultat>& erreurs) {
 
 bool TNetFichierExterneCP::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                 TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLFichierExterne, structures, s);
 }
 
 void TNetFichierExterneCP::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

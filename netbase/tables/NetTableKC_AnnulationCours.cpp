@@ -10,32 +10,32 @@ namespace kc {
 
 namespace {
 
-const TDescriptionSQL kSQL{"KAL_ANNULCOURSRESS",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"IDENTCOURS", TypeColonneSQL::Reference},
-                            {"DOMAINEANNULATION", TypeColonneSQL::Domaine},
-                            {"PLACE", TypeColonneSQL::Integer},
-                            {"DUREE", TypeColonneSQL::Integer},
-                            {"IDENTMATIERE", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTTYPOLOGIE", TypeColonneSQL::Reference},
-                            {"IDENTSITE", TypeColonneSQL::Reference},
-                            {"IDENTPONDERATIONAVANTAPPORT", TypeColonneSQL::Reference},
-                            {"IDENTPONDERATIONAPRESAPPORT", TypeColonneSQL::Reference},
-                            {"IDENTPONDERATIONT2", TypeColonneSQL::Reference},
-                            {"IDENTMOTIF", TypeColonneSQL::Reference},
-                            {"DATEANNULATION", TypeColonneSQL::Date},
-                            {"GENREMODIFIANT", TypeColonneSQL::Chaine, 50},
-                            {"IDENTMODIFIANT", TypeColonneSQL::Reference}},
-                           "PK_KAL_ANNULCOURSRESS",
-                           {{"FK_ANNULATIONCOURS", "IDENTCOURS", "TXiCours"},
-                            {"FK_ANNULATIONMATIERE", "IDENTMATIERE", "TXiMatiere"},
-                            {"FK_ANNULATIONTYPOLOGIE", "IDENTTYPOLOGIE", "TXiTypologieCours"},
-                            {"FK_ANNULATIONSITE", "IDENTSITE", "TXiSite"},
-                            {"FK_ANNULPONDERATIONAVANTAPPORT", "IDENTPONDERATIONAVANTAPPORT", "TXiPonderation"},
-                            {"FK_ANNULPONDERATIONAPRESAPPORT", "IDENTPONDERATIONAPRESAPPORT", "TXiPonderation"},
-                            {"FK_ANNULATIONPONDERATIONT2", "IDENTPONDERATIONT2", "TXiPonderation"},
-                            {"FK_ANNULATIONMOTIF", "IDENTMOTIF", "TXiMotifAnnulation"}},
-                           {}};
+const TDescriptionSQL kSQLAnnulationCours{"KAL_ANNULCOURSRESS",
+                                          {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                           {"IDENTCOURS", TypeColonneSQL::Reference},
+                                           {"DOMAINEANNULATION", TypeColonneSQL::Domaine},
+                                           {"PLACE", TypeColonneSQL::Integer},
+                                           {"DUREE", TypeColonneSQL::Integer},
+                                           {"IDENTMATIERE", TypeColonneSQL::Reference, 0, true},
+                                           {"IDENTTYPOLOGIE", TypeColonneSQL::Reference},
+                                           {"IDENTSITE", TypeColonneSQL::Reference},
+                                           {"IDENTPONDERATIONAVANTAPPORT", TypeColonneSQL::Reference},
+                                           {"IDENTPONDERATIONAPRESAPPORT", TypeColonneSQL::Reference},
+                                           {"IDENTPONDERATIONT2", TypeColonneSQL::Reference},
+                                           {"IDENTMOTIF", TypeColonneSQL::Reference},
+                                           {"DATEANNULATION", TypeColonneSQL::Date},
+                                           {"GENREMODIFIANT", TypeColonneSQL::Chaine, 50},
+                                           {"IDENTMODIFIANT", TypeColonneSQL::Reference}},
+                                          "PK_KAL_ANNULCOURSRESS",
+                                          {{"FK_ANNULATIONCOURS", "IDENTCOURS", "TXiCours"},
+                                           {"FK_ANNULATIONMATIERE", "IDENTMATIERE", "TXiMatiere"},
+                                           {"FK_ANNULATIONTYPOLOGIE", "IDENTTYPOLOGIE", "TXiTypologieCours"},
+                                           {"FK_ANNULATIONSITE", "IDENTSITE", "TXiSite"},
+                                           {"FK_ANNULPONDERATIONAVANTAPPORT", "IDENTPONDERATIONAVANTAPPORT", "TXiPonderation"},
+                                           {"FK_ANNULPONDERATIONAPRESAPPORT", "IDENTPONDERATIONAPRESAPPORT", "TXiPonderation"},
+                                           {"FK_ANNULATIONPONDERATIONT2", "IDENTPONDERATIONT2", "TXiPonderation"},
+                                           {"FK_ANNULATIONMOTIF", "IDENTMOTIF", "TXiMotifAnnulation"}},
+                                          {}};
 
 }  // namespace
 
@@ -121,7 +121,7 @@ Intf<IResultat> TNetAnnulationCours::ArticleVersEnregistrement(const TypeAnnulat
 
 bool TNetAnnulationCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLAnnulationCours, structures, s);
 }
 
 void TNetAnnulationCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

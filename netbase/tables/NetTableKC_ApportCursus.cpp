@@ -6,15 +6,15 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_APPORTCURSUS",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"APPORT", TypeColonneSQL::Integer},
-                            {"IDENTMATIERECURSUS", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTTYPE", TypeColonneSQL::Reference, 0, true}},
-                           "PK_KAL_APPORTCURSUS",
-                           {{"FK_APPORTCURSUSMATIERECURSUS", "IDENTMATIERECURSUS", "TXiMatiereCursus"},
-                            {"FK_APPORTCURSUSTYPE", "IDENTTYPE", "TXiTypologieCours"}},
-                           {{"IX_KAL_APPORTCURSUS", {"IDENTMATIERECURSUS", "IDENTTYPE"}, true}}};
+const TDescriptionSQL kSQLApportCursus{"KAL_APPORTCURSUS",
+                                       {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                        {"APPORT", TypeColonneSQL::Integer},
+                                        {"IDENTMATIERECURSUS", TypeColonneSQL::Reference, 0, true},
+                                        {"IDENTTYPE", TypeColonneSQL::Reference, 0, true}},
+                                       "PK_KAL_APPORTCURSUS",
+                                       {{"FK_APPORTCURSUSMATIERECURSUS", "IDENTMATIERECURSUS", "TXiMatiereCursus"},
+                                        {"FK_APPORTCURSUSTYPE", "IDENTTYPE", "TXiTypologieCours"}},
+                                       {{"IX_KAL_APPORTCURSUS", {"IDENTMATIERECURSUS", "IDENTTYPE"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetApportCursus::EnregistrementVersArticle(const TypeNetApportCursus& f, TypeApportCursus& a,
@@ -40,7 +40,7 @@ Intf<IResultat> TNetApportCursus::ArticleVersEnregistrement(const TypeApportCurs
 
 bool TNetApportCursus::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                             TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLApportCursus, structures, s);
 }
 
 void TNetApportCursus::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

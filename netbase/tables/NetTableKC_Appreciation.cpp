@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_APPRECIATION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"IDENTELEVE", TypeColonneSQL::Reference, 0, true},
-                            {"INTITULE", TypeColonneSQL::Chaine, 255},
-                            {"IDENTRELPERIODESERVICE", TypeColonneSQL::Reference, 0, true}},
-                           "PK_KAL_APPRECIATION",
-                           {{"FK_APPRECIATIONELEVE", "IDENTELEVE", "TXiEleve"},
-                            {"FK_APPRECIATIONPERIODESERVICE", "IDENTRELPERIODESERVICE",
-                             "TXiRelationPeriodeNotationServiceNotation"}},
-                           {}};
+const TDescriptionSQL kSQLAppreciation{"KAL_APPRECIATION",
+                                       {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                        {"IDENTELEVE", TypeColonneSQL::Reference, 0, true},
+                                        {"INTITULE", TypeColonneSQL::Chaine, 255},
+                                        {"IDENTRELPERIODESERVICE", TypeColonneSQL::Reference, 0, true}},
+                                       "PK_KAL_APPRECIATION",
+                                       {{"FK_APPRECIATIONELEVE", "IDENTELEVE", "TXiEleve"},
+                                        {"FK_APPRECIATIONPERIODESERVICE", "IDENTRELPERIODESERVICE",
+                                         "TXiRelationPeriodeNotationServiceNotation"}},
+                                       {}};
 
 // The fields both readers share.
 Intf<IResultat> LireAppreciation(TBaseXi* base, TXiClientServeur_* source, uint32_t ident, uint32_t identEleve,
@@ -47,7 +47,7 @@ Intf<IResultat> TNetAppreciation::ArticleVersEnregistrement(const TypeAppreciati
 }
 
 bool TNetAppreciation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLAppreciation, structures, s);
 }
 
 void TNetAppreciation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -7,19 +7,19 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_AUTORISATIONPROFESSEUR",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"ORIGINECREATION", TypeColonneSQL::Chaine, 255},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 50, true},
-                            {"AUTORISATIONS", TypeColonneSQL::Chaine, 255}},
-                           "PK_KAL_AUTORISATIONPROFESSEUR",
-                           {},
-                           {}};
+const TDescriptionSQL kSQLAutorisationProfesseur{"KAL_AUTORISATIONPROFESSEUR",
+                                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                                  {"ORIGINECREATION", TypeColonneSQL::Chaine, 255},
+                                                  {"LIBELLE", TypeColonneSQL::Chaine, 50, true},
+                                                  {"AUTORISATIONS", TypeColonneSQL::Chaine, 255}},
+                                                 "PK_KAL_AUTORISATIONPROFESSEUR",
+                                                 {},
+                                                 {}};
 }  // namespace
 
 bool TNetAutorisationProfesseur::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                       TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLAutorisationProfesseur, structures, s);
 }
 
 void TNetAutorisationProfesseur::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

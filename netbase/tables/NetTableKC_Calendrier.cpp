@@ -12,7 +12,7 @@ namespace kc {
 
 namespace {
 
-const TDescriptionSQL kSQL{
+const TDescriptionSQL kSQLCalendrier{
     "KAL_CALENDRIER",
     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
      {"LIBELLE", TypeColonneSQL::Chaine, 30},
@@ -47,7 +47,7 @@ Intf<IResultat> TNetCalendrier::ArticleVersEnregistrement(const TypeCalendrier& 
 }
 
 bool TNetCalendrier::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLCalendrier, structures, s);
 }
 
 void TNetCalendrier::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

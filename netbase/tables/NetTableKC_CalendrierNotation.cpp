@@ -4,13 +4,13 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_CALENDRIERNOTATION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 30},
-                            {"IDENTPROPRIETAIRE", TypeColonneSQL::Reference}},
-                           "PK_KAL_CALENDRIERNOT",
-                           {{"FK_CALNOTCOPIEUTILISATEUR", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
-                           {{"IX_KAL_CALENDRIERNOT", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLCalendrierNotation{"KAL_CALENDRIERNOTATION",
+                                             {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                              {"LIBELLE", TypeColonneSQL::Chaine, 30},
+                                              {"IDENTPROPRIETAIRE", TypeColonneSQL::Reference}},
+                                             "PK_KAL_CALENDRIERNOT",
+                                             {{"FK_CALNOTCOPIEUTILISATEUR", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
+                                             {{"IX_KAL_CALENDRIERNOT", {"LIBELLE"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetCalendrierNotation::EnregistrementVersArticle(const TypeNetCalendrierNotation& f,
@@ -35,7 +35,7 @@ Intf<IResultat> TNetCalendrierNotation::ArticleVersEnregistrement(const TypeCale
 
 bool TNetCalendrierNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                   TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLCalendrierNotation, structures, s);
 }
 
 void TNetCalendrierNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

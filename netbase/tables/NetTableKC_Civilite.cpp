@@ -7,15 +7,15 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_CIVILITE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"NOM", TypeColonneSQL::Chaine, 25}},
-                           "PK_KAL_CIVILITE",
-                           {},
-                           {{"IX_KAL_CIVILITE", {"NOM"}, true}}};
+const TDescriptionSQL kSQLCivilite{"KAL_CIVILITE",
+                                   {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"NOM", TypeColonneSQL::Chaine, 25}},
+                                   "PK_KAL_CIVILITE",
+                                   {},
+                                   {{"IX_KAL_CIVILITE", {"NOM"}, true}}};
 }  // namespace
 
 bool TNetCivilite::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLCivilite, structures, s);
 }
 
 void TNetCivilite::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -7,11 +7,11 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_CopieGroupeUtilisateur",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"NOM", TypeColonneSQL::Chaine, 80}},
-                           "PK_KAL_CopieGroupeUtilisateur",
-                           {},
-                           {{"IX_KAL_CopieGroupeUtilisateur", {"NOM"}, true}}};
+const TDescriptionSQL kSQLCopieGroupeUtilisateur{"KAL_CopieGroupeUtilisateur",
+                                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"NOM", TypeColonneSQL::Chaine, 80}},
+                                                 "PK_KAL_CopieGroupeUtilisateur",
+                                                 {},
+                                                 {{"IX_KAL_CopieGroupeUtilisateur", {"NOM"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetCopieGroupeUtilisateur::EnregistrementVersArticle(const TypeNetCopieGroupeUtilisateur& f,
@@ -37,7 +37,7 @@ Intf<IResultat> TNetCopieGroupeUtilisateur::ArticleVersEnregistrement(const Type
 
 bool TNetCopieGroupeUtilisateur::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                       TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLCopieGroupeUtilisateur, structures, s);
 }
 
 void TNetCopieGroupeUtilisateur::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

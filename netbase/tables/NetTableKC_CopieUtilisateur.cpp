@@ -8,14 +8,14 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_COPIEUTILISATEUR",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"NOM", TypeColonneSQL::Chaine, 80},
-                            {"PRENOM", TypeColonneSQL::Chaine, 80},
-                            {"IDENTCOPIEGROUPEUTILISATEUR", TypeColonneSQL::Reference}},
-                           "PK_KAL_COPIEUTILISATEUR",
-                           {},
-                           {{"IX_KAL_COPIEUTILISATEUR", {"NOM"}, false}}};
+const TDescriptionSQL kSQLCopieUtilisateur{"KAL_COPIEUTILISATEUR",
+                                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                            {"NOM", TypeColonneSQL::Chaine, 80},
+                                            {"PRENOM", TypeColonneSQL::Chaine, 80},
+                                            {"IDENTCOPIEGROUPEUTILISATEUR", TypeColonneSQL::Reference}},
+                                           "PK_KAL_COPIEUTILISATEUR",
+                                           {},
+                                           {{"IX_KAL_COPIEUTILISATEUR", {"NOM"}, false}}};
 
 Intf<IRechercheBaseUtilisateurs> BaseUtilisateurs() {
   return TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
@@ -28,10 +28,6 @@ uint32_t NumeroOriginal(T* originaux, uint32_t ident) {
   return originaux && ident != 0 ? originaux->NumeroDeIdent(ident) : 0;
 }
 
-TypeVersion VersionLue(TNetBaseTrans& base) {
-  TypeVersion version = base.GetVersionFichier();
-  return version.Numeros.empty() ? base.GetVersionCourante() : version;
-}
 }  // namespace
 
 TXiUtilisateur* XiUtilisateursOriginaux() {
@@ -65,7 +61,7 @@ uint32_t NumeroOriginalGroupe(uint32_t identOriginal, const std::string& nom, Ty
 
 bool TNetCopieUtilisateur::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                 TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLCopieUtilisateur, structures, s);
 }
 
 void TNetCopieUtilisateur::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {
@@ -107,7 +103,7 @@ TDeclarationTable TInstanciateurCopieUtilisateur::Declaration(TBaseXi* base, con
 }
 
 TNetXi* TInstanciateurCopieUtilisateur::Instancier(TNetBaseTrans& base) {
-  return kc::Instancier(base, Declaration(base.BaseXi(), VersionLue(base)));
+  return kc::Instancier(base, Declaration(base.BaseXi(), VersionEnregistrementsLus(base)));
 }
 
 }  // namespace kc

@@ -10,7 +10,7 @@ namespace kc {
 
 namespace {
 
-const TDescriptionSQL kSQL{
+const TDescriptionSQL kSQLCours{
     "KAL_COURS",
     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
      {"PARENTECOURS", TypeColonneSQL::Chaine, 50},
@@ -195,7 +195,7 @@ Intf<IResultat> TNetCours::ArticleVersEnregistrement(const TypeCours& a, TypeNet
 }
 
 bool TNetCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLCours, structures, s);
 }
 
 void TNetCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_CoutHoraire",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"VALEUR", TypeColonneSQL::Double}},
-                           "PK_KAL_COUTHORAIRE",
-                           {},
-                           {{"IX_KAL_COUTHORAIRE", {"VALEUR"}, true}}};
+const TDescriptionSQL kSQLCoutHoraire{"KAL_CoutHoraire",
+                                      {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                       {"VALEUR", TypeColonneSQL::Double}},
+                                      "PK_KAL_COUTHORAIRE",
+                                      {},
+                                      {{"IX_KAL_COUTHORAIRE", {"VALEUR"}, true}}};
 }  // namespace
 
 bool TNetCoutHoraire::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLCoutHoraire, structures, s);
 }
 
 void TNetCoutHoraire::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,14 +4,14 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_CURSUS",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 50, true},
-                            {"CODE", TypeColonneSQL::Chaine, 20},
-                            {"IDENTPROPRIETAIRE", TypeColonneSQL::Reference}},
-                           "PK_KAL_CURSUS",
-                           {{"FK_CURSUSPROPRIO", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
-                           {{"IX_KAL_CURSUS", {"LIBELLE", "CODE"}, true}}};
+const TDescriptionSQL kSQLCursus{"KAL_CURSUS",
+                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                  {"LIBELLE", TypeColonneSQL::Chaine, 50, true},
+                                  {"CODE", TypeColonneSQL::Chaine, 20},
+                                  {"IDENTPROPRIETAIRE", TypeColonneSQL::Reference}},
+                                 "PK_KAL_CURSUS",
+                                 {{"FK_CURSUSPROPRIO", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
+                                 {{"IX_KAL_CURSUS", {"LIBELLE", "CODE"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetCursus::EnregistrementVersArticle(const TypeNetCursus& f, TypeCursus& a, TypeNetCommande) {
@@ -35,7 +35,7 @@ Intf<IResultat> TNetCursus::ArticleVersEnregistrement(const TypeCursus& a, TypeN
 }
 
 bool TNetCursus::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLCursus, structures, s);
 }
 
 void TNetCursus::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

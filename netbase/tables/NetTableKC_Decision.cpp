@@ -7,15 +7,15 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_DECISION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"LIBELLE", TypeColonneSQL::Chaine, 80, true}},
-                           "PK_KAL_DECISION",
-                           {},
-                           {}};
+const TDescriptionSQL kSQLDecision{"KAL_DECISION",
+                                   {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"LIBELLE", TypeColonneSQL::Chaine, 80, true}},
+                                   "PK_KAL_DECISION",
+                                   {},
+                                   {}};
 }  // namespace
 
 bool TNetDecision::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLDecision, structures, s);
 }
 
 void TNetDecision::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -45,17 +45,17 @@ const TDescriptionSQL kSQLDemande{
     {}};
 
 const TDescriptionSQL kSQLHistorique{"KAL_DEMANDERESERVATIONHISCOURS",
-                                     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                      {"IDENTDEMANDE", TypeColonneSQL::Reference},
-                                      {"DUREEDEMANDE", TypeColonneSQL::Integer},
-                                      {"IDENTTYPOLOGIE", TypeColonneSQL::Reference},
-                                      {"IDENTMATIERE", TypeColonneSQL::Reference},
-                                      {"PLACE", TypeColonneSQL::Integer}},
-                                     "PK_KAL_DEMANDERESERVATIONHIS",
-                                     {{"FK_DEMANDEHISTORIQUEDEMA", "IDENTDEMANDE", "TXiDemandeReservation"},
-                                      {"FK_DEMANDEHISTORIQUETYPO", "IDENTTYPOLOGIE", "TXiTypologieCours"},
-                                      {"FK_DEMANDEHISTORIQUEMATIERE", "IDENTMATIERE", "TXiMatiere"}},
-                                     {}};
+                                               {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                                {"IDENTDEMANDE", TypeColonneSQL::Reference},
+                                                {"DUREEDEMANDE", TypeColonneSQL::Integer},
+                                                {"IDENTTYPOLOGIE", TypeColonneSQL::Reference},
+                                                {"IDENTMATIERE", TypeColonneSQL::Reference},
+                                                {"PLACE", TypeColonneSQL::Integer}},
+                                               "PK_KAL_DEMANDERESERVATIONHIS",
+                                               {{"FK_DEMANDEHISTORIQUEDEMA", "IDENTDEMANDE", "TXiDemandeReservation"},
+                                                {"FK_DEMANDEHISTORIQUETYPO", "IDENTTYPOLOGIE", "TXiTypologieCours"},
+                                                {"FK_DEMANDEHISTORIQUEMATIERE", "IDENTMATIERE", "TXiMatiere"}},
+                                               {}};
 
 const TDescriptionSQL kSQLDestinataire{
     "KAL_REL_DEMANDERESDESTIN",
@@ -159,12 +159,6 @@ TConvertisseurHistoriqueCoursDemandeReservation* ConvertisseurHistorique(TNetBas
   if (!c) return nullptr;
   Intf<IInterface> convertisseur = c->Get(TConvertisseurHistoriqueCoursDemandeReservation::kNom);
   return dynamic_cast<TConvertisseurHistoriqueCoursDemandeReservation*>(convertisseur.get());
-}
-
-TypeVersion VersionLue(TNetBaseTrans& base) {
-  TypeVersion version = base.GetVersionFichier();
-  if (version.Numeros.empty()) version = base.GetVersionCourante();
-  return version;
 }
 
 }  // namespace
@@ -337,7 +331,7 @@ TDeclarationTable TInstanciateurDemandeReservation::Declaration() {
 
 TNetXi* TInstanciateurDemandeReservation::Instancier(TNetBaseTrans& base) {
   TNetXi* table = kc::Instancier(base, Declaration());
-  if (table && VersionLue(base) < TypeVersion{11, 0, 0}) {
+  if (table && VersionEnregistrementsLus(base) < TypeVersion{11, 0, 0}) {
     TBaseXi* baseXi = base.BaseXi();
     base.EnregistrerConvertisseurs([baseXi](TDictionnaireConvertisseurs& c) {
       c.AjouterConvertisseur(TConvertisseurHistoriqueCoursDemandeReservation::kNom,
@@ -486,7 +480,7 @@ TDeclarationTable TInstanciateurRelationDemandeReservationDestinataire::Declarat
 
 TNetXi* TInstanciateurRelationDemandeReservationDestinataire::Instancier(TNetBaseTrans& base) {
   TNetXi* table = kc::Instancier(base, Declaration());
-  if (table && VersionLue(base) < TypeVersion{10, 0, 1}) {
+  if (table && VersionEnregistrementsLus(base) < TypeVersion{10, 0, 1}) {
     TBaseXi* baseXi = base.BaseXi();
     base.EnregistrerConvertisseurs([baseXi](TDictionnaireConvertisseurs& c) {
       c.AjouterConvertisseur(TConvertisseurDroitsAccesDemandeAvant10_0_1::kNom,

@@ -7,28 +7,24 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_DEVOIR",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"IDENTSERVICENOTATION", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTGENRENOTATION", TypeColonneSQL::Reference, 0, true},
-                            {"DATEDEVOIR", TypeColonneSQL::Date},
-                            {"COEFFICIENT", TypeColonneSQL::Double},
-                            {"VERROUILLE", TypeColonneSQL::Boolean},
-                            {"FACULTATIF", TypeColonneSQL::Boolean},
-                            {"BONUS", TypeColonneSQL::Boolean},
-                            {"COMMENTAIRE", TypeColonneSQL::Chaine, 255},
-                            {"BAREME", TypeColonneSQL::Double},
-                            {"RAMENERSUR20", TypeColonneSQL::Boolean},
-                            {"DATEPUBLICATION", TypeColonneSQL::Date}},
-                           "PK_KAL_DEVOIR",
-                           {{"FK_DEVOIRSERVICENOTATION", "IDENTSERVICENOTATION", "TXiServiceNotation"},
-                            {"FK_DEVOIRGENRENOTATION", "IDENTGENRENOTATION", "TXiGenreNotation"}},
-                           {}};
+const TDescriptionSQL kSQLDevoir{"KAL_DEVOIR",
+                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                  {"IDENTSERVICENOTATION", TypeColonneSQL::Reference, 0, true},
+                                  {"IDENTGENRENOTATION", TypeColonneSQL::Reference, 0, true},
+                                  {"DATEDEVOIR", TypeColonneSQL::Date},
+                                  {"COEFFICIENT", TypeColonneSQL::Double},
+                                  {"VERROUILLE", TypeColonneSQL::Boolean},
+                                  {"FACULTATIF", TypeColonneSQL::Boolean},
+                                  {"BONUS", TypeColonneSQL::Boolean},
+                                  {"COMMENTAIRE", TypeColonneSQL::Chaine, 255},
+                                  {"BAREME", TypeColonneSQL::Double},
+                                  {"RAMENERSUR20", TypeColonneSQL::Boolean},
+                                  {"DATEPUBLICATION", TypeColonneSQL::Date}},
+                                 "PK_KAL_DEVOIR",
+                                 {{"FK_DEVOIRSERVICENOTATION", "IDENTSERVICENOTATION", "TXiServiceNotation"},
+                                  {"FK_DEVOIRGENRENOTATION", "IDENTGENRENOTATION", "TXiGenreNotation"}},
+                                 {}};
 
-TypeVersion VersionLue(TNetBaseTrans& base) {
-  TypeVersion version = base.GetVersionFichier();
-  return version.Numeros.empty() ? base.GetVersionCourante() : version;
-}
 }  // namespace
 
 Intf<IResultat> TNetDevoir::EnregistrementVersArticle(const TypeNetDevoir& f, TypeDevoir& a, TypeNetCommande) {
@@ -52,7 +48,7 @@ Intf<IResultat> TNetDevoir::ArticleVersEnregistrement(const TypeDevoir& a, TypeN
 }
 
 bool TNetDevoir::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLDevoir, structures, s);
 }
 
 void TNetDevoir::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {
@@ -122,7 +118,7 @@ TDeclarationTable TInstanciateurDevoir::Declaration(TBaseXi* base, const TypeVer
 }
 
 TNetXi* TInstanciateurDevoir::Instancier(TNetBaseTrans& base) {
-  return kc::Instancier(base, Declaration(base.BaseXi(), VersionLue(base)));
+  return kc::Instancier(base, Declaration(base.BaseXi(), VersionEnregistrementsLus(base)));
 }
 
 }  // namespace kc

@@ -11,33 +11,33 @@ namespace kc {
 namespace {
 
 const TDescriptionSQL kSQLDocument{"KAL_DOCUMENTJOINT",
-                                   {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                    {"IDENTPROFESSEUR", TypeColonneSQL::Reference, 0, true},
-                                    {"IDENTFICHIEREXTERNE", TypeColonneSQL::Reference, 0, true},
-                                    {"PATHORIGINALSURCLIENT", TypeColonneSQL::Chaine, 255}},
-                                   "PK_KAL_DOCUMENTJOINT",
-                                   {{"FK_DOCUMENTJOINTPROFESSEUR", "IDENTPROFESSEUR", "TXiRessource"},
-                                    {"FK_DOCUMENTJOINTFICHIEREXT", "IDENTFICHIEREXTERNE", "TXiFichierExterne"}},
-                                   {}};
+                                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                            {"IDENTPROFESSEUR", TypeColonneSQL::Reference, 0, true},
+                                            {"IDENTFICHIEREXTERNE", TypeColonneSQL::Reference, 0, true},
+                                            {"PATHORIGINALSURCLIENT", TypeColonneSQL::Chaine, 255}},
+                                           "PK_KAL_DOCUMENTJOINT",
+                                           {{"FK_DOCUMENTJOINTPROFESSEUR", "IDENTPROFESSEUR", "TXiRessource"},
+                                            {"FK_DOCUMENTJOINTFICHIEREXT", "IDENTFICHIEREXTERNE", "TXiFichierExterne"}},
+                                           {}};
 
-const TDescriptionSQL kSQLRelation{"KAL_REL_DOCUMENTJOINT",
-                                   {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                    {"IDENTPROGRAMMECONTENU", TypeColonneSQL::Reference, 0, true},
-                                    {"IDENTDOCUMENTJOINT", TypeColonneSQL::Reference, 0, true}},
-                                   "PK_KAL_REL_DOCUMENTJOINT",
-                                   {{"FK_RELDOCJOINTPROGRCONT", "IDENTPROGRAMMECONTENU", "TXiProgrammeContenu"},
-                                    {"FK_RELDOCJOINTDOCJOINT", "IDENTDOCUMENTJOINT", "TXiDocumentJoint"}},
-                                   {{"IX_KAL_REL_DOCUMENTJOINT", {"IDENTPROGRAMMECONTENU", "IDENTDOCUMENTJOINT"}, true}}};
+const TDescriptionSQL kSQLRelationDocumentsJoints{"KAL_REL_DOCUMENTJOINT",
+                                                  {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                                   {"IDENTPROGRAMMECONTENU", TypeColonneSQL::Reference, 0, true},
+                                                   {"IDENTDOCUMENTJOINT", TypeColonneSQL::Reference, 0, true}},
+                                                  "PK_KAL_REL_DOCUMENTJOINT",
+                                                  {{"FK_RELDOCJOINTPROGRCONT", "IDENTPROGRAMMECONTENU", "TXiProgrammeContenu"},
+                                                   {"FK_RELDOCJOINTDOCJOINT", "IDENTDOCUMENTJOINT", "TXiDocumentJoint"}},
+                                                  {{"IX_KAL_REL_DOCUMENTJOINT", {"IDENTPROGRAMMECONTENU", "IDENTDOCUMENTJOINT"}, true}}};
 
 const TDescriptionSQL kSQLFormat{"KAL_FORMATIMPRESSION",
-                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                  {"NOMFORMAT", TypeColonneSQL::Chaine, 50, true},
-                                  {"GENREFORMAT", TypeColonneSQL::Cardinal, 0, true},
-                                  {"IDENTFICHIEREXTERNE", TypeColonneSQL::Reference},
-                                  {"DATEMODIFICATION", TypeColonneSQL::Date}},
-                                 "PK_KAL_FORMATIMPRESSION",
-                                 {{"FK_FORMATIMPRFICHIEREXTERNE", "IDENTFICHIEREXTERNE", "TXiFichierExterne"}},
-                                 {{"IX_KAL_FORMATIMPRESSION", {"GENREFORMAT", "NOMFORMAT"}, true}}};
+                                       {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                        {"NOMFORMAT", TypeColonneSQL::Chaine, 50, true},
+                                        {"GENREFORMAT", TypeColonneSQL::Cardinal, 0, true},
+                                        {"IDENTFICHIEREXTERNE", TypeColonneSQL::Reference},
+                                        {"DATEMODIFICATION", TypeColonneSQL::Date}},
+                                       "PK_KAL_FORMATIMPRESSION",
+                                       {{"FK_FORMATIMPRFICHIEREXTERNE", "IDENTFICHIEREXTERNE", "TXiFichierExterne"}},
+                                       {{"IX_KAL_FORMATIMPRESSION", {"GENREFORMAT", "NOMFORMAT"}, true}}};
 
 // The first versions of the shared tables by the product that wrote the base.
 std::map<uint32_t, TypeVersion> VersionsParProduit(const TypeVersion& autres, const TypeVersion& carnelis) {
@@ -111,7 +111,7 @@ Intf<IResultat> TNetRelationDocumentJoint::ArticleVersEnregistrement(const TypeR
 
 bool TNetRelationDocumentJoint::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                      TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQLRelation, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationDocumentsJoints, structures, s);
 }
 
 void TNetRelationDocumentJoint::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

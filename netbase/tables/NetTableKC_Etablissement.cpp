@@ -7,24 +7,24 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_ETABLISSEMENT",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"NOM", TypeColonneSQL::Chaine, 255},
-                            {"RANGETABLISSEMENT", TypeColonneSQL::Chaine, 50},
-                            {"ADRESSE", TypeColonneSQL::Chaine, 255},
-                            {"IDENTGENREETABLISSEMENT", TypeColonneSQL::Reference},
-                            {"NUMERORNE", TypeColonneSQL::Chaine, 8},
-                            {"CP", TypeColonneSQL::Chaine, 8},
-                            {"VILLE", TypeColonneSQL::Chaine, 30},
-                            {"TELSECRETARIAT", TypeColonneSQL::Chaine, 20},
-                            {"FAX", TypeColonneSQL::Chaine, 20},
-                            {"SENSIBLE", TypeColonneSQL::Boolean},
-                            {"ORIGINECONSTRUCTION", TypeColonneSQL::Chaine, 50},
-                            {"CHEMINEXPORTATIONCARNELIS", TypeColonneSQL::Chaine, 255},
-                            {"NUMEROHEBERGEMENT", TypeColonneSQL::Chaine, 255}},
-                           "PK_KAL_ETABLISSEMENT",
-                           {{"FK_ETABLISSEMENTGENREETABL", "IDENTGENREETABLISSEMENT", "TXiGenreEtablissement"}},
-                           {{"IX_KAL_NUMERORNE", {"NUMERORNE"}, true}}};
+const TDescriptionSQL kSQLEtablissement{"KAL_ETABLISSEMENT",
+                                        {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                         {"NOM", TypeColonneSQL::Chaine, 255},
+                                         {"RANGETABLISSEMENT", TypeColonneSQL::Chaine, 50},
+                                         {"ADRESSE", TypeColonneSQL::Chaine, 255},
+                                         {"IDENTGENREETABLISSEMENT", TypeColonneSQL::Reference},
+                                         {"NUMERORNE", TypeColonneSQL::Chaine, 8},
+                                         {"CP", TypeColonneSQL::Chaine, 8},
+                                         {"VILLE", TypeColonneSQL::Chaine, 30},
+                                         {"TELSECRETARIAT", TypeColonneSQL::Chaine, 20},
+                                         {"FAX", TypeColonneSQL::Chaine, 20},
+                                         {"SENSIBLE", TypeColonneSQL::Boolean},
+                                         {"ORIGINECONSTRUCTION", TypeColonneSQL::Chaine, 50},
+                                         {"CHEMINEXPORTATIONCARNELIS", TypeColonneSQL::Chaine, 255},
+                                         {"NUMEROHEBERGEMENT", TypeColonneSQL::Chaine, 255}},
+                                        "PK_KAL_ETABLISSEMENT",
+                                        {{"FK_ETABLISSEMENTGENREETABL", "IDENTGENREETABLISSEMENT", "TXiGenreEtablissement"}},
+                                        {{"IX_KAL_NUMERORNE", {"NUMERORNE"}, true}}};
 
 // The configured establishment name; the base's configuration is the one
 // its resources read.
@@ -56,7 +56,7 @@ Intf<IResultat> TNetEtablissement::ArticleVersEnregistrement(const TypeEtablisse
 }
 
 bool TNetEtablissement::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLEtablissement, structures, s);
 }
 
 void TNetEtablissement::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

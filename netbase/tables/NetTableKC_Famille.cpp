@@ -10,24 +10,24 @@ namespace kc {
 namespace {
 
 const TDescriptionSQL kSQLFamille{"KAL_FAMILLE",
-                                  {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                   {"GENRES", TypeColonneSQL::Chaine, 255},
-                                   {"NOM", TypeColonneSQL::Chaine, 30, true},
-                                   {"ESTPUBLIE", TypeColonneSQL::Boolean},
-                                   {"IDENTPROPRIO", TypeColonneSQL::Reference}},
-                                  "PK_KAL_FAMILLE",
-                                  {{"FK_FAMILLECOPIEUTILISATEUR", "IDENTPROPRIO", "TXiCopieUtilisateur"}},
-                                  {{"IX_KAL_FAMILLE", {"NOM"}, true}}};
+                                         {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                          {"GENRES", TypeColonneSQL::Chaine, 255},
+                                          {"NOM", TypeColonneSQL::Chaine, 30, true},
+                                          {"ESTPUBLIE", TypeColonneSQL::Boolean},
+                                          {"IDENTPROPRIO", TypeColonneSQL::Reference}},
+                                         "PK_KAL_FAMILLE",
+                                         {{"FK_FAMILLECOPIEUTILISATEUR", "IDENTPROPRIO", "TXiCopieUtilisateur"}},
+                                         {{"IX_KAL_FAMILLE", {"NOM"}, true}}};
 
 const TDescriptionSQL kSQLSousFamille{"KAL_SOUSFAMILLE",
-                                      {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                       {"NOM", TypeColonneSQL::Chaine, 30, true},
-                                       {"IDENTFAMILLE", TypeColonneSQL::Reference, 0, true}},
-                                      "PK_KAL_SOUSFAMILLE",
-                                      {{"FK_SOUSFAMILLEFAMILLE", "IDENTFAMILLE", "TXiFamille"}},
-                                      {{"IX_KAL_SOUSFAMILLE", {"NOM", "IDENTFAMILLE"}, true}}};
+                                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                                  {"NOM", TypeColonneSQL::Chaine, 30, true},
+                                                  {"IDENTFAMILLE", TypeColonneSQL::Reference, 0, true}},
+                                                 "PK_KAL_SOUSFAMILLE",
+                                                 {{"FK_SOUSFAMILLEFAMILLE", "IDENTFAMILLE", "TXiFamille"}},
+                                                 {{"IX_KAL_SOUSFAMILLE", {"NOM", "IDENTFAMILLE"}, true}}};
 
-const TDescriptionSQL kSQLRelation{
+const TDescriptionSQL kSQLRelationFamille{
     "KAL_REL_FAMILLE",
     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
      {"IDENTELEMENT", TypeColonneSQL::Reference, 0, true},
@@ -241,7 +241,7 @@ Intf<IResultat> TNetRelationFamille::ArticleVersEnregistrement(const TypeRelatio
 
 bool TNetRelationFamille::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQLRelation, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationFamille, structures, s);
 }
 
 void TNetRelationFamille::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

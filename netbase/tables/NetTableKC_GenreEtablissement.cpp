@@ -7,16 +7,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_GENREETABLISSEMENT",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"LIBELLE", TypeColonneSQL::Chaine, 25}},
-                           "PK_KAL_GENREETABLISSEMENT",
-                           {},
-                           {{"IX_KAL_LIBELLE", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLGenreEtablissement{"KAL_GENREETABLISSEMENT",
+                                             {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"LIBELLE", TypeColonneSQL::Chaine, 25}},
+                                             "PK_KAL_GENREETABLISSEMENT",
+                                             {},
+                                             {{"IX_KAL_LIBELLE", {"LIBELLE"}, true}}};
 }  // namespace
 
 bool TNetGenreEtablissement::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                   TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLGenreEtablissement, structures, s);
 }
 
 void TNetGenreEtablissement::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

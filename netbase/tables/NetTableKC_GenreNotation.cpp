@@ -6,19 +6,19 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_GENRENOTATION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 80, true},
-                            {"ABREVIATION", TypeColonneSQL::Chaine, 30},
-                            {"COULEUR", TypeColonneSQL::Couleur}},
-                           "PK_KAL_GENRENOTATION",
-                           {},
-                           {{"IX_KAL_GENRENOTATIONLIB", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLGenreNotation{"KAL_GENRENOTATION",
+                                        {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                         {"LIBELLE", TypeColonneSQL::Chaine, 80, true},
+                                         {"ABREVIATION", TypeColonneSQL::Chaine, 30},
+                                         {"COULEUR", TypeColonneSQL::Couleur}},
+                                        "PK_KAL_GENRENOTATION",
+                                        {},
+                                        {{"IX_KAL_GENRENOTATIONLIB", {"LIBELLE"}, true}}};
 }  // namespace
 
 bool TNetGenreNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                              TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLGenreNotation, structures, s);
 }
 
 void TNetGenreNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,17 +4,17 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_JOURFERIE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"DATEDEBUT", TypeColonneSQL::Date, 0, true},
-                            {"DATEFIN", TypeColonneSQL::Date, 0, true}},
-                           "PK_KAL_JOURFERIE",
-                           {},
-                           {{"IX_KAL_JOURFERIE_DATEDEBUT", {"DATEDEBUT"}, true}}};
+const TDescriptionSQL kSQLJourFerie{"KAL_JOURFERIE",
+                                    {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                     {"DATEDEBUT", TypeColonneSQL::Date, 0, true},
+                                     {"DATEFIN", TypeColonneSQL::Date, 0, true}},
+                                    "PK_KAL_JOURFERIE",
+                                    {},
+                                    {{"IX_KAL_JOURFERIE_DATEDEBUT", {"DATEDEBUT"}, true}}};
 }  // namespace
 
 bool TNetJourFerie::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLJourFerie, structures, s);
 }
 
 void TNetJourFerie::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

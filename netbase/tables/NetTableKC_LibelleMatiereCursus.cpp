@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_LIBELLEMATIERECURSUS",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"LIBELLE", TypeColonneSQL::Chaine, 50}},
-                           "PK_KAL_LIBELLEMATIERECURSUS",
-                           {},
-                           {}};
+const TDescriptionSQL kSQLLibelleMatiereCursus{"KAL_LIBELLEMATIERECURSUS",
+                                               {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"LIBELLE", TypeColonneSQL::Chaine, 50}},
+                                               "PK_KAL_LIBELLEMATIERECURSUS",
+                                               {},
+                                               {}};
 }  // namespace
 
 bool TNetLibelleMatiereCursus::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                     TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLLibelleMatiereCursus, structures, s);
 }
 
 void TNetLibelleMatiereCursus::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_LIENPARENTE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 50, false}},
-                           "PK_KAL_LIENPARENTE",
-                           {},
-                           {{"IX_KAL_LIENPARENTE", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLLienParente{"KAL_LIENPARENTE",
+                                      {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                       {"LIBELLE", TypeColonneSQL::Chaine, 50, false}},
+                                      "PK_KAL_LIENPARENTE",
+                                      {},
+                                      {{"IX_KAL_LIENPARENTE", {"LIBELLE"}, true}}};
 }  // namespace
 
 bool TNetLienParente::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLLienParente, structures, s);
 }
 
 void TNetLienParente::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,14 +4,14 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_LIENSPARTIE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"IDENTRESSOURCE1", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTRESSOURCE2", TypeColonneSQL::Reference, 0, true}},
-                           "PK_KAL_LIENSPARTIE",
-                           {{"FK_LIENSPARTIERESSOURCE1", "IDENTRESSOURCE1", "TXiRessource"},
-                            {"FK_LIENSPARTIERESSOURCE2", "IDENTRESSOURCE2", "TXiRessource"}},
-                           {{"IX_KAL_LIENSPARTIE", {"IDENTRESSOURCE1", "IDENTRESSOURCE2"}, true}}};
+const TDescriptionSQL kSQLLiensPartie{"KAL_LIENSPARTIE",
+                                      {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                       {"IDENTRESSOURCE1", TypeColonneSQL::Reference, 0, true},
+                                       {"IDENTRESSOURCE2", TypeColonneSQL::Reference, 0, true}},
+                                      "PK_KAL_LIENSPARTIE",
+                                      {{"FK_LIENSPARTIERESSOURCE1", "IDENTRESSOURCE1", "TXiRessource"},
+                                       {"FK_LIENSPARTIERESSOURCE2", "IDENTRESSOURCE2", "TXiRessource"}},
+                                      {{"IX_KAL_LIENSPARTIE", {"IDENTRESSOURCE1", "IDENTRESSOURCE2"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetLiensPartie::ArticleVersEnregistrement(const TypeLiensPartie& a, TypeNetLiensPartie& f,
@@ -25,7 +25,7 @@ Intf<IResultat> TNetLiensPartie::ArticleVersEnregistrement(const TypeLiensPartie
 }
 
 bool TNetLiensPartie::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLLiensPartie, structures, s);
 }
 
 void TNetLiensPartie::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,13 +4,13 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_LIEU",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 30, true},
-                            {"IDENTPAYS", TypeColonneSQL::Reference}},
-                           "PK_KAL_LIEU",
-                           {{"FK_LIEUPAYS", "IDENTPAYS", "TXiPays"}},
-                           {{"IX_KAL_LIEU", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLLieu{"KAL_LIEU",
+                               {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                {"LIBELLE", TypeColonneSQL::Chaine, 30, true},
+                                {"IDENTPAYS", TypeColonneSQL::Reference}},
+                               "PK_KAL_LIEU",
+                               {{"FK_LIEUPAYS", "IDENTPAYS", "TXiPays"}},
+                               {{"IX_KAL_LIEU", {"LIBELLE"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetLieu::EnregistrementVersArticle(const TypeNetLieu& f, TypeLieu& a, TypeNetCommande) {
@@ -30,7 +30,7 @@ Intf<IResultat> TNetLieu::ArticleVersEnregistrement(const TypeLieu& a, TypeNetLi
 }
 
 bool TNetLieu::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLLieu, structures, s);
 }
 
 void TNetLieu::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

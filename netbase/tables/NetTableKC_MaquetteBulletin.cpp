@@ -7,33 +7,33 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MAQUETTEBULLETIN",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 255, true},
-                            {"ESTPARDEFAUT", TypeColonneSQL::Boolean},
-                            {"TITRE", TypeColonneSQL::Chaine, 255},
-                            {"OPTIONENTETEETAB", TypeColonneSQL::Integer},
-                            {"NOMENTETE", TypeColonneSQL::Chaine, 255},
-                            {"IDENTENTETE", TypeColonneSQL::Reference},
-                            {"OptionsEleve", TypeColonneSQL::Cardinal},
-                            {"OptionsDestinataire", TypeColonneSQL::Cardinal},
-                            {"OptionsMentionParticuliere", TypeColonneSQL::Cardinal},
-                            {"LIBELLEMENTION", TypeColonneSQL::Chaine, 255},
-                            {"LIBELLEAPPRECIATION", TypeColonneSQL::Chaine, 255},
-                            {"OptionsServiceEtMoyenne", TypeColonneSQL::Cardinal},
-                            {"LIBELLECorrection", TypeColonneSQL::Chaine, 255},
-                            {"LIBELLEMoyenneCorrigee", TypeColonneSQL::Chaine, 255},
-                            {"OptionsQuelsServices", TypeColonneSQL::Cardinal},
-                            {"OptionsQuelsSousServices", TypeColonneSQL::Cardinal},
-                            {"OptionsZizAzovarez", TypeColonneSQL::Cardinal},
-                            {"OptionsAppreciation", TypeColonneSQL::Cardinal},
-                            {"AVECSIGNATAIRE", TypeColonneSQL::Boolean},
-                            {"NOMSIGNATAIRE", TypeColonneSQL::Chaine, 255},
-                            {"IDENTSIGNATURE", TypeColonneSQL::Reference}},
-                           "PK_KAL_MAQUETTEBULLETIN",
-                           {{"FK_MBULLETINENTETE", "IDENTENTETE", "TXiEntete"},
-                            {"FK_MBULLETINSIGNATURE", "IDENTSIGNATURE", "TXiSignature"}},
-                           {{"IX_KAL_MAQUETTEBULLETIN", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLMaquetteBulletin{"KAL_MAQUETTEBULLETIN",
+                                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                            {"LIBELLE", TypeColonneSQL::Chaine, 255, true},
+                                            {"ESTPARDEFAUT", TypeColonneSQL::Boolean},
+                                            {"TITRE", TypeColonneSQL::Chaine, 255},
+                                            {"OPTIONENTETEETAB", TypeColonneSQL::Integer},
+                                            {"NOMENTETE", TypeColonneSQL::Chaine, 255},
+                                            {"IDENTENTETE", TypeColonneSQL::Reference},
+                                            {"OptionsEleve", TypeColonneSQL::Cardinal},
+                                            {"OptionsDestinataire", TypeColonneSQL::Cardinal},
+                                            {"OptionsMentionParticuliere", TypeColonneSQL::Cardinal},
+                                            {"LIBELLEMENTION", TypeColonneSQL::Chaine, 255},
+                                            {"LIBELLEAPPRECIATION", TypeColonneSQL::Chaine, 255},
+                                            {"OptionsServiceEtMoyenne", TypeColonneSQL::Cardinal},
+                                            {"LIBELLECorrection", TypeColonneSQL::Chaine, 255},
+                                            {"LIBELLEMoyenneCorrigee", TypeColonneSQL::Chaine, 255},
+                                            {"OptionsQuelsServices", TypeColonneSQL::Cardinal},
+                                            {"OptionsQuelsSousServices", TypeColonneSQL::Cardinal},
+                                            {"OptionsZizAzovarez", TypeColonneSQL::Cardinal},
+                                            {"OptionsAppreciation", TypeColonneSQL::Cardinal},
+                                            {"AVECSIGNATAIRE", TypeColonneSQL::Boolean},
+                                            {"NOMSIGNATAIRE", TypeColonneSQL::Chaine, 255},
+                                            {"IDENTSIGNATURE", TypeColonneSQL::Reference}},
+                                           "PK_KAL_MAQUETTEBULLETIN",
+                                           {{"FK_MBULLETINENTETE", "IDENTENTETE", "TXiEntete"},
+                                            {"FK_MBULLETINSIGNATURE", "IDENTSIGNATURE", "TXiSignature"}},
+                                           {{"IX_KAL_MAQUETTEBULLETIN", {"LIBELLE"}, true}}};
 
 using E = TypeOptionsServiceEtMoyennePourBulletin;
 }  // namespace
@@ -58,7 +58,7 @@ Intf<IResultat> TNetMaquetteBulletin::ArticleVersEnregistrement(const TypeMaquet
 
 bool TNetMaquetteBulletin::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                 TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLMaquetteBulletin, structures, s);
 }
 
 void TNetMaquetteBulletin::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,34 +4,34 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MAQUETTERELEVE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 255, true},
-                            {"ESTPARDEFAUT", TypeColonneSQL::Boolean},
-                            {"TITRE", TypeColonneSQL::Chaine, 255},
-                            {"OPTIONENTETEETAB", TypeColonneSQL::Integer},
-                            {"NOMENTETE", TypeColonneSQL::Chaine, 255},
-                            {"IDENTENTETE", TypeColonneSQL::Reference},
-                            {"OptionsEleve", TypeColonneSQL::Cardinal},
-                            {"OptionsDestinataire", TypeColonneSQL::Cardinal},
-                            {"OptionsMentionParticuliere", TypeColonneSQL::Cardinal},
-                            {"LIBELLEMENTION", TypeColonneSQL::Chaine, 255},
-                            {"OptionsAffichageDevoirs", TypeColonneSQL::Cardinal},
-                            {"OptionsQuelsServices", TypeColonneSQL::Cardinal},
-                            {"OptionsQuelsSousServices", TypeColonneSQL::Cardinal},
-                            {"OptionsZizAzovarez", TypeColonneSQL::Cardinal},
-                            {"AVECSIGNATAIRE", TypeColonneSQL::Boolean},
-                            {"NOMSIGNATAIRE", TypeColonneSQL::Chaine, 255},
-                            {"IDENTSIGNATURE", TypeColonneSQL::Reference}},
-                           "PK_KAL_MAQUETTERELEVE",
-                           {{"FK_MRELEVEENTETE", "IDENTENTETE", "TXiEntete"},
-                            {"FK_MRELEVESIGNATURE", "IDENTSIGNATURE", "TXiSignature"}},
-                           {{"IX_KAL_MAQUETTERELEVE", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLMaquetteReleve{"KAL_MAQUETTERELEVE",
+                                         {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                          {"LIBELLE", TypeColonneSQL::Chaine, 255, true},
+                                          {"ESTPARDEFAUT", TypeColonneSQL::Boolean},
+                                          {"TITRE", TypeColonneSQL::Chaine, 255},
+                                          {"OPTIONENTETEETAB", TypeColonneSQL::Integer},
+                                          {"NOMENTETE", TypeColonneSQL::Chaine, 255},
+                                          {"IDENTENTETE", TypeColonneSQL::Reference},
+                                          {"OptionsEleve", TypeColonneSQL::Cardinal},
+                                          {"OptionsDestinataire", TypeColonneSQL::Cardinal},
+                                          {"OptionsMentionParticuliere", TypeColonneSQL::Cardinal},
+                                          {"LIBELLEMENTION", TypeColonneSQL::Chaine, 255},
+                                          {"OptionsAffichageDevoirs", TypeColonneSQL::Cardinal},
+                                          {"OptionsQuelsServices", TypeColonneSQL::Cardinal},
+                                          {"OptionsQuelsSousServices", TypeColonneSQL::Cardinal},
+                                          {"OptionsZizAzovarez", TypeColonneSQL::Cardinal},
+                                          {"AVECSIGNATAIRE", TypeColonneSQL::Boolean},
+                                          {"NOMSIGNATAIRE", TypeColonneSQL::Chaine, 255},
+                                          {"IDENTSIGNATURE", TypeColonneSQL::Reference}},
+                                         "PK_KAL_MAQUETTERELEVE",
+                                         {{"FK_MRELEVEENTETE", "IDENTENTETE", "TXiEntete"},
+                                          {"FK_MRELEVESIGNATURE", "IDENTSIGNATURE", "TXiSignature"}},
+                                         {{"IX_KAL_MAQUETTERELEVE", {"LIBELLE"}, true}}};
 }  // namespace
 
 bool TNetMaquetteReleve::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                               TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLMaquetteReleve, structures, s);
 }
 
 void TNetMaquetteReleve::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -9,23 +9,23 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MATIERE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"CODEMATIERE", TypeColonneSQL::Chaine, 16},
-                            {"IDENTIFIANT", TypeColonneSQL::Chaine, 80},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 255},
-                            {"NOMCOMPLET", TypeColonneSQL::Chaine, 255},
-                            {"COULEURMATIERE", TypeColonneSQL::Couleur},
-                            {"COEFFCCCA", TypeColonneSQL::Cardinal},
-                            {"MAXHEURESJOUR", TypeColonneSQL::Integer},
-                            {"MAXHEURESHEBDO", TypeColonneSQL::Integer},
-                            {"ESTPUBLIE", TypeColonneSQL::Boolean},
-                            {"NONIMPRIMABLE", TypeColonneSQL::Boolean},
-                            // A plain Cardinal column, with its foreign key.
-                            {"IDENTPROPRIETAIRE", TypeColonneSQL::Cardinal}},
-                           "PK_KAL_MATIERE",
-                           {{"FK_MATIEREPROPRIO", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
-                           {{"IX_KAL_MATIERE", {"LIBELLE", "CODEMATIERE"}, true}}};
+const TDescriptionSQL kSQLMatiere{"KAL_MATIERE",
+                                  {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                   {"CODEMATIERE", TypeColonneSQL::Chaine, 16},
+                                   {"IDENTIFIANT", TypeColonneSQL::Chaine, 80},
+                                   {"LIBELLE", TypeColonneSQL::Chaine, 255},
+                                   {"NOMCOMPLET", TypeColonneSQL::Chaine, 255},
+                                   {"COULEURMATIERE", TypeColonneSQL::Couleur},
+                                   {"COEFFCCCA", TypeColonneSQL::Cardinal},
+                                   {"MAXHEURESJOUR", TypeColonneSQL::Integer},
+                                   {"MAXHEURESHEBDO", TypeColonneSQL::Integer},
+                                   {"ESTPUBLIE", TypeColonneSQL::Boolean},
+                                   {"NONIMPRIMABLE", TypeColonneSQL::Boolean},
+                                   // A plain Cardinal column, with its foreign key.
+                                   {"IDENTPROPRIETAIRE", TypeColonneSQL::Cardinal}},
+                                  "PK_KAL_MATIERE",
+                                  {{"FK_MATIEREPROPRIO", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
+                                  {{"IX_KAL_MATIERE", {"LIBELLE", "CODEMATIERE"}, true}}};
 }  // namespace
 
 template <class F>
@@ -61,7 +61,7 @@ Intf<IResultat> TNetMatiere::ArticleVersEnregistrement(const TypeMatiere& a, Typ
 }
 
 bool TNetMatiere::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLMatiere, structures, s);
 }
 
 void TNetMatiere::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

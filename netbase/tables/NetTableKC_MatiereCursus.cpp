@@ -4,18 +4,18 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MatiereCursus",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"IDENTMATIERE", TypeColonneSQL::Reference, 0, true},
-                            {"GENREAPPORT", TypeColonneSQL::Chaine, 50},
-                            {"IDENTELEMENT", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTLIBELLEMATIERECURSUS", TypeColonneSQL::Reference},
-                            {"NATUREAPPORT", TypeColonneSQL::Chaine, 50}},
-                           "PK_KAL_MatiereCursus",
-                           // The element points to either table: no key.
-                           {{"FK_MatiereCursusMATIERE", "IDENTMATIERE", "TXiMatiere"},
-                            {"FK_MatiereCursusLIBELLE", "IDENTLIBELLEMATIERECURSUS", "TXiLibelleMatiereCursus"}},
-                           {{"IX_KAL_MatiereCursus", {"GENREAPPORT", "IDENTELEMENT", "IDENTMATIERE"}, true}}};
+const TDescriptionSQL kSQLMatiereCursus{"KAL_MatiereCursus",
+                                        {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                         {"IDENTMATIERE", TypeColonneSQL::Reference, 0, true},
+                                         {"GENREAPPORT", TypeColonneSQL::Chaine, 50},
+                                         {"IDENTELEMENT", TypeColonneSQL::Reference, 0, true},
+                                         {"IDENTLIBELLEMATIERECURSUS", TypeColonneSQL::Reference},
+                                         {"NATUREAPPORT", TypeColonneSQL::Chaine, 50}},
+                                        "PK_KAL_MatiereCursus",
+                                        // The element points to either table: no key.
+                                        {{"FK_MatiereCursusMATIERE", "IDENTMATIERE", "TXiMatiere"},
+                                         {"FK_MatiereCursusLIBELLE", "IDENTLIBELLEMATIERECURSUS", "TXiLibelleMatiereCursus"}},
+                                        {{"IX_KAL_MatiereCursus", {"GENREAPPORT", "IDENTELEMENT", "IDENTMATIERE"}, true}}};
 
 // The table of the element of that genre.
 TXiClientServeur_* TableElement(TBaseXi* base, TypeGenreApport genre) {
@@ -74,7 +74,7 @@ Intf<IResultat> TNetMatiereCursus::ArticleVersEnregistrement(const TypeMatiereCu
 
 bool TNetMatiereCursus::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                              TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLMatiereCursus, structures, s);
 }
 
 void TNetMatiereCursus::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MODALITEADMISSION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"LIBELLE", TypeColonneSQL::Chaine, 60, true}},
-                           "PK_KAL_MODALITEADMISSION",
-                           {},
-                           {{"IX_KAL_MODALITEADMISSION", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLModaliteAdmission{"KAL_MODALITEADMISSION",
+                                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"LIBELLE", TypeColonneSQL::Chaine, 60, true}},
+                                            "PK_KAL_MODALITEADMISSION",
+                                            {},
+                                            {{"IX_KAL_MODALITEADMISSION", {"LIBELLE"}, true}}};
 }  // namespace
 
 bool TNetModaliteAdmission::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                  TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLModaliteAdmission, structures, s);
 }
 
 void TNetModaliteAdmission::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

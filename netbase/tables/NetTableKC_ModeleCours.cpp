@@ -7,7 +7,7 @@ namespace kc {
 
 namespace {
 
-const TDescriptionSQL kSQL{
+const TDescriptionSQL kSQLModeleCours{
     "KAL_MODELECOURS",
     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
      {"NOM", TypeColonneSQL::Chaine, 255},
@@ -138,7 +138,7 @@ template class TNetModeleCoursAncien<TypeNetModeleCoursAvant11_0_0>;
 template class TNetModeleCoursAncien<TypeNetModeleCoursAvant10_0_0>;
 
 bool TNetModeleCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLModeleCours, structures, s);
 }
 
 void TNetModeleCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

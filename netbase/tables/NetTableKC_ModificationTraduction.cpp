@@ -4,18 +4,18 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MODIDFTRADUCTION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"VALEURDEFAUT", TypeColonneSQL::Chaine, 255},
-                            {"VALEURMODIFIEE", TypeColonneSQL::Chaine, 255}},
-                           "PK_KAL_MODIDFTRADUCTION",
-                           {},
-                           {}};
+const TDescriptionSQL kSQLModificationTraduction{"KAL_MODIDFTRADUCTION",
+                                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                                  {"VALEURDEFAUT", TypeColonneSQL::Chaine, 255},
+                                                  {"VALEURMODIFIEE", TypeColonneSQL::Chaine, 255}},
+                                                 "PK_KAL_MODIDFTRADUCTION",
+                                                 {},
+                                                 {}};
 }  // namespace
 
 bool TNetModificationTraduction::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                       TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLModificationTraduction, structures, s);
 }
 
 void TNetModificationTraduction::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,14 +4,14 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MODULE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 255, true},
-                            {"CODE", TypeColonneSQL::Chaine, 20},
-                            {"IDENTPROPRIETAIRE", TypeColonneSQL::Reference}},
-                           "PK_KAL_MODULE",
-                           {{"FK_MODULEPROPRIO", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
-                           {{"IX_KAL_MODULE", {"LIBELLE", "CODE"}, true}}};
+const TDescriptionSQL kSQLModule{"KAL_MODULE",
+                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                  {"LIBELLE", TypeColonneSQL::Chaine, 255, true},
+                                  {"CODE", TypeColonneSQL::Chaine, 20},
+                                  {"IDENTPROPRIETAIRE", TypeColonneSQL::Reference}},
+                                 "PK_KAL_MODULE",
+                                 {{"FK_MODULEPROPRIO", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
+                                 {{"IX_KAL_MODULE", {"LIBELLE", "CODE"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetModule::EnregistrementVersArticle(const TypeNetModule& f, TypeModule& a, TypeNetCommande) {
@@ -36,7 +36,7 @@ Intf<IResultat> TNetModule::ArticleVersEnregistrement(const TypeModule& a, TypeN
 }
 
 bool TNetModule::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLModule, structures, s);
 }
 
 void TNetModule::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

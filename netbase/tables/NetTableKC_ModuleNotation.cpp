@@ -6,17 +6,17 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MODULENOTATION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 30},
-                            {"IDENTRESSOURCE", TypeColonneSQL::Reference},
-                            {"COEFFICIENT", TypeColonneSQL::Integer},
-                            {"ORDRE", TypeColonneSQL::Cardinal},
-                            {"NOMBREPOINTSECTS", TypeColonneSQL::Integer},
-                            {"MOYENNESEUILECTS", TypeColonneSQL::Double}},
-                           "PK_KAL_MODULENOTATION",
-                           {{"FK_MODULENOTATIONRESSOURCE", "IDENTRESSOURCE", "TXiRessource"}},
-                           {{"IX_KAL_MODULENOTATION", {"LIBELLE", "IDENTRESSOURCE"}, true}}};
+const TDescriptionSQL kSQLModuleNotation{"KAL_MODULENOTATION",
+                                         {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                          {"LIBELLE", TypeColonneSQL::Chaine, 30},
+                                          {"IDENTRESSOURCE", TypeColonneSQL::Reference},
+                                          {"COEFFICIENT", TypeColonneSQL::Integer},
+                                          {"ORDRE", TypeColonneSQL::Cardinal},
+                                          {"NOMBREPOINTSECTS", TypeColonneSQL::Integer},
+                                          {"MOYENNESEUILECTS", TypeColonneSQL::Double}},
+                                         "PK_KAL_MODULENOTATION",
+                                         {{"FK_MODULENOTATIONRESSOURCE", "IDENTRESSOURCE", "TXiRessource"}},
+                                         {{"IX_KAL_MODULENOTATION", {"LIBELLE", "IDENTRESSOURCE"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetModuleNotation::EnregistrementVersArticle(const TypeNetModuleNotation& f, TypeModuleNotation& a,
@@ -37,7 +37,7 @@ Intf<IResultat> TNetModuleNotation::ArticleVersEnregistrement(const TypeModuleNo
 
 bool TNetModuleNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                               TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLModuleNotation, structures, s);
 }
 
 void TNetModuleNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

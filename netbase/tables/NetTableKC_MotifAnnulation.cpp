@@ -7,24 +7,24 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_MotifAnnulation",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 255},
-                            {"ESTDEFAUT", TypeColonneSQL::Boolean},
-                            {"LIBELLEENSEIGNANT", TypeColonneSQL::Chaine, 30},
-                            {"LIBELLEPUBLIC", TypeColonneSQL::Chaine, 30},
-                            {"LIBELLESALLE", TypeColonneSQL::Chaine, 30},
-                            {"CODEENSEIGNANT", TypeColonneSQL::Chaine, 4},
-                            {"CODEPUBLIC", TypeColonneSQL::Chaine, 4},
-                            {"CODESALLE", TypeColonneSQL::Chaine, 4}},
-                           "PK_KAL_MOTIFANNULATION",
-                           {},
-                           {}};
+const TDescriptionSQL kSQLMotifAnnulation{"KAL_MotifAnnulation",
+                                          {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                           {"LIBELLE", TypeColonneSQL::Chaine, 255},
+                                           {"ESTDEFAUT", TypeColonneSQL::Boolean},
+                                           {"LIBELLEENSEIGNANT", TypeColonneSQL::Chaine, 30},
+                                           {"LIBELLEPUBLIC", TypeColonneSQL::Chaine, 30},
+                                           {"LIBELLESALLE", TypeColonneSQL::Chaine, 30},
+                                           {"CODEENSEIGNANT", TypeColonneSQL::Chaine, 4},
+                                           {"CODEPUBLIC", TypeColonneSQL::Chaine, 4},
+                                           {"CODESALLE", TypeColonneSQL::Chaine, 4}},
+                                          "PK_KAL_MOTIFANNULATION",
+                                          {},
+                                          {}};
 }  // namespace
 
 bool TNetMotifAnnulation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLMotifAnnulation, structures, s);
 }
 
 void TNetMotifAnnulation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

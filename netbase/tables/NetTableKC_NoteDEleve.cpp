@@ -6,15 +6,15 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_NOTEDELEVE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"NOTE", TypeColonneSQL::Double},
-                            {"IDENTELEVE", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTDEVOIR", TypeColonneSQL::Reference, 0, true}},
-                           "PK_KAL_NOTEDELEVE",
-                           {{"FK_NOTEDELEVEELEVE", "IDENTELEVE", "TXiEleve"},
-                            {"FK_NOTEDELEVEDEVOIR", "IDENTDEVOIR", "TXiDevoir"}},
-                           {}};
+const TDescriptionSQL kSQLNoteDEleve{"KAL_NOTEDELEVE",
+                                     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                      {"NOTE", TypeColonneSQL::Double},
+                                      {"IDENTELEVE", TypeColonneSQL::Reference, 0, true},
+                                      {"IDENTDEVOIR", TypeColonneSQL::Reference, 0, true}},
+                                     "PK_KAL_NOTEDELEVE",
+                                     {{"FK_NOTEDELEVEELEVE", "IDENTELEVE", "TXiEleve"},
+                                      {"FK_NOTEDELEVEDEVOIR", "IDENTDEVOIR", "TXiDevoir"}},
+                                     {}};
 }  // namespace
 
 Intf<IResultat> TNetNoteDEleve::EnregistrementVersArticle(const TypeNetNoteDEleve& f, TypeNoteDEleve& a,
@@ -38,7 +38,7 @@ Intf<IResultat> TNetNoteDEleve::ArticleVersEnregistrement(const TypeNoteDEleve& 
 }
 
 bool TNetNoteDEleve::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLNoteDEleve, structures, s);
 }
 
 void TNetNoteDEleve::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

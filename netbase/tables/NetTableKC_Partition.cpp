@@ -5,21 +5,21 @@ namespace kc {
 
 namespace {
 const TDescriptionSQL kSQLPartition{"KAL_PARTITION",
-                                    {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                     {"NOM", TypeColonneSQL::Chaine, 30},
-                                     {"IDENTCLASSE", TypeColonneSQL::Reference, 0, true},
-                                     {"COULEURPARTIES", TypeColonneSQL::Couleur}},
-                                    "PK_KAL_PARTITION",
-                                    {{"FK_PARTITIONRESSOURCE", "IDENTCLASSE", "TXiRessource"}},
-                                    {{"IX_KAL_PARTITION", {"NOM", "IDENTCLASSE"}, true}}};
-const TDescriptionSQL kSQLRelation{"KAL_REL_RESSOURCEPARTITION",
-                                   {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                    {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
-                                    {"IDENTPARTITION", TypeColonneSQL::Reference, 0, true}},
-                                   "PK_KAL_REL_RESSPARTITION",
-                                   {{"FK_REL_RESSPARTITIONRESS", "IDENTRESSOURCE", "TXiRessource"},
-                                    {"FK_REL_RESSPARTITIONPART", "IDENTPARTITION", "TXiPartition"}},
-                                   {{"IX_KAL_REL_RESSPARTITION", {"IDENTRESSOURCE", "IDENTPARTITION"}, true}}};
+                                             {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                              {"NOM", TypeColonneSQL::Chaine, 30},
+                                              {"IDENTCLASSE", TypeColonneSQL::Reference, 0, true},
+                                              {"COULEURPARTIES", TypeColonneSQL::Couleur}},
+                                             "PK_KAL_PARTITION",
+                                             {{"FK_PARTITIONRESSOURCE", "IDENTCLASSE", "TXiRessource"}},
+                                             {{"IX_KAL_PARTITION", {"NOM", "IDENTCLASSE"}, true}}};
+const TDescriptionSQL kSQLRelationPartition{"KAL_REL_RESSOURCEPARTITION",
+                                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                             {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
+                                             {"IDENTPARTITION", TypeColonneSQL::Reference, 0, true}},
+                                            "PK_KAL_REL_RESSPARTITION",
+                                            {{"FK_REL_RESSPARTITIONRESS", "IDENTRESSOURCE", "TXiRessource"},
+                                             {"FK_REL_RESSPARTITIONPART", "IDENTPARTITION", "TXiPartition"}},
+                                            {{"IX_KAL_REL_RESSPARTITION", {"IDENTRESSOURCE", "IDENTPARTITION"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetPartition::EnregistrementVersArticle(const TypeNetPartition& f, TypePartition& a,
@@ -84,7 +84,7 @@ Intf<IResultat> TNetRelationRessourcePartition::ArticleVersEnregistrement(const 
 
 bool TNetRelationRessourcePartition::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                           TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQLRelation, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationPartition, structures, s);
 }
 
 void TNetRelationRessourcePartition::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,20 +4,20 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PARVANEL",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"EMAIL", TypeColonneSQL::Chaine, 255},
-                            {"MOTDEPASSE", TypeColonneSQL::Chaine, 255},
-                            {"GUID", TypeColonneSQL::Chaine, 255},
-                            {"ETAT", TypeColonneSQL::Cardinal},
-                            {"DETAILS", TypeColonneSQL::Chaine, 255}},
-                           "PK_KAL_PARVANEL",
-                           {},
-                           {}};
+const TDescriptionSQL kSQLParvanel{"KAL_PARVANEL",
+                                   {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                    {"EMAIL", TypeColonneSQL::Chaine, 255},
+                                    {"MOTDEPASSE", TypeColonneSQL::Chaine, 255},
+                                    {"GUID", TypeColonneSQL::Chaine, 255},
+                                    {"ETAT", TypeColonneSQL::Cardinal},
+                                    {"DETAILS", TypeColonneSQL::Chaine, 255}},
+                                   "PK_KAL_PARVANEL",
+                                   {},
+                                   {}};
 }  // namespace
 
 bool TNetParvanel::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLParvanel, structures, s);
 }
 
 void TNetParvanel::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

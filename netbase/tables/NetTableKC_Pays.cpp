@@ -4,18 +4,18 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PAYS",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"CODE", TypeColonneSQL::Chaine, 3, true},
-                            {"NOM", TypeColonneSQL::Chaine, 30, true},
-                            {"NATIONALITE", TypeColonneSQL::Chaine, 30, true}},
-                           "PK_KAL_PAYS",
-                           {},
-                           {{"IX_KAL_PAYS_NOM", {"NOM"}, true}, {"IX_KAL_PAYS_NATIONALITE", {"NATIONALITE"}, true}}};
+const TDescriptionSQL kSQLPays{"KAL_PAYS",
+                               {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                {"CODE", TypeColonneSQL::Chaine, 3, true},
+                                {"NOM", TypeColonneSQL::Chaine, 30, true},
+                                {"NATIONALITE", TypeColonneSQL::Chaine, 30, true}},
+                               "PK_KAL_PAYS",
+                               {},
+                               {{"IX_KAL_PAYS_NOM", {"NOM"}, true}, {"IX_KAL_PAYS_NATIONALITE", {"NATIONALITE"}, true}}};
 }  // namespace
 
 bool TNetPays::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLPays, structures, s);
 }
 
 void TNetPays::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,17 +4,17 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PERIODE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 14},
-                            {"IDENTCALENDRIER", TypeColonneSQL::Reference},
-                            {"DOMAINE", TypeColonneSQL::Domaine},
-                            {"ORDRE", TypeColonneSQL::Cardinal, 0, true},
-                            {"COULEUR", TypeColonneSQL::Couleur}},
-                           "PK_KAL_PERIODE",
-                           {{"FK_PERIODECALENDRIER", "IDENTCALENDRIER", "TXiCalendrier"}},
-                           {{"IX_KAL_PERIODELIBELLE", {"IDENTCALENDRIER", "LIBELLE"}, true},
-                            {"IX_KAL_PERIODEORDRE", {"IDENTCALENDRIER", "ORDRE"}, true}}};
+const TDescriptionSQL kSQLPeriode{"KAL_PERIODE",
+                                  {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                   {"LIBELLE", TypeColonneSQL::Chaine, 14},
+                                   {"IDENTCALENDRIER", TypeColonneSQL::Reference},
+                                   {"DOMAINE", TypeColonneSQL::Domaine},
+                                   {"ORDRE", TypeColonneSQL::Cardinal, 0, true},
+                                   {"COULEUR", TypeColonneSQL::Couleur}},
+                                  "PK_KAL_PERIODE",
+                                  {{"FK_PERIODECALENDRIER", "IDENTCALENDRIER", "TXiCalendrier"}},
+                                  {{"IX_KAL_PERIODELIBELLE", {"IDENTCALENDRIER", "LIBELLE"}, true},
+                                   {"IX_KAL_PERIODEORDRE", {"IDENTCALENDRIER", "ORDRE"}, true}}};
 
 TXiClientServeur_* Calendriers(TBaseXi* base) { return base ? base->GetTableFromType<TXiCalendrier>() : nullptr; }
 }  // namespace
@@ -43,7 +43,7 @@ Intf<IResultat> TNetPeriode::ArticleVersEnregistrement(const TypePeriode& a, Typ
 }
 
 bool TNetPeriode::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLPeriode, structures, s);
 }
 
 void TNetPeriode::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

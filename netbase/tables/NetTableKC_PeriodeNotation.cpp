@@ -8,19 +8,19 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PERIODENOTATION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 32},
-                            {"IDENTCALENDRIERNOTATION", TypeColonneSQL::Reference},
-                            {"DATEDEBUT", TypeColonneSQL::Date},
-                            {"DATEFIN", TypeColonneSQL::Date},
-                            {"IDENTPROPRIETAIRE", TypeColonneSQL::Reference},
-                            {"COULEUR", TypeColonneSQL::Couleur},
-                            {"ABREV", TypeColonneSQL::Chaine, 5}},
-                           "PK_KAL_PERIODENOTATION",
-                           {{"FK_PERIODECALENDRIERNOTATION", "IDENTCALENDRIERNOTATION", "TXiCalendrierNotation"},
-                            {"FK_PERIODENOTCOPIEUTILISATEUR", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
-                           {{"IX_KAL_PERIODENOTATIONLIBELLE", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLPeriodeNotation{"KAL_PERIODENOTATION",
+                                          {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                           {"LIBELLE", TypeColonneSQL::Chaine, 32},
+                                           {"IDENTCALENDRIERNOTATION", TypeColonneSQL::Reference},
+                                           {"DATEDEBUT", TypeColonneSQL::Date},
+                                           {"DATEFIN", TypeColonneSQL::Date},
+                                           {"IDENTPROPRIETAIRE", TypeColonneSQL::Reference},
+                                           {"COULEUR", TypeColonneSQL::Couleur},
+                                           {"ABREV", TypeColonneSQL::Chaine, 5}},
+                                          "PK_KAL_PERIODENOTATION",
+                                          {{"FK_PERIODECALENDRIERNOTATION", "IDENTCALENDRIERNOTATION", "TXiCalendrierNotation"},
+                                           {"FK_PERIODENOTCOPIEUTILISATEUR", "IDENTPROPRIETAIRE", "TXiCopieUtilisateur"}},
+                                          {{"IX_KAL_PERIODENOTATIONLIBELLE", {"LIBELLE"}, true}}};
 
 // The fields every reader shares (the record F with or without Abrev): the
 // calendar, and the stored owner unless `proprioDuCalendrier` and the
@@ -68,7 +68,7 @@ Intf<IResultat> TNetPeriodeNotation::ArticleVersEnregistrement(const TypePeriode
 
 bool TNetPeriodeNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLPeriodeNotation, structures, s);
 }
 
 void TNetPeriodeNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

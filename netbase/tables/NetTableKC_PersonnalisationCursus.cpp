@@ -4,14 +4,14 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PersonnalisationCursus",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"IDENTRESSOURCECURSUS", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTAPPORTCURSUS", TypeColonneSQL::Reference, 0, true}},
-                           "PK_KAL_PERSONNALISATIONCURSUS",
-                           {{"FK_PERSONNALISATIONCURSUSRESS", "IDENTRESSOURCECURSUS", "TXiRessourceCursus"},
-                            {"FK_PERSONNALISATIONCURSUSAPP", "IDENTAPPORTCURSUS", "TXiApportCursus"}},
-                           {{"IX_KAL_PERSONNALISATIONCURSUS", {"IDENTRESSOURCECURSUS", "IDENTAPPORTCURSUS"}, true}}};
+const TDescriptionSQL kSQLPersonnalisationCursus{"KAL_PersonnalisationCursus",
+                                                 {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                                  {"IDENTRESSOURCECURSUS", TypeColonneSQL::Reference, 0, true},
+                                                  {"IDENTAPPORTCURSUS", TypeColonneSQL::Reference, 0, true}},
+                                                 "PK_KAL_PERSONNALISATIONCURSUS",
+                                                 {{"FK_PERSONNALISATIONCURSUSRESS", "IDENTRESSOURCECURSUS", "TXiRessourceCursus"},
+                                                  {"FK_PERSONNALISATIONCURSUSAPP", "IDENTAPPORTCURSUS", "TXiApportCursus"}},
+                                                 {{"IX_KAL_PERSONNALISATIONCURSUS", {"IDENTRESSOURCECURSUS", "IDENTAPPORTCURSUS"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetPersonnalisationCursus::EnregistrementVersArticle(const TypeNetPersonnalisationCursus& f,
@@ -38,7 +38,7 @@ Intf<IResultat> TNetPersonnalisationCursus::ArticleVersEnregistrement(const Type
 
 bool TNetPersonnalisationCursus::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                       TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLPersonnalisationCursus, structures, s);
 }
 
 void TNetPersonnalisationCursus::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

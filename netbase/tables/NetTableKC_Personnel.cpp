@@ -6,22 +6,22 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PERSONNEL",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"NOM", TypeColonneSQL::Chaine, 30},
-                            {"PRENOMS", TypeColonneSQL::Chaine, 30},
-                            {"IDENTCIVILITE", TypeColonneSQL::Reference},
-                            {"IDENTCUTILISATEUR", TypeColonneSQL::Reference},
-                            {"GENRE", TypeColonneSQL::Chaine, 50},
-                            {"ESPACEPNET", TypeColonneSQL::Chaine, 50},
-                            {"MAIL", TypeColonneSQL::Chaine, 60},
-                            {"TELFIXE", TypeColonneSQL::Chaine, 20},
-                            {"TELPORTINDICATIF", TypeColonneSQL::Chaine, 20},
-                            {"TELPORTNUMERO", TypeColonneSQL::Chaine, 20}},
-                           "PK_KAL_PERSONNEL",
-                           {{"FK_PERSONNELCIV", "IDENTCIVILITE", "TXiCivilite"},
-                            {"FK_PERSONNELCUTIL", "IDENTCUTILISATEUR", "TXiCopieUtilisateur"}},
-                           {{"IX_KAL_PERSONNEL", {"NOM", "PRENOMS"}, false}}};
+const TDescriptionSQL kSQLPersonnel{"KAL_PERSONNEL",
+                                    {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                     {"NOM", TypeColonneSQL::Chaine, 30},
+                                     {"PRENOMS", TypeColonneSQL::Chaine, 30},
+                                     {"IDENTCIVILITE", TypeColonneSQL::Reference},
+                                     {"IDENTCUTILISATEUR", TypeColonneSQL::Reference},
+                                     {"GENRE", TypeColonneSQL::Chaine, 50},
+                                     {"ESPACEPNET", TypeColonneSQL::Chaine, 50},
+                                     {"MAIL", TypeColonneSQL::Chaine, 60},
+                                     {"TELFIXE", TypeColonneSQL::Chaine, 20},
+                                     {"TELPORTINDICATIF", TypeColonneSQL::Chaine, 20},
+                                     {"TELPORTNUMERO", TypeColonneSQL::Chaine, 20}},
+                                    "PK_KAL_PERSONNEL",
+                                    {{"FK_PERSONNELCIV", "IDENTCIVILITE", "TXiCivilite"},
+                                     {"FK_PERSONNELCUTIL", "IDENTCUTILISATEUR", "TXiCopieUtilisateur"}},
+                                    {{"IX_KAL_PERSONNEL", {"NOM", "PRENOMS"}, false}}};
 }  // namespace
 
 Intf<IResultat> TNetPersonnel::ArticleVersEnregistrement(const TypePersonnel& a, TypeNetPersonnel& f, TypeNetCommande,
@@ -35,7 +35,7 @@ Intf<IResultat> TNetPersonnel::ArticleVersEnregistrement(const TypePersonnel& a,
 }
 
 bool TNetPersonnel::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLPersonnel, structures, s);
 }
 
 void TNetPersonnel::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -9,19 +9,19 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PONDERATION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"NUMERATEUR", TypeColonneSQL::Integer, 0, true},
-                            {"DENOMINATEUR", TypeColonneSQL::Integer, 0, true}},
-                           "PK_KAL_PONDERATION",
-                           {},
-                           {{"IX_KAL_PONDERATION", {"DENOMINATEUR", "NUMERATEUR"}, true}}};
+const TDescriptionSQL kSQLPonderation{"KAL_PONDERATION",
+                                      {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                       {"NUMERATEUR", TypeColonneSQL::Integer, 0, true},
+                                       {"DENOMINATEUR", TypeColonneSQL::Integer, 0, true}},
+                                      "PK_KAL_PONDERATION",
+                                      {},
+                                      {{"IX_KAL_PONDERATION", {"DENOMINATEUR", "NUMERATEUR"}, true}}};
 
 constexpr uint32_t kDenominateurAvant10_0_0 = 36000;
 }  // namespace
 
 bool TNetPonderation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLPonderation, structures, s);
 }
 
 void TNetPonderation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

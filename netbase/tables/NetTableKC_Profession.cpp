@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PROFESSION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 50, false}},
-                           "PK_KAL_PROFESSION",
-                           {},
-                           {{"IX_KAL_PROFESSION", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLProfession{"KAL_PROFESSION",
+                                     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                      {"LIBELLE", TypeColonneSQL::Chaine, 50, false}},
+                                     "PK_KAL_PROFESSION",
+                                     {},
+                                     {{"IX_KAL_PROFESSION", {"LIBELLE"}, true}}};
 }  // namespace
 
 bool TNetProfession::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLProfession, structures, s);
 }
 
 void TNetProfession::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -7,27 +7,27 @@ namespace kc {
 namespace {
 
 const TDescriptionSQL kSQLProgramme{"KAL_PROGRAMME",
-                                    {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                     {"NOM", TypeColonneSQL::Chaine, 40, true},
-                                     {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
-                                     {"ESTDEPLOYE", TypeColonneSQL::Boolean}},
-                                    "PK_KAL_PROGRAMME",
-                                    {{"FK_PROGRAMMERESSOURCE", "IDENTRESSOURCE", "TXiRessource"}},
-                                    {{"IX_KAL_PROGRAMME", {"NOM", "IDENTRESSOURCE"}, true}}};
+                                             {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                              {"NOM", TypeColonneSQL::Chaine, 40, true},
+                                              {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
+                                              {"ESTDEPLOYE", TypeColonneSQL::Boolean}},
+                                             "PK_KAL_PROGRAMME",
+                                             {{"FK_PROGRAMMERESSOURCE", "IDENTRESSOURCE", "TXiRessource"}},
+                                             {{"IX_KAL_PROGRAMME", {"NOM", "IDENTRESSOURCE"}, true}}};
 
 const TDescriptionSQL kSQLContenu{"KAL_PROGRAMMECONTENU",
-                                  {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                                   {"IDENTPROGRAMME", TypeColonneSQL::Reference, 0, true},
-                                   {"NOM", TypeColonneSQL::Chaine, 40, true},
-                                   {"DESCRIPTION", TypeColonneSQL::Chaine, 80},
-                                   {"NBSEANCE", TypeColonneSQL::Integer},
-                                   {"NOORDRE", TypeColonneSQL::Integer},
-                                   {"DELAI", TypeColonneSQL::Integer}},
-                                  "PK_KAL_PROGRAMMECONTENU",
-                                  {{"FK_PROGRAMMECONTENUPROGRAMME", "IDENTPROGRAMME", "TXiProgramme"}},
-                                  {{"IX_KAL_PROGRAMMECONTENU", {"NOM", "IDENTPROGRAMME"}, false}}};
+                                         {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                          {"IDENTPROGRAMME", TypeColonneSQL::Reference, 0, true},
+                                          {"NOM", TypeColonneSQL::Chaine, 40, true},
+                                          {"DESCRIPTION", TypeColonneSQL::Chaine, 80},
+                                          {"NBSEANCE", TypeColonneSQL::Integer},
+                                          {"NOORDRE", TypeColonneSQL::Integer},
+                                          {"DELAI", TypeColonneSQL::Integer}},
+                                         "PK_KAL_PROGRAMMECONTENU",
+                                         {{"FK_PROGRAMMECONTENUPROGRAMME", "IDENTPROGRAMME", "TXiProgramme"}},
+                                         {{"IX_KAL_PROGRAMMECONTENU", {"NOM", "IDENTPROGRAMME"}, false}}};
 
-const TDescriptionSQL kSQLRelation{
+const TDescriptionSQL kSQLRelationProgramme{
     "KAL_REL_PROGRAMMERESSOURCE",
     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
      {"IDENTPROGRAMME", TypeColonneSQL::Reference, 0, true},
@@ -139,7 +139,7 @@ Intf<IResultat> TNetRelationProgrammeRessource::ArticleVersEnregistrement(const 
 
 bool TNetRelationProgrammeRessource::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                           TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQLRelation, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationProgramme, structures, s);
 }
 
 void TNetRelationProgrammeRessource::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

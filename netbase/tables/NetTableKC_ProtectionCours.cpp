@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-TDescriptionSQL DescriptionSQL() {
+TDescriptionSQL DescriptionSQLProtectionCours() {
   TDescriptionSQL d{"KAL_PROTECTIONCOURS",
                     {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"IDENTCOURS", TypeColonneSQL::Reference, 0, true}},
                     "PK_KAL_PROTECTIONCOURS",
@@ -19,7 +19,7 @@ TDescriptionSQL DescriptionSQL() {
 
 bool TNetProtectionCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                TStructureTable& s) {
-  return kc::DeclarerStructureSQL(DescriptionSQL(), structures, s);
+  return kc::DeclarerStructureSQL(DescriptionSQLProtectionCours(), structures, s);
 }
 
 void TNetProtectionCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-TDescriptionSQL DescriptionSQL() {
+TDescriptionSQL DescriptionSQLProtectionModeleCours() {
   TDescriptionSQL d{"KAL_PROTECTIONMODELECOURS",
                     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                      {"IDENTMODELECRS", TypeColonneSQL::Reference, 0, true}},
@@ -20,7 +20,7 @@ TDescriptionSQL DescriptionSQL() {
 
 bool TNetProtectionModeleCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                      TStructureTable& s) {
-  return kc::DeclarerStructureSQL(DescriptionSQL(), structures, s);
+  return kc::DeclarerStructureSQL(DescriptionSQLProtectionModeleCours(), structures, s);
 }
 
 void TNetProtectionModeleCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

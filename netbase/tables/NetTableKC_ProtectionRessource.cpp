@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-TDescriptionSQL DescriptionSQL() {
+TDescriptionSQL DescriptionSQLProtectionRessource() {
   TDescriptionSQL d{"KAL_PROTECTIONRESSOURCE",
                     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                      {"GENRERESSOURCE", TypeColonneSQL::Chaine, 25, true},
@@ -36,7 +36,7 @@ Intf<IResultat> TNetProtectionRessource::ArticleVersEnregistrement(const TypePro
 
 bool TNetProtectionRessource::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                    TStructureTable& s) {
-  return kc::DeclarerStructureSQL(DescriptionSQL(), structures, s);
+  return kc::DeclarerStructureSQL(DescriptionSQLProtectionRessource(), structures, s);
 }
 
 void TNetProtectionRessource::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

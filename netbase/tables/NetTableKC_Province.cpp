@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_PROVINCE",
-                           {{"IDENT", TypeColonneSQL::Cardinal},
-                            {"NOM", TypeColonneSQL::Chaine, 80, false}},
-                           "PK_KAL_PROVINCE",
-                           {},
-                           {{"IX_KAL_PROVINCE", {"NOM"}, true}}};
+const TDescriptionSQL kSQLProvince{"KAL_PROVINCE",
+                                   {{"IDENT", TypeColonneSQL::Cardinal},
+                                    {"NOM", TypeColonneSQL::Chaine, 80, false}},
+                                   "PK_KAL_PROVINCE",
+                                   {},
+                                   {{"IX_KAL_PROVINCE", {"NOM"}, true}}};
 }  // namespace
 
 bool TNetProvince::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLProvince, structures, s);
 }
 
 void TNetProvince::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REGROUPEMENTCOURS",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"NOM", TypeColonneSQL::Chaine, 8, true}},
-                           "PK_KAL_REGROUPEMENTCOURS",
-                           {},
-                           {{"IX_KAL_REGROUPEMENTCOURS", {"NOM"}, true}}};
+const TDescriptionSQL kSQLRegroupementCours{"KAL_REGROUPEMENTCOURS",
+                                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true}, {"NOM", TypeColonneSQL::Chaine, 8, true}},
+                                            "PK_KAL_REGROUPEMENTCOURS",
+                                            {},
+                                            {{"IX_KAL_REGROUPEMENTCOURS", {"NOM"}, true}}};
 }  // namespace
 
 bool TNetRegroupementCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                  TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRegroupementCours, structures, s);
 }
 
 void TNetRegroupementCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -10,7 +10,7 @@ namespace kc {
 
 namespace {
 
-const TDescriptionSQL kSQL{"KAL_REL_ANNULCOURSRESS",
+const TDescriptionSQL kSQLRelationAnnulationCoursRessource{"KAL_REL_ANNULCOURSRESS",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTANNULATIONCOURS", TypeColonneSQL::Reference, 0, true},
                             {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
@@ -78,7 +78,7 @@ template class TNetRelationAnnulationCoursRessourceAncienne<true>;
 
 bool TNetRelationAnnulationCoursRessource::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                                 TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationAnnulationCoursRessource, structures, s);
 }
 
 void TNetRelationAnnulationCoursRessource::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -6,7 +6,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_COURS",
+const TDescriptionSQL kSQLRelationCours{"KAL_REL_COURS",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
                             {"IDENTCOURS", TypeColonneSQL::Reference, 0, true},
@@ -53,7 +53,7 @@ Intf<IResultat> TNetRelationCours::ArticleVersEnregistrement(const TypeRelationC
 
 bool TNetRelationCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                              TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationCours, structures, s);
 }
 
 void TNetRelationCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -6,7 +6,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_COURSCURSUS",
+const TDescriptionSQL kSQLRelationCoursCursus{"KAL_REL_COURSCURSUS",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTCOURS", TypeColonneSQL::Reference, 0, true},
                             {"IDENTCURSUS", TypeColonneSQL::Reference, 0, true},
@@ -40,7 +40,7 @@ Intf<IResultat> TNetRelationCoursCursus::ArticleVersEnregistrement(const TypeRel
 
 bool TNetRelationCoursCursus::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                    TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationCoursCursus, structures, s);
 }
 
 void TNetRelationCoursCursus::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -6,7 +6,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_Rel_CoutProfesseur",
+const TDescriptionSQL kSQLRelationCoutProfesseur{"KAL_Rel_CoutProfesseur",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTPROFESSEUR", TypeColonneSQL::Reference, 0, true},
                             {"IDENTPROMOTION", TypeColonneSQL::Reference},
@@ -41,7 +41,7 @@ Intf<IResultat> TNetRelationCoutProfesseur::ArticleVersEnregistrement(const Type
 
 bool TNetRelationCoutProfesseur::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                       TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationCoutProfesseur, structures, s);
 }
 
 void TNetRelationCoutProfesseur::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_CURSUSMODULE",
+const TDescriptionSQL kSQLRelationCursusModule{"KAL_REL_CURSUSMODULE",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTCURSUS", TypeColonneSQL::Reference, 0, true},
                             {"IDENTMODULE", TypeColonneSQL::Reference, 0, true}},
@@ -35,7 +35,7 @@ Intf<IResultat> TNetRelationCursusModule::ArticleVersEnregistrement(const TypeRe
 
 bool TNetRelationCursusModule::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                     TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationCursusModule, structures, s);
 }
 
 void TNetRelationCursusModule::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

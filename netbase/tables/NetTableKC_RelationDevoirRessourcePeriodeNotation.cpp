@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_DEVOIRRESSOURCEPERIODENOTATION",
+const TDescriptionSQL kSQLRelationDevoirRessourcePeriodeNotation{"KAL_REL_DEVOIRRESSOURCEPERIODENOTATION",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTDEVOIR", TypeColonneSQL::Reference, 0, true},
                             {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
@@ -43,7 +43,7 @@ Intf<IResultat> TNetRelationDevoirRessourcePeriodeNotation::ArticleVersEnregistr
 
 bool TNetRelationDevoirRessourcePeriodeNotation::DeclarerStructureSQL(
     std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationDevoirRessourcePeriodeNotation, structures, s);
 }
 
 void TNetRelationDevoirRessourcePeriodeNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -6,7 +6,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_ELEVESERVICENOTATION",
+const TDescriptionSQL kSQLRelationEleveServiceNotation{"KAL_REL_ELEVESERVICENOTATION",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTELEVE", TypeColonneSQL::Reference, 0, true},
                             {"IDENTPERIODESERVICENOTE", TypeColonneSQL::Reference, 0, true},
@@ -43,7 +43,7 @@ Intf<IResultat> TNetRelationEleveServiceNotation::ArticleVersEnregistrement(
 
 bool TNetRelationEleveServiceNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                             TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationEleveServiceNotation, structures, s);
 }
 
 void TNetRelationEleveServiceNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

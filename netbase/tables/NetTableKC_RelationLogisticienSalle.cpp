@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_APPARITEURSALLE",
+const TDescriptionSQL kSQLRelationLogisticienSalle{"KAL_REL_APPARITEURSALLE",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTAPPARITEUR", TypeColonneSQL::Reference},
                             {"IDENTSALLE", TypeColonneSQL::Reference}},
@@ -36,7 +36,7 @@ Intf<IResultat> TNetRelationLogisticienSalle::ArticleVersEnregistrement(const Ty
 
 bool TNetRelationLogisticienSalle::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                         TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationLogisticienSalle, structures, s);
 }
 
 void TNetRelationLogisticienSalle::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_MATIERES",
+const TDescriptionSQL kSQLRelationMatieres{"KAL_REL_MATIERES",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTMATIERE1", TypeColonneSQL::Reference, 0, true},
                             {"IDENTMATIERE2", TypeColonneSQL::Reference, 0, true}},
@@ -37,7 +37,7 @@ Intf<IResultat> TNetRelationMatieres::ArticleVersEnregistrement(const TypeRelati
 
 bool TNetRelationMatieres::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                 TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationMatieres, structures, s);
 }
 
 void TNetRelationMatieres::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -7,7 +7,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_MODELECOURSFAMILLE",
+const TDescriptionSQL kSQLRelationModeleCoursFamille{"KAL_REL_MODELECOURSFAMILLE",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTMODELECOURS", TypeColonneSQL::Reference, 0, true},
                             {"IDENTSOUSFAMILLE", TypeColonneSQL::Reference, 0, true}},
@@ -39,7 +39,7 @@ Intf<IResultat> TNetRelationModeleCoursFamille::ArticleVersEnregistrement(const 
 
 bool TNetRelationModeleCoursFamille::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                           TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationModeleCoursFamille, structures, s);
 }
 
 void TNetRelationModeleCoursFamille::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

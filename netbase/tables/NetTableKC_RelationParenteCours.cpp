@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_PARENTECOURS",
+const TDescriptionSQL kSQLRelationParenteCours{"KAL_REL_PARENTECOURS",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTCOURSPERE", TypeColonneSQL::Reference, 0, true},
                             {"IDENTCOURSFILS", TypeColonneSQL::Reference, 0, true}},
@@ -37,7 +37,7 @@ Intf<IResultat> TNetRelationParenteCours::ArticleVersEnregistrement(const TypeRe
 
 bool TNetRelationParenteCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                     TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationParenteCours, structures, s);
 }
 
 void TNetRelationParenteCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_PERIODENOTATIONMODULENOTATION",
+const TDescriptionSQL kSQLRelationPeriodeNotationModuleNotation{"KAL_REL_PERIODENOTATIONMODULENOTATION",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTMODULENOTATION", TypeColonneSQL::Reference, 0, true},
                             {"IDENTPERIODENOTATION", TypeColonneSQL::Reference, 0, true},
@@ -46,7 +46,7 @@ Intf<IResultat> TNetRelationPeriodeNotationModuleNotation::ArticleVersEnregistre
 
 bool TNetRelationPeriodeNotationModuleNotation::DeclarerStructureSQL(
     std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationPeriodeNotationModuleNotation, structures, s);
 }
 
 void TNetRelationPeriodeNotationModuleNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -6,7 +6,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_PERIODENOTATIONSERVICENOTATION",
+const TDescriptionSQL kSQLRelationPeriodeNotationServiceNotation{"KAL_REL_PERIODENOTATIONSERVICENOTATION",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTSERVICENOTATION", TypeColonneSQL::Reference, 0, true},
                             {"IDENTPERIODENOTATION", TypeColonneSQL::Reference},
@@ -94,7 +94,7 @@ Intf<IResultat> TNetRelationPeriodeNotationServiceNotation::ArticleVersEnregistr
 
 bool TNetRelationPeriodeNotationServiceNotation::DeclarerStructureSQL(
     std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationPeriodeNotationServiceNotation, structures, s);
 }
 
 void TNetRelationPeriodeNotationServiceNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_PROFESSEURDIPLOME",
+const TDescriptionSQL kSQLRelationProfesseurDiplome{"KAL_REL_PROFESSEURDIPLOME",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTNUMEROPROFESSEUR", TypeColonneSQL::Reference, 0, true},
                             {"IDENTNUMERODIPLOME", TypeColonneSQL::Reference, 0, true}},
@@ -36,7 +36,7 @@ Intf<IResultat> TNetRelationProfesseurDiplome::ArticleVersEnregistrement(const T
 
 bool TNetRelationProfesseurDiplome::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                          TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationProfesseurDiplome, structures, s);
 }
 
 void TNetRelationProfesseurDiplome::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_RESSOURCEMATIERE",
+const TDescriptionSQL kSQLRelationRessourceMatiere{"KAL_REL_RESSOURCEMATIERE",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"GENRERESSOURCE", TypeColonneSQL::Chaine, 50, true},
                             {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
@@ -45,7 +45,7 @@ Intf<IResultat> TNetRelationRessourceMatiere::ArticleVersEnregistrement(const Ty
 
 bool TNetRelationRessourceMatiere::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                         TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationRessourceMatiere, structures, s);
 }
 
 void TNetRelationRessourceMatiere::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

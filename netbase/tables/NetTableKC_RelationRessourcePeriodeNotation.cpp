@@ -6,7 +6,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_RESSOURCEPERIODENOTATION",
+const TDescriptionSQL kSQLRelationRessourcePeriodeNotation{"KAL_REL_RESSOURCEPERIODENOTATION",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
                             {"IDENTPERIODENOTATION", TypeColonneSQL::Reference, 0, true},
@@ -64,7 +64,7 @@ Intf<IResultat> TNetRelationRessourcePeriodeNotation::ArticleVersEnregistrement(
 
 bool TNetRelationRessourcePeriodeNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                                 TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationRessourcePeriodeNotation, structures, s);
 }
 
 void TNetRelationRessourcePeriodeNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_RESSOURCESERVICENOTATION",
+const TDescriptionSQL kSQLRelationRessourceServiceNotation{"KAL_REL_RESSOURCESERVICENOTATION",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTSERVICENOTATION", TypeColonneSQL::Reference, 0, true},
                             {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
@@ -43,7 +43,7 @@ Intf<IResultat> TNetRelationRessourceServiceNotation::ArticleVersEnregistrement(
 
 bool TNetRelationRessourceServiceNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                                 TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationRessourceServiceNotation, structures, s);
 }
 
 void TNetRelationRessourceServiceNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

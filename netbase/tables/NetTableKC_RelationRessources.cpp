@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_RESSOURCES",
+const TDescriptionSQL kSQLRelationRessources{"KAL_REL_RESSOURCES",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTRESSOURCE1", TypeColonneSQL::Reference, 0, true},
                             {"IDENTRESSOURCE2", TypeColonneSQL::Reference, 0, true}},
@@ -60,7 +60,7 @@ Intf<IResultat> TNetRelationRessources::ArticleVersEnregistrement(const TypeRela
 
 bool TNetRelationRessources::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                   TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationRessources, structures, s);
 }
 
 void TNetRelationRessources::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_SERVICENOTATIONMODULENOTATION",
+const TDescriptionSQL kSQLRelationServiceNotationModuleNotation{"KAL_REL_SERVICENOTATIONMODULENOTATION",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTSERVICENOTATION", TypeColonneSQL::Reference, 0, true},
                             {"IDENTMODULENOTATION", TypeColonneSQL::Reference, 0, true},
@@ -47,7 +47,7 @@ Intf<IResultat> TNetRelationServiceNotationModuleNotation::ArticleVersEnregistre
 
 bool TNetRelationServiceNotationModuleNotation::DeclarerStructureSQL(
     std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationServiceNotationModuleNotation, structures, s);
 }
 
 void TNetRelationServiceNotationModuleNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -4,7 +4,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_REL_ServiceNotation",
+const TDescriptionSQL kSQLRelationServicesNotation{"KAL_REL_ServiceNotation",
                            {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
                             {"IDENTPERE", TypeColonneSQL::Reference, 0, true},
                             {"IDENTFILS", TypeColonneSQL::Reference, 0, true}},
@@ -38,7 +38,7 @@ Intf<IResultat> TNetRelationServiceNotation::ArticleVersEnregistrement(const Typ
 
 bool TNetRelationServiceNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                        TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationServicesNotation, structures, s);
 }
 
 void TNetRelationServiceNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

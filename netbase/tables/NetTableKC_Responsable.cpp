@@ -11,38 +11,38 @@ namespace kc {
 
 namespace {
 
-const TDescriptionSQL kSQL{"KAL_RESPONSABLE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"NOM", TypeColonneSQL::Chaine, 50, true},
-                            {"PRENOMS", TypeColonneSQL::Chaine, 30, true},
-                            {"IDENTCIVILITE", TypeColonneSQL::Reference},
-                            {"IDENTSITUATION", TypeColonneSQL::Reference},
-                            {"IDENTPROFESSION", TypeColonneSQL::Reference},
-                            {"ADRESSE1", TypeColonneSQL::Chaine, 60},
-                            {"ADRESSE2", TypeColonneSQL::Chaine, 60},
-                            {"ADRESSE3", TypeColonneSQL::Chaine, 60},
-                            {"ADRESSE4", TypeColonneSQL::Chaine, 60},
-                            {"CODEPOSTAL", TypeColonneSQL::Chaine, 8},
-                            {"IDENTLIEU", TypeColonneSQL::Reference},
-                            {"IDENTPAYS", TypeColonneSQL::Reference},
-                            {"IDENTPROVINCE", TypeColonneSQL::Reference},
-                            {"EMAIL", TypeColonneSQL::Chaine, 100},
-                            {"TELEPHONEFIXE", TypeColonneSQL::Chaine, 20},
-                            {"TELEPHONEPORTABLEINDICATIF", TypeColonneSQL::Chaine, 20},
-                            {"TELEPHONEPORTABLENUMERO", TypeColonneSQL::Chaine, 20},
-                            {"TELEPHONEBUREAU", TypeColonneSQL::Chaine, 20},
-                            {"SMSAUTORISE", TypeColonneSQL::Boolean},
-                            {"DESTINATAIREENVOIINFO", TypeColonneSQL::Boolean}},
-                           "PK_KAL_RESPONSABLE",
-                           {{"FK_RESPONSABLECIVILITE", "IDENTCIVILITE", "TXiCivilite"},
-                            {"FK_RESPONSABLESITUATION", "IDENTSITUATION", "TXiSituation"},
-                            {"FK_RESPONSABLEPROFESSION", "IDENTPROFESSION", "TXiProfession"},
-                            {"FK_RESPONSABLELIEU", "IDENTLIEU", "TXiLieu"},
-                            {"FK_RESPONSABLEPAYS", "IDENTPAYS", "TXiPays"},
-                            {"FK_RESPONSABLEPROVINCE", "IDENTPROVINCE", "TXiProvince"}},
-                           {{"IX_KAL_RESPONSABLE", {"NOM", "PRENOMS", "ADRESSE1", "IDENTCIVILITE"}, true}}};
+const TDescriptionSQL kSQLResponsable{"KAL_RESPONSABLE",
+                                      {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                       {"NOM", TypeColonneSQL::Chaine, 50, true},
+                                       {"PRENOMS", TypeColonneSQL::Chaine, 30, true},
+                                       {"IDENTCIVILITE", TypeColonneSQL::Reference},
+                                       {"IDENTSITUATION", TypeColonneSQL::Reference},
+                                       {"IDENTPROFESSION", TypeColonneSQL::Reference},
+                                       {"ADRESSE1", TypeColonneSQL::Chaine, 60},
+                                       {"ADRESSE2", TypeColonneSQL::Chaine, 60},
+                                       {"ADRESSE3", TypeColonneSQL::Chaine, 60},
+                                       {"ADRESSE4", TypeColonneSQL::Chaine, 60},
+                                       {"CODEPOSTAL", TypeColonneSQL::Chaine, 8},
+                                       {"IDENTLIEU", TypeColonneSQL::Reference},
+                                       {"IDENTPAYS", TypeColonneSQL::Reference},
+                                       {"IDENTPROVINCE", TypeColonneSQL::Reference},
+                                       {"EMAIL", TypeColonneSQL::Chaine, 100},
+                                       {"TELEPHONEFIXE", TypeColonneSQL::Chaine, 20},
+                                       {"TELEPHONEPORTABLEINDICATIF", TypeColonneSQL::Chaine, 20},
+                                       {"TELEPHONEPORTABLENUMERO", TypeColonneSQL::Chaine, 20},
+                                       {"TELEPHONEBUREAU", TypeColonneSQL::Chaine, 20},
+                                       {"SMSAUTORISE", TypeColonneSQL::Boolean},
+                                       {"DESTINATAIREENVOIINFO", TypeColonneSQL::Boolean}},
+                                      "PK_KAL_RESPONSABLE",
+                                      {{"FK_RESPONSABLECIVILITE", "IDENTCIVILITE", "TXiCivilite"},
+                                       {"FK_RESPONSABLESITUATION", "IDENTSITUATION", "TXiSituation"},
+                                       {"FK_RESPONSABLEPROFESSION", "IDENTPROFESSION", "TXiProfession"},
+                                       {"FK_RESPONSABLELIEU", "IDENTLIEU", "TXiLieu"},
+                                       {"FK_RESPONSABLEPAYS", "IDENTPAYS", "TXiPays"},
+                                       {"FK_RESPONSABLEPROVINCE", "IDENTPROVINCE", "TXiProvince"}},
+                                      {{"IX_KAL_RESPONSABLE", {"NOM", "PRENOMS", "ADRESSE1", "IDENTCIVILITE"}, true}}};
 
-const TDescriptionSQL kSQLRelation{
+const TDescriptionSQL kSQLRelationResponsable{
     "KAL_REL_ETUDIANTRESPONSABLE",
     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
      {"NIVEAU", TypeColonneSQL::Cardinal, 0, true},
@@ -105,7 +105,7 @@ Intf<IResultat> TNetResponsable::ArticleVersEnregistrement(const TypeResponsable
 }
 
 bool TNetResponsable::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLResponsable, structures, s);
 }
 
 void TNetResponsable::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {
@@ -220,7 +220,7 @@ template class TNetRelationEleveResponsable_Base<TypeNetRelationEleveResponsable
 
 bool TNetRelationEleveResponsable::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                         TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQLRelation, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRelationResponsable, structures, s);
 }
 
 void TNetRelationEleveResponsable::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

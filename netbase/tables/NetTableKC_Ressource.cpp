@@ -20,7 +20,7 @@ namespace kc {
 
 namespace {
 
-const TDescriptionSQL kSQL{
+const TDescriptionSQL kSQLRessource{
     "KAL_RESSOURCE",
     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
      {"IDENTIFIANTCONNEXION", TypeColonneSQL::Chaine, 80},
@@ -348,7 +348,7 @@ Intf<IResultat> TNetRessource::ArticleVersEnregistrement(const TypeRessource& a,
 }
 
 bool TNetRessource::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRessource, structures, s);
 }
 
 void TNetRessource::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

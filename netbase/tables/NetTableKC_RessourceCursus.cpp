@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_RESSOURCECURSUS",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTCURSUS", TypeColonneSQL::Reference, 0, true},
-                            {"IDENTPERIODE", TypeColonneSQL::Reference}},
-                           "PK_KAL_RESSOURCECURSUS",
-                           {{"FK_RESSOURCECURSUSRESS", "IDENTRESSOURCE", "TXiRessource"},
-                            {"FK_RESSOURCECURSUSCURS", "IDENTCURSUS", "TXiCursus"},
-                            {"FK_RESSOURCECURSUSCALEN", "IDENTPERIODE", "TXiPeriode"}},
-                           {{"IX_KAL_RESSOURCECURSUS", {"IDENTRESSOURCE", "IDENTCURSUS", "IDENTPERIODE"}, true}}};
+const TDescriptionSQL kSQLRessourceCursus{"KAL_RESSOURCECURSUS",
+                                          {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                           {"IDENTRESSOURCE", TypeColonneSQL::Reference, 0, true},
+                                           {"IDENTCURSUS", TypeColonneSQL::Reference, 0, true},
+                                           {"IDENTPERIODE", TypeColonneSQL::Reference}},
+                                          "PK_KAL_RESSOURCECURSUS",
+                                          {{"FK_RESSOURCECURSUSRESS", "IDENTRESSOURCE", "TXiRessource"},
+                                           {"FK_RESSOURCECURSUSCURS", "IDENTCURSUS", "TXiCursus"},
+                                           {"FK_RESSOURCECURSUSCALEN", "IDENTPERIODE", "TXiPeriode"}},
+                                          {{"IX_KAL_RESSOURCECURSUS", {"IDENTRESSOURCE", "IDENTCURSUS", "IDENTPERIODE"}, true}}};
 }  // namespace
 
 Intf<IResultat> TNetRessourceCursus::EnregistrementVersArticle(const TypeNetRessourceCursus& f,
@@ -39,7 +39,7 @@ Intf<IResultat> TNetRessourceCursus::ArticleVersEnregistrement(const TypeRessour
 
 bool TNetRessourceCursus::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLRessourceCursus, structures, s);
 }
 
 void TNetRessourceCursus::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

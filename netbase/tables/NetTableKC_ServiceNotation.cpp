@@ -6,23 +6,23 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_SERVICENOTATION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"IDENTMATIERE", TypeColonneSQL::Reference, 0, true},
-                            {"GENRESERVICE", TypeColonneSQL::Chaine, 15},
-                            {"FACULTATIF", TypeColonneSQL::Boolean},
-                            {"AVECPARAMPARDEFAUT", TypeColonneSQL::Boolean},
-                            {"IDENTPERE", TypeColonneSQL::Reference},
-                            {"OPT_SOUSSERVICE", TypeColonneSQL::Boolean},
-                            {"OPT_MOYENNESSOUSSERV", TypeColonneSQL::Boolean},
-                            {"OPT_MOYENNEMATIERE", TypeColonneSQL::Boolean},
-                            {"OPT_APPRECIATIONSOUSSERV", TypeColonneSQL::Boolean},
-                            {"OPT_PROFSERV", TypeColonneSQL::Boolean},
-                            {"OPT_PROFSOUSSERV", TypeColonneSQL::Boolean},
-                            {"OPT_MATIERESOUSSERV", TypeColonneSQL::Boolean}},
-                           "PK_KAL_SERVICENOTATION",
-                           {{"FK_SERVICENOTATIONMATIERE", "IDENTMATIERE", "TXiMatiere"}},
-                           {}};
+const TDescriptionSQL kSQLServiceNotation{"KAL_SERVICENOTATION",
+                                          {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                           {"IDENTMATIERE", TypeColonneSQL::Reference, 0, true},
+                                           {"GENRESERVICE", TypeColonneSQL::Chaine, 15},
+                                           {"FACULTATIF", TypeColonneSQL::Boolean},
+                                           {"AVECPARAMPARDEFAUT", TypeColonneSQL::Boolean},
+                                           {"IDENTPERE", TypeColonneSQL::Reference},
+                                           {"OPT_SOUSSERVICE", TypeColonneSQL::Boolean},
+                                           {"OPT_MOYENNESSOUSSERV", TypeColonneSQL::Boolean},
+                                           {"OPT_MOYENNEMATIERE", TypeColonneSQL::Boolean},
+                                           {"OPT_APPRECIATIONSOUSSERV", TypeColonneSQL::Boolean},
+                                           {"OPT_PROFSERV", TypeColonneSQL::Boolean},
+                                           {"OPT_PROFSOUSSERV", TypeColonneSQL::Boolean},
+                                           {"OPT_MATIERESOUSSERV", TypeColonneSQL::Boolean}},
+                                          "PK_KAL_SERVICENOTATION",
+                                          {{"FK_SERVICENOTATIONMATIERE", "IDENTMATIERE", "TXiMatiere"}},
+                                          {}};
 }  // namespace
 
 Intf<IResultat> TNetServiceNotation::EnregistrementVersArticle(const TypeNetServiceNotation& f,
@@ -44,7 +44,7 @@ Intf<IResultat> TNetServiceNotation::ArticleVersEnregistrement(const TypeService
 
 bool TNetServiceNotation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLServiceNotation, structures, s);
 }
 
 void TNetServiceNotation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -6,18 +6,18 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_SITE",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"NOM", TypeColonneSQL::Chaine, 30, true},
-                            {"COULEUR", TypeColonneSQL::Couleur},
-                            {"PARDEFAUT", TypeColonneSQL::Boolean}},
-                           "PK_KAL_SITE",
-                           {},
-                           {{"IX_KAL_SITE", {"NOM"}, true}}};
+const TDescriptionSQL kSQLSite{"KAL_SITE",
+                               {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                {"NOM", TypeColonneSQL::Chaine, 30, true},
+                                {"COULEUR", TypeColonneSQL::Couleur},
+                                {"PARDEFAUT", TypeColonneSQL::Boolean}},
+                               "PK_KAL_SITE",
+                               {},
+                               {{"IX_KAL_SITE", {"NOM"}, true}}};
 }  // namespace
 
 bool TNetSite::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLSite, structures, s);
 }
 
 void TNetSite::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

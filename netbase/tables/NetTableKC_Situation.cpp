@@ -4,16 +4,16 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_SITUATION",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"LIBELLE", TypeColonneSQL::Chaine, 50, false}},
-                           "PK_KAL_SITUATION",
-                           {},
-                           {{"IX_KAL_SITUATION", {"LIBELLE"}, true}}};
+const TDescriptionSQL kSQLSituation{"KAL_SITUATION",
+                                    {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                     {"LIBELLE", TypeColonneSQL::Chaine, 50, false}},
+                                    "PK_KAL_SITUATION",
+                                    {},
+                                    {{"IX_KAL_SITUATION", {"LIBELLE"}, true}}};
 }  // namespace
 
 bool TNetSituation::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLSituation, structures, s);
 }
 
 void TNetSituation::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -7,21 +7,21 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_STATUTPROFESSEUR",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"NOM", TypeColonneSQL::Chaine, 30, true},
-                            {"QUOTITE", TypeColonneSQL::Integer},
-                            {"T1", TypeColonneSQL::Integer},
-                            {"T2FORFAIT", TypeColonneSQL::Integer},
-                            {"T3", TypeColonneSQL::Integer},
-                            {"DEFAUT", TypeColonneSQL::Boolean},
-                            {"QUOTITEHEBDOMADAIRE", TypeColonneSQL::Integer},
-                            {"MAXT1PARSEMAINE", TypeColonneSQL::Integer},
-                            {"MAXT1PARCYCLE", TypeColonneSQL::Integer},
-                            {"DOMAINEAPPLICATION", TypeColonneSQL::Domaine}},
-                           "PK_KAL_STATUTPROFESSEUR",
-                           {},
-                           {{"IX_KAL_STATUTPROFESSEUR", {"NOM"}, true}}};
+const TDescriptionSQL kSQLStatutProfesseur{"KAL_STATUTPROFESSEUR",
+                                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                            {"NOM", TypeColonneSQL::Chaine, 30, true},
+                                            {"QUOTITE", TypeColonneSQL::Integer},
+                                            {"T1", TypeColonneSQL::Integer},
+                                            {"T2FORFAIT", TypeColonneSQL::Integer},
+                                            {"T3", TypeColonneSQL::Integer},
+                                            {"DEFAUT", TypeColonneSQL::Boolean},
+                                            {"QUOTITEHEBDOMADAIRE", TypeColonneSQL::Integer},
+                                            {"MAXT1PARSEMAINE", TypeColonneSQL::Integer},
+                                            {"MAXT1PARCYCLE", TypeColonneSQL::Integer},
+                                            {"DOMAINEAPPLICATION", TypeColonneSQL::Domaine}},
+                                           "PK_KAL_STATUTPROFESSEUR",
+                                           {},
+                                           {{"IX_KAL_STATUTPROFESSEUR", {"NOM"}, true}}};
 
 // A status without any week applies in weeks 1 to 41.
 TypeDomaine DomaineLu(TypeDomaine domaine) {
@@ -67,7 +67,7 @@ Intf<IResultat> TNetStatutProfesseur::ArticleVersEnregistrement(const TypeStatut
 
 bool TNetStatutProfesseur::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                                 TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLStatutProfesseur, structures, s);
 }
 
 void TNetStatutProfesseur::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -6,7 +6,7 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{
+const TDescriptionSQL kSQLTrajetSite{
     "KAL_TRAJETSITE",
     {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
      {"IDENTSITEA", TypeColonneSQL::Reference, 0, true},
@@ -40,7 +40,7 @@ Intf<IResultat> TNetTrajetSite::ArticleVersEnregistrement(const TypeTrajetSite& 
 }
 
 bool TNetTrajetSite::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures, TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLTrajetSite, structures, s);
 }
 
 void TNetTrajetSite::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

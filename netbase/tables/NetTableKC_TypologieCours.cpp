@@ -9,13 +9,13 @@
 namespace kc {
 
 namespace {
-const TDescriptionSQL kSQL{"KAL_TYPOLOGIECOURS",
-                           {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
-                            {"COULEUR", TypeColonneSQL::Couleur},
-                            {"NOM", TypeColonneSQL::Chaine, 13, true}},
-                           "PK_KAL_TYPOLOGIECOURS",
-                           {},
-                           {{"IX_KAL_TYPOLOGIECOURS", {"NOM"}, true}}};
+const TDescriptionSQL kSQLTypologieCours{"KAL_TYPOLOGIECOURS",
+                                         {{"IDENT", TypeColonneSQL::Cardinal, 0, true},
+                                          {"COULEUR", TypeColonneSQL::Couleur},
+                                          {"NOM", TypeColonneSQL::Chaine, 13, true}},
+                                         "PK_KAL_TYPOLOGIECOURS",
+                                         {},
+                                         {{"IX_KAL_TYPOLOGIECOURS", {"NOM"}, true}}};
 
 // The typology of that name, else the one the service creates (0 when it
 // refuses, or when creating is not allowed).
@@ -36,7 +36,7 @@ uint32_t TrouverOuCreer(TBaseXi* base, TXiTypologieCours& typologies, const std:
 
 bool TNetTypologieCours::DeclarerStructureSQL(std::map<std::string, TStructureTable*>& structures,
                                               TStructureTable& s) {
-  return kc::DeclarerStructureSQL(kSQL, structures, s);
+  return kc::DeclarerStructureSQL(kSQLTypologieCours, structures, s);
 }
 
 void TNetTypologieCours::RemplirStructureSQL(TStructureTable& s, const void* enregistrement) {

@@ -17,6 +17,7 @@
 #include "model/RequetesMatieres.h"
 #include "model/Ressources.h"
 #include "model/services/Cours_idl.h"
+#include "model/services/Ponderations_idl.h"
 #include "model/services/Ressource_idl.h"
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
