@@ -40,7 +40,9 @@ endif()
 # The test programs' own units carry line tables only (enough for the
 # sanitizers' reports and a failing test's stack); the libraries under test
 # keep the debug information of the build type.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+if(CMAKE_BUILD_TYPE STREQUAL "Controle")
+  set(KC_OPTIONS_ESSAIS)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(KC_OPTIONS_ESSAIS -gline-tables-only)
 else()
   set(KC_OPTIONS_ESSAIS -g1)

@@ -1,3 +1,129 @@
+# Batches. Most of what a unit costs is parsing the headers it shares with
+# its neighbours, so units are compiled by batches: one generated unit per
+# batch (CMAKE_CURRENT_BINARY_DIR/lots/) that includes them by their path from
+# the checkout or from the generated folder. A batch thus reads the same, and
+# hits the compiler cache, in every checkout (CMake's own unity build names
+# the files by absolute path).
+#
+# kc_lots(OUT PREFIX SIZE BYTES FILES...): groups FILES (absolute paths) into
+# batches of at most SIZE units and BYTES bytes of source, folder by folder
+# in the order given; sets OUT to the units to compile: the batches, and the
+# files left alone (a batch of one, a file listed in KC_HORS_LOTS, a file
+# that is not under the checkout or a generated folder). A generated file,
+# absent when configuring, counts for BYTES / SIZE. With KC_LOTS_PAR_DOSSIER
+# OFF, a batch may span folders.
+option(KC_LOTS "Compile the libraries' units by batches" ON)
+function(kc_lots out prefix taille octets)
+  set(_unites)
+  set(_dossier_lot "")
+  set(_lot "")
+  set(_membres)
+  set(_n 0)
+  set(_poids 0)
+  set(_numero 0)
+  math(EXPR _poids_genere "${octets} / ${taille}")
+  # Closes the batch in progress: a batch of one is compiled as it is.
+  macro(_kc_fermer)
+    list(LENGTH _membres _n)
+    if(_n EQUAL 1)
+      list(APPEND _unites ${_membres})
+    elseif(_n GREATER 1)
+      file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/lots/${prefix}_${_numero}.cpp CONTENT "${_lot}")
+      list(APPEND _unites ${CMAKE_CURRENT_BINARY_DIR}/lots/${prefix}_${_numero}.cpp)
+      # g++ takes the included units for headers and warns of their types
+      # that hold an anonymous-namespace type, which is right in a unit.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/lots/${prefix}_${_numero}.cpp PROPERTIES
+          COMPILE_OPTIONS -Wno-subobject-linkage)
+      endif()
+      math(EXPR _numero "${_numero} + 1")
+    endif()
+    set(_lot "")
+    set(_membres)
+    set(_poids 0)
+  endmacro()
+  foreach(_f ${ARGN})
+    set(_nom "")
+    foreach(_racine ${CMAKE_BINARY_DIR}/generated ${CMAKE_SOURCE_DIR})
+      string(FIND "${_f}" "${_racine}/" _pos)
+      if(_pos EQUAL 0 AND _nom STREQUAL "")
+        file(RELATIVE_PATH _nom ${_racine} ${_f})
+      endif()
+    endforeach()
+    if(_nom STREQUAL "" OR _nom IN_LIST KC_HORS_LOTS OR NOT _f MATCHES "\\.cpp$")
+      list(APPEND _unites ${_f})
+      continue()
+    endif()
+    if(EXISTS ${_f})
+      file(SIZE ${_f} _octets)
+    else()
+      set(_octets ${_poids_genere})
+    endif()
+    set(_dossier "")
+    if(NOT DEFINED KC_LOTS_PAR_DOSSIER OR KC_LOTS_PAR_DOSSIER)
+      get_filename_component(_dossier ${_nom} DIRECTORY)
+    endif()
+    list(LENGTH _membres _n)
+    math(EXPR _apres "${_poids} + ${_octets}")
+    if(NOT _dossier STREQUAL _dossier_lot OR _n EQUAL taille OR (_n GREATER 0 AND _apres GREATER octets))
+      _kc_fermer()
+      set(_dossier_lot "${_dossier}")
+    endif()
+    string(APPEND _lot "#include \"${_nom}\"\n")
+    list(APPEND _membres ${_f})
+    math(EXPR _poids "${_poids} + ${_octets}")
+  endforeach()
+  _kc_fermer()
+  set(${out} ${_unites} PARENT_SCOPE)
+endfunction()
+
+# kc_lots_differes(TARGET): at the end of the current folder's CMakeLists.txt,
+# once every source is added (generated ones included), compiles TARGET's
+# .cpp sources by batches (kc_lots). A source with compile options or
+# definitions of its own, or SKIP_UNITY_BUILD_INCLUSION, stays alone. A
+# batched source stays in the target (HEADER_FILE_ONLY), so that what
+# generates it still runs first.
+set(KC_LOTS_TAILLE 8)
+set(KC_LOTS_OCTETS 160000)
+function(kc_lots_differes cible)
+  if(KC_LOTS)
+    # The arguments of a deferred call are read when it runs: the name is
+    # written into the call now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_CURRENT_SOURCE_DIR}]] CALL kc_lots_cible [[${cible}]])")
+  endif()
+endfunction()
+function(kc_lots_cible cible)
+  get_target_property(_sources ${cible} SOURCES)
+  get_target_property(_dossier ${cible} SOURCE_DIR)
+  set(_candidats)
+  foreach(_s ${_sources})
+    if(NOT _s MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(_abs ${_s} ABSOLUTE BASE_DIR ${_dossier})
+    get_source_file_property(_options ${_s} COMPILE_OPTIONS)
+    get_source_file_property(_definitions ${_s} COMPILE_DEFINITIONS)
+    get_source_file_property(_drapeaux ${_s} COMPILE_FLAGS)
+    get_source_file_property(_seul ${_s} SKIP_UNITY_BUILD_INCLUSION)
+    if(_options OR _definitions OR _drapeaux OR _seul)
+      continue()
+    endif()
+    list(APPEND _candidats ${_abs})
+  endforeach()
+  list(SORT _candidats)
+  kc_lots(_unites ${cible} ${KC_LOTS_TAILLE} ${KC_LOTS_OCTETS} ${_candidats})
+  foreach(_c ${_candidats})
+    if(NOT _c IN_LIST _unites)
+      set_source_files_properties(${_c} PROPERTIES HEADER_FILE_ONLY ON)
+    endif()
+  endforeach()
+  foreach(_u ${_unites})
+    if(NOT _u IN_LIST _candidats)
+      target_sources(${cible} PRIVATE ${_u})
+    endif()
+  endforeach()
+endfunction()
+
 # kc_library(NAME DIR [DEPS ...] [FOLDERS SUB ...]): one static library from the
 # .cpp files of DIR (not its subfolders), and of each listed subfolder of DIR,
 # linked publicly to DEPS. Headers are included from the project root
@@ -93,6 +219,7 @@ function(kc_library_from_sources name sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARGN})
+    kc_lots_differes(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
@@ -121,37 +248,12 @@ function(kc_test_program name dir)
   endif()
   # Every test program shares tests/commun (environment guard, temporary folder).
   file(GLOB _commun CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/commun/*.cpp)
-  # Test units are compiled by batches of eight, each batch one unit that
-  # includes them (most of a test unit's cost is parsing the headers it
-  # shares with its neighbours). A batch names its units by their path in
-  # the checkout, so that its text, and its entry in the compiler cache, are
-  # the same in every checkout. A unit that defines a name another unit of
-  # its program also defines is compiled alone: KC_ESSAIS_HORS_LOTS
-  # (tests/CMakeLists.txt).
-  set(_unites)
-  set(_lot "")
-  set(_taille 0)
-  set(_numero 0)
-  foreach(_f ${_src})
-    file(RELATIVE_PATH _r ${CMAKE_SOURCE_DIR} ${_f})
-    if(_r IN_LIST KC_ESSAIS_HORS_LOTS)
-      list(APPEND _unites ${_f})
-      continue()
-    endif()
-    string(APPEND _lot "#include \"${_r}\"\n")
-    math(EXPR _taille "${_taille} + 1")
-    if(_taille EQUAL 8)
-      file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/lots/${name}_${_numero}.cpp CONTENT "${_lot}")
-      list(APPEND _unites ${CMAKE_CURRENT_BINARY_DIR}/lots/${name}_${_numero}.cpp)
-      set(_lot "")
-      set(_taille 0)
-      math(EXPR _numero "${_numero} + 1")
-    endif()
-  endforeach()
-  if(_taille GREATER 0)
-    file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/lots/${name}_${_numero}.cpp CONTENT "${_lot}")
-    list(APPEND _unites ${CMAKE_CURRENT_BINARY_DIR}/lots/${name}_${_numero}.cpp)
-  endif()
+  # Test units are compiled by batches of eight (kc_lots), across the
+  # program's folders; a unit that defines a name another unit of its program
+  # also defines is compiled alone: KC_ESSAIS_HORS_LOTS (tests/CMakeLists.txt).
+  set(KC_HORS_LOTS ${KC_ESSAIS_HORS_LOTS})
+  set(KC_LOTS_PAR_DOSSIER OFF)
+  kc_lots(_unites ${name} 8 1000000000 ${_src})
   add_executable(${name} ${_unites} ${_commun})
   file(GLOB_RECURSE _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
   if(_idl)
@@ -166,6 +268,12 @@ function(kc_test_program name dir)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <filesystem>)
   endif()
   target_compile_options(${name} PRIVATE ${KC_OPTIONS_ESSAIS})
+  # The fuzzers' coverage instrumentation (scripts/fuzz) is for the libraries
+  # they fuzz; the test programs' own units do without it (a fifth of their
+  # cost under the sanitizers).
+  if(KC_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   # CTest starts each test in a process of its own: a program that is not
   # position-independent has no relocations to apply at each start.
   target_link_options(${name} PRIVATE -no-pie)

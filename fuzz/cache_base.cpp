@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "essais/CheminsEssai.h"
 #include "core/InitialisationCore.h"
 #include "netbase/ChiffrementRsa.h"
 #include "netbase/NetFormatter.h"

@@ -24,6 +24,7 @@
 #include "app/ServiceNTNorvel.h"
 #include "core/InitialisationCore.h"
 #include "core/stream/BinaryFormatter.h"
+#include "essais/CheminsEssai.h"
 #include "platform/Fichiers.h"
 #include "platform/Systemd.h"
 #include "tests/Commande.h"
