@@ -9,8 +9,8 @@
 # batches of at most SIZE units and BYTES bytes of source, folder by folder
 # in the order given; sets OUT to the units to compile: the batches, and the
 # files left alone (a batch of one, a file listed in KC_HORS_LOTS, a file
-# that is not under the checkout or a generated folder). A generated file,
-# absent when configuring, counts for BYTES / SIZE. With KC_LOTS_PAR_DOSSIER
+# that is not under the checkout or a generated folder). A generated file
+# (absent at the first configuration) counts for BYTES / SIZE. With KC_LOTS_PAR_DOSSIER
 # OFF, a batch may span folders.
 option(KC_LOTS "Compile the libraries' units by batches" ON)
 function(kc_lots out prefix taille octets)
@@ -54,10 +54,13 @@ function(kc_lots out prefix taille octets)
       list(APPEND _unites ${_f})
       continue()
     endif()
-    if(EXISTS ${_f})
-      file(SIZE ${_f} _octets)
-    else()
+    # A generated file always weighs the same, present or not, so that a
+    # second configuration makes the same batches as the first.
+    string(FIND "${_f}" "${CMAKE_BINARY_DIR}/" _genere)
+    if(_genere EQUAL 0 OR NOT EXISTS ${_f})
       set(_octets ${_poids_genere})
+    else()
+      file(SIZE ${_f} _octets)
     endif()
     set(_dossier "")
     if(NOT DEFINED KC_LOTS_PAR_DOSSIER OR KC_LOTS_PAR_DOSSIER)
