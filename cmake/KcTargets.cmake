@@ -10,15 +10,14 @@
 # in the order given; sets OUT to the units to compile: the batches, and the
 # files left alone (a batch of one, a file listed in KC_HORS_LOTS, a file
 # that is not under the checkout or a generated folder). A generated file
-# (absent at the first configuration) counts for BYTES / SIZE. With KC_LOTS_PAR_DOSSIER
-# OFF, a batch may span folders.
+# (absent at the first configuration) counts for BYTES / SIZE. With
+# KC_LOTS_PAR_DOSSIER OFF, a batch may span folders.
 option(KC_LOTS "Compile the libraries' units by batches" ON)
 function(kc_lots out prefix taille octets)
   set(_unites)
   set(_dossier_lot "")
   set(_lot "")
   set(_membres)
-  set(_n 0)
   set(_poids 0)
   set(_numero 0)
   math(EXPR _poids_genere "${octets} / ${taille}")
