@@ -229,18 +229,27 @@ function(kc_library_from_sources name sources)
   endif()
 endfunction()
 
-# The folders the tests read and write, for the test programs' files that
-# include essais/CheminsEssai.h.
-configure_file(${CMAKE_SOURCE_DIR}/tests/commun/CheminsEssai.h.in ${CMAKE_BINARY_DIR}/generated/essais/CheminsEssai.h
-  @ONLY)
+# The folders the tests, fuzz targets and benchmarks read and write
+# (tests/commun/CheminsEssai.h): the only unit whose text names this
+# checkout's folders, so that every other unit hits the compiler cache from a
+# clone in another folder.
+configure_file(${CMAKE_SOURCE_DIR}/tests/commun/CheminsEssai.cpp.in
+  ${CMAKE_BINARY_DIR}/generated/essais/CheminsEssai.cpp @ONLY)
+add_library(kc_chemins_essai STATIC ${CMAKE_BINARY_DIR}/generated/essais/CheminsEssai.cpp)
+target_include_directories(kc_chemins_essai PUBLIC ${CMAKE_SOURCE_DIR})
 
-# kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS]): one GoogleTest
-# program from the .cpp files of tests/DIR and its subfolders and of
-# tests/commun, registered with CTest (each test's timeout 300 s unless given).
+# kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS] [PARTS N]): one
+# GoogleTest program from the .cpp files of tests/DIR and its subfolders and
+# of tests/commun, registered with CTest as N parts (GoogleTest's shards, 2
+# unless given), or one test per GoogleTest test with KC_ESSAIS_PAR_TEST
+# (each test's timeout 300 s unless given).
 function(kc_test_program name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 _kt "" "TIMEOUT" "")
+  cmake_parse_arguments(PARSE_ARGV 2 _kt "" "TIMEOUT;PARTS" "")
   if(NOT _kt_TIMEOUT)
     set(_kt_TIMEOUT 300)
+  endif()
+  if(NOT _kt_PARTS)
+    set(_kt_PARTS 2)
   endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   # The model's table fixtures come from their library (kc_essais_modele).
@@ -285,13 +294,24 @@ function(kc_test_program name dir)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
-  # The folders the tests read and write come from a generated header
-  # (essais/CheminsEssai.h), not from definitions on the command line, so
-  # that only the files using them depend on the checkout's folder.
-  target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  # The folders the tests read and write (tests/commun/CheminsEssai.h).
+  target_link_libraries(${name} PRIVATE kc_chemins_essai)
   # The special folders of the programs under test stay in the build folder.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_kt_TIMEOUT}
-    ENVIRONMENT "KC_DOSSIERS_DONNEES=${CMAKE_BINARY_DIR}/essais-dossiers")
+  set(_env "KC_DOSSIERS_DONNEES=${CMAKE_BINARY_DIR}/essais-dossiers")
+  if(KC_ESSAIS_PAR_TEST)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_kt_TIMEOUT} ENVIRONMENT "${_env}")
+    return()
+  endif()
+  # A process per part, not per test: under the sanitizers a process's start
+  # and LeakSanitizer's scan at its exit cost a tenth to a third of a second,
+  # more than most tests. GoogleTest deals the program's tests out to the
+  # parts in turn; a part reports only its failures (and the summary).
+  math(EXPR _dernier "${_kt_PARTS} - 1")
+  foreach(_i RANGE ${_dernier})
+    add_test(NAME ${name}.${_i} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}.${_i} PROPERTIES TIMEOUT 1200 COST ${_kt_PARTS}
+      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_kt_PARTS};GTEST_SHARD_INDEX=${_i}")
+  endforeach()
 endfunction()
 
 # kc_generate_service_web(TARGET SOURCE.soap): runs the web-service generator

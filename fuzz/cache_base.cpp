@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 #include "core/InitialisationCore.h"
 #include "netbase/ChiffrementRsa.h"
 #include "netbase/NetFormatter.h"

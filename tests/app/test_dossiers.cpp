@@ -10,7 +10,7 @@
 #include "platform/Chemins.h"
 #include "platform/MagasinReglages.h"
 #include "tests/commun/Essais.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

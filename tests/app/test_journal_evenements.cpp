@@ -19,7 +19,7 @@
 #include "platform/Fichiers.h"
 #include "tests/Commande.h"
 #include "tests/commun/Essais.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

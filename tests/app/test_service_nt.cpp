@@ -24,7 +24,7 @@
 #include "app/ServiceNTNorvel.h"
 #include "core/InitialisationCore.h"
 #include "core/stream/BinaryFormatter.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 #include "platform/Fichiers.h"
 #include "platform/Systemd.h"
 #include "tests/Commande.h"

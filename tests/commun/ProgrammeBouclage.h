@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "tests/commun/Essais.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 
 #include "core/base/Exception.h"
 #include "model/CalculMoyenne.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 

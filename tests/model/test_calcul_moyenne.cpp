@@ -8,7 +8,7 @@
 #include "core/base/Exception.h"
 #include "core/object/ObjetInterfacable.h"
 #include "model/ParametresNotation.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 

@@ -18,7 +18,7 @@
 #include "app/InformationApplication.h"
 #include "modes/ModeServeur.h"
 #include "tests/commun/Essais.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 extern char** environ;
 
@@ -26,7 +26,7 @@ using namespace kc;
 
 namespace {
 
-const std::string kServiceWeb = KC_BINARY_DIR "/modes/ServiceWeb";
+const std::string kServiceWeb = std::string(KC_BINARY_DIR) + "/modes/ServiceWeb";
 
 struct Resultat {
   int code = -1;

@@ -15,7 +15,7 @@
 #include "platform/Fichiers.h"
 #include "platform/Rsa.h"
 #include "tests/commun/Essais.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 namespace essai_cache {
 

@@ -24,7 +24,7 @@
 #include "tests/commun/SansPrivileges.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/netbase/ChampsUtilisateursEssai.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 using namespace essai_uti;

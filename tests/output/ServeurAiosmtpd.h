@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 namespace kc::essai {
 

@@ -24,7 +24,7 @@
 #include "clientserver/session/MemorisationServeurPourMaj.h"
 #include "core/InitialisationCore.h"
 #include "core/object/DictionnaireExtensions.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 #include "peer/OrdreEchoBouclage.h"
 #include "peer/ServeurDonneesBouclage.h"
 #include "platform/BouclePrincipale.h"

@@ -6,7 +6,7 @@
 
 #include "platform/Environnement.h"
 #include "platform/Fichiers.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc::platform;
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "platform/MagasinReglages.h"
 #include "tests/commun/Essais.h"
 #include "tests/commun/SansPrivileges.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc::platform;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 
 #include "platform/ArbreXml.h"
 #include "platform/Xml.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc::platform;
 

@@ -19,7 +19,7 @@
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/InitialisationClientServeur.h"
 #include "core/InitialisationCore.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 #include "core/base/Exception.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "clientserver/session/ModeExclusif.h"

@@ -24,7 +24,7 @@
 #include "core/InitialisationCore.h"
 #include "core/object/EntreesMetaInfo.h"
 #include "core/object/MetaInfo.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 #include "model/InitialisationModel.h"
 #include "modes/InitialisationUnites.h"
 #include "netbase/Commandes.h"

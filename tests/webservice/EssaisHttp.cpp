@@ -15,7 +15,7 @@
 #include "app/ServicesApplication.h"
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Essais.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 extern char** environ;
 
@@ -208,14 +208,14 @@ std::string EcrireFichier(const std::string& nom, const std::string& contenu) {
 }
 
 // A python3 client on a raw socket: sends the file's bytes, then reads until
-// the server closes ("<EOF>" is appended) or 10 s pass ("<TIMEOUT>").
+// the server closes ("<EOF>" is appended) or the delay passes ("<TIMEOUT>").
 // With "continue", it waits for the first answer before sending the body
 // (what follows the blank line of the file).
 const char* const kClientBrut = R"(
 import socket, sys
-port, fichier, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+port, fichier, mode, delai = int(sys.argv[1]), sys.argv[2], sys.argv[3], float(sys.argv[4])
 donnees = open(fichier, 'rb').read()
-s = socket.create_connection(('127.0.0.1', port), timeout=10)
+s = socket.create_connection(('127.0.0.1', port), timeout=delai)
 recu = b''
 def lire_jusqua_fin():
     global recu
@@ -245,11 +245,12 @@ else:
 sys.stdout.buffer.write(recu)
 )";
 
-std::string ClientBrut(uint16_t port, const std::string& requete, const std::string& mode) {
+std::string ClientBrut(uint16_t port, const std::string& requete, const std::string& mode, int delaiSecondes) {
   static const std::string script = EcrireFichier("client_brut.py", kClientBrut);
   const std::string fichier = EcrireFichier("requete-" + std::to_string(port) + ".bin", requete);
   int code = 0;
-  return Executer({"/usr/bin/python3", script, std::to_string(port), fichier, mode}, code);
+  return Executer({"/usr/bin/python3", script, std::to_string(port), fichier, mode, std::to_string(delaiSecondes)},
+                  code);
 }
 
 }  // namespace kc::essai

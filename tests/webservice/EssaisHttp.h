@@ -73,10 +73,11 @@ std::string ConstruireClientGsoap(const std::string& urlWsdl, const std::string&
 // Writes a file in the test folder; answers its path.
 std::string EcrireFichier(const std::string& nom, const std::string& contenu);
 // A python3 client on a raw socket: sends the request's bytes, then reads
-// until the server closes ("<EOF>" appended) or 10 s pass ("<TIMEOUT>").
+// until the server closes ("<EOF>" appended) or the delay passes ("<TIMEOUT>").
 // With mode "continue", it waits for the first answer before sending the body
 // (what follows the blank line).
-std::string ClientBrut(uint16_t port, const std::string& requete, const std::string& mode = "simple");
+std::string ClientBrut(uint16_t port, const std::string& requete, const std::string& mode = "simple",
+                       int delaiSecondes = 10);
 
 // A server on 127.0.0.1 whose handlers are functions. Without a request
 // handler, each request is answered 200 "ok".

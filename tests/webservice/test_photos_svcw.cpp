@@ -10,7 +10,7 @@
 #include "platform/Image.h"
 #include "tests/commun/Essais.h"
 #include "webservice/ConversionsSvcW.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 using namespace kc::essai;

@@ -16,7 +16,7 @@
 #include "webservice/RequeteSoapLue.h"
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/InvocableBaseXi.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 using kc::essai::EcrireFichier;

@@ -25,7 +25,7 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/ServeurHttpSvcW.h"
 #include "webservice/operations/SvcWAdmin.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 using namespace kc::essai;
@@ -307,8 +307,8 @@ TEST_F(TServeurSvcW, UnauthenticatedPostGets401AfterOrBeforeItsBody) {
   const std::string requete =
       "POST /kc/Admin HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\nabcde";
   // Deferred (the default): the body is read (100 Continue first), then 401,
-  // which keeps the connection (the client waits until its deadline).
-  std::string r = ClientBrut(FServeur->PortEcoute(), requete, "continue");
+  // which keeps the connection (the client waits until its deadline, 2 s).
+  std::string r = ClientBrut(FServeur->PortEcoute(), requete, "continue", 2);
   EXPECT_TRUE(r.starts_with("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\n")) << r;
   EXPECT_TRUE(Contient(r, "WWW-Authenticate: Basic realm=\"KcSvcW\"\r\n"));
   EXPECT_FALSE(Contient(r, "Connection: Close")) << r;

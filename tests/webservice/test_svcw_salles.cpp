@@ -45,7 +45,7 @@
 #include "webservice/ServeurHttpSvcW.h"
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWSalles.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 using namespace kc::essai;

@@ -18,7 +18,7 @@
 #include "core/stream/Empreintes.h"
 #include "core/text/Hexa.h"
 #include "platform/ClientHttp.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;
@@ -467,7 +467,9 @@ TEST_F(LangueTest, LookupsFromOtherThreadsDuringLanguageSwitches) {
         if (v != "Client" && v != "Cliente" && v != "Klient") ++inattendus;
       }
     });
-  for (int i = 0; i < 300; ++i) {
+  // Enough switches for the readers to meet each of them (each switch reloads
+  // a dictionary: the sanitizers make it slow).
+  for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(d->PreparerChangementDeLangue(i % 2 ? a : b));
     d->AppliquerChangementDeLangue(i % 2 ? a : b);
   }

@@ -7,7 +7,7 @@
 #include "app/InformationApplication.h"
 #include "app/parametres/ObjRegistre.h"
 #include "platform/MagasinReglages.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

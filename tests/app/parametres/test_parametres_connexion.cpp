@@ -14,7 +14,7 @@
 #include "core/base/Exception.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "platform/MagasinReglages.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

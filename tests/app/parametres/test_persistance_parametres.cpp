@@ -14,7 +14,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "platform/Chemins.h"
 #include "platform/Fichiers.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

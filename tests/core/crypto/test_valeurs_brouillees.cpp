@@ -12,7 +12,7 @@
 #include "platform/MagasinReglages.h"
 #include "platform/Utf16.h"
 #include "tests/commun/Essais.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

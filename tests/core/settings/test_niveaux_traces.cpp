@@ -6,7 +6,7 @@
 
 #include "core/settings/NiveauxTraces.h"
 #include "core/settings/Registre.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

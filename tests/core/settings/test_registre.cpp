@@ -6,7 +6,7 @@
 
 #include "core/settings/Registre.h"
 #include "tests/commun/Essais.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 namespace fs = std::filesystem;
 using kc::core::TRegistre;

@@ -12,7 +12,7 @@
 #include "core/text/Conversions.h"
 #include "core/text/Format.h"
 #include "core/settings/SauvegardeurXml.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 using platform::TDocumentXml;

@@ -6,7 +6,7 @@
 
 #include "core/stream/Traces.h"
 #include "platform/Fichiers.h"
-#include "essais/CheminsEssai.h"
+#include "tests/commun/CheminsEssai.h"
 
 using namespace kc;
 namespace fs = std::filesystem;

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "netbase/SupDuplication.h"
@@ -69,6 +71,16 @@ TEST(TablesKC, EverySectionReadsBackAsWritten) {
   EXPECT_EQ(b.Xi->Typologies->Donnees(c->NumeroTypologie)->Nom, "TD");
   EXPECT_EQ(b.Xi->Ponderations->Donnees(c->NumeroPonderationApresApport)->Denominateur, 2);
 }
+
+// Bases without services, one per version as written (12.0.0 is not 12.0.0.0).
+struct BasesParVersion {
+  TBaseTablesKC& De(const TypeVersion& v) {
+    auto& b = Bases[v.EnChaine()];
+    if (!b) b = std::make_unique<TBaseTablesKC>(v, false);
+    return *b;
+  }
+  std::map<std::string, std::unique_ptr<TBaseTablesKC>> Bases;
+};
 
 TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
   struct Cas {
@@ -185,8 +197,12 @@ TEST(TablesKC, NoSectionInAFileOlderThanTheTable) {
       {"RAPPORTDIMPORT", {9, 9, 9, 9}, {10, 0, 0, 0}},
       {"SOURCEIMPORTAUTO", {9, 9, 9, 9}, {10, 0, 0, 0}},
   };
+  // One base per version (a base of every table is slow to build under the
+  // sanitizers); each case instantiates its own table in them.
+  BasesParVersion bases;
   for (const Cas& c : cas) {
-    TBaseTablesKC avant(c.avant, false), depuis(c.depuis, false);
+    TBaseTablesKC& avant = bases.De(c.avant);
+    TBaseTablesKC& depuis = bases.De(c.depuis);
     EXPECT_EQ(avant.Instancier(c.tag), nullptr) << c.tag;
     EXPECT_EQ(avant.Net->ChercherNetDonnee(c.tag), nullptr) << c.tag;
     EXPECT_NE(depuis.Instancier(c.tag), nullptr) << c.tag;
@@ -423,9 +439,9 @@ TEST(TablesKC, ReaderChosenByVersion) {
       {"RAPPORTDIMPORT", {10, 0, 0, 0}, "TNetRapportDImport"},
       {"SOURCEIMPORTAUTO", {10, 0, 0, 0}, "TNetSourceImportAuto"},
   };
+  BasesParVersion bases;
   for (const Cas& c : cas) {
-    TBaseTablesKC b(c.version, false);
-    TNetXi* t = b.Instancier(c.tag);
+    TNetXi* t = bases.De(c.version).Instancier(c.tag);
     ASSERT_TRUE(t) << c.tag << " " << c.version.EnChaine();
     EXPECT_EQ(t->ClassName(), c.classe) << c.version.EnChaine();
   }
