@@ -21,6 +21,7 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_range.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/basic_parser.hpp>
@@ -849,6 +850,7 @@ class TSessionFlux final : public TSessionHttp {
   std::optional<TAnalyseurRequete> FAnalyseur;
   TEchangeHttpPossede FEchange;
   std::optional<TReponseBeast> FReponse;
+  std::string FEnteteReponse;  // the response's header while it is sent
   uint64_t FIdConnexion;
   std::string FAdresse;
   bool FFermerApres = false;
@@ -880,7 +882,17 @@ template <class Flux>
 void TSessionFlux<Flux>::Ecrire(bool fermer) {
   FFermerApres = fermer;
   Delai();
-  http::async_write(FFlux, *FReponse, [s = Moi()](const error_code& ec, size_t) {
+  // The header as Beast's writer makes it, then the body: one gather write of
+  // plain buffers, the bytes Beast's message writer would send (the length is
+  // always given, never chunked), for a small part of what its composed write
+  // costs to compile over TLS.
+  const typename http::fields::writer entete{FReponse->base(), FReponse->version(), FReponse->result_int()};
+  FEnteteReponse.clear();
+  const auto texte = entete.get();
+  for (const asio::const_buffer b : beast::buffers_range_ref(texte))
+    FEnteteReponse.append(static_cast<const char*>(b.data()), b.size());
+  const std::array<asio::const_buffer, 2> tampons{asio::buffer(FEnteteReponse), asio::buffer(FReponse->body())};
+  asio::async_write(FFlux, tampons, [s = Moi()](const error_code& ec, size_t) {
     s->FReponse.reset();
     s->FEchange.reset();  // the exchange ends with its send
     if (s->FCoeur.Arrete) return;
@@ -891,10 +903,6 @@ void TSessionFlux<Flux>::Ecrire(bool fermer) {
 }
 
 using TFluxTls = beast::ssl_stream<beast::tcp_stream>;
-// The write path of a TLS connection is the heaviest part of its
-// instantiation: it is instantiated in a unit of its own
-// (ServeurHttpEcriture.cpp).
-extern template void TSessionFlux<TFluxTls>::Ecrire(bool);
 
 // A connection over TLS, made in its own unit (ServeurHttpTls.cpp).
 std::shared_ptr<TSessionHttp> CreerSessionTls(TCoeurEcouteHttp& coeur, uint64_t id, std::string ip,
