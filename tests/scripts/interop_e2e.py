@@ -311,9 +311,12 @@ def verifier_gsoap(racine, login, mdp, lus, t, p, chrono):
     etape("soapcpp2", ["soapcpp2", "-j", "-C", "-x", "-I/usr/share/gsoap/import", "-d", d, "service.h"], 300)
     shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "webservice", "gsoap",
                              "client_complet.cc"), os.path.join(d, "client.cpp"))
-    # Two units at once on the two cores, then the link.
+    # The units at once on the two cores, then the link. Paths relative to the
+    # client's folder, through the compiler cache when there is one: the same
+    # generated sources hit the cache on the next run, whatever the folder.
     unites = ["soapC.cpp", "soapBindingMatieresProxy.cpp", "client.cpp"]
-    compilations = [subprocess.Popen(deux_coeurs + ["g++", "-O0", "-w", "-I" + d, "-c", u, "-o", u + ".o"], cwd=d,
+    compilateur = ["ccache", "g++"] if shutil.which("ccache") else ["g++"]
+    compilations = [subprocess.Popen(deux_coeurs + compilateur + ["-O0", "-w", "-I.", "-c", u, "-o", u + ".o"], cwd=d,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
                     for u in unites]
     for u, c in zip(unites, compilations):

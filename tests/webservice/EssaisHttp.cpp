@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -194,9 +195,19 @@ std::string ConstruireClientGsoap(const std::string& urlWsdl, const std::string&
   if (!reussi(code, "soapcpp2", sortie)) return {};
   fs::copy_file(std::string(KC_DOSSIER_ESSAIS_WEBSERVICE) + "/gsoap/" + source, d + "client.cpp",
                 fs::copy_options::overwrite_existing);
-  sortie = Executer({"g++", "-O0", "-w", "-I" + d, "-o", d + "client", d + "client.cpp", d + "soapC.cpp",
-                     d + "soap" + binding + "Proxy.cpp", "-lgsoap++"},
-                    code, false, 240s);
+  // Each unit compiled apart from the client's folder, by paths relative to
+  // it, through the compiler cache when there is one: the same generated
+  // sources then hit the cache on the next run, whatever the folder.
+  const std::string compilateur = ::access("/usr/bin/ccache", X_OK) == 0 ? "/usr/bin/ccache g++" : "g++";
+  std::string objets;
+  const std::string unites[] = {"client.cpp", "soapC.cpp", "soap" + binding + "Proxy.cpp"};
+  for (const std::string& u : unites) {
+    const std::string commande = "cd \"$0\" && exec " + compilateur + " -O0 -w -I. -c " + u + " -o " + u + ".o";
+    sortie = Executer({"/bin/sh", "-c", commande, d}, code, false, 240s);
+    if (!reussi(code, "g++ " + u, sortie)) return {};
+    objets += " " + u + ".o";
+  }
+  sortie = Executer({"/bin/sh", "-c", "cd \"$0\" && exec g++ -o client" + objets + " -lgsoap++", d}, code, false, 240s);
   if (!reussi(code, "g++", sortie)) return {};
   return d + "client";
 }
