@@ -11,6 +11,7 @@
 // the establishment header block below 10.0.1).
 
 #include <algorithm>
+#include <array>
 #include <boost/describe.hpp>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -126,23 +128,43 @@ template <class T>
 constexpr bool kDecrit = boost::describe::has_describe_members<T>::value;
 constexpr unsigned kMembres = boost::describe::mod_any_access | boost::describe::mod_inherited;
 
+// The names of a list of member descriptors, in order.
+template <template <class...> class L, class... D>
+constexpr std::array<std::string_view, sizeof...(D)> NomsMembres(L<D...>*) {
+  return {std::string_view(D::name)...};
+}
+
+// The position of the last member named `nom` in the descriptors L, or their
+// count when none is: found while compiling, so that a member is matched by
+// name without a body instantiated for every pair of members.
+template <class L>
+constexpr std::size_t DernierMembreNomme(std::string_view nom) {
+  constexpr auto noms = NomsMembres(static_cast<L*>(nullptr));
+  std::size_t r = noms.size();
+  for (std::size_t i = 0; i < noms.size(); ++i)
+    if (noms[i] == nom) r = i;
+  return r;
+}
+
 // Each member of `ancien` takes the member of `courant` of the same name
 // when its type takes that value (a text into a short string too); records
 // nested in both are copied the same way; the others keep their default.
 template <class A, class C>
 void CopierMembres(A& ancien, const C& courant) {
+  using LC = boost::describe::describe_members<C, kMembres>;
   boost::mp11::mp_for_each<boost::describe::describe_members<A, kMembres>>([&](auto da) {
-    boost::mp11::mp_for_each<boost::describe::describe_members<C, kMembres>>([&](auto dc) {
-      if (std::strcmp(da.name, dc.name) != 0) return;
+    constexpr std::size_t i = DernierMembreNomme<LC>(decltype(da)::name);
+    if constexpr (i < boost::mp11::mp_size<LC>::value) {
+      using DC = boost::mp11::mp_at_c<LC, i>;
       auto& cible = ancien.*da.pointer;
-      const auto& source = courant.*dc.pointer;
+      const auto& source = courant.*DC::pointer;
       using TA = std::remove_cvref_t<decltype(cible)>;
       using TC = std::remove_cvref_t<decltype(source)>;
       if constexpr (std::is_assignable_v<TA&, const TC&>)
         cible = source;
       else if constexpr (kDecrit<TA> && kDecrit<TC>)
         CopierMembres(cible, source);
-    });
+    }
   });
 }
 }  // namespace detail
