@@ -48,6 +48,16 @@ else()
   set(KC_OPTIONS_ESSAIS -g1)
 endif()
 
+# With g++, RelWithDebInfo (the users' build and scripts/serveur-demo's)
+# keeps its debug information but not the tracking of each variable's
+# location through the optimiser (var-tracking-assignments): stacks, lines,
+# types and most variables stay readable in a debugger, some more variables
+# show as optimised out, and a unit compiles in about four fifths of the time
+# (the tracking was two thirds of what -g adds).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
+endif()
+
 # Thin static libraries: an archive names the objects of its build folder
 # instead of copying them: each object is stored once on disk.
 foreach(_lang C CXX)
