@@ -23,18 +23,17 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
 
+using namespace svcw_operations;
+
 namespace {
 
-namespace motifs {
+namespace motifs_absence {
 KC_TRAITEMENT(T, IServiceMotifAbsence, SupprimerTableau)
-}  // namespace motifs
-
-// The bounds of a date-time the calendar reads (years 1 to 9999).
-constexpr double kPremierJourLisible = -693593.0;
-constexpr double kDernierJourLisible = 2958465.0;
+}  // namespace motifs_absence
 
 // A date-time received, read as a UTC time; one the calendar cannot place
 // (absent, not a number, outside years 1 to 9999) is refused with the week
@@ -66,8 +65,6 @@ TypePeriodeAbsence ConvertirPeriode(const TDateHeureSoap& debut, const TDateHeur
   p.PlaceFin = PlaceDeTempsDansSemaine(false, d2.Valeur() - DebutSemaine(premiere, p.SemaineFin));
   return p;
 }
-
-std::string AvecCle(const std::string& message, uint32_t cle) { return Format(message, {static_cast<unsigned>(cle)}); }
 
 const TypeAbsenceEleve& LireAbsence(TBaseXiKC& base, uint32_t numero) {
   base.XiAbsenceEleve()->VerifierArticleExiste(numero);
@@ -490,7 +487,8 @@ void TSvcWAbsences::SupprimerTableauDeMotifsAbsence(const TKcSvcWTableauChaines&
     if (n != 0 && n != parDefaut) numeros.insert(n);
   }
   const std::vector<uint32_t> tableau(numeros.begin(), numeros.end());
-  if (!motifs::SupprimerTableau(tableau)) RejeterOperation(rs::SupSvcWAbsences_RS_SuppressionMotifsUtilises());
+  if (!motifs_absence::SupprimerTableau(tableau))
+    RejeterOperation(rs::SupSvcWAbsences_RS_SuppressionMotifsUtilises());
 }
 
 }  // namespace kc

@@ -18,21 +18,18 @@
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TP = TraitementsKC_Personnel;
 
-constexpr int32_t kLongueurMaxNom = 30;
-constexpr int32_t kLongueurMaxPrenom = 30;
-constexpr int32_t kLongueurMaxCivilite = 25;
-constexpr int32_t kLongueurMaxEMail = 100;
-constexpr int32_t kLongueurMaxTelephone = 20;
-constexpr int32_t kLongueurMaxIndicatif = 20;
-constexpr int32_t kLongueurMaxIdentifiantConnexion = 80;
-constexpr int32_t kLongueurMaxMotDePasse = 50;
+constexpr int32_t kLongueurMaxNomAppariteur = 30;
+constexpr int32_t kLongueurMaxPrenomAppariteur = 30;
 
 TXiPersonnel& Personnels(TBaseXiKC& base) { return *base.XiPersonnel(); }
 
@@ -46,53 +43,44 @@ bool EstAppariteur(TBaseXiKC& base, uint32_t numero) {
   return Personnels(base).EstDeGenre(numero, TypeGenrePersonnel::GP_Appariteur);
 }
 
-void VerifierNom(const std::string& nom) {
+void VerifierNomAppariteur(const std::string& nom) {
   VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWAppariteurs_RS_NomVide(),
-                                         rs::SupSvcWAppariteurs_RS_NomAvecEspaces(), kLongueurMaxNom,
+                                         rs::SupSvcWAppariteurs_RS_NomAvecEspaces(), kLongueurMaxNomAppariteur,
                                          rs::SupSvcWAppariteurs_RS_NomTropLong_D());
 }
 
-void VerifierPrenom(const std::string& prenom) {
+void VerifierPrenomAppariteur(const std::string& prenom) {
   VerifierSansEspaceEtLongueurMax(prenom, rs::SupSvcWAppariteurs_RS_PrenomAvecEspaces(),
-                                  rs::SupSvcWAppariteurs_RS_PrenomTropLong_D(), kLongueurMaxPrenom);
+                                  rs::SupSvcWAppariteurs_RS_PrenomTropLong_D(), kLongueurMaxPrenomAppariteur);
 }
 
-std::string Civilite(TBaseXiKC& base, uint32_t n) {
+std::string CivilitePersonnel(TBaseXiKC& base, uint32_t n) {
   std::string t;
   base.RequetesVisuPersonnel()->GetCivilite(n, t);
   return t;
 }
 
-std::string IdentifiantCAS(TBaseXiKC& base, uint32_t n) {
+std::string IdentifiantCASPersonnel(TBaseXiKC& base, uint32_t n) {
   std::string t;
   base.RequetesVisuPersonnel()->GetLoginCAS(n, t);
   return t;
 }
 
-std::string IdentifiantConnexion(TBaseXiKC& base, uint32_t n) {
+std::string IdentifiantConnexionPersonnel(TBaseXiKC& base, uint32_t n) {
   std::string t;
   base.RequetesVisuPersonnel()->GetLoginNet(n, t);
   return t;
 }
 
-// A text field of the staff record: how it is read, checked and changed,
-// and the message of a refused change.
-struct TChampAppariteur {
-  std::string (*Lire)(TBaseXiKC&, uint32_t);
-  void (*Verifier)(const std::string&);
-  bool (*Modifier)(uint32_t, const std::string&);
-  std::string (*MessageEchec)();
-};
-
-const TChampAppariteur kNom{
-    [](TBaseXiKC& b, uint32_t n) { return Personnel(b, n).Nom; }, VerifierNom,
-    [](uint32_t n, const std::string& v) { return TP::ModifierNom(n, v); },
-    rs::SupSvcWAppariteurs_RS_EchecModificationNom_D};
-const TChampAppariteur kPrenom{
-    [](TBaseXiKC& b, uint32_t n) { return Personnel(b, n).Prenoms; }, VerifierPrenom,
-    [](uint32_t n, const std::string& v) { return TP::ModifierPrenoms(n, v); },
-    rs::SupSvcWAppariteurs_RS_EchecModificationPrenom_D};
-const TChampAppariteur kEMail{
+const TChampTextePersonne kNomAppariteur{[](TBaseXiKC& b, uint32_t n) { return Personnel(b, n).Nom; },
+                                         VerifierNomAppariteur,
+                                         [](uint32_t n, const std::string& v) { return TP::ModifierNom(n, v); },
+                                         rs::SupSvcWAppariteurs_RS_EchecModificationNom_D};
+const TChampTextePersonne kPrenomAppariteur{[](TBaseXiKC& b, uint32_t n) { return Personnel(b, n).Prenoms; },
+                                            VerifierPrenomAppariteur,
+                                            [](uint32_t n, const std::string& v) { return TP::ModifierPrenoms(n, v); },
+                                            rs::SupSvcWAppariteurs_RS_EchecModificationPrenom_D};
+const TChampTextePersonne kEMailAppariteur{
     [](TBaseXiKC& b, uint32_t n) { return Personnel(b, n).Email; },
     [](const std::string& v) {
       VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWAppariteurs_RS_EMailAvecEspaces(),
@@ -100,49 +88,40 @@ const TChampAppariteur kEMail{
     },
     [](uint32_t n, const std::string& v) { return TP::ModifierEmail(n, v); },
     rs::SupSvcWAppariteurs_RS_EchecModificationEMail_D};
-const TChampAppariteur kTelephoneFixe{
+const TChampTextePersonne kTelephoneFixeAppariteur{
     [](TBaseXiKC& b, uint32_t n) { return Personnel(b, n).TelephoneFixe; },
     [](const std::string& v) {
       VerifierLongueurMax(v, rs::SupSvcWAppariteurs_RS_TelephoneTropLong_D(), kLongueurMaxTelephone);
     },
     [](uint32_t n, const std::string& v) { return TP::ModifierTelephoneFixe(n, v); },
     rs::SupSvcWAppariteurs_RS_EchecModificationTelephoneFixe_D};
-const TChampAppariteur kTelephonePortable{
+const TChampTextePersonne kTelephonePortableAppariteur{
     [](TBaseXiKC& b, uint32_t n) { return std::string(Personnel(b, n).TelephonePortable.Numero); },
     [](const std::string& v) {
       VerifierLongueurMax(v, rs::SupSvcWAppariteurs_RS_TelephoneTropLong_D(), kLongueurMaxTelephone);
     },
     [](uint32_t n, const std::string& v) { return TP::ModifierTelephonePortableNumero(n, v); },
     rs::SupSvcWAppariteurs_RS_EchecModificationTelephonePortable_D};
-const TChampAppariteur kIndicatif{
+const TChampTextePersonne kIndicatifAppariteur{
     [](TBaseXiKC& b, uint32_t n) { return std::string(Personnel(b, n).TelephonePortable.Indicatif); },
     [](const std::string& v) {
       VerifierLongueurMax(v, rs::SupSvcWAppariteurs_RS_IndicatifTropLong_D(), kLongueurMaxIndicatif);
     },
     [](uint32_t n, const std::string& v) { return TP::ModifierTelephonePortableIndicatif(n, v); },
     rs::SupSvcWAppariteurs_RS_EchecModificationIndicatif_D};
-const TChampAppariteur kCivilite{Civilite, nullptr, nullptr, nullptr};
-const TChampAppariteur kIdentifiantCAS{IdentifiantCAS, nullptr, nullptr, nullptr};
-const TChampAppariteur kIdentifiantConnexion{IdentifiantConnexion, nullptr, nullptr, nullptr};
+const TChampTextePersonne kCiviliteAppariteur{CivilitePersonnel, nullptr, nullptr, nullptr};
+const TChampTextePersonne kIdentifiantCASAppariteur{IdentifiantCASPersonnel, nullptr, nullptr, nullptr};
+const TChampTextePersonne kIdentifiantConnexionAppariteur{IdentifiantConnexionPersonnel, nullptr, nullptr, nullptr};
 
 // The field of every key, in order; every key is checked first.
-TKcSvcWTableauChaines LireChamp(TBaseXiKC& base, const TChampAppariteur& champ,
-                                const TKcSvcWTableauClesAppariteurs& cles) {
+TKcSvcWTableauChaines LireChampAppariteurs(TBaseXiKC& base, const TChampTextePersonne& champ,
+                                           const TKcSvcWTableauClesAppariteurs& cles) {
   const TCardinalDynArray numeros = NumerosDeTableauClesAppariteurs(cles);
   return ValeursDeNumeros<std::string>(numeros, [&](uint32_t n) { return champ.Lire(base, n); });
 }
 
-std::string LireChampUn(TBaseXiKC& base, const TChampAppariteur& champ, TKcSvcWCleAppariteur cle) {
-  return LireChamp(base, champ, TableauClesAppariteursDe(cle))[0];
-}
-
-// Key first, then the checks, then the stored value, then the treatment.
-void ModifierChamp(TBaseXiKC& base, const TChampAppariteur& champ, TKcSvcWCleAppariteur cle,
-                   const std::string& valeur) {
-  const uint32_t n = NumeroDeCleAppariteur(cle);
-  champ.Verifier(valeur);
-  ModifierSiDifferent(champ.Lire(base, n), valeur, static_cast<uint32_t>(cle), champ.MessageEchec(),
-                      [&] { return champ.Modifier(n, valeur); });
+std::string LireChampUn(TBaseXiKC& base, const TChampTextePersonne& champ, TKcSvcWCleAppariteur cle) {
+  return LireChampAppariteurs(base, champ, TableauClesAppariteursDe(cle))[0];
 }
 
 IServicePersonnel& ServicePersonnel(TBaseXiKC& base, Intf<IServicePersonnel>& service) {
@@ -185,8 +164,8 @@ TKcSvcWTableauClesAppariteurs TSvcWAppariteurs::TousLesAppariteurs() {
 // --- creation, deletion, access
 
 TKcSvcWCleAppariteur TSvcWAppariteurs::CreerAppariteur(const std::string& ANom, const std::string& APrenom) {
-  VerifierNom(ANom);
-  VerifierPrenom(APrenom);
+  VerifierNomAppariteur(ANom);
+  VerifierPrenomAppariteur(APrenom);
   TBaseXiKC& base = Base();
   try {
     Intf<IServicePersonnel> service;
@@ -224,8 +203,8 @@ void TSvcWAppariteurs::SupprimerTableauDAppariteurs(const TKcSvcWTableauClesAppa
 
 TKcSvcWCleAppariteur TSvcWAppariteurs::AccederAppariteurParNomEtPrenom(const std::string& ANom,
                                                                       const std::string& APrenom) {
-  VerifierNom(ANom);
-  VerifierPrenom(APrenom);
+  VerifierNomAppariteur(ANom);
+  VerifierPrenomAppariteur(APrenom);
   const uint32_t n = Personnels(Base()).GetPersonnelDeNom(ANom, APrenom);
   if (n == 0) throw Exception(Format(rs::SupSvcWAppariteurs_RS_Introuvable_SS(), {ANom, APrenom}));
   return CleAppariteurDeNumero(n);
@@ -234,27 +213,27 @@ TKcSvcWCleAppariteur TSvcWAppariteurs::AccederAppariteurParNomEtPrenom(const std
 // --- fields
 
 std::string TSvcWAppariteurs::NomAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kNom, AAppariteur);
+  return LireChampUn(Base(), kNomAppariteur, AAppariteur);
 }
 void TSvcWAppariteurs::ModifierNomAppariteur(TKcSvcWCleAppariteur AAppariteur, const std::string& ANom) {
-  ModifierChamp(Base(), kNom, AAppariteur, ANom);
+  ModifierChampTexte(Base(), kNomAppariteur, AAppariteur, NumeroDeCleAppariteur, ANom);
 }
 TKcSvcWTableauChaines TSvcWAppariteurs::NomsTableauDAppariteurs(const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kNom, ATableau);
+  return LireChampAppariteurs(Base(), kNomAppariteur, ATableau);
 }
 
 std::string TSvcWAppariteurs::PrenomAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kPrenom, AAppariteur);
+  return LireChampUn(Base(), kPrenomAppariteur, AAppariteur);
 }
 void TSvcWAppariteurs::ModifierPrenomAppariteur(TKcSvcWCleAppariteur AAppariteur, const std::string& APrenom) {
-  ModifierChamp(Base(), kPrenom, AAppariteur, APrenom);
+  ModifierChampTexte(Base(), kPrenomAppariteur, AAppariteur, NumeroDeCleAppariteur, APrenom);
 }
 TKcSvcWTableauChaines TSvcWAppariteurs::PrenomsTableauDAppariteurs(const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kPrenom, ATableau);
+  return LireChampAppariteurs(Base(), kPrenomAppariteur, ATableau);
 }
 
 std::string TSvcWAppariteurs::CiviliteAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kCivilite, AAppariteur);
+  return LireChampUn(Base(), kCiviliteAppariteur, AAppariteur);
 }
 
 void TSvcWAppariteurs::ModifierCiviliteAppariteur(TKcSvcWCleAppariteur AAppariteur, const std::string& ACivilite) {
@@ -279,11 +258,11 @@ void TSvcWAppariteurs::ModifierCiviliteAppariteur(TKcSvcWCleAppariteur AApparite
 }
 
 TKcSvcWTableauChaines TSvcWAppariteurs::CivilitesTableauDAppariteurs(const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kCivilite, ATableau);
+  return LireChampAppariteurs(Base(), kCiviliteAppariteur, ATableau);
 }
 
 std::string TSvcWAppariteurs::IdentifiantCASAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kIdentifiantCAS, AAppariteur);
+  return LireChampUn(Base(), kIdentifiantCASAppariteur, AAppariteur);
 }
 
 void TSvcWAppariteurs::ModifierIdentifiantCASAppariteur(TKcSvcWCleAppariteur AAppariteur,
@@ -291,17 +270,19 @@ void TSvcWAppariteurs::ModifierIdentifiantCASAppariteur(TKcSvcWCleAppariteur AAp
   const uint32_t n = NumeroDeCleAppariteur(AAppariteur);
   VerifierSansEspace(AIdentifiant, rs::SupSvcWAppariteurs_RS_IdentifiantCASAvecEspaces());
   ModifierIdentifiantCASEnEtapes(
-      IdentifiantCAS(Base(), n), AIdentifiant, [n](const TypeLoginChiffre& l) { return TP::ModifierIdentifiantCAS(n, l); },
-      MessageAvecCle(rs::SupSvcWAppariteurs_RS_EchecModificationIdentifiantCAS_D(), static_cast<uint32_t>(AAppariteur)));
+      IdentifiantCASPersonnel(Base(), n), AIdentifiant,
+      [n](const TypeLoginChiffre& l) { return TP::ModifierIdentifiantCAS(n, l); },
+      MessageAvecCle(rs::SupSvcWAppariteurs_RS_EchecModificationIdentifiantCAS_D(),
+                     static_cast<uint32_t>(AAppariteur)));
 }
 
 TKcSvcWTableauChaines TSvcWAppariteurs::IdentifiantsCASTableauDAppariteurs(
     const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kIdentifiantCAS, ATableau);
+  return LireChampAppariteurs(Base(), kIdentifiantCASAppariteur, ATableau);
 }
 
 std::string TSvcWAppariteurs::IdentifiantConnexionAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kIdentifiantConnexion, AAppariteur);
+  return LireChampUn(Base(), kIdentifiantConnexionAppariteur, AAppariteur);
 }
 
 void TSvcWAppariteurs::ModifierIdentifiantConnexionAppariteur(TKcSvcWCleAppariteur AAppariteur,
@@ -310,14 +291,14 @@ void TSvcWAppariteurs::ModifierIdentifiantConnexionAppariteur(TKcSvcWCleApparite
   VerifierLongueurMax(AIdentifiant, rs::SupSvcWAppariteurs_RS_IdentifiantConnexionTropLong_D(),
                       kLongueurMaxIdentifiantConnexion);
   const TypeLoginChiffre login = LoginDeTexte(AIdentifiant);
-  ModifierSiDifferent(IdentifiantConnexion(Base(), n), AIdentifiant, static_cast<uint32_t>(AAppariteur),
+  ModifierSiDifferent(IdentifiantConnexionPersonnel(Base(), n), AIdentifiant, static_cast<uint32_t>(AAppariteur),
                       rs::SupSvcWAppariteurs_RS_EchecModificationIdentifiantConnexion_D(),
                       [&] { return TP::ModifierIdentifiantConnexion(n, login); });
 }
 
 TKcSvcWTableauChaines TSvcWAppariteurs::IdentifiantsConnexionTableauDAppariteurs(
     const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kIdentifiantConnexion, ATableau);
+  return LireChampAppariteurs(Base(), kIdentifiantConnexionAppariteur, ATableau);
 }
 
 void TSvcWAppariteurs::ModifierMotDePasseAppariteur(TKcSvcWCleAppariteur AAppariteur,
@@ -334,49 +315,49 @@ void TSvcWAppariteurs::ModifierMotDePasseAppariteur(TKcSvcWCleAppariteur AAppari
 }
 
 std::string TSvcWAppariteurs::EMailAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kEMail, AAppariteur);
+  return LireChampUn(Base(), kEMailAppariteur, AAppariteur);
 }
 void TSvcWAppariteurs::ModifierEMailAppariteur(TKcSvcWCleAppariteur AAppariteur, const std::string& AEMail) {
-  ModifierChamp(Base(), kEMail, AAppariteur, AEMail);
+  ModifierChampTexte(Base(), kEMailAppariteur, AAppariteur, NumeroDeCleAppariteur, AEMail);
 }
 TKcSvcWTableauChaines TSvcWAppariteurs::EMailsTableauDAppariteurs(const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kEMail, ATableau);
+  return LireChampAppariteurs(Base(), kEMailAppariteur, ATableau);
 }
 
 std::string TSvcWAppariteurs::TelephoneFixeAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kTelephoneFixe, AAppariteur);
+  return LireChampUn(Base(), kTelephoneFixeAppariteur, AAppariteur);
 }
 void TSvcWAppariteurs::ModifierTelephoneFixeAppariteur(TKcSvcWCleAppariteur AAppariteur,
                                                        const std::string& ATelephoneFixe) {
-  ModifierChamp(Base(), kTelephoneFixe, AAppariteur, ATelephoneFixe);
+  ModifierChampTexte(Base(), kTelephoneFixeAppariteur, AAppariteur, NumeroDeCleAppariteur, ATelephoneFixe);
 }
 TKcSvcWTableauChaines TSvcWAppariteurs::TelephonesFixesTableauDAppariteurs(
     const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kTelephoneFixe, ATableau);
+  return LireChampAppariteurs(Base(), kTelephoneFixeAppariteur, ATableau);
 }
 
 std::string TSvcWAppariteurs::TelephonePortableAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kTelephonePortable, AAppariteur);
+  return LireChampUn(Base(), kTelephonePortableAppariteur, AAppariteur);
 }
 void TSvcWAppariteurs::ModifierTelephonePortableAppariteur(TKcSvcWCleAppariteur AAppariteur,
                                                            const std::string& ATelephonePortable) {
-  ModifierChamp(Base(), kTelephonePortable, AAppariteur, ATelephonePortable);
+  ModifierChampTexte(Base(), kTelephonePortableAppariteur, AAppariteur, NumeroDeCleAppariteur, ATelephonePortable);
 }
 TKcSvcWTableauChaines TSvcWAppariteurs::TelephonesPortablesTableauDAppariteurs(
     const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kTelephonePortable, ATableau);
+  return LireChampAppariteurs(Base(), kTelephonePortableAppariteur, ATableau);
 }
 
 std::string TSvcWAppariteurs::IndicatifTelephonePortableAppariteur(TKcSvcWCleAppariteur AAppariteur) {
-  return LireChampUn(Base(), kIndicatif, AAppariteur);
+  return LireChampUn(Base(), kIndicatifAppariteur, AAppariteur);
 }
 void TSvcWAppariteurs::ModifierIndicatifTelephonePortableAppariteur(TKcSvcWCleAppariteur AAppariteur,
                                                                     const std::string& AIndicatif) {
-  ModifierChamp(Base(), kIndicatif, AAppariteur, AIndicatif);
+  ModifierChampTexte(Base(), kIndicatifAppariteur, AAppariteur, NumeroDeCleAppariteur, AIndicatif);
 }
 TKcSvcWTableauChaines TSvcWAppariteurs::IndicatifsTelephonesPortablesTableauDAppariteurs(
     const TKcSvcWTableauClesAppariteurs& ATableau) {
-  return LireChamp(Base(), kIndicatif, ATableau);
+  return LireChampAppariteurs(Base(), kIndicatifAppariteur, ATableau);
 }
 
 // --- rooms

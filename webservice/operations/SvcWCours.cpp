@@ -28,8 +28,11 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
@@ -37,16 +40,6 @@ namespace TC = TraitementsKC_Cours;
 
 // The largest numerator or denominator a weighting can store.
 constexpr uint32_t kTermePonderationMax = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
-
-std::string AvecCle(const std::string& message, uint32_t cle) { return Format(message, {static_cast<unsigned>(cle)}); }
-
-TXiCours& Cours(TBaseXiKC& base) { return *base.XiCours(); }
-
-const TypeCours& Cours(TBaseXiKC& base, uint32_t numero) {
-  // Numbers come from checked keys.
-  Cours(base).VerifierArticleExiste(numero);
-  return *Cours(base).Donnees(numero);
-}
 
 const TypePonderation& Ponderation(TBaseXiKC& base, uint32_t numero) {
   base.XiPonderation()->VerifierArticleExiste(numero);
@@ -63,7 +56,8 @@ std::vector<T> LireCours(TBaseXiKC& base, const TKcSvcWTableauClesCours& cles, F
   return valeurs;
 }
 
-TKcSvcWTableauClesCours Restreindre(TBaseXiKC& base, const TKcSvcWTableauClesCours& cles, TypeParenteCours parente) {
+TKcSvcWTableauClesCours RestreindreCours(TBaseXiKC& base, const TKcSvcWTableauClesCours& cles,
+                                         TypeParenteCours parente) {
   const TCardinalDynArray numeros = NumerosDeTableauClesCours(cles);
   TKcSvcWTableauClesCours r;
   for (size_t i = 0; i < numeros.size(); ++i)
@@ -153,13 +147,13 @@ bool TSvcWCours::CoursEstUnCoursSimple(TKcSvcWCleCours ACours) {
 }
 
 TKcSvcWTableauClesCours TSvcWCours::RestreindreTableauDeCoursAuxCoursPeres(const TKcSvcWTableauClesCours& ATableau) {
-  return Restreindre(Base(), ATableau, TypeParenteCours::CoursPere);
+  return RestreindreCours(Base(), ATableau, TypeParenteCours::CoursPere);
 }
 TKcSvcWTableauClesCours TSvcWCours::RestreindreTableauDeCoursAuxCoursFils(const TKcSvcWTableauClesCours& ATableau) {
-  return Restreindre(Base(), ATableau, TypeParenteCours::CoursFils);
+  return RestreindreCours(Base(), ATableau, TypeParenteCours::CoursFils);
 }
 TKcSvcWTableauClesCours TSvcWCours::RestreindreTableauDeCoursAuxCoursSimples(const TKcSvcWTableauClesCours& ATableau) {
-  return Restreindre(Base(), ATableau, TypeParenteCours::CoursSimple);
+  return RestreindreCours(Base(), ATableau, TypeParenteCours::CoursSimple);
 }
 
 uint32_t TSvcWCours::NombreCours() { return static_cast<uint32_t>(Cours(Base()).GetNbArticles()); }

@@ -20,19 +20,20 @@
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace annulations {
 KC_TRAITEMENT(T, IServiceAnnulationCours, SupprimerTableau)
 }  // namespace annulations
-namespace motifs {
+namespace motifs_annulation {
 KC_TRAITEMENT(T, IServiceMotifAnnulation, SupprimerTableau)
-}  // namespace motifs
-
-std::string AvecCle(const std::string& message, uint32_t cle) { return Format(message, {static_cast<unsigned>(cle)}); }
+}  // namespace motifs_annulation
 
 }  // namespace
 
@@ -155,7 +156,8 @@ void TSvcWCoursAnnulation::SupprimerTableauDeMotifsAnnulation(const TKcSvcWTable
     if (n != 0 && n != parDefaut) numeros.insert(n);
   }
   const std::vector<uint32_t> tableau(numeros.begin(), numeros.end());
-  if (!motifs::SupprimerTableau(tableau)) RejeterOperation(rs::SupSvcWCoursAnnules_RS_SuppressionMotifsUtilises());
+  if (!motifs_annulation::SupprimerTableau(tableau))
+    RejeterOperation(rs::SupSvcWCoursAnnules_RS_SuppressionMotifsUtilises());
 }
 
 }  // namespace kc

@@ -14,17 +14,16 @@
 #include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWCoursAnnulation.h"
 
 namespace kc {
 
+using namespace svcw_operations;
+
 namespace {
 
 using G = TypeGenreRessource;
-
-// The bounds of a date the calendar reads (years 1 to 9999).
-constexpr double kPremierJourLisible = -693593.0;
-constexpr double kDernierJourLisible = 2958465.0;
 
 // Two dates placed in the product year: the weeks from the earlier to the
 // later (empty when one lies outside the year, or cannot be read), and the

@@ -26,9 +26,12 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWCours.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
@@ -41,20 +44,13 @@ constexpr int kJoursAnnee = 7 * kDerniereSemaineSvcW;
 // The highest ISO week.
 constexpr unsigned kDerniereSemaineCalendaire = 53;
 
-std::string AvecCle(const std::string& message, uint32_t cle) { return Format(message, {static_cast<unsigned>(cle)}); }
-
-const TypeCours& LireCours(TBaseXiKC& base, uint32_t numero) {
-  base.XiCours()->VerifierArticleExiste(numero);
-  return *base.XiCours()->Donnees(numero);
-}
-
 // One value per course key, in order; every key is checked first.
 template <class T, class F>
 std::vector<T> ParCours(TBaseXiKC& base, const TKcSvcWTableauClesCours& cles, F&& lire) {
   const TCardinalDynArray numeros = NumerosDeTableauClesCours(cles);
   std::vector<T> valeurs;
   valeurs.reserve(numeros.size());
-  for (uint32_t n : numeros) valeurs.push_back(lire(n, LireCours(base, n)));
+  for (uint32_t n : numeros) valeurs.push_back(lire(n, Cours(base, n)));
   return valeurs;
 }
 
@@ -102,7 +98,7 @@ TKcSvcWTableauDurees TSvcWCours::PlacesTableauDeCours(const TKcSvcWTableauClesCo
 
 bool TSvcWCours::PlacerCours(uint32_t ACours, int32_t APlace, const TypeDomaine& ADomaine, bool AMemeSurJourFerie) {
   TBaseXiKC& base = Base();
-  const ::kc::TypeCours& c = LireCours(base, ACours);
+  const ::kc::TypeCours& c = Cours(base, ACours);
   const bool versAucunePlace = APlace == RacineSvcW().PlaceVide();
   E etat = c.Etat;
   if (versAucunePlace && EstPlaceEtatCours(etat))
@@ -121,7 +117,7 @@ void TSvcWCours::ModifierPlaceCours(TKcSvcWCleCours ACours, TKcSvcWDuree APlace,
   // The place is checked before the key is looked up.
   const int32_t place = PlaceDeDuree(APlace);
   const uint32_t cours = NumeroDeCleCours(ACours);
-  if (LireCours(Base(), cours).Place == place) return;
+  if (Cours(Base(), cours).Place == place) return;
   const TypeDomaine semaines = DomaineDeTableauSemaines(ADomaine);
   if (!PlacerCours(cours, place, semaines, AMemeSurJourFerie))
     RejeterOperation(AvecCle(rs::SupSvcWCours_RS_EchecModificationPlace_D(), static_cast<uint32_t>(ACours)));
@@ -185,11 +181,11 @@ void TSvcWCours::ModifierPlacementSeancesCours(TKcSvcWCleCours ACours, TKcSvcWPl
 }
 
 TKcSvcWTableauSemaines TSvcWCours::DomaineCours(TKcSvcWCleCours ACours) {
-  return TableauSemainesDeDomaine(LireCours(Base(), NumeroDeCleCours(ACours)).DomaineCours);
+  return TableauSemainesDeDomaine(Cours(Base(), NumeroDeCleCours(ACours)).DomaineCours);
 }
 
 TKcSvcWTableauSemaines TSvcWCours::DomainePotentielCours(TKcSvcWCleCours ACours) {
-  return TableauSemainesDeDomaine(LireCours(Base(), NumeroDeCleCours(ACours)).DomainePotentiel);
+  return TableauSemainesDeDomaine(Cours(Base(), NumeroDeCleCours(ACours)).DomainePotentiel);
 }
 
 TCardinalDynArray TSvcWCours::ModifierDomaines(uint32_t ACours, const TypeParamModifExistenceCours& AParam) {
@@ -203,7 +199,7 @@ TCardinalDynArray TSvcWCours::ModifierDomaines(uint32_t ACours, const TypeParamM
 void TSvcWCours::ModifierDomaineCours(TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) {
   TBaseXiKC& base = Base();
   const uint32_t cours = NumeroDeCleCours(ACours);
-  const ::kc::TypeCours c = LireCours(base, cours);
+  const ::kc::TypeCours c = Cours(base, cours);
   if (EstVerrouille(c.Etat)) RejeterOperation(rs::SupSvcWCours_RS_PeriodeCoursVerrouille());
   const TypeDomaine semaines = DomaineDeTableauSemaines(ADomaine);
   TypeParamModifExistenceCours p;
@@ -225,7 +221,7 @@ void TSvcWCours::ModifierDomaineCours(TKcSvcWCleCours ACours, const TKcSvcWTable
 void TSvcWCours::ModifierDomainePotentielCours(TKcSvcWCleCours ACours, const TKcSvcWTableauSemaines& ADomaine) {
   TBaseXiKC& base = Base();
   const uint32_t cours = NumeroDeCleCours(ACours);
-  const ::kc::TypeCours c = LireCours(base, cours);
+  const ::kc::TypeCours c = Cours(base, cours);
   const std::string refus = AvecCle(rs::SupSvcWCours_RS_EchecModificationPotentiel_D(), static_cast<uint32_t>(ACours));
   if (!c.CoursMobile) RejeterOperation(refus + "\r\n" + rs::SupSvcWCours_RS_CoursNonMobile());
   if (EstVerrouille(c.Etat)) RejeterOperation(rs::SupSvcWCours_RS_PotentielCoursVerrouille());
@@ -331,7 +327,7 @@ TKcSvcWTableauTypesSeances TSvcWCours::DetailDesSeancesPlaceesDuCours(TKcSvcWCle
   }
   const TDateTime premiere = RacineSvcW().PremiereDate();
   for (uint32_t n : decrits) {
-    const ::kc::TypeCours c = LireCours(base, n);
+    const ::kc::TypeCours c = Cours(base, n);
     TKcSvcWTypeSeance modele;
     modele.Matiere = CleMatiereDeNumero(c.NumeroMatiere);
     modele.Duree = DureeDePlaces(c.Duree);

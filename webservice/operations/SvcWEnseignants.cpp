@@ -27,56 +27,43 @@
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TR = TraitementsKC_Ressource;
 
-constexpr int32_t kLongueurMaxNom = 50;
-constexpr int32_t kLongueurMaxPrenom = 30;
-constexpr int32_t kLongueurMaxCode = 16;
-constexpr int32_t kLongueurMaxIdentifiant = 80;
-constexpr int32_t kLongueurMaxCivilite = 25;
-constexpr int32_t kLongueurMaxIdentifiantConnexion = 80;
-constexpr int32_t kLongueurMaxMotDePasse = 50;
-constexpr int32_t kLongueurMaxEMail = 100;
-constexpr int32_t kLongueurMaxAdresse = 60;
-constexpr int32_t kLongueurMaxCodePostal = 8;
+constexpr int32_t kLongueurMaxPrenomEnseignant = 30;
+constexpr int32_t kLongueurMaxAdresseEnseignant = 60;
+constexpr int32_t kLongueurMaxCodePostalEnseignant = 8;
 constexpr int32_t kLongueurMaxReference = 30;  // town, country, province
-constexpr int32_t kLongueurMaxTelephone = 20;
-
-TXiRessource& Ressources(TBaseXiKC& base) { return *base.XiRessource(); }
-
-const TypeRessource& Professeur(TBaseXiKC& base, uint32_t numero) {
-  // Numbers come from checked keys.
-  Ressources(base).VerifierArticleExiste(numero);
-  return *Ressources(base).Donnees(numero);
-}
 
 bool EstProfesseur(TBaseXiKC& base, uint32_t numero) {
   return Ressources(base).Donnees(numero)->Genre == TypeGenreRessource::Professeur;
 }
 
-void VerifierNom(const std::string& nom) {
+void VerifierNomEnseignant(const std::string& nom) {
   VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWEnseignants_RS_NomVide(),
-                                         rs::SupSvcWEnseignants_RS_NomAvecEspaces(), kLongueurMaxNom,
+                                         rs::SupSvcWEnseignants_RS_NomAvecEspaces(), kLongueurMaxNomRessource,
                                          rs::SupSvcWEnseignants_RS_NomTropLong_D());
 }
 void VerifierNomJeuneFille(const std::string& nom) {
   VerifierSansEspaceEtLongueurMax(nom, rs::SupSvcWEnseignants_RS_NomAvecEspaces(),
-                                  rs::SupSvcWEnseignants_RS_NomTropLong_D(), kLongueurMaxNom);
+                                  rs::SupSvcWEnseignants_RS_NomTropLong_D(), kLongueurMaxNomRessource);
 }
-void VerifierPrenom(const std::string& prenom) {
+void VerifierPrenomEnseignant(const std::string& prenom) {
   VerifierSansEspaceEtLongueurMax(prenom, rs::SupSvcWEnseignants_RS_PrenomAvecEspaces(),
-                                  rs::SupSvcWEnseignants_RS_PrenomTropLong_D(), kLongueurMaxPrenom);
+                                  rs::SupSvcWEnseignants_RS_PrenomTropLong_D(), kLongueurMaxPrenomEnseignant);
 }
 void VerifierCode(const std::string& code) {
   VerifierSansEspaceEtLongueurMax(code, rs::SupSvcWEnseignants_RS_CodeAvecEspaces(),
-                                  rs::SupSvcWEnseignants_RS_CodeTropLong_D(), kLongueurMaxCode);
+                                  rs::SupSvcWEnseignants_RS_CodeTropLong_D(), kLongueurMaxCodeRessource);
 }
-void VerifierIdentifiant(const std::string& identifiant) {
+void VerifierIdentifiantEnseignant(const std::string& identifiant) {
   VerifierSansEspaceEtLongueurMax(identifiant, rs::SupSvcWEnseignants_RS_IdentifiantAvecEspaces(),
                                   rs::SupSvcWEnseignants_RS_IdentifiantTropLong_D(), kLongueurMaxIdentifiant);
 }
@@ -84,13 +71,13 @@ void VerifierEMail(const std::string& email) {
   VerifierSansEspaceEtLongueurMax(email, rs::SupSvcWEnseignants_RS_EMailAvecEspaces(),
                                   rs::SupSvcWEnseignants_RS_EMailTropLong_D(), kLongueurMaxEMail);
 }
-void VerifierAdresse(const std::string& adresse) {
-  VerifierLongueurMax(adresse, rs::SupSvcWEnseignants_RS_AdresseTropLong_D(), kLongueurMaxAdresse);
+void VerifierAdresseEnseignant(const std::string& adresse) {
+  VerifierLongueurMax(adresse, rs::SupSvcWEnseignants_RS_AdresseTropLong_D(), kLongueurMaxAdresseEnseignant);
 }
 void VerifierCodePostal(const std::string& code) {
-  VerifierLongueurMax(code, rs::SupSvcWEnseignants_RS_CodePostalTropLong_D(), kLongueurMaxCodePostal);
+  VerifierLongueurMax(code, rs::SupSvcWEnseignants_RS_CodePostalTropLong_D(), kLongueurMaxCodePostalEnseignant);
 }
-void VerifierTelephone(const std::string& numero) {
+void VerifierTelephoneEnseignant(const std::string& numero) {
   VerifierLongueurMax(numero, rs::SupSvcWEnseignants_RS_TelephoneTropLong_D(), kLongueurMaxTelephone);
 }
 void VerifierIndicatif(const std::string& indicatif) {
@@ -98,88 +85,71 @@ void VerifierIndicatif(const std::string& indicatif) {
 }
 
 template <class F>
-std::string Texte(F&& lire) {
+std::string TexteLu(F&& lire) {
   std::string t;
   lire(t);
   return t;
 }
 
-// A text field: how it is read, checked and changed, the message of a
-// refused change, and whether the unchanged shortcut ignores case.
-struct TChampEnseignant {
-  std::string (*Lire)(TBaseXiKC&, uint32_t);
-  void (*Verifier)(const std::string&);
-  bool (*Modifier)(uint32_t, const std::string&);
-  std::string (*MessageEchec)();
-  bool SansCasse = false;
-};
+#define KC_CHAMP_TEXTE(NOM, CHAMP, VERIFIER, TRAITEMENT, ECHEC, ...)                                              \
+  const TChampTextePersonne NOM{[](TBaseXiKC& b, uint32_t n) { return std::string(Ressource(b, n).CHAMP); },      \
+                                VERIFIER, [](uint32_t n, const std::string& v) { return TR::TRAITEMENT(n, v); }, \
+                                rs::SupSvcWEnseignants_RS_##ECHEC, __VA_ARGS__}
 
-#define KC_CHAMP_TEXTE(NOM, CHAMP, VERIFIER, TRAITEMENT, ECHEC, ...)                                           \
-  const TChampEnseignant NOM{[](TBaseXiKC& b, uint32_t n) { return std::string(Professeur(b, n).CHAMP); },     \
-                             VERIFIER, [](uint32_t n, const std::string& v) { return TR::TRAITEMENT(n, v); }, \
-                             rs::SupSvcWEnseignants_RS_##ECHEC, __VA_ARGS__}
-
-KC_CHAMP_TEXTE(kNom, Nom, VerifierNom, ModifierNom, EchecModificationNom_D);
-KC_CHAMP_TEXTE(kPrenom, Prenom, VerifierPrenom, ModifierPrenom, EchecModificationPrenom_D);
+KC_CHAMP_TEXTE(kNomEnseignant, Nom, VerifierNomEnseignant, ModifierNom, EchecModificationNom_D);
+KC_CHAMP_TEXTE(kPrenomEnseignant, Prenom, VerifierPrenomEnseignant, ModifierPrenom, EchecModificationPrenom_D);
 // The code's shortcut compares as the base does: case ignored.
-KC_CHAMP_TEXTE(kCode, Code, VerifierCode, ModifierCode, EchecModificationCode_D, true);
-KC_CHAMP_TEXTE(kIdentifiant, Identifiant, VerifierIdentifiant, ModifierIdentifiant, EchecModificationIdentifiant_D);
-KC_CHAMP_TEXTE(kNomJeuneFille, NomJF, VerifierNomJeuneFille, ModifierNomJF, EchecModificationNomJeuneFille_D);
-KC_CHAMP_TEXTE(kEMail, Email, VerifierEMail, ModifierEmail, EchecModificationEMail_D);
-KC_CHAMP_TEXTE(kAdresse1, Adresse.Adresse1, VerifierAdresse, ModifierAdresse1, EchecModificationAdresse1_D);
-KC_CHAMP_TEXTE(kAdresse2, Adresse.Adresse2, VerifierAdresse, ModifierAdresse2, EchecModificationAdresse2_D);
-KC_CHAMP_TEXTE(kAdresse3, Adresse.Adresse3, VerifierAdresse, ModifierAdresse3, EchecModificationAdresse3_D);
-KC_CHAMP_TEXTE(kAdresse4, Adresse.Adresse4, VerifierAdresse, ModifierAdresse4, EchecModificationAdresse4_D);
-KC_CHAMP_TEXTE(kCodePostal, Adresse.CodePostal, VerifierCodePostal, ModifierCodePostal, EchecModificationCodePostal_D);
-KC_CHAMP_TEXTE(kTelephoneFixe, Telephone.Fixe, VerifierTelephone, ModifierTelephoneFixe,
+KC_CHAMP_TEXTE(kCodeEnseignant, Code, VerifierCode, ModifierCode, EchecModificationCode_D, true);
+KC_CHAMP_TEXTE(kIdentifiantEnseignant, Identifiant, VerifierIdentifiantEnseignant, ModifierIdentifiant,
+               EchecModificationIdentifiant_D);
+KC_CHAMP_TEXTE(kNomJeuneFilleEnseignant, NomJF, VerifierNomJeuneFille, ModifierNomJF, EchecModificationNomJeuneFille_D);
+KC_CHAMP_TEXTE(kEMailEnseignant, Email, VerifierEMail, ModifierEmail, EchecModificationEMail_D);
+KC_CHAMP_TEXTE(kAdresse1Enseignant, Adresse.Adresse1, VerifierAdresseEnseignant, ModifierAdresse1,
+               EchecModificationAdresse1_D);
+KC_CHAMP_TEXTE(kAdresse2Enseignant, Adresse.Adresse2, VerifierAdresseEnseignant, ModifierAdresse2,
+               EchecModificationAdresse2_D);
+KC_CHAMP_TEXTE(kAdresse3Enseignant, Adresse.Adresse3, VerifierAdresseEnseignant, ModifierAdresse3,
+               EchecModificationAdresse3_D);
+KC_CHAMP_TEXTE(kAdresse4Enseignant, Adresse.Adresse4, VerifierAdresseEnseignant, ModifierAdresse4,
+               EchecModificationAdresse4_D);
+KC_CHAMP_TEXTE(kCodePostalEnseignant, Adresse.CodePostal, VerifierCodePostal, ModifierCodePostal,
+               EchecModificationCodePostal_D);
+KC_CHAMP_TEXTE(kTelephoneFixeEnseignant, Telephone.Fixe, VerifierTelephoneEnseignant, ModifierTelephoneFixe,
                EchecModificationTelephoneFixe_D);
-KC_CHAMP_TEXTE(kTelephonePortable, Telephone.Portable.Numero, VerifierTelephone, ModifierTelephonePortable,
-               EchecModificationTelephonePortable_D);
-KC_CHAMP_TEXTE(kIndicatif, Telephone.Portable.Indicatif, VerifierIndicatif, ModifierTelephonePortableIndicatif,
-               EchecModificationIndicatif_D);
+KC_CHAMP_TEXTE(kTelephonePortableEnseignant, Telephone.Portable.Numero, VerifierTelephoneEnseignant,
+               ModifierTelephonePortable, EchecModificationTelephonePortable_D);
+KC_CHAMP_TEXTE(kIndicatifEnseignant, Telephone.Portable.Indicatif, VerifierIndicatif,
+               ModifierTelephonePortableIndicatif, EchecModificationIndicatif_D);
 #undef KC_CHAMP_TEXTE
 
-std::string Civilite(TBaseXiKC& b, uint32_t n) {
-  return Texte([&](std::string& t) { b.RequetesVisuProfesseur()->GetCivilite(n, t); });
+std::string CiviliteProfesseur(TBaseXiKC& b, uint32_t n) {
+  return TexteLu([&](std::string& t) { b.RequetesVisuProfesseur()->GetCivilite(n, t); });
 }
-std::string IdentifiantCAS(TBaseXiKC& b, uint32_t n) {
-  return Texte([&](std::string& t) { b.RequetesVisuProfesseur()->GetLoginCAS(n, t); });
+std::string IdentifiantCASProfesseur(TBaseXiKC& b, uint32_t n) {
+  return TexteLu([&](std::string& t) { b.RequetesVisuProfesseur()->GetLoginCAS(n, t); });
 }
-std::string IdentifiantConnexion(TBaseXiKC& b, uint32_t n) {
-  return Texte([&](std::string& t) { b.RequetesVisuProfesseur()->GetLoginNet(n, t); });
+std::string IdentifiantConnexionProfesseur(TBaseXiKC& b, uint32_t n) {
+  return TexteLu([&](std::string& t) { b.RequetesVisuProfesseur()->GetLoginNet(n, t); });
 }
-std::string Ville(TBaseXiKC& b, uint32_t n) { return b.XiLieu()->GetLibelle(Professeur(b, n).Adresse.Ville); }
-std::string Pays(TBaseXiKC& b, uint32_t n) { return StrPaysRessource(&b, n); }
-std::string Province(TBaseXiKC& b, uint32_t n) {
-  return Texte([&](std::string& t) { b.RequetesVisuProfesseur()->GetProvince(n, t); });
+std::string VilleProfesseur(TBaseXiKC& b, uint32_t n) { return b.XiLieu()->GetLibelle(Ressource(b, n).Adresse.Ville); }
+std::string PaysProfesseur(TBaseXiKC& b, uint32_t n) { return StrPaysRessource(&b, n); }
+std::string ProvinceProfesseur(TBaseXiKC& b, uint32_t n) {
+  return TexteLu([&](std::string& t) { b.RequetesVisuProfesseur()->GetProvince(n, t); });
 }
-std::string Proprietaire(TBaseXiKC& b, uint32_t n) {
-  const uint32_t p = Professeur(b, n).Proprietaire;
-  return p == 0 ? std::string() : NomEtPrenomCopieUtilisateur(p);
-}
+std::string ProprietaireProfesseur(TBaseXiKC& b, uint32_t n) { return NomProprietaire(Ressource(b, n).Proprietaire); }
 
 // The values of every key, in order; every key is checked first.
 template <class T, class F>
-std::vector<T> LireTableau(TBaseXiKC& base, const TKcSvcWTableauClesEnseignants& cles, F&& lire) {
+std::vector<T> LireEnseignants(TBaseXiKC& base, const TKcSvcWTableauClesEnseignants& cles, F&& lire) {
   const TCardinalDynArray numeros = NumerosDeTableauClesEnseignants(cles);
   return ValeursDeNumeros<T>(numeros, [&](uint32_t n) { return lire(base, n); });
-}
-
-void ModifierChamp(TBaseXiKC& base, const TChampEnseignant& champ, TKcSvcWCleEnseignant cle,
-                   const std::string& valeur) {
-  const uint32_t n = NumeroDeCleEnseignant(cle);
-  champ.Verifier(valeur);
-  const std::string stocke = champ.Lire(base, n);
-  if (champ.SansCasse && ComparerChaines(stocke, valeur, NORM_IGNORECASE) == 0) return;
-  ModifierSiDifferent(stocke, valeur, static_cast<uint32_t>(cle), champ.MessageEchec(),
-                      [&] { return champ.Modifier(n, valeur); });
 }
 
 // A consent: the treatment answers false on a refusal or an error result.
 void ModifierConsentement(TBaseXiKC& base, TKcSvcWCleEnseignant cle, bool TypeRessource::*champ, bool valeur,
                           bool (*traitement)(uint32_t, bool, std::string&), std::string_view messageEchec) {
   const uint32_t n = NumeroDeCleEnseignant(cle);
-  ModifierSiDifferent(Professeur(base, n).*champ, valeur, static_cast<uint32_t>(cle), messageEchec, [&] {
+  ModifierSiDifferent(Ressource(base, n).*champ, valeur, static_cast<uint32_t>(cle), messageEchec, [&] {
     std::string message;
     return traitement(n, valeur, message);
   });
@@ -198,7 +168,7 @@ void ModifierReferenceParLibelle(TKcSvcWCleEnseignant cle, const std::string& li
     VerifierLongueurMax(libelle, messageLongueur, kLongueurMaxReference);
     numero = entree();
   }
-  ModifierSiDifferent(Professeur(base, n).Adresse.*champ, numero, static_cast<uint32_t>(cle), messageEchec,
+  ModifierSiDifferent(Ressource(base, n).Adresse.*champ, numero, static_cast<uint32_t>(cle), messageEchec,
                       [&] { return traitement(n, numero); });
 }
 
@@ -238,8 +208,8 @@ TKcSvcWTableauClesEnseignants TSvcWEnseignants::TousLesEnseignants() {
 
 TKcSvcWCleEnseignant TSvcWEnseignants::CreerEnseignant(const std::string& ANom, const std::string& APrenom,
                                                        const std::string& ACode) {
-  VerifierNom(ANom);
-  VerifierPrenom(APrenom);
+  VerifierNomEnseignant(ANom);
+  VerifierPrenomEnseignant(APrenom);
   VerifierCode(ACode);
   TBaseXiKC& base = Base();
   try {
@@ -259,7 +229,7 @@ TKcSvcWCleEnseignant TSvcWEnseignants::CreerEnseignantAvecIdentifiant(const std:
                                                                       const std::string& APrenom,
                                                                       const std::string& ACode,
                                                                       const std::string& AIdentifiant) {
-  VerifierIdentifiant(AIdentifiant);
+  VerifierIdentifiantEnseignant(AIdentifiant);
   return CreerPersonneAvecIdentifiant<TKcSvcWCleEnseignant>(
       [&] { return CreerEnseignant(ANom, APrenom, ACode); },
       [&](TKcSvcWCleEnseignant cle) { return TR::ModifierIdentifiant(NumeroDeCleEnseignant(cle), AIdentifiant); },
@@ -292,8 +262,8 @@ void TSvcWEnseignants::SupprimerTableauDEnseignants(const TKcSvcWTableauClesEnse
 TKcSvcWCleEnseignant TSvcWEnseignants::AccederEnseignantParNomPrenomEtCode(const std::string& ANom,
                                                                            const std::string& APrenom,
                                                                            const std::string& ACode) {
-  VerifierNom(ANom);
-  VerifierPrenom(APrenom);
+  VerifierNomEnseignant(ANom);
+  VerifierPrenomEnseignant(APrenom);
   VerifierCode(ACode);
   TypeRessource cle{};
   cle.Genre = TypeGenreRessource::Professeur;
@@ -307,7 +277,7 @@ TKcSvcWCleEnseignant TSvcWEnseignants::AccederEnseignantParNomPrenomEtCode(const
 }
 
 TKcSvcWCleEnseignant TSvcWEnseignants::AccederEnseignantParIdentifiant(const std::string& AIdentifiant) {
-  VerifierIdentifiant(AIdentifiant);
+  VerifierIdentifiantEnseignant(AIdentifiant);
   if (AIdentifiant.empty()) RejeterOperation(rs::SupSvcWEnseignants_RS_AccesIdentifiantVide());
   TypeRessource cle{};
   cle.Genre = TypeGenreRessource::Professeur;
@@ -319,32 +289,32 @@ TKcSvcWCleEnseignant TSvcWEnseignants::AccederEnseignantParIdentifiant(const std
 
 // --- the plain text fields
 
-#define KC_CHAMP_OPERATIONS(OP, TABLEAU, CHAMP, PARAM)                                                     \
-  std::string TSvcWEnseignants::OP##Enseignant(TKcSvcWCleEnseignant AEnseignant) {                        \
-    return TABLEAU##TableauDEnseignants(TableauClesEnseignantsDe(AEnseignant))[0];                        \
-  }                                                                                                        \
+#define KC_CHAMP_OPERATIONS(OP, TABLEAU, CHAMP, PARAM)                                                          \
+  std::string TSvcWEnseignants::OP##Enseignant(TKcSvcWCleEnseignant AEnseignant) {                              \
+    return TABLEAU##TableauDEnseignants(TableauClesEnseignantsDe(AEnseignant))[0];                              \
+  }                                                                                                             \
   void TSvcWEnseignants::Modifier##OP##Enseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& PARAM) { \
-    ModifierChamp(Base(), CHAMP, AEnseignant, PARAM);                                                      \
-  }                                                                                                        \
-  TKcSvcWTableauChaines TSvcWEnseignants::TABLEAU##TableauDEnseignants(                                   \
-      const TKcSvcWTableauClesEnseignants& ATableau) {                                                     \
-    return LireTableau<std::string>(Base(), ATableau, CHAMP.Lire);                                         \
+    ModifierChampTexte(Base(), CHAMP, AEnseignant, NumeroDeCleEnseignant, PARAM);                               \
+  }                                                                                                             \
+  TKcSvcWTableauChaines TSvcWEnseignants::TABLEAU##TableauDEnseignants(                                         \
+      const TKcSvcWTableauClesEnseignants& ATableau) {                                                          \
+    return LireEnseignants<std::string>(Base(), ATableau, CHAMP.Lire);                                          \
   }
 
-KC_CHAMP_OPERATIONS(Nom, Noms, kNom, ANom)
-KC_CHAMP_OPERATIONS(Prenom, Prenoms, kPrenom, APrenom)
-KC_CHAMP_OPERATIONS(Code, Codes, kCode, ACode)
-KC_CHAMP_OPERATIONS(Identifiant, Identifiants, kIdentifiant, AIdentifiant)
-KC_CHAMP_OPERATIONS(EMail, EMails, kEMail, AEMail)
-KC_CHAMP_OPERATIONS(NomJeuneFille, NomsJeuneFille, kNomJeuneFille, ANomJeuneFille)
-KC_CHAMP_OPERATIONS(Adresse1, Adresses1, kAdresse1, AAdresse1)
-KC_CHAMP_OPERATIONS(Adresse2, Adresses2, kAdresse2, AAdresse2)
-KC_CHAMP_OPERATIONS(Adresse3, Adresses3, kAdresse3, AAdresse3)
-KC_CHAMP_OPERATIONS(Adresse4, Adresses4, kAdresse4, AAdresse4)
-KC_CHAMP_OPERATIONS(CodePostal, CodesPostaux, kCodePostal, ACodePostal)
-KC_CHAMP_OPERATIONS(TelephoneFixe, TelephonesFixes, kTelephoneFixe, ATelephoneFixe)
-KC_CHAMP_OPERATIONS(TelephonePortable, TelephonesPortables, kTelephonePortable, ATelephonePortable)
-KC_CHAMP_OPERATIONS(IndicatifTelephonePortable, IndicatifsTelephonesPortables, kIndicatif, AIndicatif)
+KC_CHAMP_OPERATIONS(Nom, Noms, kNomEnseignant, ANom)
+KC_CHAMP_OPERATIONS(Prenom, Prenoms, kPrenomEnseignant, APrenom)
+KC_CHAMP_OPERATIONS(Code, Codes, kCodeEnseignant, ACode)
+KC_CHAMP_OPERATIONS(Identifiant, Identifiants, kIdentifiantEnseignant, AIdentifiant)
+KC_CHAMP_OPERATIONS(EMail, EMails, kEMailEnseignant, AEMail)
+KC_CHAMP_OPERATIONS(NomJeuneFille, NomsJeuneFille, kNomJeuneFilleEnseignant, ANomJeuneFille)
+KC_CHAMP_OPERATIONS(Adresse1, Adresses1, kAdresse1Enseignant, AAdresse1)
+KC_CHAMP_OPERATIONS(Adresse2, Adresses2, kAdresse2Enseignant, AAdresse2)
+KC_CHAMP_OPERATIONS(Adresse3, Adresses3, kAdresse3Enseignant, AAdresse3)
+KC_CHAMP_OPERATIONS(Adresse4, Adresses4, kAdresse4Enseignant, AAdresse4)
+KC_CHAMP_OPERATIONS(CodePostal, CodesPostaux, kCodePostalEnseignant, ACodePostal)
+KC_CHAMP_OPERATIONS(TelephoneFixe, TelephonesFixes, kTelephoneFixeEnseignant, ATelephoneFixe)
+KC_CHAMP_OPERATIONS(TelephonePortable, TelephonesPortables, kTelephonePortableEnseignant, ATelephonePortable)
+KC_CHAMP_OPERATIONS(IndicatifTelephonePortable, IndicatifsTelephonesPortables, kIndicatifEnseignant, AIndicatif)
 #undef KC_CHAMP_OPERATIONS
 
 // --- the fields read through queries or lists: read and array operations
@@ -353,18 +323,18 @@ KC_CHAMP_OPERATIONS(IndicatifTelephonePortable, IndicatifsTelephonesPortables, k
   std::string TSvcWEnseignants::OP##Enseignant(TKcSvcWCleEnseignant AEnseignant) { \
     return TABLEAU##TableauDEnseignants(TableauClesEnseignantsDe(AEnseignant))[0]; \
   }                                                                                \
-  TKcSvcWTableauChaines TSvcWEnseignants::TABLEAU##TableauDEnseignants(           \
+  TKcSvcWTableauChaines TSvcWEnseignants::TABLEAU##TableauDEnseignants(            \
       const TKcSvcWTableauClesEnseignants& ATableau) {                             \
-    return LireTableau<std::string>(Base(), ATableau, LIRE);                       \
+    return LireEnseignants<std::string>(Base(), ATableau, LIRE);                   \
   }
 
-KC_CHAMP_LECTURE(Civilite, Civilites, Civilite)
-KC_CHAMP_LECTURE(IdentifiantCAS, IdentifiantsCAS, IdentifiantCAS)
-KC_CHAMP_LECTURE(IdentifiantConnexion, IdentifiantsConnexion, IdentifiantConnexion)
-KC_CHAMP_LECTURE(Ville, Villes, Ville)
-KC_CHAMP_LECTURE(Pays, Pays, Pays)
-KC_CHAMP_LECTURE(Province, Provinces, Province)
-KC_CHAMP_LECTURE(Proprietaire, Proprietaires, Proprietaire)
+KC_CHAMP_LECTURE(Civilite, Civilites, CiviliteProfesseur)
+KC_CHAMP_LECTURE(IdentifiantCAS, IdentifiantsCAS, IdentifiantCASProfesseur)
+KC_CHAMP_LECTURE(IdentifiantConnexion, IdentifiantsConnexion, IdentifiantConnexionProfesseur)
+KC_CHAMP_LECTURE(Ville, Villes, VilleProfesseur)
+KC_CHAMP_LECTURE(Pays, Pays, PaysProfesseur)
+KC_CHAMP_LECTURE(Province, Provinces, ProvinceProfesseur)
+KC_CHAMP_LECTURE(Proprietaire, Proprietaires, ProprietaireProfesseur)
 #undef KC_CHAMP_LECTURE
 
 // --- civility, identifiers, password
@@ -380,7 +350,7 @@ void TSvcWEnseignants::ModifierCiviliteEnseignant(TKcSvcWCleEnseignant AEnseigna
       base, civilites, *civilites.FIndexNom, &TypeCivilite::Nom, ACivilite,
       rs::SvcWPersonnes_RS_CreationCiviliteImpossible_S(),
       [&](IServiceCivilite& s, uint32_t& cree) { s.Creer(ACivilite, cree); });
-  ModifierSiDifferent(Professeur(base, n).NumeroCivilite, civilite, static_cast<uint32_t>(AEnseignant),
+  ModifierSiDifferent(Ressource(base, n).NumeroCivilite, civilite, static_cast<uint32_t>(AEnseignant),
                       rs::SupSvcWEnseignants_RS_EchecModificationCivilite_D(),
                       [&] { return TR::ModifierCivilite(n, civilite); });
 }
@@ -390,7 +360,7 @@ void TSvcWEnseignants::ModifierIdentifiantCASEnseignant(TKcSvcWCleEnseignant AEn
   const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
   VerifierSansEspace(AIdentifiant, rs::SupSvcWEnseignants_RS_IdentifiantCASAvecEspaces());
   ModifierIdentifiantCASEnEtapes(
-      IdentifiantCAS(Base(), n), AIdentifiant,
+      IdentifiantCASProfesseur(Base(), n), AIdentifiant,
       [n](const TypeLoginChiffre& l) { return TR::ModifierIdentifiantCAS(n, l); },
       MessageAvecCle(rs::SupSvcWEnseignants_RS_EchecModificationIdentifiantCAS_D(),
                      static_cast<uint32_t>(AEnseignant)));
@@ -402,7 +372,7 @@ void TSvcWEnseignants::ModifierIdentifiantConnexionEnseignant(TKcSvcWCleEnseigna
   VerifierLongueurMax(AIdentifiant, rs::SupSvcWEnseignants_RS_IdentifiantConnexionTropLong_D(),
                       kLongueurMaxIdentifiantConnexion);
   const TypeLoginChiffre login = LoginDeTexte(AIdentifiant);
-  ModifierSiDifferent(IdentifiantConnexion(Base(), n), AIdentifiant, static_cast<uint32_t>(AEnseignant),
+  ModifierSiDifferent(IdentifiantConnexionProfesseur(Base(), n), AIdentifiant, static_cast<uint32_t>(AEnseignant),
                       rs::SupSvcWEnseignants_RS_EchecModificationIdentifiantConnexion_D(),
                       [&] { return TR::ModifierIdentifiantConnexion(n, login); });
 }
@@ -415,7 +385,7 @@ void TSvcWEnseignants::ModifierMotDePasseEnseignant(TKcSvcWCleEnseignant AEnseig
                                            static_cast<uint32_t>(AEnseignant));
   ExigerAdministrateur(echec);
   TBaseXiKC& base = Base();
-  if (Professeur(base, n).Identifiant.empty())
+  if (Ressource(base, n).Identifiant.empty())
     RejeterOperation(echec + " : " + rs::SupSvcWEtudiants_RS_MotDePasseSansIdentifiant());
   const TypeMotDePasseChiffre motDePasse = MotDePasseDeTexte(AMotDePasse);
   if (base.RequetesProfesseurs()->GetMotDePasseProfesseur(n) == AMotDePasse) return;
@@ -434,8 +404,8 @@ void TSvcWEnseignants::ModifierAutorisationReceptionEMailsEnseignant(TKcSvcWCleE
 }
 TKcSvcWTableauBooleens TSvcWEnseignants::AutorisationsReceptionEMailsTableauDEnseignants(
     const TKcSvcWTableauClesEnseignants& ATableau) {
-  return LireTableau<bool>(Base(), ATableau,
-                           [](TBaseXiKC& b, uint32_t n) { return Professeur(b, n).AvecReceptionEMAIL; });
+  return LireEnseignants<bool>(Base(), ATableau,
+                               [](TBaseXiKC& b, uint32_t n) { return Ressource(b, n).AvecReceptionEMAIL; });
 }
 
 bool TSvcWEnseignants::AutorisationReceptionSMSEnseignant(TKcSvcWCleEnseignant AEnseignant) {
@@ -448,8 +418,8 @@ void TSvcWEnseignants::ModifierAutorisationReceptionSMSEnseignant(TKcSvcWCleEnse
 }
 TKcSvcWTableauBooleens TSvcWEnseignants::AutorisationsReceptionSMSTableauDEnseignants(
     const TKcSvcWTableauClesEnseignants& ATableau) {
-  return LireTableau<bool>(Base(), ATableau,
-                           [](TBaseXiKC& b, uint32_t n) { return Professeur(b, n).AvecReceptionSMS; });
+  return LireEnseignants<bool>(Base(), ATableau,
+                               [](TBaseXiKC& b, uint32_t n) { return Ressource(b, n).AvecReceptionSMS; });
 }
 
 // --- date of birth
@@ -463,14 +433,14 @@ void TSvcWEnseignants::ModifierDateDeNaissanceEnseignant(TKcSvcWCleEnseignant AE
   // A request without date is refused before anything is called.
   if (!ADateDeNaissance.Valeur) throw Exception(rs::SupSvcWEtudiants_RS_DateNaissanceVide());
   const TDateTime date = *ADateDeNaissance.Valeur;
-  ModifierSiDifferent(Professeur(Base(), n).InfoNaissance.Date.Valeur(), date.Valeur(),
+  ModifierSiDifferent(Ressource(Base(), n).InfoNaissance.Date.Valeur(), date.Valeur(),
                       static_cast<uint32_t>(AEnseignant), rs::SupSvcWEnseignants_RS_EchecModificationDateNaissance_D(),
                       [&] { return TR::ModifierDate(n, date); });
 }
 TKcSvcWTableauDates TSvcWEnseignants::DatesDeNaissanceTableauDEnseignants(
     const TKcSvcWTableauClesEnseignants& ATableau) {
-  return LireTableau<TDateSoap>(Base(), ATableau,
-                                [](TBaseXiKC& b, uint32_t n) { return TDateSoap{Professeur(b, n).InfoNaissance.Date}; });
+  return LireEnseignants<TDateSoap>(
+      Base(), ATableau, [](TBaseXiKC& b, uint32_t n) { return TDateSoap{Ressource(b, n).InfoNaissance.Date}; });
 }
 
 // --- town, country, province
@@ -524,7 +494,7 @@ void TSvcWEnseignants::ModifierProprietaireEnseignant(TKcSvcWCleEnseignant AEnse
   if (!UtilisateurAdministreServeurCourant())
     RejeterOperation(rs::SupSvcWEnseignants_RS_EchecModificationProprietaireNonAdmin());
   const uint32_t copie = NumeroCopieUtilisateurDeNomEtPrenom(ANomProprietaire, APrenomProprietaire);
-  ModifierSiDifferent(Professeur(Base(), n).Proprietaire, copie, static_cast<uint32_t>(AEnseignant),
+  ModifierSiDifferent(Ressource(Base(), n).Proprietaire, copie, static_cast<uint32_t>(AEnseignant),
                       rs::SupSvcWEnseignants_RS_EchecModificationProprietaire_D(),
                       [&] { return TR::ModifierProprio(n, copie); });
 }
@@ -534,7 +504,7 @@ void TSvcWEnseignants::ModifierProprietaireEnseignant(TKcSvcWCleEnseignant AEnse
 TOctetsSoap TSvcWEnseignants::PhotoEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWFormatPhoto AFormat) {
   const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
   TBaseXiKC& base = Base();
-  return PhotoIndividu(base, n, Professeur(base, n).NumeroPhoto != 0, TypeGenreIndividu::GI_Enseignant, AFormat);
+  return PhotoIndividu(base, n, Ressource(base, n).NumeroPhoto != 0, TypeGenreIndividu::GI_Enseignant, AFormat);
 }
 
 void TSvcWEnseignants::ModifierPhotoEnseignant(TKcSvcWCleEnseignant AEnseignant, TKcSvcWFormatPhoto AFormat,

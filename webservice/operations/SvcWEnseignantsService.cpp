@@ -26,20 +26,17 @@
 #include "webservice/ResultatControleCFA.h"
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/SvcWEnseignants.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TR = TraitementsKC_Ressource;
 
 constexpr double kMinutesParJour = 1440.0;
-
-const TypeRessource& Professeur(TBaseXiKC& base, uint32_t numero) {
-  // Numbers come from checked keys.
-  base.XiRessource()->VerifierArticleExiste(numero);
-  return *base.XiRessource()->Donnees(numero);
-}
 
 // A message with two keys, in %0:d and %1:d.
 std::string MessageAvecCles(std::string_view message, uint32_t cle0, uint32_t cle1) {
@@ -141,7 +138,7 @@ std::string TSvcWEnseignants::MHJEnseignant(TKcSvcWCleEnseignant AEnseignant, co
 void TSvcWEnseignants::ModifierMHJEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& AMHJ) {
   const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
   const int32_t places = ConvertirMaximumHoraireJournalier(AMHJ);
-  ModifierSiDifferent(Professeur(Base(), n).MaxHeuresJour, places, static_cast<uint32_t>(AEnseignant),
+  ModifierSiDifferent(Ressource(Base(), n).MaxHeuresJour, places, static_cast<uint32_t>(AEnseignant),
                       rs::SupSvcWEnseignants_RS_EchecModificationMHJ_D(),
                       [&] { return TR::ModifierMaxHeuresJour(n, places); });
 }
@@ -156,7 +153,7 @@ std::string TSvcWEnseignants::MHHEnseignant(TKcSvcWCleEnseignant AEnseignant, co
 void TSvcWEnseignants::ModifierMHHEnseignant(TKcSvcWCleEnseignant AEnseignant, const std::string& AMHH) {
   const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
   const int32_t places = ConvertirMaximumHoraireHebdomadaire(AMHH);
-  ModifierSiDifferent(Professeur(Base(), n).MaxHeuresHebdo, places, static_cast<uint32_t>(AEnseignant),
+  ModifierSiDifferent(Ressource(Base(), n).MaxHeuresHebdo, places, static_cast<uint32_t>(AEnseignant),
                       rs::SupSvcWEnseignants_RS_EchecModificationMHH_D(),
                       [&] { return TR::ModifierMaxHeuresHebdo(n, places); });
 }
@@ -178,7 +175,7 @@ void TSvcWEnseignants::ModifierApportAnnuelEnseignant(TKcSvcWCleEnseignant AEnse
   int32_t minutes = 0;
   if (DecoderDureeHeuresMinutes(AApportAnnuel, minutes) == kHeuresMalFormees)
     throw Exception(rs::SupSvcW_RS_DureeChampMalForme());
-  ModifierSiDifferent(Professeur(Base(), n).QuotiteService, minutes, static_cast<uint32_t>(AEnseignant),
+  ModifierSiDifferent(Ressource(Base(), n).QuotiteService, minutes, static_cast<uint32_t>(AEnseignant),
                       rs::SupSvcWEnseignants_RS_EchecModificationApportAnnuel_D(),
                       [&] { return TR::ModifierQuotiteService(n, minutes); });
 }
@@ -197,7 +194,7 @@ void TSvcWEnseignants::ModifierCoutHoraireStatutaireEnseignant(TKcSvcWCleEnseign
   const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
   TBaseXiKC& base = Base();
   const uint32_t cout = NumeroCoutDeValeur(base, ACoutStatutaire);
-  if (Professeur(base, n).CoutHoraire == cout) return;
+  if (Ressource(base, n).CoutHoraire == cout) return;
   try {
     Intf<IServiceProfesseur> service;
     if (!GetServiceDeBase(&base, service)) throw Exception("IServiceProfesseur");
@@ -211,7 +208,7 @@ TKcSvcWTableauDecimaux TSvcWEnseignants::CoutsHorairesStatutaireTableauDEnseigna
     const TKcSvcWTableauClesEnseignants& ATableau) {
   TBaseXiKC& base = Base();
   return ValeursDeNumeros<double>(NumerosDeTableauClesEnseignants(ATableau),
-                                  [&](uint32_t n) { return ValeurCout(base, Professeur(base, n).CoutHoraire); });
+                                  [&](uint32_t n) { return ValeurCout(base, Ressource(base, n).CoutHoraire); });
 }
 
 double TSvcWEnseignants::CoutHoraireDePromotionEnseignant(TKcSvcWCleEnseignant AEnseignant,

@@ -35,21 +35,19 @@
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TE = TraitementsKC_Eleve;
 
-constexpr int32_t kLongueurMaxNom = 30;
-constexpr int32_t kLongueurMaxPrenom = 25;
-constexpr int32_t kLongueurMaxIdentifiant = 80;
-constexpr int32_t kLongueurMaxCivilite = 25;
-constexpr int32_t kLongueurMaxIdentifiantConnexion = 80;
-constexpr int32_t kLongueurMaxMotDePasse = 50;
+constexpr int32_t kLongueurMaxNomEtudiant = 30;
+constexpr int32_t kLongueurMaxPrenomEtudiant = 25;
 constexpr int32_t kLongueurMaxNumeroDOrdre = 16;
-constexpr int32_t kLongueurMaxVille = 30;
 constexpr int32_t kLongueurMaxNationalite = 30;
 constexpr int32_t kLongueurMaxNumeroSecuriteSociale = 50;
 constexpr int32_t kLongueurMaxCleSecuriteSociale = 2;
@@ -67,15 +65,16 @@ const TypeEleve& Eleve(TBaseXiKC& base, uint32_t numero) {
   return *Eleves(base).Donnees(numero);
 }
 
-void VerifierNom(const std::string& nom) {
-  VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWEtudiants_RS_NomVide(), rs::SupSvcWEtudiants_RS_NomAvecEspaces(),
-                                         kLongueurMaxNom, rs::SupSvcWEtudiants_RS_NomTropLong_D());
+void VerifierNomEtudiant(const std::string& nom) {
+  VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWEtudiants_RS_NomVide(),
+                                         rs::SupSvcWEtudiants_RS_NomAvecEspaces(), kLongueurMaxNomEtudiant,
+                                         rs::SupSvcWEtudiants_RS_NomTropLong_D());
 }
-void VerifierPrenom(const std::string& prenom) {
+void VerifierPrenomEtudiant(const std::string& prenom) {
   VerifierSansEspaceEtLongueurMax(prenom, rs::SupSvcWEtudiants_RS_PrenomAvecEspaces(),
-                                  rs::SupSvcWEtudiants_RS_PrenomTropLong_D(), kLongueurMaxPrenom);
+                                  rs::SupSvcWEtudiants_RS_PrenomTropLong_D(), kLongueurMaxPrenomEtudiant);
 }
-void VerifierIdentifiant(const std::string& identifiant) {
+void VerifierIdentifiantEtudiant(const std::string& identifiant) {
   VerifierSansEspaceEtLongueurMax(identifiant, rs::SupSvcWEtudiants_RS_IdentifiantAvecEspaces(),
                                   rs::SupSvcWEtudiants_RS_IdentifiantTropLong_D(), kLongueurMaxIdentifiant);
 }
@@ -91,39 +90,31 @@ TDateTime DateRecue(const TDateSoap& date) {
 std::string DateLongue(TDateTime date) { return FormatDateTime("dddddd", date); }
 
 template <class R>
-std::string Texte(R* requetes, void (R::*lire)(uint32_t, std::string&), uint32_t n) {
+std::string TexteDeRequetes(R* requetes, void (R::*lire)(uint32_t, std::string&), uint32_t n) {
   std::string t;
   (requetes->*lire)(n, t);
   return t;
 }
 
-// A text field: how it is read, checked and changed, and the message of a
-// refused change.
-struct TChampEtudiant {
-  std::string (*Lire)(TBaseXiKC&, uint32_t);
-  void (*Verifier)(const std::string&);
-  bool (*Modifier)(uint32_t, const std::string&);
-  std::string (*MessageEchec)();
-};
+#define KC_CHAMP_TEXTE(NOM, CHAMP, VERIFIER, TRAITEMENT, ECHEC)                                      \
+  const TChampTextePersonne NOM{[](TBaseXiKC& b, uint32_t n) { return std::string(Eleve(b, n).CHAMP); }, \
+                                VERIFIER, [](uint32_t n, const std::string& v) { return TE::TRAITEMENT(n, v); }, \
+                                rs::ECHEC}
 
-#define KC_CHAMP_TEXTE(NOM, CHAMP, VERIFIER, TRAITEMENT, ECHEC)                                 \
-  const TChampEtudiant NOM{[](TBaseXiKC& b, uint32_t n) { return std::string(Eleve(b, n).CHAMP); }, \
-                           VERIFIER, [](uint32_t n, const std::string& v) { return TE::TRAITEMENT(n, v); }, \
-                           rs::ECHEC}
-
-KC_CHAMP_TEXTE(kNom, Nom, VerifierNom, ModifierNom, SupSvcWEtudiants_RS_EchecModificationNom_D);
-KC_CHAMP_TEXTE(kPrenom, Prenom, VerifierPrenom, ModifierPrenom, SupSvcWEtudiants_RS_EchecModificationPrenom_D);
-KC_CHAMP_TEXTE(kIdentifiant, Identifiant, VerifierIdentifiant, ModifierIdentifiant,
+KC_CHAMP_TEXTE(kNomEtudiant, Nom, VerifierNomEtudiant, ModifierNom, SupSvcWEtudiants_RS_EchecModificationNom_D);
+KC_CHAMP_TEXTE(kPrenomEtudiant, Prenom, VerifierPrenomEtudiant, ModifierPrenom,
+               SupSvcWEtudiants_RS_EchecModificationPrenom_D);
+KC_CHAMP_TEXTE(kIdentifiantEtudiant, Identifiant, VerifierIdentifiantEtudiant, ModifierIdentifiant,
                SupSvcWEtudiants_RS_EchecModificationIdentifiant_D);
 KC_CHAMP_TEXTE(
-    kNomJeuneFille, NomJF,
+    kNomJeuneFilleEtudiant, NomJF,
     [](const std::string& v) {
-      VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWEtudiants_RS_NomAvecEspaces(), rs::SupSvcWEtudiants_RS_NomTropLong_D(),
-                                      kLongueurMaxNom);
+      VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWEtudiants_RS_NomAvecEspaces(),
+                                      rs::SupSvcWEtudiants_RS_NomTropLong_D(), kLongueurMaxNomEtudiant);
     },
     ModifierNomJF, SupSvcWEtudiants_RS_EchecModificationNomJeuneFille_D);
 KC_CHAMP_TEXTE(
-    kNumeroSecuriteSociale, NumeroSecuriteS,
+    kNumeroSecuriteSocialeEtudiant, NumeroSecuriteS,
     [](const std::string& v) {
       VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWEtudiants_RS_NumeroSecuriteSocialeAvecEspaces(),
                                       rs::SupSvcWEtudiants_RS_NumeroSecuriteSocialeTropLong_D(),
@@ -131,7 +122,7 @@ KC_CHAMP_TEXTE(
     },
     ModifierNumeroSecuriteS, SupSvcWEtudiants_RS_EchecModificationNumeroSecuriteSociale_D);
 KC_CHAMP_TEXTE(
-    kCleSecuriteSociale, CleSecuriteS,
+    kCleSecuriteSocialeEtudiant, CleSecuriteS,
     [](const std::string& v) {
       VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWEtudiants_RS_CleSecuriteSocialeAvecEspaces(),
                                       rs::SupSvcWEtudiants_RS_CleSecuriteSocialeTropLong_D(),
@@ -139,39 +130,39 @@ KC_CHAMP_TEXTE(
     },
     ModifierCleSecuriteS, SupSvcWEtudiants_RS_EchecModificationCleSecuriteSociale_D);
 KC_CHAMP_TEXTE(
-    kNumeroContrat, NumeroContrat,
+    kNumeroContratEtudiant, NumeroContrat,
     [](const std::string& v) {
       VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWEtudiants_RS_NumeroContratAvecEspaces(),
                                       rs::SupSvcWEtudiants_RS_NumeroContratTropLong_D(), kLongueurMaxNumeroContrat);
     },
     ModifierNumeroContrat, SupSvcWEtudiants_RS_EchecModificationNumeroContrat_D);
 KC_CHAMP_TEXTE(
-    kCommentaire, Commentaire,
+    kCommentaireEtudiant, Commentaire,
     [](const std::string& v) {
       VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWEtudiants_RS_CommentaireAvecEspaces(),
                                       rs::SupSvcWEtudiants_RS_CommentaireTropLong_D(), kLongueurMaxCommentaire);
     },
     ModifierCommentaire, SupSvcWEtudiants_RS_EchecModificationCommentaire_D);
 KC_CHAMP_TEXTE(
-    kCursus, InfoAnnee.Cursus,
+    kCursusEtudiant, InfoAnnee.Cursus,
     [](const std::string& v) {
       VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_CursusTropLong_D(), kLongueurMaxCursus);
     },
     ModifierCursus, SupSvcWEtudiants_RS_EchecModificationCursus_D);
 #undef KC_CHAMP_TEXTE
 
-std::string Civilite(TBaseXiKC& b, uint32_t n) { return b.XiCivilite()->GetNom(Eleve(b, n).NumeroCivilite); }
-std::string IdentifiantCAS(TBaseXiKC& b, uint32_t n) {
-  return Texte(b.RequetesVisuEleve(), &TRequetesVisuEleve::GetLoginCAS, n);
+std::string CiviliteEleve(TBaseXiKC& b, uint32_t n) { return b.XiCivilite()->GetNom(Eleve(b, n).NumeroCivilite); }
+std::string IdentifiantCASEleve(TBaseXiKC& b, uint32_t n) {
+  return TexteDeRequetes(b.RequetesVisuEleve(), &TRequetesVisuEleve::GetLoginCAS, n);
 }
-std::string IdentifiantConnexion(TBaseXiKC& b, uint32_t n) {
-  return Texte(b.RequetesVisuEleve(), &TRequetesVisuEleve::GetLoginNet, n);
+std::string IdentifiantConnexionEleve(TBaseXiKC& b, uint32_t n) {
+  return TexteDeRequetes(b.RequetesVisuEleve(), &TRequetesVisuEleve::GetLoginNet, n);
 }
 std::string LieuDeNaissance(TBaseXiKC& b, uint32_t n) {
-  return Texte(b.RequetesVisuEleve(), &TRequetesVisuEleve::GetLieuNaissance, n);
+  return TexteDeRequetes(b.RequetesVisuEleve(), &TRequetesVisuEleve::GetLieuNaissance, n);
 }
 std::string Nationalite(TBaseXiKC& b, uint32_t n) {
-  return Texte(b.RequetesVisuEleve(), &TRequetesVisuEleve::GetNationalite, n);
+  return TexteDeRequetes(b.RequetesVisuEleve(), &TRequetesVisuEleve::GetNationalite, n);
 }
 std::string Mutuelle(TBaseXiKC& b, uint32_t n) { return b.XiMutuelle()->GetNomMutuelle(Eleve(b, n).NumeroMutuelle); }
 std::string Assurance(TBaseXiKC& b, uint32_t n) { return b.XiAssurance()->GetNomAssurance(Eleve(b, n).NumeroAssurance); }
@@ -189,30 +180,20 @@ std::string Cotisation(TBaseXiKC& b, uint32_t n) {
     default: return {};
   }
 }
-std::string Proprietaire(TBaseXiKC& b, uint32_t n) {
-  const uint32_t p = Eleve(b, n).Proprietaire;
-  return p == 0 ? std::string() : NomEtPrenomCopieUtilisateur(p);
-}
+std::string ProprietaireEleve(TBaseXiKC& b, uint32_t n) { return NomProprietaire(Eleve(b, n).Proprietaire); }
 
 // The values of every key, in order; every key is checked first.
 template <class T, class F>
-std::vector<T> LireTableau(TBaseXiKC& base, const TKcSvcWTableauClesEtudiants& cles, F&& lire) {
+std::vector<T> LireEtudiants(TBaseXiKC& base, const TKcSvcWTableauClesEtudiants& cles, F&& lire) {
   const TCardinalDynArray numeros = NumerosDeTableauClesEtudiants(cles);
   return ValeursDeNumeros<T>(numeros, [&](uint32_t n) { return lire(base, n); });
-}
-
-void ModifierChamp(TBaseXiKC& base, const TChampEtudiant& champ, TKcSvcWCleEtudiant cle, const std::string& valeur) {
-  const uint32_t n = NumeroDeCleEtudiant(cle);
-  champ.Verifier(valeur);
-  ModifierSiDifferent(champ.Lire(base, n), valeur, static_cast<uint32_t>(cle), champ.MessageEchec(),
-                      [&] { return champ.Modifier(n, valeur); });
 }
 
 // A reference-list field: the label's number (0 for an empty label), then
 // the comparison with the stored number, then the treatment.
 template <class F>
-void ModifierReference(TKcSvcWCleEtudiant cle, uint32_t stocke, uint32_t numero, std::string_view messageEchec,
-                       F&& traitement) {
+void ModifierReferenceEtudiant(TKcSvcWCleEtudiant cle, uint32_t stocke, uint32_t numero, std::string_view messageEchec,
+                               F&& traitement) {
   ModifierSiDifferent(stocke, numero, static_cast<uint32_t>(cle), messageEchec, traitement);
 }
 
@@ -258,8 +239,8 @@ TKcSvcWTableauClesEtudiants TSvcWEtudiants::TousLesEtudiants() {
 
 TKcSvcWCleEtudiant TSvcWEtudiants::CreerEtudiant(const std::string& ANom, const std::string& APrenom,
                                                  TDateSoap ADateDeNaissance) {
-  VerifierNom(ANom);
-  VerifierPrenom(APrenom);
+  VerifierNomEtudiant(ANom);
+  VerifierPrenomEtudiant(APrenom);
   const TDateTime date = DateRecue(ADateDeNaissance);
   TBaseXiKC& base = Base();
   try {
@@ -278,7 +259,7 @@ TKcSvcWCleEtudiant TSvcWEtudiants::CreerEtudiant(const std::string& ANom, const 
 TKcSvcWCleEtudiant TSvcWEtudiants::CreerEtudiantAvecIdentifiant(const std::string& ANom, const std::string& APrenom,
                                                                 TDateSoap ADateDeNaissance,
                                                                 const std::string& AIdentifiant) {
-  VerifierIdentifiant(AIdentifiant);
+  VerifierIdentifiantEtudiant(AIdentifiant);
   return CreerPersonneAvecIdentifiant<TKcSvcWCleEtudiant>(
       [&] { return CreerEtudiant(ANom, APrenom, ADateDeNaissance); },
       [&](TKcSvcWCleEtudiant cle) { return TE::ModifierIdentifiant(NumeroDeCleEtudiant(cle), AIdentifiant); },
@@ -312,8 +293,8 @@ void TSvcWEtudiants::SupprimerTableauDEtudiants(const TKcSvcWTableauClesEtudiant
 
 TKcSvcWTableauClesEtudiants TSvcWEtudiants::AccederEtudiantsParNomPrenomEtDateDeNaissance(
     const std::string& ANom, const std::string& APrenom, TDateSoap ADateDeNaissance) {
-  VerifierNom(ANom);
-  VerifierPrenom(APrenom);
+  VerifierNomEtudiant(ANom);
+  VerifierPrenomEtudiant(APrenom);
   const TDateTime date = DateRecue(ADateDeNaissance);
   TypeEleve cle;
   cle.Nom = ANom;
@@ -327,7 +308,7 @@ TKcSvcWTableauClesEtudiants TSvcWEtudiants::AccederEtudiantsParNomPrenomEtDateDe
 }
 
 TKcSvcWCleEtudiant TSvcWEtudiants::AccederEtudiantParIdentifiant(const std::string& AIdentifiant) {
-  VerifierIdentifiant(AIdentifiant);
+  VerifierIdentifiantEtudiant(AIdentifiant);
   if (AIdentifiant.empty()) RejeterOperation(rs::SupSvcWEtudiants_RS_AccesIdentifiantVide());
   TypeEleve cle;
   cle.Identifiant = AIdentifiant;
@@ -352,20 +333,20 @@ std::string TSvcWEtudiants::NomEtudiant(TKcSvcWCleEtudiant AEtudiant) {
   return NomsTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierNomEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& ANom) {
-  ModifierChamp(Base(), kNom, AEtudiant, ANom);
+  ModifierChampTexte(Base(), kNomEtudiant, AEtudiant, NumeroDeCleEtudiant, ANom);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::NomsTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kNom.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kNomEtudiant.Lire);
 }
 
 std::string TSvcWEtudiants::PrenomEtudiant(TKcSvcWCleEtudiant AEtudiant) {
   return PrenomsTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierPrenomEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& APrenom) {
-  ModifierChamp(Base(), kPrenom, AEtudiant, APrenom);
+  ModifierChampTexte(Base(), kPrenomEtudiant, AEtudiant, NumeroDeCleEtudiant, APrenom);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::PrenomsTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kPrenom.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kPrenomEtudiant.Lire);
 }
 
 TDateSoap TSvcWEtudiants::DateDeNaissanceEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -379,8 +360,8 @@ void TSvcWEtudiants::ModifierDateDeNaissanceEtudiant(TKcSvcWCleEtudiant AEtudian
                       [&] { return TE::ModifierDate(n, date); });
 }
 TKcSvcWTableauDates TSvcWEtudiants::DatesDeNaissancesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<TDateSoap>(Base(), ATableau,
-                                [](TBaseXiKC& b, uint32_t n) { return TDateSoap{Eleve(b, n).InfoNaissance.Date}; });
+  return LireEtudiants<TDateSoap>(Base(), ATableau,
+                                  [](TBaseXiKC& b, uint32_t n) { return TDateSoap{Eleve(b, n).InfoNaissance.Date}; });
 }
 
 // --- civility, identifiers, password
@@ -399,22 +380,22 @@ void TSvcWEtudiants::ModifierCiviliteEtudiant(TKcSvcWCleEtudiant AEtudiant, cons
       base, civilites, *civilites.FIndexNom, &TypeCivilite::Nom, ACivilite,
       rs::SvcWPersonnes_RS_CreationCiviliteImpossible_S(),
       [&](IServiceCivilite& s, uint32_t& cree) { s.Creer(ACivilite, cree); });
-  ModifierReference(AEtudiant, Eleve(base, n).NumeroCivilite, civilite,
-                    rs::SupSvcWEtudiants_RS_EchecModificationCivilite_D(),
-                    [&] { return TE::ModifierCivilite(n, civilite); });
+  ModifierReferenceEtudiant(AEtudiant, Eleve(base, n).NumeroCivilite, civilite,
+                            rs::SupSvcWEtudiants_RS_EchecModificationCivilite_D(),
+                            [&] { return TE::ModifierCivilite(n, civilite); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::CivilitesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Civilite);
+  return LireEtudiants<std::string>(Base(), ATableau, CiviliteEleve);
 }
 
 std::string TSvcWEtudiants::IdentifiantEtudiant(TKcSvcWCleEtudiant AEtudiant) {
   return IdentifiantsTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierIdentifiantEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AIdentifiant) {
-  ModifierChamp(Base(), kIdentifiant, AEtudiant, AIdentifiant);
+  ModifierChampTexte(Base(), kIdentifiantEtudiant, AEtudiant, NumeroDeCleEtudiant, AIdentifiant);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::IdentifiantsTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kIdentifiant.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kIdentifiantEtudiant.Lire);
 }
 
 std::string TSvcWEtudiants::IdentifiantCASEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -424,11 +405,12 @@ void TSvcWEtudiants::ModifierIdentifiantCASEtudiant(TKcSvcWCleEtudiant AEtudiant
   const uint32_t n = NumeroDeCleEtudiant(AEtudiant);
   VerifierSansEspace(AIdentifiant, rs::SupSvcWEtudiants_RS_IdentifiantCASAvecEspaces());
   ModifierIdentifiantCASEnEtapes(
-      IdentifiantCAS(Base(), n), AIdentifiant, [n](const TypeLoginChiffre& l) { return TE::ModifierIdentifiantCAS(n, l); },
+      IdentifiantCASEleve(Base(), n), AIdentifiant,
+      [n](const TypeLoginChiffre& l) { return TE::ModifierIdentifiantCAS(n, l); },
       MessageAvecCle(rs::SupSvcWEtudiants_RS_EchecModificationIdentifiantCAS_D(), static_cast<uint32_t>(AEtudiant)));
 }
 TKcSvcWTableauChaines TSvcWEtudiants::IdentifiantsCASTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, IdentifiantCAS);
+  return LireEtudiants<std::string>(Base(), ATableau, IdentifiantCASEleve);
 }
 
 std::string TSvcWEtudiants::IdentifiantConnexionEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -440,13 +422,13 @@ void TSvcWEtudiants::ModifierIdentifiantConnexionEtudiant(TKcSvcWCleEtudiant AEt
   VerifierLongueurMax(AIdentifiant, rs::SupSvcWEtudiants_RS_IdentifiantConnexionTropLong_D(),
                       kLongueurMaxIdentifiantConnexion);
   const TypeLoginChiffre login = LoginDeTexte(AIdentifiant);
-  ModifierSiDifferent(IdentifiantConnexion(Base(), n), AIdentifiant, static_cast<uint32_t>(AEtudiant),
+  ModifierSiDifferent(IdentifiantConnexionEleve(Base(), n), AIdentifiant, static_cast<uint32_t>(AEtudiant),
                       rs::SupSvcWEtudiants_RS_EchecModificationIdentifiantConnexion_D(),
                       [&] { return TE::ModifierIdentifiantConnexion(n, login); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::IdentifiantsConnexionTableauDEtudiants(
     const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, IdentifiantConnexion);
+  return LireEtudiants<std::string>(Base(), ATableau, IdentifiantConnexionEleve);
 }
 
 void TSvcWEtudiants::ModifierMotDePasseEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AMotDePasse) {
@@ -477,7 +459,7 @@ void TSvcWEtudiants::ModifierSexeEtudiant(TKcSvcWCleEtudiant AEtudiant, const st
     RejeterOperation(MessageAvecCle(rs::SupSvcWEtudiants_RS_EchecModificationSexe_D(), static_cast<uint32_t>(AEtudiant)));
 }
 TKcSvcWTableauChaines TSvcWEtudiants::SexesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Sexe);
+  return LireEtudiants<std::string>(Base(), ATableau, Sexe);
 }
 
 std::string TSvcWEtudiants::NumeroDOrdreEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -498,18 +480,18 @@ void TSvcWEtudiants::ModifierNumeroDOrdreEtudiant(TKcSvcWCleEtudiant AEtudiant, 
                       [&] { return TE::ModifierNumeroNational(n, ANumero); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::NumerosDOrdreTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau,
-                                  [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).NumeroNational; });
+  return LireEtudiants<std::string>(Base(), ATableau,
+                                    [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).NumeroNational; });
 }
 
 std::string TSvcWEtudiants::NomJeuneFilleEtudiant(TKcSvcWCleEtudiant AEtudiant) {
   return NomsJeuneFilleTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierNomJeuneFilleEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& ANom) {
-  ModifierChamp(Base(), kNomJeuneFille, AEtudiant, ANom);
+  ModifierChampTexte(Base(), kNomJeuneFilleEtudiant, AEtudiant, NumeroDeCleEtudiant, ANom);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::NomsJeuneFilleTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kNomJeuneFille.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kNomJeuneFilleEtudiant.Lire);
 }
 
 // --- birth place and nationality
@@ -528,11 +510,12 @@ void TSvcWEtudiants::ModifierLieuDeNaissanceEtudiant(TKcSvcWCleEtudiant AEtudian
                                        rs::SupSvcWEtudiants_RS_CreationVilleImpossible_S(),
                                        [&](IServiceLieu& s, uint32_t& cree) { s.Creer(AVille, 0, cree); });
   }
-  ModifierReference(AEtudiant, Eleve(base, n).InfoNaissance.NumeroLieu, lieu,
-                    rs::SupSvcWEtudiants_RS_EchecModificationLieuNaissance_D(), [&] { return TE::ModifierLieu(n, lieu); });
+  ModifierReferenceEtudiant(AEtudiant, Eleve(base, n).InfoNaissance.NumeroLieu, lieu,
+                            rs::SupSvcWEtudiants_RS_EchecModificationLieuNaissance_D(),
+                            [&] { return TE::ModifierLieu(n, lieu); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::LieuxDeNaissanceTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, LieuDeNaissance);
+  return LireEtudiants<std::string>(Base(), ATableau, LieuDeNaissance);
 }
 
 std::string TSvcWEtudiants::NationaliteEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -551,11 +534,12 @@ void TSvcWEtudiants::ModifierNationaliteEtudiant(TKcSvcWCleEtudiant AEtudiant, c
         rs::SupSvcWEtudiants_RS_CreationNationaliteImpossible_S(),
         [&](IServicePays& s, uint32_t& cree) { s.Creer(ANationalite, ANationalite, " ", cree); });
   }
-  ModifierReference(AEtudiant, Eleve(base, n).InfoNaissance.Nationalite, pays,
-                    rs::SupSvcWEtudiants_RS_EchecModificationNationalite_D(), [&] { return TE::ModifierPays(n, pays); });
+  ModifierReferenceEtudiant(AEtudiant, Eleve(base, n).InfoNaissance.Nationalite, pays,
+                            rs::SupSvcWEtudiants_RS_EchecModificationNationalite_D(),
+                            [&] { return TE::ModifierPays(n, pays); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::NationalitesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Nationalite);
+  return LireEtudiants<std::string>(Base(), ATableau, Nationalite);
 }
 
 // --- social security
@@ -564,21 +548,21 @@ std::string TSvcWEtudiants::NumeroSecuriteSocialeEtudiant(TKcSvcWCleEtudiant AEt
   return NumerosSecuriteSocialeTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierNumeroSecuriteSocialeEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& ANumero) {
-  ModifierChamp(Base(), kNumeroSecuriteSociale, AEtudiant, ANumero);
+  ModifierChampTexte(Base(), kNumeroSecuriteSocialeEtudiant, AEtudiant, NumeroDeCleEtudiant, ANumero);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::NumerosSecuriteSocialeTableauDEtudiants(
     const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kNumeroSecuriteSociale.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kNumeroSecuriteSocialeEtudiant.Lire);
 }
 
 std::string TSvcWEtudiants::CleSecuriteSocialeEtudiant(TKcSvcWCleEtudiant AEtudiant) {
   return ClesSecuriteSocialeTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierCleSecuriteSocialeEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& ACle) {
-  ModifierChamp(Base(), kCleSecuriteSociale, AEtudiant, ACle);
+  ModifierChampTexte(Base(), kCleSecuriteSocialeEtudiant, AEtudiant, NumeroDeCleEtudiant, ACle);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::ClesSecuriteSocialeTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kCleSecuriteSociale.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kCleSecuriteSocialeEtudiant.Lire);
 }
 
 std::string TSvcWEtudiants::MutuelleEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -595,12 +579,12 @@ void TSvcWEtudiants::ModifierMutuelleEtudiant(TKcSvcWCleEtudiant AEtudiant, cons
                                                rs::SupSvcWEtudiants_RS_CreationMutuelleImpossible_S(),
                                                [&](IServiceMutuelle& s, uint32_t& cree) { s.Creer(AMutuelle, cree); });
   }
-  ModifierReference(AEtudiant, Eleve(base, n).NumeroMutuelle, mutuelle,
-                    rs::SupSvcWEtudiants_RS_EchecModificationMutuelle_D(),
-                    [&] { return TE::ModifierMutuelle(n, mutuelle); });
+  ModifierReferenceEtudiant(AEtudiant, Eleve(base, n).NumeroMutuelle, mutuelle,
+                            rs::SupSvcWEtudiants_RS_EchecModificationMutuelle_D(),
+                            [&] { return TE::ModifierMutuelle(n, mutuelle); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::MutuellesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Mutuelle);
+  return LireEtudiants<std::string>(Base(), ATableau, Mutuelle);
 }
 
 // --- contribution and its reason
@@ -638,7 +622,7 @@ void TSvcWEtudiants::NePasRenseignerCotisationEtudiant(TKcSvcWCleEtudiant AEtudi
 }
 
 TKcSvcWTableauChaines TSvcWEtudiants::CotisationsTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Cotisation);
+  return LireEtudiants<std::string>(Base(), ATableau, Cotisation);
 }
 
 std::string TSvcWEtudiants::MotifNonCotisationEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -660,12 +644,12 @@ void TSvcWEtudiants::ModifierMotifNonCotisationEtudiant(TKcSvcWCleEtudiant AEtud
         rs::SupSvcWEtudiants_RS_CreationMotifNonCotisationImpossible_S(),
         [&](IServiceMotifCotisation& s, uint32_t& cree) { s.Creer(AMotif, cree); });
   }
-  ModifierReference(AEtudiant, Eleve(base, n).MotifCotisation, motif,
-                    rs::SupSvcWEtudiants_RS_EchecModificationMotifNonCotisation_D(),
-                    [&] { return TE::ModifierMotifCotisation(n, motif); });
+  ModifierReferenceEtudiant(AEtudiant, Eleve(base, n).MotifCotisation, motif,
+                            rs::SupSvcWEtudiants_RS_EchecModificationMotifNonCotisation_D(),
+                            [&] { return TE::ModifierMotifCotisation(n, motif); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::MotifsNonCotisationTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, MotifCotisation);
+  return LireEtudiants<std::string>(Base(), ATableau, MotifCotisation);
 }
 
 std::string TSvcWEtudiants::AssuranceResponsabiliteCivileEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -684,13 +668,13 @@ void TSvcWEtudiants::ModifierAssuranceResponsabiliteCivileEtudiant(TKcSvcWCleEtu
         rs::SupSvcWEtudiants_RS_CreationAssuranceImpossible_S(),
         [&](IServiceAssurance& s, uint32_t& cree) { s.Creer(AAssurance, cree); });
   }
-  ModifierReference(AEtudiant, Eleve(base, n).NumeroAssurance, assurance,
-                    rs::SupSvcWEtudiants_RS_EchecModificationAssurance_D(),
-                    [&] { return TE::ModifierAssurance(n, assurance); });
+  ModifierReferenceEtudiant(AEtudiant, Eleve(base, n).NumeroAssurance, assurance,
+                            rs::SupSvcWEtudiants_RS_EchecModificationAssurance_D(),
+                            [&] { return TE::ModifierAssurance(n, assurance); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::AssurancesResponsabiliteCivileTableauDEtudiants(
     const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Assurance);
+  return LireEtudiants<std::string>(Base(), ATableau, Assurance);
 }
 
 // --- contract, comment
@@ -699,20 +683,20 @@ std::string TSvcWEtudiants::NumeroContratEtudiant(TKcSvcWCleEtudiant AEtudiant) 
   return NumerosContratTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierNumeroContratEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& ANumero) {
-  ModifierChamp(Base(), kNumeroContrat, AEtudiant, ANumero);
+  ModifierChampTexte(Base(), kNumeroContratEtudiant, AEtudiant, NumeroDeCleEtudiant, ANumero);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::NumerosContratTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kNumeroContrat.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kNumeroContratEtudiant.Lire);
 }
 
 std::string TSvcWEtudiants::CommentaireEtudiant(TKcSvcWCleEtudiant AEtudiant) {
   return CommentairesTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierCommentaireEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& ACommentaire) {
-  ModifierChamp(Base(), kCommentaire, AEtudiant, ACommentaire);
+  ModifierChampTexte(Base(), kCommentaireEtudiant, AEtudiant, NumeroDeCleEtudiant, ACommentaire);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::CommentairesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kCommentaire.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kCommentaireEtudiant.Lire);
 }
 
 // --- schooling
@@ -727,7 +711,8 @@ void TSvcWEtudiants::ModifierRedoublantEtudiant(TKcSvcWCleEtudiant AEtudiant, bo
                       [&] { return TE::ModifierRedoublant(n, ARedoublant); });
 }
 TKcSvcWTableauBooleens TSvcWEtudiants::LeTableauDEtudiantsSontRedoublants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<bool>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).InfoAnnee.Redoublant; });
+  return LireEtudiants<bool>(Base(), ATableau,
+                             [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).InfoAnnee.Redoublant; });
 }
 
 std::string TSvcWEtudiants::ModaliteDAdmissionEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -745,22 +730,22 @@ void TSvcWEtudiants::ModifierModaliteDAdmissionEtudiant(TKcSvcWCleEtudiant AEtud
         rs::SupSvcWEtudiants_RS_CreationModaliteImpossible_S(),
         [&](IServiceModaliteAdmission& s, uint32_t& cree) { s.Creer(AModalite, cree); });
   }
-  ModifierReference(AEtudiant, Eleve(base, n).InfoAnnee.NumeroModaliteAdmission, modalite,
-                    rs::SupSvcWEtudiants_RS_EchecModificationModalite_D(),
-                    [&] { return TE::ModifierModaliteAdmission(n, modalite); });
+  ModifierReferenceEtudiant(AEtudiant, Eleve(base, n).InfoAnnee.NumeroModaliteAdmission, modalite,
+                            rs::SupSvcWEtudiants_RS_EchecModificationModalite_D(),
+                            [&] { return TE::ModifierModaliteAdmission(n, modalite); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::ModalitesDAdmissionTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Modalite);
+  return LireEtudiants<std::string>(Base(), ATableau, Modalite);
 }
 
 std::string TSvcWEtudiants::CursusAnterieurEtudiant(TKcSvcWCleEtudiant AEtudiant) {
   return CursusAnterieurTableauDEtudiants(TableauClesEtudiantsDe(AEtudiant))[0];
 }
 void TSvcWEtudiants::ModifierCursusAnterieurEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& ACursus) {
-  ModifierChamp(Base(), kCursus, AEtudiant, ACursus);
+  ModifierChampTexte(Base(), kCursusEtudiant, AEtudiant, NumeroDeCleEtudiant, ACursus);
 }
 TKcSvcWTableauChaines TSvcWEtudiants::CursusAnterieurTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, kCursus.Lire);
+  return LireEtudiants<std::string>(Base(), ATableau, kCursusEtudiant.Lire);
 }
 
 // --- owner
@@ -779,7 +764,7 @@ void TSvcWEtudiants::ModifierProprietaireEtudiant(TKcSvcWCleEtudiant AEtudiant, 
                       [&] { return TE::ModifierProprio(n, copie); });
 }
 TKcSvcWTableauChaines TSvcWEtudiants::ProprietairesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Proprietaire);
+  return LireEtudiants<std::string>(Base(), ATableau, ProprietaireEleve);
 }
 
 // --- parents
@@ -828,96 +813,99 @@ void TSvcWEtudiants::EffacerPhotoEtudiant(TKcSvcWCleEtudiant AEtudiant) {
 
 namespace {
 
-constexpr int32_t kLongueurMaxEMail = 100;
-constexpr int32_t kLongueurMaxAdresse = 60;
-constexpr int32_t kLongueurMaxCodePostal = 8;
-constexpr int32_t kLongueurMaxPays = 30;
-constexpr int32_t kLongueurMaxProvince = 30;
-constexpr int32_t kLongueurMaxTelephone = 20;
+constexpr int32_t kLongueurMaxAdresseEtudiant = 60;
+constexpr int32_t kLongueurMaxCodePostalEtudiant = 8;
 
-void VerifierAdresse(const std::string& v) {
-  VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_AdresseTropLong_D(), kLongueurMaxAdresse);
+void VerifierAdresseEtudiant(const std::string& v) {
+  VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_AdresseTropLong_D(), kLongueurMaxAdresseEtudiant);
 }
-void VerifierTelephone(const std::string& v) {
+void VerifierTelephoneEtudiant(const std::string& v) {
   VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_TelephoneTropLong_D(), kLongueurMaxTelephone);
 }
 
-#define KC_CHAMP_TEXTE(NOM, CHAMP, VERIFIER, TRAITEMENT, ECHEC)                                 \
-  const TChampEtudiant NOM{[](TBaseXiKC& b, uint32_t n) { return std::string(Eleve(b, n).CHAMP); }, \
-                           VERIFIER, [](uint32_t n, const std::string& v) { return TE::TRAITEMENT(n, v); }, \
-                           rs::ECHEC}
+#define KC_CHAMP_TEXTE(NOM, CHAMP, VERIFIER, TRAITEMENT, ECHEC)                                      \
+  const TChampTextePersonne NOM{[](TBaseXiKC& b, uint32_t n) { return std::string(Eleve(b, n).CHAMP); }, \
+                                VERIFIER, [](uint32_t n, const std::string& v) { return TE::TRAITEMENT(n, v); }, \
+                                rs::ECHEC}
 
 KC_CHAMP_TEXTE(
-    kEMail, Email,
+    kEMailEtudiant, Email,
     [](const std::string& v) {
       VerifierSansEspaceEtLongueurMax(v, rs::SupSvcWEtudiants_RS_EMailAvecEspaces(), rs::SupSvcWEtudiants_RS_EMailTropLong_D(),
                                       kLongueurMaxEMail);
     },
     ModifierEmail, SupSvcWEtudiants_RS_EchecModificationEMail_D);
-KC_CHAMP_TEXTE(kAdresse1, Adresse.Adresse1, VerifierAdresse, ModifierAdresse1, SupSvcWEtudiants_RS_EchecModificationAdresse1_D);
-KC_CHAMP_TEXTE(kAdresse2, Adresse.Adresse2, VerifierAdresse, ModifierAdresse2, SupSvcWEtudiants_RS_EchecModificationAdresse2_D);
-KC_CHAMP_TEXTE(kAdresse3, Adresse.Adresse3, VerifierAdresse, ModifierAdresse3, SupSvcWEtudiants_RS_EchecModificationAdresse3_D);
-KC_CHAMP_TEXTE(kAdresse4, Adresse.Adresse4, VerifierAdresse, ModifierAdresse4, SupSvcWEtudiants_RS_EchecModificationAdresse4_D);
+KC_CHAMP_TEXTE(kAdresse1Etudiant, Adresse.Adresse1, VerifierAdresseEtudiant, ModifierAdresse1,
+               SupSvcWEtudiants_RS_EchecModificationAdresse1_D);
+KC_CHAMP_TEXTE(kAdresse2Etudiant, Adresse.Adresse2, VerifierAdresseEtudiant, ModifierAdresse2,
+               SupSvcWEtudiants_RS_EchecModificationAdresse2_D);
+KC_CHAMP_TEXTE(kAdresse3Etudiant, Adresse.Adresse3, VerifierAdresseEtudiant, ModifierAdresse3,
+               SupSvcWEtudiants_RS_EchecModificationAdresse3_D);
+KC_CHAMP_TEXTE(kAdresse4Etudiant, Adresse.Adresse4, VerifierAdresseEtudiant, ModifierAdresse4,
+               SupSvcWEtudiants_RS_EchecModificationAdresse4_D);
 KC_CHAMP_TEXTE(
-    kCodePostal, Adresse.CodePostal,
+    kCodePostalEtudiant, Adresse.CodePostal,
     [](const std::string& v) {
-      VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_CodePostalTropLong_D(), kLongueurMaxCodePostal);
+      VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_CodePostalTropLong_D(), kLongueurMaxCodePostalEtudiant);
     },
     ModifierCodePostal, SupSvcWEtudiants_RS_EchecModificationCodePostal_D);
-KC_CHAMP_TEXTE(kTelephoneFixe, Telephone.Fixe, VerifierTelephone, ModifierTelephoneFixe,
+KC_CHAMP_TEXTE(kTelephoneFixeEtudiant, Telephone.Fixe, VerifierTelephoneEtudiant, ModifierTelephoneFixe,
                SupSvcWEtudiants_RS_EchecModificationTelephoneFixe_D);
-KC_CHAMP_TEXTE(kTelephonePortable, Telephone.Portable.Numero, VerifierTelephone, ModifierTelephonePortable,
-               SupSvcWEtudiants_RS_EchecModificationTelephonePortable_D);
+KC_CHAMP_TEXTE(kTelephonePortableEtudiant, Telephone.Portable.Numero, VerifierTelephoneEtudiant,
+               ModifierTelephonePortable, SupSvcWEtudiants_RS_EchecModificationTelephonePortable_D);
 KC_CHAMP_TEXTE(
-    kIndicatif, Telephone.Portable.Indicatif,
+    kIndicatifEtudiant, Telephone.Portable.Indicatif,
     [](const std::string& v) {
       VerifierLongueurMax(v, rs::SupSvcWEtudiants_RS_IndicatifTropLong_D(), kLongueurMaxTelephone);
     },
     ModifierTelephonePortableIndicatif, SupSvcWEtudiants_RS_EchecModificationIndicatif_D);
 #undef KC_CHAMP_TEXTE
 
-std::string Ville(TBaseXiKC& b, uint32_t n) { return b.XiLieu()->GetLibelle(Eleve(b, n).Adresse.Ville); }
-std::string Pays(TBaseXiKC& b, uint32_t n) { return b.XiPays()->GetNom(Eleve(b, n).Adresse.NumeroPays); }
-std::string Province(TBaseXiKC& b, uint32_t n) { return b.XiProvince()->GetNom(Eleve(b, n).Adresse.NumeroProvince); }
+std::string VilleEleve(TBaseXiKC& b, uint32_t n) { return b.XiLieu()->GetLibelle(Eleve(b, n).Adresse.Ville); }
+std::string PaysEleve(TBaseXiKC& b, uint32_t n) { return b.XiPays()->GetNom(Eleve(b, n).Adresse.NumeroPays); }
+std::string ProvinceEleve(TBaseXiKC& b, uint32_t n) {
+  return b.XiProvince()->GetNom(Eleve(b, n).Adresse.NumeroProvince);
+}
 
 // A reference of the address by its label: an empty label clears it; any
 // other is checked, looked up and created when absent (the entry stays when
 // the change then fails); then the unchanged shortcut and the treatment.
 template <class F>
-void ModifierReferenceAdresse(TBaseXiKC& base, TKcSvcWCleEtudiant cle, const std::string& libelle,
-                              uint32_t TypeAdresse::*champ, std::string_view messageLongueur, int32_t longueurMax,
-                              F&& entree, bool (*traitement)(uint32_t, uint32_t), std::string_view messageEchec) {
+void ModifierReferenceAdresseEtudiant(TBaseXiKC& base, TKcSvcWCleEtudiant cle, const std::string& libelle,
+                                      uint32_t TypeAdresse::*champ, std::string_view messageLongueur,
+                                      int32_t longueurMax, F&& entree, bool (*traitement)(uint32_t, uint32_t),
+                                      std::string_view messageEchec) {
   const uint32_t n = NumeroDeCleEtudiant(cle);
   uint32_t numero = 0;
   if (!libelle.empty()) {
     VerifierLongueurMax(libelle, messageLongueur, longueurMax);
     numero = entree();
   }
-  ModifierReference(cle, Eleve(base, n).Adresse.*champ, numero, messageEchec,
-                    [&] { return traitement(n, numero); });
+  ModifierReferenceEtudiant(cle, Eleve(base, n).Adresse.*champ, numero, messageEchec,
+                            [&] { return traitement(n, numero); });
 }
 
 }  // namespace
 
-#define KC_OPERATIONS_CHAMP(F, TABLEAU, CHAMP)                                                              \
-  std::string TSvcWEtudiants::F##Etudiant(TKcSvcWCleEtudiant AEtudiant) {                                   \
-    return TABLEAU(TableauClesEtudiantsDe(AEtudiant))[0];                                                   \
-  }                                                                                                         \
-  void TSvcWEtudiants::Modifier##F##Etudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AValeur) {    \
-    ModifierChamp(Base(), CHAMP, AEtudiant, AValeur);                                                       \
-  }                                                                                                         \
-  TKcSvcWTableauChaines TSvcWEtudiants::TABLEAU(const TKcSvcWTableauClesEtudiants& ATableau) {              \
-    return LireTableau<std::string>(Base(), ATableau, CHAMP.Lire);                                          \
+#define KC_OPERATIONS_CHAMP(F, TABLEAU, CHAMP)                                                           \
+  std::string TSvcWEtudiants::F##Etudiant(TKcSvcWCleEtudiant AEtudiant) {                                \
+    return TABLEAU(TableauClesEtudiantsDe(AEtudiant))[0];                                                \
+  }                                                                                                      \
+  void TSvcWEtudiants::Modifier##F##Etudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AValeur) { \
+    ModifierChampTexte(Base(), CHAMP, AEtudiant, NumeroDeCleEtudiant, AValeur);                          \
+  }                                                                                                      \
+  TKcSvcWTableauChaines TSvcWEtudiants::TABLEAU(const TKcSvcWTableauClesEtudiants& ATableau) {           \
+    return LireEtudiants<std::string>(Base(), ATableau, CHAMP.Lire);                                     \
   }
-KC_OPERATIONS_CHAMP(EMail, EMailsTableauDEtudiants, kEMail)
-KC_OPERATIONS_CHAMP(Adresse1, Adresses1TableauDEtudiants, kAdresse1)
-KC_OPERATIONS_CHAMP(Adresse2, Adresses2TableauDEtudiants, kAdresse2)
-KC_OPERATIONS_CHAMP(Adresse3, Adresses3TableauDEtudiants, kAdresse3)
-KC_OPERATIONS_CHAMP(Adresse4, Adresses4TableauDEtudiants, kAdresse4)
-KC_OPERATIONS_CHAMP(CodePostal, CodesPostauxTableauDEtudiants, kCodePostal)
-KC_OPERATIONS_CHAMP(TelephoneFixe, TelephonesFixesTableauDEtudiants, kTelephoneFixe)
-KC_OPERATIONS_CHAMP(TelephonePortable, TelephonesPortablesTableauDEtudiants, kTelephonePortable)
-KC_OPERATIONS_CHAMP(IndicatifTelephonePortable, IndicatifsTelephonesPortablesTableauDEtudiants, kIndicatif)
+KC_OPERATIONS_CHAMP(EMail, EMailsTableauDEtudiants, kEMailEtudiant)
+KC_OPERATIONS_CHAMP(Adresse1, Adresses1TableauDEtudiants, kAdresse1Etudiant)
+KC_OPERATIONS_CHAMP(Adresse2, Adresses2TableauDEtudiants, kAdresse2Etudiant)
+KC_OPERATIONS_CHAMP(Adresse3, Adresses3TableauDEtudiants, kAdresse3Etudiant)
+KC_OPERATIONS_CHAMP(Adresse4, Adresses4TableauDEtudiants, kAdresse4Etudiant)
+KC_OPERATIONS_CHAMP(CodePostal, CodesPostauxTableauDEtudiants, kCodePostalEtudiant)
+KC_OPERATIONS_CHAMP(TelephoneFixe, TelephonesFixesTableauDEtudiants, kTelephoneFixeEtudiant)
+KC_OPERATIONS_CHAMP(TelephonePortable, TelephonesPortablesTableauDEtudiants, kTelephonePortableEtudiant)
+KC_OPERATIONS_CHAMP(IndicatifTelephonePortable, IndicatifsTelephonesPortablesTableauDEtudiants, kIndicatifEtudiant)
 #undef KC_OPERATIONS_CHAMP
 
 bool TSvcWEtudiants::EstDestinataireCourriersAbsencesEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -932,8 +920,8 @@ void TSvcWEtudiants::ModifierEstDestinataireCourriersAbsencesEtudiant(TKcSvcWCle
 }
 TKcSvcWTableauBooleens TSvcWEtudiants::SontDestinatairesCourriersAbsencesTableauDEtudiants(
     const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<bool>(Base(), ATableau,
-                           [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).DestinataireEnvoiInfo; });
+  return LireEtudiants<bool>(Base(), ATableau,
+                             [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).DestinataireEnvoiInfo; });
 }
 
 bool TSvcWEtudiants::AutorisationReceptionSMSEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -950,7 +938,7 @@ void TSvcWEtudiants::ModifierAutorisationReceptionSMSEtudiant(TKcSvcWCleEtudiant
 }
 TKcSvcWTableauBooleens TSvcWEtudiants::AutorisationsReceptionSMSTableauDEtudiants(
     const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<bool>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).AvecReceptionSMS; });
+  return LireEtudiants<bool>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) { return Eleve(b, n).AvecReceptionSMS; });
 }
 
 std::string TSvcWEtudiants::VilleEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -958,7 +946,7 @@ std::string TSvcWEtudiants::VilleEtudiant(TKcSvcWCleEtudiant AEtudiant) {
 }
 void TSvcWEtudiants::ModifierVilleEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AVille) {
   TBaseXiKC& base = Base();
-  ModifierReferenceAdresse(
+  ModifierReferenceAdresseEtudiant(
       base, AEtudiant, AVille, &TypeAdresse::Ville, rs::SupSvcWEtudiants_RS_VilleTropLong_D(), kLongueurMaxVille,
       [&] {
         TXiLieu& lieux = *base.XiLieu();
@@ -969,7 +957,7 @@ void TSvcWEtudiants::ModifierVilleEtudiant(TKcSvcWCleEtudiant AEtudiant, const s
       TE::ModifierVille, rs::SupSvcWEtudiants_RS_EchecModificationVille_D());
 }
 TKcSvcWTableauChaines TSvcWEtudiants::VillesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Ville);
+  return LireEtudiants<std::string>(Base(), ATableau, VilleEleve);
 }
 
 std::string TSvcWEtudiants::PaysEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -977,7 +965,7 @@ std::string TSvcWEtudiants::PaysEtudiant(TKcSvcWCleEtudiant AEtudiant) {
 }
 void TSvcWEtudiants::ModifierPaysEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& APays) {
   TBaseXiKC& base = Base();
-  ModifierReferenceAdresse(
+  ModifierReferenceAdresseEtudiant(
       base, AEtudiant, APays, &TypeAdresse::NumeroPays, rs::SupSvcWEtudiants_RS_PaysTropLong_D(), kLongueurMaxPays,
       [&] {
         TXiPays& pays = *base.XiPays();
@@ -990,7 +978,7 @@ void TSvcWEtudiants::ModifierPaysEtudiant(TKcSvcWCleEtudiant AEtudiant, const st
       TE::ModifierPaysAdresse, rs::SupSvcWEtudiants_RS_EchecModificationPays_D());
 }
 TKcSvcWTableauChaines TSvcWEtudiants::PaysTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Pays);
+  return LireEtudiants<std::string>(Base(), ATableau, PaysEleve);
 }
 
 std::string TSvcWEtudiants::ProvinceEtudiant(TKcSvcWCleEtudiant AEtudiant) {
@@ -998,7 +986,7 @@ std::string TSvcWEtudiants::ProvinceEtudiant(TKcSvcWCleEtudiant AEtudiant) {
 }
 void TSvcWEtudiants::ModifierProvinceEtudiant(TKcSvcWCleEtudiant AEtudiant, const std::string& AProvince) {
   TBaseXiKC& base = Base();
-  ModifierReferenceAdresse(
+  ModifierReferenceAdresseEtudiant(
       base, AEtudiant, AProvince, &TypeAdresse::NumeroProvince, rs::SupSvcWEtudiants_RS_ProvinceTropLong_D(),
       kLongueurMaxProvince,
       [&] {
@@ -1010,7 +998,7 @@ void TSvcWEtudiants::ModifierProvinceEtudiant(TKcSvcWCleEtudiant AEtudiant, cons
       TE::ModifierProvinceAdresse, rs::SupSvcWEtudiants_RS_EchecModificationProvince_D());
 }
 TKcSvcWTableauChaines TSvcWEtudiants::ProvincesTableauDEtudiants(const TKcSvcWTableauClesEtudiants& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, Province);
+  return LireEtudiants<std::string>(Base(), ATableau, ProvinceEleve);
 }
 
 // --- promotions, TDs, options and groupings

@@ -18,12 +18,15 @@
 #include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
 
+using namespace svcw_operations;
+
 namespace {
 
-constexpr int32_t kLongueurMaxLibelle = 30;
+constexpr int32_t kLongueurMaxLibelleFamille = 30;
 
 using GF = TypeGenreFamilles;
 
@@ -104,11 +107,6 @@ void ModifierLibelle(TXiClientServeur<T>& table, uint32_t numero, const std::str
   if (!traitement(numero, libelle)) RejeterOperation(echec);
 }
 
-// The numbers in the order of the index (stable, duplicates kept).
-TCardinalDynArray Trier(TIndexComparaison_& index, const TCardinalDynArray& numeros) {
-  return index.TrierNumerosArticles(numeros, false);
-}
-
 // An array deletion through its treatment: every record the service names
 // as not deleted goes into the composed message, by key. A treatment that
 // fails without naming any record has those of the given records that still
@@ -132,14 +130,14 @@ void SupprimerTableauAvecMessage(TXiClientServeur_& table, const TCardinalDynArr
 
 void VerifierLibelleFamille(const std::string& libelle) {
   VerifierNonVideSansEspaceEtLongueurMax(libelle, rs::SupSvcWFamilles_RS_LibelleFamilleVide(),
-                                         rs::SupSvcWFamilles_RS_LibelleFamilleAvecEspaces(), kLongueurMaxLibelle,
+                                         rs::SupSvcWFamilles_RS_LibelleFamilleAvecEspaces(), kLongueurMaxLibelleFamille,
                                          rs::SupSvcWFamilles_RS_LibelleFamilleTropLong_D());
 }
 
 void VerifierLibelleRubrique(const std::string& libelle) {
-  VerifierNonVideSansEspaceEtLongueurMax(libelle, rs::SupSvcWFamilles_RS_LibelleRubriqueVide(),
-                                         rs::SupSvcWFamilles_RS_LibelleRubriqueAvecEspaces(), kLongueurMaxLibelle,
-                                         rs::SupSvcWFamilles_RS_LibelleRubriqueTropLong_D());
+  VerifierNonVideSansEspaceEtLongueurMax(
+      libelle, rs::SupSvcWFamilles_RS_LibelleRubriqueVide(), rs::SupSvcWFamilles_RS_LibelleRubriqueAvecEspaces(),
+      kLongueurMaxLibelleFamille, rs::SupSvcWFamilles_RS_LibelleRubriqueTropLong_D());
 }
 
 TBaseXiKC& TSvcWFamilles::Base() const { return BaseXiKCDeRacineSvcW(FBaseXiKC); }

@@ -20,19 +20,20 @@
 #include "webservice/EmploisDuTempsICal.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TM = TraitementsKC_Matiere;
 namespace TI = TraitementsKC_IncompatibiliteMatieres;
 
-constexpr int32_t kLongueurMaxLibelle = 30;
-constexpr int32_t kLongueurMaxCode = 16;
-constexpr int32_t kLongueurMaxIdentifiant = 80;
-constexpr int32_t kLongueurMaxLibelleLong = 80;
-constexpr TColor kCouleurCreation = 0x808080;
+constexpr int32_t kLongueurMaxLibelleMatiere = 30;
+constexpr int32_t kLongueurMaxCodeMatiere = 16;
+constexpr int32_t kLongueurMaxLibelleLongMatiere = 80;
 
 TXiMatiere& Matieres(TBaseXiKC& base) { return *base.XiMatiere(); }
 
@@ -42,15 +43,10 @@ const TypeMatiere& Matiere(TBaseXiKC& base, uint32_t numero) {
   return *Matieres(base).Donnees(numero);
 }
 
-// A message of the unit with a key in its %d.
-std::string AvecCle(const std::string& message, TKcSvcWCleMatiere cle) {
-  return Format(message, {static_cast<unsigned>(cle)});
-}
-
 // One value per key, in input order, repetitions kept; every key is
 // converted first (unknown keys: their composed message, nothing read).
 template <class T, class F>
-std::vector<T> LireTableau(const TKcSvcWTableauClesMatieres& cles, F&& lire) {
+std::vector<T> LireMatieres(const TKcSvcWTableauClesMatieres& cles, F&& lire) {
   const TCardinalDynArray numeros = NumerosDeTableauClesMatieres(cles);
   std::vector<T> valeurs;
   valeurs.reserve(numeros.size());
@@ -61,8 +57,8 @@ std::vector<T> LireTableau(const TKcSvcWTableauClesMatieres& cles, F&& lire) {
 // A setter's end: nothing called when the value is unchanged; the
 // treatment's refusal raises the operation's message.
 template <class V, class F>
-void ModifierSiDifferent(const V& actuelle, const V& demandee, TKcSvcWCleMatiere cle, const std::string& message,
-                         F&& modifier) {
+void ModifierMatiereSiDifferent(const V& actuelle, const V& demandee, TKcSvcWCleMatiere cle, const std::string& message,
+                                F&& modifier) {
   if (actuelle == demandee) return;
   if (!modifier()) RejeterOperation(AvecCle(message, cle));
 }
@@ -76,9 +72,9 @@ TKcSvcWTableauClesMatieres TrierClesMatieres(TIndexComparaison_& index, const TK
 
 // An hour limit as text, trimmed (empty for none).
 using TypeTexteLimite = void (*)(uint32_t, const std::string&, std::string&);
-TKcSvcWTableauChaines LimitesEnTexte(const TKcSvcWTableauClesMatieres& cles, const std::string& separateur,
-                                     TypeTexteLimite enTexte) {
-  return LireTableau<std::string>(cles, [&](uint32_t n) {
+TKcSvcWTableauChaines LimitesMatieresEnTexte(const TKcSvcWTableauClesMatieres& cles, const std::string& separateur,
+                                             TypeTexteLimite enTexte) {
+  return LireMatieres<std::string>(cles, [&](uint32_t n) {
     std::string t;
     enTexte(n, separateur, t);
     return std::string(SansBlancsAuxBouts(t));
@@ -89,13 +85,13 @@ TKcSvcWTableauChaines LimitesEnTexte(const TKcSvcWTableauClesMatieres& cles, con
 
 void VerifierLibelleMatiere(const std::string& libelle) {
   VerifierNonVideSansEspaceEtLongueurMax(libelle, rs::SupSvcWMatieres_RS_LibelleVide(),
-                                         rs::SupSvcWMatieres_RS_LibelleAvecEspaces(), kLongueurMaxLibelle,
+                                         rs::SupSvcWMatieres_RS_LibelleAvecEspaces(), kLongueurMaxLibelleMatiere,
                                          rs::SupSvcWMatieres_RS_LibelleTropLong_D());
 }
 
 void VerifierCodeMatiere(const std::string& code) {
   VerifierSansEspaceEtLongueurMax(code, rs::SupSvcWMatieres_RS_CodeAvecEspaces(),
-                                  rs::SupSvcWMatieres_RS_CodeTropLong_D(), kLongueurMaxCode);
+                                  rs::SupSvcWMatieres_RS_CodeTropLong_D(), kLongueurMaxCodeMatiere);
 }
 
 void VerifierIdentifiantMatiere(const std::string& identifiant) {
@@ -205,14 +201,14 @@ std::string TSvcWMatieres::LibelleMatiere(TKcSvcWCleMatiere AMatiere) {
 void TSvcWMatieres::ModifierLibelleMatiere(TKcSvcWCleMatiere AMatiere, const std::string& ALibelle) {
   const uint32_t n = NumeroDeCleMatiere(AMatiere);
   VerifierLibelleMatiere(ALibelle);
-  ModifierSiDifferent(Matiere(Base(), n).Libelle, ALibelle, AMatiere,
-                      rs::SupSvcWMatieres_RS_EchecModificationLibelle_D(),
-                      [&] { return TM::ModifierLibelle(n, ALibelle); });
+  ModifierMatiereSiDifferent(Matiere(Base(), n).Libelle, ALibelle, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationLibelle_D(),
+                             [&] { return TM::ModifierLibelle(n, ALibelle); });
 }
 
 TKcSvcWTableauChaines TSvcWMatieres::LibellesTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau, [&](uint32_t n) { return Matiere(base, n).Libelle; });
+  return LireMatieres<std::string>(ATableau, [&](uint32_t n) { return Matiere(base, n).Libelle; });
 }
 
 std::string TSvcWMatieres::CodeMatiere(TKcSvcWCleMatiere AMatiere) {
@@ -223,13 +219,14 @@ void TSvcWMatieres::ModifierCodeMatiere(TKcSvcWCleMatiere AMatiere, const std::s
   const uint32_t n = NumeroDeCleMatiere(AMatiere);
   VerifierCodeMatiere(ACode);
   // Codes of subjects compare exactly: a change of case is a change.
-  ModifierSiDifferent(Matiere(Base(), n).CodeMatiere, ACode, AMatiere, rs::SupSvcWMatieres_RS_EchecModificationCode_D(),
-                      [&] { return TM::ModifierCode(n, ACode); });
+  ModifierMatiereSiDifferent(Matiere(Base(), n).CodeMatiere, ACode, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationCode_D(),
+                             [&] { return TM::ModifierCode(n, ACode); });
 }
 
 TKcSvcWTableauChaines TSvcWMatieres::CodesTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau, [&](uint32_t n) { return Matiere(base, n).CodeMatiere; });
+  return LireMatieres<std::string>(ATableau, [&](uint32_t n) { return Matiere(base, n).CodeMatiere; });
 }
 
 TKcSvcWCouleur TSvcWMatieres::CouleurMatiere(TKcSvcWCleMatiere AMatiere) {
@@ -240,14 +237,14 @@ void TSvcWMatieres::ModifierCouleurMatiere(TKcSvcWCleMatiere AMatiere, TKcSvcWCo
   const uint32_t n = NumeroDeCleMatiere(AMatiere);
   const auto couleur = static_cast<int32_t>(ACouleur);
   VerifierCouleur(couleur);
-  ModifierSiDifferent(static_cast<int32_t>(Matiere(Base(), n).CouleurMatiere), couleur, AMatiere,
-                      rs::SupSvcWMatieres_RS_EchecModificationCouleur_D(),
-                      [&] { return TM::ModifierCouleur(n, static_cast<TColor>(couleur)); });
+  ModifierMatiereSiDifferent(static_cast<int32_t>(Matiere(Base(), n).CouleurMatiere), couleur, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationCouleur_D(),
+                             [&] { return TM::ModifierCouleur(n, static_cast<TColor>(couleur)); });
 }
 
 TKcSvcWTableauCouleurs TSvcWMatieres::CouleursTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<TKcSvcWCouleur>(
+  return LireMatieres<TKcSvcWCouleur>(
       ATableau, [&](uint32_t n) { return static_cast<TKcSvcWCouleur>(Matiere(base, n).CouleurMatiere); });
 }
 
@@ -258,15 +255,15 @@ std::string TSvcWMatieres::LibelleLongMatiere(TKcSvcWCleMatiere AMatiere) {
 void TSvcWMatieres::ModifierLibelleLongMatiere(TKcSvcWCleMatiere AMatiere, const std::string& ALibelleLong) {
   const uint32_t n = NumeroDeCleMatiere(AMatiere);
   VerifierSansEspaceEtLongueurMax(ALibelleLong, rs::SupSvcWMatieres_RS_LibelleLongAvecEspaces(),
-                                  rs::SupSvcWMatieres_RS_LibelleLongTropLong_D(), kLongueurMaxLibelleLong);
-  ModifierSiDifferent(Matiere(Base(), n).NomComplet, ALibelleLong, AMatiere,
-                      rs::SupSvcWMatieres_RS_EchecModificationLibelleLong_D(),
-                      [&] { return TM::ModifierNomComplet(n, ALibelleLong); });
+                                  rs::SupSvcWMatieres_RS_LibelleLongTropLong_D(), kLongueurMaxLibelleLongMatiere);
+  ModifierMatiereSiDifferent(Matiere(Base(), n).NomComplet, ALibelleLong, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationLibelleLong_D(),
+                             [&] { return TM::ModifierNomComplet(n, ALibelleLong); });
 }
 
 TKcSvcWTableauChaines TSvcWMatieres::LibellesLongsTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau, [&](uint32_t n) { return Matiere(base, n).NomComplet; });
+  return LireMatieres<std::string>(ATableau, [&](uint32_t n) { return Matiere(base, n).NomComplet; });
 }
 
 std::string TSvcWMatieres::IdentifiantMatiere(TKcSvcWCleMatiere AMatiere) {
@@ -276,14 +273,14 @@ std::string TSvcWMatieres::IdentifiantMatiere(TKcSvcWCleMatiere AMatiere) {
 void TSvcWMatieres::ModifierIdentifiantMatiere(TKcSvcWCleMatiere AMatiere, const std::string& AIdentifiant) {
   const uint32_t n = NumeroDeCleMatiere(AMatiere);
   VerifierIdentifiantMatiere(AIdentifiant);
-  ModifierSiDifferent(Matiere(Base(), n).Identifiant, AIdentifiant, AMatiere,
-                      rs::SupSvcWMatieres_RS_EchecModificationIdentifiant_D(),
-                      [&] { return TM::ModifierIdentifiant(n, AIdentifiant); });
+  ModifierMatiereSiDifferent(Matiere(Base(), n).Identifiant, AIdentifiant, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationIdentifiant_D(),
+                             [&] { return TM::ModifierIdentifiant(n, AIdentifiant); });
 }
 
 TKcSvcWTableauChaines TSvcWMatieres::IdentifiantsTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau, [&](uint32_t n) { return Matiere(base, n).Identifiant; });
+  return LireMatieres<std::string>(ATableau, [&](uint32_t n) { return Matiere(base, n).Identifiant; });
 }
 
 // --- hour limits
@@ -295,13 +292,14 @@ std::string TSvcWMatieres::MHJMatiere(TKcSvcWCleMatiere AMatiere, const std::str
 void TSvcWMatieres::ModifierMHJMatiere(TKcSvcWCleMatiere AMatiere, const std::string& AMHJ) {
   const uint32_t n = NumeroDeCleMatiere(AMatiere);
   const int32_t places = ConvertirMaximumHoraireJournalier(AMHJ);
-  ModifierSiDifferent(Matiere(Base(), n).MaxHeuresJour, places, AMatiere, rs::SupSvcWMatieres_RS_EchecModificationMHJ_D(),
-                      [&] { return TM::ModifierMaxHeuresJour(n, places); });
+  ModifierMatiereSiDifferent(Matiere(Base(), n).MaxHeuresJour, places, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationMHJ_D(),
+                             [&] { return TM::ModifierMaxHeuresJour(n, places); });
 }
 
 TKcSvcWTableauChaines TSvcWMatieres::MHJTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau,
                                                          const std::string& ASeparateur) {
-  return LimitesEnTexte(ATableau, ASeparateur, &TexteMaxHeuresJourMatiere);
+  return LimitesMatieresEnTexte(ATableau, ASeparateur, &TexteMaxHeuresJourMatiere);
 }
 
 std::string TSvcWMatieres::MHHMatiere(TKcSvcWCleMatiere AMatiere, const std::string& ASeparateur) {
@@ -311,14 +309,14 @@ std::string TSvcWMatieres::MHHMatiere(TKcSvcWCleMatiere AMatiere, const std::str
 void TSvcWMatieres::ModifierMHHMatiere(TKcSvcWCleMatiere AMatiere, const std::string& AMHH) {
   const uint32_t n = NumeroDeCleMatiere(AMatiere);
   const int32_t places = ConvertirMaximumHoraireHebdomadaire(AMHH);
-  ModifierSiDifferent(Matiere(Base(), n).MaxHeuresHebdo, places, AMatiere,
-                      rs::SupSvcWMatieres_RS_EchecModificationMHH_D(),
-                      [&] { return TM::ModifierMaxHeuresHebdo(n, places); });
+  ModifierMatiereSiDifferent(Matiere(Base(), n).MaxHeuresHebdo, places, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationMHH_D(),
+                             [&] { return TM::ModifierMaxHeuresHebdo(n, places); });
 }
 
 TKcSvcWTableauChaines TSvcWMatieres::MHHTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau,
                                                          const std::string& ASeparateur) {
-  return LimitesEnTexte(ATableau, ASeparateur, &TexteMaxHeuresHebdoMatiere);
+  return LimitesMatieresEnTexte(ATableau, ASeparateur, &TexteMaxHeuresHebdoMatiere);
 }
 
 // --- coefficient
@@ -330,15 +328,15 @@ std::string TSvcWMatieres::CoefficientMatiere(TKcSvcWCleMatiere AMatiere) {
 void TSvcWMatieres::ModifierCoefficientMatiere(TKcSvcWCleMatiere AMatiere, const std::string& ACoefficient) {
   const uint32_t n = NumeroDeCleMatiere(AMatiere);
   const uint32_t centiemes = ConvertirCoefficientMatiere(ACoefficient);
-  ModifierSiDifferent(Matiere(Base(), n).CoeffCCCA, centiemes, AMatiere,
-                      rs::SupSvcWMatieres_RS_EchecModificationCoefficient_D(),
-                      [&] { return TM::ModifierCoeff(n, centiemes); });
+  ModifierMatiereSiDifferent(Matiere(Base(), n).CoeffCCCA, centiemes, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationCoefficient_D(),
+                             [&] { return TM::ModifierCoeff(n, centiemes); });
 }
 
 TKcSvcWTableauChaines TSvcWMatieres::CoefficientsTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau,
-                                  [&](uint32_t n) { return TexteCoefficientMatiere(Matiere(base, n).CoeffCCCA); });
+  return LireMatieres<std::string>(ATableau,
+                                   [&](uint32_t n) { return TexteCoefficientMatiere(Matiere(base, n).CoeffCCCA); });
 }
 
 // --- owner
@@ -353,14 +351,14 @@ void TSvcWMatieres::ModifierProprietaireMatiere(TKcSvcWCleMatiere AMatiere, cons
   if (!UtilisateurAdministreServeurCourant())
     RejeterOperation(rs::SupSvcWMatieres_RS_EchecModificationProprietaireNonAdmin());
   const uint32_t copie = NumeroCopieUtilisateurDeNomEtPrenom(ANomProprietaire, APrenomProprietaire);
-  ModifierSiDifferent(Matiere(Base(), n).Proprietaire, copie, AMatiere,
-                      rs::SupSvcWMatieres_RS_EchecModificationProprietaire_D(),
-                      [&] { return TM::ModifierProprio(n, copie); });
+  ModifierMatiereSiDifferent(Matiere(Base(), n).Proprietaire, copie, AMatiere,
+                             rs::SupSvcWMatieres_RS_EchecModificationProprietaire_D(),
+                             [&] { return TM::ModifierProprio(n, copie); });
 }
 
 TKcSvcWTableauChaines TSvcWMatieres::ProprietairesTableauDeMatieres(const TKcSvcWTableauClesMatieres& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau, [&](uint32_t n) {
+  return LireMatieres<std::string>(ATableau, [&](uint32_t n) {
     const uint32_t proprietaire = Matiere(base, n).Proprietaire;
     return proprietaire == 0 ? std::string() : NomEtPrenomCopieUtilisateur(proprietaire);
   });

@@ -17,16 +17,18 @@
 #include "webservice/ChaineComposee.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWModulesCursusCommun.h"
 
 namespace kc {
 
 using namespace svcw_modules_cursus;
+using namespace svcw_operations;
 
 namespace {
 
-constexpr int32_t kLongueurMaxLibelle = 50;
-constexpr int32_t kLongueurMaxCode = 20;
+constexpr int32_t kLongueurMaxLibelleModuleCursus = 50;
+constexpr int32_t kLongueurMaxCodeModuleCursus = 20;
 constexpr int32_t kLongueurMaxLibelleMatieresAChoix = 30;
 
 // Whether the key designates a record of the kind; never raises for a key.
@@ -49,7 +51,7 @@ typename G::Tableau ClesSelonValidite(TBaseXiKC& base, const typename G::Tableau
 
 // One value per key, in order; every key is checked first.
 template <class G, class F>
-TKcSvcWTableauChaines LireTableau(TBaseXiKC& base, const typename G::Tableau& cles, F&& lire) {
+TKcSvcWTableauChaines LireElements(TBaseXiKC& base, const typename G::Tableau& cles, F&& lire) {
   const TCardinalDynArray numeros = G::Numeros(cles);
   TKcSvcWTableauChaines valeurs;
   valeurs.reserve(numeros.size());
@@ -101,32 +103,28 @@ void ModifierProprietaire(TBaseXiKC& base, typename G::Cle cle, const std::strin
   if (!modifier(n, copie)) RejeterOperation(AvecCle(refus, static_cast<uint32_t>(cle)));
 }
 
-std::string NomProprietaire(uint32_t proprietaire) {
-  return proprietaire == 0 ? std::string() : NomEtPrenomCopieUtilisateur(proprietaire);
-}
-
 }  // namespace
 
 void VerifierLibelleModule(const std::string& libelle) {
-  VerifierNonVideSansEspaceEtLongueurMax(libelle, rs::SupSvcWModulesCursus_RS_LibelleModuleVide(),
-                                         rs::SupSvcWModulesCursus_RS_LibelleModuleAvecEspaces(), kLongueurMaxLibelle,
-                                         rs::SupSvcWModulesCursus_RS_LibelleModuleTropLong_D());
+  VerifierNonVideSansEspaceEtLongueurMax(
+      libelle, rs::SupSvcWModulesCursus_RS_LibelleModuleVide(), rs::SupSvcWModulesCursus_RS_LibelleModuleAvecEspaces(),
+      kLongueurMaxLibelleModuleCursus, rs::SupSvcWModulesCursus_RS_LibelleModuleTropLong_D());
 }
 
 void VerifierCodeModule(const std::string& code) {
   VerifierSansEspaceEtLongueurMax(code, rs::SupSvcWModulesCursus_RS_CodeModuleAvecEspaces(),
-                                  rs::SupSvcWModulesCursus_RS_CodeModuleTropLong_D(), kLongueurMaxCode);
+                                  rs::SupSvcWModulesCursus_RS_CodeModuleTropLong_D(), kLongueurMaxCodeModuleCursus);
 }
 
 void VerifierLibelleCursus(const std::string& libelle) {
-  VerifierNonVideSansEspaceEtLongueurMax(libelle, rs::SupSvcWModulesCursus_RS_LibelleCursusVide(),
-                                         rs::SupSvcWModulesCursus_RS_LibelleCursusAvecEspaces(), kLongueurMaxLibelle,
-                                         rs::SupSvcWModulesCursus_RS_LibelleCursusTropLong_D());
+  VerifierNonVideSansEspaceEtLongueurMax(
+      libelle, rs::SupSvcWModulesCursus_RS_LibelleCursusVide(), rs::SupSvcWModulesCursus_RS_LibelleCursusAvecEspaces(),
+      kLongueurMaxLibelleModuleCursus, rs::SupSvcWModulesCursus_RS_LibelleCursusTropLong_D());
 }
 
 void VerifierCodeCursus(const std::string& code) {
   VerifierSansEspaceEtLongueurMax(code, rs::SupSvcWModulesCursus_RS_CodeCursusAvecEspaces(),
-                                  rs::SupSvcWModulesCursus_RS_CodeCursusTropLong_D(), kLongueurMaxCode);
+                                  rs::SupSvcWModulesCursus_RS_CodeCursusTropLong_D(), kLongueurMaxCodeModuleCursus);
 }
 
 void VerifierLibelleMatieresAChoix(const std::string& libelle) {
@@ -272,7 +270,7 @@ void TSvcWModulesCursus::ModifierNomModule(TKcSvcWCleModule AModule, const std::
 }
 
 TKcSvcWTableauChaines TSvcWModulesCursus::NomsTableauDeModules(const TKcSvcWTableauClesModules& ATableau) {
-  return LireTableau<TGenreModule>(Base(), ATableau, [](uint32_t, const TypeModule& m) { return m.Libelle; });
+  return LireElements<TGenreModule>(Base(), ATableau, [](uint32_t, const TypeModule& m) { return m.Libelle; });
 }
 
 std::string TSvcWModulesCursus::NomCursus(TKcSvcWCleCursus ACursus) {
@@ -288,7 +286,7 @@ void TSvcWModulesCursus::ModifierNomCursus(TKcSvcWCleCursus ACursus, const std::
 }
 
 TKcSvcWTableauChaines TSvcWModulesCursus::NomsTableauDeCursus(const TKcSvcWTableauClesCursus& ATableau) {
-  return LireTableau<TGenreCursus>(Base(), ATableau, [](uint32_t, const TypeCursus& c) { return c.Libelle; });
+  return LireElements<TGenreCursus>(Base(), ATableau, [](uint32_t, const TypeCursus& c) { return c.Libelle; });
 }
 
 // --- codes (compared exactly: a change of case is a change)
@@ -306,7 +304,7 @@ void TSvcWModulesCursus::ModifierCodeModule(TKcSvcWCleModule AModule, const std:
 }
 
 TKcSvcWTableauChaines TSvcWModulesCursus::CodesTableauDeModules(const TKcSvcWTableauClesModules& ATableau) {
-  return LireTableau<TGenreModule>(Base(), ATableau, [](uint32_t, const TypeModule& m) { return m.Code; });
+  return LireElements<TGenreModule>(Base(), ATableau, [](uint32_t, const TypeModule& m) { return m.Code; });
 }
 
 std::string TSvcWModulesCursus::CodeCursus(TKcSvcWCleCursus ACursus) {
@@ -322,7 +320,7 @@ void TSvcWModulesCursus::ModifierCodeCursus(TKcSvcWCleCursus ACursus, const std:
 }
 
 TKcSvcWTableauChaines TSvcWModulesCursus::CodesTableauDeCursus(const TKcSvcWTableauClesCursus& ATableau) {
-  return LireTableau<TGenreCursus>(Base(), ATableau, [](uint32_t, const TypeCursus& c) { return c.Code; });
+  return LireElements<TGenreCursus>(Base(), ATableau, [](uint32_t, const TypeCursus& c) { return c.Code; });
 }
 
 // --- durations
@@ -335,7 +333,7 @@ TKcSvcWTableauChaines TSvcWModulesCursus::DureesTableauDeModules(const TKcSvcWTa
                                                                 const std::string& ASeparateur) {
   TBaseXiKC& base = Base();
   TRequetesCursus& requetes = *base.RequetesCursus();
-  return LireTableau<TGenreModule>(base, ATableau, [&](uint32_t n, const TypeModule&) {
+  return LireElements<TGenreModule>(base, ATableau, [&](uint32_t n, const TypeModule&) {
     return TexteDuree(requetes.GetDureeModule(n), ASeparateur);
   });
 }
@@ -348,7 +346,7 @@ TKcSvcWTableauChaines TSvcWModulesCursus::DureesTableauDeCursus(const TKcSvcWTab
                                                                const std::string& ASeparateur) {
   TBaseXiKC& base = Base();
   TRequetesCursus& requetes = *base.RequetesCursus();
-  return LireTableau<TGenreCursus>(base, ATableau, [&](uint32_t n, const TypeCursus&) {
+  return LireElements<TGenreCursus>(base, ATableau, [&](uint32_t n, const TypeCursus&) {
     return TexteDuree(requetes.GetDureeCursus(n), ASeparateur);
   });
 }
@@ -368,8 +366,8 @@ void TSvcWModulesCursus::ModifierProprietaireModule(TKcSvcWCleModule AModule, co
 }
 
 TKcSvcWTableauChaines TSvcWModulesCursus::ProprietairesTableauDeModules(const TKcSvcWTableauClesModules& ATableau) {
-  return LireTableau<TGenreModule>(Base(), ATableau,
-                                   [](uint32_t, const TypeModule& m) { return NomProprietaire(m.Proprietaire); });
+  return LireElements<TGenreModule>(Base(), ATableau,
+                                    [](uint32_t, const TypeModule& m) { return NomProprietaire(m.Proprietaire); });
 }
 
 std::string TSvcWModulesCursus::ProprietaireCursus(TKcSvcWCleCursus ACursus) {
@@ -385,8 +383,8 @@ void TSvcWModulesCursus::ModifierProprietaireCursus(TKcSvcWCleCursus ACursus, co
 }
 
 TKcSvcWTableauChaines TSvcWModulesCursus::ProprietairesTableauDeCursus(const TKcSvcWTableauClesCursus& ATableau) {
-  return LireTableau<TGenreCursus>(Base(), ATableau,
-                                   [](uint32_t, const TypeCursus& c) { return NomProprietaire(c.Proprietaire); });
+  return LireElements<TGenreCursus>(Base(), ATableau,
+                                    [](uint32_t, const TypeCursus& c) { return NomProprietaire(c.Proprietaire); });
 }
 
 // --- sorts

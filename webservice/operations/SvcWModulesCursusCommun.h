@@ -17,14 +17,6 @@
 
 namespace kc::svcw_modules_cursus {
 
-// A message with one key ("%d", "%0:d"), or two ("%0:d", "%1:d").
-inline std::string AvecCle(const std::string& message, uint32_t cle) {
-  return Format(message, {static_cast<unsigned>(cle)});
-}
-inline std::string AvecCles(const std::string& message, uint32_t cle0, uint32_t cle1) {
-  return Format(message, {static_cast<unsigned>(cle0), static_cast<unsigned>(cle1)});
-}
-
 // Minutes written hours, separator, two digits of minutes ("1h30", "0h00").
 inline std::string TexteDuree(int32_t minutes, const std::string& separateur) {
   return TCustomTime::FormaterHeure(static_cast<int64_t>(minutes) * 60, TCustomTime::FH_HeuresMinutes, separateur,

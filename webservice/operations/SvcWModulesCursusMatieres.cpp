@@ -12,12 +12,14 @@
 #include "placement/ResultatOperationTableau.h"
 #include "placement/TraitementsKC_Matieres.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWModulesCursus.h"
 #include "webservice/operations/SvcWModulesCursusCommun.h"
 
 namespace kc {
 
 using namespace svcw_modules_cursus;
+using namespace svcw_operations;
 
 namespace {
 
@@ -91,7 +93,7 @@ void EnleverMatieres(TBaseXiKC& base, typename G::Cle cle, const TKcSvcWTableauC
 }
 
 template <class G>
-TKcSvcWTableauClesMatieres Matieres(TBaseXiKC& base, typename G::Cle cle, bool obligatoires) {
+TKcSvcWTableauClesMatieres MatieresDeElement(TBaseXiKC& base, typename G::Cle cle, bool obligatoires) {
   const uint32_t element = G::Numero(cle);
   TypeEnsembleCardinal matieres;
   // The element's own links: never those of a curriculum's modules.
@@ -113,7 +115,7 @@ bool EstObligatoire(TBaseXiKC& base, typename G::Cle cle, TKcSvcWCleMatiere mati
 
 // The texts of the element's choice labels, once each, in the set's order.
 template <class G>
-TKcSvcWTableauChaines Libelles(TBaseXiKC& base, typename G::Cle cle) {
+TKcSvcWTableauChaines LibellesAuChoix(TBaseXiKC& base, typename G::Cle cle) {
   const uint32_t element = G::Numero(cle);
   TXiMatiereCursus& liens = *base.XiMatiereCursus();
   TypeEnsembleString textes;
@@ -147,7 +149,8 @@ TKcSvcWTableauClesMatieres MatieresAuxChoixDeLibelle(TBaseXiKC& base, typename G
 }
 
 template <class G>
-void ModifierLibelle(TBaseXiKC& base, typename G::Cle cle, const std::string& ancien, const std::string& nouveau) {
+void ModifierLibelleAuChoix(TBaseXiKC& base, typename G::Cle cle, const std::string& ancien,
+                            const std::string& nouveau) {
   VerifierLibelleMatieresAChoix(ancien);
   VerifierLibelleMatieresAChoix(nouveau);
   bool echec = false;
@@ -247,11 +250,11 @@ TKcSvcWTableauClesPromotions TSvcWModulesCursus::PromotionsDuCursus(TKcSvcWCleCu
 // --- subjects of modules
 
 TKcSvcWTableauClesMatieres TSvcWModulesCursus::MatieresDuModule(TKcSvcWCleModule AModule) {
-  return Matieres<TGenreModule>(Base(), AModule, false);
+  return MatieresDeElement<TGenreModule>(Base(), AModule, false);
 }
 
 TKcSvcWTableauClesMatieres TSvcWModulesCursus::MatieresObligatoiresDuModule(TKcSvcWCleModule AModule) {
-  return Matieres<TGenreModule>(Base(), AModule, true);
+  return MatieresDeElement<TGenreModule>(Base(), AModule, true);
 }
 
 bool TSvcWModulesCursus::MatiereDuModuleEstObligatoire(TKcSvcWCleModule AModule, TKcSvcWCleMatiere AMatiere) {
@@ -303,11 +306,11 @@ void TSvcWModulesCursus::EnleverTableauMatieresDuModule(TKcSvcWCleModule AModule
 // --- subjects of curricula
 
 TKcSvcWTableauClesMatieres TSvcWModulesCursus::MatieresDuCursus(TKcSvcWCleCursus ACursus) {
-  return Matieres<TGenreCursus>(Base(), ACursus, false);
+  return MatieresDeElement<TGenreCursus>(Base(), ACursus, false);
 }
 
 TKcSvcWTableauClesMatieres TSvcWModulesCursus::MatieresObligatoiresDuCursus(TKcSvcWCleCursus ACursus) {
-  return Matieres<TGenreCursus>(Base(), ACursus, true);
+  return MatieresDeElement<TGenreCursus>(Base(), ACursus, true);
 }
 
 bool TSvcWModulesCursus::MatiereDuCursusEstObligatoire(TKcSvcWCleCursus ACursus, TKcSvcWCleMatiere AMatiere) {
@@ -368,7 +371,7 @@ void TSvcWModulesCursus::ModifierApportMatiereDeTypeDuCursus(TKcSvcWCleCursus AC
 // --- choice labels
 
 TKcSvcWTableauChaines TSvcWModulesCursus::LibellesModule(TKcSvcWCleModule AModule) {
-  return Libelles<TGenreModule>(Base(), AModule);
+  return LibellesAuChoix<TGenreModule>(Base(), AModule);
 }
 
 std::string TSvcWModulesCursus::LibelleDeMatiereModule(TKcSvcWCleModule AModule, TKcSvcWCleMatiere AMatiere) {
@@ -382,11 +385,11 @@ TKcSvcWTableauClesMatieres TSvcWModulesCursus::MatieresAuxChoixDeLibelleModule(T
 
 void TSvcWModulesCursus::ModifierLibelleDuModule(TKcSvcWCleModule AModule, const std::string& AAncienLibelle,
                                                  const std::string& ANouveauLibelle) {
-  ModifierLibelle<TGenreModule>(Base(), AModule, AAncienLibelle, ANouveauLibelle);
+  ModifierLibelleAuChoix<TGenreModule>(Base(), AModule, AAncienLibelle, ANouveauLibelle);
 }
 
 TKcSvcWTableauChaines TSvcWModulesCursus::LibellesCursus(TKcSvcWCleCursus ACursus) {
-  return Libelles<TGenreCursus>(Base(), ACursus);
+  return LibellesAuChoix<TGenreCursus>(Base(), ACursus);
 }
 
 std::string TSvcWModulesCursus::LibelleDeMatiereCursus(TKcSvcWCleCursus ACursus, TKcSvcWCleMatiere AMatiere) {
@@ -400,7 +403,7 @@ TKcSvcWTableauClesMatieres TSvcWModulesCursus::MatieresAuxChoixDeLibelleCursus(T
 
 void TSvcWModulesCursus::ModifierLibelleDuCursus(TKcSvcWCleCursus ACursus, const std::string& AAncienLibelle,
                                                  const std::string& ANouveauLibelle) {
-  ModifierLibelle<TGenreCursus>(Base(), ACursus, AAncienLibelle, ANouveauLibelle);
+  ModifierLibelleAuChoix<TGenreCursus>(Base(), ACursus, AAncienLibelle, ANouveauLibelle);
 }
 
 }  // namespace kc

@@ -16,12 +16,15 @@
 #include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
 
+using namespace svcw_operations;
+
 namespace {
 
-constexpr int32_t kLongueurMaxNom = 30;
+constexpr int32_t kLongueurMaxNomNotation = 30;
 
 // The periods outside any calendar (calendar 0) or those of a calendar,
 // ascending record number.
@@ -46,12 +49,6 @@ void SupprimerNumeros(TXiClientServeur_& table, TCardinalDynArray numeros, TypeC
   for (uint32_t n : numeros)
     if (table.ArticleExiste(n)) refus.AjouterFragment(std::to_string(static_cast<uint32_t>(cleDe(n))));
   refus.DeclencherExceptionSiNecessaire();
-}
-
-// The record numbers ordered along one index (stable; ties by ascending
-// record number; duplicates kept).
-TCardinalDynArray Trier(TIndexComparaison_& index, const TCardinalDynArray& numeros) {
-  return index.TrierNumerosArticles(numeros, false);
 }
 
 // The record whose name is `nom`, through a unique name index; 0 when none.
@@ -182,7 +179,7 @@ TKcSvcWTableauClesPeriodesHorsCalendrier TSvcWNotation::ToutesLesPeriodesHorsCal
 // --- access by name
 
 TKcSvcWCleCalendrierNotation TSvcWNotation::AccederCalendrierNotationParNom(const std::string& ANom) {
-  VerifierNom(ANom, kLongueurMaxNom);
+  VerifierNom(ANom, kLongueurMaxNomNotation);
   const uint32_t n = NumeroDeLibelle(*Base().XiCalendrierNotation()->FIndexLibelle, ANom);
   if (n == 0) throw Exception(Format(rs::SupSvcWNotation_RS_NomCalendrierIntrouvable_S(), {ANom}));
   return CleCalendrierNotationDeNumero(n);
@@ -190,14 +187,14 @@ TKcSvcWCleCalendrierNotation TSvcWNotation::AccederCalendrierNotationParNom(cons
 
 // Both period operations search every period, whatever its kind.
 TKcSvcWClePeriodeNotation TSvcWNotation::AccederPeriodeNotationParNom(const std::string& ANom) {
-  VerifierNom(ANom, kLongueurMaxNom);
+  VerifierNom(ANom, kLongueurMaxNomNotation);
   const uint32_t n = NumeroDeLibelle(*Base().XiPeriodeNotation()->FIndexLibelle, ANom);
   if (n == 0) throw Exception(Format(rs::SupSvcWNotation_RS_NomPeriodeIntrouvable_S(), {ANom}));
   return ClePeriodeNotationDeNumero(n);
 }
 
 TKcSvcWClePeriodeHorsCalendrier TSvcWNotation::AccederPeriodeHorsCalendrierParNom(const std::string& ANom) {
-  VerifierNom(ANom, kLongueurMaxNom);
+  VerifierNom(ANom, kLongueurMaxNomNotation);
   const uint32_t n = NumeroDeLibelle(*Base().XiPeriodeNotation()->FIndexLibelle, ANom);
   if (n == 0) throw Exception(Format(rs::SupSvcWNotation_RS_NomPeriodeHCIntrouvable_S(), {ANom}));
   return ClePeriodeHorsCalendrierDeNumero(n);

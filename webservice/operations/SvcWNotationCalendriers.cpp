@@ -22,20 +22,19 @@
 #include "placement/TraitementsKC_Notation.h"
 #include "webservice/ClesSvcW.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWNotation.h"
 
 namespace kc {
 
+using namespace svcw_operations;
+
 namespace {
 
-namespace TC = TraitementsKC_CalendrierNotation;
-namespace TP = TraitementsKC_PeriodeNotation;
+namespace TCal = TraitementsKC_CalendrierNotation;
+namespace TPer = TraitementsKC_PeriodeNotation;
 
 constexpr int32_t kLongueurMaxAbreviation = 5;
-
-uint32_t Cle(auto cle) { return static_cast<uint32_t>(cle); }
-
-std::span<const uint32_t> Un(const uint32_t& numero) { return {&numero, 1}; }
 
 const TypeCalendrierNotation& Calendrier(TBaseXiKC& base, uint32_t numero) {
   const TypeCalendrierNotation* c = base.XiCalendrierNotation()->Donnees(numero);
@@ -54,14 +53,6 @@ uint32_t PremierePeriode(TBaseXiKC& base, uint32_t calendrier) {
   const std::vector<uint32_t> periodes = base.XiPeriodeNotation()->GetPeriodesDuCalendrier(calendrier);
   return periodes.empty() ? 0 : periodes.front();
 }
-
-// A user copy as surname and first name; "" for none.
-std::string NomProprietaire(uint32_t copie) {
-  return copie == 0 ? std::string() : NomEtPrenomCopieUtilisateur(copie);
-}
-
-// A date received: the day at 00:00 (no date: day 0).
-TDateTime JourRecu(const TDateSoap& date) { return JourDeDate(date.Valeur.value_or(TDateTime())); }
 
 // The periods a promotion is linked to, both kinds, by period number.
 std::vector<uint32_t> PeriodesDeLaPromotion(TBaseXiKC& base, uint32_t promotion) {
@@ -138,14 +129,14 @@ template <class G>
 void ModifierNom(TBaseXiKC& base, typename G::Cle cle, const std::string& nom) {
   ModifierPeriode<G>(
       base, cle, nom, TAttributPeriode::Nom, [](const TypePeriodeNotation& p) { return p.Libelle; },
-      [](uint32_t n, const std::string& v) { return TP::ModifierLibelle(n, v); });
+      [](uint32_t n, const std::string& v) { return TPer::ModifierLibelle(n, v); });
 }
 
 template <class G>
 void ModifierCouleur(TBaseXiKC& base, typename G::Cle cle, TColor couleur) {
   ModifierPeriode<G>(
       base, cle, couleur, TAttributPeriode::Couleur, [](const TypePeriodeNotation& p) { return p.Couleur; },
-      [](uint32_t n, TColor v) { return TP::ModifierCouleur(n, v); });
+      [](uint32_t n, TColor v) { return TPer::ModifierCouleur(n, v); });
 }
 
 // Dates: the stored value against the day received at 00:00, so that a
@@ -154,14 +145,14 @@ template <class G>
 void ModifierDateDebut(TBaseXiKC& base, typename G::Cle cle, const TDateSoap& date) {
   ModifierPeriode<G>(
       base, cle, JourRecu(date), TAttributPeriode::DateDebut, [](const TypePeriodeNotation& p) { return p.DateDebut; },
-      [](uint32_t n, TDateTime v) { return TP::ModifierDateDebut(n, v); });
+      [](uint32_t n, TDateTime v) { return TPer::ModifierDateDebut(n, v); });
 }
 
 template <class G>
 void ModifierDateFin(TBaseXiKC& base, typename G::Cle cle, const TDateSoap& date) {
   ModifierPeriode<G>(
       base, cle, JourRecu(date), TAttributPeriode::DateFin, [](const TypePeriodeNotation& p) { return p.DateFin; },
-      [](uint32_t n, TDateTime v) { return TP::ModifierDateFin(n, v); });
+      [](uint32_t n, TDateTime v) { return TPer::ModifierDateFin(n, v); });
 }
 
 // The length is checked before the key is converted.
@@ -170,7 +161,7 @@ void ModifierAbreviation(TBaseXiKC& base, typename G::Cle cle, const std::string
   VerifierLongueurMax(abreviation, rs::SupSvcWNotation_RS_AbreviationTropLong_D(), kLongueurMaxAbreviation);
   ModifierPeriode<G>(
       base, cle, abreviation, TAttributPeriode::Abreviation, [](const TypePeriodeNotation& p) { return p.Abrev; },
-      [](uint32_t n, const std::string& v) { return TP::ModifierAbreviation(n, v); });
+      [](uint32_t n, const std::string& v) { return TPer::ModifierAbreviation(n, v); });
 }
 
 TDateSoap DateLue(TDateTime date) { return TDateSoap{JourDeDate(date)}; }
@@ -184,8 +175,8 @@ void ChangerPeriodeHorsCalendrier(TBaseXiKC& base, TKcSvcWClePromotion APromotio
   const std::vector<uint32_t> periodes = PeriodesDeLaPromotion(base, promotion);
   const bool presente = std::find(periodes.begin(), periodes.end(), periode) != periodes.end();
   if (presente == ajouter) return;
-  const bool fait = ajouter ? TP::AffecterPeriodesHorsCalendrierAuxRessources(Un(promotion), Un(periode))
-                            : TP::EnleverPeriodesHorsCalendrierDesRessources(Un(promotion), Un(periode));
+  const bool fait = ajouter ? TPer::AffecterPeriodesHorsCalendrierAuxRessources(Un(promotion), Un(periode))
+                            : TPer::EnleverPeriodesHorsCalendrierDesRessources(Un(promotion), Un(periode));
   if (!fait)
     RejeterOperation(Format(ajouter ? rs::SupSvcWNotation_RS_EchecAjoutPeriodeHCPromotion_D()
                                     : rs::SupSvcWNotation_RS_EchecEnleverPeriodeHCPromotion_D(),
@@ -265,7 +256,7 @@ void TSvcWNotation::ModifierNomDuCalendrierNotation(TKcSvcWCleCalendrierNotation
                                                     const std::string& ANom) {
   const uint32_t n = NumeroDeCleCalendrierNotation(ACalendrierNotation);
   if (Calendrier(Base(), n).Libelle == ANom) return;
-  if (!TC::ModifierLibelle(n, ANom))
+  if (!TCal::ModifierLibelle(n, ANom))
     RejeterOperation(
         Format(rs::SupSvcWNotation_RS_EchecModificationNomCalendrierNotation_D(), {Cle(ACalendrierNotation)}));
 }
@@ -307,7 +298,7 @@ void TSvcWNotation::ModifierProprietaireCalendrierNotation(TKcSvcWCleCalendrierN
   TBaseXiKC& base = Base();
   const uint32_t premiere = PremierePeriode(base, n);
   if (premiere != 0 && Periode(base, premiere).Proprietaire == copie) return;
-  if (!TC::ModifierProprioCalendriers(Un(n), copie))
+  if (!TCal::ModifierProprioCalendriers(Un(n), copie))
     RejeterOperation(Format(rs::SupSvcWNotation_RS_EchecModificationProprietaireCalendrierNotation_D(),
                             {Cle(ACalendrierNotation)}));
 }
@@ -354,10 +345,10 @@ void TSvcWNotation::ModifierCalendrierNotationDePromotion(TKcSvcWClePromotion AP
   if (actuel == nouveau) return;
   const std::string echec =
       Format(rs::SupSvcWNotation_RS_EchecModificationCalendrierNotationPromotion_D(), {Cle(APromotion)});
-  if (!TP::EnleverCalendrierDesRessources(Un(promotion))) RejeterOperation(echec);
+  if (!TPer::EnleverCalendrierDesRessources(Un(promotion))) RejeterOperation(echec);
   if (periodes.empty()) return;
-  if (!TP::AffecterCalendrierAuxRessources(Un(promotion), nouveau)) {
-    if (actuel != 0) TP::AffecterCalendrierAuxRessources(Un(promotion), actuel);
+  if (!TPer::AffecterCalendrierAuxRessources(Un(promotion), nouveau)) {
+    if (actuel != 0) TPer::AffecterCalendrierAuxRessources(Un(promotion), actuel);
     RejeterOperation(echec);
   }
 }
@@ -567,7 +558,7 @@ void TSvcWNotation::ModifierProprietairePeriodeHorsCalendrier(TKcSvcWClePeriodeH
     RejeterOperation(rs::SupSvcWNotation_RS_EchecModificationProprietairePeriodeHorsCalendrierNonAdmin());
   const uint32_t copie = NumeroCopieUtilisateurDeNomEtPrenom(ANomProprietaire, APrenomProprietaire);
   if (Periode(Base(), n).Proprietaire == copie) return;
-  if (!TP::ModifierProprioPeriodesHorsCalendrier(n, copie))
+  if (!TPer::ModifierProprioPeriodesHorsCalendrier(n, copie))
     RejeterOperation(Format(rs::SupSvcWNotation_RS_EchecModificationProprietairePeriodeHorsCalendrier_D(),
                             {Cle(APeriodeHC)}));
 }

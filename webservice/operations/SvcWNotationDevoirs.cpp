@@ -23,16 +23,17 @@
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/ConversionsNotationSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWNotation.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TD = TraitementsKC_Devoir;
 namespace TN = TraitementsKC_NoteDEleve;
-
-uint32_t Cle(auto cle) { return static_cast<uint32_t>(cle); }
 
 // The assignment behind a converted key (the record exists).
 const TypeDevoir& Devoir(TBaseXiKC& base, uint32_t numero) {
@@ -51,15 +52,6 @@ std::vector<R> LireDevoirs(TBaseXiKC& base, const TKcSvcWTableauClesDevoirs& cle
   for (uint32_t n : numeros) valeurs.push_back(lire(Devoir(base, n)));
   return valeurs;
 }
-
-// The first value of an array reader given one key.
-template <class V>
-auto Premier(const V& valeurs) {
-  return valeurs.at(0);
-}
-
-// A date received: the day at 00:00 (no date: day 0).
-TDateTime JourRecu(const TDateSoap& date) { return JourDeDate(date.Valeur.value_or(TDateTime())); }
 
 // The periods of the assignment for the resource: the relation's periods of
 // both kinds, ascending.

@@ -23,36 +23,28 @@
 #include "webservice/ClesSvcW.h"
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/ConversionsNotationSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWNotation.h"
+#include "webservice/operations/SvcWNotationCommun.h"
 
 namespace kc {
 
+using namespace svcw_notation;
+using namespace svcw_operations;
+
 namespace {
 
-namespace TM = TraitementsKC_ModuleNotation;
+namespace TMod = TraitementsKC_ModuleNotation;
 namespace TS = TraitementsKC_ServiceNotation;
 namespace TR = TraitementsKC_Ressource;
 
 // The most ECTS points a module or a service may carry.
 constexpr uint32_t kPointsECTSMax = 500;
 
-uint32_t Cle(auto cle) { return static_cast<uint32_t>(cle); }
-
-template <class V>
-auto Premier(const V& valeurs) {
-  return valeurs.at(0);
-}
-
 const TypeModuleNotation& Module(TBaseXiKC& base, uint32_t numero) {
   const TypeModuleNotation* m = base.XiModuleNotation()->Donnees(numero);
   if (!m) throw EExceptionArticleInexistant(base.XiModuleNotation(), numero);
   return *m;
-}
-
-const TypeServiceNotation& Service(TBaseXiKC& base, uint32_t numero) {
-  const TypeServiceNotation* s = base.XiServiceNotation()->Donnees(numero);
-  if (!s) throw EExceptionArticleInexistant(base.XiServiceNotation(), numero);
-  return *s;
 }
 
 // One value per module of the array, in order; every key converted first.
@@ -62,15 +54,6 @@ std::vector<R> LireModules(TBaseXiKC& base, const TKcSvcWTableauClesModulesNotat
   std::vector<R> valeurs;
   valeurs.reserve(numeros.size());
   for (uint32_t n : numeros) valeurs.push_back(lire(Module(base, n)));
-  return valeurs;
-}
-
-template <class R, class F>
-std::vector<R> LireServices(TBaseXiKC& base, const TKcSvcWTableauClesServicesNotation& cles, F&& lire) {
-  const TCardinalDynArray numeros = NumerosDeTableauClesServicesNotation(cles);
-  std::vector<R> valeurs;
-  valeurs.reserve(numeros.size());
-  for (uint32_t n : numeros) valeurs.push_back(lire(Service(base, n)));
   return valeurs;
 }
 
@@ -181,7 +164,7 @@ void TSvcWNotation::ModifierLibelleDeModuleNotation(TKcSvcWCleModuleNotation AMo
                                                     const std::string& ALibelle) {
   const uint32_t module = NumeroDeCleModuleNotation(AModuleNotation);
   if (Module(Base(), module).Libelle == ALibelle) return;
-  if (!TM::ModifierLibelle(module, ALibelle))
+  if (!TMod::ModifierLibelle(module, ALibelle))
     RejeterOperation(Format(rs::SupSvcWNotation_RS_EchecModificationNomModuleNotation_D(), {Cle(AModuleNotation)}));
 }
 
@@ -205,7 +188,7 @@ void TSvcWNotation::ModifierCoefficientDeModuleNotation(TKcSvcWCleModuleNotation
   if (!DecimalDeCoefficientSvcW(ACoefficient, coefficient)) throw Exception(message);
   const uint32_t module = NumeroDeCleModuleNotation(AModuleNotation);
   if (Module(Base(), module).Coefficient == coefficient) return;
-  if (!TM::ModifierCoefficient(module, coefficient)) RejeterOperation(message);
+  if (!TMod::ModifierCoefficient(module, coefficient)) RejeterOperation(message);
 }
 
 uint32_t TSvcWNotation::NbPointsECTSDeModuleNotation(TKcSvcWCleModuleNotation AModuleNotation) {
@@ -225,7 +208,7 @@ void TSvcWNotation::ModifierNbPointsECTSDeModuleNotation(TKcSvcWCleModuleNotatio
   const uint32_t module = NumeroDeCleModuleNotation(AModuleNotation);
   if (Module(Base(), module).NombrePointsECTS == points) return;
   const uint32_t modules[] = {module};
-  if (!TM::ModifierNombrePointECTS(std::span<const uint32_t>(modules), points))
+  if (!TMod::ModifierNombrePointECTS(std::span<const uint32_t>(modules), points))
     RejeterOperation(
         Format(rs::SupSvcWNotation_RS_EchecModificationNbPointECTSModuleNotation_D(), {Cle(AModuleNotation)}));
 }
@@ -247,7 +230,7 @@ void TSvcWNotation::ModifierNoteSeuilECTSDeModuleNotation(TKcSvcWCleModuleNotati
   const uint32_t module = NumeroDeCleModuleNotation(AModuleNotation);
   if (Module(base, module).MoyenneSeuilECTS == seuil) return;
   const uint32_t modules[] = {module};
-  if (!TM::ModifierMoyenneSeuilECTS(std::span<const uint32_t>(modules), seuil))
+  if (!TMod::ModifierMoyenneSeuilECTS(std::span<const uint32_t>(modules), seuil))
     RejeterOperation(
         Format(rs::SupSvcWNotation_RS_EchecModificationNoteSeuilECTSModuleNotation_D(), {Cle(AModuleNotation)}));
 }
@@ -269,7 +252,7 @@ void TSvcWNotation::ModifierNbPointsECTSDuServiceNotation(TKcSvcWCleServiceNotat
                                                           uint32_t ANbPoint) {
   const int32_t points = PointsECTSRecus(ANbPoint);
   const uint32_t service = NumeroDeCleServiceNotation(AServiceNotation);
-  if (Service(Base(), service).NombrePointsECTS == points) return;
+  if (ServiceNotation(Base(), service).NombrePointsECTS == points) return;
   const uint32_t services[] = {service};
   if (!TS::ModifierNombrePointECTS(std::span<const uint32_t>(services), points))
     RejeterOperation(
@@ -291,7 +274,7 @@ void TSvcWNotation::ModifierNoteSeuilECTSDuServiceNotation(TKcSvcWCleServiceNota
   TBaseXiKC& base = Base();
   const uint16_t seuil = NoteSeuilRecue(base, ANoteSeuil, rs::SupSvcWNotation_RS_EchecValeurNoteSeuilECTS_D());
   const uint32_t service = NumeroDeCleServiceNotation(AServiceNotation);
-  if (Service(base, service).MoyenneSeuilECTS == seuil) return;
+  if (ServiceNotation(base, service).MoyenneSeuilECTS == seuil) return;
   const uint32_t services[] = {service};
   if (!TS::ModifierMoyenneSeuilECTS(std::span<const uint32_t>(services), seuil))
     RejeterOperation(
@@ -315,7 +298,7 @@ void TSvcWNotation::ModifierNoteEliminatoireECTSDuServiceNotation(TKcSvcWCleServ
   const uint16_t note = NoteSeuilRecue(base, ANoteEliminatoire,
                                        rs::SupSvcWNotation_RS_EchecValeurNoteEliminatoireECTSServiceNotation_D());
   const uint32_t service = NumeroDeCleServiceNotation(AServiceNotation);
-  if (Service(base, service).MoyenneEliminatoireECTS == note) return;
+  if (ServiceNotation(base, service).MoyenneEliminatoireECTS == note) return;
   const uint32_t services[] = {service};
   if (!TS::ModifierMoyenneEliminatoireECTS(std::span<const uint32_t>(services), note))
     RejeterOperation(Format(rs::SupSvcWNotation_RS_EchecModificationNoteEliminatoireECTSServiceNotation_D(),

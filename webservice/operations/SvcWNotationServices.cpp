@@ -23,41 +23,19 @@
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/ConversionsNotationSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWNotation.h"
+#include "webservice/operations/SvcWNotationCommun.h"
 
 namespace kc {
+
+using namespace svcw_notation;
+using namespace svcw_operations;
 
 namespace {
 
 namespace TSN = TraitementsKC_ServiceNotation;
 using G = TypeGenreRessource;
-
-uint32_t Cle(auto cle) { return static_cast<uint32_t>(cle); }
-
-std::span<const uint32_t> Un(const uint32_t& numero) { return std::span<const uint32_t>(&numero, 1); }
-
-// The marking service behind a converted key (the record exists).
-const TypeServiceNotation& ServiceNotation(TBaseXiKC& base, uint32_t numero) {
-  const TypeServiceNotation* s = base.XiServiceNotation()->Donnees(numero);
-  if (!s) throw EExceptionArticleInexistant(base.XiServiceNotation(), numero);
-  return *s;
-}
-
-// One value per service of the array, in order; every key is converted
-// first.
-template <class R, class F>
-std::vector<R> LireServices(TBaseXiKC& base, const TKcSvcWTableauClesServicesNotation& cles, F&& lire) {
-  const TCardinalDynArray numeros = NumerosDeTableauClesServicesNotation(cles);
-  std::vector<R> valeurs;
-  valeurs.reserve(numeros.size());
-  for (uint32_t n : numeros) valeurs.push_back(lire(ServiceNotation(base, n)));
-  return valeurs;
-}
-
-template <class V>
-auto Premier(const V& valeurs) {
-  return valeurs.at(0);
-}
 
 // The relation (period, service): the missing-article exception when there
 // is none (period 0 carries the service's own coefficient).
@@ -105,8 +83,6 @@ TKcSvcWTableauCoefficients CoefficientsPourPeriode(TBaseXiKC& base, const TKcSvc
 
 // --- publics and teachers
 
-const TypeEnsembleGenresRessource kGenresPromotions{G::Classe};
-const TypeEnsembleGenresRessource kGenresTDOptions{G::TD, G::Option};
 const TypeEnsembleGenresRessource kGenresRegroupements{G::Groupe};
 const TypeEnsembleGenresRessource kGenresEnseignants{G::Professeur};
 

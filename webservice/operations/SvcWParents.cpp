@@ -21,26 +21,23 @@
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
 
+using namespace svcw_operations;
+
 namespace {
 
-namespace TR = TraitementsKC_Responsable;
+namespace TResp = TraitementsKC_Responsable;
 namespace TRel = TraitementsKC_RelationEleveResponsable;
 
-constexpr int32_t kLongueurMaxNom = 30;
-constexpr int32_t kLongueurMaxPrenom = 30;
-constexpr int32_t kLongueurMaxAdresse = 32;
-constexpr int32_t kLongueurMaxCodePostal = 5;
-constexpr int32_t kLongueurMaxTelephone = 20;
-constexpr int32_t kLongueurMaxIndicatif = 20;
-constexpr int32_t kLongueurMaxCivilite = 25;
+constexpr int32_t kLongueurMaxNomParent = 30;
+constexpr int32_t kLongueurMaxPrenomParent = 30;
+constexpr int32_t kLongueurMaxAdresseParent = 32;
+constexpr int32_t kLongueurMaxCodePostalParent = 5;
 constexpr int32_t kLongueurMaxProfession = 40;
 constexpr int32_t kLongueurMaxSituation = 40;
-constexpr int32_t kLongueurMaxVille = 30;
-constexpr int32_t kLongueurMaxPays = 30;
-constexpr int32_t kLongueurMaxProvince = 30;
 constexpr int32_t kLongueurMaxLienParente = 40;
 
 TXiResponsable& Responsables(TBaseXiKC& b) { return *b.XiResponsable(); }
@@ -52,63 +49,65 @@ const TypeResponsable& Responsable(TBaseXiKC& b, uint32_t n) {
 
 void VerifierNomParent(const std::string& nom) {
   VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWParents_RS_NomVide(), rs::SupSvcWParents_RS_NomAvecEspaces(),
-                                         kLongueurMaxNom, rs::SupSvcWParents_RS_NomTropLong_D());
+                                         kLongueurMaxNomParent, rs::SupSvcWParents_RS_NomTropLong_D());
 }
 
 void VerifierPrenomParent(const std::string& prenom) {
   VerifierSansEspaceEtLongueurMax(prenom, rs::SupSvcWParents_RS_PrenomAvecEspaces(),
-                                  rs::SupSvcWParents_RS_PrenomTropLong_D(), kLongueurMaxPrenom);
+                                  rs::SupSvcWParents_RS_PrenomTropLong_D(), kLongueurMaxPrenomParent);
 }
 
 // One value per key, in order; every key is checked first.
 template <class T, class F>
-std::vector<T> LireTableau(TBaseXiKC& base, const TKcSvcWTableauClesParents& cles, F&& lire) {
+std::vector<T> LireParents(TBaseXiKC& base, const TKcSvcWTableauClesParents& cles, F&& lire) {
   return ValeursDeNumeros<T>(NumerosDeTableauClesParents(cles), [&](uint32_t n) { return lire(base, n); });
 }
 
 // A text field of the guardian record: where it is, its check, the message
 // of a refused change.
-struct TypeChampTexte {
+struct TypeChampTexteParent {
   std::string& (*Champ)(TypeResponsable&);
   void (*Verifier)(const std::string&);
   std::string (*MessageEchec)();
 };
 
-template <std::string (*Message)(), int32_t Maximum>
-void VerifierLongueur(const std::string& texte) {
-  VerifierLongueurMax(texte, Message(), Maximum);
-}
 void SansVerification(const std::string&) {}
 
-const TypeChampTexte kNom{[](TypeResponsable& r) -> std::string& { return r.Nom; }, VerifierNomParent,
-                          rs::SupSvcWParents_RS_EchecModificationNom_D};
-const TypeChampTexte kPrenom{[](TypeResponsable& r) -> std::string& { return r.Prenoms; }, VerifierPrenomParent,
-                             rs::SupSvcWParents_RS_EchecModificationPrenom_D};
-const TypeChampTexte kEMail{[](TypeResponsable& r) -> std::string& { return r.EMail; }, SansVerification,
-                            rs::SupSvcWParents_RS_EchecModificationEMail_D};
-constexpr auto VerifierAdresse = VerifierLongueur<rs::SupSvcWParents_RS_AdresseTropLong_D, kLongueurMaxAdresse>;
-constexpr auto VerifierTelephone = VerifierLongueur<rs::SupSvcWParents_RS_TelephoneTropLong_D, kLongueurMaxTelephone>;
-const TypeChampTexte kAdresse1{[](TypeResponsable& r) -> std::string& { return r.Adresse.Adresse1; }, VerifierAdresse,
-                               rs::SupSvcWParents_RS_EchecModificationAdresse1_D};
-const TypeChampTexte kAdresse2{[](TypeResponsable& r) -> std::string& { return r.Adresse.Adresse2; }, VerifierAdresse,
-                               rs::SupSvcWParents_RS_EchecModificationAdresse2_D};
-const TypeChampTexte kAdresse3{[](TypeResponsable& r) -> std::string& { return r.Adresse.Adresse3; }, VerifierAdresse,
-                               rs::SupSvcWParents_RS_EchecModificationAdresse3_D};
-const TypeChampTexte kAdresse4{[](TypeResponsable& r) -> std::string& { return r.Adresse.Adresse4; }, VerifierAdresse,
-                               rs::SupSvcWParents_RS_EchecModificationAdresse4_D};
-const TypeChampTexte kCodePostal{[](TypeResponsable& r) -> std::string& { return r.Adresse.CodePostal; },
-                                 VerifierLongueur<rs::SupSvcWParents_RS_CodePostalTropLong_D, kLongueurMaxCodePostal>,
-                                 rs::SupSvcWParents_RS_EchecModificationCodePostal_D};
-const TypeChampTexte kTelephoneFixe{[](TypeResponsable& r) -> std::string& { return r.TelephoneFixe; },
-                                    VerifierTelephone, rs::SupSvcWParents_RS_EchecModificationTelephoneFixe_D};
-const TypeChampTexte kTelephonePortable{[](TypeResponsable& r) -> std::string& { return r.TelephonePortable.Numero; },
-                                        VerifierTelephone,
-                                        rs::SupSvcWParents_RS_EchecModificationTelephonePortable_D};
-const TypeChampTexte kIndicatif{[](TypeResponsable& r) -> std::string& { return r.TelephonePortable.Indicatif; },
-                                VerifierLongueur<rs::SupSvcWParents_RS_IndicatifTropLong_D, kLongueurMaxIndicatif>,
-                                rs::SupSvcWParents_RS_EchecModificationIndicatif_D};
-const TypeChampTexte kTelephoneBureau{[](TypeResponsable& r) -> std::string& { return r.TelephoneBureau; },
-                                      VerifierTelephone, rs::SupSvcWParents_RS_EchecModificationTelephoneBureau_D};
+const TypeChampTexteParent kNomParent{[](TypeResponsable& r) -> std::string& { return r.Nom; }, VerifierNomParent,
+                                      rs::SupSvcWParents_RS_EchecModificationNom_D};
+const TypeChampTexteParent kPrenomParent{[](TypeResponsable& r) -> std::string& { return r.Prenoms; },
+                                         VerifierPrenomParent, rs::SupSvcWParents_RS_EchecModificationPrenom_D};
+const TypeChampTexteParent kEMailParent{[](TypeResponsable& r) -> std::string& { return r.EMail; }, SansVerification,
+                                        rs::SupSvcWParents_RS_EchecModificationEMail_D};
+constexpr auto VerifierAdresseParent =
+    VerifierLongueur<rs::SupSvcWParents_RS_AdresseTropLong_D, kLongueurMaxAdresseParent>;
+constexpr auto VerifierTelephoneParent =
+    VerifierLongueur<rs::SupSvcWParents_RS_TelephoneTropLong_D, kLongueurMaxTelephone>;
+const TypeChampTexteParent kAdresse1Parent{[](TypeResponsable& r) -> std::string& { return r.Adresse.Adresse1; },
+                                           VerifierAdresseParent, rs::SupSvcWParents_RS_EchecModificationAdresse1_D};
+const TypeChampTexteParent kAdresse2Parent{[](TypeResponsable& r) -> std::string& { return r.Adresse.Adresse2; },
+                                           VerifierAdresseParent, rs::SupSvcWParents_RS_EchecModificationAdresse2_D};
+const TypeChampTexteParent kAdresse3Parent{[](TypeResponsable& r) -> std::string& { return r.Adresse.Adresse3; },
+                                           VerifierAdresseParent, rs::SupSvcWParents_RS_EchecModificationAdresse3_D};
+const TypeChampTexteParent kAdresse4Parent{[](TypeResponsable& r) -> std::string& { return r.Adresse.Adresse4; },
+                                           VerifierAdresseParent, rs::SupSvcWParents_RS_EchecModificationAdresse4_D};
+const TypeChampTexteParent kCodePostalParent{
+    [](TypeResponsable& r) -> std::string& { return r.Adresse.CodePostal; },
+    VerifierLongueur<rs::SupSvcWParents_RS_CodePostalTropLong_D, kLongueurMaxCodePostalParent>,
+    rs::SupSvcWParents_RS_EchecModificationCodePostal_D};
+const TypeChampTexteParent kTelephoneFixeParent{[](TypeResponsable& r) -> std::string& { return r.TelephoneFixe; },
+                                                VerifierTelephoneParent,
+                                                rs::SupSvcWParents_RS_EchecModificationTelephoneFixe_D};
+const TypeChampTexteParent kTelephonePortableParent{
+    [](TypeResponsable& r) -> std::string& { return r.TelephonePortable.Numero; }, VerifierTelephoneParent,
+    rs::SupSvcWParents_RS_EchecModificationTelephonePortable_D};
+const TypeChampTexteParent kIndicatifParent{
+    [](TypeResponsable& r) -> std::string& { return r.TelephonePortable.Indicatif; },
+    VerifierLongueur<rs::SupSvcWParents_RS_IndicatifTropLong_D, kLongueurMaxIndicatif>,
+    rs::SupSvcWParents_RS_EchecModificationIndicatif_D};
+const TypeChampTexteParent kTelephoneBureauParent{[](TypeResponsable& r) -> std::string& { return r.TelephoneBureau; },
+                                                  VerifierTelephoneParent,
+                                                  rs::SupSvcWParents_RS_EchecModificationTelephoneBureau_D};
 
 // A change of the whole record: the key converted, the value checked, nothing
 // when the field already holds it, else the guardian service's Modifier.
@@ -119,19 +118,20 @@ void ModifierParent(TBaseXiKC& base, TKcSvcWCleParent cle, const V& valeur, Acce
   TypeResponsable r = Responsable(base, n);
   ModifierSiDifferent(champ(r), valeur, static_cast<uint32_t>(cle), messageEchec, [&] {
     champ(r) = valeur;
-    return TR::Modifier(n, r);
+    return TResp::Modifier(n, r);
   });
 }
 
-void ModifierTexte(TBaseXiKC& base, const TypeChampTexte& champ, TKcSvcWCleParent cle, const std::string& valeur) {
+void ModifierTexteParent(TBaseXiKC& base, const TypeChampTexteParent& champ, TKcSvcWCleParent cle,
+                         const std::string& valeur) {
   NumeroDeCleParent(cle);  // the key before the value
   champ.Verifier(valeur);
   ModifierParent(base, cle, valeur, champ.Champ, champ.MessageEchec());
 }
 
-TKcSvcWTableauChaines LireTextes(TBaseXiKC& base, const TypeChampTexte& champ,
-                                 const TKcSvcWTableauClesParents& cles) {
-  return LireTableau<std::string>(base, cles, [&](TBaseXiKC& b, uint32_t n) {
+TKcSvcWTableauChaines LireTextesParents(TBaseXiKC& base, const TypeChampTexteParent& champ,
+                                        const TKcSvcWTableauClesParents& cles) {
+  return LireParents<std::string>(base, cles, [&](TBaseXiKC& b, uint32_t n) {
     // Read only: the accessor serves the setters too, hence not const.
     return champ.Champ(const_cast<TypeResponsable&>(Responsable(b, n)));
   });
@@ -140,15 +140,15 @@ TKcSvcWTableauChaines LireTextes(TBaseXiKC& base, const TypeChampTexte& champ,
 // A reference held by number: `numero()` gives the entry of the value (it
 // checks and creates); the change goes through Modifier.
 template <class F>
-void ModifierReference(TBaseXiKC& base, TKcSvcWCleParent cle, uint32_t TypeResponsable::*champ, F&& numero,
-                       std::string_view messageEchec) {
+void ModifierReferenceParent(TBaseXiKC& base, TKcSvcWCleParent cle, uint32_t TypeResponsable::*champ, F&& numero,
+                             std::string_view messageEchec) {
   NumeroDeCleParent(cle);
   const uint32_t entree = numero();
   ModifierParent(base, cle, entree, [&](TypeResponsable& r) -> uint32_t& { return r.*champ; }, messageEchec);
 }
 template <class F>
-void ModifierReferenceAdresse(TBaseXiKC& base, TKcSvcWCleParent cle, uint32_t TypeAdresse::*champ, F&& numero,
-                              std::string_view messageEchec) {
+void ModifierReferenceAdresseParent(TBaseXiKC& base, TKcSvcWCleParent cle, uint32_t TypeAdresse::*champ, F&& numero,
+                                    std::string_view messageEchec) {
   NumeroDeCleParent(cle);
   const uint32_t entree = numero();
   ModifierParent(base, cle, entree, [&](TypeResponsable& r) -> uint32_t& { return r.Adresse.*champ; },
@@ -264,28 +264,28 @@ TKcSvcWTableauClesParents TSvcWParents::TrierTableauDeParentsParNomEtPrenom(cons
 
 // --- text properties
 
-#define KC_TEXTE_PARENT(LIRE, MODIFIER, TABLEAU, CHAMP)                                                   \
+#define KC_TEXTE_PARENT(LIRE, MODIFIER, TABLEAU, CHAMP)                                                          \
   std::string TSvcWParents::LIRE(TKcSvcWCleParent AParent) { return TABLEAU(TableauClesParentsDe(AParent))[0]; } \
-  void TSvcWParents::MODIFIER(TKcSvcWCleParent AParent, const std::string& AValeur) {                    \
-    ModifierTexte(Base(), CHAMP, AParent, AValeur);                                                       \
-  }                                                                                                       \
-  TKcSvcWTableauChaines TSvcWParents::TABLEAU(const TKcSvcWTableauClesParents& ATableau) {               \
-    return LireTextes(Base(), CHAMP, ATableau);                                                           \
+  void TSvcWParents::MODIFIER(TKcSvcWCleParent AParent, const std::string& AValeur) {                            \
+    ModifierTexteParent(Base(), CHAMP, AParent, AValeur);                                                        \
+  }                                                                                                              \
+  TKcSvcWTableauChaines TSvcWParents::TABLEAU(const TKcSvcWTableauClesParents& ATableau) {                       \
+    return LireTextesParents(Base(), CHAMP, ATableau);                                                           \
   }
 
-KC_TEXTE_PARENT(NomParent, ModifierNomParent, NomsTableauDeParents, kNom)
-KC_TEXTE_PARENT(PrenomParent, ModifierPrenomParent, PrenomsTableauDeParents, kPrenom)
-KC_TEXTE_PARENT(EMailParent, ModifierEMailParent, EMailsTableauDeParents, kEMail)
-KC_TEXTE_PARENT(Adresse1Parent, ModifierAdresse1Parent, Adresses1TableauDeParents, kAdresse1)
-KC_TEXTE_PARENT(Adresse2Parent, ModifierAdresse2Parent, Adresses2TableauDeParents, kAdresse2)
-KC_TEXTE_PARENT(Adresse3Parent, ModifierAdresse3Parent, Adresses3TableauDeParents, kAdresse3)
-KC_TEXTE_PARENT(Adresse4Parent, ModifierAdresse4Parent, Adresses4TableauDeParents, kAdresse4)
-KC_TEXTE_PARENT(CodePostalParent, ModifierCodePostalParent, CodesPostauxTableauDeParents, kCodePostal)
-KC_TEXTE_PARENT(TelephoneFixeParent, ModifierTelephoneFixeParent, TelephonesFixesTableauDeParents, kTelephoneFixe)
+KC_TEXTE_PARENT(NomParent, ModifierNomParent, NomsTableauDeParents, kNomParent)
+KC_TEXTE_PARENT(PrenomParent, ModifierPrenomParent, PrenomsTableauDeParents, kPrenomParent)
+KC_TEXTE_PARENT(EMailParent, ModifierEMailParent, EMailsTableauDeParents, kEMailParent)
+KC_TEXTE_PARENT(Adresse1Parent, ModifierAdresse1Parent, Adresses1TableauDeParents, kAdresse1Parent)
+KC_TEXTE_PARENT(Adresse2Parent, ModifierAdresse2Parent, Adresses2TableauDeParents, kAdresse2Parent)
+KC_TEXTE_PARENT(Adresse3Parent, ModifierAdresse3Parent, Adresses3TableauDeParents, kAdresse3Parent)
+KC_TEXTE_PARENT(Adresse4Parent, ModifierAdresse4Parent, Adresses4TableauDeParents, kAdresse4Parent)
+KC_TEXTE_PARENT(CodePostalParent, ModifierCodePostalParent, CodesPostauxTableauDeParents, kCodePostalParent)
+KC_TEXTE_PARENT(TelephoneFixeParent, ModifierTelephoneFixeParent, TelephonesFixesTableauDeParents, kTelephoneFixeParent)
 KC_TEXTE_PARENT(TelephonePortableParent, ModifierTelephonePortableParent, TelephonesPortablesTableauDeParents,
-                kTelephonePortable)
+                kTelephonePortableParent)
 KC_TEXTE_PARENT(TelephoneBureauParent, ModifierTelephoneBureauParent, TelephonesBureauTableauDeParents,
-                kTelephoneBureau)
+                kTelephoneBureauParent)
 #undef KC_TEXTE_PARENT
 
 // The prefix: the base's default SMS prefix in place of an empty one; the
@@ -294,12 +294,12 @@ std::string TSvcWParents::IndicatifTelephonePortableParent(TKcSvcWCleParent APar
   return IndicatifsTelephonesPortablesTableauDeParents(TableauClesParentsDe(AParent))[0];
 }
 void TSvcWParents::ModifierIndicatifTelephonePortableParent(TKcSvcWCleParent AParent, const std::string& AIndicatif) {
-  ModifierTexte(Base(), kIndicatif, AParent, AIndicatif);
+  ModifierTexteParent(Base(), kIndicatifParent, AParent, AIndicatif);
 }
 TKcSvcWTableauChaines TSvcWParents::IndicatifsTelephonesPortablesTableauDeParents(
     const TKcSvcWTableauClesParents& ATableau) {
   TBaseXiKC& base = Base();
-  TKcSvcWTableauChaines r = LireTextes(base, kIndicatif, ATableau);
+  TKcSvcWTableauChaines r = LireTextesParents(base, kIndicatifParent, ATableau);
   for (std::string& indicatif : r)
     if (indicatif.empty()) indicatif = base.ParametresConfiguration()->GetIndicatifSMSDefaut();
   return r;
@@ -317,7 +317,7 @@ void TSvcWParents::ModifierEstDestinataireCourriersAbsencesParent(TKcSvcWClePare
 }
 TKcSvcWTableauBooleens TSvcWParents::SontDestinatairesCourriersAbsencesTableauDeParents(
     const TKcSvcWTableauClesParents& ATableau) {
-  return LireTableau<bool>(Base(), ATableau,
+  return LireParents<bool>(Base(), ATableau,
                            [](TBaseXiKC& b, uint32_t n) { return Responsable(b, n).DestinataireEnvoiInfo; });
 }
 
@@ -330,12 +330,12 @@ void TSvcWParents::ModifierAutorisationReceptionSMSParent(TKcSvcWCleParent APare
                       rs::SupSvcWParents_RS_EchecModificationSMS_D(),
                       [&] {
                         std::string message;  // the refusal's own text is not passed on
-                        return TR::ModifierAutorisationSMS(n, AAutorisationReceptionSMS, message);
+                        return TResp::ModifierAutorisationSMS(n, AAutorisationReceptionSMS, message);
                       });
 }
 TKcSvcWTableauBooleens TSvcWParents::AutorisationsReceptionSMSTableauDeParents(
     const TKcSvcWTableauClesParents& ATableau) {
-  return LireTableau<bool>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) { return Responsable(b, n).SMSAutorise; });
+  return LireParents<bool>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) { return Responsable(b, n).SMSAutorise; });
 }
 
 // --- list properties
@@ -345,7 +345,7 @@ std::string TSvcWParents::CiviliteParent(TKcSvcWCleParent AParent) {
 }
 void TSvcWParents::ModifierCiviliteParent(TKcSvcWCleParent AParent, const std::string& ACivilite) {
   TBaseXiKC& base = Base();
-  ModifierReference(
+  ModifierReferenceParent(
       base, AParent, &TypeResponsable::NumeroCivilite,
       [&] {
         VerifierSansEspaceEtLongueurMax(ACivilite, rs::SupSvcWParents_RS_CiviliteAvecEspaces(),
@@ -358,7 +358,7 @@ void TSvcWParents::ModifierCiviliteParent(TKcSvcWCleParent AParent, const std::s
       rs::SupSvcWParents_RS_EchecModificationCivilite_D());
 }
 TKcSvcWTableauChaines TSvcWParents::CivilitesTableauDeParents(const TKcSvcWTableauClesParents& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
+  return LireParents<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
     std::string civilite;
     b.RequetesVisuResponsable()->GetCivilite(n, civilite);
     return civilite;
@@ -370,7 +370,7 @@ std::string TSvcWParents::ProfessionParent(TKcSvcWCleParent AParent) {
 }
 void TSvcWParents::ModifierProfessionParent(TKcSvcWCleParent AParent, const std::string& AProfession) {
   TBaseXiKC& base = Base();
-  ModifierReference(
+  ModifierReferenceParent(
       base, AParent, &TypeResponsable::NumeroProfession,
       [&] {
         VerifierLongueurMax(AProfession, rs::SupSvcWParents_RS_ProfessionTropLong_D(), kLongueurMaxProfession);
@@ -380,7 +380,7 @@ void TSvcWParents::ModifierProfessionParent(TKcSvcWCleParent AParent, const std:
       rs::SupSvcWParents_RS_EchecModificationProfession_D());
 }
 TKcSvcWTableauChaines TSvcWParents::ProfessionsTableauDeParents(const TKcSvcWTableauClesParents& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
+  return LireParents<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
     return LibelleDe(*b.XiProfession(), Responsable(b, n).NumeroProfession);
   });
 }
@@ -390,7 +390,7 @@ std::string TSvcWParents::SituationProfessionnelleParent(TKcSvcWCleParent AParen
 }
 void TSvcWParents::ModifierSituationProfessionnelleParent(TKcSvcWCleParent AParent, const std::string& ASituation) {
   TBaseXiKC& base = Base();
-  ModifierReference(
+  ModifierReferenceParent(
       base, AParent, &TypeResponsable::NumeroSituation,
       [&] {
         VerifierLongueurMax(ASituation, rs::SupSvcWParents_RS_SituationTropLong_D(), kLongueurMaxSituation);
@@ -401,7 +401,7 @@ void TSvcWParents::ModifierSituationProfessionnelleParent(TKcSvcWCleParent APare
 }
 TKcSvcWTableauChaines TSvcWParents::SituationsProfessionnellesTableauDeParents(
     const TKcSvcWTableauClesParents& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
+  return LireParents<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
     return LibelleDe(*b.XiSituation(), Responsable(b, n).NumeroSituation);
   });
 }
@@ -411,7 +411,7 @@ std::string TSvcWParents::VilleParent(TKcSvcWCleParent AParent) {
 }
 void TSvcWParents::ModifierVilleParent(TKcSvcWCleParent AParent, const std::string& AVille) {
   TBaseXiKC& base = Base();
-  ModifierReferenceAdresse(
+  ModifierReferenceAdresseParent(
       base, AParent, &TypeAdresse::Ville,
       [&]() -> uint32_t {
         if (AVille.empty()) return 0;
@@ -424,8 +424,9 @@ void TSvcWParents::ModifierVilleParent(TKcSvcWCleParent AParent, const std::stri
       rs::SupSvcWParents_RS_EchecModificationVille_D());
 }
 TKcSvcWTableauChaines TSvcWParents::VillesTableauDeParents(const TKcSvcWTableauClesParents& ATableau) {
-  return LireTableau<std::string>(
-      Base(), ATableau, [](TBaseXiKC& b, uint32_t n) { return b.XiLieu()->GetLibelle(Responsable(b, n).Adresse.Ville); });
+  return LireParents<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
+    return b.XiLieu()->GetLibelle(Responsable(b, n).Adresse.Ville);
+  });
 }
 
 std::string TSvcWParents::PaysParent(TKcSvcWCleParent AParent) {
@@ -433,7 +434,7 @@ std::string TSvcWParents::PaysParent(TKcSvcWCleParent AParent) {
 }
 void TSvcWParents::ModifierPaysParent(TKcSvcWCleParent AParent, const std::string& APays) {
   TBaseXiKC& base = Base();
-  ModifierReferenceAdresse(
+  ModifierReferenceAdresseParent(
       base, AParent, &TypeAdresse::NumeroPays,
       [&]() -> uint32_t {
         if (APays.empty()) return 0;
@@ -446,7 +447,7 @@ void TSvcWParents::ModifierPaysParent(TKcSvcWCleParent AParent, const std::strin
       rs::SupSvcWParents_RS_EchecModificationPays_D());
 }
 TKcSvcWTableauChaines TSvcWParents::PaysTableauDeParents(const TKcSvcWTableauClesParents& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
+  return LireParents<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
     return b.XiPays()->GetNom(Responsable(b, n).Adresse.NumeroPays);
   });
 }
@@ -456,7 +457,7 @@ std::string TSvcWParents::ProvinceParent(TKcSvcWCleParent AParent) {
 }
 void TSvcWParents::ModifierProvinceParent(TKcSvcWCleParent AParent, const std::string& AProvince) {
   TBaseXiKC& base = Base();
-  ModifierReferenceAdresse(
+  ModifierReferenceAdresseParent(
       base, AParent, &TypeAdresse::NumeroProvince,
       [&]() -> uint32_t {
         if (AProvince.empty()) return 0;
@@ -469,7 +470,7 @@ void TSvcWParents::ModifierProvinceParent(TKcSvcWCleParent AParent, const std::s
       rs::SupSvcWParents_RS_EchecModificationProvince_D());
 }
 TKcSvcWTableauChaines TSvcWParents::ProvincesTableauDeParents(const TKcSvcWTableauClesParents& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
+  return LireParents<std::string>(Base(), ATableau, [](TBaseXiKC& b, uint32_t n) {
     return b.XiProvince()->GetNom(Responsable(b, n).Adresse.NumeroProvince);
   });
 }

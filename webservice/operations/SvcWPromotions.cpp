@@ -15,20 +15,15 @@
 #include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TR = TraitementsKC_Ressource;
-
-constexpr int32_t kLongueurMaxNom = 50;
-constexpr int32_t kLongueurMaxCode = 16;
-constexpr int32_t kLongueurMaxIdentifiant = 80;
-// The colour of a new promotion: grey.
-constexpr int32_t kCouleurCreation = 0x808080;
-
-TXiRessource& Ressources(TBaseXiKC& base) { return *base.XiRessource(); }
 
 // Whether the key designates a promotion; never raises for a key, never
 // reads a record that does not exist.
@@ -60,13 +55,13 @@ TKcSvcWTableauClesPromotions TrierClesPromotions(TIndexComparaison_& index,
 
 void VerifierNomPromotion(const std::string& nom) {
   VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWPromotions_RS_NomVide(),
-                                         rs::SupSvcWPromotions_RS_NomAvecEspaces(), kLongueurMaxNom,
+                                         rs::SupSvcWPromotions_RS_NomAvecEspaces(), kLongueurMaxNomRessource,
                                          rs::SupSvcWPromotions_RS_NomTropLong_D());
 }
 
 void VerifierCodePromotion(const std::string& code) {
   VerifierSansEspaceEtLongueurMax(code, rs::SupSvcWPromotions_RS_CodeAvecEspaces(),
-                                  rs::SupSvcWPromotions_RS_CodeTropLong_D(), kLongueurMaxCode);
+                                  rs::SupSvcWPromotions_RS_CodeTropLong_D(), kLongueurMaxCodeRessource);
 }
 
 void VerifierIdentifiantPromotion(const std::string& identifiant) {

@@ -1,9 +1,9 @@
 #pragma once
-// What the units of TSvcWPromotions (and of TSvcWTDOptions) share: the
-// record of a converted key, one value per key of an array, a key in a
-// message, the day of a SOAP date, the curriculum service, removals that
-// reject, personalised subjects, the occupation options. Internal to
-// webservice/operations.
+// What the units of TSvcWPromotions (and of TSvcWTDOptions) share besides
+// the operations' tools: one value per key of an array, the day of a SOAP
+// date, the computed head counts, hour limits as text, the curriculum
+// service, removals that reject, personalised subjects, the occupation
+// options. Internal to webservice/operations.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,7 @@
 #include "model/Periodes.h"
 #include "model/RequetesMatieres.h"
 #include "model/services/Cursus_idl.h"
+#include "placement/CacheEffectifCalcule.h"
 #include "placement/Traitements.h"
 #include "webservice/CacheSeancesProfesseur.h"
 #include "webservice/ConversionsSvcW.h"
@@ -25,20 +26,13 @@
 #include "model/Ressources.h"
 #include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
 class TCacheLiens;
 }
 
 namespace kc::svcw_promotions {
-
-inline TXiRessource& Ressources(TBaseXiKC& base) { return *base.XiRessource(); }
-
-// The record of a number that comes from a converted key.
-inline const TypeRessource& Ressource(TBaseXiKC& base, uint32_t numero) {
-  Ressources(base).VerifierArticleExiste(numero);
-  return *Ressources(base).Donnees(numero);
-}
 
 // One value per key, in input order, repetitions kept; every key is
 // converted first (unknown keys: their composed message, nothing read).
@@ -47,17 +41,32 @@ std::vector<T> ValeursPromotions(const TKcSvcWTableauClesPromotions& cles, F&& l
   return kc::ValeursDeNumeros<T>(NumerosDeTableauClesPromotions(cles), std::forward<F>(lire));
 }
 
-// A message with its keys ("%d", "%0:d", "%1:d", "%2:d").
-template <class... C>
-std::string AvecCles(const std::string& message, C... cles) {
-  return Format(message, {static_cast<unsigned>(cles)...});
-}
-
 // The day of a SOAP date (00:00); an unset date is day 0.
 inline TDateTime JourDe(const TDateSoap& date) {
   const double jours = date.Valeur.value_or(TDateTime()).Valeur();
   return TDateTime(jours < 0 ? -static_cast<double>(static_cast<int64_t>(-jours))
                              : static_cast<double>(static_cast<int64_t>(jours)));
+}
+
+// The published base's computed head counts; raises when there are none.
+inline TCacheEffectifCalcule& CacheEffectifs(TBaseXiKC& base) {
+  TCacheEffectifCalcule* cache = GetCacheEffectifCalcule(&base);
+  if (!cache) LeverServiceIndisponible("TCacheEffectifCalcule");
+  return *cache;
+}
+
+// A limit of the record as text (StrMaxHeuresJourRessource or
+// StrMaxHeuresHebdoRessource).
+using TypeLimiteEnTexte = void (*)(TBaseXiKC*, uint32_t, bool, std::string&, const std::string&);
+
+// One limit per record number, in order, as text.
+inline TKcSvcWTableauChaines LimitesEnTexte(TBaseXiKC& base, const TCardinalDynArray& numeros,
+                                            const std::string& separateur, TypeLimiteEnTexte enTexte) {
+  return kc::ValeursDeNumeros<std::string>(numeros, [&](uint32_t n) {
+    std::string t;
+    enTexte(&base, n, false, t, separateur);
+    return t;
+  });
 }
 
 // --- links and students in common (SvcWPromotionsLiens.cpp); the
@@ -137,7 +146,7 @@ inline void AffecterCursusOuRejeter(TBaseXiKC& base, uint32_t numero, TKcSvcWCle
                                     const std::string& refus) {
   uint32_t periode = 0;
   if (ordre != 0) {
-    periode = base.XiPeriode()->GetPeriodeParOrdre(Ressource(base, numero).NumeroCalendrier, ordre);
+    periode = base.XiPeriode()->GetPeriodeParOrdre(svcw_operations::Ressource(base, numero).NumeroCalendrier, ordre);
     // An order the calendar does not have would be the whole
     // year for the service: refused instead.
     if (periode == 0) RejeterOperation(refus);

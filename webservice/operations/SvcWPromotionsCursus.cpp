@@ -16,11 +16,13 @@
 #include "webservice/CacheSeancesProfesseur.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWPromotionsCommun.h"
 
 namespace kc {
 
+using namespace svcw_operations;
 using namespace svcw_promotions;
 
 // --- curricula

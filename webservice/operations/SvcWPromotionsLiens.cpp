@@ -22,17 +22,16 @@
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWPromotionsCommun.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
 
+using namespace svcw_operations;
 using namespace svcw_promotions;
 
 namespace {
 
 using G = TypeGenreRessource;
-
-const TypeEnsembleGenresRessource kTDOptions{G::TD, G::Option};
-const TypeEnsembleGenresRessource kPromotions{G::Classe};
 
 TKcSvcWTableauClesEtudiants ClesEtudiants(const std::vector<uint32_t>& eleves) {
   return TableauClesEtudiantsDeNumeros(TCardinalDynArray(eleves.begin(), eleves.end()));
@@ -147,49 +146,49 @@ bool TSvcWPromotions::EnleverLienEntrePromotions(TKcSvcWClePromotion APromotion1
 
 TKcSvcWTableauClesTDOptions TSvcWPromotions::TDOptionsLiesALaPromotion(TKcSvcWClePromotion APromotion) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
-  return TableauClesTDOptions(RessourcesLiees(Base(), n, kTDOptions, TypeTestLien::Aucun));
+  return TableauClesTDOptions(RessourcesLiees(Base(), n, kGenresTDOptions, TypeTestLien::Aucun));
 }
 
 TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesALaPromotion(TKcSvcWClePromotion APromotion) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
-  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kPromotions, TypeTestLien::Aucun));
+  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kGenresPromotions, TypeTestLien::Aucun));
 }
 
 TKcSvcWTableauClesTDOptions TSvcWPromotions::TDOptionsLiesManuelALaPromotion(TKcSvcWClePromotion APromotion) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
-  return TableauClesTDOptions(RessourcesLiees(Base(), n, kTDOptions, TypeTestLien::Manuel));
+  return TableauClesTDOptions(RessourcesLiees(Base(), n, kGenresTDOptions, TypeTestLien::Manuel));
 }
 
 TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesManuelALaPromotion(TKcSvcWClePromotion APromotion) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
-  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kPromotions, TypeTestLien::Manuel));
+  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kGenresPromotions, TypeTestLien::Manuel));
 }
 
 TKcSvcWTableauClesTDOptions TSvcWPromotions::TDOptionsLiesAutoALaPromotionALaDate(TKcSvcWClePromotion APromotion,
                                                                                   TDateSoap ADate) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
-  return TableauClesTDOptions(RessourcesLiees(Base(), n, kTDOptions, TypeTestLien::AutoALaDate, JourDe(ADate)));
+  return TableauClesTDOptions(RessourcesLiees(Base(), n, kGenresTDOptions, TypeTestLien::AutoALaDate, JourDe(ADate)));
 }
 
 TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesAutoALaPromotionALaDate(TKcSvcWClePromotion APromotion,
                                                                                      TDateSoap ADate) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
   return TableauClesPromotionsDeNumeros(
-      RessourcesLiees(Base(), n, kPromotions, TypeTestLien::AutoALaDate, JourDe(ADate)));
+      RessourcesLiees(Base(), n, kGenresPromotions, TypeTestLien::AutoALaDate, JourDe(ADate)));
 }
 
 TKcSvcWTableauClesTDOptions TSvcWPromotions::TDOptionsLiesAutoALaPromotionSurLeDomaine(
     TKcSvcWClePromotion APromotion, const TKcSvcWTableauSemaines& ADomaine) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
   return TableauClesTDOptions(
-      RessourcesLiees(Base(), n, kTDOptions, TypeTestLien::AutoSurDomaine, TDateTime(), ADomaine));
+      RessourcesLiees(Base(), n, kGenresTDOptions, TypeTestLien::AutoSurDomaine, TDateTime(), ADomaine));
 }
 
 TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsLieesAutoALaPromotionSurLeDomaine(
     TKcSvcWClePromotion APromotion, const TKcSvcWTableauSemaines& ADomaine) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
   return TableauClesPromotionsDeNumeros(
-      RessourcesLiees(Base(), n, kPromotions, TypeTestLien::AutoSurDomaine, TDateTime(), ADomaine));
+      RessourcesLiees(Base(), n, kGenresPromotions, TypeTestLien::AutoSurDomaine, TDateTime(), ADomaine));
 }
 
 TKcSvcWTableauTypesIntervalles TSvcWPromotions::IntervallesValiditeDuLienAutoEntrePromotions(
@@ -275,7 +274,7 @@ TKcSvcWTableauClesCours TSvcWPromotions::CoursPromotionEntre2Dates(TKcSvcWClePro
 }
 
 TKcSvcWTableauClesPromotions TSvcWPromotions::PromotionsCours(TKcSvcWCleCours ACours) {
-  return TableauClesPromotionsDeNumeros(RessourcesDuCoursDeGenre(ACours, kPromotions));
+  return TableauClesPromotionsDeNumeros(RessourcesDuCoursDeGenre(ACours, kGenresPromotions));
 }
 
 TKcSvcWTableauSemaines TSvcWPromotions::DomainePromotionDansLeCours(TKcSvcWClePromotion APromotion,

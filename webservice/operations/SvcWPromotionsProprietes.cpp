@@ -14,39 +14,18 @@
 #include "placement/TraitementsKC_Ressource.h"
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWPromotions.h"
 #include "webservice/operations/SvcWPromotionsCommun.h"
 
 namespace kc {
 
+using namespace svcw_operations;
 using namespace svcw_promotions;
 
 namespace {
 
 namespace TR = TraitementsKC_Ressource;
-
-constexpr int32_t kLongueurMaxLibelleLong = 73;
-constexpr int32_t kLongueurMaxEMail = 100;
-constexpr uint32_t kEffectifMax = 99999;
-
-TCacheEffectifCalcule& CacheEffectifs(TBaseXiKC& base) {
-  TCacheEffectifCalcule* cache = GetCacheEffectifCalcule(&base);
-  if (!cache) LeverServiceIndisponible("TCacheEffectifCalcule");
-  return *cache;
-}
-
-// A limit of the record as text (StrMaxHeuresJourRessource or
-// StrMaxHeuresHebdoRessource).
-using TypeLimiteEnTexte = void (*)(TBaseXiKC*, uint32_t, bool, std::string&, const std::string&);
-
-TKcSvcWTableauChaines LimitesEnTexte(TBaseXiKC& base, const TKcSvcWTableauClesPromotions& cles,
-                                     const std::string& separateur, TypeLimiteEnTexte enTexte) {
-  return ValeursPromotions<std::string>(cles, [&](uint32_t n) {
-    std::string t;
-    enTexte(&base, n, false, t, separateur);
-    return t;
-  });
-}
 
 }  // namespace
 
@@ -129,7 +108,7 @@ std::string TSvcWPromotions::LibelleLongPromotion(TKcSvcWClePromotion APromotion
 
 void TSvcWPromotions::ModifierLibelleLongPromotion(TKcSvcWClePromotion APromotion, const std::string& ALibelleLong) {
   const uint32_t n = NumeroDeClePromotion(APromotion);
-  VerifierLongueurMax(ALibelleLong, rs::SupSvcWPromotions_RS_LibelleLongTropLong_D(), kLongueurMaxLibelleLong);
+  VerifierLongueurMax(ALibelleLong, rs::SupSvcWPromotions_RS_LibelleLongTropLong_D(), kLongueurMaxLibelleLongRessource);
   std::string actuel;
   Base().RequetesVisuRessources()->GetLibelleLong(n, actuel);
   ModifierSiDifferent(actuel, ALibelleLong, static_cast<uint32_t>(APromotion), rs::SupSvcWPromotions_RS_EchecModificationLibelleLong_D(),
@@ -221,7 +200,7 @@ void TSvcWPromotions::ModifierMHJPromotion(TKcSvcWClePromotion APromotion, const
 
 TKcSvcWTableauChaines TSvcWPromotions::MHJTableauDePromotions(const TKcSvcWTableauClesPromotions& ATableau,
                                                               const std::string& ASeparateur) {
-  return LimitesEnTexte(Base(), ATableau, ASeparateur, &StrMaxHeuresJourRessource);
+  return LimitesEnTexte(Base(), NumerosDeTableauClesPromotions(ATableau), ASeparateur, &StrMaxHeuresJourRessource);
 }
 
 std::string TSvcWPromotions::MHHPromotion(TKcSvcWClePromotion APromotion, const std::string& ASeparateur) {
@@ -238,7 +217,7 @@ void TSvcWPromotions::ModifierMHHPromotion(TKcSvcWClePromotion APromotion, const
 
 TKcSvcWTableauChaines TSvcWPromotions::MHHTableauDePromotions(const TKcSvcWTableauClesPromotions& ATableau,
                                                               const std::string& ASeparateur) {
-  return LimitesEnTexte(Base(), ATableau, ASeparateur, &StrMaxHeuresHebdoRessource);
+  return LimitesEnTexte(Base(), NumerosDeTableauClesPromotions(ATableau), ASeparateur, &StrMaxHeuresHebdoRessource);
 }
 
 // --- owner

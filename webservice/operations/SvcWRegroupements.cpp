@@ -21,51 +21,28 @@
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TR = TraitementsKC_Ressource;
 
-constexpr int32_t kLongueurMaxNom = 50;
-constexpr int32_t kLongueurMaxCode = 16;
-constexpr int32_t kLongueurMaxIdentifiant = 80;
-constexpr uint32_t kEffectifMax = 99999;
-constexpr TColor kCouleurCreation = 0x808080;
 // A grouping takes part in a course once: its relation of rank 1.
 constexpr uint32_t kRangRegroupement = 1;
-
-TXiRessource& Ressources(TBaseXiKC& base) { return *base.XiRessource(); }
-
-// The record of a number that comes from a converted key.
-const TypeRessource& Ressource(TBaseXiKC& base, uint32_t numero) {
-  Ressources(base).VerifierArticleExiste(numero);
-  return *Ressources(base).Donnees(numero);
-}
-
-std::string AvecCle(const std::string& message, TKcSvcWCleRegroupement cle) {
-  return Format(message, {static_cast<unsigned>(cle)});
-}
 
 // One value per key, in input order, repetitions kept; every key is
 // converted first (unknown keys: their composed message, nothing read).
 template <class T, class F>
-std::vector<T> LireTableau(const TKcSvcWTableauClesRegroupements& cles, F&& lire) {
+std::vector<T> LireRegroupements(const TKcSvcWTableauClesRegroupements& cles, F&& lire) {
   const TCardinalDynArray numeros = NumerosDeTableauClesRegroupements(cles);
   std::vector<T> valeurs;
   valeurs.reserve(numeros.size());
   for (uint32_t n : numeros) valeurs.push_back(lire(n));
   return valeurs;
-}
-
-// One value per grouping of the array: the keys converted first, then,
-// grouping by grouping, the weeks (so that an empty array never looks at
-// them) and the value.
-template <class T, class F>
-std::vector<T> ValeursSurSemaines(const TKcSvcWTableauClesRegroupements& cles, const TKcSvcWTableauSemaines& semaines,
-                                  F&& valeur) {
-  return LireTableau<T>(cles, [&](uint32_t n) { return valeur(n, DomaineDeTableauSemaines(semaines)); });
 }
 
 // Whether the key designates a grouping; never raises for a key.
@@ -86,13 +63,13 @@ TKcSvcWTableauClesRegroupements TrierClesRegroupements(TIndexComparaison_& index
 
 void VerifierNomRegroupement(const std::string& nom) {
   VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWRegroupements_RS_NomVide(),
-                                         rs::SupSvcWRegroupements_RS_NomAvecEspaces(), kLongueurMaxNom,
+                                         rs::SupSvcWRegroupements_RS_NomAvecEspaces(), kLongueurMaxNomRessource,
                                          rs::SupSvcWRegroupements_RS_NomTropLong_D());
 }
 
 void VerifierCodeRegroupement(const std::string& code) {
   VerifierSansEspaceEtLongueurMax(code, rs::SupSvcWRegroupements_RS_CodeAvecEspaces(),
-                                  rs::SupSvcWRegroupements_RS_ACodeTropLong_D(), kLongueurMaxCode);
+                                  rs::SupSvcWRegroupements_RS_ACodeTropLong_D(), kLongueurMaxCodeRessource);
 }
 
 void VerifierIdentifiantRegroupement(const std::string& identifiant) {
@@ -220,7 +197,7 @@ void TSvcWRegroupements::ModifierNomRegroupement(TKcSvcWCleRegroupement ARegroup
 
 TKcSvcWTableauChaines TSvcWRegroupements::NomsTableauDeRegroupements(const TKcSvcWTableauClesRegroupements& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau, [&](uint32_t n) { return std::string(Ressource(base, n).Nom); });
+  return LireRegroupements<std::string>(ATableau, [&](uint32_t n) { return std::string(Ressource(base, n).Nom); });
 }
 
 std::string TSvcWRegroupements::CodeRegroupement(TKcSvcWCleRegroupement ARegroupement) {
@@ -238,7 +215,7 @@ void TSvcWRegroupements::ModifierCodeRegroupement(TKcSvcWCleRegroupement ARegrou
 
 TKcSvcWTableauChaines TSvcWRegroupements::CodesTableauDeRegroupements(const TKcSvcWTableauClesRegroupements& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau, [&](uint32_t n) { return std::string(Ressource(base, n).Code); });
+  return LireRegroupements<std::string>(ATableau, [&](uint32_t n) { return std::string(Ressource(base, n).Code); });
 }
 
 TKcSvcWCouleur TSvcWRegroupements::CouleurRegroupement(TKcSvcWCleRegroupement ARegroupement) {
@@ -257,7 +234,7 @@ void TSvcWRegroupements::ModifierCouleurRegroupement(TKcSvcWCleRegroupement AReg
 TKcSvcWTableauCouleurs TSvcWRegroupements::CouleursTableauDeRegroupements(
     const TKcSvcWTableauClesRegroupements& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<TKcSvcWCouleur>(
+  return LireRegroupements<TKcSvcWCouleur>(
       ATableau, [&](uint32_t n) { return static_cast<TKcSvcWCouleur>(Ressource(base, n).Couleur); });
 }
 
@@ -277,8 +254,8 @@ void TSvcWRegroupements::ModifierIdentifiantRegroupement(TKcSvcWCleRegroupement 
 TKcSvcWTableauChaines TSvcWRegroupements::IdentifiantsTableauDeRegroupements(
     const TKcSvcWTableauClesRegroupements& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau,
-                                  [&](uint32_t n) { return std::string(Ressource(base, n).Identifiant); });
+  return LireRegroupements<std::string>(ATableau,
+                                        [&](uint32_t n) { return std::string(Ressource(base, n).Identifiant); });
 }
 
 uint32_t TSvcWRegroupements::EffectifSaisiRegroupement(TKcSvcWCleRegroupement ARegroupement) {
@@ -296,8 +273,8 @@ void TSvcWRegroupements::ModifierEffectifSaisiRegroupement(TKcSvcWCleRegroupemen
 TKcSvcWTableauEntiersNS TSvcWRegroupements::EffectifsSaisisTableauDeRegroupements(
     const TKcSvcWTableauClesRegroupements& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<uint32_t>(ATableau,
-                               [&](uint32_t n) { return static_cast<uint32_t>(Ressource(base, n).EffectifSaisi); });
+  return LireRegroupements<uint32_t>(
+      ATableau, [&](uint32_t n) { return static_cast<uint32_t>(Ressource(base, n).EffectifSaisi); });
 }
 
 std::string TSvcWRegroupements::ProprietaireRegroupement(TKcSvcWCleRegroupement ARegroupement) {
@@ -319,7 +296,7 @@ void TSvcWRegroupements::ModifierProprietaireRegroupement(TKcSvcWCleRegroupement
 TKcSvcWTableauChaines TSvcWRegroupements::ProprietairesTableauDeRegroupements(
     const TKcSvcWTableauClesRegroupements& ATableau) {
   TBaseXiKC& base = Base();
-  return LireTableau<std::string>(ATableau, [&](uint32_t n) {
+  return LireRegroupements<std::string>(ATableau, [&](uint32_t n) {
     const uint32_t proprietaire = Ressource(base, n).Proprietaire;
     return proprietaire == 0 ? std::string() : NomEtPrenomCopieUtilisateur(proprietaire);
   });
@@ -341,12 +318,13 @@ TKcSvcWTableauDecimaux TSvcWRegroupements::CoutsTableauDeRegroupements(const TKc
   TBaseXiKC& base = Base();
   const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
   // The rooms and the teachers of the grouping's courses over the weeks.
-  return ValeursSurSemaines<double>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
-    TCacheSeancesProfesseur* cache = GetCacheSeancesProfesseur(&base);
-    if (!cache) LeverServiceIndisponible("TCacheSeancesProfesseur");
-    bool arrondi = false;
-    return cache->CoutRessource(n, semaines, arrondi, options);
-  });
+  return ValeursSurSemaines<double>(NumerosDeTableauClesRegroupements(ATableau), ADomaine,
+                                    [&](uint32_t n, const TypeDomaine& semaines) {
+                                      TCacheSeancesProfesseur* cache = GetCacheSeancesProfesseur(&base);
+                                      if (!cache) LeverServiceIndisponible("TCacheSeancesProfesseur");
+                                      bool arrondi = false;
+                                      return cache->CoutRessource(n, semaines, arrondi, options);
+                                    });
 }
 
 TKcSvcWDuree TSvcWRegroupements::DureeCoursRegroupement(TKcSvcWCleRegroupement ARegroupement,
@@ -360,9 +338,9 @@ TKcSvcWTableauDurees TSvcWRegroupements::DureesCoursTableauDeRegroupements(
     const TKcSvcWTableauClesRegroupements& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace,
     bool AAvecCoursNonPlacable, bool AAvecJoursFerie) {
   const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
-  return ValeursSurSemaines<TKcSvcWDuree>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
-    return DureeCoursDeRessource(n, semaines, options);
-  });
+  return ValeursSurSemaines<TKcSvcWDuree>(
+      NumerosDeTableauClesRegroupements(ATableau), ADomaine,
+      [&](uint32_t n, const TypeDomaine& semaines) { return DureeCoursDeRessource(n, semaines, options); });
 }
 
 TKcSvcWDuree TSvcWRegroupements::DureeDisponibleRegroupement(TKcSvcWCleRegroupement ARegroupement,
@@ -375,9 +353,10 @@ TKcSvcWDuree TSvcWRegroupements::DureeDisponibleRegroupement(TKcSvcWCleRegroupem
 TKcSvcWTableauDurees TSvcWRegroupements::DureesDisponiblesTableauDeRegroupements(
     const TKcSvcWTableauClesRegroupements& ATableau, const TKcSvcWTableauSemaines& ADomaine, bool AAvecJoursFerie) {
   TBaseXiKC& base = Base();
-  return ValeursSurSemaines<TKcSvcWDuree>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
-    return DureeDisponibleDeRessource(&base, n, semaines, AAvecJoursFerie);
-  });
+  return ValeursSurSemaines<TKcSvcWDuree>(NumerosDeTableauClesRegroupements(ATableau), ADomaine,
+                                          [&](uint32_t n, const TypeDomaine& semaines) {
+                                            return DureeDisponibleDeRessource(&base, n, semaines, AAvecJoursFerie);
+                                          });
 }
 
 // --- courses

@@ -31,33 +31,19 @@
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 namespace TR = TraitementsKC_Ressource;
 
-constexpr int32_t kLongueurMaxNom = 50;
-constexpr int32_t kLongueurMaxCode = 16;
-constexpr int32_t kLongueurMaxIdentifiant = 80;
-constexpr int32_t kLongueurMaxLibelleLong = 73;
 constexpr uint32_t kCapaciteMax = 99999;
 // The group rank of a room without group: after every group.
 constexpr uint32_t kRangSansGroupe = 0x7FFFFFFF;
-
-// A message of the unit with a key in its %d.
-std::string AvecCle(const std::string& message, TKcSvcWCleSalle cle) {
-  return Format(message, {static_cast<unsigned>(cle)});
-}
-
-TXiRessource& Ressources(TBaseXiKC& base) { return *base.XiRessource(); }
-
-const TypeRessource& Ressource(TBaseXiKC& base, uint32_t numero) {
-  // Numbers come from checked keys.
-  Ressources(base).VerifierArticleExiste(numero);
-  return *Ressources(base).Donnees(numero);
-}
 
 TRequetesSalles RequetesSalles(TBaseXiKC& base) {
   return TRequetesSalles(base.XiRessource(), base.XiRelationRessources(), base.XiAuthentifiant(),
@@ -66,7 +52,7 @@ TRequetesSalles RequetesSalles(TBaseXiKC& base) {
 
 // One value per key, in order; every key is checked first.
 template <class T, class F>
-std::vector<T> LireTableau(TBaseXiKC& base, const TKcSvcWTableauClesSalles& cles, F&& lire) {
+std::vector<T> LireSalles(TBaseXiKC& base, const TKcSvcWTableauClesSalles& cles, F&& lire) {
   const TCardinalDynArray numeros = NumerosDeTableauClesSalles(cles);
   std::vector<T> valeurs;
   valeurs.reserve(numeros.size());
@@ -76,7 +62,7 @@ std::vector<T> LireTableau(TBaseXiKC& base, const TKcSvcWTableauClesSalles& cles
 
 // The keys whose resource passes the test, in order; every key is checked first.
 template <class F>
-TKcSvcWTableauClesSalles Restreindre(const TKcSvcWTableauClesSalles& cles, F&& garder) {
+TKcSvcWTableauClesSalles RestreindreSalles(const TKcSvcWTableauClesSalles& cles, F&& garder) {
   const TCardinalDynArray numeros = NumerosDeTableauClesSalles(cles);
   TKcSvcWTableauClesSalles r;
   for (size_t i = 0; i < numeros.size(); ++i)
@@ -119,12 +105,12 @@ TKcSvcWTableauClesSalles TrierClesSalles(TIndexComparaison_& index, const TKcSvc
 
 void VerifierNomSalle(const std::string& nom) {
   VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWSalles_RS_NomVide(), rs::SupSvcWSalles_RS_NomAvecEspaces(),
-                                         kLongueurMaxNom, rs::SupSvcWSalles_RS_NomTropLong_D());
+                                         kLongueurMaxNomRessource, rs::SupSvcWSalles_RS_NomTropLong_D());
 }
 
 void VerifierCodeSalle(const std::string& code) {
   VerifierSansEspaceEtLongueurMax(code, rs::SupSvcWSalles_RS_CodeAvecEspaces(), rs::SupSvcWSalles_RS_ACodeTropLong_D(),
-                                  kLongueurMaxCode);
+                                  kLongueurMaxCodeRessource);
 }
 
 void VerifierIdentifiantSalle(const std::string& identifiant) {
@@ -171,7 +157,7 @@ bool TSvcWSalles::SalleEstUneSalleSimple(TKcSvcWCleSalle ASalle) {
 TKcSvcWTableauClesSalles TSvcWSalles::RestreindreTableauDeSallesAuxGroupesDeSalles(
     const TKcSvcWTableauClesSalles& ATableau) {
   TBaseXiKC& base = Base();
-  return Restreindre(ATableau, [&](uint32_t n) { return Ressource(base, n).NombreSalles > 1; });
+  return RestreindreSalles(ATableau, [&](uint32_t n) { return Ressource(base, n).NombreSalles > 1; });
 }
 
 TKcSvcWTableauClesSalles TSvcWSalles::RestreindreTableauDeSallesAuxSallesDansUnGroupeDeSalles(
@@ -179,16 +165,15 @@ TKcSvcWTableauClesSalles TSvcWSalles::RestreindreTableauDeSallesAuxSallesDansUnG
   TBaseXiKC& base = Base();
   TRequetesSalles requetes = RequetesSalles(base);
   // GetGroupeDeSalles answers 0 for a resource that is no room.
-  return Restreindre(ATableau, [&](uint32_t n) { return requetes.GetGroupeDeSalles(n) != 0; });
+  return RestreindreSalles(ATableau, [&](uint32_t n) { return requetes.GetGroupeDeSalles(n) != 0; });
 }
 
 TKcSvcWTableauClesSalles TSvcWSalles::RestreindreTableauDeSallesAuxSallesSimples(
     const TKcSvcWTableauClesSalles& ATableau) {
   TBaseXiKC& base = Base();
   TRequetesSalles requetes = RequetesSalles(base);
-  return Restreindre(ATableau, [&](uint32_t n) {
-    return Ressource(base, n).NombreSalles == 1 && requetes.GetGroupeDeSalles(n) == 0;
-  });
+  return RestreindreSalles(
+      ATableau, [&](uint32_t n) { return Ressource(base, n).NombreSalles == 1 && requetes.GetGroupeDeSalles(n) == 0; });
 }
 
 // --- counts, lists, creation, deletion and access
@@ -283,7 +268,7 @@ void TSvcWSalles::ModifierNomSalle(TKcSvcWCleSalle ASalle, const std::string& AN
 }
 
 TKcSvcWTableauChaines TSvcWSalles::NomsTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, [](const TypeRessource& r) { return std::string(r.Nom); });
+  return LireSalles<std::string>(Base(), ATableau, [](const TypeRessource& r) { return std::string(r.Nom); });
 }
 
 std::string TSvcWSalles::LibelleLongSalle(TKcSvcWCleSalle ASalle) {
@@ -293,15 +278,14 @@ std::string TSvcWSalles::LibelleLongSalle(TKcSvcWCleSalle ASalle) {
 void TSvcWSalles::ModifierLibelleLongSalle(TKcSvcWCleSalle ASalle, const std::string& ALibelleLong) {
   const uint32_t n = NumeroDeCleSalle(ASalle);
   VerifierSansEspaceEtLongueurMax(ALibelleLong, rs::SupSvcWSalles_RS_LibelleLongAvecEspaces(),
-                                  rs::SupSvcWSalles_RS_LibelleLongTropLong_D(), kLongueurMaxLibelleLong);
+                                  rs::SupSvcWSalles_RS_LibelleLongTropLong_D(), kLongueurMaxLibelleLongRessource);
   if (Ressource(Base(), n).LibelleLong == ALibelleLong) return;
   if (!TR::ModifierLibelleLong(n, ALibelleLong))
     RejeterOperation(AvecCle(rs::SupSvcWSalles_RS_EchecModificationLibelleLong_D(), ASalle));
 }
 
 TKcSvcWTableauChaines TSvcWSalles::LibellesLongsTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau,
-                                  [](const TypeRessource& r) { return std::string(r.LibelleLong); });
+  return LireSalles<std::string>(Base(), ATableau, [](const TypeRessource& r) { return std::string(r.LibelleLong); });
 }
 
 std::string TSvcWSalles::CodeSalle(TKcSvcWCleSalle ASalle) { return CodesTableauDeSalles(TableauClesSallesDe(ASalle))[0]; }
@@ -315,7 +299,7 @@ void TSvcWSalles::ModifierCodeSalle(TKcSvcWCleSalle ASalle, const std::string& A
 }
 
 TKcSvcWTableauChaines TSvcWSalles::CodesTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, [](const TypeRessource& r) { return std::string(r.Code); });
+  return LireSalles<std::string>(Base(), ATableau, [](const TypeRessource& r) { return std::string(r.Code); });
 }
 
 std::string TSvcWSalles::IdentifiantSalle(TKcSvcWCleSalle ASalle) {
@@ -331,8 +315,7 @@ void TSvcWSalles::ModifierIdentifiantSalle(TKcSvcWCleSalle ASalle, const std::st
 }
 
 TKcSvcWTableauChaines TSvcWSalles::IdentifiantsTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau,
-                                  [](const TypeRessource& r) { return std::string(r.Identifiant); });
+  return LireSalles<std::string>(Base(), ATableau, [](const TypeRessource& r) { return std::string(r.Identifiant); });
 }
 
 uint32_t TSvcWSalles::CapaciteSalle(TKcSvcWCleSalle ASalle) {
@@ -348,8 +331,8 @@ void TSvcWSalles::ModifierCapaciteSalle(TKcSvcWCleSalle ASalle, uint32_t ACapaci
 }
 
 TKcSvcWTableauEntiersNS TSvcWSalles::CapacitesTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) {
-  return LireTableau<uint32_t>(Base(), ATableau,
-                               [](const TypeRessource& r) { return static_cast<uint32_t>(r.EffectifSaisi); });
+  return LireSalles<uint32_t>(Base(), ATableau,
+                              [](const TypeRessource& r) { return static_cast<uint32_t>(r.EffectifSaisi); });
 }
 
 uint32_t TSvcWSalles::NombreSallesMaxSalle(TKcSvcWCleSalle ASalle) {
@@ -365,8 +348,8 @@ void TSvcWSalles::ModifierNombreSallesMaxSalle(TKcSvcWCleSalle ASalle, uint32_t 
 }
 
 TKcSvcWTableauEntiersNS TSvcWSalles::NombreSallesMaxTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) {
-  return LireTableau<uint32_t>(Base(), ATableau,
-                               [](const TypeRessource& r) { return static_cast<uint32_t>(r.NombreSalles); });
+  return LireSalles<uint32_t>(Base(), ATableau,
+                              [](const TypeRessource& r) { return static_cast<uint32_t>(r.NombreSalles); });
 }
 
 std::string TSvcWSalles::ProprietaireSalle(TKcSvcWCleSalle ASalle) {
@@ -385,7 +368,7 @@ void TSvcWSalles::ModifierProprietaireSalle(TKcSvcWCleSalle ASalle, const std::s
 }
 
 TKcSvcWTableauChaines TSvcWSalles::ProprietairesTableauDeSalles(const TKcSvcWTableauClesSalles& ATableau) {
-  return LireTableau<std::string>(Base(), ATableau, [](const TypeRessource& r) {
+  return LireSalles<std::string>(Base(), ATableau, [](const TypeRessource& r) {
     return r.Proprietaire == 0 ? std::string() : NomEtPrenomCopieUtilisateur(r.Proprietaire);
   });
 }
@@ -456,24 +439,7 @@ TKcSvcWTableauClesSalles TSvcWSalles::TrierTableauDeSallesParGroupeDeSalles(cons
   return TableauClesSallesDeNumeros(tries);
 }
 
-
 // --- costs and durations
-
-namespace {
-
-// One value per room of the array: the keys converted first, then, room by
-// room, the weeks (so that an empty array never looks at them) and the
-// value.
-template <class T, class F>
-std::vector<T> ValeursSurSemaines(const TKcSvcWTableauClesSalles& cles, const TKcSvcWTableauSemaines& semaines,
-                                  F&& valeur) {
-  std::vector<T> r;
-  r.reserve(cles.size());
-  for (uint32_t n : NumerosDeTableauClesSalles(cles)) r.push_back(valeur(n, DomaineDeTableauSemaines(semaines)));
-  return r;
-}
-
-}  // namespace
 
 double TSvcWSalles::CoutSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine, bool AAvecCoursNonPlace,
                               bool AAvecCoursNonPlacable, bool AAvecJoursFerie) {
@@ -485,10 +451,11 @@ TKcSvcWTableauDecimaux TSvcWSalles::CoutsTableauDeSalles(const TKcSvcWTableauCle
                                                          bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
                                                          bool AAvecJoursFerie) {
   TRequetesRessourcesCours& requetes = *Base().RequetesRessourcesCours();
-  return ValeursSurSemaines<double>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
-    bool estime = false;
-    return requetes.GetCoutSalle(n, semaines, AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie, estime);
-  });
+  return ValeursSurSemaines<double>(
+      NumerosDeTableauClesSalles(ATableau), ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
+        bool estime = false;
+        return requetes.GetCoutSalle(n, semaines, AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie, estime);
+      });
 }
 
 TKcSvcWDuree TSvcWSalles::DureeCoursSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine,
@@ -501,9 +468,9 @@ TKcSvcWTableauDurees TSvcWSalles::DureesCoursTableauDeSalles(const TKcSvcWTablea
                                                              bool AAvecCoursNonPlace, bool AAvecCoursNonPlacable,
                                                              bool AAvecJoursFerie) {
   const TypeOptionsOccupation options = OptionsOccupation(AAvecCoursNonPlace, AAvecCoursNonPlacable, AAvecJoursFerie);
-  return ValeursSurSemaines<TKcSvcWDuree>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
-    return DureeCoursDeRessource(n, semaines, options);
-  });
+  return ValeursSurSemaines<TKcSvcWDuree>(
+      NumerosDeTableauClesSalles(ATableau), ADomaine,
+      [&](uint32_t n, const TypeDomaine& semaines) { return DureeCoursDeRessource(n, semaines, options); });
 }
 
 TKcSvcWDuree TSvcWSalles::DureeDisponibleSalle(TKcSvcWCleSalle ASalle, const TKcSvcWTableauSemaines& ADomaine,
@@ -514,9 +481,10 @@ TKcSvcWTableauDurees TSvcWSalles::DureesDisponiblesTableauDeSalles(const TKcSvcW
                                                                    const TKcSvcWTableauSemaines& ADomaine,
                                                                    bool AAvecJoursFerie) {
   TBaseXiKC& base = Base();
-  return ValeursSurSemaines<TKcSvcWDuree>(ATableau, ADomaine, [&](uint32_t n, const TypeDomaine& semaines) {
-    return DureeDisponibleDeRessource(&base, n, semaines, AAvecJoursFerie);
-  });
+  return ValeursSurSemaines<TKcSvcWDuree>(NumerosDeTableauClesSalles(ATableau), ADomaine,
+                                          [&](uint32_t n, const TypeDomaine& semaines) {
+                                            return DureeDisponibleDeRessource(&base, n, semaines, AAvecJoursFerie);
+                                          });
 }
 
 // --- room groups

@@ -23,14 +23,17 @@
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
 constexpr int32_t kLongueurMaxRaisonSociale = 30;
-constexpr int32_t kLongueurMaxNom = 30;
-constexpr int32_t kLongueurMaxPrenom = 30;
+constexpr int32_t kLongueurMaxNomPersonne = 30;
+constexpr int32_t kLongueurMaxPrenomPersonne = 30;
 
 // The new record's key from a business service's creation (`creer(service,
 // numero)`); any failure, an invalid key included, rejects with `message()`.
@@ -162,8 +165,8 @@ void TSvcWStages::SupprimerTableauDEntreprises(const TKcSvcWTableauClesEntrepris
 
 TKcSvcWCleMaitreStage TSvcWStages::CreerMaitreStage(const std::string& ANom, const std::string& APrenom,
                                                     TKcSvcWCleEntreprise AEntreprise) {
-  VerifierNom(ANom, kLongueurMaxNom);
-  VerifierPrenom(APrenom, kLongueurMaxPrenom);
+  VerifierNom(ANom, kLongueurMaxNomPersonne);
+  VerifierPrenom(APrenom, kLongueurMaxPrenomPersonne);
   return CleMaitreStageDeNumero(Creer<IServiceMaitreDeStage>(
       Base(),
       [&](IServiceMaitreDeStage& s, uint32_t& numero) {
@@ -229,8 +232,8 @@ TKcSvcWTableauClesEntreprises TSvcWStages::AccederEntreprisesParRaisonSociale(co
 TKcSvcWCleMaitreStage TSvcWStages::AccederMaitreStageParNomPrenomEtEntreprise(const std::string& ANom,
                                                                              const std::string& APrenom,
                                                                              TKcSvcWCleEntreprise AEntreprise) {
-  VerifierNom(ANom, kLongueurMaxNom);
-  VerifierPrenom(APrenom, kLongueurMaxPrenom);
+  VerifierNom(ANom, kLongueurMaxNomPersonne);
+  VerifierPrenom(APrenom, kLongueurMaxPrenomPersonne);
   TypeMaitreDeStage cle{};
   cle.Nom = ANom;
   cle.Prenoms = APrenom;
@@ -262,124 +265,118 @@ TKcSvcWCleStage TSvcWStages::AccederStageParEtudiantEntrepriseEtMaitreStage(TKcS
 
 namespace {
 
-namespace TE = TraitementsKC_Entreprise;
-namespace TM = TraitementsKC_MaitreDeStage;
+namespace TEnt = TraitementsKC_Entreprise;
+namespace TMaitre = TraitementsKC_MaitreDeStage;
 
-constexpr int32_t kLongueurMaxAdresse = 32;
-constexpr int32_t kLongueurMaxCodePostal = 8;
-constexpr int32_t kLongueurMaxTelephone = 20;
-constexpr int32_t kLongueurMaxIndicatif = 20;
-constexpr int32_t kLongueurMaxEMail = 100;
+constexpr int32_t kLongueurMaxAdresseEntreprise = 32;
+constexpr int32_t kLongueurMaxCodePostalEntreprise = 8;
 constexpr int32_t kLongueurMaxAPE = 5;
 constexpr int32_t kLongueurMaxAPEItalie = 11;
-constexpr int32_t kLongueurMaxLibelle = 30;  // cities, countries, provinces, activities, functions
-constexpr int32_t kLongueurMaxCivilite = 25;
+constexpr int32_t kLongueurMaxLibelleReference = 30;  // cities, countries, provinces, activities, functions
 
 // A text field of a record of T: where it is, its check, the treatment that
 // changes it and the message of a refused change.
 template <class T>
-struct TypeChampTexte {
+struct TypeChampTexteStages {
   std::string& (*Champ)(T&);
   void (*Verifier)(const std::string&);
   bool (*Modifier)(uint32_t, const std::string&);
   std::string (*MessageEchec)();
 };
-using TypeChampEntreprise = TypeChampTexte<TypeEntreprise>;
-using TypeChampMaitre = TypeChampTexte<TypeMaitreDeStage>;
+using TypeChampEntreprise = TypeChampTexteStages<TypeEntreprise>;
+using TypeChampMaitre = TypeChampTexteStages<TypeMaitreDeStage>;
 
-template <std::string (*Message)(), int32_t Maximum>
-void VerifierLongueur(const std::string& texte) {
-  VerifierLongueurMax(texte, Message(), Maximum);
-}
 template <std::string (*Espace)(), std::string (*Longueur)(), int32_t Maximum>
 void VerifierSansEspace(const std::string& texte) {
   VerifierSansEspaceEtLongueurMax(texte, Espace(), Longueur(), Maximum);
 }
-void VerifierNomPersonne(const std::string& nom) { VerifierNom(nom, kLongueurMaxNom); }
-void VerifierPrenomPersonne(const std::string& prenom) { VerifierPrenom(prenom, kLongueurMaxPrenom); }
+void VerifierNomPersonne(const std::string& nom) { VerifierNom(nom, kLongueurMaxNomPersonne); }
+void VerifierPrenomPersonne(const std::string& prenom) { VerifierPrenom(prenom, kLongueurMaxPrenomPersonne); }
 // The APE's limit follows the distribution country, read at each call.
 void VerifierAPE(const std::string& ape) {
   VerifierLongueurMax(ape, rs::SupSvcWStages_RS_APETropLong_D(),
                       PaysDistribution() == TypePaysDistribution::ITALIE ? kLongueurMaxAPEItalie : kLongueurMaxAPE);
 }
-constexpr auto VerifierAdresseEntreprise = VerifierLongueur<rs::SupSvcW_RS_AdresseTropLong_D, kLongueurMaxAdresse>;
-constexpr auto VerifierTelephone = VerifierLongueur<rs::SupSvcW_RS_TelephoneTropLong_D, kLongueurMaxTelephone>;
+constexpr auto VerifierAdresseEntreprise =
+    VerifierLongueur<rs::SupSvcW_RS_AdresseTropLong_D, kLongueurMaxAdresseEntreprise>;
+constexpr auto VerifierTelephoneStages = VerifierLongueur<rs::SupSvcW_RS_TelephoneTropLong_D, kLongueurMaxTelephone>;
 
 #define KC_CHAMP(TYPE, EXPR) [](TYPE& r) -> std::string& { return r.EXPR; }
-const TypeChampEntreprise kRaisonSociale{KC_CHAMP(TypeEntreprise, Nom), VerifierRaisonSociale, TE::ModifierNom,
+const TypeChampEntreprise kRaisonSociale{KC_CHAMP(TypeEntreprise, Nom), VerifierRaisonSociale, TEnt::ModifierNom,
                                          rs::SupSvcWStages_RS_EchecModificationRaisonSociale_D};
-const TypeChampEntreprise kAdresse1{KC_CHAMP(TypeEntreprise, Adresse.Adresse1), VerifierAdresseEntreprise,
-                                    TE::ModifierAdresse1, rs::SupSvcWStages_RS_EchecModificationAdresse1_D};
-const TypeChampEntreprise kAdresse2{KC_CHAMP(TypeEntreprise, Adresse.Adresse2), VerifierAdresseEntreprise,
-                                    TE::ModifierAdresse2, rs::SupSvcWStages_RS_EchecModificationAdresse2_D};
-const TypeChampEntreprise kAdresse3{KC_CHAMP(TypeEntreprise, Adresse.Adresse3), VerifierAdresseEntreprise,
-                                    TE::ModifierAdresse3, rs::SupSvcWStages_RS_EchecModificationAdresse3_D};
-const TypeChampEntreprise kAdresse4{KC_CHAMP(TypeEntreprise, Adresse.Adresse4), VerifierAdresseEntreprise,
-                                    TE::ModifierAdresse4, rs::SupSvcWStages_RS_EchecModificationAdresse4_D};
-const TypeChampEntreprise kCodePostal{
+const TypeChampEntreprise kAdresse1Entreprise{KC_CHAMP(TypeEntreprise, Adresse.Adresse1), VerifierAdresseEntreprise,
+                                              TEnt::ModifierAdresse1, rs::SupSvcWStages_RS_EchecModificationAdresse1_D};
+const TypeChampEntreprise kAdresse2Entreprise{KC_CHAMP(TypeEntreprise, Adresse.Adresse2), VerifierAdresseEntreprise,
+                                              TEnt::ModifierAdresse2, rs::SupSvcWStages_RS_EchecModificationAdresse2_D};
+const TypeChampEntreprise kAdresse3Entreprise{KC_CHAMP(TypeEntreprise, Adresse.Adresse3), VerifierAdresseEntreprise,
+                                              TEnt::ModifierAdresse3, rs::SupSvcWStages_RS_EchecModificationAdresse3_D};
+const TypeChampEntreprise kAdresse4Entreprise{KC_CHAMP(TypeEntreprise, Adresse.Adresse4), VerifierAdresseEntreprise,
+                                              TEnt::ModifierAdresse4, rs::SupSvcWStages_RS_EchecModificationAdresse4_D};
+const TypeChampEntreprise kCodePostalEntreprise{
     KC_CHAMP(TypeEntreprise, Adresse.CodePostal),
-    VerifierLongueur<rs::SupSvcWStages_RS_CodePostalTropLong_D, kLongueurMaxCodePostal>, TE::ModifierCodePostal,
-    rs::SupSvcWStages_RS_EchecModificationCodePostal_D};
-const TypeChampEntreprise kTelephoneFixe{KC_CHAMP(TypeEntreprise, TelephoneFixe), VerifierTelephone,
-                                         TE::ModifierTelephoneFixe,
-                                         rs::SupSvcWStages_RS_EchecModificationTelephoneFixe_D};
-const TypeChampEntreprise kTelephonePortable{KC_CHAMP(TypeEntreprise, TelephonePortable.Numero), VerifierTelephone,
-                                             TE::ModifierTelephonePortableNumero,
-                                             rs::SupSvcWStages_RS_EchecModificationTelephonePortable_D};
-const TypeChampEntreprise kIndicatif{
+    VerifierLongueur<rs::SupSvcWStages_RS_CodePostalTropLong_D, kLongueurMaxCodePostalEntreprise>,
+    TEnt::ModifierCodePostal, rs::SupSvcWStages_RS_EchecModificationCodePostal_D};
+const TypeChampEntreprise kTelephoneFixeEntreprise{KC_CHAMP(TypeEntreprise, TelephoneFixe), VerifierTelephoneStages,
+                                                   TEnt::ModifierTelephoneFixe,
+                                                   rs::SupSvcWStages_RS_EchecModificationTelephoneFixe_D};
+const TypeChampEntreprise kTelephonePortableEntreprise{KC_CHAMP(TypeEntreprise, TelephonePortable.Numero),
+                                                       VerifierTelephoneStages, TEnt::ModifierTelephonePortableNumero,
+                                                       rs::SupSvcWStages_RS_EchecModificationTelephonePortable_D};
+const TypeChampEntreprise kIndicatifEntreprise{
     KC_CHAMP(TypeEntreprise, TelephonePortable.Indicatif),
     VerifierLongueur<rs::SupSvcWStages_RS_IndicatifTropLong_D, kLongueurMaxIndicatif>,
-    TE::ModifierTelephonePortableIndicatif, rs::SupSvcWStages_RS_EchecModificationIndicatif_D};
-const TypeChampEntreprise kFax{KC_CHAMP(TypeEntreprise, Fax), VerifierTelephone, TE::ModifierFax,
-                               rs::SupSvcWStages_RS_EchecModificationFax_D};
-const TypeChampEntreprise kAPE{KC_CHAMP(TypeEntreprise, APE), VerifierAPE, TE::ModifierAPE,
-                               rs::SupSvcWStages_RS_EchecModificationAPE_D};
+    TEnt::ModifierTelephonePortableIndicatif, rs::SupSvcWStages_RS_EchecModificationIndicatif_D};
+const TypeChampEntreprise kFaxEntreprise{KC_CHAMP(TypeEntreprise, Fax), VerifierTelephoneStages, TEnt::ModifierFax,
+                                         rs::SupSvcWStages_RS_EchecModificationFax_D};
+const TypeChampEntreprise kAPEEntreprise{KC_CHAMP(TypeEntreprise, APE), VerifierAPE, TEnt::ModifierAPE,
+                                         rs::SupSvcWStages_RS_EchecModificationAPE_D};
 const TypeChampEntreprise kNomResponsable{KC_CHAMP(TypeEntreprise, Responsable.Nom), VerifierNomPersonne,
-                                          TE::ModifierNomResponsable,
+                                          TEnt::ModifierNomResponsable,
                                           rs::SupSvcWStages_RS_EchecModificationNomResponsable_D};
 const TypeChampEntreprise kPrenomResponsable{KC_CHAMP(TypeEntreprise, Responsable.Prenoms), VerifierPrenomPersonne,
-                                             TE::ModifierPrenomsResponsable,
+                                             TEnt::ModifierPrenomsResponsable,
                                              rs::SupSvcWStages_RS_EchecModificationPrenomResponsable_D};
 const TypeChampEntreprise kEMailResponsable{
     KC_CHAMP(TypeEntreprise, Responsable.Email),
-    VerifierSansEspace<rs::SupSvcWStages_RS_EMailResponsableAvecEspaces, rs::SupSvcWStages_RS_EMailResponsableTropLong_D,
-                       kLongueurMaxEMail>,
-    TE::ModifierEmailResponsable, rs::SupSvcWStages_RS_EchecModificationEMailResponsable_D};
+    VerifierSansEspace<rs::SupSvcWStages_RS_EMailResponsableAvecEspaces,
+                       rs::SupSvcWStages_RS_EMailResponsableTropLong_D, kLongueurMaxEMail>,
+    TEnt::ModifierEmailResponsable, rs::SupSvcWStages_RS_EchecModificationEMailResponsable_D};
 const TypeChampEntreprise kTelephoneFixeResponsable{KC_CHAMP(TypeEntreprise, Responsable.TelephoneFixe),
-                                                    VerifierTelephone, TE::ModifierTelephoneFixeResponsable,
+                                                    VerifierTelephoneStages, TEnt::ModifierTelephoneFixeResponsable,
                                                     rs::SupSvcWStages_RS_EchecModificationTelephoneFixeResponsable_D};
 const TypeChampEntreprise kTelephonePortableResponsable{
-    KC_CHAMP(TypeEntreprise, Responsable.TelephonePortable.Numero), VerifierTelephone,
-    TE::ModifierTelephonePortableNumeroResponsable,
+    KC_CHAMP(TypeEntreprise, Responsable.TelephonePortable.Numero), VerifierTelephoneStages,
+    TEnt::ModifierTelephonePortableNumeroResponsable,
     rs::SupSvcWStages_RS_EchecModificationTelephonePortableResponsable_D};
 const TypeChampEntreprise kIndicatifResponsable{
     KC_CHAMP(TypeEntreprise, Responsable.TelephonePortable.Indicatif),
     VerifierLongueur<rs::SupSvcWStages_RS_IndicatifResponsableTropLong_D, kLongueurMaxIndicatif>,
-    TE::ModifierTelephonePortableIndicatifResponsable, rs::SupSvcWStages_RS_EchecModificationIndicatifResponsable_D};
-const TypeChampEntreprise kFaxResponsable{KC_CHAMP(TypeEntreprise, Responsable.Fax), VerifierTelephone,
-                                          TE::ModifierFaxResponsable,
+    TEnt::ModifierTelephonePortableIndicatifResponsable, rs::SupSvcWStages_RS_EchecModificationIndicatifResponsable_D};
+const TypeChampEntreprise kFaxResponsable{KC_CHAMP(TypeEntreprise, Responsable.Fax), VerifierTelephoneStages,
+                                          TEnt::ModifierFaxResponsable,
                                           rs::SupSvcWStages_RS_EchecModificationFaxResponsable_D};
 
-const TypeChampMaitre kNomMaitre{KC_CHAMP(TypeMaitreDeStage, Nom), VerifierNomPersonne, TM::ModifierNom,
+const TypeChampMaitre kNomMaitre{KC_CHAMP(TypeMaitreDeStage, Nom), VerifierNomPersonne, TMaitre::ModifierNom,
                                  rs::SupSvcWStages_RS_EchecModificationNomMaitreStage_D};
-const TypeChampMaitre kPrenomMaitre{KC_CHAMP(TypeMaitreDeStage, Prenoms), VerifierPrenomPersonne, TM::ModifierPrenoms,
+const TypeChampMaitre kPrenomMaitre{KC_CHAMP(TypeMaitreDeStage, Prenoms), VerifierPrenomPersonne,
+                                    TMaitre::ModifierPrenoms,
                                     rs::SupSvcWStages_RS_EchecModificationPrenomMaitreStage_D};
 const TypeChampMaitre kEMailMaitre{
     KC_CHAMP(TypeMaitreDeStage, Email),
-    VerifierSansEspace<rs::SupSvcWStages_RS_EMailMaitreStageAvecEspaces, rs::SupSvcWStages_RS_EMailMaitreStageTropLong_D,
-                       kLongueurMaxEMail>,
-    TM::ModifierEmail, rs::SupSvcWStages_RS_EchecModificationEMailMaitreStage_D};
-const TypeChampMaitre kTelephoneFixeMaitre{KC_CHAMP(TypeMaitreDeStage, TelephoneFixe), VerifierTelephone,
-                                           TM::ModifierTelephoneFixe,
+    VerifierSansEspace<rs::SupSvcWStages_RS_EMailMaitreStageAvecEspaces,
+                       rs::SupSvcWStages_RS_EMailMaitreStageTropLong_D, kLongueurMaxEMail>,
+    TMaitre::ModifierEmail, rs::SupSvcWStages_RS_EchecModificationEMailMaitreStage_D};
+const TypeChampMaitre kTelephoneFixeMaitre{KC_CHAMP(TypeMaitreDeStage, TelephoneFixe), VerifierTelephoneStages,
+                                           TMaitre::ModifierTelephoneFixe,
                                            rs::SupSvcWStages_RS_EchecModificationTelephoneFixeMaitreStage_D};
 const TypeChampMaitre kTelephonePortableMaitre{KC_CHAMP(TypeMaitreDeStage, TelephonePortable.Numero),
-                                               VerifierTelephone, TM::ModifierTelephonePortableNumero,
+                                               VerifierTelephoneStages, TMaitre::ModifierTelephonePortableNumero,
                                                rs::SupSvcWStages_RS_EchecModificationTelephonePortableMaitreStage_D};
 const TypeChampMaitre kIndicatifMaitre{
     KC_CHAMP(TypeMaitreDeStage, TelephonePortable.Indicatif),
     VerifierLongueur<rs::SupSvcWStages_RS_IndicatifMaitreStageTropLong_D, kLongueurMaxIndicatif>,
-    TM::ModifierTelephonePortableIndicatif, rs::SupSvcWStages_RS_EchecModificationIndicatifMaitreStage_D};
-const TypeChampMaitre kFaxMaitre{KC_CHAMP(TypeMaitreDeStage, Fax), VerifierTelephone, TM::ModifierFax,
+    TMaitre::ModifierTelephonePortableIndicatif, rs::SupSvcWStages_RS_EchecModificationIndicatifMaitreStage_D};
+const TypeChampMaitre kFaxMaitre{KC_CHAMP(TypeMaitreDeStage, Fax), VerifierTelephoneStages, TMaitre::ModifierFax,
                                  rs::SupSvcWStages_RS_EchecModificationFaxMaitreStage_D};
 #undef KC_CHAMP
 
@@ -412,16 +409,16 @@ struct TypeCleMaitre {
 
 // One text per key, in order; every key is converted first.
 template <class K, class F>
-TKcSvcWTableauChaines LireTextes(TBaseXiKC& base, const typename K::Tableau& cles, F&& lire) {
+TKcSvcWTableauChaines LireTextesStages(TBaseXiKC& base, const typename K::Tableau& cles, F&& lire) {
   TXiClientServeur<typename K::Article>& table = K::Table(base);
   return ValeursDeNumeros<std::string>(K::Numeros(cles),
                                        [&](uint32_t n) -> std::string { return lire(Article(table, n)); });
 }
 
 template <class K>
-TKcSvcWTableauChaines LireChamp(TBaseXiKC& base, const TypeChampTexte<typename K::Article>& champ,
-                                const typename K::Tableau& cles) {
-  return LireTextes<K>(base, cles, [&](const typename K::Article& a) {
+TKcSvcWTableauChaines LireChampStages(TBaseXiKC& base, const TypeChampTexteStages<typename K::Article>& champ,
+                                      const typename K::Tableau& cles) {
+  return LireTextesStages<K>(base, cles, [&](const typename K::Article& a) {
     return champ.Champ(const_cast<typename K::Article&>(a));  // read only
   });
 }
@@ -439,8 +436,8 @@ TKcSvcWTableauChaines AvecIndicatifParDefaut(TBaseXiKC& base, TKcSvcWTableauChai
 
 // A text setter: key, check, nothing when equal, else the treatment.
 template <class K>
-void ModifierChamp(TBaseXiKC& base, const TypeChampTexte<typename K::Article>& champ, typename K::Cle cle,
-                   const std::string& valeur) {
+void ModifierChampStages(TBaseXiKC& base, const TypeChampTexteStages<typename K::Article>& champ, typename K::Cle cle,
+                         const std::string& valeur) {
   const uint32_t n = K::Numero(cle);
   champ.Verifier(valeur);
   typename K::Article a = Article(K::Table(base), n);
@@ -451,8 +448,8 @@ void ModifierChamp(TBaseXiKC& base, const TypeChampTexte<typename K::Article>& c
 // A reference setter: key, then `entree()` (checks the name, finds or
 // creates the entry), nothing when the field holds it, else `modifier`.
 template <class K, class F>
-void ModifierReference(TBaseXiKC& base, typename K::Cle cle, uint32_t (*champ)(const typename K::Article&),
-                       F&& entree, bool (*modifier)(uint32_t, uint32_t), std::string_view messageEchec) {
+void ModifierReferenceStages(TBaseXiKC& base, typename K::Cle cle, uint32_t (*champ)(const typename K::Article&),
+                             F&& entree, bool (*modifier)(uint32_t, uint32_t), std::string_view messageEchec) {
   const uint32_t n = K::Numero(cle);
   const uint32_t numero = entree();
   K::Table(base).VerifierArticleExiste(n);  // entree() may have run a change
@@ -463,9 +460,9 @@ void ModifierReference(TBaseXiKC& base, typename K::Cle cle, uint32_t (*champ)(c
 // The owner's setter, as for rooms: only an administrator of the current
 // data server; the user copy named must exist.
 template <class K>
-void ModifierProprietaire(TBaseXiKC& base, typename K::Cle cle, const std::string& nom, const std::string& prenom,
-                          bool (*modifier)(uint32_t, uint32_t), std::string_view messageNonAdmin,
-                          std::string_view messageEchec) {
+void ModifierProprietaireStages(TBaseXiKC& base, typename K::Cle cle, const std::string& nom, const std::string& prenom,
+                                bool (*modifier)(uint32_t, uint32_t), std::string_view messageNonAdmin,
+                                std::string_view messageEchec) {
   const uint32_t n = K::Numero(cle);
   if (!UtilisateurAdministreServeurCourant()) RejeterOperation(std::string(messageNonAdmin));
   const uint32_t copie = NumeroCopieUtilisateurDeNomEtPrenom(nom, prenom);
@@ -476,15 +473,13 @@ void ModifierProprietaire(TBaseXiKC& base, typename K::Cle cle, const std::strin
 // The owner's name; "" when none or when it names no user copy.
 template <class K>
 TKcSvcWTableauChaines LireProprietaires(TBaseXiKC& base, const typename K::Tableau& cles) {
-  return LireTextes<K>(base, cles, [](const typename K::Article& a) {
-    return a.Proprietaire == 0 ? std::string() : NomEtPrenomCopieUtilisateur(a.Proprietaire);
-  });
+  return LireTextesStages<K>(base, cles, [](const typename K::Article& a) { return NomProprietaire(a.Proprietaire); });
 }
 
 // The entries of reference lists, found by name or created.
 uint32_t EntreeVille(TBaseXiKC& base, const std::string& ville) {
   if (ville.empty()) return 0;
-  VerifierLongueurMax(ville, rs::SupSvcWStages_RS_VilleTropLong_D(), kLongueurMaxLibelle);
+  VerifierLongueurMax(ville, rs::SupSvcWStages_RS_VilleTropLong_D(), kLongueurMaxLibelleReference);
   TXiLieu& lieux = *base.XiLieu();
   return EntreeDeListe<IServiceLieu>(base, lieux, *lieux.FIndexLibelle, &TypeLieu::Libelle, ville,
                                      rs::SupSvcWParents_RS_CreationVilleImpossible_S(),
@@ -492,7 +487,7 @@ uint32_t EntreeVille(TBaseXiKC& base, const std::string& ville) {
 }
 uint32_t EntreePays(TBaseXiKC& base, const std::string& nom) {
   if (nom.empty()) return 0;
-  VerifierLongueurMax(nom, rs::SupSvcWParents_RS_PaysTropLong_D(), kLongueurMaxLibelle);
+  VerifierLongueurMax(nom, rs::SupSvcWParents_RS_PaysTropLong_D(), kLongueurMaxLibelleReference);
   TXiPays& pays = *base.XiPays();
   return EntreeDeListe<IServicePays>(base, pays, *pays.FIndexNom, &TypePays::Nom, nom,
                                      rs::SupSvcWParents_RS_CreationPaysImpossible_S(),
@@ -500,7 +495,7 @@ uint32_t EntreePays(TBaseXiKC& base, const std::string& nom) {
 }
 uint32_t EntreeProvince(TBaseXiKC& base, const std::string& nom) {
   if (nom.empty()) return 0;
-  VerifierLongueurMax(nom, rs::SupSvcWParents_RS_ProvinceTropLong_D(), kLongueurMaxLibelle);
+  VerifierLongueurMax(nom, rs::SupSvcWParents_RS_ProvinceTropLong_D(), kLongueurMaxLibelleReference);
   TXiProvince& provinces = *base.XiProvince();
   return EntreeDeListe<IServiceProvince>(base, provinces, *provinces.FIndexNom, &TypeProvince::Nom, nom,
                                          rs::SupSvcWParents_RS_CreationProvinceImpossible_S(),
@@ -508,7 +503,7 @@ uint32_t EntreeProvince(TBaseXiKC& base, const std::string& nom) {
 }
 uint32_t EntreeActivite(TBaseXiKC& base, const std::string& nom) {
   VerifierSansEspaceEtLongueurMax(nom, rs::SupSvcWStages_RS_ActiviteAvecEspaces(),
-                                  rs::SupSvcWStages_RS_ActiviteTropLong_D(), kLongueurMaxLibelle);
+                                  rs::SupSvcWStages_RS_ActiviteTropLong_D(), kLongueurMaxLibelleReference);
   TXiActiviteEntreprise& activites = *base.XiActiviteEntreprise();
   return EntreeDeListe<IServiceActiviteEntreprise>(
       base, activites, *activites.FIndexNom, &TypeActiviteEntreprise::Nom, nom,
@@ -526,7 +521,7 @@ uint32_t EntreeCivilite(TBaseXiKC& base, const std::string& nom, std::string_vie
 }
 uint32_t EntreeFonction(TBaseXiKC& base, const std::string& nom, std::string_view espace, std::string_view longueur,
                         std::string_view messageCreation) {
-  VerifierSansEspaceEtLongueurMax(nom, espace, longueur, kLongueurMaxLibelle);
+  VerifierSansEspaceEtLongueurMax(nom, espace, longueur, kLongueurMaxLibelleReference);
   TXiFonctionDansEntreprise& fonctions = *base.XiFonctionDansEntreprise();
   return EntreeDeListe<IServiceFonctionDansEntreprise>(
       base, fonctions, *fonctions.FIndexNom, &TypeFonctionDansEntreprise::Nom, nom, messageCreation,
@@ -543,29 +538,30 @@ std::string NomEntree(const TXiClientServeur<T>& liste, uint32_t numero) {
 }  // namespace
 
 // Company text fields.
-#define KC_TEXTE_ENTREPRISE(LIRE, MODIFIER, TABLEAU, CHAMP)                                                   \
-  std::string TSvcWStages::LIRE(TKcSvcWCleEntreprise AEntreprise) {                                          \
-    return TABLEAU(TableauClesEntreprisesDe(AEntreprise))[0];                                                \
-  }                                                                                                          \
-  void TSvcWStages::MODIFIER(TKcSvcWCleEntreprise AEntreprise, const std::string& AValeur) {                 \
-    ModifierChamp<TypeCleEntreprise>(Base(), CHAMP, AEntreprise, AValeur);                                   \
-  }                                                                                                          \
-  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesEntreprises& ATableau) {               \
-    return LireChamp<TypeCleEntreprise>(Base(), CHAMP, ATableau);                                            \
+#define KC_TEXTE_ENTREPRISE(LIRE, MODIFIER, TABLEAU, CHAMP)                                   \
+  std::string TSvcWStages::LIRE(TKcSvcWCleEntreprise AEntreprise) {                           \
+    return TABLEAU(TableauClesEntreprisesDe(AEntreprise))[0];                                 \
+  }                                                                                           \
+  void TSvcWStages::MODIFIER(TKcSvcWCleEntreprise AEntreprise, const std::string& AValeur) {  \
+    ModifierChampStages<TypeCleEntreprise>(Base(), CHAMP, AEntreprise, AValeur);              \
+  }                                                                                           \
+  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesEntreprises& ATableau) { \
+    return LireChampStages<TypeCleEntreprise>(Base(), CHAMP, ATableau);                       \
   }
 KC_TEXTE_ENTREPRISE(RaisonSocialeEntreprise, ModifierRaisonSocialeEntreprise, RaisonsSocialesTableauDEntreprises,
                     kRaisonSociale)
-KC_TEXTE_ENTREPRISE(Adresse1Entreprise, ModifierAdresse1Entreprise, Adresses1TableauDEntreprises, kAdresse1)
-KC_TEXTE_ENTREPRISE(Adresse2Entreprise, ModifierAdresse2Entreprise, Adresses2TableauDEntreprises, kAdresse2)
-KC_TEXTE_ENTREPRISE(Adresse3Entreprise, ModifierAdresse3Entreprise, Adresses3TableauDEntreprises, kAdresse3)
-KC_TEXTE_ENTREPRISE(Adresse4Entreprise, ModifierAdresse4Entreprise, Adresses4TableauDEntreprises, kAdresse4)
-KC_TEXTE_ENTREPRISE(CodePostalEntreprise, ModifierCodePostalEntreprise, CodesPostauxTableauDEntreprises, kCodePostal)
+KC_TEXTE_ENTREPRISE(Adresse1Entreprise, ModifierAdresse1Entreprise, Adresses1TableauDEntreprises, kAdresse1Entreprise)
+KC_TEXTE_ENTREPRISE(Adresse2Entreprise, ModifierAdresse2Entreprise, Adresses2TableauDEntreprises, kAdresse2Entreprise)
+KC_TEXTE_ENTREPRISE(Adresse3Entreprise, ModifierAdresse3Entreprise, Adresses3TableauDEntreprises, kAdresse3Entreprise)
+KC_TEXTE_ENTREPRISE(Adresse4Entreprise, ModifierAdresse4Entreprise, Adresses4TableauDEntreprises, kAdresse4Entreprise)
+KC_TEXTE_ENTREPRISE(CodePostalEntreprise, ModifierCodePostalEntreprise, CodesPostauxTableauDEntreprises,
+                    kCodePostalEntreprise)
 KC_TEXTE_ENTREPRISE(TelephoneFixeEntreprise, ModifierTelephoneFixeEntreprise, TelephonesFixesTableauDEntreprises,
-                    kTelephoneFixe)
+                    kTelephoneFixeEntreprise)
 KC_TEXTE_ENTREPRISE(TelephonePortableEntreprise, ModifierTelephonePortableEntreprise,
-                    TelephonesPortablesTableauDEntreprises, kTelephonePortable)
-KC_TEXTE_ENTREPRISE(FaxEntreprise, ModifierFaxEntreprise, FaxTableauDEntreprises, kFax)
-KC_TEXTE_ENTREPRISE(APEEntreprise, ModifierAPEEntreprise, APETableauDEntreprises, kAPE)
+                    TelephonesPortablesTableauDEntreprises, kTelephonePortableEntreprise)
+KC_TEXTE_ENTREPRISE(FaxEntreprise, ModifierFaxEntreprise, FaxTableauDEntreprises, kFaxEntreprise)
+KC_TEXTE_ENTREPRISE(APEEntreprise, ModifierAPEEntreprise, APETableauDEntreprises, kAPEEntreprise)
 KC_TEXTE_ENTREPRISE(NomResponsableEntreprise, ModifierNomResponsableEntreprise, NomsResponsablesTableauDEntreprises,
                     kNomResponsable)
 KC_TEXTE_ENTREPRISE(PrenomResponsableEntreprise, ModifierPrenomResponsableEntreprise,
@@ -587,68 +583,68 @@ std::string TSvcWStages::IndicatifTelephonePortableEntreprise(TKcSvcWCleEntrepri
 }
 void TSvcWStages::ModifierIndicatifTelephonePortableEntreprise(TKcSvcWCleEntreprise AEntreprise,
                                                                const std::string& AIndicatif) {
-  ModifierChamp<TypeCleEntreprise>(Base(), kIndicatif, AEntreprise, AIndicatif);
+  ModifierChampStages<TypeCleEntreprise>(Base(), kIndicatifEntreprise, AEntreprise, AIndicatif);
 }
 TKcSvcWTableauChaines TSvcWStages::IndicatifsTelephonesPortablesTableauDEntreprises(
     const TKcSvcWTableauClesEntreprises& ATableau) {
   TBaseXiKC& base = Base();
-  return AvecIndicatifParDefaut(base, LireChamp<TypeCleEntreprise>(base, kIndicatif, ATableau));
+  return AvecIndicatifParDefaut(base, LireChampStages<TypeCleEntreprise>(base, kIndicatifEntreprise, ATableau));
 }
 std::string TSvcWStages::IndicatifTelephonePortableResponsableEntreprise(TKcSvcWCleEntreprise AEntreprise) {
   return IndicatifsTelephonesPortablesResponsablesTableauDEntreprises(TableauClesEntreprisesDe(AEntreprise))[0];
 }
 void TSvcWStages::ModifierIndicatifTelephonePortableResponsableEntreprise(TKcSvcWCleEntreprise AEntreprise,
                                                                           const std::string& AIndicatif) {
-  ModifierChamp<TypeCleEntreprise>(Base(), kIndicatifResponsable, AEntreprise, AIndicatif);
+  ModifierChampStages<TypeCleEntreprise>(Base(), kIndicatifResponsable, AEntreprise, AIndicatif);
 }
 TKcSvcWTableauChaines TSvcWStages::IndicatifsTelephonesPortablesResponsablesTableauDEntreprises(
     const TKcSvcWTableauClesEntreprises& ATableau) {
   TBaseXiKC& base = Base();
-  return AvecIndicatifParDefaut(base, LireChamp<TypeCleEntreprise>(base, kIndicatifResponsable, ATableau));
+  return AvecIndicatifParDefaut(base, LireChampStages<TypeCleEntreprise>(base, kIndicatifResponsable, ATableau));
 }
 
 // Company fields held as entries of reference lists, given by name.
-#define KC_REFERENCE_ENTREPRISE(LIRE, MODIFIER, TABLEAU, CHAMP, NOM, ENTREE, TRAITEMENT, ECHEC)                \
-  std::string TSvcWStages::LIRE(TKcSvcWCleEntreprise AEntreprise) {                                          \
-    return TABLEAU(TableauClesEntreprisesDe(AEntreprise))[0];                                                \
-  }                                                                                                          \
-  void TSvcWStages::MODIFIER(TKcSvcWCleEntreprise AEntreprise, const std::string& AValeur) {                 \
-    TBaseXiKC& base = Base();                                                                                \
-    ModifierReference<TypeCleEntreprise>(                                                                    \
+#define KC_REFERENCE_ENTREPRISE(LIRE, MODIFIER, TABLEAU, CHAMP, NOM, ENTREE, TRAITEMENT, ECHEC)                 \
+  std::string TSvcWStages::LIRE(TKcSvcWCleEntreprise AEntreprise) {                                             \
+    return TABLEAU(TableauClesEntreprisesDe(AEntreprise))[0];                                                   \
+  }                                                                                                             \
+  void TSvcWStages::MODIFIER(TKcSvcWCleEntreprise AEntreprise, const std::string& AValeur) {                    \
+    TBaseXiKC& base = Base();                                                                                   \
+    ModifierReferenceStages<TypeCleEntreprise>(                                                                 \
         base, AEntreprise, [](const TypeEntreprise& e) { return e.CHAMP; }, [&] { return ENTREE; }, TRAITEMENT, \
-        ECHEC());                                                                                            \
-  }                                                                                                          \
-  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesEntreprises& ATableau) {               \
-    TBaseXiKC& b = Base();                                                                                   \
-    return LireTextes<TypeCleEntreprise>(b, ATableau, [&](const TypeEntreprise& e) { return NOM; });        \
+        ECHEC());                                                                                               \
+  }                                                                                                             \
+  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesEntreprises& ATableau) {                   \
+    TBaseXiKC& b = Base();                                                                                      \
+    return LireTextesStages<TypeCleEntreprise>(b, ATableau, [&](const TypeEntreprise& e) { return NOM; });      \
   }
 KC_REFERENCE_ENTREPRISE(VilleEntreprise, ModifierVilleEntreprise, VillesTableauDEntreprises, Adresse.Ville,
-                        b.XiLieu()->GetLibelle(e.Adresse.Ville), EntreeVille(base, AValeur), TE::ModifierVille,
+                        b.XiLieu()->GetLibelle(e.Adresse.Ville), EntreeVille(base, AValeur), TEnt::ModifierVille,
                         rs::SupSvcWStages_RS_EchecModificationVille_D)
 KC_REFERENCE_ENTREPRISE(PaysEntreprise, ModifierPaysEntreprise, PaysTableauDEntreprises, Adresse.NumeroPays,
-                        b.XiPays()->GetNom(e.Adresse.NumeroPays), EntreePays(base, AValeur), TE::ModifierPays,
+                        b.XiPays()->GetNom(e.Adresse.NumeroPays), EntreePays(base, AValeur), TEnt::ModifierPays,
                         rs::SupSvcWStages_RS_EchecModificationPays_D)
 KC_REFERENCE_ENTREPRISE(ProvinceEntreprise, ModifierProvinceEntreprise, ProvincesTableauDEntreprises,
                         Adresse.NumeroProvince, b.XiProvince()->GetNom(e.Adresse.NumeroProvince),
-                        EntreeProvince(base, AValeur), TE::ModifierProvince,
+                        EntreeProvince(base, AValeur), TEnt::ModifierProvince,
                         rs::SupSvcWStages_RS_EchecModificationProvince_D)
 KC_REFERENCE_ENTREPRISE(ActiviteEntreprise, ModifierActiviteEntreprise, ActivitesTableauDEntreprises,
                         NumeroActiviteEntreprise, NomEntree(*b.XiActiviteEntreprise(), e.NumeroActiviteEntreprise),
-                        EntreeActivite(base, AValeur), TE::ModifierActivite,
+                        EntreeActivite(base, AValeur), TEnt::ModifierActivite,
                         rs::SupSvcWStages_RS_EchecModificationActivite_D)
 KC_REFERENCE_ENTREPRISE(CiviliteResponsableEntreprise, ModifierCiviliteResponsableEntreprise,
                         CivilitesResponsablesTableauDEntreprises, Responsable.NumeroCivilite,
                         b.XiCivilite()->GetNom(e.Responsable.NumeroCivilite),
                         EntreeCivilite(base, AValeur, rs::SupSvcWStages_RS_CiviliteResponsableAvecEspaces(),
                                        rs::SupSvcWStages_RS_CiviliteResponsableTropLong_D()),
-                        TE::ModifierCiviliteResponsable, rs::SupSvcWStages_RS_EchecModificationCiviliteResponsable_D)
+                        TEnt::ModifierCiviliteResponsable, rs::SupSvcWStages_RS_EchecModificationCiviliteResponsable_D)
 KC_REFERENCE_ENTREPRISE(FonctionResponsableEntreprise, ModifierFonctionResponsableEntreprise,
                         FonctionsResponsablesTableauDEntreprises, Responsable.NumeroFonction,
                         NomEntree(*b.XiFonctionDansEntreprise(), e.Responsable.NumeroFonction),
                         EntreeFonction(base, AValeur, rs::SupSvcWStages_RS_FonctionResponsableAvecEspaces(),
                                        rs::SupSvcWStages_RS_FonctionResponsableTropLong_D(),
                                        rs::SupSvcWStages_RS_CreationFonctionEntrepriseImpossible_S()),
-                        TE::ModifierFonctionResponsable, rs::SupSvcWStages_RS_EchecModificationFonctionResponsable_D)
+                        TEnt::ModifierFonctionResponsable, rs::SupSvcWStages_RS_EchecModificationFonctionResponsable_D)
 #undef KC_REFERENCE_ENTREPRISE
 
 std::string TSvcWStages::ProprietaireEntreprise(TKcSvcWCleEntreprise AEntreprise) {
@@ -656,25 +652,25 @@ std::string TSvcWStages::ProprietaireEntreprise(TKcSvcWCleEntreprise AEntreprise
 }
 void TSvcWStages::ModifierProprietaireEntreprise(TKcSvcWCleEntreprise AEntreprise, const std::string& ANomProprietaire,
                                                  const std::string& APrenomProprietaire) {
-  ModifierProprietaire<TypeCleEntreprise>(Base(), AEntreprise, ANomProprietaire, APrenomProprietaire,
-                                          TE::ModifierProprietaire,
-                                          rs::SupSvcWStages_RS_EchecModificationProprietaireEntrepriseNonAdmin(),
-                                          rs::SupSvcWStages_RS_EchecModificationProprietaireEntreprise_D());
+  ModifierProprietaireStages<TypeCleEntreprise>(Base(), AEntreprise, ANomProprietaire, APrenomProprietaire,
+                                                TEnt::ModifierProprietaire,
+                                                rs::SupSvcWStages_RS_EchecModificationProprietaireEntrepriseNonAdmin(),
+                                                rs::SupSvcWStages_RS_EchecModificationProprietaireEntreprise_D());
 }
 TKcSvcWTableauChaines TSvcWStages::ProprietairesTableauDEntreprises(const TKcSvcWTableauClesEntreprises& ATableau) {
   return LireProprietaires<TypeCleEntreprise>(Base(), ATableau);
 }
 
 // Supervisor text fields.
-#define KC_TEXTE_MAITRE(LIRE, MODIFIER, TABLEAU, CHAMP)                                                       \
-  std::string TSvcWStages::LIRE(TKcSvcWCleMaitreStage AMaitreStage) {                                        \
-    return TABLEAU(TableauClesMaitresStageDe(AMaitreStage))[0];                                              \
-  }                                                                                                          \
-  void TSvcWStages::MODIFIER(TKcSvcWCleMaitreStage AMaitreStage, const std::string& AValeur) {               \
-    ModifierChamp<TypeCleMaitre>(Base(), CHAMP, AMaitreStage, AValeur);                                      \
-  }                                                                                                          \
-  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesMaitresStage& ATableau) {              \
-    return LireChamp<TypeCleMaitre>(Base(), CHAMP, ATableau);                                                \
+#define KC_TEXTE_MAITRE(LIRE, MODIFIER, TABLEAU, CHAMP)                                        \
+  std::string TSvcWStages::LIRE(TKcSvcWCleMaitreStage AMaitreStage) {                          \
+    return TABLEAU(TableauClesMaitresStageDe(AMaitreStage))[0];                                \
+  }                                                                                            \
+  void TSvcWStages::MODIFIER(TKcSvcWCleMaitreStage AMaitreStage, const std::string& AValeur) { \
+    ModifierChampStages<TypeCleMaitre>(Base(), CHAMP, AMaitreStage, AValeur);                  \
+  }                                                                                            \
+  TKcSvcWTableauChaines TSvcWStages::TABLEAU(const TKcSvcWTableauClesMaitresStage& ATableau) { \
+    return LireChampStages<TypeCleMaitre>(Base(), CHAMP, ATableau);                            \
   }
 KC_TEXTE_MAITRE(NomMaitreStage, ModifierNomMaitreStage, NomsTableauDeMaitresStage, kNomMaitre)
 KC_TEXTE_MAITRE(PrenomMaitreStage, ModifierPrenomMaitreStage, PrenomsTableauDeMaitresStage, kPrenomMaitre)
@@ -691,12 +687,12 @@ std::string TSvcWStages::IndicatifTelephonePortableMaitreStage(TKcSvcWCleMaitreS
 }
 void TSvcWStages::ModifierIndicatifTelephonePortableMaitreStage(TKcSvcWCleMaitreStage AMaitreStage,
                                                                 const std::string& AIndicatif) {
-  ModifierChamp<TypeCleMaitre>(Base(), kIndicatifMaitre, AMaitreStage, AIndicatif);
+  ModifierChampStages<TypeCleMaitre>(Base(), kIndicatifMaitre, AMaitreStage, AIndicatif);
 }
 TKcSvcWTableauChaines TSvcWStages::IndicatifsTelephonesPortablesTableauDeMaitresStage(
     const TKcSvcWTableauClesMaitresStage& ATableau) {
   TBaseXiKC& base = Base();
-  return AvecIndicatifParDefaut(base, LireChamp<TypeCleMaitre>(base, kIndicatifMaitre, ATableau));
+  return AvecIndicatifParDefaut(base, LireChampStages<TypeCleMaitre>(base, kIndicatifMaitre, ATableau));
 }
 
 std::string TSvcWStages::CiviliteMaitreStage(TKcSvcWCleMaitreStage AMaitreStage) {
@@ -704,18 +700,18 @@ std::string TSvcWStages::CiviliteMaitreStage(TKcSvcWCleMaitreStage AMaitreStage)
 }
 void TSvcWStages::ModifierCiviliteMaitreStage(TKcSvcWCleMaitreStage AMaitreStage, const std::string& ACivilite) {
   TBaseXiKC& base = Base();
-  ModifierReference<TypeCleMaitre>(
+  ModifierReferenceStages<TypeCleMaitre>(
       base, AMaitreStage, [](const TypeMaitreDeStage& m) { return m.NumeroCivilite; },
       [&] {
         return EntreeCivilite(base, ACivilite, rs::SupSvcWStages_RS_CiviliteMaitreStageAvecEspaces(),
                               rs::SupSvcWStages_RS_CiviliteMaitreStageTropLong_D());
       },
-      TM::ModifierCivilite, rs::SupSvcWStages_RS_EchecModificationCiviliteMaitreStage_D());
+      TMaitre::ModifierCivilite, rs::SupSvcWStages_RS_EchecModificationCiviliteMaitreStage_D());
 }
 TKcSvcWTableauChaines TSvcWStages::CivilitesTableauDeMaitresStage(const TKcSvcWTableauClesMaitresStage& ATableau) {
   TBaseXiKC& b = Base();
-  return LireTextes<TypeCleMaitre>(b, ATableau,
-                                   [&](const TypeMaitreDeStage& m) { return b.XiCivilite()->GetNom(m.NumeroCivilite); });
+  return LireTextesStages<TypeCleMaitre>(
+      b, ATableau, [&](const TypeMaitreDeStage& m) { return b.XiCivilite()->GetNom(m.NumeroCivilite); });
 }
 
 std::string TSvcWStages::FonctionMaitreStage(TKcSvcWCleMaitreStage AMaitreStage) {
@@ -723,19 +719,20 @@ std::string TSvcWStages::FonctionMaitreStage(TKcSvcWCleMaitreStage AMaitreStage)
 }
 void TSvcWStages::ModifierFonctionMaitreStage(TKcSvcWCleMaitreStage AMaitreStage, const std::string& AFonction) {
   TBaseXiKC& base = Base();
-  ModifierReference<TypeCleMaitre>(
+  ModifierReferenceStages<TypeCleMaitre>(
       base, AMaitreStage, [](const TypeMaitreDeStage& m) { return m.NumeroFonction; },
       [&] {
         return EntreeFonction(base, AFonction, rs::SupSvcWStages_RS_FonctionMaitreStageAvecEspaces(),
                               rs::SupSvcWStages_RS_FonctionMaitreStageTropLong_D(),
                               rs::SupSvcWStages_RS_CreationFonctionImpossible_S());
       },
-      TM::ModifierFonction, rs::SupSvcWStages_RS_EchecModificationFonctionMaitreStage_D());
+      TMaitre::ModifierFonction, rs::SupSvcWStages_RS_EchecModificationFonctionMaitreStage_D());
 }
 TKcSvcWTableauChaines TSvcWStages::FonctionsTableauDeMaitresStage(const TKcSvcWTableauClesMaitresStage& ATableau) {
   TBaseXiKC& b = Base();
-  return LireTextes<TypeCleMaitre>(
-      b, ATableau, [&](const TypeMaitreDeStage& m) { return NomEntree(*b.XiFonctionDansEntreprise(), m.NumeroFonction); });
+  return LireTextesStages<TypeCleMaitre>(b, ATableau, [&](const TypeMaitreDeStage& m) {
+    return NomEntree(*b.XiFonctionDansEntreprise(), m.NumeroFonction);
+  });
 }
 
 TKcSvcWCleEntreprise TSvcWStages::EntrepriseMaitreStage(TKcSvcWCleMaitreStage AMaitreStage) {
@@ -747,7 +744,7 @@ void TSvcWStages::ModifierEntrepriseMaitreStage(TKcSvcWCleMaitreStage AMaitreSta
   const uint32_t entreprise = NumeroDeCleEntreprise(AEntreprise);
   ModifierSiDifferent(Article(Maitres(Base()), n).NumeroEntreprise, entreprise, static_cast<uint32_t>(AMaitreStage),
                       rs::SupSvcWStages_RS_EchecModificationEntrepriseMaitreStage_D(),
-                      [&] { return TM::ModifierEntreprise(n, entreprise); });
+                      [&] { return TMaitre::ModifierEntreprise(n, entreprise); });
 }
 TKcSvcWTableauClesEntreprises TSvcWStages::EntreprisesTableauDeMaitresStage(
     const TKcSvcWTableauClesMaitresStage& ATableau) {
@@ -763,10 +760,10 @@ std::string TSvcWStages::ProprietaireMaitreStage(TKcSvcWCleMaitreStage AMaitreSt
 void TSvcWStages::ModifierProprietaireMaitreStage(TKcSvcWCleMaitreStage AMaitreStage,
                                                   const std::string& ANomProprietaire,
                                                   const std::string& APrenomProprietaire) {
-  ModifierProprietaire<TypeCleMaitre>(Base(), AMaitreStage, ANomProprietaire, APrenomProprietaire,
-                                      TM::ModifierProprietaire,
-                                      rs::SupSvcWStages_RS_EchecModificationProprietaireMaitreStageNonAdmin(),
-                                      rs::SupSvcWStages_RS_EchecModificationProprietaireMaitreStage_D());
+  ModifierProprietaireStages<TypeCleMaitre>(Base(), AMaitreStage, ANomProprietaire, APrenomProprietaire,
+                                            TMaitre::ModifierProprietaire,
+                                            rs::SupSvcWStages_RS_EchecModificationProprietaireMaitreStageNonAdmin(),
+                                            rs::SupSvcWStages_RS_EchecModificationProprietaireMaitreStage_D());
 }
 TKcSvcWTableauChaines TSvcWStages::ProprietairesTableauDeMaitresStage(const TKcSvcWTableauClesMaitresStage& ATableau) {
   return LireProprietaires<TypeCleMaitre>(Base(), ATableau);

@@ -20,9 +20,12 @@
 #include "webservice/PersonnesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWStages.h"
 
 namespace kc {
+
+using namespace svcw_operations;
 
 namespace {
 
@@ -63,9 +66,6 @@ uint32_t NumeroOuAucun(C cle, F&& convertir) {
 
 // The whole day of a stored date (the fraction dropped).
 TDateTime JourEntier(TDateTime date) { return TDateTime(std::trunc(date.Valeur())); }
-
-// The day of a SOAP date (an unset date is day 0).
-TDateTime JourRecu(const TDateSoap& date) { return JourEntier(date.Valeur.value_or(TDateTime())); }
 
 // The internship's periods as whole days, in the period index's order.
 TIntervalDatetimeDynArray PeriodesDuStage(TBaseXiKC& base, uint32_t stage) {

@@ -18,10 +18,12 @@
 #include "webservice/ClesSvcW.h"
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWTDOptionsCommun.h"
 
 namespace kc {
 
+using namespace svcw_operations;
 using namespace svcw_tdoptions;
 
 namespace {
@@ -30,11 +32,6 @@ namespace TR = TraitementsKC_Ressource;
 using G = TypeGenreRessource;
 
 constexpr int32_t kLongueurMaxNomPartition = 30;
-constexpr int32_t kLongueurMaxNom = 50;
-constexpr int32_t kLongueurMaxCode = 16;
-constexpr int32_t kLongueurMaxIdentifiant = 80;
-// The colour of a new TD or option: grey.
-constexpr TColor kCouleurCreation = 0x808080;
 
 Intf<IServicePartition> GetServicePartition(TBaseXiKC* base) {
   return ServiceDeBaseRequis<IServicePartition>(base, "IServicePartition");
@@ -84,13 +81,13 @@ void VerifierNomPartition(const std::string& nom) {
 
 void VerifierNomTDOption(const std::string& nom) {
   VerifierNonVideSansEspaceEtLongueurMax(nom, rs::SupSvcWTDOptions_RS_NomTDOptionVide(),
-                                         rs::SupSvcWTDOptions_RS_NomTDOptionAvecEspaces(), kLongueurMaxNom,
+                                         rs::SupSvcWTDOptions_RS_NomTDOptionAvecEspaces(), kLongueurMaxNomRessource,
                                          rs::SupSvcWTDOptions_RS_NomTDOptionTropLong_D());
 }
 
 void VerifierCodeTDOption(const std::string& code) {
   VerifierSansEspaceEtLongueurMax(code, rs::SupSvcWTDOptions_RS_CodeAvecEspaces(),
-                                  rs::SupSvcWTDOptions_RS_ACodeTropLong_D(), kLongueurMaxCode);
+                                  rs::SupSvcWTDOptions_RS_ACodeTropLong_D(), kLongueurMaxCodeRessource);
 }
 
 void VerifierIdentifiantTDOption(const std::string& identifiant) {

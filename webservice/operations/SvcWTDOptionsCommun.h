@@ -1,8 +1,7 @@
 #pragma once
 // What the units of TSvcWTDOptions share besides the promotions' helpers
-// (record of a number, keys in a message, day of a SOAP date): one value
-// per TD/option key of an array, and the genres kept. Internal to
-// webservice/operations.
+// (day of a SOAP date): one value per TD/option key of an array, and the
+// genres kept. Internal to webservice/operations.
 
 #include <cstdint>
 #include <utility>
@@ -12,12 +11,7 @@
 
 namespace kc::svcw_tdoptions {
 
-using svcw_promotions::AvecCles;
 using svcw_promotions::JourDe;
-using svcw_promotions::Ressource;
-using svcw_promotions::Ressources;
-
-inline const TypeEnsembleGenresRessource kGenresTDOptions{TypeGenreRessource::TD, TypeGenreRessource::Option};
 
 // One value per key, in input order, repetitions kept; every key is
 // converted first (unknown keys: their composed message, nothing read).
@@ -30,8 +24,9 @@ std::vector<T> ValeursTDOptions(const TKcSvcWTableauClesTDOptions& cles, F&& lir
 inline TCardinalDynArray GarderGenres(TBaseXiKC& base, const std::vector<uint32_t>& numeros,
                                       TypeEnsembleGenresRessource genres) {
   TCardinalDynArray r;
+  TXiRessource& ressources = svcw_operations::Ressources(base);
   for (uint32_t n : numeros)
-    if (Ressources(base).ArticleExiste(n) && genres.Contient(Ressources(base).Donnees(n)->Genre)) r.push_back(n);
+    if (ressources.ArticleExiste(n) && genres.Contient(ressources.Donnees(n)->Genre)) r.push_back(n);
   return r;
 }
 

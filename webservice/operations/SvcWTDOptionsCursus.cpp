@@ -8,11 +8,13 @@
 #include "core/base/Exception.h"
 #include "model/MatieresPonderations.h"
 #include "placement/TraitementsKC_Ressource.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWTDOptions.h"
 #include "webservice/operations/SvcWTDOptionsCommun.h"
 
 namespace kc {
 
+using namespace svcw_operations;
 using namespace svcw_tdoptions;
 using svcw_promotions::AffecterCursusOuRejeter;
 using svcw_promotions::CoutDeRessource;

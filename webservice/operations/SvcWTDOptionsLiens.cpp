@@ -11,12 +11,14 @@
 #include "placement/CacheLiens.h"
 #include "webservice/ClesSvcW.h"
 #include "webservice/ConversionsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/RangsPourTri.h"
 #include "webservice/operations/SvcWTDOptions.h"
 #include "webservice/operations/SvcWTDOptionsCommun.h"
 
 namespace kc {
 
+using namespace svcw_operations;
 using namespace svcw_tdoptions;
 using svcw_promotions::AjouterLienManuel;
 using svcw_promotions::CacheLiens;
@@ -29,8 +31,6 @@ using svcw_promotions::RessourcesLiees;
 using svcw_promotions::TypeTestLien;
 
 namespace {
-
-const TypeEnsembleGenresRessource kPromotions{TypeGenreRessource::Classe};
 
 // The rank records of the sort by promotion and partition; each keeps the
 // number it stands for.
@@ -168,26 +168,26 @@ bool TSvcWTDOptions::EnleverLienAvecPromotion(TKcSvcWCleTDOption ATDOption, TKcS
 
 TKcSvcWTableauClesPromotions TSvcWTDOptions::PromotionsLieesATDOption(TKcSvcWCleTDOption ATDOption) {
   const uint32_t n = NumeroDeCleTDOption(ATDOption);
-  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kPromotions, TypeTestLien::Aucun));
+  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kGenresPromotions, TypeTestLien::Aucun));
 }
 
 TKcSvcWTableauClesPromotions TSvcWTDOptions::PromotionsLieesManuelATDOption(TKcSvcWCleTDOption ATDOption) {
   const uint32_t n = NumeroDeCleTDOption(ATDOption);
-  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kPromotions, TypeTestLien::Manuel));
+  return TableauClesPromotionsDeNumeros(RessourcesLiees(Base(), n, kGenresPromotions, TypeTestLien::Manuel));
 }
 
 TKcSvcWTableauClesPromotions TSvcWTDOptions::PromotionsLieesAutoATDOptionALaDate(TKcSvcWCleTDOption ATDOption,
                                                                                  TDateSoap ADate) {
   const uint32_t n = NumeroDeCleTDOption(ATDOption);
   return TableauClesPromotionsDeNumeros(
-      RessourcesLiees(Base(), n, kPromotions, TypeTestLien::AutoALaDate, JourDe(ADate)));
+      RessourcesLiees(Base(), n, kGenresPromotions, TypeTestLien::AutoALaDate, JourDe(ADate)));
 }
 
 TKcSvcWTableauClesPromotions TSvcWTDOptions::PromotionsLieesAutoATDOptionSurLeDomaine(
     TKcSvcWCleTDOption ATDOption, const TKcSvcWTableauSemaines& ADomaine) {
   const uint32_t n = NumeroDeCleTDOption(ATDOption);
   return TableauClesPromotionsDeNumeros(
-      RessourcesLiees(Base(), n, kPromotions, TypeTestLien::AutoSurDomaine, TDateTime(), ADomaine));
+      RessourcesLiees(Base(), n, kGenresPromotions, TypeTestLien::AutoSurDomaine, TDateTime(), ADomaine));
 }
 
 TKcSvcWTableauTypesIntervalles TSvcWTDOptions::IntervallesValiditeDuLienAutoEntreTDOptionEtPromotion(

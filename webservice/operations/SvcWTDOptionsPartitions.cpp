@@ -18,11 +18,13 @@
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/EmploisDuTempsICal.h"
 #include "webservice/VerificationsSvcW.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 #include "webservice/operations/SvcWTDOptions.h"
 #include "webservice/operations/SvcWTDOptionsCommun.h"
 
 namespace kc {
 
+using namespace svcw_operations;
 using namespace svcw_tdoptions;
 
 namespace {

@@ -20,37 +20,18 @@
 #include "webservice/VerificationsSvcW.h"
 #include "webservice/operations/SvcWTDOptions.h"
 #include "webservice/operations/SvcWTDOptionsCommun.h"
+#include "webservice/operations/OutilsOperationsSvcW.h"
 
 namespace kc {
 
+using namespace svcw_operations;
 using namespace svcw_tdoptions;
+using svcw_promotions::CacheEffectifs;
+using svcw_promotions::LimitesEnTexte;
 
 namespace {
 
 namespace TR = TraitementsKC_Ressource;
-
-constexpr int32_t kLongueurMaxLibelleLong = 73;
-constexpr int32_t kLongueurMaxEMail = 100;
-constexpr uint32_t kEffectifMax = 99999;
-
-// A limit of the record as text (StrMaxHeuresJourRessource or
-// StrMaxHeuresHebdoRessource).
-using TypeLimiteEnTexte = void (*)(TBaseXiKC*, uint32_t, bool, std::string&, const std::string&);
-
-TKcSvcWTableauChaines LimitesEnTexte(TBaseXiKC& base, const TKcSvcWTableauClesTDOptions& cles,
-                                     const std::string& separateur, TypeLimiteEnTexte enTexte) {
-  return ValeursTDOptions<std::string>(cles, [&](uint32_t n) {
-    std::string t;
-    enTexte(&base, n, false, t, separateur);
-    return t;
-  });
-}
-
-TCacheEffectifCalcule& CacheEffectifs(TBaseXiKC& base) {
-  TCacheEffectifCalcule* cache = GetCacheEffectifCalcule(&base);
-  if (!cache) LeverServiceIndisponible("TCacheEffectifCalcule");
-  return *cache;
-}
 
 }  // namespace
 
@@ -190,7 +171,7 @@ void TSvcWTDOptions::ModifierMHJTDOption(TKcSvcWCleTDOption ATDOption, const std
 
 TKcSvcWTableauChaines TSvcWTDOptions::MHJTableauDeTDOptions(const TKcSvcWTableauClesTDOptions& ATableau,
                                                             const std::string& ASeparateur) {
-  return LimitesEnTexte(Base(), ATableau, ASeparateur, &StrMaxHeuresJourRessource);
+  return LimitesEnTexte(Base(), NumerosDeTableauClesTDOptions(ATableau), ASeparateur, &StrMaxHeuresJourRessource);
 }
 
 std::string TSvcWTDOptions::MHHTDOption(TKcSvcWCleTDOption ATDOption, const std::string& ASeparateur) {
@@ -207,7 +188,7 @@ void TSvcWTDOptions::ModifierMHHTDOption(TKcSvcWCleTDOption ATDOption, const std
 
 TKcSvcWTableauChaines TSvcWTDOptions::MHHTableauDeTDOptions(const TKcSvcWTableauClesTDOptions& ATableau,
                                                             const std::string& ASeparateur) {
-  return LimitesEnTexte(Base(), ATableau, ASeparateur, &StrMaxHeuresHebdoRessource);
+  return LimitesEnTexte(Base(), NumerosDeTableauClesTDOptions(ATableau), ASeparateur, &StrMaxHeuresHebdoRessource);
 }
 
 // --- long label, e-mail
@@ -218,7 +199,7 @@ std::string TSvcWTDOptions::LibelleLongTDOption(TKcSvcWCleTDOption ATDOption) {
 
 void TSvcWTDOptions::ModifierLibelleLongTDOption(TKcSvcWCleTDOption ATDOption, const std::string& ALibelleLong) {
   const uint32_t n = NumeroDeCleTDOption(ATDOption);
-  VerifierLongueurMax(ALibelleLong, rs::SupSvcWTDOptions_RS_LibelleLongTropLong_D(), kLongueurMaxLibelleLong);
+  VerifierLongueurMax(ALibelleLong, rs::SupSvcWTDOptions_RS_LibelleLongTropLong_D(), kLongueurMaxLibelleLongRessource);
   std::string actuel;
   Base().RequetesVisuRessources()->GetLibelleLong(n, actuel);
   ModifierSiDifferent(actuel, ALibelleLong, static_cast<uint32_t>(ATDOption),
