@@ -22,6 +22,7 @@
 #include "placement/InitialisationPlacement.h"
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceEleve.h"
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceParametresTemps.h"
 #include "tests/model/BaseEssai.h"
@@ -48,6 +49,9 @@ struct TBanc : essai::TBaseEssai {
     Gardes.emplace_back(Nouveau<TServiceCours>(&Liste, nullptr, racine.get())->AsIInterface());
     Gardes.emplace_back(Nouveau<TServiceAbsenceEleve>(&Liste, nullptr, racine.get())->AsIInterface());
     Gardes.emplace_back(Nouveau<TServiceJourFerie>(&Liste, nullptr, racine.get())->AsIInterface());
+    // The change cuts the enrolments outside the year through the student
+    // service (none here).
+    Gardes.emplace_back(Nouveau<TServiceEleve>(&Liste, nullptr, racine.get())->AsIInterface());
 
     std::vector<uint32_t> ressources;
     for (int r = 0; r < kRessources; ++r)
