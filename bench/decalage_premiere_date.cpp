@@ -29,6 +29,7 @@
 #include "tests/model/BaseTransEssai.h"
 
 namespace {
+namespace banc_decalage_premiere_date {
 
 using namespace kc;
 
@@ -38,7 +39,7 @@ constexpr int kRessources = 200;
 constexpr int kEleves = 2000;
 constexpr int kAbsencesParEleve = 10;
 
-struct TBanc : essai::TBaseEssai {
+struct TBanc : ::essai::TBaseEssai {
   TBanc() {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
@@ -116,7 +117,7 @@ struct TBanc : essai::TBaseEssai {
     return r;
   }
 
-  Intf<essai::TBaseTransEssai> Transactions{Nouveau<essai::TBaseTransEssai>(racine.get())};
+  Intf<::essai::TBaseTransEssai> Transactions{Nouveau<::essai::TBaseTransEssai>(racine.get())};
   TListeProxiesServicesInvocables Liste;
   std::vector<Intf<IInterface>> Gardes;
   TServiceParametresTemps* Temps = nullptr;
@@ -184,6 +185,7 @@ void BM_TablesEnUneTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_TablesEnUneTransaction)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_decalage_premiere_date
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ModifierPremiereDate", "BM_TablesEnUneTransaction"}})
+KC_BENCHMARK_RATIOS({{"BM_ModifierPremiereDate", "BM_TablesEnUneTransaction"}})
