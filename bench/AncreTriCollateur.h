@@ -20,7 +20,7 @@ struct TArticleTri {
 };
 
 inline void MesurerTriStableCollateur(benchmark::State& state, const std::vector<TArticleTri>& donnes,
-                                      const std::string& cleResultat) {
+                                      const std::string& cleResultat, const char* fichier = __builtin_FILE()) {
   std::vector<uint32_t> r;
   for (auto _ : state) {
     std::vector<const TArticleTri*> v;
@@ -33,7 +33,7 @@ inline void MesurerTriStableCollateur(benchmark::State& state, const std::vector
     for (const TArticleTri* a : v) r.push_back(a->Cle);
     benchmark::DoNotOptimize(r.data());
   }
-  VerifierResultat(state, cleResultat, r);
+  VerifierResultat(state, cleResultat, r, fichier);
 }
 
 }  // namespace kc::bench

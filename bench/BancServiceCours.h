@@ -16,7 +16,7 @@ struct TBancServiceCours {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     // The placement reaches the course service (splits, compaction) through
     // the base's list of services, as on a real root.
@@ -34,7 +34,7 @@ struct TBancServiceCours {
   TBancServiceCours& operator=(const TBancServiceCours&) = delete;
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   TServiceCours* Service = nullptr;
   Intf<IInterface> Garde;

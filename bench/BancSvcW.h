@@ -101,9 +101,9 @@ std::string CorpsVerifieBanc(TServeurSvcWBanc& serveur, const std::string& post,
 // side gave before the measure.
 template <class Etat>
 void VerifierCorpsBanc(Etat& etat, const std::string& cle, const std::vector<std::string>& corps,
-                       const std::string& reference) {
-  kc::bench::VerifierResultat(etat, cle, std::vector<std::string>(corps.size(), reference));
-  kc::bench::VerifierResultat(etat, cle, corps);
+                       const std::string& reference, const char* fichier = __builtin_FILE()) {
+  kc::bench::VerifierResultat(etat, cle, std::vector<std::string>(corps.size(), reference), fichier);
+  kc::bench::VerifierResultat(etat, cle, corps, fichier);
 }
 
 }  // namespace kc::banc

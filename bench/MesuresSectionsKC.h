@@ -3,7 +3,8 @@
 // new base by its descriptor, written by it, and the same bytes through the
 // record codec alone (the anchor). Reading is checked on what was read (the
 // base's section written again; the anchor's records encoded again, under
-// "lecture"), writing on the bytes written ("écriture").
+// "lecture"), writing on the bytes written ("écriture"), each key the calling
+// file's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,10 +18,11 @@
 
 namespace kc::bench {
 
-inline void VerifierOctetsSection(benchmark::State& state, const char* cle, const std::vector<uint8_t>& octets) {
+inline void VerifierOctetsSection(benchmark::State& state, const char* cle, const std::vector<uint8_t>& octets,
+                                  const char* fichier = __builtin_FILE()) {
   TEmpreinte e;
   e.AjouterOctets(octets.data(), octets.size());
-  VerifierResultat(state, cle, std::pair(octets.size(), e.Valeur()));
+  VerifierResultat(state, cle, std::pair(octets.size(), e.Valeur()), fichier);
 }
 
 // Reads the section of `tag` into a new base each time, made (with
@@ -28,7 +30,7 @@ inline void VerifierOctetsSection(benchmark::State& state, const char* cle, cons
 // measure; the base must then hold `nombre` articles (`compter`).
 template <class Preparer, class Compter>
 void MesurerLectureSection(benchmark::State& state, const std::vector<uint8_t>& octets, const std::string& tag,
-                           int64_t nombre, Preparer preparer, Compter compter) {
+                           int64_t nombre, Preparer preparer, Compter compter, const char* fichier = __builtin_FILE()) {
   std::unique_ptr<essai_tables::TBaseTablesKCNue> b;
   Intf<IResultat> r;
   for (auto _ : state) {
@@ -42,25 +44,26 @@ void MesurerLectureSection(benchmark::State& state, const std::vector<uint8_t>& 
   }
   if (r || !b || compter(*b->Xi) != nombre) state.SkipWithError("section mal relue");
   state.SetItemsProcessed(state.iterations() * nombre);
-  if (b) VerifierOctetsSection(state, "lecture", essai_tables::EcrireSection(*b->Tables[tag]));
+  if (b) VerifierOctetsSection(state, "lecture", essai_tables::EcrireSection(*b->Tables[tag]), fichier);
 }
 
 template <class Base>
 void MesurerEcritureSection(benchmark::State& state, Base& base, const std::string& tag, size_t taille,
-                            int64_t nombre) {
+                            int64_t nombre, const char* fichier = __builtin_FILE()) {
   std::vector<uint8_t> o;
   for (auto _ : state) {
     o = essai_tables::EcrireSection(*base.Tables[tag]);
     if (o.size() != taille) state.SkipWithError("taille différente");
   }
   state.SetItemsProcessed(state.iterations() * nombre);
-  VerifierOctetsSection(state, "écriture", o);
+  VerifierOctetsSection(state, "écriture", o, fichier);
 }
 
 // The anchor: the same bytes through the codec alone, the records read kept
 // (as the table keeps them).
 template <class F>
-void MesurerLectureCodec(benchmark::State& state, const std::vector<uint8_t>& octets, int64_t nombre) {
+void MesurerLectureCodec(benchmark::State& state, const std::vector<uint8_t>& octets, int64_t nombre,
+                         const char* fichier = __builtin_FILE()) {
   std::vector<F> lus;
   for (auto _ : state) {
     lus.clear();
@@ -69,11 +72,12 @@ void MesurerLectureCodec(benchmark::State& state, const std::vector<uint8_t>& oc
     if (static_cast<int64_t>(lus.size()) != nombre) state.SkipWithError("nombre différent");
   }
   state.SetItemsProcessed(state.iterations() * nombre);
-  VerifierOctetsSection(state, "lecture", EcrireSectionCodec(lus, CompteurIdentsSection(octets)));
+  VerifierOctetsSection(state, "lecture", EcrireSectionCodec(lus, CompteurIdentsSection(octets)), fichier);
 }
 
 template <class F>
-void MesurerEcritureCodec(benchmark::State& state, const std::vector<uint8_t>& octets, int64_t nombre) {
+void MesurerEcritureCodec(benchmark::State& state, const std::vector<uint8_t>& octets, int64_t nombre,
+                          const char* fichier = __builtin_FILE()) {
   const std::vector<F> enregistrements = DecoderSection<F>(octets);
   std::vector<uint8_t> o;
   for (auto _ : state) {
@@ -81,7 +85,7 @@ void MesurerEcritureCodec(benchmark::State& state, const std::vector<uint8_t>& o
     if (o.size() != octets.size()) state.SkipWithError("taille différente");
   }
   state.SetItemsProcessed(state.iterations() * nombre);
-  VerifierOctetsSection(state, "écriture", o);
+  VerifierOctetsSection(state, "écriture", o, fichier);
 }
 
 }  // namespace kc::bench

@@ -1,21 +1,23 @@
 #pragma once
-// A benchmark main that prints, after the usual report, the ratio of each of
-// our benchmarks to its plain anchor measured in the same run (real time per
+// The pairs of a benchmark file and the checks of their results. A file
+// registers its pairs with `KC_BENCHMARK_RATIOS` at static initialisation;
+// the main of the benchmarks' program (main.cpp) prints, after the usual
+// report, the ratio of each pair whose two sides ran (real time per
 // iteration, ours / anchor). A run that failed its checks makes the program
 // answer 1.
 //
 // Each side of a pair hands what it computed to `VerifierResultat` under the
 // pair's key: the first result kept is the reference, and a side whose
 // result differs from it (other value, other bytes, other order) fails with
-// the key in its message. Doubles compare to 1e-9 relative, as ours and the
-// anchor may add in another order.
+// the key in its message. A key belongs to the file that gives it: files of
+// the same program may use the same key for pairs of their own. Doubles
+// compare to 1e-9 relative, as ours and the anchor may add in another order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <any>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -65,16 +67,25 @@ inline std::map<std::string, std::any>& Reference() {
 }  // namespace detail
 
 // `resultat` (a value, a string of bytes, a vector, pair or tuple of them)
-// against the first result given under `cle`; fails the run when they
-// differ. Answers whether they are the same.
+// against the first result given under `cle` by the same file (`fichier`,
+// the caller's: a helper of a header passes on its caller's); fails the run
+// when they differ. Answers whether they are the same.
 template <class T>
-bool VerifierResultat(benchmark::State& state, const std::string& cle, const T& resultat) {
-  auto [it, nouveau] = detail::Reference().try_emplace(cle, resultat);
+bool VerifierResultat(benchmark::State& state, const std::string& cle, const T& resultat,
+                      const char* fichier = __builtin_FILE()) {
+  if (std::string_view(fichier).ends_with(".h")) {
+    // A header's key would be shared by every file that uses the header.
+    const std::string message = "clé \"" + cle + "\" donnée depuis l'en-tête " + std::string(fichier);
+    if (!state.error_occurred()) state.SkipWithError(message.c_str());
+    return false;
+  }
+  const std::string cleFichier = std::string(fichier) + " : " + cle;
+  auto [it, nouveau] = detail::Reference().try_emplace(cleFichier, resultat);
   if (nouveau) return true;
   const T* reference = std::any_cast<T>(&it->second);
   if (reference && detail::MemeValeur(*reference, resultat)) return true;
   if (!state.error_occurred()) {
-    const std::string message = "résultat différent de l'autre côté de la paire \"" + cle + "\"";
+    const std::string message = "résultat différent de l'autre côté de la paire \"" + cleFichier + "\"";
     state.SkipWithError(message.c_str());
   }
   return false;
@@ -111,35 +122,35 @@ inline bool Verifier(benchmark::State& state, bool condition, const char* messag
   return condition;
 }
 
-class TRapporteurRatios : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.error_occurred)
-        Echec = true;
-      else if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Temps;
-  bool Echec = false;
+// The pairs of one file (names as the report gives them: "BM_X/8",
+// "BM_X/real_time"), and what the run does for the file before the
+// measures (a registration the file's benchmarks need) and after them (a
+// figure of its own printed after the ratios).
+struct TPairesFichier {
+  std::vector<std::pair<std::string, std::string>> Paires;
+  void (*Avant)() = nullptr;
+  void (*Apres)() = nullptr;
 };
 
-inline int MainAvecRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& paires) {
-  benchmark::Initialize(&argc, argv);
-  TRapporteurRatios rapporteur;
-  benchmark::RunSpecifiedBenchmarks(&rapporteur);
-  for (const auto& [nous, ancre] : paires) {
-    auto a = rapporteur.Temps.find(nous), b = rapporteur.Temps.find(ancre);
-    if (a != rapporteur.Temps.end() && b != rapporteur.Temps.end() && b->second > 0)
-      std::printf("ratio %s / %s = %.2f\n", nous.c_str(), ancre.c_str(), a->second / b->second);
-  }
-  benchmark::Shutdown();
-  if (rapporteur.Echec) std::printf("ÉCHEC : une mesure n'a pas passé ses vérifications\n");
-  return rapporteur.Echec ? 1 : 0;
+inline std::vector<TPairesFichier>& PairesEnregistrees() {
+  static std::vector<TPairesFichier> p;
+  return p;
+}
+
+inline bool EnregistrerPaires(std::vector<std::pair<std::string, std::string>> paires, void (*avant)() = nullptr,
+                              void (*apres)() = nullptr) {
+  PairesEnregistrees().push_back({std::move(paires), avant, apres});
+  return true;
 }
 
 }  // namespace kc::bench
 
-#define KC_BENCHMARK_MAIN_AVEC_RATIOS(...) \
-  int main(int argc, char** argv) { return kc::bench::MainAvecRatios(argc, argv, __VA_ARGS__); }
+// KC_BENCHMARK_RATIOS({{"OURS", "ANCHOR"}, ...} [, before [, after]]): the
+// file's pairs, registered at static initialisation under a name of their
+// own (files compiled together each register theirs).
+#define KC_BENCHMARK_RATIOS(...) KC_BENCHMARK_RATIOS_NOM(__COUNTER__, __VA_ARGS__)
+#define KC_BENCHMARK_RATIOS_NOM(n, ...) KC_BENCHMARK_RATIOS_DEFINIR(n, __VA_ARGS__)
+#define KC_BENCHMARK_RATIOS_DEFINIR(n, ...)                                              \
+  namespace {                                                                            \
+  [[maybe_unused]] const bool kcPaires##n = kc::bench::EnregistrerPaires(__VA_ARGS__); \
+  }

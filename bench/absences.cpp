@@ -20,6 +20,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_absences {
 
 using namespace kc;
 
@@ -38,7 +39,7 @@ struct TSpan {
   int32_t Pf;
 };
 
-struct TBase : essai::TBaseEssai {
+struct TBase : ::essai::TBaseEssai {
   // A table of its own for the 200,000 absences of the interval search.
   TPossede<TXiAbsenceEleve> absencesIntervalle{
       Nouveau<TXiAbsenceEleve>(copies, eleves, lettresTypes, motifsAbsence, ressources, smsTypes)};
@@ -53,7 +54,7 @@ struct TBase : essai::TBaseEssai {
     absencesIntervalle->SetAssocGenres(&genres);
     absencesIntervalle->DeclarerReferencements();
     const uint32_t classe = Ressource(TypeGenreRessource::Classe, "Classe");
-    const TypeDomaine annee = essai::Semaines(1, 52);
+    const TypeDomaine annee = ::essai::Semaines(1, 52);
     for (int i = 0; i < 20; ++i) {
       const TLecon l{(i % 5) * 20 + (i / 5) * 4, 2 + i % 3, i % 4 == 0};
       const uint32_t k = CoursPlace(l.Place, l.Duree, annee);
@@ -101,7 +102,7 @@ TBase& Base() {
 
 void Absences_DureesManquees(benchmark::State& state) {
   TBase& b = Base();
-  const TypeDomaine annee = essai::Semaines(1, 52);
+  const TypeDomaine annee = ::essai::Semaines(1, 52);
   int64_t total = 0;
   for (auto _ : state) {
     total = 0;
@@ -158,12 +159,13 @@ void Ancre_SurIntervalleDebutAnnee(benchmark::State& state) {
   bench::VerifierResultat(state, "intervalle", r);
 }
 
-}  // namespace
-
 BENCHMARK(Absences_DureesManquees)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_DureesManquees)->Unit(benchmark::kMillisecond);
 BENCHMARK(Absences_SurIntervalleDebutAnnee)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_SurIntervalleDebutAnnee)->Unit(benchmark::kMillisecond);
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Absences_DureesManquees", "Ancre_DureesManquees"},
-                               {"Absences_SurIntervalleDebutAnnee", "Ancre_SurIntervalleDebutAnnee"}})
+}  // namespace banc_absences
+}  // namespace
+
+KC_BENCHMARK_RATIOS({{"Absences_DureesManquees", "Ancre_DureesManquees"},
+                     {"Absences_SurIntervalleDebutAnnee", "Ancre_SurIntervalleDebutAnnee"}})

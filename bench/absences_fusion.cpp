@@ -19,6 +19,7 @@
 #include "tests/model/BaseTransEssai.h"
 
 namespace {
+namespace banc_absences_fusion {
 
 using namespace kc;
 
@@ -65,7 +66,7 @@ std::vector<TAbsencePlate> AbsencesInitiales() {
   return v;
 }
 
-struct TBanc : essai::TBaseEssai {
+struct TBanc : ::essai::TBaseEssai {
   TBanc() {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
@@ -118,7 +119,7 @@ struct TBanc : essai::TBaseEssai {
     return t;
   }
 
-  Intf<essai::TBaseTransEssai> Transactions{Nouveau<essai::TBaseTransEssai>(racine.get())};
+  Intf<::essai::TBaseTransEssai> Transactions{Nouveau<::essai::TBaseTransEssai>(racine.get())};
   TListeProxiesServicesInvocables Liste;
   TServiceAbsenceEleve* Service = nullptr;
   Intf<IInterface> Garde;
@@ -158,6 +159,7 @@ void BM_VecteurTrie(benchmark::State& state) {
 }
 BENCHMARK(BM_VecteurTrie)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_absences_fusion
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AjouterPeriode", "BM_VecteurTrie"}})
+KC_BENCHMARK_RATIOS({{"BM_AjouterPeriode", "BM_VecteurTrie"}})

@@ -33,6 +33,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_absences_svcw {
 
 using namespace kc::banc;
 using G = kc::TypeGenreRessource;
@@ -203,6 +204,7 @@ void Ancre_Absences(benchmark::State& etat) {
 BENCHMARK(Ancre_Absences)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(Absences_Endpoint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+}  // namespace banc_absences_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Absences_Endpoint/min_time:2.000/real_time", "Ancre_Absences/min_time:2.000/real_time"}})
+KC_BENCHMARK_RATIOS({{"Absences_Endpoint/min_time:2.000/real_time", "Ancre_Absences/min_time:2.000/real_time"}})

@@ -54,6 +54,7 @@
 #include "platform/BouclePrincipale.h"
 
 namespace {
+namespace banc_appels_distants {
 
 using namespace kc;
 
@@ -122,7 +123,7 @@ struct TClient {
   }
 };
 
-void BM_AppelDistant(benchmark::State& state) {
+void BM_AppelsDistants_AppelDistant(benchmark::State& state) {
   TServeurDonneesBouclage& serveur = Serveur();
   TClient c;
   TListeProxiesServicesInvocables* liste = nullptr;
@@ -277,11 +278,12 @@ void BM_AncreOrdreCanal(benchmark::State& state) {
   client.Desactiver(MDA_Aucun, true);
 }
 
-}  // namespace
-
-BENCHMARK(BM_AppelDistant)->UseRealTime();
+BENCHMARK(BM_AppelsDistants_AppelDistant)->UseRealTime();
 BENCHMARK(BM_AncreOrdreCanal)->UseRealTime();
 BENCHMARK(BM_RenommageSalle)->UseRealTime();
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AppelDistant/real_time", "BM_AncreOrdreCanal/real_time"},
-                               {"BM_RenommageSalle/real_time", "BM_AppelDistant/real_time"}})
+}  // namespace banc_appels_distants
+}  // namespace
+
+KC_BENCHMARK_RATIOS({{"BM_AppelsDistants_AppelDistant/real_time", "BM_AncreOrdreCanal/real_time"},
+                     {"BM_RenommageSalle/real_time", "BM_AppelsDistants_AppelDistant/real_time"}})

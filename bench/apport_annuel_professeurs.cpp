@@ -23,6 +23,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_apport_annuel_professeurs {
 
 using namespace kc;
 
@@ -34,7 +35,7 @@ struct TBanc {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     Service = Nouveau<TServiceProfesseur>(&Liste, nullptr, Racine.get());
     Garde = Intf<IInterface>(Service->AsIInterface());
@@ -99,7 +100,7 @@ struct TBanc {
   }
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   TServiceProfesseur* Service = nullptr;
   Intf<IInterface> Garde;
@@ -123,7 +124,7 @@ void BM_ModifierApportAnnuelDuTableau(benchmark::State& state) {
 }
 BENCHMARK(BM_ModifierApportAnnuelDuTableau)->Unit(benchmark::kMillisecond);
 
-void BM_EnregistrementsDansLesTables(benchmark::State& state) {
+void BM_ApportAnnuel_EnregistrementsDansLesTables(benchmark::State& state) {
   TBanc banc;
   TBaseXiKC& b = *banc.Racine;
   const int32_t t3Min = b.ParametresStatutProfesseur()->GetT3MinParDefaut();
@@ -152,8 +153,9 @@ void BM_EnregistrementsDansLesTables(benchmark::State& state) {
   }
   bench::VerifierResultat(state, "professeurs", banc.Releve());
 }
-BENCHMARK(BM_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApportAnnuel_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_apport_annuel_professeurs
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ModifierApportAnnuelDuTableau", "BM_EnregistrementsDansLesTables"}})
+KC_BENCHMARK_RATIOS({{"BM_ModifierApportAnnuelDuTableau", "BM_ApportAnnuel_EnregistrementsDansLesTables"}})

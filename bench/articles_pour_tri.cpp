@@ -19,6 +19,7 @@
 #include "platform/Collation.h"
 
 namespace {
+namespace banc_articles_pour_tri {
 
 using namespace kc;
 using C = TypeCategorieRessource;
@@ -155,6 +156,7 @@ BENCHMARK(BM_TriEtudiantsAncre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriMixte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriMixteAncre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_articles_pour_tri
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_TriEtudiants", "BM_TriEtudiantsAncre"}, {"BM_TriMixte", "BM_TriMixteAncre"}})
+KC_BENCHMARK_RATIOS({{"BM_TriEtudiants", "BM_TriEtudiantsAncre"}, {"BM_TriMixte", "BM_TriMixteAncre"}})

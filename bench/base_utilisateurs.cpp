@@ -20,6 +20,7 @@
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
 namespace {
+namespace banc_base_utilisateurs {
 
 using namespace kc;
 using namespace essai_uti;
@@ -249,6 +250,7 @@ void BM_Ancre_RemplacerEnregistrements(benchmark::State& state) {
 }
 BENCHMARK(BM_Ancre_RemplacerEnregistrements)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_base_utilisateurs
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_RemplacerBaseUtilisateurs", "BM_Ancre_RemplacerEnregistrements"}})
+KC_BENCHMARK_RATIOS({{"BM_RemplacerBaseUtilisateurs", "BM_Ancre_RemplacerEnregistrements"}})

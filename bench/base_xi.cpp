@@ -19,6 +19,7 @@
 #include "model/BaseXi.h"
 
 namespace {
+namespace banc_base_xi {
 
 using namespace kc;
 using VS = std::vector<std::string>;
@@ -135,9 +136,10 @@ void Transaction_Ancre(benchmark::State& etat) {
 }
 BENCHMARK(Transaction_Ancre);
 
+}  // namespace banc_base_xi
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Notifier_Nous/0", "Notifier_Ancre/0"},
-                               {"Notifier_Nous/1", "Notifier_Ancre/1"},
-                               {"Notifier_Nous/20", "Notifier_Ancre/20"},
-                               {"Transaction_Nous", "Transaction_Ancre"}})
+KC_BENCHMARK_RATIOS({{"Notifier_Nous/0", "Notifier_Ancre/0"},
+                     {"Notifier_Nous/1", "Notifier_Ancre/1"},
+                     {"Notifier_Nous/20", "Notifier_Ancre/20"},
+                     {"Transaction_Nous", "Transaction_Ancre"}})

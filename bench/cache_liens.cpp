@@ -20,6 +20,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_cache_liens {
 
 using kc::TypeGenreRessource;
 using Paires = std::vector<std::pair<uint32_t, uint32_t>>;
@@ -28,7 +29,7 @@ constexpr int kClasses = 40;
 constexpr int kTDParClasse = 5;
 constexpr int kEleves = 3000;
 
-struct TBaseLiens : essai::TBaseEssai {
+struct TBaseLiens : ::essai::TBaseEssai {
   std::vector<uint32_t> classes;
   std::vector<std::vector<uint32_t>> td;  // per class
   TBaseLiens() {
@@ -123,6 +124,7 @@ void Ancre_CalculerTout(benchmark::State& etat) {
 BENCHMARK(Cache_CalculerTout)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_CalculerTout)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_cache_liens
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Cache_CalculerTout", "Ancre_CalculerTout"}})
+KC_BENCHMARK_RATIOS({{"Cache_CalculerTout", "Ancre_CalculerTout"}})

@@ -35,6 +35,7 @@
 #include "tests/peer/TransfertFluxEssai.h"
 
 namespace {
+namespace banc_cache_transfert {
 
 using namespace kc;
 
@@ -128,8 +129,8 @@ void BM_AncreCache(benchmark::State& state) {
   VerifierOctets(state, "cache", relue);
 }
 
-void BM_Telechargement(benchmark::State& state) {
-  essai::TTransfertConnecte transfert;
+void BM_CacheTransfert_Telechargement(benchmark::State& state) {
+  kc::essai::TTransfertConnecte transfert;
   if (!transfert.Demarrer()) {
     state.SkipWithError("serveur de bouclage injoignable");
     return;
@@ -198,9 +199,10 @@ void BM_AncreSocket(benchmark::State& state) {
 BENCHMARK(BM_AncreCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Cache)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AncreSocket)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Telechargement)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CacheTransfert_Telechargement)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace banc_cache_transfert
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_Cache/iterations:3", "BM_AncreCache/iterations:3"},
-                               {"BM_Telechargement/iterations:3", "BM_AncreSocket/iterations:3"}})
+KC_BENCHMARK_RATIOS({{"BM_Cache/iterations:3", "BM_AncreCache/iterations:3"},
+                     {"BM_CacheTransfert_Telechargement/iterations:3", "BM_AncreSocket/iterations:3"}})

@@ -12,6 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/ServicesApplication.h"
@@ -24,9 +28,10 @@
 #include "tests/tools/ServicesEssaiCanal_idl.h"
 #include "tools/InterlocuteursCanalLocal.h"
 
-using namespace kc;
-
 namespace {
+namespace banc_canal_local {
+
+using namespace kc;
 
 constexpr uint32_t kTypeClient = 32;
 constexpr const char* kTube = "\\\\.\\pipe\\Norvel\\BancCanal\\v1.0";
@@ -103,6 +108,10 @@ void ServirAncre(int fd) {
   }
 }
 
+// The two children and this process's end of the channel, made for each run
+// of a measure and undone after it: nothing of them stays for the other
+// benchmarks of the program (the children would keep copies of their
+// sockets, the main loop its idle hook).
 struct TMontage {
   TReglagesCanauxLocaux Reglages;
   Intf<IInterlocuteurLocalServiceCommunication> Local;
@@ -114,26 +123,27 @@ struct TMontage {
   bool Pret = false;
 
   TMontage() {
-    InitialiserUnitesCore();
-    InitialiserUnitesClientServeur();
-    DeclarerInterfaceService<IServiceBancCanal>();
+    static const bool initialise = (InitialiserUnitesCore(), InitialiserUnitesClientServeur(),
+                                    DeclarerInterfaceService<IServiceBancCanal>(), true);
+    (void)initialise;
     char modele[] = "/tmp/banc_canal_XXXXXX";
     if (!::mkdtemp(modele)) return;
-    Reglages.DossierSockets = modele;
+    Dossier = Reglages.DossierSockets = modele;
     TRegleAcces regle;
     regle.Utilisateurs.push_back(::geteuid());
     auto& boucle = platform::TBouclePrincipale::Instance();
+    SurInactivite = boucle.SurInactivite;
     boucle.SurInactivite = [] { return TServicesApplication::Invoquer(dsiIdle); };
-    // The children first, before any thread of this process.
+    // The children first, before any thread of this montage.
     int paire[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return;
-    if (::fork() == 0) {
+    if ((EnfantAncre = ::fork()) == 0) {
       ::close(paire[0]);
       ServirAncre(paire[1]);
     }
     ::close(paire[1]);
     Ancre = paire[0];
-    if (::fork() == 0) {
+    if ((EnfantCanal = ::fork()) == 0) {
       ::close(Ancre);  // the anchor's child sees the end when this process closes it
       boucle.ApresFork();
       auto local = CreerLocal(CreerPointDAttacheClient(kTube, false, regle, Reglages), Reglages);
@@ -159,8 +169,11 @@ struct TMontage {
     Service->Longueur(std::string(kTailleGrosMessage, 'x'));
     ReponseGrosse = static_cast<uint32_t>(Receptions().Derniere) + 8;
     RequeteGrosse = static_cast<uint32_t>(Service->TailleDerniereRequete()) + 8;
-    std::printf("messages (trames comprises) : vide %u / %u octets, 64 Kio %u / %u octets\n", RequeteVide,
-                ReponseVide, RequeteGrosse, ReponseGrosse);
+    static bool affiche = false;
+    if (!affiche)
+      std::printf("messages (trames comprises) : vide %u / %u octets, 64 Kio %u / %u octets\n", RequeteVide,
+                  ReponseVide, RequeteGrosse, ReponseGrosse);
+    affiche = true;
     Pret = RequeteVide > 8 && ReponseVide > 8 && RequeteGrosse > kTailleGrosMessage;
   }
   ~TMontage() {
@@ -168,18 +181,20 @@ struct TMontage {
     if (Local) Local->SetActif(false);
     Local = nullptr;
     if (Ancre >= 0) ::close(Ancre);
-    while (::wait(nullptr) > 0) {
-    }
+    for (pid_t enfant : {EnfantAncre, EnfantCanal})
+      if (enfant > 0) ::waitpid(enfant, nullptr, 0);
+    platform::TBouclePrincipale::Instance().SurInactivite = SurInactivite;
+    std::error_code ec;
+    if (!Dossier.empty()) std::filesystem::remove_all(Dossier, ec);
   }
+  pid_t EnfantAncre = -1, EnfantCanal = -1;
+  std::string Dossier;  // the sockets' temporary folder
+  // The main loop's idle hook before the montage, given back at its end.
+  std::function<bool()> SurInactivite;
 };
 
-TMontage& Montage() {
-  static TMontage m;
-  return m;
-}
-
 void BM_AppelVideCanal(benchmark::State& state) {
-  TMontage& m = Montage();
+  TMontage m;
   if (!bench::Verifier(state, m.Pret, "montage des deux processus")) return;
   const int32_t debut = m.Service->Rien();
   int32_t dernier = debut;
@@ -206,7 +221,7 @@ std::string RequeteAncre(uint32_t taille, uint32_t tailleReponse) {
 }
 
 void BM_AppelVideSocketpair(benchmark::State& state) {
-  TMontage& m = Montage();
+  TMontage m;
   if (!bench::Verifier(state, m.Pret, "montage des deux processus")) return;
   std::string requete = RequeteAncre(m.RequeteVide, m.ReponseVide), reponse(m.ReponseVide, '\0');
   uint32_t vue = 0;
@@ -218,7 +233,7 @@ void BM_AppelVideSocketpair(benchmark::State& state) {
 }
 
 void BM_Message64KCanal(benchmark::State& state) {
-  TMontage& m = Montage();
+  TMontage m;
   if (!bench::Verifier(state, m.Pret, "montage des deux processus")) return;
   const std::string donnees(kTailleGrosMessage, 'x');
   int32_t longueur = 0;
@@ -229,7 +244,7 @@ void BM_Message64KCanal(benchmark::State& state) {
 }
 
 void BM_Message64KSocketpair(benchmark::State& state) {
-  TMontage& m = Montage();
+  TMontage m;
   if (!bench::Verifier(state, m.Pret, "montage des deux processus")) return;
   std::string requete = RequeteAncre(m.RequeteGrosse, m.ReponseGrosse), reponse(m.ReponseGrosse, '\0');
   uint32_t vue = 0;
@@ -245,7 +260,8 @@ BENCHMARK(BM_AppelVideSocketpair)->UseRealTime();
 BENCHMARK(BM_Message64KCanal)->UseRealTime();
 BENCHMARK(BM_Message64KSocketpair)->UseRealTime();
 
+}  // namespace banc_canal_local
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AppelVideCanal/real_time", "BM_AppelVideSocketpair/real_time"},
-                               {"BM_Message64KCanal/real_time", "BM_Message64KSocketpair/real_time"}})
+KC_BENCHMARK_RATIOS({{"BM_AppelVideCanal/real_time", "BM_AppelVideSocketpair/real_time"},
+                     {"BM_Message64KCanal/real_time", "BM_Message64KSocketpair/real_time"}})

@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "bench/BancHttp.h"
+#include "bench/CheminsBanc.h"
 #include "webservice/RuntimeSoap.h"
 
 extern char** environ;
@@ -417,8 +418,9 @@ class TProgramme {
     if (FSortie >= 0) ::close(FSortie);
   }
   bool Demarrer(std::string& erreur) {
-    const std::string script = std::string(KC_BANC_RACINE) + "/scripts/serveur-demo";
-    std::vector<std::string> env = {"KC_DEMO_SANS_CONSTRUCTION=1", std::string("KC_BUILD_DIR=") + KC_BANC_BUILD,
+    const std::string script = std::string(kc::essais::DossierSources()) + "/scripts/serveur-demo";
+    std::vector<std::string> env = {"KC_DEMO_SANS_CONSTRUCTION=1",
+                                    std::string("KC_BUILD_DIR=") + kc::essais::DossierConstruction(),
                                     "KC_DEMO_CLIENT=/bin/true"};
     // KC_DEMO_SERVICEWEB passes: another build's server measured by the same
     // benchmark (before / after pairs).
@@ -448,8 +450,9 @@ class TProgramme {
                    kc::soap::EcrireBase64(std::vector<uint8_t>(paire.begin(), paire.end())) + "\r\n";
     Port = static_cast<uint16_t>(std::stoi(FPortHttp));
     const char* autre = std::getenv("KC_DEMO_SERVICEWEB");
-    ServiceWeb = ProcessusDeSession(FScript, autre && *autre ? std::string(autre)
-                                                             : std::string(KC_BANC_BUILD) + "/modes/ServiceWeb");
+    ServiceWeb = ProcessusDeSession(
+        FScript,
+        autre && *autre ? std::string(autre) : std::string(kc::essais::DossierConstruction()) + "/modes/ServiceWeb");
     if (ServiceWeb < 0) return (erreur = "processus ServiceWeb introuvable"), false;
     return true;
   }
@@ -458,7 +461,7 @@ class TProgramme {
   // and ports; true once a change through the program succeeds again
   // (renaming `salle` to `nom`), 90 s at most.
   bool RelancerPair(uint32_t salle, const std::string& nom, std::string& erreur) {
-    const std::string pair = std::string(KC_BANC_BUILD) + "/peer/ServeurDonneesBouclage";
+    const std::string pair = std::string(kc::essais::DossierConstruction()) + "/peer/ServeurDonneesBouclage";
     if (FPair > 0) {
       Arreter(FPair, SIGKILL);
     } else {
@@ -526,9 +529,10 @@ class TServeurGsoap {
            etape("soapcpp2",
                  {"soapcpp2", "-j", "-S", "-x", "-I/usr/share/gsoap/import", "-d", dossier, dossier + "/service.h"},
                  300s) &&
-           etape("g++", {"g++", "-O2", "-w", "-DWITH_DEFAULT_VIRTUAL", "-I" + dossier, "-o", dossier + "/serveur",
-                         std::string(KC_BANC_RACINE) + "/bench/gsoap/serveur_salles.cc", dossier + "/soapC.cpp",
-                         dossier + "/soapBindingSallesService.cpp", "-lgsoap++", "-pthread"},
+           etape("g++",
+                 {"g++", "-O2", "-w", "-DWITH_DEFAULT_VIRTUAL", "-I" + dossier, "-o", dossier + "/serveur",
+                  std::string(kc::essais::DossierSources()) + "/bench/gsoap/serveur_salles.cc", dossier + "/soapC.cpp",
+                  dossier + "/soapBindingSallesService.cpp", "-lgsoap++", "-pthread"},
                  900s);
   }
   bool Demarrer(const std::vector<uint32_t>& cles, const std::vector<std::string>& noms, const std::string& login,

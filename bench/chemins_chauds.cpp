@@ -16,7 +16,7 @@
 // Runs alternate (random interleaving) and each pair prints the ratio of the
 // medians, with its limit. Each side hands what it computed (sums, bytes,
 // orders) to VerifierResultat (Ratios.h): a pair whose sides differ fails. The peak memory of the 100,000-record, 10-index
-// table is measured by bench_xi_index (BM_InsertionEtPlacement, pic_Mo).
+// table is measured by xi_index (kc_bancs: BM_InsertionEtPlacement, pic_Mo).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -21,6 +21,7 @@
 #include "core/text/Chaines.h"
 
 namespace {
+namespace banc_chiffrement {
 
 constexpr size_t kTaille = 64 * 1024;
 const uint8_t kCle[16] = {0x2B, 0x7E, 0x15, 0x16, 0x28, 0xAE, 0xD2, 0xA6, 0xAB, 0xF7, 0x15, 0x88, 0x09, 0xCF, 0x4F, 0x3C};
@@ -143,8 +144,9 @@ BENCHMARK(BM_AesDechiffrer_Ancre);
 BENCHMARK(BM_ComparerPourIndexMode3_Nous);
 BENCHMARK(BM_ComparerPourIndexMode3_Ancre);
 
+}  // namespace banc_chiffrement
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AesChiffrer_Nous", "BM_AesChiffrer_Ancre"},
-                               {"BM_AesDechiffrer_Nous", "BM_AesDechiffrer_Ancre"},
-                               {"BM_ComparerPourIndexMode3_Nous", "BM_ComparerPourIndexMode3_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_AesChiffrer_Nous", "BM_AesChiffrer_Ancre"},
+                     {"BM_AesDechiffrer_Nous", "BM_AesDechiffrer_Ancre"},
+                     {"BM_ComparerPourIndexMode3_Nous", "BM_ComparerPourIndexMode3_Ancre"}})

@@ -14,6 +14,7 @@
 #include "webservice/ClesSvcW.h"
 
 namespace {
+namespace banc_cles_svcw {
 
 struct TArticleBanc {
   uint32_t Ident = 0;
@@ -74,6 +75,7 @@ void Ancre_UnorderedMap(benchmark::State& etat) {
 BENCHMARK(Cles_NumerosDeTableauCles)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_UnorderedMap)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_cles_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Cles_NumerosDeTableauCles", "Ancre_UnorderedMap"}})
+KC_BENCHMARK_RATIOS({{"Cles_NumerosDeTableauCles", "Ancre_UnorderedMap"}})

@@ -11,6 +11,7 @@
 #include "tests/commun/ServeurHttpEssai.h"
 
 namespace {
+namespace banc_client_http {
 
 constexpr int kRequetes = 1000;
 constexpr size_t kTaille = 64 * 1024;
@@ -76,6 +77,7 @@ void BM_GetKeepAlive_Ancre(benchmark::State& etat) {
 BENCHMARK(BM_GetKeepAlive_Nous)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GetKeepAlive_Ancre)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace banc_client_http
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_GetKeepAlive_Nous/iterations:3", "BM_GetKeepAlive_Ancre/iterations:3"}})
+KC_BENCHMARK_RATIOS({{"BM_GetKeepAlive_Nous/iterations:3", "BM_GetKeepAlive_Ancre/iterations:3"}})

@@ -20,6 +20,7 @@
 #include "tests/netbase/EnregistrementFichierEssai.h"
 
 namespace {
+namespace banc_codec_enregistrements {
 
 using namespace kc;
 using namespace essai_codec;
@@ -244,7 +245,8 @@ void BM_CodecEnregistrementsAncre_Lire(benchmark::State& state) {
 }
 BENCHMARK(BM_CodecEnregistrementsAncre_Lire)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_codec_enregistrements
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_CodecEnregistrements_Ecrire", "BM_CodecEnregistrementsAncre_Ecrire"},
-                               {"BM_CodecEnregistrements_Lire", "BM_CodecEnregistrementsAncre_Lire"}})
+KC_BENCHMARK_RATIOS({{"BM_CodecEnregistrements_Ecrire", "BM_CodecEnregistrementsAncre_Ecrire"},
+                     {"BM_CodecEnregistrements_Lire", "BM_CodecEnregistrementsAncre_Lire"}})

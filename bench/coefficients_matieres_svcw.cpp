@@ -19,10 +19,11 @@
 #include "webservice/operations/SvcWMatieres.h"
 
 namespace {
+namespace banc_coefficients_matieres_svcw {
 
 constexpr int kMatieres = 10000;
 
-struct TBaseCoefficients : essai::TBaseEssai {
+struct TBaseCoefficients : ::essai::TBaseEssai {
   std::vector<uint32_t> numeros;
   kc::TKcSvcWTableauClesMatieres cles;
   TBaseCoefficients() {
@@ -84,6 +85,7 @@ void Ancre_ToChars(benchmark::State& etat) {
 BENCHMARK(Matieres_CoefficientsTableau)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_ToChars)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_coefficients_matieres_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Matieres_CoefficientsTableau", "Ancre_ToChars"}})
+KC_BENCHMARK_RATIOS({{"Matieres_CoefficientsTableau", "Ancre_ToChars"}})

@@ -23,6 +23,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_compacter_cours {
 
 using namespace kc;
 using GC = TypeGenreCompactabilite;
@@ -39,7 +40,7 @@ struct TBanc {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     Service = Nouveau<TServiceCours>(&Liste, nullptr, Racine.get());
     Garde = Intf<IInterface>(Service->AsIInterface());
@@ -71,7 +72,7 @@ struct TBanc {
   }
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   TServiceCours* Service = nullptr;
   Intf<IInterface> Garde;
@@ -156,6 +157,7 @@ BENCHMARK(BM_Ancre50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompacterCours200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ancre200)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_compacter_cours
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_CompacterCours50", "BM_Ancre50"}, {"BM_CompacterCours200", "BM_Ancre200"}})
+KC_BENCHMARK_RATIOS({{"BM_CompacterCours50", "BM_Ancre50"}, {"BM_CompacterCours200", "BM_Ancre200"}})

@@ -23,6 +23,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_compatibilite_ressources {
 
 using kc::TypeDomaine;
 
@@ -153,6 +154,7 @@ void BM_MatriceSemainesPlaces(benchmark::State& etat) {
 BENCHMARK(BM_RessourcesCompatibles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatriceSemainesPlaces)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_compatibilite_ressources
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_RessourcesCompatibles", "BM_MatriceSemainesPlaces"}})
+KC_BENCHMARK_RATIOS({{"BM_RessourcesCompatibles", "BM_MatriceSemainesPlaces"}})

@@ -34,6 +34,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_contraintes_seuils {
 
 using kc::TypeDomaine;
 using kc::TypeSymptome;
@@ -74,7 +75,7 @@ TypeDomaine EnDomaine(uint64_t AMasque) {
   return d;
 }
 
-struct TBaseSeuils : essai::TBaseEssai {
+struct TBaseSeuils : ::essai::TBaseEssai {
   std::vector<TCousin> cousins;
   std::vector<TIndispo> indispos;
   uint32_t evalue = 0;
@@ -133,9 +134,9 @@ struct TBaseSeuils : essai::TBaseEssai {
       disponibilitesRessources->Creer(d);
       indispos.push_back(r);
     }
-    evalue = CoursPlace(0, kDuree, essai::Semaines(1, 52), kc::TypeEtatCours::APoser);
+    evalue = CoursPlace(0, kDuree, ::essai::Semaines(1, 52), kc::TypeEtatCours::APoser);
     ModifierCours(evalue, [&](kc::TypeCours& k) { k.NumeroMatiere = limitee; });
-    Lier(evalue, classe, essai::Semaines(1, 52));
+    Lier(evalue, classe, ::essai::Semaines(1, 52));
   }
 };
 
@@ -171,11 +172,11 @@ void Evaluation_SeuilsEtIndispos(benchmark::State& etat) {
   for (auto _ : etat) {
     r.assign(static_cast<size_t>(kPlacesDepart * kNbSymptomes), 0);
     kc::TEvaluateurCours ev(b.racine.get(), genres, {});
-    auto master = std::make_unique<kc::TContexteMasterKC>(b.racine.get(), kJours, kHoraires, essai::Semaines(1, 52),
+    auto master = std::make_unique<kc::TContexteMasterKC>(b.racine.get(), kJours, kHoraires, ::essai::Semaines(1, 52),
                                                           kc::PonderationsParDefaut);
     std::unique_ptr<kc::TEvaluation> v = ev.CreerEvaluation(b.evalue, std::move(master), 0, TypeDomaine());
     TDiagnosticBanc diag;
-    diag.Create(essai::Semaines(1, 52));
+    diag.Create(::essai::Semaines(1, 52));
     for (int p = 0; p < kPlacesDepart; ++p) {
       v->GetDiagnosticPlace(kc::CoordGrille(p / kHorairesDepart, p % kHorairesDepart), diag, false);
       for (int32_t i = 0; i < diag.NbElements(); ++i) {
@@ -261,6 +262,7 @@ void Ancre_SeuilsEtIndispos(benchmark::State& etat) {
 BENCHMARK(Evaluation_SeuilsEtIndispos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_SeuilsEtIndispos)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_contraintes_seuils
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Evaluation_SeuilsEtIndispos", "Ancre_SeuilsEtIndispos"}})
+KC_BENCHMARK_RATIOS({{"Evaluation_SeuilsEtIndispos", "Ancre_SeuilsEtIndispos"}})

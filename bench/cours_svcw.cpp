@@ -21,6 +21,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_cours_svcw {
 
 using namespace kc::banc;
 
@@ -113,7 +114,8 @@ BENCHMARK(Ancre_TousLesCours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Cours_TrierParCle)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Ancre_TrierParCle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace banc_cours_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Cours_TousLesCours/real_time", "Ancre_TousLesCours/real_time"},
-                               {"Cours_TrierParCle/real_time", "Ancre_TrierParCle/real_time"}})
+KC_BENCHMARK_RATIOS({{"Cours_TousLesCours/real_time", "Ancre_TousLesCours/real_time"},
+                     {"Cours_TrierParCle/real_time", "Ancre_TrierParCle/real_time"}})

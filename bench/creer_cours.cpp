@@ -21,6 +21,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_creer_cours {
 
 using namespace kc;
 using G = TypeGenreRessource;
@@ -100,7 +101,7 @@ struct TBanc : bench::TBancServiceCours {
   std::vector<uint32_t> Ressources[3];
 };
 
-void BM_CreerDuService(benchmark::State& state) {
+void BM_CreerCours_CreerDuService(benchmark::State& state) {
   TBanc banc;
   const TypeDomaine semaines = Semaines(1, 30);
   const TDomaineDynArray domaines = TBanc::Domaines();
@@ -120,9 +121,9 @@ void BM_CreerDuService(benchmark::State& state) {
   bench::Verifier(state, crees == kCours, "every course created");
   bench::VerifierResultat(state, "cours", banc.Releve());
 }
-BENCHMARK(BM_CreerDuService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerCours_CreerDuService)->Unit(benchmark::kMillisecond);
 
-void BM_EnregistrementsDansLesTables(benchmark::State& state) {
+void BM_CreerCours_EnregistrementsDansLesTables(benchmark::State& state) {
   TBanc banc;
   const TypeDomaine semaines = Semaines(1, 30);
   const TDomaineDynArray domaines = TBanc::Domaines();
@@ -151,8 +152,9 @@ void BM_EnregistrementsDansLesTables(benchmark::State& state) {
   }
   bench::VerifierResultat(state, "cours", banc.Releve());
 }
-BENCHMARK(BM_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerCours_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_creer_cours
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_CreerDuService", "BM_EnregistrementsDansLesTables"}})
+KC_BENCHMARK_RATIOS({{"BM_CreerCours_CreerDuService", "BM_CreerCours_EnregistrementsDansLesTables"}})

@@ -26,6 +26,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_creer_eleves {
 
 using namespace kc;
 
@@ -40,7 +41,7 @@ struct TBanc {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
     Eleves = Nouveau<TServiceEleve>(&Liste, nullptr, Racine.get());
@@ -87,13 +88,13 @@ struct TBanc {
   }
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   TServiceEleve* Eleves = nullptr;
   std::vector<Intf<IInterface>> Gardes;
 };
 
-void BM_CreerDuService(benchmark::State& state) {
+void BM_CreerEleves_CreerDuService(benchmark::State& state) {
   TBanc banc;
   int crees = 0;
   for (auto _ : state) {
@@ -110,9 +111,9 @@ void BM_CreerDuService(benchmark::State& state) {
   bench::Verifier(state, crees == kEleves, "every student created");
   bench::VerifierResultat(state, "eleves", banc.Releve());
 }
-BENCHMARK(BM_CreerDuService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerEleves_CreerDuService)->Unit(benchmark::kMillisecond);
 
-void BM_EnregistrementsDansLesTables(benchmark::State& state) {
+void BM_CreerEleves_EnregistrementsDansLesTables(benchmark::State& state) {
   TBanc banc;
   TBaseXiKC& b = *banc.Racine;
   // The logins the service would find, computed beforehand.
@@ -145,8 +146,9 @@ void BM_EnregistrementsDansLesTables(benchmark::State& state) {
   }
   bench::VerifierResultat(state, "eleves", banc.Releve());
 }
-BENCHMARK(BM_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreerEleves_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_creer_eleves
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_CreerDuService", "BM_EnregistrementsDansLesTables"}})
+KC_BENCHMARK_RATIOS({{"BM_CreerEleves_CreerDuService", "BM_CreerEleves_EnregistrementsDansLesTables"}})

@@ -22,12 +22,14 @@
 #include "placement/InitialisationPlacement.h"
 #include "services/ServiceAbsenceEleve.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceEleve.h"
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceParametresTemps.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/model/BaseTransEssai.h"
 
 namespace {
+namespace banc_decalage_premiere_date {
 
 using namespace kc;
 
@@ -37,7 +39,7 @@ constexpr int kRessources = 200;
 constexpr int kEleves = 2000;
 constexpr int kAbsencesParEleve = 10;
 
-struct TBanc : essai::TBaseEssai {
+struct TBanc : ::essai::TBaseEssai {
   TBanc() {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
@@ -48,6 +50,9 @@ struct TBanc : essai::TBaseEssai {
     Gardes.emplace_back(Nouveau<TServiceCours>(&Liste, nullptr, racine.get())->AsIInterface());
     Gardes.emplace_back(Nouveau<TServiceAbsenceEleve>(&Liste, nullptr, racine.get())->AsIInterface());
     Gardes.emplace_back(Nouveau<TServiceJourFerie>(&Liste, nullptr, racine.get())->AsIInterface());
+    // The change cuts the enrolments outside the year through the student
+    // service (none here).
+    Gardes.emplace_back(Nouveau<TServiceEleve>(&Liste, nullptr, racine.get())->AsIInterface());
 
     std::vector<uint32_t> ressources;
     for (int r = 0; r < kRessources; ++r)
@@ -112,7 +117,7 @@ struct TBanc : essai::TBaseEssai {
     return r;
   }
 
-  Intf<essai::TBaseTransEssai> Transactions{Nouveau<essai::TBaseTransEssai>(racine.get())};
+  Intf<::essai::TBaseTransEssai> Transactions{Nouveau<::essai::TBaseTransEssai>(racine.get())};
   TListeProxiesServicesInvocables Liste;
   std::vector<Intf<IInterface>> Gardes;
   TServiceParametresTemps* Temps = nullptr;
@@ -180,6 +185,7 @@ void BM_TablesEnUneTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_TablesEnUneTransaction)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_decalage_premiere_date
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ModifierPremiereDate", "BM_TablesEnUneTransaction"}})
+KC_BENCHMARK_RATIOS({{"BM_ModifierPremiereDate", "BM_TablesEnUneTransaction"}})

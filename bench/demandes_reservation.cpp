@@ -28,6 +28,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_demandes_reservation {
 
 using namespace kc;
 
@@ -58,7 +59,7 @@ struct TBanc {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
     Service = Nouveau<TServiceBanc>(&Liste, nullptr, Racine.get());
@@ -141,7 +142,7 @@ struct TBanc {
   }
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   TServiceBanc* Service = nullptr;
   Intf<IInterface> Garde;
@@ -168,7 +169,7 @@ void BM_CreerAvecCoursExistantDuService(benchmark::State& state) {
 }
 BENCHMARK(BM_CreerAvecCoursExistantDuService)->Unit(benchmark::kMillisecond);
 
-void BM_EnregistrementsDansLesTables(benchmark::State& state) {
+void BM_DemandesReservation_EnregistrementsDansLesTables(benchmark::State& state) {
   TBanc banc;
   TBaseXiKC& r = *banc.Racine;
   for (auto _ : state) {
@@ -202,8 +203,9 @@ void BM_EnregistrementsDansLesTables(benchmark::State& state) {
   }
   bench::VerifierResultat(state, "demandes", banc.Releve());
 }
-BENCHMARK(BM_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemandesReservation_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_demandes_reservation
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_CreerAvecCoursExistantDuService", "BM_EnregistrementsDansLesTables"}})
+KC_BENCHMARK_RATIOS({{"BM_CreerAvecCoursExistantDuService", "BM_DemandesReservation_EnregistrementsDansLesTables"}})

@@ -25,10 +25,11 @@
 #include "netbase/tables/NetTableKC_DemandeReservation.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_destinataires_demandes_anciennes {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kDemandes = 20000;
 constexpr int kGroupes = 100;
@@ -224,16 +225,15 @@ void BM_AncreCodecEtEnsemble(benchmark::State& state) {
   bench::VerifierResultat(state, "destinataires", gardes);
 }
 
-}  // namespace
-
 BENCHMARK(BM_LectureAvecConvertisseur)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AncreCodecEtEnsemble)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LectureSansConvertisseur)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AncreCodecSeul)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_LectureAvecConvertisseur/iterations:5", "BM_AncreCodecEtEnsemble"},
-                                    {"BM_LectureSansConvertisseur/iterations:5", "BM_AncreCodecSeul"}});
-}
+}  // namespace banc_destinataires_demandes_anciennes
+}  // namespace
+
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_LectureAvecConvertisseur/iterations:5", "BM_AncreCodecEtEnsemble"},
+                     {"BM_LectureSansConvertisseur/iterations:5", "BM_AncreCodecSeul"}},
+                    essai_net::TBaseNetEssai::Initialiser)

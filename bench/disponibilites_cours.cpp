@@ -17,6 +17,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_disponibilites_cours {
 
 using namespace kc;
 
@@ -88,7 +89,7 @@ void BM_DisponibiliteTableauDuService(benchmark::State& state) {
 }
 BENCHMARK(BM_DisponibiliteTableauDuService)->Unit(benchmark::kMillisecond);
 
-void BM_EnregistrementsDansLaTable(benchmark::State& state) {
+void BM_DisponibilitesCours_EnregistrementsDansLaTable(benchmark::State& state) {
   TBanc banc;
   const TypeDomaine semaines = Semaines();
   const int32_t placesParJour = banc.Racine->ParametresTemps()->GetPlacesParJour();
@@ -113,8 +114,9 @@ void BM_EnregistrementsDansLaTable(benchmark::State& state) {
   }
   bench::VerifierResultat(state, "disponibilites", banc.Releve());
 }
-BENCHMARK(BM_EnregistrementsDansLaTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisponibilitesCours_EnregistrementsDansLaTable)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_disponibilites_cours
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_DisponibiliteTableauDuService", "BM_EnregistrementsDansLaTable"}})
+KC_BENCHMARK_RATIOS({{"BM_DisponibiliteTableauDuService", "BM_DisponibilitesCours_EnregistrementsDansLaTable"}})

@@ -13,6 +13,7 @@
 #include "model/Domaine.h"
 
 namespace {
+namespace banc_domaines {
 
 using kc::TypeDomaine;
 
@@ -171,9 +172,10 @@ BENCHMARK(BM_SemaineDeRang_Ancre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToString_Ancre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_domaines
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_Operateurs", "BM_Operateurs_Ancre"},
-                               {"BM_NombreSemaines", "BM_NombreSemaines_Ancre"},
-                               {"BM_SemaineDeRang", "BM_SemaineDeRang_Ancre"},
-                               {"BM_ToString", "BM_ToString_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_Operateurs", "BM_Operateurs_Ancre"},
+                     {"BM_NombreSemaines", "BM_NombreSemaines_Ancre"},
+                     {"BM_SemaineDeRang", "BM_SemaineDeRang_Ancre"},
+                     {"BM_ToString", "BM_ToString_Ancre"}})

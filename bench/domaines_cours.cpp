@@ -24,6 +24,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_domaines_cours {
 
 using namespace kc;
 using G = TypeGenreRessource;
@@ -122,7 +123,7 @@ void BM_ModifierDomainesTableau(benchmark::State& state) {
 }
 BENCHMARK(BM_ModifierDomainesTableau)->Unit(benchmark::kMillisecond);
 
-void BM_EnregistrementsDansLesTables(benchmark::State& state) {
+void BM_DomainesCours_EnregistrementsDansLesTables(benchmark::State& state) {
   TBanc banc;
   const TypeDomaine ajout = Intervalle(11, 11);
   TBaseXiKC& b = *banc.Racine;
@@ -150,8 +151,9 @@ void BM_EnregistrementsDansLesTables(benchmark::State& state) {
   bench::VerifierResultat(state, "cours", banc.Releve());
   state.SetItemsProcessed(state.iterations() * kCours);
 }
-BENCHMARK(BM_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DomainesCours_EnregistrementsDansLesTables)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_domaines_cours
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ModifierDomainesTableau", "BM_EnregistrementsDansLesTables"}})
+KC_BENCHMARK_RATIOS({{"BM_ModifierDomainesTableau", "BM_DomainesCours_EnregistrementsDansLesTables"}})

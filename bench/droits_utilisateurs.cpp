@@ -17,6 +17,7 @@
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
 namespace {
+namespace banc_droits_utilisateurs {
 
 using namespace kc;
 
@@ -68,10 +69,6 @@ struct TJeu {
         x.XiAffectationUtilisateur()->Creer(a);
       }
     }
-    InscrireGestionBaseUtilisateurs(G.Gestion);
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
-                                                       Intf<IInterface>(static_cast<IGestionUtilisateurConnecte*>(Connecte.get())));
-    SetIdentServeurDonneesCourant(x.XiServeurDonnees()->IdentDeNumero(Serveurs[2]));
 
     // The anchor's maps, from the same tables.
     for (uint32_t n : x.XiUtilisateur()->GetNumerosArticles()) {
@@ -88,11 +85,6 @@ struct TJeu {
     }
     for (uint32_t n : x.XiServeurDonnees()->GetNumerosArticles())
       AncreServeurs[x.XiServeurDonnees()->Donnees(n)->Ident] = n;
-  }
-  ~TJeu() {
-    SetIdentServeurDonneesCourant(0);
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
-    DesinscrireGestionBaseUtilisateurs();
   }
   static uint64_t Cle(uint32_t utilisateur, uint32_t serveur) { return (uint64_t{utilisateur} << 32) | serveur; }
 
@@ -119,6 +111,24 @@ TJeu& Jeu() {
   return j;
 }
 
+// The users base, the connected user and the current data server, the
+// process's while a measure runs only: the other benchmarks of the program
+// run without them.
+struct TInscription {
+  explicit TInscription(TJeu& j) {
+    InscrireGestionBaseUtilisateurs(j.G.Gestion);
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionUtilisateurConnecte::IID,
+        Intf<IInterface>(static_cast<IGestionUtilisateurConnecte*>(j.Connecte.get())));
+    SetIdentServeurDonneesCourant(j.G.Xi().XiServeurDonnees()->IdentDeNumero(j.Serveurs[2]));
+  }
+  ~TInscription() {
+    SetIdentServeurDonneesCourant(0);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    DesinscrireGestionBaseUtilisateurs();
+  }
+};
+
 // The nanoseconds of one call (an iteration asks for every user), and the
 // answers of the last pass checked.
 void Verifier(benchmark::State& state, const std::vector<uint8_t>& reponses) {
@@ -130,6 +140,7 @@ void Verifier(benchmark::State& state, const std::vector<uint8_t>& reponses) {
 
 void BM_AccesseurDroits(benchmark::State& state) {
   TJeu& j = Jeu();
+  TInscription inscription(j);
   std::vector<uint8_t> reponses(j.Idents.size());
   for (auto _ : state) {
     for (size_t i = 0; i < j.Idents.size(); ++i) {
@@ -146,6 +157,7 @@ BENCHMARK(BM_AccesseurDroits);
 // the group, its stored bytes under the mask of its kind, element 26.
 void BM_AncreDroits(benchmark::State& state) {
   TJeu& j = Jeu();
+  TInscription inscription(j);
   const auto& admin = MasqueDroitsAdministration().Octets();
   const auto& consult = MasqueDroitsConsultation().Octets();
   std::vector<uint8_t> reponses(j.Idents.size());
@@ -166,6 +178,7 @@ void BM_AncreDroits(benchmark::State& state) {
 }
 BENCHMARK(BM_AncreDroits);
 
+}  // namespace banc_droits_utilisateurs
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AccesseurDroits", "BM_AncreDroits"}})
+KC_BENCHMARK_RATIOS({{"BM_AccesseurDroits", "BM_AncreDroits"}})

@@ -25,13 +25,14 @@
 #include "webservice/operations/SvcWEnseignants.h"
 
 namespace {
+namespace banc_durees_enseignants_svcw {
 
 using kc::TypeGenreRessource;
 
 constexpr int kProfesseurs = 200;
 constexpr int kCours = 5000;
 
-struct TBaseDurees : essai::TBaseEssai {
+struct TBaseDurees : ::essai::TBaseEssai {
   std::vector<uint32_t> professeurs;
   kc::TKcSvcWTableauClesEnseignants cles;
   kc::TKcSvcWTableauSemaines annee;
@@ -47,7 +48,7 @@ struct TBaseDurees : essai::TBaseEssai {
     const int32_t places = temps.GetNombrePlacesGrille();
     for (int c = 0; c < kCours; ++c) {
       const int debut = 1 + static_cast<int>(alea() % 40);
-      const kc::TypeDomaine semaines = essai::Semaines(debut, debut + static_cast<int>(alea() % 12));
+      const kc::TypeDomaine semaines = ::essai::Semaines(debut, debut + static_cast<int>(alea() % 12));
       const int32_t place = static_cast<int32_t>(alea() % static_cast<uint32_t>(places - 2));
       const uint32_t cours = CoursPlace(place, 2, semaines);
       ModifierCours(cours, [&](kc::TypeCours& x) {
@@ -121,7 +122,8 @@ BENCHMARK(Enseignants_DureesCours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Enseignants_DureesPonderees)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_MinutesPlacees)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_durees_enseignants_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Enseignants_DureesCours", "Ancre_MinutesPlacees"},
-                               {"Enseignants_DureesPonderees", "Ancre_MinutesPlacees"}})
+KC_BENCHMARK_RATIOS({{"Enseignants_DureesCours", "Ancre_MinutesPlacees"},
+                     {"Enseignants_DureesPonderees", "Ancre_MinutesPlacees"}})

@@ -18,6 +18,7 @@
 #include "tests/output/ServeurSmtpEssai.h"
 
 namespace {
+namespace banc_envoi_courriers {
 
 constexpr int kCourriers = 1000;
 
@@ -112,6 +113,7 @@ void BM_MilleCourriers_Ancre(benchmark::State& etat) {
 BENCHMARK(BM_MilleCourriers_Nous)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MilleCourriers_Ancre)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace banc_envoi_courriers
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_MilleCourriers_Nous/iterations:3", "BM_MilleCourriers_Ancre/iterations:3"}})
+KC_BENCHMARK_RATIOS({{"BM_MilleCourriers_Nous/iterations:3", "BM_MilleCourriers_Ancre/iterations:3"}})

@@ -16,6 +16,7 @@
 #include "model/Eleves.h"
 
 namespace {
+namespace banc_etudiants_svcw {
 
 using namespace kc::banc;
 
@@ -63,14 +64,15 @@ void Etudiants_Noms(benchmark::State& etat) {
   VerifierCorpsBanc(etat, "noms", MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, 1, true),
                     Banc().CorpsReponse);
 }
-void Ancre_Noms(benchmark::State& etat) {
+void Etudiants_Ancre_Noms(benchmark::State& etat) {
   TAncre ancre(Banc().CorpsReponse, "application/soap+xml; charset=utf-8");
   VerifierCorpsBanc(etat, "noms", MesurerClients(etat, ancre.Port(), Banc().Post, 1, false), Banc().CorpsReponse);
 }
 
 BENCHMARK(Etudiants_Noms)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Ancre_Noms)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Etudiants_Ancre_Noms)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace banc_etudiants_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Etudiants_Noms/real_time", "Ancre_Noms/real_time"}})
+KC_BENCHMARK_RATIOS({{"Etudiants_Noms/real_time", "Etudiants_Ancre_Noms/real_time"}})

@@ -30,6 +30,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_evaluateur_cours {
 
 using kc::TypeDomaine;
 
@@ -51,7 +52,7 @@ struct TypeCousin {
 // (start place, forbidden weeks) at every start place, in place order.
 using TypeInterdites = std::vector<std::pair<int32_t, uint64_t>>;
 
-struct TBaseBanc : essai::TBaseEssai {
+struct TBaseBanc : ::essai::TBaseEssai {
   std::array<uint32_t, kRessources> ressources{};
   std::vector<TypeCousin> cousins;
   uint32_t cours = 0;
@@ -86,7 +87,7 @@ struct TBaseBanc : essai::TBaseEssai {
       k.Horaire = static_cast<int>(alea() % (kHoraires - k.Duree + 1));
       const int debut = 1 + static_cast<int>(alea() % 52);
       const int fin = std::min(52, debut + 1 + static_cast<int>(alea() % 10));
-      const TypeDomaine semaines = essai::Semaines(debut, fin);
+      const TypeDomaine semaines = ::essai::Semaines(debut, fin);
       k.Semaines = semaines.Masque();
       k.Ressources.push_back(static_cast<int>(alea() % kRessources));
       if (alea() % 2 == 0) {
@@ -198,7 +199,8 @@ BENCHMARK(Superposition_EvaluerCours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Complet_EvaluerCours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_EvaluerCours)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_evaluateur_cours
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Superposition_EvaluerCours", "Ancre_EvaluerCours"},
-                               {"Complet_EvaluerCours", "Ancre_EvaluerCours"}})
+KC_BENCHMARK_RATIOS({{"Superposition_EvaluerCours", "Ancre_EvaluerCours"},
+                     {"Complet_EvaluerCours", "Ancre_EvaluerCours"}})

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/text/ExportIcal.h"
 
 namespace {
+namespace banc_export_ical {
 
 constexpr int kNb = 100000;
 
@@ -140,9 +142,14 @@ void BM_EvenementsUtc_Ancre(benchmark::State& state) {
 BENCHMARK(BM_EvenementsUtc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvenementsUtc_Ancre)->Unit(benchmark::kMillisecond);
 
-// The zone of the run is fixed before anything reads it.
-const bool kZone = [] { return setenv("TZ", "Europe/Paris", 1) == 0; }();
+// The zone of the run, fixed before the measures (read again, in case
+// something read the zone before).
+void FixerZone() {
+  setenv("TZ", "Europe/Paris", 1);
+  tzset();
+}
 
+}  // namespace banc_export_ical
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_EvenementsUtc", "BM_EvenementsUtc_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_EvenementsUtc", "BM_EvenementsUtc_Ancre"}}, banc_export_ical::FixerZone)

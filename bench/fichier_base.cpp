@@ -16,10 +16,11 @@
 #include "netbase/NetFormatter.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+namespace {
+namespace banc_fichier_base {
+
 using namespace kc;
 using namespace essai_net;
-
-namespace {
 
 constexpr uint32_t kTables = 10;
 constexpr uint32_t kArticles = 100000;
@@ -180,7 +181,8 @@ void BM_LireFichier_Ancre(benchmark::State& state) {
 }
 BENCHMARK(BM_LireFichier_Ancre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_fichier_base
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_EcrireFichier_Nous", "BM_EcrireFichier_Ancre"},
-                               {"BM_LireFichier_Nous", "BM_LireFichier_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_EcrireFichier_Nous", "BM_EcrireFichier_Ancre"},
+                     {"BM_LireFichier_Nous", "BM_LireFichier_Ancre"}})

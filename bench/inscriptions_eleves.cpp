@@ -26,6 +26,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_inscriptions_eleves {
 
 using namespace kc;
 using G = TypeGenreRessource;
@@ -49,7 +50,7 @@ struct TBanc {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
     Eleves = Nouveau<TElevesBanc>(&Liste, nullptr, Racine.get());
@@ -122,7 +123,7 @@ struct TBanc {
   }
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   TServiceEleve* Eleves = nullptr;
   std::vector<Intf<IInterface>> Gardes;
@@ -146,7 +147,7 @@ void BM_InsererTableauDansLaRessource(benchmark::State& state) {
 }
 BENCHMARK(BM_InsererTableauDansLaRessource)->Unit(benchmark::kMillisecond);
 
-void BM_EnregistrementsDansLaTable(benchmark::State& state) {
+void BM_InscriptionsEleves_EnregistrementsDansLaTable(benchmark::State& state) {
   TBanc banc;
   for (auto _ : state) {
     state.PauseTiming();
@@ -158,8 +159,9 @@ void BM_EnregistrementsDansLaTable(benchmark::State& state) {
   }
   bench::VerifierResultat(state, "inscriptions", banc.Releve());
 }
-BENCHMARK(BM_EnregistrementsDansLaTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InscriptionsEleves_EnregistrementsDansLaTable)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_inscriptions_eleves
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_InsererTableauDansLaRessource", "BM_EnregistrementsDansLaTable"}})
+KC_BENCHMARK_RATIOS({{"BM_InsererTableauDansLaRessource", "BM_InscriptionsEleves_EnregistrementsDansLaTable"}})

@@ -11,6 +11,7 @@
 #include "core/xi/TablesUtilisateurs.h"
 
 namespace {
+namespace banc_logins_utilisateurs {
 
 using namespace kc;
 
@@ -129,7 +130,8 @@ BENCHMARK(BM_IndexLogins_Ancre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RechercheLogins)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RechercheLogins_Ancre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_logins_utilisateurs
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_IndexLogins", "BM_IndexLogins_Ancre"},
-                               {"BM_RechercheLogins", "BM_RechercheLogins_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_IndexLogins", "BM_IndexLogins_Ancre"},
+                     {"BM_RechercheLogins", "BM_RechercheLogins_Ancre"}})

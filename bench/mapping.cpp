@@ -16,6 +16,7 @@
 #include "bench/Ratios.h"
 
 namespace {
+namespace banc_mapping {
 
 constexpr int kNb = 100000;
 
@@ -100,6 +101,7 @@ BENCHMARK(Ancre_SetValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(Mapping_GetValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_GetValue)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_mapping
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Mapping_SetValue", "Ancre_SetValue"}, {"Mapping_GetValue", "Ancre_GetValue"}})
+KC_BENCHMARK_RATIOS({{"Mapping_SetValue", "Ancre_SetValue"}, {"Mapping_GetValue", "Ancre_GetValue"}})

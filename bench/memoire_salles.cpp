@@ -1,6 +1,6 @@
 // What 10,000 rooms cost in memory, in the same run:
 //  - ours (`BM_Salles_Racine`): the rooms created in the resources table of
-//    a whole data-model root (essai::TBaseEssai), as the server holds them,
+//    a whole data-model root (::essai::TBaseEssai), as the server holds them,
 //    then every index of the table placed (one look-up through each, as the
 //    first requests do); the heap bytes the rooms added, per room;
 //  - after a download (`BM_Salles_Lecture`): the same rooms in a product
@@ -29,6 +29,7 @@
 #include "tests/netbase/BaseProduitEssai.h"
 
 namespace {
+namespace banc_memoire_salles {
 
 using namespace kc;
 
@@ -89,7 +90,7 @@ void BM_Salles_Racine(benchmark::State& state) {
   std::vector<std::string> noms;
   for (auto _ : state) {
     state.PauseTiming();
-    auto base = std::make_unique<essai::TBaseEssai>();
+    auto base = std::make_unique<::essai::TBaseEssai>();
     std::vector<uint32_t> sites;
     for (uint32_t s = 1; s <= kNombreSites; ++s) sites.push_back(base->Site("Site " + std::to_string(s)));
     const size_t avant = OctetsAlloues();
@@ -180,11 +181,8 @@ void BM_Salles_Ancre(benchmark::State& state) {
 }
 BENCHMARK(BM_Salles_Ancre)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int r = kc::bench::MainAvecRatios(
-      argc, argv, {{"BM_Salles_Racine/iterations:3", "BM_Salles_Ancre"}, {"BM_Salles_Lecture/iterations:3", "BM_Salles_Ancre"}});
+// The memory ratios, after the report, when the anchor ran.
+void ImprimerRatiosMemoire() {
   if (gOctetsAncre > 0) {
     std::printf("octets par salle : racine %.0f, après lecture %.0f, ancre %.0f\n", gOctetsRacine, gOctetsLecture,
                 gOctetsAncre);
@@ -192,5 +190,11 @@ int main(int argc, char** argv) {
     if (gOctetsLecture > 0)
       std::printf("ratio mémoire BM_Salles_Lecture / BM_Salles_Ancre = %.2f\n", gOctetsLecture / gOctetsAncre);
   }
-  return r;
 }
+
+}  // namespace banc_memoire_salles
+}  // namespace
+
+KC_BENCHMARK_RATIOS({{"BM_Salles_Racine/iterations:3", "BM_Salles_Ancre"},
+                     {"BM_Salles_Lecture/iterations:3", "BM_Salles_Ancre"}},
+                    nullptr, banc_memoire_salles::ImprimerRatiosMemoire)

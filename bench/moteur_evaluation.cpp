@@ -25,6 +25,7 @@
 #include "placement/Evaluation.h"
 
 namespace {
+namespace banc_moteur_evaluation {
 
 using kc::TypeCategorieSymptome;
 using kc::TypeDomaine;
@@ -174,6 +175,7 @@ void Ancre_MeilleurDomaine(benchmark::State& etat) {
 BENCHMARK(Evaluation_MeilleurDomaine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_MeilleurDomaine)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_moteur_evaluation
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Evaluation_MeilleurDomaine", "Ancre_MeilleurDomaine"}})
+KC_BENCHMARK_RATIOS({{"Evaluation_MeilleurDomaine", "Ancre_MeilleurDomaine"}})

@@ -24,6 +24,7 @@
 #include "placement/MappingsMoteur.h"
 
 namespace {
+namespace banc_moteur_grille {
 
 using kc::TypeCoordGrille;
 using kc::TypeDomaine;
@@ -155,7 +156,8 @@ BENCHMARK(Ancre_GenantsParPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(Mapping_SemainesParValeur)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_SemainesParValeur)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_moteur_grille
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Grille_GenantsParPlace", "Ancre_GenantsParPlace"},
-                               {"Mapping_SemainesParValeur", "Ancre_SemainesParValeur"}})
+KC_BENCHMARK_RATIOS({{"Grille_GenantsParPlace", "Ancre_GenantsParPlace"},
+                     {"Mapping_SemainesParValeur", "Ancre_SemainesParValeur"}})

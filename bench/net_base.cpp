@@ -26,10 +26,11 @@
 #include "platform/Fichiers.h"
 #include "tests/netbase/BaseFichierEssai.h"
 
+namespace {
+namespace banc_net_base {
+
 using namespace kc;
 using namespace essai_net;
-
-namespace {
 
 constexpr uint32_t kTables = 3;
 constexpr uint32_t kArticles = 100000;
@@ -371,10 +372,11 @@ void BM_AjouterCommandes_Ancre(benchmark::State& state) {
 }
 BENCHMARK(BM_AjouterCommandes_Ancre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_net_base
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_EcrireBaseFichier_Nous", "BM_EcrireBaseFichier_Ancre"},
-                               {"BM_LireBaseFichier_Nous", "BM_LireBaseFichier_Ancre"},
-                               {"BM_EcrireImageMemoire_Nous", "BM_EcrireBaseFichier_Ancre"},
-                               {"BM_LireImageMemoire_Nous", "BM_LireBaseFichier_Ancre"},
-                               {"BM_AjouterCommandes_Nous", "BM_AjouterCommandes_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_EcrireBaseFichier_Nous", "BM_EcrireBaseFichier_Ancre"},
+                     {"BM_LireBaseFichier_Nous", "BM_LireBaseFichier_Ancre"},
+                     {"BM_EcrireImageMemoire_Nous", "BM_EcrireBaseFichier_Ancre"},
+                     {"BM_LireImageMemoire_Nous", "BM_LireBaseFichier_Ancre"},
+                     {"BM_AjouterCommandes_Nous", "BM_AjouterCommandes_Ancre"}})

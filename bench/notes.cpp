@@ -19,6 +19,7 @@
 #include "model/CalculMoyenne.h"
 
 namespace {
+namespace banc_notes {
 
 using namespace kc;
 
@@ -292,8 +293,6 @@ void BM_Arrondir_Ancre(benchmark::State& s) {
   });
 }
 
-}  // namespace
-
 BENCHMARK(BM_Moyenne)->Arg(30)->Arg(300);
 BENCHMARK(BM_Moyenne_Ancre)->Arg(30)->Arg(300);
 BENCHMARK(BM_Mediane);
@@ -317,7 +316,10 @@ BENCHMARK(BM_ReelEnNote_Ancre);
 BENCHMARK(BM_Arrondir);
 BENCHMARK(BM_Arrondir_Ancre);
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({
+}  // namespace banc_notes
+}  // namespace
+
+KC_BENCHMARK_RATIOS({
     {"BM_Moyenne/30", "BM_Moyenne_Ancre/30"},
     {"BM_Moyenne/300", "BM_Moyenne_Ancre/300"},
     {"BM_Mediane", "BM_Mediane_Ancre"},

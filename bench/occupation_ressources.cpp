@@ -23,6 +23,7 @@
 #include "webservice/CacheSeancesProfesseur.h"
 
 namespace {
+namespace banc_occupation_ressources {
 
 using kc::TypeGenreRessource;
 using Totaux = std::vector<std::pair<uint32_t, int64_t>>;
@@ -30,9 +31,9 @@ using Totaux = std::vector<std::pair<uint32_t, int64_t>>;
 constexpr int kProfesseurs = 500;
 constexpr int kCours = 10000;
 
-struct TBaseOccupation : essai::TBaseEssai {
+struct TBaseOccupation : ::essai::TBaseEssai {
   std::vector<uint32_t> professeurs;
-  kc::TypeDomaine annee = essai::Semaines(1, 52);
+  kc::TypeDomaine annee = ::essai::Semaines(1, 52);
   TBaseOccupation() {
     std::mt19937 alea(20250915);
     // An hourly cost is one article per value: fifty of them, shared.
@@ -47,7 +48,7 @@ struct TBaseOccupation : essai::TBaseEssai {
     const int32_t places = temps.GetNombrePlacesGrille();
     for (int c = 0; c < kCours; ++c) {
       const int debut = 1 + static_cast<int>(alea() % 40);
-      const kc::TypeDomaine semaines = essai::Semaines(debut, debut + static_cast<int>(alea() % 12));
+      const kc::TypeDomaine semaines = ::essai::Semaines(debut, debut + static_cast<int>(alea() % 12));
       const int32_t place = static_cast<int32_t>(alea() % static_cast<uint32_t>(places - 2));
       const uint32_t cours = CoursPlace(place, 2, semaines);
       Lier(cours, professeurs[alea() % professeurs.size()], semaines);
@@ -132,7 +133,8 @@ BENCHMARK(Ancre_FinLectureBase)->Unit(benchmark::kMillisecond);
 BENCHMARK(Cout_Professeurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_CoutProfesseurs)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_occupation_ressources
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Occupation_FinLectureBase", "Ancre_FinLectureBase"},
-                               {"Cout_Professeurs", "Ancre_CoutProfesseurs"}})
+KC_BENCHMARK_RATIOS({{"Occupation_FinLectureBase", "Ancre_FinLectureBase"},
+                     {"Cout_Professeurs", "Ancre_CoutProfesseurs"}})

@@ -18,6 +18,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_occupation_salles {
 
 using namespace kc;
 
@@ -31,7 +32,7 @@ struct TCoursPlat {
   TypeDomaine Semaines;
 };
 
-struct TBase : essai::TBaseEssai {
+struct TBase : ::essai::TBaseEssai {
   uint32_t groupe = 0, salleCoutee = 0;
   double valeurCout = 12.5;
   std::vector<std::vector<TCoursPlat>> parSalle;  // the anchor's copy, the group first
@@ -49,7 +50,7 @@ struct TBase : essai::TBaseEssai {
       for (int k = 0; k < kCoursParSalle; ++k) {
         const int32_t place = static_cast<int32_t>((i * 13 + static_cast<size_t>(k) * 7) % 96);
         const int32_t duree = 2 + k % 3;
-        const TypeDomaine semaines = essai::Semaines(1 + k % 20, 30 + k % 23);
+        const TypeDomaine semaines = ::essai::Semaines(1 + k % 20, 30 + k % 23);
         const uint32_t c = CoursPlace(place, duree, semaines);
         Lier(c, salles[i], semaines);
         parSalle[i].push_back({place, duree, semaines});
@@ -59,7 +60,7 @@ struct TBase : essai::TBaseEssai {
     ModifierRessource(salleCoutee, [&](TypeRessource& r) { r.CoutHoraire = cout; });
     for (int k = 0; k < kCoursSalleCoutee; ++k) {
       const int32_t duree = 1 + k % 4;
-      const TypeDomaine semaines = essai::Semaines(1 + k % 10, 20 + k % 30);
+      const TypeDomaine semaines = ::essai::Semaines(1 + k % 10, 20 + k % 30);
       const uint32_t c = CoursPlace((k * 3) % 96, duree, semaines);
       Lier(c, salleCoutee, semaines);
       coursCoutes.push_back({(k * 3) % 96, duree, semaines});
@@ -140,7 +141,8 @@ BENCHMARK(Ancre_OccupationGroupeDeSalles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Cout_Salle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_CoutSalle)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_occupation_salles
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Occupation_GroupeDeSalles", "Ancre_OccupationGroupeDeSalles"},
-                               {"Cout_Salle", "Ancre_CoutSalle"}})
+KC_BENCHMARK_RATIOS({{"Occupation_GroupeDeSalles", "Ancre_OccupationGroupeDeSalles"},
+                     {"Cout_Salle", "Ancre_CoutSalle"}})

@@ -12,6 +12,7 @@
 #include "tests/netbase/BaseNetEssai.h"
 
 namespace {
+namespace banc_operations_tableau {
 
 using namespace kc;
 using essai_net::TBaseNetEssai;
@@ -83,6 +84,7 @@ void BM_BoucleNue(benchmark::State& state) {
 }
 BENCHMARK(BM_BoucleNue);
 
+}  // namespace banc_operations_tableau
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_OperationTableau", "BM_BoucleNue"}})
+KC_BENCHMARK_RATIOS({{"BM_OperationTableau", "BM_BoucleNue"}})

@@ -32,6 +32,7 @@
 #include "platform/Sockets.h"
 
 namespace {
+namespace banc_ordre_synchrone {
 
 constexpr uint32_t kOrdreEcho = 0x20;
 const uint32_t kBouclage = htonl(INADDR_LOOPBACK);
@@ -204,9 +205,10 @@ void BM_AncreSocketBloquante(benchmark::State& state) {
   Verifier(state, recu, reponses);
 }
 
-}  // namespace
-
 BENCHMARK(BM_OrdreSynchrone)->UseRealTime();
 BENCHMARK(BM_AncreSocketBloquante)->UseRealTime();
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_OrdreSynchrone/real_time", "BM_AncreSocketBloquante/real_time"}})
+}  // namespace banc_ordre_synchrone
+}  // namespace
+
+KC_BENCHMARK_RATIOS({{"BM_OrdreSynchrone/real_time", "BM_AncreSocketBloquante/real_time"}})

@@ -25,6 +25,7 @@
 #include "webservice/operations/SvcWParents.h"
 
 namespace {
+namespace banc_parents_svcw {
 
 using namespace kc;
 
@@ -107,7 +108,7 @@ void Parents_TrierParNomEtPrenom(benchmark::State& state) {
   bench::VerifierResultat(state, "tri_parents", EnEntiers(r));
 }
 
-void Ancre_TriStableClesCollateur(benchmark::State& state) {
+void Parents_Ancre_TriStableClesCollateur(benchmark::State& state) {
   TBase& d = Donnees();
   TXiResponsable& table = *d.Base->XiResponsable();
   std::vector<bench::TArticleTri> donnes;
@@ -129,9 +130,10 @@ void Ancre_TriStableClesCollateur(benchmark::State& state) {
 BENCHMARK(Parents_Noms)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_NomsDesArticles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Parents_TrierParNomEtPrenom)->Unit(benchmark::kMillisecond);
-BENCHMARK(Ancre_TriStableClesCollateur)->Unit(benchmark::kMillisecond);
+BENCHMARK(Parents_Ancre_TriStableClesCollateur)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_parents_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Parents_Noms", "Ancre_NomsDesArticles"},
-                               {"Parents_TrierParNomEtPrenom", "Ancre_TriStableClesCollateur"}})
+KC_BENCHMARK_RATIOS({{"Parents_Noms", "Ancre_NomsDesArticles"},
+                     {"Parents_TrierParNomEtPrenom", "Parents_Ancre_TriStableClesCollateur"}})

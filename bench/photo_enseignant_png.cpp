@@ -20,9 +20,10 @@
 #include "platform/Images.h"
 #include "webservice/ConversionsSvcW.h"
 
-using namespace kc;
-
 namespace {
+namespace banc_photo_enseignant_png {
+
+using namespace kc;
 
 constexpr int kLargeur = 245, kHauteur = 315;
 
@@ -92,6 +93,7 @@ void BM_PhotoEnseignantPng_Ancre(benchmark::State& state) {
 }
 BENCHMARK(BM_PhotoEnseignantPng_Ancre)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_photo_enseignant_png
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_PhotoEnseignantPng_Nous", "BM_PhotoEnseignantPng_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_PhotoEnseignantPng_Nous", "BM_PhotoEnseignantPng_Ancre"}})

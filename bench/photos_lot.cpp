@@ -30,6 +30,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_photos_lot {
 
 using namespace kc;
 
@@ -46,7 +47,7 @@ struct TBanc {
     std::filesystem::remove_all(Dossier);
     std::filesystem::create_directories(Dossier);
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
     TXiFichierExterne* fichiers = Racine->XiFichierExterne();
@@ -95,7 +96,7 @@ struct TBanc {
 
   std::string Dossier;
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   std::vector<Intf<IInterface>> Gardes;
   TServicePhoto* Photos = nullptr;
@@ -167,6 +168,7 @@ void BM_AncreIfstream(benchmark::State& state) {
 }
 BENCHMARK(BM_AncreIfstream)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace banc_photos_lot
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_LirePhotosIndividus/iterations:3", "BM_AncreIfstream/iterations:3"}})
+KC_BENCHMARK_RATIOS({{"BM_LirePhotosIndividus/iterations:3", "BM_AncreIfstream/iterations:3"}})

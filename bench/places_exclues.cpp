@@ -16,6 +16,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_places_exclues {
 
 using namespace kc;
 
@@ -27,7 +28,7 @@ struct TIndisponibilite {
   TypeDomaine Semaines;
 };
 
-struct TBanc : essai::TBaseEssai {
+struct TBanc : ::essai::TBaseEssai {
   TBanc() {
     TParametresDemiPension* dp = racine->ParametresDemiPension();
     dp->SetDebut(kDebutPause);
@@ -118,9 +119,10 @@ void BM_AncreBitsParSemaine(benchmark::State& state) {
   bench::VerifierResultat(state, "exclues", r);
 }
 
-}  // namespace
-
 BENCHMARK(BM_NombrePlacesExcluesDeRessource)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AncreBitsParSemaine)->Unit(benchmark::kMillisecond);
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_NombrePlacesExcluesDeRessource", "BM_AncreBitsParSemaine"}})
+}  // namespace banc_places_exclues
+}  // namespace
+
+KC_BENCHMARK_RATIOS({{"BM_NombrePlacesExcluesDeRessource", "BM_AncreBitsParSemaine"}})

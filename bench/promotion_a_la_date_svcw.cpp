@@ -23,6 +23,7 @@
 #include "webservice/operations/SvcWEtudiants.h"
 
 namespace {
+namespace banc_promotion_a_la_date_svcw {
 
 using namespace kc;
 
@@ -131,6 +132,7 @@ void Ancre_ParcoursDesAppartenances(benchmark::State& state) {
 BENCHMARK(Etudiants_PromotionALaDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_ParcoursDesAppartenances)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_promotion_a_la_date_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Etudiants_PromotionALaDate", "Ancre_ParcoursDesAppartenances"}})
+KC_BENCHMARK_RATIOS({{"Etudiants_PromotionALaDate", "Ancre_ParcoursDesAppartenances"}})

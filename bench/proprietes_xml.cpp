@@ -13,6 +13,7 @@
 #include "core/settings/SauvegardeurXml.h"
 
 namespace {
+namespace banc_proprietes_xml {
 
 constexpr int kNb = 40000;
 
@@ -85,6 +86,7 @@ void BM_AncreMap(benchmark::State& state) {
 }
 BENCHMARK(BM_AncreMap)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_proprietes_xml
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ArbreOrdreInverse", "BM_ArbreOrdreDesNoms"}, {"BM_ArbreOrdreInverse", "BM_AncreMap"}})
+KC_BENCHMARK_RATIOS({{"BM_ArbreOrdreInverse", "BM_ArbreOrdreDesNoms"}, {"BM_ArbreOrdreInverse", "BM_AncreMap"}})

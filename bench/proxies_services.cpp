@@ -12,10 +12,11 @@
 #include "bench/Ratios.h"
 #include "tests/clientserver/orders/ProxiesEssai.h"
 
+namespace {
+namespace banc_proxies_services {
+
 using namespace kc;
 using namespace kc::essai_proxies;
-
-namespace {
 
 const std::string kNom = "Salle de conférences B-204 (bâtiment Lefèvre)";
 
@@ -40,7 +41,7 @@ Intf<IServiceCalculEssai> ServiceDistant() {
   return s;
 }
 
-void BM_AppelDistant(benchmark::State& state) {
+void BM_ProxiesServices_AppelDistant(benchmark::State& state) {
   Intf<IServiceCalculEssai> s = ServiceDistant();
   uint32_t n = 0;
   for (auto _ : state) s->ModifierNom(++n, kNom);
@@ -97,13 +98,14 @@ void BM_AppelMain(benchmark::State& state) {
   VerifierService(state, *service);
 }
 
-BENCHMARK(BM_AppelDistant);
+BENCHMARK(BM_ProxiesServices_AppelDistant);
 BENCHMARK(BM_AppelLocal);
 BENCHMARK(BM_AppelDirect);
 BENCHMARK(BM_AppelMain);
 
+}  // namespace banc_proxies_services
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_AppelDistant", "BM_AppelDirect"},
-                               {"BM_AppelDistant", "BM_AppelMain"},
-                               {"BM_AppelLocal", "BM_AppelDirect"}})
+KC_BENCHMARK_RATIOS({{"BM_ProxiesServices_AppelDistant", "BM_AppelDirect"},
+                     {"BM_ProxiesServices_AppelDistant", "BM_AppelMain"},
+                     {"BM_AppelLocal", "BM_AppelDirect"}})

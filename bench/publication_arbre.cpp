@@ -18,10 +18,11 @@
 #include "tests/model/BaseTransEssai.h"
 
 namespace {
+namespace banc_publication_arbre {
 
 using namespace kc;
 
-struct TBanc : essai::TBaseEssai {
+struct TBanc : ::essai::TBaseEssai {
   TBanc() {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
@@ -44,7 +45,7 @@ struct TBanc : essai::TBaseEssai {
     return std::vector<uint32_t>(Gestionnaire->Attendus().begin(), Gestionnaire->Attendus().end());
   }
 
-  Intf<essai::TBaseTransEssai> Transactions{Nouveau<essai::TBaseTransEssai>(racine.get())};
+  Intf<::essai::TBaseTransEssai> Transactions{Nouveau<::essai::TBaseTransEssai>(racine.get())};
   TListeProxiesServicesInvocables Liste;
   Intf<IInterface> Garde;
   Intf<TGestionnaireArticlesInitiauxPublicationSurInternet> Gestionnaire;
@@ -83,6 +84,7 @@ void BM_RechercheIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_RechercheIndex)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_publication_arbre
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_GestionnaireArbreComplet", "BM_RechercheIndex"}})
+KC_BENCHMARK_RATIOS({{"BM_GestionnaireArbreComplet", "BM_RechercheIndex"}})

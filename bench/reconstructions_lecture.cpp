@@ -26,6 +26,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_reconstructions_lecture {
 
 using kc::TypeGenreRessource;
 using G = kc::TypeGenreRessource;
@@ -40,7 +41,7 @@ constexpr int kTDParClasse = 2;
 
 // --- lessons
 
-struct TBaseSeances : essai::TBaseEssai {
+struct TBaseSeances : ::essai::TBaseEssai {
   std::vector<uint32_t> matieresBanc, profs, classes;
   TBaseSeances() {
     std::mt19937 alea(20261215);
@@ -64,7 +65,7 @@ struct TBaseSeances : essai::TBaseEssai {
     for (int i = 0; i < kCours; ++i) {
       const int premiere = 1 + static_cast<int>(alea() % 20);
       const int nombre = 1 + static_cast<int>(alea() % 30);
-      const uint32_t c = CoursPlace(0, 2, essai::Semaines(premiere, std::min(52, premiere + nombre - 1)));
+      const uint32_t c = CoursPlace(0, 2, ::essai::Semaines(premiere, std::min(52, premiere + nombre - 1)));
       ModifierCours(c, [&](kc::TypeCours& x) { x.NumeroMatiere = matieresBanc[alea() % kMatieres]; });
       Lier(c, classes[alea() % kClasses], kc::DomainePlein, 1);
       Lier(c, profs[alea() % kProfs], kc::DomainePlein, 2);
@@ -94,7 +95,7 @@ void Seances_Reconstruire(benchmark::State& etat) {
   kc::bench::VerifierResultat(etat, "seances", r);
 }
 
-void Ancre_Seances(benchmark::State& etat) {
+void Reconstructions_Ancre_Seances(benchmark::State& etat) {
   TBaseSeances& b = BaseSeances();
   Seances r;
   for (auto _ : etat) {
@@ -123,7 +124,7 @@ void Ancre_Seances(benchmark::State& etat) {
 
 // --- head counts
 
-struct TBaseEffectifs : essai::TBaseEssai {
+struct TBaseEffectifs : ::essai::TBaseEssai {
   std::vector<uint32_t> classes;
   std::vector<std::vector<uint32_t>> td;
   TBaseEffectifs() {
@@ -210,10 +211,11 @@ void Ancre_Effectifs(benchmark::State& etat) {
 }
 
 BENCHMARK(Seances_Reconstruire)->Unit(benchmark::kMillisecond);
-BENCHMARK(Ancre_Seances)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reconstructions_Ancre_Seances)->Unit(benchmark::kMillisecond);
 BENCHMARK(Effectifs_Reconstruire)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_Effectifs)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_reconstructions_lecture
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Seances_Reconstruire", "Ancre_Seances"}, {"Effectifs_Reconstruire", "Ancre_Effectifs"}})
+KC_BENCHMARK_RATIOS({{"Seances_Reconstruire", "Reconstructions_Ancre_Seances"}, {"Effectifs_Reconstruire", "Ancre_Effectifs"}})

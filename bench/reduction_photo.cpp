@@ -19,9 +19,10 @@
 #include "core/stream/ImagesJPEG.h"
 #include "platform/Images.h"
 
-using namespace kc;
-
 namespace {
+namespace banc_reduction_photo {
+
+using namespace kc;
 
 constexpr int kLargeur = 2000, kHauteur = 1500;
 constexpr int kLargeurMax = 400, kHauteurMax = 300;
@@ -87,6 +88,7 @@ void BM_ReductionPhoto_Ancre(benchmark::State& state) {
 }
 BENCHMARK(BM_ReductionPhoto_Ancre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_reduction_photo
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ReductionPhoto_Nous", "BM_ReductionPhoto_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_ReductionPhoto_Nous", "BM_ReductionPhoto_Ancre"}})

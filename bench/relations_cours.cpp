@@ -18,6 +18,7 @@
 #include "model/RelationsCours.h"
 
 namespace {
+namespace banc_relations_cours {
 
 using kc::TypeDomaine;
 
@@ -163,7 +164,8 @@ BENCHMARK(Ancre_SurDomaine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Association_AjouterEnleverCouples)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_AjouterEnleverCouples)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_relations_cours
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Relations_SurDomaine", "Ancre_SurDomaine"},
-                               {"Association_AjouterEnleverCouples", "Ancre_AjouterEnleverCouples"}})
+KC_BENCHMARK_RATIOS({{"Relations_SurDomaine", "Ancre_SurDomaine"},
+                     {"Association_AjouterEnleverCouples", "Ancre_AjouterEnleverCouples"}})

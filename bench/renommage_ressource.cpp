@@ -18,6 +18,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_renommage_ressource {
 
 using namespace kc;
 
@@ -25,7 +26,7 @@ constexpr int kRelations = 1000;
 
 struct TBase {
   TPossede<TBaseXiKC> Racine = essai_placement::NouvelleRacine();
-  Intf<essai::TBaseTransEssai> Transactions{Nouveau<essai::TBaseTransEssai>(Racine.get())};
+  Intf<::essai::TBaseTransEssai> Transactions{Nouveau<::essai::TBaseTransEssai>(Racine.get())};
   TListeProxiesServicesInvocables Liste;
   TServiceRessource* Service = nullptr;
   Intf<IInterface> Garde;
@@ -99,6 +100,7 @@ void BM_RelationsReecrites(benchmark::State& state) {
 }
 BENCHMARK(BM_RelationsReecrites)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_renommage_ressource
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ModifierNom", "BM_RelationsReecrites"}})
+KC_BENCHMARK_RATIOS({{"BM_ModifierNom", "BM_RelationsReecrites"}})

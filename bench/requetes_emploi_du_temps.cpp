@@ -19,13 +19,14 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_requetes_emploi_du_temps {
 
 using namespace kc;
 
 constexpr int kEleves = 500;
 constexpr int kProfesseurs = 30;
 
-struct TBase : essai::TBaseEssai {
+struct TBase : ::essai::TBaseEssai {
   uint32_t coursPlace = 0, r1 = 0, r2 = 0, groupe = 0;
   std::vector<TypeJourFerie> feriesPlats;
   TBase() {
@@ -55,7 +56,7 @@ struct TBase : essai::TBaseEssai {
         d.NumeroRessource = p;
         d.PlaceDebut = (i * 7 + k * 23) % 90;
         d.PlaceFin = d.PlaceDebut + 6;
-        d.DomaineDisponibilite = essai::Semaines(1 + k * 10, 12 + k * 10);
+        d.DomaineDisponibilite = ::essai::Semaines(1 + k * 10, 12 + k * 10);
         disponibilitesRessources->Creer(d);
       }
     }
@@ -208,7 +209,7 @@ void Ancre_IntervallesCommuns(benchmark::State& etat) {
 void Grille_RemplirGroupe(benchmark::State& etat) {
   TBase& b = Base();
   TVoeuxEtIndispoRessource grille(&b.temps, b.disponibilitesRessources, b.requetesRessources);
-  const TypeRessourceExDomaine elements[] = {{GroupeEx, b.groupe, essai::Semaines(1, 30)}};
+  const TypeRessourceExDomaine elements[] = {{GroupeEx, b.groupe, ::essai::Semaines(1, 30)}};
   for (auto _ : etat) {
     grille.RemplirVoeuxIndispoRessources(elements, DomainePlein);
     benchmark::DoNotOptimize(grille.GetCacheCouleur(10));
@@ -221,7 +222,7 @@ void Grille_RemplirGroupe(benchmark::State& etat) {
 // The group's cells asked place by place, as the rule reads.
 void Ancre_RemplirGroupeParPlace(benchmark::State& etat) {
   TBase& b = Base();
-  const TypeDomaine semaines = essai::Semaines(1, 30);
+  const TypeDomaine semaines = ::essai::Semaines(1, 30);
   const int32_t parSemaine = b.temps.GetPlacesParSemaine();
   TypeCacheCouleurDynArray cellules;
   for (auto _ : etat) {
@@ -251,9 +252,10 @@ BENCHMARK(Ancre_IntervallesCommuns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Grille_RemplirGroupe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_RemplirGroupeParPlace)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_requetes_emploi_du_temps
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Cours_DureeSurDomaine", "Ancre_DureeSurDomaine"},
-                               {"Eleves_Communs", "Ancre_ElevesCommuns"},
-                               {"Eleves_IntervallesCommuns", "Ancre_IntervallesCommuns"},
-                               {"Grille_RemplirGroupe", "Ancre_RemplirGroupeParPlace"}})
+KC_BENCHMARK_RATIOS({{"Cours_DureeSurDomaine", "Ancre_DureeSurDomaine"},
+                     {"Eleves_Communs", "Ancre_ElevesCommuns"},
+                     {"Eleves_IntervallesCommuns", "Ancre_IntervallesCommuns"},
+                     {"Grille_RemplirGroupe", "Ancre_RemplirGroupeParPlace"}})

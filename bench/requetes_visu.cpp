@@ -119,6 +119,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_requetes_visu {
 
 using namespace kc;
 using G = TypeGenreRessource;
@@ -131,7 +132,7 @@ const char* const kNoms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", 
 const char* const kPrenoms[] = {"Léa", "Hugo", "Chloé", "Louis", "Emma", "Jules", "Inès", "Lucas", "Zoé",
                                 "Gabriel", "Anaïs", "Noé", "Camille", "Éloïse", "Arthur", "Manon"};
 
-struct TBanc : essai::TBaseEssai {
+struct TBanc : ::essai::TBaseEssai {
   std::vector<uint32_t> numerosEleves, numerosRessources;
 
   TBanc() {
@@ -303,7 +304,7 @@ void BM_RacineAncre(benchmark::State& state) {
   int32_t tables = 0;
   for (auto _ : state) {
     const size_t avant = mallinfo2().uordblks;
-    auto ancre = std::make_unique<essai::TAncreRacine>();
+    auto ancre = std::make_unique<::essai::TAncreRacine>();
     octets = mallinfo2().uordblks - avant;
     tables = ancre->NbTables();
     benchmark::DoNotOptimize(ancre.get());
@@ -315,8 +316,8 @@ void BM_RacineAncre(benchmark::State& state) {
 BENCHMARK(BM_Racine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RacineAncre)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_requetes_visu
 }  // namespace
 
-
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_TriEleves", "BM_TriElevesAncre"}, {"BM_TriRessources", "BM_TriRessourcesAncre"},
-                               {"BM_Racine", "BM_RacineAncre"}})
+KC_BENCHMARK_RATIOS({{"BM_TriEleves", "BM_TriElevesAncre"}, {"BM_TriRessources", "BM_TriRessourcesAncre"},
+                     {"BM_Racine", "BM_RacineAncre"}})

@@ -20,6 +20,7 @@
 #include "platform/Collation.h"
 
 namespace {
+namespace banc_ressources {
 
 using kc::TypeGenreRessource;
 using kc::TypeRessource;
@@ -187,6 +188,7 @@ void BM_Ancre_TriParIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_Ancre_TriParIndex)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_ressources
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_Ressources_InsertionEtIndex", "BM_Ancre_TriParIndex"}})
+KC_BENCHMARK_RATIOS({{"BM_Ressources_InsertionEtIndex", "BM_Ancre_TriParIndex"}})

@@ -16,6 +16,7 @@
 #include "webservice/RuntimeSoap.h"
 
 namespace {
+namespace banc_runtime_soap {
 
 constexpr int kNb = 50000;
 
@@ -107,7 +108,8 @@ void BM_AncreEncodageChaines(benchmark::State& state) {
 }
 BENCHMARK(BM_AncreEncodageChaines)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_runtime_soap
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_DecodageCles", "BM_AncreDecodageCles"},
-                               {"BM_EncodageChaines", "BM_AncreEncodageChaines"}})
+KC_BENCHMARK_RATIOS({{"BM_DecodageCles", "BM_AncreDecodageCles"},
+                     {"BM_EncodageChaines", "BM_AncreEncodageChaines"}})

@@ -28,12 +28,14 @@
 
 #include "bench/BancSvcW.h"
 #include "bench/BaseBanc.h"
+#include "bench/CheminsBanc.h"
 #include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Ressources.h"
 #include "webservice/RuntimeSoap.h"
 
 namespace {
+namespace banc_salles_svcw {
 
 using namespace kc::banc;
 
@@ -115,11 +117,12 @@ class TProgramme {
     FDossier = modele;
     int tube[2];
     if (::pipe(tube) != 0) return Echec("pipe");
-    const std::string script = std::string(KC_BANC_RACINE) + "/scripts/serveur-demo";
+    const std::string script = std::string(kc::essais::DossierSources()) + "/scripts/serveur-demo";
     const std::string demo = FDossier + "/demo", erreurs = FDossier + "/serveur-demo.err";
     // Started on a session of its own, with the demo's variables added to
     // this environment.
-    std::vector<std::string> variables = {"KC_DEMO_SANS_CONSTRUCTION=1", std::string("KC_BUILD_DIR=") + KC_BANC_BUILD,
+    std::vector<std::string> variables = {"KC_DEMO_SANS_CONSTRUCTION=1",
+                                          std::string("KC_BUILD_DIR=") + kc::essais::DossierConstruction(),
                                           "KC_DEMO_CLIENT=/bin/true"};
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
@@ -228,7 +231,7 @@ void Salles_Noms(benchmark::State& etat) {
   VerifierCorpsBanc(etat, "noms/" + std::to_string(n), MesurerClients(etat, Banc().Serveur.Port(), Banc().Post, n, true),
            Banc().CorpsReponse);
 }
-void Ancre_Noms(benchmark::State& etat) {
+void Salles_Ancre_Noms(benchmark::State& etat) {
   TAncre ancre(Banc().CorpsReponse, "application/soap+xml; charset=utf-8");
   const int n = static_cast<int>(etat.range(0));
   VerifierCorpsBanc(etat, "noms/" + std::to_string(n), MesurerClients(etat, ancre.Port(), Banc().Post, n, false),
@@ -236,13 +239,14 @@ void Ancre_Noms(benchmark::State& etat) {
 }
 
 BENCHMARK(Salles_Noms)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Ancre_Noms)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Salles_Ancre_Noms)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Programme_Noms)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AncreProgramme_Noms)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace banc_salles_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Salles_Noms/1/real_time", "Ancre_Noms/1/real_time"},
-                               {"Salles_Noms/4/real_time", "Ancre_Noms/4/real_time"},
-                               {"Programme_Noms/1/real_time", "AncreProgramme_Noms/1/real_time"},
-                               {"Programme_Noms/4/real_time", "AncreProgramme_Noms/4/real_time"}})
+KC_BENCHMARK_RATIOS({{"Salles_Noms/1/real_time", "Salles_Ancre_Noms/1/real_time"},
+                     {"Salles_Noms/4/real_time", "Salles_Ancre_Noms/4/real_time"},
+                     {"Programme_Noms/1/real_time", "AncreProgramme_Noms/1/real_time"},
+                     {"Programme_Noms/4/real_time", "AncreProgramme_Noms/4/real_time"}})

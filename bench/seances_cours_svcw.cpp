@@ -29,6 +29,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_seances_cours_svcw {
 
 using namespace kc::banc;
 using G = kc::TypeGenreRessource;
@@ -193,7 +194,7 @@ void Seances_Endpoint(benchmark::State& etat) {
   kc::bench::VerifierResultat(etat, "seances", SeancesDuCorps(corps.at(0), Banc().PlacesParHeure()));
 }
 
-void Ancre_Seances(benchmark::State& etat) {
+void SeancesCours_Ancre_Seances(benchmark::State& etat) {
   std::vector<std::string> lignes;
   for (auto _ : etat)
     for (int i = 0; i < kRequetesParClient; ++i) {
@@ -204,9 +205,10 @@ void Ancre_Seances(benchmark::State& etat) {
   kc::bench::VerifierResultat(etat, "seances", lignes);
 }
 
-BENCHMARK(Ancre_Seances)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SeancesCours_Ancre_Seances)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Seances_Endpoint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace banc_seances_cours_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Seances_Endpoint/real_time", "Ancre_Seances/real_time"}})
+KC_BENCHMARK_RATIOS({{"Seances_Endpoint/real_time", "SeancesCours_Ancre_Seances/real_time"}})

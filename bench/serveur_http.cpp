@@ -5,6 +5,8 @@
 // sides must give every client the same body.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "app/ServicesApplication.h"
 #include "bench/BancHttp.h"
 #include "bench/Ratios.h"
@@ -12,6 +14,7 @@
 #include "webservice/ServeurHttpEchanges.h"
 
 namespace {
+namespace banc_serveur_http {
 
 using namespace kc::banc;
 using namespace std::chrono_literals;
@@ -34,6 +37,8 @@ class TServeurBanc : public kc::TServeurHttp {
 
 void ServeurHttp_KeepAlive(benchmark::State& etat) {
   kc::platform::TBouclePrincipale& boucle = kc::platform::TBouclePrincipale::Instance();
+  // The idle hook of the other benchmarks of the program is given back at the end.
+  std::function<bool()> surInactivite = std::move(boucle.SurInactivite);
   boucle.SurInactivite = [] { return kc::TServicesApplication::Invoquer(kc::dsiIdle); };
   const uint64_t tic = boucle.AjouterMinuterie(
       50ms, [] {}, true);
@@ -53,7 +58,7 @@ void ServeurHttp_KeepAlive(benchmark::State& etat) {
   etat.SetItemsProcessed(etat.iterations() * n * kRequetesParClient);
   serveur.reset();
   boucle.SupprimerMinuterie(tic);
-  boucle.SurInactivite = nullptr;
+  boucle.SurInactivite = std::move(surInactivite);
   kc::bench::VerifierResultat(etat, "corps/" + std::to_string(n), corps);
 }
 
@@ -75,7 +80,8 @@ void Ancre_KeepAlive(benchmark::State& etat) {
 BENCHMARK(ServeurHttp_KeepAlive)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Ancre_KeepAlive)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace banc_serveur_http
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"ServeurHttp_KeepAlive/1/real_time", "Ancre_KeepAlive/1/real_time"},
-                               {"ServeurHttp_KeepAlive/8/real_time", "Ancre_KeepAlive/8/real_time"}})
+KC_BENCHMARK_RATIOS({{"ServeurHttp_KeepAlive/1/real_time", "Ancre_KeepAlive/1/real_time"},
+                     {"ServeurHttp_KeepAlive/8/real_time", "Ancre_KeepAlive/8/real_time"}})

@@ -12,6 +12,7 @@
 #include "bench/Ratios.h"
 
 namespace {
+namespace banc_serveur_http_svcw {
 
 using namespace kc::banc;
 using namespace std::chrono_literals;
@@ -110,8 +111,9 @@ BENCHMARK(Ancre_GetWsdl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SvcW_ConversionSansTypeSimple)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Ancre_ConversionNeutre)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+}  // namespace banc_serveur_http_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"SvcW_Post/real_time", "Ancre_Post/real_time"},
-                               {"SvcW_GetWsdl/real_time", "Ancre_GetWsdl/real_time"},
-                               {"SvcW_ConversionSansTypeSimple/real_time", "Ancre_ConversionNeutre/real_time"}})
+KC_BENCHMARK_RATIOS({{"SvcW_Post/real_time", "Ancre_Post/real_time"},
+                     {"SvcW_GetWsdl/real_time", "Ancre_GetWsdl/real_time"},
+                     {"SvcW_ConversionSansTypeSimple/real_time", "Ancre_ConversionNeutre/real_time"}})

@@ -26,6 +26,7 @@
 #include "platform/BouclePrincipale.h"
 
 namespace {
+namespace banc_services_application {
 
 class TServiceVide : public kc::TServiceNorvelNonReentrant {
  public:
@@ -151,9 +152,10 @@ void MessagePoste_Ancre(benchmark::State& etat) {
 }
 BENCHMARK(MessagePoste_Ancre);
 
+}  // namespace banc_services_application
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"PassePrincipale/0", "PassePrincipale_Ancre/0"},
-                               {"PassePrincipale/4", "PassePrincipale_Ancre/4"},
-                               {"PassePrincipale/16", "PassePrincipale_Ancre/16"},
-                               {"MessagePoste", "MessagePoste_Ancre"}})
+KC_BENCHMARK_RATIOS({{"PassePrincipale/0", "PassePrincipale_Ancre/0"},
+                     {"PassePrincipale/4", "PassePrincipale_Ancre/4"},
+                     {"PassePrincipale/16", "PassePrincipale_Ancre/16"},
+                     {"MessagePoste", "MessagePoste_Ancre"}})

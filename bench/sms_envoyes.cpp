@@ -27,6 +27,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_sms_envoyes {
 
 using namespace kc;
 
@@ -51,7 +52,7 @@ struct TBanc {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
     SMS = Nouveau<TServiceSMSEnvoye>(&Liste, nullptr, Racine.get());
@@ -93,14 +94,14 @@ struct TBanc {
   }
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   TServiceSMSEnvoye* SMS = nullptr;
   std::vector<Intf<IInterface>> Gardes;
   std::vector<uint32_t> Existants;
 };
 
-void BM_CreerDuService(benchmark::State& state) {
+void BM_SmsEnvoyes_CreerDuService(benchmark::State& state) {
   TBanc banc;
   int crees = 0;
   for (auto _ : state) {
@@ -119,7 +120,7 @@ void BM_CreerDuService(benchmark::State& state) {
   bench::Verifier(state, crees == kNouveaux, "every SMS created");
   bench::VerifierResultat(state, "identifiants", Bilan(banc.Identifiants()));
 }
-BENCHMARK(BM_CreerDuService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmsEnvoyes_CreerDuService)->Unit(benchmark::kMillisecond);
 
 // The anchor: "yymmddhhnnss" of the clock and ten digits of the draw.
 void BM_TiragesDansUnEnsemble(benchmark::State& state) {
@@ -146,6 +147,7 @@ void BM_TiragesDansUnEnsemble(benchmark::State& state) {
 }
 BENCHMARK(BM_TiragesDansUnEnsemble)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_sms_envoyes
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_CreerDuService", "BM_TiragesDansUnEnsemble"}})
+KC_BENCHMARK_RATIOS({{"BM_SmsEnvoyes_CreerDuService", "BM_TiragesDansUnEnsemble"}})

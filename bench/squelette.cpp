@@ -27,9 +27,10 @@
 #include "tests/core/stream/ImagesEssai.h"
 #include "tests/netbase/SqueletteEssai.h"
 
-using namespace kc;
-
 namespace {
+namespace banc_squelette {
+
+using namespace kc;
 
 constexpr int64_t kBloc = 0x8000;
 
@@ -221,8 +222,9 @@ void BM_BMPVersJPEG_Ancre(benchmark::State& state) {
 }
 BENCHMARK(BM_BMPVersJPEG_Ancre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_squelette
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_Squelette_Nous", "BM_Squelette_Ancre"},
-                               {"BM_Reconstitution_Nous", "BM_Reconstitution_Ancre"},
-                               {"BM_BMPVersJPEG_Nous", "BM_BMPVersJPEG_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_Squelette_Nous", "BM_Squelette_Ancre"},
+                     {"BM_Reconstitution_Nous", "BM_Reconstitution_Ancre"},
+                     {"BM_BMPVersJPEG_Nous", "BM_BMPVersJPEG_Ancre"}})

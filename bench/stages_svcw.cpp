@@ -26,6 +26,7 @@
 #include "webservice/operations/SvcWStages.h"
 
 namespace {
+namespace banc_stages_svcw {
 
 using namespace kc;
 
@@ -171,7 +172,8 @@ BENCHMARK(Ancre_RaisonsSocialesDesArticles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Stages_Dates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_DatesDesArticles)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_stages_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Stages_RaisonsSociales", "Ancre_RaisonsSocialesDesArticles"},
-                               {"Stages_Dates", "Ancre_DatesDesArticles"}})
+KC_BENCHMARK_RATIOS({{"Stages_RaisonsSociales", "Ancre_RaisonsSocialesDesArticles"},
+                     {"Stages_Dates", "Ancre_DatesDesArticles"}})

@@ -24,6 +24,7 @@
 #include "webservice/operations/SvcWNotation.h"
 
 namespace {
+namespace banc_statistiques_notation_svcw {
 
 using namespace kc;
 
@@ -164,7 +165,8 @@ BENCHMARK(Ancre_MoyennesVecteurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(Notation_MedianesTableauDeDevoirs)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ancre_MedianesVecteurs)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_statistiques_notation_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Notation_MoyennesTableauDeDevoirs", "Ancre_MoyennesVecteurs"},
-                               {"Notation_MedianesTableauDeDevoirs", "Ancre_MedianesVecteurs"}})
+KC_BENCHMARK_RATIOS({{"Notation_MoyennesTableauDeDevoirs", "Ancre_MoyennesVecteurs"},
+                     {"Notation_MedianesTableauDeDevoirs", "Ancre_MedianesVecteurs"}})

@@ -29,6 +29,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_suppression_eleves {
 
 using namespace kc;
 
@@ -65,7 +66,7 @@ struct TBanc {
     static const bool fait = (InitialiserUnitesClientServeur(), InitialiserUnitesPlacement(), true);
     (void)fait;
     Racine = essai_placement::NouvelleRacine();
-    Transactions = Intf<essai::TBaseTransEssai>(Nouveau<essai::TBaseTransEssai>(Racine.get()));
+    Transactions = Intf<::essai::TBaseTransEssai>(Nouveau<::essai::TBaseTransEssai>(Racine.get()));
     TSetupBaseXi::SetBaseTrans(*Racine, Transactions.get());
     TSetupBaseXi::ChangerListeProxies(*Racine, &Liste);
     Eleves = Nouveau<TServiceEleveBanc>(&Liste, nullptr, Racine.get());
@@ -165,7 +166,7 @@ struct TBanc {
   }
 
   TPossede<TBaseXiKC> Racine;
-  Intf<essai::TBaseTransEssai> Transactions;
+  Intf<::essai::TBaseTransEssai> Transactions;
   TListeProxiesServicesInvocables Liste;
   std::vector<Intf<IInterface>> Gardes;
   TServiceEleveBanc* Eleves = nullptr;
@@ -209,6 +210,7 @@ void BM_SuppressionDansLesTables(benchmark::State& state) {
 }
 BENCHMARK(BM_SuppressionDansLesTables)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_suppression_eleves
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_SupprimerTableauEleves", "BM_SuppressionDansLesTables"}})
+KC_BENCHMARK_RATIOS({{"BM_SupprimerTableauEleves", "BM_SuppressionDansLesTables"}})

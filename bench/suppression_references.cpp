@@ -24,6 +24,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_suppression_references {
 
 using namespace kc;
 
@@ -126,6 +127,7 @@ void BM_EstReferenceParALaMain(benchmark::State& state) {
 }
 BENCHMARK(BM_EstReferenceParALaMain);
 
+}  // namespace banc_suppression_references
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ListerReferencesAvantSuppression", "BM_EstReferenceParALaMain"}})
+KC_BENCHMARK_RATIOS({{"BM_ListerReferencesAvantSuppression", "BM_EstReferenceParALaMain"}})

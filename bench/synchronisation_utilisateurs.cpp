@@ -22,6 +22,7 @@
 #include "tests/model/JournauxEssai.h"
 
 namespace {
+namespace banc_synchronisation_utilisateurs {
 
 using namespace kc;
 
@@ -87,12 +88,12 @@ struct TJeu {
   }
   ~TJeu() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
 
-  essai::TBaseUtilisateursInstallee Utilisateurs;
+  ::essai::TBaseUtilisateursInstallee Utilisateurs;
   TPossede<TBaseXiKC> Racine{TBaseXiKC::Creer(0, nullptr)};
   TListeProxiesServicesInvocables Liste;
   TAdministreBanc* Service = nullptr;
   Intf<IInterface> Garde;
-  Intf<essai::TJournauxEssai> Journaux{Nouveau<essai::TJournauxEssai>()};
+  Intf<::essai::TJournauxEssai> Journaux{Nouveau<::essai::TJournauxEssai>()};
 
   struct TGroupe {
     uint32_t Numero;
@@ -161,6 +162,7 @@ void BM_AncreSynchronisation(benchmark::State& state) {
 }
 BENCHMARK(BM_AncreSynchronisation);
 
+}  // namespace banc_synchronisation_utilisateurs
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_SynchroniserGeneral", "BM_AncreSynchronisation"}})
+KC_BENCHMARK_RATIOS({{"BM_SynchroniserGeneral", "BM_AncreSynchronisation"}})

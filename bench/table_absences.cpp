@@ -11,10 +11,11 @@
 #include "netbase/tables/NetTableKC_Absences.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_table_absences {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kNombreAbsences = 300000;
 constexpr int kNombreEleves = 60;
@@ -89,24 +90,23 @@ void BM_TableAbsencesEcriture(benchmark::State& state) {
   bench::MesurerEcritureSection(state, s.Base, ".ABE", s.Octets.size(), kNombreAbsences);
 }
 
-void BM_CodecSeulLecture(benchmark::State& state) {
+void BM_TableAbsences_CodecSeulLecture(benchmark::State& state) {
   bench::MesurerLectureCodec<TypeNetAbsenceEleve>(state, Section().Octets, kNombreAbsences);
 }
 
-void BM_CodecSeulEcriture(benchmark::State& state) {
+void BM_TableAbsences_CodecSeulEcriture(benchmark::State& state) {
   bench::MesurerEcritureCodec<TypeNetAbsenceEleve>(state, Section().Octets, kNombreAbsences);
 }
 
+BENCHMARK(BM_TableAbsencesLecture)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TableAbsences_CodecSeulLecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableAbsencesEcriture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableAbsences_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
+
+}  // namespace banc_table_absences
 }  // namespace
 
-BENCHMARK(BM_TableAbsencesLecture)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CodecSeulLecture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableAbsencesEcriture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_TableAbsencesLecture/iterations:5", "BM_CodecSeulLecture"},
-                                    {"BM_TableAbsencesEcriture", "BM_CodecSeulEcriture"}});
-}
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_TableAbsencesLecture/iterations:5", "BM_TableAbsences_CodecSeulLecture"},
+                     {"BM_TableAbsencesEcriture", "BM_TableAbsences_CodecSeulEcriture"}},
+                    essai_net::TBaseNetEssai::Initialiser)

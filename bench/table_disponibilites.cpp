@@ -9,10 +9,11 @@
 #include "netbase/tables/NetTableKC_DisponibiliteRessource.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_table_disponibilites {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kNombreDisponibilites = 200000;
 
@@ -54,24 +55,23 @@ void BM_TableDisponibilitesEcriture(benchmark::State& state) {
   bench::MesurerEcritureSection(state, s.Base, "DISPONIBILITERESSOURCE", s.Octets.size(), kNombreDisponibilites);
 }
 
-void BM_CodecSeulLecture(benchmark::State& state) {
+void BM_TableDisponibilites_CodecSeulLecture(benchmark::State& state) {
   bench::MesurerLectureCodec<TypeNetDisponibilite>(state, Section().Octets, kNombreDisponibilites);
 }
 
-void BM_CodecSeulEcriture(benchmark::State& state) {
+void BM_TableDisponibilites_CodecSeulEcriture(benchmark::State& state) {
   bench::MesurerEcritureCodec<TypeNetDisponibilite>(state, Section().Octets, kNombreDisponibilites);
 }
 
+BENCHMARK(BM_TableDisponibilitesLecture)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TableDisponibilites_CodecSeulLecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableDisponibilitesEcriture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableDisponibilites_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
+
+}  // namespace banc_table_disponibilites
 }  // namespace
 
-BENCHMARK(BM_TableDisponibilitesLecture)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CodecSeulLecture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableDisponibilitesEcriture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_TableDisponibilitesLecture/iterations:5", "BM_CodecSeulLecture"},
-                                    {"BM_TableDisponibilitesEcriture", "BM_CodecSeulEcriture"}});
-}
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_TableDisponibilitesLecture/iterations:5", "BM_TableDisponibilites_CodecSeulLecture"},
+                     {"BM_TableDisponibilitesEcriture", "BM_TableDisponibilites_CodecSeulEcriture"}},
+                    essai_net::TBaseNetEssai::Initialiser)

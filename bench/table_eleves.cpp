@@ -10,10 +10,11 @@
 #include "netbase/tables/NetTableKC_Eleve.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_table_eleves {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kNombreEleves = 100000;
 
@@ -80,24 +81,23 @@ void BM_TableElevesEcriture(benchmark::State& state) {
   bench::MesurerEcritureSection(state, s.Base, "ELEVE", s.Octets.size(), kNombreEleves);
 }
 
-void BM_CodecSeulLecture(benchmark::State& state) {
+void BM_TableEleves_CodecSeulLecture(benchmark::State& state) {
   bench::MesurerLectureCodec<TypeNetEleve>(state, Section().Octets, kNombreEleves);
 }
 
-void BM_CodecSeulEcriture(benchmark::State& state) {
+void BM_TableEleves_CodecSeulEcriture(benchmark::State& state) {
   bench::MesurerEcritureCodec<TypeNetEleve>(state, Section().Octets, kNombreEleves);
 }
 
+BENCHMARK(BM_TableElevesLecture)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableEleves_CodecSeulLecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableElevesEcriture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableEleves_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
+
+}  // namespace banc_table_eleves
 }  // namespace
 
-BENCHMARK(BM_TableElevesLecture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CodecSeulLecture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableElevesEcriture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_TableElevesLecture/iterations:3", "BM_CodecSeulLecture"},
-                                    {"BM_TableElevesEcriture", "BM_CodecSeulEcriture"}});
-}
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_TableElevesLecture/iterations:3", "BM_TableEleves_CodecSeulLecture"},
+                     {"BM_TableElevesEcriture", "BM_TableEleves_CodecSeulEcriture"}},
+                    essai_net::TBaseNetEssai::Initialiser)

@@ -13,10 +13,11 @@
 #include "netbase/tables/NetTableKC_NoteDEleve.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_table_notes {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kNombreEleves = 1000;
 constexpr int kNombreDevoirs = 500;
@@ -90,24 +91,23 @@ void BM_TableNotesEcriture(benchmark::State& state) {
   bench::MesurerEcritureSection(state, s.Base, "NOTEDELEVE", s.Octets.size(), kNombreNotes);
 }
 
-void BM_CodecSeulLecture(benchmark::State& state) {
+void BM_TableNotes_CodecSeulLecture(benchmark::State& state) {
   bench::MesurerLectureCodec<TypeNetNoteDEleve>(state, Section().Octets, kNombreNotes);
 }
 
-void BM_CodecSeulEcriture(benchmark::State& state) {
+void BM_TableNotes_CodecSeulEcriture(benchmark::State& state) {
   bench::MesurerEcritureCodec<TypeNetNoteDEleve>(state, Section().Octets, kNombreNotes);
 }
 
+BENCHMARK(BM_TableNotesLecture)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableNotes_CodecSeulLecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableNotesEcriture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableNotes_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
+
+}  // namespace banc_table_notes
 }  // namespace
 
-BENCHMARK(BM_TableNotesLecture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CodecSeulLecture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableNotesEcriture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_TableNotesLecture/iterations:3", "BM_CodecSeulLecture"},
-                                    {"BM_TableNotesEcriture", "BM_CodecSeulEcriture"}});
-}
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_TableNotesLecture/iterations:3", "BM_TableNotes_CodecSeulLecture"},
+                     {"BM_TableNotesEcriture", "BM_TableNotes_CodecSeulEcriture"}},
+                    essai_net::TBaseNetEssai::Initialiser)

@@ -20,10 +20,11 @@
 #include "netbase/tables/NetTableKC_PanneauLumineux.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_table_panneaux {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kPanneaux = 2000;
 constexpr int kInfosParPanneau = 17;
@@ -212,16 +213,15 @@ void BM_MemcpyEcriture(benchmark::State& state) {
   bench::VerifierResultat(state, "écriture", Depaqueter(o));
 }
 
-}  // namespace
-
 BENCHMARK(BM_SectionsPanneauxLecture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyLecture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SectionsPanneauxEcriture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyEcriture)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_SectionsPanneauxLecture", "BM_MemcpyLecture"},
-                                    {"BM_SectionsPanneauxEcriture", "BM_MemcpyEcriture"}});
-}
+}  // namespace banc_table_panneaux
+}  // namespace
+
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_SectionsPanneauxLecture", "BM_MemcpyLecture"},
+                     {"BM_SectionsPanneauxEcriture", "BM_MemcpyEcriture"}},
+                    essai_net::TBaseNetEssai::Initialiser)

@@ -14,10 +14,11 @@
 #include "netbase/tables/NetTableKC_Ressource.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_table_ressources {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kNombreRessources = 20000;
 
@@ -98,24 +99,23 @@ void BM_TableRessourcesEcriture(benchmark::State& state) {
   bench::MesurerEcritureSection(state, s.Base, "RESSOURCE", s.Octets.size(), kNombreRessources);
 }
 
-void BM_CodecSeulLecture(benchmark::State& state) {
+void BM_TableRessources_CodecSeulLecture(benchmark::State& state) {
   bench::MesurerLectureCodec<TypeNetRessource>(state, Section().Octets, kNombreRessources);
 }
 
-void BM_CodecSeulEcriture(benchmark::State& state) {
+void BM_TableRessources_CodecSeulEcriture(benchmark::State& state) {
   bench::MesurerEcritureCodec<TypeNetRessource>(state, Section().Octets, kNombreRessources);
 }
 
+BENCHMARK(BM_TableRessourcesLecture)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TableRessources_CodecSeulLecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRessourcesEcriture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRessources_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
+
+}  // namespace banc_table_ressources
 }  // namespace
 
-BENCHMARK(BM_TableRessourcesLecture)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CodecSeulLecture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableRessourcesEcriture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_TableRessourcesLecture/iterations:5", "BM_CodecSeulLecture"},
-                                    {"BM_TableRessourcesEcriture", "BM_CodecSeulEcriture"}});
-}
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_TableRessourcesLecture/iterations:5", "BM_TableRessources_CodecSeulLecture"},
+                     {"BM_TableRessourcesEcriture", "BM_TableRessources_CodecSeulEcriture"}},
+                    essai_net::TBaseNetEssai::Initialiser)

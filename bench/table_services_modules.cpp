@@ -14,10 +14,11 @@
 #include "netbase/tables/NetTableKC_RelationServiceNotationModuleNotation.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_table_services_modules {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kNombreServices = 1000;
 constexpr int kNombreModules = 200;
@@ -76,24 +77,23 @@ void BM_TablePlacesServicesEcriture(benchmark::State& state) {
                                 kNombrePlaces);
 }
 
-void BM_CodecSeulLecture(benchmark::State& state) {
+void BM_TableServicesModules_CodecSeulLecture(benchmark::State& state) {
   bench::MesurerLectureCodec<TypeNetRelationServiceNotationModuleNotation>(state, Section().Octets, kNombrePlaces);
 }
 
-void BM_CodecSeulEcriture(benchmark::State& state) {
+void BM_TableServicesModules_CodecSeulEcriture(benchmark::State& state) {
   bench::MesurerEcritureCodec<TypeNetRelationServiceNotationModuleNotation>(state, Section().Octets, kNombrePlaces);
 }
 
+BENCHMARK(BM_TablePlacesServicesLecture)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TableServicesModules_CodecSeulLecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablePlacesServicesEcriture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableServicesModules_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
+
+}  // namespace banc_table_services_modules
 }  // namespace
 
-BENCHMARK(BM_TablePlacesServicesLecture)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CodecSeulLecture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TablePlacesServicesEcriture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_TablePlacesServicesLecture/iterations:5", "BM_CodecSeulLecture"},
-                                    {"BM_TablePlacesServicesEcriture", "BM_CodecSeulEcriture"}});
-}
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_TablePlacesServicesLecture/iterations:5", "BM_TableServicesModules_CodecSeulLecture"},
+                     {"BM_TablePlacesServicesEcriture", "BM_TableServicesModules_CodecSeulEcriture"}},
+                    essai_net::TBaseNetEssai::Initialiser)

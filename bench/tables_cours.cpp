@@ -13,10 +13,11 @@
 #include "netbase/tables/NetTableKC_Cours.h"
 #include "tests/netbase/tables/BaseTablesKCEssai.h"
 
+namespace {
+namespace banc_tables_cours {
+
 using namespace kc;
 using namespace essai_tables;
-
-namespace {
 
 constexpr int kNombreCours = 200000;
 
@@ -60,24 +61,23 @@ void BM_TableCoursEcriture(benchmark::State& state) {
   bench::MesurerEcritureSection(state, s.Base, "COURS", s.Octets.size(), kNombreCours);
 }
 
-void BM_CodecSeulLecture(benchmark::State& state) {
+void BM_TablesCours_CodecSeulLecture(benchmark::State& state) {
   bench::MesurerLectureCodec<TypeNetCours>(state, Section().Octets, kNombreCours);
 }
 
-void BM_CodecSeulEcriture(benchmark::State& state) {
+void BM_TablesCours_CodecSeulEcriture(benchmark::State& state) {
   bench::MesurerEcritureCodec<TypeNetCours>(state, Section().Octets, kNombreCours);
 }
 
+BENCHMARK(BM_TableCoursLecture)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TablesCours_CodecSeulLecture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableCoursEcriture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablesCours_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
+
+}  // namespace banc_tables_cours
 }  // namespace
 
-BENCHMARK(BM_TableCoursLecture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CodecSeulLecture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableCoursEcriture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  essai_net::TBaseNetEssai::Initialiser();
-  return kc::bench::MainAvecRatios(argc, argv,
-                                   {{"BM_TableCoursLecture/iterations:3", "BM_CodecSeulLecture"},
-                                    {"BM_TableCoursEcriture", "BM_CodecSeulEcriture"}});
-}
+// The network base's units are registered before the measures.
+KC_BENCHMARK_RATIOS({{"BM_TableCoursLecture/iterations:3", "BM_TablesCours_CodecSeulLecture"},
+                     {"BM_TableCoursEcriture", "BM_TablesCours_CodecSeulEcriture"}},
+                    essai_net::TBaseNetEssai::Initialiser)

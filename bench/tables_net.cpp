@@ -13,10 +13,11 @@
 #include "bench/Ratios.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+namespace {
+namespace banc_tables_net {
+
 using namespace kc;
 using namespace essai_net;
-
-namespace {
 
 constexpr uint32_t kArticles = 100000;
 constexpr uint32_t kModifications = 10000;
@@ -182,7 +183,8 @@ void BM_AppliquerMA_Ancre(benchmark::State& state) {
 }
 BENCHMARK(BM_AppliquerMA_Ancre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_tables_net
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_LireCorps_Nous", "BM_LireCorps_Ancre"},
-                               {"BM_AppliquerMA_Nous", "BM_AppliquerMA_Ancre"}})
+KC_BENCHMARK_RATIOS({{"BM_LireCorps_Nous", "BM_LireCorps_Ancre"},
+                     {"BM_AppliquerMA_Nous", "BM_AppliquerMA_Ancre"}})

@@ -36,6 +36,7 @@
 #include "tests/peer/TransfertFluxEssai.h"
 
 namespace {
+namespace banc_telechargement_base {
 
 using namespace kc;
 
@@ -157,7 +158,7 @@ bool Preparer(benchmark::State& state, TServeur& serveur) {
   return true;
 }
 
-void BM_Telechargement(benchmark::State& state) {
+void BM_TelechargementBase_Telechargement(benchmark::State& state) {
   TServeur serveur;
   if (!Preparer(state, serveur)) return;
   // What a download leaves behind: the first one warms the process's
@@ -248,10 +249,11 @@ void BM_AncreZlib(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AncreZlib)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Telechargement)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TelechargementBase_Telechargement)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TransfertSeul)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+}  // namespace banc_telechargement_base
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_Telechargement/iterations:10", "BM_AncreZlib/iterations:20"},
-                               {"BM_TransfertSeul/iterations:20", "BM_AncreZlib/iterations:20"}})
+KC_BENCHMARK_RATIOS({{"BM_TelechargementBase_Telechargement/iterations:10", "BM_AncreZlib/iterations:20"},
+                     {"BM_TransfertSeul/iterations:20", "BM_AncreZlib/iterations:20"}})

@@ -13,6 +13,7 @@
 #include "bench/Ratios.h"
 
 namespace {
+namespace banc_traductions {
 
 struct TDonnees {
   kc::Intf<kc::IDictionnaireDeTraductions> Dictionnaire =
@@ -66,6 +67,7 @@ void Ancre_ChercherParId(benchmark::State& etat) {
 BENCHMARK(Dictionnaire_ChercherParId);
 BENCHMARK(Ancre_ChercherParId);
 
+}  // namespace banc_traductions
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Dictionnaire_ChercherParId", "Ancre_ChercherParId"}})
+KC_BENCHMARK_RATIOS({{"Dictionnaire_ChercherParId", "Ancre_ChercherParId"}})

@@ -17,7 +17,6 @@
 #include <openssl/rand.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -28,12 +27,15 @@
 #include "Ratios.h"
 #include "clientserver/transport/CommunicationIp.h"
 
-// Allocations of the whole program, counted. (g++ sees the malloc behind
-// operator new and the free behind operator delete and warns of a mismatch.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Allocations counted, by thread: the frames are built and read on the
+// measuring thread, and the other benchmarks of the program (their threads
+// too) pay no shared counter. (g++ sees the malloc behind operator new and
+// the free behind operator delete and warns of a mismatch.)
 namespace {
-std::atomic<uint64_t> gAllocations{0};
+thread_local uint64_t gAllocations = 0;
 }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
   ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -44,8 +46,10 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
+namespace banc_trames_client_serveur {
 
 using TOctets = std::vector<uint8_t>;
 constexpr const char* kCle = "clé de flux du banc";
@@ -268,14 +272,11 @@ void Tailles(benchmark::internal::Benchmark* b) {
   b->ArgNames({"octets", "chiffre"})->Unit(benchmark::kMicrosecond);
 }
 
-}  // namespace
-
 BENCHMARK(BM_Construire_Nous)->Apply(Tailles);
 BENCHMARK(BM_Construire_Ancre)->Apply(Tailles);
 BENCHMARK(BM_Lire_Nous)->Apply(Tailles);
 BENCHMARK(BM_Lire_Ancre)->Apply(Tailles);
 
-namespace {
 std::vector<std::pair<std::string, std::string>> Paires() {
   std::vector<std::pair<std::string, std::string>> p;
   for (const char* quoi : {"Construire", "Lire"})
@@ -284,6 +285,8 @@ std::vector<std::pair<std::string, std::string>> Paires() {
       p.emplace_back(std::string("BM_") + quoi + "_Nous/" + args, std::string("BM_") + quoi + "_Ancre/" + args);
   return p;
 }
+
+}  // namespace banc_trames_client_serveur
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS(Paires())
+KC_BENCHMARK_RATIOS(banc_trames_client_serveur::Paires())

@@ -22,6 +22,7 @@
 #include "webservice/operations/SvcWModulesCursus.h"
 
 namespace {
+namespace banc_tri_cursus_svcw {
 
 using namespace kc;
 
@@ -78,7 +79,7 @@ void Cursus_TrierParCodeEtNom(benchmark::State& state) {
 
 // The anchor: each curriculum's key (code, then name) computed once, the
 // records in record order, then a stable sort of the keys given.
-void Ancre_TriStableClesCollateur(benchmark::State& state) {
+void Cursus_Ancre_TriStableClesCollateur(benchmark::State& state) {
   TBase& d = Donnees();
   TXiCursus& table = *d.Base->XiCursus();
   std::vector<bench::TArticleTri> parNumero;
@@ -99,8 +100,9 @@ void Ancre_TriStableClesCollateur(benchmark::State& state) {
 }
 
 BENCHMARK(Cursus_TrierParCodeEtNom)->Unit(benchmark::kMillisecond);
-BENCHMARK(Ancre_TriStableClesCollateur)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cursus_Ancre_TriStableClesCollateur)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_tri_cursus_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Cursus_TrierParCodeEtNom", "Ancre_TriStableClesCollateur"}})
+KC_BENCHMARK_RATIOS({{"Cursus_TrierParCodeEtNom", "Cursus_Ancre_TriStableClesCollateur"}})

@@ -22,6 +22,7 @@
 #include "webservice/operations/SvcWPromotions.h"
 
 namespace {
+namespace banc_tri_promotions_svcw {
 
 using namespace kc;
 
@@ -80,7 +81,7 @@ void Promotions_TrierParNomEtCode(benchmark::State& state) {
 
 // The anchor: each promotion's key (name, then code) computed once, the
 // records in record order, then a stable sort of the keys given.
-void Ancre_TriStableClesCollateur(benchmark::State& state) {
+void Promotions_Ancre_TriStableClesCollateur(benchmark::State& state) {
   TBase& d = Donnees();
   TXiRessource& table = *d.Base->XiRessource();
   std::vector<bench::TArticleTri> donnes;
@@ -95,8 +96,9 @@ void Ancre_TriStableClesCollateur(benchmark::State& state) {
 }
 
 BENCHMARK(Promotions_TrierParNomEtCode)->Unit(benchmark::kMillisecond);
-BENCHMARK(Ancre_TriStableClesCollateur)->Unit(benchmark::kMillisecond);
+BENCHMARK(Promotions_Ancre_TriStableClesCollateur)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_tri_promotions_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Promotions_TrierParNomEtCode", "Ancre_TriStableClesCollateur"}})
+KC_BENCHMARK_RATIOS({{"Promotions_TrierParNomEtCode", "Promotions_Ancre_TriStableClesCollateur"}})

@@ -24,6 +24,7 @@
 #include "webservice/operations/SvcWTDOptions.h"
 
 namespace {
+namespace banc_tri_tdoptions_svcw {
 
 using namespace kc;
 using G = TypeGenreRessource;
@@ -116,7 +117,7 @@ struct TArticle {
   auto Rangs() const { return std::tie(Genre, Promotion, NumeroPromotion, Partition, TDOption, Numero); }
 };
 
-void Ancre_TriStableClesCollateur(benchmark::State& state) {
+void TDOptions_Ancre_TriStableClesCollateur(benchmark::State& state) {
   TBase& d = Donnees();
   TXiRessource& ressources = *d.Base->XiRessource();
   std::vector<TArticle> donnes;
@@ -143,8 +144,9 @@ void Ancre_TriStableClesCollateur(benchmark::State& state) {
 }
 
 BENCHMARK(TDOptions_TrierParPromotionEtPartition)->Unit(benchmark::kMillisecond);
-BENCHMARK(Ancre_TriStableClesCollateur)->Unit(benchmark::kMillisecond);
+BENCHMARK(TDOptions_Ancre_TriStableClesCollateur)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_tri_tdoptions_svcw
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"TDOptions_TrierParPromotionEtPartition", "Ancre_TriStableClesCollateur"}})
+KC_BENCHMARK_RATIOS({{"TDOptions_TrierParPromotionEtPartition", "TDOptions_Ancre_TriStableClesCollateur"}})

@@ -25,6 +25,7 @@
 #include "placement/EvaluationCours.h"
 
 namespace {
+namespace banc_valeur_place {
 
 using kc::TEvalRess;
 using kc::TypeDomaine;
@@ -223,6 +224,7 @@ BENCHMARK(Ancre_Valeurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Nous_ProfilEtValeurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_ProfilEtValeurs)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_valeur_place
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Nous_Valeurs", "Ancre_Valeurs"}, {"Nous_ProfilEtValeurs", "Ancre_ProfilEtValeurs"}})
+KC_BENCHMARK_RATIOS({{"Nous_Valeurs", "Ancre_Valeurs"}, {"Nous_ProfilEtValeurs", "Ancre_ProfilEtValeurs"}})

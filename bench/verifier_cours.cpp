@@ -23,6 +23,7 @@
 #include "tests/model/BaseEssai.h"
 
 namespace {
+namespace banc_verifier_cours {
 
 using kc::TypeCauseReparation;
 using kc::TypeCours;
@@ -33,7 +34,7 @@ using GC = kc::TypeEnsembleCompactabilite;
 constexpr int kFils = 40;
 constexpr int kFilsPlaces = 20;
 
-struct TBaseFamille : essai::TBaseEssai {
+struct TBaseFamille : ::essai::TBaseEssai {
   uint32_t pere = 0;
   std::vector<uint32_t> fils;
   TBaseFamille() {
@@ -200,6 +201,7 @@ void Ancre_Cours(benchmark::State& etat) {
 BENCHMARK(Verifier_Cours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Ancre_Cours)->Unit(benchmark::kMicrosecond);
 
+}  // namespace banc_verifier_cours
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"Verifier_Cours", "Ancre_Cours"}})
+KC_BENCHMARK_RATIOS({{"Verifier_Cours", "Ancre_Cours"}})

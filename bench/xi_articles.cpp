@@ -14,6 +14,7 @@
 #include "core/xi/Xi.h"
 
 namespace {
+namespace banc_xi_articles {
 
 struct TEleve {
   uint32_t Ident = 0;
@@ -207,9 +208,10 @@ void BM_AccesDirectParNumero_Ancre(benchmark::State& state) {
 }
 BENCHMARK(BM_AccesDirectParNumero_Ancre)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_xi_articles
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({
+KC_BENCHMARK_RATIOS({
     {"BM_Insertion", "BM_Insertion_Ancre"},
     {"BM_InsertionEnTransaction", "BM_Insertion_Ancre"},
     {"BM_LectureParNumero", "BM_LectureParNumero_Ancre"},

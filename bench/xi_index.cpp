@@ -20,6 +20,7 @@
 #include "core/xi/XiClientServeur.h"
 
 namespace {
+namespace banc_xi_index {
 
 struct TCours {
   uint32_t Ident = 0;
@@ -288,6 +289,7 @@ std::vector<std::pair<std::string, std::string>> Paires() {
   return p;
 }
 
+}  // namespace banc_xi_index
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS(Paires())
+KC_BENCHMARK_RATIOS(banc_xi_index::Paires())

@@ -16,6 +16,7 @@
 #include "tests/placement/RacineEssai.h"
 
 namespace {
+namespace banc_zones {
 
 using namespace kc;
 
@@ -48,7 +49,7 @@ std::vector<TOperation> Operations() {
 void BM_ZonesDuService(benchmark::State& state) {
   const std::vector<TOperation> ops = Operations();
   TPossede<TBaseXiKC> racine = essai_placement::NouvelleRacine();
-  Intf<essai::TBaseTransEssai> transactions(Nouveau<essai::TBaseTransEssai>(racine.get()));
+  Intf<::essai::TBaseTransEssai> transactions(Nouveau<::essai::TBaseTransEssai>(racine.get()));
   TSetupBaseXi::SetBaseTrans(*racine, transactions.get());
   TListeProxiesServicesInvocables liste;
   auto* service = Nouveau<TServiceDonnee>(&liste, nullptr, racine.get());
@@ -114,6 +115,7 @@ void BM_MatriceDeBits(benchmark::State& state) {
 }
 BENCHMARK(BM_MatriceDeBits)->Unit(benchmark::kMillisecond);
 
+}  // namespace banc_zones
 }  // namespace
 
-KC_BENCHMARK_MAIN_AVEC_RATIOS({{"BM_ZonesDuService", "BM_MatriceDeBits"}})
+KC_BENCHMARK_RATIOS({{"BM_ZonesDuService", "BM_MatriceDeBits"}})

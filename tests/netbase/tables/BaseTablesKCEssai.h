@@ -61,7 +61,7 @@
 namespace essai_tables {
 
 using namespace kc;
-using essai::TSessionEssai;
+using ::essai::TSessionEssai;
 
 // The product's data-model root, with handles on the tables and parameter
 // objects the descriptors' tests use; its time grid a fixed one (Monday to
