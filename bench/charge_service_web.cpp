@@ -62,7 +62,7 @@
 #include <vector>
 
 #include "bench/BancHttp.h"
-#include "bench/CheminsBanc.h"
+#include "tests/commun/CheminsEssai.h"
 #include "webservice/RuntimeSoap.h"
 
 extern char** environ;

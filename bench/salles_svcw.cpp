@@ -28,7 +28,7 @@
 
 #include "bench/BancSvcW.h"
 #include "bench/BaseBanc.h"
-#include "bench/CheminsBanc.h"
+#include "tests/commun/CheminsEssai.h"
 #include "bench/Ratios.h"
 #include "model/BaseXiKC.h"
 #include "model/Ressources.h"
