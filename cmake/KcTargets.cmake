@@ -285,8 +285,8 @@ function(kc_test_program name dir)
   if(KC_FUZZ)
     target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
-  # CTest starts each test in a process of its own: a program that is not
-  # position-independent has no relocations to apply at each start.
+  # A program that is not position-independent has no relocations to apply
+  # at each start (of a part, or of a test with KC_ESSAIS_PAR_TEST).
   target_link_options(${name} PRIVATE -no-pie)
   # g++ 12 reports out-of-bounds copies and overflows inside std::string's operator+ when
   # the string headers come precompiled (a false positive of its array-bounds
