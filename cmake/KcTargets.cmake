@@ -309,7 +309,10 @@ function(kc_test_program name dir)
   math(EXPR _dernier "${_kt_PARTS} - 1")
   foreach(_i RANGE ${_dernier})
     add_test(NAME ${name}.${_i} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}.${_i} PROPERTIES TIMEOUT 1200 COST ${_kt_PARTS}
+    # The longest tests after the interoperability case and the hostile
+    # requests (COST 200 and 30): started before the shorter ones, so that a
+    # parallel run does not end on one of them alone.
+    set_tests_properties(${name}.${_i} PROPERTIES TIMEOUT 1200 COST 25
       ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_kt_PARTS};GTEST_SHARD_INDEX=${_i}")
   endforeach()
 endfunction()
