@@ -238,6 +238,19 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/commun/CheminsEssai.cpp.in
 add_library(kc_chemins_essai STATIC ${CMAKE_BINARY_DIR}/generated/essais/CheminsEssai.cpp)
 target_include_directories(kc_chemins_essai PUBLIC ${CMAKE_SOURCE_DIR})
 
+# What every test program shares from tests/commun (environment guard,
+# temporary folder, dropping privileges): compiled once, its objects linked
+# into each program.
+if(KC_TESTS)
+  file(GLOB _kc_essais_commun CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/commun/*.cpp)
+  add_library(kc_essais_commun OBJECT ${_kc_essais_commun})
+  target_include_directories(kc_essais_commun PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(kc_essais_commun PRIVATE ${KC_OPTIONS_ESSAIS})
+  if(KC_FUZZ)
+    target_compile_options(kc_essais_commun PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+endif()
+
 # kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS] [PARTS N]): one
 # GoogleTest program from the .cpp files of tests/DIR and its subfolders and
 # of tests/commun, registered with CTest as N parts (GoogleTest's shards, 2
@@ -257,15 +270,15 @@ function(kc_test_program name dir)
   if(NOT _src)
     return()
   endif()
-  # Every test program shares tests/commun (environment guard, temporary folder).
-  file(GLOB _commun CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/commun/*.cpp)
-  # Test units are compiled by batches of eight (kc_lots), across the
-  # program's folders; a unit that defines a name another unit of its program
-  # also defines is compiled alone: KC_ESSAIS_HORS_LOTS (tests/CMakeLists.txt).
+  # Test units are compiled by batches of up to eight units and 200 kB of
+  # source (kc_lots), across the program's folders: each test file keeps its
+  # names in a namespace of its own; a unit listed in KC_ESSAIS_HORS_LOTS
+  # (tests/CMakeLists.txt) is compiled alone.
   set(KC_HORS_LOTS ${KC_ESSAIS_HORS_LOTS})
   set(KC_LOTS_PAR_DOSSIER OFF)
-  kc_lots(_unites ${name} 8 1000000000 ${_src})
-  add_executable(${name} ${_unites} ${_commun})
+  kc_lots(_unites ${name} 8 200000 ${_src})
+  # Every test program shares tests/commun, compiled once (kc_essais_commun).
+  add_executable(${name} ${_unites} $<TARGET_OBJECTS:kc_essais_commun>)
   file(GLOB_RECURSE _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
   if(_idl)
     kc_generate_interfaces(${name} ${_idl})

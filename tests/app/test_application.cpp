@@ -18,6 +18,9 @@
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_application {
+
 using namespace kc;
 using namespace std::chrono_literals;
 
@@ -398,3 +401,5 @@ TEST_F(Application, MainLoopServiceThatRaisesIsShownAndPolledAgain) {
   EXPECT_EQ(gJournal[2], "GererException service en panne");
   EXPECT_EQ(gJournal.back(), "Finalize");
 }
+
+}  // namespace essai_app_application

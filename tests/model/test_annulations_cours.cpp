@@ -11,9 +11,9 @@ using namespace kc;
 namespace {
 
 using VN = std::vector<uint32_t>;
-using essai::Domaine;
-using essai::Paire;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Paire;
+using ::essai::Semaines;
 
 // A class with a TD group, a group gathering the class, a teacher; Ana in
 // the class all year, Bob leaving it on Wednesday of week 11, Cléo in the

@@ -8,8 +8,14 @@
 #include "tests/model/JournauxEssai.h"
 #include "tests/model/UnitesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_base_xi {
+
 using namespace kc;
-using namespace essai;
+using namespace ::essai;
+// The test tables of the fixture, not the model's tables of the same names.
+using ::essai::TXiSite;
+using ::essai::TypeSite;
 
 namespace {
 
@@ -296,3 +302,5 @@ TEST_F(BaseXi, FabriqueDuGestionnaireDInvocateurs) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_base_xi

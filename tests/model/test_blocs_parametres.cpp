@@ -32,8 +32,11 @@
 #include "tests/model/BlocsEssai.h"
 #include "tests/model/UnitesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_blocs_parametres {
+
 using namespace kc;
-using essai::TexteParametre;
+using ::essai::TexteParametre;
 
 namespace {
 
@@ -808,3 +811,5 @@ TEST(BlocsParametres, BackupDefaults) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_blocs_parametres

@@ -2,6 +2,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_cours {
+
 using namespace kc;
 
 namespace {
@@ -267,3 +270,5 @@ TEST(CoursEnumerations, Textes) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_cours

@@ -12,7 +12,7 @@ namespace {
 using VN = std::vector<uint32_t>;
 using GD = TypeGenreDisponibilite;
 using CSP = TypeCouleurSelectionPlace;
-using essai::Semaines;
+using ::essai::Semaines;
 
 TypeCacheCouleur Cellule(bool h1, bool p1, bool h2, bool p2) { return TypeCacheCouleur{h1, p1, h2, p2}; }
 

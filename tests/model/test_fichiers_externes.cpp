@@ -13,6 +13,9 @@
 #include "platform/FichierPartage.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_fichiers_externes {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -63,7 +66,7 @@ uint8_t CodeDe(const std::function<void()>& f, std::string* message = nullptr) {
 struct FichiersExternes : ::testing::Test {
   TXiFichierExterne* t = new TXiFichierExterne();
   std::string base =
-      fs::path(essai::DossierEssais() + "/fichiers_externes_" + std::to_string(::getpid())).lexically_normal().string();
+      fs::path(kc::essai::DossierEssais() + "/fichiers_externes_" + std::to_string(::getpid())).lexically_normal().string();
   std::string racine = base + "/DocJoint";
   void SetUp() override {
     fs::remove_all(base);
@@ -309,3 +312,5 @@ TEST(FluxSerialisable, PositionHorsDuFluxRefusee) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_fichiers_externes

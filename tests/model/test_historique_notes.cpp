@@ -4,6 +4,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_historique_notes {
+
 using namespace kc;
 
 namespace {
@@ -13,7 +16,7 @@ using G = TypeGenreRessource;
 
 // The twelve history tables of the test base, over its current students and
 // resources.
-struct Historique : ::testing::Test, essai::TBaseEssai {
+struct Historique : ::testing::Test, ::essai::TBaseEssai {
   TXiCalendrierNotationHistorique* calendriersH = racine->XiCalendrierNotationHistorique();
   TXiEleveHistorique* elevesH = racine->XiEleveHistorique();
   TXiRessourceHistorique* ressourcesH = racine->XiRessourceHistorique();
@@ -274,3 +277,5 @@ TEST_F(Historique, ModulesServicesEtMoyennes) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_historique_notes

@@ -12,7 +12,7 @@ namespace {
 using V = std::vector<uint32_t>;
 using G = TypeGenreRessource;
 
-struct LiensNotation : ::testing::Test, essai::TBaseEssai {
+struct LiensNotation : ::testing::Test, ::essai::TBaseEssai {
   uint32_t cal1 = 0, cal2 = 0, s1 = 0, s2 = 0, s3 = 0, classe = 0, groupe = 0, td = 0, service = 0, autreService = 0,
            zoe = 0, marc = 0;
   void SetUp() override {

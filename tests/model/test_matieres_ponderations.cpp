@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_matieres_ponderations {
+
 using namespace kc;
 
 namespace {
@@ -224,3 +227,5 @@ TEST(MatieresPonderations, ComparerReels) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_matieres_ponderations

@@ -14,7 +14,7 @@ namespace {
 
 using VN = std::vector<uint32_t>;
 using G = TypeGenreRessource;
-using essai::Domaine;
+using ::essai::Domaine;
 
 struct ModelesEtLiens : ::testing::Test, essai::TBaseEssai {
   uint32_t Modele(const std::string& nom, uint32_t typologie = 0) {

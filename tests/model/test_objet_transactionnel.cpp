@@ -5,8 +5,11 @@
 #include "tests/model/BaseTransEssai.h"
 #include "tests/model/UnitesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_objet_transactionnel {
+
 using namespace kc;
-using namespace essai;
+using namespace ::essai;
 
 namespace {
 
@@ -146,3 +149,5 @@ TEST_F(ObjetTransactionnel, SingletonsSuiventLesTransactionsDeLaBase) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_objet_transactionnel

@@ -8,6 +8,9 @@
 #include "tests/model/BlocsEssai.h"
 #include "tests/model/UnitesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_parametres_base {
+
 using namespace kc;
 
 namespace {
@@ -165,3 +168,5 @@ TEST_F(ParametresBase, WithoutManagerOrPersistance) {
   EXPECT_EQ(bloc.Delai(), 3);
   EXPECT_EQ(bloc.NomInfoRollback().rfind("InfoRollback_", 0), 0u);
 }
+
+}  // namespace essai_model_parametres_base

@@ -4,8 +4,8 @@
 #include "tests/model/BaseEssai.h"
 
 using namespace kc;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 namespace {
 

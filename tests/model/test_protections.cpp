@@ -8,6 +8,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_protections {
+
 using namespace kc;
 
 namespace {
@@ -18,8 +21,8 @@ using P = TypeProblemeFusionCours;
 using PS = TypeProblemesFusionCours;
 using EC = TypeEtatCours;
 using PC = TypeParenteCours;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 struct Protections : ::testing::Test, essai::TBaseEssai {
   uint32_t profs = 0, dupont = 0;
@@ -268,3 +271,5 @@ TEST(FusionCours, ValeursDesBits) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_protections

@@ -5,8 +5,11 @@
 #include "tests/model/BaseTransEssai.h"
 #include "tests/model/UnitesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_publisher_base {
+
 using namespace kc;
-using namespace essai;
+using namespace ::essai;
 
 namespace {
 
@@ -126,3 +129,5 @@ TEST_F(PublisherBase, InhibitionDesEvenementsDeLaBase) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_publisher_base

@@ -2,6 +2,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_relations_cours {
+
 using namespace kc;
 
 namespace {
@@ -174,3 +177,5 @@ TEST_F(Membres, ResourcesOfAStudentAndStudentsOfAResource) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_relations_cours

@@ -21,8 +21,8 @@ using EC = TypeEtatCours;
 using D = TypeDemandeurDemandeReservation;
 using R = TypeRaisonRefusDemande;
 using RC = TypeResultatChangementEtatDemande;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 // A grid of 100 places a week: place 100 is "not placed".
 struct DemandesTraitees : ::testing::Test, essai::TBaseEssai {

@@ -5,6 +5,9 @@
 #include "core/xi/Xi.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_cours {
+
 using namespace kc;
 
 namespace {
@@ -12,9 +15,9 @@ namespace {
 using VN = std::vector<uint32_t>;
 using E = TypeEtatCours;
 using P = TypeParenteCours;
-using essai::Domaine;
-using essai::Paire;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Paire;
+using ::essai::Semaines;
 
 struct RequetesCours : ::testing::Test, essai::TBaseEssai {
   uint32_t prof = 0, salle = 0, classe = 0, groupe = 0;
@@ -396,3 +399,5 @@ TEST_F(RequetesCours, ConversionsDeSemaines) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_cours

@@ -4,6 +4,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_cursus {
+
 using namespace kc;
 
 namespace {
@@ -203,3 +206,5 @@ TEST_F(RequetesCursus, CoursCursusGardeSesReferences) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_cursus

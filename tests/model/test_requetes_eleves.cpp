@@ -10,8 +10,8 @@ using namespace kc;
 namespace {
 
 using VN = std::vector<uint32_t>;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 // A year of a class with a TD group and an option group, a group gathering
 // the class and the option group, and students entering and leaving.

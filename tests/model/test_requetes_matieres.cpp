@@ -13,7 +13,7 @@ namespace {
 
 using VN = std::vector<uint32_t>;
 using G = TypeGenreRessource;
-using essai::Semaines;
+using ::essai::Semaines;
 
 // The course's subject S; the TD group (numbered before the class) shows T,
 // the class shows C, the class "sans" shows nothing (0), the option has no

@@ -2,9 +2,12 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_ressources_cours {
+
 using namespace kc;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 namespace {
 
@@ -219,3 +222,5 @@ TEST_F(RessourcesCours, CoutDUneSalle) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_ressources_cours

@@ -8,13 +8,16 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_seance {
+
 using namespace kc;
 
 namespace {
 
 using VN = std::vector<uint32_t>;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 using G = TypeGenreRessource;
 using E = TypeEtatCours;
 
@@ -275,3 +278,5 @@ TEST_F(Oraux, DefautsDuCoursEtPublication) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_seance

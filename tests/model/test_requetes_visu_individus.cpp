@@ -7,6 +7,9 @@
 #include "model/RequetesVisuIndividus.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_visu_individus {
+
 using namespace kc;
 
 namespace {
@@ -329,3 +332,5 @@ TEST_F(RequetesVisuIndividus, StudentDetails) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_visu_individus

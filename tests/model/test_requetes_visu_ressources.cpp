@@ -6,6 +6,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_visu_ressources {
+
 using namespace kc;
 
 namespace {
@@ -291,3 +294,5 @@ TEST_F(RequetesVisuRessources, ContainsAnExtract) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_visu_ressources

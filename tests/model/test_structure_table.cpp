@@ -31,6 +31,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/LocaleFrancaise.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_structure_table {
+
 using namespace kc;
 
 namespace {
@@ -103,8 +106,8 @@ const std::vector<TCasColonne> kColonnes = {
 };
 
 TEST(StructureTable, ColumnsInEachDialect) {
-  essai::TLocaleFrancaise locale;  // the decimal separator stays "."
-  ASSERT_TRUE(locale.Active()) << essai::TLocaleFrancaise::kAbsente;
+  kc::essai::TLocaleFrancaise locale;  // the decimal separator stays "."
+  ASSERT_TRUE(locale.Active()) << kc::essai::TLocaleFrancaise::kAbsente;
   for (const auto& c : kColonnes)
     for (int f = 0; f < 3; ++f) {
       TStructureTable table(static_cast<TypeFormatSpecifiqueSQL>(f));
@@ -175,7 +178,7 @@ std::string Insert(const TStructureTable& t) {
 // Runs the statements (one per line) in an SQLite base in memory and answers
 // "TABLE: v1|v2|..." for each row of each table, in order.
 std::string ExecuterSqlite(const std::vector<std::string>& instructions, const std::vector<std::string>& tables) {
-  const std::string dossier = essai::DossierEssais();
+  const std::string dossier = kc::essai::DossierEssais();
   {
     std::ofstream sql(dossier + "blocs.sql", std::ios::binary);
     for (const auto& i : instructions) sql << i << ";\n";
@@ -522,3 +525,5 @@ TEST(StructureTable, RemainingBlocksRunInSqlite) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_structure_table

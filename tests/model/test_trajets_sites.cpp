@@ -3,13 +3,13 @@
 #include "tests/model/BaseEssai.h"
 
 using namespace kc;
-using essai::Domaine;
-using essai::Paire;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Paire;
+using ::essai::Semaines;
 
 namespace {
 
-struct TrajetsSites : ::testing::Test, essai::TBaseEssai {
+struct TrajetsSites : ::testing::Test, ::essai::TBaseEssai {
   uint32_t a = 0, b = 0, c = 0;
   void SetUp() override {
     a = Site("Campus A");

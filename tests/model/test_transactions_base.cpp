@@ -4,8 +4,11 @@
 #include "tests/model/BaseTransEssai.h"
 #include "tests/model/UnitesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_transactions_base {
+
 using namespace kc;
-using namespace essai;
+using namespace ::essai;
 
 namespace {
 
@@ -118,3 +121,5 @@ TEST_F(TransactionsBase, SansGestionnaire) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_transactions_base

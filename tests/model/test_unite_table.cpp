@@ -4,8 +4,11 @@
 #include "core/rpc/ResultatBase.h"
 #include "tests/model/UnitesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_unite_table {
+
 using namespace kc;
-using namespace essai;
+using namespace ::essai;
 
 namespace {
 
@@ -203,3 +206,5 @@ TEST_F(UniteTable, MessagesDeCreationDIndex) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_unite_table

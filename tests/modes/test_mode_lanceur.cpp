@@ -25,6 +25,9 @@
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_mode_lanceur {
+
 using namespace kc;
 using essai_session::TClientDonneesEssai;
 using essai_session::TClientLicencesEssai;
@@ -448,3 +451,5 @@ TEST_F(ModeLanceur, ServiceLabelOfAPlanning) {
   const std::string titre2 = inconnu->Titre();
   EXPECT_EQ(titre2.substr(titre2.find(' ', 15) + 1), "SRV1 - Planning 2026");
 }
+
+}  // namespace essai_modes_mode_lanceur

@@ -41,6 +41,9 @@
 #include "tools/ClientSvcMaj.h"
 #include "tools/ClientSvcMajPropositions.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_mode_serveur {
+
 using namespace kc;
 using essai_session::TClientDonneesEssai;
 using essai_session::TClientLicencesEssai;
@@ -439,3 +442,5 @@ TEST_F(FicheSvcWPrincipal, ConnectingToAPlanningNotInServiceAsksAndSuspendsOnNo)
 }
 
 }  // namespace
+
+}  // namespace essai_modes_mode_serveur

@@ -15,6 +15,9 @@
 #include "core/settings/Registre.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_parametres_service_web {
+
 using namespace kc;
 
 namespace {
@@ -48,7 +51,7 @@ class ParametresServiceWeb : public ::testing::Test {
     std::ifstream f(Fichier());
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
-  std::optional<essai::TGardeEnv> machine, utilisateur;
+  std::optional<kc::essai::TGardeEnv> machine, utilisateur;
 };
 
 }  // namespace
@@ -153,3 +156,5 @@ TEST_F(ParametresServiceWeb, UnsetPublicationFollowsTheServiceSwitch) {
   TLigneDeCommande::DefinirParametres({"ServiceWeb", "-Serveur", "G", "-svc"});
   EXPECT_TRUE(Ouvrir()->GetPublicationAutomatique());
 }
+
+}  // namespace essai_modes_parametres_service_web

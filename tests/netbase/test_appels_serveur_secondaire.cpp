@@ -9,8 +9,13 @@
 #include "netbase/AppelsServeurSecondaire.h"
 #include "tests/netbase/ServicesServeurSecondaireEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_appels_serveur_secondaire {
+
 using namespace kc;
 using namespace essai_uti;
+// This fixture's journal, not the tables' journal of the same name.
+using essai_uti::TJournalServices;
 
 namespace {
 
@@ -94,3 +99,5 @@ TEST_F(AppelsServeurSecondaire, SansBaseUtilisateursInscriteDonneFaux) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_appels_serveur_secondaire

@@ -22,8 +22,13 @@
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/netbase/SqueletteEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_base_kc {
+
 using namespace kc;
 using namespace essai_produit;
+// This fixture's refusal, not the tables' one of the same name.
+using essai_produit::NonGere;
 
 namespace {
 
@@ -237,3 +242,5 @@ TEST(FichiersBaseEcrits, DISABLED_EcrireBaseProduit) {
   std::ofstream(std::filesystem::path(dossier) / "produit.kal", std::ios::binary)
       .write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
 }
+
+}  // namespace essai_netbase_base_kc

@@ -13,6 +13,9 @@
 
 #include "tests/netbase/ParametresKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_carte_identite {
+
 using namespace kc;
 using namespace essai_parametres;
 
@@ -134,3 +137,5 @@ TEST(CarteIdentite, PreparationFillsTheProperties) {
   EXPECT_GT(c.Racine->ParametresProprietes()->GetDateDerniereModification().Valeur(), 40000.0);
   EXPECT_EQ(c.Racine->ParametresProprietes()->GetCarteIdentite().find("<DATEECRITURE>1899"), std::string::npos);
 }
+
+}  // namespace essai_netbase_carte_identite

@@ -10,6 +10,9 @@
 #include "tests/netbase/ParametresBaseEssai.h"
 #include "tests/netbase/FichierNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_commande_parametres {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -223,3 +226,5 @@ TEST(SemencesFuzz, DISABLED_CommandeMP) {
   f.write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
   ASSERT_TRUE(f.good());
 }
+
+}  // namespace essai_netbase_commande_parametres

@@ -2,6 +2,9 @@
 
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_commandes {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -262,3 +265,5 @@ TEST(Commandes, LeDetenteurDesLiensPartAvecSonDernierLien) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_commandes

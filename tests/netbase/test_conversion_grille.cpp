@@ -13,6 +13,9 @@
 #include "netbase/GestionConversionGrilleHoraire.h"
 #include "tests/netbase/ParametresKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_conversion_grille {
+
 using namespace kc;
 using namespace essai_parametres;
 
@@ -422,3 +425,5 @@ TEST(ConversionGrille, TheEndOfTheReadingRunsTheFinalisationOnce) {
     EXPECT_EQ(b.Service->Appels.size(), 1u);
   }
 }
+
+}  // namespace essai_netbase_conversion_grille

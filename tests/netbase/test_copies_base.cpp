@@ -13,6 +13,9 @@
 #include "tests/Commande.h"
 #include "tests/netbase/BaseFichierEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_copies_base {
+
 using namespace kc;
 using namespace essai_net;
 namespace fs = std::filesystem;
@@ -178,3 +181,5 @@ TEST(CopiesBase, SupprimerFichiersNeSuitAucunLien) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_copies_base

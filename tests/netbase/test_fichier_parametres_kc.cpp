@@ -10,6 +10,9 @@
 #include "tests/netbase/ParametresKCEssai.h"
 #include "tests/netbase/SqueletteEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_fichier_parametres_kc {
+
 using namespace kc;
 using essai_squelette::TOctets;
 
@@ -455,3 +458,5 @@ TEST(FichierParametresKC, UnBlocSansAncienneDispositionRefuseDeLaLire) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_fichier_parametres_kc

@@ -10,6 +10,9 @@
 #include "netbase/FichierReseau.h"
 #include "tests/netbase/FichierNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_formateur_net {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -697,3 +700,5 @@ TEST(FormateurNet, BaseLueDepuisUnFichierOuvert) {
   std::sort(noms.begin(), noms.end());
   EXPECT_EQ(noms, (std::vector<std::string>{"alpha", "béta"}));
 }
+
+}  // namespace essai_netbase_formateur_net

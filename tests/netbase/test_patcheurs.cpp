@@ -44,6 +44,9 @@
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/netbase/tables/ServicesGeneriquesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_patcheurs {
+
 using namespace kc;
 using essai_produit::TBaseProduitEssai;
 using essai_tables::TServiceGeneriqueEssai;
@@ -785,3 +788,5 @@ TEST(Patcheurs, EchecDUnPatcheurALaLectureLaisseLeFichierIntact) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_patcheurs

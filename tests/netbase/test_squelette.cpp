@@ -12,8 +12,14 @@
 #include "tests/Commande.h"
 #include "tests/netbase/SqueletteEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_squelette {
+
 using namespace kc;
 using namespace essai_squelette;
+// This fixture's file and bytes, not the network base's of the same names.
+using essai_squelette::TFichierEssai;
+using essai_squelette::TOctets;
 
 namespace {
 
@@ -201,7 +207,7 @@ TReconstitution Preparer() {
   r.Client = client.Octets();
   TMemoryStream flux(r.Client.data(), r.Client.size());
   const TDecoupeurDonneesBrutesStandard d(kBloc);
-  r.Squelette = ::Squelette(flux, &d);
+  r.Squelette = Squelette(flux, &d);
   return r;
 }
 
@@ -360,3 +366,5 @@ TEST(Squelette, UnFluxMinimalIncoherentEstRefuse) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_squelette

@@ -4,6 +4,9 @@
 #include "core/settings/OptionsLibrairies.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_table_net {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -277,3 +280,5 @@ TEST(PersistanceNet, NotificationsDuPublisher) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_table_net

@@ -9,6 +9,9 @@
 #include "core/stream/Stream.h"
 #include "tests/netbase/BaseNetNotationEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_table_net_notation {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -113,3 +116,5 @@ TEST(TableNetNotation, GenreHistoriqueHorsEnumerationRefuse) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_table_net_notation

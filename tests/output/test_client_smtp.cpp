@@ -21,7 +21,7 @@
 namespace kc {
 namespace {
 
-using essai::TServeurSmtpEssai;
+using kc::essai::TServeurSmtpEssai;
 
 
 

@@ -25,7 +25,7 @@ namespace kc {
 namespace {
 
 namespace fs = std::filesystem;
-using essai::TServeurSmtpEssai;
+using kc::essai::TServeurSmtpEssai;
 
 // Two authorities; from the first, a certificate for 127.0.0.1 and one for
 // another name and a client's; from the second, one for 127.0.0.1.

@@ -15,7 +15,7 @@
 namespace kc {
 namespace {
 
-using essai::TServeurHttpEssai;
+using kc::essai::TServeurHttpEssai;
 
 const TInterfaceSoap kInfos{"urn:essai-infos", "urn:InfosDynamiques-InfosDynamiquesPort#%operationName%"};
 

@@ -20,7 +20,7 @@
 
 namespace kc::essai_cours_locaux_bouclage {
 
-using essai::TDonneesConnectees;
+using kc::essai::TDonneesConnectees;
 using essai_domaines::Intervalle;
 
 class CoursLocauxBouclage : public testing::Test {

@@ -27,7 +27,7 @@
 
 namespace kc::essai_creation_cours_bouclage {
 
-using essai::TDonneesConnectees;
+using kc::essai::TDonneesConnectees;
 using G = TypeGenreRessource;
 
 // The resource and weeks of each relation of the course, by resource ident.

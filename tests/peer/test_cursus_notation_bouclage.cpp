@@ -31,8 +31,8 @@
 
 namespace kc::essai_cursus_notation_bouclage {
 
-using essai::TDonneesConnectees;
-using essai::Chercher;
+using kc::essai::TDonneesConnectees;
+using kc::essai::Chercher;
 
 // The message of a failed result; empty for none or a success.
 std::string Erreur(const Intf<IResultat>& r) { return r && r->EstErreur() ? r->GetMessage() : std::string(); }

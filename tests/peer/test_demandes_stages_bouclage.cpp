@@ -30,8 +30,8 @@
 
 namespace kc::essai_demandes_stages_bouclage {
 
-using essai::Chercher;
-using essai::Echec;
+using kc::essai::Chercher;
+using kc::essai::Echec;
 using D = TypeDemandeurDemandeReservation;
 using GA = TypeGenreAdministre;
 // A recipient by kind and by the name of its copy.

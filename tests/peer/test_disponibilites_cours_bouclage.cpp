@@ -31,7 +31,7 @@ std::vector<std::tuple<int, int32_t, int32_t, uint64_t>> Zones(TBaseXiKC& b, uin
   return z;
 }
 
-using essai::Echec;
+using kc::essai::Echec;
 
 // Two courses to place on all weeks, on the peer's base.
 class DisponibilitesCoursBouclage : public essai_cours_bouclage::CoursBouclage {

@@ -27,8 +27,8 @@
 
 namespace kc::essai_eleves_bouclage {
 
-using essai::Echec;
-using essai::Chercher;
+using kc::essai::Echec;
+using kc::essai::Chercher;
 
 uint32_t EleveNomme(TBaseXiKC& b, const std::string& nom) {
   return Chercher(b.XiEleve(), [&](const TypeEleve& e) { return e.Nom == nom; });

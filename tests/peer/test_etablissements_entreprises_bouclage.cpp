@@ -21,8 +21,8 @@
 
 namespace kc::essai_etablissements_entreprises_bouclage {
 
-using essai::Chercher;
-using essai::Echec;
+using kc::essai::Chercher;
+using kc::essai::Echec;
 
 constexpr const char* kRNE = "0759999Z";
 

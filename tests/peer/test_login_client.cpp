@@ -25,6 +25,9 @@
 #include "tests/commun/Boucle.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_login_client {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -345,3 +348,5 @@ TEST(ChallengeLogin, BitsBasDistinctsEtBitsHautsTousPresents) {
 }
 
 }  // namespace
+
+}  // namespace essai_peer_login_client

@@ -15,7 +15,7 @@
 
 namespace kc::essai_placement_cours_bouclage {
 
-using essai::Echec;
+using kc::essai::Echec;
 
 // One course to place on weeks 1 to 10, on the peer's base.
 class PlacementCoursBouclage : public essai_cours_bouclage::CoursBouclage {

@@ -29,7 +29,7 @@
 
 namespace kc::essai_protections_bouclage {
 
-using essai::TDonneesConnectees;
+using kc::essai::TDonneesConnectees;
 using TRaison = std::tuple<std::string, bool, std::string, std::string>;
 
 // Label, default flag, teacher's label and code of each reason.

@@ -24,7 +24,7 @@
 
 namespace kc::essai_references_notation_bouclage {
 
-using essai::TDonneesConnectees;
+using kc::essai::TDonneesConnectees;
 
 std::vector<std::string> Genres(TBaseXiKC& b) {
   std::vector<std::string> v;

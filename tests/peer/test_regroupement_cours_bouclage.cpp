@@ -20,7 +20,7 @@
 
 namespace kc::essai_regroupement_cours_bouclage {
 
-using essai::Echec;
+using kc::essai::Echec;
 
 // Two courses on the peer's base, placed at different places on weeks 1 to
 // 5 and 6 to 10; the supervisor connected with the administration group's

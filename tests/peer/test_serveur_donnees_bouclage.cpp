@@ -24,6 +24,9 @@
 #include "tests/commun/Boucle.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_serveur_donnees_bouclage {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -587,3 +590,5 @@ TEST_F(ServeurDonneesBouclageEssai, ArretFermeLesConnexions) {
   ASSERT_TRUE(TournerJusqua([&] { return brut.Erreur; }));
   EXPECT_FALSE(brut.Connecte());
 }
+
+}  // namespace essai_peer_serveur_donnees_bouclage

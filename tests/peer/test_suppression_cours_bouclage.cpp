@@ -17,7 +17,7 @@
 
 namespace kc::essai_suppression_cours_bouclage {
 
-using essai::Echec;
+using kc::essai::Echec;
 
 // Two courses placed on weeks 1 to 10 on the peer's base; the supervisor
 // of a users base connected, with the administration group's rights, which

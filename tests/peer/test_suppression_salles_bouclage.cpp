@@ -18,8 +18,8 @@
 
 namespace kc::essai_suppression_salles_bouclage {
 
-using essai::Chercher;
-using essai::Echec;
+using kc::essai::Chercher;
+using kc::essai::Echec;
 
 uint32_t SalleNommee(TBaseXiKC& b, const std::string& nom) {
   return Chercher(b.XiRessource(), [&](const TypeRessource& r) {

@@ -24,8 +24,8 @@
 
 namespace kc::essai_vie_scolaire_bouclage {
 
-using essai::Chercher;
-using essai::Echec;
+using kc::essai::Chercher;
+using kc::essai::Echec;
 
 constexpr const char* kMotif = "Stage en entreprise";
 constexpr uint32_t kSemaineAppel = 3;

@@ -11,7 +11,7 @@
 namespace essai_cache_effectif_calcule {
 
 using namespace kc;
-using essai::Domaine;
+using ::essai::Domaine;
 
 // (first day, last day, students) of each period of the resource, in table
 // order.

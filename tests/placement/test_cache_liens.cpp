@@ -13,7 +13,7 @@
 namespace essai_cache_liens {
 
 using namespace kc;
-using essai::Domaine;
+using ::essai::Domaine;
 
 // (smaller, larger, automatic) of every link of the table, sorted.
 using Lien = std::tuple<uint32_t, uint32_t, bool>;

@@ -19,8 +19,8 @@ namespace essai_contexte_eval_cours {
 
 using D = TypeDependanceCousinage;
 using G = TypeGenreRessource;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 // The test base's grid: Monday to Friday, 20 places a day.
 constexpr int32_t kNbJours = 5;

@@ -19,8 +19,8 @@ namespace essai_contraintes_demi_pension {
 using namespace kc::essai_evaluation_base;
 using S = TypeSymptome;
 using G = TypeGenreRessource;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 struct DemiPensionBase : ::testing::Test, TEvaluationSurBase {
   void Fenetre(bool AActive, int32_t ADebut, int32_t AFin, int32_t ADuree) {

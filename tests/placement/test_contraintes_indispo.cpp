@@ -22,8 +22,8 @@ using namespace kc;
 
 namespace essai_contraintes_indispo {
 
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 using kc::essai_moteur::TDiagnosticEssai;
 using G = TypeGenreRessource;
 using S = TypeSymptome;

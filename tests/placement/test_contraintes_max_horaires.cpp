@@ -24,8 +24,8 @@ using namespace kc;
 
 namespace essai_contraintes_max_horaires {
 
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 using kc::essai_moteur::TDiagnosticEssai;
 using G = TypeGenreRessource;
 using S = TypeSymptome;

@@ -22,8 +22,8 @@ using namespace kc::essai_evaluation_base;
 using S = TypeSymptome;
 using G = TypeGenreRessource;
 using A = TypeAcceptationSemaine;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 struct PresenceBase : ::testing::Test, TEvaluationSurBase {
   uint32_t ProfAvecLimite(const std::string& ANom, int32_t AJoursParAn) {

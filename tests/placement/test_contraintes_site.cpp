@@ -26,8 +26,8 @@ namespace essai_contraintes_site {
 using S = TypeSymptome;
 using G = TypeGenreRessource;
 using D = TypeDependanceCousinage;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 // The coded travel values of whole weeks.
 constexpr int32_t kSemaine1 = -2147483647;

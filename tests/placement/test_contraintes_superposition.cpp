@@ -27,8 +27,8 @@ using namespace kc::essai_moteur;
 using D = TypeDependanceCousinage;
 using S = TypeSymptome;
 using G = TypeGenreRessource;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 std::unique_ptr<TCousinageKC> CousinKC(TRessourceEvaluee* ARessource, uint32_t ANumero, TypeCoordGrille ACoord,
                                        TypeHoraire ADuree, TypeDomaine ASemaines) {

@@ -31,8 +31,8 @@ namespace essai_contraintes_toutes {
 
 using namespace kc::essai_evaluation_base;
 using G = TypeGenreRessource;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 constexpr int32_t kNbPlaces = TEvaluationSurBase::kNbJours * TEvaluationSurBase::kNbHoraires;
 constexpr int kNbCauses = static_cast<int>(kNombreSymptomes);

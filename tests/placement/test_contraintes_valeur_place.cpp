@@ -20,8 +20,8 @@ namespace essai_contraintes_valeur_place {
 using namespace kc::essai_evaluation_base;
 using P = TypeGenrePonderationCalculateur;
 using G = TypeGenreRessource;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 TypePonderationsCalculateur Ponderations(int32_t ARegroupement, int32_t ATrouProf, int32_t ATrouClasse,
                                          int32_t ADemiHeure) {

@@ -25,8 +25,8 @@ namespace essai_evaluateur_cours {
 using D = TypeDependanceCousinage;
 using G = TypeGenreRessource;
 using O = TypeOptionContrainteKC;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 // --- The kinds registered
 

@@ -23,7 +23,7 @@ using namespace kc;
 namespace essai_evaluation_cours {
 
 using S = TypeSymptome;
-using essai::Domaine;
+using ::essai::Domaine;
 
 // The largest Integer: sums saturate there.
 constexpr int32_t kMaxInt = 2147483647;

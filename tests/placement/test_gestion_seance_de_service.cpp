@@ -16,7 +16,7 @@
 namespace essai_gestion_seance_de_service {
 
 using namespace kc;
-using essai::Domaine;
+using ::essai::Domaine;
 
 // A network base whose transactions carry the base's companions, as the
 // product's bases attach them.

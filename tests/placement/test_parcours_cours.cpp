@@ -14,7 +14,7 @@ namespace essai_parcours_cours {
 
 using namespace kc;
 using VN = std::vector<uint32_t>;
-using essai::Domaine;
+using ::essai::Domaine;
 
 // A teacher; class A with TD a1, a2 and option oA; class B with TD b1; a
 // grouping G of A and b1; rooms s1, s2 in the room group gs, s1 related to

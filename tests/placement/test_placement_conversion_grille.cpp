@@ -20,8 +20,8 @@
 namespace essai_placement_conversion_grille {
 
 using namespace kc;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
 using G = TypeGenreRessource;

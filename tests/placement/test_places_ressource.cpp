@@ -10,7 +10,7 @@
 namespace essai_places_ressource {
 
 using namespace kc;
-using essai::Domaine;
+using ::essai::Domaine;
 
 // A teacher and a room; the lunch break, 2 places in the window [8, 12) of
 // the day, applies to teachers. Wednesday of week 5 is a public holiday.

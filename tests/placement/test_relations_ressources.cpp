@@ -14,7 +14,7 @@ namespace essai_relations_ressources {
 
 using namespace kc;
 using VN = std::vector<uint32_t>;
-using essai::Domaine;
+using ::essai::Domaine;
 
 // A teacher; class A with TD a1, a2 (partition pA) and option oA (its own
 // partition); class B with TD b1; a grouping G of A, b1 and the grouping H;

@@ -14,8 +14,8 @@
 namespace essai_sup_relation_parente_cours {
 
 using namespace kc;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 using E = TypeEtatCours;
 using F = TypeGenreFractionnement;
 using M = TypeMobiliteCours;

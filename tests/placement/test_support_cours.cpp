@@ -27,7 +27,7 @@
 namespace essai_support_cours {
 
 using namespace kc;
-using essai::Domaine;
+using ::essai::Domaine;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
 using G = TypeGenreRessource;

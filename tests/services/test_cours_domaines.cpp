@@ -29,8 +29,8 @@
 
 namespace kc::essai_cours_domaines {
 
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 using essai_services::Refus;
 using V = std::vector<uint32_t>;
 using E = TypeEtatCours;

@@ -31,8 +31,8 @@
 
 namespace kc::essai_cours_ressources {
 
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 using essai_services::Refus;
 using V = std::vector<uint32_t>;
 using G = TypeGenreRessource;

@@ -22,8 +22,8 @@
 
 namespace kc::essai_edition_ressources_cours {
 
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 using G = TypeGenreRessource;
 using GD = TypeGenreDisponibilite;
 using S = TypeSymptome;

@@ -40,8 +40,8 @@ using essai_traitements::TServiceEnregistreur;
 using G = TypeGenreRessource;
 using V = std::vector<uint32_t>;
 using R = TypeRepartitionOral;
-using essai::Domaine;
-using essai::Semaines;
+using ::essai::Domaine;
+using ::essai::Semaines;
 
 class TServiceOralEssai : public TServiceOral {
  public:

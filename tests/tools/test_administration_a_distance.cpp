@@ -31,6 +31,9 @@
 #include "tests/tools/BoucleOisive.h"
 #include "tools/AdministrationADistance.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_administration_a_distance {
+
 using namespace kc;
 using namespace std::chrono_literals;
 
@@ -639,3 +642,5 @@ TEST_F(AdministrationUtilisateurs, ModifierMotDePasseUtilisateurSelonMDPModifiab
 }
 
 }  // namespace essai_admin
+
+}  // namespace essai_tools_administration_a_distance

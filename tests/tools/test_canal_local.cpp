@@ -108,7 +108,7 @@ class CanalLocal : public ::testing::Test {
     FAncien = boucle.SurInactivite;
     boucle.SurInactivite = [] { return TServicesApplication::Invoquer(dsiIdle); };
     static int numero = 0;
-    FReglages.DossierSockets = essai::DossierEssais() + "canaux" + std::to_string(++numero);
+    FReglages.DossierSockets = kc::essai::DossierEssais() + "canaux" + std::to_string(++numero);
     FRegle.Utilisateurs.push_back(::geteuid());
   }
   void TearDown() override {
@@ -199,15 +199,15 @@ TEST(TrameCanalLocal, PipeNamesMapUnderTheRootFolder) {
 TEST_F(CanalLocal, ByteModeDeliversWholeMessagesInOrder) {
   Serveur(false);
   pid_t p1 = Pair(Chemin(), SOCK_STREAM, {Trame("un") + Trame("deux")});
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("reception") == 2; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("reception") == 2; }));
   std::string m = Trame(std::string(5000, 'z'));
   pid_t p2 = Pair(Chemin(), SOCK_STREAM, {m.substr(0, 5), m.substr(5, 3000), m.substr(3005)});
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("reception") == 3; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("reception") == 3; }));
   std::vector<std::string> recus;
   for (auto& e : E().Evenements)
     if (e.rfind("reception", 0) == 0) recus.push_back(e.substr(e.rfind(' ') + 1));
   EXPECT_EQ(recus, (std::vector<std::string>{"un", "deux", std::string(5000, 'z')}));
-  essai::TournerOisif([] { return false; }, 300ms);
+  kc::essai::TournerOisif([] { return false; }, 300ms);
   EXPECT_EQ(E().Compter("reception"), 3u);
   FServices[0]->SetActif(false);
   EXPECT_EQ(Attendre(p1), 0);
@@ -226,7 +226,7 @@ TEST_F(CanalLocal, BadHeadersCloseTheChannel) {
   for (auto& c : cas) {
     E().Evenements.clear();
     pid_t p = Pair(Chemin(), SOCK_STREAM, {c.Octets});
-    ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("fermeture") == 1; })) << c.Erreur;
+    ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("fermeture") == 1; })) << c.Erreur;
     EXPECT_EQ(E().Compter("reception"), 0u);
     ASSERT_EQ(E().Compter("erreur"), 1u);
     for (auto& e : E().Evenements)
@@ -238,8 +238,8 @@ TEST_F(CanalLocal, BadHeadersCloseTheChannel) {
 TEST_F(CanalLocal, MessageModeDeliversALargeRecordOnce) {
   Serveur(true);
   pid_t p = Pair(Chemin(), SOCK_SEQPACKET, {std::string(10000, 'm')});
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("reception") == 1; }));
-  essai::TournerOisif([] { return false; }, 200ms);
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("reception") == 1; }));
+  kc::essai::TournerOisif([] { return false; }, 200ms);
   EXPECT_EQ(E().Compter("reception"), 1u);
   EXPECT_EQ(E().Evenements[1], "reception 1 " + std::string(10000, 'm'));
   FServices[0]->SetActif(false);
@@ -268,15 +268,15 @@ TEST_F(CanalLocal, APeerOutsideTheRuleIsClosedBeforeAnythingIsRead) {
   if (::geteuid() == 0) {
     // The child becomes "nobody": the folders and the socket let it connect,
     // so that only the peer check stands in its way.
-    for (std::string d = Chemin().substr(0, Chemin().rfind('/')); d.size() + 1 >= essai::DossierEssais().size();
+    for (std::string d = Chemin().substr(0, Chemin().rfind('/')); d.size() + 1 >= kc::essai::DossierEssais().size();
          d = d.substr(0, d.rfind('/')))
-      essai::OuvrirAuxAutres(d);
+      kc::essai::OuvrirAuxAutres(d);
     ::chmod(Chemin().c_str(), 0666);
   }
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(essai::kUtilisateurSansPrivileges) != 0 ||
-                             ::setuid(essai::kUtilisateurSansPrivileges) != 0 || ::geteuid() == 0))
+    if (::geteuid() == 0 && (::setgid(kc::essai::kUtilisateurSansPrivileges) != 0 ||
+                             ::setuid(kc::essai::kUtilisateurSansPrivileges) != 0 || ::geteuid() == 0))
       ::_exit(4);
     int fd = Connecter(Chemin(), SOCK_STREAM);
     if (fd < 0) ::_exit(2);
@@ -284,7 +284,7 @@ TEST_F(CanalLocal, APeerOutsideTheRuleIsClosedBeforeAnythingIsRead) {
     (void)!::send(fd, m.data(), m.size(), MSG_NOSIGNAL);
     ::_exit(LireJusquaFermeture(fd) == 0 ? 0 : 5);
   }
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("erreur") == 1; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("erreur") == 1; }));
   EXPECT_EQ(Attendre(pid), 0);
   EXPECT_EQ(E().Compter("ouverture"), 0u);
   EXPECT_EQ(E().Compter("reception"), 0u);
@@ -296,14 +296,14 @@ TEST_F(CanalLocal, PeersBeyondTheCapAreClosedAndOthersKeepWorking) {
   FReglages.NombreMaxCanaux = 2;
   Serveur(false);
   int a = Connecter(Chemin(), SOCK_STREAM), b = Connecter(Chemin(), SOCK_STREAM);
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("ouverture") == 2; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("ouverture") == 2; }));
   int c = Connecter(Chemin(), SOCK_STREAM);
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("erreur") == 1; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("erreur") == 1; }));
   EXPECT_EQ(LireJusquaFermeture(c), 0);
   EXPECT_NE(E().Evenements.back().find("nombre maximal de canaux (2)"), std::string::npos);
   std::string m = Trame("encore");
   ASSERT_EQ(::send(b, m.data(), m.size(), MSG_NOSIGNAL), static_cast<ssize_t>(m.size()));
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("reception 2 encore") == 1; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("reception 2 encore") == 1; }));
   ::close(a);
   ::close(b);
   ::close(c);
@@ -317,14 +317,14 @@ TEST_F(CanalLocal, ClientEndpointYieldsOneChannelAndStopsWithIt) {
   s->SetActif(true);
   int pair = ::accept(ecoute, nullptr, nullptr);
   ASSERT_GE(pair, 0);
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
   std::string d = "bonjour";
   s->EnvoyerDonnees(1, d, 0);
   EXPECT_TRUE(d.empty());
   char b[64];
   ASSERT_EQ(::recv(pair, b, sizeof b, 0), 7);
   ::close(pair);
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("arret") == 1; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("arret") == 1; }));
   EXPECT_FALSE(s->EstActif());
   EXPECT_EQ(E().Evenements, (std::vector<std::string>{"ouverture 1", "fermeture 1", "arret"}));
   ::close(ecoute);
@@ -384,7 +384,7 @@ TEST_F(CanalLocal, CallNumbersWrapToOne) {
 TEST_F(CanalLocal, DeactivationLetsAPendingWriteFinish) {
   auto* s = Serveur(false);
   int fd = Connecter(Chemin(), SOCK_STREAM);
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
   // More than the socket buffers hold: the write stays pending until read.
   const size_t taille = 8u * 1024 * 1024;
   std::string d(taille, 'w');
@@ -404,7 +404,7 @@ TEST_F(CanalLocal, DeactivationLetsAPendingWriteFinish) {
 TEST_F(CanalLocal, DeactivationIsForcedAfterThreeSeconds) {
   auto* s = Serveur(false);
   int fd = Connecter(Chemin(), SOCK_STREAM);
-  ASSERT_TRUE(essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return E().Compter("ouverture") == 1; }));
   std::string d(8u * 1024 * 1024, 'w');
   s->EnvoyerDonnees(1, d, 0);
   // Nobody reads: the clock passes the 3000 ms during the wait.

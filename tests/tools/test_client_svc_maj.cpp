@@ -74,7 +74,7 @@ class ClientSvcMaj : public ::testing::Test {
     boucle.SurInactivite = [] { return TServicesApplication::Invoquer(dsiIdle); };
     FParametresAnciens = TLigneDeCommande::ParametresBruts();
     static int numero = 0;
-    FDossier = essai::DossierEssais() + "svcmaj" + std::to_string(::getpid()) + "-" + std::to_string(++numero);
+    FDossier = kc::essai::DossierEssais() + "svcmaj" + std::to_string(::getpid()) + "-" + std::to_string(++numero);
     ::mkdir(FDossier.c_str(), 0777);
     ::chmod(FDossier.c_str(), 0777);  // a fake run under another uid makes its socket there
     FConfiguration.Reglages.DossierSockets = FDossier + "/sockets";
@@ -153,10 +153,10 @@ class ClientSvcMaj : public ::testing::Test {
     if (!pilotage) return "no service";
     pilotage->DemanderArret();
     auto& boucle = platform::TBouclePrincipale::Instance();
-    if (!essai::TournerOisif([&] { return boucle.Termine(); })) return "the loop did not end";
+    if (!kc::essai::TournerOisif([&] { return boucle.Termine(); })) return "the loop did not end";
     boucle.Reprendre();
     std::string ligne;
-    essai::TournerOisif([&] {
+    kc::essai::TournerOisif([&] {
       std::string j = pilotage->Journal();
       size_t p = j.find("Arret ");
       if (p == std::string::npos) return false;
@@ -296,10 +296,10 @@ TEST_F(ClientSvcMaj, WithoutServiceOperationsAbortAndAnAttemptIsMadeEvery30Secon
   // the calls and the fake's start took on a loaded machine.
   const auto ecoule = std::chrono::duration_cast<std::chrono::milliseconds>(boucle.Maintenant() - debut);
   if (ecoule < 28s) boucle.AvancerHorloge(28s - ecoule);
-  EXPECT_FALSE(essai::TournerOisif([&] { return c->EstConnecte(); }, 500ms));
+  EXPECT_FALSE(kc::essai::TournerOisif([&] { return c->EstConnecte(); }, 500ms));
   // ... then an attempt, which the service answers.
   boucle.AvancerHorloge(2s);
-  EXPECT_TRUE(essai::TournerOisif([&] { return c->EstConnecte(); }));
+  EXPECT_TRUE(kc::essai::TournerOisif([&] { return c->EstConnecte(); }));
 }
 
 TEST_F(ClientSvcMaj, AgainstTheFakeServiceRegistersChangesOptionsAndStops) {
@@ -371,7 +371,7 @@ TEST_F(ClientSvcMaj, OnlyRootOrTheUpdateServiceUserIsAcceptedAsTheService) {
   // it runs as this user, whom the rule then leaves out.
   const bool root = ::geteuid() == 0;
   const uid_t autre = root ? 65534 : ::geteuid();
-  if (root) ::chmod(essai::DossierEssais().c_str(), 0711);  // the other uid reaches its socket folder
+  if (root) ::chmod(kc::essai::DossierEssais().c_str(), 0711);  // the other uid reaches its socket folder
   FConfiguration.RegleService.Utilisateurs.clear();
   LancerFaux(root ? std::optional<uid_t>(autre) : std::nullopt);
   auto* c = Creer(true);
@@ -584,11 +584,11 @@ TEST_F(ClientSvcMaj, EachVariantRefusesTheStopForItsOwnReason) {
     // accepted, the stop has ended the loop: a call pending then is cut off.
     auto* compte = dynamic_cast<ecs::ICompteArrets*>(c);
     ASSERT_NE(compte, nullptr);
-    EXPECT_TRUE(essai::TournerOisif([&] { return compte->Appels > 0 && (!compte->Accepte || boucle.Termine()); }));
+    EXPECT_TRUE(kc::essai::TournerOisif([&] { return compte->Appels > 0 && (!compte->Accepte || boucle.Termine()); }));
     const bool termine = boucle.Termine();
     boucle.Reprendre();
     std::string ligne;
-    EXPECT_TRUE(essai::TournerOisif([&] {
+    EXPECT_TRUE(kc::essai::TournerOisif([&] {
       std::string j = pilotage->Journal();
       size_t p = j.find("Arret ", debut);
       if (p == std::string::npos) return false;

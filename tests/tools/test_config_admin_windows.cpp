@@ -77,10 +77,10 @@ class TSystemeEnregistreur : public platform::ICommandesSysteme {
 class ReglagesMachine {
  public:
   explicit ReglagesMachine(const std::string& nom)
-      : FDossier(essai::DossierEssais() + nom), FGarde("KC_REGLAGES_MACHINE", FDossier) {
+      : FDossier(kc::essai::DossierEssais() + nom), FGarde("KC_REGLAGES_MACHINE", FDossier) {
     std::filesystem::create_directories(FDossier);
-    essai::OuvrirAuxAutres(essai::DossierEssais());
-    essai::OuvrirAuxAutres(FDossier);
+    kc::essai::OuvrirAuxAutres(kc::essai::DossierEssais());
+    kc::essai::OuvrirAuxAutres(FDossier);
   }
   void Groupe(const std::string& groupe) {
     platform::TValeurReglage v;
@@ -93,7 +93,7 @@ class ReglagesMachine {
 
  private:
   std::string FDossier;
-  essai::TGardeEnv FGarde;
+  kc::essai::TGardeEnv FGarde;
 };
 
 // EstAdministrateur in a child that is not root and whose only supplementary
@@ -101,8 +101,8 @@ class ReglagesMachine {
 int AdministrateurDansEnfant(gid_t gid) {
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::setgroups(1, &gid) != 0 || ::setgid(essai::kUtilisateurSansPrivileges) != 0 ||
-        ::setuid(essai::kUtilisateurSansPrivileges) != 0 || ::geteuid() == 0)
+    if (::setgroups(1, &gid) != 0 || ::setgid(kc::essai::kUtilisateurSansPrivileges) != 0 ||
+        ::setuid(kc::essai::kUtilisateurSansPrivileges) != 0 || ::geteuid() == 0)
       ::_exit(4);
     ::_exit(EstAdministrateur() ? 1 : 0);
   }
@@ -166,10 +166,10 @@ TEST(ConfigAdminWindows, BadTextsAreRefused) {
 
 TEST(ConfigAdminWindows, RecordsTheElevatedToolMustNotActOnAreRefused) {
   namespace fs = std::filesystem;
-  const std::string racine = essai::DossierEssais() + "caw_racine/Norvel/KC";
+  const std::string racine = kc::essai::DossierEssais() + "caw_racine/Norvel/KC";
   fs::create_directories(racine + "/Config");
-  fs::create_directories(essai::DossierEssais() + "caw_autre");
-  fs::create_symlink(essai::DossierEssais() + "caw_autre", racine + "/lien");
+  fs::create_directories(kc::essai::DossierEssais() + "caw_autre");
+  fs::create_symlink(kc::essai::DossierEssais() + "caw_autre", racine + "/lien");
   const std::string moi = platform::CheminExecutable();
   auto verifier = [&](const std::string& dossier, TypeGenreActionServiceWindows action, const std::string& exe) {
     TypeParamConfigAdminWindows p;
@@ -258,8 +258,8 @@ Resultat LancerMode(const std::string& texte, bool sansPrivileges) {
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(tube[0]);
-    if (sansPrivileges && (::setgroups(0, nullptr) != 0 || ::setgid(essai::kUtilisateurSansPrivileges) != 0 ||
-                           ::setuid(essai::kUtilisateurSansPrivileges) != 0))
+    if (sansPrivileges && (::setgroups(0, nullptr) != 0 || ::setgid(kc::essai::kUtilisateurSansPrivileges) != 0 ||
+                           ::setuid(kc::essai::kUtilisateurSansPrivileges) != 0))
       ::_exit(100);
     std::string m;
     int code;

@@ -155,7 +155,7 @@ pid_t LancerPair(const TReglagesCanauxLocaux& reglages, bool modeMessage, const 
     }
     code = 2;
     if (actif) {
-      essai::TournerOisif([&] { return !local->EstActif(); }, 30000ms);
+      kc::essai::TournerOisif([&] { return !local->EstActif(); }, 30000ms);
       std::ofstream(reglages.DossierSockets + "/signal") << Etat().DernierSignal;
       code = local->EstActif() ? 3 : 0;
     }
@@ -197,7 +197,7 @@ class InterlocuteursCanalLocal : public ::testing::Test {
     FAncien = boucle.SurInactivite;
     boucle.SurInactivite = [] { return TServicesApplication::Invoquer(dsiIdle); };
     static int numero = 0;
-    FReglages.DossierSockets = essai::DossierEssais() + "interlocuteurs" + std::to_string(++numero);
+    FReglages.DossierSockets = kc::essai::DossierEssais() + "interlocuteurs" + std::to_string(++numero);
     FRegle.Utilisateurs.push_back(::geteuid());
     FProprietaire = NouvelleInterface<IAbonneInterlocuteurServiceCommunication, TProprietaire>();
   }
@@ -220,7 +220,7 @@ class InterlocuteursCanalLocal : public ::testing::Test {
   void Demarrer(bool modeMessage) {
     FPid = LancerPair(FReglages, modeMessage, FRegle);  // before any thread of this test
     Ecouter(modeMessage);
-    if (!essai::TournerOisif([&] { return P().Connexions == 1; })) throw std::runtime_error("the peer did not connect");
+    if (!kc::essai::TournerOisif([&] { return P().Connexions == 1; })) throw std::runtime_error("the peer did not connect");
     FDistant = FLocal->InterlocuteursDistants().at(0);
   }
   TProprietaire& P() { return *static_cast<TProprietaire*>(FProprietaire.get()); }
@@ -337,7 +337,7 @@ TEST_F(InterlocuteursCanalLocal, APeerClosingDuringACallEndsIt) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), eic::kCanalFerme);
   }
-  EXPECT_TRUE(essai::TournerOisif([&] { return P().Deconnexions == 1 && FLocal->InterlocuteursDistants().empty(); }));
+  EXPECT_TRUE(kc::essai::TournerOisif([&] { return P().Deconnexions == 1 && FLocal->InterlocuteursDistants().empty(); }));
 }
 
 TEST_F(InterlocuteursCanalLocal, AnUnansweredCallEndsOnceTheMaximumDurationHasPassed) {
@@ -376,7 +376,7 @@ TEST_F(InterlocuteursCanalLocal, TheLastMessageFlagClosesTheChannelOnBothSidesAf
   Intf<IProxyServiceInvocable> proxy = FDistant->GetListeProxies()->GetProxy(INotificationEssaiCanal::IID);
   proxy->GetInvocateur()->SetAutorisationsSupplementaires(kDrapeauDernierMessage);
   FDistant->GetListeProxies()->GetService<INotificationEssaiCanal>()->Signaler("fin");
-  EXPECT_TRUE(essai::TournerOisif([&] { return P().Deconnexions == 1 && FLocal->InterlocuteursDistants().empty(); }));
+  EXPECT_TRUE(kc::essai::TournerOisif([&] { return P().Deconnexions == 1 && FLocal->InterlocuteursDistants().empty(); }));
   // The peer handled the message, then closed its side (its thread ended).
   EXPECT_EQ(eic::AttendreFin(FPid), 0);
   FPid = -1;
@@ -417,8 +417,8 @@ TEST_P(RefusInterlocuteursCanalLocal, AMalformedMessageClosesTheChannel) {
   std::string message = GetParam().Message();
   FPid = eic::PairBrut(Chemin(), [message](const std::vector<std::string>&) { return message; });
   Ecouter(true);
-  EXPECT_TRUE(essai::TournerOisif([&] { return P().ErreurRecue(eic::kFormatIncorrect); })) << GetParam().Nom;
-  EXPECT_TRUE(essai::TournerOisif([&] { return FLocal->InterlocuteursDistants().empty(); }));
+  EXPECT_TRUE(kc::essai::TournerOisif([&] { return P().ErreurRecue(eic::kFormatIncorrect); })) << GetParam().Nom;
+  EXPECT_TRUE(kc::essai::TournerOisif([&] { return FLocal->InterlocuteursDistants().empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -458,7 +458,7 @@ TEST_F(InterlocuteursCanalLocal, ARequestCarryingTheAwaitedNumberIsNotTakenForTh
   Ecouter(true);
   int etat = 0;
   bool fin = false;
-  ASSERT_TRUE(essai::TournerOisif([&] { return fin = fin || ::waitpid(FPid, &etat, WNOHANG) == FPid; }));
+  ASSERT_TRUE(kc::essai::TournerOisif([&] { return fin = fin || ::waitpid(FPid, &etat, WNOHANG) == FPid; }));
   FPid = -1;
   // The peer got the reply to its request (it was run as a request) and the
   // proxy request went on waiting: it did not take the peer's request for

@@ -27,6 +27,9 @@
 #include "webservice/operations/SvcWAdmin.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_serveur_http_svcw {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -453,7 +456,7 @@ TEST_F(TServeurSvcW, SizeLimit) {
 TEST_F(TServeurSvcW, RequestBoundsFromTheServerAndTheMachineSettings) {
   // The machine settings of this process only: tests running beside it read
   // theirs, and a bound of 1 there would refuse their requests.
-  essai::TGardeEnv machine("KC_REGLAGES_MACHINE", essai::DossierEssais() + "reglages-bornes");
+  kc::essai::TGardeEnv machine("KC_REGLAGES_MACHINE", kc::essai::DossierEssais() + "reglages-bornes");
   TLimitesSoap limites;
   limites.ElementsMax = 5;
   FServeur->SetLimitesSoap(limites);
@@ -1071,3 +1074,5 @@ TEST_F(TServeurSvcW, DebugPageOnlyWithItsOptionAndTheCredentials) {
   EXPECT_TRUE(Contient(r, "<p>Interface inconnue ikcsvcwinconnue&lt;b&gt;</p>")) << r;
   EXPECT_FALSE(Contient(r, "<li>")) << r;
 }
+
+}  // namespace essai_webservice_serveur_http_svcw

@@ -32,6 +32,9 @@
 #include "webservice/operations/InvocableBaseXi.h"
 #include "webservice/operations/SvcWAbsences.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_absences {
+
 using namespace kc;
 using essai_traitements::MessageLeve;
 using essai_traitements::TAppel;
@@ -518,3 +521,5 @@ TEST_F(TAbsencesSvcW, MotifsDAbsence) {
 }
 
 }  // namespace
+
+}  // namespace essai_webservice_svcw_absences

@@ -24,6 +24,9 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_appariteurs {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -548,3 +551,5 @@ TEST_F(TAppariteursSvcW, SortsByKeyAndByNameKeepRepetitions) {
   EXPECT_EQ(Soap("TrierTableauDAppariteursParCle", {{"ATableau", ListeCles({Cle(Petit), 777})}}).Faute,
             "La clé de l'appariteur 777 n'est pas valide.");
 }
+
+}  // namespace essai_webservice_svcw_appariteurs

@@ -43,6 +43,9 @@
 #include "webservice/operations/SvcWCours.h"
 #include "webservice/operations/SvcWCoursAnnulation.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_cours {
+
 using namespace kc;
 using essai_traitements::MessageLeve;
 using essai_traitements::TAppel;
@@ -1666,3 +1669,5 @@ TEST_F(TCoursAnnulesLecturesSvcW, SeancesAnnuleesSemaineParSemaine) {
 }
 
 }  // namespace
+
+}  // namespace essai_webservice_svcw_cours

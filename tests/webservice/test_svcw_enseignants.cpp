@@ -32,6 +32,9 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_enseignants {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -960,3 +963,5 @@ TEST_F(TEnseignantsSvcW, PhotoFailures) {
   EXPECT_EQ(Soap("EffacerPhotoEnseignant", {{"AEnseignant", C(Dupont)}}).Faute, "");
   EXPECT_TRUE(LirePhoto(Dupont, "fpJpeg").empty());
 }
+
+}  // namespace essai_webservice_svcw_enseignants

@@ -40,6 +40,9 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_etudiants {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -1145,3 +1148,5 @@ TEST_F(TEtudiantsSvcW, PhotoOfKindOneCreatedThenUpdatedAndFitted) {
   EXPECT_EQ(relue.Largeur, 60);
   EXPECT_EQ(relue.Hauteur, 40);
 }
+
+}  // namespace essai_webservice_svcw_etudiants

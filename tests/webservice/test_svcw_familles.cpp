@@ -29,6 +29,9 @@
 #include "webservice/RacineSvcW.h"
 #include "webservice/operations/SvcWFamilles.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_familles {
+
 using namespace kc;
 using essai_traitements::MessageLeve;
 using essai_traitements::TAppel;
@@ -597,3 +600,5 @@ TEST_F(TFamillesSvcW, AStudentsRubricIsNotSeenFromAPromotionOfTheSameNumber) {
 }
 
 }  // namespace
+
+}  // namespace essai_webservice_svcw_familles

@@ -27,6 +27,9 @@
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWModulesCursus.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_modules_cursus {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -1080,3 +1083,5 @@ TEST_F(TModulesCursusSvcW, CallThroughTheEndpoint) {
   EXPECT_LT(reponse.find(">Options<"), reponse.find(">Tronc commun<")) << reponse;
   serveur->SetActif(false);
 }
+
+}  // namespace essai_webservice_svcw_modules_cursus

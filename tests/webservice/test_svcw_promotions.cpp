@@ -45,6 +45,9 @@
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWPromotions.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_promotions {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -1224,3 +1227,5 @@ TEST_F(TPromotionsSvcW, OperationsOfTheInterfaceInTheirOrder) {
   };
   EXPECT_EQ(noms, attendu);
 }
+
+}  // namespace essai_webservice_svcw_promotions

@@ -47,6 +47,9 @@
 #include "webservice/operations/SvcWSalles.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_salles {
+
 using namespace kc;
 using namespace kc::essai;
 using essai_traitements::TAppel;
@@ -1254,3 +1257,5 @@ TEST_F(TSallesDansLeCours, CoursesOfARoom) {
   EXPECT_EQ(inverse.Faute, "");
   EXPECT_TRUE(inverse.Valeurs.empty() || (inverse.Valeurs.size() == 1 && inverse.Valeurs[0].empty()));
 }
+
+}  // namespace essai_webservice_svcw_salles

@@ -44,6 +44,9 @@
 #include "webservice/operations/SvcWAdmin.h"
 #include "webservice/operations/SvcWTDOptions.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_tdoptions {
+
 using namespace kc;
 using essai_traitements::TAppel;
 using essai_traitements::TServiceEnregistreur;
@@ -1347,3 +1350,5 @@ TEST_F(TTDOptionsSvcW, SortByPromotionAndPartition) {
             (std::vector<std::string>{P(a2), P(a1), P(a1), P(b1), P(b2)}));
   EXPECT_EQ(SoapPartitions("TrierTableauDePartitionsParPromotion", {{"ATableau", "[]"}}).Valeurs, std::vector<std::string>{""});
 }
+
+}  // namespace essai_webservice_svcw_tdoptions

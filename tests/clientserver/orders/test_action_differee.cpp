@@ -13,7 +13,7 @@ namespace kc {
 namespace {
 
 using std::chrono::milliseconds;
-using essai::AvancerHorloge;
+using kc::essai::AvancerHorloge;
 
 class TActionEssai : public TActionDifferee {
  public:

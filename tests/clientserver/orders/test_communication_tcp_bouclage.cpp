@@ -20,6 +20,9 @@
 #include "tests/clientserver/TramesEssai.h"
 #include "tests/commun/Boucle.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_orders_communication_tcp_bouclage {
+
 using namespace kc;
 using namespace kc::essai;
 using std::chrono::milliseconds;
@@ -256,3 +259,5 @@ TEST_F(CommunicationTcpBouclage, BattementApresLaPeriode) {
   TournerPendant(milliseconds(400));
   EXPECT_EQ(serveur.Nombre(CM_HEART_BIT), avant);
 }
+
+}  // namespace essai_orders_communication_tcp_bouclage

@@ -17,6 +17,9 @@
 #include "tests/clientserver/TramesEssai.h"
 #include "tests/commun/Boucle.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_orders_communication_udp {
+
 using namespace kc;
 using namespace kc::essai;
 using std::chrono::milliseconds;
@@ -248,3 +251,5 @@ TEST_F(CommunicationUdp, TableBornee) {
   EXPECT_FALSE(client.EtatReceptionDistant({kBouclage, 1000}, kFluxReception, ident, flux, buffer));
   EXPECT_EQ(Table().Nombre(), 0u);
 }
+
+}  // namespace essai_orders_communication_udp

@@ -17,6 +17,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_orders_ordres_base_utilisateurs {
+
 using namespace kc;
 
 namespace {
@@ -349,3 +352,5 @@ TEST_F(OrdresBaseUtilisateurs, ExecutionSurLaBaseEtNotifications) {
 }
 
 }  // namespace
+
+}  // namespace essai_orders_ordres_base_utilisateurs

@@ -13,6 +13,9 @@
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Boucle.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_session_modules_clients_kc {
+
 namespace kc {
 namespace {
 
@@ -209,7 +212,7 @@ TEST_F(ModulesClientsKC, RefusDAccesDuServeurDeDonnees) {
     EXPECT_EQ(Afficheur->Files, c.Attendus) << int(c.Mode);
   }
   // Once the suspension has run out, the forbidden address has its own text.
-  essai::AvancerHorloge(std::chrono::hours(25));
+  ::kc::essai::AvancerHorloge(std::chrono::hours(25));
   Afficheur->Files.clear();
   g->Declencher<TEvenementDeconnexionApplicatif>(1, MDA_AdresseIpInterdite, TDateTime(0.0));
   EXPECT_EQ(Afficheur->Files, (std::vector<TMessage>{{interdit, "Accès à la base interdit !"}}));
@@ -328,9 +331,9 @@ TEST_F(ModulesClientsKC, RechercheDuControleurLimiteeATrenteMinutes) {
   ActiverTcp(*c);
   EXPECT_EQ(Demandes(), std::vector<TypeEtatClient>{EHC_ControleurTrouve});
   // The activation 10 minutes in does not restart the count.
-  essai::AvancerHorloge(std::chrono::minutes(29));
+  ::kc::essai::AvancerHorloge(std::chrono::minutes(29));
   EXPECT_TRUE(c->TcpActif());
-  essai::AvancerHorloge(std::chrono::minutes(1));
+  ::kc::essai::AvancerHorloge(std::chrono::minutes(1));
   EXPECT_FALSE(c->TcpActif());
   ASSERT_EQ(desactivations.size(), 1u);
   EXPECT_TRUE(desactivations[0].Protocoles.Contient(UDP));
@@ -343,9 +346,9 @@ TEST_F(ModulesClientsKC, RechercheDuControleurLimiteeATrenteMinutes) {
   ActiverTcp(*c);
   EXPECT_FALSE(m->DesactivationDemandee());
   EXPECT_TRUE(m->TimerRecherche().Actif());
-  essai::AvancerHorloge(std::chrono::minutes(29));
+  ::kc::essai::AvancerHorloge(std::chrono::minutes(29));
   EXPECT_TRUE(c->TcpActif());
-  essai::AvancerHorloge(std::chrono::minutes(1));
+  ::kc::essai::AvancerHorloge(std::chrono::minutes(1));
   EXPECT_FALSE(c->TcpActif());
   c->GetGestionnaireInvocateurs()->GetInvocateurDe<TEvenementQueryDesactivation>()->Retirer({&ecoute, &TEcoute::Sur});
 }
@@ -385,3 +388,5 @@ TEST_F(ModulesClientsKC, AnnoncesEtRefusDuControleur) {
 
 }  // namespace
 }  // namespace kc
+
+}  // namespace essai_session_modules_clients_kc

@@ -13,6 +13,9 @@
 #include "core/text/Hexa.h"
 #include "platform/MagasinReglages.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_transport_chiffreur_client_serveur {
+
 using namespace kc;
 
 namespace {
@@ -34,7 +37,7 @@ std::string Hexa(const uint8_t* p, size_t n) { return OctetsEnHexa(p, n); }
 class TReglagesMachine {
  public:
   explicit TReglagesMachine(const std::string& nom)
-      : FGarde("KC_REGLAGES_MACHINE", essai::DossierEssais() + nom) {
+      : FGarde("KC_REGLAGES_MACHINE", kc::essai::DossierEssais() + nom) {
     RelireCaracteresCle();
   }
   ~TReglagesMachine() { RelireCaracteresCle(); }
@@ -48,7 +51,7 @@ class TReglagesMachine {
   }
 
  private:
-  essai::TGardeEnv FGarde;
+  kc::essai::TGardeEnv FGarde;
 };
 
 // Whether a block made with one cipher deciphers with the other.
@@ -100,7 +103,7 @@ TEST(ChiffreurClientServeur, CipherTextIsAes128CbcUnderTheMd5OfTheKeyText) {
   auto bloc = c.Chiffrer(texte.data(), static_cast<int32_t>(texte.size()));
   EXPECT_EQ(Hexa(bloc.data() + 16, 16), EmpreinteMD5EnHexa(EmpreinteMD5(texte)));
 
-  const std::string fichier = essai::DossierEssais() + "bloc.bin";
+  const std::string fichier = kc::essai::DossierEssais() + "bloc.bin";
   {
     std::ofstream f(fichier, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bloc.data() + 40), static_cast<std::streamsize>(bloc.size() - 40));
@@ -258,3 +261,5 @@ TEST(ChiffreurClientServeur, DispersionKeepsEverySourceByteAtItsMaskPosition) {
   GenererChallenge(c2);
   EXPECT_NE(std::memcmp(c1, c2, 16), 0);
 }
+
+}  // namespace essai_transport_chiffreur_client_serveur

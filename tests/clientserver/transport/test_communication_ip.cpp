@@ -19,6 +19,9 @@
 #include "platform/MagasinReglages.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_transport_communication_ip {
+
 using namespace kc;
 
 namespace {
@@ -633,3 +636,5 @@ TEST(TCommunicationIp, TheNetworkTraceInTheDataFolder) {
   EXPECT_NE(texte.find(", UDP/#4).EnvoyerOrdre (Ordre : ESSAI)"), std::string::npos) << texte;
   EXPECT_EQ(texte.find("secrète"), std::string::npos);
 }
+
+}  // namespace essai_transport_communication_ip

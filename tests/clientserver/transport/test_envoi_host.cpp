@@ -12,6 +12,9 @@
 #include "tests/Commande.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_transport_envoi_host {
+
 using namespace kc;
 
 namespace {
@@ -301,3 +304,5 @@ TEST(EnvoiHost, OctetsDesFormesBinaires) {
   EXPECT_EQ(std::string(c2.begin() + 3, c2.begin() + 8), "poste");
   EXPECT_EQ(Lire32(c2, 290), 12u);
 }
+
+}  // namespace essai_transport_envoi_host

@@ -5,6 +5,9 @@
 
 #include "clientserver/transport/NotificationsBaseUtilisateurs.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_transport_notifications_base_utilisateurs {
+
 using namespace kc;
 
 namespace {
@@ -125,3 +128,5 @@ TEST_F(NotificationsBaseUtilisateurs, EachListReachesOnlyItsOwnSubscribers) {
   EXPECT_EQ(ListeNotifications<TXiAffectationUtilisateur>().Count(), 0u);
   EXPECT_EQ(ListeNotifications<TXiServeurSecondaire>().Count(), 0u);
 }
+
+}  // namespace essai_transport_notifications_base_utilisateurs

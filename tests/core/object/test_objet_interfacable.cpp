@@ -2,6 +2,9 @@
 
 #include "core/object/ObjetInterfacable.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_object_objet_interfacable {
+
 using namespace kc;
 
 namespace {
@@ -160,3 +163,5 @@ TEST(ObjetInterfacableExtensible, ExtensionsAnswerAsTheContainer) {
   EXPECT_EQ(gDetruits, 1);
   EXPECT_EQ(gExtensionsDetruites, 2);
 }
+
+}  // namespace essai_object_objet_interfacable

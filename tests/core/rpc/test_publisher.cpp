@@ -4,6 +4,9 @@
 
 #include <functional>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_rpc_publisher {
+
 using namespace kc;
 
 namespace {
@@ -214,3 +217,5 @@ TEST(NoeudEvenement, Hash) {
 }
 
 }  // namespace
+
+}  // namespace essai_rpc_publisher

@@ -34,7 +34,7 @@ inline TDecodageDjpeg Djpeg(const std::vector<uint8_t>& jpeg) {
                                                 static_cast<std::streamsize>(jpeg.size()));
   int code = -1;
   const std::string messages =
-      essais::ExecuterCommande("djpeg -pnm -outfile " + sortie.string() + " " + entree.string(), code);
+      kc::essais::ExecuterCommande("djpeg -pnm -outfile " + sortie.string() + " " + entree.string(), code);
   TDecodageDjpeg d;
   EXPECT_EQ(code, 0) << "djpeg: " << messages;
   std::ifstream ppm(sortie, std::ios::binary);

@@ -8,6 +8,9 @@
 #include "core/InitialisationCore.h"
 #include "core/stream/Resultat.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_stream_formateur_texte {
+
 using namespace kc;
 
 namespace {
@@ -213,3 +216,5 @@ TEST(FormateurXml, WithoutPreambleNothingPrecedesTheFirstElement) {
   x.f->FinEcritureSection();
   EXPECT_EQ(x.Texte(), "<A>-3</A>");
 }
+
+}  // namespace essai_stream_formateur_texte

@@ -8,6 +8,9 @@
 #include "core/stream/BinaryFormatter.h"
 #include "core/stream/ExceptionsNet.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_stream_parametres {
+
 using namespace kc;
 
 namespace {
@@ -172,3 +175,5 @@ TEST_F(Parametres, CountsAreCheckedAgainstTheBytesLeft) {
     EXPECT_THROW(TMethodesIntegerArray::Deserialiser(f.get()), EReadError) << c.nom;
   }
 }
+
+}  // namespace essai_stream_parametres

@@ -4,6 +4,9 @@
 #include "core/InitialisationCore.h"
 #include "core/stream/Resultat.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_stream_serialisation {
+
 using namespace kc;
 
 namespace {
@@ -437,3 +440,5 @@ TEST_F(Serialisation, CachedEntriesFollowTheRegistry) {
   InitialiserUnitesCore();
   EXPECT_EQ(allerRetour(4), 4);
 }
+
+}  // namespace essai_stream_serialisation

@@ -7,6 +7,9 @@
 #include <random>
 #include <utility>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_xi_listes {
+
 using namespace kc;
 
 namespace {
@@ -209,3 +212,5 @@ TEST(MergeSort, ComparaisonIncoherenteDetectee) {
 }
 
 }  // namespace
+
+}  // namespace essai_xi_listes

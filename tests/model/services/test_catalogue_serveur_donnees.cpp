@@ -15,6 +15,9 @@
 #include "model/services/ProfilsMessagerie_idl.h"
 #include "model/services/ServeurDonnees_idl.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_catalogue_serveur_donnees {
+
 using namespace kc;
 
 namespace {
@@ -399,3 +402,5 @@ TEST(CatalogueServeurDonnees, MailProfileChangeTravelsAsItsFixtureAndIsReplayed)
   EXPECT_EQ(r.MotDePasse.FValeurChiffree, p.MotDePasse.FValeurChiffree);
   EXPECT_EQ(r.MotDePasse.FModeComparaison, 0u);
 }
+
+}  // namespace essai_services_catalogue_serveur_donnees

@@ -63,6 +63,9 @@
 #include "model/services/StatutProfesseur_idl.h"
 #include "model/services/Utilisateurs_idl.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_catalogue_services {
+
 using namespace kc;
 
 namespace {
@@ -637,3 +640,5 @@ TEST(CatalogueServices, CreationAutomatiqueTDOptionsTravelsAsItsFixtureAndIsRepl
   EXPECT_EQ(r->GetMessage(), "Refus du 2");
   EXPECT_TRUE(r->EstErreur());
 }
+
+}  // namespace essai_services_catalogue_services

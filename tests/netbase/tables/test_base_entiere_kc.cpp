@@ -24,6 +24,9 @@
 // After the tables' fixtures, which name ::essai from within kc.
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tables_base_entiere_kc {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -386,3 +389,5 @@ TEST(BaseEntiereKC, RefusedItemOfAnOlderFileSkippedAndReported) {
 }
 
 }  // namespace
+
+}  // namespace essai_tables_base_entiere_kc

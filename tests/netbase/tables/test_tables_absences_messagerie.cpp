@@ -127,7 +127,7 @@ TEST(TablesAbsences, OlderAbsencesTakeTheirReasonFromTheSettledFlag) {
 }
 
 TEST(TablesAbsences, InternshipLettersAndModifierByFileVersion) {
-  essai::TBaseUtilisateursInstallee u;
+  ::essai::TBaseUtilisateursInstallee u;
   TXiUtilisateur& utilisateurs = *u.Recherche().FUtilisateurs;
   utilisateurs.NumeroSuperviseur = u.Utilisateur("Superviseur");
   struct Cas {
