@@ -17,9 +17,9 @@ constinit TEtatSingleton<std::array<Liste, 6>> gListes(&TServicesApplication::Fi
 std::array<Liste, 6>& LesListes() { return gListes.Obtenir(); }
 
 // Leaves the service when the pass ends, also by an exception.
-struct Sortie {
+struct SortieDePasse {
   IServiceNorvel* s;
-  ~Sortie() { s->Sortir(); }
+  ~SortieDePasse() { s->Sortir(); }
 };
 
 }  // namespace
@@ -58,7 +58,7 @@ bool TServicesApplication::Invoquer(TypeDeclenchementServiceNorvel declenchement
     const Liste instantane = listes[declenchement * kBandes + b];
     for (const Intf<IServiceNorvel>& s : instantane) {
       if (!s->EstActif() || !s->Entrer()) continue;
-      Sortie sortie{s.get()};
+      SortieDePasse sortie{s.get()};
       resultat = s->Executer() && resultat;
     }
   }

@@ -85,8 +85,8 @@ endfunction()
 # definitions of its own, or SKIP_UNITY_BUILD_INCLUSION, stays alone. A
 # batched source stays in the target (HEADER_FILE_ONLY), so that what
 # generates it still runs first.
-set(KC_LOTS_TAILLE 8)
-set(KC_LOTS_OCTETS 160000)
+set(KC_LOTS_TAILLE 16)
+set(KC_LOTS_OCTETS 320000)
 function(kc_lots_differes cible)
   if(KC_LOTS)
     # The arguments of a deferred call are read when it runs: the name is

@@ -26,7 +26,7 @@ constexpr uint32_t kPartition = 0x80, kDiplome = 0x100, kCodeTDOpt = 0x200, kNom
 
 // The byte of a set of rendering elements (element k is bit 1 << k).
 template <class E>
-uint8_t Octet(const E& ensemble) {
+uint8_t OctetEnsemble(const E& ensemble) {
   return ensemble.Octets()[0];
 }
 
@@ -75,13 +75,13 @@ std::string TImpChoixRendu::StrDiplomeTDOptionSelonRenduEtParams(uint32_t ANumer
   TXiRessource* ressources = base->XiRessource();
   const TypeRessource* r = ressources->Donnees(ANumero);
   if (!r) return {};
-  const uint8_t diplome = Octet(AAutre ? ARendu.FRenduAutreDiplome : ARendu.FRenduDiplome);
+  const uint8_t diplome = OctetEnsemble(AAutre ? ARendu.FRenduAutreDiplome : ARendu.FRenduDiplome);
   uint32_t a = 0;
   if (r->Genre == TypeGenreRessource::Classe) {
     a = OptionsDiplome(*r, diplome);
   } else if (r->Genre == TypeGenreRessource::TD || r->Genre == TypeGenreRessource::Option) {
     const bool td = r->Genre == TypeGenreRessource::TD;
-    const uint8_t groupe = Octet(td ? (AAutre ? ARendu.FRenduAutreTD : ARendu.FRenduTD)
+    const uint8_t groupe = OctetEnsemble(td ? (AAutre ? ARendu.FRenduAutreTD : ARendu.FRenduTD)
                                     : (AAutre ? ARendu.FRenduAutreOption : ARendu.FRenduOption));
     if (AParams & kDiplome) {
       const uint32_t partition = base->XiRelationRessourcePartition()->GetNumeroPartition(ANumero);

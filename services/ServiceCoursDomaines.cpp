@@ -44,10 +44,6 @@ constexpr TypeSymptomes kSymptomesBloquants{
     S::_DHorsGrille,     S::_DSitesHeureTransition, S::_DSitesDureeTrajet,   S::_DSitesNbTransitions};
 constexpr TypeSymptomes kSymptomesFeries{S::_DJourFerie};
 
-bool EstPlace(TypeEtatCours e) {
-  return e == TypeEtatCours::Impose || e == TypeEtatCours::TjsPose || e == TypeEtatCours::Pose;
-}
-
 bool SansDomaine(const TypeParamModifExistenceCours& q) {
   return q.DPAAjouter.EstVide() && q.DPAEnlever.EstVide() && q.DCAAjouter.EstVide() && q.DCAEnlever.EstVide();
 }
@@ -125,7 +121,7 @@ void TServiceCours::AppliquerParametresAuCours(uint32_t ANumeroCours, const Type
   TXiCours* cours = b->XiCours();
   TypeCours c;
   cours->LireArticleExistant(ANumeroCours, c);
-  const bool place = EstPlace(c.Etat);
+  const bool place = EstEtatPlace(c.Etat);
   const int32_t nombreAvant = c.NombreSemaines;
   const TypeDomaine x;
   const TypeParamModifExistenceCours& q = AParametres;

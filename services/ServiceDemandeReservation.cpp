@@ -46,10 +46,6 @@ const TypeEnsembleGenresAdministre kTousDestinataires{TypeGenreAdministre::Grp, 
 
 Intf<IServiceCours> ServiceCours(TBaseXiKC* b) { return ServiceDeBaseRequis<IServiceCours>(b, "IServiceCours"); }
 
-bool EstPlace(TypeEtatCours e) {
-  return e == TypeEtatCours::Impose || e == TypeEtatCours::TjsPose || e == TypeEtatCours::Pose;
-}
-
 // The course, or the children of a parent course.
 std::vector<uint32_t> CoursOuFils(TBaseXiKC* b, uint32_t cours) {
   if (b->XiCours()->EstCoursPere(cours)) return b->RequetesCours()->GetCoursFils(cours);
@@ -551,7 +547,7 @@ void TServiceDemandeReservation::EnregistrerHistorique(uint32_t ADemande, TypeEt
       b->XiRelationDemandeReservationRelationCours()->GetNumerosRelationsCoursDeDemande(ADemande);
   for (uint32_t numero : lesCours) {
     const TypeCours* cf = b->XiCours()->Donnees(numero);
-    if (!cf || !EstPlace(cf->Etat)) continue;
+    if (!cf || !EstEtatPlace(cf->Etat)) continue;
     for (uint32_t r : relations->GetRelationsDuCoursSelonGenresEtDomaine(numero, genres, semaines)) ajouter(r);
     if (AEtat != ED::tdrDemandeValidee) continue;
     for (uint32_t r : reponses)

@@ -42,18 +42,18 @@ Intf<I> ExtensionModule() {
   return i;
 }
 
-Intf<IFenetresServeur> Fenetres() { return ExtensionModule<IFenetresServeur>(); }
+Intf<IFenetresServeur> FenetresDuServeur() { return ExtensionModule<IFenetresServeur>(); }
 
 void RafraichirFenetrePrincipale() {
-  if (auto f = Fenetres()) f->RafraichirFenetrePrincipale();
+  if (auto f = FenetresDuServeur()) f->RafraichirFenetrePrincipale();
 }
 
 void FermerAutresFenetres() {
-  if (auto f = Fenetres()) f->FermerAutresFenetres();
+  if (auto f = FenetresDuServeur()) f->FermerAutresFenetres();
 }
 
 void SortirSiEnSaisie(bool abandonner) {
-  if (auto f = Fenetres()) f->SortirSiEnSaisie(abandonner);
+  if (auto f = FenetresDuServeur()) f->SortirSiEnSaisie(abandonner);
 }
 
 // The deactivation of a link on the modules' behalf: both protocols, no
@@ -276,7 +276,7 @@ bool TModuleClientDonneesKC::SurHostServeur(int32_t, const TEnvoiHostServeur& ho
     Demander(EHC_ConnexionServeurPrete);
     FNomFichierBase = host.NomFichier();
     FIdentifiantBase = host.IdentifiantBase();
-    if (auto f = Fenetres()) {
+    if (auto f = FenetresDuServeur()) {
       std::string nom = FNomFichierBase;
       const size_t point = nom.rfind('.');
       if (point != std::string::npos && nom.find_first_of("/\\", point) == std::string::npos) nom.erase(point);
@@ -334,7 +334,7 @@ void TModuleClientDonneesKC::SurDeconnexionApplicatif(int32_t, TypeModeDeconnexi
 }
 
 void TModuleClientDonneesKC::ChargerBase(TNetBase* base, const TTelechargementBase& telecharger) {
-  Intf<IFenetresServeur> fenetres = Fenetres();
+  Intf<IFenetresServeur> fenetres = FenetresDuServeur();
   Intf<IGestionIdleClient> idle = ExtensionModule<IGestionIdleClient>();
   TMemoryStream fluxBase, fluxParametres;
   struct TFin {

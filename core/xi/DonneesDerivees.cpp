@@ -40,11 +40,6 @@ int32_t LireInteger(const void* record, const TInfoChamp* c) {
   std::memcpy(&v, c->Adresse(record), sizeof v);
   return v;
 }
-uint32_t LireCardinal(const void* record, const TInfoChamp* c) {
-  uint32_t v;
-  std::memcpy(&v, c->Adresse(record), sizeof v);
-  return v;
-}
 
 // A record-sized scratch buffer of a table, given back reset.
 struct TBufferTable {
@@ -112,7 +107,7 @@ TChampTriAvecParente::TChampTriAvecParente(TCustomXi* table, const TInfoChamp* c
     : TChampTri(table, champRang, comparaison, contexte), FChampParent(champParent) {}
 
 uint32_t TChampTriAvecParente::Parent(uint32_t n) const {
-  return FTable->ArticleExiste(n) ? LireCardinal(FTable->DonneesNumero(n), FChampParent) : 0;
+  return FTable->ArticleExiste(n) ? LireValeurChamp<uint32_t>(FTable->DonneesNumero(n), FChampParent) : 0;
 }
 
 void TChampTriAvecParente::Chaine(uint32_t n, std::vector<uint32_t>& chaine) const {
@@ -194,7 +189,7 @@ void TCalculChampBoolAvecParente::MettreAJour() {
     while (x != 0 && x <= etendue && FTable->ArticleExiste(x) && etat[x] == 0) {
       etat[x] = 2;
       chaine.push_back(x);
-      x = LireCardinal(FTable->DonneesNumero(x), FChampParent);
+      x = LireValeurChamp<uint32_t>(FTable->DonneesNumero(x), FChampParent);
     }
     for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
       MettreAJourArticle(*it);

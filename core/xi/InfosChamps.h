@@ -482,6 +482,15 @@ class TInfoChamp {
   std::vector<std::string> FValeursEnum;
 };
 
+// The value of a field of plain type T in a record (copied: a field need
+// not be aligned).
+template <class T>
+T LireValeurChamp(const void* record, const TInfoChamp* c) {
+  T v;
+  std::memcpy(&v, c->Adresse(record), sizeof v);
+  return v;
+}
+
 // The fields of one record type.
 class TInfosChamps {
  public:

@@ -7,11 +7,6 @@ namespace kc {
 
 namespace {
 
-uint32_t LireCardinal(const void* record, const TInfoChamp* c) {
-  uint32_t v;
-  std::memcpy(&v, c->Adresse(record), sizeof v);
-  return v;
-}
 void EcrireCardinal(void* record, const TInfoChamp* c, uint32_t v) { std::memcpy(c->Adresse(record), &v, sizeof v); }
 uint8_t LireOctet(const void* record, const TInfoChamp* c) { return *static_cast<const uint8_t*>(c->Adresse(record)); }
 
@@ -40,7 +35,7 @@ std::string TReferencement::ToStringAvecNumeros(const std::vector<uint32_t>& num
   return ToString() + "[" + Joindre(numeros) + "]";
 }
 
-uint32_t TImplReferencement::Valeur(const void* record) const { return LireCardinal(record, FChamp); }
+uint32_t TImplReferencement::Valeur(const void* record) const { return LireValeurChamp<uint32_t>(record, FChamp); }
 
 std::string TImplReferencement::ToString() const {
   std::string r = FOwner ? FOwner->NomClasse() : "NIL";
@@ -340,7 +335,7 @@ void TXiClientServeur_::DeclarerReferencements() {}
 void TXiClientServeur_::ApresChargement() {}
 
 uint32_t TXiClientServeur_::GetIdent(const void* record) const {
-  return FIndexIdent && FChampIdent ? LireCardinal(record, FChampIdent) : 0;
+  return FIndexIdent && FChampIdent ? LireValeurChamp<uint32_t>(record, FChampIdent) : 0;
 }
 
 void TXiClientServeur_::SetIdent(void* record, uint32_t ident) const {
@@ -365,7 +360,7 @@ uint32_t TXiClientServeur_::NumeroDeIdentOuErreur(uint32_t ident) {
 
 uint32_t TXiClientServeur_::IdentDeNumero(uint32_t numero) const {
   if (!FIndexIdent || !ArticleExiste(numero)) return 0;
-  return LireCardinal(DonneesNumero(numero), FChampIdent);
+  return LireValeurChamp<uint32_t>(DonneesNumero(numero), FChampIdent);
 }
 
 uint32_t TXiClientServeur_::IdentDeNumeroOuErreur(uint32_t numero) const {

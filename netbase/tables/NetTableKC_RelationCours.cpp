@@ -17,7 +17,6 @@ const TDescriptionSQL kSQLRelationCours{"KAL_REL_COURS",
                             {"FK_REL_COURSCOURS", "IDENTCOURS", "TXiCours"}},
                            {}};
 
-TXiClientServeur_* Cours(TBaseXi* base) { return base ? base->GetTableFromType<TXiCours>() : nullptr; }
 TXiClientServeur_* Ressources(TBaseXi* base) { return base ? base->GetTableFromType<TXiRessource>() : nullptr; }
 
 template <class F>
@@ -25,12 +24,14 @@ Intf<IResultat> LireRelation(TBaseXi* base, TXiClientServeur_* source, const F& 
   Intf<IResultat> e;
   a.Ident = f.Ident;
   a.NumeroRessource = ResoudreReference(Ressources(base), f.IdentRessource, true, source, e);
-  a.NumeroCours = ResoudreReference(Cours(base), f.IdentCours, true, source, e);
+  a.NumeroCours = ResoudreReference(TableCoursDe(base), f.IdentCours, true, source, e);
   a.DomaineRelation = f.DomaineRelation;
   a.Persistance = TypePersistance::epBase;
   return e;
 }
 }  // namespace
+
+TXiClientServeur_* TableCoursDe(TBaseXi* base) { return base ? base->GetTableFromType<TXiCours>() : nullptr; }
 
 Intf<IResultat> TNetRelationCours::EnregistrementVersArticle(const TypeNetRelationCours& f, TypeRelationCours& a,
                                                              TypeNetCommande) {
@@ -45,7 +46,7 @@ Intf<IResultat> TNetRelationCours::ArticleVersEnregistrement(const TypeRelationC
   Intf<IResultat> e;
   f.Ident = a.Ident;
   f.IdentRessource = ResoudreReferenceNumero(Ressources(FBaseXiKC), a.NumeroRessource, true, FXi, e);
-  f.IdentCours = ResoudreReferenceNumero(Cours(FBaseXiKC), a.NumeroCours, true, FXi, e);
+  f.IdentCours = ResoudreReferenceNumero(TableCoursDe(FBaseXiKC), a.NumeroCours, true, FXi, e);
   f.NumeroOrdre = a.NumeroOrdre;
   f.DomaineRelation = a.DomaineRelation;
   return e;

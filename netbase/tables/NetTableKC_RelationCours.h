@@ -10,6 +10,10 @@
 
 namespace kc {
 
+// The courses table of a base (none without a base), which the relations
+// between courses refer to.
+TXiClientServeur_* TableCoursDe(TBaseXi* base);
+
 struct TypeNetRelationCours {
   uint32_t Ident = 0;
   uint32_t IdentRessource = 0;

@@ -1,6 +1,8 @@
 // "RELATIONPARENTECOURS".
 #include "netbase/tables/NetTableKC_RelationParenteCours.h"
 
+#include "netbase/tables/NetTableKC_RelationCours.h"
+
 namespace kc {
 
 namespace {
@@ -13,15 +15,14 @@ const TDescriptionSQL kSQLRelationParenteCours{"KAL_REL_PARENTECOURS",
                             {"FK_RELPARENTECOURSCOURSFILS", "IDENTCOURSFILS", "TXiCours"}},
                            {{"IX_KAL_REL_PARENTECOURS", {"IDENTCOURSFILS"}, true}}};
 
-TXiClientServeur_* Cours(TBaseXi* base) { return base ? base->GetTableFromType<TXiCours>() : nullptr; }
 }  // namespace
 
 Intf<IResultat> TNetRelationParenteCours::EnregistrementVersArticle(const TypeNetRelationParenteCours& f,
                                                                     TypeRelationParenteCours& a, TypeNetCommande) {
   Intf<IResultat> e;
   a.Ident = f.Ident;
-  a.NumeroCoursPere = ResoudreReference(Cours(FBaseXiKC), f.IdentCoursPere, true, FXi, e);
-  a.NumeroCoursFils = ResoudreReference(Cours(FBaseXiKC), f.IdentCoursFils, true, FXi, e);
+  a.NumeroCoursPere = ResoudreReference(TableCoursDe(FBaseXiKC), f.IdentCoursPere, true, FXi, e);
+  a.NumeroCoursFils = ResoudreReference(TableCoursDe(FBaseXiKC), f.IdentCoursFils, true, FXi, e);
   return e;
 }
 
@@ -30,8 +31,8 @@ Intf<IResultat> TNetRelationParenteCours::ArticleVersEnregistrement(const TypeRe
                                                                     uint32_t) {
   Intf<IResultat> e;
   f.Ident = a.Ident;
-  f.IdentCoursPere = ResoudreReferenceNumero(Cours(FBaseXiKC), a.NumeroCoursPere, true, FXi, e);
-  f.IdentCoursFils = ResoudreReferenceNumero(Cours(FBaseXiKC), a.NumeroCoursFils, true, FXi, e);
+  f.IdentCoursPere = ResoudreReferenceNumero(TableCoursDe(FBaseXiKC), a.NumeroCoursPere, true, FXi, e);
+  f.IdentCoursFils = ResoudreReferenceNumero(TableCoursDe(FBaseXiKC), a.NumeroCoursFils, true, FXi, e);
   return e;
 }
 
