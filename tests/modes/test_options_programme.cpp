@@ -2,6 +2,7 @@
 // next to the program reaches the web service's debug page.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,14 +11,11 @@
 #include "core/settings/OptionsWrapper.h"
 #include "core/settings/Path.h"
 #include "modes/ProgrammeServiceWeb.h"
-#include "platform/Chemins.h"
 #include "webservice/PageDebogageSvcW.h"
 
 namespace essai_modes_test_options_programme {
 
 using namespace kc;
-
-bool Existe(const std::string& fichier) { return TPath::Exists(fichier); }
 
 class OptionsProgramme : public ::testing::Test {
  protected:
@@ -37,23 +35,14 @@ class OptionsProgramme : public ::testing::Test {
     OptionsDebug() = FDebug;
     TLigneDeCommande::DefinirParametres(FParametres);
   }
-  // Writes the library options file with `debug` set to `debug`; the process's
-  // options are left at their defaults.
-  static void EcrireOptionsLibrairies(bool debug) {
-    OptionsLibrairies().debug = debug;
-    TOptionsWrapperLibrairies w;
+  // Writes the options file of W with the values `regler` gives.
+  template <class W>
+  static void EcrireFichier(const std::function<void()>& regler) {
+    regler();
+    W w;
     w.Initialiser();
     w.ToFile();
-    ASSERT_TRUE(Existe(w.FichierSauvegarde()));
-    OptionsLibrairies() = TypeOptionsLibrairies{};
-  }
-  static void EcrirePageDebogage(bool active) {
-    OptionsDebug().PageDebogageServiceWeb = active;
-    TOptionsWrapperDebug w;
-    w.Initialiser();
-    w.ToFile();
-    ASSERT_TRUE(Existe(w.FichierSauvegarde()));
-    OptionsDebug() = TOptionsDebug{};
+    ASSERT_TRUE(TPath::Exists(w.FichierSauvegarde()));
   }
   static TypeRouteDebogage Route() {
     std::string portType;
@@ -82,8 +71,9 @@ TEST_F(OptionsProgramme, LOptionDebugDesLibrairiesOuvreLaPageDeDebogage) {
     SCOPED_TRACE(c.Nom);
     TOptionsWrapperLibrairies().DeleteFile();
     TOptionsWrapperDebug().DeleteFile();
-    if (c.Librairies >= 0) EcrireOptionsLibrairies(c.Librairies == 1);
-    if (c.Page >= 0) EcrirePageDebogage(c.Page == 1);
+    if (c.Librairies >= 0)
+      EcrireFichier<TOptionsWrapperLibrairies>([&] { OptionsLibrairies().debug = c.Librairies == 1; });
+    if (c.Page >= 0) EcrireFichier<TOptionsWrapperDebug>([&] { OptionsDebug().PageDebogageServiceWeb = c.Page == 1; });
     OptionsLibrairies() = TypeOptionsLibrairies{};
     OptionsDebug() = TOptionsDebug{};
     ChargerOptionsProgramme();
