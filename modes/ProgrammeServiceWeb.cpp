@@ -1,6 +1,8 @@
 #include "modes/ProgrammeServiceWeb.h"
 
 #include "app/LigneDeCommande.h"
+#include "app/OptionsApplication.h"
+#include "core/settings/OptionsWrapper.h"
 #include "modes/InstallationHebergee.h"
 #include "modes/ModeLanceur.h"
 #include "modes/ModeServeur.h"
@@ -45,6 +47,12 @@ TApplicationNorvel& ProgrammeServiceWeb() {
   }
   TInstanceApplicationNorvel::SetInstance(application);
   return TInstanceApplicationNorvel::GetInstance();
+}
+
+void ChargerOptionsProgramme() {
+  InstallerLiaisonOptions();
+  ChargerOptionsLibrairies();
+  InitialiserOptionsDebug();
 }
 
 }  // namespace kc

@@ -13,4 +13,10 @@ namespace kc {
 // installation parameters.
 TApplicationNorvel& ProgrammeServiceWeb();
 
+// The options read at the program's start, before the program routine: the
+// frame's binding of the options files (the question, the command line),
+// the library options from their file, then the debug options, whose initial
+// values follow the library option "debug", from theirs.
+void ChargerOptionsProgramme();
+
 }  // namespace kc

@@ -6,7 +6,6 @@
 
 #include "app/JournalEvenements.h"
 #include "app/LigneDeCommande.h"
-#include "app/OptionsApplication.h"
 #include "app/ServiceNTNorvel.h"
 #include "app/langue/ChangementDeLangue.h"
 #include "app/langue/Traduction.h"
@@ -16,7 +15,6 @@
 #include "core/object/ClasseFinalisable.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "clientserver/orders/ProxiesServices.h"
-#include "core/settings/OptionsWrapper.h"
 #include "platform/LimiteDescripteurs.h"
 #include "platform/Memoire.h"
 
@@ -51,9 +49,9 @@ int main(int argc, char** argv) {
     TClasseFinalisable::FinaliserTout();
     return 1;
   }
-  // The debug options, then their file next to the program.
-  InstallerLiaisonOptions();
-  InitialiserOptionsDebug();
+  // The library options, then the debug options, from their files next to
+  // the program.
+  ChargerOptionsProgramme();
   int code = 0;
   bool journaux = false;
   try {

@@ -1448,7 +1448,7 @@ Intf<IResultat> TServiceRessourceDe<I>::AjouterProtectionsAuTableau(std::span<co
                                                                     std::span<const uint32_t> ATableauGroupes,
                                                                     std::span<const uint32_t> ATableauUsers,
                                                                     TypeOptionOperationTableau AOption) {
-  const bool exterieur = AppelExterieur("AjouterProtectionsAuTableau");
+  const bool exterieur = this->AppelExterieur("AjouterProtectionsAuTableau");
   return ExecuterOperationTableau(TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(),
                                   ATableauRessources, AOption, [&](uint32_t n) {
                                     AjouterProtectionsRessource(n, ATableauGroupes, ATableauUsers, exterieur);
@@ -1488,7 +1488,7 @@ Intf<IResultat> TServiceRessourceDe<I>::EnleverProtections(uint32_t ANumeroResso
                                                            std::span<const uint32_t> ATableauGroupes,
                                                            std::span<const uint32_t> ATableauUsers,
                                                            TypeOptionOperationTableau AOption) {
-  const bool exterieur = AppelExterieur("EnleverProtections");
+  const bool exterieur = this->AppelExterieur("EnleverProtections");
   return EnleverProtectionsRessource(ANumeroRessource, ATableauGroupes, ATableauUsers, AOption, exterieur);
 }
 
@@ -1497,7 +1497,7 @@ Intf<IResultat> TServiceRessourceDe<I>::EnleverProtectionsAuTableau(std::span<co
                                                                     std::span<const uint32_t> ATableauGroupes,
                                                                     std::span<const uint32_t> ATableauUsers,
                                                                     TypeOptionOperationTableau AOption) {
-  const bool exterieur = AppelExterieur("EnleverProtectionsAuTableau");
+  const bool exterieur = this->AppelExterieur("EnleverProtectionsAuTableau");
   return ExecuterOperationTableauResultats(
       TypeGenreOperationTableau::Modification, this->BaseXiKC()->XiRessource(), ATableauRessources, AOption,
       [&](uint32_t n) { return EnleverProtectionsRessource(n, ATableauGroupes, ATableauUsers, AOption, exterieur); });
@@ -1506,7 +1506,7 @@ Intf<IResultat> TServiceRessourceDe<I>::EnleverProtectionsAuTableau(std::span<co
 template <class I>
 Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesProtections(uint32_t ANumeroRessource,
                                                                     TypeOptionOperationTableau AOption) {
-  const bool exterieur = AppelExterieur("EnleverToutesLesProtections");
+  const bool exterieur = this->AppelExterieur("EnleverToutesLesProtections");
   TBaseXiKC* b = this->BaseXiKC();
   const std::vector<uint32_t> groupes = UtilisateursAutorisesRessource(b, ANumeroRessource, TypeGenreAdministre::Grp);
   const std::vector<uint32_t> users = UtilisateursAutorisesRessource(b, ANumeroRessource, TypeGenreAdministre::User);
@@ -1516,7 +1516,7 @@ Intf<IResultat> TServiceRessourceDe<I>::EnleverToutesLesProtections(uint32_t ANu
 
 template <class I>
 void TServiceRessourceDe<I>::SupprimerProtection(uint32_t ANumeroProtectionRessource) {
-  const bool exterieur = AppelExterieur("SupprimerProtection");
+  const bool exterieur = this->AppelExterieur("SupprimerProtection");
   TXiProtectionRessource* protections = this->BaseXiKC()->XiProtectionRessource();
   this->ExecuterEnTransaction([&] {
     TypeProtectionRessource p;
@@ -1823,7 +1823,7 @@ Intf<IResultat> TServiceRessourceDe<I>::RecupererDisponibilitesDeClasseMere(std:
 template <class I>
 Intf<IResultat> TServiceRessourceDe<I>::DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0(uint32_t ANumeroRessourceScr,
                                                                                            uint32_t ANumeroRessourceDest) {
-  if (AppelExterieur("DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0")) ExigerDroitsExterieurs(ANumeroRessourceDest);
+  if (this->AppelExterieur("DupliquerDisponibilitesRessourceNumeroAvant11_0_0_0")) ExigerDroitsExterieurs(ANumeroRessourceDest);
   this->DupliquerDisponibilitesRessource(ANumeroRessourceScr, ANumeroRessourceDest);
   return nullptr;
 }

@@ -123,7 +123,7 @@ void TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t indice, const Intf
     throw Exception(Format("Le service %s n'est pas implémenté dans ce processus", {FGuidService.ToString()}));
   // A call received from another process: its operation is told so at entry.
   TInfoMethodeServiceInvocable* methode = FInfoLocale->GetInfoMethodeDIndice(indice);
-  TGardeAppelExterieur garde(methode ? std::string_view(methode->FNom) : std::string_view());
+  TGardeAppelExterieur garde(FGuidService, methode ? std::string_view(methode->FNom) : std::string_view());
   executeur.Executer(cible.get(), indice, parametres, contexte, reponse);
 }
 

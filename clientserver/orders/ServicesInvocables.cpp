@@ -24,6 +24,7 @@ void TServiceInvocable::AfterConstruction() {
 void TServiceInvocable::RecenserProxy(const Intf<IProxyServiceInvocable>& proxy) {
   if (!proxy) throw Exception("Proxy de service nul");
   proxy->SetService(Intf<IInterface>(AsIInterface()));
+  FInterfaceService = proxy->GetGuidService();
   FListeProxies->AjouterProxy(proxy);
 }
 

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
+#include "clientserver/orders/AppelExterieur.h"
 #include "clientserver/orders/ProxiesServices.h"
 #include "clientserver/orders/ServiceGestionProxies_idl.h"
 #include "core/rpc/ResultatBase.h"
@@ -33,8 +35,13 @@ class TServiceInvocable : public TObjetInterfacable {
   // service nobody holds yet is freed and the exception goes on.
   void AfterConstruction() override;
   TListeProxiesServicesInvocables* ListeProxies() const { return FListeProxies; }
+  // The interface of the proxy the service registered (null before).
+  const TGUID& InterfaceService() const { return FInterfaceService; }
 
  protected:
+  // Whether `operation` of this service's interface was called from another
+  // process (the first ask only; see AppelExterieur.h).
+  bool AppelExterieur(std::string_view operation) const { return ::kc::AppelExterieur(FInterfaceService, operation); }
   // Describes the service's interface, sets per-operation properties, creates
   // the proxy and calls RecenserProxy.
   virtual void DeclarerService() = 0;
@@ -54,6 +61,7 @@ class TServiceInvocable : public TObjetInterfacable {
 
  private:
   TListeProxiesServicesInvocables* FListeProxies;  // not owned
+  TGUID FInterfaceService{};
 };
 
 class TServiceGestionProxies : public TImplemente<TServiceInvocable, IServiceGestionProxies> {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <type_traits>
 
 #include "core/text/Conversions.h"
 #include "core/settings/OptionsLibrairies.h"
@@ -299,6 +301,35 @@ void TOptionsWrapper::FromFile() {
 }
 
 void TOptionsWrapper::DeleteFile() { std::remove(platform::CheminLinux(FichierSauvegarde()).c_str()); }
+
+// ----------------------------------------------------------- library options
+
+TOptionsWrapperLibrairies::TOptionsWrapperLibrairies() : TOptionsWrapper(std::string(kNomOptionsLibrairies)) {}
+
+template <class S>
+void TOptionsWrapperLibrairies::LierChamps(S& valeurs, const S& defauts, const std::string& prefixe,
+                                           TypeModeLiaison mode) {
+  boost::mp11::mp_for_each<boost::describe::describe_members<S, boost::describe::mod_public>>([&](auto m) {
+    using T = std::remove_cvref_t<decltype(valeurs.*m.pointer)>;
+    const std::string chemin = prefixe + m.name;
+    if constexpr (boost::describe::has_describe_members<T>::value) {
+      LierChamps(valeurs.*m.pointer, defauts.*m.pointer, chemin + ".", mode);
+    } else if constexpr (std::is_enum_v<T>) {
+      static_assert(std::is_same_v<T, TypeOptionAssert>, "the record's one enumeration");
+      BindEnum(chemin, valeurs.*m.pointer, defauts.*m.pointer, DescriptionOptionLibrairie(chemin), "TypeOptionAssert",
+               mode);
+    } else {
+      Bind(chemin, valeurs.*m.pointer, defauts.*m.pointer, DescriptionOptionLibrairie(chemin), mode);
+    }
+  });
+}
+
+void TOptionsWrapperLibrairies::BindOptions(TypeModeLiaison mode) {
+  static const TypeOptionsLibrairies defauts{};
+  LierChamps(OptionsLibrairies(), defauts, std::string(), mode);
+}
+
+void ChargerOptionsLibrairies() { TOptionsWrapper::ChargerDepuisFichier<TOptionsWrapperLibrairies>(); }
 
 // ------------------------------------------------------------- debug options
 

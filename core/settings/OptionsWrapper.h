@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/text/Format.h"
@@ -107,11 +108,12 @@ class TOptionsWrapper {
   void Bind(std::string_view path, std::string& val, std::string_view def, std::string_view descr,
             TypeModeLiaison mode);
   void Bind(std::string_view path, bool& val, bool def, std::string_view descr, TypeModeLiaison mode);
-  // A one-byte enumeration described with Boost.Describe, stored as an Integer.
+  // An enumeration described with Boost.Describe whose values fit in a byte,
+  // stored as an Integer.
   template <class E>
   void BindEnum(std::string_view path, E& val, E def, std::string_view descr, std::string_view nomType,
                 TypeModeLiaison mode) {
-    static_assert(sizeof(E) == 1, "one-byte enumerations");
+    static_assert(std::is_enum_v<E>, "enumerations whose values fit in a byte");
     uint8_t v = static_cast<uint8_t>(val);
     BindEnumOctet(path, v, static_cast<uint8_t>(def), InfoEnumeration<E>(descr, nomType), mode);
     val = static_cast<E>(v);
@@ -188,6 +190,24 @@ class TOptionsWrapperDebug : public TOptionsWrapper {
   void BindOptions(TypeModeLiaison mode) override;
   std::string NomClasse() const override { return "TOptionsWrapperDebug"; }
 };
+
+// The library options ("Options Librairies"): every field of the
+// process-wide TypeOptionsLibrairies, bound by its dotted field name, with
+// the record's own defaults and descriptions.
+class TOptionsWrapperLibrairies : public TOptionsWrapper {
+ public:
+  TOptionsWrapperLibrairies();
+  void BindOptions(TypeModeLiaison mode) override;
+  std::string NomClasse() const override { return "TOptionsWrapperLibrairies"; }
+
+ private:
+  template <class S>
+  void LierChamps(S& valeurs, const S& defauts, const std::string& prefixe, TypeModeLiaison mode);
+};
+
+// Reads the library options from their file next to the program. Part of the
+// program's start, before InitialiserOptionsDebug, which reads "debug".
+void ChargerOptionsLibrairies();
 
 // Sets the debug options' initial values (by the library option "debug"),
 // then reads their file next to the program. Part of the program's start.

@@ -312,6 +312,29 @@ TEST_F(CopiesUtilisateurs, AppelsExterieursReservesAuxAdministrateurs) {
   EXPECT_EQ(Racine->XiCopieUtilisateur()->Donnees(u)->Nom, "Interne");
 }
 
+// Both services have a "Creer": the mark the proxy of one of them sets is
+// not the other's. The unmarked one is called first, while the mark is still
+// unused, then the marked one.
+TEST_F(CopiesUtilisateurs, LaMarqueExterieureEstCelleDeLInterfaceAppelee) {
+  uint32_t n = 0;
+  const auto creerGroupe = [&] { Groupes->Creer(1, "G", n); };
+  const auto creerCopie = [&] { Copies->Creer(1, "U", n); };
+  const struct {
+    const char* Nom;
+    TGUID Marquee;
+    std::function<void()> NonMarquee, Marquee_;
+  } cas[] = {
+      {"groupe marqué", IServiceCopieGroupeUtilisateur::IID, creerCopie, creerGroupe},
+      {"copie marquée", IServiceCopieUtilisateur::IID, creerGroupe, creerCopie},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TGardeAppelExterieur garde(c.Marquee, "Creer");
+    EXPECT_EQ(Refus(c.NonMarquee), "");
+    EXPECT_EQ(Refus(c.Marquee_), "Droits insuffisants");
+  }
+}
+
 TEST_F(CopiesUtilisateurs, LesNumerosDeclaresVoyagentEnIdents) {
   essai_services::VerifierNumerosDeclares<IServiceCopieUtilisateur>(
       Liste, {{"Creer", "ANumeroCree", true},

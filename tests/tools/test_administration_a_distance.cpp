@@ -21,6 +21,7 @@
 #include "app/GestionRapportErreur.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/InitialisationClientServeur.h"
+#include "clientserver/session/RapportErreur.h"
 #include "core/InitialisationCore.h"
 #include "core/base/Exception.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -466,6 +467,25 @@ TEST_F(AdministrationADistanceTube, LibellesLusEtChangesParLeTube) {
   FGestion->GetLibelles(n2, d2);
   EXPECT_EQ(n2, "A");
   EXPECT_EQ(Descriptions.back(), "kc-sw-essai=Service web (A)");
+}
+
+// The administration program reads and sets, through the pipe, the machine
+// setting that sends the error reports without a question.
+TEST_F(AdministrationADistanceTube, EnvoiAutomatiqueDesRapportsLuEtChangeParLeTube) {
+  kc::essai::TGardeEnv reglages("KC_REGLAGES_MACHINE", Dossier("reglages"));
+  ASSERT_TRUE(SetEnvoiAutomatiqueRapportErreur(false));
+  Creer({1, 0, 0, 1});
+  FRefGestion->Demarrer(kAdminActiverTube);
+  auto service = ConnecterAdministration()->GetListeProxies()->GetService<IServiceAdministrationApplicatifServeur>();
+  for (bool automatique : {true, false}) {
+    SCOPED_TRACE(automatique);
+    service->SetConfigRapportErreur(automatique);
+    EXPECT_EQ(EnvoiAutomatiqueRapportErreur(), automatique);
+    EXPECT_EQ(service->GetConfigRapportErreur(), automatique);
+  }
+  // Set on the server's side: the pipe reads it.
+  ASSERT_TRUE(SetEnvoiAutomatiqueRapportErreur(true));
+  EXPECT_TRUE(service->GetConfigRapportErreur());
 }
 
 TEST_F(AdministrationADistanceTube, GenererExceptionLeveeAuTourSuivant) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/object/ObjetInterfacable.h"
+#include "core/settings/OptionsLibrairies.h"
 #include "core/settings/OptionsWrapper.h"
 #include "core/settings/Path.h"
 #include "platform/Chemins.h"
@@ -160,6 +161,38 @@ TEST_F(OptionsWrapperTest, WithoutParametersTheFileIsReadOnlyOnYes) {
   EXPECT_EQ(question,
             "Voulez-vous lire le fichier xml (TWrapperEssai) d'options alors que le logiciel a été compilé en mode "
             "release\r\net que le fichier xml ne contient pas forcément les options de production ?");
+}
+
+TEST(OptionsLibrairies, EveryFieldBoundByItsDottedNameWithDefaultAndDescription) {
+  TOptionsWrapperLibrairies w;
+  w.Initialiser();
+  EXPECT_EQ(w.NbOptions(), 27);
+  for (int n = 0; n < w.NbOptions(); ++n) {
+    SCOPED_TRACE(w.StrIdentifiant(n));
+    EXPECT_TRUE(w.EstValeurParDefaut(n));
+    EXPECT_FALSE(w.StrDescription(n).empty());
+  }
+  const int assertion = Numero(w, "assertions.asm_int_3");
+  ASSERT_GE(assertion, 0);
+  EXPECT_EQ(w.StrType(assertion), "TypeOptionAssert");
+  EXPECT_EQ(w.StrValeur(assertion), "cAssertStd");
+  EXPECT_EQ(w.StrValeur(Numero(w, "xi.IgnoreCheckCurrent")), "TRUE");
+  EXPECT_EQ(w.StrValeur(Numero(w, "GuiNorvel.DelaiEditabiliteDoubleClicMultilignes")), "160");
+  EXPECT_EQ(w.StrValeur(Numero(w, "resultatbase.profondeurpileappels")), "-1");
+  std::string f = w.FichierSauvegarde();
+  EXPECT_EQ(f.substr(f.find_last_of("/\\") + 1), "Options Librairies_kc_core_tests_POD.xml");
+}
+
+TEST(OptionsLibrairies, AValueEditedReachesTheRecordOnValider) {
+  TOptionsWrapperLibrairies w;
+  w.Initialiser();
+  const int debug = Numero(w, "debug");
+  ASSERT_GE(debug, 0);
+  w.EditerOptionNumero(debug);
+  EXPECT_FALSE(OptionsLibrairies().debug);
+  w.Valider();
+  EXPECT_TRUE(OptionsLibrairies().debug);
+  OptionsLibrairies().debug = false;
 }
 
 TEST(OptionsDebug, DefaultsAndTheirFileName) {
