@@ -1,7 +1,7 @@
 // The server mode's application object: its registrations and their removal
 // in order, the end of the mode, the single-instance check and the
-// unattended login; the web service's controller: its refusals, captions
-// and the start of the HTTP server on the published planning.
+// unattended login; the web service's controller: its refusals, captions,
+// request threads and the start of the HTTP server on the published planning.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,6 +18,9 @@
 #include "modes/ModeServeur.h"
 #include "modes/ParametresConnexionClientKC.h"
 #include "modes/ParametresServiceWeb.h"
+#include "core/settings/Registre.h"
+#include "platform/Environnement.h"
+#include "webservice/ServeurHttpSvcW.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/session/ModeExclusif.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
@@ -413,6 +416,40 @@ TEST_F(FicheSvcWPrincipal, CaptionsFollowTheServersStartAndStop) {
   EXPECT_FALSE(fiche->EstDemarre());
   EXPECT_EQ(ecran->LibelleDemarrerArreter, "Démarrer le Service web");
   EXPECT_GT(ecran->Rafraichissements, avant);
+}
+
+// The request threads: one per processor the process may use when the
+// machine setting "FilsRequetes" is absent, before and after a start; a
+// setting of 0 to 256 replaces the count at the start, one outside keeps it.
+TEST_F(FicheSvcWPrincipal, RequestThreadsOnePerUsableProcessorUnlessTheMachineSettingGivesTheirCount) {
+  // The machine settings of this process only, none stored yet.
+  const std::string dossier = essai::DossierEssais() + "reglages-fils-requetes";
+  essai::TGardeEnv machine("KC_REGLAGES_MACHINE", dossier);
+  const unsigned parDefaut = platform::ProcesseursUtilisables();
+  ASSERT_GE(parDefaut, 1u);
+  auto ecran = Intf<TEcranClientSansFenetre>(Nouveau<TEcranClientSansFenetre>());
+  auto fiche = Intf<TFicheSvcWPrincipal>(Nouveau<TFicheSvcWPrincipal>(ecran));
+  TServeurHttpSvcW& serveur = fiche->Serveur();
+  EXPECT_EQ(serveur.FilsRequetes(), parDefaut);
+  serveur.SetUrl("http://127.0.0.1:0/kc/");
+
+  core::TRegistre registre;
+  registre.Racine = "Software\\Norvel\\Kaleidochrone\\Service web";
+  const struct {
+    std::optional<int32_t> Reglage;  // none: the setting absent
+    unsigned Attendu;
+  } cas[] = {{std::nullopt, parDefaut}, {257, parDefaut}, {-2, parDefaut}, {0, 0}, {3, 3}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Reglage ? std::to_string(*c.Reglage) : "absent");
+    if (c.Reglage) ASSERT_TRUE(registre.EcrireEntierHKLM("FilsRequetes", *c.Reglage));
+    else ASSERT_EQ(registre.LireEntierHKLM("FilsRequetes", -7), -7);
+    serveur.SetActif(true);
+    ASSERT_TRUE(fiche->EstDemarre());
+    EXPECT_EQ(serveur.FilsRequetes(), c.Attendu);
+    serveur.SetActif(false);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dossier, ec);
 }
 
 TEST_F(FicheSvcWPrincipal, TheScreenKeepsOnlyTheLastWindowSwitch) {
