@@ -1,6 +1,7 @@
 // The server mode's application object: its registrations and their removal
-// in order, the end of the mode, the single-instance check and the
-// unattended login; the web service's controller: its refusals, captions,
+// in order, the end of the mode, the single-instance check, the unattended
+// login and, run as a service, the relay of the update service's stop to the
+// administration programs; the web service's controller: its refusals, captions,
 // request threads and the start of the HTTP server on the published planning.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "app/Dossiers.h"
 #include "app/LigneDeCommande.h"
 #include "app/MessagesSimples.h"
+#include "app/ParametresServiceNT.h"
 #include "app/ServiceNTNorvel.h"
 #include "app/ServicesApplication.h"
 #include "modes/ModeServeur.h"
@@ -41,7 +43,12 @@
 #include "netbase/ListeNetBases.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "tests/tools/BoucleOisive.h"
+#include "tests/tools/NotifieurMiseAJourEssai.h"
+#include "tools/AdministrationADistance.h"
+#include "tools/CanalLocal.h"
 #include "tools/ClientSvcMaj.h"
+#include "tools/InterlocuteursCanalLocal.h"
 #include "tools/ClientSvcMajPropositions.h"
 
 // The file's own names, apart from those of the units compiled with it.
@@ -133,6 +140,47 @@ class TServeurEssai : public TApplicationServiceWebModeServeur {
         if (g->TryGetInterlocuteur(genre, i) && i) Interlocuteurs.push_back(genre);
       }
     TApplicationNorvelVcl::Terminer();
+  }
+};
+
+// A server run as a service that, once started, connects an administration
+// program to its pipe, then is stopped by the update service: the program's
+// notices of a stop for an update are counted.
+class TServeurArretMajEssai : public TServeurEssai {
+ public:
+  using TServeurEssai::TServeurEssai;
+  bool Connecte = false;
+  int Arrets = 0;
+
+ protected:
+  void LancerRecherche() override {
+    Relayer();
+    TApplicationNorvelVcl::Terminer();
+  }
+
+ private:
+  void Relayer() {
+    auto service = TSingletonDictionnaireExtensions::TryGet<IParametresServicesNT>();
+    auto basNiveau = TSingletonDictionnaireExtensions::TryGet<IClientBasNiveauSvcMaj>();
+    auto* clientMaj = dynamic_cast<TClientBasNiveauSvcMaj*>(basNiveau.get());
+    if (!service || !clientMaj) return;
+    Intf<IInformationApplication> information = CreerInformationApplication();
+    const std::string tube = NomTubeAdministration(information->GetNomProduit(), "SERVICEWEB",
+                                                   information->GetCodePays(), service->Identifiant());
+    TRegleAcces regle;
+    regle.Utilisateurs.push_back(::geteuid());
+    const TReglagesCanauxLocaux reglages = TReglagesCanauxLocaux::Machine();
+    Intf<IInterlocuteurLocalServiceCommunication> admin = CreerInterlocuteurLocalServiceCommunication(
+        1, CreerPointDAttacheClient(tube, false, regle, reglages), 128, reglages);
+    Nouveau<essai::TNotifieurMiseAJourEssai>(&admin->ListeProxiesLocale(), &Arrets);
+    admin->SetActif(true);
+    Connecte = essai::TournerOisif([&] { return !admin->InterlocuteursDistants().empty(); });
+    if (Connecte) {
+      bool relancer = false;
+      clientMaj->ArretPourMaj(relancer);
+      essai::TournerOisif([&] { return Arrets > 0; });
+    }
+    admin->SetActif(false);
   }
 };
 
@@ -311,6 +359,24 @@ TEST_F(ModeServeur, RestartedByTheUpdateServiceLogsInWithTheStoredLoginThenClear
     EXPECT_EQ(app.ModeDeLogin, 3);
     if (c.loginStocke) EXPECT_EQ(app.LoginInformations, c.loginStocke);
   }
+}
+
+// Run as a service, the server relays the update service's stop request to
+// the administration programs connected to its pipe, once.
+TEST_F(ModeServeur, AsAServiceTheUpdateServicesStopIsRelayedToTheAdministrationPrograms) {
+  // The sockets of the pipes in a short folder of the process's: their
+  // paths stay within the system's bound.
+  essai::TGardeEnv canaux("KC_CANAUX_LOCAUX", essai::DossierEssais() + "canaux-maj");
+  TLigneDeCommande::DefinirParametres({"ServiceWeb", "-svc"});
+  TLienEssai donnees("données"), controleur("contrôleur");
+  TServeurArretMajEssai app(CreerInformationApplication(), CreerContexteExecution(Planning("05")));
+  app.Donnees = &donnees;
+  app.Controleur = &controleur;
+  app.Execute();
+  EXPECT_TRUE(app.Connecte) << "the administration program reached the server's pipe";
+  EXPECT_EQ(app.Arrets, 1);
+  EXPECT_TRUE(app.Messages.empty()) << app.Messages.front();
+  EXPECT_TRUE(app.Affiches->Vus.empty()) << app.Affiches->Vus.front();
 }
 
 TEST_F(ModeServeur, ASecondServerOfThePlanningStopsAtTheSingleInstanceCheck) {
