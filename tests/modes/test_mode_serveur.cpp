@@ -1,7 +1,8 @@
 // The server mode's application object: its registrations and their removal
-// in order, the end of the mode, the single-instance check and the
-// unattended login; the web service's controller: its refusals, captions
-// and the start of the HTTP server on the published planning.
+// in order, the end of the mode, the single-instance check, the unattended
+// login and, run as a service, the relay of the update service's stop to the
+// administration programs; the web service's controller: its refusals, captions,
+// request threads and the start of the HTTP server on the published planning.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,11 +14,15 @@
 #include "app/Dossiers.h"
 #include "app/LigneDeCommande.h"
 #include "app/MessagesSimples.h"
+#include "app/ParametresServiceNT.h"
 #include "app/ServiceNTNorvel.h"
 #include "app/ServicesApplication.h"
 #include "modes/ModeServeur.h"
 #include "modes/ParametresConnexionClientKC.h"
 #include "modes/ParametresServiceWeb.h"
+#include "core/settings/Registre.h"
+#include "platform/Environnement.h"
+#include "webservice/ServeurHttpSvcW.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/session/ModeExclusif.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
@@ -38,7 +43,12 @@
 #include "netbase/ListeNetBases.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "tests/tools/BoucleOisive.h"
+#include "tests/tools/NotifieurMiseAJourEssai.h"
+#include "tools/AdministrationADistance.h"
+#include "tools/CanalLocal.h"
 #include "tools/ClientSvcMaj.h"
+#include "tools/InterlocuteursCanalLocal.h"
 #include "tools/ClientSvcMajPropositions.h"
 
 // The file's own names, apart from those of the units compiled with it.
@@ -130,6 +140,47 @@ class TServeurEssai : public TApplicationServiceWebModeServeur {
         if (g->TryGetInterlocuteur(genre, i) && i) Interlocuteurs.push_back(genre);
       }
     TApplicationNorvelVcl::Terminer();
+  }
+};
+
+// A server run as a service that, once started, connects an administration
+// program to its pipe, then is stopped by the update service: the program's
+// notices of a stop for an update are counted.
+class TServeurArretMajEssai : public TServeurEssai {
+ public:
+  using TServeurEssai::TServeurEssai;
+  bool Connecte = false;
+  int Arrets = 0;
+
+ protected:
+  void LancerRecherche() override {
+    Relayer();
+    TApplicationNorvelVcl::Terminer();
+  }
+
+ private:
+  void Relayer() {
+    auto service = TSingletonDictionnaireExtensions::TryGet<IParametresServicesNT>();
+    auto basNiveau = TSingletonDictionnaireExtensions::TryGet<IClientBasNiveauSvcMaj>();
+    auto* clientMaj = dynamic_cast<TClientBasNiveauSvcMaj*>(basNiveau.get());
+    if (!service || !clientMaj) return;
+    Intf<IInformationApplication> information = CreerInformationApplication();
+    const std::string tube = NomTubeAdministration(information->GetNomProduit(), "SERVICEWEB",
+                                                   information->GetCodePays(), service->Identifiant());
+    TRegleAcces regle;
+    regle.Utilisateurs.push_back(::geteuid());
+    const TReglagesCanauxLocaux reglages = TReglagesCanauxLocaux::Machine();
+    Intf<IInterlocuteurLocalServiceCommunication> admin = CreerInterlocuteurLocalServiceCommunication(
+        1, CreerPointDAttacheClient(tube, false, regle, reglages), 128, reglages);
+    Nouveau<essai::TNotifieurMiseAJourEssai>(&admin->ListeProxiesLocale(), &Arrets);
+    admin->SetActif(true);
+    Connecte = essai::TournerOisif([&] { return !admin->InterlocuteursDistants().empty(); });
+    if (Connecte) {
+      bool relancer = false;
+      clientMaj->ArretPourMaj(relancer);
+      essai::TournerOisif([&] { return Arrets > 0; });
+    }
+    admin->SetActif(false);
   }
 };
 
@@ -310,6 +361,24 @@ TEST_F(ModeServeur, RestartedByTheUpdateServiceLogsInWithTheStoredLoginThenClear
   }
 }
 
+// Run as a service, the server relays the update service's stop request to
+// the administration programs connected to its pipe, once.
+TEST_F(ModeServeur, AsAServiceTheUpdateServicesStopIsRelayedToTheAdministrationPrograms) {
+  // The sockets of the pipes in a short folder of the process's: their
+  // paths stay within the system's bound.
+  essai::TGardeEnv canaux("KC_CANAUX_LOCAUX", essai::DossierEssais() + "canaux-maj");
+  TLigneDeCommande::DefinirParametres({"ServiceWeb", "-svc"});
+  TLienEssai donnees("données"), controleur("contrôleur");
+  TServeurArretMajEssai app(CreerInformationApplication(), CreerContexteExecution(Planning("05")));
+  app.Donnees = &donnees;
+  app.Controleur = &controleur;
+  app.Execute();
+  EXPECT_TRUE(app.Connecte) << "the administration program reached the server's pipe";
+  EXPECT_EQ(app.Arrets, 1);
+  EXPECT_TRUE(app.Messages.empty()) << app.Messages.front();
+  EXPECT_TRUE(app.Affiches->Vus.empty()) << app.Affiches->Vus.front();
+}
+
 TEST_F(ModeServeur, ASecondServerOfThePlanningStopsAtTheSingleInstanceCheck) {
   const std::string planning = Planning("04");
   TLienEssai d1("d1"), c1("c1");
@@ -413,6 +482,40 @@ TEST_F(FicheSvcWPrincipal, CaptionsFollowTheServersStartAndStop) {
   EXPECT_FALSE(fiche->EstDemarre());
   EXPECT_EQ(ecran->LibelleDemarrerArreter, "Démarrer le Service web");
   EXPECT_GT(ecran->Rafraichissements, avant);
+}
+
+// The request threads: one per processor the process may use when the
+// machine setting "FilsRequetes" is absent, before and after a start; a
+// setting of 0 to 256 replaces the count at the start, one outside keeps it.
+TEST_F(FicheSvcWPrincipal, RequestThreadsOnePerUsableProcessorUnlessTheMachineSettingGivesTheirCount) {
+  // The machine settings of this process only, none stored yet.
+  const std::string dossier = essai::DossierEssais() + "reglages-fils-requetes";
+  essai::TGardeEnv machine("KC_REGLAGES_MACHINE", dossier);
+  const unsigned parDefaut = platform::ProcesseursUtilisables();
+  ASSERT_GE(parDefaut, 1u);
+  auto ecran = Intf<TEcranClientSansFenetre>(Nouveau<TEcranClientSansFenetre>());
+  auto fiche = Intf<TFicheSvcWPrincipal>(Nouveau<TFicheSvcWPrincipal>(ecran));
+  TServeurHttpSvcW& serveur = fiche->Serveur();
+  EXPECT_EQ(serveur.FilsRequetes(), parDefaut);
+  serveur.SetUrl("http://127.0.0.1:0/kc/");
+
+  core::TRegistre registre;
+  registre.Racine = "Software\\Norvel\\Kaleidochrone\\Service web";
+  const struct {
+    std::optional<int32_t> Reglage;  // none: the setting absent
+    unsigned Attendu;
+  } cas[] = {{std::nullopt, parDefaut}, {257, parDefaut}, {-2, parDefaut}, {0, 0}, {3, 3}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Reglage ? std::to_string(*c.Reglage) : "absent");
+    if (c.Reglage) ASSERT_TRUE(registre.EcrireEntierHKLM("FilsRequetes", *c.Reglage));
+    else ASSERT_EQ(registre.LireEntierHKLM("FilsRequetes", -7), -7);
+    serveur.SetActif(true);
+    ASSERT_TRUE(fiche->EstDemarre());
+    EXPECT_EQ(serveur.FilsRequetes(), c.Attendu);
+    serveur.SetActif(false);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dossier, ec);
 }
 
 TEST_F(FicheSvcWPrincipal, TheScreenKeepsOnlyTheLastWindowSwitch) {

@@ -15,6 +15,8 @@
 #include "core/text/Hexa.h"
 #include "core/xi/DroitsUtilisateurs.h"
 #include "netbase/ExceptionsNet.h"
+#include "netbase/FichierNetBase.h"
+#include "netbase/GestionBaseUtilisateurs.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/SqueletteNetFichier.h"
 #include "netbase/Verification.h"
@@ -1402,3 +1404,55 @@ TEST(SemencesFuzz, DISABLED_BaseUtilisateurs) {
   decale[decale.size() - 33] ^= 1;
   Ecrire(std::string(dossier) + "/etats_decales", decale);
 }
+
+namespace essai_netbase_base_utilisateurs {
+
+// A profiles file whose last opening failed with the system error given, as
+// on a disk mounted read-only or one full.
+class TFichierEnEchec : public TFichierNetBase {
+ public:
+  explicit TFichierEnEchec(int erreur) : TFichierNetBase(nullptr, ".profils"), FErreur(erreur) {}
+  int GetErreurOuverture() override { return FErreur; }
+
+ private:
+  int FErreur;
+};
+
+// A lock refused by the disk names the disk's cause, whether the file exists
+// (writable by its bits, unheld) or not: never "in use" nor the rights.
+TEST(BaseUtilisateurs, DisqueEnLectureSeuleOuPleinNommeSaCause) {
+  const std::string d = Dossier("disque");
+  const std::string existant = NouveauFichier(d);
+  const std::string absent = d + "/autre.profils";
+  const std::string lectureSeule = "ne peut pas être écrit : son disque est en lecture seule.";
+  const std::string plein = "ne peut pas être écrit : l'espace disque est insuffisant.";
+  const struct {
+    int Erreur;
+    const std::string& Chemin;
+    std::string Attendu;
+  } cas[] = {
+      {EROFS, existant, "Le fichier base.profils " + lectureSeule},
+      {EROFS, absent, "Le fichier autre.profils " + lectureSeule},
+      {ENOSPC, existant, "Le fichier base.profils " + plein},
+      {ENOSPC, absent, "Le fichier autre.profils " + plein},
+      {EDQUOT, existant, "Le fichier base.profils " + plein},
+  };
+  Intf<IGestionResultatVerrouillageFichier> gestion(Nouveau<TGestionnaireResultatVerrouillageFichierUTI>());
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Chemin + " " + std::strerror(c.Erreur));
+    auto* fichier = Nouveau<TFichierEnEchec>(c.Erreur);
+    Intf<IFichierNetBase> garde(static_cast<IFichierNetBase*>(fichier));
+    fichier->SetNomFichier(c.Chemin, true);
+    // A successful lock says nothing.
+    EXPECT_NO_THROW(gestion->ResultatVerrouillage(nullptr, fichier, true));
+    try {
+      gestion->ResultatVerrouillage(nullptr, fichier, false);
+      ADD_FAILURE() << "pas d'exception";
+    } catch (const EExceptionVerrouillageFichier& e) {
+      EXPECT_EQ(e.Message(), c.Attendu);
+    }
+  }
+  EXPECT_FALSE(fs::exists(absent));
+}
+
+}  // namespace essai_netbase_base_utilisateurs

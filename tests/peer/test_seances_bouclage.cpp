@@ -1,8 +1,9 @@
 // The server's base, made by the web service's instantiator, downloaded from
 // the loopback data server program on its demo folder: the lessons of the
-// demo's placed courses and the head count of its class are there once the
-// base is read (the head count of the students the base holds); after the data server is killed and started again, a new
-// download into the same base leaves each lesson there once.
+// demo's placed courses and the head count of its class (its two students)
+// are there once the base is read; the count follows a student leaving the
+// class; after the data server is killed and started again, a new download
+// into the same base leaves each lesson there once and the count at two.
 #include <gtest/gtest.h>
 
 #include "tests/peer/ClientProgrammeEssai.h"
@@ -92,13 +93,11 @@ class SeancesBouclage : public testing::Test {
     ASSERT_NE(classe, 0u);
     ASSERT_NE(RessourceNommee(TypeGenreRessource::Professeur, TFixtureBouclage::kEnseignant), 0u);
     std::map<std::pair<uint32_t, int32_t>, int> attendu;
-    TypeDomaine semainesDesCours;
     for (uint32_t n : Base()->XiCours()->GetNumerosArticles()) {
       const TypeCours* c = Base()->XiCours()->Donnees(n);
       if (c->Etat != TypeEtatCours::Pose) continue;
       for (int32_t s = 0; s <= kDerniereSemaineStockee; ++s)
         if (c->DomaineCours.Contient(s)) attendu[{n, s}] = 1;
-      semainesDesCours = semainesDesCours + c->DomaineCours;
     }
     ASSERT_EQ(attendu.size(), 6u) << "the demo's two courses: weeks 1 to 4, weeks 2 and 3";
     std::map<std::pair<uint32_t, int32_t>, int> vues;
@@ -110,14 +109,26 @@ class SeancesBouclage : public testing::Test {
       EXPECT_FALSE(clef.empty());
       EXPECT_EQ(clef, clefs.front());
     }
-    // The class's head count: the students the downloaded base has in it,
-    // the demo's two.
-    TCacheEffectifCalcule* effectifs = GetCacheEffectifCalcule(Base());
-    ASSERT_NE(effectifs, nullptr);
+    // The class's head count over its courses' weeks: the students the
+    // downloaded base has in it, the demo's two.
     ASSERT_TRUE(Base()->ParametresConfiguration()->GetGestionParEleves());
     const auto membres = Base()->XiRelationRessourceEleve()->GetRelationsDeRessourceEleves(classe);
     EXPECT_EQ(membres.size(), std::size(TFixtureBouclage::kEleves));
-    EXPECT_EQ(effectifs->Get(classe, semainesDesCours), membres.size());
+    EXPECT_EQ(Effectif(classe), 2u);
+  }
+
+  // The head count of the resource over the weeks of the placed courses.
+  uint32_t Effectif(uint32_t ressource) {
+    TCacheEffectifCalcule* effectifs = GetCacheEffectifCalcule(Base());
+    EXPECT_NE(effectifs, nullptr);
+    if (!effectifs) return 0;
+    TypeDomaine semaines;
+    for (uint32_t n : Base()->XiCours()->GetNumerosArticles()) {
+      const TypeCours* c = Base()->XiCours()->Donnees(n);
+      if (c->Etat == TypeEtatCours::Pose) semaines = semaines + c->DomaineCours;
+    }
+    EXPECT_FALSE(semaines.EstVide());
+    return effectifs->Get(ressource, semaines);
   }
 
   std::string dossier;
@@ -138,7 +149,15 @@ TEST_F(SeancesBouclage, SeancesEtEffectifsApresChaqueTelechargement) {
   ASSERT_NO_FATAL_FAILURE(Telecharger());
   ASSERT_NO_FATAL_FAILURE(VerifierSeancesEtEffectif());
 
-  // The data server killed, started again on its folder: a new download.
+  // A student leaves the class in the server's base: the count follows.
+  const uint32_t classe = RessourceNommee(TypeGenreRessource::Classe, "Master 1");
+  const auto membres = Base()->XiRelationRessourceEleve()->GetRelationsDeRessourceEleves(classe);
+  ASSERT_EQ(membres.size(), 2u);
+  Base()->XiRelationRessourceEleve()->SupprimerArticle(membres.front());
+  EXPECT_EQ(Effectif(classe), 1u);
+
+  // The data server killed, started again on its folder: a new download
+  // brings the demo's two students back.
   client.reset();
   EXPECT_NE(programme->Arreter(SIGKILL), 0);
   ASSERT_NO_FATAL_FAILURE(Telecharger());

@@ -26,11 +26,13 @@
 #include "tests/model/BaseEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/services/CoursEssai.h"
+#include "tests/services/PersistanceEnPanneEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_cours_champs {
 
 using essai_services::Refus;
+using essai_services::TPersistanceEnPanne;
 using V = std::vector<uint32_t>;
 using E = TypeEtatCours;
 using P = TypeParenteCours;
@@ -489,24 +491,6 @@ TEST_F(CoursChamps, RegroupementAncienSupprimeSiPossible) {
     EXPECT_TRUE(regroupements->ArticleExiste(ancien));
   }
 }
-
-// A course table whose writes of one course fail; the others go through.
-class TPersistanceEnPanne : public TImplemente<TObjetInterfacable, IPersistanceXi> {
- public:
-  TPersistanceEnPanne(TXiClientServeur_* table, uint32_t panne) : FTable(table), FPanne(panne) {}
-  uint32_t Creer(const void* r) override { return FTable->Inserer(r); }
-  void Modifier(uint32_t n, const void* r) override {
-    if (n == FPanne) throw Exception("Écriture refusée");
-    FTable->Remplacer(n, r);
-  }
-  void Supprimer(uint32_t n) override { FTable->Supprimer(n); }
-  void SupprimerNumeros(std::span<const uint32_t> n) override { FTable->SupprimerNumeros(n); }
-  void GetNom(std::string& nom) override { nom = "panne"; }
-
- private:
-  TXiClientServeur_* FTable;
-  uint32_t FPanne;
-};
 
 // Breaks: the right to change courses and one transaction per course (a
 // course whose second child cannot be written keeps its first child as it

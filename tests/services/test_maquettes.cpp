@@ -279,16 +279,27 @@ TYPED_TEST(Maquettes, ChaqueOperationDemandeLeDroit) {
   EXPECT_EQ(this->Lire(m).Libelle, "M");
 }
 
+// The default template is refused for being the default: nothing names it,
+// the refusal is the default article's, and once another template is the
+// default it goes.
 TYPED_TEST(Maquettes, SupprimerTableauEpargneLaMaquetteParDefaut) {
   const uint32_t a = this->Creer("A");
   const uint32_t b = this->Creer("B");
   this->S->ModifierEstParDefaut(a);
+  ASSERT_FALSE(this->Table()->EstReference(a));
   const Intf<IResultat> r = this->S->SupprimerTableau(V{a, b}, OOT_ContinuerSiErreur);
   ASSERT_TRUE(Tableau(r));
   EXPECT_EQ(Tableau(r)->GetNumerosEnEchec(), V{a});
+  EXPECT_EQ(MessageElement(r), "Le traitement n'est pas autorisé sur un article par défaut");
   EXPECT_TRUE(this->Table()->ArticleExiste(a));
   EXPECT_FALSE(this->Table()->ArticleExiste(b));
   EXPECT_FALSE(this->TransactionOuverte());
+
+  this->S->ModifierEstParDefaut(this->Creer("C"));
+  ASSERT_FALSE(this->Lire(a).EstParDefaut);
+  const Intf<IResultat> apres = this->S->SupprimerTableau(V{a}, OOT_ContinuerSiErreur);
+  EXPECT_TRUE(!Tableau(apres) || Tableau(apres)->GetNumerosEnEchec().empty());
+  EXPECT_FALSE(this->Table()->ArticleExiste(a));
 }
 
 // --- report cards' own labels

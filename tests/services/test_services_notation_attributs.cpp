@@ -2,7 +2,8 @@
 // root with real transactions: the single-field operations as one table of
 // cases (their checks in order, nothing written on a refusal), the ECTS
 // values, a student's bonus, the periods and their settings, the order and
-// the parent in the modules (orders kept 0..n-1), the kinds of marking, the
+// the parent in the modules (orders kept 0..n-1), the kinds of marking (a
+// new default rolled back whole when a write fails), the
 // publics (groupings, closed periods, removal of a promotion) and the active
 // periods. The module and appreciation services are recorders that journal
 // each call and write the records as the real services would.
@@ -29,6 +30,7 @@
 #include "placement/ResultatsBase.h"
 #include "services/ServiceServiceNotation.h"
 #include "tests/placement/ServicesEnregistreurs.h"
+#include "tests/services/PersistanceEnPanneEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_services_notation_attributs {
@@ -828,6 +830,34 @@ TEST_F(ServicesNotation, GenresDeNotation) {
   Refuses = {D::GererServiceNotation};
   EXPECT_EQ(Refus(Impl->AjouterGenresDeNotation(Un(s), Un(k1), OOT_ContinuerSiErreur)), kDroits);
   EXPECT_EQ(Genres(s), k(k2, true, 0x300));
+}
+
+// A new default whose last write, on the sub-service, fails: the service's
+// own kinds, written before it, are as they were (one default, the old
+// one); without the failure both move.
+TEST_F(ServicesNotation, GenreParDefautEnEchecSurLeSousServiceAnnuleLeService) {
+  const uint32_t m = Matiere("Mathématiques");
+  const uint32_t s = ServiceN(m), f = ServiceN(m, s);
+  const uint32_t k1 = Genre(), k2 = Genre();
+  ASSERT_EQ(Refus(Impl->AjouterGenresDeNotation(Un(s), std::vector<uint32_t>{k1, k2}, OOT_ContinuerSiErreur)), "");
+  const std::string avant = Genres(s);
+  ASSERT_EQ(avant, std::to_string(k1) + "*/256 " + std::to_string(k2) + "/256");
+  ASSERT_EQ(Genres(f), avant);
+  TXiRelationServiceNotationGenreNotation* relations = Racine->XiRelationServiceNotationGenreNotation();
+  const uint32_t derniere = relations->GetRelation(f, k2);
+  ASSERT_NE(derniere, 0u);
+  {
+    Intf<IPersistanceXi> panne(Nouveau<essai_services::TPersistanceEnPanne>(relations, derniere));
+    essai_services::TGardePersistance garde(relations, panne.get());
+    EXPECT_EQ(Refus(Impl->ModifierGenreParDefautDeService(Un(s), k2, OOT_ContinuerSiErreur)), "Écriture refusée");
+  }
+  EXPECT_FALSE(TransactionOuverte());
+  EXPECT_EQ(Genres(s), avant);
+  EXPECT_EQ(Genres(f), avant);
+
+  EXPECT_EQ(Refus(Impl->ModifierGenreParDefautDeService(Un(s), k2, OOT_ContinuerSiErreur)), "");
+  EXPECT_EQ(Genres(s), std::to_string(k1) + "/256 " + std::to_string(k2) + "*/256");
+  EXPECT_EQ(Genres(f), Genres(s));
 }
 
 // --- publics

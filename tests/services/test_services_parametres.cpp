@@ -4,8 +4,9 @@
 // administrators pass; without a connected user nobody administers), the
 // published HTML file kept in the program's HTML folder, the SMS prefix,
 // the default unavailabilities stored as sets, the marking scale and the
-// thresholds above it (16-bit comparison), the occupation-cache notice of
-// the apprenticeship-centre mode, and the journal's clean-up.
+// thresholds above it (16-bit comparison; rolled back whole when a write
+// fails), the occupation-cache notice of the apprenticeship-centre mode, and
+// the journal's clean-up.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +29,7 @@
 #include "model/ServicesNotation.h"
 #include "placement/ResultatsBase.h"
 #include "services/ServiceParametres.h"
+#include "tests/services/PersistanceEnPanneEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
 namespace kc::essai_services_parametres {
@@ -35,6 +37,7 @@ namespace kc::essai_services_parametres {
 using essai_services::Refus;
 
 using essai_services::TAvecAdministrateur;
+using essai_services::TPersistanceEnPanne;
 
 // Counts the occupation-cache notices it receives.
 class TEcouteurOccupation : public TImplemente<TObjetInterfacable, INotifCacheOccupationRessources> {
@@ -414,6 +417,36 @@ TEST_F(ServicesParametres, BaremeEtSeuils) {
     Racine->XiServiceNotation()->SupprimerArticle(s);
     Racine->XiModuleNotation()->SupprimerArticle(m);
   }
+}
+
+// A failure midway leaves the base as it was: the scale, and a service's
+// eliminatory average changed before the module whose write fails, are
+// back; the same call without the failure changes all three.
+TEST_F(ServicesParametres, BaremeEnEchecAnnuleToutesSesModifications) {
+  N().SetBaremeNotation(30);
+  // The block bound to the transactions, as the network base binds it (this
+  // fixture does not).
+  struct TLiaison {
+    TParametresNotation& Bloc;
+    ~TLiaison() { Bloc.SetBaseTrans(nullptr); }
+  } liaison{N()};
+  N().SetBaseTrans(Transactions.get());
+  const uint32_t s = ServiceNotation(ComposerNote(25, 0));
+  const uint32_t m = ModuleNotation(ComposerNote(26, 0));
+  {
+    Intf<IPersistanceXi> panne(Nouveau<TPersistanceEnPanne>(Racine->XiModuleNotation(), m));
+    essai_services::TGardePersistance garde(Racine->XiModuleNotation(), panne.get());
+    EXPECT_EQ(Refus([&] { Notation->ModifierBaremeNotation(20); }), "Écriture refusée");
+  }
+  EXPECT_FALSE(TransactionOuverte());
+  EXPECT_EQ(N().GetBaremeNotation(), 30);
+  EXPECT_EQ(Eliminatoire(s), ComposerNote(25, 0));
+  EXPECT_EQ(Seuil(m), ComposerNote(26, 0));
+
+  Notation->ModifierBaremeNotation(20);
+  EXPECT_EQ(N().GetBaremeNotation(), 20);
+  EXPECT_EQ(Eliminatoire(s), PasEncoreNote);
+  EXPECT_EQ(Seuil(m), ComposerNote(10, 0));
 }
 
 // The apprenticeship-centre mode: off it creates no family; on or off, the

@@ -30,6 +30,7 @@
 #include "tests/commun/SansPrivileges.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 #include "tests/tools/BoucleOisive.h"
+#include "tests/tools/NotifieurMiseAJourEssai.h"
 #include "tools/AdministrationADistance.h"
 
 // The file's own names, apart from those of the units compiled with it.
@@ -253,15 +254,6 @@ class TServiceSignalerEssai : public TImplemente<TServiceInvocable, IServiceSign
   std::string FMarque;
 };
 
-class TNotifieurEssai : public TImplemente<TServiceInvocable, INotifieurCSMiseAJour> {
- public:
-  using TImplemente::TImplemente;
-  void SurArretPourMiseAJour() override { ++ArretsPourMiseAJour(); }
-
- protected:
-  void DeclarerService() override { DeclarerServiceDe<INotifieurCSMiseAJour>(true); }
-};
-
 // The users service of the test users base: passwords are stored, calls
 // counted.
 class TServiceUtilisateurMdp : public essai_uti::TServiceUtilisateurEssai {
@@ -391,7 +383,7 @@ class AdministrationADistanceTube : public ::testing::Test {
     regle.Utilisateurs.push_back(::geteuid());
     FAdmin = CreerInterlocuteurLocalServiceCommunication(
         1, CreerPointDAttacheClient(FGestion->NomTube(), false, regle, FReglages), 128, FReglages);
-    Nouveau<TNotifieurEssai>(&FAdmin->ListeProxiesLocale());
+    Nouveau<kc::essai::TNotifieurMiseAJourEssai>(&FAdmin->ListeProxiesLocale(), &ArretsPourMiseAJour());
     FAdmin->SetActif(true);
     kc::essai::TournerOisif([&] { return !FAdmin->InterlocuteursDistants().empty(); });
     if (FAdmin->InterlocuteursDistants().empty()) throw std::runtime_error("not connected");
