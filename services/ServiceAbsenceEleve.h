@@ -85,33 +85,34 @@ class TServiceAbsenceEleve : public TImplemente<TServiceKC, IServiceAbsenceEleve
   Intf<IResultat> ModifierMotifAbsenceTableau(std::span<const uint32_t> ATableauAbsences,
                                               uint32_t ANumeroMotifAbsence, const TypeModifiant& AModifiant,
                                               TypeOptionOperationTableau AOption) override;
-  // One field of the absence written (the table checks the template).
+  // One field of the absence written (the table checks the template); each
+  // array twin stands after its single operation, as in the interface.
   void ModifierLettreTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeEleve) override;
-  void ModifierLettreTypeResponsable(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeResponsable) override;
-  void ModifierLettreTypeTuteur(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeTuteur) override;
-  void ModifierLettreTypeMaitreDeStage(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeMaitreDeStage) override;
-  void ModifierLettreTypeResponsableDeStage(uint32_t ANumeroAbsenceEleve,
-                                            uint32_t ANumeroLettreTypeResponsableDeStage) override;
-  void ModifierSMSTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeEleve) override;
-  void ModifierSMSTypeResponsable(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeResponsable) override;
   Intf<IResultat> ModifierLettreTypeEleveTableau(std::span<const uint32_t> ATableauAbsences,
                                                  uint32_t ANumeroLettreTypeEleve,
                                                  TypeOptionOperationTableau AOption) override;
+  void ModifierLettreTypeResponsable(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeResponsable) override;
   Intf<IResultat> ModifierLettreTypeResponsableTableau(std::span<const uint32_t> ATableauAbsences,
                                                        uint32_t ANumeroLettreTypeResponsable,
                                                        TypeOptionOperationTableau AOption) override;
+  void ModifierLettreTypeTuteur(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeTuteur) override;
   Intf<IResultat> ModifierLettreTypeTuteurTableau(std::span<const uint32_t> ATableauAbsences,
                                                   uint32_t ANumeroLettreTypeTuteur,
                                                   TypeOptionOperationTableau AOption) override;
+  void ModifierLettreTypeMaitreDeStage(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeMaitreDeStage) override;
   Intf<IResultat> ModifierLettreTypeMaitreDeStageTableau(std::span<const uint32_t> ATableauAbsences,
                                                          uint32_t ANumeroLettreTypeMaitreDeStage,
                                                          TypeOptionOperationTableau AOption) override;
+  void ModifierLettreTypeResponsableDeStage(uint32_t ANumeroAbsenceEleve,
+                                            uint32_t ANumeroLettreTypeResponsableDeStage) override;
   Intf<IResultat> ModifierLettreTypeResponsableDeStageTableau(std::span<const uint32_t> ATableauAbsences,
                                                               uint32_t ANumeroLettreTypeResponsableDeStage,
                                                               TypeOptionOperationTableau AOption) override;
+  void ModifierSMSTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeEleve) override;
   Intf<IResultat> ModifierSMSTypeEleveTableau(std::span<const uint32_t> ATableauAbsences,
                                               uint32_t ANumeroSMSTypeEleve,
                                               TypeOptionOperationTableau AOption) override;
+  void ModifierSMSTypeResponsable(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeResponsable) override;
   Intf<IResultat> ModifierSMSTypeResponsableTableau(std::span<const uint32_t> ATableauAbsences,
                                                     uint32_t ANumeroSMSTypeResponsable,
                                                     TypeOptionOperationTableau AOption) override;

@@ -43,6 +43,7 @@ void TConfigurationFichierExterneKC::Initialiser(const std::string& cheminBase) 
                           {3, rs::ConfigurationFichierExterneKC_RS_CourrierEnvoyeNomRepartoire()},
                           {4, rs::ConfigurationFichierExterneKC_RS_RepertoireFormatImpression()},
                           {5, ""},
+                          {8, rs::ConfigurationFichierExterneKC_RS_RepertoireRapportDImport()},
                           {9, rs::ConfigurationFichierExterneKC_RS_RepertoireDocumentDeStage()},
                           {10, rs::ConfigurationFichierExterneKC_RS_RepertoirePhotos()},
                           {11, rs::ConfigurationFichierExterneKC_RS_LettreTypeOriginaux()}};

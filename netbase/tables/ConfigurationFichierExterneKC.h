@@ -2,9 +2,9 @@
 // The external-file configuration: for each kind of external file, the
 // folder where its files live. The product's kinds: 1 attached documents,
 // 2 letter templates, 3 letters sent, 4 print formats, 5 the base folder
-// itself, 9 internship documents, 10 photos (all under the base folder), 11
-// the master copies of the predefined letter templates (under the program's
-// folder). The base folder of a base file /d/Planning.kal is /d/Planning;
+// itself, 8 import reports, 9 internship documents, 10 photos (all under the
+// base folder), 11 the master copies of the predefined letter templates
+// (under the program's folder). The base folder of a base file /d/Planning.kal is /d/Planning;
 // the transactions of the external-file service go to its "_SysTransaction".
 
 #include <cstdint>
@@ -35,7 +35,7 @@ class TConfigurationFichierExterne : public TImplemente<TObjetInterfacable, ICon
 class TConfigurationFichierExterneKC : public TConfigurationFichierExterne {
  public:
   using TConfigurationFichierExterne::TConfigurationFichierExterne;
-  // The folders, then the kinds 1 to 5, 9, 10 and 11.
+  // The folders, then the kinds 1 to 5 and 8 to 11.
   void Initialiser(const std::string& cheminBase) override;
   std::string GetRepertoireTransactions() override;
   // The base folder from the base file's path; the program's folder.

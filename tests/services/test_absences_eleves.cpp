@@ -566,4 +566,37 @@ TEST_F(ServiceAbsenceEleve, ParametresDeclaresALeurPlaceSurLeursTables) {
   EXPECT_EQ(trouvees, attendues);
 }
 
+// Method indexes travel on the wire: each template operation stands right
+// before its array twin, and the server and its data server agree on it.
+TEST(ServiceAbsenceEleveInterface, OrdreDesOperations) {
+  Intf<IInfoServiceInvocable> info = InfoServiceDe<IServiceAbsenceEleve>();
+  std::vector<std::string> operations;
+  for (int32_t m = 3; m < info->GetNombreMethodes(); ++m) operations.push_back(info->GetInfoMethodeDIndice(m)->FNom);
+  EXPECT_EQ(operations,
+            (std::vector<std::string>{"AjouterPeriode",
+                                      "SupprimerPeriode",
+                                      "ModifierReglement",
+                                      "ModifierReglementTableau",
+                                      "ModifierMotif",
+                                      "ModifierMotifAbsenceTableau",
+                                      "ModifierLettreTypeEleve",
+                                      "ModifierLettreTypeEleveTableau",
+                                      "ModifierLettreTypeResponsable",
+                                      "ModifierLettreTypeResponsableTableau",
+                                      "ModifierLettreTypeTuteur",
+                                      "ModifierLettreTypeTuteurTableau",
+                                      "ModifierLettreTypeMaitreDeStage",
+                                      "ModifierLettreTypeMaitreDeStageTableau",
+                                      "ModifierLettreTypeResponsableDeStage",
+                                      "ModifierLettreTypeResponsableDeStageTableau",
+                                      "ModifierSMSTypeEleve",
+                                      "ModifierSMSTypeEleveTableau",
+                                      "ModifierSMSTypeResponsable",
+                                      "ModifierSMSTypeResponsableTableau",
+                                      "ModifierCompteurLettresEnvoyees",
+                                      "ModifierCompteurSMSEnvoyes",
+                                      "Supprimer",
+                                      "SupprimerTableau"}));
+}
+
 }  // namespace kc::essai_absences_eleves

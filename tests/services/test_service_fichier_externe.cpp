@@ -73,7 +73,7 @@ TEST_F(MagasinFichiers, CheminsEtGenresRefusesSansRienEcrire) {
       {"a\\..\\..\\x", 2, "Erreur indéterminée (Nom de fichier incorrect : \"a\\..\\..\\x\")"},
       {"a\\\\b", 2, "Erreur indéterminée (Nom de fichier incorrect : \"a\\\\b\")"},
       {"", 2, "Erreur indéterminée (Nom de fichier incorrect : \"\")"},
-      {"x.txt", 8, "Erreur indéterminée (Genre de fichier externe non déclaré : 8)"},
+      {"x.txt", 7, "Erreur indéterminée (Genre de fichier externe non déclaré : 7)"},
       {"x.txt", 0, "Erreur indéterminée (Genre de fichier externe non déclaré : 0)"},
       {"x.txt", 12, "Erreur indéterminée (Genre de fichier externe non déclaré : 12)"},
   };
@@ -310,9 +310,6 @@ TEST(CheminFichierExterne, ToujoursSousLaRacine) {
 
 namespace kc::essai_magasin_fichiers {
 
-// Import reports keep their XML as files of genre 8, which the product's
-// configuration does not declare: with the real store the creation is
-// refused with the reason, and neither a report nor a file is left.
 // From another process, a user who does not administer the current data
 // server changes nothing through the store; the same calls from inside (the
 // services that store files) go through.
@@ -352,14 +349,37 @@ TEST_F(MagasinFichiers, ChangementsDeLExterieurReservesALAdministration) {
   EXPECT_EQ(Relu(a), "Z");
 }
 
-TEST_F(MagasinFichiers, RapportDImportGenreNonDeclare) {
+// An import report goes to its kind's folder, reads back through the report
+// and through the store, takes the new content, and its file goes with it.
+TEST_F(MagasinFichiers, RapportDImportRangeEtRelu) {
   Service<TServiceRapportDImport>();
   Intf<IServiceRapportDImport> rapports = Liste.GetService<IServiceRapportDImport>();
   ASSERT_TRUE(rapports);
+  const auto relu = [&](uint32_t rapport) {
+    TFluxSerialisable* lu = nullptr;
+    rapports->RecupererStreamFichier(rapport, lu);
+    TPossede<TFluxSerialisable> garde(lu);
+    return lu ? std::string(lu->Octets()) : "(nul)";
+  };
   uint32_t n = 0;
-  EXPECT_EQ(Refus([&] { rapports->Creer("Import élèves", TDateTime(46000.0), 3, Flux("<xml/>").get(), {}, n); }),
-            "Erreur indéterminée (Genre de fichier externe non déclaré : 8)");
-  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(Refus([&] { rapports->Creer("Import élèves", TDateTime(46000.0), 3, Flux("<xml/>").get(), {}, n); }), "");
+  ASSERT_NE(n, 0u);
+  EXPECT_FALSE(TransactionOuverte());
+  const uint32_t fichier = Racine->XiRapportDImport()->Donnees(n)->NumeroFichierExterne;
+  const TypeFichierExterne* f = Racine->XiFichierExterne()->Donnees(fichier);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Genre, 8u);
+  EXPECT_EQ(f->CheminRelatif, "Import élèves.xml");
+  EXPECT_EQ(SurDisque(), std::set<std::string>{"Base/RapportImport/Import élèves.xml"});
+  EXPECT_EQ(Contenu("Base/RapportImport/Import élèves.xml"), "<xml/>");
+  EXPECT_EQ(relu(n), "<xml/>");
+  EXPECT_EQ(Relu(fichier), "<xml/>");
+
+  EXPECT_EQ(Refus([&] { rapports->Modifier(n, TDateTime(46001.0), 4, Flux("<xml>2</xml>").get()); }), "");
+  EXPECT_EQ(relu(n), "<xml>2</xml>");
+  EXPECT_EQ(Contenu("Base/RapportImport/Import élèves.xml"), "<xml>2</xml>");
+
+  EXPECT_EQ(Refus([&] { rapports->Supprimer(n); }), "");
   EXPECT_EQ(Racine->XiRapportDImport()->GetNbArticles(), 0);
   EXPECT_EQ(NbFichiers(), 0u);
   EXPECT_TRUE(SurDisque().empty());

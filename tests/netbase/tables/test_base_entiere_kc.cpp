@@ -18,6 +18,7 @@
 #include "netbase/tables/NetTableKC_LibelleClasse.h"
 #include "netbase/tables/NetTableKC_MemoCours.h"
 #include "netbase/tables/NetTableKC_Photo.h"
+#include "netbase/tables/NetTableKC_ProtectionRessource.h"
 #include "netbase/tables/NetTableKC_Ressource.h"
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/netbase/FichierBaseAncienEssai.h"
@@ -322,6 +323,80 @@ TEST(BaseEntiereKC, SectionsOfOlderFilesReadFromSmallOlderFiles) {
     EXPECT_EQ(b.Appels, (TJournalServices{"classe ModifierLibelleLong", "salle ModifierLibelleLong"}));
     b.Net->Fermer();
   }
+  std::filesystem::remove_all(dossier);
+}
+
+// The access protections of a room in a file of version 10.0.0.5, written
+// byte by byte as that version stored them: each administered party in 5
+// bytes, its genre byte (0 a group copy, 1 a user copy), then the copy's
+// Ident. Both parties reach their copies; a genre beyond the two refuses its
+// protection alone.
+TEST(BaseEntiereKC, AdministeredPartiesOfAnOlderFile) {
+  TBaseEntiere source;
+  Intf<IResultat> e;
+  source.Net->Creer(nullptr, true, e);
+  ASSERT_TRUE(source.Net->EstChargee()) << TexteResultat(e);
+  TypeCopieGroupeUtilisateur groupe{0, 0, "Scolarité"};
+  const uint32_t identGroupe = source.Xi->CopiesGroupes->IdentDeNumero(source.Xi->CopiesGroupes->Creer(groupe));
+  TypeCopieUtilisateur copie;
+  copie.Nom = "Durand";
+  const uint32_t identCopie = source.Xi->Copies->IdentDeNumero(source.Xi->Copies->Creer(copie));
+  const essai_ancien::TImageBase image = essai_ancien::Decouper(essai_produit::Image(*source.Net));
+
+  constexpr uint32_t kSalle = 40;
+  TypeNetRessourceAvant_11_0_0 salle;
+  salle.Ident = kSalle, salle.Genre = static_cast<uint32_t>(TypeGenreRessource::Salle), salle.Nom = "B12";
+  const struct {
+    uint32_t Ident;
+    uint8_t Genre;
+    uint32_t IdentAdministre;
+  } protections[] = {{1, 0, identGroupe}, {2, 1, identCopie}, {3, 2, identCopie}};
+  essai_parametres::TOctets section;
+  section.Cardinal(3).Cardinal(3);
+  for (const auto& p : protections) {
+    section.Cardinal(kCanaryArticle).Cardinal(p.Ident);
+    section.Octet(static_cast<uint8_t>(TypeGenreRessource::Salle)).Cardinal(kSalle);
+    section.Octet(p.Genre).Cardinal(p.IdentAdministre);
+  }
+  // 4 + 4 canary, then Ident, genre, resource and the party: 4 + 1 + 4 + 5.
+  ASSERT_EQ(section.o.size(), 8u + 3u * (4u + 14u));
+
+  const TypeVersion version{10, 0, 0, 5};
+  const std::filesystem::path dossier = std::filesystem::path(kc::essai::DossierEssais()) / "administres-anciens";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  const std::string chemin = (dossier / "Base.kal").string();
+  essai_ancien::EcrireFichier(
+      chemin, essai_ancien::FichierAncien(
+                  image, version, essai_ancien::ParametresAvant11(*source.Net, version),
+                  {image.Section("CopieGroupeUtilisateur"), image.Section("COPIEUTILISATEUR"),
+                   {"RESSOURCE", "TNetRessourceAvant_11_0_0", SectionDe(std::vector{salle})},
+                   {"PROTECTIONRESSOURCE", "TNetProtectionRessource", section.o}}));
+  TBaseEntiere b(false);
+  Intf<IResultat> lecture;
+  b.Net->LireBaseDepuisFichiers(chemin, {}, nullptr, 0, 0, 0, nullptr, nullptr, lecture);
+  ASSERT_TRUE(b.Net->EstChargee()) << TexteResultat(lecture);
+  EXPECT_EQ(b.Net->VersionLue(), version);
+  const std::string texte = TexteResultat(lecture);
+  EXPECT_NE(texte.find("Valeur hors bornes TypeGenreAdministre (2)"), std::string::npos) << texte;
+  TXiProtectionRessource& lues = *b.Xi->ProtectionsRessources;
+  ASSERT_EQ(lues.GetNbArticles(), 2u) << texte;
+  const uint32_t numeroSalle = b.Xi->Ressources->NumeroDeIdent(kSalle);
+  ASSERT_NE(numeroSalle, 0u);
+  const TypeAdministre attendus[] = {{TypeGenreAdministre::Grp, b.Xi->CopiesGroupes->NumeroDeIdent(identGroupe)},
+                                     {TypeGenreAdministre::User, b.Xi->Copies->NumeroDeIdent(identCopie)}};
+  for (uint32_t ident : {1u, 2u}) {
+    SCOPED_TRACE(ident);
+    const uint32_t n = lues.NumeroDeIdent(ident);
+    ASSERT_NE(n, 0u);
+    const TypeProtectionRessource* p = lues.Donnees(n);
+    EXPECT_NE(p->Administre.NumeroAdministre, 0u);
+    EXPECT_EQ(p->Administre, attendus[ident - 1]);
+    EXPECT_EQ(p->GenreRessource, TypeGenreRessource::Salle);
+    EXPECT_EQ(p->NumeroRessource, numeroSalle);
+  }
+  EXPECT_EQ(lues.NumeroDeIdent(3), 0u);
+  b.Net->Fermer();
   std::filesystem::remove_all(dossier);
 }
 

@@ -48,11 +48,12 @@ TEST(TablesFichiersExternes, RootFolderOfEachKind) {
   EXPECT_EQ(f.GetRepertoireRacine(3), base + "/LettreExp");
   EXPECT_EQ(f.GetRepertoireRacine(4), base + "/FormatImp");
   EXPECT_EQ(TPath::Make(f.GetRepertoireRacine(5), "x"), base + "/x");  // the base folder itself
+  EXPECT_EQ(f.GetRepertoireRacine(8), base + "/RapportImport");
   EXPECT_EQ(f.GetRepertoireRacine(9), base + "/DocStage");
   EXPECT_EQ(f.GetRepertoireRacine(10), base + "/PHOTO");
   EXPECT_EQ(f.GetRepertoireRacinePrincipal(11), CheminProgramme());
   EXPECT_EQ(f.GetRepertoireRacine(11), TPath::Make(CheminProgramme(), "Originaux", true));
-  for (uint32_t genre : {0u, 6u, 7u, 8u, 12u}) EXPECT_EQ(f.GetRepertoireRacine(genre), "") << genre;
+  for (uint32_t genre : {0u, 6u, 7u, 12u}) EXPECT_EQ(f.GetRepertoireRacine(genre), "") << genre;
   EXPECT_EQ(f.GetConfiguration()->GetRepertoireTransactions(), base + "/_SysTransaction");
   // The name less its extension, trimmed of blanks.
   TBaseFichiers c(TypeVersion{}, "/d/ Planning .kal");

@@ -82,6 +82,28 @@ TEST(TablesProtections, AdministeredPartyRead) {
   }
 }
 
+// The tables that store a party announce, in the commands they write, the
+// size of their record in the 32-bit layout where the party is a packed
+// record of 5 bytes (byte alignment): a protection of a course or a model
+// and a recipient, 4 + 4 + 5 rounded to 16; a resource's protection, 4, the
+// genre byte padded to 4, 4, then the 5 bytes at 12, rounded to 20.
+TEST(TablesProtections, RecordSizeAnnouncedWithThePackedParty) {
+  TBaseTablesKC b({}, false);
+  const struct {
+    const char* Tag;
+    int32_t Taille;
+  } cas[] = {{"PROTECTIONCOURS", 16},
+             {"PROTECTIONMODELECOURS", 16},
+             {"PROTECTIONRESSOURCE", 20},
+             {"DEMRESERVATIONDESTINATAIRE", 16}};
+  for (const auto& c : cas) {
+    TNetXi* t = b.Instancier(c.Tag);
+    ASSERT_TRUE(t) << c.Tag;
+    EXPECT_EQ(t->Serialiseur().Taille(), c.Taille) << c.Tag;
+  }
+  EXPECT_EQ(kTailleNetAdministre, 5u);
+}
+
 TEST(TablesProtections, PartyWithoutIdentReportedWhenWritten) {
   TBaseProtections b;
   TNetXi* t = b.Instancier("PROTECTIONCOURS");
