@@ -35,12 +35,6 @@ void TWrapperCollection::ValiderEtat(TEtatHookXi*) { FEnsemble->Commit(); }
 
 namespace {
 
-int32_t LireInteger(const void* record, const TInfoChamp* c) {
-  int32_t v;
-  std::memcpy(&v, c->Adresse(record), sizeof v);
-  return v;
-}
-
 // A record-sized scratch buffer of a table, given back reset.
 struct TBufferTable {
   TCustomXi* t;
@@ -72,7 +66,7 @@ void TChampTri::MettreAJour() {
   bool enOrdre = true;
   for (size_t i = 1; enOrdre && i < FNumeros.size(); ++i) {
     uint32_t p = FNumeros[i - 1], c = FNumeros[i];
-    if (LireInteger(FTable->DonneesNumero(p), FChampRang) >= LireInteger(FTable->DonneesNumero(c), FChampRang)) {
+    if (LireValeurChamp<int32_t>(FTable->DonneesNumero(p), FChampRang) >= LireValeurChamp<int32_t>(FTable->DonneesNumero(c), FChampRang)) {
       enOrdre = false;
       break;
     }
