@@ -76,8 +76,9 @@ class TLecteurReponseSmtp {
 // each followed by its strength in bits between square brackets.
 std::string InfoTlsOpenSsl(const void* ssl);
 
-// The maker's own mail domains as "@domain" (compared with the end of an
-// address, without regard to ASCII case); empty by default.
+// The maker's own mail domains, as "@domain" or "domain": an address is
+// inside when the part after its "@" is one of them, without regard to ASCII
+// case (a sub-domain is not inside); empty by default.
 void DefinirDomainesInternesSmtp(std::vector<std::string> domaines);
 std::vector<std::string> DomainesInternesSmtp();
 

@@ -302,6 +302,55 @@ TEST_F(FiltreDestinataires, WithoutAHandlerNothingLeavesForOutsideAndOthersAreNo
             (std::vector<std::string>{"RCPT TO: <a@dehors.fr>", "RCPT TO: <b@interne.exemple>"}));
 }
 
+TEST_F(FiltreDestinataires, ADomainWithOrWithoutItsAtMatchesTheWholeDomainOnly) {
+  auto confirmations = NouvelleInterface<IGestionMessageSimple, TConfirmationsEssai>();
+  auto* essai = static_cast<TConfirmationsEssai*>(confirmations.get());
+  auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(confirmations);
+  TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
+  // Each recipient, and whether it lies inside "interne.exemple" (the
+  // others are asked about, and refused).
+  const std::vector<std::pair<std::string, bool>> adresses = {
+      {"a@interne.exemple", true},
+      {"b@INTERNE.Exemple", true},
+      {"c@autreinterne.exemple", false},
+      {"d@sous.interne.exemple", false},
+      {"e@interne.exemple.ailleurs.fr", false},
+      {"interne.exemple@dehors.fr", false},
+  };
+  std::vector<std::string> destinataires, retenus, demandes;
+  for (const auto& [adresse, dedans] : adresses) {
+    destinataires.push_back(adresse);
+    if (dedans)
+      retenus.push_back("RCPT TO: <" + adresse + ">");
+    else
+      demandes.push_back("Veuillez confirmer ou annuler l'envoi d'un courrier électronique à " + adresse +
+                         " (hors du domaine norvel)");
+  }
+  for (const char* domaine : {"interne.exemple", "@interne.exemple"}) {
+    SCOPED_TRACE(domaine);
+    DefinirDomainesInternesSmtp({domaine});
+    essai->Messages.clear();
+    TServeurSmtpEssai serveur;
+    TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+    p.AdresseExpediteur = "secretariat@interne.exemple";
+    TClientSmtp client(p, nullptr);
+    client.DebutSessionSmtp();
+    client.Envoyer("x\r\n", destinataires);
+    // A sender of a look-alike domain is outside: nobody is asked.
+    TypeParametresSmtp q = essai::ParametresSmtpEssai(serveur.Port());
+    q.AdresseExpediteur = "secretariat@autreinterne.exemple";
+    TClientSmtp voisin(q, nullptr);
+    voisin.DebutSessionSmtp();
+    voisin.Envoyer("x\r\n", {"f@dehors.fr"});
+    voisin.FinSessionSmtp();
+    client.FinSessionSmtp();
+    std::vector<std::string> attendus = retenus;
+    attendus.push_back("RCPT TO: <f@dehors.fr>");
+    EXPECT_EQ(Destinataires(serveur.Commandes()), attendus);
+    EXPECT_EQ(essai->Messages, demandes);
+  }
+}
+
 // Counts its steps; raises EAbort from the step given (0: never).
 class TAttenteEssai : public TImplemente<TObjetInterfacable, IAttenteRetourAsynchrone> {
  public:
