@@ -494,7 +494,9 @@ void TClientSmtp::Attendre(uint64_t debut) {
 
 std::string TClientSmtp::LireReponse() {
   TEtat& e = *FEtat;
-  uint64_t debut = Maintenant();
+  // The whole reply within the time-out: bytes that trickle in do not
+  // restart the wait.
+  const uint64_t debut = Maintenant();
   char tampon[65536];
   while (!e.Lecteur.Complete()) {
     size_t n = 0;
@@ -506,7 +508,6 @@ std::string TClientSmtp::LireReponse() {
     if (r != CURLE_OK && e.CertificatDemande) LeverEchec(e, r);
     if (r != CURLE_OK || n == 0) throw Exception(rs::ClientSmtp_RS_Deconnecte());
     e.Lecteur.Ajouter(std::string_view(tampon, n));
-    debut = Maintenant();
   }
   std::string reponse = SansFinDeLigne(e.Lecteur.Prendre());
   Tracer("<< " + reponse);

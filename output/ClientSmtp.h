@@ -15,7 +15,8 @@
 // without IgnorerStartTls, a server that offers no STARTTLS is refused
 // before the credentials are sent.
 //
-// Time-out: TimeOut milliseconds between replies (0: no limit). With a
+// Time-out: each reply arrives whole within TimeOut milliseconds of the
+// start of its wait, however slowly its bytes come (0: no limit). With a
 // waiter, its Attendre runs at least every 100 ms while the session waits
 // (libcurl's part included); its EAbort ends the session.
 //

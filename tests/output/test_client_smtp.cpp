@@ -1,7 +1,8 @@
 // The SMTP client against the test server of tests/output: transactions on
 // one session, dot-stuffing, refused recipients, bad addresses, time-out,
-// authentication refused without STARTTLS, the trace, the recipient filter,
-// the waiter's step and its abort; the reply reader.
+// a reply that trickles in, authentication refused without STARTTLS, the
+// trace, the recipient filter (whole domains only), the waiter's step and its
+// abort; the reply reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +128,41 @@ TEST(ClientSmtp, ASilentServerTimesOut) {
   EXPECT_EQ(essai::MessageDe([&] { client.DebutSessionSmtp(); }), "Délai d'attente dépassé, le serveur SMTP n'a pas répondu.");
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(30));
   EXPECT_TRUE(trace.Contient("Exception : Délai d'attente dépassé"));
+}
+
+// The text written a byte at a time, the test server pausing between bytes.
+std::string GoutteAGoutte(const std::string& texte) {
+  std::string r;
+  for (char c : texte) {
+    if (!r.empty()) r += '|';
+    r += c;
+  }
+  return r;
+}
+
+TEST(ClientSmtp, AReplyThatTricklesInMustArriveWholeWithinTheTimeOut) {
+  // 80 bytes 50 ms apart: four seconds for a time-out of one, each byte
+  // far within it.
+  const std::string fin = std::string(76, 'x') + "\r\n";
+  for (bool accueil : {true, false}) {
+    SCOPED_TRACE(accueil ? "greeting (libcurl's part)" : "MAIL FROM reply (ours)");
+    TServeurSmtpEssai::TOptions o;
+    if (accueil)
+      o.Accueil = GoutteAGoutte("220 " + fin);
+    else
+      o.ReponseMailFrom = GoutteAGoutte("250 " + fin);
+    TServeurSmtpEssai serveur(o);
+    TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+    p.TimeOut = 1000;
+    TClientSmtp client(p, nullptr);
+    const auto debut = std::chrono::steady_clock::now();
+    const std::string m = essai::MessageDe([&] {
+      client.DebutSessionSmtp();
+      client.Envoyer("x\r\n", {"a@exemple.fr"});
+    });
+    EXPECT_NE(m.find("Délai d'attente dépassé, le serveur SMTP n'a pas répondu."), std::string::npos) << m;
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
+  }
 }
 
 TEST(ClientSmtp, AuthenticationWithoutStartTlsIsRefusedBeforeTheCredentials) {
