@@ -101,7 +101,8 @@ struct TTransfertHttp {
   std::string Methode = "GET";
   std::string Url;                 // http:// or https://
   bool Http10 = false;             // HTTP/1.0 instead of HTTP/1.1
-  std::vector<std::string> Entetes;  // "Name: value" lines
+  // "Name: value" lines; "Name:" with no value is sent as an empty header.
+  std::vector<std::string> Entetes;
   std::string Corps;               // sent whole (with its length) when not empty or not GET
   long DelaiConnexionMs = 60000;   // name resolution and connection
   long DelaiInactiviteMs = 30000;  // no byte sent or received for that long: stop

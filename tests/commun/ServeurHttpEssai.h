@@ -54,6 +54,15 @@ class TServeurHttpEssai {
     return version + " " + std::to_string(statut) + " " + texte + "\r\n" + entetes +
            "Content-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
   }
+  // The value of a request's header (blanks after the colon skipped),
+  // "<absent>" when it has none of that name.
+  static std::string ValeurEntete(const std::string& requete, const std::string& nom) {
+    size_t i = requete.find("\r\n" + nom + ":");
+    if (i == std::string::npos) return "<absent>";
+    i += nom.size() + 3;
+    while (i < requete.size() && requete[i] == ' ') ++i;
+    return requete.substr(i, requete.find("\r\n", i) - i);
+  }
   // The requests received, raw (request line, headers and body).
   std::vector<std::string> Requetes() {
     std::lock_guard<std::mutex> v(FVerrou);
