@@ -370,6 +370,7 @@ TResultatTransfertHttp Transferer(const TTransfertHttp& t) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.DelaiConnexionMs > 0 ? t.DelaiConnexionMs : 0L);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.DelaiTotalMs > 0 ? t.DelaiTotalMs : 0L);
   if (t.TailleTampon) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(t.TailleTampon));
   if (t.TailleMaxCorps) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.TailleMaxCorps));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &RecevoirCorps);
