@@ -253,14 +253,20 @@ CURLcode ContexteSsl(CURL*, void* contexte, void* utilisateur) {
   throw Exception(texte);
 }
 
-// ASCII case-insensitive: does the address end with one of the domains?
+// Is the address's domain one of the domains ("@domain" or "domain"), without
+// regard to ASCII case? The whole domain must match: the text before it ends
+// at the "@", so "x@autreinterne.exemple" is not in "interne.exemple", nor a
+// sub-domain in its parent.
 bool DansDomaines(std::string_view adresse, const std::vector<std::string>& domaines) {
   auto minuscule = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (const std::string& d : domaines) {
-    if (d.empty() || d.size() > adresse.size()) continue;
-    std::string_view fin = adresse.substr(adresse.size() - d.size());
+    std::string_view domaine = d;
+    if (!domaine.empty() && domaine.front() == '@') domaine.remove_prefix(1);
+    if (domaine.empty() || domaine.size() >= adresse.size()) continue;
+    if (adresse[adresse.size() - domaine.size() - 1] != '@') continue;
+    std::string_view fin = adresse.substr(adresse.size() - domaine.size());
     bool egal = true;
-    for (size_t i = 0; i < d.size() && egal; ++i) egal = minuscule(fin[i]) == minuscule(d[i]);
+    for (size_t i = 0; i < domaine.size() && egal; ++i) egal = minuscule(fin[i]) == minuscule(domaine[i]);
     if (egal) return true;
   }
   return false;
@@ -488,7 +494,9 @@ void TClientSmtp::Attendre(uint64_t debut) {
 
 std::string TClientSmtp::LireReponse() {
   TEtat& e = *FEtat;
-  uint64_t debut = Maintenant();
+  // The whole reply within the time-out: bytes that trickle in do not
+  // restart the wait.
+  const uint64_t debut = Maintenant();
   char tampon[65536];
   while (!e.Lecteur.Complete()) {
     size_t n = 0;
@@ -500,7 +508,6 @@ std::string TClientSmtp::LireReponse() {
     if (r != CURLE_OK && e.CertificatDemande) LeverEchec(e, r);
     if (r != CURLE_OK || n == 0) throw Exception(rs::ClientSmtp_RS_Deconnecte());
     e.Lecteur.Ajouter(std::string_view(tampon, n));
-    debut = Maintenant();
   }
   std::string reponse = SansFinDeLigne(e.Lecteur.Prendre());
   Tracer("<< " + reponse);

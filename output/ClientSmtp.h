@@ -15,7 +15,8 @@
 // without IgnorerStartTls, a server that offers no STARTTLS is refused
 // before the credentials are sent.
 //
-// Time-out: TimeOut milliseconds between replies (0: no limit). With a
+// Time-out: each reply arrives whole within TimeOut milliseconds of the
+// start of its wait, however slowly its bytes come (0: no limit). With a
 // waiter, its Attendre runs at least every 100 ms while the session waits
 // (libcurl's part included); its EAbort ends the session.
 //
@@ -76,8 +77,9 @@ class TLecteurReponseSmtp {
 // each followed by its strength in bits between square brackets.
 std::string InfoTlsOpenSsl(const void* ssl);
 
-// The maker's own mail domains as "@domain" (compared with the end of an
-// address, without regard to ASCII case); empty by default.
+// The maker's own mail domains, as "@domain" or "domain": an address is
+// inside when the part after its "@" is one of them, without regard to ASCII
+// case (a sub-domain is not inside); empty by default.
 void DefinirDomainesInternesSmtp(std::vector<std::string> domaines);
 std::vector<std::string> DomainesInternesSmtp();
 

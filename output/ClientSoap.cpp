@@ -223,8 +223,10 @@ void TTransportSoapWinHTTP::Transferer(const std::string& corps, const std::stri
   TClientHttp client(FAttente, FUrl.NomServeur, FUrl.PortTcp,
                      &TSingletonSessionWinHttp::GetSession(static_cast<bool>(FAttente)));
   TRequeteHttp requete(client, "POST", FUrl.ParamUrl + FUrl.ExtraInfo, FUrl.Https, false, "HTTP/1.1");
-  // Resolution without limit, connection 60 s, sending and receiving 600 s.
+  // Resolution without limit, connection 60 s, sending and receiving 600 s;
+  // the whole exchange within its deadline.
   requete.AffecterTimeOuts(0, 60000, 600000, 600000);
+  requete.SetDelaiTotal(FDelaiTotal);
   if (FCertificat) requete.AjouterCertificatClient(FCertificat);
   requete.SetTailleMaxReponse(kTailleMaxReponseSoap);
   requete.SetInterruption(FInterruption);

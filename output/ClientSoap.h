@@ -27,6 +27,10 @@ namespace kc {
 inline constexpr uint32_t kOptionTransportSoap12 = 1;
 // The largest answer read (bytes).
 inline constexpr size_t kTailleMaxReponseSoap = size_t{8} << 20;
+// The whole exchange of a call, connection included (milliseconds): the
+// receiving time-out, so that an answer that trickles in cannot hold the
+// call longer than a silent one.
+inline constexpr int32_t kDelaiTotalSoapMs = 600000;
 
 inline constexpr const char* kEspaceEnveloppeSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
 inline constexpr const char* kEspaceEnveloppeSoap12 = "http://www.w3.org/2003/05/soap-envelope";
@@ -126,6 +130,10 @@ class TTransportSoapWinHTTP {
   const platform::TypeUrlDecomposee& Url() const { return FUrl; }
   // A flag that stops the transfer when set (any thread); null: none.
   void SetInterruption(const std::atomic<bool>* interrompre) { FInterruption = interrompre; }
+  // The whole exchange's deadline in milliseconds (kDelaiTotalSoapMs by
+  // default; 0: none).
+  int32_t GetDelaiTotal() const { return FDelaiTotal; }
+  void SetDelaiTotal(int32_t delai) { FDelaiTotal = delai; }
 
   // The content type of a call, and the header text (lines CR LF separated).
   static std::string TypeContenu(bool soap12, const std::string& action);
@@ -146,6 +154,7 @@ class TTransportSoapWinHTTP {
   std::string FMimeBoundary;
   uint32_t FOptions = 0;
   const std::atomic<bool>* FInterruption = nullptr;
+  int32_t FDelaiTotal = kDelaiTotalSoapMs;
 };
 
 // What the invoker knows of a service's interface: the namespace of its

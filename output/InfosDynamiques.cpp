@@ -427,9 +427,15 @@ TDocumentXml FusionnerReponseInfosDynamiques(const std::string& reponse, const s
 
 std::string DemanderInfosDynamiquesSoap(const std::string& url, const std::string& demande,
                                         const std::atomic<bool>& arret) {
+  return DemanderInfosDynamiquesSoapDansDelai(url, demande, arret, kDelaiTotalSoapMs);
+}
+
+std::string DemanderInfosDynamiquesSoapDansDelai(const std::string& url, const std::string& demande,
+                                                 const std::atomic<bool>& arret, int32_t delaiTotalMs) {
   auto invocateur = TFabriqueInvocateursSoapWinHttp::CreerInvocateur(
       TInterfaceSoap{kEspaceNomsInfosDynamiques, kActionSoapInfosDynamiques}, url);
   invocateur->Transport().SetInterruption(&arret);
+  invocateur->Transport().SetDelaiTotal(delaiTotalMs);
   TPartieSoap partie{"Demande", "", {TPartieSoap{"Demande", demande, {}, ""}}, "TDemandeInfos"};
   const TReponseSoap reponse = invocateur->Appeler("DemanderInfosDynamiques", {partie});
   // The answer's TReponseInfos, whatever the name of its part, or its text.

@@ -140,9 +140,14 @@ using TFonctionDemandeInfosDynamiques =
 // "Reponse" (type TReponseInfos).
 inline constexpr const char* kEspaceNomsInfosDynamiques = "urn:InfosDynamiques";
 inline constexpr const char* kActionSoapInfosDynamiques = "urn:InfosDynamiques-InfosDynamiquesPort#%operationName%";
-// The fetch over the SOAP client; the transfer stops when `arret` is set.
+// The fetch over the SOAP client; the transfer stops when `arret` is set, or
+// once the whole exchange has lasted the SOAP transport's deadline (however
+// slowly the answer comes).
 std::string DemanderInfosDynamiquesSoap(const std::string& url, const std::string& demande,
                                         const std::atomic<bool>& arret);
+// The same within a deadline of its own for the whole exchange (milliseconds).
+std::string DemanderInfosDynamiquesSoapDansDelai(const std::string& url, const std::string& demande,
+                                                 const std::atomic<bool>& arret, int32_t delaiTotalMs);
 
 // One fetch, the thread's work: asks, then merges the reply into the cache
 // under the lock. Errors end it without touching the cache.

@@ -331,6 +331,15 @@ CURLcode AjouterAutorites(CURL*, void* sslctx, void* pem) {
   return ajoutes > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
+// A caller's header line in libcurl's form: libcurl takes "Name:" with no
+// value as "remove this header", and sends an empty one written "Name;".
+std::string LigneEnteteCurl(std::string_view ligne) {
+  const size_t deuxPoints = ligne.find(':');
+  if (deuxPoints == std::string_view::npos || deuxPoints == 0 || !Rogner(ligne.substr(deuxPoints + 1)).empty())
+    return std::string(ligne);
+  return std::string(Rogner(ligne.substr(0, deuxPoints))) + ";";
+}
+
 using TEasy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using TMulti = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 
@@ -361,6 +370,7 @@ TResultatTransfertHttp Transferer(const TTransfertHttp& t) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.DelaiConnexionMs > 0 ? t.DelaiConnexionMs : 0L);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.DelaiTotalMs > 0 ? t.DelaiTotalMs : 0L);
   if (t.TailleTampon) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(t.TailleTampon));
   if (t.TailleMaxCorps) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.TailleMaxCorps));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &RecevoirCorps);
@@ -387,7 +397,7 @@ TResultatTransfertHttp Transferer(const TTransfertHttp& t) {
     curl_slist* liste = nullptr;
     liste = curl_slist_append(liste, "Expect:");  // the body goes at once
     for (const std::string& ligne : t.Entetes)
-      if (!Rogner(ligne).empty()) liste = curl_slist_append(liste, std::string(Rogner(ligne)).c_str());
+      if (!Rogner(ligne).empty()) liste = curl_slist_append(liste, LigneEnteteCurl(Rogner(ligne)).c_str());
     entetes.reset(liste);
   }
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, entetes.get());

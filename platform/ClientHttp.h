@@ -101,10 +101,14 @@ struct TTransfertHttp {
   std::string Methode = "GET";
   std::string Url;                 // http:// or https://
   bool Http10 = false;             // HTTP/1.0 instead of HTTP/1.1
-  std::vector<std::string> Entetes;  // "Name: value" lines
+  // "Name: value" lines; "Name:" with no value is sent as an empty header.
+  std::vector<std::string> Entetes;
   std::string Corps;               // sent whole (with its length) when not empty or not GET
   long DelaiConnexionMs = 60000;   // name resolution and connection
   long DelaiInactiviteMs = 30000;  // no byte sent or received for that long: stop
+  // The whole exchange, connection included, however steadily bytes come
+  // (0: none): a peer that trickles its answer cannot hold the transfer.
+  long DelaiTotalMs = 0;
   size_t TailleMaxCorps = size_t{32} << 20;
   size_t NombreMaxEntetes = 100;
   size_t TailleMaxEntetes = size_t{64} << 10;

@@ -143,6 +143,9 @@ class TRequeteHttp {
   // In milliseconds; resolution and connection make the connection limit,
   // the longer of send and receive the inactivity limit (0: none).
   void AffecterTimeOuts(int32_t resolution, int32_t connexion, int32_t envoi, int32_t reception);
+  // In milliseconds, the whole exchange, connection included (0: none, the
+  // default): an answer that trickles in cannot hold the request longer.
+  void SetDelaiTotal(int32_t delai) { FTransfert.DelaiTotalMs = delai > 0 ? long(delai) : 0L; }
   void SetTailleMaxReponse(size_t taille) { FTransfert.TailleMaxCorps = taille; }
   // A flag that stops the transfer when set (any thread).
   void SetInterruption(const std::atomic<bool>* interrompre) { FInterrompreExterne = interrompre; }

@@ -4,7 +4,8 @@
 // silence (the connection is held open without an answer until the server
 // ends). It reads one request per connection and closes the connection after
 // answering, unless the answer keeps it alive ("Connection: keep-alive" sent
-// by the test's own text, then further requests are read on it).
+// by the test's own text, then further requests are read on it). An answer
+// may also trickle: one byte at a time, a pause between bytes.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -47,12 +49,29 @@ class TServeurHttpEssai {
   void Definir(const std::string& chemin, std::string reponseBrute) {
     std::lock_guard<std::mutex> v(FVerrou);
     FReponses[chemin] = std::move(reponseBrute);
+    FPauses.erase(chemin);
+  }
+  // The answer to a path written one byte at a time, `pause` between bytes,
+  // until it is written, the client leaves or the server ends.
+  void DefinirGoutteAGoutte(const std::string& chemin, std::string reponseBrute, std::chrono::milliseconds pause) {
+    std::lock_guard<std::mutex> v(FVerrou);
+    FReponses[chemin] = std::move(reponseBrute);
+    FPauses[chemin] = pause;
   }
   // A plain answer with a length.
   static std::string Reponse(int statut, const std::string& texte, const std::string& corps,
                              const std::string& entetes = "", const std::string& version = "HTTP/1.1") {
     return version + " " + std::to_string(statut) + " " + texte + "\r\n" + entetes +
            "Content-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
+  }
+  // The value of a request's header (blanks after the colon skipped),
+  // "<absent>" when it has none of that name.
+  static std::string ValeurEntete(const std::string& requete, const std::string& nom) {
+    size_t i = requete.find("\r\n" + nom + ":");
+    if (i == std::string::npos) return "<absent>";
+    i += nom.size() + 3;
+    while (i < requete.size() && requete[i] == ' ') ++i;
+    return requete.substr(i, requete.find("\r\n", i) - i);
   }
   // The requests received, raw (request line, headers and body).
   std::vector<std::string> Requetes() {
@@ -121,18 +140,26 @@ class TServeurHttpEssai {
       const size_t e1 = requete.find(' '), e2 = requete.find(' ', e1 + 1);
       std::string chemin = requete.substr(e1 + 1, e2 - e1 - 1);
       std::string reponse = Reponse(404, "Not Found", "absent", "Connection: close\r\n");
+      std::chrono::milliseconds pause{0};
       {
         std::lock_guard<std::mutex> v(FVerrou);
         FRequetes.push_back(requete);
         auto it = FReponses.find(chemin);
         if (it != FReponses.end()) reponse = it->second;
+        auto p = FPauses.find(chemin);
+        if (p != FPauses.end()) pause = p->second;
       }
       if (reponse.empty()) {  // silence until the end
         while (!FFin) ::usleep(20000);
         return Fermer(c);
       }
       for (size_t ecrit = 0; ecrit < reponse.size();) {
-        const ssize_t n = ::send(c, reponse.data() + ecrit, reponse.size() - ecrit, MSG_NOSIGNAL);
+        if (pause.count() > 0 && ecrit > 0) {
+          if (FFin) return Fermer(c);
+          std::this_thread::sleep_for(pause);
+        }
+        const size_t morceau = pause.count() > 0 ? 1 : reponse.size() - ecrit;
+        const ssize_t n = ::send(c, reponse.data() + ecrit, morceau, MSG_NOSIGNAL);
         if (n <= 0) return Fermer(c);
         ecrit += size_t(n);
       }
@@ -149,6 +176,7 @@ class TServeurHttpEssai {
   std::mutex FVerrou;
   std::vector<std::thread> FConnexions;
   std::map<std::string, std::string> FReponses;
+  std::map<std::string, std::chrono::milliseconds> FPauses;
   std::vector<std::string> FRequetes;
 };
 

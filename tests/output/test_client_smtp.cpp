@@ -1,7 +1,8 @@
 // The SMTP client against the test server of tests/output: transactions on
 // one session, dot-stuffing, refused recipients, bad addresses, time-out,
-// authentication refused without STARTTLS, the trace, the recipient filter,
-// the waiter's step and its abort; the reply reader.
+// a reply that trickles in, authentication refused without STARTTLS, the
+// trace, the recipient filter (whole domains only), the waiter's step and its
+// abort; the reply reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +128,41 @@ TEST(ClientSmtp, ASilentServerTimesOut) {
   EXPECT_EQ(essai::MessageDe([&] { client.DebutSessionSmtp(); }), "Délai d'attente dépassé, le serveur SMTP n'a pas répondu.");
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(30));
   EXPECT_TRUE(trace.Contient("Exception : Délai d'attente dépassé"));
+}
+
+// The text written a byte at a time, the test server pausing between bytes.
+std::string GoutteAGoutte(const std::string& texte) {
+  std::string r;
+  for (char c : texte) {
+    if (!r.empty()) r += '|';
+    r += c;
+  }
+  return r;
+}
+
+TEST(ClientSmtp, AReplyThatTricklesInMustArriveWholeWithinTheTimeOut) {
+  // 80 bytes 50 ms apart: four seconds for a time-out of one, each byte
+  // far within it.
+  const std::string fin = std::string(76, 'x') + "\r\n";
+  for (bool accueil : {true, false}) {
+    SCOPED_TRACE(accueil ? "greeting (libcurl's part)" : "MAIL FROM reply (ours)");
+    TServeurSmtpEssai::TOptions o;
+    if (accueil)
+      o.Accueil = GoutteAGoutte("220 " + fin);
+    else
+      o.ReponseMailFrom = GoutteAGoutte("250 " + fin);
+    TServeurSmtpEssai serveur(o);
+    TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+    p.TimeOut = 1000;
+    TClientSmtp client(p, nullptr);
+    const auto debut = std::chrono::steady_clock::now();
+    const std::string m = essai::MessageDe([&] {
+      client.DebutSessionSmtp();
+      client.Envoyer("x\r\n", {"a@exemple.fr"});
+    });
+    EXPECT_NE(m.find("Délai d'attente dépassé, le serveur SMTP n'a pas répondu."), std::string::npos) << m;
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
+  }
 }
 
 TEST(ClientSmtp, AuthenticationWithoutStartTlsIsRefusedBeforeTheCredentials) {
@@ -300,6 +336,55 @@ TEST_F(FiltreDestinataires, WithoutAHandlerNothingLeavesForOutsideAndOthersAreNo
   client.FinSessionSmtp();
   EXPECT_EQ(Destinataires(serveur.Commandes()),
             (std::vector<std::string>{"RCPT TO: <a@dehors.fr>", "RCPT TO: <b@interne.exemple>"}));
+}
+
+TEST_F(FiltreDestinataires, ADomainWithOrWithoutItsAtMatchesTheWholeDomainOnly) {
+  auto confirmations = NouvelleInterface<IGestionMessageSimple, TConfirmationsEssai>();
+  auto* essai = static_cast<TConfirmationsEssai*>(confirmations.get());
+  auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(confirmations);
+  TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
+  // Each recipient, and whether it lies inside "interne.exemple" (the
+  // others are asked about, and refused).
+  const std::vector<std::pair<std::string, bool>> adresses = {
+      {"a@interne.exemple", true},
+      {"b@INTERNE.Exemple", true},
+      {"c@autreinterne.exemple", false},
+      {"d@sous.interne.exemple", false},
+      {"e@interne.exemple.ailleurs.fr", false},
+      {"interne.exemple@dehors.fr", false},
+  };
+  std::vector<std::string> destinataires, retenus, demandes;
+  for (const auto& [adresse, dedans] : adresses) {
+    destinataires.push_back(adresse);
+    if (dedans)
+      retenus.push_back("RCPT TO: <" + adresse + ">");
+    else
+      demandes.push_back("Veuillez confirmer ou annuler l'envoi d'un courrier électronique à " + adresse +
+                         " (hors du domaine norvel)");
+  }
+  for (const char* domaine : {"interne.exemple", "@interne.exemple"}) {
+    SCOPED_TRACE(domaine);
+    DefinirDomainesInternesSmtp({domaine});
+    essai->Messages.clear();
+    TServeurSmtpEssai serveur;
+    TypeParametresSmtp p = essai::ParametresSmtpEssai(serveur.Port());
+    p.AdresseExpediteur = "secretariat@interne.exemple";
+    TClientSmtp client(p, nullptr);
+    client.DebutSessionSmtp();
+    client.Envoyer("x\r\n", destinataires);
+    // A sender of a look-alike domain is outside: nobody is asked.
+    TypeParametresSmtp q = essai::ParametresSmtpEssai(serveur.Port());
+    q.AdresseExpediteur = "secretariat@autreinterne.exemple";
+    TClientSmtp voisin(q, nullptr);
+    voisin.DebutSessionSmtp();
+    voisin.Envoyer("x\r\n", {"f@dehors.fr"});
+    voisin.FinSessionSmtp();
+    client.FinSessionSmtp();
+    std::vector<std::string> attendus = retenus;
+    attendus.push_back("RCPT TO: <f@dehors.fr>");
+    EXPECT_EQ(Destinataires(serveur.Commandes()), attendus);
+    EXPECT_EQ(essai->Messages, demandes);
+  }
 }
 
 // Counts its steps; raises EAbort from the step given (0: never).

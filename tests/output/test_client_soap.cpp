@@ -1,7 +1,8 @@
 // The SOAP client: the envelope written and read back (1.1 and 1.2, parts,
 // structures, references, faults, wrong envelopes), the fault test, and the
-// transport against a loopback HTTP stub: headers of 1.1 and 1.2, a fault
-// carried by a 500, an HTML 500, a text/plain answer, a bad URL.
+// transport against a loopback HTTP stub: headers of 1.1 and 1.2 (an empty
+// action included), a fault carried by a 500, an HTML 500, a text/plain
+// answer, a bad URL.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,11 +37,7 @@ const std::string kFaute12 =
     "refusée</e:Text></e:Reason></e:Fault>";
 
 std::string Entete(const std::string& requete, const std::string& nom) {
-  size_t i = requete.find("\r\n" + nom + ":");
-  if (i == std::string::npos) return "<absent>";
-  i += nom.size() + 3;
-  while (i < requete.size() && requete[i] == ' ') ++i;
-  return requete.substr(i, requete.find("\r\n", i) - i);
+  return TServeurHttpEssai::ValeurEntete(requete, nom);
 }
 
 std::string Corps(const std::string& requete) { return requete.substr(requete.find("\r\n\r\n") + 4); }
@@ -193,6 +190,24 @@ TEST(TransportSoap, Soap12SendsTheActionInTheContentTypeAndNoSoapAction) {
             "DemanderInfosDynamiques\"");
   EXPECT_EQ(Entete(requetes[0], "SOAPAction"), "<absent>");
   EXPECT_EQ(platform::LireArbreXml(Corps(requetes[0])).Espace, kEspaceEnveloppeSoap12);
+}
+
+TEST(TransportSoap, AnEmptyOrQuotedSoap11ActionIsSentAsIs) {
+  struct Cas {
+    std::string Modele, Valeur;
+  };
+  for (const Cas& c : {Cas{"", ""}, Cas{"\"\"", "\"\""}}) {
+    SCOPED_TRACE(c.Modele);
+    TServeurHttpEssai serveur;
+    serveur.Definir("/s", TServeurHttpEssai::Reponse(200, "OK", Enveloppe(false, kReponseInfos),
+                                                     "Content-Type: text/xml\r\n"));
+    auto invocateur =
+        TFabriqueInvocateursSoapWinHttp::CreerInvocateur(TInterfaceSoap{"urn:essai-infos", c.Modele}, serveur.Url("/s"));
+    invocateur->Appeler("DemanderInfosDynamiques", {});
+    const auto requetes = serveur.Requetes();
+    ASSERT_EQ(requetes.size(), 1u);
+    EXPECT_EQ(Entete(requetes[0], "SOAPAction"), c.Valeur) << requetes[0];
+  }
 }
 
 TEST(TransportSoap, SoapActionHeaderForms) {

@@ -1,8 +1,9 @@
 // The news feed: the fetch and its cache (first request, style kept, read
 // marks of withdrawn messages dropped, a foreign cache rebuilt), the
 // selection of messages, priorities shown once per run, the display and its
-// read marks, the menus and their URLs, the setting, and the manager
-// destroyed during a slow fetch.
+// read marks, the menus and their URLs, the setting, the fetch's deadline
+// against a service that trickles its answer, and the manager destroyed
+// during a slow fetch.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "app/parametres/ObjRegistre.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/settings/OptionsCommunProduits.h"
+#include "output/ClientSoap.h"
 #include "output/InfosDynamiques.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/ServeurHttpEssai.h"
@@ -390,17 +392,20 @@ std::string EchapperXml(const std::string& t) {
   return r;
 }
 
+// The service's HTTP answer carrying the feed.
+std::string ReponseHttpDuService(const std::string& flux) {
+  return essai::TServeurHttpEssai::Reponse(
+      200, "OK",
+      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+      "<e:Body><n:DemanderInfosDynamiquesResponse xmlns:n=\"urn:InfosDynamiques\"><return>"
+      "<Reponse>" +
+          EchapperXml(flux) + "</Reponse></return></n:DemanderInfosDynamiquesResponse></e:Body></e:Envelope>",
+      "Content-Type: text/xml; charset=utf-8\r\n");
+}
+
 TEST_F(InfosDynamiquesTest, RecuperationParSoapContreUnBouchon) {
   essai::TServeurHttpEssai serveur;
-  serveur.Definir("/soapInfos.php",
-                  essai::TServeurHttpEssai::Reponse(
-                      200, "OK",
-                      "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                      "<e:Body><n:DemanderInfosDynamiquesResponse xmlns:n=\"urn:InfosDynamiques\"><return>"
-                      "<Reponse>" +
-                          EchapperXml(Reponse(Item("g1", "&lt;i&gt;Un&lt;/i&gt;", "tous", 0))) +
-                          "</Reponse></return></n:DemanderInfosDynamiquesResponse></e:Body></e:Envelope>",
-                      "Content-Type: text/xml; charset=utf-8\r\n"));
+  serveur.Definir("/soapInfos.php", ReponseHttpDuService(Reponse(Item("g1", "&lt;i&gt;Un&lt;/i&gt;", "tous", 0))));
   OptionsCommunProduits().infosdynserviceweb.url = serveur.Url("/soapInfos.php");
   TGestionInfosDynamiques g(Dossier);
   g.SetActif(true);
@@ -419,6 +424,23 @@ TEST_F(InfosDynamiquesTest, RecuperationParSoapContreUnBouchon) {
   // The request document travels as the text of the part's field.
   EXPECT_NE(requetes[0].find("&lt;StyleSheetVersion/&gt;"), std::string::npos) << requetes[0];
   EXPECT_NE(requetes[0].find("&lt;LastBuiltDate/&gt;"), std::string::npos);
+}
+
+TEST_F(InfosDynamiquesTest, UnServiceQuiRepondGoutteAGoutteNeRetientPasLaRecuperation) {
+  essai::TServeurHttpEssai serveur;
+  // A right answer, a byte every 100 ms: each byte well within the transfer's
+  // inactivity limit, tens of seconds in all.
+  serveur.DefinirGoutteAGoutte("/soapInfos.php", ReponseHttpDuService(Reponse(Item("g1", "Un", "tous", 0))),
+                               std::chrono::milliseconds(100));
+  std::atomic<bool> arret{false};
+  const auto debut = std::chrono::steady_clock::now();
+  try {
+    DemanderInfosDynamiquesSoapDansDelai(serveur.Url("/soapInfos.php"), "<Demande/>", arret, 1000);
+    ADD_FAILURE() << "nothing raised";
+  } catch (const EExceptionWinhttp& e) {
+    EXPECT_EQ(e.Code(), 28) << e.Message();  // timed out
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
 }
 
 TEST_F(InfosDynamiquesTest, DestructionPendantUneReponseLenteDuService) {
