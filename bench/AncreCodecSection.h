@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/stream/BinaryFormatter.h"
@@ -16,7 +17,8 @@
 
 namespace kc::bench {
 
-// Each record of the section, handed to `f` (the same record object).
+// Each record of the section, handed to `f` (the same record object, which
+// `f` may move from: the next record is decoded into it again).
 template <class F, class Fn>
 void ParcourirSection(const std::vector<uint8_t>& octets, Fn&& f) {
   TMemoryStream flux(TMemoryStream::Vue, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
@@ -27,7 +29,8 @@ void ParcourirSection(const std::vector<uint8_t>& octets, Fn&& f) {
   uint32_t canary = 0;
   for (uint32_t i = 0; i < entete[1]; ++i) {
     formateur.LireCardinal(canary);
-    TCodecEnregistrement<F>::Instance().Lire(&formateur, enregistrement);
+    // The record's read plan straight from memory, as a table reads its body.
+    TCodecEnregistrement<F>::Instance().LireEnMemoire(formateur, flux, enregistrement);
     f(enregistrement);
   }
 }
@@ -36,7 +39,7 @@ void ParcourirSection(const std::vector<uint8_t>& octets, Fn&& f) {
 template <class F>
 std::vector<F> DecoderSection(const std::vector<uint8_t>& octets) {
   std::vector<F> v;
-  ParcourirSection<F>(octets, [&](const F& e) { v.push_back(e); });
+  ParcourirSection<F>(octets, [&](F& e) { v.push_back(std::move(e)); });
   return v;
 }
 

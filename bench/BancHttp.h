@@ -156,7 +156,10 @@ class TAncre {
 
  private:
   struct TSession : std::enable_shared_from_this<TSession> {
-    TSession(tcp::socket s, const TAncre& a) : Flux(std::move(s)), Ancre(a) {}
+    // The read buffer starts at 64 KiB: an empty flat_buffer reads 512 bytes
+    // at a time, and a large request's body then costs a receive (and a wait
+    // on epoll) per 512 bytes.
+    TSession(tcp::socket s, const TAncre& a) : Flux(std::move(s)), Ancre(a) { Tampon.reserve(65536); }
     void Lire() {
       Requete = {};
       http::async_read(Flux, Tampon, Requete, [s = shared_from_this()](beast::error_code ec, size_t) {

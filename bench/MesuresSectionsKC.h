@@ -60,14 +60,18 @@ void MesurerEcritureSection(benchmark::State& state, Base& base, const std::stri
 }
 
 // The anchor: the same bytes through the codec alone, the records read kept
-// (as the table keeps them).
+// (as the table keeps them), moved into a vector reserved at the count the
+// section announces (as the table reserves its articles).
 template <class F>
 void MesurerLectureCodec(benchmark::State& state, const std::vector<uint8_t>& octets, int64_t nombre,
                          const char* fichier = __builtin_FILE()) {
   std::vector<F> lus;
   for (auto _ : state) {
-    lus.clear();
-    ParcourirSection<F>(octets, [&](const F& e) { lus.push_back(e); });
+    state.PauseTiming();
+    lus = {};  // the records of the last pass freed outside the measure, as the table's base is
+    state.ResumeTiming();
+    lus.reserve(static_cast<size_t>(nombre));
+    ParcourirSection<F>(octets, [&](F& e) { lus.push_back(std::move(e)); });
     benchmark::DoNotOptimize(lus.data());
     if (static_cast<int64_t>(lus.size()) != nombre) state.SkipWithError("nombre différent");
   }

@@ -1,22 +1,20 @@
-// What absences miss through the endpoint:
-// ConvertirClesAbsencesEtudiantsEnTypesAbsencesEtudiants of 2,000 absences
-// (one per student of a class with 25 courses a week, 5 a day, the first of
-// each day with mandatory presence), posted on loopback with Basic
-// credentials, one request an iteration. The anchor computes the same
-// minutes missed (all courses, mandatory ones) by walking each student's
-// classes, their courses and the weeks of each absence with plain loops, one
-// pass over the 2,000 an iteration. Both give a line per absence, ours read
-// from the answer's body, and must agree.
+// What absences miss: ConvertirClesAbsencesEtudiantsEnTypesAbsencesEtudiants
+// of 2,000 absences (one per student of a class with 25 courses a week, 5 a
+// day, the first of each day with mandatory presence) in the process (the
+// operation itself, without SOAP), beside a plain anchor computing the same
+// minutes missed (all courses, mandatory ones) and the course of each lesson
+// missed by walking each student's classes, their courses and the weeks of
+// each absence with plain loops. Both give a line per absence and must agree.
+// What HTTP and SOAP add to an operation is measured by the courses' and the
+// students' benchmarks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "bench/BancSvcW.h"
 #include "bench/BaseBanc.h"
 #include "bench/Ratios.h"
 #include "core/base/DateTime.h"
@@ -29,8 +27,8 @@
 #include "model/ParametresTemps.h"
 #include "model/RelationsCours.h"
 #include "model/Ressources.h"
-#include "platform/ArbreXml.h"
 #include "tests/placement/RacineEssai.h"
+#include "webservice/operations/SvcWAbsences.h"
 
 namespace {
 namespace banc_absences_svcw {
@@ -93,13 +91,28 @@ struct TBase {
   std::vector<uint32_t> Absences;
 };
 
-std::string Ligne(long tous, long obligatoires) { return std::to_string(tous) + "|" + std::to_string(obligatoires); }
+// What an absence misses: the minutes of every course and of the mandatory
+// ones, and the key of the course of each lesson missed.
+struct TManque {
+  long Tous = 0, Obligatoires = 0;
+  std::vector<uint32_t> Cours;
+};
+
+// The line the check compares: the lessons' courses sorted (the sides may
+// walk them in another order).
+std::string Ligne(long tous, long obligatoires, std::vector<uint32_t> cours) {
+  std::sort(cours.begin(), cours.end());
+  std::string l = std::to_string(tous) + "|" + std::to_string(obligatoires) + "|";
+  for (uint32_t c : cours) l += std::to_string(c) + ",";
+  return l;
+}
 
 // The anchor: each absence's student, the classes of his memberships, the
 // courses of each class, and each week of the absence in the course's and
 // the relation's weeks where the lesson's places meet the absence's span.
-std::vector<std::string> MinutesAncre(kc::TBaseXiKC& b, const std::vector<uint32_t>& absences) {
-  std::vector<std::string> lignes;
+std::vector<TManque> ManquesAncre(kc::TBaseXiKC& b, const std::vector<uint32_t>& absences) {
+  std::vector<TManque> manques;
+  manques.reserve(absences.size());
   const int32_t parSemaine = b.ParametresTemps()->GetPlacesParSemaine();
   const int32_t parHeure = b.ParametresTemps()->GetPlacesParHeure();
   std::map<uint32_t, std::vector<uint32_t>> classesDe;
@@ -116,7 +129,7 @@ std::vector<std::string> MinutesAncre(kc::TBaseXiKC& b, const std::vector<uint32
     const kc::TypeAbsenceEleve& a = *b.XiAbsenceEleve()->Donnees(n);
     const long debut = static_cast<long>(a.SemaineDebut) * parSemaine + a.PlaceDebut;
     const long fin = static_cast<long>(a.SemaineFin) * parSemaine + a.PlaceFin;
-    long tous = 0, obligatoires = 0;
+    TManque m;
     for (uint32_t classe : classesDe[a.NumeroEleve])
       for (const kc::TypeRelationCours* rc : relationsDe[classe]) {
         const kc::TypeCours& c = *b.XiCours()->Donnees(rc->NumeroCours);
@@ -127,50 +140,47 @@ std::vector<std::string> MinutesAncre(kc::TBaseXiKC& b, const std::vector<uint32
           const long derniere = premiere + c.Duree - 1;
           if (derniere < debut || premiere > fin) continue;
           const long minutes = c.Duree * 60L / parHeure;
-          tous += minutes;
-          if (c.AppelOblig) obligatoires += minutes;
+          m.Tous += minutes;
+          if (c.AppelOblig) m.Obligatoires += minutes;
+          m.Cours.push_back(c.Ident);
         }
       }
-    lignes.push_back(Ligne(tous, obligatoires));
+    manques.push_back(std::move(m));
+  }
+  return manques;
+}
+
+std::vector<std::string> LignesAncre(const std::vector<TManque>& manques) {
+  std::vector<std::string> lignes;
+  for (const TManque& m : manques) lignes.push_back(Ligne(m.Tous, m.Obligatoires, m.Cours));
+  return lignes;
+}
+
+long MinutesDeDuree(double jours) { return std::lround(jours * 1440); }
+
+// The operation's records as the same lines (durations back in minutes).
+std::vector<std::string> LignesDesTypes(const kc::TKcSvcWTableauTypesAbsences& types) {
+  std::vector<std::string> lignes;
+  for (const kc::TKcSvcWTypeAbsence& t : types) {
+    std::vector<uint32_t> cours;
+    for (kc::TKcSvcWCleCours c : t.CoursManques) cours.push_back(static_cast<uint32_t>(c));
+    lignes.push_back(
+        Ligne(MinutesDeDuree(t.HeuresManqueesTousCours), MinutesDeDuree(t.HeuresManqueesCoursOblig), std::move(cours)));
   }
   return lignes;
 }
 
-// Our answer's records as the same lines (durations back in minutes).
-std::vector<std::string> MinutesDuCorps(const std::string& corps) {
-  std::vector<std::string> lignes;
-  const kc::platform::TElementXmlLu env = kc::platform::LireArbreXml(corps);
-  const auto* body = env.FilsNomme("Body");
-  const auto* reponse = body && body->AFils() ? &body->Fils.front() : nullptr;
-  const auto* retour = reponse ? reponse->FilsNomme("return") : nullptr;
-  if (!retour) return lignes;
-  for (const kc::platform::TElementXmlLu& t : retour->Fils) {
-    auto minutes = [&](const char* nom) {
-      const auto* e = t.FilsNomme(nom);
-      return e ? std::lround(std::stod(e->Texte) * 1440) : -1L;
-    };
-    lignes.push_back(Ligne(minutes("HeuresManqueesTousCours"), minutes("HeuresManqueesCoursOblig")));
-  }
-  return lignes;
+// The keys of the absences, as the operation receives them.
+kc::TKcSvcWTableauClesAbsencesEtudiants ClesAbsences(TBase& b) {
+  kc::TKcSvcWTableauClesAbsencesEtudiants cles;
+  for (uint32_t n : b.Absences)
+    cles.push_back(static_cast<kc::TKcSvcWCleAbsenceEtudiant>(b.Base->XiAbsenceEleve()->IdentDeNumero(n)));
+  return cles;
 }
 
 struct TBanc {
-  TBanc() {
-    std::string cles;
-    for (uint32_t n : Absences.Absences)
-      cles += "<TKcSvcWCleAbsenceEtudiant>" + std::to_string(Absences.Base->XiAbsenceEleve()->IdentDeNumero(n)) +
-              "</TKcSvcWCleAbsenceEtudiant>";
-    Post = PostSoapBanc("Absences", "IKcSvcWAbsences", kAutorisationBanc,
-                        "ConvertirClesAbsencesEtudiantsEnTypesAbsencesEtudiants", "<ATableau>" + cles + "</ATableau>");
-    const std::string corps = Serveur.Corps(Post);
-    if (MinutesDuCorps(corps).size() != static_cast<size_t>(kAbsences)) {
-      std::fprintf(stderr, "réponse inattendue : %.500s\n", corps.c_str());
-      std::abort();
-    }
-  }
   TBase Absences;
-  TServeurSvcWBanc Serveur;
-  std::string Post;
+  kc::TKcSvcWTableauClesAbsencesEtudiants Cles = ClesAbsences(Absences);
 };
 
 TBanc& Banc() {
@@ -178,33 +188,33 @@ TBanc& Banc() {
   return banc;
 }
 
-void Absences_Endpoint(benchmark::State& etat) {
+void Absences_Operation(benchmark::State& etat) {
   TBanc& banc = Banc();  // made outside the measure
-  std::string corps;
+  kc::TKcSvcWTableauTypesAbsences r;
   for (auto _ : etat) {
-    corps = banc.Serveur.Corps(banc.Post);
-    benchmark::DoNotOptimize(corps.data());
+    kc::TSvcWAbsences operations;
+    r = operations.ConvertirClesAbsencesEtudiantsEnTypesAbsencesEtudiants(banc.Cles);
+    benchmark::DoNotOptimize(r.data());
   }
   etat.SetItemsProcessed(etat.iterations() * kAbsences);
-  kc::bench::VerifierResultat(etat, "minutes", MinutesDuCorps(corps));
+  kc::bench::VerifierResultat(etat, "manques", LignesDesTypes(r));
 }
 
 void Ancre_Absences(benchmark::State& etat) {
-  TBanc& banc = Banc();  // made outside the measure (the first side run built it in its first iteration)
-  std::vector<std::string> lignes;
+  TBanc& banc = Banc();  // made outside the measure
+  std::vector<TManque> manques;
   for (auto _ : etat) {
-    lignes = MinutesAncre(*banc.Absences.Base, banc.Absences.Absences);
-    benchmark::DoNotOptimize(lignes.data());
+    manques = ManquesAncre(*banc.Absences.Base, banc.Absences.Absences);
+    benchmark::DoNotOptimize(manques.data());
   }
   etat.SetItemsProcessed(etat.iterations() * kAbsences);
-  kc::bench::VerifierResultat(etat, "minutes", lignes);
+  kc::bench::VerifierResultat(etat, "manques", LignesAncre(manques));
 }
 
-// Two seconds each at least: enough iterations for a settled figure.
-BENCHMARK(Ancre_Absences)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(Absences_Endpoint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Absences_Operation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Ancre_Absences)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace banc_absences_svcw
 }  // namespace
 
-KC_BENCHMARK_RATIOS({{"Absences_Endpoint/min_time:2.000/real_time", "Ancre_Absences/min_time:2.000/real_time"}})
+KC_BENCHMARK_RATIOS({{"Absences_Operation/real_time", "Ancre_Absences/real_time"}})

@@ -1,9 +1,10 @@
 // The coefficients of subjects through the subjects interface, in the
 // process (the operation itself, without SOAP): CoefficientsTableauDeMatieres
 // of the keys of 10,000 subjects of a published base, each with its own
-// hundredths (0 to 10000), beside the plain anchor writing the same
-// hundredths from the subject table with std::to_chars (shortest form) and a
-// decimal comma. Both must give the same texts in the keys' order.
+// hundredths (0 to 10000), beside the plain anchor converting the same keys
+// through the table's key index and writing the hundredths as whole units
+// with std::to_chars, then a decimal comma and the digits of the rest
+// without a trailing zero. Both must give the same texts in the keys' order.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -24,7 +25,6 @@ namespace banc_coefficients_matieres_svcw {
 constexpr int kMatieres = 10000;
 
 struct TBaseCoefficients : ::essai::TBaseEssai {
-  std::vector<uint32_t> numeros;
   kc::TKcSvcWTableauClesMatieres cles;
   TBaseCoefficients() {
     std::mt19937 alea(20261216);
@@ -35,7 +35,6 @@ struct TBaseCoefficients : ::essai::TBaseEssai {
       m.CodeMatiere = "C" + std::to_string(i);
       m.CoeffCCCA = alea() % 10001;
       const uint32_t n = matieres->Creer(m);
-      numeros.push_back(n);
       cles.push_back(static_cast<kc::TKcSvcWCleMatiere>(matieres->IdentDeNumero(n)));
     }
     kc::SetBaseXiKC(racine.get());
@@ -59,22 +58,24 @@ void Matieres_CoefficientsTableau(benchmark::State& etat) {
   kc::bench::VerifierResultat(etat, "textes", r);
 }
 
-// The hundredths as a double divided by 100, written shortest by to_chars,
-// the full stop turned into a comma.
+// Each key's subject through the key index, its hundredths written from
+// integers.
 void Ancre_ToChars(benchmark::State& etat) {
   TBaseCoefficients& b = Base();
   std::vector<std::string> r;
   for (auto _ : etat) {
     r.clear();
-    r.reserve(b.numeros.size());
-    for (uint32_t n : b.numeros) {
-      char tampon[32];
-      const double valeur = static_cast<double>(b.matieres->Donnees(n)->CoeffCCCA) / 100.0;
-      char* fin = std::to_chars(tampon, tampon + sizeof tampon, valeur).ptr;
-      std::string texte(tampon, fin);
-      for (char& c : texte)
-        if (c == '.') c = ',';
-      r.push_back(std::move(texte));
+    r.reserve(b.cles.size());
+    for (kc::TKcSvcWCleMatiere cle : b.cles) {
+      const uint32_t centiemes = b.matieres->Donnees(b.matieres->NumeroDeIdent(static_cast<uint32_t>(cle)))->CoeffCCCA;
+      char tampon[16];
+      char* fin = std::to_chars(tampon, tampon + sizeof tampon, centiemes / 100).ptr;
+      if (const uint32_t reste = centiemes % 100; reste != 0) {
+        *fin++ = ',';
+        *fin++ = static_cast<char>('0' + reste / 10);
+        if (reste % 10 != 0) *fin++ = static_cast<char>('0' + reste % 10);
+      }
+      r.emplace_back(tampon, fin);
     }
     benchmark::DoNotOptimize(r.data());
   }

@@ -1,9 +1,14 @@
 // LirePhotosIndividus of 2,000 students with 50 KB photos through the store
 // (each file checked against its record's size and MD5, as the store serves
-// it), beside a plain anchor reading the same files with std::ifstream into
-// the same layout (count, then Ident, byte count and bytes per student).
-// Both streams are compared byte for byte through their digest.
+// it), beside a plain anchor doing the same: each file read with
+// std::ifstream, checked against the same size and MD5 (OpenSSL's), and
+// appended to one buffer in the same layout (count, then Ident, byte count
+// and bytes per student). Both streams are compared byte for byte through
+// their digest.
+#include <openssl/evp.h>
 #include <unistd.h>
+
+#include <array>
 
 #include <cstdint>
 #include <cstring>
@@ -81,6 +86,7 @@ struct TBanc {
         Eleves.push_back(n);
         Chemins.push_back(racine + "/" + nom);
         Idents.push_back(ident);
+        Md5.push_back(md5);
       }
     });
   }
@@ -103,6 +109,9 @@ struct TBanc {
   std::vector<uint32_t> Eleves;
   std::vector<std::string> Chemins;
   std::vector<uint32_t> Idents;
+  // The size and MD5 each student's record gives his photo.
+  static constexpr size_t kTailleEnregistree = kTaillePhoto;
+  std::vector<std::array<uint8_t, 16>> Md5;
 };
 
 TBanc& Banc() {
@@ -139,11 +148,15 @@ void Ajouter(std::string& s, T v) {
   s.append(octets, sizeof(T));
 }
 
+// A file whose size or MD5 differs from its record's is left out, as the
+// store leaves it out.
 void BM_AncreIfstream(benchmark::State& state) {
   TBanc& banc = Banc();
   std::string resultat;
   for (auto _ : state) {
     std::string s;
+    // The sizes are the records': the stream's length is known beforehand.
+    s.reserve(4 + banc.Chemins.size() * (8 + TBanc::kTailleEnregistree));
     Ajouter<int32_t>(s, 0);
     int32_t nombre = 0;
     std::vector<char> tampon;
@@ -151,9 +164,15 @@ void BM_AncreIfstream(benchmark::State& state) {
       std::ifstream f(banc.Chemins[i], std::ios::binary | std::ios::ate);
       if (!f) continue;
       const std::streamsize taille = f.tellg();
+      if (taille <= 0 || static_cast<size_t>(taille) != TBanc::kTailleEnregistree) continue;
       f.seekg(0);
       tampon.resize(static_cast<size_t>(taille));
-      if (!f.read(tampon.data(), taille) || taille == 0) continue;
+      if (!f.read(tampon.data(), taille)) continue;
+      std::array<uint8_t, 16> md5{};
+      unsigned int longueur = 0;
+      if (EVP_Digest(tampon.data(), tampon.size(), md5.data(), &longueur, EVP_md5(), nullptr) != 1 ||
+          md5 != banc.Md5[i])
+        continue;
       Ajouter<uint32_t>(s, banc.Idents[i]);
       Ajouter<int32_t>(s, static_cast<int32_t>(taille));
       s.append(tampon.data(), tampon.size());

@@ -90,7 +90,9 @@ void BM_TableEleves_CodecSeulEcriture(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TableElevesLecture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TableEleves_CodecSeulLecture)->Unit(benchmark::kMillisecond);
+// As many passes as ours: a pass takes about half a second, and Google
+// Benchmark would otherwise stop at one or two.
+BENCHMARK(BM_TableEleves_CodecSeulLecture)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TableElevesEcriture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableEleves_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
 
@@ -98,6 +100,6 @@ BENCHMARK(BM_TableEleves_CodecSeulEcriture)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // The network base's units are registered before the measures.
-KC_BENCHMARK_RATIOS({{"BM_TableElevesLecture/iterations:3", "BM_TableEleves_CodecSeulLecture"},
+KC_BENCHMARK_RATIOS({{"BM_TableElevesLecture/iterations:3", "BM_TableEleves_CodecSeulLecture/iterations:3"},
                      {"BM_TableElevesEcriture", "BM_TableEleves_CodecSeulEcriture"}},
                     essai_net::TBaseNetEssai::Initialiser)
