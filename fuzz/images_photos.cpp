@@ -3,7 +3,8 @@
 // its width x height pixels within the cap. The same bytes then take the
 // road of a teacher's new photo, as the chosen format and as a JPEG
 // (decoding, JPEG encoding, fitting): a stored photo is a JPEG that decodes,
-// and a JPEG within the byte limit is kept as it came.
+// and a JPEG within the byte limit is kept as it came. Then the reduced
+// decoding of the bytes, by a factor from 2 to 8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,19 @@ void Stocker(kc::TKcSvcWFormatPhoto format, const std::vector<uint8_t>& octets) 
     std::abort();
 }
 
+// The reduced decoding of the bytes: a picture it reads holds the blocks of
+// the size its header announces, three bytes each.
+void Reduire(kc::platform::TFormatImage format, const std::vector<uint8_t>& octets, uint32_t facteur) {
+  kc::platform::TImageRGB reduite;
+  if (!kc::platform::DecoderReduit(format, octets.data(), octets.size(), facteur, reduite)) return;
+  uint32_t largeur = 0, hauteur = 0;
+  if (!kc::platform::LireTailleImage(format, octets.data(), octets.size(), largeur, hauteur)) std::abort();
+  if (uint32_t(reduite.Largeur) != (largeur + facteur - 1) / facteur ||
+      uint32_t(reduite.Hauteur) != (hauteur + facteur - 1) / facteur ||
+      reduite.Pixels.size() != size_t(reduite.Largeur) * size_t(reduite.Hauteur) * 3)
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,5 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                         kc::TKcSvcWFormatPhoto::fpBitmap};
   Stocker(kFormats[data[0] % 3], photo);
   Stocker(kc::TKcSvcWFormatPhoto::fpJpeg, photo);
+  const uint32_t facteur = 2 + data[0] / 3 % 7;
+  Reduire(format, photo, facteur);
+  Reduire(kc::platform::TFormatImage::Jpeg, photo, facteur);
   return 0;
 }

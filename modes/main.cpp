@@ -1,5 +1,6 @@
 // ServiceWeb: the program routine chooses the mode from the command line and
 // the application object runs its phases.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   // soft limit goes up to the hard one, from which the listener draws its
   // connection bounds.
   platform::RelacherLimiteDescripteurs();
+  // Past a file-size limit (ulimit -f, systemd's LimitFSIZE) a write fails
+  // with EFBIG, which every writer reports and survives (a rewrite keeps the
+  // old file), instead of the signal ending the server.
+  std::signal(SIGXFSZ, SIG_IGN);
   // A server runs for months: freed memory goes back to the system.
   platform::FixerSeuilsAllocateur();
   TLigneDeCommande::DefinirParametres(std::vector<std::string>(argv, argv + argc));

@@ -1,6 +1,7 @@
 #include "platform/Fichiers.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,20 @@ namespace {
 std::mutex gCrochetMutex;
 std::function<void(const std::string&)> gCrochet;
 
+// A file that would grow past the process's file-size limit (ulimit -f,
+// LimitFSIZE) or the file system's largest file: the limit is named, so that
+// whoever reads the journal knows what to raise.
+std::string MessageTropGrand(const std::string& chemin) {
+  rlimit limite{};
+  const std::string debut = "Le fichier '" + chemin + "' ne peut pas être écrit : ";
+  if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
+    return debut + "sa taille dépasserait la limite de " + std::to_string(limite.rlim_cur) +
+           " octets par fichier fixée au processus.";
+  return debut + "sa taille dépasserait la taille maximale d'un fichier sur son disque.";
+}
+
 [[noreturn]] void Echec(const std::string& quoi, const std::string& chemin, int err) {
+  if (err == EFBIG) throw EErreurFichier(MessageTropGrand(chemin));
   throw EErreurFichier(quoi + " '" + chemin + "': " + std::strerror(err));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of the formats a caller may send as a photo (PNG, GIF, BMP),
 // decoded from their bytes by the picture layer (platform/Images.h) into
-// 32-bit pixels. The bytes come from outside: the layer bounds every decoder
+// 32-bit pixels, and photos decoded within a budget of pixels. The bytes come from outside: the layer bounds every decoder
 // by the bytes there are and by its pixel cap, and a picture that does not
 // decode raises EImageInvalide and leaves the picture empty.
 
@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Images.h"
+
 namespace kc::platform {
 
 class EImageInvalide : public std::runtime_error {
@@ -18,8 +20,25 @@ class EImageInvalide : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The formats of the imaging component.
-enum class TFormatImage : uint8_t { Png, Gif, Bitmap, Jpeg };
+// The budget of a photo's pixels. A photo of at most kPixelsPhotoPleins
+// pixels is decoded whole; a larger one (JPEG, PNG, GIF) is reduced while it
+// is read to at most kPixelsPhotoReduite pixels, by the smallest whole factor
+// that brings it there; a larger BMP is refused, as is any picture over
+// kPixelsMax. So one photo never holds more than a few megabytes of pixels,
+// whatever size its bytes announce.
+inline constexpr uint64_t kPixelsPhotoPleins = 4'000'000;
+inline constexpr uint64_t kPixelsPhotoReduite = 1'000'000;
+
+// A photo decoded within the budget.
+struct TPhotoDecodee {
+  TImageRGB Pixels;  // the photo, or its reduction
+  uint32_t Largeur = 0, Hauteur = 0;  // the photo's own size
+  bool Reduite() const { return uint32_t(Pixels.Largeur) != Largeur || uint32_t(Pixels.Hauteur) != Hauteur; }
+};
+// Raises EImageInvalide: "Image illisible ou de format inattendu" for bytes
+// that hold no picture of the format, and "Photo trop grande : ..." naming
+// the photo's size and the limit it passes.
+TPhotoDecodee DecoderPhoto(TFormatImage format, std::string_view octets);
 
 class TImage {
  public:

@@ -1,6 +1,8 @@
 #include "platform/Images.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,88 @@ void Dimensionner(TImageRGB& image, int32_t largeur, int32_t hauteur, uint8_t fo
   image.Pixels.assign(static_cast<size_t>(largeur) * static_cast<size_t>(hauteur) * 3, fond);
 }
 
+// An sRGB component of `alpha` over white, composed in linear light as
+// libpng's simplified reading does.
+uint8_t SurBlanc(uint8_t valeur, uint8_t alpha) {
+  if (alpha == 255) return valeur;
+  if (alpha == 0) return 255;
+  static const std::array<double, 256> kLineaire = [] {
+    std::array<double, 256> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const double v = double(i) / 255.0;
+      t[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return t;
+  }();
+  const double a = alpha / 255.0, l = kLineaire[valeur] * a + (1.0 - a);
+  const double v = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+// The means of the blocks of `facteur` x `facteur` pixels of a picture of
+// largeur x hauteur, fed by pixels or rows in any order; a pixel never fed
+// counts as white. With factors up to 4096 a block's sums hold in 32 bits.
+class TMoyennesBlocs {
+ public:
+  TMoyennesBlocs(uint32_t largeur, uint32_t hauteur, uint32_t facteur)
+      : FLargeur(largeur), FHauteur(hauteur), FFacteur(facteur), FColonnes((largeur + facteur - 1) / facteur),
+        FLignes((hauteur + facteur - 1) / facteur), FSommes(size_t(FColonnes) * FLignes) {}
+  void Ajouter(uint32_t x, uint32_t y, uint8_t r, uint8_t v, uint8_t b) {
+    if (x >= FLargeur || y >= FHauteur) return;
+    TSomme& s = FSommes[size_t(y / FFacteur) * FColonnes + x / FFacteur];
+    s.R += r;
+    s.V += v;
+    s.B += b;
+    ++s.N;
+  }
+  // `n` pixels of row y from column x0, one every `pas` columns, `canaux`
+  // bytes each (RGB, or RGBA composed over white), without a division each.
+  void AjouterRangee(uint32_t y, uint32_t x0, uint32_t pas, const uint8_t* pixels, uint32_t n, uint32_t canaux) {
+    if (y >= FHauteur || x0 >= FLargeur) return;
+    n = std::min(n, (FLargeur - x0 + pas - 1) / pas);
+    TSomme* s = &FSommes[size_t(y / FFacteur) * FColonnes + x0 / FFacteur];
+    uint32_t dansBloc = x0 % FFacteur;
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i > 0) {
+        pixels += canaux;
+        for (dansBloc += pas; dansBloc >= FFacteur; dansBloc -= FFacteur) ++s;
+      }
+      if (canaux == 4 && pixels[3] != 255) {
+        s->R += SurBlanc(pixels[0], pixels[3]);
+        s->V += SurBlanc(pixels[1], pixels[3]);
+        s->B += SurBlanc(pixels[2], pixels[3]);
+      } else {
+        s->R += pixels[0];
+        s->V += pixels[1];
+        s->B += pixels[2];
+      }
+      ++s->N;
+    }
+  }
+  void Rendre(TImageRGB& image) const {
+    TImageRGB resultat;
+    Dimensionner(resultat, static_cast<int32_t>(FColonnes), static_cast<int32_t>(FLignes), 0xFF);
+    for (uint32_t by = 0; by < FLignes; ++by)
+      for (uint32_t bx = 0; bx < FColonnes; ++bx) {
+        const TSomme& s = FSommes[size_t(by) * FColonnes + bx];
+        const uint32_t plein = std::min(FFacteur, FLargeur - bx * FFacteur) * std::min(FFacteur, FHauteur - by * FFacteur);
+        const uint32_t blancs = plein > s.N ? plein - s.N : 0, total = s.N + blancs;
+        uint8_t* p = resultat.Pixels.data() + (size_t(by) * FColonnes + bx) * 3;
+        const uint32_t sommes[3] = {s.R, s.V, s.B};
+        for (int c = 0; c < 3; ++c)
+          p[c] = static_cast<uint8_t>((uint64_t{sommes[c]} + uint64_t{255} * blancs + total / 2) / total);
+      }
+    image = std::move(resultat);
+  }
+
+ private:
+  struct TSomme {
+    uint32_t R = 0, V = 0, B = 0, N = 0;
+  };
+  uint32_t FLargeur, FHauteur, FFacteur, FColonnes, FLignes;
+  std::vector<TSomme> FSommes;
+};
+
 // --- libjpeg: its error exit jumps back instead of ending the program.
 
 struct TErreurJPEG {
@@ -48,50 +132,93 @@ bool PixelsEncodables(const TImageRGB& image) {
          image.Pixels.size() == static_cast<size_t>(image.Largeur) * static_cast<size_t>(image.Hauteur) * 3;
 }
 
-}  // namespace
-
-bool DecoderJPEG(const uint8_t* octets, size_t taille, TImageRGB& image) {
+// Reads the header and hands the decompressor to `lire`, which answers
+// whether it read the picture; a jump of the library's errors ends in false.
+template <class Lire>
+bool AvecEnteteJPEG(const uint8_t* octets, size_t taille, Lire lire) {
   if (!octets || taille == 0) return false;
   jpeg_decompress_struct info;
   TErreurJPEG erreur;
   info.err = jpeg_std_error(&erreur.Gestionnaire);
   erreur.Gestionnaire.error_exit = SortieErreurJPEG;
   erreur.Gestionnaire.output_message = MessageJPEG;
-  // Everything the jump may leave behind lives on the heap, set before the
-  // jump point.
-  const auto resultatPossede = std::make_unique<TImageRGB>();
-  TImageRGB& resultat = *resultatPossede;
   if (setjmp(erreur.Retour)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, octets, static_cast<unsigned long>(taille));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !TailleAdmise(info.image_width, info.image_height)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  if (info.output_components != 3) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  Dimensionner(resultat, static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height), 0);
-  const size_t ligne = static_cast<size_t>(info.output_width) * 3;
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW rangee = resultat.Pixels.data() + ligne * info.output_scanline;
-    jpeg_read_scanlines(&info, &rangee, 1);
-  }
-  // A picture cut short is completed by the library with a warning: it counts
-  // as no picture.
-  const bool tronquee = erreur.Gestionnaire.num_warnings != 0;
-  jpeg_finish_decompress(&info);
+  const bool lue = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && lire(info, erreur.Gestionnaire);
   jpeg_destroy_decompress(&info);
-  if (tronquee) return false;
-  image = std::move(resultat);
+  return lue;
+}
+
+}  // namespace
+
+bool DecoderJPEG(const uint8_t* octets, size_t taille, TImageRGB& image) {
+  // Everything the jump may leave behind lives on the heap, set before the
+  // jump point.
+  const auto resultat = std::make_unique<TImageRGB>();
+  const bool lue = AvecEnteteJPEG(octets, taille, [&](jpeg_decompress_struct& info, jpeg_error_mgr& gestionnaire) {
+    if (!TailleAdmise(info.image_width, info.image_height)) return false;
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 3) return false;
+    Dimensionner(*resultat, static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height), 0);
+    const size_t ligne = static_cast<size_t>(info.output_width) * 3;
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW rangee = resultat->Pixels.data() + ligne * info.output_scanline;
+      jpeg_read_scanlines(&info, &rangee, 1);
+    }
+    // A picture cut short is completed by the library with a warning: it
+    // counts as no picture.
+    const bool tronquee = gestionnaire.num_warnings != 0;
+    jpeg_finish_decompress(&info);
+    return !tronquee;
+  });
+  if (!lue) return false;
+  image = std::move(*resultat);
   return true;
 }
+
+namespace {
+
+// Everything the reduced decoding keeps lives on the heap, set before the
+// jump point, so that a jump leaves nothing behind.
+struct TEtatReduction {
+  std::vector<uint8_t> Ligne;
+  std::unique_ptr<TMoyennesBlocs> Moyennes;
+};
+
+bool DecoderJPEGReduit(const uint8_t* octets, size_t taille, uint32_t facteur, TImageRGB& image) {
+  const auto etat = std::make_unique<TEtatReduction>();
+  return AvecEnteteJPEG(octets, taille, [&](jpeg_decompress_struct& info, jpeg_error_mgr& gestionnaire) {
+    if (!TailleAdmise(info.image_width, info.image_height)) return false;
+    // The library's scaling (1/2, 1/4, 1/8) takes what it can of the factor.
+    unsigned denominateur = 8;
+    while (denominateur > 1 && facteur % denominateur != 0) denominateur /= 2;
+    info.scale_num = 1;
+    info.scale_denom = denominateur;
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 3) return false;
+    etat->Moyennes = std::make_unique<TMoyennesBlocs>(info.output_width, info.output_height, facteur / denominateur);
+    etat->Ligne.resize(size_t{info.output_width} * 3);
+    while (info.output_scanline < info.output_height) {
+      const uint32_t y = info.output_scanline;
+      JSAMPROW rangee = etat->Ligne.data();
+      jpeg_read_scanlines(&info, &rangee, 1);
+      etat->Moyennes->AjouterRangee(y, 0, 1, etat->Ligne.data(), info.output_width, 3);
+    }
+    // A picture cut short is completed by the library with a warning.
+    if (gestionnaire.num_warnings != 0) return false;
+    jpeg_finish_decompress(&info);
+    etat->Moyennes->Rendre(image);
+    return true;
+  });
+}
+
+}  // namespace
 
 bool EncoderJPEG(const TImageRGB& image, int32_t qualite, std::vector<uint8_t>& jpeg) {
   if (!PixelsEncodables(image)) return false;
@@ -159,6 +286,79 @@ bool DecoderPNG(const uint8_t* octets, size_t taille, TImageRGB& image) {
   return true;
 }
 
+namespace {
+
+// libpng's reading by rows, from memory, its errors jumping back.
+struct TSourcePNG {
+  const uint8_t* Octets;
+  size_t Taille;
+  size_t Position = 0;
+};
+
+void LireSourcePNG(png_structp png, png_bytep destination, size_t n) {
+  auto* source = static_cast<TSourcePNG*>(png_get_io_ptr(png));
+  if (n > source->Taille - source->Position) png_error(png, "end of the bytes");
+  std::memcpy(destination, source->Octets + source->Position, n);
+  source->Position += n;
+}
+
+[[noreturn]] void ErreurPNG(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void AvertissementPNG(png_structp, png_const_charp) {}
+
+struct TLecteurPNG {
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+  TSourcePNG Source;
+  TEtatReduction Reduction;
+  explicit TLecteurPNG(TSourcePNG source) : Source(source) {}
+  ~TLecteurPNG() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
+};
+
+// Row by row (an interlaced picture pass by pass, each pixel to its place),
+// every pixel made 8-bit RGB over white, into the block means.
+bool DecoderPNGReduit(const uint8_t* octets, size_t taille, uint32_t facteur, TImageRGB& image) {
+  if (!octets || taille < 8 || png_sig_cmp(octets, 0, 8) != 0) return false;
+  const auto lecteur = std::make_unique<TLecteurPNG>(TSourcePNG{octets, taille});
+  lecteur->Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErreurPNG, AvertissementPNG);
+  if (!lecteur->Png) return false;
+  lecteur->Info = png_create_info_struct(lecteur->Png);
+  if (!lecteur->Info) return false;
+  png_structp png = lecteur->Png;
+  png_infop info = lecteur->Info;
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &lecteur->Source, LireSourcePNG);
+  png_read_info(png, info);
+  const uint32_t largeur = png_get_image_width(png, info), hauteur = png_get_image_height(png, info);
+  if (!TailleAdmise(largeur, hauteur)) return false;
+  const bool entrelacee = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_read_update_info(png, info);
+  const uint32_t canaux = png_get_channels(png, info);
+  if (png_get_bit_depth(png, info) != 8 || (canaux != 3 && canaux != 4)) return false;
+  TEtatReduction& etat = lecteur->Reduction;
+  etat.Ligne.resize(png_get_rowbytes(png, info));
+  etat.Moyennes = std::make_unique<TMoyennesBlocs>(largeur, hauteur, facteur);
+  // Without libpng's interlace handling, each pass comes as a picture of its own.
+  for (int passe = 0; passe < (entrelacee ? 7 : 1); ++passe) {
+    const uint32_t colonnes = entrelacee ? PNG_PASS_COLS(largeur, passe) : largeur;
+    const uint32_t lignes = entrelacee ? PNG_PASS_ROWS(hauteur, passe) : hauteur;
+    if (colonnes == 0 || lignes == 0) continue;
+    for (uint32_t i = 0; i < lignes; ++i) {
+      png_read_row(png, etat.Ligne.data(), nullptr);
+      const uint32_t y = entrelacee ? PNG_ROW_FROM_PASS_ROW(i, passe) : i;
+      const uint32_t x0 = entrelacee ? PNG_PASS_START_COL(passe) : 0;
+      const uint32_t pas = entrelacee ? 1u << PNG_PASS_COL_SHIFT(passe) : 1;
+      etat.Moyennes->AjouterRangee(y, x0, pas, etat.Ligne.data(), colonnes, canaux);
+    }
+  }
+  etat.Moyennes->Rendre(image);
+  return true;
+}
+
+}  // namespace
+
 // --- GIF: the first frame on a white canvas of the screen's size.
 
 namespace {
@@ -186,7 +386,13 @@ struct TFermerGIF {
 
 }  // namespace
 
-bool DecoderGIF(const uint8_t* octets, size_t taille, TImageRGB& image) {
+namespace {
+
+// The first frame: `debut(largeur, hauteur)` once its screen and frame are
+// found within the cap, then `poser(x, y, r, v, b)` for each pixel it sets on
+// the screen (transparent ones left out). False on any error.
+template <class Debut, class Poser>
+bool LirePremiereImageGIF(const uint8_t* octets, size_t taille, Debut debut, Poser poser) {
   if (!octets || taille == 0) return false;
   TLectureMemoire lecture{octets, taille};
   int erreur = 0;
@@ -217,20 +423,17 @@ bool DecoderGIF(const uint8_t* octets, size_t taille, TImageRGB& image) {
       return false;
     const ColorMapObject* palette = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!palette) return false;
-    TImageRGB resultat;
-    Dimensionner(resultat, gif->SWidth, gif->SHeight, 0xFF);
+    debut(gif->SWidth, gif->SHeight);
     std::vector<GifPixelType> ligne(static_cast<size_t>(d.Width));
-    auto poser = [&](int y) {
+    auto poserLigne = [&](int y) {
       const int yy = d.Top + y;
       if (yy < 0 || yy >= gif->SHeight) return;
       for (int x = 0; x < d.Width; ++x) {
         const int xx = d.Left + x;
         const int indice = ligne[static_cast<size_t>(x)];
         if (xx < 0 || xx >= gif->SWidth || indice == transparente || indice >= palette->ColorCount) continue;
-        uint8_t* p = resultat.Pixels.data() + (static_cast<size_t>(yy) * static_cast<size_t>(gif->SWidth) + static_cast<size_t>(xx)) * 3;
-        p[0] = palette->Colors[indice].Red;
-        p[1] = palette->Colors[indice].Green;
-        p[2] = palette->Colors[indice].Blue;
+        const GifColorType& c = palette->Colors[indice];
+        poser(static_cast<uint32_t>(xx), static_cast<uint32_t>(yy), c.Red, c.Green, c.Blue);
       }
     };
     if (d.Interlace) {
@@ -238,17 +441,46 @@ bool DecoderGIF(const uint8_t* octets, size_t taille, TImageRGB& image) {
       for (int passe = 0; passe < 4; ++passe)
         for (int y = kDebut[passe]; y < d.Height; y += kPas[passe]) {
           if (DGifGetLine(gif.get(), ligne.data(), d.Width) == GIF_ERROR) return false;
-          poser(y);
+          poserLigne(y);
         }
     } else {
       for (int y = 0; y < d.Height; ++y) {
         if (DGifGetLine(gif.get(), ligne.data(), d.Width) == GIF_ERROR) return false;
-        poser(y);
+        poserLigne(y);
       }
     }
-    image = std::move(resultat);
     return true;
   }
+}
+
+bool DecoderGIFReduit(const uint8_t* octets, size_t taille, uint32_t facteur, TImageRGB& image) {
+  std::unique_ptr<TMoyennesBlocs> moyennes;
+  const bool lue = LirePremiereImageGIF(
+      octets, taille,
+      [&](int largeur, int hauteur) {
+        moyennes = std::make_unique<TMoyennesBlocs>(static_cast<uint32_t>(largeur), static_cast<uint32_t>(hauteur), facteur);
+      },
+      [&](uint32_t x, uint32_t y, uint8_t r, uint8_t v, uint8_t b) { moyennes->Ajouter(x, y, r, v, b); });
+  if (!lue) return false;
+  moyennes->Rendre(image);
+  return true;
+}
+
+}  // namespace
+
+bool DecoderGIF(const uint8_t* octets, size_t taille, TImageRGB& image) {
+  TImageRGB resultat;
+  const bool lue = LirePremiereImageGIF(
+      octets, taille, [&](int largeur, int hauteur) { Dimensionner(resultat, largeur, hauteur, 0xFF); },
+      [&](uint32_t x, uint32_t y, uint8_t r, uint8_t v, uint8_t b) {
+        uint8_t* p = resultat.Pixels.data() + (size_t{y} * static_cast<size_t>(resultat.Largeur) + x) * 3;
+        p[0] = r;
+        p[1] = v;
+        p[2] = b;
+      });
+  if (!lue) return false;
+  image = std::move(resultat);
+  return true;
 }
 
 // --- BMP: gdk-pixbuf's loader, told the type.
@@ -287,9 +519,10 @@ uint16_t Lu16(const uint8_t* o) { return static_cast<uint16_t>(o[0] | o[1] << 8)
 
 // The loader sizes its buffers from the headers before it sees a pixel (the
 // offset of the pixels, the palette, the picture's size): headers that no
-// picture of these bytes could have are refused before it runs.
-bool EntetesBMPAdmises(const uint8_t* o, size_t taille) {
-  if (taille < 26 || o[0] != 'B' || o[1] != 'M') return false;
+// picture of these bytes could have are refused before it runs. The size is
+// given whatever it is.
+bool EntetesBMP(const uint8_t* o, size_t taille, uint64_t& largeurLue, uint64_t& hauteurLue) {
+  if (!o || taille < 26 || o[0] != 'B' || o[1] != 'M') return false;
   const uint32_t debutPixels = Lu32(o + 10), tailleEntete = Lu32(o + 14);
   if (debutPixels > taille || tailleEntete > taille - 14) return false;
   int64_t largeur = 0, hauteur = 0;
@@ -307,8 +540,14 @@ bool EntetesBMPAdmises(const uint8_t* o, size_t taille) {
   } else {
     return false;
   }
-  return TailleAdmise(static_cast<uint64_t>(largeur < 0 ? -largeur : largeur),
-                      static_cast<uint64_t>(hauteur < 0 ? -hauteur : hauteur));
+  largeurLue = static_cast<uint64_t>(largeur < 0 ? -largeur : largeur);
+  hauteurLue = static_cast<uint64_t>(hauteur < 0 ? -hauteur : hauteur);
+  return true;
+}
+
+bool EntetesBMPAdmises(const uint8_t* o, size_t taille) {
+  uint64_t largeur = 0, hauteur = 0;
+  return EntetesBMP(o, taille, largeur, hauteur) && TailleAdmise(largeur, hauteur);
 }
 
 }  // namespace
@@ -354,6 +593,68 @@ bool DecoderBMP(const uint8_t* octets, size_t taille, TImageRGB& image) {
   }
   g_object_unref(chargeur);
   return resultatOk;
+}
+
+// --- sizes and reduced decoding
+
+bool LireTailleImage(TFormatImage format, const uint8_t* octets, size_t taille, uint32_t& largeur, uint32_t& hauteur) {
+  largeur = hauteur = 0;
+  if (!octets) return false;
+  const auto gros32 = [](const uint8_t* o) {
+    return uint32_t{o[0]} << 24 | uint32_t{o[1]} << 16 | uint32_t{o[2]} << 8 | o[3];
+  };
+  switch (format) {
+    case TFormatImage::Png:
+      // The signature, then the IHDR chunk first.
+      if (taille < 24 || png_sig_cmp(octets, 0, 8) != 0 || std::memcmp(octets + 12, "IHDR", 4) != 0) return false;
+      largeur = gros32(octets + 16);
+      hauteur = gros32(octets + 20);
+      return true;
+    case TFormatImage::Gif:
+      // giflib reads the "GIF" stamp alone, whatever version follows.
+      if (taille < 10 || std::memcmp(octets, "GIF", 3) != 0) return false;
+      largeur = Lu16(octets + 6);
+      hauteur = Lu16(octets + 8);
+      return true;
+    case TFormatImage::Bitmap: {
+      uint64_t l = 0, h = 0;
+      if (!EntetesBMP(octets, taille, l, h)) return false;
+      largeur = static_cast<uint32_t>(l);
+      hauteur = static_cast<uint32_t>(h);
+      return true;
+    }
+    case TFormatImage::Jpeg:
+      return AvecEnteteJPEG(octets, taille, [&](jpeg_decompress_struct& info, jpeg_error_mgr&) {
+        largeur = info.image_width;
+        hauteur = info.image_height;
+        return true;
+      });
+  }
+  return false;
+}
+
+uint32_t FacteurReduction(uint64_t largeur, uint64_t hauteur, uint64_t pixelsMax) {
+  const auto pixels = [&](uint64_t f) { return ((largeur + f - 1) / f) * ((hauteur + f - 1) / f); };
+  if (largeur == 0 || hauteur == 0 || pixels(1) <= std::max<uint64_t>(pixelsMax, 1)) return 1;
+  // The count only falls as the factor grows, down to 1 pixel at the longer side.
+  uint64_t trop = 1, assez = std::max(largeur, hauteur);
+  while (trop + 1 < assez) {
+    const uint64_t milieu = trop + (assez - trop) / 2;
+    (pixels(milieu) <= pixelsMax ? assez : trop) = milieu;
+  }
+  return static_cast<uint32_t>(std::min<uint64_t>(assez, UINT32_MAX));
+}
+
+bool DecoderReduit(TFormatImage format, const uint8_t* octets, size_t taille, uint32_t facteur, TImageRGB& image) {
+  if (facteur == 0 || facteur > 4096) return false;
+  switch (format) {
+    case TFormatImage::Png: return facteur == 1 ? DecoderPNG(octets, taille, image) : DecoderPNGReduit(octets, taille, facteur, image);
+    case TFormatImage::Gif: return facteur == 1 ? DecoderGIF(octets, taille, image) : DecoderGIFReduit(octets, taille, facteur, image);
+    case TFormatImage::Jpeg:
+      return facteur == 1 ? DecoderJPEG(octets, taille, image) : DecoderJPEGReduit(octets, taille, facteur, image);
+    case TFormatImage::Bitmap: return facteur == 1 && DecoderBMP(octets, taille, image);
+  }
+  return false;
 }
 
 // --- encoders of the read photos

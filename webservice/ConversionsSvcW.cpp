@@ -283,26 +283,28 @@ platform::TFormatImage FormatImageDeFormatPhoto(TKcSvcWFormatPhoto format) {
 }
 
 std::vector<uint8_t> PhotoAStocker(TKcSvcWFormatPhoto format, const std::vector<uint8_t>& octets) {
+  // A format outside the four rejects the operation before anything is decoded.
+  if (format != TKcSvcWFormatPhoto::fpJpeg) ImagePourFormatPhoto(format);
   const std::string_view vue(reinterpret_cast<const char*>(octets.data()), octets.size());
-  std::vector<uint8_t> jpeg;
-  if (format == TKcSvcWFormatPhoto::fpJpeg) {
-    // Decoded once here so that bytes of no picture fault with the layer's message.
-    platform::TImage(platform::TFormatImage::Jpeg).ChargerDepuisOctets(vue);
-    jpeg = octets;
-  } else {
-    std::unique_ptr<platform::TImage> image = ImagePourFormatPhoto(format);
-    image->ChargerDepuisOctets(vue);
-    platform::TImageRGB rgb;
-    rgb.Largeur = static_cast<int32_t>(image->Largeur());
-    rgb.Hauteur = static_cast<int32_t>(image->Hauteur());
-    rgb.Pixels.reserve(image->Pixels().size() * 3);
-    for (uint32_t p : image->Pixels()) {
-      rgb.Pixels.push_back(static_cast<uint8_t>(p >> 16));
-      rgb.Pixels.push_back(static_cast<uint8_t>(p >> 8));
-      rgb.Pixels.push_back(static_cast<uint8_t>(p));
-    }
-    if (!platform::EncoderJPEG(rgb, 90, jpeg)) throw platform::EImageInvalide("JPEG");
+  // Bytes of no picture, or of one too large, fault here with the layer's message.
+  platform::TPhotoDecodee photo = platform::DecoderPhoto(FormatImageDeFormatPhoto(format), vue);
+  if (photo.Reduite()) {
+    // A JPEG within the byte limit is kept as it came, whatever its size.
+    if (format == TKcSvcWFormatPhoto::fpJpeg && int64_t(octets.size()) <= kOctetsMaxPhoto) return octets;
+    // At its own size the picture's JPEG would exceed the byte limit (see
+    // kPixelsPhotoPleins): it is fitted into the box from its reduction.
+    std::unique_ptr<TJPEGImage> image =
+        AjusterImageReduite(photo.Pixels, int32_t(photo.Largeur), int32_t(photo.Hauteur), kHauteurMaxPhoto,
+                            kLargeurMaxPhoto, kOctetsMaxPhoto, 90);
+    if (!image) throw platform::EImageInvalide("JPEG");
+    return image->Octets();
   }
+  std::vector<uint8_t> jpeg;
+  if (format == TKcSvcWFormatPhoto::fpJpeg)
+    jpeg = octets;
+  else if (!platform::EncoderJPEG(photo.Pixels, 90, jpeg))
+    throw platform::EImageInvalide("JPEG");
+  photo.Pixels = {};
   std::unique_ptr<TJPEGImage> image = ChargerImageJPEGDepuisOctets(jpeg, ".jpg");
   if (!image) throw platform::EImageInvalide("JPEG");
   int64_t taille = 0;

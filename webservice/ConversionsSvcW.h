@@ -143,10 +143,18 @@ platform::TFormatImage FormatImageDeFormatPhoto(TKcSvcWFormatPhoto format);
 inline constexpr int32_t kLargeurMaxPhoto = 245;
 inline constexpr int32_t kHauteurMaxPhoto = 315;
 inline constexpr int64_t kOctetsMaxPhoto = 40960;
+// A photo is decoded within the picture layer's budget (platform/Image.h): a
+// picture of more than kPixelsPhotoPleins pixels is reduced while it is read.
+// That changes no stored photo: at quality 90 every block of 16 x 16 pixels
+// costs at least 4 bytes of JPEG, so such a picture at its own size would
+// exceed kOctetsMaxPhoto and be fitted into the box anyway.
+static_assert(platform::kPixelsPhotoPleins / 64 > uint64_t(kOctetsMaxPhoto));
 // The JPEG to store for a photo given in a format: a PNG, GIF or bitmap is
 // decoded and encoded as JPEG (quality 90), a JPEG taken as it is; then
-// fitted. A format outside those four rejects the operation; bytes that
-// hold no picture of the format raise platform::EImageInvalide.
+// fitted. A photo over the pixel budget is fitted from the reduction read
+// (a JPEG within the byte limit is still kept as it came). A format outside
+// those four rejects the operation; bytes that hold no picture of the
+// format, or one too large, raise platform::EImageInvalide.
 std::vector<uint8_t> PhotoAStocker(TKcSvcWFormatPhoto format, const std::vector<uint8_t>& octets);
 // A stored JPEG in the format asked: the bytes themselves for JPEG, else the
 // decoded picture encoded again as PNG, GIF or 24-bit bitmap. Empty, never

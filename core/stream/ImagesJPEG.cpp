@@ -146,18 +146,23 @@ void RedimensionnerBitmap(const platform::TImageRGB& source, platform::TImageRGB
   }
 }
 
-void ReduireImageJPEG(TJPEGImage& image, int32_t AHauteurMax, int32_t ALargeurMax, int64_t& ATaille,
-                      int64_t ATailleMax) {
-  ATaille = TailleJPEG(image);
-  if (image.Hauteur() <= AHauteurMax && image.Largeur() <= ALargeurMax && ATaille <= ATailleMax) return;
-  if (ATaille <= ATailleMax || AHauteurMax < 1 || ALargeurMax < 1) return;
-  platform::TImageRGB source;
-  if (!platform::DecoderJPEG(image.FOctets.data(), image.FOctets.size(), source)) return;
-  // The smallest picture made so far.
-  std::vector<uint8_t> meilleurs = image.FOctets;
-  int32_t meilleureLargeur = image.FLargeur, meilleureHauteur = image.FHauteur;
-  for (int tour = 0; tour < kToursReductionMax && int64_t(meilleurs.size()) > ATailleMax; ++tour) {
-    int32_t largeur = source.Largeur, hauteur = source.Hauteur;
+namespace {
+
+// The smallest picture the rounds made, with its size; none yet when empty.
+struct TPlusPetite {
+  std::vector<uint8_t> Octets;
+  int32_t Largeur = 0, Hauteur = 0;
+};
+
+// The rounds of the reduction from decoded pixels. The first round fits a
+// picture of largeur0 x hauteur0 into the box (the source's own size, or the
+// size of the picture the source was reduced from), the next ones the
+// previous round's picture; `plusPetite` keeps the smallest picture made.
+void ToursReduction(platform::TImageRGB source, int32_t largeur0, int32_t hauteur0, int32_t AHauteurMax,
+                    int32_t ALargeurMax, int64_t ATailleMax, int32_t qualite, TPlusPetite& plusPetite) {
+  for (int tour = 0; tour < kToursReductionMax && (plusPetite.Octets.empty() || int64_t(plusPetite.Octets.size()) > ATailleMax);
+       ++tour) {
+    int32_t largeur = tour == 0 ? largeur0 : source.Largeur, hauteur = tour == 0 ? hauteur0 : source.Hauteur;
     if (largeur > ALargeurMax) {
       hauteur = Arrondi(hauteur / (double(largeur) / ALargeurMax));
       largeur = ALargeurMax;
@@ -176,11 +181,11 @@ void ReduireImageJPEG(TJPEGImage& image, int32_t AHauteurMax, int32_t ALargeurMa
     if (!memeTaille || tour == 0) {
       RedimensionnerBitmap(source, destination);
       std::vector<uint8_t> octets;
-      if (!platform::EncoderJPEG(destination, image.FQualite, octets)) break;
-      if (octets.size() < meilleurs.size()) {
-        meilleurs = std::move(octets);
-        meilleureLargeur = destination.Largeur;
-        meilleureHauteur = destination.Hauteur;
+      if (!platform::EncoderJPEG(destination, qualite, octets)) break;
+      if (plusPetite.Octets.empty() || octets.size() < plusPetite.Octets.size()) {
+        plusPetite.Octets = std::move(octets);
+        plusPetite.Largeur = destination.Largeur;
+        plusPetite.Hauteur = destination.Hauteur;
       }
       source = std::move(destination);
     }
@@ -191,10 +196,41 @@ void ReduireImageJPEG(TJPEGImage& image, int32_t AHauteurMax, int32_t ALargeurMa
     AHauteurMax = hauteurMax;
     ALargeurMax = largeurMax;
   }
-  image.FOctets = std::move(meilleurs);
-  image.FLargeur = meilleureLargeur;
-  image.FHauteur = meilleureHauteur;
+}
+
+}  // namespace
+
+void ReduireImageJPEG(TJPEGImage& image, int32_t AHauteurMax, int32_t ALargeurMax, int64_t& ATaille,
+                      int64_t ATailleMax) {
   ATaille = TailleJPEG(image);
+  if (image.Hauteur() <= AHauteurMax && image.Largeur() <= ALargeurMax && ATaille <= ATailleMax) return;
+  if (ATaille <= ATailleMax || AHauteurMax < 1 || ALargeurMax < 1) return;
+  platform::TImageRGB source;
+  if (!platform::DecoderJPEG(image.FOctets.data(), image.FOctets.size(), source)) return;
+  // The picture as it is counts among those made.
+  TPlusPetite plusPetite{image.FOctets, image.FLargeur, image.FHauteur};
+  const int32_t largeur = source.Largeur, hauteur = source.Hauteur;
+  ToursReduction(std::move(source), largeur, hauteur, AHauteurMax, ALargeurMax, ATailleMax, image.FQualite, plusPetite);
+  image.FOctets = std::move(plusPetite.Octets);
+  image.FLargeur = plusPetite.Largeur;
+  image.FHauteur = plusPetite.Hauteur;
+  ATaille = TailleJPEG(image);
+}
+
+std::unique_ptr<TJPEGImage> AjusterImageReduite(const platform::TImageRGB& pixels, int32_t ALargeur, int32_t AHauteur,
+                                                int32_t AHauteurMax, int32_t ALargeurMax, int64_t ATailleMax,
+                                                int32_t qualite) {
+  if (AHauteurMax < 1 || ALargeurMax < 1 || ALargeur < 1 || AHauteur < 1 || pixels.Largeur < 1 || pixels.Hauteur < 1)
+    return nullptr;
+  TPlusPetite plusPetite;
+  ToursReduction(pixels, ALargeur, AHauteur, AHauteurMax, ALargeurMax, ATailleMax, qualite, plusPetite);
+  if (plusPetite.Octets.empty()) return nullptr;
+  auto image = std::make_unique<TJPEGImage>();
+  image->FQualite = qualite;
+  image->FOctets = std::move(plusPetite.Octets);
+  image->FLargeur = plusPetite.Largeur;
+  image->FHauteur = plusPetite.Hauteur;
+  return image;
 }
 
 std::unique_ptr<platform::TImage> CreerWICImageDepuisFlux(TStream* flux) {

@@ -29,6 +29,8 @@ class TJPEGImage {
  private:
   friend std::unique_ptr<TJPEGImage> ChargerImageSelonExtension(TStream&, const std::string&, int64_t&, int32_t);
   friend void ReduireImageJPEG(TJPEGImage&, int32_t, int32_t, int64_t&, int64_t);
+  friend std::unique_ptr<TJPEGImage> AjusterImageReduite(const platform::TImageRGB&, int32_t, int32_t, int32_t, int32_t,
+                                                         int64_t, int32_t);
   int32_t FLargeur = 0;
   int32_t FHauteur = 0;
   int32_t FQualite = 90;
@@ -57,6 +59,16 @@ std::unique_ptr<TJPEGImage> ChargerImageJPEGDepuisOctets(const std::vector<uint8
 // picture that does not decode, leaves it as it is. ATaille gets its size.
 void ReduireImageJPEG(TJPEGImage& image, int32_t AHauteurMax, int32_t ALargeurMax, int64_t& ATaille,
                       int64_t ATailleMax);
+
+// The reduction of ReduireImageJPEG for a picture of ALargeur x AHauteur
+// pixels known only by `pixels`, a reduction of it made while it was read,
+// whose JPEG at its own size would exceed ATailleMax: the first round fits
+// ALargeur x AHauteur into the box, drawing from `pixels`, and the rounds go
+// on as there, at `qualite`, until the limit is met. Null for a box or
+// pixels below 1, or a picture that does not encode.
+std::unique_ptr<TJPEGImage> AjusterImageReduite(const platform::TImageRGB& pixels, int32_t ALargeur, int32_t AHauteur,
+                                                int32_t AHauteurMax, int32_t ALargeurMax, int64_t ATailleMax,
+                                                int32_t qualite);
 
 // Resamples the source into the destination, whose size is set already (a
 // size not positive: nothing drawn). Stretching in a direction copies the

@@ -129,8 +129,11 @@ struct ResultatServeur {
   std::string erreur;
 };
 
+// `pendant`, when given, is called with the server's process once it serves.
+// SIGXFSZ, which a test of this program may have set aside, is back to its
+// default in the server: whether it ignores it is its own doing.
 ResultatServeur LancerServeur(const std::string& programme, const std::vector<std::string>& parametres,
-                              const std::string& contexte) {
+                              const std::string& contexte, const std::function<void(pid_t)>& pendant = {}) {
   DossiersDeTest dossiers;
   const std::string verrou = FichierInstanceUnique(
       TApplicationServiceWebModeServeur::NomInstance(CreerInformationApplication()->GetVersion(), contexte));
@@ -141,9 +144,16 @@ ResultatServeur LancerServeur(const std::string& programme, const std::vector<st
   std::vector<char*> argv{const_cast<char*>(programme.c_str())};
   for (const auto& p : parametres) argv.push_back(const_cast<char*>(p.c_str()));
   argv.push_back(nullptr);
+  posix_spawnattr_t attributs;
+  posix_spawnattr_init(&attributs);
+  sigset_t parDefaut;
+  sigemptyset(&parDefaut);
+  sigaddset(&parDefaut, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributs, &parDefaut);
+  posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF);
   ResultatServeur r;
   pid_t pid;
-  if (posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, programme.c_str(), &actions, &attributs, argv.data(), environ) == 0) {
     int statut = 0;
     bool fini = false;
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -158,6 +168,7 @@ ResultatServeur LancerServeur(const std::string& programme, const std::vector<st
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (r.pret && pendant) pendant(pid);
     if (!fini) {
       kill(pid, r.pret ? SIGTERM : SIGKILL);
       waitpid(pid, &statut, 0);
@@ -165,6 +176,7 @@ ResultatServeur LancerServeur(const std::string& programme, const std::vector<st
     r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributs);
   std::ifstream f(erreurs);
   r.erreur.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   std::filesystem::remove(erreurs);
@@ -342,6 +354,22 @@ TEST(ProgrammeServiceWeb, DefaultContextNameDependsOnTheExecutablesFolder) {
   EXPECT_TRUE(LancerServeur((base / "un" / "ServiceWeb").string(), {"-svc"}, un).pret);
   EXPECT_TRUE(LancerServeur((base / "deux" / "ServiceWeb").string(), {"-svc"}, deux).pret);
   fs::remove_all(base);
+}
+
+// The running server ignores SIGXFSZ: under a file-size limit (ulimit -f,
+// LimitFSIZE) a write past it fails with EFBIG instead of ending the process.
+TEST(ProgrammeServiceWeb, TheServerIgnoresTheFileSizeSignal) {
+  std::string ignores;
+  const ResultatServeur r = LancerServeur(kServiceWeb, {"-Serveur", "P"}, "P", [&](pid_t pid) {
+    std::ifstream etat("/proc/" + std::to_string(pid) + "/status");
+    for (std::string ligne; std::getline(etat, ligne);)
+      if (ligne.rfind("SigIgn:", 0) == 0) ignores = ligne.substr(7);
+  });
+  ASSERT_TRUE(r.pret) << r.erreur;
+  ASSERT_FALSE(ignores.empty()) << "no SigIgn line in /proc/<pid>/status";
+  const unsigned long long masque = std::stoull(ignores, nullptr, 16);
+  EXPECT_NE(masque & (1ull << (SIGXFSZ - 1)), 0u) << ignores;
+  EXPECT_EQ(r.code, 0) << r.erreur;
 }
 
 TEST(ProgrammeServiceWeb, DefaultNameIsTheDigestOfTheUpperCasedPathReadAsAGuid) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/Environnement.h"
 #include "platform/Fichiers.h"
 #include "tests/commun/CheminsEssai.h"
+#include "tests/commun/Enfant.h"
 
 using namespace kc::platform;
 namespace fs = std::filesystem;
@@ -105,6 +108,43 @@ TEST_F(FichiersTest, AFailedRewriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(vu.rfind(PrefixeTemporaire(f.string()), 0), 0u);
   EXPECT_EQ(LireFichier(f), "ancien");
   EXPECT_EQ(Autres({"f"}), std::vector<std::string>{});
+}
+
+// Under a file-size limit (ulimit -f), with SIGXFSZ ignored as the program
+// does, a rewrite that would pass the limit fails with a message naming it,
+// and the old file stays whole with no temporary left; one within the limit
+// is made. Run in a child, whose limit holds for root too.
+TEST_F(FichiersTest, ARewritePastTheFileSizeLimitKeepsTheOldFile) {
+  const fs::path f = dossier / "cache";
+  const std::string ancien(60, 'a');
+  constexpr rlim_t kLimite = 100;
+  const std::string trop = "Le fichier '" + f.string() +
+                           "' ne peut pas être écrit : sa taille dépasserait la limite de 100 octets par fichier "
+                           "fixée au processus.";
+  struct Cas {
+    size_t taille;
+    std::string attendu;  // the child's report: the error's message, or "ok"
+  };
+  for (const Cas& c : {Cas{5000, trop}, Cas{101, trop}, Cas{100, "ok"}}) {
+    SCOPED_TRACE(c.taille);
+    EcrireFichierAtomique(f, ancien);
+    const kc::essai::TRapportEnfant rapport = kc::essai::DansUnEnfant([&]() -> std::string {
+      rlimit limite{};
+      if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::getrlimit(RLIMIT_FSIZE, &limite) != 0) return "!no limit";
+      limite.rlim_cur = kLimite;
+      if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) return "!no limit";
+      try {
+        EcrireFichierAtomique(f, std::string(c.taille, 'n'));
+      } catch (const EErreurFichier& e) {
+        return e.what();
+      }
+      return "ok";
+    });
+    ASSERT_TRUE(rapport.Fini()) << "status " << rapport.Statut << " " << rapport.Texte;
+    EXPECT_EQ(rapport.Texte, c.attendu);
+    EXPECT_EQ(LireFichier(f), c.attendu == "ok" ? std::string(c.taille, 'n') : ancien);
+    EXPECT_EQ(Autres({"cache"}), std::vector<std::string>{});
+  }
 }
 
 // Only regular files are read, and never more than the bound, whatever size

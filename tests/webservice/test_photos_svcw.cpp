@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "EssaisHttp.h"
 #include "platform/Image.h"
+#include "platform/Images.h"
+#include "tests/commun/Enfant.h"
 #include "tests/commun/Essais.h"
+#include "tests/commun/PngEssai.h"
 #include "webservice/ConversionsSvcW.h"
 #include "tests/commun/CheminsEssai.h"
 
@@ -153,3 +157,122 @@ TEST(PhotosSvcW, DamagedPicturesAreRefused) {
   }
   EXPECT_EQ(platform::CreerImage(platform::TFormatImage::Jpeg), nullptr);
 }
+
+namespace essai_webservice_photos_svcw {
+
+// A value of /proc/self/status in kB ("VmRSS:", "VmHWM:"); -1 when absent.
+long EtatMemoire(const std::string& cle) {
+  std::ifstream etat("/proc/self/status");
+  for (std::string ligne; std::getline(etat, ligne);)
+    if (ligne.rfind(cle, 0) == 0) return std::stol(ligne.substr(cle.size()));
+  return -1;
+}
+
+platform::TImageRGB Bruit(int32_t largeur, int32_t hauteur) {
+  platform::TImageRGB image;
+  image.Largeur = largeur;
+  image.Hauteur = hauteur;
+  image.Pixels.resize(size_t(largeur) * size_t(hauteur) * 3);
+  uint32_t graine = 11;
+  for (uint8_t& p : image.Pixels) {
+    graine = graine * 1103515245u + 12345u;
+    p = uint8_t(graine >> 16);
+  }
+  return image;
+}
+
+// A one-colour PNG of 6000 x 6000 (about 105 KB) is stored as the fitted
+// photo its whole picture gives (245 x 245, that colour, within the byte
+// limit), while the process's resident memory grows by a few megabytes, not
+// by the hundreds its pixels would take decoded whole. Measured in a child,
+// whose peak is reset first.
+TEST(PhotosSvcW, ALargeOneColourPngIsStoredWithinAFewMegabytes) {
+  const uint8_t r = 30, v = 120, b = 200;
+  const std::string png = PngUni(6000, 6000, r, v, b);
+  ASSERT_LT(png.size(), 200000u);
+  const std::vector<uint8_t> octets(png.begin(), png.end());
+  const TRapportEnfant enfant = DansUnEnfant([&]() -> std::string {
+    {
+      // "5" resets the peak of the resident set to the present.
+      std::ofstream remise("/proc/self/clear_refs");
+      remise << "5";
+      remise.flush();
+      if (!remise) return "!cannot reset the peak through /proc/self/clear_refs";
+    }
+    const long avant = EtatMemoire("VmRSS:");
+    if (avant < 0) return "!no VmRSS in /proc/self/status";
+    try {
+      const std::vector<uint8_t> jpeg = PhotoAStocker(TKcSvcWFormatPhoto::fpPng, octets);
+      return std::to_string(EtatMemoire("VmHWM:") - avant) + "\n" + std::string(jpeg.begin(), jpeg.end());
+    } catch (const std::exception& e) {
+      return std::string("!") + e.what();
+    }
+  });
+  ASSERT_TRUE(enfant.Fini()) << enfant.Statut << " " << enfant.Texte;
+  const std::string& rapport = enfant.Texte;
+  ASSERT_FALSE(rapport.empty());
+  ASSERT_NE(rapport[0], '!') << rapport;
+  const size_t fin = rapport.find('\n');
+  ASSERT_NE(fin, std::string::npos);
+  const long croissance = std::stol(rapport.substr(0, fin));
+  const std::string jpeg = rapport.substr(fin + 1);
+  EXPECT_LT(croissance, 64 * 1024) << "kB";
+  EXPECT_LE(jpeg.size(), size_t(kOctetsMaxPhoto));
+  platform::TImageRGB stockee;
+  ASSERT_TRUE(platform::DecoderJPEG(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), stockee));
+  EXPECT_EQ(stockee.Largeur, 245);
+  EXPECT_EQ(stockee.Hauteur, 245);
+  int ecarts = 0;
+  for (size_t i = 0; i < stockee.Pixels.size() && ecarts < 5; i += 3) {
+    const uint8_t* p = &stockee.Pixels[i];
+    if (std::abs(p[0] - r) > 3 || std::abs(p[1] - v) > 3 || std::abs(p[2] - b) > 3) {
+      ++ecarts;
+      ADD_FAILURE() << "pixel " << i / 3 << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    }
+  }
+}
+
+// Reducing a photo over the budget while it is read stores what its whole
+// picture would: even one colour, the most compressible, gives at that size
+// a JPEG over the byte limit, so that the whole picture too would be fitted.
+TEST(PhotosSvcW, APictureOverTheBudgetCannotBeStoredWhole) {
+  platform::TImageRGB image;
+  image.Largeur = 2000;
+  image.Hauteur = int32_t(platform::kPixelsPhotoPleins / 2000);
+  image.Pixels.assign(size_t(image.Largeur) * size_t(image.Hauteur) * 3, 0x80);
+  std::vector<uint8_t> jpeg;
+  ASSERT_TRUE(platform::EncoderJPEG(image, 90, jpeg));
+  EXPECT_GT(jpeg.size(), size_t(kOctetsMaxPhoto));
+}
+
+// A photo within the budget is stored as it always was: its picture decoded
+// whole and encoded at quality 90, a JPEG within the byte limit as it came.
+TEST(PhotosSvcW, APhotoWithinTheBudgetIsStoredAsBefore) {
+  const platform::TImageRGB image = Bruit(60, 40);
+  std::vector<uint8_t> png, gif, bmp, jpeg;
+  ASSERT_TRUE(platform::EncoderPNG(image, png));
+  ASSERT_TRUE(platform::EncoderGIF(image, gif));
+  ASSERT_TRUE(platform::EncoderBMP(image, bmp));
+  ASSERT_TRUE(platform::EncoderJPEG(image, 80, jpeg));
+  struct {
+    TKcSvcWFormatPhoto format;
+    const std::vector<uint8_t>& octets;
+    bool (*decoder)(const uint8_t*, size_t, platform::TImageRGB&);
+  } cas[] = {{TKcSvcWFormatPhoto::fpPng, png, platform::DecoderPNG},
+             {TKcSvcWFormatPhoto::fpGif, gif, platform::DecoderGIF},
+             {TKcSvcWFormatPhoto::fpBitmap, bmp, platform::DecoderBMP},
+             {TKcSvcWFormatPhoto::fpJpeg, jpeg, nullptr}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(int(c.format));
+    std::vector<uint8_t> attendu = c.octets;
+    if (c.decoder) {
+      platform::TImageRGB lue;
+      ASSERT_TRUE(c.decoder(c.octets.data(), c.octets.size(), lue));
+      ASSERT_TRUE(platform::EncoderJPEG(lue, 90, attendu));
+    }
+    ASSERT_LE(attendu.size(), size_t(kOctetsMaxPhoto));
+    EXPECT_EQ(PhotoAStocker(c.format, c.octets), attendu);
+  }
+}
+
+}  // namespace essai_webservice_photos_svcw
