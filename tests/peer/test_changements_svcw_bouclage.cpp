@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct TCas {
   bool Executer;      // the data server runs the change before it acts so
   const char* Cause;  // the cause named when no reply came; null for a refusal
 };
+
+// A case shows as its name in the test's messages.
+void PrintTo(const TCas& cas, std::ostream* flux) { *flux << cas.Nom; }
 
 const TCas kCas[] = {
     {"Refusee", TConduite::Refuser, false, nullptr},
