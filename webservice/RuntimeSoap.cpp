@@ -4,6 +4,7 @@
 #include "app/JournalEvenements.h"
 #include "app/langue/ChainesRessources.h"
 #include "clientserver/orders/ConnexionClientServeur.h"
+#include "core/base/Exception.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
 
@@ -623,12 +624,14 @@ std::string TexteCause(TCauseIssueInconnue cause) {
 }
 
 // A change sent to the data server during the operation got no reply: the
-// caller is refused (or answered) as before, but the data server may hold
-// the change, so the planning's event journal keeps the operation, its keys
-// and the cause for the administrator to reconcile.
-void JournaliserIssueInconnue(std::string_view operation, const std::string& cles, TCauseIssueInconnue cause,
-                              const std::string& refus) {
-  const std::string description =
+// data server may hold it. The planning's event journal keeps the operation,
+// its keys and the cause for the administrator to reconcile, with `refus`,
+// what the operation itself raised (empty when it answered); the text is
+// answered. A caller that was refused gets that text as its fault, not the
+// operation's refusal, which would tell it that nothing was done.
+std::string JournaliserIssueInconnue(std::string_view operation, const std::string& cles, TCauseIssueInconnue cause,
+                                     const std::string& refus) {
+  std::string description =
       Format(rs::RuntimeSoap_RS_ModificationIssueInconnue_SSS(),
              {std::string(operation), cles.empty() ? rs::RuntimeSoap_RS_SansCle() : cles, TexteCause(cause)});
   Intf<IJournauxEvenements> journaux;
@@ -636,6 +639,7 @@ void JournaliserIssueInconnue(std::string_view operation, const std::string& cle
     journaux->Ecrire("Base", cPrioriteAnomalie, description, refus, 1);
   else
     std::fprintf(stderr, "Base : %s : %s : %s\n", cPrioriteAnomalie, description.c_str(), refus.c_str());
+  return description;
 }
 
 platform::TLimitesArbreXml LimitesArbre(const TLimitesSoap& limites) {
@@ -763,9 +767,8 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
       try {
         interface->Interface->Appeler(*objet, index, lecteur, ecrivain);
       } catch (const std::exception& e) {
-        if (suivi.IssuesInconnues() != 0)
-          JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), suivi.DerniereCause(), e.what());
-        throw;
+        if (suivi.IssuesInconnues() == 0) throw;
+        throw Exception(JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), suivi.DerniereCause(), e.what()));
       }
       if (suivi.IssuesInconnues() != 0) JournaliserIssueInconnue(a.substr(4), lecteur.Cles(), suivi.DerniereCause(), {});
     }

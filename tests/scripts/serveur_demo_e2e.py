@@ -46,7 +46,8 @@ CAS:
   delai     with a wait limit of a few seconds and every request on the
             main thread (machine settings), while a change waits for a
             stopped data server reads and the WSDL are answered; that change
-            and a second one sent during its wait both fault while the data
+            (its fault saying that its outcome is unknown) and a second one
+            sent during its wait both fault while the data
             server is still stopped, a read meanwhile never hangs; once it
             goes on, a change goes through again within 60 s;
   reprise   after a rename the data server is killed (SIGKILL): the next
@@ -502,13 +503,14 @@ def changements_pendant_arret(p, build, dossier, noms, pause, etat):
         echec("serveur de données introuvable", p)
     os.kill(pid, signal.SIGSTOP)
     etat["arrete"] = pid
-    resultats = {}
+    resultats, fautes = {}, {}
 
     def changer(i, nom):
         try:
             changeurs[i].ModifierNomSalle(r, nom)
             resultats[i] = "ok"
-        except Fault:
+        except Fault as f:
+            fautes[i] = f.message
             resultats[i] = "fault"
         except Exception as e:  # reported by the caller
             resultats[i] = repr(e)
@@ -526,7 +528,7 @@ def changements_pendant_arret(p, build, dossier, noms, pause, etat):
     if not wsdl_servi:
         echec("WSDL non servi pendant l'attente", p)
     return {"lecteur": lecteur, "salle": r, "avant": avant, "fils": fils, "resultats": resultats,
-            "changeurs": changeurs}
+            "fautes": fautes, "changeurs": changeurs}
 
 
 def cas_attente(script, build, dossier):
@@ -578,6 +580,12 @@ def cas_delai(script, build, dossier):
                 echec("changement sans réponse 60 s après une limite de %d s : %r" % (limite, resultats), p)
             if resultats.get(0) != "fault":
                 echec("premier changement : %r" % resultats.get(0), p)
+            # It left and got no reply: its fault says the outcome is unknown,
+            # not that the data server refused it.
+            faute = s["fautes"].get(0) or ""
+            if ("issue inconnue" not in faute or "délai d'attente de la réponse dépassé" not in faute
+                    or "vérifiez-la avant de la refaire" not in faute or "rejetée" in faute):
+                echec("faute du premier changement : %r" % faute, p)
             if resultats.get(1) in (None, "ok"):
                 echec("second changement sans serveur de données : %r" % resultats.get(1), p)
             # The link is down: a read is answered or refused, it never hangs.

@@ -848,7 +848,7 @@ TEST_F(TEnseignantsSvcW, PasswordNeedsAnAdministratorThenAUid) {
 TEST_F(TEnseignantsSvcW, DateOfBirth) {
   const std::string cle = C(Zola);
   EXPECT_EQ(Soap("ModifierDateDeNaissanceEnseignant", {{"AEnseignant", cle}}).Faute,
-            "Le paramètre 'ADateDeNaissance' ne peut pas être vide.");
+            "Le paramètre 'ADateDeNaissance' ne peut pas être vide." + std::string(kRejet));
   EXPECT_TRUE(Appels().empty());
   EXPECT_EQ(Soap("ModifierDateDeNaissanceEnseignant", {{"AEnseignant", cle}, {"ADateDeNaissance", "1970-03-04"}}).Faute,
             "");

@@ -678,7 +678,7 @@ TEST_F(TEtudiantsSvcW, CreationChecksTheDateAndNamesItInItsMessages) {
   EXPECT_EQ(Soap("CreerEtudiant", {{"ANom", "Roy"}, {"APrenom", Repeter('p', 26)}, {"ADateDeNaissance", "2004-02-29"}}).Faute,
             "Le prénom d'un étudiant ne doit pas dépasser 25 caractères.");
   EXPECT_EQ(Soap("CreerEtudiant", {{"ANom", "Roy"}, {"APrenom", "Léa"}}).Faute,
-            "Le paramètre 'ADateDeNaissance' ne peut pas être vide.");
+            "Le paramètre 'ADateDeNaissance' ne peut pas être vide." + std::string(kRejet));
   EXPECT_TRUE(Appels().empty());
   const TRetourSoap r = Soap("CreerEtudiant", {{"ANom", "Roy"}, {"APrenom", "Léa"}, {"ADateDeNaissance", "2004-02-29"}});
   ASSERT_EQ(r.Faute, "");
@@ -701,6 +701,33 @@ TEST_F(TEtudiantsSvcW, CreationChecksTheDateAndNamesItInItsMessages) {
                  {{"ANom", "Roy"}, {"APrenom", "Léo"}, {"ADateDeNaissance", "2004-02-29"}, {"AIdentifiant", " u"}})
                 .Faute,
             "L'UID-identifiant d'un étudiant ne doit pas commencer ni finir par un espace.");
+}
+
+// A parameter given empty (an unset date, an empty photo) is refused before
+// anything is called, by one rule: its message, then the rejection line.
+TEST_F(TEtudiantsSvcW, EmptyParametersAreRefusedAlikeBeforeAnyCall) {
+  struct Cas {
+    const char* Operation;
+    essai_svcw::TPartiesSoap Parties;
+    const char* Parametre;
+  };
+  const Cas cas[] = {
+      {"CreerEtudiant", {{"ANom", "Roy"}, {"APrenom", "Léa"}}, "ADateDeNaissance"},
+      {"CreerEtudiantAvecIdentifiant", {{"ANom", "Roy"}, {"APrenom", "Léa"}, {"AIdentifiant", "uid-lea"}},
+       "ADateDeNaissance"},
+      {"ModifierDateDeNaissanceEtudiant", {{"AEtudiant", C(Zola)}}, "ADateDeNaissance"},
+      {"AccederEtudiantsParNomPrenomEtDateDeNaissance", {{"ANom", "Zola"}, {"APrenom", "Emile"}}, "ADateDeNaissance"},
+      {"ModifierPhotoEtudiant", {{"AEtudiant", C(Zola)}, {"AFormat", "fpJpeg"}, {"APhoto", ""}}, "APhoto"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Operation);
+    OublierAppels();
+    EXPECT_EQ(Soap(c.Operation, c.Parties).Faute,
+              "Le paramètre '" + std::string(c.Parametre) + "' ne peut pas être vide." + kRejet);
+    EXPECT_TRUE(Appels().empty());
+  }
+  EXPECT_EQ(Soap("NombreEtudiants").Valeurs, std::vector<std::string>{"3"});
+  EXPECT_EQ(E(Zola).InfoNaissance.Date, EncodeDate(1999, 3, 4));
 }
 
 TEST_F(TEtudiantsSvcW, DeletionNamesTheStudentsStillPresent) {
@@ -1000,7 +1027,7 @@ TEST_F(TAppartenancesSvcW, MembershipsAtADateAndToday) {
   EXPECT_EQ(Soap("PromotionEtudiant", {{"AEtudiant", C(Zola)}}).Valeurs, std::vector<std::string>{R(P1)});
   EXPECT_EQ(Soap("PromotionEtudiant", {{"AEtudiant", C(Dupont)}}).Valeurs, std::vector<std::string>{"0"});
   EXPECT_EQ(Soap("PromotionEtudiant", {{"AEtudiant", C(Martin)}}).Faute,
-            "L'étudiant de clé " + C(Martin) + " est dans plusieurs promotions." + kRejet);
+            "L'étudiant de clé " + C(Martin) + " est dans plusieurs promotions.");
   // The TDs before the options, whatever their numbers.
   EXPECT_EQ(Soap("TDOptionsEtudiant", {{"AEtudiant", C(Zola)}}).Valeurs, (std::vector<std::string>{R(TD1), R(Opt)}));
   EXPECT_EQ(Soap("TDOptionsEtudiantALaDate", {{"AEtudiant", C(Zola)}, {"ADate", "2026-08-01"}}).Valeurs,

@@ -580,10 +580,10 @@ TEST_F(TSallesSvcW, DeletionRefusedWholeWhenTheServiceFails) {
 // Changes whose outcome is unknown
 
 // The data server did not answer a change (link lost, wait limit passed, the
-// program stopping): the caller gets the refusal it always got, and the
-// planning's event journal keeps the operation, its keys and the cause, since
-// the data server may hold the change. A change the data server refused, and
-// a read, leave no such entry.
+// program stopping): it may hold the change, so the planning's event journal
+// keeps the operation, its keys and the cause, and the caller's fault says
+// the same in place of the refusal, which would claim nothing was done. A
+// change the data server refused, and a read, leave no such entry.
 TEST_F(TSallesSvcW, ChangesWithAnUnknownOutcomeAreJournalled) {
   auto journaux = NouvelleInterface<IJournauxEvenements, ::essai::TJournauxEssai>();
   TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, Intf<IInterface>(journaux.get()));
@@ -625,21 +625,23 @@ TEST_F(TSallesSvcW, ChangesWithAnUnknownOutcomeAreJournalled) {
     const std::string refus = Soap(c.operation, c.parties).Faute;
     ASSERT_FALSE(refus.empty());
     EXPECT_TRUE(entrees.empty());
-    // With one: the same refusal on the wire, and the entry.
+    // With one: the entry, its detail the refusal the operation raised, and
+    // its text as the fault on the wire.
     issueInconnue = true;
     cause = c.cause;
-    EXPECT_EQ(Soap(c.operation, c.parties).Faute, refus);
+    const std::string issue = "Modification d'issue inconnue : opération IKcSvcWSalles#" + std::string(c.operation) +
+                              ", clés " + c.cles + ", cause : " + c.texteCause +
+                              ". Le serveur de données a pu l'enregistrer : vérifiez-la avant de la refaire.";
+    EXPECT_EQ(Soap(c.operation, c.parties).Faute, issue);
     ASSERT_EQ(entrees.size(), 1u);
-    EXPECT_EQ(entrees[0], "Base|Anomalie|Modification d'issue inconnue : opération IKcSvcWSalles#" +
-                              std::string(c.operation) + ", clés " + c.cles + ", cause : " + c.texteCause +
-                              ". Le serveur de données a pu l'enregistrer : vérifiez-la avant de la refaire.|" +
-                              refus + "|1");
+    EXPECT_EQ(entrees[0], "Base|Anomalie|" + issue + "|" + refus + "|1");
     entrees.clear();
   }
   // A read after them, and a change the data server refuses: no entry.
   EXPECT_EQ(Soap("NomSalle", {{"ASalle", labo}}).Valeurs, std::vector<std::string>{"Labo 1"});
   Refusees = {"ModifierCode"};
-  EXPECT_FALSE(Soap("ModifierCodeSalle", {{"ASalle", labo}, {"ACode", "LB"}}).Faute.empty());
+  EXPECT_EQ(Soap("ModifierCodeSalle", {{"ASalle", labo}, {"ACode", "LB"}}).Faute,
+            "Impossible de modifier le code de la salle de clé " + labo + "." + kRejet);
   EXPECT_TRUE(entrees.empty());
   EXPECT_TRUE(Racine->XiRessource()->ArticleExiste(Salle12));
 }

@@ -430,8 +430,9 @@ TDateSoap TSvcWEnseignants::DateDeNaissanceEnseignant(TKcSvcWCleEnseignant AEnse
 void TSvcWEnseignants::ModifierDateDeNaissanceEnseignant(TKcSvcWCleEnseignant AEnseignant,
                                                          TDateSoap ADateDeNaissance) {
   const uint32_t n = NumeroDeCleEnseignant(AEnseignant);
-  // A request without date is refused before anything is called.
-  if (!ADateDeNaissance.Valeur) throw Exception(rs::SupSvcWEtudiants_RS_DateNaissanceVide());
+  // A request without date is refused before anything is called, as an
+  // empty photo is (the rejection line after it).
+  if (!ADateDeNaissance.Valeur) RejeterOperation(rs::SupSvcWEtudiants_RS_DateNaissanceVide());
   const TDateTime date = *ADateDeNaissance.Valeur;
   ModifierSiDifferent(Ressource(Base(), n).InfoNaissance.Date.Valeur(), date.Valeur(),
                       static_cast<uint32_t>(AEnseignant), rs::SupSvcWEnseignants_RS_EchecModificationDateNaissance_D(),

@@ -82,9 +82,10 @@ void VerifierNumeroDOrdre(const std::string& numero) {
   VerifierLongueurMax(numero, rs::SupSvcWEtudiants_RS_NumeroDOrdreTropLong_D(), kLongueurMaxNumeroDOrdre);
 }
 
-// The date of a SOAP date; an unset one is refused before anything is called.
+// The date of a SOAP date; an unset one is refused before anything is called,
+// as an empty photo is (the rejection line after it).
 TDateTime DateRecue(const TDateSoap& date) {
-  if (!date.Valeur) throw Exception(rs::SupSvcWEtudiants_RS_DateNaissanceVide());
+  if (!date.Valeur) RejeterOperation(rs::SupSvcWEtudiants_RS_DateNaissanceVide());
   return *date.Valeur;
 }
 std::string DateLongue(TDateTime date) { return FormatDateTime("dddddd", date); }
@@ -1073,8 +1074,10 @@ TKcSvcWTableauClesRegroupements TSvcWEtudiants::RegroupementsEtudiantALaDate(TKc
 TKcSvcWClePromotion TSvcWEtudiants::PromotionEtudiant(TKcSvcWCleEtudiant AEtudiant) {
   const TKcSvcWTableauClesPromotions promotions = PromotionsEtudiant(AEtudiant);
   if (promotions.empty()) return static_cast<TKcSvcWClePromotion>(0);
+  // A read: nothing was sent, so the message stands alone, without the
+  // rejection line.
   if (promotions.size() > 1)
-    RejeterOperation(Format(rs::SupSvcWEtudiants_RS_PlusieursPromotions_D(), {static_cast<uint32_t>(AEtudiant)}));
+    throw Exception(Format(rs::SupSvcWEtudiants_RS_PlusieursPromotions_D(), {static_cast<uint32_t>(AEtudiant)}));
   return promotions.front();
 }
 TKcSvcWTableauClesPromotions TSvcWEtudiants::PromotionsEtudiant(TKcSvcWCleEtudiant AEtudiant) {
