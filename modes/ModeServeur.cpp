@@ -33,6 +33,7 @@
 #include "clientserver/session/RecuperateurConfiguration.h"
 #include "clientserver/session/TraitementDiffere.h"
 #include "clientserver/session/UtilisateurConnecte.h"
+#include "core/base/Guid.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/rpc/ServiceInvocable.h"
 #include "core/text/Format.h"
@@ -55,6 +56,8 @@ namespace {
 constexpr const char* kParametresConnexionErrones_S =
     "Paramètres de connexion erronés : aucun serveur de données à joindre ; contexte d'exécution : %s.";
 constexpr const char* kDejaLance = "Ce ServiceWeb KALEIDOCHRONE est déjà lancé sur ce poste.";
+constexpr const char* kPlanningRefuse_S =
+    "Planning refusé : '%s' n'est pas le GUID d'un planning publié ({XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}).";
 constexpr const char* kDescriptionRaccourci_S = "Raccourci de Service Web KALEIDOCHRONE vers le planning \"%s\"";
 constexpr const char* kNomRaccourci_S = "%s - KC Service Web";
 
@@ -79,6 +82,10 @@ std::string TApplicationServiceWebModeServeur::NomCommercial() { return rs::Mode
 
 std::string TApplicationServiceWebModeServeur::NomInstance(const TypeVersion& version, const std::string& contexte) {
   return Format("ServiceWeb KC %s %s", {std::to_string(version.VersionMajeure()), contexte});
+}
+
+bool TApplicationServiceWebModeServeur::EstNomDePlanning(const std::string& contexte) {
+  return contexte.size() == 38 && TGUID::TryParse(contexte).has_value();
 }
 
 TModulesClients TApplicationServiceWebModeServeur::CreerModulesClients() {
@@ -119,6 +126,13 @@ void TApplicationServiceWebModeServeur::Initialize() {
   Intf<IListePersistanceParametresApplicatif> persistances = Extension<IListePersistanceParametresApplicatif>();
   const std::string contexte = FContexte ? FContexte->GetNom() : std::string();
   const bool service = TSingletonServiceNTNorvel::EstLance();
+  // Any other name would never match a planning of the data server: without
+  // settings in its folder the server would search for it forever. Nothing
+  // is made for it.
+  if (!EstNomDePlanning(contexte)) {
+    SetCodeDeSortie(kCodeSortiePlanningRefuse);
+    throw Exception(Format(kPlanningRefuse_S, {contexte}));
+  }
 
   // 1, 2: the list of network bases and the displayed base's instantiator.
   Intf<IListeNetBases> liste = CreerListeNetBasesServiceWeb(&GetMulticastEventsManager());

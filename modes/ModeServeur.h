@@ -27,6 +27,8 @@ class TApplicationServiceWebModeServeur : public TApplicationKCBase {
   static constexpr int kCodeSortieParametresConnexion = 1;
   // The exit code when another process serves the planning.
   static constexpr int kCodeSortieDejaLance = 1;
+  // The exit code when the planning named is not a GUID.
+  static constexpr int kCodeSortiePlanningRefuse = 1;
   using TApplicationKCBase::TApplicationKCBase;
 
   void Initialize() override;
@@ -44,6 +46,9 @@ class TApplicationServiceWebModeServeur : public TApplicationKCBase {
 
   // The name of the single-instance check of a planning.
   static std::string NomInstance(const TypeVersion& version, const std::string& contexte);
+  // A published planning is named by its GUID, in braces
+  // ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", either case).
+  static bool EstNomDePlanning(const std::string& contexte);
 
  protected:
   // The two client modules (the real links by default; tests give fakes).

@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
     application.Execute();
     // Under the service host, the stop reason gives the exit status.
     code = TSingletonServiceNTNorvel::CodeSortie(application.CodeDeSortie());
+  } catch (const EFinProgramme& e) {
+    // The program routine's own end, with its status.
+    for (const std::string& m : e.Messages()) std::fprintf(stderr, "ServiceWeb : %s\n", m.c_str());
+    code = e.CodeSortie();
   } catch (const std::exception& e) {
     // What leaves the program routine or the phases unhandled ends the process.
     std::fprintf(stderr, "ServiceWeb : %s\n", e.what());

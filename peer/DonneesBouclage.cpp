@@ -12,6 +12,7 @@
 #include "clientserver/orders/NotificationsReseau.h"
 #include "clientserver/orders/OrdresBaseUtilisateurs.h"
 #include "clientserver/orders/OrdresReseau.h"
+#include "app/parametres/ParametresConnexion.h"
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/stream/BinaryFormatter.h"
@@ -23,6 +24,7 @@
 #include "model/PeriodesNotation.h"
 #include "model/PublicationSurInternet.h"
 #include "model/Stages.h"
+#include "model/services/Utilisateurs_idl.h"
 #include "netbase/Commandes.h"
 #include "netbase/ConstructeurCommandes.h"
 #include "netbase/FichierNetBase.h"
@@ -31,6 +33,7 @@
 #include "netbase/UtilitairesTransfertBase.h"
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
 #include "netbase/tables/NetTableKC_PublicationSurInternet.h"
+#include "netbase/tables/OutilsTablesKC.h"
 #include "placement/CacheEffectifCalcule.h"
 #include "placement/CacheLiens.h"
 #include "placement/GestionSeanceDeService.h"
@@ -378,11 +381,27 @@ void TDonneesBouclage::InscrireDansLeProcessus() {
   FUtilisateurConnecte =
       NouvelleInterface<IGestionUtilisateurConnecte, TGestionUtilisateurConnecte>(FGestionUtilisateurs);
   InscrireGestionBaseUtilisateurs(FGestionUtilisateurs);
+  AlignerCopiesUtilisateurs();
   TSingletonDictionnaireExtensions::AjouterExtension(IGestionUtilisateurConnecte::IID,
                                                      Intf<IInterface>(FUtilisateurConnecte.get()));
   if (FUtilisateurBase) FUtilisateurBase->Cible = FUtilisateurConnecte;
   FServeur.AvantOrdre = [this](TOrdreReseau& ordre, int32_t ident, int32_t genre) { AvantAppel(ordre, ident, genre); };
   FServeur.ApresOrdre = [this] { FUtilisateurConnecte->Reinitialiser(); };
+}
+
+void TDonneesBouclage::AlignerCopiesUtilisateurs() {
+  Intf<IServiceAdministreUtilisateur> service = ServiceLocalBase<IServiceAdministreUtilisateur>(FBaseXi.get());
+  if (!service) return;
+  // The groups are those of this data server; the process's current data
+  // server is left as it was once done.
+  struct TServeurCourant {
+    uint32_t Avant = GetIdentServeurDonneesCourant();
+    ~TServeurCourant() { SetIdentServeurDonneesCourant(Avant); }
+  } garde;
+  SetIdentServeurDonneesCourant(FServeur.IdentServeurDonnees());
+  service->SynchroniserCopieGroupeUtilisateur();
+  service->SynchroniserCopieUtilisateur(FBase->VersionLue());
+  service->SynchroniserPersonnel(false);
 }
 
 void TDonneesBouclage::SetUtilisateurConnecteBase(Intf<IGestionUtilisateurConnecte> utilisateur) {

@@ -106,7 +106,10 @@ class TDonneesBouclage {
   // connected user from there too. Before each remote call of a service of
   // the published base (kind 1), the user logged on the calling connection
   // becomes the connected user, and nobody once the call is over; a call on
-  // a connection where nobody is logged is refused. Undone by the destructor.
+  // a connection where nobody is logged is refused. With its users base at
+  // hand, the base's copies of it (group and user copies, their staff
+  // records) are brought in line, as a data server's are once it read its
+  // base: the base was read, or made, without them. Undone by the destructor.
   // Never in a test's process: its client registers its own.
   void InscrireDansLeProcessus();
   // The connected user the product base answers with instead (null: the
@@ -140,6 +143,8 @@ class TDonneesBouclage {
   void OuvrirBaseUtilisateurs();
   // True when it created the base (its folder had none).
   bool OuvrirBase();
+  // The synchronisations a read of the base runs, for this data server.
+  void AlignerCopiesUtilisateurs();
   void Fournir(TInfosFlux* demande, std::vector<uint8_t>& octets, TPossede<TInfosFlux>& description);
   void Recevoir(int32_t identConnexion, TInfosFlux* description, const std::vector<uint8_t>& octets);
   void Noter(const std::string& ligne) const;

@@ -154,6 +154,41 @@ TEST_F(ServiceNT, UniteVerifieeParSystemd) {
   EXPECT_NE(texte.find("/var/lib/kaleidochrone\""), std::string::npos);
 }
 
+// The unit the README gives to write by hand is, line for line, the one the
+// program writes for the README's title, description and command, with the
+// default folders and account of an installed machine.
+TEST_F(ServiceNT, LUniteDuReadmeEstCelleQueLeProgrammeEcrit) {
+  std::ifstream readme(std::string(essais::DossierSources()) + "/README.md");
+  ASSERT_TRUE(readme) << essais::DossierSources() << "/README.md";
+  std::string ligne, unite;
+  std::map<std::string, std::string> valeurs;
+  bool dedans = false;
+  while (std::getline(readme, ligne)) {
+    if (!dedans) {
+      dedans = ligne == "```ini";
+      continue;
+    }
+    if (ligne == "```") break;
+    unite += ligne + "\n";
+    if (const size_t egal = ligne.find('='); egal != std::string::npos)
+      valeurs.emplace(ligne.substr(0, egal), ligne.substr(egal + 1));
+  }
+  ASSERT_FALSE(unite.empty()) << "no unit in the README";
+  const std::string prefixe = kPrefixeTitreServiceNorvel;
+  ASSERT_EQ(valeurs["Description"].rfind(prefixe, 0), 0u) << valeurs["Description"];
+  auto mots = platform::LireMotsSystemd(valeurs["ExecStart"]);
+  ASSERT_TRUE(mots && mots->size() >= 2 && mots->back() == "-svc") << valeurs["ExecStart"];
+  std::string arguments;
+  for (size_t i = 1; i + 1 < mots->size(); ++i) arguments += " \"" + (*mots)[i] + "\"";
+  // The account the machine's settings (the fixture's, empty) give.
+  const std::string compte = TServiceControlManager::CompteService();
+  essai::TGardeEnv donnees("KC_DOSSIERS_DONNEES", std::nullopt), machine("KC_REGLAGES_MACHINE", std::nullopt);
+  EXPECT_EQ(TServiceControlManager::TexteUnite(valeurs["Description"].substr(prefixe.size()),
+                                               platform::LireTexteSystemd(valeurs["X-Description"]), mots->front(),
+                                               arguments, {"HTTP"}, compte),
+            unite);
+}
+
 TEST_F(ServiceNT, InstallationCreeLeCompteEcritEtActiveLUnite) {
   ASSERT_TRUE(TServiceControlManager::InstallerServiceNT("SVCWEBKC120ABCService", "Planning", "Desc", "/usr/bin/true",
                                                          " -Serveur \"{GUID}\"", "Groupe", {"HTTP"}));

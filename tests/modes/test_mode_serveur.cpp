@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -223,7 +224,9 @@ class ModeServeur : public ::testing::Test {
   // A planning name of its own per test: the instance lock stays with the
   // test process.
   static std::string Planning(const char* suffixe) {
-    return "{5E0C2B6A-0000-4000-8000-" + std::to_string(getpid()) + suffixe + "}";
+    char pid[11];
+    std::snprintf(pid, sizeof pid, "%010X", static_cast<unsigned>(getpid()));
+    return std::string("{5E0C2B6A-0000-4000-8000-") + pid + suffixe + "}";
   }
   std::optional<essai::TGardeEnv> dossiers, machine, utilisateur;
 };
@@ -377,6 +380,34 @@ TEST_F(ModeServeur, AsAServiceTheUpdateServicesStopIsRelayedToTheAdministrationP
   EXPECT_EQ(app.Arrets, 1);
   EXPECT_TRUE(app.Messages.empty()) << app.Messages.front();
   EXPECT_TRUE(app.Affiches->Vus.empty()) << app.Affiches->Vus.front();
+}
+
+// A planning named otherwise than by a GUID stops the mode before it makes
+// any of its components: no settings, no clients, no search.
+TEST_F(ModeServeur, APlanningThatIsNotAGuidStopsTheModeBeforeAnyComponent) {
+  const std::string guid = Planning("06");
+  for (const std::string& planning : {std::string("P"), guid.substr(1, 36), guid + "}"}) {
+    SCOPED_TRACE(planning);
+    std::vector<TEnregistrement> vus;
+    DefinirObservateurExtensions([&](bool ajout, const TGUID& g) { vus.push_back({ajout, g}); });
+    TLienEssai donnees("données"), controleur("contrôleur");
+    TServeurEssai app(CreerInformationApplication(), CreerContexteExecution(planning));
+    app.Donnees = &donnees;
+    app.Controleur = &controleur;
+    app.Execute();
+    DefinirObservateurExtensions(nullptr);
+    EXPECT_EQ(app.CodeDeSortie(), TApplicationServiceWebModeServeur::kCodeSortiePlanningRefuse);
+    EXPECT_EQ(Filtrer(vus, true,
+                      {IListeNetBases::IID, IGestionParametresServiceWeb::IID, IGestionClientDonnees::IID,
+                       IParametresServicesNT::IID, IMachineEtatClients::IID}),
+              std::vector<TGUID>{});
+    EXPECT_TRUE(app.Interlocuteurs.empty());
+    EXPECT_FALSE(app.LoginAutomatique.has_value());
+    EXPECT_TRUE(gAppels.empty()) << gAppels.front();
+    TSingletonServiceNTNorvel::Finaliser();
+  }
+  EXPECT_TRUE(TApplicationServiceWebModeServeur::EstNomDePlanning(guid));
+  EXPECT_TRUE(TApplicationServiceWebModeServeur::EstNomDePlanning("{5e0c2b6a-0000-4000-8000-00000000000a}"));
 }
 
 TEST_F(ModeServeur, ASecondServerOfThePlanningStopsAtTheSingleInstanceCheck) {

@@ -219,7 +219,8 @@ std::vector<CasLigneDeCommande> CasLignesDeCommande(bool modeServeur) {
       {{"--", "-maj"}, "TApplicationServiceWebModeServeur", parDefaut},
       {{"-MAJ"}, "TApplicationServiceWebModeServeur", parDefaut},
       {{"-svc"}, "TApplicationServiceWebModeServeur", parDefaut},
-      {{"-svc", "-Plannings", "Planning A"}, "TApplicationServiceWebModeServeur", "Planning A"},
+      {{"-svc", "-Plannings", "{A1B2C3D4-0000-4000-8000-00000000000A}"}, "TApplicationServiceWebModeServeur",
+       "{A1B2C3D4-0000-4000-8000-00000000000A}"},
       {{"-Serveur"}, "TApplicationServiceWebModeServeur", parDefaut},
       {{"-Serveur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}", "-Plannings", "P"},
        "TApplicationServiceWebModeServeur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"},
@@ -295,6 +296,9 @@ TEST(ProgrammeServiceWeb, LauncherRunsItsPhasesThenSaysItsWindowsAreMissing) {
   EXPECT_EQ(r.erreur.find("n'est pas encore disponible dans ce programme ; contexte"), std::string::npos) << r.erreur;
 }
 
+// A text refused ends the program before any application: with exit status
+// 1 for an administrator, and for anyone else with the status of the mode's
+// refusal of a non-administrator, whatever the text, saying both.
 TEST(ProgrammeServiceWeb, RefusedHostedInstallationEndsBeforeAnyApplication) {
   struct Cas {
     std::vector<std::string> parametres;
@@ -305,11 +309,48 @@ TEST(ProgrammeServiceWeb, RefusedHostedInstallationEndsBeforeAnyApplication) {
       {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;G;h;"}, "Paramètre incorrect"},
       {{"INSTALLATION_HB", "CIHB2;GAIH_Installation;G;h;1;"}, "Paramètre incorrect"},
       {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;G;h;1"}, "Chaîne de caractères tronquée"},
+      {{"INSTALLATION_HB", "CIHB1;GAIH_Installation;{A\"B};h;1;"},
+       "Le nom de serveur \"{A\"B}\" ne peut pas servir de paramètre de service : il contient un guillemet, une "
+       "barre oblique inverse ou un caractère de contrôle."},
   };
   for (const Cas& c : cas) {
+    SCOPED_TRACE(c.parametres.back());
     Resultat r = Lancer(kServiceWeb, c.parametres);
     EXPECT_EQ(r.code, 1) << r.erreur;
     EXPECT_EQ(r.erreur, "ServiceWeb : " + c.message + "\n");
+    Resultat sansDroits = LancerSansRoot(c.parametres);
+    EXPECT_EQ(sansDroits.code, 77) << sansDroits.erreur;
+    EXPECT_EQ(sansDroits.erreur, "ServiceWeb : " + c.message +
+                                     "\nServiceWeb : Vous devez être un administrateur pour lancer l'application en "
+                                     "mode installation hébergée\n");
+  }
+}
+
+// The server's planning is a published planning's GUID: any other name, from
+// -Serveur or -Plannings, ends the program at once, before it serves or
+// searches for its data server.
+TEST(ProgrammeServiceWeb, PlanningThatIsNotAGuidIsRefusedAtOnce) {
+  struct Cas {
+    std::vector<std::string> parametres;
+    std::string planning;
+  } cas[] = {
+      {{"-Serveur", "P"}, "P"},
+      {{"-Serveur", "P", "-svc"}, "P"},
+      {{"-svc", "-Plannings", "Planning A"}, "Planning A"},
+      {{"-Serveur", "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"}, "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"},  // no braces
+      {{"-Serveur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1FG}"}, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1FG}"},
+      {{"-Serveur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F}"}, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F}"},
+      {{"-Serveur", "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0} "}, "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0} "},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.planning);
+    ResultatServeur r = LancerServeur(kServiceWeb, c.parametres, c.planning);
+    EXPECT_FALSE(r.pret) << r.erreur;
+    EXPECT_EQ(r.code, 1) << r.erreur;
+    EXPECT_NE(r.erreur.find("Planning refusé : '" + c.planning +
+                            "' n'est pas le GUID d'un planning publié ({XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX})."),
+              std::string::npos)
+        << r.erreur;
   }
 }
 
@@ -390,7 +431,8 @@ TEST(ProgrammeServiceWeb, DoesNotStartWithoutItsLanguageModule) {
   const std::string programme = (base / "ServiceWeb").string();
   const std::string message = "ServiceWeb : Installation incorrecte : impossible de charger le module de ressources.\n";
   // Complete: it starts and serves its planning.
-  EXPECT_TRUE(LancerServeur(programme, {"-Serveur", "P"}, "P").pret);
+  const std::string planning = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
+  EXPECT_TRUE(LancerServeur(programme, {"-Serveur", planning}, planning).pret);
   struct Cas {
     const char* nom;
     std::function<void()> casser;
@@ -411,7 +453,7 @@ TEST(ProgrammeServiceWeb, DoesNotStartWithoutItsLanguageModule) {
   };
   for (const Cas& c : cas) {
     c.casser();
-    Resultat r = Lancer(programme, {"-Serveur", "P"});
+    Resultat r = Lancer(programme, {"-Serveur", planning});
     EXPECT_EQ(r.code, 1) << c.nom;
     EXPECT_EQ(r.erreur, message + c.suite) << c.nom;
   }

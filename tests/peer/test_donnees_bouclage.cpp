@@ -65,6 +65,7 @@
 #include "model/ParametresArchivage.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParametresTemps.h"
+#include "model/Personnels.h"
 #include "netbase/NetFormatter.h"
 #include "netbase/GestionBaseUtilisateurs.h"
 #include "netbase/NetXi.h"
@@ -457,29 +458,58 @@ TEST_F(DonneesBouclage, LectureAvecLesServicesLocauxSansAnomalieDeConvertisseur)
   copie.Net->SetProxiesLocaux(nullptr);
 }
 
-// The downloaded copy of a client of a data server (its network base holds
-// the data server's proxies, here a list of none): the read's
-// synchronisations run on its local service, find the user the users base
-// got since the peer's read, write nothing and journal one line.
+// The downloaded copy of a client of the peer, read as the web service reads
+// it: its network base holds the data server's proxies (here a list of
+// none), the base's local services run the read's synchronisations, and the
+// peer's data server is the process's current one, as for a client logged
+// in to it. The peer's users base is the process's.
+class TCopieDUnClient {
+ public:
+  explicit TCopieDUnClient(TDonneesConnectees& d) {
+    d.donnees->InscrireDansLeProcessus();
+    SetIdentServeurDonneesCourant(TDonneesConnectees::kIdentServeur);
+    TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, Flux, {}, "Bouclage");
+  }
+  ~TCopieDUnClient() {
+    Copie.Net->SetProxiesClient(nullptr);
+    Copie.Net->SetProxiesLocaux(nullptr);
+    SetIdentServeurDonneesCourant(0);
+  }
+  void Lire() {
+    Copie.Net->SetProxiesLocaux(
+        std::make_unique<TProxiesServicesLocauxKC>(Copie.Xi.get(), Copie.Net.get(), Copie.Xi.get()));
+    Copie.Net->SetProxiesClient(std::make_unique<TListeProxiesServicesInvocables>());
+    LireFlux(Flux, *Copie.Net);
+  }
+  // The journal's lines about the copies of the users base.
+  std::vector<std::string> LignesCopies() {
+    const std::string message = TServiceAdministreUtilisateur::MessageDifferences(0);
+    const std::string debut = message.substr(0, message.find(':'));
+    std::vector<std::string> r;
+    for (const std::string& l : Journaux.Entrees())
+      if (l.find(debut) != std::string::npos) r.push_back(l);
+    return r;
+  }
+
+  TMemoryStream Flux;
+  essai_produit::TBaseProduitEssai Copie;
+  essai_net::TJournauxInstalles Journaux;
+};
+
+// The read's synchronisations of a client's copy find the user the users
+// base got since the download left, write nothing and journal one line.
 TEST_F(DonneesBouclage, CopieDUnClientCompareSansEcrireALaLecture) {
-  // The peer's users base, as the loopback program registers it.
-  d.donnees->InscrireDansLeProcessus();
+  TCopieDUnClient client(d);
   Intf<IRechercheBaseUtilisateurs> ub = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
   ASSERT_TRUE(ub && ub->GetXiUtilisateur());
-  TMemoryStream flux;
-  TUtilitairesTransfertBase::RecupererBase(nullptr, nullptr, flux, {}, "Bouclage");
   TypeUtilisateur u;
   ub->GetXiUtilisateur()->InitialiserArticle(u);
   u.Nom = "Nouvel";
   u.Prenom = "Arrivant";
   u.LoginUtilisateur.SetValeurEnClair("nouvel.arrivant");
   const uint32_t n = ub->GetXiUtilisateur()->Creer(u);
-  essai_produit::TBaseProduitEssai copie;
-  copie.Net->SetProxiesLocaux(
-      std::make_unique<TProxiesServicesLocauxKC>(copie.Xi.get(), copie.Net.get(), copie.Xi.get()));
-  copie.Net->SetProxiesClient(std::make_unique<TListeProxiesServicesInvocables>());
-  essai_net::TJournauxInstalles journaux;
-  LireFlux(flux, *copie.Net);
+  client.Lire();
+  essai_produit::TBaseProduitEssai& copie = client.Copie;
   ASSERT_TRUE(copie.Net->EstChargee());
   EXPECT_EQ(copie.Xi->XiCopieUtilisateur()->GetCopieDeUtilisateur(n), 0u);
   EXPECT_EQ(copie.Xi->XiCopieUtilisateur()->GetNbArticles(),
@@ -487,13 +517,32 @@ TEST_F(DonneesBouclage, CopieDUnClientCompareSansEcrireALaLecture) {
   // One line for each synchronisation that found the new user (the users'
   // and, with the peer's users base, its group's), none written.
   int lignes = 0;
-  for (const std::string& l : journaux.Entrees())
+  for (const std::string& l : client.Journaux.Entrees())
     if (l.find(TServiceAdministreUtilisateur::MessageDifferences(1)) != std::string::npos) ++lignes;
   EXPECT_GE(lignes, 1);
   EXPECT_LE(lignes, 2);
-  copie.Net->SetProxiesClient(nullptr);
-  copie.Net->SetProxiesLocaux(nullptr);
+  EXPECT_EQ(client.LignesCopies().size(), static_cast<size_t>(lignes));
   ub->GetXiUtilisateur()->SupprimerArticle(n);
+}
+
+// A normal download: the peer made or read its base without its users base
+// and brought its copies in line once that was registered, as a data server
+// keeps them; the client's comparison finds nothing to journal.
+TEST_F(DonneesBouclage, TelechargementNormalSansDifferenceDesCopiesJournalisee) {
+  TCopieDUnClient client(d);
+  client.Lire();
+  essai_produit::TBaseProduitEssai& copie = client.Copie;
+  ASSERT_TRUE(copie.Net->EstChargee());
+  // What the comparison reads: the demo user's copy, linked to its user and
+  // to the copy of its group on this data server, and its staff record.
+  Intf<IRechercheBaseUtilisateurs> ub = TSingletonDictionnaireExtensions::TryGet<IRechercheBaseUtilisateurs>();
+  ASSERT_TRUE(ub && ub->GetXiUtilisateur());
+  const uint32_t utilisateur = ub->GetXiUtilisateur()->NumeroDeIdent(d.fixture.IdentUtilisateur);
+  const uint32_t c = copie.Xi->XiCopieUtilisateur()->GetCopieDeUtilisateur(utilisateur);
+  ASSERT_NE(c, 0u);
+  EXPECT_NE(copie.Xi->XiCopieUtilisateur()->Donnees(c)->NoCopieGroupe, 0u);
+  EXPECT_NE(copie.Xi->XiPersonnel()->GetPersonnelDeTableExterne(TypeGenrePersonnel::GP_CopieUtilisateur, c), 0u);
+  EXPECT_EQ(client.LignesCopies(), std::vector<std::string>{});
 }
 
 TEST_F(DonneesBouclage, NotificationEntreDeuxMorceauxAppliqueeApresLeChargement) {
