@@ -249,6 +249,12 @@ void TServiceRessourceCursus::ModifierCursusDeRessourcePourPeriode(uint32_t ANum
 
 void TServiceRessourceCursus::PersonnaliserLeCursus(uint32_t ANumeroRessourceCursus, uint32_t ANumeroMatiereCursus,
                                                     uint32_t ANumeroType, bool AEstCoche) {
+  if (!PersonnaliserSiApport(ANumeroRessourceCursus, ANumeroMatiereCursus, ANumeroType, AEstCoche))
+    LeverResultat<TResultatBaseAnnulationTraitementSansErreur>();
+}
+
+bool TServiceRessourceCursus::PersonnaliserSiApport(uint32_t ANumeroRessourceCursus, uint32_t ANumeroMatiereCursus,
+                                                    uint32_t ANumeroType, bool AEstCoche) {
   TBaseXiKC* b = BaseXiKC();
   TypeRessourceCursus rc;
   b->XiRessourceCursus()->LireArticleExistant(ANumeroRessourceCursus, rc);
@@ -256,11 +262,11 @@ void TServiceRessourceCursus::PersonnaliserLeCursus(uint32_t ANumeroRessourceCur
   b->XiRessource()->LireArticleExistant(rc.NumeroRessource, r);
   ExigerDroitDuGenre(r.Genre);
   const uint32_t apport = b->XiApportCursus()->GetApport(ANumeroMatiereCursus, ANumeroType);
-  if (apport == 0) LeverResultat<TResultatBaseAnnulationTraitementSansErreur>();
+  if (apport == 0) return false;
   TXiPersonnalisationCursus* personnalisations = b->XiPersonnalisationCursus();
   const uint32_t existante = personnalisations->GetPersonnalisation(ANumeroRessourceCursus, apport);
   if (AEstCoche) {
-    if (existante != 0) return;
+    if (existante != 0) return true;
     TypePersonnalisationCursus p;
     personnalisations->InitialiserArticle(p);
     p.NoRessourceCursus = ANumeroRessourceCursus;
@@ -269,6 +275,7 @@ void TServiceRessourceCursus::PersonnaliserLeCursus(uint32_t ANumeroRessourceCur
   } else if (existante != 0) {
     personnalisations->SupprimerArticle(existante);
   }
+  return true;
 }
 
 Intf<IResultat> TServiceRessourceCursus::PersonnaliserTableauCursus(std::span<const uint32_t> ATableauRessourceCursus,
@@ -277,7 +284,7 @@ Intf<IResultat> TServiceRessourceCursus::PersonnaliserTableauCursus(std::span<co
                                                                     TypeOptionOperationTableau AOption) {
   return ExecuterOperationTableau(
       TypeGenreOperationTableau::Modification, BaseXiKC()->XiRessourceCursus(), ATableauRessourceCursus, AOption,
-      [&](uint32_t rc) { PersonnaliserLeCursus(rc, ANumeroMatiereCursus, ANumeroType, AEstCoche); });
+      [&](uint32_t rc) { PersonnaliserSiApport(rc, ANumeroMatiereCursus, ANumeroType, AEstCoche); });
 }
 
 Intf<IResultat> TServiceRessourceCursus::PersonnaliserCursusDeRessourcesEtTypeTableau(
@@ -292,7 +299,7 @@ Intf<IResultat> TServiceRessourceCursus::PersonnaliserCursusDeRessourcesEtTypeTa
       b->RequetesCursus()->GetMatieresCursusDeRessourceCursus(rc, liens);
       for (uint32_t lien : liens)
         ExecuterElementTableau(*resultat, lien, AOption,
-                               [&] { PersonnaliserLeCursus(rc, lien, ANumeroType, AEstCoche); });
+                               [&] { PersonnaliserSiApport(rc, lien, ANumeroType, AEstCoche); });
     }
   return ResultatOperationTableau(*resultat, AOption);
 }

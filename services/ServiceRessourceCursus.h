@@ -103,6 +103,11 @@ class TServiceRessourceCursus : public TImplemente<TServiceKC, IServiceRessource
   void VerifierRessource(uint32_t ANumeroRessource, uint32_t ANumeroCursus, uint32_t ANumeroPeriode);
   // In a transaction: its customisations, then the record.
   void SupprimerRessourceCursus(uint32_t ANumeroRessourceCursus);
+  // PersonnaliserLeCursus, answering false, with nothing changed, where the
+  // curriculum has no contribution of that subject link and type; the array
+  // forms count that element as a success.
+  bool PersonnaliserSiApport(uint32_t ANumeroRessourceCursus, uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
+                             bool AEstCoche);
   // Every period of the curriculum for the resource, after the right of its
   // kind.
   void EnleverCursusDeLaRessource(uint32_t ANumeroRessource, uint32_t ANumeroCursus);

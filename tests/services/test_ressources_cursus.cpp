@@ -8,6 +8,7 @@
 // registration of the article numbers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -263,19 +264,42 @@ TEST_F(RessourcesCursus, ApportAbsentCompteParmiLesSucces) {
             "Erreur sur traitement comptabilisée dans les Succes");
   EXPECT_TRUE(Coches(rc).empty());
 
+  // The array forms count such an element among the successes: neither
+  // failed nor cancelled, no element result; nothing changes.
   const VN tableau = {rc, autre};
-  for (auto option : {OOT_AnnulerSiErreur, OOT_ContinuerSiErreurRetourSucces}) {
-    SCOPED_TRACE(option);
-    Intf<IResultat> r;
-    ASSERT_EQ(Refus([&] { r = S->PersonnaliserTableauCursus(tableau, lien, td, true, option); }), "");
-    Intf<IResultatOperationTableau> t = Tableau(r);
-    ASSERT_NE(t, nullptr);
-    EXPECT_FALSE(r->EstErreur());
-    EXPECT_EQ(t->GetNbEchecs(), 0);
-    EXPECT_EQ(t->GetNumerosAnnules(), tableau);
-    EXPECT_TRUE(Coches(rc).empty());
-    EXPECT_TRUE(Coches(autre).empty());
-  }
+  const VN ressources = {Promo, Ressource(G::Classe, "L3", Annee)};
+  RessourceCursus(ressources[1], c, 0);
+  struct {
+    const char* Nom;
+    std::function<Intf<IResultat>(TypeOptionOperationTableau)> Appel;
+  } const formes[] = {
+      {"PersonnaliserTableauCursus",
+       [&](TypeOptionOperationTableau o) { return S->PersonnaliserTableauCursus(tableau, lien, td, true, o); }},
+      {"PersonnaliserCursusDeRessourcesEtTypeTableau",
+       [&](TypeOptionOperationTableau o) {
+         return S->PersonnaliserCursusDeRessourcesEtTypeTableau(ressources, td, true, o);
+       }},
+  };
+  for (const auto& forme : formes)
+    for (auto option : {OOT_AnnulerSiErreur, OOT_ContinuerSiErreur, OOT_ContinuerSiErreurRetourSucces}) {
+      SCOPED_TRACE(std::string(forme.Nom) + " " + std::to_string(static_cast<int>(option)));
+      Intf<IResultat> r;
+      ASSERT_EQ(Refus([&] { r = forme.Appel(option); }), "");
+      if (option != OOT_ContinuerSiErreurRetourSucces) {
+        EXPECT_EQ(r, nullptr);
+      } else {
+        Intf<IResultatOperationTableau> t = Tableau(r);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(r->EstErreur());
+        EXPECT_FALSE(r->EstAnnulation());
+        EXPECT_EQ(t->GetNbSucces(), 2);
+        EXPECT_EQ(t->GetNbEchecs(), 0);
+        EXPECT_TRUE(t->GetNumerosAnnules().empty());
+        EXPECT_EQ(MessageElement(r), "(aucun)");
+      }
+      EXPECT_TRUE(Coches(rc).empty());
+      EXPECT_TRUE(Coches(autre).empty());
+    }
 
   // With the contribution: ticked once, then unticked.
   EXPECT_EQ(S->PersonnaliserTableauCursus(tableau, lien, cm, true, OOT_AnnulerSiErreur), nullptr);

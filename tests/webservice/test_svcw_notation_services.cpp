@@ -829,6 +829,64 @@ TEST_F(TNotationServicesSvcW, CoefficientsDesSousServicesParPeriode) {
                 " pour la période hors calendrier de clé " + K(ClePHC(HC)) + "." + kRejet);
 }
 
+// A service without coefficient for the period: the missing-record
+// exception names why, that the service is not a sub-service, or which
+// period the sub-service has no coefficient for; nothing is called. A
+// service that has one is read whether it is a sub-service or not.
+TEST_F(TNotationServicesSvcW, CoefficientAbsentDitPourquoi) {
+  TSvcWNotation s;
+  const TKcSvcWCleServiceNotation f = CleS(Fils), p = CleS(Pere);
+  const TKcSvcWClePeriodeNotation s1 = ClePN(S1), s2 = ClePN(S2);
+  const TKcSvcWClePeriodeHorsCalendrier hc = ClePHC(HC), s2HorsCalendrier = ClePHC(S2);
+  const std::string pasSousService = "Le service " + K(p) + " n'est pas un sous service";
+  const std::string sansS2 = "Le sous service de notation de clé " + K(f) +
+                             " n'a pas de coefficient pour la période de notation de clé " + K(s2) + ".";
+  const std::string sansS2HorsCalendrier = "Le sous service de notation de clé " + K(f) +
+                                           " n'a pas de coefficient pour la période hors calendrier de clé " +
+                                           K(s2HorsCalendrier) + ".";
+  const TKcSvcWCoefficient deux(2);
+  struct {
+    const char* nom;
+    std::function<void()> appel;
+    std::string message;
+  } const cas[] = {
+      {"lecture, pas un sous service", [&] { s.CoefficientDuSousServiceNotationPourPeriodeNotation(p, s1); },
+       pasSousService},
+      {"tableau, pas un sous service",
+       [&] { s.CoefficientsTableauDeSousServicesNotationPourPeriodeNotation({f, p}, s1); }, pasSousService},
+      {"lecture hors calendrier, pas un sous service",
+       [&] { s.CoefficientDuSousServiceNotationPourPeriodeHorsCalendrier(p, hc); }, pasSousService},
+      {"tableau hors calendrier, pas un sous service",
+       [&] { s.CoefficientsTableauDeSousServicesNotationPourPeriodeHorsCalendrier({p}, hc); }, pasSousService},
+      {"modification hors calendrier, pas un sous service",
+       [&] { s.ModifierCoefficientDuSousServiceNotationPourPeriodeHorsCalendrier(p, hc, deux); }, pasSousService},
+      {"lecture, période sans coefficient", [&] { s.CoefficientDuSousServiceNotationPourPeriodeNotation(f, s2); },
+       sansS2},
+      {"tableau, période sans coefficient",
+       [&] { s.CoefficientsTableauDeSousServicesNotationPourPeriodeNotation({f}, s2); }, sansS2},
+      {"modification, période sans coefficient",
+       [&] { s.ModifierCoefficientDuSousServiceNotationPourPeriodeNotation(f, s2, deux); }, sansS2},
+      {"lecture hors calendrier, période sans coefficient",
+       [&] { s.CoefficientDuSousServiceNotationPourPeriodeHorsCalendrier(f, s2HorsCalendrier); },
+       sansS2HorsCalendrier},
+      {"tableau hors calendrier, période sans coefficient",
+       [&] { s.CoefficientsTableauDeSousServicesNotationPourPeriodeHorsCalendrier({f}, s2HorsCalendrier); },
+       sansS2HorsCalendrier},
+      {"modification hors calendrier, période sans coefficient",
+       [&] { s.ModifierCoefficientDuSousServiceNotationPourPeriodeHorsCalendrier(f, s2HorsCalendrier, deux); },
+       sansS2HorsCalendrier},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(Message(c.appel), c.message);
+    EXPECT_THROW(c.appel(), EExceptionArticleInexistant);
+  }
+  EXPECT_TRUE(SN->Appels.empty());
+  // The service that is not a sub-service, with a coefficient for the period.
+  Relation(HC, Pere, 2 * 256);
+  EXPECT_DOUBLE_EQ(V(s.CoefficientDuSousServiceNotationPourPeriodeHorsCalendrier(p, hc)), 2.0);
+}
+
 TEST_F(TNotationServicesSvcW, RelationPeriodeServiceManquante) {
   TSvcWNotation s;
   const TKcSvcWCleServiceNotation f = CleS(Fils);

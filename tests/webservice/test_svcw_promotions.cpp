@@ -557,6 +557,47 @@ TEST_F(TPromotionsSvcW, ReadersOfEveryProperty) {
   EXPECT_TRUE(Appels().empty());
 }
 
+// A promotion made while its base had no default calendar has none (the
+// classes of a base whose default calendar came later): its calendar's
+// reads fault naming the promotion, with the query's missing-record
+// exception; one made once the default calendar exists reads its label.
+TEST_F(TPromotionsSvcW, CalendrierAbsentNommeLaPromotion) {
+  ASSERT_EQ(R(L2).NumeroCalendrier, 0u);
+  ASSERT_EQ(R(Martin).NumeroCalendrier, 0u);
+  TypeCalendrier defaut;
+  defaut.Libelle = "Défaut";
+  defaut.EstParDefaut = true;
+  Racine->XiCalendrier()->Creer(defaut);
+  const TRetourSoap creee = Soap("CreerPromotion", {{"ANom", "Licence 3"}, {"ACode", "L3"}});
+  ASSERT_EQ(creee.Faute, "");
+  ASSERT_EQ(creee.Valeurs.size(), 1u);
+  const std::string l3 = creee.Valeurs[0];
+  const uint32_t cleL3 = static_cast<uint32_t>(std::stoul(l3));
+  const auto sansCalendrier = [&](uint32_t n) { return "La promotion de clé " + C(n) + " n'a pas de calendrier."; };
+  struct {
+    const char* operation;
+    TParties parties;
+    std::string faute;
+    std::vector<std::string> valeurs;
+  } const cas[] = {
+      {"CalendrierPromotion", {{"APromotion", l3}}, "", {"Défaut"}},
+      {"CalendriersTableauDePromotions", {{"ATableau", ListeCles({cleL3, cleL3})}}, "", {"Défaut", "Défaut"}},
+      {"CalendrierPromotion", {{"APromotion", C(L2)}}, sansCalendrier(L2), {}},
+      {"CalendriersTableauDePromotions", {{"ATableau", ListeCles({cleL3, Cle(L2)})}}, sansCalendrier(L2), {}},
+      // A teacher's key passes the conversion; a teacher has no calendar.
+      {"CalendrierPromotion", {{"APromotion", C(Martin)}}, sansCalendrier(Martin), {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.operation + (" " + c.parties[0].second));
+    const TRetourSoap r = Soap(c.operation, c.parties);
+    EXPECT_EQ(r.Faute, c.faute);
+    if (c.faute.empty()) EXPECT_EQ(r.Valeurs, c.valeurs);
+  }
+  TSvcWPromotions promotions;
+  EXPECT_THROW(promotions.CalendrierPromotion(TKcSvcWClePromotion(Cle(L2))), EExceptionArticleInexistant);
+  EXPECT_EQ(Appels(), std::vector<std::string>{"Classe.Creer"});
+}
+
 TEST_F(TPromotionsSvcW, SettersCheckTheirValueBeforeAnyCall) {
   const std::string l1 = C(L1);
   Changer(L1, [](TypeRessource& r) { r.LiensSelonEleves = false; });

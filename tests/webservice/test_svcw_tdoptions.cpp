@@ -644,6 +644,35 @@ TEST_F(TTDOptionsSvcW, ReadersOfEveryProperty) {
   EXPECT_TRUE(Appels().empty());
 }
 
+// A TD or option without calendar (made while its base had no default
+// calendar): its calendar's reads fault naming it, with the query's
+// missing-record exception.
+TEST_F(TTDOptionsSvcW, CalendrierAbsentNommeLeTDOuLOption) {
+  TypeCalendrier cal;
+  cal.Libelle = "Semestres";
+  const uint32_t semestres = Racine->XiCalendrier()->Creer(cal);
+  Changer(TdA, [&](TypeRessource& r) { r.NumeroCalendrier = semestres; });
+  Changer(Anglais, [](TypeRessource& r) { r.NumeroCalendrier = 0; });
+  const std::string sansCalendrier = "Le TD ou l'option de clé " + C(Anglais) + " n'a pas de calendrier.";
+  struct {
+    const char* operation;
+    TParties parties;
+    std::string faute;
+  } const cas[] = {
+      {"CalendrierTDOption", {{"ATDOption", C(TdA)}}, ""},
+      {"CalendrierTDOption", {{"ATDOption", C(Anglais)}}, sansCalendrier},
+      {"CalendriersTableauDeTDOptions", {{"ATableau", ListeCles({Cle(TdA), Cle(Anglais)})}}, sansCalendrier},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.operation + (" " + c.parties[0].second));
+    const TRetourSoap r = Soap(c.operation, c.parties);
+    EXPECT_EQ(r.Faute, c.faute);
+    if (c.faute.empty()) EXPECT_EQ(r.Valeurs, std::vector<std::string>{"Semestres"});
+  }
+  TSvcWTDOptions tdOptions;
+  EXPECT_THROW(tdOptions.CalendrierTDOption(TKcSvcWCleTDOption(Cle(Anglais))), EExceptionArticleInexistant);
+}
+
 TEST_F(TTDOptionsSvcW, SettersCheckTheirValueAndCallOnlyOnAChange) {
   const std::string a = C(TdA);
   struct {

@@ -52,6 +52,23 @@ bool EstSousService(TBaseXiKC& base, uint32_t service) {
   return base.XiRelationServicesNotation()->GetServicePere(service) != 0;
 }
 
+// The relation (period, service) that holds a sub-service's coefficient for
+// the period. When there is none, the missing-article exception says why:
+// the service is not a sub-service, or it has no coefficient for that
+// period (`sansCoefficient`, with the service key and the period key).
+const TypeRelationPeriodeNotationServiceNotation& RelationSousService(TBaseXiKC& base, uint32_t periode,
+                                                                      uint32_t service, uint32_t cleService,
+                                                                      uint32_t clePeriode,
+                                                                      const std::string& sansCoefficient) {
+  TXiRelationPeriodeNotationServiceNotation& relations = *base.XiRelationPeriodeNotationServiceNotation();
+  if (const auto* r = relations.Donnees(relations.GetRelation(periode, service))) return *r;
+  EExceptionArticleInexistant e(&relations, 0);
+  e.SetMessage(EstSousService(base, service)
+                   ? Format(sansCoefficient, {cleService, clePeriode})
+                   : Format(rs::SupSvcWNotation_RS_EchecPasSsServiceNotation_D(), {cleService}));
+  throw e;
+}
+
 // A coefficient as received, refused with `message` outside 0 to 255.99 or
 // when not finite, before any key is converted.
 uint16_t CoefficientRecu(TKcSvcWCoefficient coefficient, const std::string& message) {
@@ -60,24 +77,27 @@ uint16_t CoefficientRecu(TKcSvcWCoefficient coefficient, const std::string& mess
   return decimal;
 }
 
-// Sets the coefficient of the service for the period unless it has it; a
-// refusal rejects the operation with `message`.
-void ChangerCoefficient(TBaseXiKC& base, uint32_t service, uint32_t periode, uint16_t coefficient,
+// Sets the coefficient of the service for the period unless it has it
+// (`actuel`); a refusal rejects the operation with `message`.
+void ChangerCoefficient(uint32_t service, uint32_t periode, uint16_t actuel, uint16_t coefficient,
                         const std::string& message) {
-  if (RelationPeriodeService(base, periode, service).CoefficientService == coefficient) return;
+  if (actuel == coefficient) return;
   if (!TSN::ModifierCoefficientDePeriodeNotation(Un(service), periode, coefficient)) RejeterOperation(message);
 }
 
-// The coefficients of the services of the array for one period: the
+// The coefficients of the sub-services of the array for one period: the
 // service keys first, then, for each service, the period key.
 template <class CleP>
 TKcSvcWTableauCoefficients CoefficientsPourPeriode(TBaseXiKC& base, const TKcSvcWTableauClesServicesNotation& cles,
-                                                   CleP clePeriode, uint32_t (*convertir)(CleP)) {
+                                                   CleP clePeriode, uint32_t (*convertir)(CleP),
+                                                   const std::string& sansCoefficient) {
   const TCardinalDynArray services = NumerosDeTableauClesServicesNotation(cles);
   TKcSvcWTableauCoefficients r;
   r.reserve(services.size());
-  for (uint32_t s : services)
-    r.push_back(CoefficientSvcWDeDecimal(RelationPeriodeService(base, convertir(clePeriode), s).CoefficientService));
+  for (size_t i = 0; i < services.size(); ++i)
+    r.push_back(CoefficientSvcWDeDecimal(
+        RelationSousService(base, convertir(clePeriode), services[i], Cle(cles[i]), Cle(clePeriode), sansCoefficient)
+            .CoefficientService));
   return r;
 }
 
@@ -270,7 +290,7 @@ void TSvcWNotation::ModifierCoefficientDuServiceNotation(TKcSvcWCleServiceNotati
   // A sub-service's own coefficient is per period: refused even unchanged.
   if (EstSousService(base, service))
     RejeterOperation(Format(rs::SupSvcWNotation_RS_EchecPasServiceNotation_D(), {Cle(AServiceNotation)}));
-  ChangerCoefficient(base, service, 0, coefficient, message);
+  ChangerCoefficient(service, 0, RelationPeriodeService(base, 0, service).CoefficientService, coefficient, message);
 }
 
 bool TSvcWNotation::ServiceNotationEstFacultatif(TKcSvcWCleServiceNotation AServiceNotation) {
@@ -459,13 +479,17 @@ void TSvcWNotation::ModifierCoefficientDuSousServiceNotationPourPeriodeNotation(
   TBaseXiKC& base = Base();
   if (!EstSousService(base, service))
     RejeterOperation(Format(rs::SupSvcWNotation_RS_EchecPasSsServiceNotation_D(), {Cle(AServiceNotation)}));
-  ChangerCoefficient(base, service, periode, coefficient, message);
+  const uint16_t actuel = RelationSousService(base, periode, service, Cle(AServiceNotation), Cle(APeriodeNotation),
+                                             rs::SupSvcWNotation_RS_SsServiceSansCoefficient_DD())
+                             .CoefficientService;
+  ChangerCoefficient(service, periode, actuel, coefficient, message);
 }
 
 TKcSvcWTableauCoefficients TSvcWNotation::CoefficientsTableauDeSousServicesNotationPourPeriodeNotation(
     const TKcSvcWTableauClesServicesNotation& ATableau, TKcSvcWClePeriodeNotation APeriodeNotation) {
   return CoefficientsPourPeriode<TKcSvcWClePeriodeNotation>(Base(), ATableau, APeriodeNotation,
-                                                            &NumeroDeClePeriodeNotation);
+                                                            &NumeroDeClePeriodeNotation,
+                                                            rs::SupSvcWNotation_RS_SsServiceSansCoefficient_DD());
 }
 
 TKcSvcWCoefficient TSvcWNotation::CoefficientDuSousServiceNotationPourPeriodeHorsCalendrier(
@@ -482,14 +506,20 @@ void TSvcWNotation::ModifierCoefficientDuSousServiceNotationPourPeriodeHorsCalen
   const uint16_t coefficient = CoefficientRecu(ACoefficient, message);
   const uint32_t service = NumeroDeCleServiceNotation(AServiceNotation);
   const uint32_t periode = NumeroDeClePeriodeHorsCalendrier(APeriodeHorsCalendrier);
-  // No sub-service test for a period outside calendar.
-  ChangerCoefficient(Base(), service, periode, coefficient, message);
+  // No sub-service test for a period outside calendar: a service that has
+  // a coefficient for the period has it changed.
+  const uint16_t actuel =
+      RelationSousService(Base(), periode, service, Cle(AServiceNotation), Cle(APeriodeHorsCalendrier),
+                          rs::SupSvcWNotation_RS_SsServiceSansCoefficientHC_DD())
+          .CoefficientService;
+  ChangerCoefficient(service, periode, actuel, coefficient, message);
 }
 
 TKcSvcWTableauCoefficients TSvcWNotation::CoefficientsTableauDeSousServicesNotationPourPeriodeHorsCalendrier(
     const TKcSvcWTableauClesServicesNotation& ATableau, TKcSvcWClePeriodeHorsCalendrier APeriodeHorsCalendrier) {
-  return CoefficientsPourPeriode<TKcSvcWClePeriodeHorsCalendrier>(Base(), ATableau, APeriodeHorsCalendrier,
-                                                                  &NumeroDeClePeriodeHorsCalendrier);
+  return CoefficientsPourPeriode<TKcSvcWClePeriodeHorsCalendrier>(
+      Base(), ATableau, APeriodeHorsCalendrier, &NumeroDeClePeriodeHorsCalendrier,
+      rs::SupSvcWNotation_RS_SsServiceSansCoefficientHC_DD());
 }
 
 }  // namespace kc

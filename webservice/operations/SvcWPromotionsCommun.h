@@ -69,6 +69,13 @@ inline TKcSvcWTableauChaines LimitesEnTexte(TBaseXiKC& base, const TCardinalDynA
   });
 }
 
+// The label of the resource's calendar (StrCalendrierRessource). A
+// resource without one (calendar 0: a class made while its base had no
+// default calendar) raises the missing-article exception of the query, with
+// `sansCalendrier` formatted with the resource's key as its message
+// (SvcWPromotionsProprietes.cpp; the TD/options' unit uses it too).
+std::string CalendrierRessource(TBaseXiKC& base, uint32_t numero, const std::string& sansCalendrier);
+
 // --- links and students in common (SvcWPromotionsLiens.cpp); the
 // promotions' and the TD/options' units share them.
 

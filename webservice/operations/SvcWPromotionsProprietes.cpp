@@ -8,6 +8,7 @@
 #include "clientserver/DroitsUtilisateurCourant.h"
 #include "core/base/Exception.h"
 #include "model/AccesseursServices.h"
+#include "model/ListesReference.h"
 #include "model/RequetesVisuRessources.h"
 #include "placement/CacheEffectifCalcule.h"
 #include "placement/RequetesRessourcesSalles.h"
@@ -28,6 +29,17 @@ namespace {
 namespace TR = TraitementsKC_Ressource;
 
 }  // namespace
+
+std::string svcw_promotions::CalendrierRessource(TBaseXiKC& base, uint32_t numero,
+                                                 const std::string& sansCalendrier) {
+  const TypeRessource& r = Ressource(base, numero);
+  if (r.NumeroCalendrier == 0) {
+    EExceptionArticleInexistant e(base.XiCalendrier(), 0);
+    e.SetMessage(AvecCle(sansCalendrier, r.Ident));
+    throw e;
+  }
+  return StrCalendrierRessource(&base, numero);
+}
 
 // --- name, code, colour, UID
 
@@ -255,7 +267,8 @@ std::string TSvcWPromotions::CalendrierPromotion(TKcSvcWClePromotion APromotion)
 
 TKcSvcWTableauChaines TSvcWPromotions::CalendriersTableauDePromotions(const TKcSvcWTableauClesPromotions& ATableau) {
   TBaseXiKC& base = Base();
-  return ValeursPromotions<std::string>(ATableau, [&](uint32_t n) { return StrCalendrierRessource(&base, n); });
+  return ValeursPromotions<std::string>(
+      ATableau, [&](uint32_t n) { return CalendrierRessource(base, n, rs::SupSvcWPromotions_RS_SansCalendrier_D()); });
 }
 
 bool TSvcWPromotions::GestionAutomatiqueDesLiensPromotion(TKcSvcWClePromotion APromotion) {

@@ -268,7 +268,9 @@ std::string TSvcWTDOptions::CalendrierTDOption(TKcSvcWCleTDOption ATDOption) {
 
 TKcSvcWTableauChaines TSvcWTDOptions::CalendriersTableauDeTDOptions(const TKcSvcWTableauClesTDOptions& ATableau) {
   TBaseXiKC& base = Base();
-  return ValeursTDOptions<std::string>(ATableau, [&](uint32_t n) { return StrCalendrierRessource(&base, n); });
+  return ValeursTDOptions<std::string>(ATableau, [&](uint32_t n) {
+    return svcw_promotions::CalendrierRessource(base, n, rs::SupSvcWTDOptions_RS_SansCalendrier_D());
+  });
 }
 
 }  // namespace kc
