@@ -71,13 +71,25 @@ void Repondre501(TEchangeServeurHttp& e) {
   RepondreTexte(e, 501, "Not Implemented", rs::ServeurHttpSvcW_RS_Erreur501(), true);
 }
 
+std::string_view TypeDocument(const TEchangeServeurHttp& e, bool html) {
+  if (!html) return kXml;
+  return e.AccepteXhtml() ? std::string_view("application/xhtml+xml; charset=utf-8")
+                          : std::string_view("text/html; charset=utf-8");
+}
+
 void RepondreDocument(TEchangeServeurHttp& e, std::string texte, bool html) {
   e.SetStatut(200, "OK");
-  std::string_view type = kXml;
-  if (html)
-    type = e.AccepteXhtml() ? std::string_view("application/xhtml+xml; charset=utf-8")
-                            : std::string_view("text/html; charset=utf-8");
-  e.SetCorpsReponse(std::move(texte), type);
+  e.SetCorpsReponse(std::move(texte), TypeDocument(e, html));
+}
+
+// A document or a page that every answer shares (never copied per answer).
+void RepondreDocument(TEchangeServeurHttp& e, std::shared_ptr<const std::string> texte, bool html) {
+  e.SetStatut(200, "OK");
+  e.SetCorpsReponsePartage(std::move(texte), TypeDocument(e, html));
+}
+
+std::shared_ptr<const std::string> Partager(std::string texte) {
+  return std::make_shared<const std::string>(std::move(texte));
 }
 
 // Strict Base64 (padding required, no blank, no stray bits); false when the
@@ -127,12 +139,14 @@ TServeurHttpSvcW::TServeurHttpSvcW(Intf<ICallbackServeurHttpSvcW> callback)
       FLangue(LangueApplicationSvcW()),
       FCompatibilite(std::make_unique<TCompatibiliteSvcWKc>()) {
   FDocumentNatif.SetWsdlComplet(SansDateCopyright(LireDocument("SvcWDocumentWSDL")));
-  FManuel = SansDateCopyright(LireDocument("SvcWManuel"));
-  FManuelIT = SansDateCopyright(LireDocument("SvcWManuelIT"));
-  FFormeSimplifiee = SansDateCopyright(LireDocument("SvcWFormeSimplifiee"));
-  FFormeSimplifieeIT = SansDateCopyright(LireDocument("SvcWFormeSimplifieeIT"));
-  FPageDAccueil = RemplirPageDAccueil(LireDocument("SvcWPageDAccueil"), FDocumentNatif, TypeLanguePage::Francais);
-  FPageDAccueilIT = RemplirPageDAccueil(LireDocument("SvcWPageDAccueilIT"), FDocumentNatif, TypeLanguePage::Italien);
+  FManuel = Partager(SansDateCopyright(LireDocument("SvcWManuel")));
+  FManuelIT = Partager(SansDateCopyright(LireDocument("SvcWManuelIT")));
+  FFormeSimplifiee = Partager(SansDateCopyright(LireDocument("SvcWFormeSimplifiee")));
+  FFormeSimplifieeIT = Partager(SansDateCopyright(LireDocument("SvcWFormeSimplifieeIT")));
+  FPageDAccueil =
+      Partager(RemplirPageDAccueil(LireDocument("SvcWPageDAccueil"), FDocumentNatif, TypeLanguePage::Francais));
+  FPageDAccueilIT =
+      Partager(RemplirPageDAccueil(LireDocument("SvcWPageDAccueilIT"), FDocumentNatif, TypeLanguePage::Italien));
   FPageDebug = LireDocument("SvcWDebug");
 
   // The variants and the reduced document of each port type in each form.
@@ -378,11 +392,8 @@ void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
   std::string chemin = platform::EnMinuscules(e.Requete().Chemin);
   RetirerPrefixe(chemin);
   if (!chemin.empty() && chemin.front() == '/') chemin.erase(0, 1);
-  if (const std::string* document = DocumentDeChemin(chemin)) {
-    std::string texte = *document;
-    RemplacerTout(texte, "{UrlPublique}", FUrlPublique);
-    return RepondreDocument(e, std::move(texte), false);
-  }
+  if (const std::string* document = DocumentDeChemin(chemin))
+    return RepondreDocument(e, DocumentServi(chemin, *document), false);
   if (chemin == "manuel") return RepondreDocument(e, FManuel, true);
   if (chemin == "manuelit") return RepondreDocument(e, FManuelIT, true);
   if (chemin == "formesimplifiee") return RepondreDocument(e, FFormeSimplifiee, true);
@@ -400,6 +411,21 @@ void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
   const std::string cible = FUrlPublique + (FLangue == TypeLanguePage::Italien ? "it" : "fr");
   RepondreTexte(e, 301, "Moved Permanently", Format(rs::ServeurHttpSvcW_RS_Erreur301_S(), {cible}), false);
   e.SetEnteteReponse(TypeEnteteReponseHttp::Location, cible);
+}
+
+std::shared_ptr<const std::string> TServeurHttpSvcW::DocumentServi(const std::string& chemin,
+                                                                   const std::string& document) {
+  // The public URL changes on the main thread only, while no request thread
+  // runs; the lock keeps two request threads from making the same text.
+  std::lock_guard<std::mutex> garde(FVerrouDocumentsServis);
+  TDocumentServi& servi = FDocumentsServis[chemin];
+  if (!servi.Texte || servi.UrlPublique != FUrlPublique) {
+    std::string texte = document;
+    RemplacerTout(texte, "{UrlPublique}", FUrlPublique);
+    servi.UrlPublique = FUrlPublique;
+    servi.Texte = Partager(std::move(texte));
+  }
+  return servi.Texte;
 }
 
 void TServeurHttpSvcW::ServirDebogage(TEchangeSvcW& e, TypeRouteDebogage route, const std::string& portType) {
