@@ -120,11 +120,18 @@ bool EgalTempsConstant(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-bool EstSoap11(const TEchangeServeurHttp& e) {
-  std::string type = platform::MinusculesAscii(e.EnteteConnu(TypeEnteteRequeteHttp::ContentType));
+// The SOAP version the request's content type announces: SOAP 1.1 for
+// "text/xml", SOAP 1.2 (true) for "application/soap+xml"; none for another.
+std::optional<bool> Soap12Annonce(const TEchangeServeurHttp& e) {
+  const std::string type = platform::MinusculesAscii(e.EnteteConnu(TypeEnteteRequeteHttp::ContentType));
   const size_t debut = type.find_first_not_of(" \t");
-  return debut != std::string::npos && type.compare(debut, 8, "text/xml") == 0;
+  if (debut == std::string::npos) return std::nullopt;
+  if (type.compare(debut, 8, "text/xml") == 0) return false;
+  if (type.compare(debut, 20, "application/soap+xml") == 0) return true;
+  return std::nullopt;
 }
+
+bool EstSoap11(const TEchangeServeurHttp& e) { return Soap12Annonce(e) == false; }
 
 }  // namespace
 
@@ -449,12 +456,15 @@ void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {
     std::string convertie;
     if (filtre.ConversionRequete) convertie = ConvertirRequete(filtre, e.CorpsRequete());
     const std::string_view requete = filtre.ConversionRequete ? std::string_view(convertie) : e.CorpsRequete();
+    // A request refused before its envelope is read (unreadable, beyond a
+    // bound) is answered in the version its content type announced.
+    const std::optional<bool> soap12 = Soap12Annonce(e);
     // The body read ahead serves when it is the text dispatched, read within
     // the same limits.
     TReponseSoap reponse =
         e.RequeteLue && !filtre.ConversionRequete && FLimitesLectureAvance == FLimitesSoap
-            ? DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap, *e.RequeteLue)
-            : DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap);
+            ? DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap, *e.RequeteLue, soap12)
+            : DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap, soap12);
     std::string octets = ConvertirReponse(filtre, std::move(reponse.Octets));
     e.SetStatut(200, "OK");
     e.SetCorpsReponse(std::move(octets), reponse.Soap12 ? kSoap12 : kXml);
