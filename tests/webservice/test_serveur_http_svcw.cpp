@@ -566,6 +566,94 @@ TEST_F(TServeurSvcW, RequestBoundsFromTheServerAndTheMachineSettings) {
   EXPECT_EQ(FServeur->LimitesSoap().AttributsMax, TLimitesSoap{}.AttributsMax);
 }
 
+// A request refused before its envelope is read (beyond a bound of the
+// reading, not XML, larger than the reading's bound, no SOAP envelope) is
+// answered in the version its content type announced, its text kept: SOAP
+// 1.1 callers used to get SOAP 1.2 faults they could not read.
+TEST_F(TServeurSvcW, RefusalsBeforeTheEnvelopeAnswerInTheRequestsVersion) {
+  TLimitesSoap limites;
+  limites.ElementsMax = 6;
+  limites.AttributsMax = 3;
+  limites.TailleMax = 4096;
+  FServeur->SetLimitesSoap(limites);
+  Demarrer();
+  const auto requete = [](bool soap12, const std::string& parties) {
+    return std::string("<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"") +
+           (soap12 ? "http://www.w3.org/2003/05/soap-envelope" : "http://schemas.xmlsoap.org/soap/envelope/") +
+           "\"><e:Body><k:HeureMinuteEnKcSvcWDuree xmlns:k=\"urn:kaleidochrone:kcsvcw\">" + parties +
+           "</k:HeureMinuteEnKcSvcWDuree></e:Body></e:Envelope>";
+  };
+  struct Cas {
+    const char* nom;
+    std::function<std::string(bool)> corps;
+    std::string message;
+  };
+  const Cas cas[] = {
+      {"elements", [&](bool v) { return requete(v, "<AHeure>1</AHeure><AMinute>30</AMinute><a/><b/>"); },
+       "Requête SOAP illisible : XML : trop d'éléments"},
+      {"attributes", [&](bool v) { return requete(v, "<AHeure a=\"1\" b=\"2\" c=\"3\" d=\"4\">1</AHeure>"); },
+       "Requête SOAP illisible : XML : trop d'attributs sur un élément"},
+      {"malformed", [&](bool v) { return requete(v, "<AHeure>1</AMinute>"); },
+       "Requête SOAP illisible : XML mal formé"},
+      {"too large", [&](bool v) { return requete(v, "<AHeure>" + std::string(5000, '1') + "</AHeure>"); },
+       "Requête SOAP illisible : texte XML trop grand (plus de 4096 octets)"},
+      {"no envelope", [&](bool) { return std::string("<a/>"); }, "Requête SOAP sans enveloppe"},
+  };
+  const std::string action = "urn:KcSvcW2014:IKcSvcWAdmin#HeureMinuteEnKcSvcWDuree";
+  for (const Cas& c : cas) {
+    for (const bool soap12 : {false, true}) {
+      SCOPED_TRACE(std::string(c.nom) + (soap12 ? " 1.2" : " 1.1"));
+      std::vector<std::string> a{"-i", "-H", Auth(), "--data-binary", "@" + EcrireFichier("refus.xml", c.corps(soap12))};
+      if (soap12) {
+        a.insert(a.end(), {"-H", "Content-Type: application/soap+xml; charset=utf-8; action=\"" + action + "\""});
+      } else {
+        a.insert(a.end(), {"-H", "Content-Type: text/xml; charset=utf-8", "-H", "SOAPAction: \"" + action + "\""});
+      }
+      a.push_back(Url("Admin"));
+      int code = 0;
+      const std::string r = Curl(a, code);
+      EXPECT_TRUE(Contient(r, "HTTP/1.1 200 OK")) << r;
+      EXPECT_TRUE(Contient(r, soap12 ? "Content-Type: application/soap+xml; charset=utf-8"
+                                     : "Content-Type: text/xml; charset=utf-8"))
+          << r;
+      EXPECT_TRUE(Contient(r, soap12 ? "xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\""
+                                     : "xmlns:env=\"http://schemas.xmlsoap.org/soap/envelope/\""))
+          << r;
+      EXPECT_TRUE(Contient(r, (soap12 ? "<env:Text xml:lang=\"fr\">" : "<faultstring>") + c.message)) << r;
+      // The fault is well-formed XML.
+      const std::string corps = r.substr(r.find("\r\n\r\n") + 4);
+      Executer({"xmllint", "--noout", EcrireFichier("faute.xml", corps)}, code);
+      EXPECT_EQ(code, 0) << corps;
+    }
+  }
+}
+
+// A large text (a photo of some 8 MB, 11 MB in base64) is read up to the
+// body's cap (it used to be refused beyond libxml2's 10 MB text node, "huge
+// text node"); beyond the cap the caller is told the cap.
+TEST_F(TServeurSvcW, LargeTextsAreReadUpToTheBodysCap) {
+  FServeur->SetTailleMaxCorpsServeur(12 << 20);
+  Demarrer();
+  const auto poster = [&](size_t taille) {
+    const std::string corps =
+        "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
+        "<k:HeureMinuteEnKcSvcWDuree xmlns:k=\"urn:kaleidochrone:kcsvcw\"><AHeure>1</AHeure><AMinute>30</AMinute>"
+        "<APhoto>" +
+        std::string(taille, 'A') + "</APhoto></k:HeureMinuteEnKcSvcWDuree></e:Body></e:Envelope>";
+    int code = 0;
+    return Curl({"-i", "-H", Auth(), "-H",
+                 "Content-Type: application/soap+xml; charset=utf-8; "
+                 "action=\"urn:IKcSvcWAdmin#HeureMinuteEnKcSvcWDuree\"",
+                 "--data-binary", "@" + EcrireFichier("photo.xml", corps), Url("Admin")},
+                code);
+  };
+  std::string r = poster(11 << 20);
+  EXPECT_TRUE(Contient(r, "<return>0.0625</return>")) << r.substr(0, 2000);
+  r = poster(13 << 20);
+  EXPECT_TRUE(Contient(r, "HTTP/1.1 413 ")) << r.substr(0, 2000);
+  EXPECT_TRUE(Contient(r, "configuré pour rejeter les messages de plus de 12288 Ko.")) << r.substr(0, 2000);
+}
+
 namespace {
 
 // A request conversion that raises something that is no exception of the
