@@ -86,16 +86,58 @@ void VerifierEncodage(std::string_view texte) {
   }
 }
 
+// Whether the prolog (what comes before the first element: blanks,
+// comments, processing instructions) declares a document type. `t` is the
+// text, or its code units for UTF-16, as the parser reads them.
+bool PrologueDeclareDtd(std::string_view t) {
+  size_t i = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  for (;;) {
+    i = t.find_first_not_of(" \t\r\n", i);
+    if (i == std::string_view::npos) return false;
+    const std::string_view reste = t.substr(i);
+    std::string_view debut, fin;
+    if (reste.starts_with("<!--"))
+      debut = "<!--", fin = "-->";
+    else if (reste.starts_with("<?"))
+      debut = "<?", fin = "?>";
+    else
+      return reste.starts_with("<!DOCTYPE");
+    i = t.find(fin, i + debut.size());
+    if (i == std::string_view::npos) return false;
+    i += fin.size();
+  }
+}
+
+// What both readers check before the parser sees the text. The parser reads
+// it with XML_PARSE_HUGE, so that a long text (a photo in base64) is read up
+// to the text's own bound rather than libxml2's 10 MB per text node: a
+// document type is refused before parsing, since that option also lifts the
+// bound of what entities declared there would expand to.
+void VerifierAvantLecture(std::string_view texte, const TLimitesArbreXml& limites) {
+  const size_t tailleMax = std::min(limites.TailleMax, static_cast<size_t>(INT32_MAX));
+  if (texte.size() > tailleMax)
+    throw EXmlErreur("texte XML trop grand (plus de " + std::to_string(tailleMax) + " octets)");
+  VerifierEncodage(texte);
+  bool dtd;
+  if (const std::optional<bool> utf16 = Utf16PetitBoutiste(texte)) {
+    const bool marque = static_cast<unsigned char>(texte[0]) >= 0xFE;  // its byte-order mark
+    dtd = PrologueDeclareDtd(UnitesUtf16EnAscii(texte.substr(marque ? 2 : 0), *utf16));
+  } else {
+    dtd = PrologueDeclareDtd(texte);
+  }
+  if (dtd) throw EXmlErreur("XML : DTD refusée");
+  if (!AttributsXmlAuPlus(texte, limites.AttributsMax)) throw EXmlErreur("XML : trop d'attributs sur un élément");
+}
+
+constexpr int kOptionsParseur = XML_PARSE_NONET | XML_PARSE_HUGE;
+
 }  // namespace
 
 TElementXmlLu LireArbreXml(std::string_view texte, const TLimitesArbreXml& limites) {
   InitialiserLibxml();
-  if (texte.size() > limites.TailleMax) throw EXmlErreur("texte XML trop grand");
-  if (texte.size() > static_cast<size_t>(INT32_MAX)) throw EXmlErreur("texte XML trop grand");
-  VerifierEncodage(texte);
-  if (!AttributsXmlAuPlus(texte, limites.AttributsMax)) throw EXmlErreur("XML : trop d'attributs sur un élément");
+  VerifierAvantLecture(texte, limites);
   std::unique_ptr<xmlTextReader, TFermeLecteur> lecteur(
-      xmlReaderForMemory(texte.data(), static_cast<int>(texte.size()), nullptr, nullptr, XML_PARSE_NONET));
+      xmlReaderForMemory(texte.data(), static_cast<int>(texte.size()), nullptr, nullptr, kOptionsParseur));
   if (!lecteur) throw EXmlErreur("lecteur XML indisponible");
   std::string erreur;
   xmlTextReaderSetErrorHandler(lecteur.get(), &NoterErreur, &erreur);
@@ -215,6 +257,14 @@ struct TLectureCompacte {
 
 bool TropGrand(const TLectureCompacte& l) { return l.Arbre.Octets.size() > UINT32_MAX / 2; }
 
+// The longest text node the tree's builder takes with XML_PARSE_HUGE (the
+// library's own bound where it has one).
+#ifdef XML_MAX_HUGE_LENGTH
+constexpr size_t kTexteNoeudMax = XML_MAX_HUGE_LENGTH;
+#else
+constexpr size_t kTexteNoeudMax = 1000000000;
+#endif
+
 void DebutElementCompact(void* donnees, const xmlChar* nomLocal, const xmlChar*, const xmlChar* uri,
                          int nbEspaces, const xmlChar**, int nbAttributs, int, const xmlChar** attributs) {
   auto& l = *static_cast<TLectureCompacte*>(donnees);
@@ -278,7 +328,7 @@ void TexteCompact(void* donnees, const xmlChar* texte, int longueur) {
     t = l.Ajouter(copie.data(), copie.size());
   }
   // The tree's builder refuses a text node beyond the parser's bound.
-  if (t.Longueur + static_cast<size_t>(longueur) > XML_MAX_TEXT_LENGTH) return l.Arreter();
+  if (t.Longueur + static_cast<size_t>(longueur) > kTexteNoeudMax) return l.Arreter();
   if (t.Longueur == 0) t.Debut = static_cast<uint32_t>(l.Arbre.Octets.size());
   l.Arbre.Octets.append(reinterpret_cast<const char*>(texte), static_cast<size_t>(longueur));
   t.Longueur += static_cast<uint32_t>(longueur);
@@ -301,6 +351,9 @@ struct TFermeContexte {
 // parser's name table keeps the names it has met: past this many, or after
 // a reading that failed, the parser is made anew.
 constexpr size_t kNomsMaxParseurGarde = 4096;
+// Nor is it kept after a text larger than this: with XML_PARSE_HUGE a name
+// may be as long as the text, and the name table would hold it.
+constexpr size_t kTailleMaxParseurGarde = size_t{1} << 20;
 
 thread_local std::unique_ptr<xmlParserCtxt, TFermeContexte> tParseurCompact;
 
@@ -318,7 +371,7 @@ xmlParserCtxtPtr ParseurCompact(xmlSAXHandler& rappels, void* lecture, const cha
     if (!p) return nullptr;
   }
   p->userData = lecture;
-  xmlCtxtUseOptions(p.get(), XML_PARSE_NONET);
+  xmlCtxtUseOptions(p.get(), kOptionsParseur);
   return p.get();
 }
 
@@ -326,10 +379,7 @@ xmlParserCtxtPtr ParseurCompact(xmlSAXHandler& rappels, void* lecture, const cha
 
 TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbreXml& limites) {
   InitialiserLibxml();
-  if (texte.size() > limites.TailleMax || texte.size() > static_cast<size_t>(INT32_MAX))
-    throw EXmlErreur("texte XML trop grand");
-  VerifierEncodage(texte);
-  if (!AttributsXmlAuPlus(texte, limites.AttributsMax)) throw EXmlErreur("XML : trop d'attributs sur un élément");
+  VerifierAvantLecture(texte, limites);
   xmlSAXHandler rappels;
   std::memset(&rappels, 0, sizeof rappels);
   rappels.initialized = XML_SAX2_MAGIC;
@@ -354,8 +404,7 @@ TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbre
   xmlParserCtxtPtr contexte = ParseurCompact(rappels, &lecture, texte.data(), debut);
   if (!contexte) throw EXmlErreur("lecteur XML indisponible");
   lecture.Contexte = contexte;
-  // Pushed by pieces, as the parser refuses one piece beyond its lookup
-  // bound (10 MB) without XML_PARSE_HUGE.
+  // Pushed by pieces: the parser works on each as it comes.
   constexpr size_t kMorceau = 64 * 1024;
   int r = 0;
   for (size_t p = static_cast<size_t>(debut); r == 0 && !lecture.Echec;) {
@@ -368,7 +417,8 @@ TArbreXmlCompact LireArbreXmlCompact(std::string_view texte, const TLimitesArbre
   const bool refus =
       r != 0 || lecture.Echec || !contexte->wellFormed || lecture.Arbre.Elements.empty() || !lecture.Pile.empty();
   // The parser is kept only after a whole, accepted document.
-  if (refus || contexte->instate != XML_PARSER_EOF) tParseurCompact.reset();
+  if (refus || contexte->instate != XML_PARSER_EOF || texte.size() > kTailleMaxParseurGarde)
+    tParseurCompact.reset();
   if (refus) throw EXmlErreur("XML : lecture compacte refusée");
   return std::move(lecture.Arbre);
 }

@@ -118,6 +118,9 @@ TCoeurEcouteHttp::TCoeurEcouteHttp(IProprietaireEcouteHttp& p, TConfigurationEco
   OctetsCorpsMax = Config.OctetsCorpsMax ? Config.OctetsCorpsMax
                    : Config.TailleMaxCorps > UINT64_MAX / 4 ? UINT64_MAX
                                                             : Config.TailleMaxCorps * 4;
+  OctetsSortieMax = Config.OctetsSortieMax ? Config.OctetsSortieMax : uint64_t{256} << 20;
+  OctetsSortieMaxParConnexion =
+      Config.OctetsSortieMaxParConnexion ? Config.OctetsSortieMaxParConnexion : uint64_t{4} << 20;
   for (size_t i = 0; Config.FilsEcoute > 1 && i < Config.FilsEcoute; ++i) {
     IosAutres.push_back(std::make_unique<asio::io_context>(1));
     GardesAutres.emplace_back(IosAutres.back()->get_executor());
@@ -390,6 +393,23 @@ std::shared_ptr<TSessionHttp> TCoeurEcouteHttp::OterVerrouille(TSessionHttp* s) 
   return garde;
 }
 
+void TCoeurEcouteHttp::ExaminerLecteurs() {
+  // One look posted per connection at a time, whatever the answers that go
+  // beyond meanwhile.
+  std::vector<std::shared_ptr<TSessionHttp>> examinees;
+  {
+    std::lock_guard<std::mutex> garde(VerrouSessions);
+    for (const auto& [cle, s] : Sessions)
+      if (s->SortieTenue.load(std::memory_order_relaxed) != 0 &&
+          !s->ExamenDemande.exchange(true, std::memory_order_relaxed))
+        examinees.push_back(s);
+  }
+  for (std::shared_ptr<TSessionHttp>& s : examinees)
+    asio::post(IoDe(s->Contexte), [this, s] {
+      if (!Arrete) s->ExaminerLecture();
+    });
+}
+
 void TCoeurEcouteHttp::Retirer(TSessionHttp* s) {
   std::shared_ptr<TSessionHttp> garde;  // released after the lock: it may free the connection
   std::lock_guard<std::mutex> verrou(VerrouSessions);
@@ -529,6 +549,8 @@ std::optional<TEchecEcouteHttp> TEcouteurHttp::Echec() const {
 uint16_t TEcouteurHttp::PortEcoute() const { return F->Port; }
 
 size_t TEcouteurHttp::ConnexionsOuvertes() const { return F->NombreSessions; }
+
+uint64_t TEcouteurHttp::OctetsSortieTenus() const { return F->OctetsSortie.load(std::memory_order_relaxed); }
 
 size_t TEcouteurHttp::ConnexionsInactives() const {
   std::lock_guard<std::mutex> garde(F->VerrouSessions);

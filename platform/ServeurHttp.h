@@ -49,6 +49,14 @@
 //    read, a chunked body chunk by chunk). A body that would go beyond is
 //    answered 503 (Retry-After) without reading further and the connection
 //    closes; a body's bytes count until its exchange ends (its send).
+//  - Answers held: the bytes of the answers being sent that the connections
+//    hold of their own (header and body; a body shared between answers,
+//    CorpsPartage, counts nothing: it is held once for them all) add up to
+//    at most OctetsSortieMax. An answer that would go beyond makes the
+//    listener close the connections that hold a body of their own and whose
+//    client does not read it (their socket takes nothing more now); the answer itself is sent when
+//    its own body is within OctetsSortieMaxParConnexion, else replaced by a
+//    503 (Retry-After) and the connection closes.
 //  - Keep-alive as HTTP/1.1 says; a response flagged Fermer, a request that
 //    asks to close, or a body left unread closes the connection after the
 //    send.
@@ -107,7 +115,12 @@ struct TReponseServeurHttp {
   std::string Raison;   // empty: the usual phrase of the status
   std::vector<std::pair<std::string, std::string>> Entetes;
   std::string Corps;
+  // When set, the body sent instead of Corps: a text shared by many answers
+  // (a document), sent from where it is, never copied per connection.
+  std::shared_ptr<const std::string> CorpsPartage;
   bool Fermer = false;  // close the connection once the response is sent
+
+  std::string_view CorpsEnvoye() const { return CorpsPartage ? std::string_view(*CorpsPartage) : Corps; }
 };
 
 // One exchange: a request and its response. The owner makes them (it may
@@ -175,6 +188,11 @@ struct TConfigurationEcouteHttp {
   size_t ConnexionsMaxParAdresse = 0;
   // 0: four times TailleMaxCorps.
   uint64_t OctetsCorpsMax = 0;
+  // Bytes of the answers being sent that the connections hold of their own
+  // (0: 256 MiB); an answer whose own body is larger than
+  // OctetsSortieMaxParConnexion (0: 4 MiB) is not sent beyond that total.
+  uint64_t OctetsSortieMax = 0;
+  uint64_t OctetsSortieMaxParConnexion = 0;
   // The value of Retry-After in the 503 answers, in seconds.
   uint32_t SecondesReessai = 5;
   // I/O threads serving connections: with more than one, one more thread
@@ -276,6 +294,9 @@ class TEcouteurHttp {
   size_t ConnexionsOuvertes() const;
   // Connections waiting for their next request now; any thread.
   size_t ConnexionsInactives() const;
+  // Bytes of the answers being sent that the connections hold of their own
+  // now (see "Answers held"); any thread.
+  uint64_t OctetsSortieTenus() const;
 
  private:
   std::shared_ptr<TCoeurEcouteHttp> F;

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <openssl/err.h>
+#include <poll.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,13 +22,14 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_cat.hpp>
 #include <boost/beast/core/buffers_range.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/basic_parser.hpp>
+#include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <cerrno>
@@ -263,14 +265,17 @@ inline bool EstErreurAnalyse(const error_code& ec) {
          ec != http::error::end_of_stream && ec != http::error::partial_message && ec != http::error::need_more;
 }
 
-// The response as Beast writes it.
-using TReponseBeast = http::response<http::string_body>;
+// The response's header as Beast writes it; the body is sent from where the
+// owner left it (never copied into Beast's message).
+using TReponseBeast = http::response<http::empty_body>;
+
+// Statuses whose answer has no body.
+inline bool StatutSansCorps(uint16_t statut) { return statut / 100 == 1 || statut == 204 || statut == 304; }
 
 // Fills `res` from the owner's response. Content-Length from the body (none
 // for 1xx, 204, 304), Date when absent, Connection when the connection
 // closes (or stays open for HTTP/1.0).
-inline void ConstruireReponse(TReponseBeast& res, const TReponseServeurHttp& rep, unsigned version, bool fermer,
-                              bool sansCorps) {
+inline void ConstruireReponse(TReponseBeast& res, const TReponseServeurHttp& rep, unsigned version, bool fermer) {
   res.version(version);
   res.result(rep.Statut);
   if (!rep.Raison.empty()) res.reason(SansControles(rep.Raison));
@@ -289,10 +294,22 @@ inline void ConstruireReponse(TReponseBeast& res, const TReponseServeurHttp& rep
     else if (version == 10)
       res.set(http::field::connection, "keep-alive");
   }
-  const bool pasDeCorps = rep.Statut / 100 == 1 || rep.Statut == 204 || rep.Statut == 304;
-  if (!pasDeCorps) {
-    res.content_length(rep.Corps.size());
-    if (!sansCorps) res.body() = rep.Corps;
+  if (!StatutSansCorps(rep.Statut)) res.content_length(rep.CorpsEnvoye().size());
+}
+
+// Bytes counted in `tenus` within `maximum`: false when they would go beyond
+// (counted without a lock). `tenus` may already be beyond, by what was
+// counted without this check.
+inline bool ReserverOctets(std::atomic<uint64_t>& tenus, uint64_t maximum, uint64_t octets) {
+  uint64_t t = tenus.load(std::memory_order_relaxed);
+  do {
+    if (t > maximum || octets > maximum - t) return false;
+  } while (!tenus.compare_exchange_weak(t, t + octets, std::memory_order_relaxed));
+  return true;
+}
+inline void LibererOctets(std::atomic<uint64_t>& tenus, uint64_t octets) {
+  uint64_t t = tenus.load(std::memory_order_relaxed);
+  while (!tenus.compare_exchange_weak(t, t - std::min(octets, t), std::memory_order_relaxed)) {
   }
 }
 
@@ -319,6 +336,9 @@ class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
   virtual void Abandonner() = 0;
   // Closed at once to make room for a new connection (it is idle).
   virtual void Evincer() = 0;
+  // On its own thread: closed when it holds an answer that its client does
+  // not read now (its socket takes nothing more).
+  virtual void ExaminerLecture() = 0;
 
   const std::string Ip;     // the client's address, without the port
   uint64_t RangInactif = 0;  // while idle: its rank among the idle ones (older: smaller); else 0
@@ -329,6 +349,11 @@ class TSessionHttp : public std::enable_shared_from_this<TSessionHttp> {
   TAdresseHttp* Adresse = nullptr;
   TLienInactif LienInactives;
   TLienInactif LienInactivesAdresse;
+  // The bytes of the answer being sent that it holds of its own, its header
+  // aside (read by the core from any thread: a connection that holds none is
+  // not looked at), and whether a look at its reading is posted.
+  std::atomic<uint64_t> SortieTenue{0};
+  std::atomic<bool> ExamenDemande{false};
 
  protected:
   static void MarquerClientParti(TEchangeHttp& e) { e.FClientParti.store(true, std::memory_order_release); }
@@ -415,6 +440,8 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   size_t ConnexionsMax = 0;
   size_t ConnexionsMaxParAdresse = 0;
   uint64_t OctetsCorpsMax = 0;
+  uint64_t OctetsSortieMax = 0;
+  uint64_t OctetsSortieMaxParConnexion = 0;
   // Under VerrouSessions: the idle connections by rank, overall (each
   // address's list is in its entry), the connections per address (an entry
   // lives while its address has one: the connections point to it).
@@ -423,6 +450,9 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   uint64_t DernierRangInactif = 0;
   // The bytes of the bodies held (counted without the lock).
   std::atomic<uint64_t> OctetsCorps{0};
+  // The bytes of the answers being sent that the connections hold of their
+  // own (counted without the lock).
+  std::atomic<uint64_t> OctetsSortie{0};
 
   mutable std::mutex Verrou;  // guards the three below
   std::vector<TRemiseHttp> File;
@@ -465,18 +495,17 @@ struct TCoeurEcouteHttp : std::enable_shared_from_this<TCoeurEcouteHttp> {
   void MarquerOccupee(TSessionHttp& s);
   void Retirer(TSessionHttp* s);
   // Bytes of a body about to be held: false when they would go beyond the bound.
-  bool ReserverCorps(uint64_t octets) {
-    uint64_t tenus = OctetsCorps.load(std::memory_order_relaxed);
-    do {
-      if (octets > OctetsCorpsMax - tenus) return false;
-    } while (!OctetsCorps.compare_exchange_weak(tenus, tenus + octets, std::memory_order_relaxed));
-    return true;
-  }
-  void LibererCorps(uint64_t octets) {
-    uint64_t tenus = OctetsCorps.load(std::memory_order_relaxed);
-    while (!OctetsCorps.compare_exchange_weak(tenus, tenus - std::min(octets, tenus), std::memory_order_relaxed)) {
-    }
-  }
+  bool ReserverCorps(uint64_t octets) { return ReserverOctets(OctetsCorps, OctetsCorpsMax, octets); }
+  void LibererCorps(uint64_t octets) { LibererOctets(OctetsCorps, octets); }
+  // Bytes of an answer about to be sent that its connection holds of its
+  // own: false when they would go beyond the bound (AjouterSortie counts
+  // them whatever the bound).
+  bool ReserverSortie(uint64_t octets) { return ReserverOctets(OctetsSortie, OctetsSortieMax, octets); }
+  void AjouterSortie(uint64_t octets) { OctetsSortie.fetch_add(octets, std::memory_order_relaxed); }
+  void LibererSortie(uint64_t octets) { LibererOctets(OctetsSortie, octets); }
+  // The answers held went beyond their bound: every connection that holds
+  // one is looked at on its own thread, and closed when it does not read.
+  void ExaminerLecteurs();
 
  private:
   void MarquerOccupeeVerrouille(TSessionHttp& s);
@@ -552,6 +581,20 @@ class TSessionFlux final : public TSessionHttp {
   void Evincer() override {
     FFerme = true;
     Terminer();
+  }
+
+  void ExaminerLecture() override {
+    ExamenDemande.store(false, std::memory_order_relaxed);
+    if (SortieTenue.load(std::memory_order_relaxed) == 0 || FFerme) return;
+    pollfd p{Couche().socket().native_handle(), POLLOUT, 0};
+    int n;
+    do {
+      n = ::poll(&p, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n == 1 && (p.revents & POLLOUT) && !(p.revents & (POLLERR | POLLHUP))) return;
+    // The send pending ends in error, and the connection with it.
+    error_code ignore;
+    Couche().socket().close(ignore);
   }
 
  private:
@@ -761,15 +804,51 @@ class TSessionFlux final : public TSessionHttp {
     }
     const TRequeteRecueHttp& req = FEchange->RequeteRecue;
     const bool fermer = rep.Fermer || !FAnalyseur->keep_alive() || !FAnalyseur->is_done() || FRefuseAuxEntetes;
+    const bool sansCorps = req.Methode == "HEAD" || StatutSansCorps(rep.Statut);
+    // A shared body is held once for every answer that sends it.
+    if (!TenirSortie(sansCorps || rep.CorpsPartage ? 0 : rep.Corps.size())) {
+      FEchange.reset();
+      LibererCorps();
+      return RepondreSeul(503);
+    }
     FReponse.emplace();
     try {
-      ConstruireReponse(*FReponse, rep, req.VersionMajeure * 10u + req.VersionMineure, fermer, req.Methode == "HEAD");
+      ConstruireReponse(*FReponse, rep, req.VersionMajeure * 10u + req.VersionMineure, fermer);
     } catch (const std::exception&) {
       FEchange.reset();
       LibererCorps();
+      LibererSortie();
       return Fermer(false);
     }
+    if (sansCorps) {
+      // Its length is in the header: nothing of it need be kept.
+      std::string().swap(FEchange->ReponseAEnvoyer.Corps);
+      FEchange->ReponseAEnvoyer.CorpsPartage.reset();
+    }
+    FCorpsAEnvoyer = FEchange->ReponseAEnvoyer.CorpsEnvoye();
     Ecrire(fermer);
+  }
+
+  // Counts the bytes of an answer that this connection holds of its own while
+  // it is sent. Beyond the listener's bound, the connections that do not
+  // read theirs are closed, and this answer still goes when it is within the
+  // bound of one connection. False when it does not go.
+  bool TenirSortie(uint64_t octets) {
+    if (octets == 0) return true;
+    if (!FCoeur.ReserverSortie(octets)) {
+      FCoeur.ExaminerLecteurs();
+      if (octets > FCoeur.OctetsSortieMaxParConnexion) return false;
+      FCoeur.AjouterSortie(octets);
+    }
+    FSortie += octets;
+    SortieTenue.store(octets, std::memory_order_relaxed);
+    return true;
+  }
+  void LibererSortie() {
+    if (FSortie == 0) return;
+    FCoeur.LibererSortie(FSortie);
+    FSortie = 0;
+    SortieTenue.store(0, std::memory_order_relaxed);
   }
 
   // The listener's own answers: 400, 413 (with the owner's text), 431, 501,
@@ -784,7 +863,9 @@ class TSessionFlux final : public TSessionHttp {
     }
     if (statut == 503) rep.Entetes.emplace_back("Retry-After", std::to_string(FCoeur.Config.SecondesReessai));
     FReponse.emplace();
-    ConstruireReponse(*FReponse, rep, 11, true, false);
+    ConstruireReponse(*FReponse, rep, 11, true);
+    // The configuration's text lives as long as the listener.
+    FCorpsAEnvoyer = statut == 413 ? std::string_view(FCoeur.Config.Corps413) : std::string_view();
     Ecrire(true);
   }
 
@@ -831,6 +912,7 @@ class TSessionFlux final : public TSessionHttp {
     Couche().socket().close(ignore);
     if (FCoeur.Arrete) return;
     LibererCorps();
+    LibererSortie();
     FCoeur.Retirer(this);  // last: it may release this connection
   }
 
@@ -851,6 +933,10 @@ class TSessionFlux final : public TSessionHttp {
   TEchangeHttpPossede FEchange;
   std::optional<TReponseBeast> FReponse;
   std::string FEnteteReponse;  // the response's header while it is sent
+  // The response's body while it is sent: the exchange's (its own or a
+  // shared one) or the configuration's; empty when none is sent.
+  std::string_view FCorpsAEnvoyer;
+  uint64_t FSortie = 0;  // bytes of it and its header counted in FCoeur.OctetsSortie
   uint64_t FIdConnexion;
   std::string FAdresse;
   bool FFermerApres = false;
@@ -891,11 +977,22 @@ void TSessionFlux<Flux>::Ecrire(bool fermer) {
   const auto texte = entete.get();
   for (const asio::const_buffer b : beast::buffers_range_ref(texte))
     FEnteteReponse.append(static_cast<const char*>(b.data()), b.size());
-  const std::array<asio::const_buffer, 2> tampons{asio::buffer(FEnteteReponse), asio::buffer(FReponse->body())};
+  // The header is held too, whatever the bound (a few hundred bytes).
+  FCoeur.AjouterSortie(FEnteteReponse.size());
+  FSortie += FEnteteReponse.size();
+  // A cat view, not a std::array: Asio writes a pair of buffers by asking
+  // for both each time, the first one empty once sent, and Beast's TLS
+  // stream then writes nothing when the second is larger than a record; the
+  // write ended there, a body beyond 16 KB unsent. The view's writing drops
+  // each buffer once it is sent.
+  const auto tampons = beast::buffers_cat(asio::buffer(FEnteteReponse),
+                                          asio::buffer(FCorpsAEnvoyer.data(), FCorpsAEnvoyer.size()));
   asio::async_write(FFlux, tampons, [s = Moi()](const error_code& ec, size_t) {
+    s->FCorpsAEnvoyer = {};
     s->FReponse.reset();
     s->FEchange.reset();  // the exchange ends with its send
     if (s->FCoeur.Arrete) return;
+    s->LibererSortie();
     s->LibererCorps();
     if (ec || s->FFermerApres) return s->Fermer(!ec);
     s->LireEntetes();

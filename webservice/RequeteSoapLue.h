@@ -25,6 +25,7 @@ TRequeteSoapLue LireRequeteSoap(std::string_view requete, const TLimitesSoap& li
 // within these `limites`: the text is not read again, and `lue` stays as it
 // was (a request put off runs again from it).
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
-                            const TLimitesSoap& limites, const TRequeteSoapLue& lue);
+                            const TLimitesSoap& limites, const TRequeteSoapLue& lue,
+                            std::optional<bool> soap12Annonce = std::nullopt);
 
 }  // namespace kc

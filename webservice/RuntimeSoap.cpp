@@ -668,14 +668,18 @@ TRequeteSoapLue LireRequeteSoap(std::string_view requete, const TLimitesSoap& li
 }
 
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
-                            const TLimitesSoap& limites) {
-  return DispatcherSoap(action, requete, options, limites, LireRequeteSoap(requete, limites));
+                            const TLimitesSoap& limites, std::optional<bool> soap12Annonce) {
+  return DispatcherSoap(action, requete, options, limites, LireRequeteSoap(requete, limites), soap12Annonce);
 }
 
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
-                            const TLimitesSoap& limites, const TRequeteSoapLue& requeteLue) {
+                            const TLimitesSoap& limites, const TRequeteSoapLue& requeteLue,
+                            std::optional<bool> soap12Annonce) {
   TReponseSoap reponse;
-  reponse.Soap12 = options.Contient(TOptionConversionSoap::soSOAP12);
+  // Until the envelope is read, a refusal answers in the version the
+  // transport announced; once it is, the envelope decides.
+  const bool soap12Options = options.Contient(TOptionConversionSoap::soSOAP12);
+  reponse.Soap12 = soap12Annonce.value_or(soap12Options);
   try {
     const platform::TLimitesArbreXml l = LimitesArbre(limites);
     // The reading is kept: a request put off runs again from it.
@@ -687,7 +691,7 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
       const soap::TNoeud enveloppe(arbre, 0);
       if (enveloppe.NomLocal() != "Envelope" || (enveloppe.Espace() != kEnveloppe12 && enveloppe.Espace() != kEnveloppe11))
         throw ESoapErreur("Requête SOAP sans enveloppe");
-      if (enveloppe.Espace() == kEnveloppe11) reponse.Soap12 = false;
+      reponse.Soap12 = enveloppe.Espace() == kEnveloppe12 && soap12Options;
       for (uint32_t i = arbre.Elements[0].PremierFils; i != platform::TArbreXmlCompact::kAucun;
            i = arbre.Elements[i].FrereSuivant)
         if (arbre.Vue(arbre.Elements[i].NomLocal) == "Body" && arbre.Vue(arbre.Elements[i].Espace) == enveloppe.Espace())
@@ -703,7 +707,7 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
       }
       if (enveloppe.NomLocal != "Envelope" || (enveloppe.Espace != kEnveloppe12 && enveloppe.Espace != kEnveloppe11))
         throw ESoapErreur("Requête SOAP sans enveloppe");
-      if (enveloppe.Espace == kEnveloppe11) reponse.Soap12 = false;
+      reponse.Soap12 = enveloppe.Espace == kEnveloppe12 && soap12Options;
       platform::TElementXmlLu* corpsArbre = nullptr;
       for (auto& f : enveloppe.Fils)
         if (f.NomLocal == "Body" && f.Espace == enveloppe.Espace) corpsArbre = &f;

@@ -20,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -466,8 +467,12 @@ void ResoudreReferencesSoap(platform::TElementXmlLu& racine, size_t elementsMax,
 // request, an unknown action or an exception raised by the operation.
 // References of SOAP encoding (href="#id" to an element of the body with
 // that id, multiRef style) are followed when reading, within the limits.
+// The answer is in the version of the request's envelope (a SOAP 1.2 one in
+// the options' version); a request refused before its envelope is known is
+// answered in `soap12Annonce`, the version its transport announced (true:
+// SOAP 1.2), or in the options' version when it announced none.
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
-                            const TLimitesSoap& limites = {});
+                            const TLimitesSoap& limites = {}, std::optional<bool> soap12Annonce = std::nullopt);
 
 // The run time's fault for a message, in SOAP 1.2 or 1.1.
 std::string FauteSoap(std::string_view message, bool soap12);

@@ -230,6 +230,16 @@ void TEchangeServeurHttp::SetCorpsReponse(std::string octets, std::string_view t
   SetEnteteReponse(TypeEnteteReponseHttp::ContentLength, std::to_string(octets.size()));
   SetEnteteReponse(TypeEnteteReponseHttp::ContentType, typeContenu);
   ReponseAEnvoyer.Corps = std::move(octets);
+  ReponseAEnvoyer.CorpsPartage.reset();
+}
+
+void TEchangeServeurHttp::SetCorpsReponsePartage(std::shared_ptr<const std::string> octets,
+                                                 std::string_view typeContenu) {
+  if (!octets) octets = std::make_shared<const std::string>();
+  SetEnteteReponse(TypeEnteteReponseHttp::ContentLength, std::to_string(octets->size()));
+  SetEnteteReponse(TypeEnteteReponseHttp::ContentType, typeContenu);
+  ReponseAEnvoyer.Corps.clear();
+  ReponseAEnvoyer.CorpsPartage = std::move(octets);
 }
 
 void TEchangeServeurHttp::RepondreErreurInterne(std::string_view message) {
@@ -264,6 +274,7 @@ void TEchangeServeurHttp::OublierReponse() {
   ReponseAEnvoyer.Raison.clear();
   ReponseAEnvoyer.Entetes.clear();
   ReponseAEnvoyer.Corps.clear();
+  ReponseAEnvoyer.CorpsPartage.reset();
 }
 
 void TEchangeServeurHttp::PreparerReponse() {
@@ -372,6 +383,8 @@ platform::TConfigurationEcouteHttp TServeurHttp::Configuration() const {
   c.ConnexionsMax = FConnexionsMax;
   c.ConnexionsMaxParAdresse = FConnexionsMaxParAdresse;
   c.OctetsCorpsMax = FOctetsCorpsMax;
+  c.OctetsSortieMax = FOctetsSortieMax;
+  c.OctetsSortieMaxParConnexion = FOctetsSortieMaxParConnexion;
   return c;
 }
 
@@ -540,6 +553,8 @@ void TServeurHttp::NoterEnvoi(TEchangeServeurHttp& echange) {
 }
 
 uint16_t TServeurHttp::PortEcoute() const { return FEcouteur ? FEcouteur->PortEcoute() : 0; }
+
+uint64_t TServeurHttp::OctetsSortieTenus() const { return FEcouteur ? FEcouteur->OctetsSortieTenus() : 0; }
 
 size_t TServeurHttp::RemisesEnAttente() const { return FEcouteur ? FEcouteur->RemisesEnAttente() : 0; }
 

@@ -113,7 +113,12 @@ class TEchangeServeurHttp : public TObjetInterfacable, public platform::TEchange
   // Stores the body and sets Content-Length (its length in decimal) and
   // Content-Type.
   void SetCorpsReponse(std::string octets, std::string_view typeContenu);
-  const std::string& CorpsReponse() const { return ReponseAEnvoyer.Corps; }
+  // The same with a body shared by many answers (a document): sent from
+  // where it is, never copied.
+  void SetCorpsReponsePartage(std::shared_ptr<const std::string> octets, std::string_view typeContenu);
+  const std::string& CorpsReponse() const {
+    return ReponseAEnvoyer.CorpsPartage ? *ReponseAEnvoyer.CorpsPartage : ReponseAEnvoyer.Corps;
+  }
   // 500 "Internal Server Error" with an XHTML page holding the message.
   void RepondreErreurInterne(std::string_view message);
   // Forgets the response set (status, reason, headers but Server, body) for
@@ -195,6 +200,16 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
     FConnexionsMaxParAdresse = parAdresse;
   }
   void SetOctetsCorpsMax(uint64_t octets) { FOctetsCorpsMax = octets; }
+  // Bytes of the answers being sent that the connections hold of their own
+  // (a shared body counts nothing), overall and the own body of one answer
+  // that may still go beyond (0: 256 MiB and 4 MiB); see platform/
+  // ServeurHttp.h, "Answers held". Taken at the next start.
+  void SetOctetsSortieMax(uint64_t total, uint64_t parConnexion) {
+    FOctetsSortieMax = total;
+    FOctetsSortieMaxParConnexion = parConnexion;
+  }
+  // Those bytes now (0 while not listening).
+  uint64_t OctetsSortieTenus() const;
 
   // Threads that handle the requests beside the main thread (0, the
   // default: every request on the main thread). Taken at the next start.
@@ -289,6 +304,8 @@ class TServeurHttp : public TImplemente<TServiceNorvelNonReentrant, IFabriqueEch
   size_t FConnexionsMax = 0;
   size_t FConnexionsMaxParAdresse = 0;
   uint64_t FOctetsCorpsMax = 0;
+  uint64_t FOctetsSortieMax = 0;
+  uint64_t FOctetsSortieMaxParConnexion = 0;
   std::unique_ptr<platform::TEcouteurHttp> FEcouteur;
   // Hand-overs taken from the listener and not yet handled (an inner pass
   // goes on with them), and the requests put off.

@@ -71,13 +71,25 @@ void Repondre501(TEchangeServeurHttp& e) {
   RepondreTexte(e, 501, "Not Implemented", rs::ServeurHttpSvcW_RS_Erreur501(), true);
 }
 
+std::string_view TypeDocument(const TEchangeServeurHttp& e, bool html) {
+  if (!html) return kXml;
+  return e.AccepteXhtml() ? std::string_view("application/xhtml+xml; charset=utf-8")
+                          : std::string_view("text/html; charset=utf-8");
+}
+
 void RepondreDocument(TEchangeServeurHttp& e, std::string texte, bool html) {
   e.SetStatut(200, "OK");
-  std::string_view type = kXml;
-  if (html)
-    type = e.AccepteXhtml() ? std::string_view("application/xhtml+xml; charset=utf-8")
-                            : std::string_view("text/html; charset=utf-8");
-  e.SetCorpsReponse(std::move(texte), type);
+  e.SetCorpsReponse(std::move(texte), TypeDocument(e, html));
+}
+
+// A document or a page that every answer shares (never copied per answer).
+void RepondreDocument(TEchangeServeurHttp& e, std::shared_ptr<const std::string> texte, bool html) {
+  e.SetStatut(200, "OK");
+  e.SetCorpsReponsePartage(std::move(texte), TypeDocument(e, html));
+}
+
+std::shared_ptr<const std::string> Partager(std::string texte) {
+  return std::make_shared<const std::string>(std::move(texte));
 }
 
 // Strict Base64 (padding required, no blank, no stray bits); false when the
@@ -108,11 +120,18 @@ bool EgalTempsConstant(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-bool EstSoap11(const TEchangeServeurHttp& e) {
-  std::string type = platform::MinusculesAscii(e.EnteteConnu(TypeEnteteRequeteHttp::ContentType));
+// The SOAP version the request's content type announces: SOAP 1.1 for
+// "text/xml", SOAP 1.2 (true) for "application/soap+xml"; none for another.
+std::optional<bool> Soap12Annonce(const TEchangeServeurHttp& e) {
+  const std::string type = platform::MinusculesAscii(e.EnteteConnu(TypeEnteteRequeteHttp::ContentType));
   const size_t debut = type.find_first_not_of(" \t");
-  return debut != std::string::npos && type.compare(debut, 8, "text/xml") == 0;
+  if (debut == std::string::npos) return std::nullopt;
+  if (type.compare(debut, 8, "text/xml") == 0) return false;
+  if (type.compare(debut, 20, "application/soap+xml") == 0) return true;
+  return std::nullopt;
 }
+
+bool EstSoap11(const TEchangeServeurHttp& e) { return Soap12Annonce(e) == false; }
 
 }  // namespace
 
@@ -127,12 +146,14 @@ TServeurHttpSvcW::TServeurHttpSvcW(Intf<ICallbackServeurHttpSvcW> callback)
       FLangue(LangueApplicationSvcW()),
       FCompatibilite(std::make_unique<TCompatibiliteSvcWKc>()) {
   FDocumentNatif.SetWsdlComplet(SansDateCopyright(LireDocument("SvcWDocumentWSDL")));
-  FManuel = SansDateCopyright(LireDocument("SvcWManuel"));
-  FManuelIT = SansDateCopyright(LireDocument("SvcWManuelIT"));
-  FFormeSimplifiee = SansDateCopyright(LireDocument("SvcWFormeSimplifiee"));
-  FFormeSimplifieeIT = SansDateCopyright(LireDocument("SvcWFormeSimplifieeIT"));
-  FPageDAccueil = RemplirPageDAccueil(LireDocument("SvcWPageDAccueil"), FDocumentNatif, TypeLanguePage::Francais);
-  FPageDAccueilIT = RemplirPageDAccueil(LireDocument("SvcWPageDAccueilIT"), FDocumentNatif, TypeLanguePage::Italien);
+  FManuel = Partager(SansDateCopyright(LireDocument("SvcWManuel")));
+  FManuelIT = Partager(SansDateCopyright(LireDocument("SvcWManuelIT")));
+  FFormeSimplifiee = Partager(SansDateCopyright(LireDocument("SvcWFormeSimplifiee")));
+  FFormeSimplifieeIT = Partager(SansDateCopyright(LireDocument("SvcWFormeSimplifieeIT")));
+  FPageDAccueil =
+      Partager(RemplirPageDAccueil(LireDocument("SvcWPageDAccueil"), FDocumentNatif, TypeLanguePage::Francais));
+  FPageDAccueilIT =
+      Partager(RemplirPageDAccueil(LireDocument("SvcWPageDAccueilIT"), FDocumentNatif, TypeLanguePage::Italien));
   FPageDebug = LireDocument("SvcWDebug");
 
   // The variants and the reduced document of each port type in each form.
@@ -378,11 +399,8 @@ void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
   std::string chemin = platform::EnMinuscules(e.Requete().Chemin);
   RetirerPrefixe(chemin);
   if (!chemin.empty() && chemin.front() == '/') chemin.erase(0, 1);
-  if (const std::string* document = DocumentDeChemin(chemin)) {
-    std::string texte = *document;
-    RemplacerTout(texte, "{UrlPublique}", FUrlPublique);
-    return RepondreDocument(e, std::move(texte), false);
-  }
+  if (const std::string* document = DocumentDeChemin(chemin))
+    return RepondreDocument(e, DocumentServi(chemin, *document), false);
   if (chemin == "manuel") return RepondreDocument(e, FManuel, true);
   if (chemin == "manuelit") return RepondreDocument(e, FManuelIT, true);
   if (chemin == "formesimplifiee") return RepondreDocument(e, FFormeSimplifiee, true);
@@ -400,6 +418,21 @@ void TServeurHttpSvcW::ServirDocument(TEchangeSvcW& e) {
   const std::string cible = FUrlPublique + (FLangue == TypeLanguePage::Italien ? "it" : "fr");
   RepondreTexte(e, 301, "Moved Permanently", Format(rs::ServeurHttpSvcW_RS_Erreur301_S(), {cible}), false);
   e.SetEnteteReponse(TypeEnteteReponseHttp::Location, cible);
+}
+
+std::shared_ptr<const std::string> TServeurHttpSvcW::DocumentServi(const std::string& chemin,
+                                                                   const std::string& document) {
+  // The public URL changes on the main thread only, while no request thread
+  // runs; the lock keeps two request threads from making the same text.
+  std::lock_guard<std::mutex> garde(FVerrouDocumentsServis);
+  TDocumentServi& servi = FDocumentsServis[chemin];
+  if (!servi.Texte || servi.UrlPublique != FUrlPublique) {
+    std::string texte = document;
+    RemplacerTout(texte, "{UrlPublique}", FUrlPublique);
+    servi.UrlPublique = FUrlPublique;
+    servi.Texte = Partager(std::move(texte));
+  }
+  return servi.Texte;
 }
 
 void TServeurHttpSvcW::ServirDebogage(TEchangeSvcW& e, TypeRouteDebogage route, const std::string& portType) {
@@ -423,12 +456,15 @@ void TServeurHttpSvcW::AppelerSoap(TEchangeSvcW& e) {
     std::string convertie;
     if (filtre.ConversionRequete) convertie = ConvertirRequete(filtre, e.CorpsRequete());
     const std::string_view requete = filtre.ConversionRequete ? std::string_view(convertie) : e.CorpsRequete();
+    // A request refused before its envelope is read (unreadable, beyond a
+    // bound) is answered in the version its content type announced.
+    const std::optional<bool> soap12 = Soap12Annonce(e);
     // The body read ahead serves when it is the text dispatched, read within
     // the same limits.
     TReponseSoap reponse =
         e.RequeteLue && !filtre.ConversionRequete && FLimitesLectureAvance == FLimitesSoap
-            ? DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap, *e.RequeteLue)
-            : DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap);
+            ? DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap, *e.RequeteLue, soap12)
+            : DispatcherSoap(e.ActionSoap, requete, filtre.OptionsConversion, FLimitesSoap, soap12);
     std::string octets = ConvertirReponse(filtre, std::move(reponse.Octets));
     e.SetStatut(200, "OK");
     e.SetCorpsReponse(std::move(octets), reponse.Soap12 ? kSoap12 : kXml);

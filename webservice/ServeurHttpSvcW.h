@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,7 +119,19 @@ class TServeurHttpSvcW : public TServeurHttp {
   TypeLanguePage FLangue;
   std::string FUrlPublique;
   std::map<std::string, std::string, std::less<>> FDocumentsWsdl;
-  std::string FManuel, FManuelIT, FFormeSimplifiee, FFormeSimplifieeIT, FPageDAccueil, FPageDAccueilIT, FPageDebug;
+  // The documents as they are served, "{UrlPublique}" replaced, each made
+  // once for the public URL it holds: every answer sends the same text.
+  struct TDocumentServi {
+    std::string UrlPublique;
+    std::shared_ptr<const std::string> Texte;
+  };
+  std::shared_ptr<const std::string> DocumentServi(const std::string& chemin, const std::string& document);
+  std::mutex FVerrouDocumentsServis;  // request threads serve documents at once
+  std::map<std::string, TDocumentServi, std::less<>> FDocumentsServis;
+  // The pages, shared by their answers as the documents.
+  std::shared_ptr<const std::string> FManuel, FManuelIT, FFormeSimplifiee, FFormeSimplifieeIT, FPageDAccueil,
+      FPageDAccueilIT;
+  std::string FPageDebug;
   TDocumentWsdl FDocumentNatif;
   std::unique_ptr<TCompatibiliteSvcW> FCompatibilite;
   TypeLoginChiffre FLogin;

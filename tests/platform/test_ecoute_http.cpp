@@ -1,7 +1,8 @@
 // The HTTP listener on loopback, driven by raw sockets: the bounds on
-// connections, on the time of a request and on the bodies held, the
-// transfer codings it refuses, and the client gone while a request is held. The owner runs on a thread of the test and
-// answers every request, or holds them when asked.
+// connections, on the time of a request, on the bodies held and on the
+// answers held for clients that do not read them, the transfer codings it
+// refuses, and the client gone while a request is held. The owner runs on a
+// thread of the test and answers every request, or holds them when asked.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@
 #include "platform/Descripteur.h"
 #include "platform/ServeurHttp.h"
 #include "tests/commun/Essais.h"
+
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_ecoute_http {
 
 using namespace kc::platform;
 using namespace std::chrono_literals;
@@ -60,7 +64,8 @@ class TProprietaire final : public IProprietaireEcouteHttp {
 // A listener on 127.0.0.1 and its owner's thread: every request is answered
 // 200 with "recu N" (N: the body's length), or held while Retenir is set;
 // refused 401 at the headers stage while Refuser is set; its body ignored
-// while Ignorer is set.
+// while Ignorer is set. "/grand" is answered a body of its own of
+// TailleGrand bytes, "/partage" the shared body Partage.
 class TServeur {
  public:
   explicit TServeur(TConfigurationEcouteHttp c) {
@@ -90,6 +95,8 @@ class TServeur {
   std::atomic<bool> Retenir{false};
   std::atomic<bool> Refuser{false};
   std::atomic<bool> Ignorer{false};
+  std::atomic<size_t> TailleGrand{0};
+  std::shared_ptr<const std::string> Partage;  // set before the first request
   // Every hand-over as the owner got it: its stage ("headers, body read"
   // when the body came with the headers stage) and its path.
   std::vector<std::string> Remises() {
@@ -141,6 +148,12 @@ class TServeur {
       std::this_thread::sleep_for(1ms);
     return FEcouteur->ConnexionsInactives() == n;
   }
+  // Waits until `n` requests reached the request stage; false past the deadline.
+  bool AttendreChemins(size_t n) {
+    const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
+    while (Chemins().size() < n && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(1ms);
+    return Chemins().size() == n;
+  }
   // Waits until `n` connections are open; false past the deadline.
   bool AttendreConnexions(size_t n) {
     const auto fin = std::chrono::steady_clock::now() + kDelaiMax;
@@ -150,10 +163,15 @@ class TServeur {
   }
 
  private:
-  static void Repondre(TRemiseHttp& r) {
+  void Repondre(TRemiseHttp& r) {
     TEchangeHttp& e = r.Echange();
     e.ReponseAEnvoyer.Statut = 200;
-    e.ReponseAEnvoyer.Corps = "recu " + std::to_string(e.RequeteRecue.Corps.size());
+    if (e.RequeteRecue.Chemin == "/grand")
+      e.ReponseAEnvoyer.Corps.assign(TailleGrand, 'g');
+    else if (e.RequeteRecue.Chemin == "/partage")
+      e.ReponseAEnvoyer.CorpsPartage = Partage;
+    else
+      e.ReponseAEnvoyer.Corps = "recu " + std::to_string(e.RequeteRecue.Corps.size());
     r.Terminer();
   }
   void Boucle() {
@@ -205,7 +223,13 @@ class TServeur {
 // A client connection from `source` (an address of the loopback network).
 class TClient {
  public:
-  TClient(uint16_t port, const char* source = "127.0.0.1") : FFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  // With `tamponReception`, the socket's receive buffer is that small: a
+  // client that does not read then stops the server's sending at once.
+  TClient(uint16_t port, const char* source = "127.0.0.1", int tamponReception = 0)
+      : FFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (tamponReception > 0 &&
+        ::setsockopt(FFd.Get(), SOL_SOCKET, SO_RCVBUF, &tamponReception, sizeof tamponReception) != 0)
+      return;
     timeval t{};
     t.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(kDelaiMax).count();
     ::setsockopt(FFd.Get(), SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
@@ -335,10 +359,17 @@ const TFichiersTls& FichiersTls() {
   return fichiers;
 }
 
+// https, with the certificate above.
+void ActiverTls(TConfigurationEcouteHttp& c) {
+  c.Https = true;
+  c.FichierCertificat = FichiersTls().Certificat;
+  c.FichierCle = FichiersTls().Cle;
+}
+
 // A TLS client connection (the certificate is not checked).
 class TClientTls {
  public:
-  explicit TClientTls(uint16_t port) : FTcp(port) {
+  explicit TClientTls(uint16_t port, int tamponReception = 0) : FTcp(port, "127.0.0.1", tamponReception) {
     if (!FTcp.Connecte() || !FContexte) return;
     FTcp.SansDelai();
     FSsl.reset(SSL_new(FContexte.get()));
@@ -351,16 +382,16 @@ class TClientTls {
     const int n = static_cast<int>(octets.size());
     return FPret && SSL_write(FSsl.get(), octets.data(), n) == n;
   }
-  // Reads one response (headers, then Content-Length bytes); empty when the
-  // connection ends first.
-  std::string LireReponse() {
+  // Reads one response (headers, then Content-Length bytes unless it answers
+  // HEAD); empty when the connection ends first.
+  std::string LireReponse(bool tete = false) {
     char tampon[4096];
     for (;;) {
       const size_t fin = FRecu.find("\r\n\r\n");
       if (fin != std::string::npos) {
         size_t longueur = 0;
         const size_t cl = FRecu.find("Content-Length: ");
-        if (cl != std::string::npos && cl < fin) longueur = std::stoul(FRecu.substr(cl + 16));
+        if (cl != std::string::npos && cl < fin && !tete) longueur = std::stoul(FRecu.substr(cl + 16));
         if (FRecu.size() >= fin + 4 + longueur) {
           std::string r = FRecu.substr(0, fin + 4 + longueur);
           FRecu.erase(0, r.size());
@@ -644,6 +675,135 @@ TEST(EcouteHttp, HeadAnswerHasTheLengthButNotTheBody) {
   EXPECT_EQ(get.substr(get.size() - 6), "recu 0");
 }
 
+// Clients that ask for large answers and never read them (1,024 of them
+// once made a server hold gigabytes; 150 here): what the listener holds of those
+// answers stays within its bound. Beyond it, the connections that hold an
+// answer their client does not read are closed, and a large answer gets 503;
+// a client that reads is answered meanwhile, and gets a large answer once
+// the silent ones are gone.
+TEST(EcouteHttp, UnreadAnswersAreHeldWithinTheirBound) {
+  TConfigurationEcouteHttp c;
+  c.FilsEcoute = 2;
+  c.ConnexionsMax = 1000;
+  c.ConnexionsMaxParAdresse = 1000;
+  c.OctetsSortieMax = 12 << 20;
+  c.OctetsSortieMaxParConnexion = 1 << 20;
+  TServeur s(c);
+  ASSERT_NE(s.Port(), 0);
+  // Larger than what the system's socket buffers take at most (4 MiB).
+  s.TailleGrand = 5 << 20;
+  constexpr int kMuets = 150;
+  // Headers: a few hundred bytes each, held whatever the bound.
+  constexpr uint64_t kEntetes = kMuets * 512;
+  uint64_t plusTenus = 0;
+  const auto noter = [&] { plusTenus = std::max(plusTenus, s.Ecouteur().OctetsSortieTenus()); };
+  std::vector<std::unique_ptr<TClient>> muets;
+  for (int i = 0; i < kMuets; ++i) {
+    muets.push_back(std::make_unique<TClient>(s.Port(), "127.0.0.1", 4096));
+    ASSERT_TRUE(muets.back()->Connecte()) << i;
+    ASSERT_TRUE(muets.back()->Envoyer("GET /grand HTTP/1.1\r\nHost: h\r\n\r\n")) << i;
+    noter();
+  }
+  // Every request answered, then every connection closed but the two whose
+  // answers fit (2 x 5 MiB within 12 MiB): the others got 503, or were
+  // closed when a later answer found no room (a busy machine takes its time
+  // over these 750 MB).
+  const auto fin = std::chrono::steady_clock::now() + 4 * kDelaiMax;
+  while ((s.Chemins().size() < kMuets || s.Ecouteur().ConnexionsOuvertes() > 2) &&
+         std::chrono::steady_clock::now() < fin) {
+    noter();
+    std::this_thread::sleep_for(1ms);
+  }
+  noter();
+  ASSERT_EQ(s.Chemins().size(), static_cast<size_t>(kMuets));
+  EXPECT_LE(s.Ecouteur().ConnexionsOuvertes(), 2u);
+  EXPECT_GE(plusTenus, s.TailleGrand.load());  // large answers were held...
+  EXPECT_LE(plusTenus, c.OctetsSortieMax + kEntetes);  // ...within the bound
+
+  // A client that reads: its small answer at once; a large one once the
+  // silent connections that hold theirs are closed (its first asks may get
+  // 503 meanwhile).
+  TClient lecteur(s.Port());
+  VerifierServie(lecteur, "reader");
+  std::string grand;
+  for (int essai = 0; essai < 100 && !Commence(grand, "HTTP/1.1 200 OK\r\n"); ++essai) {
+    TClient c2(s.Port());
+    ASSERT_TRUE(c2.Envoyer("GET /grand HTTP/1.1\r\nHost: h\r\n\r\n"));
+    grand = c2.LireReponse();
+    if (!Commence(grand, "HTTP/1.1 200 OK\r\n")) {
+      EXPECT_TRUE(Commence(grand, "HTTP/1.1 503 Service Unavailable\r\n")) << grand.substr(0, 200);
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+  ASSERT_TRUE(Commence(grand, "HTTP/1.1 200 OK\r\n")) << grand.substr(0, 200);
+  EXPECT_EQ(grand.substr(grand.find("\r\n\r\n") + 4), std::string(s.TailleGrand, 'g'));
+  noter();
+  EXPECT_LE(plusTenus, c.OctetsSortieMax + kEntetes);
+}
+
+// A body shared by many answers is held once, whatever the connections that
+// send it: clients that never read it cost the listener their headers alone
+// and are not closed for it, under a bound far below what copies would
+// hold; each client that reads gets the whole text, over https too, and HEAD
+// its length.
+TEST(EcouteHttp, SharedBodyIsHeldOnceForEveryAnswer) {
+  std::string texte(3 << 20, ' ');
+  for (size_t i = 0; i < texte.size(); ++i) texte[i] = static_cast<char>('a' + i % 23);
+  const auto partage = std::make_shared<const std::string>(texte);
+  for (const bool https : {false, true}) {
+    SCOPED_TRACE(https ? "https" : "http");
+    TConfigurationEcouteHttp c;
+    c.ConnexionsMax = 1000;
+    c.ConnexionsMaxParAdresse = 1000;
+    c.OctetsSortieMax = 1 << 20;
+    c.OctetsSortieMaxParConnexion = 64 << 10;
+    if (https) ActiverTls(c);
+    TServeur s(c);
+    ASSERT_FALSE(s.Ecouteur().Echec()) << s.Ecouteur().Echec()->TexteSysteme;
+    ASSERT_NE(s.Port(), 0);
+    s.Partage = partage;
+    constexpr size_t kMuets = 100;
+    std::vector<std::unique_ptr<TClient>> muets;
+    std::vector<std::unique_ptr<TClientTls>> muetsTls;
+    for (size_t i = 0; i < kMuets; ++i) {
+      if (https) {
+        muetsTls.push_back(std::make_unique<TClientTls>(s.Port(), 4096));
+        ASSERT_TRUE(muetsTls.back()->Pret()) << i;
+        ASSERT_TRUE(muetsTls.back()->Envoyer("GET /partage HTTP/1.1\r\nHost: h\r\n\r\n")) << i;
+      } else {
+        muets.push_back(std::make_unique<TClient>(s.Port(), "127.0.0.1", 4096));
+        ASSERT_TRUE(muets.back()->Connecte()) << i;
+        ASSERT_TRUE(muets.back()->Envoyer("GET /partage HTTP/1.1\r\nHost: h\r\n\r\n")) << i;
+      }
+      EXPECT_LE(s.Ecouteur().OctetsSortieTenus(), kMuets * 512) << i;
+    }
+    ASSERT_TRUE(s.AttendreChemins(kMuets));
+    EXPECT_LE(s.Ecouteur().OctetsSortieTenus(), kMuets * 512);
+    EXPECT_EQ(s.Ecouteur().ConnexionsOuvertes(), kMuets);
+
+    const std::string requetes = "HEAD /partage HTTP/1.1\r\nHost: h\r\n\r\nGET /partage HTTP/1.1\r\nHost: h\r\n\r\n";
+    std::string tete, get;
+    if (https) {
+      TClientTls lecteur(s.Port());
+      ASSERT_TRUE(lecteur.Pret());
+      ASSERT_TRUE(lecteur.Envoyer(requetes));
+      tete = lecteur.LireReponse(true);
+      get = lecteur.LireReponse();
+    } else {
+      TClient lecteur(s.Port());
+      ASSERT_TRUE(lecteur.Envoyer(requetes));
+      tete = lecteur.LireReponse(true);
+      get = lecteur.LireReponse();
+    }
+    EXPECT_TRUE(Commence(tete, "HTTP/1.1 200 OK\r\n")) << tete;
+    EXPECT_NE(tete.find("Content-Length: " + std::to_string(texte.size()) + "\r\n"), std::string::npos) << tete;
+    EXPECT_TRUE(tete.ends_with("\r\n\r\n")) << tete;
+    ASSERT_TRUE(Commence(get, "HTTP/1.1 200 OK\r\n")) << get.substr(0, 200);
+    EXPECT_TRUE(get.substr(get.find("\r\n\r\n") + 4) == texte);
+    EXPECT_TRUE(s.AttendreConnexions(kMuets));  // the reader's gone, no silent one closed
+  }
+}
+
 // A client that closes its connection, or resets it, while the owner holds
 // its request (with a body, or without one taken straight to the request
 // stage), or that closed it right behind the request, is seen gone by the
@@ -745,9 +905,7 @@ TEST(EcouteHttp, ClientStayingWhileHeldIsNotGone) {
 // bytes, neither a departure nor lost.
 TEST(EcouteHttp, ClientGoneOverHttps) {
   TConfigurationEcouteHttp c;
-  c.Https = true;
-  c.FichierCertificat = FichiersTls().Certificat;
-  c.FichierCle = FichiersTls().Cle;
+  ActiverTls(c);
   TServeur s(c);
   ASSERT_FALSE(s.Ecouteur().Echec()) << s.Ecouteur().Echec()->TexteSysteme;
   ASSERT_NE(s.Port(), 0);
@@ -1002,3 +1160,5 @@ TEST(EcouteHttp, OnTheIoThreadOnlyAKeptHandOverIsWatched) {
   VerifierServie(client, "after the kept ones");
   ecouteur.reset();
 }
+
+}  // namespace essai_platform_ecoute_http

@@ -249,7 +249,7 @@ TEST(ArbreXmlCompact, ReadsWhatTheTreeReaderReadsAndRefusesTheRest) {
     bool lu;  // by the flat reader
   };
   const TLimitesArbreXml petites{.ProfondeurMax = 3, .ElementsMax = 4};
-  constexpr size_t kTexteMax = 10'000'000;  // the parser's bound on a text node
+  constexpr size_t kTexteMax = 10'000'000;  // the parser's own bound on a text node, lifted
   const Cas cas[] = {
       {"<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body><k:Op xmlns:k=\"urn:k\"><A>1</A>"
        "<B xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/></k:Op></e:Body></e:Envelope>",
@@ -263,12 +263,13 @@ TEST(ArbreXmlCompact, ReadsWhatTheTreeReaderReadsAndRefusesTheRest) {
       {"<r a=\"&lt;x&gt;\" b=\"&#x9;t&#10;\" c=\" x\r\ny \"/>", true},
       {"<r a=\"x&amp;y\"/>", false},
       {"<r a=\"x&#38;y\"/>", false},
-      // The tree's builder checks xml:id values and bounds text nodes: the
-      // XML namespace's attributes and long texts are left to it.
+      // The tree's builder checks xml:id values: the XML namespace's
+      // attributes are left to it. Texts beyond libxml2's own bound on a text
+      // node are read by both.
       {"<r xml:id=\"1 2\"/>", false},
       {"<r xml:lang=\"fr\">t</r>", false},
       {"<r>" + std::string(kTexteMax, 'x') + "</r>", true},
-      {"<r>" + std::string(kTexteMax + 1, 'x') + "</r>", false},
+      {"<r>" + std::string(kTexteMax + 1, 'x') + "</r>", true},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9t\xE9</r>", true},
       {enUtf16("<r a=\"1\"><s>t</s></r>"), true},
       {"<?xml version=\"1.0\"?><!-- c --><r><?pi x?><!-- d --><s/></r><!-- e -->", true},
@@ -398,5 +399,82 @@ TEST(ArbreXml, NamespaceUrisCannotMultiplyATextBeyondItsBound) {
       EXPECT_EQ(e.what(), trop);
     }
     EXPECT_THROW(LireArbreXmlCompact(grand, limites), EXmlErreur);
+  }
+}
+
+// A long text (a photo in base64 of more than 10 MB) is read by both readers
+// up to the text's own bound, beyond which both say that bound; it used to
+// be refused as "xmlSAX2Characters: huge text node". A document type is
+// refused before the parser sees the text (below): what its entities could
+// expand to is not bounded for such texts.
+TEST(ArbreXml, LongTextsAreReadUpToTheTextsBound) {
+  const auto lire = [](const std::string& texte, const TLimitesArbreXml& limites) {
+    std::string arbre, plat;
+    try {
+      arbre = DecrireArbreXml(CompacterArbreXml(LireArbreXml(texte, limites)));
+    } catch (const EXmlErreur& e) {
+      arbre = e.what();
+    }
+    try {
+      plat = DecrireArbreXml(LireArbreXmlCompact(texte, limites));
+    } catch (const EXmlErreur& e) {
+      plat = e.what();
+    }
+    EXPECT_TRUE(arbre == plat) << texte.substr(0, 80) << "\n" << arbre.substr(0, 200) << "\n" << plat.substr(0, 200);
+    return arbre;
+  };
+  const std::string photo(11 << 20, 'A');
+  const std::string texte = "<r><p>" + photo + "</p><q>1</q></r>";
+  const std::string attendu = "{}r 2 []\n{}p 0 [" + photo + "]\n{}q 0 [1]\n";
+  EXPECT_TRUE(lire(texte, {}) == attendu);
+  EXPECT_TRUE(lire(texte, TLimitesArbreXml{.TailleMax = texte.size()}) == attendu);
+  // One byte beyond the text's bound: refused, the bound said.
+  EXPECT_EQ(lire(texte, TLimitesArbreXml{.TailleMax = texte.size() - 1}),
+            "texte XML trop grand (plus de " + std::to_string(texte.size() - 1) + " octets)");
+}
+
+// A document type anywhere in the prolog, whatever its encoding, is refused
+// by both readers before the parser sees it; markup that only looks like one
+// is read.
+TEST(ArbreXml, DocumentTypesAreRefusedBeforeParsing) {
+  auto utf16 = [](std::string_view ascii, bool le, bool marque) {
+    std::string r;
+    if (marque) r += le ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii) r += le ? std::string{c, '\0'} : std::string{'\0', c};
+    return r;
+  };
+  struct Cas {
+    std::string texte;
+    std::string attendu;
+  };
+  const std::string dtd = "XML : DTD refusée";
+  const Cas cas[] = {
+      {"<!DOCTYPE r><r/>", dtd},
+      {"<!DOCTYPE r [<!ENTITY a \"x\"><!ATTLIST r x CDATA \"&a;\">]><r/>", dtd},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- c --> <?pi x?>\n<!DOCTYPE r SYSTEM \"r.dtd\"><r/>", dtd},
+      {utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE r><r/>", true, true), dtd},
+      {utf16("<!DOCTYPE r><r/>", false, false), dtd},
+      // Not a document type: in a comment or a processing instruction.
+      {"<!-- <!DOCTYPE r> --><r>t</r>", "{}r 0 [t]\n"},
+      {"<?pi <!DOCTYPE r>?><r>t</r>", "{}r 0 [t]\n"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte.substr(0, 60));
+    for (const bool compacte : {false, true}) {
+      std::string r;
+      try {
+        r = compacte ? DecrireArbreXml(LireArbreXmlCompact(c.texte))
+                     : DecrireArbreXml(CompacterArbreXml(LireArbreXml(c.texte)));
+      } catch (const EXmlErreur& e) {
+        r = e.what();
+      }
+      EXPECT_EQ(r, c.attendu) << (compacte ? "flat" : "tree");
+    }
+  }
+  try {
+    LireArbreXml("<r/><!DOCTYPE r>");
+    ADD_FAILURE() << "lu";
+  } catch (const EXmlErreur& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("XML mal formé", 0), 0u) << e.what();
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "EssaisHttp.h"
@@ -452,6 +453,52 @@ TEST_F(TRuntimeSoap, RefusedTextsReadAheadGiveTheSameFaults) {
     const TReponseSoap attendue = DispatcherSoap(action, texte, kOptionsConversionNeutres, limites);
     EXPECT_NE(attendue.Octets.find("Requête SOAP illisible"), std::string::npos) << attendue.Octets;
     EXPECT_EQ(attendue.Octets, DispatcherSoap(action, texte, kOptionsConversionNeutres, limites, lue).Octets);
+  }
+}
+
+// The version of the answer: the envelope's once it is read (a SOAP 1.2 one
+// in the options' version); before, the version the transport announced,
+// else the options'. A request refused before its envelope is read used to
+// be answered in the options' version whatever the caller sent.
+TEST_F(TRuntimeSoap, AnswerInTheVersionOfTheRequest) {
+  TLimitesSoap limites;
+  limites.ElementsMax = 6;
+  const std::string lue = Requete("HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure>");
+  const std::string refusee = Requete("HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure><a/><b/><c/>");
+  const std::string lue11 = Requete("HeureMinuteEnKcSvcWDuree", "<AHeure>1</AHeure>", kEnv11);
+  const TOptionsConversionSoap options11{TOptionConversionSoap::soTryAllSchema, TOptionConversionSoap::soLiteralArray};
+  struct Cas {
+    const char* nom;
+    std::string texte;
+    bool options12;
+    std::optional<bool> annonce;
+    bool soap12, faute;
+  };
+  const Cas cas[] = {
+      {"refused, 1.1 announced", refusee, true, false, false, true},
+      {"refused, 1.2 announced", refusee, false, true, true, true},
+      {"refused, none announced (1.2 options)", refusee, true, std::nullopt, true, true},
+      {"refused, none announced (1.1 options)", refusee, false, std::nullopt, false, true},
+      {"unreadable, 1.1 announced", std::string("<a"), true, false, false, true},
+      {"no envelope, 1.1 announced", std::string("<a/>"), true, false, false, true},
+      {"1.2 envelope, 1.1 announced", lue, true, false, true, false},
+      {"1.2 envelope, 1.1 options", lue, false, true, false, false},
+      {"1.1 envelope, 1.2 announced", lue11, true, true, false, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const TReponseSoap r = DispatcherSoap("urn:IKcSvcWAdmin#HeureMinuteEnKcSvcWDuree", c.texte,
+                                          c.options12 ? kOptionsConversionNeutres : options11, limites, c.annonce);
+    EXPECT_EQ(r.Soap12, c.soap12);
+    const std::string enveloppe = std::string("xmlns:env=\"") + (c.soap12 ? kEnv12 : kEnv11) + "\"";
+    EXPECT_NE(r.Octets.find(enveloppe), std::string::npos) << r.Octets;
+    EXPECT_EQ(r.Octets.find("env:Fault") != std::string::npos, c.faute) << r.Octets;
+    // The same from a reading ahead.
+    EXPECT_EQ(DispatcherSoap("urn:IKcSvcWAdmin#HeureMinuteEnKcSvcWDuree", c.texte,
+                             c.options12 ? kOptionsConversionNeutres : options11, limites,
+                             LireRequeteSoap(c.texte, limites), c.annonce)
+                  .Octets,
+              r.Octets);
   }
 }
 
