@@ -401,7 +401,8 @@ TEST(ProgrammeServiceWeb, DefaultContextNameDependsOnTheExecutablesFolder) {
 // LimitFSIZE) a write past it fails with EFBIG instead of ending the process.
 TEST(ProgrammeServiceWeb, TheServerIgnoresTheFileSizeSignal) {
   std::string ignores;
-  const ResultatServeur r = LancerServeur(kServiceWeb, {"-Serveur", "P"}, "P", [&](pid_t pid) {
+  const std::string planning = "{5A1F0C3E-7B2D-4E6F-8A9B-0C1D2E3F4A5B}";
+  const ResultatServeur r = LancerServeur(kServiceWeb, {"-Serveur", planning}, planning, [&](pid_t pid) {
     std::ifstream etat("/proc/" + std::to_string(pid) + "/status");
     for (std::string ligne; std::getline(etat, ligne);)
       if (ligne.rfind("SigIgn:", 0) == 0) ignores = ligne.substr(7);

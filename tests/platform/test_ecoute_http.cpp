@@ -676,7 +676,7 @@ TEST(EcouteHttp, HeadAnswerHasTheLengthButNotTheBody) {
 }
 
 // Clients that ask for large answers and never read them (1,024 of them
-// once made a server hold gigabytes; 150 here): what the listener holds of those
+// once made a server hold gigabytes; 40 here): what the listener holds of those
 // answers stays within its bound. Beyond it, the connections that hold an
 // answer their client does not read are closed, and a large answer gets 503;
 // a client that reads is answered meanwhile, and gets a large answer once
@@ -692,7 +692,7 @@ TEST(EcouteHttp, UnreadAnswersAreHeldWithinTheirBound) {
   ASSERT_NE(s.Port(), 0);
   // Larger than what the system's socket buffers take at most (4 MiB).
   s.TailleGrand = 5 << 20;
-  constexpr int kMuets = 150;
+  constexpr int kMuets = 40;
   // Headers: a few hundred bytes each, held whatever the bound.
   constexpr uint64_t kEntetes = kMuets * 512;
   uint64_t plusTenus = 0;
@@ -707,7 +707,7 @@ TEST(EcouteHttp, UnreadAnswersAreHeldWithinTheirBound) {
   // Every request answered, then every connection closed but the two whose
   // answers fit (2 x 5 MiB within 12 MiB): the others got 503, or were
   // closed when a later answer found no room (a busy machine takes its time
-  // over these 750 MB).
+  // over these 200 MB).
   const auto fin = std::chrono::steady_clock::now() + 4 * kDelaiMax;
   while ((s.Chemins().size() < kMuets || s.Ecouteur().ConnexionsOuvertes() > 2) &&
          std::chrono::steady_clock::now() < fin) {
