@@ -281,7 +281,7 @@ class TClient {
       if (fin != std::string::npos) {
         size_t longueur = 0;
         const size_t cl = FRecu.find("Content-Length: ");
-        if (cl != std::string::npos && cl < fin && !tete) longueur = std::stoul(FRecu.substr(cl + 16));
+        if (cl != std::string::npos && cl < fin && !tete) longueur = std::stoul(FRecu.substr(cl + 16, 20));
         if (FRecu.size() >= fin + 4 + longueur) {
           std::string r = FRecu.substr(0, fin + 4 + longueur);
           FRecu.erase(0, r.size());
@@ -391,7 +391,7 @@ class TClientTls {
       if (fin != std::string::npos) {
         size_t longueur = 0;
         const size_t cl = FRecu.find("Content-Length: ");
-        if (cl != std::string::npos && cl < fin && !tete) longueur = std::stoul(FRecu.substr(cl + 16));
+        if (cl != std::string::npos && cl < fin && !tete) longueur = std::stoul(FRecu.substr(cl + 16, 20));
         if (FRecu.size() >= fin + 4 + longueur) {
           std::string r = FRecu.substr(0, fin + 4 + longueur);
           FRecu.erase(0, r.size());
