@@ -37,13 +37,16 @@ if(KC_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# The test programs' own units carry line tables only (enough for the
-# sanitizers' reports and a failing test's stack); the libraries under test
-# keep the debug information of the build type.
+# The test programs' own units carry less debug information than the
+# libraries under test, which keep that of the build type. Under clang (the
+# sanitizer build) none: a report still names every frame's function (from
+# the symbol table) and the libraries' frames keep their lines, while line
+# tables were a sixth to a third of a test unit's cost there (every
+# sanitizer check carries a location). Under g++, line tables.
 if(CMAKE_BUILD_TYPE STREQUAL "Controle")
   set(KC_OPTIONS_ESSAIS)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(KC_OPTIONS_ESSAIS -gline-tables-only)
+  set(KC_OPTIONS_ESSAIS -g0)
 else()
   set(KC_OPTIONS_ESSAIS -g1)
 endif()
