@@ -43,10 +43,17 @@ endif()
 # the symbol table) and the libraries' frames keep their lines, while line
 # tables were a sixth to a third of a test unit's cost there (every
 # sanitizer check carries a location). Under g++, line tables.
+# Under the sanitizers, the test units' own code is checked by
+# AddressSanitizer but not by UBSan, whose checks were a fifth of a test
+# unit's cost: the libraries under test, where the behaviour lives, keep
+# both, and every test program still runs under both runtimes.
 if(CMAKE_BUILD_TYPE STREQUAL "Controle")
   set(KC_OPTIONS_ESSAIS)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(KC_OPTIONS_ESSAIS -g0)
+  if(KC_SANITIZE)
+    list(APPEND KC_OPTIONS_ESSAIS -fno-sanitize=undefined)
+  endif()
 else()
   set(KC_OPTIONS_ESSAIS -g1)
 endif()
