@@ -30,7 +30,7 @@ void RetenirPlateforme(const char* plateforme) {
 // installed (the plugin folders of $QT_PLUGIN_PATH, then Qt's own).
 bool PluginPlateformeInstalle(const char* prefixe) {
   QStringList dossiers;
-  for (const QString& d : QString::fromLocal8Bit(platform::ValeurEnvironnement("QT_PLUGIN_PATH")).split(u':'))
+  for (const QString& d : QString::fromLocal8Bit(platform::ValeurEnvironnement("QT_PLUGIN_PATH").c_str()).split(u':'))
     if (!d.isEmpty()) dossiers << d;
   dossiers << QLibraryInfo::path(QLibraryInfo::PluginsPath);
   for (const QString& d : dossiers) {

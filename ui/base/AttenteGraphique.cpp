@@ -45,10 +45,10 @@ struct TAccesMembre {
 };
 template struct TAccesMembre<TCleEpoll, &asio::detail::epoll_reactor::epoll_fd_>;
 
-// A message handled by the sources asks for one more look at the loop's
-// queue before blocking (a handler may have queued a completion that wakes
-// nothing); a nested loop's pass handles at most this many before the
-// toolkit's events get their turn.
+// In a nested loop of the toolkit, a message or an event handled asks for
+// one more look at the loop's queue before blocking (a handler may have
+// queued a completion that wakes nothing); a pass handles at most this many
+// messages before the toolkit's events get their turn.
 constexpr int kMessagesParPassage = 64;
 
 struct TAttente final : platform::IAttenteBoucle {
@@ -68,6 +68,7 @@ struct TAttente final : platform::IAttenteBoucle {
   std::exception_ptr* Erreur = nullptr;
   bool AVerifier = false;
   bool InactiviteDue = false;
+  bool EnInactivite = false;  // the idle hook runs (it is not entered again from a loop it opens)
   std::atomic<uint64_t> Reveils{0};
 
   size_t Attendre() override { return Iterer(true); }
@@ -107,6 +108,9 @@ struct TAttente final : platform::IAttenteBoucle {
   // frame runs this iteration.
   bool CadreIci() const { return ProfondeurCadre >= 0 && g_main_depth() == ProfondeurCadre; }
 
+  // The frame looks at the io_context itself before it blocks.
+  bool AVerifierIci() const { return AVerifier && !CadreIci(); }
+
   bool MinuterieEcheue(gint* delai) const {
     const auto reste = Boucle->AvantProchaineMinuterie();
     if (!reste) return false;
@@ -128,7 +132,7 @@ gboolean Preparer(GSource*, gint* delai) {
   TAttente& a = Attente();
   *delai = -1;
   if (!a.Boucle) return FALSE;
-  if (a.AVerifier || a.Boucle->TravailPoste() || a.MinuterieEcheue(delai)) {
+  if (a.AVerifierIci() || a.Boucle->TravailPoste() || a.MinuterieEcheue(delai)) {
     *delai = 0;
     return TRUE;
   }
@@ -143,24 +147,21 @@ gboolean Verifier(GSource*) {
     while (::read(a.Reveil, &valeur, sizeof valeur) > 0) {
     }
   }
-  return a.AVerifier || a.Boucle->TravailPoste() || (a.DescripteurReacteur.revents & (G_IO_IN | G_IO_ERR | G_IO_HUP)) ||
+  return a.AVerifierIci() || a.Boucle->TravailPoste() || (a.DescripteurReacteur.revents & (G_IO_IN | G_IO_ERR | G_IO_HUP)) ||
          a.MinuterieEcheue(nullptr);
 }
 
 gboolean Distribuer(GSource*, GSourceFunc, gpointer) {
   TAttente& a = Attente();
   if (!a.Boucle) return G_SOURCE_CONTINUE;
-  a.AVerifier = false;
   // Dispatch runs one level deeper than the iteration.
   const bool cadre = a.Executes && g_main_depth() == a.ProfondeurCadre + 1;
   try {
     if (cadre) {
       // The frame's wait: one message, as the io_context's run_one would.
-      if (a.Boucle->TraiterMessageDeLaBoucle()) {
-        ++*a.Executes;
-        a.AVerifier = true;
-      }
+      if (a.Boucle->TraiterMessageDeLaBoucle()) ++*a.Executes;
     } else {
+      a.AVerifier = false;
       bool traite = false;
       for (int i = 0; i < kMessagesParPassage && a.Boucle->TraiterMessageDeLaBoucle(); ++i) traite = true;
       if (traite) a.AVerifier = a.InactiviteDue = true;
@@ -181,7 +182,8 @@ gboolean Distribuer(GSource*, GSourceFunc, gpointer) {
 // calls it itself), when both queues are empty once events were handled.
 bool InactiviteAFaire() {
   TAttente& a = Attente();
-  return a.Boucle && a.InactiviteDue && a.Boucle->SurInactivite && !a.CadreIci() && a.Boucle->FileVide();
+  return a.Boucle && a.InactiviteDue && !a.EnInactivite && a.Boucle->SurInactivite && !a.CadreIci() &&
+         a.Boucle->FileVide();
 }
 
 gboolean PreparerInactivite(GSource*, gint* delai) {
@@ -196,6 +198,7 @@ gboolean VerifierInactivite(GSource*) { return InactiviteAFaire() ? TRUE : FALSE
 gboolean DistribuerInactivite(GSource*, GSourceFunc, gpointer) {
   TAttente& a = Attente();
   if (!a.Boucle || !a.Boucle->SurInactivite) return G_SOURCE_CONTINUE;
+  a.EnInactivite = true;
   try {
     TPartageLectures::Retenir();
     const bool fini = a.Boucle->SurInactivite();
@@ -204,6 +207,7 @@ gboolean DistribuerInactivite(GSource*, GSourceFunc, gpointer) {
     a.InactiviteDue = false;
     TransmettreException(std::current_exception());
   }
+  a.EnInactivite = false;
   return G_SOURCE_CONTINUE;
 }
 
@@ -254,12 +258,16 @@ void InstallerAttenteGraphique() {
   a.Source = g_source_new(&gFonctionsSource, sizeof(GSource));
   g_source_set_name(a.Source, "boucle principale");
   g_source_set_priority(a.Source, G_PRIORITY_DEFAULT);
+  // A message may wait in its turn (a nested wait of the frame, a dialog):
+  // the source must keep watching while its own dispatch is on the stack.
+  g_source_set_can_recurse(a.Source, TRUE);
   g_source_add_poll(a.Source, &a.DescripteurReveil);
   g_source_add_poll(a.Source, &a.DescripteurReacteur);
   g_source_attach(a.Source, a.Contexte);
   a.SourceInactivite = g_source_new(&gFonctionsInactivite, sizeof(GSource));
   g_source_set_name(a.SourceInactivite, "inactivite de la boucle principale");
   g_source_set_priority(a.SourceInactivite, G_PRIORITY_LOW);
+  g_source_set_can_recurse(a.SourceInactivite, TRUE);
   g_source_attach(a.SourceInactivite, a.Contexte);
   a.SondeAvant = g_main_context_get_poll_func(a.Contexte);
   g_main_context_set_poll_func(a.Contexte, &Sonder);
