@@ -92,7 +92,8 @@ TAffichage DeciderAffichage(const TContexteAffichage& c) {
     RetenirPlateforme("offscreen");
     return TAffichage::Fenetres;
   }
-  if (!platform::SessionGraphique(c.Display, c.WaylandDisplay)) return TAffichage::SansAffichage;
+  // SessionGraphique's rule, on the context's values.
+  if (c.Display.empty() && c.WaylandDisplay.empty()) return TAffichage::SansAffichage;
   const bool essayerX = plateforme != "wayland";
   const bool essayerWayland = plateforme != "xcb";
   if (essayerX && DisplayXJoignable(c.Display)) {

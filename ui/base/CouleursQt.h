@@ -10,6 +10,12 @@ class QColor;
 
 namespace kc::ui {
 
+// The system colours the palette is made of (model/Couleur.h has the button face).
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
+inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000D);
+inline constexpr TColor clHighlightText = static_cast<TColor>(0xFF00000E);
+inline constexpr TColor clBtnShadow = static_cast<TColor>(0xFF000010);
+
 // The opaque colour of the value (a system colour by its default).
 QColor VersQColor(TColor couleur);
 // The value of the colour's red, green and blue (its alpha dropped).

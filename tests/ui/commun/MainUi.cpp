@@ -9,6 +9,7 @@
 //  - a Qt warning, critical message or fatal message fails the test that
 //    runs (or the program, when no test runs).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QtGlobal>
 #include <QString>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "tests/commun/CheminsEssai.h"
+#include "tests/commun/Essais.h"
 #include "tests/ui/commun/EssaisUi.h"
 #include "ui/base/ApplicationGraphique.h"
 
@@ -47,6 +49,13 @@ void PreparerEnvironnementUi() {
   const std::string polices = std::string(KC_TEST_DATA_DIR) + "/ui/fonts.conf";
   ::setenv("FONTCONFIG_FILE", polices.c_str(), 1);
   ::setenv("QT_FONT_DPI", "96", 1);
+  // Qt warns when the per-user runtime folder is not named: the test
+  // process's own temporary folder holds one, private as Qt wants it.
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    const std::string execution = kc::essai::DossierEssais() + "execution";
+    ::mkdir(execution.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
+  }
   for (const char* nom : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                           "QT_ENABLE_HIGHDPI_SCALING", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME",
                           "QT_QPA_FONTDIR", "FONTCONFIG_PATH"})
