@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "platform/BouclePrincipale.h"
+#include "platform/PartageLectures.h"
 #include "platform/Sockets.h"
 #include "platform/ThreadPrincipal.h"
 #include "ui/base/ApplicationGraphique.h"
@@ -205,6 +206,34 @@ TEST_F(AttenteGraphique, LoopTimerBroughtForwardFiresWhileQtWaits) {
   boucle.SupprimerMinuterie(id);
   EXPECT_EQ(code, 3);
   EXPECT_GE(niveau, 1);
+}
+
+TEST_F(AttenteGraphique, SharedReadsRunWhileAQtNestedLoopBlocks) {
+  // The main thread holds the shared data's lock while it runs; blocked in
+  // a Qt nested loop it must give it up, or the reader waits for ever.
+  kc::platform::TPartageLectures::Activer();
+  QEventLoop boucleQt;
+  TGardeTemps garde([&] { boucleQt.exit(-1); });
+  std::atomic<bool> lu{false};
+  std::thread lecteur;
+  QTimer::singleShot(0, &boucleQt, [&] {
+    lecteur = std::thread([&] {
+      {
+        const kc::platform::TPartageLectures::TLecture lecture;
+        lu = true;
+      }
+      TBouclePrincipale::Instance().Poster([&] { boucleQt.exit(0); });
+    });
+  });
+  const int code = boucleQt.exec();
+  const bool detenu = kc::platform::TPartageLectures::DetenuIci();
+  kc::platform::TPartageLectures::Desactiver();
+  if (lecteur.joinable()) lecteur.join();
+  for (int i = 0; i < 1000 && boucle.TraiterUnMessage(); ++i) {
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(lu);
+  EXPECT_TRUE(detenu);  // taken back once the loop runs again
 }
 
 TEST_F(AttenteGraphique, QuitRequestFromAnotherThreadEndsTheFramesLoop) {
