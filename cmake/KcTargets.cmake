@@ -251,13 +251,17 @@ if(KC_TESTS)
   endif()
 endif()
 
-# kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS] [PARTS N]): one
+# kc_test_program(NAME DIR [DEPS ...] [TIMEOUT SECONDS] [PARTS N] [UI]): one
 # GoogleTest program from the .cpp files of tests/DIR and its subfolders and
 # of tests/commun, registered with CTest as N parts (GoogleTest's shards, 2
 # unless given), or one test per GoogleTest test with KC_ESSAIS_PAR_TEST
-# (each test's timeout 300 s unless given).
+# (each test's timeout 300 s unless given). With UI, a program of the
+# windows' tests: only the test_*.cpp files of tests/DIR, with the main of
+# the UI kit (kc_essais_ui, tests/ui/commun/EssaisUi.cmake) instead of
+# GoogleTest's, and the third-party leaks at exit suppressed by name
+# (tests/ui/lsan.supp, when present).
 function(kc_test_program name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 _kt "" "TIMEOUT;PARTS" "")
+  cmake_parse_arguments(PARSE_ARGV 2 _kt "UI" "TIMEOUT;PARTS" "")
   if(NOT _kt_TIMEOUT)
     set(_kt_TIMEOUT 300)
   endif()
@@ -267,6 +271,13 @@ function(kc_test_program name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   # The model's table fixtures come from their library (kc_essais_modele).
   list(FILTER _src EXCLUDE REGEX "/tests/model/[^/]*Essai\\.cpp$")
+  set(_principal GTest::gtest_main)
+  set(_objets_ui)
+  if(_kt_UI)
+    list(FILTER _src INCLUDE REGEX "/test_[^/]*\\.cpp$")
+    set(_principal kc_essais_ui)
+    set(_objets_ui $<TARGET_OBJECTS:kc_essais_ui>)
+  endif()
   if(NOT _src)
     return()
   endif()
@@ -278,13 +289,13 @@ function(kc_test_program name dir)
   set(KC_LOTS_PAR_DOSSIER OFF)
   kc_lots(_unites ${name} 8 200000 ${_src})
   # Every test program shares tests/commun, compiled once (kc_essais_commun).
-  add_executable(${name} ${_unites} $<TARGET_OBJECTS:kc_essais_commun>)
+  add_executable(${name} ${_unites} $<TARGET_OBJECTS:kc_essais_commun> ${_objets_ui})
   file(GLOB_RECURSE _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
   if(_idl)
     kc_generate_interfaces(${name} ${_idl})
     target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   endif()
-  target_link_libraries(${name} PRIVATE ${_kt_UNPARSED_ARGUMENTS} kc_essais_modele GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${_kt_UNPARSED_ARGUMENTS} kc_essais_modele GTest::gmock ${_principal})
   # The test framework's header and the standard headers every test uses are
   # compiled once per program, when there is no compiler cache
   # (cmake/KcCompilation.cmake).
@@ -311,6 +322,9 @@ function(kc_test_program name dir)
   target_link_libraries(${name} PRIVATE kc_chemins_essai)
   # The special folders of the programs under test stay in the build folder.
   set(_env "KC_DOSSIERS_DONNEES=${CMAKE_BINARY_DIR}/essais-dossiers")
+  if(_kt_UI AND EXISTS ${CMAKE_SOURCE_DIR}/tests/ui/lsan.supp)
+    list(APPEND _env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/ui/lsan.supp")
+  endif()
   if(KC_ESSAIS_PAR_TEST)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_kt_TIMEOUT} ENVIRONMENT "${_env}")
     return()
