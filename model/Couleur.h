@@ -10,7 +10,11 @@
 namespace kc {
 
 using TColor = int32_t;
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
+inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000D);
+inline constexpr TColor clHighlightText = static_cast<TColor>(0xFF00000E);
 inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
+inline constexpr TColor clBtnShadow = static_cast<TColor>(0xFF000010);
 inline constexpr TColor clGris = 0x808080;  // default colour of new resources, subjects and periods
 
 // The red-green-blue value of a colour: itself when not negative, else the

@@ -31,6 +31,9 @@ struct TBouclePrincipale::TEtat {
   uint64_t prochainId = 1;
   std::optional<asio::signal_set> signaux;
   Horloge::duration decalage{0};
+  // The wait shared with another loop (DefinirAttente); read by Poster on
+  // any thread.
+  std::atomic<IAttenteBoucle*> attente{nullptr};
 
   Horloge::time_point Maintenant() const { return Horloge::now() + decalage; }
 
@@ -63,6 +66,9 @@ void TBouclePrincipale::Poster(std::function<void()> travail) {
     --F->enAttente;
     travail();
   });
+  // A post from another thread wakes no wait of the io_context that nobody
+  // runs: the shared wait is told.
+  if (IAttenteBoucle* attente = F->attente.load(std::memory_order_acquire)) attente->Reveiller();
 }
 
 void TBouclePrincipale::DemanderFin() {
@@ -79,6 +85,12 @@ bool TBouclePrincipale::FileVide() const {
 }
 
 bool TBouclePrincipale::TraiterUnMessage() {
+  if (TraiterMessageDeLaBoucle()) return true;
+  IAttenteBoucle* attente = F->attente.load(std::memory_order_relaxed);
+  return attente && attente->TraiterEvenements();
+}
+
+bool TBouclePrincipale::TraiterMessageDeLaBoucle() {
   if (F->io.poll_one()) return true;
   auto it = F->Prochaine();
   if (it == F->minuteries.end() || it->second.echeance > F->Maintenant()) return false;
@@ -101,7 +113,12 @@ void TBouclePrincipale::AttendreMessage() {
   for (;;) {
     auto it = F->Prochaine();
     size_t executes = 0;
-    if (it == F->minuteries.end())
+    if (IAttenteBoucle* attente = F->attente.load(std::memory_order_relaxed)) {
+      // What the main thread queued itself (an operation completed at once)
+      // wakes nothing: it runs first. The shared wait knows the timers.
+      executes = F->io.poll_one();
+      if (executes == 0) executes = attente->Attendre();
+    } else if (it == F->minuteries.end())
       executes = F->io.run_one();
     else if (it->second.echeance > F->Maintenant())
       executes = F->io.run_one_until(it->second.echeance - F->decalage);
@@ -111,6 +128,18 @@ void TBouclePrincipale::AttendreMessage() {
     // until their frame is whole): the wait goes on, the readers undisturbed.
     if (executes == 0 || !cession.Cedee()) return;
   }
+}
+
+void TBouclePrincipale::DefinirAttente(IAttenteBoucle* attente) {
+  F->attente.store(attente, std::memory_order_release);
+}
+
+bool TBouclePrincipale::TravailPoste() const { return F->enAttente.load() > 0; }
+
+std::optional<std::chrono::steady_clock::duration> TBouclePrincipale::AvantProchaineMinuterie() const {
+  auto it = F->Prochaine();
+  if (it == F->minuteries.end()) return std::nullopt;
+  return it->second.echeance - F->Maintenant();
 }
 
 void TBouclePrincipale::TraiterMessage() {

@@ -9,17 +9,40 @@
 //    on) is a message: when it is handled the quit hook runs, then the loop is
 //    marked ended.
 // Everything but Poster and DemanderFin is for the main thread only.
+//
+// Another event loop may share the main thread (the windows'): it installs
+// an IAttenteBoucle, and the loop then blocks only through it, so that one
+// wait serves both. Without one the loop waits on its io_context alone.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace boost::asio {
 class io_context;
 }
 
 namespace kc::platform {
+
+// The one blocking wait of the main thread when another event loop shares it.
+class IAttenteBoucle {
+ public:
+  virtual ~IAttenteBoucle() = default;
+  // Main thread: blocks until the loop or the other loop has something to
+  // handle (posted work, a ready handler of the io_context, a timer of the
+  // loop due on its clock, an event of the other loop), handles it, and
+  // answers the count of the loop's messages handled meanwhile (at most one
+  // when called by the loop's own wait).
+  virtual size_t Attendre() = 0;
+  // Main thread, never blocking: handles the other loop's waiting events;
+  // true when there was one.
+  virtual bool TraiterEvenements() = 0;
+  // Any thread: work was posted; the wait must end.
+  virtual void Reveiller() = 0;
+};
 
 class TBouclePrincipale {
  public:
@@ -78,6 +101,19 @@ class TBouclePrincipale {
 
   // SIGTERM and SIGINT post the quit request while this is on.
   void ArreterSurSignaux(bool actif);
+
+  // Main thread: the wait shared with another event loop; null gives the
+  // loop its own wait back. The object outlives its installation.
+  void DefinirAttente(IAttenteBoucle* attente);
+  // For such a wait:
+  // handles one of the loop's own messages (posted work, a ready handler of
+  // the io_context, a due timer), not the other loop's; false when none.
+  bool TraiterMessageDeLaBoucle();
+  // Posted work not run yet.
+  bool TravailPoste() const;
+  // The time left on the loop's clock before its next timer falls due (zero
+  // or less when one is due); nothing without a timer.
+  std::optional<std::chrono::steady_clock::duration> AvantProchaineMinuterie() const;
 
   boost::asio::io_context& Contexte();
   // To call in a child process right after fork(), before using the loop.

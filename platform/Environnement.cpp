@@ -26,7 +26,11 @@ std::optional<std::string> VariableEnvironnement(const char* nom) {
 
 std::string ValeurEnvironnement(const char* nom) { return VariableEnvironnement(nom).value_or(std::string()); }
 
-bool SessionGraphique() { return !ValeurEnvironnement("DISPLAY").empty() || !ValeurEnvironnement("WAYLAND_DISPLAY").empty(); }
+bool SessionGraphique() { return SessionGraphique(ValeurEnvironnement("DISPLAY"), ValeurEnvironnement("WAYLAND_DISPLAY")); }
+
+bool SessionGraphique(std::string_view display, std::string_view waylandDisplay) {
+  return !display.empty() || !waylandDisplay.empty();
+}
 
 std::string DossierTemporaire() {
   std::string r = ValeurEnvironnement("TMPDIR");

@@ -17,9 +17,11 @@ std::string ValeurEnvironnement(const char* nom);
 // but empty variable answers an empty string).
 std::optional<std::string> VariableEnvironnement(const char* nom);
 
-// True when a graphical session is reachable ($DISPLAY or $WAYLAND_DISPLAY set
-// and not empty).
+// True when a graphical session is named ($DISPLAY or $WAYLAND_DISPLAY set
+// and not empty); whether it answers is the windows' layer's to probe.
 bool SessionGraphique();
+// The same from the two values.
+bool SessionGraphique(std::string_view display, std::string_view waylandDisplay);
 
 // $TMPDIR when set and not empty, else /tmp; always with a final "/".
 std::string DossierTemporaire();

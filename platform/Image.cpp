@@ -41,6 +41,15 @@ void TImage::ChargerDepuisOctets(std::string_view octets) {
   FPixels = std::move(pixels);
 }
 
+void TImage::DefinirPixels(uint32_t largeur, uint32_t hauteur, std::vector<uint32_t> pixels) {
+  if (uint64_t{largeur} * hauteur != pixels.size() || uint64_t{largeur} * hauteur > kPixelsMax)
+    throw EImageInvalide(kImageIllisible);
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  FLargeur = largeur;
+  FHauteur = hauteur;
+  FPixels = std::move(pixels);
+}
+
 TPhotoDecodee DecoderPhoto(TFormatImage format, std::string_view octets) {
   const auto* o = reinterpret_cast<const uint8_t*>(octets.data());
   TPhotoDecodee photo;

@@ -56,6 +56,10 @@ class TImage {
   bool EstVide() const { return FPixels.empty(); }
   // Rows from the top, each pixel 0xFFRRGGBB.
   const std::vector<uint32_t>& Pixels() const { return FPixels; }
+  // Replaces the picture by largeur x hauteur pixels of that order (the
+  // fourth byte forced to 0xFF); raises EImageInvalide, the picture left as
+  // it was, when their count is not largeur x hauteur.
+  void DefinirPixels(uint32_t largeur, uint32_t hauteur, std::vector<uint32_t> pixels);
 
  private:
   TFormatImage FFormat;
