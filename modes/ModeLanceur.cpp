@@ -196,13 +196,12 @@ ui::TAffichage TApplicationServiceWebModeLanceur::DeciderAffichage() {
 }
 
 void TApplicationServiceWebModeLanceur::OuvrirFenetres() {
-  // The application object keeps argc and argv for its lifetime: they are
-  // the launcher's (the program's name alone: it takes no parameter).
-  FNomProgramme = platform::CheminExecutable();
-  FArguments[0] = FNomProgramme.data();
-  FArguments[1] = nullptr;
-  FNombreArguments = 1;
-  ui::CreerApplicationGraphique(FNombreArguments, FArguments);
+  // The program's name alone: the launcher takes no parameter (the
+  // application object keeps a copy).
+  std::string nom = platform::CheminExecutable();
+  char* arguments[] = {nom.data(), nullptr};
+  int nombre = 1;
+  ui::CreerApplicationGraphique(nombre, arguments);
   FApplicationGraphique = true;
   FEcran = std::make_unique<ui::TEcranClientModeLanceur>(StrTitreApplicationKC());
   // Closing the window ("Quitter", Ctrl+Q, the window manager) ends the

@@ -122,10 +122,6 @@ class TApplicationServiceWebModeLanceur : public TApplicationKCBase {
   TModulesClients FModules;
   std::unique_ptr<ui::TEcranClientModeLanceur> FEcran;
   bool FApplicationGraphique = false;
-  // What the application object keeps for its lifetime.
-  std::string FNomProgramme;
-  int FNombreArguments = 0;
-  char* FArguments[2] = {nullptr, nullptr};
 };
 
 }  // namespace kc
