@@ -128,9 +128,9 @@ void CreerApplicationGraphique(int& argc, char** argv) {
   for (std::string& a : e.Arguments) e.Pointeurs.push_back(a.data());
   e.Pointeurs.push_back(nullptr);
   e.Nombre = static_cast<int>(e.Arguments.size());
-  // Fonts at 96 logical DPI; the toolkit dispatches through GLib's main
-  // context, which the loop's wait is built on.
-  if (qEnvironmentVariableIsEmpty("QT_FONT_DPI")) qputenv("QT_FONT_DPI", "96");
+  // Fonts at 96 logical DPI, whatever the screen says; the toolkit
+  // dispatches through GLib's main context, which the loop's wait is built on.
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
   qunsetenv("QT_NO_GLIB");
   // An installed handler (a test's) stays.
   if (QtMessageHandler avant = qInstallMessageHandler(VersErreurStandard)) qInstallMessageHandler(avant);

@@ -9,10 +9,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
-#include <QScreen>
 
 #include <string>
 #include <string_view>
@@ -184,8 +182,6 @@ TEST(ApplicationGraphique, OneObjectOnlyAndFontsAt96Dpi) {
   char nom[] = "essai";
   char* argv[] = {nom, nullptr};
   EXPECT_THROW(CreerApplicationGraphique(argc, argv), std::logic_error);
-  ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
-  EXPECT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0);
   QFont arial(QStringLiteral("Arial"), 8);
   EXPECT_EQ(QFontInfo(arial).pixelSize(), 11);  // 8 points at 96 DPI
 }
