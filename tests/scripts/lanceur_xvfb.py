@@ -37,6 +37,7 @@ import tempfile
 import time
 
 DELAI = 90
+RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MESSAGE_SANS_AFFICHAGE = "le lanceur a besoin d'un affichage graphique"
 OUTILS = ("xvfb-run", "xwininfo", "xdotool", "import")
 
@@ -65,6 +66,11 @@ def environnement(dossier, **valeurs):
     e = dict(os.environ)
     for nom in ("NOTIFY_SOCKET", "INVOCATION_ID", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
         e.pop(nom, None)
+    # The leaks at exit of the windowing libraries, suppressed by name as in
+    # the UI test programs (sanitizer build).
+    supp = os.path.join(RACINE, "tests", "ui", "lsan.supp")
+    if "LSAN_OPTIONS" not in e and os.path.exists(supp):
+        e["LSAN_OPTIONS"] = "suppressions=" + supp
     e.update(KC_DOSSIERS_DONNEES=os.path.join(dossier, "donnees"),
              KC_REGLAGES_MACHINE=os.path.join(dossier, "machine"),
              KC_REGLAGES_UTILISATEUR=os.path.join(dossier, "utilisateur"))
@@ -77,8 +83,16 @@ def environnement(dossier, **valeurs):
 
 
 def fenetres_racine():
-    """The windows directly under the root: [(id, name or None, width, height)]."""
-    sortie = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True, check=True).stdout
+    """The windows directly under the root: [(id, name or None, width, height)].
+    A window that goes while it is listed makes xwininfo fail: listed again."""
+    for _ in range(20):
+        r = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True)
+        if r.returncode == 0:
+            break
+        time.sleep(0.1)
+    else:
+        echec("xwininfo -root -children a échoué", r.stderr)
+    sortie = r.stdout
     fenetres = []
     for ligne in sortie.splitlines():
         m = re.match(r'\s*(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):.*?(\d+)x(\d+)[+-]', ligne)
