@@ -27,10 +27,7 @@
 #include "modes/MachineEtatServiceWeb.h"
 #include "netbase/GestionBaseUtilisateurs.h"
 #include "ui/base/Affichage.h"
-
-namespace kc::ui {
-class TEcranClientModeLanceur;
-}
+#include "ui/windows/EcranClientModeLanceur.h"
 
 namespace kc {
 

@@ -290,9 +290,9 @@ TEST(ProgrammeServiceWeb, EachOtherServerCommandLineReachesTheServerMode) {
 // Without a parameter and without a display the launcher runs its phases,
 // then stops, saying that it needs one.
 TEST(ProgrammeServiceWeb, LauncherWithoutDisplaySaysItNeedsOne) {
-  std::vector<std::unique_ptr<essai::TGardeEnv>> sansAffichage;
+  std::vector<std::unique_ptr<kc::essai::TGardeEnv>> sansAffichage;
   for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    sansAffichage.emplace_back(std::make_unique<essai::TGardeEnv>(nom, std::nullopt));
+    sansAffichage.emplace_back(std::make_unique<kc::essai::TGardeEnv>(nom, std::nullopt));
   Resultat r = Lancer(kServiceWeb, {});
   EXPECT_EQ(r.code, 2) << r.erreur;
   EXPECT_NE(r.erreur.find("ServiceWeb : le lanceur a besoin d'un affichage graphique"), std::string::npos)
