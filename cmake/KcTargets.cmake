@@ -271,12 +271,12 @@ function(kc_test_program name dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   # The model's table fixtures come from their library (kc_essais_modele).
   list(FILTER _src EXCLUDE REGEX "/tests/model/[^/]*Essai\\.cpp$")
+  # The main: GoogleTest's, or the UI kit's (an object library linked
+  # directly: its objects join the program, its usage requirements too).
   set(_principal GTest::gtest_main)
-  set(_objets_ui)
   if(_kt_UI)
     list(FILTER _src INCLUDE REGEX "/test_[^/]*\\.cpp$")
     set(_principal kc_essais_ui)
-    set(_objets_ui $<TARGET_OBJECTS:kc_essais_ui>)
   endif()
   if(NOT _src)
     return()

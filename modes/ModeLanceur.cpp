@@ -17,6 +17,8 @@
 #include "clientserver/session/UtilisateurConnecte.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "platform/Chemins.h"
+#include "ui/base/ApplicationGraphique.h"
+#include "ui/windows/EcranClientModeLanceur.h"
 
 namespace kc {
 
@@ -107,6 +109,8 @@ bool TImplMachineEtatServiceWebModeLanceur::AgirSurEtat(TypeEtatClient etat) {
 using modes::Recenser;
 using modes::Retirer;
 
+TApplicationServiceWebModeLanceur::~TApplicationServiceWebModeLanceur() { FermerFenetres(); }
+
 std::string TApplicationServiceWebModeLanceur::NomCommercial() { return rs::ModeLanceur_RS_NomCommercial(); }
 
 void TApplicationServiceWebModeLanceur::Initialize() {
@@ -177,14 +181,44 @@ void TApplicationServiceWebModeLanceur::LancerApplication() {
   contexte.Informations = TSingletonDictionnaireExtensions::TryGet<IInformationsMachineAEtats>();
   Recenser(NouvelleInterface<IGestionReponseLogin, TGestionReponseLoginServiceWebKC>(
       TSingletonDictionnaireExtensions::TryGet<IGestionnaireLoginClient>(), contexte));
-  // The client window, the identification dialogs and the idle step that
-  // drives the machine through them are graphical: headless, stop here.
-  AfficherMessage("", rs::ModeLanceur_RS_FenetresAbsentes());
-  SetCodeDeSortie(kCodeSortieSansFenetres);
-  throw EAbort();
+  // The launcher is its window: without a display (or under systemd) it
+  // says so and ends before any graphical object exists.
+  if (DeciderAffichage() != ui::TAffichage::Fenetres) {
+    AfficherMessage("", rs::ModeLanceur_RS_AffichageIndisponible());
+    SetCodeDeSortie(kCodeSortieSansFenetres);
+    throw EAbort();
+  }
+  OuvrirFenetres();
+}
+
+ui::TAffichage TApplicationServiceWebModeLanceur::DeciderAffichage() {
+  return ui::DeciderAffichage(ui::ContexteAffichageCourant(false));
+}
+
+void TApplicationServiceWebModeLanceur::OuvrirFenetres() {
+  // The program's name alone: the launcher takes no parameter (the
+  // application object keeps a copy).
+  std::string nom = platform::CheminExecutable();
+  char* arguments[] = {nom.data(), nullptr};
+  int nombre = 1;
+  ui::CreerApplicationGraphique(nombre, arguments);
+  FApplicationGraphique = true;
+  FEcran = std::make_unique<ui::TEcranClientModeLanceur>(StrTitreApplicationKC());
+  // Closing the window ("Quitter", Ctrl+Q, the window manager) ends the
+  // program through the main loop, as SIGTERM does.
+  FEcran->SurFermeture = [] { TApplicationNorvelVcl::Terminer(); };
+  FEcran->Afficher();
+}
+
+void TApplicationServiceWebModeLanceur::FermerFenetres() {
+  FEcran.reset();
+  if (FApplicationGraphique) ui::DetruireApplicationGraphique();
+  FApplicationGraphique = false;
 }
 
 void TApplicationServiceWebModeLanceur::TerminerApplication() {
+  // The window and the application object go first, once the loop is over.
+  FermerFenetres();
   TypeContexteDesactivation contexte;
   contexte.Init(TypeEnsembleProtocoles{}, MDA_Silencieux, true);
   TNvClient* clients[] = {FModules.Donnees ? FModules.Donnees->GetClient() : nullptr,

@@ -10,18 +10,24 @@
 //    13, 15, 23, 25, 27) over the shared ones;
 //  - TApplicationServiceWebModeLanceur: its registrations, in order, and
 //    their removal. The client modules come from CreerModulesClients
-//    (none by default: the registrations that need them are skipped). The
-//    launcher's windows come with the graphical subsystems: headless, its
-//    start ends by saying so, with exit code 2.
+//    (none by default: the registrations that need them are skipped). Then
+//    its window: with a display it creates the application object and shows
+//    its main window, and the frame's loop runs until the window closes
+//    (exit code 0, as after SIGTERM); without one (or under systemd) its
+//    start ends by saying so, with exit code 2, and no graphical object is
+//    ever made.
 // Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/ParametresServiceNT.h"
 #include "modes/ApplicationKC.h"
 #include "modes/MachineEtatServiceWeb.h"
 #include "netbase/GestionBaseUtilisateurs.h"
+#include "ui/base/Affichage.h"
+#include "ui/windows/EcranClientModeLanceur.h"
 
 namespace kc {
 
@@ -87,6 +93,7 @@ class TApplicationServiceWebModeLanceur : public TApplicationKCBase {
  public:
   static constexpr int kCodeSortieSansFenetres = 2;
   using TApplicationKCBase::TApplicationKCBase;
+  ~TApplicationServiceWebModeLanceur() override;
 
   void Initialize() override;
   void LancerApplication() override;
@@ -96,12 +103,22 @@ class TApplicationServiceWebModeLanceur : public TApplicationKCBase {
   int32_t CreerRaccourciServeurSecondaire(int32_t /*numero*/) override { return kRaccourciNonCree; }
 
   const TModulesClients& Modules() const { return FModules; }
+  // The main window while it is open (null otherwise).
+  ui::TEcranClientModeLanceur* Ecran() const { return FEcran.get(); }
 
  protected:
   virtual TModulesClients CreerModulesClients() { return {}; }
+  // Whether this process shows windows (the display decision of the
+  // process: no -svc here, systemd's variables, the display).
+  virtual ui::TAffichage DeciderAffichage();
 
  private:
+  void OuvrirFenetres();
+  void FermerFenetres();
+
   TModulesClients FModules;
+  std::unique_ptr<ui::TEcranClientModeLanceur> FEcran;
+  bool FApplicationGraphique = false;
 };
 
 }  // namespace kc

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
@@ -24,6 +27,7 @@
 #include "netbase/ListeNetBases.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "ui/base/ApplicationGraphique.h"
 
 // The file's own names, apart from those of the units compiled with it.
 namespace essai_modes_mode_lanceur {
@@ -309,12 +313,17 @@ class ModeLanceur : public ::testing::Test {
     dossiers.emplace("KC_DOSSIERS_DONNEES", Racine());
     machine.emplace("KC_REGLAGES_MACHINE", Racine() + "/machine");
     utilisateur.emplace("KC_REGLAGES_UTILISATEUR", Racine() + "/utilisateur");
+    // No display, whatever the machine running the tests has: the launcher
+    // ends before its window.
+    for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "INVOCATION_ID", "NOTIFY_SOCKET"})
+      affichage.emplace_back(std::make_unique<essai::TGardeEnv>(nom, std::nullopt));
   }
   void TearDown() override {
     DefinirObservateurExtensions(nullptr);
     dossiers.reset();
     machine.reset();
     utilisateur.reset();
+    affichage.clear();
     std::error_code ec;
     std::filesystem::remove_all(Racine(), ec);
     TServicesApplication::Finaliser();
@@ -322,6 +331,7 @@ class ModeLanceur : public ::testing::Test {
   }
   static std::string Racine() { return testing::TempDir() + "kc_mode_lanceur_" + std::to_string(getpid()); }
   std::optional<essai::TGardeEnv> dossiers, machine, utilisateur;
+  std::vector<std::unique_ptr<essai::TGardeEnv>> affichage;
 };
 
 // The GUIDs of `guids` in the order the spy saw them (others left out).
@@ -396,6 +406,38 @@ TEST_F(ModeLanceur, RegistrationsAreMadeAndRemovedInOrder) {
   // The links are closed silently when the launcher ends.
   EXPECT_NE(std::find(gAppels.begin(), gAppels.end(), "données désactivé  motif 1 vérifié"), gAppels.end());
   EXPECT_NE(std::find(gAppels.begin(), gAppels.end(), "contrôleur désactivé  motif 1 vérifié"), gAppels.end());
+}
+
+// Without a display it may use, the launcher ends with code 2 once its
+// registrations are made, and never creates the application object: no
+// display at all, a display no server answers on, systemd's variables with a
+// display named.
+TEST_F(ModeLanceur, EndsWithoutWindowsWhereNoDisplayMayBeUsed) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::pair<const char*, const char*>> variables;
+  };
+  // A display number no server listens on.
+  int mort = 4242;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(mort))) ++mort;
+  const std::string morte = ":" + std::to_string(mort);
+  const std::vector<Cas> cas = {
+      {"no display", {}},
+      {"a display no server answers on", {{"DISPLAY", morte.c_str()}}},
+      {"systemd's invocation", {{"DISPLAY", morte.c_str()}, {"INVOCATION_ID", "0123456789abcdef0123456789abcdef"}}},
+      {"systemd's notification socket", {{"DISPLAY", ":0"}, {"NOTIFY_SOCKET", "/run/systemd/notify"}}},
+      {"Wayland under systemd", {{"WAYLAND_DISPLAY", "wayland-0"}, {"INVOCATION_ID", "0123456789abcdef"}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::unique_ptr<essai::TGardeEnv>> gardes;
+    for (const auto& [nom, valeur] : c.variables) gardes.emplace_back(std::make_unique<essai::TGardeEnv>(nom, valeur));
+    TLanceurEssai app(CreerInformationApplication(), nullptr);
+    app.Execute();
+    EXPECT_EQ(app.CodeDeSortie(), TApplicationServiceWebModeLanceur::kCodeSortieSansFenetres);
+    EXPECT_EQ(app.Ecran(), nullptr);
+    EXPECT_FALSE(ui::ApplicationGraphiqueCreee());
+  }
 }
 
 TEST_F(ModeLanceur, TwoLaunchersMayRunAtOnce) {

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 #include <csignal>
 
 #include "app/InformationApplication.h"
@@ -285,13 +287,15 @@ TEST(ProgrammeServiceWeb, EachOtherServerCommandLineReachesTheServerMode) {
   VerifierLignesDeCommande(cas);
 }
 
-// Without a parameter the launcher runs its phases, then stops: its windows
-// are not part of the program yet.
-TEST(ProgrammeServiceWeb, LauncherRunsItsPhasesThenSaysItsWindowsAreMissing) {
+// Without a parameter and without a display the launcher runs its phases,
+// then stops, saying that it needs one.
+TEST(ProgrammeServiceWeb, LauncherWithoutDisplaySaysItNeedsOne) {
+  std::vector<std::unique_ptr<kc::essai::TGardeEnv>> sansAffichage;
+  for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    sansAffichage.emplace_back(std::make_unique<kc::essai::TGardeEnv>(nom, std::nullopt));
   Resultat r = Lancer(kServiceWeb, {});
   EXPECT_EQ(r.code, 2) << r.erreur;
-  EXPECT_NE(r.erreur.find("le lanceur a démarré, mais ses fenêtres ne sont pas encore disponibles"),
-            std::string::npos)
+  EXPECT_NE(r.erreur.find("ServiceWeb : le lanceur a besoin d'un affichage graphique"), std::string::npos)
       << r.erreur;
   EXPECT_EQ(r.erreur.find("n'est pas encore disponible dans ce programme ; contexte"), std::string::npos) << r.erreur;
 }

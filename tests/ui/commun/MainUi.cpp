@@ -6,13 +6,18 @@
 //  - FONTCONFIG_FILE: the project's file (tests/data/ui/fonts.conf) that
 //    sees only the Liberation and DejaVu fonts; 96 logical DPI, no scaling
 //    and no style taken from the environment;
+//  - XDG_RUNTIME_DIR, when unset, a private folder of the test process
+//    (Qt warns without one);
 //  - a Qt warning, critical message or fatal message fails the test that
-//    runs (or the program, when no test runs).
+//    runs (or the program, when no test runs), but for the offscreen
+//    platform saying it cannot pass size hints on (it has no window manager
+//    to pass them to).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QtGlobal>
 #include <QString>
+
 
 #include <atomic>
 #include <cstdio>
@@ -31,7 +36,8 @@ namespace {
 std::atomic<int> gMessagesHorsEssai{0};
 
 void SurMessageQt(QtMsgType type, const QMessageLogContext& contexte, const QString& message) {
-  const bool grave = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
+  const bool grave = (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
+                     message != QStringLiteral("This plugin does not support propagateSizeHints()");
   (void)contexte;
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
@@ -49,12 +55,10 @@ void PreparerEnvironnementUi() {
   const std::string polices = std::string(KC_TEST_DATA_DIR) + "/ui/fonts.conf";
   ::setenv("FONTCONFIG_FILE", polices.c_str(), 1);
   ::setenv("QT_FONT_DPI", "96", 1);
-  // Qt warns when the per-user runtime folder is not named: the test
-  // process's own temporary folder holds one, private as Qt wants it.
-  if (!std::getenv("XDG_RUNTIME_DIR")) {
-    const std::string execution = kc::essai::DossierEssais() + "execution";
-    ::mkdir(execution.c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
+  if (const char* v = std::getenv("XDG_RUNTIME_DIR"); !v || !*v) {
+    const std::string dossier = kc::essai::DossierEssais() + "runtime";
+    ::mkdir(dossier.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
   }
   for (const char* nom : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                           "QT_ENABLE_HIGHDPI_SCALING", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME",

@@ -29,7 +29,7 @@ using namespace kc::essai::ui;
 // text in "Arial" 8, on white.
 class TWidgetEchantillon : public QWidget {
  public:
-  TWidgetEchantillon() { setFixedSize(120, 40); }
+  TWidgetEchantillon() { resize(120, 40); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
