@@ -255,13 +255,17 @@ endif()
 # GoogleTest program from the .cpp files of tests/DIR and its subfolders and
 # of tests/commun, registered with CTest as N parts (GoogleTest's shards, 2
 # unless given), or one test per GoogleTest test with KC_ESSAIS_PAR_TEST
-# (each test's timeout 300 s unless given). With UI, a program of the
+# (each test's timeout 300 s unless given); LOT_OCTETS: the bytes of source
+# of a batch of its units (300 kB unless given). With UI, a program of the
 # windows' tests: only the test_*.cpp files of tests/DIR, with the main of
 # the UI kit (kc_essais_ui, tests/ui/commun/EssaisUi.cmake) instead of
 # GoogleTest's, and the third-party leaks at exit suppressed by name
 # (tests/ui/lsan.supp, when present).
 function(kc_test_program name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 _kt "UI" "TIMEOUT;PARTS" "")
+  cmake_parse_arguments(PARSE_ARGV 2 _kt "UI" "TIMEOUT;PARTS;LOT_OCTETS" "")
+  if(NOT _kt_LOT_OCTETS)
+    set(_kt_LOT_OCTETS 300000)
+  endif()
   if(NOT _kt_TIMEOUT)
     set(_kt_TIMEOUT 300)
   endif()
@@ -281,13 +285,15 @@ function(kc_test_program name dir)
   if(NOT _src)
     return()
   endif()
-  # Test units are compiled by batches of up to eight units and 200 kB of
-  # source (kc_lots), across the program's folders: each test file keeps its
-  # names in a namespace of its own; a unit listed in KC_ESSAIS_HORS_LOTS
-  # (tests/CMakeLists.txt) is compiled alone.
+  # Test units are compiled by batches of up to sixteen units and 300 kB of
+  # source (LOT_OCTETS where a program's units cost more to compile: each
+  # batch stays under about 25 s of CPU in the sanitizer build), across the
+  # program's folders: each test file keeps its names in a namespace of its
+  # own; a unit listed in KC_ESSAIS_HORS_LOTS (tests/CMakeLists.txt) is
+  # compiled alone.
   set(KC_HORS_LOTS ${KC_ESSAIS_HORS_LOTS})
   set(KC_LOTS_PAR_DOSSIER OFF)
-  kc_lots(_unites ${name} 8 200000 ${_src})
+  kc_lots(_unites ${name} 16 ${_kt_LOT_OCTETS} ${_src})
   # Every test program shares tests/commun, compiled once (kc_essais_commun).
   add_executable(${name} ${_unites} $<TARGET_OBJECTS:kc_essais_commun> ${_objets_ui})
   file(GLOB_RECURSE _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)

@@ -6,6 +6,9 @@
 #include "core/stream/Resultat.h"
 #include "platform/Xml.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_assertions {
+
 using namespace kc;
 
 namespace {
@@ -60,3 +63,5 @@ TEST(Assertions, RenderersForTheDebugger) {
   EXPECT_NO_THROW(platform::TDocumentXml::Charger(xml));
   EXPECT_NE(xml.find("boum</Objet>"), std::string::npos) << xml;
 }
+
+}  // namespace essai_app_assertions

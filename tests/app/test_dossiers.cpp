@@ -12,6 +12,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_dossiers {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -132,3 +135,5 @@ TEST_F(DossierSpecialTest, WithoutHomeThePerUserRootIsRefused) {
   sansRacine.CheminDossier(2, NDS_Societe, 0, "", c);
   EXPECT_EQ(c.rfind("/Norvel/"), c.size() - 8);
 }
+
+}  // namespace essai_app_dossiers

@@ -8,6 +8,9 @@
 #include "core/base/Exception.h"
 #include "core/base/HachageJenkins.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_ensemble_integer {
+
 using namespace kc;
 
 TEST(EnsembleInteger, SortedWithoutDuplicates) {
@@ -73,3 +76,5 @@ TEST(ComparateurLoginsChiffres, KeysByExactClearValue) {
     EXPECT_EQ(e.Message(), "Erreur de déchiffrement.");
   }
 }
+
+}  // namespace essai_app_ensemble_integer

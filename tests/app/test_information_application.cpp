@@ -3,6 +3,9 @@
 #include "app/InformationApplication.h"
 #include "core/settings/OptionsLibrairies.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_information_application {
+
 using namespace kc;
 
 namespace {
@@ -99,3 +102,5 @@ TEST(InformationApplication, GenericClass) {
   EXPECT_EQ(i->TexteVersion(5, 0), "1.2.3");
   EXPECT_EQ(i->GetCodePays(), "fr");
 }
+
+}  // namespace essai_app_information_application

@@ -21,6 +21,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_journal_evenements {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -451,3 +454,5 @@ TEST(JournalHTML, InTheDataFolderOfTheSpecialFolders) {
   }
   fs::remove_all(racine);
 }
+
+}  // namespace essai_app_journal_evenements

@@ -5,6 +5,9 @@
 #include "app/LigneDeCommande.h"
 #include "app/ServiceNTNorvel.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_ligne_de_commande {
+
 using namespace kc;
 
 namespace {
@@ -84,3 +87,5 @@ TEST_F(LigneDeCommande, CountStopsAtDoubleDash) {
   EXPECT_EQ(TLigneDeCommande::ParamStr(3), "");
   EXPECT_EQ(TLigneDeCommande::ParametresBruts().size(), 5u);
 }
+
+}  // namespace essai_app_ligne_de_commande

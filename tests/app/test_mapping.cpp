@@ -6,6 +6,9 @@
 #include "app/Mapping.h"
 #include "core/object/Objet.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_mapping {
+
 using namespace kc;
 
 namespace {
@@ -118,3 +121,5 @@ TEST(Mapping, ValueOrderFollowsReplacements) {
   while (it.MoveNext()) v.push_back(it.GetCurrent());
   EXPECT_EQ(v, (std::vector<int>{5, 10, 10, 20}));
 }
+
+}  // namespace essai_app_mapping

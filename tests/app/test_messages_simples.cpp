@@ -5,6 +5,9 @@
 #include "app/MessagesSimples.h"
 #include "core/object/DictionnaireExtensions.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_messages_simples {
+
 using namespace kc;
 
 namespace {
@@ -120,3 +123,5 @@ TEST_F(Messages, OffTheMainThreadNothingIsShown) {
   EXPECT_EQ(reponse, mrNo);
   EXPECT_EQ(h->Appels, 0);
 }
+
+}  // namespace essai_app_messages_simples

@@ -6,6 +6,9 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/settings/OptionsWrapper.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_options_application {
+
 using namespace kc;
 
 namespace {
@@ -49,3 +52,5 @@ TEST(OptionsApplication, TheQuestionGoesThroughTheMessageHandlers) {
   TSingletonDictionnaireExtensions::Finaliser();
   TOptionsWrapper::QuestionAvantLecture() = nullptr;
 }
+
+}  // namespace essai_app_options_application

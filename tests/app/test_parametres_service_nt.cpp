@@ -7,6 +7,9 @@
 #include "app/ParametresServiceNT.h"
 #include "core/base/Exception.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_parametres_service_nt {
+
 using namespace kc;
 
 namespace {
@@ -72,3 +75,5 @@ TEST(ParametresServiceNT, NamesTheCommandLineCannotCarryAreRefused) {
   }
   EXPECT_NO_THROW((TParametresEssai(Version({12, 0}), "Serveur d'été (2)", "P", "T", "", "", "", {})));
 }
+
+}  // namespace essai_app_parametres_service_nt

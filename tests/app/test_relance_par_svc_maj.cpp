@@ -18,6 +18,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/SansPrivileges.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_relance_par_svc_maj {
+
 using namespace kc;
 
 namespace {
@@ -113,3 +116,5 @@ TEST_F(RelanceParSvcMaj, AnyOtherUserHasTheMarkForgottenAndJournalled) {
                                 "La marque \"RelanceParSvcMaj\" de l'environnement est ignorée : le processus ne "
                                 "tourne ni sous root ni sous le compte des services (kcservice).");
 }
+
+}  // namespace essai_app_relance_par_svc_maj

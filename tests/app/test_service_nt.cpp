@@ -32,7 +32,7 @@
 
 extern char** environ;
 
-namespace kc {
+namespace kc::essai_app_service_nt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -470,4 +470,4 @@ TEST(ErreursActivation, RelueAvecSaClasseEtGeree) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_app_service_nt

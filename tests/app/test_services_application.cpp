@@ -4,6 +4,9 @@
 
 #include "app/ServicesApplication.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_services_application {
+
 using namespace kc;
 
 namespace {
@@ -183,3 +186,5 @@ TEST_F(Services, SingletonOverInterfacesCreatesItsServiceOnlyToAdd) {
   EXPECT_TRUE(TSingletonTest::Enlever(a));
   TSingletonTest::Service() = nullptr;
 }
+
+}  // namespace essai_app_services_application

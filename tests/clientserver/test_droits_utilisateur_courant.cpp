@@ -14,6 +14,9 @@
 #include "tests/clientserver/UtilisateursEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_droits_utilisateur_courant {
+
 using namespace kc;
 using namespace essai_droits;
 
@@ -318,3 +321,5 @@ TEST_F(DroitsCourants, ChaqueAccesseurLitSaPosition) {
     for (const Accesseur& a : accesseurs) EXPECT_EQ(a.Lire(), std::string(a.Nom) == d.Accesseur) << a.Nom;
   }
 }
+
+}  // namespace essai_clientserver_droits_utilisateur_courant

@@ -12,6 +12,9 @@
 #include "tests/clientserver/UtilisateursEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_services_groupes_utilisateurs {
+
 using namespace kc;
 
 namespace {
@@ -221,3 +224,5 @@ TEST_F(ServicesGroupes, SuppressionAvecEtSansUtilisateurs) {
   EXPECT_TRUE(SupprimerGroupeUtilisateurs(Modification, false));
   EXPECT_EQ(J.Appels, (std::vector<std::string>{"SupprimerGroupe(" + std::to_string(Modification) + ")"}));
 }
+
+}  // namespace essai_clientserver_services_groupes_utilisateurs

@@ -4,6 +4,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_absences {
+
 using namespace kc;
 
 namespace {
@@ -146,3 +149,5 @@ TEST_F(Absences, AppelsUniquesParCoursEtSemaine) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_absences

@@ -11,6 +11,9 @@
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_administres {
+
 using namespace kc;
 
 namespace {
@@ -258,3 +261,5 @@ TEST_F(CopiesAdministrees, GroupeSupprimable) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_administres

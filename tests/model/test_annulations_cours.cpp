@@ -6,6 +6,9 @@
 #include "core/xi/XiClientServeur.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_annulations_cours {
+
 using namespace kc;
 
 namespace {
@@ -219,3 +222,5 @@ TEST_F(AnnulationsCours, ElevesConcernes) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_annulations_cours

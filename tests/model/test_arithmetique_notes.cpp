@@ -14,6 +14,9 @@
 #include "model/CalculMoyenne.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_arithmetique_notes {
+
 using namespace kc;
 
 namespace {
@@ -442,3 +445,5 @@ TEST(TableauDeNotes, CoefficientsExtremes) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_arithmetique_notes

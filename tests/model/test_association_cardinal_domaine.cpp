@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_association_cardinal_domaine {
+
 using namespace kc;
 
 namespace {
@@ -192,3 +195,5 @@ TEST(AssociationCardinalDomaine, GarderCoupleMaximum) {
     EXPECT_EQ(c.cible.Montant, c.attendu.Montant);
   }
 }
+
+}  // namespace essai_model_association_cardinal_domaine

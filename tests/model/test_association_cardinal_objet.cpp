@@ -7,6 +7,9 @@
 
 #include <set>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_association_cardinal_objet {
+
 using namespace kc;
 
 namespace {
@@ -126,3 +129,5 @@ TEST_F(AssociationCardinalObjet, UniqueKeysAndTheShortConstructor) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_association_cardinal_objet

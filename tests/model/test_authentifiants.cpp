@@ -2,6 +2,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_authentifiants {
+
 using namespace kc;
 
 namespace {
@@ -122,3 +125,5 @@ TEST_F(Authentifiants, NoClearValueInMessagesOrTexts) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_authentifiants

@@ -7,6 +7,9 @@
 #include "app/parametres/ParametresConnexion.h"
 #include "core/object/DictionnaireExtensions.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_autorisations_professeurs {
+
 using namespace kc;
 
 namespace {
@@ -165,3 +168,5 @@ TEST(CopiesUtilisateurs, AccesseursEtUtilisateurCourant) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_autorisations_professeurs

@@ -48,6 +48,9 @@
 #include "model/Stages.h"
 #include "tests/model/BaseUtilisateursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_base_xikc {
+
 using namespace kc;
 
 namespace {
@@ -527,3 +530,5 @@ TEST_F(VisuIndividusRacine, Guardians) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_base_xikc

@@ -10,6 +10,9 @@
 #include "model/ParametresIndispoParDefaut.h"
 #include "tests/model/BlocsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_blocs_imports_exports {
+
 using namespace kc;
 
 namespace {
@@ -160,3 +163,5 @@ TEST(IndispoParDefaut, ListsByGenre) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_blocs_imports_exports

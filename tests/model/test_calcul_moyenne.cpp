@@ -10,6 +10,9 @@
 #include "model/ParametresNotation.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_calcul_moyenne {
+
 using namespace kc;
 
 namespace {
@@ -368,3 +371,5 @@ TEST(CalculMoyenne, VecteursDeReference) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_calcul_moyenne

@@ -5,6 +5,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_cursus {
+
 using namespace kc;
 
 namespace {
@@ -234,3 +237,5 @@ TEST(TextesCursus, SqlTexts) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_cursus

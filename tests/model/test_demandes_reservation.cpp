@@ -3,6 +3,9 @@
 #include "model/Horloge.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_demandes_reservation {
+
 using namespace kc;
 
 namespace {
@@ -104,3 +107,5 @@ TEST_F(Demandes, AvailabilitiesOfACourse) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_demandes_reservation

@@ -6,6 +6,9 @@
 #include "model/Horloge.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_devoirs {
+
 using namespace kc;
 
 namespace {
@@ -204,3 +207,5 @@ TEST(Coordinateurs, UnCoordinateurParPromotion) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_devoirs

@@ -5,6 +5,9 @@
 #include "core/base/Exception.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_disponibilites {
+
 using namespace kc;
 
 namespace {
@@ -269,3 +272,5 @@ TEST_F(Disponibilites, GrilleDeRessources) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_disponibilites

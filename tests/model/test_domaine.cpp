@@ -6,6 +6,9 @@
 #include "core/stream/BinaryFormatter.h"
 #include "model/InitialisationModel.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_domaine {
+
 using namespace kc;
 
 namespace {
@@ -209,3 +212,5 @@ TEST(Calendrier, WeeksDaysAndNearestMonday) {
   EXPECT_EQ(TMethodesCalendrier::NomJourToStr(2, true), "lundi");
   EXPECT_EQ(TMethodesCalendrier::NomJourToStr(7, true), "samedi");
 }
+
+}  // namespace essai_model_domaine

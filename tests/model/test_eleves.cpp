@@ -2,6 +2,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_eleves {
+
 using namespace kc;
 
 namespace {
@@ -146,3 +149,5 @@ TEST(ElevesCotisation, LibelleOuiNon) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_eleves

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_entetes {
+
 using namespace kc;
 
 namespace {
@@ -114,3 +117,5 @@ TEST_F(Entetes, NumeroPrincipalAvecViderEtTransactions) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_entetes

@@ -5,6 +5,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_entreprises {
+
 using namespace kc;
 
 namespace {
@@ -139,3 +142,5 @@ TEST_F(Entreprises, IndexesOnSubFields) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_entreprises

@@ -8,6 +8,9 @@
 #include "model/ImportsTraductions.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_etablissements_imports {
+
 using namespace kc;
 
 namespace {
@@ -187,3 +190,5 @@ TEST_F(Etablissements, TranslationChangedOnce) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_etablissements_imports

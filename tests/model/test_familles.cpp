@@ -5,6 +5,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_familles {
+
 using namespace kc;
 
 namespace {
@@ -184,3 +187,5 @@ TEST_F(Familles, ElementResolvedByGenre) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_familles

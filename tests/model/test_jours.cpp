@@ -4,6 +4,9 @@
 
 #include "core/base/Exception.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_jours {
+
 using namespace kc;
 
 namespace {
@@ -106,3 +109,5 @@ TEST(Ressources, KindAndFamilyLabels) {
   EXPECT_EQ(TMethodesGenresRessources::CardinalEnGenresRessourcesEx(0x2C1), g);
   EXPECT_EQ(TexteGenresFamilles(TypeGenresFamilles{GF_Calendriers, GF_Matieres}), "GF_Matieres, GF_Calendriers");
 }
+
+}  // namespace essai_model_jours

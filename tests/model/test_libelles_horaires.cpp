@@ -16,6 +16,9 @@
 #include "model/ParametresLibelleSequence.h"
 #include "model/ParametresTemps.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_libelles_horaires {
+
 using namespace kc;
 
 namespace {
@@ -323,3 +326,5 @@ TEST(LibellesSequences, AtMost24Hours) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_libelles_horaires

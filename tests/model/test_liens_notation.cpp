@@ -5,6 +5,9 @@
 #include "model/ArithmetiqueNotes.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_liens_notation {
+
 using namespace kc;
 
 namespace {
@@ -276,3 +279,5 @@ TEST_F(LiensNotation, Appreciations) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_liens_notation

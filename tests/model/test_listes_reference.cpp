@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_listes_reference {
+
 using namespace kc;
 
 namespace {
@@ -133,3 +136,5 @@ TEST(ListesReference, Provinces) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_listes_reference

@@ -7,6 +7,9 @@
 #include "model/Ressources.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_maquettes_bulletin_releve {
+
 using namespace kc;
 
 namespace {
@@ -223,3 +226,5 @@ TEST_F(Maquettes, EnsemblesStockes) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_maquettes_bulletin_releve

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_messages_envoyes {
+
 using namespace kc;
 
 namespace {
@@ -158,3 +161,5 @@ TEST(MediaLettreEnvoyee, Textes) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_messages_envoyes

@@ -8,6 +8,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_modeles_cours {
+
 using namespace kc;
 
 namespace {
@@ -232,3 +235,5 @@ TEST_F(ModelesEtLiens, SousFamillesDeModelesEtUrls) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_modeles_cours

@@ -6,6 +6,9 @@
 
 #include "core/base/Exception.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_modeles_messages {
+
 using namespace kc;
 
 namespace {
@@ -241,3 +244,5 @@ TEST(LibellesMessages, TextesEtConversions) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_modeles_messages

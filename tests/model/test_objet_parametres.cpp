@@ -8,6 +8,9 @@
 #include "core/stream/BinaryFormatter.h"
 #include "model/InitialisationModel.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_objet_parametres {
+
 using namespace kc;
 
 namespace {
@@ -179,3 +182,5 @@ TEST_F(ObjetParametres, ObjectsReadBackThroughArraysAndParameters) {
     if (!possede) delete a;
   }
 }
+
+}  // namespace essai_model_objet_parametres

@@ -5,6 +5,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_panneaux_lumineux {
+
 using namespace kc;
 
 namespace {
@@ -147,3 +150,5 @@ TEST_F(Panneaux, LoginsThroughTheAuthenticationTable) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_panneaux_lumineux

@@ -8,6 +8,9 @@
 #include "model/ParametresTemps.h"
 #include "core/stream/BinaryFormatter.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_parametres_temps {
+
 using namespace kc;
 
 namespace {
@@ -223,3 +226,5 @@ TEST(Duree, HourTexts) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_parametres_temps

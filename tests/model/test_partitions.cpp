@@ -4,6 +4,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_partitions {
+
 using namespace kc;
 
 namespace {
@@ -160,3 +163,5 @@ TEST_F(Partitions, NameInPartitionComparesExactly) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_partitions

@@ -4,6 +4,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_periodes {
+
 using namespace kc;
 
 namespace {
@@ -166,3 +169,5 @@ TEST_F(JoursFeries, WeeksWithAHolidayOverASchoolYear) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_periodes

@@ -15,6 +15,9 @@
 #include "app/langue/Traduction.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_periodes_notation {
+
 using namespace kc;
 
 namespace {
@@ -132,3 +135,5 @@ TEST(PeriodesNotationTraduction, LibelleDansLaLangueCourante) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_periodes_notation

@@ -3,6 +3,9 @@
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_personnels {
+
 using namespace kc;
 
 namespace {
@@ -243,3 +246,5 @@ TEST_F(Personnels, ConnexionsDesTroisRequetes) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_personnels

@@ -3,6 +3,9 @@
 #include "core/stream/BinaryFormatter.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_professeurs {
+
 using namespace kc;
 using ::essai::Domaine;
 using ::essai::Semaines;
@@ -253,3 +256,5 @@ TEST_F(Professeurs, StatutEtAutorisations) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_professeurs

@@ -2,6 +2,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_programmes {
+
 using namespace kc;
 
 namespace {
@@ -143,3 +146,5 @@ TEST_F(Programmes, NamesThatLeaveTheResourceFolderAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_programmes

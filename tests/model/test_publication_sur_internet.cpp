@@ -5,6 +5,9 @@
 
 #include "model/PublicationSurInternet.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_publication_sur_internet {
+
 using namespace kc;
 
 namespace {
@@ -311,3 +314,5 @@ TEST_F(Publication, ParentNamedByIdentIsKept) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_publication_sur_internet

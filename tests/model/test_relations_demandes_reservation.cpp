@@ -9,6 +9,9 @@
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_relations_demandes_reservation {
+
 using namespace kc;
 
 namespace {
@@ -338,3 +341,5 @@ TEST_F(DemandesTraitees, ChangementsDEtat) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_relations_demandes_reservation

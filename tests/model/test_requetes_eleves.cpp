@@ -5,6 +5,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_eleves {
+
 using namespace kc;
 
 namespace {
@@ -281,3 +284,5 @@ TEST_F(RequetesEleves, IdentifiantEtConnexions) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_eleves

@@ -7,6 +7,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_matieres {
+
 using namespace kc;
 
 namespace {
@@ -197,3 +200,5 @@ TEST_F(MatieresMontrees, PeriodesEtFamilles) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_matieres

@@ -4,6 +4,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_notation {
+
 using namespace kc;
 
 namespace {
@@ -269,3 +272,5 @@ TEST_F(RequetesNotation, DatesDePeriodeValides) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_notation

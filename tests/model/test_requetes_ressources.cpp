@@ -5,6 +5,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_ressources {
+
 using namespace kc;
 
 namespace {
@@ -190,3 +193,5 @@ TEST_F(RequetesRessources, ResourceByIdentifier) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_ressources

@@ -7,6 +7,9 @@
 #include "model/RequetesVisuSimples.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_requetes_visu {
+
 using namespace kc;
 
 namespace {
@@ -370,3 +373,5 @@ TEST(ArticlesPourTri, SortReadsTheNumbersBackInOrder) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_requetes_visu

@@ -2,6 +2,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_responsables {
+
 using namespace kc;
 
 namespace {
@@ -129,3 +132,5 @@ TEST_F(Responsables, ExisteDestinataire) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_responsables

@@ -2,6 +2,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_ressources {
+
 using namespace kc;
 
 namespace {
@@ -297,3 +300,5 @@ TEST(RessourcesChamps, OrdreEtNomsDesChamps) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_ressources

@@ -11,6 +11,9 @@
 #include "model/ParametresTemps.h"
 #include "model/SemaineEtPlace.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_semaine_et_place {
+
 using namespace kc;
 
 namespace {
@@ -206,3 +209,5 @@ TEST(SemaineEtPlace, DayOfAPlace) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_semaine_et_place

@@ -5,6 +5,9 @@
 #include "model/ArithmetiqueNotes.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_services_notation {
+
 using namespace kc;
 
 namespace {
@@ -207,3 +210,5 @@ TEST_F(ModulesNotation, ServicesDesModules) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_services_notation

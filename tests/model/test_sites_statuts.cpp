@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_sites_statuts {
+
 using namespace kc;
 
 namespace {
@@ -112,3 +115,5 @@ TEST_F(Statuts, StatutLePlusProche) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_sites_statuts

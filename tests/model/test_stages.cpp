@@ -6,6 +6,9 @@
 #include "model/Stages.h"
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_stages {
+
 using namespace kc;
 
 namespace {
@@ -195,3 +198,5 @@ TEST_F(Stages, RelativePathRefusesAnythingButAPlainName) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_stages

@@ -2,6 +2,9 @@
 
 #include "tests/model/BaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_trajets_sites {
+
 using namespace kc;
 using ::essai::Domaine;
 using ::essai::Paire;
@@ -245,3 +248,5 @@ TEST_F(TrajetsSites, DomainesParSiteSansSemaine) {
 }
 
 }  // namespace
+
+}  // namespace essai_model_trajets_sites

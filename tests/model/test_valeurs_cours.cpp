@@ -7,6 +7,9 @@
 #include "model/MappingCardinalInteger.h"
 #include "model/Seances.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_valeurs_cours {
+
 using namespace kc;
 
 namespace {
@@ -232,3 +235,5 @@ TEST(MappingCardinalInteger, ClearForgetsKeys) {
   EXPECT_TRUE(m.TryGetValue(3, v));
   EXPECT_EQ(v, -3);
 }
+
+}  // namespace essai_model_valeurs_cours

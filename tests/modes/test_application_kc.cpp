@@ -23,6 +23,9 @@
 #include "platform/Fichiers.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_application_kc {
+
 using namespace kc;
 
 namespace {
@@ -273,3 +276,5 @@ TEST(ModeModification, SubscribersAreCalledUntilTheyLeave) {
   SignalerChangementModeModification(true);
   EXPECT_EQ(appels, 2);
 }
+
+}  // namespace essai_modes_application_kc

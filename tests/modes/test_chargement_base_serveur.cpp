@@ -14,6 +14,9 @@
 #include "netbase/UtilitairesTransfertBase.h"
 #include "tests/modes/BaseServiceWebEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_chargement_base_serveur {
+
 using namespace kc;
 using namespace kc::essai_base_service_web;
 
@@ -400,3 +403,5 @@ TEST(ChargementBaseServeur, TheDisplayedBaseClosesThroughTheRegisteredInstantiat
   EXPECT_EQ(c.e.Liste->GetNetBase(0), nouvelle);
   EXPECT_EQ(refus->Fermeture->Demandes, 1);
 }
+
+}  // namespace essai_modes_chargement_base_serveur

@@ -27,7 +27,7 @@
 #include "tests/Commande.h"
 #include "tests/commun/Essais.h"
 
-namespace kc {
+namespace kc::essai_modes_installation_hebergee {
 namespace {
 
 namespace fs = std::filesystem;
@@ -299,4 +299,4 @@ TEST_F(InstallationHebergee, AdministrationSettingsNode) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_modes_installation_hebergee

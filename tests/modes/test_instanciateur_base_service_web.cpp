@@ -17,6 +17,9 @@
 #include "tests/modes/BaseServiceWebEssai.h"
 #include "webservice/CacheSeancesProfesseur.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_instanciateur_base_service_web {
+
 using namespace kc;
 using namespace kc::essai_base_service_web;
 
@@ -143,3 +146,5 @@ TEST(NetBaseClientServeurKC, VersionRuleForTheProductsFormatsOnly) {
   }
   TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
 }
+
+}  // namespace essai_modes_instanciateur_base_service_web

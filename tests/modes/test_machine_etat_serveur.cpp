@@ -14,6 +14,9 @@
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Boucle.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_machine_etat_serveur {
+
 using namespace kc;
 using essai_session::TClientDonneesEssai;
 using essai_session::TClientLicencesEssai;
@@ -473,3 +476,5 @@ TEST(MachineEtatServeur, VerificationsAvantLeLancement) {
   };
   for (const Cas& c : cas) Jouer(c);
 }
+
+}  // namespace essai_modes_machine_etat_serveur

@@ -13,6 +13,9 @@
 #include "tests/netbase/BaseFichierEssai.h"
 #include "tests/netbase/BaseProduitEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_net_base_client_serveur {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -111,3 +114,5 @@ TEST(NetBaseClientServeurKC, WritingToItsOwnFileTouchesNothing) {
   b.Net->ApresEcritureFichier(donnees + "./Lycee.kal", nullptr);
   EXPECT_EQ(Contenu(donnees + "Lycee"), kFichiersExternes);
 }
+
+}  // namespace essai_modes_net_base_client_serveur

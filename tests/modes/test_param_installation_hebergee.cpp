@@ -3,6 +3,9 @@
 #include "modes/ParamInstallationHebergee.h"
 #include "core/base/Exception.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_param_installation_hebergee {
+
 using namespace kc;
 
 TEST(ParamInstallationHebergee, DecodesAndEncodes) {
@@ -34,3 +37,5 @@ TEST(ParamInstallationHebergee, DecodesAndEncodes) {
     }
   }
 }
+
+}  // namespace essai_modes_param_installation_hebergee

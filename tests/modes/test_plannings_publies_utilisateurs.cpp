@@ -7,6 +7,9 @@
 #include "modes/PlanningsPubliesUtilisateurs.h"
 #include "tests/netbase/ServicesServeurSecondaireEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_plannings_publies_utilisateurs {
+
 using namespace kc;
 using namespace essai_uti;
 
@@ -86,3 +89,5 @@ TEST_F(PlanningsPubliesUtilisateurs, WithoutUsersBaseNothingIsFound) {
 }
 
 }  // namespace
+
+}  // namespace essai_modes_plannings_publies_utilisateurs

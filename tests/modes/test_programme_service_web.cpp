@@ -24,6 +24,9 @@
 
 extern char** environ;
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_modes_programme_service_web {
+
 using namespace kc;
 
 namespace {
@@ -464,3 +467,5 @@ TEST(ProgrammeServiceWeb, DoesNotStartWithoutItsLanguageModule) {
   }
   fs::remove_all(base);
 }
+
+}  // namespace essai_modes_programme_service_web

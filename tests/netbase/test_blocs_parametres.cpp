@@ -4,6 +4,9 @@
 #include "netbase/NetParametresBaseKC.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_blocs_parametres {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -171,3 +174,5 @@ TEST(BlocsParametres, VerbatimBlockWithTheOption) {
     }
   }
 }
+
+}  // namespace essai_netbase_blocs_parametres

@@ -18,6 +18,9 @@
 #include "tests/netbase/BaseFichierEssai.h"
 #include "tests/netbase/CacheEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_cache_net_base {
+
 using namespace kc;
 using namespace essai_net;
 using namespace essai_cache;
@@ -316,3 +319,5 @@ TEST(CacheNetBase, CleDInstallationCreeeUneFoisEnMode0600) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_cache_net_base

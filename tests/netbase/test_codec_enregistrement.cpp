@@ -9,6 +9,9 @@
 #include "netbase/tables/NetTableKC_Ressource.h"
 #include "tests/netbase/EnregistrementFichierEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_codec_enregistrement {
+
 using namespace kc;
 using namespace essai_codec;
 
@@ -363,3 +366,5 @@ TEST(PlanLectureEnregistrement, TheRoomsRecordHasAPlan) {
   // The base image's largest table: read through its plan, not field by field.
   EXPECT_TRUE(TCodecEnregistrement<TypeNetRessource>::Instance().Plan().Utilisable());
 }
+
+}  // namespace essai_netbase_codec_enregistrement

@@ -10,6 +10,9 @@
 #include "netbase/ConstructeurCommandes.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_constructeur_commandes {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -85,3 +88,5 @@ TEST(ConstructeurCommandes, SimulationEtRollbackNEcriventRien) {
   EXPECT_EQ(b.FichierEssai().FEcritures, 0);
   EXPECT_TRUE(b.Ecrites().empty());
 }
+
+}  // namespace essai_netbase_constructeur_commandes

@@ -6,6 +6,9 @@
 #include "netbase/NetXiKC.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_descripteurs_tables {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -289,3 +292,5 @@ TEST(DescripteursTables, OlderReaderReadsAndRefusesToWrite) {
   }
   EXPECT_EQ(TSerialiseurEnregistrementCodec<TypeNetArticleEssai>().Taille(), t->Serialiseur().Taille());
 }
+
+}  // namespace essai_netbase_descripteurs_tables

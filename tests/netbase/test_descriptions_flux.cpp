@@ -9,6 +9,9 @@
 #include "netbase/UtilitairesTransfertBase.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_descriptions_flux {
+
 using namespace kc;
 
 namespace {
@@ -164,3 +167,5 @@ TEST(DescriptionsFlux, AutreClasseOuComptesTropGrandsRefuses) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_descriptions_flux

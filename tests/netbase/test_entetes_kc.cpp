@@ -16,6 +16,9 @@
 #include "tests/netbase/BaseProduitEssai.h"
 #include "tests/netbase/SqueletteEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_entetes_kc {
+
 using namespace kc;
 using namespace essai_produit;
 
@@ -221,3 +224,5 @@ TEST(EntetesKC, FichierNeufLeConvertisseurEtabPasseApresCeluiDesLogos) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_entetes_kc

@@ -4,6 +4,9 @@
 #include "core/settings/OptionsLibrairies.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_exceptions_donnees {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -250,3 +253,5 @@ TEST(DonneesNet, ItemsParNomEtEtats) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_exceptions_donnees

@@ -12,6 +12,9 @@
 #include "netbase/NetFormatter.h"
 #include "platform/Fichiers.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_fichier_reseau {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -197,3 +200,5 @@ TEST(FichierReseau, ImageRemplaceeAtomiquementEtModeGarde) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_fichier_reseau

@@ -4,6 +4,9 @@
 #include "netbase/MethodesBitSet.h"
 #include "tests/netbase/FichierNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_lecture_commandes {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -104,3 +107,5 @@ TEST(MethodesBitSet, MotEtPositionDuBit) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_lecture_commandes

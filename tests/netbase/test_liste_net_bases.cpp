@@ -11,6 +11,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/netbase/BaseFichierEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_liste_net_bases {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -413,3 +416,5 @@ TEST(ListeNetBases, InstanciateurDuGestionnaireDeLaBaseAffichee) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_liste_net_bases

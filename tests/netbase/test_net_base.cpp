@@ -12,6 +12,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/netbase/BaseFichierEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_net_base {
+
 using namespace kc;
 using namespace essai_net;
 namespace fs = std::filesystem;
@@ -662,3 +665,5 @@ TEST(NetBase, TablesLetGoOfADestroyedOrUnboundBase) {
     EXPECT_EQ(xi->BaseTrans(), nullptr) << copie;
   }
 }
+
+}  // namespace essai_netbase_net_base

@@ -6,6 +6,9 @@
 #include "netbase/ExceptionsNet.h"
 #include "tests/netbase/ParametresKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_parametres_auto {
+
 using namespace kc;
 using namespace essai_parametres;
 
@@ -182,3 +185,5 @@ TEST(ParametresAuto, SeventeenKindCalendarExportChecksItsTag) {
   }
   EXPECT_EQ(p->GetRepertoire(ProfesseurImp), "avant");
 }
+
+}  // namespace essai_netbase_parametres_auto

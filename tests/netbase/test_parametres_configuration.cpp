@@ -6,6 +6,9 @@
 #include "netbase/ExceptionsNet.h"
 #include "tests/netbase/ParametresKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_parametres_configuration {
+
 using namespace kc;
 using namespace essai_parametres;
 
@@ -193,3 +196,5 @@ TEST(ParametresConfiguration, PropertiesByVersionAndTheirCanary) {
   }
   EXPECT_EQ(b.Racine->ParametresProprietes()->GetCarteIdentite(), "avant");
 }
+
+}  // namespace essai_netbase_parametres_configuration

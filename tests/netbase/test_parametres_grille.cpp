@@ -5,6 +5,9 @@
 #include "core/base/Exception.h"
 #include "tests/netbase/ParametresKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_parametres_grille {
+
 using namespace kc;
 using namespace essai_parametres;
 
@@ -333,3 +336,5 @@ TEST(ParametresGrille, EveryBlockIsReadBackAsWritten) {
   EXPECT_FALSE(s->ParametresProprietes()->GetVerificationBaseNecessaire());
   EXPECT_EQ(s->ParametresImportTexte()->GetFrequence(tiaMatiere), FE_IntervalleRegulier);
 }
+
+}  // namespace essai_netbase_parametres_grille

@@ -10,6 +10,9 @@
 #include "netbase/SerialisateursArticles.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_serialisation_articles {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -399,3 +402,5 @@ TEST(SerialisateursArticles, ArticleEntierParSonEnregistrement) {
   refus.Nom = "refus";
   EXPECT_THROW(ecrit->ValeurVersFormateur(&refus, &f.Formateur, false), EExceptionNet);
 }
+
+}  // namespace essai_netbase_serialisation_articles

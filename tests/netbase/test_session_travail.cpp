@@ -10,6 +10,9 @@
 #include "netbase/ListeNetBases.h"
 #include "tests/netbase/BaseProduitEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_session_travail {
+
 using namespace kc;
 using namespace essai_produit;
 
@@ -136,3 +139,5 @@ TEST(SessionDeTravail, TheTimeGridConversionOpensItAfterReading) {
   EXPECT_EQ(ecouteur.Vus[0].first, b.Net->SessionDeTravail());
   EXPECT_TRUE(ecouteur.Vus[0].second);
 }
+
+}  // namespace essai_netbase_session_travail

@@ -2,6 +2,9 @@
 
 #include "tests/netbase/BaseEntourageNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_entourage {
+
 using namespace kc;
 using essai_entourage::TBaseEntourageNet;
 
@@ -70,3 +73,5 @@ TEST(TablesEntourageNet, PersonnelsAllerRetourEtIndexFiltres) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_tables_entourage

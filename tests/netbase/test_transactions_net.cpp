@@ -2,6 +2,9 @@
 
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_transactions_net {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -253,3 +256,5 @@ TEST(TransactionsNet, EvenementsDeTransaction) {
 }
 
 }  // namespace
+
+}  // namespace essai_netbase_transactions_net

@@ -19,7 +19,7 @@
 #include "tests/output/ServeurSmtpEssai.h"
 #include "tests/output/TraceEssai.h"
 
-namespace kc {
+namespace kc::essai_output_client_smtp {
 namespace {
 
 using kc::essai::TServeurSmtpEssai;
@@ -254,9 +254,9 @@ TEST(LecteurReponseSmtp, LongOrEndlessRepliesAreRefused) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_client_smtp
 
-namespace kc {
+namespace kc::essai_output_client_smtp {
 namespace {
 
 // Answers OK for recipients holding "oui", Annuler for the others; keeps the
@@ -444,4 +444,4 @@ TEST(ClientSmtp, TheWaitersAbortEndsTheSession) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_client_smtp

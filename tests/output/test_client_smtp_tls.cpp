@@ -21,7 +21,7 @@
 #include "tests/output/ServeurSmtpEssai.h"
 #include "tests/output/TraceEssai.h"
 
-namespace kc {
+namespace kc::essai_output_client_smtp_tls {
 namespace {
 
 namespace fs = std::filesystem;
@@ -251,4 +251,4 @@ TEST(ClientSmtpAiosmtpd, TransactionsOnOneSession) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_client_smtp_tls

@@ -13,7 +13,7 @@
 #include "platform/ArbreXml.h"
 #include "tests/commun/ServeurHttpEssai.h"
 
-namespace kc {
+namespace kc::essai_output_client_soap {
 namespace {
 
 using kc::essai::TServeurHttpEssai;
@@ -282,4 +282,4 @@ TEST(TransportSoap, BadUrlAndUnreachableServerRaiseHttpClientErrors) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_client_soap

@@ -18,7 +18,7 @@
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/ServeurHttpEssai.h"
 
-namespace kc {
+namespace kc::essai_output_gestionnaire_sms {
 namespace {
 
 class TChiffreurIdentite : public TImplemente<TObjetInterfacable, IChiffreurSMS> {
@@ -371,4 +371,4 @@ TEST_F(GestionnaireSMSTest, TracesPrivees) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_gestionnaire_sms

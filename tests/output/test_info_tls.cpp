@@ -11,7 +11,7 @@
 
 #include "output/ClientSmtp.h"
 
-namespace kc {
+namespace kc::essai_output_info_tls {
 namespace {
 
 // A self-signed RSA 2048 certificate and its key.
@@ -92,4 +92,4 @@ TEST(InfoTls, NamesOfTheNegotiatedSession) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_info_tls

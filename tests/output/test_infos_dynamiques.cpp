@@ -23,7 +23,7 @@
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/ServeurHttpEssai.h"
 
-namespace kc {
+namespace kc::essai_output_infos_dynamiques {
 namespace {
 
 namespace fs = std::filesystem;
@@ -460,4 +460,4 @@ TEST_F(InfosDynamiquesTest, DestructionPendantUneReponseLenteDuService) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_infos_dynamiques

@@ -8,7 +8,7 @@
 #include "core/settings/SauvegardeurTLV.h"
 #include "output/OptionsImpressionCommun.h"
 
-namespace kc {
+namespace kc::essai_output_options_impression_commun {
 namespace {
 
 using VP = TypeValeurProp;
@@ -143,4 +143,4 @@ TEST(OptionsImpressionCommun, ValeursParDefautEtObjetDePublipostage) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_options_impression_commun

@@ -16,7 +16,7 @@
 #include "output/ParametresSmtp.h"
 #include "platform/MagasinReglages.h"
 
-namespace kc {
+namespace kc::essai_output_parametres_smtp {
 namespace {
 
 namespace fs = std::filesystem;
@@ -273,4 +273,4 @@ TEST_F(ParametresSmtpTest, ObtainingWithoutAnAnswerAborts) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_output_parametres_smtp

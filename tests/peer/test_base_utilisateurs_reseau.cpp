@@ -31,6 +31,9 @@
 #include "tests/netbase/FichierNetEssai.h"
 #include "tests/netbase/ParametresBaseEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_base_utilisateurs_reseau {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -176,3 +179,5 @@ TEST_F(BaseUtilisateursReseau, ModificationsDeParametresAppliquees) {
 }
 
 }  // namespace
+
+}  // namespace essai_peer_base_utilisateurs_reseau

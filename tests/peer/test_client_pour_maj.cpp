@@ -31,6 +31,9 @@
 #include "tests/commun/Essais.h"
 #include "tools/ApplicationClientPourMaJ.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_client_pour_maj {
+
 using namespace kc;
 
 namespace {
@@ -273,3 +276,5 @@ TEST_F(ClientPourMaJ, WithoutUpdateServiceTheProgramEndsOnTheMessage) {
   const std::string traces = LireFichierPourMaj(application->FichierTraces());
   EXPECT_EQ(traces.find("Tentative de connexion"), std::string::npos) << traces;
 }
+
+}  // namespace essai_peer_client_pour_maj

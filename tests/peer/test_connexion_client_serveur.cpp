@@ -29,6 +29,9 @@
 #include "platform/Sockets.h"
 #include "tests/commun/Boucle.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_connexion_client_serveur {
+
 using namespace kc;
 using namespace kc::essai;
 using std::chrono::milliseconds;
@@ -957,3 +960,5 @@ TEST(GestionnaireInterlocuteurs, AjoutRechercheEtVidage) {
 }
 
 }  // namespace
+
+}  // namespace essai_peer_connexion_client_serveur

@@ -36,6 +36,9 @@
 #include "tests/commun/ProgrammeBouclage.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_demo_bouclage {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -301,3 +304,5 @@ TEST_F(DemoBouclage, CeQuiNePeutEtreEcritEmpecheLeDemarrage) {
 }
 
 }  // namespace
+
+}  // namespace essai_peer_demo_bouclage

@@ -40,6 +40,9 @@
 #include "tests/netbase/FichierBaseAncienEssai.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_patcheurs_bouclage {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -606,3 +609,5 @@ TEST_F(PatcheursBouclage, IdentifiantsDesFichiersAvant11GardesALaLecture) {
     std::filesystem::remove_all(dossier);
   }
 }
+
+}  // namespace essai_peer_patcheurs_bouclage

@@ -18,6 +18,9 @@
 #include "tests/commun/Boucle.h"
 #include "tests/commun/ProgrammeBouclage.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_programme {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -188,3 +191,5 @@ TEST_F(ProgrammeBouclage, FinitApresSaDureeMaximale) {
   EXPECT_EQ(programme.AttendreFin(kDelaiProgramme), 0) << programme.Journal();
   EXPECT_NE(programme.Journal().find("durée maximale atteinte"), std::string::npos);
 }
+
+}  // namespace essai_peer_programme

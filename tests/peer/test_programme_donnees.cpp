@@ -27,6 +27,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/peer/DonneesBouclageEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_programme_donnees {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -302,3 +305,5 @@ TEST_F(ProgrammeDonnees, DeviseDesCoutsHorairesChangeeSurLeServeur) {
   EXPECT_EQ(principal->copie.Xi->ParametresConfiguration()->GetDeviseCoutHoraire(), avant);
   EXPECT_EQ(principal->copie.Xi->ParametresTemps()->GetPremiereDate(), premiere);
 }
+
+}  // namespace essai_peer_programme_donnees

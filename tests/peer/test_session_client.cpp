@@ -34,6 +34,9 @@
 #include "tests/peer/ClientDonneesConnecteEssai.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_session_client {
+
 using namespace kc;
 using namespace kc::essai;
 using namespace kc::essai_session;
@@ -390,3 +393,5 @@ TEST_F(SessionClient, MemorisationDuServeurPourLaMiseAJour) {
 }
 
 }  // namespace
+
+}  // namespace essai_peer_session_client

@@ -15,6 +15,9 @@
 #include "tests/netbase/SqueletteEssai.h"
 #include "tests/peer/TransfertFluxEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_telechargement_base {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -143,3 +146,5 @@ TEST_F(TelechargementBase, TelechargerLaBasePuisLesParametresUtilisateur) {
 }
 
 }  // namespace
+
+}  // namespace essai_peer_telechargement_base

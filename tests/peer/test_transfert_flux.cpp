@@ -11,6 +11,9 @@
 #include "platform/Zlib.h"
 #include "tests/peer/TransfertFluxEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_peer_transfert_flux {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -259,3 +262,5 @@ TEST_F(TransfertFlux, SansGestionnaireCoteServeur) {
 }
 
 }  // namespace
+
+}  // namespace essai_peer_transfert_flux

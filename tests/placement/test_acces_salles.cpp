@@ -15,6 +15,9 @@
 #include "tests/placement/RacineEssai.h"
 #include "tests/placement/UtilisateursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_placement_acces_salles {
+
 using namespace kc;
 
 namespace {
@@ -217,3 +220,5 @@ TEST_F(AccesSalles, CoursProtege) {
   static_cast<TConnecteEssai*>(Connecte.get())->Numero = 0;
   EXPECT_TRUE(AccesCoursInterdit(Racine.get(), fils));
 }
+
+}  // namespace essai_placement_acces_salles

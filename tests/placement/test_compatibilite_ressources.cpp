@@ -16,6 +16,9 @@
 #include "placement/Matieres.h"
 #include "tests/placement/RacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_placement_compatibilite_ressources {
+
 using namespace kc;
 
 namespace {
@@ -225,3 +228,5 @@ TEST_F(CompatibiliteRessources, Matieres) {
   EXPECT_TRUE(EstMatierePersoDeRessource(Racine.get(), libre, classe));
   EXPECT_FALSE(EstMatierePersoDeRessource(Racine.get(), Refs.Matiere, classe));
 }
+
+}  // namespace essai_placement_compatibilite_ressources

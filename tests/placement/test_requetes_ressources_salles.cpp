@@ -17,6 +17,9 @@
 #include "tests/placement/RacineEssai.h"
 #include "tests/model/DomainesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_placement_requetes_ressources_salles {
+
 using namespace kc;
 
 namespace {
@@ -329,3 +332,5 @@ TEST_F(RessourcesEtSalles, DiplomesEtPartitions) {
   EXPECT_EQ(TOption::NumeroOptionDeCodeNomEtNoClasse(Racine.get(), "LAT", "Latin", sansOptions), 0u);
   EXPECT_EQ(TTD::NumeroTDDeCodeNomEtNoPartition(Racine.get(), "LAT", "Latin", options), 0u);
 }
+
+}  // namespace essai_placement_requetes_ressources_salles

@@ -5,6 +5,9 @@
 #include "placement/ResultatsBase.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_placement_resultat_operation_tableau {
+
 using namespace kc;
 using essai_net::TBaseNetEssai;
 
@@ -260,3 +263,5 @@ TEST_F(ResultatOperationTableau, ReadingChecksTheTableTheIdentsAndTheCounts) {
     EXPECT_THROW(Lire(faux, d.B.Contexte()), EReadError) << compte;
   }
 }
+
+}  // namespace essai_placement_resultat_operation_tableau

@@ -7,6 +7,9 @@
 #include "placement/InitialisationPlacement.h"
 #include "placement/ResultatsBase.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_placement_resultats_base {
+
 using namespace kc;
 
 namespace {
@@ -217,3 +220,5 @@ TEST_F(ResultatsBase, ARefusalTravelsInsideItsException) {
             "TResultatBaseReceptionEmailimpossibleSansEmail");
   EXPECT_STREQ(relue->what(), "Il est impossible d'autoriser une personne sans e-mail à recevoir des e-mails.");
 }
+
+}  // namespace essai_placement_resultats_base

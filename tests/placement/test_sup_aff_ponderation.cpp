@@ -10,6 +10,9 @@
 #include "model/Ressources.h"
 #include "placement/SupAffPonderation.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_placement_sup_aff_ponderation {
+
 using namespace kc;
 
 namespace {
@@ -201,3 +204,5 @@ TEST_F(TextesEtRecherches, RelationsDesEleves) {
   EXPECT_FALSE(AccederRelationRessourceEleve(eleve, TypeGenreRessource::TD, classe));
   EXPECT_EQ(table->Courant()->NumeroCourant(), numero);
 }
+
+}  // namespace essai_placement_sup_aff_ponderation

@@ -18,6 +18,9 @@
 #include "placement/SuppressionAvecTableReferencante.h"
 #include "tests/placement/RacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_placement_suppression_references {
+
 using namespace kc;
 
 namespace {
@@ -189,3 +192,5 @@ TEST(LibelleTableReferencante, ParClasse) {
   EXPECT_EQ(LibelleTableReferencante(racine->XiRessource()), "");
   EXPECT_EQ(LibelleTableReferencante(nullptr), "");
 }
+
+}  // namespace essai_placement_suppression_references

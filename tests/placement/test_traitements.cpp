@@ -73,6 +73,9 @@
 #include "tests/model/JournauxEssai.h"
 #include "tests/placement/ServicesEnregistreurs.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_placement_traitements {
+
 using namespace kc;
 using namespace kc::essai_traitements;
 
@@ -507,3 +510,5 @@ TEST_F(Traitements, ChaqueAccesseurDuCatalogue) {
   KC_SERVICES_CATALOGUE(KC_VERIFIER_ACCESSEUR)
 #undef KC_VERIFIER_ACCESSEUR
 }
+
+}  // namespace essai_placement_traitements

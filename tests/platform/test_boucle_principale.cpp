@@ -5,6 +5,9 @@
 
 #include "platform/BouclePrincipale.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_boucle_principale {
+
 using namespace kc::platform;
 using namespace std::chrono_literals;
 
@@ -101,3 +104,5 @@ TEST(BouclePrincipale, SignalPostsTheQuitRequest) {
   EXPECT_TRUE(crochet);
   b.ArreterSurSignaux(false);
 }
+
+}  // namespace essai_platform_boucle_principale

@@ -2,6 +2,9 @@
 
 #include "platform/Chemins.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_chemins {
+
 using namespace kc::platform;
 
 TEST(Chemins, ConvertsStoredFormsAtTheBoundary) {
@@ -40,3 +43,5 @@ TEST(Chemins, SimpleNames) {
   EXPECT_TRUE(EstNomSimple("Planning 2024"));
   for (const char* n : {"", ".", "..", "a/b", "a\\b", "C:"}) EXPECT_FALSE(EstNomSimple(n)) << n;
 }
+
+}  // namespace essai_platform_chemins

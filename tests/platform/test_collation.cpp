@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_collation {
+
 using kc::platform::ComparerTexte;
 using kc::platform::ComparerTexteSansAccents;
 using kc::platform::ComparerTexteSensibleCasse;
@@ -140,3 +143,5 @@ TEST(Collation, ClefsDeTriCommeLaComparaison) {
 }
 
 }  // namespace
+
+}  // namespace essai_platform_collation

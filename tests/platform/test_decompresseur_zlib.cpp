@@ -8,6 +8,9 @@
 
 #include "platform/Zlib.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_decompresseur_zlib {
+
 using namespace kc::platform;
 
 namespace {
@@ -118,3 +121,5 @@ TEST(DecompresseurZlib, LimiteDamageEtTroncature) {
 }
 
 }  // namespace
+
+}  // namespace essai_platform_decompresseur_zlib

@@ -5,6 +5,9 @@
 #include "platform/DisqueDistant.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_disque_distant {
+
 using namespace kc::platform;
 
 TEST(DisqueDistant, TypesDeSystemesDeFichiers) {
@@ -26,3 +29,5 @@ TEST(DisqueDistant, FichierAbsentNEstPasDistant) {
   // /proc is a local pseudo file system without a block device.
   EXPECT_FALSE(SurDisqueDistant("/proc/self/status"));
 }
+
+}  // namespace essai_platform_disque_distant

@@ -8,6 +8,9 @@
 
 #include "platform/Images.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_encodeurs_images {
+
 using namespace kc::platform;
 
 namespace {
@@ -54,3 +57,5 @@ TEST(EncodeursImages, EachFormatDecodesBackAtTheSameSize) {
     EXPECT_TRUE(sortie.empty());
   }
 }
+
+}  // namespace essai_platform_encodeurs_images

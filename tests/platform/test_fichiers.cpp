@@ -11,6 +11,9 @@
 #include "tests/commun/CheminsEssai.h"
 #include "tests/commun/Enfant.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_fichiers {
+
 using namespace kc::platform;
 namespace fs = std::filesystem;
 
@@ -186,3 +189,5 @@ TEST_F(FichiersTest, FoldersAndParents) {
   for (const Cas& c : {Cas{"/a/b", "/a"}, Cas{"/a", "/"}, Cas{"nom", "."}, Cas{"a/b", "a"}})
     EXPECT_EQ(DossierParent(c.chemin), c.parent) << c.chemin;
 }
+
+}  // namespace essai_platform_fichiers

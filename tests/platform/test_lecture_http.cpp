@@ -4,6 +4,9 @@
 
 #include "platform/ServeurHttp.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_lecture_http {
+
 using namespace kc::platform;
 
 namespace {
@@ -138,3 +141,5 @@ TEST(LectureHttp, TransferCodings) {
   EXPECT_EQ(LireRequeteHttp("POST / HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", kEntetes, kCorps).Statut,
             400);
 }
+
+}  // namespace essai_platform_lecture_http

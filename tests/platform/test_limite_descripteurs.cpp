@@ -6,6 +6,9 @@
 #include "platform/LimiteDescripteurs.h"
 #include "platform/ServeurHttp.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_limite_descripteurs {
+
 using namespace kc::platform;
 
 TEST(LimiteDescripteurs, SoftLimitRaisedToTheHardOne) {
@@ -46,3 +49,5 @@ TEST(LimiteDescripteurs, DefaultConnectionBounds) {
     EXPECT_LT(b.Total, std::max<uint64_t>(c.limite, 17));  // below the limit
   }
 }
+
+}  // namespace essai_platform_limite_descripteurs

@@ -18,6 +18,9 @@
 #include "tests/commun/SansPrivileges.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_magasin_reglages {
+
 using namespace kc::platform;
 namespace fs = std::filesystem;
 
@@ -311,3 +314,5 @@ TEST_F(MagasinReglagesTest, WithoutHomeTheUserRootIsUnavailable) {
   kc::essai::TGardeEnv home("HOME", "/home/quelquun");
   EXPECT_EQ(TMagasinReglages::DossierRacine(TRacineReglages::Utilisateur), "/home/quelquun/.config/kaleidochrone");
 }
+
+}  // namespace essai_platform_magasin_reglages

@@ -11,6 +11,9 @@
 
 #include "platform/Memoire.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_memoire {
+
 using namespace kc::platform;
 
 namespace {
@@ -63,3 +66,5 @@ TEST(PreparerPagesEcriture, WrittenBytesStay) {
   PreparerPagesEcriture(v.data(), v.size());
   EXPECT_EQ(v, avant);
 }
+
+}  // namespace essai_platform_memoire

@@ -11,6 +11,9 @@
 #include "platform/BouclePrincipale.h"
 #include "platform/PartageLectures.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_partage_lectures {
+
 using namespace kc::platform;
 using namespace std::chrono_literals;
 
@@ -238,3 +241,5 @@ TEST(PartageLectures, OffByDefault) {
   }
   EXPECT_FALSE(TPartageLectures::DetenuIci());
 }
+
+}  // namespace essai_platform_partage_lectures

@@ -6,6 +6,9 @@
 
 #include "platform/Environnement.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_processeurs {
+
 using namespace kc::platform;
 
 // A cap of processor time becomes processors, rounded up, never beyond what
@@ -47,3 +50,5 @@ TEST(Processeurs, AtMostTheAffinityMask) {
   EXPECT_GE(n, 1u);
   EXPECT_LE(n, static_cast<unsigned>(CPU_COUNT(&ensemble)));
 }
+
+}  // namespace essai_platform_processeurs

@@ -19,6 +19,9 @@
 #include "platform/Sockets.h"
 #include "tests/commun/Boucle.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_sockets {
+
 using namespace kc::platform;
 using kc::essai::TournerJusqua;
 
@@ -311,3 +314,5 @@ TEST(Sockets, AReadingWithoutHoldReceivesWhileAReaderRuns) {
     EXPECT_TRUE(detenuALaFin);
   }
 }
+
+}  // namespace essai_platform_sockets

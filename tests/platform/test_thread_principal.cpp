@@ -7,6 +7,9 @@
 
 #include "platform/ThreadPrincipal.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_thread_principal {
+
 using namespace kc::platform;
 
 namespace {
@@ -36,3 +39,5 @@ TEST(ThreadPrincipal, OnlyTheInitialThreadAndAForkedChildsThread) {
   EXPECT_TRUE(EnfantEstPrincipal());
   EXPECT_TRUE(EstThreadPrincipal());
 }
+
+}  // namespace essai_platform_thread_principal

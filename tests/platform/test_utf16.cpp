@@ -2,6 +2,9 @@
 
 #include "platform/Utf16.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_utf16 {
+
 using namespace kc::platform;
 
 TEST(Utf16, RoundTripAndCounts) {
@@ -52,3 +55,5 @@ TEST(Utf16, ControleEnPlaceCommeLaCopie) {
     ASSERT_EQ(EstUtf8Valide(s), Utf8Valide(s) == s) << i;
   }
 }
+
+}  // namespace essai_platform_utf16

@@ -12,6 +12,9 @@
 #include "platform/Xml.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_platform_xml {
+
 using namespace kc::platform;
 
 TEST(Xml, ParsesAndKeepsWhitespaceNodes) {
@@ -478,3 +481,5 @@ TEST(ArbreXml, DocumentTypesAreRefusedBeforeParsing) {
     EXPECT_EQ(std::string(e.what()).rfind("XML mal formé", 0), 0u) << e.what();
   }
 }
+
+}  // namespace essai_platform_xml

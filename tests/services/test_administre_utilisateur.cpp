@@ -20,6 +20,9 @@
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/services/ServicesRacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_administre_utilisateur {
+
 using namespace kc;
 using essai_services::RacineDesServices;
 
@@ -323,3 +326,5 @@ TEST_F(AdministreUtilisateur, SansBaseDesUtilisateursRienNeChange) {
   EXPECT_EQ(Racine->XiCopieGroupeUtilisateur()->GetNbArticles(), 0u);
   EXPECT_EQ(Racine->XiCopieUtilisateur()->GetNbArticles(), 0u);
 }
+
+}  // namespace essai_services_administre_utilisateur

@@ -19,6 +19,9 @@
 #include "services/ServiceAuthentifiant.h"
 #include "tests/services/ServicesRacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_authentifiants {
+
 using namespace kc;
 using essai_services::RacineDesServices;
 
@@ -357,3 +360,5 @@ TEST_F(Authentifiants, AppelsExterieursSelonLeDroitDuGenreDeConnexion) {
     }
   }
 }
+
+}  // namespace essai_services_authentifiants

@@ -15,6 +15,9 @@
 #include "tests/netbase/BaseNetEssai.h"
 #include "tests/services/ServicesEssai_idl.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_cadre_services {
+
 using namespace kc;
 using essai_net::TBaseNetEssai;
 using essai_net::TBaseXiEssaiNet;
@@ -470,3 +473,5 @@ TEST_F(CadreServices, NumerosDArticlesEnIdentsAuTraversDUnProxy) {
   proxy = nullptr;
   distant = nullptr;
 }
+
+}  // namespace essai_services_cadre_services

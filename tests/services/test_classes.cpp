@@ -14,6 +14,9 @@
 #include "services/ServiceClasse.h"
 #include "tests/services/RessourcesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_classes {
+
 using namespace kc;
 using essai_services::Ressources;
 using essai_traitements::TAppel;
@@ -448,3 +451,5 @@ TEST_F(Classes_, LiensSelonEleves) {
   EXPECT_EQ(Refus([&] { Classes->ModifierLiensSelonEleves(classe, !valeur); }), "Droits insuffisants");
   EXPECT_EQ(R(classe).LiensSelonEleves, valeur);
 }
+
+}  // namespace essai_services_classes

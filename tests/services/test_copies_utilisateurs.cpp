@@ -25,6 +25,9 @@
 #include "tests/placement/ServicesEnregistreurs.h"
 #include "tests/services/ServicesRacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_copies_utilisateurs {
+
 using namespace kc;
 using essai_services::RacineDesServices;
 using essai_services::Refus;
@@ -349,3 +352,5 @@ TEST_F(CopiesUtilisateurs, LesNumerosDeclaresVoyagentEnIdents) {
               {"ModifierNom", "ANumeroCopieGroupeUtilisateur", true},
               {"Supprimer", "ANumeroCopieGroupeUtilisateur", true}});
 }
+
+}  // namespace essai_services_copies_utilisateurs

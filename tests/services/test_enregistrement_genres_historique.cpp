@@ -12,6 +12,9 @@
 #include "services/ServicesHistoriqueNotation.h"
 #include "tests/services/ServicesRacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_enregistrement_genres_historique {
+
 using namespace kc;
 using essai_services::RacineDesServices;
 
@@ -82,3 +85,5 @@ TEST_F(EnregistrementGenresHistorique, ParametresDeclaresALeurPlaceSurLeursTable
 }
 
 }  // namespace
+
+}  // namespace essai_services_enregistrement_genres_historique

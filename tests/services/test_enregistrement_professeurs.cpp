@@ -15,6 +15,9 @@
 #include "model/Professeurs.h"
 #include "tests/services/ProfesseursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_enregistrement_professeurs {
+
 using namespace kc;
 using essai_services::TypeNumeroSurTable;
 using essai_services::VerifierNumerosSurTables;
@@ -154,3 +157,5 @@ TEST_F(EnregistrementProfesseurs, ServiceStatutProfesseur) {
 }
 
 }  // namespace
+
+}  // namespace essai_services_enregistrement_professeurs

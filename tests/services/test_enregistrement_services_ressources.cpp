@@ -16,6 +16,9 @@
 #include "services/ServicePartition.h"
 #include "tests/services/ServicesRacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_enregistrement_services_ressources {
+
 using namespace kc;
 using essai_services::RacineDesServices;
 
@@ -126,3 +129,5 @@ TEST_F(EnregistrementServicesRessources, ParametresDeclaresALeurPlaceSurLeursTab
 }
 
 }  // namespace
+
+}  // namespace essai_services_enregistrement_services_ressources

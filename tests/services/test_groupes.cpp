@@ -16,6 +16,9 @@
 #include "services/ServiceGroupe.h"
 #include "tests/services/RessourcesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_groupes {
+
 using namespace kc;
 using essai_services::Ressources;
 using essai_services::Semaines;
@@ -414,3 +417,5 @@ TEST_F(Groupes_, TransfertRefuseResteDansLOrigine) {
   EXPECT_FALSE(Membre(td, origine));
   EXPECT_TRUE(Membre(td, autre));
 }
+
+}  // namespace essai_services_groupes

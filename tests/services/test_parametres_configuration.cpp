@@ -9,6 +9,9 @@
 #include "services/ServiceParametres.h"
 #include "tests/services/ServicesRacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_parametres_configuration {
+
 using namespace kc;
 using essai_services::RacineDesServices;
 
@@ -73,3 +76,5 @@ TEST_F(ParametresConfiguration, SansGestionParElevesPasDeStages) {
   EXPECT_FALSE(C().GetGestionParEleves());
   EXPECT_FALSE(C().GetGestionDesStages());
 }
+
+}  // namespace essai_services_parametres_configuration

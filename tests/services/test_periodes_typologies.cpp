@@ -13,6 +13,9 @@
 #include "services/ServicePeriode.h"
 #include "tests/services/ServicesRacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_periodes_typologies {
+
 using namespace kc;
 using essai_services::RacineDesServices;
 
@@ -212,3 +215,5 @@ TEST_F(Typologies, SuppressionsEnTableau) {
   EXPECT_TRUE(Racine->XiTypologieCours()->ArticleExiste(cinq[3]));
   EXPECT_TRUE(Racine->XiTypologieCours()->ArticleExiste(cinq[4]));
 }
+
+}  // namespace essai_services_periodes_typologies

@@ -11,6 +11,9 @@
 #include "tests/placement/RacineEssai.h"
 #include "tests/services/ProfesseursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_professeurs_couts {
+
 using namespace kc;
 using essai_services::kContexte;
 using essai_services::kDroits;
@@ -310,3 +313,5 @@ TEST_F(CoutsProfesseurs, SuppressionDesCoutsParPromotion) {
 }
 
 }  // namespace
+
+}  // namespace essai_services_professeurs_couts

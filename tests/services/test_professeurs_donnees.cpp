@@ -13,6 +13,9 @@
 #include "tests/services/CompteurEcrituresEssai.h"
 #include "tests/services/ProfesseursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_professeurs_donnees {
+
 using namespace kc;
 using essai_services::kContexte;
 using essai_services::kDroits;
@@ -324,3 +327,5 @@ TEST_F(DonneesProfesseurs, IdentifiantCAS) {
 }
 
 }  // namespace
+
+}  // namespace essai_services_professeurs_donnees

@@ -9,6 +9,9 @@
 #include "model/BaseXiKC.h"
 #include "tests/services/ProfesseursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_professeurs_quotites {
+
 using namespace kc;
 using essai_services::kContexte;
 using essai_services::kDroits;
@@ -353,3 +356,5 @@ TEST_F(QuotitesProfesseurs, OperationsHebdomadairesAppeleesDeLExterieur) {
 }
 
 }  // namespace
+
+}  // namespace essai_services_professeurs_quotites

@@ -12,6 +12,9 @@
 #include "tests/model/PublicationEssai.h"
 #include "tests/services/RessourcesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_ressources_champs {
+
 using namespace kc;
 using essai_services::Ressources;
 using essai_traitements::TAppel;
@@ -499,3 +502,5 @@ TEST_F(Champs, UnAppelDistantPorteLIdent) {
   formateur.LireCardinal(lu);
   EXPECT_EQ(lu, 5000u);
 }
+
+}  // namespace essai_services_ressources_champs

@@ -10,6 +10,9 @@
 #include "model/RequetesMatieres.h"
 #include "tests/services/RessourcesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_ressources_creation {
+
 using namespace kc;
 using essai_services::Ressources;
 using essai_traitements::TAppel;
@@ -416,3 +419,5 @@ TEST_F(Ressources, CreationAutomatiqueEchecParElement) {
                Exception);
   EXPECT_EQ(Racine->XiRessource()->GetNbArticles(), avant + 1);
 }
+
+}  // namespace essai_services_ressources_creation

@@ -22,6 +22,9 @@
 #include "tests/services/RessourcesEssai.h"
 #include "tests/services/ZonesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_ressources_protections_zones {
+
 using namespace kc;
 using essai_services::MessageElement;
 using essai_services::Ressources;
@@ -556,3 +559,5 @@ TEST_F(ZonesRessources, PatcheurDonneAuxPartiesLesZonesDeLeurClasse) {
   EXPECT_EQ(ZonesDe(td), attendu);
   EXPECT_EQ(ZonesDe(option), attendu);
 }
+
+}  // namespace essai_services_ressources_protections_zones

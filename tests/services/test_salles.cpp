@@ -8,6 +8,9 @@
 #include "model/SitesStatuts.h"
 #include "tests/services/RessourcesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_salles {
+
 using namespace kc;
 using essai_services::Ressources;
 using essai_traitements::TAppel;
@@ -312,3 +315,5 @@ TEST_F(Salles_, ReservationEtCoutHoraire) {
   EXPECT_EQ(Refus([&] { Salles->ModifierAccessibleALaReservationTableau(deux, false, OOT_AnnulerSiErreur); }),
             "Erreur(s) lors de la modification d'un tableau d'articles");
 }
+
+}  // namespace essai_services_salles

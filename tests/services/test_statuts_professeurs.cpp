@@ -8,6 +8,9 @@
 #include "model/BaseXiKC.h"
 #include "tests/services/ProfesseursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_statuts_professeurs {
+
 using namespace kc;
 using essai_services::kDroits;
 
@@ -233,3 +236,5 @@ TEST_F(StatutsProfesseurs, DroitDesAppelsExterieurs) {
 }
 
 }  // namespace
+
+}  // namespace essai_services_statuts_professeurs

@@ -5,6 +5,9 @@
 #include "model/BaseXiKC.h"
 #include "tests/services/ProfesseursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_td {
+
 using namespace kc;
 
 namespace {
@@ -91,3 +94,5 @@ TEST_F(ServiceTD, TableauVide) {
 }
 
 }  // namespace
+
+}  // namespace essai_services_td

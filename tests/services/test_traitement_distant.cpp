@@ -24,6 +24,9 @@
 #include "tests/services/RessourcesEssai.h"
 #include "tests/services/ServicesRacineEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_traitement_distant {
+
 using namespace kc;
 
 namespace {
@@ -237,3 +240,5 @@ TEST_F(TraitementDistant, UnNumeroDeMatierePartCommeSonIdent) {
 }
 
 }  // namespace
+
+}  // namespace essai_services_traitement_distant

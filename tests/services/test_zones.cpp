@@ -19,6 +19,9 @@
 #include "tests/services/ServicesRacineEssai.h"
 #include "tests/services/ZonesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_services_zones {
+
 using namespace kc;
 using essai_services::RacineDesServices;
 
@@ -357,3 +360,5 @@ TEST_F(Zones, RelationDeCoursEtSesLiens) {
   EXPECT_FALSE(liens->ArticleExiste(numeroLien));
   EXPECT_FALSE(Racine->XiRelationCours()->ArticleExiste(relation));
 }
+
+}  // namespace essai_services_zones

@@ -22,6 +22,9 @@
 
 extern char** environ;
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_acces_internet {
+
 using namespace kc;
 
 namespace {
@@ -281,3 +284,5 @@ TEST(ParametresFirefox, ProfilesAreFoundUnderHome) {
                                          home + "/.mozilla/firefox/b.default/prefs.js"};
   EXPECT_EQ(FichiersPrefsFirefox(), attendu);
 }
+
+}  // namespace essai_tools_acces_internet

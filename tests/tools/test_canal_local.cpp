@@ -20,6 +20,9 @@
 #include "platform/BouclePrincipale.h"
 #include "tools/CanalLocal.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_canal_local {
+
 using namespace kc;
 using namespace std::chrono_literals;
 
@@ -417,3 +420,5 @@ TEST_F(CanalLocal, DeactivationIsForcedAfterThreeSeconds) {
   EXPECT_EQ(E().Compter("fermeture 1"), 1u);
   ::close(fd);
 }
+
+}  // namespace essai_tools_canal_local

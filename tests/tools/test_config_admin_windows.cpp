@@ -20,6 +20,9 @@
 #include "tests/commun/SansPrivileges.h"
 #include "tools/ConfigAdminWindows.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_config_admin_windows {
+
 using namespace kc;
 
 namespace {
@@ -323,3 +326,5 @@ TEST(ConfigAdminWindows, ModeRefusesBadRecordsAndChangesByOthersThenSaysItHasNoW
     EXPECT_EQ(r.code, c.code) << c.texte << " " << c.sansPrivileges;
   }
 }
+
+}  // namespace essai_tools_config_admin_windows

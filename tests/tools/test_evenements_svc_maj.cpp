@@ -7,6 +7,9 @@
 #include "core/stream/Stream.h"
 #include "tools/EvenementsSvcMaj.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_evenements_svc_maj {
+
 using namespace kc;
 
 namespace {
@@ -275,3 +278,5 @@ TEST_F(EvenementsSvcMaj, ErrorsTravelInsideResultExceptions) {
   mime->GetContenu(contenu);
   EXPECT_EQ(contenu, "<html/>");
 }
+
+}  // namespace essai_tools_evenements_svc_maj

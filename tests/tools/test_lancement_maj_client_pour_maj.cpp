@@ -16,6 +16,9 @@
 #include "tests/commun/Essais.h"
 #include "tools/LancementMajClientPourMaj.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_lancement_maj_client_pour_maj {
+
 using namespace kc;
 
 namespace {
@@ -34,7 +37,7 @@ class LancementMajClientPourMaj : public ::testing::Test {
  protected:
   void SetUp() override {
     InitialiserUnitesCore();
-    FFichier = essai::DossierEssais() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".traces";
+    FFichier = kc::essai::DossierEssais() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".traces";
     std::remove(FFichier.c_str());
     FTrace = std::make_unique<TTraceSimple>(kNomTraceMaj, FFichier, false, 1, false);
     FTrace->Activer(1);
@@ -125,3 +128,5 @@ TEST(TextesCompatibilite, ResultsAndReasons) {
   };
   for (const auto& c : raisons) EXPECT_EQ(TexteRaisonCompatibilite(c.Resultat, c.Raison), c.Texte);
 }
+
+}  // namespace essai_tools_lancement_maj_client_pour_maj

@@ -8,6 +8,9 @@
 #include "tests/commun/Essais.h"
 #include "tools/MessagesCanalLocal.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_messages_canal_local {
+
 using namespace kc;
 
 TEST(MessagesCanalLocal, HeaderRoundTripAndLayout) {
@@ -86,7 +89,7 @@ TEST(MessagesCanalLocal, FixedKeyPayloadDecipheresWithOpenssl) {
                                 c.Chiffrer(clair, kDrapeauCleFixe));
   TEnteteMessage e;
   ASSERT_TRUE(LireEnteteMessage(m, e));
-  const std::string fichier = essai::DossierEssais() + "charge.bin";
+  const std::string fichier = kc::essai::DossierEssais() + "charge.bin";
   std::ofstream(fichier, std::ios::binary) << m.substr(kTailleEnteteMessage);
   const std::string commande = "openssl enc -d -aes-128-cbc -K e05a3c91b7f24d68a13e9c57f0b2d846 "
                                "-iv 00000000000000000000000000000000 -in '" + fichier + "'";
@@ -99,3 +102,5 @@ TEST(MessagesCanalLocal, FixedKeyPayloadDecipheresWithOpenssl) {
   ASSERT_EQ(::pclose(p), 0) << "openssl failed";
   EXPECT_EQ(sortie, clair);
 }
+
+}  // namespace essai_tools_messages_canal_local

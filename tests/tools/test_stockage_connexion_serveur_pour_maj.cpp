@@ -12,6 +12,9 @@
 #include "tests/commun/Essais.h"
 #include "tools/StockageConnexionServeurPourMaj.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_stockage_connexion_serveur_pour_maj {
+
 using namespace kc;
 
 namespace {
@@ -46,7 +49,7 @@ void Memoriser(const std::string& fichier, const std::string& executable, const 
 }  // namespace
 
 TEST(StockageConnexionServeurPourMaj, TwoExecutablesOneWithADoubleQuoteEachReadBackOnItsOwn) {
-  const std::string fichier = essai::DossierEssais() + "stockage-maj-" + std::to_string(::getpid()) + ".xcfg";
+  const std::string fichier = kc::essai::DossierEssais() + "stockage-maj-" + std::to_string(::getpid()) + ".xcfg";
   const std::string simple = "/opt/KC/ServiceWeb";
   const std::string guillemet = "/opt/kc \"essai\"]/ServiceWeb";
   EXPECT_FALSE(Lire(fichier, simple).Memorise);
@@ -84,7 +87,7 @@ TEST(StockageConnexionServeurPourMaj, TwoExecutablesOneWithADoubleQuoteEachReadB
 }
 
 TEST(StockageConnexionServeurPourMaj, InfosMemoriseesReadInAnyCase) {
-  const std::string fichier = essai::DossierEssais() + "stockage-maj-casse-" + std::to_string(::getpid()) + ".xcfg";
+  const std::string fichier = kc::essai::DossierEssais() + "stockage-maj-casse-" + std::to_string(::getpid()) + ".xcfg";
   std::ofstream(fichier) << "<?xml version=\"1.0\"?><ROOT><PARAMETRESCONNEXIONCLIENTPOURMAJ VERSION=\"2\">"
                             "<EXECUTABLE Localisation=\"/a\"><INFOSMEMORISEES>TRUE</INFOSMEMORISEES>"
                             "<ADRESSESERVEUR>h</ADRESSESERVEUR></EXECUTABLE>"
@@ -97,3 +100,5 @@ TEST(StockageConnexionServeurPourMaj, InfosMemoriseesReadInAnyCase) {
   EXPECT_FALSE(Lire(fichier, "/b").Memorise);
   ::unlink(fichier.c_str());
 }
+
+}  // namespace essai_tools_stockage_connexion_serveur_pour_maj

@@ -14,6 +14,9 @@
 #include "tests/commun/Essais.h"
 #include "tools/VerificationCertificats.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_tools_verification_certificats {
+
 using namespace kc;
 
 namespace {
@@ -30,10 +33,10 @@ std::string MessageCert(const std::function<void()>& f) {
 class VerificationCertificats : public testing::Test {
  protected:
   void SetUp() override {
-    FDossier = essai::DossierEssais() + "certificats_" +
+    FDossier = kc::essai::DossierEssais() + "certificats_" +
                testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::filesystem::create_directories(FDossier);
-    FReglages = std::make_unique<essai::TGardeEnv>("KC_REGLAGES_MACHINE", FDossier + "reglages");
+    FReglages = std::make_unique<kc::essai::TGardeEnv>("KC_REGLAGES_MACHINE", FDossier + "reglages");
   }
 
   // A key and its certificate, self-signed, with the extended usage given
@@ -53,7 +56,7 @@ class VerificationCertificats : public testing::Test {
   std::string Cle(const std::string& nom) { return FDossier + nom + ".key"; }
 
   std::string FDossier;
-  std::unique_ptr<essai::TGardeEnv> FReglages;
+  std::unique_ptr<kc::essai::TGardeEnv> FReglages;
 };
 
 }  // namespace
@@ -129,3 +132,5 @@ TEST_F(VerificationCertificats, BindingsOfAPortAreEachVerified) {
   EXPECT_EQ(MessageCert([] { VerifierLiaisonsCertificatsAveclePort(8443); }), "(aucune exception)");
   EXPECT_EQ(ListerLiaisonsCertificats().size(), 4u);
 }
+
+}  // namespace essai_tools_verification_certificats

@@ -31,7 +31,7 @@
 #include "peer/OrdreEchoBouclage.h"
 #include "placement/InitialisationPlacement.h"
 
-namespace kc {
+namespace kc::essai_unites_initialisation_unites {
 namespace {
 
 struct TEntree {
@@ -268,4 +268,4 @@ TEST(ClassesReseau, ChaqueClasseRecenseeEstDeLaReferenceOuDesNotres) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_unites_initialisation_unites

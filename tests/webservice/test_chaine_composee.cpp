@@ -5,6 +5,9 @@
 #include "core/base/Exception.h"
 #include "webservice/ChaineComposee.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_chaine_composee {
+
 using namespace kc;
 
 TEST(ChaineComposee, SubjectFragmentsOneToFive) {
@@ -79,3 +82,5 @@ TEST(ChaineComposee, EveryBuilderHasValidTemplates) {
   t.AjouterFragment("CM");
   EXPECT_EQ(t.EnChaine(), "Les types TD et CM n'existent pas.");
 }
+
+}  // namespace essai_webservice_chaine_composee

@@ -7,6 +7,9 @@
 
 #include "webservice/operations/ConversionsNotationSvcW.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_conversions_notation_svcw {
+
 using namespace kc;
 
 namespace {
@@ -98,3 +101,5 @@ TEST(ConversionsNotationSvcW, CoefficientsAndScales) {
     EXPECT_EQ(decimal, c.Accepte ? c.Note : 0x4242) << c.Recu;
   }
 }
+
+}  // namespace essai_webservice_conversions_notation_svcw

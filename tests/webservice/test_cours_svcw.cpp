@@ -19,6 +19,9 @@
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/RacineSvcW.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_cours_svcw {
+
 using namespace kc;
 using namespace kc::essai;
 using essai_traitements::TAppel;
@@ -307,3 +310,5 @@ TEST_F(TCoursSvcW, NothingToDoOrRefusedBeforeAnyCall) {
   EXPECT_TRUE(Service->Appels.empty());
   EXPECT_EQ(Relations(), avant);
 }
+
+}  // namespace essai_webservice_cours_svcw

@@ -20,6 +20,9 @@
 #include "webservice/RacineSvcWBaseXiKC.h"
 #include "webservice/operations/SvcWAdmin.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_racine_svcw {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -198,3 +201,5 @@ TEST_F(TRacinePubliee, NoBasePublished) {
   DefinirRacineSvcW(nullptr);
   EXPECT_NE(RacineSvcWCourante(), &autre);
 }
+
+}  // namespace essai_webservice_racine_svcw

@@ -19,6 +19,9 @@
 #include "webservice/operations/InvocableBaseXi.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_runtime_soap {
+
 using namespace kc;
 using kc::essai::EcrireFichier;
 using kc::essai::Executer;
@@ -615,3 +618,5 @@ TEST(ModifiantCourant, ConnectedUsersCopyOrZero) {
   EXPECT_EQ(ModifiantCourant(&racine).Numero, 0u);
   EXPECT_EQ(ModifiantCourant(nullptr).Numero, 0u);
 }
+
+}  // namespace essai_webservice_runtime_soap

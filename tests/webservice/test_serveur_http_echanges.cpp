@@ -21,6 +21,9 @@
 #include "platform/PartageLectures.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_serveur_http_echanges {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -940,3 +943,5 @@ TEST(ServeurHttp, ASendOnARequestThreadIsPutOff) {
   EXPECT_EQ(essais.load(), 2);
   EXPECT_TRUE(surPrincipal);
 }
+
+}  // namespace essai_webservice_serveur_http_echanges

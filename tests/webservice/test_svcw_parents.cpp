@@ -26,6 +26,9 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_parents {
+
 using namespace kc;
 using essai_svcw::TRetourSoap;
 using essai_traitements::TAppel;
@@ -564,3 +567,5 @@ TEST_F(TParentsSvcW, KinshipIsReadAndChangedOnAnExistingLinkOnly) {
                 .Faute,
             "Impossible de modifier le lien de parenté du parent de clé " + C(Martin) + "." + kRejet);
 }
+
+}  // namespace essai_webservice_svcw_parents

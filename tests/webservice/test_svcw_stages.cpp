@@ -34,6 +34,9 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_stages {
+
 using namespace kc;
 using essai_svcw::TRetourSoap;
 using essai_traitements::TAppel;
@@ -954,3 +957,5 @@ TEST_F(TChampsStagesSvcW, SupervisorMovesWithItsInternshipsOrNothingMoves) {
             "Impossible de modifier l'entreprise du maître de stage de clé " + k + "." + kRejet);
   EXPECT_EQ(Appels(), Valeurs{"MaitreDeStage.ModifierEntreprise"});
 }
+
+}  // namespace essai_webservice_svcw_stages

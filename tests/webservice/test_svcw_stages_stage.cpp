@@ -27,6 +27,9 @@
 #include "webservice/RuntimeSoap.h"
 #include "webservice/operations/SvcWAdmin.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_svcw_stages_stage {
+
 using namespace kc;
 using essai_svcw::TRetourSoap;
 using essai_traitements::TAppel;
@@ -442,3 +445,5 @@ TEST_F(TChampsStageSvcW, BenefitsAreLinkedByLabelAndListedInLabelOrder) {
   EXPECT_EQ(Soap("AjouterAvantageDuStage", {{"AStage", "9000"}, {"AAvantage", "Piscine"}}).Faute,
             "La clé de stage 9000 n'est pas valide.");
 }
+
+}  // namespace essai_webservice_svcw_stages_stage

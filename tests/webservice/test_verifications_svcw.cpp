@@ -9,6 +9,9 @@
 #include "model/AutorisationsProfesseurs.h"
 #include "webservice/VerificationsSvcW.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_webservice_verifications_svcw {
+
 using namespace kc;
 
 TEST(VerificationsSvcW, RejectionAddsTheServersLine) {
@@ -165,3 +168,5 @@ TEST(VerificationsSvcW, UserCopies) {
   EXPECT_EQ(NomEtPrenomCopieUtilisateur(*copies, martin), "Martin");
   EXPECT_EQ(NomEtPrenomCopieUtilisateur(*copies, 999), "");
 }
+
+}  // namespace essai_webservice_verifications_svcw

@@ -20,6 +20,9 @@
 #include "platform/ClientHttp.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_langue_langue {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -495,3 +498,5 @@ TEST(Chaines, DictionaryOfTheProcessIsBuiltOnceOnTheMainThread) {
   EXPECT_NE(temporaire.get(), TSingletonDictionnaireTraductions::GetDictionnaire().get());
   EXPECT_EQ(rs::InformationApplication_RS_Relais(), "Relais");
 }
+
+}  // namespace essai_app_langue_langue

@@ -9,6 +9,9 @@
 #include "platform/MagasinReglages.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_parametres_obj_registre {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -194,3 +197,5 @@ TEST_F(ObjRegistreTest, PlacementEdgeCases) {
   EXPECT_FALSE(FermerAutresFenetres(nullptr));
   EXPECT_FALSE(FermerAutresFenetresEtSaisies(nullptr));
 }
+
+}  // namespace essai_app_parametres_obj_registre

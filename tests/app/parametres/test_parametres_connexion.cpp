@@ -16,6 +16,9 @@
 #include "platform/MagasinReglages.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_parametres_parametres_connexion {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -376,3 +379,5 @@ TEST(MajGlobalesTablesXi, VariablesAndArrays) {
   EXPECT_EQ(tableau[1], nullptr);
   EXPECT_EQ(racine, &a);
 }
+
+}  // namespace essai_app_parametres_parametres_connexion

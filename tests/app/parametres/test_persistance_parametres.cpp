@@ -16,6 +16,9 @@
 #include "platform/Fichiers.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_app_parametres_persistance_parametres {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -330,3 +333,5 @@ TEST_F(PersistanceTest, SecondProcessLoadWaitsForTheFirstSave) {
   ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
   EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
 }
+
+}  // namespace essai_app_parametres_persistance_parametres

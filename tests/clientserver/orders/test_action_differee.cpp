@@ -9,7 +9,7 @@
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/Boucle.h"
 
-namespace kc {
+namespace kc::essai_clientserver_orders_action_differee {
 namespace {
 
 using std::chrono::milliseconds;
@@ -83,4 +83,4 @@ TEST(BouclePrincipale, HorlogeAvanceeSeulementVersLAvant) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_orders_action_differee

@@ -20,6 +20,9 @@
 #include "tests/clientserver/TramesEssai.h"
 #include "tests/commun/Boucle.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_orders_communication_tcp {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -481,3 +484,5 @@ TEST_F(CommunicationTcpFactice, OrdersRunWithTheSharedDataHeldAfterTheReaders) {
   EXPECT_TRUE(detenu);
   EXPECT_TRUE(lecteurFiniAvant);
 }
+
+}  // namespace essai_clientserver_orders_communication_tcp

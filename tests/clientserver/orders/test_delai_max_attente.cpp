@@ -15,7 +15,7 @@
 #include "core/object/ObjetInterfacable.h"
 #include "tests/commun/Essais.h"
 
-namespace kc {
+namespace kc::essai_clientserver_orders_delai_max_attente {
 namespace {
 
 using std::chrono::milliseconds;
@@ -74,4 +74,4 @@ TEST_F(DelaiMaxAttente, HorsLimitesGardeLeDefaut) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_orders_delai_max_attente

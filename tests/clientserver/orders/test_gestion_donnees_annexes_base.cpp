@@ -11,6 +11,9 @@
 #include "tests/clientserver/orders/ProxiesEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_orders_gestion_donnees_annexes_base {
+
 using namespace kc;
 
 namespace {
@@ -112,3 +115,5 @@ TEST(GestionDonneesAnnexesBase, TransactionDeLAppelServi) {
       static_cast<IGestionDonneesAnnexes*>(Nouveau<TGestionDonneesAnnexesBase>()));
   EXPECT_THROW(sansBase->AppliquerDonneesAnnexes(""), Exception);
 }
+
+}  // namespace essai_clientserver_orders_gestion_donnees_annexes_base

@@ -13,6 +13,9 @@
 #include "tests/clientserver/orders/RequetesEssai.h"
 #include "tests/netbase/FichierNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_orders_notifications_reseau {
+
 using namespace kc;
 using namespace essai_net;
 
@@ -77,3 +80,5 @@ TEST(NotificationsReseau, LesCommandesSontAppliqueesALaBaseDuContexte) {
 }
 
 }  // namespace
+
+}  // namespace essai_clientserver_orders_notifications_reseau

@@ -7,6 +7,9 @@
 #include "core/InitialisationCore.h"
 #include "core/stream/BinaryFormatter.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_orders_ordres_reseau {
+
 using namespace kc;
 
 namespace {
@@ -339,3 +342,5 @@ TEST_F(OrdresReseau, FormatsDesObjetsQuiNeSontPasDesOrdres) {
   }
   EXPECT_EQ(requete.Octets(), tout.Octets());
 }
+
+}  // namespace essai_clientserver_orders_ordres_reseau

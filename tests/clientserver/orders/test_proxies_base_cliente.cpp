@@ -5,6 +5,9 @@
 #include "tests/clientserver/orders/BasePublieeEssai.h"
 #include "tests/clientserver/orders/ProxiesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_orders_proxies_base_cliente {
+
 using namespace kc;
 using namespace kc::essai_proxies;
 
@@ -94,3 +97,5 @@ TEST(ProxiesBaseCliente, SansServiceDeBasePublieeRienNEstCree) {
 }
 
 }  // namespace
+
+}  // namespace essai_clientserver_orders_proxies_base_cliente

@@ -5,6 +5,9 @@
 #include "tests/clientserver/orders/ProxiesEssai.h"
 #include "tests/netbase/BaseNetEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_orders_proxies_services {
+
 using namespace kc;
 using namespace kc::essai_proxies;
 
@@ -563,3 +566,5 @@ TEST_F(ProxiesServices, XiBaseHoldsTheClientServerManager) {
   EXPECT_TRUE(base->ListeProxies()->ChercherProxy(IServiceCalculEssai::IID, trouve));
   base->SetListeProxies(nullptr);
 }
+
+}  // namespace essai_clientserver_orders_proxies_services

@@ -6,7 +6,7 @@
 
 #include "clientserver/session/CompatibiliteApplications.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_compatibilite_applications {
 namespace {
 
 struct TCas {
@@ -80,4 +80,4 @@ TEST(TesterCompatibilite, PaysParticulierDuProduitTrois) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_compatibilite_applications

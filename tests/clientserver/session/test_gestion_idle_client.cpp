@@ -12,7 +12,7 @@
 #include "core/InitialisationCore.h"
 #include "tests/clientserver/session/SessionEssai.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_gestion_idle_client {
 namespace {
 
 class TMachineComptee : public TImplMachineEtatClients {
@@ -87,4 +87,4 @@ TEST(GestionIdleClient, LaPasseDeFermeturePasseAvantLaMachine) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_gestion_idle_client

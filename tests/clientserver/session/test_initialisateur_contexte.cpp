@@ -12,7 +12,7 @@
 #include "core/InitialisationCore.h"
 #include "tests/clientserver/session/SessionEssai.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_initialisateur_contexte {
 namespace {
 
 using essai_session::Login;
@@ -79,4 +79,4 @@ TEST_F(InitialisateurContexte, SansCopieDesIdentifiants) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_initialisateur_contexte

@@ -16,7 +16,7 @@
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Boucle.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_machine_a_etats_client {
 namespace {
 
 using essai_session::TClientDonneesEssai;
@@ -274,4 +274,4 @@ TEST(InformationsMachineAEtats, Activite) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_machine_a_etats_client

@@ -11,7 +11,7 @@
 #include "core/InitialisationCore.h"
 #include "tests/clientserver/session/SessionEssai.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_machine_etat_clients {
 namespace {
 
 using essai_session::LignesFichier;
@@ -223,4 +223,4 @@ TEST_F(MachineEtatClients, EstLogue) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_machine_etat_clients

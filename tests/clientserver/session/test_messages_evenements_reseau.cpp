@@ -10,6 +10,9 @@
 #include "clientserver/session/MessagesEvenementsReseau.h"
 #include "core/object/DictionnaireExtensions.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_session_messages_evenements_reseau {
+
 using namespace kc;
 
 namespace {
@@ -119,3 +122,5 @@ TEST_F(MessagesEvenementsReseau, SansGestionnaireLaQuestionRepondOui) {
 }
 
 }  // namespace
+
+}  // namespace essai_clientserver_session_messages_evenements_reseau

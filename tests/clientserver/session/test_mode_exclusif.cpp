@@ -21,7 +21,7 @@
 #include "tests/model/JournauxEssai.h"
 #include "tests/clientserver/session/SessionEssai.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_mode_exclusif {
 namespace {
 
 using TOctets = std::vector<uint8_t>;
@@ -636,4 +636,4 @@ TEST_F(ModeExclusif, EnregistrementDuModeServeur) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_mode_exclusif

@@ -16,7 +16,8 @@
 // The file's own names, apart from those of the units compiled with it.
 namespace essai_session_modules_clients_kc {
 
-namespace kc {
+using namespace kc;
+
 namespace {
 
 struct TMessage {
@@ -387,6 +388,5 @@ TEST_F(ModulesClientsKC, AnnoncesEtRefusDuControleur) {
 }
 
 }  // namespace
-}  // namespace kc
 
 }  // namespace essai_session_modules_clients_kc

@@ -20,7 +20,7 @@
 #include "tests/commun/Essais.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_parametres_connexion_service_nt {
 namespace {
 
 using essai_session::Login;
@@ -273,4 +273,4 @@ TEST_F(ParametresConnexionServiceNT, LoginFixeSuitLeMotDePasseDuSuperviseur) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_parametres_connexion_service_nt

@@ -19,6 +19,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/ServeurHttpEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_session_rapport_erreur {
+
 using namespace kc;
 using kc::essai::TGardeEnv;
 using kc::essai::TServeurHttpEssai;
@@ -287,3 +290,5 @@ TEST(RapportErreur, EnvoiAutomatiqueDesactiveParDefaut) {
   EXPECT_FALSE(EnvoiAutomatiqueRapportErreur());
   EXPECT_EQ(IdClientRapportErreur(), "");
 }
+
+}  // namespace essai_clientserver_session_rapport_erreur

@@ -12,7 +12,7 @@
 #include "core/InitialisationCore.h"
 #include "tests/clientserver/session/SessionEssai.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_recuperateur_configuration {
 namespace {
 
 namespace fs = std::filesystem;
@@ -141,4 +141,4 @@ TEST_F(RecuperateurConfiguration, AnciensModelesDeplaces) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_recuperateur_configuration

@@ -8,6 +8,9 @@
 
 #include "clientserver/session/TraitementDiffere.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_session_traitement_differe {
+
 using namespace kc;
 
 namespace {
@@ -157,3 +160,5 @@ TEST_F(TraitementDiffere, AttenteDeLaFermetureDesFiches) {
 }
 
 }  // namespace
+
+}  // namespace essai_clientserver_session_traitement_differe

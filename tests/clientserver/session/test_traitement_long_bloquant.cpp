@@ -8,6 +8,9 @@
 #include "tests/commun/Boucle.h"
 #include "tests/commun/ServeurHttpEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_session_traitement_long_bloquant {
+
 using namespace kc;
 using kc::essai::TServeurHttpEssai;
 
@@ -104,3 +107,5 @@ TEST(TraitementLongBloquant, DesactiverPendantUneReponseLente) {
   TServicesApplication::Invoquer(dsiIdle);
   EXPECT_EQ(r->Appels, 0);
 }
+
+}  // namespace essai_clientserver_session_traitement_long_bloquant

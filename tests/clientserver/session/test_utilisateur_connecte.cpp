@@ -8,6 +8,9 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "tests/netbase/BaseUtilisateursEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_session_utilisateur_connecte {
+
 using namespace kc;
 
 namespace {
@@ -102,3 +105,5 @@ TEST(SignalerReconnexion, ReloguerAvecReconnexionOuErreur) {
 }
 
 }  // namespace
+
+}  // namespace essai_clientserver_session_utilisateur_connecte

@@ -19,7 +19,7 @@
 #include "tests/commun/Boucle.h"
 #include "tests/commun/Essais.h"
 
-namespace kc {
+namespace kc::essai_clientserver_session_verrouillage_admin {
 namespace {
 
 using std::chrono::milliseconds;
@@ -208,4 +208,4 @@ TEST(TexteDelaiRestant, Formes) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_clientserver_session_verrouillage_admin

@@ -13,6 +13,9 @@
 #include "clientserver/transport/ExceptionsReseau.h"
 #include "clientserver/transport/TypesReseau.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_transport_adresses_ip {
+
 using namespace kc;
 
 namespace {
@@ -230,3 +233,5 @@ TEST(TypesReseau, WireValuesOfTheDisconnectionCauses) {
   EXPECT_EQ(d.Motif, MDA_Silencieux);
   EXPECT_TRUE(d.VerifierClients);
 }
+
+}  // namespace essai_clientserver_transport_adresses_ip

@@ -7,6 +7,9 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "tests/model/JournauxEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_transport_blacklistage {
+
 using namespace kc;
 
 namespace {
@@ -181,3 +184,5 @@ TEST_F(BlackListage, EchecDUnCanal) {
   EXPECT_EQ(Journal()[0],
             "Sécurité|Informations|Trame incorrecte (ceci concerne le poste  d'adresse IP 127.0.0.1|Blacklistage|1");
 }
+
+}  // namespace essai_clientserver_transport_blacklistage

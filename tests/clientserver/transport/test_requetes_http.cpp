@@ -9,6 +9,9 @@
 #include "platform/BouclePrincipale.h"
 #include "tests/commun/ServeurHttpEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_clientserver_transport_requetes_http {
+
 using namespace kc;
 using kc::essai::TServeurHttpEssai;
 
@@ -371,3 +374,5 @@ TEST(UrlDecomposee, AutentificationBasique) {
     EXPECT_EQ(u.AutentificationBasique(), c.Attendu) << c.Identifiant;
   }
 }
+
+}  // namespace essai_clientserver_transport_requetes_http

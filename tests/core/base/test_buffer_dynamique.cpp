@@ -5,6 +5,9 @@
 
 #include "core/base/BufferDynamique.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_base_buffer_dynamique {
+
 using kc::TBufferDynamique;
 
 namespace {
@@ -112,3 +115,5 @@ TEST(BufferDynamique, SocketWriteKeepsWhatWasNotSent) {
   EXPECT_EQ(s.sortant, data);
   EXPECT_TRUE(b.EstVide());
 }
+
+}  // namespace essai_core_base_buffer_dynamique

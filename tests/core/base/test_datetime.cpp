@@ -6,6 +6,9 @@
 #include "core/base/DateTime.h"
 #include "core/base/Exception.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_base_datetime {
+
 using namespace kc;
 
 TEST(DateTime, DaysSince18991230) {
@@ -49,3 +52,5 @@ TEST(DateTime, KeepsTheDoubleBitForBit) {
   EXPECT_EQ(std::memcmp(&v, &d, sizeof v), 0);
   EXPECT_LT(TDateTime(1), TDateTime(2));
 }
+
+}  // namespace essai_core_base_datetime

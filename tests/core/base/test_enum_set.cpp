@@ -4,6 +4,9 @@
 #include "core/base/EnumSet.h"
 #include "core/settings/ProduitNorvel.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_base_enum_set {
+
 using namespace kc;
 
 namespace {
@@ -65,3 +68,5 @@ TEST(EnumSet, WrittenAndReadByTheBinaryFormatter) {
   f->LireValeur(&lu, kInfoTypeProduitsNorvel);
   EXPECT_EQ(lu, p);
 }
+
+}  // namespace essai_core_base_enum_set

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_base_factory_guid {
+
 using namespace kc;
 
 TEST(FactoryGuid, FreshGuidsAsValueAndText) {
@@ -16,3 +19,5 @@ TEST(FactoryGuid, FreshGuidsAsValueAndText) {
   ASSERT_TRUE(relu.has_value());
   EXPECT_EQ(relu->ToString(), t);
 }
+
+}  // namespace essai_core_base_factory_guid

@@ -4,6 +4,9 @@
 
 #include "core/base/HachageJenkins.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_base_hachage_jenkins {
+
 using namespace kc;
 
 TEST(BobJenkinsHash, PublishedVectors) {
@@ -25,3 +28,5 @@ TEST(BobJenkinsHash, EveryTailLengthCounts) {
     octets[n - 1] ^= 0x80;
   }
 }
+
+}  // namespace essai_core_base_hachage_jenkins

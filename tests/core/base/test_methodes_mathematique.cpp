@@ -7,6 +7,9 @@
 #include "core/base/MethodesMathematique.h"
 #include "platform/BouclePrincipale.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_base_methodes_mathematique {
+
 using kc::TMethodesMathematique;
 using M = TMethodesMathematique;
 
@@ -115,3 +118,5 @@ TEST(MethodesMathematique, MulDiv) {
   };
   for (const auto& c : cas) EXPECT_EQ(kc::MulDiv(c.a, c.b, c.c), c.r) << c.a << " " << c.b << " " << c.c;
 }
+
+}  // namespace essai_core_base_methodes_mathematique

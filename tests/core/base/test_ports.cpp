@@ -2,6 +2,9 @@
 
 #include "core/base/Ports.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_base_ports {
+
 using namespace kc;
 
 // The services database must know "domain" (netbase): these tests need it.
@@ -49,3 +52,5 @@ TEST(Ports, ConvertirPortClassifiesTexts) {
   EXPECT_STREQ(NomProtocole(UDP), "UDP");
   EXPECT_STREQ(NomProtocole(TCP), "TCP");
 }
+
+}  // namespace essai_core_base_ports

@@ -8,7 +8,7 @@
 
 #include "tests/Commande.h"
 
-namespace kc {
+namespace kc::essai_core_base_utilitaires_couleur {
 namespace {
 
 using U = TUtilitairesCouleur;
@@ -115,4 +115,4 @@ TEST(UtilitairesCouleur, CommeColorsys) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_core_base_utilitaires_couleur

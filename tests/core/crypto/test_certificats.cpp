@@ -16,6 +16,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_crypto_certificats {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -296,3 +299,5 @@ TEST(DroitsWindows, ModeOfTheSddlText) {
     }
   }
 }
+
+}  // namespace essai_core_crypto_certificats

@@ -10,6 +10,9 @@
 #include "core/text/Hexa.h"
 #include "tests/Commande.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_crypto_chiffreur_aes128 {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -133,3 +136,5 @@ TEST(ChiffreurAES128, TwoCiphersOfOneTextAndARandomKey) {
   EXPECT_NE(r1.Cle(), r2.Cle());
   EXPECT_EQ(r1.Mode(), 1u);
 }
+
+}  // namespace essai_core_crypto_chiffreur_aes128

@@ -6,6 +6,9 @@
 #include "core/base/Exception.h"
 #include "core/crypto/Codage.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_crypto_codage {
+
 using namespace kc;
 
 namespace {
@@ -83,3 +86,5 @@ TEST(GetRandomString, MandatoryClasses) {
     }
   }
 }
+
+}  // namespace essai_core_crypto_codage

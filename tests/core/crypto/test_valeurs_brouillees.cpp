@@ -14,6 +14,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_crypto_valeurs_brouillees {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -250,3 +253,5 @@ TEST(PermutationAleatoire, EveryNumberOnce) {
     for (int32_t i = 0; i < n; ++i) EXPECT_EQ(p[static_cast<size_t>(i)], i);
   }
 }
+
+}  // namespace essai_core_crypto_valeurs_brouillees

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_object_association_string_object {
+
 using namespace kc;
 
 namespace {
@@ -53,3 +56,5 @@ TEST(AssociationStringObject, WithoutOwnershipFreesNothing) {
   }
   EXPECT_EQ(gLiberes, 0);
 }
+
+}  // namespace essai_core_object_association_string_object

@@ -6,6 +6,9 @@
 #include "core/object/ObjetInterfacable.h"
 #include "platform/PartageLectures.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_object_dictionnaire_extensions {
+
 using namespace kc;
 
 namespace {
@@ -133,3 +136,5 @@ TEST_F(Registre, AReaderThreadLooksUpButRegistersNothing) {
   Intf<ISecond> s;
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGet(s));
 }
+
+}  // namespace essai_core_object_dictionnaire_extensions

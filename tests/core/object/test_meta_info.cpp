@@ -6,6 +6,9 @@
 #include "core/base/Exception.h"
 #include "core/object/MetaInfo.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_object_meta_info {
+
 using namespace kc;
 
 namespace {
@@ -179,3 +182,5 @@ TEST(Finalisation, RegistryStartsAgainAfterItsFinalisation) {
   Intf<IMetaInfo> apres = TSingletonMetaInfo::GetMetaInfo(g, "IAvantFinalisation");
   EXPECT_NE(apres, avant);
 }
+
+}  // namespace essai_core_object_meta_info

@@ -5,6 +5,9 @@
 
 #include "core/object/StockageDonnees.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_object_stockage_donnees {
+
 namespace {
 
 std::atomic<int> gVivants{0};
@@ -50,3 +53,5 @@ TEST(StockageParThread, InterfaceListsPerThread) {
   ASSERT_NE(l, nullptr);
   EXPECT_TRUE(l->Elements.empty());
 }
+
+}  // namespace essai_core_object_stockage_donnees

@@ -4,6 +4,9 @@
 #include "core/base/Exception.h"
 #include "tests/core/rpc/ServicesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_rpc_concentrateur_interface {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -176,3 +179,5 @@ TEST(ConcentrateurDInterface, InheritedMethodsComeFirstAndAreReplayed) {
   base->Notifier(2, "b");
   EXPECT_EQ(journal.back(), "r:2:b");
 }
+
+}  // namespace essai_core_rpc_concentrateur_interface

@@ -4,6 +4,9 @@
 #include "core/rpc/InvocateurMultiple.h"
 #include "tests/core/rpc/ServicesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_rpc_invocateur_multiple {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -180,3 +183,5 @@ TEST(InvocateurMultiplePtrMethode, HandlerRemovingItselfDuringBroadcast) {
   multiple();
   EXPECT_EQ(partant.appels, 1);
 }
+
+}  // namespace essai_core_rpc_invocateur_multiple

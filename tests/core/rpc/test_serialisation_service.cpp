@@ -10,6 +10,9 @@
 #include "core/stream/Stream.h"
 #include "tests/core/rpc/ServicesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_rpc_serialisation_service {
+
 using namespace kc;
 using namespace kc::essai;
 
@@ -523,3 +526,5 @@ TEST_F(SerialisationService, TraceOfADescription) {
   EXPECT_NE(octets.find("TSerialisateurParametreTableauOuvert"), std::string::npos);
   EXPECT_NE(octets.find("Echanger"), std::string::npos);
 }
+
+}  // namespace essai_core_rpc_serialisation_service

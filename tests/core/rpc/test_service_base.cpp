@@ -5,6 +5,9 @@
 #include "core/rpc/ResultatBase.h"
 #include "core/xi/Xi.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_rpc_service_base {
+
 using namespace kc;
 
 namespace tsb {
@@ -44,3 +47,5 @@ TEST(ServiceBase, ArticleChecksBeforeModificationAndDeletion) {
   }
   table->Free();
 }
+
+}  // namespace essai_core_rpc_service_base

@@ -9,6 +9,9 @@
 #include <span>
 #include <tuple>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_rpc_service_invocable {
+
 using namespace kc;
 
 namespace {
@@ -330,3 +333,5 @@ TEST(SerialisateurParametre, KindsWithoutSerialiser) {
   EXPECT_EQ(CreerSerialisateurParametre(&infotype::Int64)->TailleMemoire(), 8);
   EXPECT_EQ(CreerSerialisateurParametre(&infotype::WideString)->TailleMemoire(), 4);
 }
+
+}  // namespace essai_core_rpc_service_invocable

@@ -17,6 +17,9 @@
 #include "core/settings/FichiersDisques.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_fichiers_disques {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -286,3 +289,5 @@ TEST(FichiersDisques, ListeFichiersLibereCeQuElleDetient) {
   prete.WriteBuffer("ok", 2);
   EXPECT_EQ(prete.GetSize(), 2);
 }
+
+}  // namespace essai_core_settings_fichiers_disques

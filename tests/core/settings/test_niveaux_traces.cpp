@@ -8,6 +8,9 @@
 #include "core/settings/Registre.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_niveaux_traces {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -24,3 +27,5 @@ TEST(TraceSimple, LevelReadFromTheUserSettings) {
   unsetenv("KC_REGLAGES_UTILISATEUR");
   fs::remove_all(dossier);
 }
+
+}  // namespace essai_core_settings_niveaux_traces

@@ -9,6 +9,9 @@
 #include "core/settings/Path.h"
 #include "platform/Chemins.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_options_wrapper {
+
 using namespace kc;
 
 namespace {
@@ -207,3 +210,5 @@ TEST(OptionsDebug, DefaultsAndTheirFileName) {
   std::string f = w.FichierSauvegarde();
   EXPECT_EQ(f.substr(f.find_last_of("/\\") + 1), "Options KC Debug_kc_core_tests_POD.xml");
 }
+
+}  // namespace essai_core_settings_options_wrapper

@@ -5,6 +5,9 @@
 #include "core/settings/Path.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_path {
+
 using kc::TPath;
 
 TEST(Path, Make) {
@@ -41,3 +44,5 @@ TEST(Path, EnvironmentAndFolders) {
   EXPECT_EQ(kc::NomExecutable(), "kc_core_tests");
   EXPECT_TRUE(TPath::Exists("\\tmp"));
 }
+
+}  // namespace essai_core_settings_path

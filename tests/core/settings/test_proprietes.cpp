@@ -2,6 +2,9 @@
 
 #include "core/settings/Proprietes.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_proprietes {
+
 using namespace kc;
 using V = TypeValeurProp;
 
@@ -159,3 +162,5 @@ TEST(EncodageSetOf, TextForms) {
   EXPECT_EQ(lu, TypeByteSet{});
   for (const char* faux : {"[1,,2]", "1,2", "[1..2..3]", "[a]", "["}) EXPECT_FALSE(TEncodageSetOf::DecoderChaineEnSetOf(faux, lu)) << faux;
 }
+
+}  // namespace essai_core_settings_proprietes

@@ -8,6 +8,9 @@
 #include "tests/commun/Essais.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_registre {
+
 namespace fs = std::filesystem;
 using kc::core::TRegistre;
 
@@ -74,3 +77,5 @@ TEST_F(RegistreTest, DateTexts) {
   for (const char* t : {"", "32/1/2007", "29/2/2007", "1/1/2007 25:00:00", "1/1/2007 x"})
     EXPECT_EQ(TRegistre::ValeurDate(t), 0) << t;
 }
+
+}  // namespace essai_core_settings_registre

@@ -7,7 +7,7 @@
 #include "core/settings/SauvegardeurTLV.h"
 #include "core/text/Hexa.h"
 
-namespace kc {
+namespace kc::essai_core_settings_sauvegardeur_tlv {
 namespace {
 
 using VP = TypeValeurProp;
@@ -213,4 +213,4 @@ TEST(SauvegardeurTLV, RewindRelitLeFlux) {
 }
 
 }  // namespace
-}  // namespace kc
+}  // namespace kc::essai_core_settings_sauvegardeur_tlv

@@ -14,6 +14,9 @@
 #include "core/settings/SauvegardeurXml.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_sauvegardeur_xml {
+
 using namespace kc;
 using platform::TDocumentXml;
 using V = TypeValeurProp;
@@ -305,3 +308,5 @@ TEST(Conversions, AFrenchLocaleChangesNothing) {
   virgule.ThousandSeparator = ' ';
   EXPECT_EQ(Format("%n", {1234.5}, virgule), "1 234,50");
 }
+
+}  // namespace essai_core_settings_sauvegardeur_xml

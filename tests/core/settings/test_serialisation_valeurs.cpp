@@ -4,6 +4,9 @@
 #include "core/xi/ChaineCourte.h"
 #include "core/settings/TypeVersion.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_serialisation_valeurs {
+
 using namespace kc;
 
 TEST(TypeVersionBinaire, CountThenOne32BitCardinalPerPart) {
@@ -39,3 +42,5 @@ TEST(ChaineCourteBinaire, WrittenAsAStringAndCutOnReading) {
   EXPECT_EQ(c.Texte(), "01234567");
   EXPECT_EQ(TTraitsChamp<TypeChaineCourte<8>>::Comparer(TypeChaineCourte<8>("X"), TypeChaineCourte<8>("x")), 0);
 }
+
+}  // namespace essai_core_settings_serialisation_valeurs

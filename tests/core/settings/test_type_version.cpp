@@ -5,6 +5,9 @@
 #include "core/settings/ProduitNorvel.h"
 #include "core/settings/TypeVersion.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_type_version {
+
 using namespace kc;
 using platform::TDocumentXml;
 
@@ -93,3 +96,5 @@ TEST(Comparaisons, Helpers) {
   EXPECT_TRUE(ComparaisonStringSansCasse("co-op", "coa", r));
   EXPECT_EQ(r, -1);
 }
+
+}  // namespace essai_core_settings_type_version

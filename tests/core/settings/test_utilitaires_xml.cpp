@@ -2,6 +2,9 @@
 
 #include "core/settings/UtilitairesXml.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_settings_utilitaires_xml {
+
 using namespace kc;
 
 namespace {
@@ -73,3 +76,5 @@ TEST(XMLFormateur, RemoveTakesTheLayoutAndCommentsAlong) {
   EXPECT_EQ(r.SelectionnerNoeuds("comment()").size(), 1u);
   EXPECT_FALSE(r.SelectionnerNoeud("b"));
 }
+
+}  // namespace essai_core_settings_utilitaires_xml

@@ -8,6 +8,9 @@
 
 #include "core/stream/BinaryFormatter.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_stream_binary_formatter {
+
 using namespace kc;
 
 namespace {
@@ -541,3 +544,5 @@ TEST(BinaryFormatter, CountRuleAgainstTheBytesLeftOnly) {
         << c.avant << " " << c.restant << " " << c.minimum << " " << c.nombre;
   }
 }
+
+}  // namespace essai_core_stream_binary_formatter

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_stream_compresseur_zip {
+
 using namespace kc;
 
 namespace {
@@ -23,3 +26,5 @@ TEST(CompresseurZip, OpensWhenNamedAndRefusesStreamsByDefault) {
   TMemoryStream flux;
   EXPECT_FALSE(z->AjouterFichierDepuisStream("a.txt", flux, false));
 }
+
+}  // namespace essai_core_stream_compresseur_zip

@@ -12,6 +12,9 @@
 #include "core/stream/Empreintes.h"
 #include "core/text/Hexa.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_stream_empreintes {
+
 using namespace kc;
 
 namespace {
@@ -128,3 +131,5 @@ TEST(Empreintes, ShortStreamRaisesAndKeepsItsPosition) {
   EXPECT_THROW(EmpreinteMD5Flux(flux), Exception);
   EXPECT_EQ(flux.GetPosition(), 3);
 }
+
+}  // namespace essai_core_stream_empreintes

@@ -2,6 +2,9 @@
 
 #include "core/stream/FluxTexte.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_stream_flux_texte {
+
 using namespace kc;
 
 TEST(FluxTexte, WholeTextsWithByteOrderMarks) {
@@ -25,3 +28,5 @@ TEST(FluxTexte, WholeTextsWithByteOrderMarks) {
   EXPECT_EQ(texte, "café");
   EXPECT_EQ(effectif, TEncodage::Default());
 }
+
+}  // namespace essai_core_stream_flux_texte

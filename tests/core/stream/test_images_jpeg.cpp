@@ -8,6 +8,9 @@
 #include "tests/core/stream/DjpegEssai.h"
 #include "tests/core/stream/ImagesEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_stream_images_jpeg {
+
 using namespace kc;
 using namespace essai_images;
 
@@ -133,3 +136,5 @@ TEST(ImagesJPEG, ExtensionInconnueOuImageIlisibleNeDonnentRien) {
 }
 
 }  // namespace
+
+}  // namespace essai_core_stream_images_jpeg

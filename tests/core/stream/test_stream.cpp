@@ -7,6 +7,9 @@
 
 #include "core/stream/Stream.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_stream_stream {
+
 using namespace kc;
 
 TEST(Stream, MemoryStreamReadWriteSeek) {
@@ -158,3 +161,5 @@ TEST(Stream, MemoryStreamTurnedToAView) {
   m.WriteBuffer("z", 1);
   EXPECT_EQ(m.Octets(), "z");
 }
+
+}  // namespace essai_core_stream_stream

@@ -6,6 +6,9 @@
 #include "core/stream/BinaryFormatter.h"
 #include "core/stream/FormateurTexte.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_stream_tableaux {
+
 using namespace kc;
 
 namespace {
@@ -329,3 +332,5 @@ TEST(ArrayOfCardinal, BinaryRoundTripGivesAnEqualArray) {
   ASSERT_TRUE(lien->GetClasse());
   EXPECT_EQ(lien->GetClasse()->GetClasse(), &TArrayOfCardinal::ClasseInfo());
 }
+
+}  // namespace essai_core_stream_tableaux

@@ -8,6 +8,9 @@
 #include "platform/Fichiers.h"
 #include "tests/commun/CheminsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_stream_traces {
+
 using namespace kc;
 namespace fs = std::filesystem;
 
@@ -166,3 +169,5 @@ TEST(CustomTraceur, LinesIndentationNumbersEvent) {
   t.SetTailleIndent(20);
   EXPECT_EQ(t.TailleIndent(), 8);
 }
+
+}  // namespace essai_core_stream_traces

@@ -4,6 +4,9 @@
 #include "core/base/Exception.h"
 #include "platform/Utf16.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_text_chaines {
+
 using namespace kc;
 
 TEST(Chaines, EscapedListRoundTrips) {
@@ -138,3 +141,5 @@ TEST(Chaines, Encodings) {
   EXPECT_EQ(standard, nullptr);
   EXPECT_NE(TEncodage::UTF8(), nullptr);
 }
+
+}  // namespace essai_core_text_chaines

@@ -5,6 +5,9 @@
 #include "core/base/Exception.h"
 #include "core/text/UtilitairesTexte.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_text_entites_texte {
+
 using namespace kc;
 
 namespace {
@@ -117,3 +120,5 @@ TEST(UtilitairesTexte, LignesDeTexte) {
   };
   for (const auto& c : cas) EXPECT_EQ(kc::LignesDeTexte(c.texte), c.lignes) << c.texte;
 }
+
+}  // namespace essai_core_text_entites_texte

@@ -12,6 +12,9 @@
 #include "platform/FuseauHoraire.h"
 #include "tests/commun/Essais.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_text_export_ical {
+
 using namespace kc;
 
 namespace essais_export_ical {
@@ -383,3 +386,5 @@ TEST(ExportIcal, ConcatenationAndMidnight) {
   for (const char* h : {"00h00", "0h00"}) EXPECT_TRUE(TExportIcal::EstMinuit(h)) << h;
   for (const char* h : {"0h0", "00h01", "24h00", "", "00:00"}) EXPECT_FALSE(TExportIcal::EstMinuit(h)) << h;
 }
+
+}  // namespace essai_core_text_export_ical

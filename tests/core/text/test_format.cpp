@@ -3,6 +3,9 @@
 #include "core/text/Format.h"
 #include "core/base/Guid.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_text_format {
+
 using namespace kc;
 
 TEST(Format, Placeholders) {
@@ -56,3 +59,5 @@ TEST(Guid, TextAndBytes) {
     EXPECT_EQ(n.D4[0] >> 6, 2);
   }
 }
+
+}  // namespace essai_core_text_format

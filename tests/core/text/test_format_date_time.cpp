@@ -2,6 +2,9 @@
 
 #include "core/text/FormatDateTime.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_text_format_date_time {
+
 using namespace kc;
 
 TEST(FormatDateTime, Specifiers) {
@@ -35,3 +38,5 @@ TEST(FormatDateTime, Specifiers) {
   };
   for (const auto& c : cas) EXPECT_EQ(FormatDateTime(c.format, c.valeur), c.attendu) << c.format;
 }
+
+}  // namespace essai_core_text_format_date_time

@@ -12,6 +12,9 @@
 
 #include "core/xi/AllocateurObjets.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_allocateur_objets {
+
 using namespace kc;
 
 namespace {
@@ -64,3 +67,5 @@ TEST(AllocateurParBloc, ElementsKeptAcrossBlocksAndReuse) {
     for (int32_t i = 0; i < c.nombre; ++i) ASSERT_TRUE(Intact(e[i], c.taille, static_cast<uint32_t>(i))) << i;
   }
 }
+
+}  // namespace essai_core_xi_allocateur_objets

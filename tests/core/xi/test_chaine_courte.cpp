@@ -4,6 +4,9 @@
 #include "core/base/Exception.h"
 #include "core/settings/OptionsLibrairies.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_chaine_courte {
+
 using namespace kc;
 
 TEST(ChaineCourte, CutsLongTextsAndZeroesTheRest) {
@@ -83,3 +86,5 @@ TEST(OptionsLibrairies, Defaults) {
   EXPECT_EQ(vrais, 2);
   EXPECT_EQ(DescriptionOptionLibrairie("xi.verifindexes"), "vérification des indexes");
 }
+
+}  // namespace essai_core_xi_chaine_courte

@@ -5,6 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_collection_transactionnelle {
+
 using namespace kc;
 
 namespace {
@@ -312,3 +315,5 @@ TEST(CollectionTransactionnelle, ReserverGardeLesElementsEtLesAnnulations) {
   e.Rollback();
   EXPECT_EQ(e.Items(), attendu);
 }
+
+}  // namespace essai_core_xi_collection_transactionnelle

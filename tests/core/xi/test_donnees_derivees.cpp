@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_donnees_derivees {
+
 using namespace kc;
 
 namespace tdd {
@@ -172,3 +175,5 @@ TEST_F(Arbre, ChampBooleenNEcritQueCeQuiChange) {
 }
 
 }  // namespace tdd
+
+}  // namespace essai_core_xi_donnees_derivees

@@ -10,6 +10,9 @@
 
 #include "tests/core/xi/DroitsEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_droits_utilisateurs {
+
 using namespace kc;
 using namespace essai_droits;
 
@@ -194,3 +197,5 @@ TEST(DroitsUtilisateurs, OctetsStockesDeToutesLongueurs) {
   EXPECT_EQ(court, Ensemble({1, 15}));
   EXPECT_EQ(EnsembleDroitsDepuisOctets(OctetsDroits(MasqueDroitsConsultation())), MasqueDroitsConsultation());
 }
+
+}  // namespace essai_core_xi_droits_utilisateurs

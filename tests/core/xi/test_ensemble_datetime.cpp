@@ -4,6 +4,9 @@
 
 #include "core/xi/Listes.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_ensemble_datetime {
+
 using namespace kc;
 
 namespace {
@@ -77,3 +80,5 @@ TEST(EnsembleDateTime, CopieEtParcoursGardentLeurValeur) {
 }
 
 }  // namespace
+
+}  // namespace essai_core_xi_ensemble_datetime

@@ -11,6 +11,9 @@
 #include <random>
 #include <thread>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_index_xi {
+
 using namespace kc;
 
 namespace tidx {
@@ -168,7 +171,7 @@ TEST(IndexXi, OrdreInverseEtNiveau) {
   t->Creer(F(3, "b", 0, false, 20));
   t->Creer(F(4, "a", 0, false, 7));
   EXPECT_EQ(idx->TousLesNumeros(), V({4, 2, 3, 1}));
-  EXPECT_EQ(idx->ToString(), "TIndexComparaison<tidx::TFiche> [Nom, !Date]");
+  EXPECT_EQ(idx->ToString(), "TIndexComparaison<essai_core_xi_index_xi::tidx::TFiche> [Nom, !Date]");
   TFiche cle = F(0, "B", 0, false, 999);
   EXPECT_EQ(idx->ChercherNumeroArticle(&cle, 1), 3u);  // first of "b", whatever the date
   EXPECT_EQ(idx->ChercherNumeroArticle(&cle, 0), 0u);
@@ -783,3 +786,5 @@ TEST(IndexXi, InsertionsAnnonceesCommeUneParUne) {
 }
 
 }  // namespace tidx
+
+}  // namespace essai_core_xi_index_xi

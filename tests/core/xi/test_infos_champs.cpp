@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+#include "core/stream/BinaryFormatter.h"
+
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_infos_champs {
+
 using namespace kc;
 
 namespace tchamps {
@@ -41,18 +46,22 @@ struct TCodeInverse {
 
 }  // namespace tchamps
 
+}  // namespace essai_core_xi_infos_champs
+
+// A specialisation stays in the template's namespace.
 template <>
-struct kc::TTraitsChamp<tchamps::TCodeInverse> {
+struct kc::TTraitsChamp<essai_core_xi_infos_champs::tchamps::TCodeInverse> {
+  using T = essai_core_xi_infos_champs::tchamps::TCodeInverse;
   static constexpr TTypeKind Genre = TTypeKind::tkRecord;
-  static int32_t Comparer(const tchamps::TCodeInverse& a, const tchamps::TCodeInverse& b) {
-    return a.V > b.V ? -1 : (a.V < b.V ? 1 : 0);
-  }
-  static void ToStringRepr(const tchamps::TCodeInverse& v, std::string& s) { s = "#" + std::to_string(v.V); }
-  static bool FromStrinRepr(tchamps::TCodeInverse& v, std::string_view s) {
+  static int32_t Comparer(const T& a, const T& b) { return a.V > b.V ? -1 : (a.V < b.V ? 1 : 0); }
+  static void ToStringRepr(const T& v, std::string& s) { s = "#" + std::to_string(v.V); }
+  static bool FromStrinRepr(T& v, std::string_view s) {
     v.V = static_cast<uint32_t>(std::stoul(std::string(s.substr(1))));
     return true;
   }
 };
+
+namespace essai_core_xi_infos_champs {
 
 namespace tchamps {
 
@@ -216,8 +225,6 @@ TEST(InfosChamps, TextesEtListage) {
 
 }  // namespace tchamps
 
-#include "core/stream/BinaryFormatter.h"
-
 namespace tchamps {
 
 struct TTousTypes {
@@ -276,3 +283,5 @@ TEST(InfosChamps, SerialiseursDesChamps) {
 }
 
 }  // namespace tchamps
+
+}  // namespace essai_core_xi_infos_champs

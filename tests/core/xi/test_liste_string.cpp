@@ -2,6 +2,9 @@
 
 #include "core/xi/Listes.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_liste_string {
+
 using namespace kc;
 
 namespace {
@@ -73,3 +76,5 @@ TEST(ListeString, AppendEtAssign) {
 }
 
 }  // namespace
+
+}  // namespace essai_core_xi_liste_string

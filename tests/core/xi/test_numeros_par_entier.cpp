@@ -5,6 +5,9 @@
 #include <random>
 #include <unordered_map>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_numeros_par_entier {
+
 using namespace kc;
 
 // Random additions and removals against a plain map, with keys crowded on
@@ -39,3 +42,5 @@ TEST(NumerosParEntier, CommeUneTableOrdinaire) {
     EXPECT_EQ(t.Nombre(), 0u);
   }
 }
+
+}  // namespace essai_core_xi_numeros_par_entier

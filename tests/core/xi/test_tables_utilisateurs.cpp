@@ -7,6 +7,9 @@
 
 #include "platform/ClientHttp.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_tables_utilisateurs {
+
 using namespace kc;
 
 namespace {
@@ -477,3 +480,5 @@ TEST(TablesUtilisateurs, SynchronisationRefuseeParUnIndex) {
 }
 
 }  // namespace
+
+}  // namespace essai_core_xi_tables_utilisateurs

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_xi {
+
 using namespace kc;
 
 namespace txi {
@@ -409,3 +412,5 @@ TEST(Xi, ChampsDeLaTable) {
 }
 
 }  // namespace txi
+
+}  // namespace essai_core_xi_xi

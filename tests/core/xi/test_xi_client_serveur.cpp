@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_xi_client_serveur {
+
 using namespace kc;
 
 namespace tcs {
@@ -359,3 +362,5 @@ TEST(XiClientServeur, DestructionDansNimporteQuelOrdre) {
 }
 
 }  // namespace tcs
+
+}  // namespace essai_core_xi_xi_client_serveur

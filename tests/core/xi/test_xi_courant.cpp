@@ -4,6 +4,9 @@
 
 #include <thread>
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_core_xi_xi_courant {
+
 using namespace kc;
 
 namespace tcour {
@@ -125,3 +128,5 @@ TEST(XiCourant, StatutParThread) {
 }
 
 }  // namespace tcour
+
+}  // namespace essai_core_xi_xi_courant

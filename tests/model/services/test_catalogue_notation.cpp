@@ -10,6 +10,9 @@
 #include "model/services/Messagerie_idl.h"
 #include "model/services/ServiceNotation_idl.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_model_services_catalogue_notation {
+
 using namespace kc;
 
 namespace {
@@ -107,3 +110,5 @@ TEST(CatalogueNotation, ProductInterfacesFollowTheirCommonPart) {
             (std::vector<std::string>{"Creer", "ModifierLibelle", "ModifierLogo", "_Supprimer"}));
   EXPECT_EQ(Noms(IServiceEnteteCP::InfoType()).size(), 22u);
 }
+
+}  // namespace essai_model_services_catalogue_notation

@@ -6,6 +6,9 @@
 #include "netbase/tables/NetTableKC_Periode.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_calendriers {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -121,3 +124,5 @@ TEST(TablesCalendriers, FileOf11ReadsItsPeriodsFromTheirSection) {
   // No period service was asked.
   EXPECT_TRUE(b.Journal.empty());
 }
+
+}  // namespace essai_netbase_tables_tables_calendriers

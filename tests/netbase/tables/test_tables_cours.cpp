@@ -10,6 +10,9 @@
 #include "netbase/tables/NetTableKC_TypologieCours.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_cours {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -405,3 +408,5 @@ TEST(TablesTypologies, ReportWhenTheFileHasNoModelSection) {
   EXPECT_EQ(m->Duree, 4);
   EXPECT_TRUE(m->PresenceObligatoire);
 }
+
+}  // namespace essai_netbase_tables_tables_cours

@@ -18,6 +18,9 @@
 #include "netbase/tables/ConfigurationFichierExterneKC.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_eleves {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -556,3 +559,5 @@ TEST(TablesPhotos, DeclaredFrom10To11Only) {
   TBaseTablesKC dix(TypeVersion{10, 2, 0, 0}, false);
   EXPECT_NE(dix.Instancier("PHO"), nullptr);
 }
+
+}  // namespace essai_netbase_tables_tables_eleves

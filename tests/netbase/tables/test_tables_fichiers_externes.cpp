@@ -7,6 +7,9 @@
 #include "netbase/tables/NetTableKC_FichierExterne.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_fichiers_externes {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -95,3 +98,5 @@ TEST(TablesFichiersExternes, ForgetTheUndoInformationAfterWriting) {
   EcrireSection(*copie.Table);
   EXPECT_TRUE(copie.Journal.empty());
 }
+
+}  // namespace essai_netbase_tables_tables_fichiers_externes

@@ -19,6 +19,9 @@
 #include "netbase/tables/NetTableKC_RegroupementCours.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_kc {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -1158,3 +1161,5 @@ TEST(SemencesFuzz, DISABLED_TablesNotation) {
     ASSERT_TRUE(f.good()) << s.fichier;
   }
 }
+
+}  // namespace essai_netbase_tables_tables_kc

@@ -9,6 +9,9 @@
 #include "netbase/tables/NetTableKC_RelationRessourcePeriodeNotation.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_periodes_notation {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -400,3 +403,5 @@ TEST(TablesPeriodesNotation, SqlValuesOfCoefficientsAndRoundings) {
 }
 
 }  // namespace periodes_notation
+
+}  // namespace essai_netbase_tables_tables_periodes_notation

@@ -9,6 +9,9 @@
 #include "netbase/tables/NetTableKC_StatutProfesseur.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_personnels {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -240,3 +243,5 @@ TEST(TablesPersonnels, RubricsOfProfilesOlderThan12_0_1) {
   EXPECT_EQ(lu.Autorisations[TypeModeConnectionProfesseur::MCP_Net].Cours.LimiterSaisieIndisponibilitesNombreSemaines,
             5u);
 }
+
+}  // namespace essai_netbase_tables_tables_personnels

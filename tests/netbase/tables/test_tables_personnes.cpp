@@ -6,6 +6,9 @@
 #include "netbase/tables/NetTableKC_Civilite.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_personnes {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -93,3 +96,5 @@ TEST(TablesPersonnes, Addresses) {
   EXPECT_NE(rapport.find("erreur précédente"), std::string::npos) << rapport;
   EXPECT_NE(rapport.find("Article inexistant TXiLieu - Numero"), std::string::npos) << rapport;
 }
+
+}  // namespace essai_netbase_tables_tables_personnes

@@ -14,6 +14,9 @@
 #include "netbase/tables/NetTableKC_Ressource.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_ressources {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -717,3 +720,5 @@ TEST(TablesLiensRessources, FormerLabelsMovedIntoTheResources) {
   // The empty label and the unknown class change nothing: one call each.
   EXPECT_EQ(b.Journal, (TJournalServices{"classe ModifierLibelleLong", "salle ModifierLibelleLong"}));
 }
+
+}  // namespace essai_netbase_tables_tables_ressources

@@ -7,6 +7,9 @@
 #include "netbase/tables/NetTableKC_Site.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_sites {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -167,3 +170,5 @@ TEST(TablesSites, EstablishmentRankAndOriginAsTextsAndTheOriginNarrowed) {
   EXPECT_EQ(ecrit.Nom, "IUT");
   EXPECT_EQ(Messages(e), "");
 }
+
+}  // namespace essai_netbase_tables_tables_sites

@@ -9,6 +9,9 @@
 #include "tests/model/BaseUtilisateursEssai.h"
 #include "tests/netbase/tables/ServicesTablesKCEssai.h"
 
+// The file's own names, apart from those of the units compiled with it.
+namespace essai_netbase_tables_tables_utilisateurs {
+
 using namespace kc;
 using namespace essai_tables;
 
@@ -321,3 +324,5 @@ TEST(TablesParvanel, ExportLeavesNoClearPassword) {
   EXPECT_EQ(s.GetChampDepuisNom("EMAIL")->GetValeur(), "'compte@exemple.fr'");
   for (auto& champ : s.FChamps) EXPECT_EQ(champ->GetValeur().find("secret"), std::string::npos) << champ->FNom;
 }
+
+}  // namespace essai_netbase_tables_tables_utilisateurs
