@@ -295,7 +295,7 @@ function(kc_test_program name dir)
   set(KC_LOTS_PAR_DOSSIER OFF)
   kc_lots(_unites ${name} 16 ${_kt_LOT_OCTETS} ${_src})
   # Every test program shares tests/commun, compiled once (kc_essais_commun).
-  add_executable(${name} ${_unites} $<TARGET_OBJECTS:kc_essais_commun> ${_objets_ui})
+  add_executable(${name} ${_unites} $<TARGET_OBJECTS:kc_essais_commun>)
   file(GLOB_RECURSE _idl CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.idl)
   if(_idl)
     kc_generate_interfaces(${name} ${_idl})

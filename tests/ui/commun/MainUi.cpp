@@ -4,8 +4,9 @@
 //  - QT_QPA_PLATFORM=offscreen: no display is needed (the tests that open a
 //    real window run apart, under xvfb-run);
 //  - FONTCONFIG_FILE: the project's file (tests/data/ui/fonts.conf) that
-//    sees only the Liberation and DejaVu fonts; 96 logical DPI, no scaling
-//    and no style taken from the environment;
+//    sees only the Liberation and DejaVu fonts; 96 logical DPI (the
+//    application object's), no scaling and no style taken from the
+//    environment;
 //  - XDG_RUNTIME_DIR, when unset, a private folder of the test process
 //    (Qt warns without one);
 //  - a Qt warning, critical message or fatal message fails the test that
@@ -54,7 +55,6 @@ void PreparerEnvironnementUi() {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const std::string polices = std::string(KC_TEST_DATA_DIR) + "/ui/fonts.conf";
   ::setenv("FONTCONFIG_FILE", polices.c_str(), 1);
-  ::setenv("QT_FONT_DPI", "96", 1);
   if (const char* v = std::getenv("XDG_RUNTIME_DIR"); !v || !*v) {
     const std::string dossier = kc::essai::DossierEssais() + "runtime";
     ::mkdir(dossier.c_str(), 0700);
@@ -62,7 +62,7 @@ void PreparerEnvironnementUi() {
   }
   for (const char* nom : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                           "QT_ENABLE_HIGHDPI_SCALING", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME",
-                          "QT_QPA_FONTDIR", "FONTCONFIG_PATH"})
+                          "QT_QPA_FONTDIR", "FONTCONFIG_PATH", "QT_FONT_DPI"})
     ::unsetenv(nom);
 }
 
