@@ -1,13 +1,25 @@
 #include "webservice/DocumentWsdl.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "core/base/Exception.h"
 
 namespace kc {
 
 namespace {
+
+// The first `motif` of `texte` from `depuis`, npos when none. The patterns
+// here begin with indentation, and the standard search stops at every
+// space of a document of megabytes to compare: glibc's search does not.
+size_t Chercher(std::string_view texte, std::string_view motif, size_t depuis = 0) {
+  if (depuis > texte.size()) return std::string_view::npos;
+  const void* p = memmem(texte.data() + depuis, texte.size() - depuis, motif.data(), motif.size());
+  return p ? static_cast<size_t>(static_cast<const char*>(p) - texte.data()) : std::string_view::npos;
+}
 
 constexpr std::string_view kCommentaireCles = "      <!-- Clés pour désigner des objets KALEIDOCHRONE -->";
 
@@ -22,11 +34,140 @@ std::string DeclarationWsoap(std::string_view espace) {
 const std::string kDeclarationSoapenc = "                  xmlns:soapenc=\"" + std::string(kEncodageSoap11) + "\"";
 constexpr std::string_view kLigneUseLitteral = "                    use=\"literal\" />";
 
+// The replacements a variant makes type after type, made in one pass over
+// the document: made one after the other, each copied the whole document
+// (megabytes) once per type, and a server's start spent most of its time
+// there. The result is the one of the types taken in turn, each replacing
+// the first occurrence of its fragment, then every reference to it
+// ("kc:<type>" between quotes): a fragment that an earlier type's reference
+// changed is no longer found and stays; a reference is renamed again by a
+// later type whose reference it has become; a replacement's own references
+// are renamed by its type and the later ones only.
+class TRemplacementsParType {
+ public:
+  // The fragment (the native document's text) of the next type, replaced by
+  // `par`; each type's fragment comes after the previous one's.
+  void Fragment(std::string_view texte, std::string par) {
+    FFragments.push_back({texte, std::move(par), FRang});
+  }
+  // Every reference `cle` (without its quotes) of the current type becomes `par`.
+  void Reference(std::string cle, std::string par) { FReferences[std::move(cle)] = {FRang, std::move(par)}; }
+  // The next type.
+  void Suivant() { ++FRang; }
+
+  void Appliquer(std::string& t) const {
+    if (FFragments.empty() && FReferences.empty()) return;
+    std::string r;
+    r.reserve(t.size() + t.size() / 8);
+    size_t curseur = 0;
+    for (const Remplacement& f : FFragments) {
+      if (ChangePar(f.texte, f.rang)) continue;
+      const size_t p = Chercher(t, f.texte, curseur);
+      if (p == std::string::npos) continue;
+      Renommer(std::string_view(t).substr(curseur, p - curseur), -1, r);
+      Renommer(f.par, f.rang - 1, r);
+      curseur = p + f.texte.size();
+    }
+    Renommer(std::string_view(t).substr(curseur), -1, r);
+    t = std::move(r);
+  }
+
+ private:
+  struct Remplacement {
+    std::string_view texte;
+    std::string par;
+    int rang;
+  };
+  struct Renommage {
+    int rang;
+    std::string par;
+  };
+
+  // Whether a reference of `texte` is renamed by a type before `rang`.
+  bool ChangePar(std::string_view texte, int rang) const {
+    for (size_t p = Chercher(texte, "\"kc:"); p != std::string_view::npos;) {
+      const size_t q = texte.find('"', p + 1);
+      if (q == std::string_view::npos) break;
+      auto i = FReferences.find(std::string(texte.substr(p + 1, q - p - 1)));
+      if (i != FReferences.end() && i->second.rang < rang) return true;
+      p = Chercher(texte, "\"kc:", q);
+    }
+    return false;
+  }
+
+  // `texte` appended to `r`, each reference renamed by the types after `plancher`.
+  void Renommer(std::string_view texte, int plancher, std::string& r) const {
+    size_t debut = 0;
+    for (size_t p = Chercher(texte, "\"kc:"); p != std::string_view::npos;) {
+      const size_t q = texte.find('"', p + 1);
+      if (q == std::string_view::npos) break;
+      std::string_view nom = texte.substr(p + 1, q - p - 1);
+      int rang = plancher;
+      const std::string* par = nullptr;
+      for (auto i = FReferences.find(std::string(nom)); i != FReferences.end() && i->second.rang > rang;
+           i = FReferences.find(*par)) {
+        par = &i->second.par;
+        rang = i->second.rang;
+      }
+      if (!par) {
+        p = Chercher(texte, "\"kc:", q);
+        continue;
+      }
+      r.append(texte, debut, p + 1 - debut);
+      r += *par;
+      debut = q;
+      p = Chercher(texte, "\"kc:", q + 1);
+    }
+    r.append(texte, debut);
+  }
+
+  std::vector<Remplacement> FFragments;
+  std::unordered_map<std::string, Renommage> FReferences;
+  int FRang = 0;
+};
+
+// The first `name="<nom>"` of each pair renamed, in one pass; the same as
+// one after the other unless a new name is one still to be replaced.
+void RenommerPremiers(std::string& t, const std::vector<std::pair<std::string, std::string>>& noms) {
+  std::unordered_map<std::string, size_t> indices;
+  for (size_t i = 0; i < noms.size(); ++i) indices.emplace(noms[i].first, i);
+  for (size_t i = 0; i < noms.size(); ++i) {
+    auto j = indices.find(noms[i].second);
+    if (j != indices.end() && j->second > i) {
+      for (const auto& [nom, par] : noms) RemplacerPremier(t, "name=\"" + nom + "\"", "name=\"" + par + "\"");
+      return;
+    }
+  }
+  std::vector<std::pair<size_t, size_t>> trouves;  // (position of the name, its pair)
+  constexpr std::string_view kName = "name=\"";
+  for (size_t p = Chercher(t, kName); p != std::string::npos && trouves.size() < noms.size();) {
+    const size_t debut = p + kName.size();
+    const size_t q = t.find('"', debut);
+    if (q == std::string::npos) break;
+    auto j = indices.find(t.substr(debut, q - debut));
+    if (j != indices.end()) {
+      trouves.emplace_back(debut, j->second);
+      indices.erase(j);
+    }
+    p = Chercher(t, kName, q);
+  }
+  std::string r;
+  r.reserve(t.size());
+  size_t curseur = 0;
+  for (const auto& [position, i] : trouves) {
+    r.append(t, curseur, position - curseur);
+    r += noms[i].second;
+    curseur = position + noms[i].first.size();
+  }
+  r.append(t, curseur);
+  t = std::move(r);
+}
+
 }  // namespace
 
 void RemplacerPremier(std::string& texte, std::string_view motif, std::string_view par) {
   if (motif.empty()) return;
-  const size_t p = texte.find(motif);
+  const size_t p = Chercher(texte, motif);
   if (p != std::string::npos) texte.replace(p, motif.size(), par);
 }
 
@@ -34,7 +175,7 @@ void RemplacerTout(std::string& texte, std::string_view motif, std::string_view 
   if (motif.empty()) return;
   std::string r;
   size_t debut = 0;
-  for (size_t p = texte.find(motif); p != std::string::npos; p = texte.find(motif, debut)) {
+  for (size_t p = Chercher(texte, motif); p != std::string::npos; p = Chercher(texte, motif, debut)) {
     r.append(texte, debut, p - debut);
     r += par;
     debut = p + motif.size();
@@ -52,7 +193,7 @@ void TDocumentWsdl::SetWsdlComplet(std::string texte) {
   for (auto* l : {&FTypesSimples, &FTypesComplexes, &FMessages, &FInterfaces, &FBindings, &FServices, &FPorts})
     l->clear();
   FFragments.clear();
-  const size_t commentaire = FWsdlComplet.find(kCommentaireCles);
+  const size_t commentaire = Chercher(FWsdlComplet, kCommentaireCles);
   FAvantDeclarationTypes = FWsdlComplet.substr(0, commentaire == std::string::npos ? 0 : commentaire);
   size_t pos = commentaire == std::string::npos ? 0 : commentaire;
   Couper("      <xsd:simpleType name=", "      </xsd:simpleType>", FTypesSimples, pos);
@@ -70,7 +211,7 @@ void TDocumentWsdl::Couper(std::string_view ouverture, std::string_view fermetur
   const std::string debut = std::string(ouverture) + "\"";
   const std::string fin = "\n" + std::string(fermeture) + "\r\n";
   const std::string& t = FWsdlComplet;
-  for (size_t i = t.find(debut, pos); i != std::string::npos; i = t.find(debut, pos)) {
+  for (size_t i = Chercher(t, debut, pos); i != std::string::npos; i = Chercher(t, debut, pos)) {
     const size_t debutNom = i + debut.size();
     const size_t finNom = t.find('"', debutNom);
     if (finNom == std::string::npos) break;
@@ -80,12 +221,12 @@ void TDocumentWsdl::Couper(std::string_view ouverture, std::string_view fermetur
     if (t.compare(finNom + 1, 5, " />\r\n") == 0) {
       finFragment = finNom + 6;
     } else {
-      const size_t k = t.find(fin, finNom);
+      const size_t k = Chercher(t, fin, finNom);
       if (k == std::string::npos) break;
       finFragment = k + fin.size();
       std::set<std::string> dependances;
       const std::string_view corps(t.data() + finNom + 1, k + 1 - (finNom + 1));
-      for (size_t r = corps.find("kc:"); r != std::string_view::npos; r = corps.find("kc:", r)) {
+      for (size_t r = Chercher(corps, "kc:"); r != std::string_view::npos; r = Chercher(corps, "kc:", r)) {
         const size_t guillemet = corps.find('"', r + 3);
         if (guillemet == std::string_view::npos) break;
         size_t finRef = guillemet;
@@ -179,6 +320,7 @@ std::string CreerWsdlPersonnalise(const TDocumentWsdl& natif, std::string_view v
   if (use != kLigneUseLitteral) RemplacerTout(t, kLigneUseLitteral, use);
 
   if (encode) {
+    TRemplacementsParType remplacements;
     for (const std::string& nom : natif.TypesComplexes()) {
       const TypeFragmentWsdl& f = natif.GetFragment(nom);
       if (f.Valeur.find("maxOccurs") == std::string::npos) continue;
@@ -199,15 +341,19 @@ std::string CreerWsdlPersonnalise(const TDocumentWsdl& natif, std::string_view v
                                        "          </xsd:restriction>\r\n"
                                        "        </xsd:complexContent>\r\n"
                                        "      </xsd:complexType>\r\n";
-      RemplacerPremier(t, f.Valeur, remplacement);
-      RemplacerTout(t, "\"kc:" + nom + "\"", "\"kc:" + nomTableau + "\"");
+      remplacements.Fragment(f.Valeur, remplacement);
+      remplacements.Reference("kc:" + nom, "kc:" + nomTableau);
+      remplacements.Suivant();
     }
+    remplacements.Appliquer(t);
     RemplacerPremier(t, kCommentaireCles,
                      "      <xsd:import namespace=\"" + std::string(kEncodageSoap11) + "\" />\r\n" +
                          std::string(kCommentaireCles));
   }
 
   if (options.Contient(O::gwSansTypeSimple)) {
+    TRemplacementsParType remplacements;
+    std::vector<std::pair<std::string, std::string>> noms;
     for (const std::string& nom : natif.TypesSimples()) {
       const TypeFragmentWsdl& f = natif.GetFragment(nom);
       const size_t a = f.Valeur.find("base=\"");
@@ -215,11 +361,14 @@ std::string CreerWsdlPersonnalise(const TDocumentWsdl& natif, std::string_view v
       const size_t b = f.Valeur.find('"', a + 6);
       const std::string base = f.Valeur.substr(a + 6, b - (a + 6));
       const std::string baseSansPrefixe = base.size() > 4 ? base.substr(4) : base;
-      RemplacerPremier(t, f.Valeur, "");
-      RemplacerTout(t, "\"kc:" + nom + "\"", "\"" + base + "\"");
-      RemplacerPremier(t, "name=\"" + nom + "\"", "name=\"" + baseSansPrefixe + "\"");
-      if (typesSimples) typesSimples->emplace_back(nom, baseSansPrefixe);
+      remplacements.Fragment(f.Valeur, "");
+      remplacements.Reference("kc:" + nom, base);
+      remplacements.Suivant();
+      noms.emplace_back(nom, baseSansPrefixe);
     }
+    remplacements.Appliquer(t);
+    RenommerPremiers(t, noms);
+    if (typesSimples) typesSimples->insert(typesSimples->end(), noms.begin(), noms.end());
   }
   return t;
 }

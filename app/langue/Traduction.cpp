@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint32_t kIdLocaleModule = 65535;
 constexpr std::string_view kCleLocaleModule = "ChangementDeLangue_RS_LocaleModuleDeRessources";
+constexpr std::string_view kValeurCarte = ",\tL\"";  // between a key and its value in the map
 
 // Named entities first, then decimal character references (so "&amp;#233;"
 // gives "\u00E9", as the strings' tool writes them); an entity that does not
@@ -191,6 +192,20 @@ TCarteChainesRessources AnalyserCarteChainesRessources(std::string_view octets) 
   TCarteChainesRessources c;
   c.Texte = TEncodage::Default()->DepuisOctets(octets);
   std::string_view t = c.Texte;
+  for (size_t l = 0; l < t.size();) {
+    size_t finLigne = t.find('\n', l);
+    if (finLigne == std::string_view::npos) finLigne = t.size();
+    if (t[l] == '\t') {
+      const size_t v = t.substr(l, finLigne - l).find(kValeurCarte);
+      if (v != std::string_view::npos) {
+        std::string_view cle = t.substr(l + 1, v - 1);
+        auto i = c.Lignes.find(cle);
+        if (i == c.Lignes.end()) i = c.Lignes.emplace(std::string(cle), std::vector<size_t>()).first;
+        i->second.push_back(l);
+      }
+    }
+    l = finLigne + 1;
+  }
   size_t debut = 0;
   while (debut < t.size()) {
     size_t fin = t.find('\n', debut);
@@ -216,14 +231,11 @@ TCarteChainesRessources AnalyserCarteChainesRessources(std::string_view octets) 
 }
 
 std::string TCarteChainesRessources::LireValeur(std::string_view cle, size_t& position) const {
-  const std::string motif = "\t" + std::string(cle) + ",\tL\"";
-  size_t p = position;
-  while ((p = Texte.find(motif, p)) != std::string::npos) {
-    if (p == 0 || Texte[p - 1] == '\n') break;  // the line must start with it
-    ++p;
-  }
-  if (p == std::string::npos) return {};
-  const size_t debut = p + motif.size();
+  auto lignes = Lignes.find(cle);
+  if (lignes == Lignes.end()) return {};
+  auto ligne = std::lower_bound(lignes->second.begin(), lignes->second.end(), position);
+  if (ligne == lignes->second.end()) return {};
+  const size_t debut = *ligne + 1 + cle.size() + kValeurCarte.size();
   size_t fin = Texte.find('\n', debut);
   if (fin == std::string::npos) fin = Texte.size();
   size_t finValeur = fin;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +47,9 @@ struct TCarteChainesRessources {
   };
   std::vector<TDefinition> Definitions;
   std::string Texte;  // the map decoded (UTF-8)
+  // Where the lines "\t<key>,\tL\"..." of each key start in Texte, in order:
+  // a program start reads thousands of keys, each searched from the top.
+  std::map<std::string, std::vector<size_t>, std::less<>> Lignes;
   // The value of the key's STRINGTABLE line, searching forward from
   // `position` (moved past the line found); empty when not found.
   std::string LireValeur(std::string_view cle, size_t& position) const;
