@@ -47,8 +47,13 @@ endif()
 # AddressSanitizer but not by UBSan, whose checks were a fifth of a test
 # unit's cost: the libraries under test, where the behaviour lives, keep
 # both, and every test program still runs under both runtimes.
+# In CI's plain build (Controle), which compiles the benchmarks but never
+# runs them, their units and the model fixtures they link are not optimised:
+# every warning but the few that need the optimiser's flow analysis still
+# stops the build, as in test code (compiled only under clang), and a
+# benchmark unit costs about a third less.
 if(CMAKE_BUILD_TYPE STREQUAL "Controle")
-  set(KC_OPTIONS_ESSAIS)
+  set(KC_OPTIONS_ESSAIS -O0)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(KC_OPTIONS_ESSAIS -g0)
   if(KC_SANITIZE)

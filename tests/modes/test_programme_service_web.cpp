@@ -193,11 +193,17 @@ std::string CheminReel(const std::string& chemin) {
   return realpath(chemin.c_str(), r) ? r : chemin;
 }
 
-// A copy of the program with its language configuration and module.
+// A copy of the program with its language configuration and module. The
+// executable (hundreds of MB under the sanitizers), which no test writes,
+// is a hard link where the folders share a file system; the language
+// files, which tests change, are copied.
 void CopierProgramme(const std::filesystem::path& dossier) {
   namespace fs = std::filesystem;
-  for (const char* f : {"ServiceWeb", "ServiceWeb.lng", "ServiceWeb-fr.chaines"})
-    fs::copy_file(fs::path(KC_BINARY_DIR) / "modes" / f, dossier / f);
+  const fs::path source = fs::path(KC_BINARY_DIR) / "modes";
+  std::error_code lien;
+  fs::create_hard_link(source / "ServiceWeb", dossier / "ServiceWeb", lien);
+  if (lien) fs::copy_file(source / "ServiceWeb", dossier / "ServiceWeb");
+  for (const char* f : {"ServiceWeb.lng", "ServiceWeb-fr.chaines"}) fs::copy_file(source / f, dossier / f);
 }
 
 // Each command line with the mode it must reach; the server-mode lines, which
