@@ -7,11 +7,15 @@
 // by an occurrence indicator ("?", "*", "+"), two types joined by "," (a
 // sequence), "&" (both, in any order) or "|" (a choice), or a type in
 // parentheses. Names compare with the locale's case-insensitive comparison.
-// Positions in type texts count from 1; 0 means "one group to unwrap".
+// Positions in type texts count the bytes of the UTF-8 text from 1 (the
+// operators are ASCII, so the texts split where their characters would);
+// 0 means "one group to unwrap".
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "webservice/xquery/CustomParseurCode.h"
@@ -96,6 +100,12 @@ class TEnvironnementParserXQuery : public TCustomParseurCode {
   TTableArithmetiqueXQuery FPlus;
   TTableArithmetiqueXQuery FTimes;
   std::string FURIDeBase;
+
+ private:
+  // The answers of EstSousType within one outer call: the composite forms
+  // ask the same pairs again and again.
+  std::map<std::pair<std::string, std::string>, bool> FCacheSousType;
+  int32_t FProfondeurSousType = 0;
 };
 
 }  // namespace kc
