@@ -211,7 +211,10 @@ bool TEnvironnementParserXQuery::EstSousType(const std::string& a, const std::st
         case '?': r = EstSousTypeOptionnel(a, b); break;
         case '+': r = EstSousTypePlus(a, b); break;
         case '*': r = EstSousTypeEtoile(a, b); break;
-        default: r = false;
+        default:
+          // A choice is a subtype of one type when both its branches are.
+          r = a[static_cast<size_t>(pa - 1)] == '|' && pa < static_cast<int32_t>(a.size()) &&
+              EstSousType(Avant(a, pa), b) && EstSousType(Apres(a, pa), b);
       }
     } else {
       switch (b[static_cast<size_t>(pb - 1)]) {
@@ -297,9 +300,11 @@ bool TEnvironnementParserXQuery::EstSousTypeChoix(const std::string& a, const st
     if (EstSousType(a, b1) || EstSousType(a, b2)) return true;
     return EstSousType(a1, b) && EstSousType(a2, b);
   }
-  // Any other type, composite or not, is a subtype of a choice when it is one
-  // of a branch.
-  return EstSousType(a, b1) || EstSousType(a, b2);
+  if (OperateurDe(a, pa) == '&' || OperateurDe(a, pa) == ',') return EstSousType(a, b1) || EstSousType(a, b2);
+  // One type against a choice is not a subtype: ConvertirOperande relies on
+  // it, its test against "(xs:untypedAtomic|xs:string)" would otherwise take
+  // every type of the tree.
+  return false;
 }
 
 int32_t TEnvironnementParserXQuery::IndiceQuantificateur(const std::string& aQuantificateur) {
