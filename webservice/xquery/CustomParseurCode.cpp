@@ -11,7 +11,7 @@
 
 namespace kc {
 
-namespace scanner_xquery {
+namespace lxq {
 
 // The accented letters that the lexer takes as letters.
 constexpr std::u16string_view kLettresAccentuees = u"àâäæçèéêëìîïòôöùûüœ";
@@ -25,9 +25,8 @@ bool EstLettreOuChiffre(char16_t c) { return TCustomParseurCode::ClasseCaractere
 
 enum class TModeLecture { Normal, Chaine, Commentaire, Directive };
 
-}  // namespace scanner_xquery
+}  // namespace lxq
 
-using namespace scanner_xquery;
 
 int64_t TailleMaxFichierXQuery() {
   platform::TValeurReglage v;
@@ -197,7 +196,8 @@ bool TCustomParseurCode::ChargerLigne(int32_t n) {
 }
 
 int TCustomParseurCode::ClasseCaractere(char16_t c) {
-  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || Dans(c, kLettresAccentuees)) return 1;
+  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || lxq::Dans(c, lxq::kLettresAccentuees))
+    return 1;
   if (c >= u'0' && c <= u'9') return 2;
   if (c == 9 || c == 10 || c == 13 || c == 32) return 3;
   if (c == u'*' || c == u'}') return 4;
@@ -217,7 +217,7 @@ bool TCustomParseurCode::Avancer() {
   ctx.FToken.clear();
   FPreToken.clear();
   std::u16string terminateur;
-  TModeLecture mode = TModeLecture::Normal;
+  lxq::TModeLecture mode = lxq::TModeLecture::Normal;
   if (ctx.FColonne < 1) ctx.FColonne = 1;
   if (FLastLigne != ctx.FLigne && !ChargerLigne(ctx.FLigne)) return false;
 
@@ -228,7 +228,7 @@ bool TCustomParseurCode::Avancer() {
     while (ctx.FLigne < FBufferCount && ctx.FColonne > FLengthBufferLigne) {
       ++ctx.FLigne;
       ctx.FColonne = 1;
-      (mode == TModeLecture::Normal ? FPreToken : ctx.FToken) += u"\r\n";
+      (mode == lxq::TModeLecture::Normal ? FPreToken : ctx.FToken) += u"\r\n";
       if (!ChargerLigne(ctx.FLigne)) {
         finDuTexte = true;
         break;
@@ -241,17 +241,17 @@ bool TCustomParseurCode::Avancer() {
     const char16_t n = col < FLengthBufferLigne ? car(col + 1) : u'\n';
     const int classe = ClasseCaractere(c);
 
-    if (mode == TModeLecture::Commentaire || mode == TModeLecture::Directive) {
+    if (mode == lxq::TModeLecture::Commentaire || mode == lxq::TModeLecture::Directive) {
       if (classe == 4 &&
           std::u16string_view(FBufferLigne).substr(static_cast<size_t>(col - 1), terminateur.size()) == terminateur) {
         ctx.FToken += terminateur;
         ctx.FColonne += static_cast<int32_t>(terminateur.size());
         ctx.FGenreToken =
-            mode == TModeLecture::Commentaire ? TypeGenreToken::COMMENTAIRE : TypeGenreToken::DIRECTIVE;
+            mode == lxq::TModeLecture::Commentaire ? TypeGenreToken::COMMENTAIRE : TypeGenreToken::DIRECTIVE;
         break;
       }
       ctx.FToken += c;
-    } else if (mode == TModeLecture::Chaine) {
+    } else if (mode == lxq::TModeLecture::Chaine) {
       ctx.FToken += c;
       if (c == u'\'') {
         bool continue_ = false;
@@ -262,7 +262,7 @@ bool TCustomParseurCode::Avancer() {
         } else if (n == u'#') {
           ++ctx.FColonne;
           int32_t j = ctx.FColonne;
-          while (j <= FLengthBufferLigne && Dans(car(j), kCaracteresCode)) ctx.FToken += car(j++);
+          while (j <= FLengthBufferLigne && lxq::Dans(car(j), lxq::kCaracteresCode)) ctx.FToken += car(j++);
           if (j <= FLengthBufferLigne && car(j) == u'\'') {
             ctx.FToken += u'\'';
             ctx.FColonne = j;
@@ -273,7 +273,7 @@ bool TCustomParseurCode::Avancer() {
         }
         if (!continue_) {
           ctx.FGenreToken = TypeGenreToken::CHAINE;
-          mode = TModeLecture::Normal;
+          mode = lxq::TModeLecture::Normal;
         }
       }
     } else if (classe == 3) {
@@ -281,7 +281,7 @@ bool TCustomParseurCode::Avancer() {
     } else if (c == u'\'') {
       ctx.FToken = u"'";
       terminateur = u"'";
-      mode = TModeLecture::Chaine;
+      mode = lxq::TModeLecture::Chaine;
     } else if (c == u'/' && n == u'/') {
       ctx.FToken = FBufferLigne.substr(static_cast<size_t>(col - 1));
       ctx.FGenreToken = TypeGenreToken::COMMENTAIRE;
@@ -290,21 +290,23 @@ bool TCustomParseurCode::Avancer() {
     } else if (c == u'{') {
       ctx.FToken = u"{";
       terminateur = u"}";
-      mode = n == u'$' ? TModeLecture::Directive : TModeLecture::Commentaire;
+      mode = n == u'$' ? lxq::TModeLecture::Directive : lxq::TModeLecture::Commentaire;
     } else if (c == u'(' && n == u'*') {
       ctx.FToken = u"(";
       terminateur = u"*)";
-      mode = TModeLecture::Commentaire;
+      mode = lxq::TModeLecture::Commentaire;
     } else if (classe == 1) {
       int32_t j = col + 1;
-      while (j <= FLengthBufferLigne && EstLettreOuChiffre(car(j))) ++j;
+      while (j <= FLengthBufferLigne && lxq::EstLettreOuChiffre(car(j))) ++j;
       ctx.FToken = FBufferLigne.substr(static_cast<size_t>(col - 1), static_cast<size_t>(j - col));
       ctx.FGenreToken = TypeGenreToken::IDENT;
       ctx.FColonne = j;
       break;
     } else if (classe == 2 || c == u'$') {
       const bool hexa = c == u'$';
-      const auto permis = [&](char16_t x) { return (x >= u'0' && x <= u'9') || x == u'.' || (hexa && Dans(x, kChiffresHexa)); };
+      const auto permis = [&](char16_t x) {
+        return (x >= u'0' && x <= u'9') || x == u'.' || (hexa && lxq::Dans(x, lxq::kChiffresHexa));
+      };
       // Allowed characters from j on, stopping before a ".." (so that 1..5 gives 1).
       const auto prendre = [&](int32_t j) {
         while (j <= FLengthBufferLigne && permis(car(j)) &&
@@ -315,7 +317,7 @@ bool TCustomParseurCode::Avancer() {
       int32_t j = prendre(col + 1);
       if (j <= FLengthBufferLigne && (car(j) == u'E' || car(j) == u'e')) {
         ++j;
-        if (j <= FLengthBufferLigne && Dans(car(j), u"0123456789+-")) j = prendre(j + 1);
+        if (j <= FLengthBufferLigne && lxq::Dans(car(j), u"0123456789+-")) j = prendre(j + 1);
       }
       ctx.FToken = FBufferLigne.substr(static_cast<size_t>(col - 1), static_cast<size_t>(j - col));
       ctx.FGenreToken = TypeGenreToken::NOMBRE;
@@ -323,12 +325,12 @@ bool TCustomParseurCode::Avancer() {
       break;
     } else if (c == u'#') {
       int32_t j = col;
-      while (j <= FLengthBufferLigne && Dans(car(j), kCaracteresCode)) ++j;
+      while (j <= FLengthBufferLigne && lxq::Dans(car(j), lxq::kCaracteresCode)) ++j;
       ctx.FToken = FBufferLigne.substr(static_cast<size_t>(col - 1), static_cast<size_t>(j - col));
       if (j <= FLengthBufferLigne && car(j) == u'\'') {
         ctx.FToken += u'\'';
         terminateur = u"'";
-        mode = TModeLecture::Chaine;
+        mode = lxq::TModeLecture::Chaine;
         ctx.FColonne = j;
       } else {
         ctx.FGenreToken = TypeGenreToken::CHAINE;
@@ -336,7 +338,7 @@ bool TCustomParseurCode::Avancer() {
         break;
       }
     } else if (c == u'^' && col < FLengthBufferLigne && n >= u'A' && n <= u'Z' &&
-               (col + 1 == FLengthBufferLigne || !EstLettreOuChiffre(car(col + 2)))) {
+               (col + 1 == FLengthBufferLigne || !lxq::EstLettreOuChiffre(car(col + 2)))) {
       ctx.FToken = {u'^', n};
       ctx.FGenreToken = TypeGenreToken::CHAINE;
       ctx.FColonne += 2;

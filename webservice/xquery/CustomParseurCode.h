@@ -146,8 +146,6 @@ class TCustomParseurCode {
   // "..", "<=", ">=", ":=" and "<>".
   static bool EstSymboleDouble(char16_t c, char16_t n);
 
-  bool Option_CaseSensitive = false;
-
  protected:
   virtual void SetToken(const std::string& aToken);
   virtual void SetPreToken(const std::string& aPreToken);

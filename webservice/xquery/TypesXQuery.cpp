@@ -6,7 +6,7 @@
 
 namespace kc {
 
-namespace types_xquery {
+namespace txq {
 
 bool Egal(const std::string& a, const char* b) { return NomsEgauxXQuery(a, b); }
 
@@ -102,32 +102,31 @@ Intf<IElementType> Chaine(const Intf<IElementType>& aPere, std::initializer_list
   return pere;
 }
 
-}  // namespace types_xquery
+}  // namespace txq
 
-using namespace types_xquery;
 
 TEnvironnementParserXQuery::TEnvironnementParserXQuery(bool AllouerContexte) : TCustomParseurCode(AllouerContexte) {
   FArbreTypeSimple = NouvelElementType("xs:untypedAtomic");
-  const Intf<IElementType> token = Chaine(FArbreTypeSimple, {"xs:string", "xs:normalizedString", "xs:token"});
-  Chaine(token, {"xs:language"});
-  Chaine(token, {"xs:NMTOKEN"});
-  const Intf<IElementType> ncname = Chaine(token, {"xs:Name", "xs:NCName"});
-  for (const char* n : {"xs:ID", "xs:IDREF", "xs:ENTITY"}) Chaine(ncname, {n});
-  const Intf<IElementType> integer = Chaine(FArbreTypeSimple, {"xs:decimal", "xs:integer"});
-  Chaine(integer, {"xs:nonPositiveInteger", "xs:negativeInteger"});
-  Chaine(integer, {"xs:long", "xs:int", "xs:short", "xs:byte"});
-  const Intf<IElementType> nonNegatif = Chaine(integer, {"xs:nonNegativeInteger"});
-  Chaine(nonNegatif, {"xs:positiveInteger"});
-  Chaine(nonNegatif, {"xs:unsignedLong", "xs:unsignedInt", "xs:unsignedShort", "xs:unsignedByte"});
-  const Intf<IElementType> duree = Chaine(FArbreTypeSimple, {"xs:duration"});
-  Chaine(duree, {"xs:yearMonthDuration"});
-  Chaine(duree, {"xs:dayTimeDuration"});
+  const Intf<IElementType> token = txq::Chaine(FArbreTypeSimple, {"xs:string", "xs:normalizedString", "xs:token"});
+  txq::Chaine(token, {"xs:language"});
+  txq::Chaine(token, {"xs:NMTOKEN"});
+  const Intf<IElementType> ncname = txq::Chaine(token, {"xs:Name", "xs:NCName"});
+  for (const char* n : {"xs:ID", "xs:IDREF", "xs:ENTITY"}) txq::Chaine(ncname, {n});
+  const Intf<IElementType> integer = txq::Chaine(FArbreTypeSimple, {"xs:decimal", "xs:integer"});
+  txq::Chaine(integer, {"xs:nonPositiveInteger", "xs:negativeInteger"});
+  txq::Chaine(integer, {"xs:long", "xs:int", "xs:short", "xs:byte"});
+  const Intf<IElementType> nonNegatif = txq::Chaine(integer, {"xs:nonNegativeInteger"});
+  txq::Chaine(nonNegatif, {"xs:positiveInteger"});
+  txq::Chaine(nonNegatif, {"xs:unsignedLong", "xs:unsignedInt", "xs:unsignedShort", "xs:unsignedByte"});
+  const Intf<IElementType> duree = txq::Chaine(FArbreTypeSimple, {"xs:duration"});
+  txq::Chaine(duree, {"xs:yearMonthDuration"});
+  txq::Chaine(duree, {"xs:dayTimeDuration"});
 
-  Remplir(FPlus, kPlus);
-  Remplir(FMinus, kMinus);
-  Remplir(FTimes, kTimes);
-  Remplir(FDiv, kDiv);
-  Remplir(FMod, {});
+  txq::Remplir(FPlus, txq::kPlus);
+  txq::Remplir(FMinus, txq::kMinus);
+  txq::Remplir(FTimes, txq::kTimes);
+  txq::Remplir(FDiv, txq::kDiv);
+  txq::Remplir(FMod, {});
 }
 
 TEnvironnementParserXQuery::~TEnvironnementParserXQuery() = default;
@@ -137,34 +136,34 @@ bool TEnvironnementParserXQuery::EstTypeSimple(const std::string& aType) {
 }
 
 bool TEnvironnementParserXQuery::EstTypeAtomique(const std::string& aType) {
-  for (const char* n : kTypesAtomiques)
-    if (Egal(aType, n)) return true;
+  for (const char* n : txq::kTypesAtomiques)
+    if (txq::Egal(aType, n)) return true;
   return false;
 }
 
 int32_t TEnvironnementParserXQuery::FinParenthese(const std::string& aTexte) {
-  const int32_t f = aTexte.empty() ? 0 : Fermeture(aTexte, 1);
+  const int32_t f = aTexte.empty() ? 0 : txq::Fermeture(aTexte, 1);
   return f ? f + 1 : static_cast<int32_t>(aTexte.size());
 }
 
 int32_t TEnvironnementParserXQuery::PositionOperateur(const std::string& aType) {
   const int32_t longueur = static_cast<int32_t>(aType.size());
   if (aType.find_first_of("|&,()") == std::string::npos) return longueur;
-  const int32_t o = Pos(aType, '(');
+  const int32_t o = txq::Pos(aType, '(');
   // Without a group, the first "|", else "&", else ","; an operator before
   // the first group splits there too.
   for (char op : {'|', '&', ','}) {
-    const int32_t p = Pos(aType, op);
+    const int32_t p = txq::Pos(aType, op);
     if (p > 0 && (o == 0 || p < o)) return p;
   }
-  const int32_t ferme = o ? Fermeture(aType, o) : 0;
+  const int32_t ferme = o ? txq::Fermeture(aType, o) : 0;
   if (ferme == 0) return longueur;  // unbalanced: taken as one type
   const int32_t p = ferme + 1;      // just after the group
   // A group that ends the text: the whole text when it opens it, else the
   // parentheses of a name such as "item()".
   if (p > longueur) return o == 1 ? 0 : longueur;
   // An occurrence indicator after the group, then an operator.
-  if (p < longueur && EstQuantificateur(aType[static_cast<size_t>(p - 1)])) {
+  if (p < longueur && txq::EstQuantificateur(aType[static_cast<size_t>(p - 1)])) {
     const char suivant = aType[static_cast<size_t>(p)];
     if (suivant == '|' || suivant == ',' || suivant == '&') return p + 1;
   }
@@ -172,7 +171,7 @@ int32_t TEnvironnementParserXQuery::PositionOperateur(const std::string& aType) 
 }
 
 bool TEnvironnementParserXQuery::DeriveDe(const std::string& aSuper, const std::string& aSous) {
-  if (Egal(aSuper, "xs:double") && (Egal(aSous, "xs:decimal") || DeriveDe("xs:decimal", aSous))) return true;
+  if (txq::Egal(aSuper, "xs:double") && (txq::Egal(aSous, "xs:decimal") || DeriveDe("xs:decimal", aSous))) return true;
   std::vector<Intf<IElementType>> chemin;
   Intf<IElementType> trouve;
   FArbreTypeSimple->ChercherChemin(aSous, &chemin, trouve);
@@ -195,26 +194,26 @@ bool TEnvironnementParserXQuery::EstSousType(const std::string& a, const std::st
   bool r = false;
   if (EstTypeSimple(a) && EstTypeSimple(b)) {
     r = NomsEgauxXQuery(a, b) || DeriveDe(b, a);
-    if (Egal(b, "xs:untypedAtomic") && (Egal(a, "xs:string") || Egal(a, "xs:duration"))) r = false;
-    if (Egal(b, "xs:anyAtomicType") && (EstTypeAtomique(a) || Egal(a, "xs:untypedAtomic"))) r = true;
+    if (txq::Egal(b, "xs:untypedAtomic") && (txq::Egal(a, "xs:string") || txq::Egal(a, "xs:duration"))) r = false;
+    if (txq::Egal(b, "xs:anyAtomicType") && (EstTypeAtomique(a) || txq::Egal(a, "xs:untypedAtomic"))) r = true;
   } else if (a.empty() || b.empty()) {
     r = false;
   } else {
     const int32_t pa = PositionOperateur(a), pb = PositionOperateur(b);
     if (pa == 0) {
-      r = EstSousType(SansParentheses(a), b);
+      r = EstSousType(txq::SansParentheses(a), b);
     } else if (pb == 0) {
-      r = EstSousType(a, SansParentheses(b));
+      r = EstSousType(a, txq::SansParentheses(b));
     } else if (pb == static_cast<int32_t>(b.size())) {
       // b is one type: only an occurrence indicator can follow it.
-      switch (Dernier(b)) {
+      switch (txq::Dernier(b)) {
         case '?': r = EstSousTypeOptionnel(a, b); break;
         case '+': r = EstSousTypePlus(a, b); break;
         case '*': r = EstSousTypeEtoile(a, b); break;
         default:
           // A choice is a subtype of one type when both its branches are.
           r = a[static_cast<size_t>(pa - 1)] == '|' && pa < static_cast<int32_t>(a.size()) &&
-              EstSousType(Avant(a, pa), b) && EstSousType(Apres(a, pa), b);
+              EstSousType(txq::Avant(a, pa), b) && EstSousType(txq::Apres(a, pa), b);
       }
     } else {
       switch (b[static_cast<size_t>(pb - 1)]) {
@@ -229,7 +228,7 @@ bool TEnvironnementParserXQuery::EstSousType(const std::string& a, const std::st
   return r;
 }
 
-namespace types_xquery {
+namespace txq {
 
 // The occurrence indicator that a type carries at its top level ('\0' for
 // none): a composite type ending with one ("a|b*") carries none.
@@ -247,41 +246,41 @@ char OperateurDe(const std::string& t, int32_t p) {
   return c == '|' || c == '&' || c == ',' ? c : '\0';
 }
 
-}  // namespace types_xquery
+}  // namespace txq
 
 bool TEnvironnementParserXQuery::EstSousTypeOptionnel(const std::string& a, const std::string& b) {
-  const char q = QuantificateurPorte(a);
-  if (q == '?') return EstSousType(SansDernier(a), SansDernier(b));
-  if (q == '\0') return EstSousType(a, SansDernier(b));
+  const char q = txq::QuantificateurPorte(a);
+  if (q == '?') return EstSousType(txq::SansDernier(a), txq::SansDernier(b));
+  if (q == '\0') return EstSousType(a, txq::SansDernier(b));
   return false;
 }
 
 bool TEnvironnementParserXQuery::EstSousTypePlus(const std::string& a, const std::string& b) {
-  const char q = QuantificateurPorte(a);
-  if (q == '+') return EstSousType(SansDernier(a), SansDernier(b));
+  const char q = txq::QuantificateurPorte(a);
+  if (q == '+') return EstSousType(txq::SansDernier(a), txq::SansDernier(b));
   if (q == '*' || q == '?') return false;
-  if (EstTypeSimple(a)) return EstSousType(a, SansDernier(b));
+  if (EstTypeSimple(a)) return EstSousType(a, txq::SansDernier(b));
   const int32_t pa = PositionOperateur(a);
-  return EstSousType(Avant(a, pa), b) && EstSousType(Apres(a, pa), b);
+  return EstSousType(txq::Avant(a, pa), b) && EstSousType(txq::Apres(a, pa), b);
 }
 
 bool TEnvironnementParserXQuery::EstSousTypeEtoile(const std::string& a, const std::string& b) {
-  if (QuantificateurPorte(a) != '\0') return EstSousType(SansDernier(a), SansDernier(b));
-  if (EstTypeSimple(a)) return EstSousType(a, SansDernier(b));
+  if (txq::QuantificateurPorte(a) != '\0') return EstSousType(txq::SansDernier(a), txq::SansDernier(b));
+  if (EstTypeSimple(a)) return EstSousType(a, txq::SansDernier(b));
   const int32_t pa = PositionOperateur(a);
-  return EstSousType(Avant(a, pa), b) && EstSousType(Apres(a, pa), b);
+  return EstSousType(txq::Avant(a, pa), b) && EstSousType(txq::Apres(a, pa), b);
 }
 
 bool TEnvironnementParserXQuery::EstSousTypeSequence(const std::string& a, const std::string& b) {
   const int32_t pa = PositionOperateur(a), pb = PositionOperateur(b);
-  if (OperateurDe(a, pa) != ',') return false;
-  return EstSousType(Avant(a, pa), Avant(b, pb)) && EstSousType(Apres(a, pa), Apres(b, pb));
+  if (txq::OperateurDe(a, pa) != ',') return false;
+  return EstSousType(txq::Avant(a, pa), txq::Avant(b, pb)) && EstSousType(txq::Apres(a, pa), txq::Apres(b, pb));
 }
 
 bool TEnvironnementParserXQuery::EstSousTypeTous(const std::string& a, const std::string& b) {
   const int32_t pa = PositionOperateur(a), pb = PositionOperateur(b);
-  const std::string a1 = Avant(a, pa), a2 = Apres(a, pa), b1 = Avant(b, pb), b2 = Apres(b, pb);
-  switch (OperateurDe(a, pa)) {
+  const std::string a1 = txq::Avant(a, pa), a2 = txq::Apres(a, pa), b1 = txq::Avant(b, pb), b2 = txq::Apres(b, pb);
+  switch (txq::OperateurDe(a, pa)) {
     case '|': return EstSousType(a1, b) && EstSousType(a2, b);
     case ',':
       return (EstSousType(a1, b1) && EstSousType(a2, b2)) || (EstSousType(a1, b2) && EstSousType(a2, b1));
@@ -293,14 +292,14 @@ bool TEnvironnementParserXQuery::EstSousTypeTous(const std::string& a, const std
 
 bool TEnvironnementParserXQuery::EstSousTypeChoix(const std::string& a, const std::string& b) {
   const int32_t pa = PositionOperateur(a), pb = PositionOperateur(b);
-  const std::string b1 = Avant(b, pb), b2 = Apres(b, pb);
-  if (OperateurDe(a, pa) == '|') {
-    const std::string a1 = Avant(a, pa), a2 = Apres(a, pa);
+  const std::string b1 = txq::Avant(b, pb), b2 = txq::Apres(b, pb);
+  if (txq::OperateurDe(a, pa) == '|') {
+    const std::string a1 = txq::Avant(a, pa), a2 = txq::Apres(a, pa);
     if ((EstSousType(a1, b1) || EstSousType(a1, b2)) && (EstSousType(a2, b1) || EstSousType(a2, b2))) return true;
     if (EstSousType(a, b1) || EstSousType(a, b2)) return true;
     return EstSousType(a1, b) && EstSousType(a2, b);
   }
-  if (OperateurDe(a, pa) == '&' || OperateurDe(a, pa) == ',') return EstSousType(a, b1) || EstSousType(a, b2);
+  if (txq::OperateurDe(a, pa) == '&' || txq::OperateurDe(a, pa) == ',') return EstSousType(a, b1) || EstSousType(a, b2);
   // One type against a choice is not a subtype: ConvertirOperande relies on
   // it, its test against "(xs:untypedAtomic|xs:string)" would otherwise take
   // every type of the tree.
@@ -309,12 +308,12 @@ bool TEnvironnementParserXQuery::EstSousTypeChoix(const std::string& a, const st
 
 int32_t TEnvironnementParserXQuery::IndiceQuantificateur(const std::string& aQuantificateur) {
   for (int32_t i = 0; i < 4; ++i)
-    if (aQuantificateur == kQuantificateurs[i]) return i;
+    if (aQuantificateur == txq::kQuantificateurs[i]) return i;
   return 0;
 }
 
 std::string TEnvironnementParserXQuery::QuantificateurChoix(const std::string& q1, const std::string& q2) {
-  return kQuantificateurs[kChoix[IndiceQuantificateur(q1)][IndiceQuantificateur(q2)]];
+  return txq::kQuantificateurs[txq::kChoix[IndiceQuantificateur(q1)][IndiceQuantificateur(q2)]];
 }
 
 std::string TEnvironnementParserXQuery::QuantificateurProduit(const std::string& q1, const std::string& q2) {
@@ -322,19 +321,19 @@ std::string TEnvironnementParserXQuery::QuantificateurProduit(const std::string&
 }
 
 std::string TEnvironnementParserXQuery::QuantificateurSequence(const std::string& q1, const std::string& q2) {
-  return kQuantificateurs[kSequence[IndiceQuantificateur(q1)][IndiceQuantificateur(q2)]];
+  return txq::kQuantificateurs[txq::kSequence[IndiceQuantificateur(q1)][IndiceQuantificateur(q2)]];
 }
 
 std::string TEnvironnementParserXQuery::Quantificateur(const std::string& aType) {
   const int32_t longueur = static_cast<int32_t>(aType.size());
   const int32_t p = PositionOperateur(aType);
   if (p == longueur) {
-    if (EstQuantificateur(Dernier(aType)))
-      return QuantificateurProduit(Quantificateur(SansDernier(aType)), std::string(1, Dernier(aType)));
-    return Egal(aType, "empty") ? "?" : "1";
+    if (txq::EstQuantificateur(txq::Dernier(aType)))
+      return QuantificateurProduit(Quantificateur(txq::SansDernier(aType)), std::string(1, txq::Dernier(aType)));
+    return txq::Egal(aType, "empty") ? "?" : "1";
   }
-  if (p == 0) return Quantificateur(SansParentheses(aType));
-  const std::string q1 = Quantificateur(Avant(aType, p)), q2 = Quantificateur(Apres(aType, p));
+  if (p == 0) return Quantificateur(txq::SansParentheses(aType));
+  const std::string q1 = Quantificateur(txq::Avant(aType, p)), q2 = Quantificateur(txq::Apres(aType, p));
   return aType[static_cast<size_t>(p - 1)] == '|' ? QuantificateurChoix(q1, q2) : QuantificateurSequence(q1, q2);
 }
 
@@ -349,11 +348,11 @@ std::string TEnvironnementParserXQuery::TypePremier(const std::string& aType) {
   const int32_t longueur = static_cast<int32_t>(aType.size());
   const int32_t p = PositionOperateur(aType);
   if (p == longueur) {
-    if (EstQuantificateur(Dernier(aType))) return TypePremier(SansDernier(aType));
-    return Egal(aType, "empty") ? "none" : aType;
+    if (txq::EstQuantificateur(txq::Dernier(aType))) return TypePremier(txq::SansDernier(aType));
+    return txq::Egal(aType, "empty") ? "none" : aType;
   }
-  if (p == 0) return TypePremier(SansParentheses(aType));
-  return TypePremier(Avant(aType, p)) + "|" + TypePremier(Apres(aType, p));
+  if (p == 0) return TypePremier(txq::SansParentheses(aType));
+  return TypePremier(txq::Avant(aType, p)) + "|" + TypePremier(txq::Apres(aType, p));
 }
 
 std::string TEnvironnementParserXQuery::ConvertirOperande(const std::string& aType, const std::string& aAttendu) {
@@ -369,7 +368,7 @@ std::string TEnvironnementParserXQuery::ConvertirOperande(const std::string& aTy
 }
 
 int32_t TEnvironnementParserXQuery::IndiceArithmetique(const std::string& aType) {
-  for (const TIndiceArithmetique& i : kIndicesArithmetiques)
+  for (const txq::TIndiceArithmetique& i : txq::kIndicesArithmetiques)
     if (EstSousType(i.Type, aType)) return i.Numero;
   return 0;
 }
@@ -377,15 +376,15 @@ int32_t TEnvironnementParserXQuery::IndiceArithmetique(const std::string& aType)
 std::string TEnvironnementParserXQuery::TypeArithmetique(const std::string& aOperateur, const std::string& t1,
                                                          const std::string& t2) {
   std::string r = "empty";
-  if (Egal(aOperateur, "fs:idiv")) {
+  if (txq::Egal(aOperateur, "fs:idiv")) {
     if (EstSousType(t1, "xs:integer") && EstSousType(t2, "xs:integer")) r = "xs:integer";
   } else {
     const TTableArithmetiqueXQuery* table = nullptr;
-    if (Egal(aOperateur, "fs:plus")) table = &FPlus;
-    else if (Egal(aOperateur, "fs:minus")) table = &FMinus;
-    else if (Egal(aOperateur, "fs:div")) table = &FDiv;
-    else if (Egal(aOperateur, "fs:times")) table = &FTimes;
-    else if (Egal(aOperateur, "fs:mod")) table = &FMod;
+    if (txq::Egal(aOperateur, "fs:plus")) table = &FPlus;
+    else if (txq::Egal(aOperateur, "fs:minus")) table = &FMinus;
+    else if (txq::Egal(aOperateur, "fs:div")) table = &FDiv;
+    else if (txq::Egal(aOperateur, "fs:times")) table = &FTimes;
+    else if (txq::Egal(aOperateur, "fs:mod")) table = &FMod;
     if (table) r = (*table)[IndiceArithmetique(t1)][IndiceArithmetique(t2)];
   }
   return AppliquerQuantificateur(r, QuantificateurProduit(Quantificateur(t1), Quantificateur(t2)));

@@ -96,7 +96,8 @@ TEST(ScannerXQuery, TokensOfProgramText) {
       {"// x y\nz", {{G::COMMENTAIRE, "// x y"}, {G::IDENT, "z"}}},
       {"a/b", {{G::IDENT, "a"}, {G::SYMBOLE, "/"}, {G::IDENT, "b"}}},
       // Symbols.
-      {"<= >= <> < =", {{G::SYMBOLE, "<="}, {G::SYMBOLE, ">="}, {G::SYMBOLE, "<>"}, {G::SYMBOLE, "<"}, {G::SYMBOLE, "="}}},
+      {"<= >= <> < =",
+       {{G::SYMBOLE, "<="}, {G::SYMBOLE, ">="}, {G::SYMBOLE, "<>"}, {G::SYMBOLE, "<"}, {G::SYMBOLE, "="}}},
       {"(a)", {{G::SYMBOLE, "("}, {G::IDENT, "a"}, {G::SYMBOLE, ")"}}},
       {"=>:", {{G::SYMBOLE, "="}, {G::SYMBOLE, ">"}, {G::SYMBOLE, ":"}}},
       // Tab is a blank for this lexer.
@@ -397,7 +398,8 @@ TEST(ScannerXQuery, CharacterClassesAndDoubleSymbols) {
                       {u'0', 2}, {u'9', 2}, {u'\t', 3}, {u'\n', 3}, {u'\r', 3}, {u' ', 3}, {u'*', 4}, {u'}', 4},
                       {u'\'', 5}, {u'$', 0}, {u'#', 0}, {u'{', 0}};
   for (const TCas& c : cas) EXPECT_EQ(TCustomParseurCode::ClasseCaractere(c.c), c.classe) << static_cast<int>(c.c);
-  for (const char* d : {"..", "<=", ">=", ":=", "<>"}) EXPECT_TRUE(TCustomParseurCode::EstSymboleDouble(d[0], d[1])) << d;
+  for (const char* d : {"..", "<=", ">=", ":=", "<>"})
+    EXPECT_TRUE(TCustomParseurCode::EstSymboleDouble(d[0], d[1])) << d;
   for (const char* d : {"=<", "=>", "::", "><", "**", ".:"})
     EXPECT_FALSE(TCustomParseurCode::EstSymboleDouble(d[0], d[1])) << d;
 }

@@ -300,7 +300,8 @@ TEST_F(TypesXQuery, ConvertirOperande) {
       {"xs:integer+", "xs:double", "xs:integer+"},
       {"xs:boolean", "xs:double", "xs:boolean"},
   };
-  for (const TCas& c : cas) EXPECT_EQ(env.ConvertirOperande(c.type, c.attendu_), c.resultat) << c.type << " " << c.attendu_;
+  for (const TCas& c : cas)
+    EXPECT_EQ(env.ConvertirOperande(c.type, c.attendu_), c.resultat) << c.type << " " << c.attendu_;
 }
 
 TEST_F(TypesXQuery, ArithmeticNumbers) {
@@ -373,7 +374,8 @@ TEST_F(TypesXQuery, TypeArithmetique) {
       {"fs:idiv", "xs:integer?", "xs:integer", "empty?"},
       {"fs:autre", "xs:integer", "xs:integer", "empty"},
   };
-  for (const TCas& c : cas) EXPECT_EQ(env.TypeArithmetique(c.op, c.t1, c.t2), c.attendu) << c.op << " " << c.t1 << " " << c.t2;
+  for (const TCas& c : cas)
+    EXPECT_EQ(env.TypeArithmetique(c.op, c.t1, c.t2), c.attendu) << c.op << " " << c.t1 << " " << c.t2;
 }
 
 }  // namespace essai_xquery_types_xquery
