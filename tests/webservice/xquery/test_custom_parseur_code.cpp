@@ -35,9 +35,13 @@ class TScanner : public TCustomParseurCode {
   int32_t NombreLignesCache() const { return FBufferCount; }
 };
 
+// A UTF-8 text as a file with its byte-order mark (without one, the bytes
+// would read as Windows-1252).
+std::string Utf8(std::string_view texte) { return "\xEF\xBB\xBF" + std::string(texte); }
+
 // Every token from the start, in order.
-std::vector<TToken> Tokens(std::string_view texte) {
-  TScanner s(texte);
+std::vector<TToken> Tokens(std::string_view octets) {
+  TScanner s(octets);
   std::vector<TToken> r;
   EXPECT_TRUE(s.AllerAuDebut());
   while (s.GetGenreToken() != G::FIN) {
@@ -103,7 +107,7 @@ TEST(ScannerXQuery, TokensOfProgramText) {
       // Tab is a blank for this lexer.
       {"a\tb", {{G::IDENT, "a"}, {G::IDENT, "b"}}},
   };
-  for (const TCas& c : cas) EXPECT_EQ(Decrire(Tokens(c.texte)), Decrire(c.attendus)) << c.texte;
+  for (const TCas& c : cas) EXPECT_EQ(Decrire(Tokens(Utf8(c.texte))), Decrire(c.attendus)) << c.texte;
 }
 
 TEST(ScannerXQuery, UnclosedStringOrCommentEndsWithoutToken) {
@@ -154,7 +158,7 @@ TEST(ScannerXQuery, ColumnsCountUtf16Units) {
     int32_t colonneApres;
   };
   for (const TCas& c : {TCas{"€ xy", 5}, TCas{"é xy", 5}, TCas{"𝄞 xy", 6}}) {
-    TScanner s(c.texte);
+    TScanner s(Utf8(c.texte));
     ASSERT_TRUE(s.AllerAuDebut());
     while (s.GetToken() != "xy" && s.Avancer()) {
     }

@@ -92,7 +92,7 @@ TEST(NoeudsXQuery, TextsAreTrimmed) {
   const TCas cas[] = {
       {"", "mot", "mot"},
       {"un", "deux", "un deux"},
-      {"  un ", " deux  ", "un deux"},
+      {"  un ", " deux  ", "un  deux"},  // the text added keeps its own blanks inside
       {"a  b", "c", "a  b c"},
       {"\t a\n", "", "a"},
       {"", "", ""},

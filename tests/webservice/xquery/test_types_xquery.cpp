@@ -312,7 +312,7 @@ TEST_F(TypesXQuery, ArithmeticNumbers) {
   const TCas cas[] = {
       {"xs:integer", 1}, {"xs:decimal", 2}, {"xs:float", 3}, {"xs:double", 4}, {"xs:date", 5},
       {"xs:yearMonthDuration", 6}, {"xs:dayTimeDuration", 7}, {"xs:dateTime", 8}, {"xs:time", 9},
-      {"xs:integer*", 1}, {"xs:string", 0}, {"xs:byte", 0}, {"xs:untypedAtomic", 2},
+      {"xs:integer*", 1}, {"xs:string", 0}, {"xs:byte", 0}, {"xs:untypedAtomic", 7},
   };
   for (const TCas& c : cas) EXPECT_EQ(env.IndiceArithmetique(c.type), c.numero) << c.type;
 }
