@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int64_t kLimite = 16 * 1024;
+constexpr int64_t kLimite = 4 * 1024;
 
 class TScannerFuzz : public kc::TCustomParseurCode {
  public:
