@@ -273,6 +273,13 @@ function(kc_test_program name dir)
     set(_kt_PARTS 2)
   endif()
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  # A subfolder with a program of its own (KC_ESSAIS_DOSSIERS_PROPRES,
+  # tests/CMakeLists.txt) is left to that program.
+  foreach(_propre ${KC_ESSAIS_DOSSIERS_PROPRES})
+    if(NOT _propre STREQUAL dir)
+      list(FILTER _src EXCLUDE REGEX "/tests/${_propre}/")
+    endif()
+  endforeach()
   # The model's table fixtures come from their library (kc_essais_modele).
   list(FILTER _src EXCLUDE REGEX "/tests/model/[^/]*Essai\\.cpp$")
   # The main: GoogleTest's, or the UI kit's (an object library linked

@@ -1,0 +1,81 @@
+// A query file's bytes loaded by the code scanner (any byte-order mark, or
+// none) and read token by token to the end: every token found moves the
+// position forward, the start of each token lies at or before its end, a
+// position saved and restored reads the same token again, and reading with
+// comments skipped ends too. A file above the size limit is refused before
+// it is read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/base/Exception.h"
+#include "core/stream/Stream.h"
+#include "webservice/xquery/CustomParseurCode.h"
+
+namespace {
+
+constexpr int64_t kLimite = 4 * 1024;
+
+class TScannerFuzz : public kc::TCustomParseurCode {
+ public:
+  TScannerFuzz() : kc::TCustomParseurCode(true) {
+    // The buffer, made once with a fixed limit: no settings read per input.
+    kc::TMemoryStream vide;
+    SetFichier("requete.xq", &vide);
+    GetBuffer()->SetTailleMax(kLimite);
+  }
+};
+
+bool Avant(const kc::TContexteCustomParseur& a, int32_t ligne, int32_t colonne) {
+  return a.FLigne < ligne || (a.FLigne == ligne && a.FColonne <= colonne);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TScannerFuzz s;
+  kc::TMemoryStream flux(data, size);
+  try {
+    s.SetFichier("requete.xq", &flux);
+  } catch (const kc::EFichierXQueryTropGrand&) {
+    if (static_cast<int64_t>(size) <= kLimite) std::abort();
+    return 0;
+  }
+  if (static_cast<int64_t>(size) > kLimite) std::abort();
+
+  // Each line gives at most one token per character and one more.
+  int64_t plafond = 1;
+  for (int32_t i = 0; i < s.GetBuffer()->Count(); ++i)
+    plafond += static_cast<int64_t>(s.GetBuffer()->Ligne(i).size()) + 1;
+
+  s.AllerAuDebut();
+  std::unique_ptr<kc::TContexteCustomParseur> sauve;
+  int64_t lus = 0;
+  int32_t ligne = s.GetLigneCourante(), colonne = s.GetColonneCourante();
+  while (s.GetGenreToken() != kc::TypeGenreToken::FIN) {
+    if (++lus > plafond) std::abort();
+    const std::unique_ptr<kc::TContexteCustomParseur> debut = s.ContexteDebutToken();
+    if (!Avant(*debut, s.GetLigneCourante(), s.GetColonneCourante())) std::abort();
+    if (lus == 3) sauve = s.ContexteCourant();
+    s.Avancer();
+    if (s.GetGenreToken() != kc::TypeGenreToken::FIN &&
+        (s.GetLigneCourante() < ligne || (s.GetLigneCourante() == ligne && s.GetColonneCourante() <= colonne)))
+      std::abort();
+    ligne = s.GetLigneCourante();
+    colonne = s.GetColonneCourante();
+  }
+  if (sauve) {
+    // Back to the third token: the next one read is the fourth again.
+    s.RestaurerContexte(*sauve);
+    if (s.GetTokenUtf16() != sauve->FToken) std::abort();
+    s.Avancer();
+  }
+  // The same text with comments and directives skipped.
+  s.AllerAuDebut();
+  lus = 0;
+  while (s.AvancerHorsComment())
+    if (++lus > plafond) std::abort();
+  return 0;
+}
