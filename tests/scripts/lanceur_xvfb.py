@@ -291,7 +291,10 @@ def main():
         # Once more, inside a new X server of its own.
         e = dict(os.environ, KC_SOUS_XVFB="1")
         e.pop("WAYLAND_DISPLAY", None)
-        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24 -nolisten tcp",
+        # -noreset: the server otherwise resets when its last client leaves,
+        # and refuses connections meanwhile: the next start of the program in
+        # the same case could then find no display.
+        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24 -nolisten tcp -noreset",
                                sys.executable] + sys.argv, env=e).returncode
     racine = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     dossier = tempfile.mkdtemp(prefix="kc-lanceur-xvfb-")
