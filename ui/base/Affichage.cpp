@@ -1,5 +1,6 @@
 #include "ui/base/Affichage.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -59,12 +60,45 @@ bool DisplayWaylandJoignable(const std::string& display, const std::string& doss
   return joint;
 }
 
+// xcb writes on its socket without MSG_NOSIGNAL: a server that drops the
+// connection between xcb's poll and its write (an X server resetting) would
+// end the process with SIGPIPE. The signal is held back on this thread for
+// the probe, and one the probe raised is taken back before the mask is
+// restored.
+class TSigpipeRetenu {
+ public:
+  TSigpipeRetenu() {
+    sigemptyset(&FSigpipe);
+    sigaddset(&FSigpipe, SIGPIPE);
+    sigset_t enAttente;
+    sigpending(&enAttente);
+    FDejaEnAttente = sigismember(&enAttente, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &FSigpipe, &FMasque);
+  }
+  ~TSigpipeRetenu() {
+    sigset_t enAttente;
+    if (!FDejaEnAttente && sigpending(&enAttente) == 0 && sigismember(&enAttente, SIGPIPE) == 1) {
+      const timespec aucuneAttente{};
+      sigtimedwait(&FSigpipe, nullptr, &aucuneAttente);
+    }
+    pthread_sigmask(SIG_SETMASK, &FMasque, nullptr);
+  }
+  TSigpipeRetenu(const TSigpipeRetenu&) = delete;
+  TSigpipeRetenu& operator=(const TSigpipeRetenu&) = delete;
+
+ private:
+  sigset_t FSigpipe;
+  sigset_t FMasque;
+  bool FDejaEnAttente = false;
+};
+
 }  // namespace
 
 bool DisplayXJoignable(const std::string& display) {
   if (display.empty()) return false;
   // xcb reports a refused or failed connection in the connection object
   // (never by ending the process), and frees it on disconnect either way.
+  const TSigpipeRetenu sigpipe;
   xcb_connection_t* connexion = xcb_connect(display.c_str(), nullptr);
   const bool joint = connexion && xcb_connection_has_error(connexion) == 0;
   if (connexion) xcb_disconnect(connexion);

@@ -33,7 +33,10 @@ std::string DisplayMort() {
 }
 
 // An X server of the test's own, on a display number it picks itself
-// (-displayfd: it writes the number once it accepts connections).
+// (-displayfd: it writes the number once it accepts connections). With
+// -noreset: otherwise the server resets when its last client leaves and
+// refuses connections meanwhile, and the test's second probe could fall in
+// that moment.
 class TXvfb {
  public:
   TXvfb() {
@@ -52,7 +55,7 @@ class TXvfb {
         ::dup2(nul, 2);
       }
       const std::string fd = std::to_string(tube[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "320x200x24",
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "320x200x24",
                static_cast<char*>(nullptr));
       ::_exit(127);
     }
