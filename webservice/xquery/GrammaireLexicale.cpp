@@ -11,6 +11,8 @@
 namespace kc {
 
 int32_t TParserXQuery::LireURILiteral(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("URILiteral", p);
   const int32_t r = LireStringLiteral(p, noeud);
   if (!r) return 0;
@@ -21,6 +23,8 @@ int32_t TParserXQuery::LireURILiteral(int32_t p, const Intf<IElementParserXQuery
 }
 
 int32_t TParserXQuery::LireStringLiteral(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   const char16_t guillemet = CaractereA(p);
   if (guillemet != u'"' && guillemet != u'\'') return 0;
   // The message names the other quote, the opening one and the other again.
@@ -86,6 +90,8 @@ int32_t TParserXQuery::LireStringLiteral(int32_t p, const Intf<IElementParserXQu
 }
 
 int32_t TParserXQuery::LireNCName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   if (CaractereA(p) != u'_' && !EstLettre(p)) return 0;
   int32_t i = p + 1;
   while (int32_t r = LireCaractereNom(i)) i = r;
@@ -96,6 +102,8 @@ int32_t TParserXQuery::LireNCName(int32_t p, const Intf<IElementParserXQuery>& a
 }
 
 int32_t TParserXQuery::LireQName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("QName", p);
   int32_t r = LireNCName(p, noeud);
   if (!r) return 0;
@@ -112,6 +120,8 @@ int32_t TParserXQuery::LireQName(int32_t p, const Intf<IElementParserXQuery>& aP
 }
 
 int32_t TParserXQuery::LireVarName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("VarName", p);
   const int32_t r = LireQName(p, noeud);
   if (!r) return 0;
@@ -121,6 +131,8 @@ int32_t TParserXQuery::LireVarName(int32_t p, const Intf<IElementParserXQuery>& 
 }
 
 int32_t TParserXQuery::LirePITarget(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   // A letter, then the characters of a name up to the next delimiter.
   if (!EstLettre(p)) return 0;
   int32_t i = p + 1;
@@ -132,6 +144,8 @@ int32_t TParserXQuery::LirePITarget(int32_t p, const Intf<IElementParserXQuery>&
 }
 
 int32_t TParserXQuery::LireValidationMode(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   int32_t r = Lire("lax", p);
   if (!r) r = Lire("strict", p);
   if (!r) return 0;
@@ -142,6 +156,8 @@ int32_t TParserXQuery::LireValidationMode(int32_t p, const Intf<IElementParserXQ
 }
 
 int32_t TParserXQuery::LirePredefinedEntityRef(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   const int32_t r = Lire("&", p);
   // "&#" begins a character reference, not this.
   if (!r || !NePasLire("#", r)) return 0;
@@ -164,6 +180,8 @@ int32_t TParserXQuery::LirePredefinedEntityRef(int32_t p, const Intf<IElementPar
 }
 
 int32_t TParserXQuery::LireCharRef(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   const int32_t r = Lire("&#", p);
   if (!r) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("CharRef", p);
@@ -184,10 +202,14 @@ int32_t TParserXQuery::LireCharRef(int32_t p, const Intf<IElementParserXQuery>& 
 }
 
 int32_t TParserXQuery::LireEscapeQuot(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireLitteralSeul(p, aPere, "EscapeQuot", "\"\"");
 }
 
 int32_t TParserXQuery::LireEscapeAPos(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireLitteralSeul(p, aPere, "EscapeAPos", "''");
 }
 
@@ -215,14 +237,20 @@ int32_t TParserXQuery::LireCaractereContenu(int32_t p, const Intf<IElementParser
 }
 
 int32_t TParserXQuery::LireElementContentChar(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireCaractereContenu(p, aPere, "ElementContentChar", u"&<{}");
 }
 
 int32_t TParserXQuery::LireQuotAttrContentChar(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireCaractereContenu(p, aPere, "QuotAttrContentChar", u"\"&<{}");
 }
 
 int32_t TParserXQuery::LireAPosAttrContentChar(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireCaractereContenu(p, aPere, "APosAttrContentChar", u"&'<{}");
 }
 
