@@ -85,8 +85,10 @@ int32_t TParserXQuery::LireAxisStep(int32_t p, const Intf<IElementParserXQuery>&
   int32_t r = LireForwardStep(p, noeud);
   if (!r && !FErreur) r = LireReverseStep(p, noeud);
   if (!r) return 0;
+  // The list never fails; a predicate that records an error fails the step.
+  const bool erreurAvant = FErreur;
   const int32_t s = LirePredicateList(r, noeud);
-  if (FErreur) {
+  if (FErreur && !erreurAvant) {
     Erreur("PredicateList bien formée attendue", r);
     return 0;
   }
@@ -246,8 +248,9 @@ int32_t TParserXQuery::LireFilterExpr(int32_t p, const Intf<IElementParserXQuery
   Intf<IElementParserXQuery> noeud = CreerNoeud("FilterExpr", p);
   const int32_t r = LirePrimaryExpr(p, noeud);
   if (!r) return 0;
+  const bool erreurAvant = FErreur;
   const int32_t s = LirePredicateList(r, noeud);
-  if (FErreur) {
+  if (FErreur && !erreurAvant) {
     Erreur("PredicateList attendue", r);
     return 0;
   }

@@ -5,7 +5,6 @@
 // goes on in the next words of its line) and are the leaves of the tree:
 // their nodes carry the characters read.
 
-#include "platform/Utf16.h"
 #include "webservice/xquery/ParserXQuery.h"
 
 namespace kc {
@@ -32,14 +31,16 @@ int32_t TParserXQuery::LireStringLiteral(int32_t p, const Intf<IElementParserXQu
   const std::string autre = guillemet == u'"' ? "'" : "\"";
   Intf<IElementParserXQuery> noeud = CreerNoeud("StringLiteral", p);
   const int32_t ligneDebut = FContexte->FLigne;
-  const int32_t colonneDebut = Colonne(p);
-  bool autreMot = false;
+  // Over several words, the text is their characters joined by one blank.
+  std::string texte;
+  int32_t debutMot = p;
   int32_t i = p + 1;
   while (true) {
     if (i > LongueurMot()) {
       // The literal goes on in the next word, which must be on its line.
+      texte += TexteMot(debutMot, i) + " ";
       i = Sauter(i);
-      autreMot = true;
+      debutMot = i;
       if (FErreur) return 0;
       if (FFinFichier || FContexte->FLigne != ligneDebut) {
         Erreur(autre + ouvrant + autre + " attendue", i);
@@ -70,19 +71,7 @@ int32_t TParserXQuery::LireStringLiteral(int32_t p, const Intf<IElementParserXQu
     ++i;
     break;
   }
-  std::string texte;
-  if (!autreMot) {
-    texte = TexteMot(p, i);
-  } else {
-    // Over several words: the characters of the line from the opening quote
-    // to the closing one, blanks and all.
-    const std::u16string& ligne = FBuffer->Ligne(ligneDebut);
-    const int32_t colonneFin = Colonne(i);
-    if (colonneDebut >= 1 && colonneFin > colonneDebut && colonneFin - 1 <= static_cast<int32_t>(ligne.size()))
-      texte = platform::Utf16VersUtf8(std::u16string_view(ligne).substr(colonneDebut - 1, colonneFin - colonneDebut));
-    else
-      texte = TexteMot(1, i);
-  }
+  texte += TexteMot(debutMot, i);
   noeud->SetTexte(texte);
   noeud->SetType("xs:string");
   noeud->AttacherA(aPere);

@@ -97,16 +97,25 @@ int32_t TParserXQuery::LireModuleDecl(int32_t p, const Intf<IElementParserXQuery
   Intf<IElementParserXQuery> noeud = CreerNoeud("ModuleDecl", p);
   int32_t s = SauterEtLire(r, "namespace", "\"namespace\" attendu");
   if (!s) return 0;
-  r = SauterEtLireProduction(s, &TParserXQuery::LireNCName, noeud, "NCName attendu");
-  if (!r) return 0;
+  // The prefix and the URI are quoted from their words.
+  s = Sauter(s);
+  r = LireNCName(s, noeud);
+  if (!r) {
+    Erreur("NCName attendu", s);
+    return 0;
+  }
   if (!DeclarerNom(s, r, FListeNomNameSpace)) {
     ErreurTexte("nom de NameSpace déjà déclaré", s, r);
     return 0;
   }
   s = SauterEtLire(r, "=", "\"=\" attendu");
   if (!s) return 0;
-  r = SauterEtLireProduction(s, &TParserXQuery::LireURILiteral, noeud, "URILiteral attendu");
-  if (!r) return 0;
+  s = Sauter(s);
+  r = LireURILiteral(s, noeud);
+  if (!r) {
+    Erreur("URILiteral attendu", s);
+    return 0;
+  }
   if (!DeclarerTexte(noeud->GetFils(noeud->NombreFils() - 1)->GetTexte(), FListeURINameSpace)) {
     ErreurTexte("NameSpaceURI déjà déclarée", s, r);
     return 0;
@@ -195,8 +204,12 @@ int32_t TParserXQuery::LireNameSpaceDecl(int32_t p, const Intf<IElementParserXQu
   Intf<IElementParserXQuery> noeud = CreerNoeud("NameSpaceDecl", p);
   int32_t r = LireDebutDeclaration(p, {"declare", "namespace"});
   if (!r) return 0;
-  int32_t s = SauterEtLireProduction(r, &TParserXQuery::LireNCName, noeud, "NCName attendu");
-  if (!s) return 0;
+  r = Sauter(r);
+  int32_t s = LireNCName(r, noeud);
+  if (!s) {
+    Erreur("NCName attendu", r);
+    return 0;
+  }
   const int32_t numero = DeclarerNom(r, s, FListeNomNameSpace);
   if (!numero) {
     ErreurTexte(" : NameSpace déjà déclaré", r, s);
