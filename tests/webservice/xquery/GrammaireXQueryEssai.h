@@ -18,6 +18,15 @@ class TParserGrammaire : public TParserEssai {
   void AnalyserTexte(const std::string& aTexte) { Analyse(FichierRequeteEssai(kMarqueUtf8 + aTexte), false); }
 
   using TParserXQuery::LireAxisStep;
+  using TParserXQuery::LireWildCard;
+  using TParserXQuery::LireAdditiveExpr;
+  using TParserXQuery::LireIntersectExceptExpr;
+  using TParserXQuery::LireUnionExpr;
+  using TParserXQuery::LireValidateExpr;
+  using TParserXQuery::LireCompDocConstructor;
+  using TParserXQuery::LireCompTextConstructor;
+  using TParserXQuery::LireCompCommentConstructor;
+  using TParserXQuery::LireQuantifiedExpr;
   using TParserXQuery::LireBoundarySpaceDecl;
   using TParserXQuery::LireDefaultCollationDecl;
   using TParserXQuery::LireDefaultNameSpaceDecl;
