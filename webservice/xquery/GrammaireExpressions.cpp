@@ -80,6 +80,20 @@ int32_t TParserXQuery::LireExprSingle(int32_t p, const Intf<IElementParserXQuery
 // ---------------------------------------------------------------------------
 // FLWOR
 
+int32_t TParserXQuery::LireDebutClause(int32_t p, const char* aMotCle, bool aSansMotCle,
+                                       const Intf<IElementParserXQuery>& aNoeud, int32_t& aFin) {
+  aFin = 0;
+  int32_t r = p;
+  if (!aSansMotCle) {
+    r = Lire(aMotCle, p);
+    if (!r) return 0;
+    r = Sauter(r);
+  }
+  const int32_t numero = LireVariableDeclaree(r, aNoeud, aFin);
+  if (numero) aFin = Sauter(aFin);
+  return numero;
+}
+
 int32_t TParserXQuery::LireFLWORExpr(int32_t p, const Intf<IElementParserXQuery>& aPere) {
   TGardeProfondeur garde(*this, p);
   if (!garde) return 0;
@@ -113,17 +127,11 @@ int32_t TParserXQuery::LireFLWORExpr(int32_t p, const Intf<IElementParserXQuery>
 int32_t TParserXQuery::LireForClause(int32_t p, const Intf<IElementParserXQuery>& aPere, bool aSansMotCle) {
   TGardeProfondeur garde(*this, p);
   if (!garde) return 0;
-  int32_t r = p;
-  if (!aSansMotCle) {
-    r = Lire("for", p);
-    if (!r) return 0;
-    r = Sauter(r);
-  }
   Intf<IElementParserXQuery> noeud = CreerNoeud("ForClause", p);
   int32_t s = 0;
-  const int32_t numero = LireVariableDeclaree(r, noeud, s);
+  const int32_t numero = LireDebutClause(p, "for", aSansMotCle, noeud, s);
   if (!numero) return 0;
-  s = Sauter(s);
+  int32_t r = 0;
   if (const int32_t t = LireTypeDeclaration(s, noeud)) s = Sauter(t);
   if (FErreur) return 0;
   if (const int32_t t = LirePositionVar(s, noeud)) s = Sauter(t);
@@ -173,17 +181,11 @@ int32_t TParserXQuery::LirePositionVar(int32_t p, const Intf<IElementParserXQuer
 int32_t TParserXQuery::LireLetClause(int32_t p, const Intf<IElementParserXQuery>& aPere, bool aSansMotCle) {
   TGardeProfondeur garde(*this, p);
   if (!garde) return 0;
-  int32_t r = p;
-  if (!aSansMotCle) {
-    r = Lire("let", p);
-    if (!r) return 0;
-    r = Sauter(r);
-  }
   Intf<IElementParserXQuery> noeud = CreerNoeud("LetClause", p);
   int32_t s = 0;
-  const int32_t numero = LireVariableDeclaree(r, noeud, s);
+  const int32_t numero = LireDebutClause(p, "let", aSansMotCle, noeud, s);
   if (!numero) return 0;
-  s = Sauter(s);
+  int32_t r = 0;
   std::string typeDeclare;
   bool avecType = false;
   if (const int32_t t = LireTypeDeclaration(s, noeud)) {

@@ -336,19 +336,13 @@ int32_t TParserXQuery::LireCopyNameSpaceDecl(int32_t p, const Intf<IElementParse
 int32_t TParserXQuery::LirePreserveMode(int32_t p, const Intf<IElementParserXQuery>& aPere) {
   TGardeProfondeur garde(*this, p);
   if (!garde) return 0;
-  int32_t r = 0;
-  if (!LireUnMotCle(p, {"preserve", "no-preserve"}, r)) return 0;
-  CreerNoeud("PreserveMode", p)->AttacherA(aPere);
-  return r;
+  return LireOperateurSeul(p, aPere, "PreserveMode", {"preserve", "no-preserve"});
 }
 
 int32_t TParserXQuery::LireInheritMode(int32_t p, const Intf<IElementParserXQuery>& aPere) {
   TGardeProfondeur garde(*this, p);
   if (!garde) return 0;
-  int32_t r = 0;
-  if (!LireUnMotCle(p, {"inherit", "no-inherit"}, r)) return 0;
-  CreerNoeud("InheritMode", p)->AttacherA(aPere);
-  return r;
+  return LireOperateurSeul(p, aPere, "InheritMode", {"inherit", "no-inherit"});
 }
 
 int32_t TParserXQuery::LireDefaultCollationDecl(int32_t p, const Intf<IElementParserXQuery>& aPere) {

@@ -385,7 +385,7 @@ class TParserXQuery : public TEnvironnementParserXQuery {
   int32_t LireOperateurDeType(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
                               FProductionXQuery aOperande, std::string_view aMotCle, std::string_view aSecondMotCle,
                               FProductionXQuery aType, const char* aMessageType, TGenreOperateurType aGenre);
-  // One of the operators, as a node aNom.
+  // One of the operators or keywords, as a node aNom.
   int32_t LireOperateurSeul(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
                             std::initializer_list<const char*> aOperateurs);
   // QuantifiedExpr starting with its keyword, as an alternative of ExprSingle.
@@ -414,7 +414,8 @@ class TParserXQuery : public TEnvironnementParserXQuery {
   enum class TGenreNomCalcule { QNameEtContenu, QName, NCName };
   int32_t LireConstructeurCalcule(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
                                   std::string_view aMotCle, TGenreNomCalcule aGenre);
-  // A declaration "declare" keywords, then one of two values as a child node.
+  // "declare" and its keywords, then one of aValeurs (kept in aMode when
+  // given), as a node aNom.
   int32_t LireDeclarationChoix(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
                                std::initializer_list<std::string_view> aMotsCles,
                                std::initializer_list<const char*> aValeurs, const char* aMessage,
@@ -424,6 +425,12 @@ class TParserXQuery : public TEnvironnementParserXQuery {
   // Declares the variable named de .. a-1 of the word; records the error and
   // answers 0 when it is already declared.
   int32_t DeclarerVariable(int32_t de, int32_t a);
+  // A clause's keyword (none for a continuation after ","), "$" and the
+  // variable's name, declared, then a step: the variable's number and, in
+  // aFin, the position after the step; 0 without the keyword or with the
+  // messages.
+  int32_t LireDebutClause(int32_t p, const char* aMotCle, bool aSansMotCle, const Intf<IElementParserXQuery>& aNoeud,
+                          int32_t& aFin);
   // "$" VarName, declared: the variable's number, its end in aFin; 0 with the
   // messages.
   int32_t LireVariableDeclaree(int32_t p, const Intf<IElementParserXQuery>& aNoeud, int32_t& aFin);
