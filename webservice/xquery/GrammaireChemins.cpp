@@ -81,6 +81,10 @@ int32_t TParserXQuery::LireStepExpr(int32_t p, const Intf<IElementParserXQuery>&
 int32_t TParserXQuery::LireAxisStep(int32_t p, const Intf<IElementParserXQuery>& aPere) {
   TGardeProfondeur garde(*this, p);
   if (!garde) return 0;
+  // A step begins with a name, "@", "*" or "..": the other characters are
+  // left to the filter expressions without building anything.
+  const char16_t c = CaractereA(p);
+  if (!EstLettre(p) && c != u'_' && c != u'@' && c != u'*' && c != u'.') return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("AxisStep", p);
   int32_t r = LireForwardStep(p, noeud);
   if (!r && !FErreur) r = LireReverseStep(p, noeud);

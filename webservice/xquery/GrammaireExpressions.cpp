@@ -97,6 +97,7 @@ int32_t TParserXQuery::LireDebutClause(int32_t p, const char* aMotCle, bool aSan
 int32_t TParserXQuery::LireFLWORExpr(int32_t p, const Intf<IElementParserXQuery>& aPere) {
   TGardeProfondeur garde(*this, p);
   if (!garde) return 0;
+  if (!Lire("for", p) && !Lire("let", p)) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("FLWORExpr", p);
   auto clause = [&](int32_t q) {
     int32_t c = LireForClause(q, noeud);

@@ -192,6 +192,8 @@ int32_t TParserXQuery::LireKindTest(int32_t p, const Intf<IElementParserXQuery>&
       &TParserXQuery::LireCommentTest,       &TParserXQuery::LireTextTest,
       &TParserXQuery::LireAnyKindTest,
   };
+  // Every kind test begins with a letter of its keyword: nothing else is tried.
+  if (!EstLettre(p)) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("KindTest", p);
   for (FTest test : kTests) {
     if (const int32_t r = (this->*test)(p, noeud)) {
