@@ -16,6 +16,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "tests/webservice/xquery/ArbresEssai.h"
 #include "tests/webservice/xquery/BaseRequetesEssai.h"
+#include "tests/webservice/xquery/ParserXQueryEssai.h"
 #include "webservice/xquery/ParserXQuery.h"
 #include "webservice/xquery/SupSvcWXQuery.h"
 
@@ -379,6 +380,58 @@ TEST_F(AfficherRequete, ATreeErrorReachesTheCallerAndNothingIsShown) {
   parser.FArbreRequete = Avec(N("Module"), {N("ExprSingle")});
   EXPECT_EQ(ErreurDe([&] { ResoudreEtAfficherRequete(parser); }), kErreurArbre);
   EXPECT_TRUE(Montres->Vus.empty());
+}
+
+TEST_F(AfficherRequete, AQueryFileParsedAndResolvedGivesOneLinePerSubject) {
+  const std::string chemin = FichierRequeteEssai(
+      "xquery version \"1.0\";\r\n"
+      "declare boundary-space strip;\r\n"
+      "declare ordering unordered;\r\n"
+      "(: every subject, by number :)\r\n"
+      "for $m in matiere\r\n"
+      "return <matiere>$m/Libelle</matiere>\r\n");
+  TParserXQuery parser(true);
+  parser.Analyse(chemin, false);
+  ASSERT_FALSE(parser.FErreur) << parser.FMessageErreur;
+  ResoudreEtAfficherRequete(parser);
+  ASSERT_EQ(Montres->Vus.size(), 1u);
+  EXPECT_EQ(Montres->Vus[0].message, Lignes({{matiere, "<matiere>Mathématiques</matiere>"},
+                                             {histoire, "<matiere>Histoire</matiere>"},
+                                             {geographie, "<matiere>Géographie</matiere>"}}));
+}
+
+TEST_F(ResolveurFLWOR, ParsedQueriesResolvedOverTheBase) {
+  auto sujets = [&](const std::string& avant, const std::string& apres) {
+    return Lignes({{matiere, avant + "Mathématiques" + apres},
+                   {histoire, avant + "Histoire" + apres},
+                   {geographie, avant + "Géographie" + apres}});
+  };
+  const struct {
+    const char* requete;
+    std::string attendu;  // the text, or the error's message
+  } cas[] = {
+      // Where and order by change nothing; attributes are not written.
+      {"for $m in matiere where $m/Libelle = \"x\" order by $m/Libelle descending\n"
+       "return <li class =\"s\">$m/Libelle</li>",
+       sujets("<li>", "</li>")},
+      // A typed variable with its position; a comment, an empty element.
+      {"for $m as item() at $i in MATIERE return <a><!--c--><b/>$m/Libelle</a>", sujets("<a><b/>", "</a>")},
+      {"for $s in salle return <s>$s/Nom</s>",
+       Lignes({{dupond, "<s>Dupond</s>"}, {s101, "<s>S101</s>"}, {promotion, "<s>1A</s>"}})},
+      {"for $x in cursus return <c>$x/Libelle</c>", ""},
+      {"for $x in inconnu return <c>$x/Libelle</c>", ""},
+      // Two variables in one for clause: a for clause in a for clause.
+      {"for $e in etudiant, $m in matiere return <m>$m/Libelle</m>", kErreurArbre},
+  };
+  for (const auto& c : cas) {
+    TParserXQuery parser(true);
+    parser.Analyse(FichierRequeteEssai(c.requete), false);
+    ASSERT_FALSE(parser.FErreur) << c.requete << "\n" << parser.FMessageErreur;
+    TDynamicContext contexte;
+    std::string resultat;
+    const std::string erreur = ErreurDe([&] { resultat = contexte.Resoudre(parser.FArbreRequete); });
+    EXPECT_EQ(erreur == "(rien)" ? resultat : erreur, c.attendu) << c.requete;
+  }
 }
 
 }  // namespace essai_webservice_xquery_requetes_base
