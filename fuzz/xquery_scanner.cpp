@@ -9,6 +9,8 @@
 // reads a file: the analysis ends (the depth guard bounds any nesting), it
 // leaves a root, and its error flag agrees with its lines, each in the
 // "Erreur ligne L colonne C : ... !" form, the depth guard's at most once.
+// The tree is then resolved with no base loaded: it ends, and fails only with
+// the tree error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,8 +20,10 @@
 
 #include "core/base/Exception.h"
 #include "core/stream/Stream.h"
+#include "model/BaseXiKC.h"
 #include "webservice/xquery/CustomParseurCode.h"
 #include "webservice/xquery/ParserXQuery.h"
+#include "webservice/xquery/SupSvcWXQuery.h"
 
 namespace {
 
@@ -54,6 +58,19 @@ bool Avant(const kc::TContexteCustomParseur& a, int32_t ligne, int32_t colonne) 
   return a.FLigne < ligne || (a.FLigne == ligne && a.FColonne <= colonne);
 }
 
+// The tree, complete or left by an error, resolved with no base loaded: the
+// resolution ends, fails only with the tree error, and no FLWOR expression
+// gives a line.
+void ResoudreSansBase(kc::TParserXQuery& p) {
+  if (kc::GetBaseXiKC()) std::abort();
+  try {
+    kc::TDynamicContext contexte;
+    if (contexte.Resoudre(p.FArbreRequete).find("\r\n<-") != std::string::npos) std::abort();
+  } catch (const kc::Exception& e) {
+    if (e.Message() != "Pb dans la construction de l' arbre !!! \r\nOpération rejetée par le serveur.") std::abort();
+  }
+}
+
 void VerifierAnalyse(const uint8_t* data, size_t size) {
   // A parser per input: its name lists and errors are never reset.
   TParserFuzz p;
@@ -77,6 +94,7 @@ void VerifierAnalyse(const uint8_t* data, size_t size) {
     reste.remove_prefix(suite);
   }
   if (lignesGarde > 1) std::abort();
+  ResoudreSansBase(p);
 }
 
 }  // namespace
