@@ -5,12 +5,13 @@
 // goes on in the next words of its line) and are the leaves of the tree:
 // their nodes carry the characters read.
 
-#include "platform/Utf16.h"
 #include "webservice/xquery/ParserXQuery.h"
 
 namespace kc {
 
 int32_t TParserXQuery::LireURILiteral(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("URILiteral", p);
   const int32_t r = LireStringLiteral(p, noeud);
   if (!r) return 0;
@@ -21,6 +22,8 @@ int32_t TParserXQuery::LireURILiteral(int32_t p, const Intf<IElementParserXQuery
 }
 
 int32_t TParserXQuery::LireStringLiteral(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   const char16_t guillemet = CaractereA(p);
   if (guillemet != u'"' && guillemet != u'\'') return 0;
   // The message names the other quote, the opening one and the other again.
@@ -28,14 +31,16 @@ int32_t TParserXQuery::LireStringLiteral(int32_t p, const Intf<IElementParserXQu
   const std::string autre = guillemet == u'"' ? "'" : "\"";
   Intf<IElementParserXQuery> noeud = CreerNoeud("StringLiteral", p);
   const int32_t ligneDebut = FContexte->FLigne;
-  const int32_t colonneDebut = Colonne(p);
-  bool autreMot = false;
+  // Over several words, the text is their characters joined by one blank.
+  std::string texte;
+  int32_t debutMot = p;
   int32_t i = p + 1;
   while (true) {
     if (i > LongueurMot()) {
       // The literal goes on in the next word, which must be on its line.
+      texte += TexteMot(debutMot, i) + " ";
       i = Sauter(i);
-      autreMot = true;
+      debutMot = i;
       if (FErreur) return 0;
       if (FFinFichier || FContexte->FLigne != ligneDebut) {
         Erreur(autre + ouvrant + autre + " attendue", i);
@@ -66,19 +71,7 @@ int32_t TParserXQuery::LireStringLiteral(int32_t p, const Intf<IElementParserXQu
     ++i;
     break;
   }
-  std::string texte;
-  if (!autreMot) {
-    texte = TexteMot(p, i);
-  } else {
-    // Over several words: the characters of the line from the opening quote
-    // to the closing one, blanks and all.
-    const std::u16string& ligne = FBuffer->Ligne(ligneDebut);
-    const int32_t colonneFin = Colonne(i);
-    if (colonneDebut >= 1 && colonneFin > colonneDebut && colonneFin - 1 <= static_cast<int32_t>(ligne.size()))
-      texte = platform::Utf16VersUtf8(std::u16string_view(ligne).substr(colonneDebut - 1, colonneFin - colonneDebut));
-    else
-      texte = TexteMot(1, i);
-  }
+  texte += TexteMot(debutMot, i);
   noeud->SetTexte(texte);
   noeud->SetType("xs:string");
   noeud->AttacherA(aPere);
@@ -86,6 +79,8 @@ int32_t TParserXQuery::LireStringLiteral(int32_t p, const Intf<IElementParserXQu
 }
 
 int32_t TParserXQuery::LireNCName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   if (CaractereA(p) != u'_' && !EstLettre(p)) return 0;
   int32_t i = p + 1;
   while (int32_t r = LireCaractereNom(i)) i = r;
@@ -96,6 +91,8 @@ int32_t TParserXQuery::LireNCName(int32_t p, const Intf<IElementParserXQuery>& a
 }
 
 int32_t TParserXQuery::LireQName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("QName", p);
   int32_t r = LireNCName(p, noeud);
   if (!r) return 0;
@@ -112,6 +109,8 @@ int32_t TParserXQuery::LireQName(int32_t p, const Intf<IElementParserXQuery>& aP
 }
 
 int32_t TParserXQuery::LireVarName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("VarName", p);
   const int32_t r = LireQName(p, noeud);
   if (!r) return 0;
@@ -121,6 +120,8 @@ int32_t TParserXQuery::LireVarName(int32_t p, const Intf<IElementParserXQuery>& 
 }
 
 int32_t TParserXQuery::LirePITarget(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   // A letter, then the characters of a name up to the next delimiter.
   if (!EstLettre(p)) return 0;
   int32_t i = p + 1;
@@ -132,6 +133,8 @@ int32_t TParserXQuery::LirePITarget(int32_t p, const Intf<IElementParserXQuery>&
 }
 
 int32_t TParserXQuery::LireValidationMode(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   int32_t r = Lire("lax", p);
   if (!r) r = Lire("strict", p);
   if (!r) return 0;
@@ -142,6 +145,8 @@ int32_t TParserXQuery::LireValidationMode(int32_t p, const Intf<IElementParserXQ
 }
 
 int32_t TParserXQuery::LirePredefinedEntityRef(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   const int32_t r = Lire("&", p);
   // "&#" begins a character reference, not this.
   if (!r || !NePasLire("#", r)) return 0;
@@ -164,6 +169,8 @@ int32_t TParserXQuery::LirePredefinedEntityRef(int32_t p, const Intf<IElementPar
 }
 
 int32_t TParserXQuery::LireCharRef(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   const int32_t r = Lire("&#", p);
   if (!r) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("CharRef", p);
@@ -184,10 +191,14 @@ int32_t TParserXQuery::LireCharRef(int32_t p, const Intf<IElementParserXQuery>& 
 }
 
 int32_t TParserXQuery::LireEscapeQuot(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireLitteralSeul(p, aPere, "EscapeQuot", "\"\"");
 }
 
 int32_t TParserXQuery::LireEscapeAPos(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireLitteralSeul(p, aPere, "EscapeAPos", "''");
 }
 
@@ -215,14 +226,20 @@ int32_t TParserXQuery::LireCaractereContenu(int32_t p, const Intf<IElementParser
 }
 
 int32_t TParserXQuery::LireElementContentChar(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireCaractereContenu(p, aPere, "ElementContentChar", u"&<{}");
 }
 
 int32_t TParserXQuery::LireQuotAttrContentChar(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireCaractereContenu(p, aPere, "QuotAttrContentChar", u"\"&<{}");
 }
 
 int32_t TParserXQuery::LireAPosAttrContentChar(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireCaractereContenu(p, aPere, "APosAttrContentChar", u"&'<{}");
 }
 

@@ -70,6 +70,8 @@ int32_t TParserXQuery::LireTestSansArgument(int32_t p, const Intf<IElementParser
 // Single types, declarations, sequence types
 
 int32_t TParserXQuery::LireSingleType(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("SingleType", p);
   const int32_t r = LireAtomicType(p, noeud);
   if (!r) return 0;
@@ -82,6 +84,8 @@ int32_t TParserXQuery::LireSingleType(int32_t p, const Intf<IElementParserXQuery
 }
 
 int32_t TParserXQuery::LireTypeDeclaration(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   int32_t r = Lire("as", p);
   if (!r) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("TypeDeclaration", p);
@@ -97,6 +101,8 @@ int32_t TParserXQuery::LireTypeDeclaration(int32_t p, const Intf<IElementParserX
 }
 
 int32_t TParserXQuery::LireSequenceType(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("SequenceType", p);
   // «void()», the empty sequence.
   if (int32_t r = Lire("void", p)) {
@@ -126,6 +132,8 @@ int32_t TParserXQuery::LireSequenceType(int32_t p, const Intf<IElementParserXQue
 }
 
 int32_t TParserXQuery::LireOccurenceIndicator(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   for (const char* indicateur : {"?", "*", "+"}) {
     if (const int32_t r = Lire(indicateur, p)) {
       Intf<IElementParserXQuery> noeud = CreerNoeud("OccurenceIndicator", p);
@@ -138,6 +146,8 @@ int32_t TParserXQuery::LireOccurenceIndicator(int32_t p, const Intf<IElementPars
 }
 
 int32_t TParserXQuery::LireItemType(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("ItemType", p);
   int32_t r = LireAtomicType(p, noeud);
   if (!r && !FErreur) r = LireKindTest(p, noeud);
@@ -156,6 +166,8 @@ int32_t TParserXQuery::LireItemType(int32_t p, const Intf<IElementParserXQuery>&
 }
 
 int32_t TParserXQuery::LireAtomicType(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("AtomicType", p);
   const int32_t r = LireQName(p, noeud);
   if (!r) return 0;
@@ -170,6 +182,8 @@ int32_t TParserXQuery::LireAtomicType(int32_t p, const Intf<IElementParserXQuery
 // Kind tests
 
 int32_t TParserXQuery::LireKindTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   using FTest = int32_t (TParserXQuery::*)(int32_t, const Intf<IElementParserXQuery>&);
   static constexpr FTest kTests[] = {
       &TParserXQuery::LireDocumentTest,      &TParserXQuery::LireElementTest,
@@ -178,6 +192,8 @@ int32_t TParserXQuery::LireKindTest(int32_t p, const Intf<IElementParserXQuery>&
       &TParserXQuery::LireCommentTest,       &TParserXQuery::LireTextTest,
       &TParserXQuery::LireAnyKindTest,
   };
+  // Every kind test begins with a letter of its keyword: nothing else is tried.
+  if (!EstLettre(p)) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("KindTest", p);
   for (FTest test : kTests) {
     if (const int32_t r = (this->*test)(p, noeud)) {
@@ -191,10 +207,14 @@ int32_t TParserXQuery::LireKindTest(int32_t p, const Intf<IElementParserXQuery>&
 }
 
 int32_t TParserXQuery::LireAnyKindTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireTestSansArgument(p, aPere, "AnyKindTest", "node", "Node()", "");
 }
 
 int32_t TParserXQuery::LireDocumentTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("DocumentTest", p);
   const int32_t r = LireTestAvecParentheses(p, "document-node", [&](int32_t s) {
     int32_t t = LireElementTest(s, noeud);
@@ -208,14 +228,20 @@ int32_t TParserXQuery::LireDocumentTest(int32_t p, const Intf<IElementParserXQue
 }
 
 int32_t TParserXQuery::LireTextTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireTestSansArgument(p, aPere, "TextTest", "text", "", "texte");
 }
 
 int32_t TParserXQuery::LireCommentTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireTestSansArgument(p, aPere, "CommentTest", "comment", "", "comment");
 }
 
 int32_t TParserXQuery::LirePITest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("PITest", p);
   const int32_t r = LireTestAvecParentheses(p, "processing-instruction", [&](int32_t s) {
     int32_t t = LireNCName(s, noeud);
@@ -230,6 +256,8 @@ int32_t TParserXQuery::LirePITest(int32_t p, const Intf<IElementParserXQuery>& a
 }
 
 int32_t TParserXQuery::LireAttributeTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("AttributeTest", p);
   const int32_t r = LireTestAvecParentheses(p, "attribute", [&](int32_t s) {
     const int32_t t = LireAttribNameOrWildcard(s, noeud);
@@ -255,6 +283,8 @@ int32_t TParserXQuery::LireAttributeTest(int32_t p, const Intf<IElementParserXQu
 }
 
 int32_t TParserXQuery::LireAttribNameOrWildcard(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("AttribNameOrWildcard", p);
   int32_t r = Lire("*", p);
   if (r) {
@@ -269,6 +299,8 @@ int32_t TParserXQuery::LireAttribNameOrWildcard(int32_t p, const Intf<IElementPa
 }
 
 int32_t TParserXQuery::LireSchemaAttributeTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("SchemaAttributeTest", p);
   const int32_t r = LireTestDeclaration(p, noeud, "schema-attribute", &TParserXQuery::LireAttributeDeclaration,
                                         "AttributeDeclaration bien formée attendue");
@@ -291,6 +323,8 @@ int32_t TParserXQuery::LireTestDeclaration(int32_t p, const Intf<IElementParserX
 }
 
 int32_t TParserXQuery::LireElementTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("ElementTest", p);
   bool nillable = false;
   const int32_t r = LireTestAvecParentheses(p, "element", [&](int32_t s) {
@@ -323,6 +357,8 @@ int32_t TParserXQuery::LireElementTest(int32_t p, const Intf<IElementParserXQuer
 }
 
 int32_t TParserXQuery::LireElementNameOrWildCard(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("ElementNameOrWildCard", p);
   int32_t r = Lire("*", p);
   if (r) {
@@ -339,6 +375,8 @@ int32_t TParserXQuery::LireElementNameOrWildCard(int32_t p, const Intf<IElementP
 }
 
 int32_t TParserXQuery::LireSchemaElementTest(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("SchemaElementTest", p);
   const int32_t r = LireTestDeclaration(p, noeud, "schema-element", &TParserXQuery::LireElementDeclaration,
                                         "ElementDeclaration bien formée attendue");
@@ -353,26 +391,36 @@ int32_t TParserXQuery::LireSchemaElementTest(int32_t p, const Intf<IElementParse
 // Names in types
 
 int32_t TParserXQuery::LireAttributeDeclaration(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireDelegation(p, aPere, "AttributeDeclaration",
                         [this](int32_t q, const Intf<IElementParserXQuery>& n) { return LireAttributeName(q, n); });
 }
 
 int32_t TParserXQuery::LireElementDeclaration(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireDelegation(p, aPere, "ElementDeclaration",
                         [this](int32_t q, const Intf<IElementParserXQuery>& n) { return LireElementName(q, n); });
 }
 
 int32_t TParserXQuery::LireAttributeName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireDelegation(p, aPere, "AttributeName",
                         [this](int32_t q, const Intf<IElementParserXQuery>& n) { return LireQName(q, n); });
 }
 
 int32_t TParserXQuery::LireElementName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   return LireDelegation(p, aPere, "ElementName",
                         [this](int32_t q, const Intf<IElementParserXQuery>& n) { return LireQName(q, n); });
 }
 
 int32_t TParserXQuery::LireTypeName(int32_t p, const Intf<IElementParserXQuery>& aPere) {
+  TGardeProfondeur garde(*this, p);
+  if (!garde) return 0;
   Intf<IElementParserXQuery> noeud = CreerNoeud("TypeName", p);
   const int32_t r = LireQName(p, noeud);
   if (!r) return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MessagesSimples.h"
+#include "app/langue/ChainesRessources.h"
 #include "core/text/Format.h"
 #include "platform/Collation.h"
 #include "platform/Utf16.h"
@@ -259,6 +260,108 @@ const TSignatureXQuery* TParserXQuery::ChercherSignature(int32_t aNumero, const 
 }
 
 // ---------------------------------------------------------------------------
+// Depth guard and saved positions
+
+TParserXQuery::TGardeProfondeur::TGardeProfondeur(TParserXQuery& aParseur, int32_t p) : FParseur(aParseur) {
+  FEntree = ++FParseur.FProfondeur <= kProfondeurMaxXQuery;
+  if (!FEntree && !FParseur.FProfondeurDepassee) {
+    // One line, whatever the number of productions refused while unwinding.
+    FParseur.FProfondeurDepassee = true;
+    FParseur.Erreur(Format(rs::ParserXQuery_RS_ImbricationTropProfonde_D(), {kProfondeurMaxXQuery}), p);
+  }
+}
+
+TParserXQuery::TPositionSauvee::TPositionSauvee(TParserXQuery& aParseur)
+    : FParseur(aParseur), FContexte(aParseur.ContexteCourant()), FFinFichier(aParseur.FFinFichier) {}
+
+void TParserXQuery::TPositionSauvee::Restaurer() {
+  FParseur.RestaurerContexte(*FContexte);
+  FParseur.FFinFichier = FFinFichier;
+}
+
+// ---------------------------------------------------------------------------
+// Shared pieces of the productions
+
+int32_t TParserXQuery::LireMotsCles(int32_t p, std::initializer_list<std::string_view> aMotsCles) {
+  bool premier = true;
+  for (std::string_view mot : aMotsCles) {
+    if (!premier) p = Sauter(p);
+    premier = false;
+    p = Lire(mot, p);
+    if (!p) return 0;
+  }
+  return p;
+}
+
+const char* TParserXQuery::LireUnMotCle(int32_t p, std::initializer_list<const char*> aMotsCles, int32_t& aFin) {
+  for (const char* mot : aMotsCles)
+    if ((aFin = Lire(mot, p))) return mot;
+  aFin = 0;
+  return nullptr;
+}
+
+int32_t TParserXQuery::LireDebutDeclaration(int32_t p, std::initializer_list<std::string_view> aMotsCles) {
+  // Nothing is saved unless the first keyword is there: most words are not
+  // declarations.
+  if (!Lire(*aMotsCles.begin(), p)) return 0;
+  TPositionSauvee position(*this);
+  const int32_t r = LireMotsCles(p, aMotsCles);
+  if (!r) position.Restaurer();
+  return r;
+}
+
+int32_t TParserXQuery::SauterEtLire(int32_t p, std::string_view aLitteral, const std::string& aMessage) {
+  p = Sauter(p);
+  const int32_t r = Lire(aLitteral, p);
+  if (!r) Erreur(aMessage, p);
+  return r;
+}
+
+int32_t TParserXQuery::SauterEtLireProduction(int32_t p, FProductionXQuery aProduction,
+                                              const Intf<IElementParserXQuery>& aNoeud, const std::string& aMessage) {
+  p = Sauter(p);
+  const int32_t r = (this->*aProduction)(p, aNoeud);
+  if (!r) Erreur(aMessage, p);
+  return r;
+}
+
+int32_t TParserXQuery::DeclarerTexte(const std::string& aTexte, std::vector<std::string>& aListe) {
+  for (size_t i = 1; i < aListe.size(); ++i)
+    if (aListe[i] == aTexte) return 0;
+  if (aListe.empty()) aListe.push_back(kNomVideXQuery);
+  aListe.push_back(aTexte);
+  return static_cast<int32_t>(aListe.size()) - 1;
+}
+
+int32_t TParserXQuery::LireEntre(int32_t p, const Intf<IElementParserXQuery>& aNoeud, const char* aOuvrant,
+                                 const char* aMessageOuvrant, FProductionXQuery aInterieur,
+                                 const char* aMessageInterieur, const char* aFermant, const char* aMessageFermant,
+                                 bool aInterieurOptionnel) {
+  const int32_t r = Lire(aOuvrant, p);
+  if (!r) {
+    if (aMessageOuvrant) Erreur(aMessageOuvrant, p);
+    return 0;
+  }
+  const int32_t s = Sauter(r);
+  int32_t t = (this->*aInterieur)(s, aNoeud);
+  if (!t) {
+    if (aInterieurOptionnel && !FErreur) {
+      t = s;
+    } else {
+      if (!aInterieurOptionnel) Erreur(aMessageInterieur, s);
+      return 0;
+    }
+  }
+  const int32_t u = Sauter(t);
+  const int32_t v = Lire(aFermant, u);
+  if (!v) {
+    Erreur(aMessageFermant, u);
+    return 0;
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------------------
 // Analysis and report
 
 void TParserXQuery::Analyse(const std::string& aNomFichier, bool aAvecMessage) {
@@ -266,15 +369,6 @@ void TParserXQuery::Analyse(const std::string& aNomFichier, bool aAvecMessage) {
   AllerAuDebut();
   LireModule(1);
   if (aAvecMessage) AfficherResultat();
-}
-
-int32_t TParserXQuery::LireModule(int32_t p) {
-  // The root sits at column 1 of the current line and is attached to nothing.
-  FArbreRequete = NouvelElementParserXQuery("Module", 1, FContexte->FLigne);
-  // The prolog and expression productions are not part of this reader yet:
-  // no text reads as a main or library module.
-  Erreur("MainModule ou LibraryModule attendu", p);
-  return 0;
 }
 
 void TParserXQuery::AfficherResultat() {

@@ -22,6 +22,8 @@
 // recorded Lire fails everywhere so the parse unwinds.
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +85,10 @@ class TParserXQuery : public TEnvironnementParserXQuery {
   bool FFinFichier = false;
   std::string FMessageErreur;
 
+  // The deepest nesting of productions read: one parenthesis costs about
+  // twenty, a direct element about ten.
+  static constexpr int32_t kProfondeurMaxXQuery = 1000;
+
  protected:
   // ---- Reading primitives (positions inside the current word) ----
   // Reads the next word into the token.
@@ -129,8 +135,160 @@ class TParserXQuery : public TEnvironnementParserXQuery {
   // A node for a production starting at p of the current word.
   Intf<IElementParserXQuery> CreerNoeud(const char* aNom, int32_t p);
 
-  // ---- Module (the root) ----
+  // ---- Depth guard ----
+  // Every production enters one guard: beyond kProfondeurMaxXQuery nested
+  // productions the guard records one error line and the production fails,
+  // so that the parse unwinds before the stack runs out.
+  class TGardeProfondeur {
+   public:
+    TGardeProfondeur(TParserXQuery& aParseur, int32_t p);
+    ~TGardeProfondeur() { --FParseur.FProfondeur; }
+    TGardeProfondeur(const TGardeProfondeur&) = delete;
+    TGardeProfondeur& operator=(const TGardeProfondeur&) = delete;
+    explicit operator bool() const { return FEntree; }
+
+   private:
+    TParserXQuery& FParseur;
+    bool FEntree;
+  };
+  friend class TGardeProfondeur;
+
+  // A reading position kept by a production that may read past the current
+  // word and then give up: Restaurer puts the scanner and the end-of-text
+  // flag back, so that the caller's position is valid again.
+  class TPositionSauvee {
+   public:
+    explicit TPositionSauvee(TParserXQuery& aParseur);
+    void Restaurer();
+
+   private:
+    TParserXQuery& FParseur;
+    std::unique_ptr<TContexteCustomParseur> FContexte;
+    bool FFinFichier;
+  };
+
+  // ---- Module and prolog ----
   int32_t LireModule(int32_t p);
+  int32_t LireVersionDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireMainModule(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireLibraryModule(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireModuleDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireProlog(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireSetter(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireImport(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireNameSpaceDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireBoundarySpaceDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDefaultNameSpaceDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireOptionDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireOrderingModeDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireEmptyOrderDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCopyNameSpaceDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LirePreserveMode(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireInheritMode(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDefaultCollationDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireBaseURIDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireSchemaImport(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireSchemaPrefix(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireModuleImport(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireVarDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireConstructionDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireFunctionDecl(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireParamList(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireParam(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireEnclosedExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireQueryBody(int32_t p, const Intf<IElementParserXQuery>& aPere);
+
+  // ---- Expressions ----
+  int32_t LireExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireExprSingle(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireFLWORExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  // aSansMotCle: the continuation after ",", which starts at "$".
+  int32_t LireForClause(int32_t p, const Intf<IElementParserXQuery>& aPere, bool aSansMotCle = false);
+  int32_t LirePositionVar(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireLetClause(int32_t p, const Intf<IElementParserXQuery>& aPere, bool aSansMotCle = false);
+  int32_t LireWhereClause(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireOrderByClause(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireOrderSpecListe(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireOrderModifier(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  // aMotCle: the keyword of the outer expression for a continuation after ",";
+  // empty for an expression that starts with its keyword.
+  int32_t LireQuantifiedExpr(int32_t p, const Intf<IElementParserXQuery>& aPere, const std::string& aMotCle = {});
+  int32_t LireTypeSwitchExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCaseClause(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireIfExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireOrExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireAndExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireComparisonExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireRangeExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireAdditiveExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireMultiplicativeExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireUnionExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireIntersectExceptExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireInstanceOfExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireTreatExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCastableExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCastExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireUnaryExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireValueExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireGeneralComp(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireValueComp(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireNodeComp(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireValidateExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireExtensionExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LirePragma(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LirePragmaContents(int32_t p, const Intf<IElementParserXQuery>& aPere);
+
+  // ---- Paths and primary expressions ----
+  int32_t LirePathExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireRelativePathExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireStepExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireAxisStep(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireForwardStep(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireForwardAxis(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireAbbrevForwardStep(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireReverseStep(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireReverseAxis(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireAbbrevReverseStep(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireNodeTest(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireNameTest(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireWildCard(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireFilterExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LirePredicateList(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LirePredicate(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LirePrimaryExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireLiteral(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireNumericLiteral(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireVarRef(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireParenthesizedExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireContextItemExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireOrderedExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireUnorderedExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireFunctionCall(int32_t p, const Intf<IElementParserXQuery>& aPere);
+
+  // ---- Constructors ----
+  int32_t LireConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirectConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirElemConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirAttributeList(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirAttributeValue(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireQuotAttrValueContent(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireAPosAttrValueContent(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirElementContent(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCommonContent(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirCommentConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirCommentContents(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirPIConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireDirPIContents(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCDataSection(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCDataSectionContents(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireComputedConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCompDocConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCompElemConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireContentExpr(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCompAttrConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCompTextConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCompCommentConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  int32_t LireCompPIConstructor(int32_t p, const Intf<IElementParserXQuery>& aPere);
 
   // ---- Literals, names and characters ----
   int32_t LireURILiteral(int32_t p, const Intf<IElementParserXQuery>& aPere);
@@ -174,6 +332,109 @@ class TParserXQuery : public TEnvironnementParserXQuery {
   int32_t LireTypeName(int32_t p, const Intf<IElementParserXQuery>& aPere);
 
  private:
+  using FProductionXQuery = int32_t (TParserXQuery::*)(int32_t, const Intf<IElementParserXQuery>&);
+
+  // The number of productions entered and not left; whether the guard has
+  // already recorded its line.
+  int32_t FProfondeur = 0;
+  bool FProfondeurDepassee = false;
+
+  // The keywords one after the other, a Sauter step between two; the
+  // position after the last, or 0 at the first one missing.
+  int32_t LireMotsCles(int32_t p, std::initializer_list<std::string_view> aMotsCles);
+  // The first of aMotsCles read at p (its position after it in aFin); null
+  // when none.
+  const char* LireUnMotCle(int32_t p, std::initializer_list<const char*> aMotsCles, int32_t& aFin);
+  // "declare" or "import" and the keywords that tell the declaration apart:
+  // the position after them, or 0 with the position put back when they are
+  // not all there.
+  int32_t LireDebutDeclaration(int32_t p, std::initializer_list<std::string_view> aMotsCles);
+  // Declares aTexte in aListe as DeclarerNom does; 0 when it is already there.
+  int32_t DeclarerTexte(const std::string& aTexte, std::vector<std::string>& aListe);
+  // A literal then a production that must follow it, a Sauter step between:
+  // the frame of "{" Expr "}" and the like. 0 when aOuvrant is missing (no
+  // message when aMessageOuvrant is null); the messages of the missing parts
+  // otherwise.
+  int32_t LireEntre(int32_t p, const Intf<IElementParserXQuery>& aNoeud, const char* aOuvrant,
+                    const char* aMessageOuvrant, FProductionXQuery aInterieur, const char* aMessageInterieur,
+                    const char* aFermant, const char* aMessageFermant, bool aInterieurOptionnel = false);
+  // A Sauter step, then aLitteral: the position after it, or 0 with aMessage
+  // recorded where it was expected.
+  int32_t SauterEtLire(int32_t p, std::string_view aLitteral, const std::string& aMessage);
+  // A Sauter step, then the production under aNoeud: the position after it,
+  // or 0 with aMessage recorded where it was expected.
+  int32_t SauterEtLireProduction(int32_t p, FProductionXQuery aProduction, const Intf<IElementParserXQuery>& aNoeud,
+                                 const std::string& aMessage);
+  // The right operand after an operator, a Sauter step before it.
+  int32_t LireOperandeDroit(int32_t p, const Intf<IElementParserXQuery>& aNoeud, FProductionXQuery aOperande);
+  // "or" and "and": the left operand, then at most one operator (not when
+  // aPasSuivi follows it) and right operand, both of type xs:boolean.
+  int32_t LireOperationLogique(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                               FProductionXQuery aOperande, const char* aOperateur, const char* aPasSuivi);
+  // Type checks of the "or" and "and" operands.
+  bool VerifierOperandesBooleens(const Intf<IElementParserXQuery>& aNoeud, int32_t aColonneSeconde,
+                                 int32_t aLigneSeconde);
+  // The type of a node of two arithmetic operands; false with the message
+  // when they do not suit the operator.
+  bool TyperArithmetique(const Intf<IElementParserXQuery>& aNoeud, const char* aOperateur);
+  // The result type of "union", "intersect" and "except".
+  std::string TypeEnsemble(const std::string& aType, bool aOptionnel);
+  // What the type operators give their node.
+  enum class TGenreOperateurType { Booleen, Suite, Type };
+  // An operand, then optionally two keywords and a type.
+  int32_t LireOperateurDeType(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                              FProductionXQuery aOperande, std::string_view aMotCle, std::string_view aSecondMotCle,
+                              FProductionXQuery aType, const char* aMessageType, TGenreOperateurType aGenre);
+  // One of the operators or keywords, as a node aNom.
+  int32_t LireOperateurSeul(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                            std::initializer_list<const char*> aOperateurs);
+  // QuantifiedExpr starting with its keyword, as an alternative of ExprSingle.
+  int32_t LireQuantifiedExprSeul(int32_t p, const Intf<IElementParserXQuery>& aPere);
+  // A step: an axis and a node test, or the abbreviated step.
+  int32_t LirePasAvecAxe(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom, FProductionXQuery aAxe,
+                         FProductionXQuery aAbrege);
+  // One of the axis names and "::".
+  int32_t LireAxe(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                  std::initializer_list<const char*> aAxes);
+  // "keyword" ~ "{" ~ Expr ~ "}": the ordered and unordered expressions
+  // (aMode: the ordering mode they set) and the document, text and comment
+  // constructors (aMode null).
+  int32_t LireMotCleEtExpr(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                           std::string_view aMotCle, std::string* aMode);
+  // The first of the alternatives read, under a node aNom.
+  int32_t LireAlternatives(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                           std::initializer_list<FProductionXQuery> aAlternatives);
+  // A content scanner: from p up to the first aFin of the word, or its end;
+  // 0 when p is past the word. The node aNom is attached when aFin was found,
+  // or always with aAttacherSansFin.
+  int32_t LireContenuJusqua(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                            std::string_view aFin, bool aAttacherSansFin);
+  // How a computed constructor names what it builds, and whether its content
+  // is required (element) or optional.
+  enum class TGenreNomCalcule { QNameEtContenu, QName, NCName };
+  int32_t LireConstructeurCalcule(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                                  std::string_view aMotCle, TGenreNomCalcule aGenre);
+  // "declare" and its keywords, then one of aValeurs (kept in aMode when
+  // given), as a node aNom.
+  int32_t LireDeclarationChoix(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom,
+                               std::initializer_list<std::string_view> aMotsCles,
+                               std::initializer_list<const char*> aValeurs, const char* aMessage,
+                               std::string* aMode);
+  // The URI literals after "at" of the imports.
+  int32_t LireEmplacements(int32_t p, const Intf<IElementParserXQuery>& aNoeud);
+  // Declares the variable named de .. a-1 of the word; records the error and
+  // answers 0 when it is already declared.
+  int32_t DeclarerVariable(int32_t de, int32_t a);
+  // A clause's keyword (none for a continuation after ","), "$" and the
+  // variable's name, declared, then a step: the variable's number and, in
+  // aFin, the position after the step; 0 without the keyword or with the
+  // messages.
+  int32_t LireDebutClause(int32_t p, const char* aMotCle, bool aSansMotCle, const Intf<IElementParserXQuery>& aNoeud,
+                          int32_t& aFin);
+  // "$" VarName, declared: the variable's number, its end in aFin; 0 with the
+  // messages.
+  int32_t LireVariableDeclaree(int32_t p, const Intf<IElementParserXQuery>& aNoeud, int32_t& aFin);
+
   // A literal alone, as a node aNom whose text is the literal.
   int32_t LireLitteralSeul(int32_t p, const Intf<IElementParserXQuery>& aPere, const char* aNom, const char* aLitteral);
   // A keyword and "(" ")" with nothing between, as a node aNom of that type and text.
@@ -181,7 +442,6 @@ class TParserXQuery : public TEnvironnementParserXQuery {
                                std::string_view aMotCle, const char* aType, const char* aTexte);
   // A keyword and, in parentheses, the declaration that aDeclaration reads
   // under aNoeud; aMessage when it is missing.
-  using FProductionXQuery = int32_t (TParserXQuery::*)(int32_t, const Intf<IElementParserXQuery>&);
   int32_t LireTestDeclaration(int32_t p, const Intf<IElementParserXQuery>& aNoeud, std::string_view aMotCle,
                               FProductionXQuery aDeclaration, const char* aMessage);
   // One character of content other than those of aExclus, as a node aNom.

@@ -1,0 +1,1 @@
+xquery version "1.0"; for $x in (1, 2) return $x

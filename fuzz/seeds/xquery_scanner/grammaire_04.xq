@@ -1,0 +1,4 @@
+declare
+default
+order empty least;
+for $x in (1) return $x

@@ -1,0 +1,3 @@
+import
+module namespace m = "urn:m";
+for $x in (1) return $x

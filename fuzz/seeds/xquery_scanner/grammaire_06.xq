@@ -1,0 +1,1 @@
+declare default function namespace "urn:f"; for $x in (1) return $x

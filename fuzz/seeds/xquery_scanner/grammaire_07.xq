@@ -1,0 +1,1 @@
+declare variable $v external; for $x in (1) return $x

@@ -1,0 +1,1 @@
+declare function local:f($a as xs:decimal) as xs:string {"x"}; for $x in (1) return local:f('a')

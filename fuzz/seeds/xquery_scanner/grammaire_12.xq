@@ -1,0 +1,1 @@
+for $x in (1) for $x in (2) return $x

@@ -1,0 +1,1 @@
+for $a in (1) return 1 * 2 * 3

@@ -1,0 +1,1 @@
+for $a in (1) let $b := 2 return $a le $b

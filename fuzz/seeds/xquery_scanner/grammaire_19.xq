@@ -1,0 +1,1 @@
+for $a in (1) return some $x in (1) satisfies $x

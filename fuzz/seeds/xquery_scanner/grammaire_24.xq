@@ -1,0 +1,1 @@
+declare variable $x := 1; declare variable $x := 2; for $a in (1) return $a

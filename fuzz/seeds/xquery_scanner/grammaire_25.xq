@@ -1,0 +1,1 @@
+declare namespace a = "u"; declare ordering ordered; for $a in (1) return $a

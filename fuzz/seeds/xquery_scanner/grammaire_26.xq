@@ -1,0 +1,1 @@
+declare namespace a = "u" for $a in (1) return $a

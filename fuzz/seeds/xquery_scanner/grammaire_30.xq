@@ -1,0 +1,1 @@
+module namespace m = "urn:m"; declare variable $v := 1;

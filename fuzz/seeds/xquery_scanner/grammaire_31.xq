@@ -1,0 +1,1 @@
+xquery version "1.0" encoding "utf-8"; declare boundary-space strip; declare default collation "c"; declare ordering unordered; declare copy-namespaces preserve, inherit; import schema namespace s = "urn:s" at "a", "b"; import module "urn:m"; declare default element namespace "urn:e"; declare variable $v as xs:integer external; declare option o "x"; for $x in (1) return $x

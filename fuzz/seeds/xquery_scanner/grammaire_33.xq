@@ -1,0 +1,1 @@
+declare function local:f($a as xs:integer) as xs:string {$a}; for $x in (1) return $x

@@ -1,0 +1,1 @@
+declare default order least; for $x in (1) return $x

@@ -1,0 +1,1 @@
+for $x at $i in (1, 2) where $i = 1 order by $x descending empty greatest return $x

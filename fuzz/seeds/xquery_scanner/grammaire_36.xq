@@ -1,0 +1,1 @@
+for $x in (1) let $y as xs:string := 1 return $y

@@ -1,0 +1,1 @@
+for $x in (1) return typeswitch ($x) case $i as xs:integer return 1 case xs:string return 'a' default $d return 2.5

@@ -1,0 +1,1 @@
+for $x in (1) return every $y as xs:integer in (2), $z in (3) satisfies $y = $z

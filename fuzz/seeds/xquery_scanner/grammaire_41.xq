@@ -1,0 +1,1 @@
+for $x in (1) return ($x to 3, -$x cast as xs:double?, $x instance of xs:integer, $x treat as xs:decimal)

@@ -1,0 +1,1 @@
+for $x in (1) return <a ><b x ="1" y = 'z{$x}&amp;'/><!--c--><?t d?><![CDATA[z]]>{{&#65;</a>

@@ -1,0 +1,1 @@
+declare variable $v := 1; for $x in (1) return $v

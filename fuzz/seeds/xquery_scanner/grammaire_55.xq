@@ -1,0 +1,1 @@
+for $m in Matieres return <li>$m/Libelle</li>

@@ -1,0 +1,1 @@
+typeswitch (1) case $i as xs:integer return 1 default return 2

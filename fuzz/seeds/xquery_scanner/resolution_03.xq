@@ -1,0 +1,1 @@
+for $m as item() at $i in MATIERE return <a><!--c--><b/>$m/Libelle</a>

@@ -1,0 +1,1 @@
+for $e in etudiant, $m in matiere return <m>$m/Libelle</m>
