@@ -1,6 +1,7 @@
 #include "webservice/xquery/SupSvcWXQuery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -411,13 +412,30 @@ std::string_view ChampDeReference(std::string_view aReference) {
   return barre == std::string_view::npos ? aReference : aReference.substr(barre + 1);
 }
 
+// A byte that may continue a field name (ASCII letters, digits, "_", "-",
+// "." and every byte of a non-ASCII character).
+bool ContinueUnNom(char c) {
+  const unsigned char o = static_cast<unsigned char>(c);
+  return o >= 0x80 || std::isalnum(o) || c == '_' || c == '-' || c == '.';
+}
+
 // Every occurrence of aReference replaced, left to right, without overlaps.
+// An occurrence that a name character continues is the beginning of a longer
+// reference ("$e/Nom" in "$e/NomJeuneFille"), not this one: it stays.
 void RemplacerTout(std::string& aTexte, std::string_view aReference, const std::string& aValeur) {
   if (aReference.empty()) return;
+  const bool finDeNom = ContinueUnNom(aReference.back());
   std::string r;
   size_t de = 0;
-  for (size_t p; (p = aTexte.find(aReference, de)) != std::string::npos; de = p + aReference.size())
+  for (size_t p = 0; (p = aTexte.find(aReference, p)) != std::string::npos;) {
+    const size_t fin = p + aReference.size();
+    if (finDeNom && fin < aTexte.size() && ContinueUnNom(aTexte[fin])) {
+      p = fin;
+      continue;
+    }
     r.append(aTexte, de, p - de).append(aValeur);
+    de = p = fin;
+  }
   r.append(aTexte, de, std::string::npos);
   aTexte = std::move(r);
 }

@@ -212,9 +212,12 @@ TEST_F(ResolveurFLWOR, OneLinePerRecordInAscendingNumberWithTheTemplateFilled) {
       {"$m/Libelle", "$m/Libelle"},
       {"<a>$m/Libelle</a> $m/Nom", "<a>@</a> $m/Nom"},
       // Every occurrence of a reference is replaced, after the end tag too,
-      // and inside a longer reference that it begins.
+      // but not the beginning of a longer reference, in either order.
       {"<a>$m/Libelle</a> $m/Libelle", "<a>@</a> @"},
-      {"<a>$m/Lib</a><b>$m/Libelle</b>", "<a></a><b>elle</b>"},
+      {"<a>$m/Lib</a><b>$m/Libelle</b>", "<a></a><b>@</b>"},
+      {"<b>$m/Libelle</b><a>$m/Lib</a>", "<b>@</b><a></a>"},
+      {"<a>$m/Lib</a>$m/Lib.x $m/Lib_ $m/Libé $m/Lib-", "<a></a>$m/Lib.x $m/Lib_ $m/Libé $m/Lib-"},
+      {"<a>$m/Lib</a>$m/Lib/$m/Lib", "<a></a>/"},
       {"a$", "a$"},
   };
   for (const auto& c : cas) {
