@@ -67,6 +67,16 @@ void TSmartBuffer::Ajouter(std::string_view ligne) {
   Changed();
 }
 
+namespace {
+
+// A text of taille bytes refused against the limit.
+[[noreturn]] void RefuserTaille(int64_t taille, int64_t limite) {
+  throw EFichierXQueryTropGrand("Le fichier de requête est trop volumineux : " + std::to_string(taille) +
+                                " octets, pour une taille maximale de " + std::to_string(limite) + " octets.");
+}
+
+}  // namespace
+
 int64_t TSmartBuffer::TailleMax() const { return FTailleMax >= 0 ? FTailleMax : TailleMaxFichierXQuery(); }
 
 void TSmartBuffer::LoadFromFile(const std::string& FileName) {
@@ -78,9 +88,7 @@ void TSmartBuffer::LoadFromStream(TStream& Stream, const TEncodage*) {
   const int64_t position = Stream.GetPosition();
   const int64_t reste = Stream.GetSize() - position;
   const int64_t limite = TailleMax();
-  if (reste > limite)
-    throw EFichierXQueryTropGrand("Le fichier de requête est trop volumineux : " + std::to_string(reste) +
-                                  " octets, pour une taille maximale de " + std::to_string(limite) + " octets.");
+  if (reste > limite) RefuserTaille(reste, limite);
   std::string octets(static_cast<size_t>(reste > 0 ? reste : 0), '\0');
   int64_t lus = 0;
   while (lus < static_cast<int64_t>(octets.size())) {
@@ -93,9 +101,8 @@ void TSmartBuffer::LoadFromStream(TStream& Stream, const TEncodage*) {
 }
 
 void TSmartBuffer::ChargerOctets(std::string_view octets) {
-  if (static_cast<int64_t>(octets.size()) > TailleMax())
-    throw EFichierXQueryTropGrand("Le fichier de requête est trop volumineux : " + std::to_string(octets.size()) +
-                                  " octets, pour une taille maximale de " + std::to_string(TailleMax()) + " octets.");
+  if (const int64_t limite = TailleMax(); static_cast<int64_t>(octets.size()) > limite)
+    RefuserTaille(static_cast<int64_t>(octets.size()), limite);
   const TEncodage* encodage = nullptr;
   const int marque = DetecterEncodage(octets, encodage, TEncodage::Default());
   FEncodageOrigine = encodage;
