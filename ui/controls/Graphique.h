@@ -26,6 +26,7 @@ class QImage;
 namespace kc::ui {
 
 class TGraphic;
+class TBitmap;
 
 struct TClasseGraphique {
   const char* Nom;
@@ -92,6 +93,9 @@ class TNvPngImage : public TGraphic {
  public:
   TNvPngImage();
   const TClasseGraphique& Classe() const override { return ClassePngImage; }
+  // Sizes the bitmap like the picture, fills it with the colour, draws the
+  // picture over it and makes the bitmap transparent in that colour.
+  void InitTransparentBitmap(TBitmap& bitmap, TColor couleurTransparente) const;
 
  protected:
   QImage AuFormat(const QImage& image) const override;
