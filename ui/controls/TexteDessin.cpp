@@ -29,6 +29,13 @@ int AlignementQt(uint32_t drapeaux) {
   return alignement;
 }
 
+// A single line shows its line breaks as blanks, drawn and measured alike.
+QString UneSeuleLigne(const QString& texte) {
+  QString ligne = texte;
+  ligne.replace(u'\r', u' ').replace(u'\n', u' ');
+  return ligne;
+}
+
 int DrapeauxTexteQt(uint32_t drapeaux) {
   int qt = 0;
   if ((drapeaux & DT_SINGLELINE) != 0)
@@ -71,7 +78,7 @@ int DessinerTexteDrapeaux(QPainter& peintre, TRect& rect, const std::string& tex
     const bool coupe = (drapeaux & DT_WORDBREAK) != 0 && !uneLigne;
     QSize taille;
     if (uneLigne || (!coupe && !qtexte.contains(u'\n'))) {
-      taille = QSize(metriques.horizontalAdvance(uneLigne ? QString(qtexte).replace(u'\n', u' ') : qtexte), metriques.height());
+      taille = QSize(metriques.horizontalAdvance(uneLigne ? UneSeuleLigne(qtexte) : qtexte), metriques.height());
     } else {
       const int largeurLibre = coupe ? std::max(rect.Width(), 1) : kEtendueLibre;
       taille = metriques.boundingRect(QRect(rect.Left, rect.Top, largeurLibre, kEtendueLibre), Qt::AlignLeft | Qt::AlignTop | qtDrapeaux, qtexte).size();
@@ -80,10 +87,10 @@ int DessinerTexteDrapeaux(QPainter& peintre, TRect& rect, const std::string& tex
     rect.Bottom = rect.Top + taille.height();
     return taille.height();
   }
-  QString aDessiner = qtexte;
+  QString aDessiner = uneLigne ? UneSeuleLigne(qtexte) : qtexte;
   if (uneLigne && (drapeaux & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0 &&
-      metriques.horizontalAdvance(qtexte) > rect.Width())
-    aDessiner = metriques.elidedText(qtexte, Qt::ElideRight, std::max(rect.Width(), 0));
+      metriques.horizontalAdvance(aDessiner) > rect.Width())
+    aDessiner = metriques.elidedText(aDessiner, Qt::ElideRight, std::max(rect.Width(), 0));
   const QRect zone(rect.Left, rect.Top, rect.Width(), rect.Height());
   QRect utilise;
   peintre.drawText(zone, AlignementQt(drapeaux) | qtDrapeaux, aDessiner, &utilise);

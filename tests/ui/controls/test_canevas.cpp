@@ -165,6 +165,33 @@ TEST(Canevas, CalcRectMeasuresOneLineOrWrapsAtTheWidth) {
   EXPECT_EQ(vide.Width(), 0);
 }
 
+// A single line shows its line breaks as blanks: measured as drawn.
+TEST(Canevas, ASingleLineMeasuresItsBreaksAsItDrawsThem) {
+  for (const std::string texte : {"AB\rCD", "AB\nCD", "AB\r\nCD"}) {
+    QImage image = Blanche(120, 20);
+    QImage attendue = Blanche(120, 20);
+    TRect mesure = Rect(0, 0, 1, 1);
+    {
+      TCanvas canevas(image);
+      canevas.ModeFond = TModeFond::Transparent;
+      canevas.DrawText(mesure, texte, DT_CALCRECT | DT_SINGLELINE);
+      TRect r = Rect(0, 0, 120, 20);
+      canevas.DrawText(r, texte, DT_SINGLELINE);
+    }
+    std::string blancs = texte;
+    for (char& c : blancs)
+      if (c == '\r' || c == '\n') c = ' ';
+    {
+      TCanvas canevas(attendue);
+      canevas.ModeFond = TModeFond::Transparent;
+      EXPECT_EQ(mesure.Width(), canevas.TextWidth(blancs));
+      TRect r = Rect(0, 0, 120, 20);
+      canevas.DrawText(r, blancs, DT_SINGLELINE);
+    }
+    EXPECT_EQ(image, attendue);
+  }
+}
+
 TEST(Canevas, AnAmpersandIsDrawnAsSuch) {
   QImage image = Blanche(10, 10);
   TCanvas canevas(image);
