@@ -61,13 +61,24 @@ int DessinerTexteDrapeaux(QPainter& peintre, TRect& rect, const std::string& tex
   const int qtDrapeaux = DrapeauxTexteQt(drapeaux);
   const bool uneLigne = (drapeaux & DT_SINGLELINE) != 0;
   if ((drapeaux & DT_CALCRECT) != 0) {
-    const int largeurLibre = (drapeaux & DT_WORDBREAK) != 0 && !uneLigne ? std::max(rect.Width(), 1) : kEtendueLibre;
-    const QRect mesure =
-        metriques.boundingRect(QRect(rect.Left, rect.Top, largeurLibre, kEtendueLibre), Qt::AlignLeft | Qt::AlignTop | qtDrapeaux, qtexte);
-    const int hauteur = qtexte.isEmpty() ? 0 : mesure.height();
-    rect.Right = rect.Left + (qtexte.isEmpty() ? 0 : mesure.width());
-    rect.Bottom = rect.Top + hauteur;
-    return hauteur;
+    if (qtexte.isEmpty()) {
+      rect.Right = rect.Left;
+      rect.Bottom = rect.Top;
+      return 0;
+    }
+    // One line measures as the canvas's text extent; several through the
+    // layout of their lines.
+    const bool coupe = (drapeaux & DT_WORDBREAK) != 0 && !uneLigne;
+    QSize taille;
+    if (uneLigne || (!coupe && !qtexte.contains(u'\n'))) {
+      taille = QSize(metriques.horizontalAdvance(uneLigne ? QString(qtexte).replace(u'\n', u' ') : qtexte), metriques.height());
+    } else {
+      const int largeurLibre = coupe ? std::max(rect.Width(), 1) : kEtendueLibre;
+      taille = metriques.boundingRect(QRect(rect.Left, rect.Top, largeurLibre, kEtendueLibre), Qt::AlignLeft | Qt::AlignTop | qtDrapeaux, qtexte).size();
+    }
+    rect.Right = rect.Left + taille.width();
+    rect.Bottom = rect.Top + taille.height();
+    return taille.height();
   }
   QString aDessiner = qtexte;
   if (uneLigne && (drapeaux & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0 &&
