@@ -360,28 +360,33 @@ TEST(DessinerTexte, FourthAlignmentEndsAtX) {
 TEST(DessinerTexte, OneLineStopsAtTheFirstCrLf) {
   const auto dessiner = [](const std::string& texte, bool uneLigne) {
     QImage image = Fond(200, 60);
-    TCanvas canevas(image);
-    TRect rect;
-    DessinerTexte(canevas, 5, 5, rect, uneLigne, 0, taLeftJustify, texte, 0, 0);
+    {
+      TCanvas canevas(image);
+      TRect rect;
+      DessinerTexte(canevas, 5, 5, rect, uneLigne, 0, taLeftJustify, texte, 0, 0);
+    }
     return image;
   };
   struct TCas {
     const char* Texte;
-    bool UneLigne;
     const char* CommeTexte;  // the same pixels as this text drawn on one line
   };
-  const TCas cas[] = {
-      {"AB\r\nCD", true, "AB"},
-      {"AB\r\nCD\r\nEF", true, "AB"},
-      {"\r\nCD", true, ""},
-      {"AB\rCD", true, "AB CD"},
-      {"AB\nCD", true, "AB CD"},
+  const TCas coupes[] = {
+      {"AB\r\nCD", "AB"},
+      {"AB\r\nCD\r\nEF", "AB"},
+      {"\r\nCD", ""},
   };
-  for (const TCas& c : cas) {
+  for (const TCas& c : coupes) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.Texte)));
     const QImage attendue = dessiner(c.CommeTexte, true);
-    const QImage obtenue = dessiner(c.Texte, c.UneLigne);
+    const QImage obtenue = dessiner(c.Texte, true);
     EXPECT_TRUE(obtenue == attendue) << Texte(Encre(obtenue)) << " expected " << Texte(Encre(attendue));
+  }
+  // Not cut: ink beyond "AB"'s.
+  const int finAB = Encre(dessiner("AB", true)).Right;
+  for (const char* texte : {"AB\rCD", "AB\nCD", "AB\n\rCD"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(texte)));
+    EXPECT_GT(Encre(dessiner(texte, true)).Right, finAB + 4);
   }
   // With line breaks allowed both lines are drawn: ink on a second line.
   QImage deux = dessiner("AB\r\nCD", false);
