@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -352,6 +353,44 @@ TEST(DessinerTexte, FourthAlignmentEndsAtX) {
     EXPECT_LE(encre.Right, 150) << Texte(encre);
     EXPECT_GT(encre.Right, 150 - 4) << Texte(encre);
     EXPECT_GE(encre.Left, 150 - largeur) << Texte(encre);
+  }
+}
+
+// Two lines of different widths: the short one shows the alignment within
+// the rectangle measured on the long one.
+TEST(DessinerTexte, AlignmentOfTheLinesInTheRectangle) {
+  struct TCas {
+    const char* Nom;
+    int Alignement;
+  };
+  const TCas cas[] = {{"left", taLeftJustify}, {"right", taRightJustify}, {"centred", taCenter}};
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QImage image = Fond(200, 60);
+    TRect rect;
+    int ligne = 0;
+    {
+      TCanvas canevas(image);
+      ligne = HauteurLigneTexte(canevas).cy;
+      DessinerTexteSansHauteur(canevas, 20, 4, rect, false, 0, c.Alignement, "Une longue ligne\r\nfin", 0);
+    }
+    ASSERT_GE(rect.Height(), 2 * ligne) << Texte(rect);
+    const TRect fin = Encre(image.copy(0, 4 + ligne, image.width(), image.height() - 4 - ligne));
+    ASSERT_FALSE(fin.Vide());
+    const int avant = fin.Left - rect.Left;
+    const int apres = rect.Right - fin.Right;
+    switch (c.Alignement) {
+      case taLeftJustify:
+        EXPECT_LE(avant, 2) << Texte(fin);
+        break;
+      case taRightJustify:
+        EXPECT_LE(apres, 2) << Texte(fin);
+        break;
+      default:
+        EXPECT_LE(std::abs(avant - apres), 3) << Texte(fin);
+        break;
+    }
+    EXPECT_GT(avant + apres, 20) << Texte(fin);
   }
 }
 
