@@ -1,8 +1,9 @@
 // The display utilities: texts measured without a control, the parent's
 // pixels under a control at its offset (with and without the parent's own
-// painting, never its children), gradients with exact pixels from the
-// rectangle's own corner, hatches pixel by pixel, and a centred string too
-// wide for its rectangle starting 3 pixels in.
+// painting, never its children; on an image or in the control's own paint
+// event), gradients with exact pixels from the rectangle's own corner,
+// hatches pixel by pixel, and a centred string too wide for its rectangle
+// starting 3 pixels in.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -280,5 +281,32 @@ TEST(EcrireTexte, CentredStringWiderThanItsRectangleStartsThreePixelsIn) {
       [&](TCanvas& c) { TNvEcrireTexte::AfficherChaineDansCanvas(c, Rect(10, 0, 110, 20), DT_CENTER | DT_VCENTER, "Hh"); });
   EXPECT_GT(court, 40);
 }
+
+// A control that draws its parent under it in its own paint event.
+class ControleTransparent : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter peintre(this);
+    TCanvas canevas(peintre);
+    TNvDessinerObjet::DoTrans(canevas, this, true);
+  }
+};
+
+TEST(DessinerObjet, DoTransInTheControlsOwnPaintEvent) {
+  ParentPeint parent;
+  ControleTransparent controle(&parent);
+  controle.setGeometry(30, 20, 40, 30);
+  const QImage image = controle.grab().toImage();
+  ASSERT_EQ(image.size(), QSize(40, 30));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, qRgb(30 + x, 20 + y, 50) & 0xFFFFFFu) << "pixel " << x << "," << y;
+  const QImage tout = parent.grab().toImage();
+  EXPECT_EQ(tout.pixel(45, 30) & 0xFFFFFFu, qRgb(45, 30, 50) & 0xFFFFFFu);
+}
+
 
 }  // namespace essai_ui_controls_utilitaires_affichage
