@@ -10,6 +10,13 @@
 
 namespace essai_ui_controls_pixels {
 
+// A white picture of that size, to draw on.
+inline QImage ImageBlanche(int largeur, int hauteur) {
+  QImage image(largeur, hauteur, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
 // The pixel as a colour value (red in the low byte).
 inline kc::TColor CouleurPixel(const QImage& image, int x, int y) {
   const QRgb rgb = image.pixel(x, y);

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "tests/ui/controls/PixelsEssai.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Graphique.h"
 #include "ui/controls/TexteDessin.h"
@@ -20,17 +21,8 @@ namespace essai_ui_controls_canevas {
 using namespace kc;
 using namespace kc::ui;
 
-QImage Blanche(int largeur, int hauteur) {
-  QImage image(largeur, hauteur, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  return image;
-}
-
-// The pixel's colour value (red in the low byte).
-TColor Pixel(const QImage& image, int x, int y) {
-  const QRgb rgb = image.pixel(x, y);
-  return static_cast<TColor>(uint32_t(qRed(rgb)) | uint32_t(qGreen(rgb)) << 8 | uint32_t(qBlue(rgb)) << 16);
-}
+using essai_ui_controls_pixels::ImageBlanche;
+constexpr auto Pixel = essai_ui_controls_pixels::CouleurPixel;
 
 // The first column holding a pixel that is not white; -1 when there is none.
 int PremiereColonneEncree(const QImage& image) {
@@ -48,7 +40,7 @@ int DerniereLigneEncree(const QImage& image) {
 }
 
 TEST(Canevas, FillRectCoversItsPixelsOnlyAndAClearBrushNothing) {
-  QImage image = Blanche(6, 6);
+  QImage image = ImageBlanche(6, 6);
   {
     TCanvas canevas(image);
     canevas.Brush.Color = 0x0000FF;  // red
@@ -65,7 +57,7 @@ TEST(Canevas, FillRectCoversItsPixelsOnlyAndAClearBrushNothing) {
 }
 
 TEST(Canevas, RectangleOutlinesItsEdgePixelsAndFillsInside) {
-  QImage image = Blanche(7, 7);
+  QImage image = ImageBlanche(7, 7);
   {
     TCanvas canevas(image);
     canevas.Pen.Color = clBlack;
@@ -87,7 +79,7 @@ TEST(Canevas, LineToExcludesItsLastPixelAndMovesThePen) {
   };
   const Cas cas[] = {{{0, 2}, {5, 2}}, {{2, 0}, {2, 5}}, {{0, 0}, {4, 4}}, {{5, 3}, {1, 3}}};
   for (const auto& c : cas) {
-    QImage image = Blanche(7, 7);
+    QImage image = ImageBlanche(7, 7);
     {
       TCanvas canevas(image);
       canevas.MoveTo(c.De.X, c.De.Y);
@@ -103,7 +95,7 @@ TEST(Canevas, LineToExcludesItsLastPixelAndMovesThePen) {
 }
 
 TEST(Canevas, PixelsThroughTheOriginAndTheClipOfTheSavedState) {
-  QImage image = Blanche(10, 10);
+  QImage image = ImageBlanche(10, 10);
   {
     TCanvas canevas(image);
     canevas.SetPixel(0, 0, 0x123456);
@@ -143,7 +135,7 @@ TEST(Canevas, FontSizeInPointsIsWholePixelsAt96Dpi) {
 }
 
 TEST(Canevas, CalcRectMeasuresOneLineOrWrapsAtTheWidth) {
-  QImage image = Blanche(300, 200);
+  QImage image = ImageBlanche(300, 200);
   TCanvas canevas(image);
   const std::string texte = "un deux trois quatre cinq six";
   const TSize etendue = canevas.TextExtent(texte);
@@ -168,8 +160,8 @@ TEST(Canevas, CalcRectMeasuresOneLineOrWrapsAtTheWidth) {
 // A single line shows its line breaks as blanks: measured as drawn.
 TEST(Canevas, ASingleLineMeasuresItsBreaksAsItDrawsThem) {
   for (const std::string texte : {"AB\rCD", "AB\nCD", "AB\r\nCD"}) {
-    QImage image = Blanche(120, 20);
-    QImage attendue = Blanche(120, 20);
+    QImage image = ImageBlanche(120, 20);
+    QImage attendue = ImageBlanche(120, 20);
     TRect mesure = Rect(0, 0, 1, 1);
     {
       TCanvas canevas(image);
@@ -193,7 +185,7 @@ TEST(Canevas, ASingleLineMeasuresItsBreaksAsItDrawsThem) {
 }
 
 TEST(Canevas, AnAmpersandIsDrawnAsSuch) {
-  QImage image = Blanche(10, 10);
+  QImage image = ImageBlanche(10, 10);
   TCanvas canevas(image);
   EXPECT_GT(canevas.TextWidth("&Fichier"), canevas.TextWidth("Fichier"));
   TRect avec = Rect(0, 0, 1, 1);
@@ -212,7 +204,7 @@ TEST(Canevas, VerticalCentringAppliesToSingleLines) {
   };
   for (const auto& c : {Cas{DT_SINGLELINE, false}, Cas{DT_SINGLELINE | DT_VCENTER, true},
                         Cas{DT_VCENTER | DT_WORDBREAK, false}, Cas{DT_SINGLELINE | DT_BOTTOM, true}}) {
-    QImage image = Blanche(100, 60);
+    QImage image = ImageBlanche(100, 60);
     {
       TCanvas canevas(image);
       canevas.ModeFond = TModeFond::Transparent;
@@ -234,7 +226,7 @@ TEST(Canevas, HorizontalAlignmentAndEllipsisOfASingleLine) {
     int MinimumX, MaximumX;
   };
   for (const auto& c : {Cas{DT_SINGLELINE, 0, 2}, Cas{DT_SINGLELINE | DT_CENTER, 80, 95}, Cas{DT_SINGLELINE | DT_RIGHT, 160, 199}}) {
-    QImage image = Blanche(200, 20);
+    QImage image = ImageBlanche(200, 20);
     {
       TCanvas canevas(image);
       canevas.ModeFond = TModeFond::Transparent;
@@ -246,7 +238,7 @@ TEST(Canevas, HorizontalAlignmentAndEllipsisOfASingleLine) {
     EXPECT_LE(x, c.MaximumX) << c.Drapeaux;
   }
   // Cut with an ellipsis, the text stays inside its rectangle; without, it is clipped there.
-  QImage coupe = Blanche(200, 20);
+  QImage coupe = ImageBlanche(200, 20);
   {
     TCanvas canevas(coupe);
     canevas.ModeFond = TModeFond::Transparent;
@@ -258,7 +250,7 @@ TEST(Canevas, HorizontalAlignmentAndEllipsisOfASingleLine) {
 }
 
 TEST(Canevas, OpaqueTextFillsItsExtentWithTheBrush) {
-  QImage image = Blanche(100, 20);
+  QImage image = ImageBlanche(100, 20);
   {
     TCanvas canevas(image);
     canevas.Brush.Color = 0x00FFFF;
@@ -312,14 +304,14 @@ TEST(Graphique, ATransparentBitmapDrawsNothingOfItsTransparentColour) {
   TBitmap bitmap(2, 1);
   bitmap.ScanLine(0)[0] = TypeCouleurRGB{0xFF, 0x00, 0xFF, 0};  // magenta
   bitmap.ScanLine(0)[1] = TypeCouleurRGB{0x00, 0x00, 0xFF, 0};  // red
-  QImage fond = Blanche(2, 1);
+  QImage fond = ImageBlanche(2, 1);
   {
     TCanvas canevas(fond);
     canevas.Draw(0, 0, bitmap);
   }
   EXPECT_EQ(Pixel(fond, 0, 0), 0xFF00FF);  // not transparent yet
   bitmap.Transparent = true;
-  fond = Blanche(2, 1);
+  fond = ImageBlanche(2, 1);
   {
     TCanvas canevas(fond);
     canevas.Draw(0, 0, bitmap);
@@ -342,7 +334,7 @@ TEST(Graphique, ATransparentBitmapDrawsNothingOfItsTransparentColour) {
 TEST(Graphique, StretchDrawFillsTheRectangle) {
   TBitmap bitmap(1, 1);
   bitmap.ScanLine(0)[0] = TypeCouleurRGB{0xFF, 0, 0, 0};  // blue
-  QImage fond = Blanche(6, 6);
+  QImage fond = ImageBlanche(6, 6);
   {
     TCanvas canevas(fond);
     canevas.StretchDraw(Rect(1, 1, 5, 4), bitmap);

@@ -27,22 +27,17 @@ using namespace kc;
 using namespace kc::ui;
 using essai_ui_controls_pixels::CouleurPixel;
 using essai_ui_controls_pixels::ZoneEncree;
+using essai_ui_controls_pixels::ImageBlanche;
 
 constexpr TColor kRouge = 0x0000FF;
 constexpr TColor kBleu = 0xFF0000;
-
-QImage Blanche(int largeur, int hauteur) {
-  QImage image(largeur, hauteur, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  return image;
-}
 
 TEST(RetaillageObjet, TextMeasuredWithoutAControlAsOnACanvas) {
   const TFont normale;
   TFont grasse;
   grasse.Style = fsBold;
   grasse.Size = 12;
-  QImage image = Blanche(4, 4);
+  QImage image = ImageBlanche(4, 4);
   for (const TFont& police : {normale, grasse}) {
     SCOPED_TRACE(police.Size);
     EXPECT_EQ(TNvRetaillageObjet::LargeurTexteSelonPolice(police, ""), 0);
@@ -110,7 +105,7 @@ TEST(DessinerObjet, DoTransDrawsTheParentUnderTheControlAtItsOffset) {
     controle.setGeometry(c.Geometrie);
     EnfantNoir voisin(&parent);  // a sibling over part of the control
     voisin.setGeometry(c.Geometrie.adjusted(5, 5, -5, -5));
-    QImage image = Blanche(c.Geometrie.width(), c.Geometrie.height());
+    QImage image = ImageBlanche(c.Geometrie.width(), c.Geometrie.height());
     {
       TCanvas canevas(image);
       TNvDessinerObjet::DoTrans(canevas, &controle, c.Peindre);
@@ -134,7 +129,7 @@ TEST(DessinerObjet, DoTransDrawsTheParentUnderTheControlAtItsOffset) {
 TEST(DessinerObjet, DoTransWithoutAParentDrawsNothing) {
   EnfantNoir seul;
   seul.resize(10, 10);
-  QImage image = Blanche(10, 10);
+  QImage image = ImageBlanche(10, 10);
   {
     TCanvas canevas(image);
     TNvDessinerObjet::DoTrans(canevas, &seul, true);
@@ -157,7 +152,7 @@ void VerifierPixels(const QImage& image, const std::vector<TPixelAttendu>& pixel
 TEST(DessinerObjet, ThreeColourGradientIsFlatUpToHalfThenMoves) {
   // Red, red, blue over 100 pixels: the second segment starts at x = 50.
   const TColor couleurs[] = {kRouge, kRouge, kBleu};
-  QImage image = Blanche(100, 10);
+  QImage image = ImageBlanche(100, 10);
   {
     TCanvas canevas(image);
     canevas.Brush.Color = 0x123456;
@@ -176,7 +171,7 @@ TEST(DessinerObjet, ThreeColourGradientIsFlatUpToHalfThenMoves) {
 
 TEST(DessinerObjet, GradientExtentIsTheRectanglesOwnFromItsCorner) {
   const TColor couleurs[] = {kRouge, kRouge, kBleu};
-  QImage image = Blanche(140, 40);
+  QImage image = ImageBlanche(140, 40);
   {
     TCanvas canevas(image);
     TNvDessinerObjet::DrawGradient(canevas, Rect(20, 10, 120, 30), 2, couleurs, true);
@@ -198,7 +193,7 @@ TEST(DessinerObjet, GradientTopToBottomAndVerticesRoundedHalfToEven) {
   {
     // Black, white, black, white down 30 rows: vertices at rows 0, 10 and 20.
     const TColor couleurs[] = {clBlack, clWhite, clBlack, clWhite};
-    QImage image = Blanche(4, 30);
+    QImage image = ImageBlanche(4, 30);
     image.fill(Qt::red);
     {
       TCanvas canevas(image);
@@ -209,7 +204,7 @@ TEST(DessinerObjet, GradientTopToBottomAndVerticesRoundedHalfToEven) {
   {
     // Two segments over 5 pixels: the middle vertex at round(2.5) = 2.
     const TColor couleurs[] = {kRouge, kBleu, kBleu};
-    QImage image = Blanche(5, 1);
+    QImage image = ImageBlanche(5, 1);
     {
       TCanvas canevas(image);
       TNvDessinerObjet::DrawGradient(canevas, Rect(0, 0, 5, 1), 2, couleurs, true);
@@ -220,7 +215,7 @@ TEST(DessinerObjet, GradientTopToBottomAndVerticesRoundedHalfToEven) {
 
 TEST(DessinerObjet, GradientWithTooFewColoursDrawsNothing) {
   const TColor couleurs[] = {kRouge, kBleu};
-  QImage image = Blanche(10, 10);
+  QImage image = ImageBlanche(10, 10);
   {
     TCanvas canevas(image);
     TNvDessinerObjet::DrawGradient(canevas, Rect(0, 0, 10, 10), 2, couleurs, true);
@@ -260,7 +255,7 @@ TEST(DessinerObjet, HatchesPaintTheirRowsPixelByPixel) {
 
 // The first column that the text inks, drawn by the routine or at a place.
 int DebutTexte(const std::function<void(TCanvas&)>& dessiner) {
-  QImage image = Blanche(120, 20);
+  QImage image = ImageBlanche(120, 20);
   {
     TCanvas canevas(image);
     dessiner(canevas);
