@@ -3,7 +3,8 @@
 // mapped exactly; only the table's colours changed when asked; the identity
 // curves and hue 0 without pairs; an empty bitmap refused unchanged; the hue
 // taken from the destinations; each distinct colour converted once and
-// cached; recoloured pixels stay opaque when the bitmap is drawn.
+// cached, a large picture giving what each of its colours gives alone;
+// recoloured pixels stay opaque when the bitmap is drawn.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -265,6 +267,43 @@ TEST(RecolorationBitmap, EachDistinctColourConvertedOnceAndCached) {
   ASSERT_TRUE(r.ChangeImage(*suite));
   EXPECT_EQ(CouleurPixel(*suite, 0, 0), kBleu);
   EXPECT_EQ(CouleurPixel(*suite, 1, 0), Rgb(0, 255, 0));
+}
+
+TEST(RecolorationBitmap, LargePictureGivesWhatEachColourGivesAlone) {
+  // 256 x 64 pixels: 2,048 colours, each on eight scattered pixels, among
+  // magenta, white, black and greys.
+  std::vector<TColor> couleurs;
+  uint32_t etat = 12345;
+  for (int i = 0; i < 2048; ++i) {
+    etat = etat * 1103515245u + 12345u;
+    couleurs.push_back(static_cast<TColor>(etat >> 8 & 0xFFFFFF));
+  }
+  for (TColor c : {kMagenta, kBlanc, kNoir, Rgb(77, 77, 77)}) couleurs.push_back(c);
+  const auto b = std::make_unique<TBitmap>(256, 64);
+  std::vector<TColor> avant;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const TColor c = couleurs[(static_cast<size_t>(y) * 256 + x) * 769 % couleurs.size()];
+      avant.push_back(c);
+      b->ScanLine(y)[x] = TUtilitairesCouleur::GetRGB(c);
+      b->ScanLine(y)[x].Reserved = 0xFF;
+    }
+  TBitmapChangeColor r;
+  DeuxPaires(r);
+  ASSERT_TRUE(r.ChangeImage(*b));
+  std::map<TColor, TColor> seules;
+  for (TColor c : couleurs) {
+    const auto seul = Bitmap({c}, 1);
+    TBitmapChangeColor r1;
+    DeuxPaires(r1);
+    ASSERT_TRUE(r1.ChangeImage(*seul));
+    seules[c] = CouleurPixel(*seul, 0, 0);
+  }
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const TColor c = avant[static_cast<size_t>(y) * 256 + x];
+      ASSERT_EQ(CouleurPixel(*b, x, y), seules[c]) << std::hex << c << " at " << std::dec << x << ", " << y;
+    }
 }
 
 TEST(RecolorationBitmap, RecolouredPixelsStayOpaqueWhenDrawn) {

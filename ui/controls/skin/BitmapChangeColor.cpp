@@ -3,15 +3,17 @@
 #include <QImage>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "ui/controls/Graphique.h"
 
 namespace kc::ui {
 
-namespace {
+namespace recoloration_bitmap {
 
 constexpr uint32_t kBlanc = 0xFFFFFF;
 constexpr uint32_t kNoir = 0;
@@ -20,7 +22,31 @@ constexpr uint32_t kNoir = 0;
 // make a recoloured pixel vanish once drawn.
 constexpr uint8_t kOctetOpaque = 0xFF;
 
-}  // namespace
+// Pixel to pixel (all four bytes) during one run, a direct-mapped memo in
+// front of the table, whose look-up (a binary search) costs several times
+// the rest of a pixel's work. Every slot starts with a pair known to be
+// right (the first pixel's), so a slot is never empty: a pixel either meets
+// its own pair or is recoloured through the table and takes the slot.
+class TMemoPixels {
+ public:
+  struct TCase {
+    uint32_t Avant;
+    uint32_t Apres;
+  };
+  // About one slot for 16 pixels, from 16 to 65,536 slots (512 KB).
+  TMemoPixels(size_t nombrePixels, TCase premier) {
+    const size_t cases = std::bit_ceil(std::clamp<size_t>(nombrePixels / 16, 16, 65536));
+    FDecalage = 32 - std::countr_zero(cases);
+    FCases.assign(cases, premier);
+  }
+  TCase& Case(uint32_t avant) { return FCases[(avant * 0x9E3779B1u) >> FDecalage]; }
+
+ private:
+  std::vector<TCase> FCases;
+  int FDecalage;
+};
+
+}  // namespace recoloration_bitmap
 
 TBitmapChangeColor::TBitmapChangeColor() : FAssociationCouleurs(0, false) {}
 
@@ -53,7 +79,7 @@ void TBitmapChangeColor::ChangerPixel(TypeCouleurRGB& pixel) {
   if (FTransparent && TUtilitairesCouleur::CouleursIdentique(pixel, FColorTransparent)) return;
   if (FIgnoreGris && TUtilitairesCouleur::EstUnNiveauDeGris(pixel)) return;
   const auto couleur = static_cast<uint32_t>(TUtilitairesCouleur::SetRGB(pixel));
-  if (couleur == kBlanc || couleur == kNoir) return;
+  if (couleur == recoloration_bitmap::kBlanc || couleur == recoloration_bitmap::kNoir) return;
   // A stored partner is never 0 (0 means absence), so one look-up tells
   // both whether the colour is known and its partner.
   uint32_t partenaire = FAssociationCouleurs.GetValeur(couleur);
@@ -70,7 +96,7 @@ void TBitmapChangeColor::ChangerPixel(TypeCouleurRGB& pixel) {
     FAssociationCouleurs.SetValeur(couleur, partenaire);
   }
   pixel = TUtilitairesCouleur::GetRGB(static_cast<int32_t>(partenaire));
-  pixel.Reserved = kOctetOpaque;
+  pixel.Reserved = recoloration_bitmap::kOctetOpaque;
 }
 
 bool TBitmapChangeColor::ChangeImage(TBitmap& bitmap) {
@@ -88,7 +114,19 @@ bool TBitmapChangeColor::ChangeImage(TBitmap& bitmap) {
     TypeCouleurRGB* derniere = bitmap.ScanLine(hauteur - 1);
     TypeCouleurRGB* pixel = std::min(premiere, derniere);
     const size_t nombre = static_cast<size_t>(largeur) * static_cast<size_t>(hauteur);
-    for (size_t i = 0; i < nombre; ++i) ChangerPixel(pixel[i]);
+    const auto avant = std::bit_cast<uint32_t>(pixel[0]);
+    ChangerPixel(pixel[0]);
+    recoloration_bitmap::TMemoPixels memo(nombre, {avant, std::bit_cast<uint32_t>(pixel[0])});
+    for (size_t i = 1; i < nombre; ++i) {
+      const auto brut = std::bit_cast<uint32_t>(pixel[i]);
+      recoloration_bitmap::TMemoPixels::TCase& c = memo.Case(brut);
+      if (c.Avant == brut) {
+        pixel[i] = std::bit_cast<TypeCouleurRGB>(c.Apres);
+      } else {
+        ChangerPixel(pixel[i]);
+        c = {brut, std::bit_cast<uint32_t>(pixel[i])};
+      }
+    }
   } catch (const std::exception&) {
     return false;
   }
