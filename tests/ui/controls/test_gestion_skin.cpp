@@ -380,6 +380,11 @@ TEST(Repeindre, SetSkinDataAddsTheTenTitleBandImagesInOrder) {
   EXPECT_EQ(g.Interface->GetSkinData(0), nullptr);
   EXPECT_EQ(g.Interface->GetImage("MonsieurFiche", 1), nullptr);
   EXPECT_EQ(g.Interface->GetImage("AutreNom", 2), nullptr);
+  TJeuxCouleurs jeu = JeuCouleursCaramel();
+  g.Interface->GetJeuCouleursSkin(1, jeu);
+  EXPECT_TRUE(jeu.EstVide());
+  EXPECT_EQ(Empreinte(*g.Interface->ChargerBitmapColore("MonsieurFiche", 1, false)),
+            Empreinte(*ChargerBitmapRessource("MonsieurFiche")));
   EXPECT_THROW(g.Interface->GetSkinData(3), EListError);
   EXPECT_THROW(g.Interface->GetSkinData(-1), EListError);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
@@ -84,15 +85,11 @@ TNvbsSkinData* TGestionSkin::GetSkinData(int AIndex) {
 }
 
 QWidget* TGestionSkin::CreerFicheSkinnee(const TFabriqueFiche& AClasse, QWidget* AOwner, int AIndexSkin) {
-  QWidget* fiche = AClasse(AOwner);
-  try {
-    AppliquerSkin(fiche, AIndexSkin);
-  } catch (...) {
-    // Nobody was given the window: it goes with the error.
-    delete fiche;
-    throw;
-  }
-  return fiche;
+  // Nobody has the window until the skin is applied: on an error it goes
+  // with the error (from its owner too).
+  std::unique_ptr<QWidget> fiche(AClasse(AOwner));
+  AppliquerSkin(fiche.get(), AIndexSkin);
+  return fiche.release();
 }
 
 void TGestionSkin::CreerFormulaireSkinne(const TFabriqueFiche& AClasse, QWidget*& AReference) {
