@@ -105,6 +105,56 @@ IMAGES = (
 )
 
 
+# Title-band buttons: 18 x 18, a disc in the base colour set's dark olive
+# with a darker rim and a white letter (5 x 7 glyphs drawn twice their size).
+OLIVE_FONCEE = (0x89, 0x8C, 0x1C)
+OLIVE_SOMBRE = (0x63, 0x66, 0x0A)
+GLYPHES = {
+    "A": ("01110", "10001", "10001", "11111", "10001", "10001", "10001"),
+    "C": ("01110", "10001", "10000", "10000", "10000", "10001", "01110"),
+    "E": ("11111", "10000", "10000", "11110", "10000", "10000", "11111"),
+    "F": ("11111", "10000", "10000", "11110", "10000", "10000", "10000"),
+    "H": ("10001", "10001", "10001", "11111", "10001", "10001", "10001"),
+    "M": ("10001", "11011", "10101", "10101", "10001", "10001", "10001"),
+    "O": ("01110", "10001", "10001", "10001", "10001", "10001", "01110"),
+    "P": ("11110", "10001", "10001", "11110", "10000", "10000", "10000"),
+    "U": ("10001", "10001", "10001", "10001", "10001", "10001", "01110"),
+    "X": ("10001", "10001", "01010", "00100", "01010", "10001", "10001"),
+}
+
+
+def bouton_lettre(lettre):
+    """18 x 18: a disc of radius 8.5 (rim 1.5 pixels), the letter in white
+    from (4, 2), each glyph cell 2 x 2 pixels."""
+    glyphe = GLYPHES[lettre]
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - 9, y + 0.5 - 9)
+        if d > 8.5:
+            return None
+        gx, gy = (x - 4) // 2, (y - 2) // 2
+        if 0 <= gx < 5 and 0 <= gy < 7 and glyphe[gy][gx] == "1":
+            return BLANC + (255,)
+        return (OLIVE_SOMBRE if d > 7.0 else OLIVE_FONCEE) + (255,)
+
+    return pixel
+
+
+IMAGES_BANDEAU_TITRE = (
+    ("CroixPourFermetureFenetre", "X"),
+    ("CroixPourFicheCours", "F"),
+    ("MonsieurFiche", "M"),
+    ("OutilsPourBandeauTitre", "O"),
+    ("PhotoPourBandeauTitre", "P"),
+    ("ContactPourBandeauTitre", "C"),
+    ("PunaisePourBandeauTitre", "U"),
+    ("AssistantSaisieAppreciation", "A"),
+    ("PleinEcranPourBandeauTitre", "E"),
+    ("OrdreChronologiquePourBandeauTitre", "H"),
+)
+IMAGES = IMAGES + tuple(("bitmap", nom, 18, 18, bitmap(bouton_lettre(lettre))) for nom, lettre in IMAGES_BANDEAU_TITRE)
+
+
 def main():
     for genre, nom, largeur, hauteur, pixel in IMAGES:
         ecrire_png(os.path.join(DOSSIER, genre, nom + ".png"), largeur, hauteur, pixel, genre != "bitmap")

@@ -76,7 +76,7 @@ struct IGestionSkin : IInterface {
   virtual TNvbsSkinData* AppliquerCouleursMenuSkinne(ICouleursMenu& AMenu, int AIndexSkin) = 0;
   // 9. The named image of that skin; null for an empty entry or a missing name.
   virtual TGraphic* GetImage(const std::string& ANom, int AIndexSkin) = 0;
-  // 10. The current set of that skin.
+  // 10. The current set of that skin (all zero for an empty entry).
   virtual void GetJeuCouleursSkin(int AIndexSkin, TJeuxCouleurs& AJeu) = 0;
   // 11. GetSkinData(1).
   virtual TNvbsSkinData* GetSkinDataDefaut() = 0;
@@ -86,8 +86,8 @@ struct IGestionSkin : IInterface {
   //     in it when there is one (a key without a skin only stores).
   virtual void SetJeuCouleurs(int ACle, const TJeuxCouleurs& AJeu) = 0;
   // 14. The bitmap resource of that name (colour-blind variant included)
-  //     recoloured from "Olive" to the current set of that skin; the caller
-  //     owns it.
+  //     recoloured from "Olive" to the current set of that skin (as drawn
+  //     for an empty entry); the caller owns it.
   virtual std::unique_ptr<TBitmap> ChargerBitmapColore(const std::string& ANom, int AIndexSkin,
                                                        bool AChangeSeulementCouleursDuJeu) = 0;
   // 15. Adds the ten title-band images (NomsImagesBandeauTitre), loaded from
