@@ -51,7 +51,8 @@ class TNvTransmetteurActivation {
   // SurActivation with the served control as sender; repaints it.
   void MAJActivationDesDescandants(bool activation);
 
-  // For each direct child of the control, in order: unless ignored, its own
+  // For each direct child widget of the control, in order (a separate
+  // window parented to it is not a child here): unless ignored, its own
   // state set; then, unless it passes changes on itself or is ignored, the
   // same for its children (with no control ignored).
   static void TransmettreActivation(QWidget* controle, bool activation);

@@ -1,9 +1,10 @@
 // The skinned panel and the group boxes: the skin's light colour as the
 // panel's background, the enabled state passed down (or not) to the
 // descendants, a nested box handling its own; the activation event on
-// enabling only; the events around a resize and after painting; the group
-// box's caption band, outline and client area, its raised border width, its
-// disabled caption in B3B3B3, and the skinned box's colour and font.
+// enabling only; the events around a resize, after painting and on showing
+// and hiding; the group box's caption band, outline and client area, its
+// raised border width, its disabled caption in B3B3B3, and the skinned box's
+// colour and font.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +52,7 @@ struct Journal {
   void Post(QObject* o) { Noter("post", o); }
   void Peint(QObject* o) { Noter("paint", o); }
   void Active(QObject* o) { Noter("activation", o); }
+  void Affiche(QObject* o) { Noter("showing", o); }
   void Skin(TNvbsSkinData*) { Lignes.push_back("skin"); }
   void Noter(const char* nom, QObject* o) {
     Lignes.push_back(nom);
@@ -222,8 +225,11 @@ TEST(SkinPanel, EventsAroundAResizeAndAfterPainting) {
     }
   } peintre{&journal, &panneau, &canevasPendant};
   panneau.OnPaint = TNotifyEvent(&peintre, &Peintre::Peint);
+  panneau.OnChangementAffichage = TNotifyEvent(&journal, &Journal::Affiche);
   panneau.show();
   QApplication::processEvents();
+  // Shown once (the size given while hidden arrives first, with its events).
+  EXPECT_EQ(std::count(journal.Lignes.begin(), journal.Lignes.end(), "showing"), 1);
   journal.Lignes.clear();
   panneau.resize(50, 25);
   QApplication::processEvents();
@@ -236,6 +242,9 @@ TEST(SkinPanel, EventsAroundAResizeAndAfterPainting) {
   EXPECT_EQ(panneau.Canvas(), nullptr);
   EXPECT_EQ(CouleurPixel(image, 0, 0), 0x0000FF);
   EXPECT_EQ(CouleurPixel(image, 20, 20), 0xFFFFFF);
+  journal.Lignes.clear();
+  panneau.hide();
+  EXPECT_EQ(journal.Lignes, std::vector<std::string>{"showing"});
   for (QObject* emetteur : journal.Emetteurs) EXPECT_EQ(emetteur, &panneau);
 }
 
