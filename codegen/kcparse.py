@@ -169,16 +169,18 @@ class AnalyseurJetons:
 
 def ecrire_si_change(chemin, contenu):
     """Leaves the file untouched when its content does not change, so that
-    what includes it is not rebuilt."""
+    what includes it is not rebuilt. A text is written in UTF-8, bytes as
+    they are."""
+    binaire = isinstance(contenu, (bytes, bytearray))
     try:
-        with open(chemin, encoding="utf-8") as f:
+        with open(chemin, "rb" if binaire else "r", **({} if binaire else {"encoding": "utf-8"})) as f:
             if f.read() == contenu:
                 return
-    except OSError:
+    except (OSError, UnicodeDecodeError):
         pass
     os.makedirs(os.path.dirname(os.path.abspath(chemin)), exist_ok=True)
     temporaire = chemin + ".tmp"
-    with open(temporaire, "w", encoding="utf-8") as f:
+    with open(temporaire, "wb" if binaire else "w", **({} if binaire else {"encoding": "utf-8"})) as f:
         f.write(contenu)
     os.replace(temporaire, chemin)
 

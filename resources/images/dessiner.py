@@ -105,29 +105,72 @@ IMAGES = (
 )
 
 
+# Title-band buttons: 18 x 18, a disc in the base colour set's dark olive
+# with a darker rim and a white letter (5 x 7 glyphs drawn twice their size).
+OLIVE_FONCEE = (0x89, 0x8C, 0x1C)
+OLIVE_SOMBRE = (0x63, 0x66, 0x0A)
+GLYPHES = {
+    "A": ("01110", "10001", "10001", "11111", "10001", "10001", "10001"),
+    "C": ("01110", "10001", "10000", "10000", "10000", "10001", "01110"),
+    "E": ("11111", "10000", "10000", "11110", "10000", "10000", "11111"),
+    "F": ("11111", "10000", "10000", "11110", "10000", "10000", "10000"),
+    "H": ("10001", "10001", "10001", "11111", "10001", "10001", "10001"),
+    "M": ("10001", "11011", "10101", "10101", "10001", "10001", "10001"),
+    "O": ("01110", "10001", "10001", "10001", "10001", "10001", "01110"),
+    "P": ("11110", "10001", "10001", "11110", "10000", "10000", "10000"),
+    "U": ("10001", "10001", "10001", "10001", "10001", "10001", "01110"),
+    "X": ("10001", "10001", "01010", "00100", "01010", "10001", "10001"),
+}
+
+
+def bouton_lettre(lettre):
+    """18 x 18: a disc of radius 8.5 (rim 1.5 pixels), the letter in white
+    from (4, 2), each glyph cell 2 x 2 pixels."""
+    glyphe = GLYPHES[lettre]
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - 9, y + 0.5 - 9)
+        if d > 8.5:
+            return None
+        gx, gy = (x - 4) // 2, (y - 2) // 2
+        if 0 <= gx < 5 and 0 <= gy < 7 and glyphe[gy][gx] == "1":
+            return BLANC + (255,)
+        return (OLIVE_SOMBRE if d > 7.0 else OLIVE_FONCEE) + (255,)
+
+    return pixel
+
+
+IMAGES_BANDEAU_TITRE = (
+    ("CroixPourFermetureFenetre", "X"),
+    ("CroixPourFicheCours", "F"),
+    ("MonsieurFiche", "M"),
+    ("OutilsPourBandeauTitre", "O"),
+    ("PhotoPourBandeauTitre", "P"),
+    ("ContactPourBandeauTitre", "C"),
+    ("PunaisePourBandeauTitre", "U"),
+    ("AssistantSaisieAppreciation", "A"),
+    ("PleinEcranPourBandeauTitre", "E"),
+    ("OrdreChronologiquePourBandeauTitre", "H"),
+)
+IMAGES = IMAGES + tuple(("bitmap", nom, 18, 18, bitmap(bouton_lettre(lettre))) for nom, lettre in IMAGES_BANDEAU_TITRE)
+
+
+
 # --- the product's skin pictures and the squares of the image treatments ---
 
 # Olive, the base set every skin picture is drawn in (the skins recolour
-# from it): its light, light-medium, dark and darkest colours.
+# from it): its light and lightest colours (its dark ones are above).
 OLIVE_CLAIRE = (0xD6, 0xD9, 0x8D)
 OLIVE_LEGERE = (0xFE, 0xFF, 0xD9)
-OLIVE_FONCEE = (0x89, 0x8C, 0x1C)
-OLIVE_SOMBRE = (0x63, 0x66, 0x0A)
 
-# Capital letters of 5 x 7 pixels, row by row, "#" inked.
-LETTRES = {
-    "A": (" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"),
-    "B": ("#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "),
-    "C": (" ####", "#    ", "#    ", "#    ", "#    ", "#    ", " ####"),
-    "D": ("#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "),
-    "F": ("#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "),
-    "I": ("#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"),
-    "M": ("#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"),
-    "O": (" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "),
-    "P": ("#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "),
-    "R": ("#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"),
-    "T": ("#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "),
-}
+# The letters of the skin pictures' names that the title band does not use.
+GLYPHES.update({
+    "B": ("11110", "10001", "10001", "11110", "10001", "10001", "11110"),
+    "D": ("11110", "10001", "10001", "10001", "10001", "10001", "11110"),
+    "I": ("11111", "00100", "00100", "00100", "00100", "00100", "11111"),
+    "R": ("11110", "10001", "10001", "11110", "10100", "10010", "10001"),
+    "T": ("11111", "00100", "00100", "00100", "00100", "00100", "00100"),
+})
 
 
 def lettre_du_nom(nom):
@@ -135,14 +178,14 @@ def lettre_du_nom(nom):
     return next(c for c in nom if c.isalpha()).upper()
 
 
-def bouton_lettre(lettre, rond):
+def bouton_skin(lettre, rond):
     """16 x 16 over magenta: a square (or a disc) in Olive's light colour
     with a dark outline, the letter centred in the darkest colour."""
-    motif = LETTRES[lettre]
+    glyphe = GLYPHES[lettre]
 
     def pixel(x, y):
         lx, ly = x - 5, y - 4
-        if 0 <= lx < 5 and 0 <= ly < 7 and motif[ly][lx] == "#":
+        if 0 <= lx < 5 and 0 <= ly < 7 and glyphe[ly][lx] == "1":
             return OLIVE_SOMBRE + (255,)
         if rond:
             d = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
@@ -216,7 +259,7 @@ CARRES_TRAITEMENTS = (
 )
 
 IMAGES = IMAGES + tuple(
-    ("bitmap", nom, 16, 16, bitmap(bouton_lettre(lettre_du_nom(nom), colore)))
+    ("bitmap", nom, 16, 16, bitmap(bouton_skin(lettre_du_nom(nom), colore)))
     for nom, colore in IMAGES_SKINS_PRODUIT) + tuple(
     ("png", nom, cote, cote, png(carre_plein(couleur, cote, demi)))
     for nom, couleur, cote, demi in CARRES_TRAITEMENTS)

@@ -35,6 +35,7 @@ class TImagesNommees {
   int Count() const { return static_cast<int>(FElements.size()); }
   const std::string& Nom(int indice) const { return FElements.at(indice).first; }
   TBitmap* Image(int indice) const { return FElements.at(indice).second.get(); }
+  void SetNom(int indice, std::string nom) { FElements.at(indice).first = std::move(nom); }
   // The position of the first image of that name; -1 when none.
   int IndexOf(std::string_view nom) const;
   void Ajouter(std::string nom, std::unique_ptr<TBitmap> image);
@@ -55,6 +56,10 @@ using TListeDeListesImages = std::vector<TListeImagesOuNommees>;
 // in place of an untyped object.
 using TObjetImages =
     std::variant<std::monostate, TBitmap*, TListeBitmaps*, TImagesNommees*, TListeDeListesImages*>;
+
+// The bitmap resource of that name (colour-blind variant included), as
+// ChargerGraphic loads it (a 2 x 2 picture when missing).
+std::unique_ptr<TBitmap> ChargerBitmapRessource(const std::string& nom);
 
 class TNvbsSkinData {
  public:
