@@ -73,7 +73,7 @@ TEST_F(GestionSkinKC, ThreeSkinsWithTheirNamedPicturesInOrderThenTheTitleBand) {
     const char* derniere;
   } cas[] = {{0, 46, "+AjoutItem", "OutilPourListe"},
              {1, 45, "+AjoutItem", "MasquerCoursAnnules"},
-             {2, 41, "+AjoutItem", "MasquerCoursAnnules"}};
+             {2, 41, "+AjoutItem", "PassageAuSuivant"}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.skin);
     const std::vector<std::string> produit = Noms(ImagesSkinKC(c.skin));
