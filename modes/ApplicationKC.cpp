@@ -20,6 +20,8 @@
 #include "platform/Hachage.h"
 #include "platform/VerrouFichier.h"
 #include "platform/Xml.h"
+#include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/skin/ChargementGraphiques.h"
 
 namespace kc {
 
@@ -239,6 +241,12 @@ void TApplicationKC::Initialize() {
   TApplicationCommuneGraphique::Initialize();
   TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
                                                      NouvelleInterface<IJournauxEvenements, TJournaux>());
+  // The pictures are the windows': a process without them has no cache.
+  if (ui::ApplicationGraphiqueCreee()) {
+    auto cache = NouvelleInterface<ui::IGestionCacheImages, ui::TGestionCacheImages>();
+    TSingletonDictionnaireExtensions::AjouterExtension(ui::IGestionCacheImages::IID, Intf<IInterface>(cache.get()));
+    FFournisseurTexteRemplacement = cache.Query<ui::IFournisseurTexteRemplacementImage>();
+  }
   if (FInformation) InitialiserRegistre(*FInformation);
 }
 
@@ -248,10 +256,70 @@ void TApplicationKC::LancerApplication() {
     journaux->CreerJournaux();
     DeclarerCategoriesJournaux(*journaux);
   }
+  // The cache's class for a name given without one is already the PNG
+  // class: the product's PNG pictures need no declaring.
+  if (Intf<ui::IGestionCacheImages> cache = TSingletonDictionnaireExtensions::TryGet<ui::IGestionCacheImages>())
+    InitTraitementsImage(*cache);
   InitialiserHints();
 }
 
+void TApplicationKC::InitTraitementsImage(ui::IGestionCacheImages& cache) {
+  constexpr TColor kNoir = ui::clBlack;
+  constexpr TColor kBlanc = ui::clWhite;
+  constexpr TColor kRouge = 0x0000FF;
+  static const struct {
+    const char* nom;
+    std::string (*lettre)();
+    TColor couleur;
+    unsigned taille;
+    const char* base;
+  } kTraitements[] = {
+      {"CoursCumulable", rs::ApplicationKC_RS_ImageLettreCoursCumulable, kNoir, 9, "CarreBlanc16"},
+      {"CoursFixe", rs::ApplicationKC_RS_ImageLettreCoursFixe, kBlanc, 9, "CarreOrange16"},
+      {"CoursMobile", rs::ApplicationKC_RS_ImageLettreCoursMobile, kNoir, 9, "CarreBlanc16"},
+      {"CoursVariable", rs::ApplicationKC_RS_ImageLettreCoursVariable, kBlanc, 9, "CarreMarron16"},
+      {"JoursFeries", rs::ApplicationKC_RS_ImageLettreJoursFeries, kRouge, 7, "DiagFicheCoursBlanc"},
+      {"PauseDejeuner", rs::ApplicationKC_RS_ImageLettrePauseDejeuner, kBlanc, 7, "DiagFicheCoursMarron"},
+      {"Pauses", rs::ApplicationKC_RS_ImageLettrePauses, kBlanc, 7, "DiagFicheCoursMarron"},
+      {"IncompatibiliteMatiere", rs::ApplicationKC_RS_ImageLettreIncompatibiliteMatiere, kNoir, 7,
+       "DiagFicheCoursBleuClair"},
+      {"Intercours", rs::ApplicationKC_RS_ImageLettreIntercours, kBlanc, 7, "DiagFicheCoursMarron"},
+      {"IncompatibiliteSite", rs::ApplicationKC_RS_ImageLettreIncompatibiliteSite, kBlanc, 7, "DiagFicheCoursRose"},
+      {"MaximumHoraireRessourceJour", rs::ApplicationKC_RS_ImageLettreMaximumHoraireRessourceJour, kNoir, 7,
+       "DiagFicheCoursJaune"},
+      {"MaximumHoraireMatiereJour", rs::ApplicationKC_RS_ImageLettreMaximumHoraireMatiereJour, kNoir, 7,
+       "DiagFicheCoursBleuClair"},
+      {"MaximumHoraireRessourceHebdo", rs::ApplicationKC_RS_ImageLettreMaximumHoraireRessourceHebdo, kNoir, 7,
+       "DiagFicheCoursJaune"},
+      {"MaximumHoraireMatiereHebdo", rs::ApplicationKC_RS_ImageLettreMaximumHoraireMatiereHebdo, kNoir, 7,
+       "DiagFicheCoursBleuClair"},
+      {"MaximumJoursParAn", rs::ApplicationKC_RS_ImageLettreMaximumJoursParAn, kNoir, 7, "DiagFicheCoursMauve"},
+      {"MaximumJoursParSemaine", rs::ApplicationKC_RS_ImageLettreMaximumJoursParSemaine, kNoir, 7,
+       "DiagFicheCoursMauve"},
+      {"MaximumDemiJourParSemaine", rs::ApplicationKC_RS_ImageLettreMaximumDemiJourParSemaine, kNoir, 7,
+       "DiagFicheCoursMauveDemi"},
+      {"GroupeSalle", rs::ApplicationKC_RS_ImageLettreGroupeSalle, kNoir, 9, "DiagFicheCoursBlanc"},
+      {"CoursCumulable12Encadrer", rs::ApplicationKC_RS_ImageLettreCoursCumulable12Encadrer, kNoir, 8,
+       "CarreBlanc12"},
+      {"CoursFixe12Encadrer", rs::ApplicationKC_RS_ImageLettreCoursFixe12Encadrer, kBlanc, 8, "CarreOrange12"},
+      {"CoursMobile12Encadrer", rs::ApplicationKC_RS_ImageLettreCoursMobile12Encadrer, kNoir, 8, "CarreBlanc12"},
+      {"CoursVariable12Encadrer", rs::ApplicationKC_RS_ImageLettreCoursVariable12Encadrer, kBlanc, 8,
+       "CarreMarron12"},
+      {"MotifAbsenceJustifie", rs::ApplicationKC_RS_ImageLettreMotifAbsenceJustifie, kBlanc, 7, "AbsProfMotifVert"},
+      {"MotifAbsenceInjustifie", rs::ApplicationKC_RS_ImageLettreMotifAbsenceInjustifie, kBlanc, 7,
+       "AbsProfMotifPersonnel"},
+  };
+  for (const auto& t : kTraitements) {
+    std::string cle;
+    cache.CleImage(t.nom, &ui::ClassePngImage, cle);
+    cache.AjouterTraitement(cle, std::make_unique<ui::TTraitementImageEcriture>(
+                                     ui::ClassePngImage, t.base, t.lettre(), "Arial", t.taille, t.couleur, ui::fsBold));
+  }
+}
+
 void TApplicationKC::Finalize() {
+  FFournisseurTexteRemplacement = nullptr;
+  TSingletonDictionnaireExtensions::SupprimerExtension(ui::IGestionCacheImages::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
   TApplicationCommuneGraphique::Finalize();

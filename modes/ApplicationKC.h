@@ -6,8 +6,11 @@
 //  - TApplicationCommuneGraphique: the message-handler stack, the assertion
 //    hook, the write-access check of the all-users data folder, the display
 //    of service errors;
-//  - TApplicationKC: the event journals and their categories, the settings
-//    store's product root, shortcuts, the title text, the critical stop;
+//  - TApplicationKC: the event journals and their categories, the image
+//    cache with the product's image treatments (in the modes that show
+//    windows: they create the application object before their Initialize),
+//    the settings store's product root, shortcuts, the title text, the
+//    critical stop;
 //  - TApplicationKCBase: the modification-mode notification.
 // Headless: no operating-system version to check, the XML self-test runs on
 // our XML layer, the date format is fixed; messages go to the handler stack.
@@ -20,6 +23,7 @@
 #include "app/Application.h"
 #include "core/object/ObjetInterfacable.h"
 #include "core/stream/Resultat.h"
+#include "ui/controls/skin/GestionCacheImages.h"
 
 namespace kc {
 
@@ -124,6 +128,9 @@ class TApplicationKC : public TApplicationCommuneGraphique {
   void Finalize() override;
 
   virtual void InitialiserHints() {}
+  // Registers with the image cache, under each treated image's name (PNG),
+  // the treatment writing its letter (string table) over its base square.
+  void InitTraitementsImage(ui::IGestionCacheImages& cache);
   virtual int32_t CreerRaccourciServeurDonnees(int32_t /*numero*/) { return kRaccourciNonCree; }
   virtual int32_t CreerRaccourciServeurSecondaire(int32_t /*numero*/) { return kRaccourciNonCree; }
   // The version as four numbers joined by ".".
@@ -137,6 +144,10 @@ class TApplicationKC : public TApplicationCommuneGraphique {
   void AfficherErreurCritiqueEtTerminerApplication(const std::string& titre, const std::string& message);
 
   static TApplicationKC& GetApplicationKC();
+
+ private:
+  // The image cache's replacement texts, kept while the cache is registered.
+  Intf<ui::IFournisseurTexteRemplacementImage> FFournisseurTexteRemplacement;
 };
 
 class TApplicationKCBase : public TApplicationKC {

@@ -4,6 +4,7 @@
 
 #include "app/RelanceParSvcMaj.h"
 #include "app/langue/ChainesRessources.h"
+#include "modes/GestionSkinKC.h"
 #include "modes/Recensement.h"
 #include "app/parametres/PersistanceParametres.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
@@ -109,11 +110,15 @@ bool TImplMachineEtatServiceWebModeLanceur::AgirSurEtat(TypeEtatClient etat) {
 using modes::Recenser;
 using modes::Retirer;
 
-TApplicationServiceWebModeLanceur::~TApplicationServiceWebModeLanceur() { FermerFenetres(); }
+TApplicationServiceWebModeLanceur::~TApplicationServiceWebModeLanceur() { DetruireApplication(); }
 
 std::string TApplicationServiceWebModeLanceur::NomCommercial() { return rs::ModeLanceur_RS_NomCommercial(); }
 
 void TApplicationServiceWebModeLanceur::Initialize() {
+  // The application object first: the layers below register the image
+  // cache, and this mode the skins, only where it exists.
+  FAffichage = DeciderAffichage();
+  if (FAffichage == ui::TAffichage::Fenetres) CreerApplication();
   TApplicationKCBase::Initialize();
   OublierRelanceParSvcMaj();
   Intf<IDossierSpecial> dossiers = TSingletonDictionnaireExtensions::Get<IDossierSpecial>();
@@ -134,6 +139,7 @@ void TApplicationServiceWebModeLanceur::Initialize() {
 
   // Network-event messages, never silent (the launcher is not a service).
   Recenser(NouvelleInterface<IGestionMessagesEvenementsReseau, TAfficheurMessagesEvenementsReseau>(false));
+  if (ui::ApplicationGraphiqueCreee()) Recenser(CreerGestionSkinKC(&GetMulticastEventsManager()));
   auto verrou = Intf<TVerrouillageApplicationKC>(Nouveau<TVerrouillageApplicationKC>(persistance));
   TSingletonDictionnaireExtensions::AjouterExtensions(
       {IVerrouillageAdministrationAuthentification::IID, IUtilisateurConnecte::IID},
@@ -183,7 +189,7 @@ void TApplicationServiceWebModeLanceur::LancerApplication() {
       TSingletonDictionnaireExtensions::TryGet<IGestionnaireLoginClient>(), contexte));
   // The launcher is its window: without a display (or under systemd) it
   // says so and ends before any graphical object exists.
-  if (DeciderAffichage() != ui::TAffichage::Fenetres) {
+  if (FAffichage != ui::TAffichage::Fenetres) {
     AfficherMessage("", rs::ModeLanceur_RS_AffichageIndisponible());
     SetCodeDeSortie(kCodeSortieSansFenetres);
     throw EAbort();
@@ -195,7 +201,7 @@ ui::TAffichage TApplicationServiceWebModeLanceur::DeciderAffichage() {
   return ui::DeciderAffichage(ui::ContexteAffichageCourant(false));
 }
 
-void TApplicationServiceWebModeLanceur::OuvrirFenetres() {
+void TApplicationServiceWebModeLanceur::CreerApplication() {
   // The program's name alone: the launcher takes no parameter (the
   // application object keeps a copy).
   std::string nom = platform::CheminExecutable();
@@ -203,6 +209,15 @@ void TApplicationServiceWebModeLanceur::OuvrirFenetres() {
   int nombre = 1;
   ui::CreerApplicationGraphique(nombre, arguments);
   FApplicationGraphique = true;
+}
+
+void TApplicationServiceWebModeLanceur::DetruireApplication() {
+  FEcran.reset();
+  if (FApplicationGraphique) ui::DetruireApplicationGraphique();
+  FApplicationGraphique = false;
+}
+
+void TApplicationServiceWebModeLanceur::OuvrirFenetres() {
   FEcran = std::make_unique<ui::TEcranClientModeLanceur>(StrTitreApplicationKC());
   // Closing the window ("Quitter", Ctrl+Q, the window manager) ends the
   // program through the main loop, as SIGTERM does.
@@ -210,15 +225,10 @@ void TApplicationServiceWebModeLanceur::OuvrirFenetres() {
   FEcran->Afficher();
 }
 
-void TApplicationServiceWebModeLanceur::FermerFenetres() {
-  FEcran.reset();
-  if (FApplicationGraphique) ui::DetruireApplicationGraphique();
-  FApplicationGraphique = false;
-}
-
 void TApplicationServiceWebModeLanceur::TerminerApplication() {
-  // The window and the application object go first, once the loop is over.
-  FermerFenetres();
+  // The window goes first, once the loop is over; the application object
+  // outlives the skins and pictures, removed by Finalize.
+  FEcran.reset();
   TypeContexteDesactivation contexte;
   contexte.Init(TypeEnsembleProtocoles{}, MDA_Silencieux, true);
   TNvClient* clients[] = {FModules.Donnees ? FModules.Donnees->GetClient() : nullptr,
@@ -247,9 +257,10 @@ void TApplicationServiceWebModeLanceur::Finalize() {
   DesinscrireGestionBaseUtilisateurs();
   Retirer({IGestionClientLicences::IID});
   FModules = {};
-  Retirer({IVerrouillageAdministrationAuthentification::IID, IUtilisateurConnecte::IID,
+  Retirer({IVerrouillageAdministrationAuthentification::IID, IUtilisateurConnecte::IID, ui::IGestionSkin::IID,
            IGestionMessagesEvenementsReseau::IID, IPersistanceParametresApplicatif::IID});
   TApplicationKCBase::Finalize();
+  DetruireApplication();
 }
 
 }  // namespace kc

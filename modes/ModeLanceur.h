@@ -10,12 +10,14 @@
 //    13, 15, 23, 25, 27) over the shared ones;
 //  - TApplicationServiceWebModeLanceur: its registrations, in order, and
 //    their removal. The client modules come from CreerModulesClients
-//    (none by default: the registrations that need them are skipped). Then
-//    its window: with a display it creates the application object and shows
-//    its main window, and the frame's loop runs until the window closes
-//    (exit code 0, as after SIGTERM); without one (or under systemd) its
-//    start ends by saying so, with exit code 2, and no graphical object is
-//    ever made.
+//    (none by default: the registrations that need them are skipped). With
+//    a display it creates the application object before its registrations
+//    (so that the skin manager and the image cache are registered, at their
+//    places) and destroys it after their removal, and shows its main window:
+//    the frame's loop runs until the window closes (exit code 0, as after
+//    SIGTERM); without one (or under systemd) its start ends by saying so,
+//    with exit code 2, once its registrations are made, and no graphical
+//    object (nor skin manager, nor image cache) is ever made.
 // Main thread only.
 
 #include <cstdint>
@@ -113,12 +115,17 @@ class TApplicationServiceWebModeLanceur : public TApplicationKCBase {
   virtual ui::TAffichage DeciderAffichage();
 
  private:
+  // The application object, made before the registrations (Initialize) and
+  // destroyed after their removal (Finalize); the window, opened by
+  // LancerApplication and closed by TerminerApplication.
+  void CreerApplication();
+  void DetruireApplication();
   void OuvrirFenetres();
-  void FermerFenetres();
 
   TModulesClients FModules;
   std::unique_ptr<ui::TEcranClientModeLanceur> FEcran;
   bool FApplicationGraphique = false;
+  ui::TAffichage FAffichage = ui::TAffichage::SansAffichage;
 };
 
 }  // namespace kc

@@ -37,6 +37,8 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "core/rpc/ServiceInvocable.h"
 #include "core/text/Format.h"
+#include "modes/GestionSkinKC.h"
+#include "ui/base/ApplicationGraphique.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "netbase/Commandes.h"
 #include "tools/AdministrationADistance.h"
@@ -152,6 +154,9 @@ void TApplicationServiceWebModeServeur::Initialize() {
   // 3, 4.
   Recenser(NouvelleInterface<IGestionParametresServiceWeb, TParametresServiceWeb>(persistance));
   Recenser(NouvelleInterface<IGestionMessagesEvenementsReseau, TAfficheurMessagesEvenementsReseau>(service));
+  // 5: the skins, only in a process that shows windows (their fonts need
+  // the application object): the server never creates it.
+  if (ui::ApplicationGraphiqueCreee()) Recenser(CreerGestionSkinKC(&GetMulticastEventsManager()));
   // 6: the administration lock, also the connected user.
   auto verrou = Intf<TVerrouillageApplicationKC>(Nouveau<TVerrouillageApplicationKC>(persistance));
   TSingletonDictionnaireExtensions::AjouterExtensions(
@@ -441,7 +446,7 @@ void TApplicationServiceWebModeServeur::Finalize() {
   Retirer({IGestionClientLicences::IID});
   FModules.Licences = nullptr;
   Retirer({IVerrouillageAdministrationAuthentification::IID, IUtilisateurConnecte::IID,
-           IGestionMessagesEvenementsReseau::IID, IPersistanceParametresApplicatif::IID});
+           IGestionMessagesEvenementsReseau::IID, ui::IGestionSkin::IID, IPersistanceParametresApplicatif::IID});
   DesinscrireInstanciateurGestionNetBaseAffichee();
   DesinscrireListeNetBases();
   TApplicationKCBase::Finalize();

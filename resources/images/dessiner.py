@@ -155,6 +155,116 @@ IMAGES_BANDEAU_TITRE = (
 IMAGES = IMAGES + tuple(("bitmap", nom, 18, 18, bitmap(bouton_lettre(lettre))) for nom, lettre in IMAGES_BANDEAU_TITRE)
 
 
+
+# --- the product's skin pictures and the squares of the image treatments ---
+
+# Olive, the base set every skin picture is drawn in (the skins recolour
+# from it): its light and lightest colours (its dark ones are above).
+OLIVE_CLAIRE = (0xD6, 0xD9, 0x8D)
+OLIVE_LEGERE = (0xFE, 0xFF, 0xD9)
+
+# The letters of the skin pictures' names that the title band does not use.
+GLYPHES.update({
+    "B": ("11110", "10001", "10001", "11110", "10001", "10001", "11110"),
+    "D": ("11110", "10001", "10001", "10001", "10001", "10001", "11110"),
+    "I": ("11111", "00100", "00100", "00100", "00100", "00100", "11111"),
+    "R": ("11110", "10001", "10001", "11110", "10100", "10010", "10001"),
+    "T": ("11111", "00100", "00100", "00100", "00100", "00100", "00100"),
+})
+
+
+def lettre_du_nom(nom):
+    """The picture's letter: the first letter of its name, in capitals."""
+    return next(c for c in nom if c.isalpha()).upper()
+
+
+def bouton_skin(lettre, rond):
+    """16 x 16 over magenta: a square (or a disc) in Olive's light colour
+    with a dark outline, the letter centred in the darkest colour."""
+    glyphe = GLYPHES[lettre]
+
+    def pixel(x, y):
+        lx, ly = x - 5, y - 4
+        if 0 <= lx < 5 and 0 <= ly < 7 and glyphe[ly][lx] == "1":
+            return OLIVE_SOMBRE + (255,)
+        if rond:
+            d = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
+            if d > 7.5:
+                return None
+            return (OLIVE_FONCEE if d > 6.5 else OLIVE_CLAIRE) + (255,)
+        if x in (0, 15) or y in (0, 15):
+            return OLIVE_FONCEE + (255,)
+        return (OLIVE_LEGERE if y < 4 else OLIVE_CLAIRE) + (255,)
+
+    return pixel
+
+
+# The named pictures of the product's skins (the skins' lists are in
+# modes/GestionSkinKC.cpp); True marks those recoloured when added.
+IMAGES_SKINS_PRODUIT = (
+    ("+AjoutItem", False), ("+RetraitItem", False), ("BtnVide", False), ("BtnListeVide", False),
+    ("Btn3Points", False), ("Btn3PointsPetit", False), ("ModifEnMultiSelection", False),
+    ("TriCurseur", False), ("FlecheVersLeHautPourListe", False), ("FlecheVersLeBasPourListe", False),
+    ("AgrandissementFicheCours", False), ("crayon", False), ("DeployerDetailLigne", False),
+    ("choixFamille", False), ("IntervertirColonne", False), ("IntervertirLigneDerriere", False),
+    ("IntervertirLigneDevant", False), ("CumulSombre", False), ("CumulFonce", False),
+    ("CumulMoyen", False), ("CumulClair", False), ("CumulLight", False), ("CumulerListe", False),
+    ("BtnPeriodeSkine", False), ("DeployerPourListe", False), ("DeployerDetailLigneFerme", False),
+    ("DeployerDetailLigneOuvert", False), ("InsererImage", False), ("CorrecteurOrthographe", False),
+    ("TriPourParametres", False), ("TexteCentre", False), ("TexteFerGauche", False),
+    ("TexteFerDroite", False), ("Rotation+90", False), ("Rotation-90", False),
+    ("AfficherCoursPromo+TD", True), ("AfficherCoursTD+Promo", True), ("AfficherCoursTD+TD", True),
+    ("AfficherCoursGroupe+Promo+TD", True), ("BtnCoursNonPlaces", True),
+    ("AfficherCours+PromoLiee", True), ("AfficherCours+PromoLieePromo", True), ("Corbeille", False),
+    ("Duplication", False), ("AfficherCours+DemandeReservation", False),
+    ("OeilPourScrollInactif", False), ("PortraitSilhouette", False), ("CumulSombre1Etat", False),
+    ("CumulFonce1Etat", False), ("CumulMoyen1Etat", False), ("CumulClair1Etat", False),
+    ("MasquerCoursAnnules", False), ("PassageAuPrecedent", False), ("PassageAuSuivant", False),
+    ("AnciensEtudiantsPourBandeauTitre", False), ("AfficherCoursPere", False),
+    ("OutilPourListe", False),
+)
+
+
+def carre_plein(couleur, cote, demi=False):
+    """cote x cote: a square of the colour with a darker outline; `demi`
+    fills only its upper half, the lower half white."""
+    bord = tuple(c * 3 // 4 for c in couleur)
+
+    def pixel(x, y):
+        if x in (0, cote - 1) or y in (0, cote - 1):
+            return bord + (255,)
+        if demi and y >= cote // 2:
+            return BLANC + (255,)
+        return couleur + (255,)
+
+    return pixel
+
+
+# The base pictures the image treatments write their letters over (PNG).
+CARRES_TRAITEMENTS = (
+    ("CarreOrange16", (0xF2, 0x8C, 0x28), 16, False),
+    ("CarreMarron16", (0x8B, 0x5A, 0x2B), 16, False),
+    ("CarreBlanc12", BLANC, 12, False),
+    ("CarreOrange12", (0xF2, 0x8C, 0x28), 12, False),
+    ("CarreMarron12", (0x8B, 0x5A, 0x2B), 12, False),
+    ("DiagFicheCoursBlanc", BLANC, 12, False),
+    ("DiagFicheCoursMarron", (0x8B, 0x5A, 0x2B), 12, False),
+    ("DiagFicheCoursBleuClair", (0xA8, 0xD8, 0xF0), 12, False),
+    ("DiagFicheCoursRose", (0xE0, 0x6C, 0xA0), 12, False),
+    ("DiagFicheCoursJaune", (0xF8, 0xE4, 0x5C), 12, False),
+    ("DiagFicheCoursMauve", (0xC7, 0x9B, 0xE0), 12, False),
+    ("DiagFicheCoursMauveDemi", (0xC7, 0x9B, 0xE0), 12, True),
+    ("AbsProfMotifVert", (0x2E, 0x9E, 0x3E), 12, False),
+    ("AbsProfMotifPersonnel", (0x3A, 0x6F, 0xD8), 12, False),
+)
+
+IMAGES = IMAGES + tuple(
+    ("bitmap", nom, 16, 16, bitmap(bouton_skin(lettre_du_nom(nom), colore)))
+    for nom, colore in IMAGES_SKINS_PRODUIT) + tuple(
+    ("png", nom, cote, cote, png(carre_plein(couleur, cote, demi)))
+    for nom, couleur, cote, demi in CARRES_TRAITEMENTS)
+
+
 def main():
     for genre, nom, largeur, hauteur, pixel in IMAGES:
         ecrire_png(os.path.join(DOSSIER, genre, nom + ".png"), largeur, hauteur, pixel, genre != "bitmap")

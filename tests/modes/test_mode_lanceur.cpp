@@ -1,16 +1,21 @@
 // The launcher: the states both web-service machines share and the
 // launcher's own, with fake clients and windows; its registrations and their
-// removal, in order; the label of a planning's service.
+// removal, in order (with a window, the skins and the image cache at their
+// places; without one, neither); the label of a planning's service.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "app/JournalEvenements.h"
 #include "app/MessagesSimples.h"
 #include "app/ServicesApplication.h"
 #include "modes/ModeLanceur.h"
@@ -28,6 +33,12 @@
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/Graphique.h"
+#include "ui/controls/skin/ChargementGraphiques.h"
+#include "ui/controls/skin/GestionCacheImages.h"
+#include "ui/controls/skin/GestionSkin.h"
+#include "ui/controls/skin/JeuxCouleurs.h"
+#include "ui/windows/EcranClientModeLanceur.h"
 
 // The file's own names, apart from those of the units compiled with it.
 namespace essai_modes_mode_lanceur {
@@ -342,6 +353,20 @@ std::vector<TGUID> Filtrer(const std::vector<TEnregistrement>& vus, bool ajout, 
   return r;
 }
 
+// The first removal of each GUID of `retraits` (a later one of an absent
+// entry does nothing) comes in that order, and every registration of the
+// run is gone.
+void VerifierRetraits(const std::vector<TEnregistrement>& vus, const std::vector<TGUID>& retraits) {
+  std::vector<TGUID> premiers;
+  for (const TGUID& g : Filtrer(vus, false, retraits))
+    if (std::find(premiers.begin(), premiers.end(), g) == premiers.end()) premiers.push_back(g);
+  EXPECT_EQ(premiers, retraits);
+  for (const TEnregistrement& e : vus) {
+    Intf<IInterface> reste;
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetNonType(e.guid, reste)) << e.guid.ToString();
+  }
+}
+
 }  // namespace
 
 TEST_F(ModeLanceur, RegistrationsAreMadeAndRemovedInOrder) {
@@ -374,8 +399,9 @@ TEST_F(ModeLanceur, RegistrationsAreMadeAndRemovedInOrder) {
                                      IGestionReponseLogin::IID};
   EXPECT_EQ(Filtrer(vus, true, ajouts), ajouts);
   // The launcher opens no base: no list of network bases, no base cache, no
-  // web-service settings.
-  for (const TGUID& jamais : {IListeNetBases::IID, IGestionCacheNetBase::IID, IGestionParametresServiceWeb::IID})
+  // web-service settings; without windows, no skins nor image cache.
+  for (const TGUID& jamais : {IListeNetBases::IID, IGestionCacheNetBase::IID, IGestionParametresServiceWeb::IID,
+                              ui::IGestionSkin::IID, ui::IGestionCacheImages::IID})
     EXPECT_TRUE(Filtrer(vus, true, {jamais}).empty()) << jamais.ToString();
   const std::vector<TGUID> retraits = {IGestionReponseLogin::IID,
                                        IGestionTraitementDiffere::IID,
@@ -393,16 +419,7 @@ TEST_F(ModeLanceur, RegistrationsAreMadeAndRemovedInOrder) {
                                        IVerrouillageAdministrationAuthentification::IID,
                                        IUtilisateurConnecte::IID,
                                        IGestionMessagesEvenementsReseau::IID};
-  // The first removal of each (a later one of an absent entry does nothing).
-  std::vector<TGUID> premiers;
-  for (const TGUID& g : Filtrer(vus, false, retraits))
-    if (std::find(premiers.begin(), premiers.end(), g) == premiers.end()) premiers.push_back(g);
-  EXPECT_EQ(premiers, retraits);
-  // Every registration of the run is gone.
-  for (const TEnregistrement& e : vus) {
-    Intf<IInterface> reste;
-    EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetNonType(e.guid, reste)) << e.guid.ToString();
-  }
+  VerifierRetraits(vus, retraits);
   // The links are closed silently when the launcher ends.
   EXPECT_NE(std::find(gAppels.begin(), gAppels.end(), "données désactivé  motif 1 vérifié"), gAppels.end());
   EXPECT_NE(std::find(gAppels.begin(), gAppels.end(), "contrôleur désactivé  motif 1 vérifié"), gAppels.end());
@@ -437,6 +454,76 @@ TEST_F(ModeLanceur, EndsWithoutWindowsWhereNoDisplayMayBeUsed) {
     EXPECT_EQ(app.CodeDeSortie(), TApplicationServiceWebModeLanceur::kCodeSortieSansFenetres);
     EXPECT_EQ(app.Ecran(), nullptr);
     EXPECT_FALSE(ui::ApplicationGraphiqueCreee());
+  }
+}
+
+// A launcher whose window opens (offscreen) and is closed at once, which
+// notes what the registry holds while it runs.
+class TLanceurFenetreEssai : public TLanceurEssai {
+ public:
+  using TLanceurEssai::TLanceurEssai;
+  bool ApplicationApresInitialize = false;
+  std::optional<ui::TJeuxCouleurs> JeuCle4;
+  std::vector<std::string> NomsSkin0;
+  // The treated pictures as the cache gives them, and their base squares.
+  std::vector<std::pair<QImage, QImage>> Traitees;
+
+  void Initialize() override {
+    TLanceurEssai::Initialize();
+    ApplicationApresInitialize = ui::ApplicationGraphiqueCreee();
+  }
+  void LancerApplication() override {
+    TLanceurEssai::LancerApplication();
+    if (auto skins = TSingletonDictionnaireExtensions::TryGet<ui::IGestionSkin>()) {
+      ui::TJeuxCouleurs jeu;
+      skins->GetJeuCouleurs(4, jeu);
+      JeuCle4 = jeu;
+    }
+    for (const char* nom : {"CoursFixe", "MaximumDemiJourParSemaine", "MotifAbsenceInjustifie"})
+      Traitees.emplace_back(ui::GetImageEnCache(nom, nullptr, false)->Image(), QImage());
+    const char* bases[] = {"CarreOrange16", "DiagFicheCoursMauveDemi", "AbsProfMotifPersonnel"};
+    for (size_t i = 0; i < Traitees.size(); ++i)
+      Traitees[i].second = ui::ChargerGraphic(ui::ClassePngImage, bases[i])->Image();
+    Ecran()->Fermer();
+  }
+};
+
+// With a display (offscreen here), the application object exists before the
+// registrations: the image cache comes after the journals, the skins after
+// the network-event display; both go at their places, then the
+// application object.
+TEST_F(ModeLanceur, WithAWindowTheSkinsAndTheImageCacheAreRegisteredInOrder) {
+  essai::TGardeEnv plateforme("QT_QPA_PLATFORM", "offscreen");
+  std::vector<TEnregistrement> vus;
+  DefinirObservateurExtensions([&](bool ajout, const TGUID& g) { vus.push_back({ajout, g}); });
+  TClientEssai donnees("données"), controleur("contrôleur");
+  TLanceurFenetreEssai app(CreerInformationApplication(), nullptr);
+  app.Donnees = &donnees;
+  app.Controleur = &controleur;
+  app.Execute();
+  EXPECT_EQ(app.CodeDeSortie(), 0);
+  EXPECT_TRUE(app.ApplicationApresInitialize);
+  EXPECT_FALSE(ui::ApplicationGraphiqueCreee());  // gone after the removals
+
+  const std::vector<TGUID> ajouts = {IJournauxEvenements::IID, ui::IGestionCacheImages::IID,
+                                     IGestionMessagesEvenementsReseau::IID, ui::IGestionSkin::IID,
+                                     IVerrouillageAdministrationAuthentification::IID};
+  EXPECT_EQ(Filtrer(vus, true, ajouts), ajouts);
+  const std::vector<TGUID> retraits = {IUtilisateurConnecte::IID, ui::IGestionSkin::IID,
+                                       IGestionMessagesEvenementsReseau::IID, ui::IGestionCacheImages::IID,
+                                       IJournauxEvenements::IID};
+  VerifierRetraits(vus, retraits);
+  // Key 4 holds "Caramel" though no skin bears that number.
+  ASSERT_TRUE(app.JeuCle4.has_value());
+  EXPECT_EQ(*app.JeuCle4, ui::JeuCouleursCaramel());
+  // The treatments are registered: each picture is its base square, of the
+  // same size, with a letter written on it.
+  ASSERT_EQ(app.Traitees.size(), 3u);
+  for (const auto& [traitee, base] : app.Traitees) {
+    EXPECT_FALSE(base.isNull());
+    EXPECT_GT(base.width(), 2);
+    EXPECT_EQ(traitee.size(), base.size());
+    EXPECT_NE(traitee.convertToFormat(QImage::Format_ARGB32), base.convertToFormat(QImage::Format_ARGB32));
   }
 }
 

@@ -1,5 +1,6 @@
 // The server mode's application object: its registrations and their removal
-// in order, the end of the mode, the single-instance check, the unattended
+// in order (never the skins nor the image cache: it shows no window), the end
+// of the mode, the single-instance check, the unattended
 // login and, run as a service, the relay of the update service's stop to the
 // administration programs; the web service's controller: its refusals, captions,
 // request threads and the start of the HTTP server on the published planning.
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "app/Dossiers.h"
+#include "app/JournalEvenements.h"
 #include "app/LigneDeCommande.h"
 #include "app/MessagesSimples.h"
 #include "app/ParametresServiceNT.h"
@@ -42,6 +44,9 @@
 #include "platform/BouclePrincipale.h"
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/ListeNetBases.h"
+#include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/skin/GestionCacheImages.h"
+#include "ui/controls/skin/GestionSkin.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/tools/BoucleOisive.h"
@@ -326,6 +331,36 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
   // Interactive, without restart by the update service: no unattended login.
   EXPECT_EQ(app.LoginAutomatique, std::optional<bool>(false));
   EXPECT_EQ(app.ModeDeLogin, 0);
+}
+
+// The server never shows windows: even where a display could be used, it
+// makes no application object, hence neither the skins nor the image cache,
+// interactive or as a service (-svc).
+TEST_F(ModeServeur, NeitherSkinsNorImageCacheEvenWithADisplay) {
+  essai::TGardeEnv plateforme("QT_QPA_PLATFORM", "offscreen");
+  essai::TGardeEnv display("DISPLAY", ":0");
+  const struct {
+    const char* nom;
+    std::vector<std::string> ligne;
+    const char* planning;
+  } cas[] = {{"interactive", {"ServiceWeb"}, "07"}, {"-svc", {"ServiceWeb", "-svc"}, "08"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TLigneDeCommande::DefinirParametres(c.ligne);
+    std::vector<TEnregistrement> vus;
+    DefinirObservateurExtensions([&](bool ajout, const TGUID& g) { vus.push_back({ajout, g}); });
+    TLienEssai donnees("données"), controleur("contrôleur");
+    TServeurEssai app(CreerInformationApplication(), CreerContexteExecution(Planning(c.planning)));
+    app.Donnees = &donnees;
+    app.Controleur = &controleur;
+    app.Execute();
+    DefinirObservateurExtensions(nullptr);
+    // It ran its course: its components were there.
+    ASSERT_EQ(Filtrer(vus, true, {IGestionMessagesEvenementsReseau::IID, IJournauxEvenements::IID}).size(), 2u);
+    EXPECT_EQ(Filtrer(vus, true, {ui::IGestionSkin::IID, ui::IGestionCacheImages::IID}), std::vector<TGUID>{});
+    EXPECT_FALSE(ui::ApplicationGraphiqueCreee());
+    TSingletonServiceNTNorvel::Finaliser();
+  }
 }
 
 TEST_F(ModeServeur, RestartedByTheUpdateServiceLogsInWithTheStoredLoginThenClearsTheVariable) {
