@@ -392,6 +392,7 @@ void TRapport::NouvellePageSansTerminer() {
 
 void TRapport::RetirerDernierePage() {
   if (FListePages.empty()) return;
+  if (FNumeroPageTerminee == NumeroDernierePage()) FNumeroPageTerminee = 0;
   FListeCanevasPages.back().reset();
   FListeCanevasPages.pop_back();
   FListePages.pop_back();
@@ -492,6 +493,9 @@ std::string TRapport::TexteEnteteDroite() const {
 
 void TRapport::TerminerPage() {
   if (FCibleCourante) FCibleCourante->AjouterPageDocument(NumeroDernierePage());
+  // A page is filed again but its furniture is drawn once.
+  if (FNumeroPageTerminee == NumeroDernierePage()) return;
+  FNumeroPageTerminee = NumeroDernierePage();
   QPainter* canevas = CanevasCourant();
   if (!canevas) return;
   const QFont sauvegarde = canevas->font();
@@ -571,9 +575,11 @@ void TRapport::GenererPages() {
     GenererLesPages(false);
   } catch (...) {
     FGenerationEnCours = false;
+    FBlocEstReserve = false;
     LibererTampon();
     FListeCanevasPages.clear();
     FListePages.clear();
+    FNumeroPageTerminee = 0;
     DefinirConvertisseurCourant(nullptr);
     throw;
   }
@@ -729,10 +735,10 @@ void TRapport::ImprimerSource(TSourceImprimable* source, bool& pageRetiree, bool
       pageRetiree = false;
     }
   }
-  FImprimableCourant = nullptr;
 }
 
 void TRapport::LibererPages() {
+  FNumeroPageTerminee = 0;
   LibererTampon();
   FListeCanevasPages.clear();
   FListePages.clear();

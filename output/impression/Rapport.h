@@ -391,6 +391,9 @@ class TRapport {
   int32_t FAnciennePosLigneLibreY = -1;
   TypeOrientationImp FSauvegardeOrientation;
   bool FEstApercu = false;
+  // The last page finished (0: none): finishing it again files it again but
+  // draws nothing more.
+  int32_t FNumeroPageTerminee = 0;
   // Header zone height of the layout, in pixels.
   int32_t FHauteurEntete = 0;
 
