@@ -69,7 +69,7 @@ class TPoliceImpression {
   int32_t TailleSouhaiteeEnPixels(TypePica delta = 0) const;
   int32_t TailleMinEnPixels() const;
   void Assign(const TPoliceImpression& source) { *this = source; }
-  // "TailleSouhaitee", "TailleMin" (1 to kTailleMax points), "Nom".
+  // "TailleSouhaitee", "TailleMin" (0 to kTailleMax points), "Nom".
   void LireProps(const TProprietes& props);
   void EcrireProps(TProprietes& props) const;
   bool operator==(const TPoliceImpression&) const = default;
