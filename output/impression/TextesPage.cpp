@@ -22,6 +22,19 @@ class TMoteurTextes : public QPaintEngine {
     if (etat.state() & QPaintEngine::DirtyTransform) FTransformation = etat.transform();
   }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawRects(const QRect*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawLines(const QLine*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawEllipse(const QRect&) override {}
+  void drawPoints(const QPointF*, int) override {}
+  void drawPoints(const QPoint*, int) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
     const QPointF d = FTransformation.map(p);
     FTextes.push_back({item.text().toStdString(), static_cast<int32_t>(std::lround(d.x())),

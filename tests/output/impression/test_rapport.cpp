@@ -6,6 +6,7 @@
 // against their reference pictures.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -126,6 +127,9 @@ class TImprimableBlocs : public TImprimable {
                       Rapport()->TaillePage(), debutPage});
     if (!e.Dessine) return false;
     const TRectImp& r = bloc.Rect();
+    QFont police = bloc.Canvas()->font();
+    police.setPixelSize(12);
+    bloc.Canvas()->setFont(police);
     bloc.Canvas()->drawRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
     bloc.Canvas()->drawText(r.Left + 4, r.Top + 14, QString::fromStdString(FNom + std::to_string(FCourant)));
     if (e.ReserverNumero) Rapport()->ReservationRectsNumeroPage().Ajouter(Rapport()->NumeroDernierePage(), r);
@@ -184,6 +188,9 @@ class TImprimableTexte : public TImprimable {
                                                        {r.Right - 90, r.Top, r.Right, r.Top + FHauteurLigne});
       bloc.AvancerLigneRef(1, false);
     }
+    QFont police = bloc.Canvas()->font();
+    police.setPixelSize(FHauteurLigne - 3);
+    bloc.Canvas()->setFont(police);
     int k = 0;
     while (bloc.NbLignesLibres() > 0 && FLigne < FLignes) {
       const TRectImp l = bloc.GetLignes(bloc.NumLigneRef(), 1);
