@@ -1,7 +1,7 @@
 #include "output/impression/TextesPage.h"
 
-#include <QPaintDevice>
-#include <QPaintEngine>
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 

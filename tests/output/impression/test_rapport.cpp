@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../../ui/commun/ComparaisonImages.h"
+#include "core/object/ObjetInterfacable.h"
 #include "core/settings/Proprietes.h"
 #include "output/impression/ConvertisseurUnitesImp.h"
 #include "output/impression/ExceptionsImpression.h"
@@ -479,6 +480,45 @@ TEST(RapportEssai, AbortSourceSauteUneSource) {
   EXPECT_EQ(imprimable.Traces[0].Page, 1);
   EXPECT_EQ(imprimable.Traces[3].Page, 3);
   EXPECT_EQ(imprimable.SourceImprimable(), nullptr);  // Terminer forgot it
+  rapport.LibererPages();
+}
+
+// A progress window that the user interrupts after `Limite` steps.
+class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgressionImpression> {
+ public:
+  TProgressionEssai() : TImplemente(true) {}
+  void SetMaximum(int32_t maximum) override { Maximums.push_back(maximum); }
+  void Avancer(int32_t pas) override { Pas += pas; }
+  void SetTexte(const std::string&) override {}
+  bool EstInterrompu() override { return Pas >= Limite; }
+  void Afficher() override {}
+  void Masquer() override {}
+  std::vector<int32_t> Maximums;
+  int32_t Pas = 0, Limite = 2;
+};
+
+TEST(RapportEssai, InterruptionParLaProgression) {
+  TRapportEssai rapport;
+  OptionsSansMobilier(rapport, 20);
+  TCibleEssai cible(rapport, 300, 400);
+  rapport.SetCibleRapport(&cible);
+  Intf<TProgressionEssai> progression(Nouveau<TProgressionEssai>());
+  rapport.SetProgression(Intf<IProgression>(progression.get()));
+  auto& imprimable = rapport.Creer<TImprimableBlocs>(std::vector<TElementBloc>(5, TElementBloc{}));
+  imprimable.AvantDessin = [](TImprimableBlocs& i, TBlocImpression&) { i.Rapport()->Progresser(1); };
+  try {
+    rapport.GenererPages();
+    FAIL() << "pas d'interruption";
+  } catch (const EExceptionImpressionInterruption& e) {
+    EXPECT_EQ(e.Message(), "Interruption impression utilisateur");
+  }
+  EXPECT_EQ(progression->Pas, 2);
+  EXPECT_EQ(progression->Maximums, (std::vector<int32_t>{0}));  // reset by Debuter
+  EXPECT_EQ(rapport.NombrePagesApercu(), 0);
+  // A generation after the interruption starts afresh.
+  progression->Limite = 100;
+  rapport.GenererPages();
+  EXPECT_EQ(rapport.NombrePagesApercu(), 1);
   rapport.LibererPages();
 }
 
