@@ -46,6 +46,13 @@ void CreerApplication() {
   static char nom[] = "kc_bancs";
   static char* argv[] = {nom, nullptr};
   Application() = std::make_unique<QGuiApplication>(argc, argv);
+  // The font database is loaded once here, out of both measures.
+  QPicture essai;
+  QPainter p(&essai);
+  QFont police("Arial");
+  police.setPixelSize(kLigne - 3);
+  p.setFont(police);
+  p.drawText(0, 10, QStringLiteral("Ligne"));
 }
 
 void LibererApplication() { Application().reset(); }
