@@ -581,6 +581,36 @@ TEST(RapportEssai, TextesEnteteEtPied) {
   }
 }
 
+// The header's page number: within the single document, or within the most
+// recent named document when the target makes one document per resource.
+TEST(RapportEssai, NumeroDePageDeLEntete) {
+  for (bool parRessource : {false, true}) {
+    SCOPED_TRACE(parRessource);
+    TRapportEssai rapport;
+    OptionsSansMobilier(rapport, 20);
+    rapport.Options().FAvecPage = true;
+    TCibleEssai cible(rapport, 300, 400);
+    cible.Options().FUnDocumentParRessource = parRessource;
+    rapport.SetCibleRapport(&cible);
+    // 40 lines of 14 pixels: two pages of "A", then one of "B".
+    rapport.Creer<TImprimableTexte>("A", 40, 14).Document = "A";
+    rapport.Creer<TImprimableTexte>("B", 3, 14).Document = "B";
+    rapport.GenererPages();
+    rapport.ValiderGenerationPage();
+    ASSERT_EQ(rapport.NombrePagesApercu(), 3);
+    const std::vector<std::string> attendus =
+        parRessource ? std::vector<std::string>{"Page 1", "Page 2", "Page 1"}
+                     : std::vector<std::string>{"Page 1", "Page 2", "Page 3"};
+    for (int32_t n = 1; n <= 3; ++n) {
+      std::vector<std::string> numeros;
+      for (const std::string& t : Chaines(*rapport.GetPageApercu(n)))
+        if (t.starts_with("Page")) numeros.push_back(t);
+      EXPECT_EQ(numeros, std::vector<std::string>{attendus[static_cast<size_t>(n - 1)]}) << "page " << n;
+    }
+    rapport.LibererPages();
+  }
+}
+
 // --- copies per sheet
 
 TEST(RapportEssai, RepartirBlocsSurToutLeTableau) {
