@@ -240,7 +240,9 @@ TTailleImp TRenduImage::TailleFormatMM(TypeFormatDocument format) {
 
 TTailleImp TRenduImage::TailleDocumentPixel() const {
   if (FFormatDocument == impPersonnalise) return FTailleDocumentPersonnalise;
-  const TConvertisseurUnitesImp convertisseur(ghcImprimante);
+  // Only the screen's resolution counts here: no printer is asked for.
+  const TConvertisseurUnitesImp convertisseur(TConvertisseurUnitesImp::kResolutionImprimanteParDefaut,
+                                              TConvertisseurUnitesImp::PixelsPerInchScreenSysteme());
   const TTailleImp mm = TailleFormatMM(FFormatDocument);
   return {convertisseur.MillimetresEnPixelsEcranX(mm.cx), convertisseur.MillimetresEnPixelsEcranY(mm.cy)};
 }
