@@ -93,8 +93,8 @@ class TDessinImp {
                                                 int32_t hauteurMin, std::string_view texteGauche,
                                                 std::string_view texteDroite);
   // impTraitCadre: the closed outline; otherwise the chosen sides, in the
-  // order top, right, bottom, left. Corners are the rectangle's exclusive
-  // edges, as the original drawing did.
+  // order top, right, bottom, left. The corners are the rectangle's
+  // exclusive edges (x + width, y + height).
   static void EncadrerRect(QPainter& canevas, const QRect& rect, TypeTraitsCellule traits);
   static void TracerTrait(QPainter& canevas, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   // A copy of the model turned by angle (tenths of a degree).

@@ -14,6 +14,7 @@
 
 #include "core/crypto/ChiffrementNorvel.h"
 #include "core/text/Hexa.h"
+#include "platform/Utf16.h"
 
 namespace kc {
 
@@ -239,7 +240,9 @@ TTailleImp TRenduImage::TailleFormatMM(TypeFormatDocument format) {
 
 TTailleImp TRenduImage::TailleDocumentPixel() const {
   if (FFormatDocument == impPersonnalise) return FTailleDocumentPersonnalise;
-  const TConvertisseurUnitesImp convertisseur(ghcImprimante);
+  // Only the screen's resolution counts here: no printer is asked for.
+  const TConvertisseurUnitesImp convertisseur(TConvertisseurUnitesImp::kResolutionImprimanteParDefaut,
+                                              TConvertisseurUnitesImp::PixelsPerInchScreenSysteme());
   const TTailleImp mm = TailleFormatMM(FFormatDocument);
   return {convertisseur.MillimetresEnPixelsEcranX(mm.cx), convertisseur.MillimetresEnPixelsEcranY(mm.cy)};
 }
@@ -380,7 +383,9 @@ void TOptionsCibleAvecProtectionPDF::LireProps(const TProprietes& props) {
       DechiffrerTexte(octets, clair)) {
     FPDFMdp = std::move(clair);
   } else {
-    FPDFMdp = std::move(texte);
+    // Bytes that are not UTF-8 become replacement characters, as they do
+    // when unscrambled: the password then reads back as it was written.
+    FPDFMdp = platform::EstUtf8Valide(texte) ? std::move(texte) : platform::Utf8Valide(texte);
   }
 }
 

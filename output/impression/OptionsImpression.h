@@ -390,9 +390,10 @@ struct TInfoTypeImp {
 // type"; no type: empty text.
 std::string ValeurTypeeEnTexte(int64_t valeur, const TInfoTypeImp* info);
 
-// Reads every option class from one tree (the fuzz targets of the property
-// trees call it): each class from the root and from a sub-tree of its own
-// name when there is one. Errors propagate.
+// Reads every option class from one tree and from each sub-tree of its root
+// (the fuzz targets of the property trees call it). A class that the tree
+// refuses (EExceptionPropriete) is skipped; for the others, what they write
+// must read back and write again the same, else std::logic_error.
 void LireToutesOptionsImpression(const TProprietes& props);
 
 }  // namespace kc

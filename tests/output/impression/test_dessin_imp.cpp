@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QRect>
 
 #include <memory>
@@ -254,6 +255,29 @@ TEST(DessinImp, ImageEnGris) {
   EXPECT_EQ(gris(125 + 1, 5 + 1), QColor(212, 212, 212));   // pink brush: 76.5 + 113.28 + 22.33
   EXPECT_EQ(gris(85 + 1, 5 + 1), QColor(255, 192, 203));
   EXPECT_TRUE(ResembleReference(image, "impression_image_grise"));
+}
+
+// The debug outline of a zone: a dash-dot frame and its label in the colour,
+// the painter's pen and font left as they were.
+TEST(DessinImp, TraceDebug) {
+  QImage image = Toile(220, 70);
+  {
+    QPainter p(&image);
+    Preparer(p, 14);
+    const QPen stylo = p.pen();
+    TTraceDebug::TraceZone(p, QRect(10, 10, 200, 50), "debug entete", 0xFF0000);  // blue
+    EXPECT_EQ(p.pen(), stylo);
+    EXPECT_EQ(p.font().pixelSize(), 14);
+  }
+  int bleus = 0, blancs = 0;
+  for (int x = 10; x < 210; ++x) {
+    const QColor c = image.pixelColor(x, 10);
+    if (c == QColor(0, 0, 255)) ++bleus;
+    if (c == QColor(Qt::white)) ++blancs;
+  }
+  EXPECT_GT(bleus, 50);   // dashes
+  EXPECT_GT(blancs, 10);  // and gaps
+  EXPECT_TRUE(ResembleReference(image, "impression_trace_debug"));
 }
 
 TEST(DessinImp, Polices) {

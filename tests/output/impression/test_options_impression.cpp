@@ -459,6 +459,18 @@ TEST(OptionsImpression, MotDePassePDFEnClairDUnAncienArbre) {
     relu.LireProps(reecrit);
     EXPECT_EQ(relu.PDFMotDePasse(), ancien);
   }
+  // Bytes that are not UTF-8 are read as the scrambled value would give
+  // them back: replacement characters, so that what is written reads back.
+  TProprietes arbre;
+  arbre.Ajouter("PDFMdP", V::DeString("anc\xB7" "en"));
+  TOptionsCiblePDF o;
+  o.LireProps(arbre);
+  EXPECT_EQ(o.PDFMotDePasse(), "anc\xEF\xBF\xBD" "en");
+  TProprietes reecrit;
+  o.EcrireProps(reecrit);
+  TOptionsCiblePDF relu;
+  relu.LireProps(reecrit);
+  EXPECT_EQ(relu.PDFMotDePasse(), o.PDFMotDePasse());
 }
 
 // Values out of their field's range keep the field as it was.
