@@ -249,10 +249,9 @@ TEST(Repeindre, TheFirstSetRecordsThePristineCopiesWithoutRecolouring) {
 }
 
 TEST(Repeindre, FirstSetCaramelThenCaramelAgainIsUnchanged) {
-  // The pictures drawn in Caramel (from the asset's Olive), declared so.
-  // Colours of the set map to themselves exactly; a colour outside it goes
-  // through whole-number HSV and may move by one unit, so the last band of
-  // "Fond" (a shade outside the set) is left out.
+  // The pictures drawn in Caramel (from the asset's Olive), declared so:
+  // every pixel stays, the shades outside the set too (the last band of
+  // "Fond", which a recolouring to the same set would move by one unit).
   const TJeuxCouleurs olive = JeuCouleursOlive();
   const TJeuxCouleurs caramel = JeuCouleursCaramel();
   std::unique_ptr<TNvbsSkinData> skin = SkinCommun();
@@ -260,7 +259,6 @@ TEST(Repeindre, FirstSetCaramelThenCaramelAgainIsUnchanged) {
   skin->AjouterImage(ChargerBitmapRessource("MonsieurFiche"), "MonsieurFiche", nullptr, false);
   ASSERT_TRUE(skin->ChangerCouleursImages(&skin->ImagesNommees(), olive, false, &caramel));
   TBitmap& fond = ImageSkin(*skin, "Fond");
-  fond.SetSize(32, 28);
   skin->SetSkinJeuxCouleurs(caramel);
   const std::vector<size_t> avant = Empreintes(*skin);
   skin->SetSkinJeuxCouleurs(caramel);

@@ -37,6 +37,14 @@ void Transparente(TBitmap& bitmap) {
   bitmap.TransparentColor = clFuchsia;
 }
 
+// The seven colours the recolouring pairs are equal (CouleurLegere2 and the
+// name take no part).
+bool MemesCouleursRecoloriees(const TJeuxCouleurs& a, const TJeuxCouleurs& b) {
+  return a.CouleurSombre == b.CouleurSombre && a.CouleurFoncee == b.CouleurFoncee &&
+         a.CouleurMoyen2 == b.CouleurMoyen2 && a.CouleurMoyen1 == b.CouleurMoyen1 &&
+         a.CouleurClaire == b.CouleurClaire && a.CouleurLegere == b.CouleurLegere && a.CouleurLight == b.CouleurLight;
+}
+
 }  // namespace skin_data
 
 using namespace skin_data;
@@ -128,8 +136,13 @@ void TNvbsSkinData::SetSkinJeuxCouleurs(const TJeuxCouleurs& jeu) {
     FImagesNommees.Image(i)->Assign(*FImagesNommeesOrigine.Image(i));
     FImagesNommees.SetNom(i, FImagesNommeesOrigine.Nom(i));
   }
-  TListeDeListesImages tout{&FListeImages, &FImagesNommees};
-  ChangerCouleursImages(&tout, FSkinJeuxCouleurs, false, &jeu);
+  // Back to the pristine set's colours, the copies are the pictures: a
+  // recolouring towards the same colours would move every shade outside the
+  // set by a rounding unit of the HSV conversions.
+  if (!MemesCouleursRecoloriees(FJeuOrigine, jeu)) {
+    TListeDeListesImages tout{&FListeImages, &FImagesNommees};
+    ChangerCouleursImages(&tout, FSkinJeuxCouleurs, false, &jeu);
+  }
   FSkinJeuxCouleurs = jeu;
 }
 
