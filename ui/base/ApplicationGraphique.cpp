@@ -52,6 +52,7 @@ struct TEtat {
   int Nombre = 0;
   std::unique_ptr<TApplicationKC> Application;
   std::function<void(std::exception_ptr)> SurException;
+  std::function<void()> SurInitialisation;
   // An application object still there at static destruction is left alone:
   // the toolkit's own statics may be gone already.
   ~TEtat() { (void)Application.release(); }
@@ -142,6 +143,8 @@ void CreerApplicationGraphique(int& argc, char** argv) {
   }
   DefinirPalette();
   InstallerAttenteGraphique();
+  // A copy: a hook may set another.
+  if (const std::function<void()> hook = e.SurInitialisation) hook();
 }
 
 void DetruireApplicationGraphique() {
@@ -155,6 +158,13 @@ void DetruireApplicationGraphique() {
 }
 
 bool ApplicationGraphiqueCreee() { return application_graphique::Etat().Application != nullptr; }
+
+std::function<void()> DefinirSurInitialisation(std::function<void()> hook) {
+  std::function<void()>& actuel = application_graphique::Etat().SurInitialisation;
+  std::function<void()> avant = std::move(actuel);
+  actuel = std::move(hook);
+  return avant;
+}
 
 std::function<void(std::exception_ptr)> DefinirSurException(std::function<void(std::exception_ptr)> hook) {
   std::function<void(std::exception_ptr)>& actuel = application_graphique::Etat().SurException;

@@ -7,7 +7,8 @@
 // loop, a nested wait of the frame or a nested loop of the toolkit all block
 // at the same single place.
 //
-// The application object also: catches an exception escaping an event
+// The application object also: runs the initialisation hook once created;
+// catches an exception escaping an event
 // handler and hands it to the one hook; sends the toolkit's messages to
 // standard error; sets the application palette once from the fixed table of
 // system colours (ColorToRGB); draws fonts at 96 logical DPI; sets no
@@ -25,6 +26,12 @@ void CreerApplicationGraphique(int& argc, char** argv);
 // Destroys it (before static destruction); harmless when none exists.
 void DetruireApplicationGraphique();
 bool ApplicationGraphiqueCreee();
+
+// The initialisation hook, run once each time the application object has
+// been created (palette and wait in place), before any window exists. A unit
+// that needs it keeps the previous hook (returned here) and calls it first,
+// so that earlier hooks run before later ones. An empty hook runs nothing.
+std::function<void()> DefinirSurInitialisation(std::function<void()> hook);
 
 // The one hook that receives an exception escaping an event handler
 // (default: the program's message routines, an EAbort silently). Returns
