@@ -19,6 +19,7 @@
 #include "core/object/DictionnaireExtensions.h"
 #include "platform/Chemins.h"
 #include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/Curseurs.h"
 #include "ui/windows/EcranClientModeLanceur.h"
 
 namespace kc {
@@ -207,6 +208,9 @@ void TApplicationServiceWebModeLanceur::CreerApplication() {
   std::string nom = platform::CheminExecutable();
   char* arguments[] = {nom.data(), nullptr};
   int nombre = 1;
+  // The numbered cursors are filled once the application object exists,
+  // after the hooks installed before.
+  ui::InstallerEnregistrementCurseurs();
   ui::CreerApplicationGraphique(nombre, arguments);
   FApplicationGraphique = true;
 }

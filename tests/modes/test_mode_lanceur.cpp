@@ -32,6 +32,7 @@
 #include "netbase/ListeNetBases.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "ui/controls/Curseurs.h"
 #include "ui/base/ApplicationGraphique.h"
 #include "ui/controls/Graphique.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
@@ -463,6 +464,7 @@ class TLanceurFenetreEssai : public TLanceurEssai {
  public:
   using TLanceurEssai::TLanceurEssai;
   bool ApplicationApresInitialize = false;
+  bool CurseursApresInitialize = false;
   std::optional<ui::TJeuxCouleurs> JeuCle4;
   std::vector<std::string> NomsSkin0;
   // The treated pictures as the cache gives them, and their base squares.
@@ -471,6 +473,7 @@ class TLanceurFenetreEssai : public TLanceurEssai {
   void Initialize() override {
     TLanceurEssai::Initialize();
     ApplicationApresInitialize = ui::ApplicationGraphiqueCreee();
+    CurseursApresInitialize = ui::CurseursEnregistres();
   }
   void LancerApplication() override {
     TLanceurEssai::LancerApplication();
@@ -503,6 +506,7 @@ TEST_F(ModeLanceur, WithAWindowTheSkinsAndTheImageCacheAreRegisteredInOrder) {
   app.Execute();
   EXPECT_EQ(app.CodeDeSortie(), 0);
   EXPECT_TRUE(app.ApplicationApresInitialize);
+  EXPECT_TRUE(app.CurseursApresInitialize);  // filled when the application object was made
   EXPECT_FALSE(ui::ApplicationGraphiqueCreee());  // gone after the removals
 
   const std::vector<TGUID> ajouts = {IJournauxEvenements::IID, ui::IGestionCacheImages::IID,

@@ -66,12 +66,6 @@ TTable& Table() {
 
 bool NumeroValide(int numero) { return numero >= 1 && numero <= NombreCurseursNumerotes; }
 
-// The registration joins the hook chain as the program starts.
-const bool gInstalle = [] {
-  InstallerEnregistrementCurseurs();
-  return true;
-}();
-
 }  // namespace curseurs_numerotes
 
 std::string NomCurseur(int numero) {

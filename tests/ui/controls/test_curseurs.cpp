@@ -19,7 +19,8 @@ namespace essai_ui_controls_curseurs {
 using namespace kc::ui;
 
 TEST(Curseurs, TableRempliePuisFlecheParDefautPourChaqueNumero) {
-  // The application object of the test program ran the hook.
+  OublierCurseurs();
+  EnregistrerCurseurs();
   ASSERT_TRUE(CurseursEnregistres());
   QWidget controle;
   controle.setCursor(Qt::CrossCursor);
