@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
@@ -62,18 +63,27 @@ TEST(FormArrondie, ANewSkinnedFormIsCentredWithOnlyItsCloseButton) {
 }
 
 TEST(FormArrondie, EscapeAndTheCloseButtonClose) {
-  for (bool parBouton : {false, true}) {
+  // Escape to the form, Escape to an edit of its client, the close button.
+  enum class Par { Forme, Edition, Bouton };
+  for (Par par : {Par::Forme, Par::Edition, Par::Bouton}) {
     TNvSkinFormArrondie forme;
+    auto* edition = new QLineEdit(forme.Client());
     forme.show();
     ASSERT_TRUE(forme.isVisible());
-    if (parBouton) {
+    std::vector<std::string> journal;
+    struct Recepteur {
+      std::vector<std::string>* lignes;
+      void Fermer(QObject*) { lignes->push_back("close"); }
+    } recepteur{&journal};
+    forme.OnBoutonFermerTitreClick = TNotifyEvent(&recepteur, &Recepteur::Fermer);
+    if (par == Par::Bouton) {
       forme.PanelTitre()->BoutonControle(TBouton::Fermer)->Click();
     } else {
       QKeyEvent touche(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-      QApplication::sendEvent(&forme, &touche);
-      EXPECT_TRUE(touche.isAccepted());
+      QApplication::sendEvent(par == Par::Forme ? static_cast<QWidget*>(&forme) : edition, &touche);
     }
     EXPECT_FALSE(forme.isVisible());
+    EXPECT_EQ(journal, par == Par::Bouton ? std::vector<std::string>{"close"} : std::vector<std::string>{});
   }
 }
 
