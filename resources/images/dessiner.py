@@ -155,6 +155,31 @@ IMAGES_BANDEAU_TITRE = (
 IMAGES = IMAGES + tuple(("bitmap", nom, 18, 18, bitmap(bouton_lettre(lettre))) for nom, lettre in IMAGES_BANDEAU_TITRE)
 
 
+def bouton_fenetre(cadres):
+    """18 x 18 with alpha: the title buttons' disc with white window frames
+    in it, each (left, top, right, bottom) inclusive, its top edge two
+    pixels thick."""
+    def dans_cadre(x, y, g, h, d, b):
+        return g <= x <= d and h <= y <= b and (x in (g, d) or y in (h, h + 1, b))
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - 9, y + 0.5 - 9)
+        if d > 8.5:
+            return None
+        if any(dans_cadre(x, y, *c) for c in cadres):
+            return BLANC + (255,)
+        return (OLIVE_SOMBRE if d > 7.0 else OLIVE_FONCEE) + (255,)
+
+    return pixel
+
+
+# Maximise: one large window; restore: two smaller ones overlapping.
+IMAGES = IMAGES + (
+    ("png", "FenetreTailleMaximiser", 18, 18, png(bouton_fenetre(((4, 4, 13, 13),)))),
+    ("png", "FenetreTaillePersonnalisee", 18, 18, png(bouton_fenetre(((6, 4, 13, 10), (4, 7, 11, 13))))),
+)
+
+
 
 # --- the product's skin pictures and the squares of the image treatments ---
 

@@ -279,6 +279,17 @@ def cas_service(script, build, dossier):
     print("serveur -svc : WSDL servi, aucune fenêtre")
 
 
+def relancer_sous_xvfb(options_serveur):
+    """Runs this script once more inside a new X server of its own (xvfb-run
+    -a, the server given options_serveur) and gives its exit code; None when
+    already inside one."""
+    if os.environ.get("KC_SOUS_XVFB") == "1":
+        return None
+    e = dict(os.environ, KC_SOUS_XVFB="1")
+    e.pop("WAYLAND_DISPLAY", None)
+    return subprocess.run(["xvfb-run", "-a", "-s", options_serveur, sys.executable] + sys.argv, env=e).returncode
+
+
 def main():
     if len(sys.argv) != 5 or sys.argv[4] not in ("fenetre", "sans_affichage", "service"):
         print(__doc__)
@@ -287,15 +298,12 @@ def main():
     manquants = [o for o in OUTILS if not shutil.which(o)]
     if manquants:
         echec("outils absents : " + ", ".join(manquants) + " (scripts/setup les installe)")
-    if os.environ.get("KC_SOUS_XVFB") != "1":
-        # Once more, inside a new X server of its own.
-        e = dict(os.environ, KC_SOUS_XVFB="1")
-        e.pop("WAYLAND_DISPLAY", None)
-        # -noreset: the server otherwise resets when its last client leaves,
-        # and refuses connections meanwhile: the next start of the program in
-        # the same case could then find no display.
-        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24 -nolisten tcp -noreset",
-                               sys.executable] + sys.argv, env=e).returncode
+    # -noreset: the server otherwise resets when its last client leaves,
+    # and refuses connections meanwhile: the next start of the program in
+    # the same case could then find no display.
+    code = relancer_sous_xvfb("-screen 0 1280x800x24 -nolisten tcp -noreset")
+    if code is not None:
+        return code
     racine = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     dossier = tempfile.mkdtemp(prefix="kc-lanceur-xvfb-")
     try:

@@ -1,0 +1,80 @@
+"""A skinned rounded form on a real X server (Xvfb, through xvfb-run -a),
+without a window manager.
+
+    forme_xvfb.py PROGRAMME BUILD_DIR
+
+PROGRAMME (tests/programmes/forme_arrondie_xvfb.cpp) shows its form: the
+window "Forme arrondie" appears directly under the root at the form's own
+size, 424 x 211 (no frame around it), centred on the 1280 x 800 screen; a
+picture of the screen (import -window root) is kept in
+BUILD_DIR/xvfb/forme-arrondie.png; Escape typed into the window (xdotool)
+closes it and the program ends with exit code 0.
+
+The script runs itself again under xvfb-run -a; where xvfb-run, xwininfo,
+xdotool or import is missing, the test fails.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lanceur_xvfb import (OUTILS, RACINE, attendre_fenetre, echec, fin_du_programme, geometrie,  # noqa: E402
+                          relancer_sous_xvfb)
+
+TITRE = "Forme arrondie"
+TAILLE = (424, 211)
+ECRAN = (1280, 800)
+
+
+def position(ident):
+    sortie = subprocess.run(["xwininfo", "-id", ident], capture_output=True, text=True, check=True).stdout
+    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", sortie).group(1)),
+            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", sortie).group(1)))
+
+
+def essai(programme, build):
+    e = dict(os.environ)
+    for nom in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        e.pop(nom, None)
+    supp = os.path.join(RACINE, "tests", "ui", "lsan.supp")
+    if "LSAN_OPTIONS" not in e and os.path.exists(supp):
+        e["LSAN_OPTIONS"] = "suppressions=" + supp
+    p = subprocess.Popen([programme], env=e, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    ident = attendre_fenetre(p, TITRE)
+    if geometrie(ident) != TAILLE:
+        p.kill()
+        echec("fenêtre de %dx%d au lieu de %dx%d" % (geometrie(ident) + TAILLE))
+    attendue = ((ECRAN[0] - TAILLE[0]) // 2, (ECRAN[1] - TAILLE[1]) // 2)
+    if position(ident) != attendue:
+        p.kill()
+        echec("fenêtre en %s au lieu de %s" % (position(ident), attendue))
+    dossier = os.path.join(build, "xvfb")
+    os.makedirs(dossier, exist_ok=True)
+    image = os.path.join(dossier, "forme-arrondie.png")
+    subprocess.run(["import", "-window", "root", image], check=True, timeout=60)
+    subprocess.run(["xdotool", "windowfocus", "--sync", ident], check=True, timeout=30)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True, timeout=30)
+    fin_du_programme(p, "Échap")
+    print("forme : %dx%d en %s, image %s, fermée par Échap" % (TAILLE + (attendue, image)))
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    programme, build = sys.argv[1:]
+    manquants = [o for o in OUTILS if not shutil.which(o)]
+    if manquants:
+        echec("outils absents : " + ", ".join(manquants) + " (scripts/setup les installe)")
+    code = relancer_sous_xvfb("-screen 0 %dx%dx24 -nolisten tcp" % ECRAN)
+    if code is not None:
+        return code
+    essai(programme, build)
+    print("OK")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

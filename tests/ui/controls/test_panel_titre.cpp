@@ -1,0 +1,256 @@
+// The title bands: the places of the buttons for several sets (from the
+// right edge, 26 pixels apart, in their fixed order), maximise and restore
+// sharing one place, the caption's ellipsis and the band's height following
+// it (SurHauteurChange with the old and new heights), extra buttons, the
+// course toggle; the skinned bands' colours and fonts, and a main, a
+// secondary and an inactive dialog band against their references.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/object/ObjetInterfacable.h"
+#include "tests/ui/commun/ComparaisonImages.h"
+#include "ui/controls/PanelTitre.h"
+#include "ui/controls/skin/GestionSkin.h"
+#include "ui/controls/skin/SkinData.h"
+
+namespace essai_ui_controls_panel_titre {
+
+using namespace kc;
+using namespace kc::ui;
+using TBouton = TNvCustomPanelTitre::TBouton;
+
+// A window of the library: skinnable, nothing else.
+class Fenetre : public QWidget, public TAvecSkinnable {
+ public:
+  Fenetre() : TAvecSkinnable(this) {}
+};
+
+struct Journal {
+  std::vector<std::string> Lignes;
+  std::vector<std::pair<int, int>> Hauteurs;
+  void Maximiser(QObject*) { Lignes.push_back("maximise"); }
+  void Fermer(QObject*) { Lignes.push_back("close"); }
+  void Bascule(QObject*) { Lignes.push_back("toggle"); }
+  void Hauteur(QObject*, int ancienne, int nouvelle) { Hauteurs.emplace_back(ancienne, nouvelle); }
+};
+
+const std::string TitreLong = "Emploi du temps de la promotion de premiere annee du departement";
+
+TEST(PanelTitre, ButtonsFromTheRightEdgeInTheirOrder) {
+  struct Cas {
+    std::vector<TBouton> boutons;  // switched on in this order
+    bool bascule;
+    std::vector<std::string> supplementaires;
+    std::vector<int> gauches;  // expected lefts: buttons in their fixed order, toggle, extras
+  };
+  const std::vector<Cas> cas = {
+      {{TBouton::Aide, TBouton::Fermer}, false, {}, {274, 248}},
+      {{TBouton::Assistant, TBouton::Configuration, TBouton::Fermer, TBouton::PleinEcran}, false, {}, {274, 248, 222, 196}},
+      {{TBouton::Photo, TBouton::Contact, TBouton::Punaise}, true, {"a", "b"}, {274, 248, 222, 196, 170, 144}},
+      {{}, true, {"a"}, {274, 248}},
+  };
+  for (const Cas& c : cas) {
+    QWidget parent;
+    auto* bande = new TNvPanelTitre(&parent);
+    bande->resize(300, 22);
+    for (TBouton b : c.boutons) bande->SetBouton(b, true);
+    bande->SetBasculeCours(c.bascule);
+    for (const std::string& nom : c.supplementaires) bande->AjouterBouton(-1, nom);
+    std::vector<int> gauches;
+    for (TBouton b : {TBouton::Fermer, TBouton::PleinEcran, TBouton::Maximiser, TBouton::Configuration, TBouton::Aide,
+                      TBouton::Punaise, TBouton::Contact, TBouton::Photo, TBouton::Assistant})
+      if (TBoutonBandeau* controle = bande->BoutonControle(b)) {
+        EXPECT_EQ(controle->size(), QSize(18, 18));
+        EXPECT_EQ(controle->y(), 2);
+        gauches.push_back(controle->x());
+      }
+    if (bande->BoutonBasculeCours()) gauches.push_back(bande->BoutonBasculeCours()->x());
+    for (const auto& [nom, bouton] : bande->BoutonsSupplementaires()) gauches.push_back(bouton->x());
+    EXPECT_EQ(gauches, c.gauches);
+    // Switching every one off leaves no button.
+    for (TBouton b : c.boutons) bande->SetBouton(b, false);
+    for (TBouton b : c.boutons) EXPECT_EQ(bande->BoutonControle(b), nullptr);
+  }
+}
+
+TEST(PanelTitre, MaximiseAndRestoreShareOnePlaceOneVisibleAtATime) {
+  QWidget parent;
+  auto* bande = new TNvPanelTitre(&parent);
+  bande->resize(300, 22);
+  Journal journal;
+  bande->OnMaximiserClick = TNotifyEvent(&journal, &Journal::Maximiser);
+  bande->SetBouton(TBouton::Fermer, true);
+  bande->SetBouton(TBouton::Maximiser, true);
+  TBoutonBandeau* maximiser = bande->BoutonControle(TBouton::Maximiser);
+  TBoutonBandeau* restaurer = bande->BoutonRestaurer();
+  ASSERT_NE(maximiser, nullptr);
+  ASSERT_NE(restaurer, nullptr);
+  for (bool normal : {true, false, true}) {
+    bande->AfficherBoutonMaximiser(normal);
+    EXPECT_EQ(maximiser->isVisibleTo(bande), normal);
+    EXPECT_EQ(restaurer->isVisibleTo(bande), !normal);
+    EXPECT_EQ(maximiser->geometry(), QRect(248, 2, 18, 18));
+    EXPECT_EQ(restaurer->geometry(), maximiser->geometry());
+  }
+  maximiser->Click();
+  restaurer->Click();
+  EXPECT_EQ(journal.Lignes, (std::vector<std::string>{"maximise", "maximise"}));
+  bande->SetBouton(TBouton::Maximiser, false);
+  EXPECT_EQ(bande->BoutonRestaurer(), nullptr);
+}
+
+TEST(PanelTitre, CaptionEllipsisAndTheHeightFollowingIt) {
+  struct Cas {
+    std::string titre;
+    bool autreEnfant;     // a plain child left of the buttons: no word breaking
+    bool vertAutoSize;
+    int lignes;           // lines of the label
+    int marge;            // band height - label height
+    bool ellipse;         // the last shown line ends with an ellipsis
+  };
+  const std::vector<Cas> cas = {
+      {"Titre", false, true, 1, 8, false},
+      {"Titre", false, false, 1, -1, false},  // height kept (40)
+      {TitreLong, false, true, 0, 8, false},  // broken at words, every word shown
+      {TitreLong, false, false, 0, 8, false},  // overflowing: the height follows anyway
+      {TitreLong, true, true, 1, 28, true},
+      {std::string(80, 'W'), false, true, 1, 8, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.titre + (c.autreEnfant ? " with another child" : ""));
+    QWidget parent;
+    auto* bande = new TNvPanelTitre(&parent);
+    bande->resize(200, 40);
+    Journal journal;
+    bande->SurHauteurChange = TChangementHauteurTitreEvent(&journal, &Journal::Hauteur);
+    bande->SetVertAutoSize(c.vertAutoSize);
+    bande->SetBouton(TBouton::Fermer, true);
+    if (c.autreEnfant) (new QWidget(bande))->setGeometry(150, 0, 10, 10);
+    bande->SetCaption(c.titre);
+    TEllipsisLabel* label = bande->Label();
+    const std::vector<std::string> lignes = label->LignesAffichees();
+    if (c.lignes > 0)
+      EXPECT_EQ(static_cast<int>(lignes.size()), c.lignes);
+    else
+      EXPECT_GT(lignes.size(), 1u);
+    EXPECT_EQ(lignes.back().ends_with("\u2026"), c.ellipse) << lignes.back();
+    // The label stays left of the buttons.
+    EXPECT_LE(label->x() + label->width(), 174);
+    if (c.marge < 0) {
+      EXPECT_EQ(bande->height(), 40);
+      EXPECT_TRUE(journal.Hauteurs.empty());
+      continue;
+    }
+    const int attendue = std::max(label->height() + c.marge, 22);
+    EXPECT_EQ(bande->height(), attendue);
+    ASSERT_FALSE(journal.Hauteurs.empty());
+    EXPECT_EQ(journal.Hauteurs.back().second, attendue);
+    EXPECT_EQ(journal.Hauteurs.front().first, 40);
+  }
+}
+
+TEST(PanelTitre, ExtraButtonsInsertedByIndexAndTheListFreedWhenEmpty) {
+  QWidget parent;
+  auto* bande = new TNvPanelTitre(&parent);
+  bande->resize(300, 22);
+  TBoutonBandeau* a = bande->AjouterBouton(-1, "a");
+  TBoutonBandeau* b = bande->AjouterBouton(5, "b");
+  TBoutonBandeau* c = bande->AjouterBouton(0, "c");
+  std::vector<std::string> noms;
+  for (const auto& [nom, bouton] : bande->BoutonsSupplementaires()) noms.push_back(nom);
+  EXPECT_EQ(noms, (std::vector<std::string>{"c", "a", "b"}));
+  EXPECT_EQ(c->x(), 274);
+  EXPECT_EQ(a->x(), 248);
+  EXPECT_EQ(b->x(), 222);
+  bande->SupprimerBouton("a");
+  EXPECT_EQ(b->x(), 248);
+  bande->SupprimerBouton("inconnu");
+  bande->SupprimerBouton("c");
+  bande->SupprimerBouton("b");
+  EXPECT_TRUE(bande->BoutonsSupplementaires().empty());
+  for (QObject* enfant : bande->children()) EXPECT_EQ(dynamic_cast<TBoutonBandeau*>(enfant), nullptr);
+}
+
+TEST(PanelTitre, CourseToggleClickedTwiceComesBack) {
+  for (bool initial : {true, false}) {
+    QWidget parent;
+    auto* bande = new TNvPanelTitre(&parent);
+    bande->SetAfficherCoursSelection(initial);
+    bande->SetBasculeCours(true);
+    Journal journal;
+    bande->OnBasculeCoursClick = TNotifyEvent(&journal, &Journal::Bascule);
+    TBoutonBandeau* bascule = bande->BoutonBasculeCours();
+    ASSERT_NE(bascule, nullptr);
+    EXPECT_EQ(bascule->Down(), !initial);
+    bascule->Click();
+    EXPECT_EQ(bande->AfficherCoursSelection(), !initial);
+    EXPECT_EQ(bascule->Down(), initial);
+    bascule->Click();
+    EXPECT_EQ(bande->AfficherCoursSelection(), initial);
+    EXPECT_EQ(bascule->Down(), !initial);
+    EXPECT_EQ(journal.Lignes, (std::vector<std::string>{"toggle", "toggle"}));
+    bande->SetBasculeCours(false);
+    EXPECT_EQ(bande->BoutonBasculeCours(), nullptr);
+  }
+}
+
+// A band of each kind in a skinned window, with its caption and buttons.
+template <class T>
+T* BandeSkinnee(Fenetre& fenetre, IGestionSkin& gestion, const std::string& titre) {
+  auto* bande = new T(&fenetre);
+  bande->setGeometry(0, 0, 240, 22);
+  bande->SetBouton(TBouton::Fermer, true);
+  bande->SetBouton(TBouton::Aide, true);
+  bande->SetCaption(titre);
+  gestion.AppliquerSkin(&fenetre, 0);
+  return bande;
+}
+
+TEST(SkinPanelTitre, MainSecondaryAndInactiveDialogBands) {
+  const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
+  TNvbsSkinData* skin = gestion->GetSkinData(0);
+  ASSERT_NE(skin, nullptr);
+  const TJeuxCouleurs& jeu = skin->SkinJeuxCouleurs();
+
+  Fenetre f1;
+  auto* principal = BandeSkinnee<TNvSkinPanelTitre>(f1, *gestion, "Titre principal");
+  EXPECT_EQ(principal->Color(), jeu.CouleurFoncee);
+  EXPECT_EQ(principal->CouleurDebutDegrade(), jeu.CouleurFoncee);
+  EXPECT_EQ(principal->CouleurFinDegrade(), jeu.CouleurMoyen1);
+  EXPECT_EQ(principal->Font(), skin->GetPolice(3));
+  EXPECT_TRUE(kc::essai::ui::ResembleReference(*principal, "panel_titre_principal"));
+
+  Fenetre f2;
+  auto* secondaire = BandeSkinnee<TNvSkinPanelTitre>(f2, *gestion, "Titre secondaire");
+  secondaire->SetTypeTitre(EnumTypeTitre::TT_Secondaire);
+  EXPECT_EQ(secondaire->Color(), jeu.CouleurMoyen1);
+  EXPECT_EQ(secondaire->CouleurDebutDegrade(), jeu.CouleurMoyen1);
+  EXPECT_EQ(secondaire->CouleurFinDegrade(), jeu.CouleurMoyen1);
+  EXPECT_EQ(secondaire->Font(), skin->GetPolice(5));
+  EXPECT_TRUE(kc::essai::ui::ResembleReference(*secondaire, "panel_titre_secondaire"));
+
+  Fenetre f3;
+  auto* dialogue = BandeSkinnee<TNvSkinPanelTitreDlg>(f3, *gestion, "Fenetre inactive");
+  EXPECT_FALSE(dialogue->Degrade());
+  EXPECT_EQ(dialogue->Color(), jeu.CouleurFoncee);
+  dialogue->SetActive(false);
+  // The caption in the light colour on the medium one.
+  EXPECT_EQ(dialogue->Color(), jeu.CouleurMoyen1);
+  ASSERT_NE(skin->GetPolice(6).Color, jeu.CouleurLight);
+  EXPECT_EQ(dialogue->Font().Color, jeu.CouleurLight);
+  EXPECT_EQ(dialogue->Label()->Font().Color, jeu.CouleurLight);
+  EXPECT_EQ(dialogue->Font().Name, skin->GetPolice(6).Name);
+  EXPECT_TRUE(kc::essai::ui::ResembleReference(*dialogue, "panel_titre_dialogue_inactif"));
+  // Active again: the skin's font 3.
+  dialogue->SetActive(true);
+  EXPECT_EQ(dialogue->Color(), jeu.CouleurFoncee);
+  EXPECT_EQ(dialogue->Font().Color, skin->GetPolice(3).Color);
+}
+
+}  // namespace essai_ui_controls_panel_titre

@@ -1,0 +1,577 @@
+#include "ui/controls/PanelTitre.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <array>
+
+#include "ui/base/CouleursQt.h"
+#include "ui/controls/Graphique.h"
+#include "ui/controls/TexteDessin.h"
+#include "ui/controls/UtilitairesAffichage.h"
+#include "ui/controls/skin/ChargementGraphiques.h"
+#include "ui/controls/skin/SkinData.h"
+
+namespace kc::ui {
+
+namespace {
+
+using TBouton = TNvCustomPanelTitre::TBouton;
+
+constexpr int TailleBouton = 18;
+constexpr int PasBouton = 26;
+constexpr int NombreBoutons = 9;
+
+// The picture's name of each button (maximise: see NomRestaurer).
+constexpr std::array<const char*, NombreBoutons> NomsImagesTitre = {
+    "CroixPourFermetureFenetre", "PleinEcranPourBandeauTitre", "FenetreTailleMaximiser",
+    "OutilsPourBandeauTitre",    "MonsieurFiche",              "PunaisePourBandeauTitre",
+    "ContactPourBandeauTitre",   "PhotoPourBandeauTitre",      "AssistantSaisieAppreciation"};
+constexpr const char* NomRestaurer = "FenetreTaillePersonnalisee";
+
+// The group of each toggle button (0: a plain button).
+constexpr std::array<int, NombreBoutons> GroupesTitre = {0, 5, 0, 0, 0, 1, 3, 2, 4};
+
+std::string Elider(const QFontMetrics& mesure, const std::string& texte, int largeur) {
+  return mesure.elidedText(QString::fromStdString(texte), Qt::ElideRight, std::max(0, largeur)).toStdString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- label
+
+TEllipsisLabel::TEllipsisLabel(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  Ajuster();
+}
+
+void TEllipsisLabel::SetCaption(const std::string& texte) {
+  if (texte == FCaption) return;
+  FCaption = texte;
+  Ajuster();
+  update();
+}
+
+void TEllipsisLabel::SetFont(const TFont& police) {
+  if (police == FFont) return;
+  FFont = police;
+  Ajuster();
+  update();
+}
+
+void TEllipsisLabel::SetWordWrap(bool couper) {
+  if (couper == FWordWrap) return;
+  FWordWrap = couper;
+  Ajuster();
+  update();
+}
+
+void TEllipsisLabel::SetAutoSize(bool ajuster) {
+  FAutoSize = ajuster;
+  Ajuster();
+}
+
+int TEllipsisLabel::LargeurCaption() const {
+  return QFontMetrics(VersQFont(FFont)).horizontalAdvance(QString::fromStdString(FCaption));
+}
+
+int TEllipsisLabel::HauteurLigne() const { return QFontMetrics(VersQFont(FFont)).height(); }
+
+std::vector<std::string> TEllipsisLabel::LignesCoupees(int largeur) const {
+  const QFontMetrics mesure(VersQFont(FFont));
+  if (!FWordWrap) return {FCaption};
+  std::vector<std::string> lignes;
+  std::string ligne;
+  size_t debut = 0;
+  while (debut <= FCaption.size()) {
+    size_t fin = FCaption.find(' ', debut);
+    if (fin == std::string::npos) fin = FCaption.size();
+    const std::string mot = FCaption.substr(debut, fin - debut);
+    const std::string essai = ligne.empty() ? mot : ligne + " " + mot;
+    if (!ligne.empty() && mesure.horizontalAdvance(QString::fromStdString(essai)) > largeur) {
+      lignes.push_back(ligne);
+      ligne = mot;
+    } else {
+      ligne = essai;
+    }
+    debut = fin + 1;
+  }
+  lignes.push_back(ligne);
+  return lignes;
+}
+
+std::vector<std::string> TEllipsisLabel::LignesAffichees() const {
+  const QFontMetrics mesure(VersQFont(FFont));
+  std::vector<std::string> lignes = LignesCoupees(width());
+  const size_t visibles = std::max<size_t>(1, static_cast<size_t>(height() / std::max(1, HauteurLigne())));
+  bool tronque = false;
+  if (lignes.size() > visibles) {
+    lignes.resize(visibles);
+    tronque = true;
+  }
+  for (std::string& ligne : lignes) ligne = Elider(mesure, ligne, width());
+  // The last visible line of a cut text always shows that more follows.
+  if (tronque && lignes.back().find("\u2026") == std::string::npos) {
+    std::string& derniere = lignes.back();
+    derniere = Elider(mesure, derniere + "\u2026\u2026", width());
+    if (derniere.find("\u2026") == std::string::npos) derniere += "\u2026";
+  }
+  return lignes;
+}
+
+void TEllipsisLabel::Ajuster() {
+  if (!FAutoSize) return;
+  const int ligne = HauteurLigne();
+  if (FWordWrap)
+    resize(width(), ligne * static_cast<int>(LignesCoupees(width()).size()));
+  else
+    resize(LargeurCaption(), ligne);
+}
+
+void TEllipsisLabel::paintEvent(QPaintEvent*) {
+  QPainter peintre(this);
+  peintre.setFont(VersQFont(FFont));
+  peintre.setPen(VersQColor(FFont.Color));
+  const int ligne = HauteurLigne();
+  int y = 0;
+  for (const std::string& texte : LignesAffichees()) {
+    peintre.drawText(QRect(0, y, width(), ligne), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(texte));
+    y += ligne;
+  }
+}
+
+// ---------------------------------------------------------------- button
+
+TBoutonBandeau::TBoutonBandeau(QWidget* parent) : QWidget(parent) { resize(TailleBouton, TailleBouton); }
+
+TBoutonBandeau::~TBoutonBandeau() = default;
+
+void TBoutonBandeau::SetImage(std::unique_ptr<TGraphic> image) {
+  FImage = std::move(image);
+  update();
+}
+
+void TBoutonBandeau::SetDown(bool enfonce) {
+  if (enfonce == FDown) return;
+  FDown = enfonce;
+  update();
+}
+
+void TBoutonBandeau::Click() {
+  if (GroupIndex != 0) SetDown(AllowAllUp ? !FDown : true);
+  OnClick(this);
+}
+
+void TBoutonBandeau::mouseReleaseEvent(QMouseEvent* evenement) {
+  if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint())) Click();
+}
+
+void TBoutonBandeau::paintEvent(QPaintEvent*) {
+  if (!FImage || FImage->Empty()) return;
+  QPainter peintre(this);
+  TCanvas canvas(peintre);
+  // A down toggle is drawn one pixel lower right.
+  const int decalage = FDown ? 1 : 0;
+  canvas.Draw((width() - FImage->Width()) / 2 + decalage, (height() - FImage->Height()) / 2 + decalage, *FImage);
+}
+
+// ---------------------------------------------------------------- band
+
+TNvCustomPanelTitre::TNvCustomPanelTitre(QWidget* parent)
+    : TNvCustomPanelArrondi(parent), FTransmetteur(this), FSuiviActivation(this), FLabel(new TEllipsisLabel(this)) {
+  Arrondi().SetLargeurBordure(0);
+  TFont police;
+  police.Name = "Arial";
+  police.Size = 8;
+  police.Color = clWhite;
+  police.Style = fsBold;
+  SetFont(police);
+  SetColor(0x737373);
+  FLabel->SetFont(police);
+  FLabel->SetWordWrap(true);
+  FLabel->move(8, 4);
+}
+
+TNvCustomPanelTitre::~TNvCustomPanelTitre() { FDestruction = true; }
+
+TBoutonBandeau* TNvCustomPanelTitre::NouveauBouton() {
+  auto* bouton = new TBoutonBandeau(this);
+  bouton->OnClick = TNotifyEvent(this, &TNvCustomPanelTitre::Clic);
+  bouton->show();
+  return bouton;
+}
+
+bool TNvCustomPanelTitre::Bouton(TBouton bouton) const { return FBoutons[static_cast<int>(bouton)] != nullptr; }
+
+TBoutonBandeau* TNvCustomPanelTitre::BoutonControle(TBouton bouton) const { return FBoutons[static_cast<int>(bouton)]; }
+
+void TNvCustomPanelTitre::SetBouton(TBouton bouton, bool present) {
+  TBoutonBandeau*& controle = FBoutons[static_cast<int>(bouton)];
+  if (present == (controle != nullptr)) return;
+  if (!present) {
+    delete controle;
+    controle = nullptr;
+    if (bouton == TBouton::Maximiser) {
+      delete FRestaurer;
+      FRestaurer = nullptr;
+    }
+    Arranger();
+    return;
+  }
+  controle = NouveauBouton();
+  const int groupe = GroupesTitre[static_cast<int>(bouton)];
+  if (groupe != 0) {
+    controle->GroupIndex = groupe;
+    controle->AllowAllUp = true;
+  }
+  if (bouton == TBouton::Aide && !FHintBoutonAide.empty()) controle->setToolTip(QString::fromStdString(FHintBoutonAide));
+  if (bouton == TBouton::Maximiser) {
+    FRestaurer = NouveauBouton();
+    FRestaurer->SetImage(ChargerGraphic(ClassePngImage, NomRestaurer));
+    FRestaurer->hide();
+  }
+  RechargerImage(bouton);
+  if (!controle) return;
+  Arranger();
+}
+
+void TNvCustomPanelTitre::RechargerImage(TBouton bouton) {
+  TBoutonBandeau*& controle = FBoutons[static_cast<int>(bouton)];
+  if (!controle) return;
+  std::unique_ptr<TGraphic> image = ChargerImageBouton(bouton);
+  if (image) {
+    controle->SetImage(std::move(image));
+    return;
+  }
+  // Without its picture the button goes again.
+  delete controle;
+  controle = nullptr;
+  if (bouton == TBouton::Maximiser) {
+    delete FRestaurer;
+    FRestaurer = nullptr;
+  }
+  Arranger();
+}
+
+std::unique_ptr<TGraphic> TNvCustomPanelTitre::ChargerImageBouton(TBouton bouton) {
+  if (bouton == TBouton::Maximiser) return ChargerGraphic(ClassePngImage, NomsImagesTitre[static_cast<int>(bouton)]);
+  std::unique_ptr<TGraphic> image = ChargerGraphic(ClasseBitmap, NomsImagesTitre[static_cast<int>(bouton)]);
+  if (auto* bitmap = dynamic_cast<TBitmap*>(image.get())) bitmap->Transparent = true;
+  return image;
+}
+
+void TNvCustomPanelTitre::AfficherBoutonMaximiser(bool ANormal) {
+  TBoutonBandeau* maximiser = BoutonControle(TBouton::Maximiser);
+  if (!maximiser) return;
+  maximiser->setVisible(ANormal);
+  FRestaurer->setVisible(!ANormal);
+  Arranger();
+}
+
+bool TNvCustomPanelTitre::BoutonConfigurationEnabled() const {
+  const TBoutonBandeau* bouton = BoutonControle(TBouton::Configuration);
+  return bouton && bouton->isEnabled();
+}
+
+void TNvCustomPanelTitre::SetBoutonConfigurationEnabled(bool actif) {
+  if (TBoutonBandeau* bouton = BoutonControle(TBouton::Configuration)) bouton->setEnabled(actif);
+}
+
+void TNvCustomPanelTitre::SetBasculeCours(bool present) {
+  if (present == (FBascule != nullptr)) return;
+  if (present) {
+    FBascule = NouveauBouton();
+    FBascule->GroupIndex = 1;
+    FBascule->AllowAllUp = true;
+    FBascule->SetDown(!FAfficherCoursSelection);
+  } else {
+    delete FBascule;
+    FBascule = nullptr;
+  }
+  Arranger();
+}
+
+void TNvCustomPanelTitre::SetAfficherCoursSelection(bool afficher) {
+  FAfficherCoursSelection = afficher;
+  if (FBascule) FBascule->SetDown(!afficher);
+}
+
+TBoutonBandeau* TNvCustomPanelTitre::AjouterBouton(int AIndex, const std::string& ANom) {
+  if (!FSupplementaires) FSupplementaires = std::make_unique<std::vector<std::pair<std::string, TBoutonBandeau*>>>();
+  auto* bouton = NouveauBouton();
+  bouton->OnClick = {};
+  const auto nombre = static_cast<int>(FSupplementaires->size());
+  const int position = (AIndex < 0 || AIndex > nombre) ? nombre : AIndex;
+  FSupplementaires->insert(FSupplementaires->begin() + position, {ANom, bouton});
+  Arranger();
+  return bouton;
+}
+
+void TNvCustomPanelTitre::SupprimerBouton(const std::string& ANom) {
+  if (!FSupplementaires) return;
+  auto it = std::find_if(FSupplementaires->begin(), FSupplementaires->end(),
+                         [&ANom](const auto& element) { return element.first == ANom; });
+  if (it == FSupplementaires->end()) return;
+  delete it->second;
+  FSupplementaires->erase(it);
+  if (FSupplementaires->empty()) FSupplementaires.reset();
+  Arranger();
+}
+
+std::vector<std::pair<std::string, TBoutonBandeau*>> TNvCustomPanelTitre::BoutonsSupplementaires() const {
+  return FSupplementaires ? *FSupplementaires : std::vector<std::pair<std::string, TBoutonBandeau*>>{};
+}
+
+void TNvCustomPanelTitre::SetCaption(const std::string& texte) {
+  FLabel->SetCaption(texte);
+  Arranger();
+}
+
+int TNvCustomPanelTitre::LargeurTitre() const { return FLabel->LargeurCaption() + FLabel->x() + 4; }
+
+void TNvCustomPanelTitre::SetVertAutoSize(bool suivre) {
+  FVertAutoSize = suivre;
+  Arranger();
+}
+
+void TNvCustomPanelTitre::SetVerticalAlignment(TAlignementVertical alignement) {
+  FAlignementVertical = alignement;
+  Arranger();
+}
+
+void TNvCustomPanelTitre::SetDegrade(bool degrade) {
+  FDegrade = degrade;
+  update();
+}
+
+void TNvCustomPanelTitre::SetCouleurDebutDegrade(TColor couleur) {
+  FCouleurDebutDegrade = couleur;
+  update();
+}
+
+void TNvCustomPanelTitre::SetCouleurFinDegrade(TColor couleur) {
+  FCouleurFinDegrade = couleur;
+  update();
+}
+
+void TNvCustomPanelTitre::SetHintBoutonAide(const std::string& hint) {
+  FHintBoutonAide = hint;
+  if (TBoutonBandeau* aide = BoutonControle(TBouton::Aide)) aide->setToolTip(QString::fromStdString(hint));
+}
+
+void TNvCustomPanelTitre::Clic(QObject* Sender) {
+  if (Sender == FBascule) {
+    FAfficherCoursSelection = !FAfficherCoursSelection;
+    OnBasculeCoursClick(this);
+    return;
+  }
+  if (Sender == FRestaurer) {
+    OnMaximiserClick(this);
+    return;
+  }
+  const std::array<TNotifyEvent*, NombreBoutons> evenements = {
+      &OnFermerClick, &OnPleinEcranClick, &OnMaximiserClick, &OnConfigurationClick, &OnAideClick,
+      &OnPunaiseClick, &OnContactClick, &OnPhotoClick, &OnAssistantClick};
+  for (int i = 0; i < NombreBoutons; ++i)
+    if (Sender == FBoutons[i]) (*evenements[i])(this);
+}
+
+void TNvCustomPanelTitre::Arranger() {
+  if (FDestruction || FArrangement || !parentWidget()) return;
+  FArrangement = true;
+  // The buttons from the right edge, 26 pixels apart.
+  int x = width();
+  std::vector<QWidget*> places;
+  const auto placer = [&x, &places](QWidget* bouton) {
+    bouton->setGeometry(x - PasBouton, bouton->y(), TailleBouton, TailleBouton);
+    x -= PasBouton;
+    places.push_back(bouton);
+  };
+  for (int i = 0; i < NombreBoutons; ++i) {
+    if (!FBoutons[i]) continue;
+    placer(FBoutons[i]);
+    if (i == static_cast<int>(TBouton::Maximiser)) FRestaurer->setGeometry(FBoutons[i]->geometry());
+  }
+  if (FBascule && FBascule->isVisibleTo(this)) placer(FBascule);
+  if (FSupplementaires)
+    for (const auto& [nom, bouton] : *FSupplementaires)
+      if (bouton->isVisibleTo(this)) placer(bouton);
+  if (FRestaurer) places.push_back(FRestaurer);
+  // The label takes the room left of the buttons and of any other child.
+  const int gauche = 0;
+  FLabel->SetAutoSize(false);
+  FLabel->SetWordWrap(false);
+  FLabel->move(gauche + 8, FLabel->y());
+  int r = x;
+  for (QObject* objet : children()) {
+    auto* enfant = qobject_cast<QWidget*>(objet);
+    if (enfant && enfant != FLabel && enfant->isVisibleTo(this)) r = std::min(r, enfant->x());
+  }
+  FLabel->SetWordWrap(r == x);
+  const bool debordement = width() < FLabel->x() + FLabel->LargeurCaption();
+  if (!debordement) x = r;
+  const int largeurLabel = std::max(0, x - gauche - 8);
+  FLabel->resize(largeurLabel, FLabel->height());
+  for (QObject* objet : children()) {
+    auto* enfant = qobject_cast<QWidget*>(objet);
+    if (!enfant || enfant == FLabel || !enfant->isVisibleTo(this)) continue;
+    enfant->move(enfant->x(), debordement ? FLabel->height() + 8 : (height() - enfant->height()) / 2);
+  }
+  // The height follows the caption.
+  FLabel->SetAutoSize(true);
+  FLabel->resize(largeurLabel, FLabel->height());
+  if (FVertAutoSize || debordement) {
+    const int marge = (debordement && !FLabel->WordWrap()) ? 28 : 8;
+    const int hauteur = std::max(FLabel->height() + marge, 22);
+    if (hauteur != height()) {
+      const int ancienne = height();
+      resize(width(), hauteur);
+      SurHauteurChange(this, ancienne, hauteur);
+    }
+  }
+  // Vertical places of the buttons and the label.
+  const int h = height();
+  const int hl = FLabel->height();
+  int b = 0;
+  int t = 0;
+  switch (FAlignementVertical) {
+    case TAlignementVertical::taAlignTop:
+      b = std::min(2, h);
+      t = std::min(4, h);
+      break;
+    case TAlignementVertical::taVerticalCenter:
+      b = (h - TailleBouton) / 2;
+      t = (h - hl) / 2;
+      break;
+    case TAlignementVertical::taAlignBottom:
+      b = std::max(0, h - 20);
+      t = std::max(0, h - hl - 4);
+      break;
+  }
+  for (QWidget* bouton : places) bouton->move(bouton->x(), b);
+  FLabel->move(FLabel->x(), t);
+  FArrangement = false;
+}
+
+void TNvCustomPanelTitre::FontChanged() {
+  FLabel->SetFont(Font());
+  Arranger();
+}
+
+void TNvCustomPanelTitre::Paint(TCanvas& canvas) {
+  TNvCustomPanelArrondi::Paint(canvas);
+  if (FDegrade) {
+    const std::array<TColor, 2> couleurs = {FCouleurDebutDegrade, FCouleurFinDegrade};
+    TNvDessinerObjet::DrawGradient(canvas, ClientRect(), 1, couleurs, false);
+  }
+}
+
+void TNvCustomPanelTitre::resizeEvent(QResizeEvent* evenement) {
+  TNvCustomPanelArrondi::resizeEvent(evenement);
+  Arranger();
+}
+
+void TNvCustomPanelTitre::changeEvent(QEvent* evenement) {
+  TNvCustomPanelArrondi::changeEvent(evenement);
+  if (evenement->type() == QEvent::EnabledChange) FSuiviActivation.Verifier(&FTransmetteur, true);
+  if (evenement->type() == QEvent::ParentChange) Arranger();
+}
+
+// ---------------------------------------------------------------- skinned bands
+
+TNvSkinCustomPanelTitre::TNvSkinCustomPanelTitre(QWidget* parent)
+    : TNvCustomPanelTitre(parent), TAvecSkinnable(this) {
+  NvSkinInformations().SetOnInitialiseSkinData(TEventInitSkinData(this, &TNvSkinCustomPanelTitre::InitialiserSkinData));
+  Arrondi().SetParentRayonCourbure(false);
+  Arrondi().SetParentCoinsArrondis(false);
+}
+
+TNvSkinCustomPanelTitre::~TNvSkinCustomPanelTitre() = default;
+
+bool TNvSkinCustomPanelTitre::event(QEvent* evenement) {
+  NvSkinInformations().TraiterEvenement(*evenement);
+  return TNvCustomPanelTitre::event(evenement);
+}
+
+std::unique_ptr<TGraphic> TNvSkinCustomPanelTitre::ChargerImageBouton(TBouton bouton) {
+  if (bouton == TBouton::Maximiser || !NvSkinInformations().IsInitialized())
+    return TNvCustomPanelTitre::ChargerImageBouton(bouton);
+  const TBitmap* image = NvSkinInformations().GetNvSkinData()->GetImageParNom(NomsImagesTitre[static_cast<int>(bouton)]);
+  if (!image) return nullptr;
+  auto copie = std::make_unique<TBitmap>();
+  copie->Assign(*image);
+  copie->Transparent = true;
+  return copie;
+}
+
+void TNvSkinCustomPanelTitre::InitialiserSkinData(TNvbsSkinData*) {
+  for (TBouton bouton : {TBouton::Aide, TBouton::Fermer, TBouton::Configuration, TBouton::PleinEcran, TBouton::Contact,
+                         TBouton::Photo, TBouton::Punaise, TBouton::Assistant})
+    RechargerImage(bouton);
+}
+
+void TNvSkinCustomPanelTitre::PoliceDepuisSkin(TNvbsSkinData* ASkinData, int indice) {
+  const TFont& source = ASkinData->GetPolice(indice);
+  TFont police = Font();
+  if (police.Name != source.Name) police.Name = source.Name;
+  if (police.Size != source.Size) police.Size = source.Size;
+  if (police.Color != source.Color) police.Color = source.Color;
+  if (police.Style != source.Style) police.Style = source.Style;
+  SetFont(police);
+}
+
+void TNvSkinPanelTitre::SetTypeTitre(EnumTypeTitre type) {
+  FTypeTitre = type;
+  if (NvSkinInformations().IsInitialized()) InitialiserSkinData(NvSkinInformations().GetNvSkinData());
+}
+
+void TNvSkinPanelTitre::InitialiserSkinData(TNvbsSkinData* ASkinData) {
+  TNvSkinCustomPanelTitre::InitialiserSkinData(ASkinData);
+  const TJeuxCouleurs& jeu = ASkinData->SkinJeuxCouleurs();
+  if (FTypeTitre == EnumTypeTitre::TT_Principal) {
+    SetColor(jeu.CouleurFoncee);
+    SetCouleurDebutDegrade(jeu.CouleurFoncee);
+    SetCouleurFinDegrade(jeu.CouleurMoyen1);
+    PoliceDepuisSkin(ASkinData, 3);
+  } else {
+    SetColor(jeu.CouleurMoyen1);
+    SetCouleurDebutDegrade(jeu.CouleurMoyen1);
+    SetCouleurFinDegrade(jeu.CouleurMoyen1);
+    PoliceDepuisSkin(ASkinData, 5);
+  }
+  RechargerImage(TBouton::Aide);
+  RechargerImage(TBouton::Fermer);
+}
+
+TNvSkinPanelTitreDlg::TNvSkinPanelTitreDlg(QWidget* parent) : TNvSkinCustomPanelTitre(parent) { SetDegrade(false); }
+
+void TNvSkinPanelTitreDlg::SetActive(bool actif) {
+  FActive = actif;
+  if (NvSkinInformations().IsInitialized()) InitialiserSkinData(NvSkinInformations().GetNvSkinData());
+}
+
+void TNvSkinPanelTitreDlg::InitialiserSkinData(TNvbsSkinData* ASkinData) {
+  TNvSkinCustomPanelTitre::InitialiserSkinData(ASkinData);
+  const TJeuxCouleurs& jeu = ASkinData->SkinJeuxCouleurs();
+  if (FActive) {
+    SetColor(jeu.CouleurFoncee);
+    PoliceDepuisSkin(ASkinData, 3);
+  } else {
+    SetColor(jeu.CouleurMoyen1);
+    const TFont& source = ASkinData->GetPolice(6);
+    TFont police = Font();
+    police.Name = source.Name;
+    police.Size = source.Size;
+    if (source.Color != police.Color) police.Color = jeu.CouleurLight;
+    if (source.Style != police.Style) police.Style = source.Style;
+    SetFont(police);
+  }
+  SetCouleurDebutDegrade(Color());
+  SetCouleurFinDegrade(Color());
+}
+
+}  // namespace kc::ui
