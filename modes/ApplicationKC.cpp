@@ -238,7 +238,9 @@ void TApplicationCommuneGraphique::SurErreurService(const Intf<IResultat>& resul
 
 // --- TApplicationKC -------------------------------------------------------------
 
-void TApplicationKC::TLibererHintManager::operator()(ui::THintManager* manager) const { delete manager; }
+void TApplicationKC::TLibererHintManager::operator()(ui::THintManager* manager) const {
+  std::unique_ptr<ui::THintManager> libere(manager);
+}
 
 void TApplicationKC::Initialize() {
   TApplicationCommuneGraphique::Initialize();

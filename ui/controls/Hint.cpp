@@ -368,12 +368,10 @@ void THintManager::MontrerHint(QWidget* controle, const QPoint& souris) {
   if (!FFenetre || FFenetre->metaObject() != classe) {
     CacherHint();
     std::unique_ptr<QObject> objet(classe != nullptr ? classe->newInstance() : nullptr);
-    auto* fenetre = qobject_cast<THintWindow*>(objet.get());
-    if (fenetre != nullptr)
-      objet.release();
+    if (qobject_cast<THintWindow*>(objet.get()) != nullptr)
+      FFenetre.reset(static_cast<THintWindow*>(objet.release()));
     else
-      fenetre = new THintWindow();
-    FFenetre.reset(fenetre);
+      FFenetre = std::make_unique<THintWindow>();
   }
   TRect rect = FFenetre->CalcHintRect(info.HintMaxWidth, texte);
   hints::Decaler(rect, info.HintPos.X, info.HintPos.Y);
