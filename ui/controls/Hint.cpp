@@ -70,6 +70,15 @@ void EncadrerRegion(TCanvas& canvas, const QRegion& region, int largeur, int hau
         canvas.SetPixel(x, y, couleur);
 }
 
+// The control whose tool tip shows over that widget: itself, else its
+// nearest ancestor in its window with one (as the toolkit hands an unanswered
+// tooltip to the parent); null when none has one.
+QWidget* ControleAvecHint(QWidget* widget) {
+  for (QWidget* w = widget; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (!w->toolTip().isEmpty()) return w;
+  return nullptr;
+}
+
 }  // namespace hints
 
 // --- THintWindow ----------------------------------------------------------------
@@ -347,6 +356,7 @@ void THintManager::OnShowHint(std::string& hintStr, bool&, THintInfo& hintInfo) 
 
 void THintManager::MontrerHint(QWidget* controle, const QPoint& souris) {
   if (!hints::SurFilPrincipal()) return;
+  controle = controle != nullptr ? hints::ControleAvecHint(controle) : nullptr;
   std::string texte = controle != nullptr ? controle->toolTip().toStdString() : std::string();
   if (texte.empty()) {
     CacherHint();
@@ -391,6 +401,7 @@ bool THintManager::HintVisible() const { return FFenetre && FFenetre->isVisible(
 bool THintManager::PauseHintEnCours() const { return FTimerHint->isActive(); }
 
 void THintManager::SurPauseHint() {
+  FTimerHint->stop();
   QWidget* controle = FControleAttente;
   FControleAttente = nullptr;
   if (controle != nullptr && controle->isVisible()) MontrerHint(controle, FSourisAttente);
@@ -413,7 +424,7 @@ bool THintManager::eventFilter(QObject* objet, QEvent* evenement) {
     if (souris->buttons() != Qt::NoButton) return false;
     // A move within the control whose hint shows leaves it; elsewhere the
     // hint goes and the pause starts again.
-    if (HintVisible() && widget == FControleHint) return false;
+    if (HintVisible() && FControleHint != nullptr && hints::ControleAvecHint(widget) == FControleHint) return false;
     if (HintVisible() && widget != FFenetre.get()) CacherHint();
     FControleAttente = widget;
     FSourisAttente = souris->globalPosition().toPoint();

@@ -196,9 +196,9 @@ class THintManager : public QObject {
   // nothing.
   void OnShowHint(std::string& hintStr, bool& canShow, THintInfo& hintInfo);
 
-  // Shows the control's hint (its tool tip) for the mouse at that screen
-  // point, as the end of the hint pause does; hides it for a control
-  // without one.
+  // Shows the control's hint (its tool tip, else its nearest ancestor's in
+  // its window) for the mouse at that screen point, as the end of the hint
+  // pause does; hides the hint where none has one.
   void MontrerHint(QWidget* controle, const QPoint& souris);
   void CacherHint();
   // The end of the hint pause and of the hide pause, as their timers call them.

@@ -283,6 +283,25 @@ TEST(Hints, PausesAndTheToolkitsTooltip) {
   ASSERT_TRUE(manager.HintVisible());
   manager.SurPauseCacher();
   EXPECT_FALSE(manager.HintVisible());
+  // Over a child without a tool tip, its parent's hint; moving over the
+  // child or the parent leaves it, leaving the child alone too.
+  QLabel enfant("y", controle.get());
+  enfant.setGeometry(0, 0, 10, 10);
+  enfant.show();
+  const QPointF dansEnfant(2, 2);
+  QMouseEvent surEnfant(QEvent::MouseMove, dansEnfant, enfant.mapToGlobal(dansEnfant), Qt::NoButton, Qt::NoButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(&enfant, &surEnfant);
+  manager.SurPauseHint();
+  ASSERT_TRUE(manager.HintVisible());
+  EXPECT_EQ(manager.FenetreHint()->Caption(), "Fermer la fenêtre");
+  QApplication::sendEvent(&enfant, &surEnfant);
+  QApplication::sendEvent(controle.get(), &mouvement);
+  QApplication::sendEvent(&enfant, &sortie);
+  EXPECT_TRUE(manager.HintVisible());
+  EXPECT_FALSE(manager.PauseHintEnCours());
+  QApplication::sendEvent(controle.get(), &sortie);
+  EXPECT_FALSE(manager.HintVisible());
   // A control without a tool tip shows nothing.
   controle->setToolTip(QString());
   manager.MontrerHint(controle.get(), QPoint(205, 205));
