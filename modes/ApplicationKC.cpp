@@ -21,6 +21,7 @@
 #include "platform/VerrouFichier.h"
 #include "platform/Xml.h"
 #include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/Hint.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
 
 namespace kc {
@@ -237,12 +238,18 @@ void TApplicationCommuneGraphique::SurErreurService(const Intf<IResultat>& resul
 
 // --- TApplicationKC -------------------------------------------------------------
 
+void TApplicationKC::TLibererHintManager::operator()(ui::THintManager* manager) const {
+  std::unique_ptr<ui::THintManager> libere(manager);
+}
+
 void TApplicationKC::Initialize() {
   TApplicationCommuneGraphique::Initialize();
   TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
                                                      NouvelleInterface<IJournauxEvenements, TJournaux>());
-  // The pictures are the windows': a process without them has no cache.
+  // The pictures and the hints are the windows': a process without them has
+  // neither cache nor hint manager.
   if (ui::ApplicationGraphiqueCreee()) {
+    FHintManager.reset(new ui::THintManager());
     auto cache = NouvelleInterface<ui::IGestionCacheImages, ui::TGestionCacheImages>();
     TSingletonDictionnaireExtensions::AjouterExtension(ui::IGestionCacheImages::IID, Intf<IInterface>(cache.get()));
     FFournisseurTexteRemplacement = cache.Query<ui::IFournisseurTexteRemplacementImage>();
@@ -261,6 +268,14 @@ void TApplicationKC::LancerApplication() {
   if (Intf<ui::IGestionCacheImages> cache = TSingletonDictionnaireExtensions::TryGet<ui::IGestionCacheImages>())
     InitTraitementsImage(*cache);
   InitialiserHints();
+}
+
+void TApplicationKC::InitialiserHints() {
+  if (!FHintManager) return;
+  FHintManager->FDefautTypeHint = &ui::TNvHintBulle::staticMetaObject;
+  // The grid list's class gets the white rounded hint (FAssociationClasseHint)
+  // once the grid list exists: its class is still to be written.
+  FHintManager->Installer();
 }
 
 void TApplicationKC::InitTraitementsImage(ui::IGestionCacheImages& cache) {
@@ -318,6 +333,7 @@ void TApplicationKC::InitTraitementsImage(ui::IGestionCacheImages& cache) {
 }
 
 void TApplicationKC::Finalize() {
+  FHintManager.reset();
   FFournisseurTexteRemplacement = nullptr;
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IGestionCacheImages::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);

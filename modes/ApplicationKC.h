@@ -7,8 +7,9 @@
 //    hook, the write-access check of the all-users data folder, the display
 //    of service errors;
 //  - TApplicationKC: the event journals and their categories, the image
-//    cache with the product's image treatments (in the modes that show
-//    windows: they create the application object before their Initialize),
+//    cache with the product's image treatments and the hint manager (in the
+//    modes that show windows: they create the application object before
+//    their Initialize),
 //    the settings store's product root, shortcuts, the title text, the
 //    critical stop;
 //  - TApplicationKCBase: the modification-mode notification.
@@ -18,12 +19,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Application.h"
 #include "core/object/ObjetInterfacable.h"
 #include "core/stream/Resultat.h"
 #include "ui/controls/skin/GestionCacheImages.h"
+
+namespace kc::ui {
+class THintManager;
+}
 
 namespace kc {
 
@@ -127,7 +133,12 @@ class TApplicationKC : public TApplicationCommuneGraphique {
   void LancerApplication() override;
   void Finalize() override;
 
-  virtual void InitialiserHints() {}
+  // The hint manager's default class and its filtering of the application's
+  // events (nothing without windows).
+  virtual void InitialiserHints();
+  // The hint manager, from Initialize to Finalize in the modes that show
+  // windows; null otherwise.
+  ui::THintManager* GetHintManager() const { return FHintManager.get(); }
   // Registers with the image cache, under each treated image's name (PNG),
   // the treatment writing its letter (string table) over its base square.
   void InitTraitementsImage(ui::IGestionCacheImages& cache);
@@ -148,6 +159,11 @@ class TApplicationKC : public TApplicationCommuneGraphique {
  private:
   // The image cache's replacement texts, kept while the cache is registered.
   Intf<ui::IFournisseurTexteRemplacementImage> FFournisseurTexteRemplacement;
+  // Freed where the manager's class is known (the constructors are inherited).
+  struct TLibererHintManager {
+    void operator()(ui::THintManager* manager) const;
+  };
+  std::unique_ptr<ui::THintManager, TLibererHintManager> FHintManager;
 };
 
 class TApplicationKCBase : public TApplicationKC {

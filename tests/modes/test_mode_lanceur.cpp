@@ -4,7 +4,10 @@
 // places; without one, neither); the label of a planning's service.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -32,9 +35,10 @@
 #include "netbase/ListeNetBases.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
-#include "ui/controls/Curseurs.h"
 #include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/Curseurs.h"
 #include "ui/controls/Graphique.h"
+#include "ui/controls/Hint.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
 #include "ui/controls/skin/GestionCacheImages.h"
 #include "ui/controls/skin/GestionSkin.h"
@@ -460,6 +464,8 @@ TEST_F(ModeLanceur, EndsWithoutWindowsWhereNoDisplayMayBeUsed) {
 
 // A launcher whose window opens (offscreen) and is closed at once, which
 // notes what the registry holds while it runs.
+using TReferenceClasseHint = ui::TReferenceClasse;
+
 class TLanceurFenetreEssai : public TLanceurEssai {
  public:
   using TLanceurEssai::TLanceurEssai;
@@ -469,14 +475,26 @@ class TLanceurFenetreEssai : public TLanceurEssai {
   std::vector<std::string> NomsSkin0;
   // The treated pictures as the cache gives them, and their base squares.
   std::vector<std::pair<QImage, QImage>> Traitees;
+  // The hint manager once the mode started: its default class, and whether
+  // it ate a tooltip event (it filters the application's events).
+  bool HintManagerApresInitialize = false;
+  TReferenceClasseHint DefautHint = nullptr;
+  bool InfoBulleMangee = false;
 
   void Initialize() override {
     TLanceurEssai::Initialize();
     ApplicationApresInitialize = ui::ApplicationGraphiqueCreee();
     CurseursApresInitialize = ui::CurseursEnregistres();
+    HintManagerApresInitialize = GetHintManager() != nullptr;
   }
   void LancerApplication() override {
     TLanceurEssai::LancerApplication();
+    if (ui::THintManager* hints = GetHintManager()) {
+      DefautHint = hints->FDefautTypeHint;
+      QWidget controle;
+      QHelpEvent bulle(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+      InfoBulleMangee = QApplication::sendEvent(&controle, &bulle);
+    }
     if (auto skins = TSingletonDictionnaireExtensions::TryGet<ui::IGestionSkin>()) {
       ui::TJeuxCouleurs jeu;
       skins->GetJeuCouleurs(4, jeu);
@@ -508,6 +526,12 @@ TEST_F(ModeLanceur, WithAWindowTheSkinsAndTheImageCacheAreRegisteredInOrder) {
   EXPECT_TRUE(app.ApplicationApresInitialize);
   EXPECT_TRUE(app.CurseursApresInitialize);  // filled when the application object was made
   EXPECT_FALSE(ui::ApplicationGraphiqueCreee());  // gone after the removals
+  // The hint manager: created at Initialize, the balloon its default,
+  // filtering the application's events once started, freed at Finalize.
+  EXPECT_TRUE(app.HintManagerApresInitialize);
+  EXPECT_EQ(app.DefautHint, &ui::TNvHintBulle::staticMetaObject);
+  EXPECT_TRUE(app.InfoBulleMangee);
+  EXPECT_EQ(app.GetHintManager(), nullptr);
 
   const std::vector<TGUID> ajouts = {IJournauxEvenements::IID, ui::IGestionCacheImages::IID,
                                      IGestionMessagesEvenementsReseau::IID, ui::IGestionSkin::IID,

@@ -117,8 +117,11 @@ class TServeurEssai : public TApplicationServiceWebModeServeur {
     Messages.push_back(titre + "|" + message);
   }
   // The messages shown through the handler stack once it exists.
+  // Whether a hint manager existed once initialised (never: no windows).
+  bool HintManager = false;
   void Initialize() override {
     TApplicationServiceWebModeServeur::Initialize();
+    HintManager = GetHintManager() != nullptr;
     if (auto pile = TSingletonDictionnaireExtensions::TryGet<IPileGestionMessageSimple>())
       pile->Empiler(Intf<IGestionMessageSimple>(Affiches.get()));
   }
@@ -334,8 +337,8 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
 }
 
 // The server never shows windows: even where a display could be used, it
-// makes no application object, hence neither the skins nor the image cache,
-// interactive or as a service (-svc).
+// makes no application object, hence neither the skins, the image cache nor
+// the hint manager, interactive or as a service (-svc).
 TEST_F(ModeServeur, NeitherSkinsNorImageCacheEvenWithADisplay) {
   essai::TGardeEnv plateforme("QT_QPA_PLATFORM", "offscreen");
   essai::TGardeEnv display("DISPLAY", ":0");
@@ -358,6 +361,7 @@ TEST_F(ModeServeur, NeitherSkinsNorImageCacheEvenWithADisplay) {
     // It ran its course: its components were there.
     ASSERT_EQ(Filtrer(vus, true, {IGestionMessagesEvenementsReseau::IID, IJournauxEvenements::IID}).size(), 2u);
     EXPECT_EQ(Filtrer(vus, true, {ui::IGestionSkin::IID, ui::IGestionCacheImages::IID}), std::vector<TGUID>{});
+    EXPECT_FALSE(app.HintManager);
     EXPECT_FALSE(ui::ApplicationGraphiqueCreee());
     TSingletonServiceNTNorvel::Finaliser();
   }

@@ -2,7 +2,7 @@
 // Associations whose values are class references, a class being its Qt
 // meta-object compared as an address: from a control class to a hint window
 // class (TAssociationClasseClasse), and from a control object to one
-// (TAssociationObjetClasse, looked up only: nothing adds to it). The default
+// (TAssociationObjetClasse). The default
 // value, meaning absence, is QObject's class, the base of every object.
 
 #include <cstdint>
@@ -55,7 +55,7 @@ class TAssociationClasseClasse : public TAssociationClasseClasse_BASE {
   using TAssociationClasseClasse_BASE::TAssociationClasseClasse_BASE;
 };
 
-// Keyed by object; only looked up (GetValeur, Existe, the walks).
+// Keyed by object: a value set and looked up (no value index, no lookup by value).
 class TAssociationObjetClasse_BASE : public TObjetInterfacable,
                                      private TAssociationTriee<TTraitsVersClasse<const QObject*>> {
   KC_CLASSE(TAssociationObjetClasse_BASE, TObjetInterfacable)
@@ -72,6 +72,7 @@ class TAssociationObjetClasse_BASE : public TObjetInterfacable,
   using TAssociation::GetValeur;
   using TAssociation::PremiereCle;
   using TAssociation::PremiereValeur;
+  using TAssociation::SetValeur;
   using TAssociation::ValeurSuivante;
   using TAssociation::Vider;
 };
