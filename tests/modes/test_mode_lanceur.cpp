@@ -35,6 +35,7 @@
 #include "netbase/ListeNetBases.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "tests/modes/EnregistrementsEssai.h"
 #include "ui/base/ApplicationGraphique.h"
 #include "ui/controls/Curseurs.h"
 #include "ui/controls/Graphique.h"
@@ -304,10 +305,9 @@ TEST(MachineEtatLanceur, StepActsOnlyOnEnteringExceptOn8And30) {
 
 namespace {
 
-struct TEnregistrement {
-  bool ajout;
-  TGUID guid;
-};
+using essai_modes_enregistrements::Filtrer;
+using essai_modes_enregistrements::TEnregistrement;
+using essai_modes_enregistrements::VerifierRetraits;
 
 class TLanceurEssai : public TApplicationServiceWebModeLanceur {
  public:
@@ -349,28 +349,6 @@ class ModeLanceur : public ::testing::Test {
   std::optional<essai::TGardeEnv> dossiers, machine, utilisateur;
   std::vector<std::unique_ptr<essai::TGardeEnv>> affichage;
 };
-
-// The GUIDs of `guids` in the order the spy saw them (others left out).
-std::vector<TGUID> Filtrer(const std::vector<TEnregistrement>& vus, bool ajout, const std::vector<TGUID>& guids) {
-  std::vector<TGUID> r;
-  for (const TEnregistrement& e : vus)
-    if (e.ajout == ajout && std::find(guids.begin(), guids.end(), e.guid) != guids.end()) r.push_back(e.guid);
-  return r;
-}
-
-// The first removal of each GUID of `retraits` (a later one of an absent
-// entry does nothing) comes in that order, and every registration of the
-// run is gone.
-void VerifierRetraits(const std::vector<TEnregistrement>& vus, const std::vector<TGUID>& retraits) {
-  std::vector<TGUID> premiers;
-  for (const TGUID& g : Filtrer(vus, false, retraits))
-    if (std::find(premiers.begin(), premiers.end(), g) == premiers.end()) premiers.push_back(g);
-  EXPECT_EQ(premiers, retraits);
-  for (const TEnregistrement& e : vus) {
-    Intf<IInterface> reste;
-    EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetNonType(e.guid, reste)) << e.guid.ToString();
-  }
-}
 
 }  // namespace
 

@@ -49,6 +49,7 @@
 #include "ui/controls/skin/GestionSkin.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
+#include "tests/modes/EnregistrementsEssai.h"
 #include "tests/tools/BoucleOisive.h"
 #include "tests/tools/NotifieurMiseAJourEssai.h"
 #include "tools/AdministrationADistance.h"
@@ -193,17 +194,9 @@ class TServeurArretMajEssai : public TServeurEssai {
   }
 };
 
-struct TEnregistrement {
-  bool ajout;
-  TGUID guid;
-};
-
-std::vector<TGUID> Filtrer(const std::vector<TEnregistrement>& vus, bool ajout, const std::vector<TGUID>& guids) {
-  std::vector<TGUID> r;
-  for (const TEnregistrement& e : vus)
-    if (e.ajout == ajout && std::find(guids.begin(), guids.end(), e.guid) != guids.end()) r.push_back(e.guid);
-  return r;
-}
+using essai_modes_enregistrements::Filtrer;
+using essai_modes_enregistrements::TEnregistrement;
+using essai_modes_enregistrements::VerifierRetraits;
 
 class ModeServeur : public ::testing::Test {
  protected:
@@ -318,14 +311,7 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
                                        IPersistanceParametresApplicatif::IID,
                                        IInstanciateurGestionNetBaseAffichee::IID,
                                        IListeNetBases::IID};
-  std::vector<TGUID> premiers;
-  for (const TGUID& g : Filtrer(vus, false, retraits))
-    if (std::find(premiers.begin(), premiers.end(), g) == premiers.end()) premiers.push_back(g);
-  EXPECT_EQ(premiers, retraits);
-  for (const TEnregistrement& e : vus) {
-    Intf<IInterface> reste;
-    EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetNonType(e.guid, reste)) << e.guid.ToString();
-  }
+  VerifierRetraits(vus, retraits);
   // The interlocutors of kinds 1, 2, 4 and 8; both links stopped silently
   // at the end, data link first, even when it raises.
   EXPECT_EQ(app.Interlocuteurs, (std::vector<uint32_t>{1, 2, 4, 8}));
