@@ -1,17 +1,25 @@
 #pragma once
 // The controls of the skin's own kinds drawn from their skin element
-// (skin/ElementsSkin.h): the scroll bar (TNvbsSkinScrollBar, a QScrollBar).
+// (skin/ElementsSkin.h): the scroll bar (TNvbsSkinScrollBar, a QScrollBar),
+// the gauge (TNvbsSkinGauge, a QProgressBar), the panels (TNvbsSkinPanel and
+// TNvbsSkinPanelEdit, QFrames) and the slider (TNvbsSkinSlider, a QSlider).
 // Each is skinnable through its companion (NvSkinInformations), keeps its
 // skin data itself (IControleSkinPack), reads its element when the skin
 // data comes, and is drawn by the platform's style while its skin has no
 // such element. Its picture is drawn off screen and copied in one operation;
 // layout and hit testing stay the platform's.
 
+#include <QFrame>
+#include <QProgressBar>
 #include <QScrollBar>
+#include <QSlider>
+
+#include <memory>
 
 #include <optional>
 #include <string>
 
+#include "ui/controls/Evenements.h"
 #include "ui/controls/skin/CompagnonsSkinnables.h"
 #include "ui/controls/skin/ElementsSkin.h"
 
@@ -75,6 +83,111 @@ class TNvbsSkinScrollBar : public QScrollBar,
   TMargesEtirement FMarges[2];
   // The part under the left button while it is held (a QStyle::SubControl).
   int FPartiePressee = 0;
+};
+
+// The gauge: its element's body, and its progress part over the done
+// fraction, recoloured: the gauge keeps a private copy of the skin's
+// picture, whose dominant progress colour it replaces by NvCouleur (the
+// skin's own picture never changes). 17 pixels high at creation; no text
+// unless asked (setTextVisible).
+class TNvbsSkinGauge : public QProgressBar,
+                       public TAvecSkinnablePack,
+                       public IControleSkinPack,
+                       public TElementControle {
+ public:
+  static constexpr TColor CouleurInitiale = 0x33FF33;  // RGB 51, 255, 51
+
+  explicit TNvbsSkinGauge(QWidget* parent = nullptr);
+  ~TNvbsSkinGauge() override;
+
+  TNvbsSkinData* GetSkinDataPack() override { return SkinData(); }
+  // A new skin data: its element read, its picture copied, the progress
+  // part's dominant colour measured and, when NvCouleur differs, replaced by
+  // it in the copy. Null forgets the element (the copy is kept).
+  void SetSkinDataPack(TNvbsSkinData* ASkinData) override;
+
+  TColor NvCouleur() const { return FNvCouleur; }
+  // A new colour recolours the copy from the current one, then is stored.
+  void SetNvCouleur(TColor couleur);
+  // The dominant colour of the skin's progress part (CouleurInitiale until
+  // measured) and the gauge's copy of the picture (null until a skin comes).
+  TColor CouleurDominante() const { return FCouleurDominante; }
+  const TBitmap* ImagePrivee() const { return FImagePrivee.get(); }
+
+ protected:
+  bool event(QEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+
+ private:
+  TColor FNvCouleur = CouleurInitiale;
+  TColor FCouleurDominante = CouleurInitiale;
+  std::unique_ptr<TBitmap> FImagePrivee;
+};
+
+// The rectangle in which an in-place editor is placed over a control.
+class IControleFacadeEdition {
+ public:
+  virtual TRect RectangleZone(int AZone) = 0;
+
+ protected:
+  virtual ~IControleFacadeEdition() = default;
+};
+
+// The panel: its element's body stretched under its children, a caption
+// centred in its font; 17 pixels high at creation; OnClick on a left click.
+class TNvbsSkinPanel : public QFrame, public TAvecSkinnablePack, public IControleSkinPack, public TElementControle {
+ public:
+  explicit TNvbsSkinPanel(QWidget* parent = nullptr);
+  ~TNvbsSkinPanel() override;
+
+  TNvbsSkinData* GetSkinDataPack() override { return SkinData(); }
+  void SetSkinDataPack(TNvbsSkinData* ASkinData) override;
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& texte);
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& police);
+
+  TNotifyEvent OnClick;
+
+ protected:
+  bool event(QEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
+
+ private:
+  std::string FCaption;
+  TFont FFont;
+};
+
+// The panel that looks like an edit: bold Arial 8 black; its edit zone is
+// the client rectangle less 2 pixels left and right, 1 at the top and the
+// bottom, whatever zone is asked.
+class TNvbsSkinPanelEdit : public TNvbsSkinPanel, public IControleFacadeEdition {
+ public:
+  explicit TNvbsSkinPanelEdit(QWidget* parent = nullptr);
+  TRect RectangleZone(int AZone) override;
+};
+
+// The slider: its element's track and handle (normal and pressed) over the
+// skin's CouleurLight; 17 pixels high at creation.
+class TNvbsSkinSlider : public QSlider, public TAvecSkinnablePack, public IControleSkinPack, public TElementControle {
+ public:
+  explicit TNvbsSkinSlider(QWidget* parent = nullptr);
+  ~TNvbsSkinSlider() override;
+
+  TNvbsSkinData* GetSkinDataPack() override { return SkinData(); }
+  void SetSkinDataPack(TNvbsSkinData* ASkinData) override;
+  // The skinned background: the skin's CouleurLight once it has come.
+  TColor CouleurFond() const { return FCouleurFond; }
+
+ protected:
+  bool event(QEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+
+ private:
+  void InitialiserSkinData(TNvbsSkinData* ASkinData);
+  TColor FCouleurFond = clWhite;
 };
 
 }  // namespace kc::ui

@@ -4,7 +4,9 @@
 // from the body's disabled rectangle or, when the element has none, its
 // normal one; without an element the platform's own picture; the skin coming
 // from a window above at the first paint; the common skin's bars in "Souris"
-// against their reference.
+// against their reference. The gauge: two colours under one skin from a
+// private copy of the skin's picture, which stays as it was; the panels and
+// the slider with their reference.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -221,6 +223,126 @@ TEST(SkinScrollBar, CommonSkinBarsInSouris) {
   }
   peintre.end();
   EXPECT_TRUE(kc::essai::ui::ResembleReference(planche, "skin_scroll_bar_souris"));
+}
+
+// The number of pixels of that colour.
+int Compter(const QImage& image, TColor couleur) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += CouleurPixel(image, x, y) == couleur;
+  return n;
+}
+
+TNvbsSkinGauge* Jauge(QWidget& parent, TColor couleur, TNvbsSkinData* skin) {
+  auto* jauge = new TNvbsSkinGauge(&parent);
+  EXPECT_EQ(jauge->height(), 17);
+  jauge->resize(100, 17);
+  jauge->setRange(0, 100);
+  jauge->setValue(50);
+  jauge->SetNvCouleur(couleur);
+  jauge->SetNvSkinData(skin);
+  return jauge;
+}
+
+TEST(SkinGauge, GaugesUnderOneSkinShowTheirOwnColourAndLeaveTheSkinsPicture) {
+  constexpr TColor Rouge = 0x0000FF, Bleu = 0xFF0000;
+  // Both skins of the tool manager: "Caramel", and "Souris", whose progress
+  // picture is grey.
+  const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
+  for (int indice : {0, 1}) {
+    SCOPED_TRACE(indice);
+    TNvbsSkinData* skin = gestion->GetSkinData(indice);
+    ASSERT_NE(skin, nullptr);
+    ASSERT_NE(skin->Element(NomElementGauge), nullptr);
+    const QImage avant = skin->ImageSkin("Jauge")->Image().copy();
+    QWidget parent;
+    TNvbsSkinGauge* rouge = Jauge(parent, Rouge, skin);
+    TNvbsSkinGauge* bleue = Jauge(parent, Bleu, skin);
+    TNvbsSkinGauge* initiale = Jauge(parent, TNvbsSkinGauge::CouleurInitiale, skin);
+    EXPECT_EQ(rouge->CouleurDominante(), skin->SkinJeuxCouleurs().CouleurMoyen2);
+    const QImage imageRouge = rouge->grab().toImage(), imageBleue = bleue->grab().toImage(),
+                 imageInitiale = initiale->grab().toImage();
+    EXPECT_GT(Compter(imageRouge, Rouge), 300);
+    EXPECT_EQ(Compter(imageRouge, Bleu), 0);
+    EXPECT_GT(Compter(imageBleue, Bleu), 300);
+    EXPECT_EQ(Compter(imageBleue, Rouge), 0);
+    EXPECT_GT(Compter(imageInitiale, TNvbsSkinGauge::CouleurInitiale), 300);
+    EXPECT_EQ(Compter(imageInitiale, Rouge) + Compter(imageInitiale, Bleu), 0);
+    // Nothing of the progress colour past the done half.
+    EXPECT_EQ(Compter(imageRouge.copy(55, 0, 45, 17), Rouge), 0);
+    EXPECT_EQ(skin->ImageSkin("Jauge")->Image(), avant);
+    // Colour changes go from the current colour: back to red is red again;
+    // the same colour changes nothing.
+    const QImage copieRouge = rouge->ImagePrivee()->Image().copy();
+    rouge->SetNvCouleur(Bleu);
+    EXPECT_EQ(rouge->ImagePrivee()->Image(), bleue->ImagePrivee()->Image());
+    rouge->SetNvCouleur(Rouge);
+    rouge->SetNvCouleur(Rouge);
+    EXPECT_EQ(rouge->ImagePrivee()->Image(), copieRouge);
+    EXPECT_EQ(skin->ImageSkin("Jauge")->Image(), avant);
+    if (indice == 1) {
+      QImage planche(100, 51, QImage::Format_ARGB32);
+      planche.fill(Qt::white);
+      QPainter peintre(&planche);
+      peintre.drawImage(0, 0, imageRouge);
+      peintre.drawImage(0, 17, imageBleue);
+      peintre.drawImage(0, 34, imageInitiale);
+      peintre.end();
+      EXPECT_TRUE(kc::essai::ui::ResembleReference(planche, "skin_gauge_souris"));
+    }
+  }
+}
+
+TEST(SkinPanel, PanelEditZoneFontAndClick) {
+  const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
+  TNvbsSkinData* skin = gestion->GetSkinData(1);
+  ASSERT_NE(skin, nullptr);
+  QWidget parent;
+  auto* panneau = new TNvbsSkinPanelEdit(&parent);
+  EXPECT_EQ(panneau->height(), 17);
+  EXPECT_EQ(panneau->Font(), (TFont{"Arial", 8, clBlack, fsBold}));
+  panneau->setGeometry(0, 0, 60, 20);
+  for (int zone : {0, 1, 7}) EXPECT_EQ(panneau->RectangleZone(zone), Rect(2, 1, 58, 19)) << zone;
+  int clics = 0;
+  struct Compteur {
+    int* n;
+    void Clic(QObject*) { ++*n; }
+  } compteur{&clics};
+  panneau->OnClick = TNotifyEvent(&compteur, &Compteur::Clic);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  QTest::mouseClick(panneau, Qt::LeftButton, {}, QPoint(30, 10));
+  QTest::mouseClick(panneau, Qt::RightButton, {}, QPoint(30, 10));
+  EXPECT_EQ(clics, 1);
+  panneau->SetCaption("0h00");
+  panneau->SetNvSkinData(skin);
+  ASSERT_NE(panneau->Element(), nullptr);
+  EXPECT_TRUE(kc::essai::ui::ResembleReference(*panneau, "skin_panel_edit_souris"));
+}
+
+TEST(SkinSlider, BackgroundFromTheSetAndHandlePressed) {
+  const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
+  TNvbsSkinData* skin = gestion->GetSkinData(0);
+  ASSERT_NE(skin, nullptr);
+  QWidget parent;
+  auto* glissiere = new TNvbsSkinSlider(&parent);
+  EXPECT_EQ(glissiere->height(), 17);
+  glissiere->setGeometry(0, 0, 100, 17);
+  glissiere->setRange(0, 10);
+  glissiere->setValue(3);
+  glissiere->SetNvSkinData(skin);
+  EXPECT_EQ(glissiere->CouleurFond(), skin->SkinJeuxCouleurs().CouleurLight);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  QImage planche(100, 34, QImage::Format_ARGB32);
+  planche.fill(Qt::white);
+  QPainter peintre(&planche);
+  peintre.drawImage(0, 0, glissiere->grab().toImage());
+  EXPECT_EQ(CouleurPixel(planche, 0, 0), skin->SkinJeuxCouleurs().CouleurLight);
+  glissiere->setSliderDown(true);
+  peintre.drawImage(0, 17, glissiere->grab().toImage());
+  peintre.end();
+  EXPECT_TRUE(kc::essai::ui::ResembleReference(planche, "skin_slider_caramel"));
 }
 
 }  // namespace essai_ui_controls_controles_skin_pack
