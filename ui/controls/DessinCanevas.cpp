@@ -164,4 +164,19 @@ void DessinerImageAjustee(TCanvas& canevas, const TRect& rect, const TGraphic* i
     canevas.StretchDraw(rectUtilise, *image);
 }
 
+void DessinerRectangleFocus(TCanvas& canevas, const TRect& rect, TColor couleur) {
+  if (rect.Vide()) return;
+  auto point = [&](int x, int y) {
+    if ((x + y) % 2 == 0) canevas.SetPixel(x, y, couleur);
+  };
+  for (int x = rect.Left; x < rect.Right; ++x) {
+    point(x, rect.Top);
+    point(x, rect.Bottom - 1);
+  }
+  for (int y = rect.Top + 1; y < rect.Bottom - 1; ++y) {
+    point(rect.Left, y);
+    point(rect.Right - 1, y);
+  }
+}
+
 }  // namespace kc::ui

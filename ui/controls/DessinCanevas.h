@@ -91,4 +91,10 @@ void DessinerSymbole(TCanvas& canevas, int x, int y, TRect& rect, TColor remplis
 void DessinerImageAjustee(TCanvas& canevas, const TRect& rect, const TGraphic* image, TRect& rectUtilise,
                           int placementVertical, int placementHorizontal);
 
+// The controls' focus rectangle: a one-pixel dotted outline of the
+// rectangle (right and bottom edges excluded), every other pixel in the
+// colour, the dots on the pixels whose x + y is even so that the pattern of
+// neighbouring edges meets. Nothing for an empty rectangle.
+void DessinerRectangleFocus(TCanvas& canevas, const TRect& rect, TColor couleur = clBlack);
+
 }  // namespace kc::ui

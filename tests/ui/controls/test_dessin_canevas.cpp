@@ -566,4 +566,30 @@ TEST(DessinerSymbole, PictureOfTheSymbols) {
   EXPECT_TRUE(kc::essai::ui::ResembleReference(image, "dessin_canevas_symboles"));
 }
 
+TEST(DessinerRectangleFocus, EveryOtherPixelOfTheOutlineOnly) {
+  // Even and odd corners and sizes, a one-pixel-high rectangle.
+  for (const TRect& r : {Rect(2, 2, 12, 8), Rect(3, 2, 10, 9), Rect(1, 4, 15, 5), Rect(0, 0, 16, 12)}) {
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      TCanvas canevas(image);
+      DessinerRectangleFocus(canevas, r, 0x0000FF);
+    }
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool bord = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom &&
+                          (x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1);
+        const QRgb attendu = bord && (x + y) % 2 == 0 ? qRgb(255, 0, 0) : qRgb(255, 255, 255);
+        ASSERT_EQ(image.pixel(x, y), attendu) << x << "," << y << " in " << r.Left << "," << r.Top;
+      }
+  }
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    TCanvas canevas(image);
+    DessinerRectangleFocus(canevas, Rect(2, 2, 2, 4));
+  }
+  EXPECT_EQ(image.pixel(2, 2), qRgb(255, 255, 255));
+}
+
 }  // namespace essai_ui_controls_dessin_canevas
