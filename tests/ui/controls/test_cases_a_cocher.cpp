@@ -115,7 +115,9 @@ TEST(CasesACocher, StatesCheckedAndNotificationsThroughClicksAndKeys) {
       EXPECT_EQ(compteur.Nombre(b), c.apres[i].clics) << i;
       EXPECT_EQ(static_cast<int>(compteur.Emetteurs.size()), c.apres[i].clics) << i;
     }
-    if (c.actions[0] == Action::Alt && c.actif) EXPECT_TRUE(b->hasFocus());
+    if (c.actions[0] == Action::Alt && c.actif) {
+      EXPECT_TRUE(b->hasFocus());
+    }
   }
 }
 
