@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/base/CouleursQt.h"
 #include "ui/controls/DessinCanevas.h"
 #include "ui/controls/Graphique.h"
 #include "ui/controls/TexteDessin.h"
@@ -113,22 +112,11 @@ void TNvCustomCBRB::SetFont(const TFont& police) {
   update();
 }
 
-TColor TNvCustomCBRB::Color() const { return VersTColor(palette().color(QPalette::Window)); }
+TColor TNvCustomCBRB::Color() const { return TCouleurFond::Couleur(*this); }
 
-void TNvCustomCBRB::SetColor(TColor couleur) {
-  FParentColor = false;
-  QPalette propre;
-  propre.setColor(QPalette::Window, VersQColor(couleur));
-  setPalette(propre);
-  update();
-}
+void TNvCustomCBRB::SetColor(TColor couleur) { FCouleur.SetCouleur(*this, couleur); }
 
-void TNvCustomCBRB::SetParentColor(bool suivre) {
-  if (suivre == FParentColor) return;
-  FParentColor = suivre;
-  if (suivre) setPalette(QPalette());
-  update();
-}
+void TNvCustomCBRB::SetParentColor(bool suivre) { FCouleur.SetParentColor(*this, suivre); }
 
 void TNvCustomCBRB::SetCouleurMarque(TColor couleur) {
   FCouleurMarque = couleur;

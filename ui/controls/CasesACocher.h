@@ -26,6 +26,7 @@
 #include "model/Couleur.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Evenements.h"
+#include "ui/controls/PanneauBase.h"
 #include "ui/controls/skin/CompagnonsSkinnables.h"
 
 namespace kc::ui {
@@ -65,7 +66,7 @@ class TNvCustomCBRB : public QWidget {
   // The background: the control's own colour, or its parent's while ParentColor.
   TColor Color() const;
   void SetColor(TColor couleur);
-  bool ParentColor() const { return FParentColor; }
+  bool ParentColor() const { return FCouleur.ParentColor(); }
   void SetParentColor(bool suivre);
 
   TColor CouleurMarque() const { return FCouleurMarque; }
@@ -137,7 +138,7 @@ class TNvCustomCBRB : public QWidget {
   bool FTransparent = false;
   bool FPresse = false;
   bool FTabStop = true;
-  bool FParentColor = true;
+  TCouleurFond FCouleur;
   bool FDestruction = false;
   std::string FCaption;
   TFont FFont;

@@ -14,23 +14,29 @@ TPanneauBase::TPanneauBase(QWidget* parent) : QWidget(parent) {}
 
 TPanneauBase::~TPanneauBase() = default;
 
-TColor TPanneauBase::Color() const { return VersTColor(palette().color(QPalette::Window)); }
+TColor TCouleurFond::Couleur(const QWidget& widget) { return VersTColor(widget.palette().color(QPalette::Window)); }
 
-void TPanneauBase::SetColor(TColor couleur) {
+void TCouleurFond::SetCouleur(QWidget& widget, TColor couleur) {
   FParentColor = false;
   // A palette with only the window role of its own: every other role inherited.
   QPalette propre;
   propre.setColor(QPalette::Window, VersQColor(couleur));
-  setPalette(propre);
-  update();
+  widget.setPalette(propre);
+  widget.update();
 }
 
-void TPanneauBase::SetParentColor(bool suivre) {
+void TCouleurFond::SetParentColor(QWidget& widget, bool suivre) {
   if (suivre == FParentColor) return;
   FParentColor = suivre;
-  if (suivre) setPalette(QPalette());
-  update();
+  if (suivre) widget.setPalette(QPalette());
+  widget.update();
 }
+
+TColor TPanneauBase::Color() const { return TCouleurFond::Couleur(*this); }
+
+void TPanneauBase::SetColor(TColor couleur) { FCouleur.SetCouleur(*this, couleur); }
+
+void TPanneauBase::SetParentColor(bool suivre) { FCouleur.SetParentColor(*this, suivre); }
 
 void TPanneauBase::SetCaption(const std::string& texte) {
   if (texte == FCaption) return;

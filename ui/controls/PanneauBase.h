@@ -18,6 +18,20 @@
 
 namespace kc::ui {
 
+// A widget's background colour carried by its palette's window role: its
+// own (a palette with only that role set, every other inherited), or its
+// parent's while ParentColor. Each call repaints the widget.
+class TCouleurFond {
+ public:
+  static TColor Couleur(const QWidget& widget);
+  void SetCouleur(QWidget& widget, TColor couleur);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(QWidget& widget, bool suivre);
+
+ private:
+  bool FParentColor = true;
+};
+
 class TPanneauBase : public QWidget {
  public:
   explicit TPanneauBase(QWidget* parent = nullptr);
@@ -28,7 +42,7 @@ class TPanneauBase : public QWidget {
   TColor Color() const;
   // Sets the panel's own colour (ParentColor becomes false).
   void SetColor(TColor couleur);
-  bool ParentColor() const { return FParentColor; }
+  bool ParentColor() const { return FCouleur.ParentColor(); }
   void SetParentColor(bool suivre);
 
   const std::string& Caption() const { return FCaption; }
@@ -54,7 +68,7 @@ class TPanneauBase : public QWidget {
  private:
   std::string FCaption;
   TFont FFont;
-  bool FParentColor = true;
+  TCouleurFond FCouleur;
   TCanvas* FCanvas = nullptr;
 };
 
