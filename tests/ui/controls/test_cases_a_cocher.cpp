@@ -44,9 +44,9 @@ struct Compteur {
 };
 
 // A shown, active window holding the controls.
-struct Fenetre_active {
+struct FenetreActive {
   QWidget fenetre;
-  Fenetre_active() { fenetre.resize(300, 200); }
+  FenetreActive() { fenetre.resize(300, 200); }
   bool Montrer() {
     fenetre.show();
     fenetre.activateWindow();
@@ -97,7 +97,7 @@ TEST(CasesACocher, StatesCheckedAndNotificationsThroughClicksAndKeys) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    Fenetre_active f;
+    FenetreActive f;
     std::unique_ptr<TNvCustomCBRB> controle;
     TNvCustomCBRB* b = c.radio ? static_cast<TNvCustomCBRB*>(new TNvCustomRadioButton(&f.fenetre))
                                : static_cast<TNvCustomCBRB*>(new TNvCustomCheckBox(&f.fenetre));
@@ -184,7 +184,7 @@ TEST(CasesACocher, FocusFromARadioButtonOfExactlyThatClassClicks) {
   };
   for (const Cas& c : {Cas{false, false, true}, Cas{true, false, false}, Cas{false, true, true}, Cas{true, true, false}}) {
     SCOPED_TRACE(std::to_string(c.deSkin) + std::to_string(c.versSkin));
-    Fenetre_active f;
+    FenetreActive f;
     auto creer = [&](bool skin) -> TNvCustomRadioButton* {
       if (skin) return new TNvSkinRadioButton(&f.fenetre);
       return new TNvCustomRadioButton(&f.fenetre);
