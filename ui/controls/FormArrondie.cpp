@@ -114,8 +114,8 @@ void TNvCustomFormArrondie::SetBorderWidth(int largeur) {
   Disposer();
 }
 
-TBoutonBandeau* TNvCustomFormArrondie::AjouterBoutonTitre(int AIndex, const std::string& ANom) {
-  TBoutonBandeau* bouton = FTitre->AjouterBouton(AIndex, ANom);
+TNvFlatBoutonImage* TNvCustomFormArrondie::AjouterBoutonTitre(int AIndex, const std::string& ANom) {
+  TNvFlatBoutonImage* bouton = FTitre->AjouterBouton(AIndex, ANom);
   RedessinerBandeau();
   return bouton;
 }
@@ -128,7 +128,7 @@ void TNvCustomFormArrondie::SupprimerBoutonTitre(const std::string& ANom) {
 TZoneForme TNvCustomFormArrondie::CodeZone(QPoint point) const {
   if (FAvecTitre && FTitre->geometry().contains(point)) {
     QWidget* enfant = FTitre->childAt(point - FTitre->pos());
-    return dynamic_cast<TBoutonBandeau*>(enfant) ? TZoneForme::BoutonTitre : TZoneForme::Titre;
+    return dynamic_cast<TNvFlatBoutonImage*>(enfant) ? TZoneForme::BoutonTitre : TZoneForme::Titre;
   }
   if (!FResizeable) return TZoneForme::Client;
   // The bottom-right grip: a scroll bar's width and height.

@@ -60,7 +60,7 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
   void SetBorderWidth(int largeur);
 
   // The band's extra buttons (then the band is repainted).
-  TBoutonBandeau* AjouterBoutonTitre(int AIndex, const std::string& ANom);
+  TNvFlatBoutonImage* AjouterBoutonTitre(int AIndex, const std::string& ANom);
   void SupprimerBoutonTitre(const std::string& ANom);
 
   // The zone of a point of the form (its own coordinates).

@@ -144,41 +144,6 @@ void TEllipsisLabel::paintEvent(QPaintEvent*) {
   }
 }
 
-// ---------------------------------------------------------------- button
-
-TBoutonBandeau::TBoutonBandeau(QWidget* parent) : QWidget(parent) { resize(TailleBouton, TailleBouton); }
-
-TBoutonBandeau::~TBoutonBandeau() = default;
-
-void TBoutonBandeau::SetImage(std::unique_ptr<TGraphic> image) {
-  FImage = std::move(image);
-  update();
-}
-
-void TBoutonBandeau::SetDown(bool enfonce) {
-  if (enfonce == FDown) return;
-  FDown = enfonce;
-  update();
-}
-
-void TBoutonBandeau::Click() {
-  if (GroupIndex != 0) SetDown(AllowAllUp ? !FDown : true);
-  OnClick(this);
-}
-
-void TBoutonBandeau::mouseReleaseEvent(QMouseEvent* evenement) {
-  if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint())) Click();
-}
-
-void TBoutonBandeau::paintEvent(QPaintEvent*) {
-  if (!FImage || FImage->Empty()) return;
-  QPainter peintre(this);
-  TCanvas canvas(peintre);
-  // A down toggle is drawn one pixel lower right.
-  const int decalage = FDown ? 1 : 0;
-  canvas.Draw((width() - FImage->Width()) / 2 + decalage, (height() - FImage->Height()) / 2 + decalage, *FImage);
-}
-
 // ---------------------------------------------------------------- band
 
 TNvCustomPanelTitre::TNvCustomPanelTitre(QWidget* parent)
@@ -198,19 +163,27 @@ TNvCustomPanelTitre::TNvCustomPanelTitre(QWidget* parent)
 
 TNvCustomPanelTitre::~TNvCustomPanelTitre() { FDestruction = true; }
 
-TBoutonBandeau* TNvCustomPanelTitre::NouveauBouton() {
-  auto* bouton = new TBoutonBandeau(this);
+TNvFlatBoutonImage* TNvCustomPanelTitre::NouveauBouton() {
+  auto* bouton = new TNvFlatBoutonImage(this);
+  bouton->SetTransparent(true);
+  bouton->resize(TailleBouton, TailleBouton);
   bouton->OnClick = TNotifyEvent(this, &TNvCustomPanelTitre::Clic);
   bouton->show();
   return bouton;
 }
 
+// The toggles: their group, the down state kept, every one may be up.
+void TNvCustomPanelTitre::Grouper(TNvFlatBoutonImage* bouton, int groupe) {
+  bouton->SetGroupIndex(groupe);
+  bouton->SetAllowAllUp(true);
+}
+
 bool TNvCustomPanelTitre::Bouton(TBouton bouton) const { return FBoutons[static_cast<int>(bouton)] != nullptr; }
 
-TBoutonBandeau* TNvCustomPanelTitre::BoutonControle(TBouton bouton) const { return FBoutons[static_cast<int>(bouton)]; }
+TNvFlatBoutonImage* TNvCustomPanelTitre::BoutonControle(TBouton bouton) const { return FBoutons[static_cast<int>(bouton)]; }
 
 void TNvCustomPanelTitre::SetBouton(TBouton bouton, bool present) {
-  TBoutonBandeau*& controle = FBoutons[static_cast<int>(bouton)];
+  TNvFlatBoutonImage*& controle = FBoutons[static_cast<int>(bouton)];
   if (present == (controle != nullptr)) return;
   if (!present) {
     delete controle;
@@ -224,14 +197,11 @@ void TNvCustomPanelTitre::SetBouton(TBouton bouton, bool present) {
   }
   controle = NouveauBouton();
   const int groupe = GroupesTitre[static_cast<int>(bouton)];
-  if (groupe != 0) {
-    controle->GroupIndex = groupe;
-    controle->AllowAllUp = true;
-  }
+  if (groupe != 0) Grouper(controle, groupe);
   if (bouton == TBouton::Aide && !FHintBoutonAide.empty()) controle->setToolTip(QString::fromStdString(FHintBoutonAide));
   if (bouton == TBouton::Maximiser) {
     FRestaurer = NouveauBouton();
-    FRestaurer->SetImage(ChargerGraphic(ClassePngImage, NomRestaurer));
+    FRestaurer->SetImage(ChargerGraphic(ClassePngImage, NomRestaurer).get());
     FRestaurer->hide();
   }
   RechargerImage(bouton);
@@ -240,11 +210,11 @@ void TNvCustomPanelTitre::SetBouton(TBouton bouton, bool present) {
 }
 
 void TNvCustomPanelTitre::RechargerImage(TBouton bouton) {
-  TBoutonBandeau*& controle = FBoutons[static_cast<int>(bouton)];
+  TNvFlatBoutonImage*& controle = FBoutons[static_cast<int>(bouton)];
   if (!controle) return;
   std::unique_ptr<TGraphic> image = ChargerImageBouton(bouton);
   if (image) {
-    controle->SetImage(std::move(image));
+    controle->SetImage(image.get());
     return;
   }
   // Without its picture the button goes again.
@@ -265,7 +235,7 @@ std::unique_ptr<TGraphic> TNvCustomPanelTitre::ChargerImageBouton(TBouton bouton
 }
 
 void TNvCustomPanelTitre::AfficherBoutonMaximiser(bool ANormal) {
-  TBoutonBandeau* maximiser = BoutonControle(TBouton::Maximiser);
+  TNvFlatBoutonImage* maximiser = BoutonControle(TBouton::Maximiser);
   if (!maximiser) return;
   maximiser->setVisible(ANormal);
   FRestaurer->setVisible(!ANormal);
@@ -273,20 +243,19 @@ void TNvCustomPanelTitre::AfficherBoutonMaximiser(bool ANormal) {
 }
 
 bool TNvCustomPanelTitre::BoutonConfigurationEnabled() const {
-  const TBoutonBandeau* bouton = BoutonControle(TBouton::Configuration);
+  const TNvFlatBoutonImage* bouton = BoutonControle(TBouton::Configuration);
   return bouton && bouton->isEnabled();
 }
 
 void TNvCustomPanelTitre::SetBoutonConfigurationEnabled(bool actif) {
-  if (TBoutonBandeau* bouton = BoutonControle(TBouton::Configuration)) bouton->setEnabled(actif);
+  if (TNvFlatBoutonImage* bouton = BoutonControle(TBouton::Configuration)) bouton->setEnabled(actif);
 }
 
 void TNvCustomPanelTitre::SetBasculeCours(bool present) {
   if (present == (FBascule != nullptr)) return;
   if (present) {
     FBascule = NouveauBouton();
-    FBascule->GroupIndex = 1;
-    FBascule->AllowAllUp = true;
+    Grouper(FBascule, 1);
     FBascule->SetDown(!FAfficherCoursSelection);
   } else {
     delete FBascule;
@@ -300,8 +269,8 @@ void TNvCustomPanelTitre::SetAfficherCoursSelection(bool afficher) {
   if (FBascule) FBascule->SetDown(!afficher);
 }
 
-TBoutonBandeau* TNvCustomPanelTitre::AjouterBouton(int AIndex, const std::string& ANom) {
-  if (!FSupplementaires) FSupplementaires = std::make_unique<std::vector<std::pair<std::string, TBoutonBandeau*>>>();
+TNvFlatBoutonImage* TNvCustomPanelTitre::AjouterBouton(int AIndex, const std::string& ANom) {
+  if (!FSupplementaires) FSupplementaires = std::make_unique<std::vector<std::pair<std::string, TNvFlatBoutonImage*>>>();
   auto* bouton = NouveauBouton();
   bouton->OnClick = {};
   const auto nombre = static_cast<int>(FSupplementaires->size());
@@ -322,8 +291,8 @@ void TNvCustomPanelTitre::SupprimerBouton(const std::string& ANom) {
   Arranger();
 }
 
-std::vector<std::pair<std::string, TBoutonBandeau*>> TNvCustomPanelTitre::BoutonsSupplementaires() const {
-  return FSupplementaires ? *FSupplementaires : std::vector<std::pair<std::string, TBoutonBandeau*>>{};
+std::vector<std::pair<std::string, TNvFlatBoutonImage*>> TNvCustomPanelTitre::BoutonsSupplementaires() const {
+  return FSupplementaires ? *FSupplementaires : std::vector<std::pair<std::string, TNvFlatBoutonImage*>>{};
 }
 
 void TNvCustomPanelTitre::SetCaption(const std::string& texte) {
@@ -360,7 +329,7 @@ void TNvCustomPanelTitre::SetCouleurFinDegrade(TColor couleur) {
 
 void TNvCustomPanelTitre::SetHintBoutonAide(const std::string& hint) {
   FHintBoutonAide = hint;
-  if (TBoutonBandeau* aide = BoutonControle(TBouton::Aide)) aide->setToolTip(QString::fromStdString(hint));
+  if (TNvFlatBoutonImage* aide = BoutonControle(TBouton::Aide)) aide->setToolTip(QString::fromStdString(hint));
 }
 
 void TNvCustomPanelTitre::Clic(QObject* Sender) {

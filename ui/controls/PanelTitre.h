@@ -26,6 +26,7 @@
 #include "core/base/PointeurMethode.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Evenements.h"
+#include "ui/controls/FlatBoutonImage.h"
 #include "ui/controls/PanelArrondi.h"
 #include "ui/controls/TransmetteurActivation.h"
 #include "ui/controls/skin/CompagnonsSkinnables.h"
@@ -69,33 +70,6 @@ class TEllipsisLabel : public QWidget {
   bool FAutoSize = true;
 };
 
-// A picture button of the band: 18 x 18, transparent around its picture, a
-// toggle when in a group (down kept, AllowAllUp lets every one of the group
-// be up); OnClick after a click.
-class TBoutonBandeau : public QWidget {
- public:
-  explicit TBoutonBandeau(QWidget* parent = nullptr);
-  ~TBoutonBandeau() override;
-
-  void SetImage(std::unique_ptr<TGraphic> image);
-  const TGraphic* Image() const { return FImage.get(); }
-  int GroupIndex = 0;
-  bool AllowAllUp = false;
-  bool Down() const { return FDown; }
-  void SetDown(bool enfonce);
-  TNotifyEvent OnClick;
-  // A click as the mouse gives it.
-  void Click();
-
- protected:
-  void paintEvent(QPaintEvent* evenement) override;
-  void mouseReleaseEvent(QMouseEvent* evenement) override;
-
- private:
-  std::unique_ptr<TGraphic> FImage;
-  bool FDown = false;
-};
-
 using TChangementHauteurTitreEvent = TPointeurMethode<void(QObject* Sender, int AAncienneHauteur, int ANouvelleHauteur)>;
 
 enum class TAlignementVertical : uint8_t { taAlignTop, taVerticalCenter, taAlignBottom };
@@ -113,8 +87,8 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   bool Bouton(TBouton bouton) const;
   void SetBouton(TBouton bouton, bool present);
   // The button's widget (for maximise, the maximise one); null when absent.
-  TBoutonBandeau* BoutonControle(TBouton bouton) const;
-  TBoutonBandeau* BoutonRestaurer() const { return FRestaurer; }
+  TNvFlatBoutonImage* BoutonControle(TBouton bouton) const;
+  TNvFlatBoutonImage* BoutonRestaurer() const { return FRestaurer; }
   // The maximise button shown when ANormal, the restore button otherwise.
   void AfficherBoutonMaximiser(bool ANormal);
   bool BoutonConfigurationEnabled() const;
@@ -122,16 +96,16 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
 
   bool BasculeCours() const { return FBascule != nullptr; }
   void SetBasculeCours(bool present);
-  TBoutonBandeau* BoutonBasculeCours() const { return FBascule; }
+  TNvFlatBoutonImage* BoutonBasculeCours() const { return FBascule; }
   bool AfficherCoursSelection() const { return FAfficherCoursSelection; }
   void SetAfficherCoursSelection(bool afficher);
 
   // A new extra button stored under ANom at AIndex (appended when negative
   // or past the end); laid out; the caller sets it up.
-  TBoutonBandeau* AjouterBouton(int AIndex, const std::string& ANom);
+  TNvFlatBoutonImage* AjouterBouton(int AIndex, const std::string& ANom);
   void SupprimerBouton(const std::string& ANom);
   // The extra buttons in their order (empty when none).
-  std::vector<std::pair<std::string, TBoutonBandeau*>> BoutonsSupplementaires() const;
+  std::vector<std::pair<std::string, TNvFlatBoutonImage*>> BoutonsSupplementaires() const;
 
   const std::string& Caption() const { return FLabel->Caption(); }
   void SetCaption(const std::string& texte);
@@ -174,16 +148,17 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
 
  private:
   void Clic(QObject* Sender);
-  TBoutonBandeau* NouveauBouton();
+  TNvFlatBoutonImage* NouveauBouton();
+  static void Grouper(TNvFlatBoutonImage* bouton, int groupe);
   void ApresMaximiser(bool creer);
 
   TNvTransmetteurActivation FTransmetteur;
   TSuiviActivation FSuiviActivation;
   TEllipsisLabel* FLabel;
-  TBoutonBandeau* FBoutons[9] = {};
-  TBoutonBandeau* FRestaurer = nullptr;
-  TBoutonBandeau* FBascule = nullptr;
-  std::unique_ptr<std::vector<std::pair<std::string, TBoutonBandeau*>>> FSupplementaires;
+  TNvFlatBoutonImage* FBoutons[9] = {};
+  TNvFlatBoutonImage* FRestaurer = nullptr;
+  TNvFlatBoutonImage* FBascule = nullptr;
+  std::unique_ptr<std::vector<std::pair<std::string, TNvFlatBoutonImage*>>> FSupplementaires;
   bool FAfficherCoursSelection = true;
   bool FVertAutoSize = true;
   bool FDegrade = true;

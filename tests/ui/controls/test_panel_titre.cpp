@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -65,7 +66,7 @@ TEST(PanelTitre, ButtonsFromTheRightEdgeInTheirOrder) {
     std::vector<int> gauches;
     for (TBouton b : {TBouton::Fermer, TBouton::PleinEcran, TBouton::Maximiser, TBouton::Configuration, TBouton::Aide,
                       TBouton::Punaise, TBouton::Contact, TBouton::Photo, TBouton::Assistant})
-      if (TBoutonBandeau* controle = bande->BoutonControle(b)) {
+      if (TNvFlatBoutonImage* controle = bande->BoutonControle(b)) {
         EXPECT_EQ(controle->size(), QSize(18, 18));
         EXPECT_EQ(controle->y(), 2);
         gauches.push_back(controle->x());
@@ -79,6 +80,65 @@ TEST(PanelTitre, ButtonsFromTheRightEdgeInTheirOrder) {
   }
 }
 
+// Each button is a transparent flat image button, 18 x 18, its picture one
+// cell; the toggles keep their group's down state and may all be up.
+TEST(PanelTitre, ButtonsAreFlatImageButtonsAndTogglesKeepTheirGroup) {
+  const struct {
+    TBouton bouton;
+    int groupe;
+  } cas[] = {{TBouton::Fermer, 0},  {TBouton::PleinEcran, 5}, {TBouton::Maximiser, 0},
+             {TBouton::Configuration, 0}, {TBouton::Aide, 0}, {TBouton::Punaise, 1},
+             {TBouton::Contact, 3}, {TBouton::Photo, 2},      {TBouton::Assistant, 4}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.bouton));
+    QWidget parent;
+    auto* bande = new TNvPanelTitre(&parent);
+    bande->resize(300, 22);
+    bande->SetBouton(c.bouton, true);
+    TNvFlatBoutonImage* controle = bande->BoutonControle(c.bouton);
+    ASSERT_NE(controle, nullptr);
+    EXPECT_TRUE(controle->Transparent());
+    EXPECT_EQ(controle->size(), QSize(18, 18));
+    EXPECT_EQ(controle->NombreCellules(), 1);
+    EXPECT_EQ(controle->GroupIndex(), c.groupe);
+    EXPECT_EQ(controle->AllowAllUp(), c.groupe != 0);
+    controle->Click();
+    EXPECT_EQ(controle->GetDown(), c.groupe != 0);
+    controle->Click();
+    EXPECT_FALSE(controle->GetDown());
+  }
+}
+
+// The pin and the course toggle share group 1: one down raises the other.
+TEST(PanelTitre, PinAndCourseToggleShareTheirGroup) {
+  QWidget parent;
+  auto* bande = new TNvPanelTitre(&parent);
+  bande->SetAfficherCoursSelection(false);
+  bande->SetBasculeCours(true);
+  bande->SetBouton(TBouton::Punaise, true);
+  ASSERT_TRUE(bande->BoutonBasculeCours()->GetDown());
+  bande->BoutonControle(TBouton::Punaise)->Click();
+  EXPECT_TRUE(bande->BoutonControle(TBouton::Punaise)->GetDown());
+  EXPECT_FALSE(bande->BoutonBasculeCours()->GetDown());
+}
+
+// The close button's picture: its magenta corners let the band show, its
+// disc is drawn.
+TEST(PanelTitre, ButtonPictureTransparentAroundItsDisc) {
+  QWidget parent;
+  auto* bande = new TNvPanelTitre(&parent);
+  bande->SetBouton(TBouton::Fermer, true);
+  TNvFlatBoutonImage* fermer = bande->BoutonControle(TBouton::Fermer);
+  ASSERT_NE(fermer, nullptr);
+  QImage image(fermer->size(), QImage::Format_RGB32);
+  image.fill(QColor(0x10, 0x20, 0x30));
+  fermer->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(0x10, 0x20, 0x30));
+  EXPECT_EQ(image.pixelColor(17, 17), QColor(0x10, 0x20, 0x30));
+  EXPECT_NE(image.pixelColor(9, 2), QColor(0x10, 0x20, 0x30));
+  EXPECT_NE(image.pixelColor(9, 2), QColor(0xFF, 0x00, 0xFF));
+}
+
 TEST(PanelTitre, MaximiseAndRestoreShareOnePlaceOneVisibleAtATime) {
   QWidget parent;
   auto* bande = new TNvPanelTitre(&parent);
@@ -87,8 +147,8 @@ TEST(PanelTitre, MaximiseAndRestoreShareOnePlaceOneVisibleAtATime) {
   bande->OnMaximiserClick = TNotifyEvent(&journal, &Journal::Maximiser);
   bande->SetBouton(TBouton::Fermer, true);
   bande->SetBouton(TBouton::Maximiser, true);
-  TBoutonBandeau* maximiser = bande->BoutonControle(TBouton::Maximiser);
-  TBoutonBandeau* restaurer = bande->BoutonRestaurer();
+  TNvFlatBoutonImage* maximiser = bande->BoutonControle(TBouton::Maximiser);
+  TNvFlatBoutonImage* restaurer = bande->BoutonRestaurer();
   ASSERT_NE(maximiser, nullptr);
   ASSERT_NE(restaurer, nullptr);
   for (bool normal : {true, false, true}) {
@@ -159,9 +219,9 @@ TEST(PanelTitre, ExtraButtonsInsertedByIndexAndTheListFreedWhenEmpty) {
   QWidget parent;
   auto* bande = new TNvPanelTitre(&parent);
   bande->resize(300, 22);
-  TBoutonBandeau* a = bande->AjouterBouton(-1, "a");
-  TBoutonBandeau* b = bande->AjouterBouton(5, "b");
-  TBoutonBandeau* c = bande->AjouterBouton(0, "c");
+  TNvFlatBoutonImage* a = bande->AjouterBouton(-1, "a");
+  TNvFlatBoutonImage* b = bande->AjouterBouton(5, "b");
+  TNvFlatBoutonImage* c = bande->AjouterBouton(0, "c");
   std::vector<std::string> noms;
   for (const auto& [nom, bouton] : bande->BoutonsSupplementaires()) noms.push_back(nom);
   EXPECT_EQ(noms, (std::vector<std::string>{"c", "a", "b"}));
@@ -174,7 +234,7 @@ TEST(PanelTitre, ExtraButtonsInsertedByIndexAndTheListFreedWhenEmpty) {
   bande->SupprimerBouton("c");
   bande->SupprimerBouton("b");
   EXPECT_TRUE(bande->BoutonsSupplementaires().empty());
-  for (QObject* enfant : bande->children()) EXPECT_EQ(dynamic_cast<TBoutonBandeau*>(enfant), nullptr);
+  for (QObject* enfant : bande->children()) EXPECT_EQ(dynamic_cast<TNvFlatBoutonImage*>(enfant), nullptr);
 }
 
 TEST(PanelTitre, CourseToggleClickedTwiceComesBack) {
@@ -185,15 +245,15 @@ TEST(PanelTitre, CourseToggleClickedTwiceComesBack) {
     bande->SetBasculeCours(true);
     Journal journal;
     bande->OnBasculeCoursClick = TNotifyEvent(&journal, &Journal::Bascule);
-    TBoutonBandeau* bascule = bande->BoutonBasculeCours();
+    TNvFlatBoutonImage* bascule = bande->BoutonBasculeCours();
     ASSERT_NE(bascule, nullptr);
-    EXPECT_EQ(bascule->Down(), !initial);
+    EXPECT_EQ(bascule->GetDown(), !initial);
     bascule->Click();
     EXPECT_EQ(bande->AfficherCoursSelection(), !initial);
-    EXPECT_EQ(bascule->Down(), initial);
+    EXPECT_EQ(bascule->GetDown(), initial);
     bascule->Click();
     EXPECT_EQ(bande->AfficherCoursSelection(), initial);
-    EXPECT_EQ(bascule->Down(), !initial);
+    EXPECT_EQ(bascule->GetDown(), !initial);
     EXPECT_EQ(journal.Lignes, (std::vector<std::string>{"toggle", "toggle"}));
     bande->SetBasculeCours(false);
     EXPECT_EQ(bande->BoutonBasculeCours(), nullptr);
