@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 #include "ui/controls/CouleurActive.h"
+#include "ui/controls/Hint.h"
 #include "ui/controls/skin/SkinData.h"
 
 namespace kc::ui {
@@ -74,6 +76,11 @@ TNvCustomFormArrondie::TNvCustomFormArrondie(QWidget* parent, TNvCustomPanelTitr
   FTitre->OnAideClick = TNotifyEvent(this, &TNvCustomFormArrondie::ClicAide);
   FTitre->OnConfigurationClick = TNotifyEvent(this, &TNvCustomFormArrondie::ClicConfiguration);
   FTitre->SurHauteurChange = TChangementHauteurTitreEvent(this, &TNvCustomFormArrondie::HauteurTitreChange);
+  // The mouse's moves over the band, its children included, come as hover
+  // moves of the band.
+  FTitre->setAttribute(Qt::WA_Hover);
+  FTitre->installEventFilter(this);
+  THintManager::DefinirHintsParProprietaire(FTitre, true);
   FTitre->show();
   resize(424, 211);
   Disposer();
@@ -275,6 +282,19 @@ void TNvCustomFormArrondie::showEvent(QShowEvent* evenement) {
     FDejaMontree = true;
     move(travail.x() + (travail.width() - width()) / 2, travail.y() + (travail.height() - height()) / 2);
   }
+}
+
+bool TNvCustomFormArrondie::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FTitre && FAvecTitre) {
+    const QEvent::Type type = evenement->type();
+    if (type == QEvent::HoverMove || type == QEvent::HoverLeave) {
+      const QPoint point = type == QEvent::HoverMove ? static_cast<QHoverEvent*>(evenement)->position().toPoint()
+                                                     : QPoint(-1, -1);
+      // A button's hover changed: the band is repainted at once.
+      if (FTitre->SuivreSouris(point.x(), point.y())) FaireRedessinBandeau();
+    }
+  }
+  return TNvCustomPanelArrondi::eventFilter(objet, evenement);
 }
 
 // ---------------------------------------------------------------- skinned form

@@ -18,6 +18,10 @@
 //  - RedessinerBandeau (posted, so several requests make one repaint after
 //    the current event) repaints the band and shows its maximise or restore
 //    button by the window's state.
+//  - The form follows the mouse over its band (the band's SuivreSouris, a
+//    point off the band when the mouse leaves it) and repaints the band at
+//    once when a button's hover changed; the band shows its buttons' hints
+//    in its own bubbles, so the hint manager leaves the band alone.
 // TNvSkinFormArrondie: skinnable; the skin's CouleurLight as its colour,
 // CouleurFoncee as its border, a dialog band active with the window;
 // minimum size 100 x 100.
@@ -89,6 +93,7 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
   void mouseMoveEvent(QMouseEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
   void FaireRedessinBandeau();

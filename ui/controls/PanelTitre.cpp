@@ -1,10 +1,13 @@
 #include "ui/controls/PanelTitre.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,9 @@ using TBouton = TNvCustomPanelTitre::TBouton;
 constexpr int TailleBouton = 18;
 constexpr int PasBouton = 26;
 constexpr int NombreBoutons = 9;
+// The band's bubbles: at most this wide, shown at most this long.
+constexpr int LargeurMaxBulle = 250;
+constexpr int PauseCacherHintMax = 2500;
 
 // The picture's name of each button (maximise: see NomRestaurer).
 constexpr std::array<const char*, NombreBoutons> NomsImagesTitre = {
@@ -147,7 +153,18 @@ void TEllipsisLabel::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------- band
 
 TNvCustomPanelTitre::TNvCustomPanelTitre(QWidget* parent)
-    : TNvCustomPanelArrondi(parent), FTransmetteur(this), FSuiviActivation(this), FLabel(new TEllipsisLabel(this)) {
+    : TNvCustomPanelArrondi(parent),
+      FTransmetteur(this),
+      FSuiviActivation(this),
+      FLabel(new TEllipsisLabel(this)),
+      FTimerMontrerHint(new QTimer(this)),
+      FTimerCacherHint(new QTimer(this)) {
+  FTimerMontrerHint->setSingleShot(true);
+  FTimerMontrerHint->setInterval(THintManager::kPauseHint);
+  FTimerCacherHint->setSingleShot(true);
+  FTimerCacherHint->setInterval(std::min(THintManager::kPauseCacher, PauseCacherHintMax));
+  QObject::connect(FTimerMontrerHint, &QTimer::timeout, this, [this] { SurPauseMontrerHint(); });
+  QObject::connect(FTimerCacherHint, &QTimer::timeout, this, [this] { SurPauseCacherHint(); });
   Arrondi().SetLargeurBordure(0);
   TFont police;
   police.Name = "Arial";
@@ -161,7 +178,63 @@ TNvCustomPanelTitre::TNvCustomPanelTitre(QWidget* parent)
   FLabel->move(8, 4);
 }
 
-TNvCustomPanelTitre::~TNvCustomPanelTitre() { FDestruction = true; }
+TNvCustomPanelTitre::~TNvCustomPanelTitre() {
+  FDestruction = true;
+  FControleSurvole = nullptr;
+  FBulle.reset();
+}
+
+bool TNvCustomPanelTitre::SuivreSouris(int X, int Y) {
+  FSouris = QPoint(X, Y);
+  QWidget* trouve = rect().contains(FSouris) ? childAt(FSouris) : nullptr;
+  if (trouve == FControleSurvole) return false;
+  bool bouton = false;
+  if (QWidget* ancien = FControleSurvole) {
+    QEvent sortie(QEvent::Leave);
+    QCoreApplication::sendEvent(ancien, &sortie);
+    bouton = dynamic_cast<TNvFlatBoutonImage*>(ancien) != nullptr;
+  }
+  FTimerMontrerHint->stop();
+  FTimerCacherHint->stop();
+  FBulle.reset();
+  FControleSurvole = trouve;
+  if (!trouve) return bouton;
+  const QPointF local = trouve->mapFrom(this, QPointF(FSouris));
+  QEnterEvent entree(local, local, mapToGlobal(QPointF(FSouris)));
+  QCoreApplication::sendEvent(trouve, &entree);
+  FTimerMontrerHint->start();
+  return bouton || dynamic_cast<TNvFlatBoutonImage*>(trouve) != nullptr;
+}
+
+void TNvCustomPanelTitre::SurPauseMontrerHint() {
+  FTimerMontrerHint->stop();
+  QWidget* controle = FControleSurvole;
+  if (!controle || !controle->isVisible() || controle->toolTip().isEmpty()) return;
+  FTimerCacherHint->start();
+  std::unique_ptr<QObject> objet(HintWindowClass ? HintWindowClass->newInstance() : nullptr);
+  if (qobject_cast<THintWindow*>(objet.get()))
+    FBulle.reset(static_cast<THintWindow*>(objet.release()));
+  else
+    FBulle = std::make_unique<TNvHintBulle>();
+  const std::string texte = controle->toolTip().toStdString();
+  TRect rect = FBulle->CalcHintRect(LargeurMaxBulle, texte);
+  const QPoint souris = mapToGlobal(FSouris);
+  rect = Rect(souris.x() + rect.Left, souris.y() + rect.Top, souris.x() + rect.Right, souris.y() + rect.Bottom);
+  auto data = std::make_unique<TNvHintData>();
+  data->FProprietes = &FHintProprietes;
+  data->FHintControl = controle;
+  FBulle->ActivateHintData(rect, texte, std::move(data));
+}
+
+void TNvCustomPanelTitre::SurPauseCacherHint() {
+  FTimerCacherHint->stop();
+  FBulle.reset();
+}
+
+bool TNvCustomPanelTitre::PauseMontrerHintEnCours() const { return FTimerMontrerHint->isActive(); }
+bool TNvCustomPanelTitre::PauseCacherHintEnCours() const { return FTimerCacherHint->isActive(); }
+int TNvCustomPanelTitre::IntervallePauseMontrerHint() const { return FTimerMontrerHint->interval(); }
+int TNvCustomPanelTitre::IntervallePauseCacherHint() const { return FTimerCacherHint->interval(); }
 
 TNvFlatBoutonImage* TNvCustomPanelTitre::NouveauBouton() {
   auto* bouton = new TNvFlatBoutonImage(this);

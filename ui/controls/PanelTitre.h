@@ -21,15 +21,19 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "core/base/PointeurMethode.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Evenements.h"
 #include "ui/controls/FlatBoutonImage.h"
+#include "ui/controls/Hint.h"
 #include "ui/controls/PanelArrondi.h"
 #include "ui/controls/TransmetteurActivation.h"
 #include "ui/controls/skin/CompagnonsSkinnables.h"
+
+class QTimer;
 
 namespace kc::ui {
 
@@ -134,6 +138,28 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   // The layout (after a resize and any change of caption, buttons or alignment).
   virtual void Arranger();
 
+  // Hover tracking for an owner that forwards the mouse's moves over the
+  // band (band coordinates; a point off the band when the mouse leaves it).
+  // The child there becomes the hovered one: the former is told the mouse
+  // left, the new one that it entered, and the show-hint pause starts; a
+  // shown bubble goes. True when a flat image button lost or gained the
+  // hover (the owner then repaints the band); false when nothing changed.
+  bool SuivreSouris(int X, int Y);
+  QWidget* ControleSurvole() const { return FControleSurvole; }
+  // The end of the show-hint pause: the hovered control, visible and with a
+  // hint, gets a bubble of HintWindowClass (at most 250 pixels wide) at the
+  // mouse, and the hide pause starts. The end of the hide pause releases it.
+  void SurPauseMontrerHint();
+  void SurPauseCacherHint();
+  bool PauseMontrerHintEnCours() const;
+  bool PauseCacherHintEnCours() const;
+  int IntervallePauseMontrerHint() const;
+  int IntervallePauseCacherHint() const;
+  // The bubble shown; null when none.
+  THintWindow* Bulle() const { return FBulle.get(); }
+  TNvHintProprietes& HintProprietes() { return FHintProprietes; }
+  TReferenceClasse HintWindowClass = &TNvHintBulle::staticMetaObject;
+
  protected:
   // The button's picture; null when it cannot be had. For maximise, the
   // restore button's too (second).
@@ -168,6 +194,13 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   std::string FHintBoutonAide;
   bool FArrangement = false;
   bool FDestruction = false;
+  // Hover tracking and the band's bubble.
+  QPointer<QWidget> FControleSurvole;
+  QPoint FSouris;
+  QTimer* FTimerMontrerHint;
+  QTimer* FTimerCacherHint;
+  std::unique_ptr<THintWindow> FBulle;
+  TNvHintProprietes FHintProprietes;
 };
 
 class TNvPanelTitre : public TNvCustomPanelTitre {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/object/ObjetInterfacable.h"
 #include "tests/ui/commun/ComparaisonImages.h"
 #include "ui/controls/FormArrondie.h"
+#include "ui/controls/Hint.h"
 #include "ui/controls/skin/GestionSkin.h"
 #include "ui/controls/skin/SkinData.h"
 
@@ -223,6 +225,73 @@ TEST(FormArrondie, BandRepaintsArePostedAndGathered) {
   // Normal state: the maximise picture.
   EXPECT_TRUE(forme.PanelTitre()->BoutonControle(TBouton::Maximiser)->isVisibleTo(forme.PanelTitre()));
   EXPECT_FALSE(forme.PanelTitre()->BoutonRestaurer()->isVisibleTo(forme.PanelTitre()));
+}
+
+// The mouse moving over the band's buttons: the band follows it and the form
+// repaints the band at once (nothing posted) when a button's hover changes;
+// the mouse leaving the band ends the hover.
+TEST(FormArrondie, TheMouseOverTheBandRepaintsItAtOnceWhenAButtonsHoverChanges) {
+  TNvSkinFormArrondie forme;
+  forme.SetAide(true);
+  forme.show();
+  QApplication::processEvents();
+  TNvCustomPanelTitre* bande = forme.PanelTitre();
+  TNvFlatBoutonImage* fermer = bande->BoutonControle(TBouton::Fermer);
+  TNvFlatBoutonImage* aide = bande->BoutonControle(TBouton::Aide);
+  ASSERT_NE(aide, nullptr);
+  const auto centre = [&forme](QWidget* w) { return w->mapTo(&forme, QPoint(9, 9)); };
+  const struct {
+    const char* nom;
+    QPoint point;
+    QWidget* survole;
+    int redessins;  // at once
+  } etapes[] = {
+      {"over close", centre(fermer), fermer, 1},
+      {"within close", centre(fermer) + QPoint(1, 1), fermer, 0},
+      {"over help", centre(aide), aide, 1},
+      {"over the caption's room", bande->mapTo(&forme, QPoint(30, 5)), nullptr, 1},
+  };
+  for (const auto& e : etapes) {
+    SCOPED_TRACE(e.nom);
+    const int avant = forme.RedessinsBandeau();
+    QTest::mouseMove(&forme, e.point);
+    EXPECT_EQ(bande->ControleSurvole(), e.survole);
+    EXPECT_EQ(forme.RedessinsBandeau() - avant, e.redessins);
+  }
+  QTest::mouseMove(&forme, centre(fermer));
+  ASSERT_EQ(bande->ControleSurvole(), fermer);
+  QTest::mouseMove(&forme, QPoint(forme.width() / 2, forme.height() - 10));
+  EXPECT_EQ(bande->ControleSurvole(), nullptr);
+  EXPECT_EQ(fermer->IndexImage(), 0);
+}
+
+// The hint manager leaves the band's buttons to the band, not the client's
+// controls.
+TEST(FormArrondie, TheHintManagerLeavesTheBandAlone) {
+  THintManager manager;
+  manager.Installer();
+  TNvSkinFormArrondie forme;
+  forme.SetAide(true);
+  forme.PanelTitre()->SetHintBoutonAide("Aide");
+  auto* champ = new QLineEdit(forme.Client());
+  champ->setToolTip("Un champ");
+  forme.show();
+  QApplication::processEvents();
+  const struct {
+    QWidget* cible;
+    bool pause;
+  } cas[] = {{forme.PanelTitre()->BoutonControle(TBouton::Aide), false}, {forme.PanelTitre(), false}, {champ, true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cible->metaObject()->className());
+    const QPointF local(2, 2);
+    QMouseEvent mouvement(QEvent::MouseMove, local, c.cible->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(c.cible, &mouvement);
+    EXPECT_EQ(manager.PauseHintEnCours(), c.pause);
+    manager.SurPauseHint();
+    EXPECT_EQ(manager.HintVisible(), c.pause);
+    manager.CacherHint();
+  }
 }
 
 TEST(SkinFormArrondie, ActiveAndInactiveForms) {

@@ -16,6 +16,7 @@
 
 #include "core/object/ObjetInterfacable.h"
 #include "tests/ui/commun/ComparaisonImages.h"
+#include "ui/controls/Hint.h"
 #include "ui/controls/PanelTitre.h"
 #include "ui/controls/skin/GestionSkin.h"
 #include "ui/controls/skin/SkinData.h"
@@ -257,6 +258,89 @@ TEST(PanelTitre, CourseToggleClickedTwiceComesBack) {
     EXPECT_EQ(journal.Lignes, (std::vector<std::string>{"toggle", "toggle"}));
     bande->SetBasculeCours(false);
     EXPECT_EQ(bande->BoutonBasculeCours(), nullptr);
+  }
+}
+
+// The hover following forwarded moves: the hovered control, the buttons'
+// hot state, the answer (a flat image button lost or gained the hover) and
+// the show-hint pause started on every change.
+TEST(PanelTitre, FollowingTheMouseTellsWhenAButtonsHoverChanged) {
+  QWidget parent;
+  auto* bande = new TNvPanelTitre(&parent);
+  bande->resize(300, 22);
+  bande->SetBouton(TBouton::Fermer, true);
+  bande->SetBouton(TBouton::Aide, true);
+  auto* autre = new QWidget(bande);
+  autre->setGeometry(150, 0, 20, 22);
+  autre->show();
+  TNvFlatBoutonImage* fermer = bande->BoutonControle(TBouton::Fermer);
+  TNvFlatBoutonImage* aide = bande->BoutonControle(TBouton::Aide);
+  ASSERT_EQ(fermer->x(), 274);
+  ASSERT_EQ(aide->x(), 248);
+  const struct {
+    const char* nom;
+    QPoint point;
+    bool reponse;
+    QWidget* survole;
+    bool pause;
+  } etapes[] = {
+      {"over close", {280, 10}, true, fermer, true},
+      {"still over close", {282, 12}, false, fermer, true},
+      {"over a plain child", {155, 5}, true, autre, true},
+      {"over the band itself", {60, 5}, false, nullptr, false},
+      {"over help", {250, 10}, true, aide, true},
+      {"off the band", {-1, -1}, true, nullptr, false},
+  };
+  for (const auto& e : etapes) {
+    SCOPED_TRACE(e.nom);
+    EXPECT_EQ(bande->SuivreSouris(e.point.x(), e.point.y()), e.reponse);
+    EXPECT_EQ(bande->ControleSurvole(), e.survole);
+    EXPECT_EQ(bande->PauseMontrerHintEnCours(), e.pause);
+    EXPECT_EQ(fermer->IndexImage(), e.survole == fermer ? 4 : 0);
+    EXPECT_EQ(aide->IndexImage(), e.survole == aide ? 4 : 0);
+  }
+}
+
+// The pauses: the application's hint pause, then at most 2,500 ms of
+// bubble; a balloon for a button with a hint, none for one without; moving
+// elsewhere or the hide pause releases it.
+TEST(PanelTitre, BalloonHintsOfTheButtons) {
+  QWidget parent;
+  parent.resize(400, 100);
+  auto* bande = new TNvPanelTitre(&parent);
+  bande->setGeometry(0, 0, 300, 22);
+  bande->SetBouton(TBouton::Fermer, true);
+  bande->SetBouton(TBouton::Aide, true);
+  bande->SetHintBoutonAide("Aide de la fenetre");
+  parent.show();
+  EXPECT_EQ(bande->IntervallePauseMontrerHint(), THintManager::kPauseHint);
+  EXPECT_EQ(bande->IntervallePauseCacherHint(), 2500);
+
+  // Close has no hint: no balloon.
+  bande->SuivreSouris(280, 10);
+  bande->SurPauseMontrerHint();
+  EXPECT_FALSE(bande->PauseMontrerHintEnCours());
+  EXPECT_EQ(bande->Bulle(), nullptr);
+  EXPECT_FALSE(bande->PauseCacherHintEnCours());
+
+  for (const bool parLaPause : {true, false}) {
+    SCOPED_TRACE(parLaPause ? "hidden by the pause" : "hidden by moving off");
+    bande->SuivreSouris(250, 10);
+    bande->SurPauseMontrerHint();
+    auto* bulle = qobject_cast<TNvHintBulle*>(bande->Bulle());
+    ASSERT_NE(bulle, nullptr);
+    EXPECT_TRUE(bulle->isVisible());
+    EXPECT_EQ(bulle->Caption(), "Aide de la fenetre");
+    EXPECT_EQ(bulle->Proprietes(), &bande->HintProprietes());
+    EXPECT_LE(bulle->width(), 250);
+    EXPECT_TRUE(bande->PauseCacherHintEnCours());
+    if (parLaPause)
+      bande->SurPauseCacherHint();
+    else
+      bande->SuivreSouris(-1, -1);
+    EXPECT_EQ(bande->Bulle(), nullptr);
+    EXPECT_FALSE(bande->PauseCacherHintEnCours());
+    bande->SuivreSouris(-1, -1);
   }
 }
 
