@@ -14,6 +14,7 @@
 
 #include "ui/controls/CouleurActive.h"
 #include "ui/controls/Hint.h"
+#include "ui/controls/MonsieurFiche.h"
 #include "ui/controls/skin/SkinData.h"
 
 namespace kc::ui {
@@ -207,8 +208,17 @@ void TNvCustomFormArrondie::ClicMaximiser(QObject*) {
   RedessinerBandeau();
 }
 
+void TNvCustomFormArrondie::SetIdentifiantAide(const std::string& V) {
+  FIdentifiantAide = V;
+  FTitre->SetHintBoutonAide(HintAideFiche(V));
+}
+
 void TNvCustomFormArrondie::ClicAide(QObject*) {
-  OnBoutonAideTitreClick(this);
+  const Intf<IMonsieurFiche> service = FIdentifiantAide.empty() ? nullptr : ServiceMonsieurFiche();
+  if (service && FTitre->Bouton(TNvCustomPanelTitre::TBouton::Aide))
+    service->AfficherFiche(FIdentifiantAide);
+  else
+    OnBoutonAideTitreClick(this);
   RedessinerBandeau();
 }
 

@@ -67,6 +67,12 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
   TNvFlatBoutonImage* AjouterBoutonTitre(int AIndex, const std::string& ANom);
   void SupprimerBoutonTitre(const std::string& ANom);
 
+  // The help topic of the band's help button (the form's own): its hint and
+  // its click as for the band's (PanelTitre.h); without the service or a
+  // topic the click fires OnBoutonAideTitreClick.
+  const std::string& IdentifiantAide() const { return FIdentifiantAide; }
+  void SetIdentifiantAide(const std::string& V);
+
   // The zone of a point of the form (its own coordinates).
   TZoneForme CodeZone(QPoint point) const;
   // The scale in percent that fits a form of that size in the work area;
@@ -108,6 +114,7 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
   QWidget* FClient;
   bool FAvecTitre = true;
   bool FResizeable = false;
+  std::string FIdentifiantAide;
   int FBorderWidth = 4;
   bool FDejaMontree = false;
   bool FRedessinPoste = false;

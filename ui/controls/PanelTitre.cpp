@@ -14,6 +14,7 @@
 
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/Graphique.h"
+#include "ui/controls/MonsieurFiche.h"
 #include "ui/controls/TexteDessin.h"
 #include "ui/controls/UtilitairesAffichage.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
@@ -405,7 +406,18 @@ void TNvCustomPanelTitre::SetHintBoutonAide(const std::string& hint) {
   if (TNvFlatBoutonImage* aide = BoutonControle(TBouton::Aide)) aide->setToolTip(QString::fromStdString(hint));
 }
 
+void TNvCustomPanelTitre::SetIdentifiantAide(const std::string& V) {
+  FIdentifiantAide = V;
+  SetHintBoutonAide(HintAideFiche(V));
+}
+
 void TNvCustomPanelTitre::Clic(QObject* Sender) {
+  if (Sender == BoutonControle(TBouton::Aide) && !FIdentifiantAide.empty()) {
+    if (const Intf<IMonsieurFiche> service = ServiceMonsieurFiche()) {
+      service->AfficherFiche(FIdentifiantAide);
+      return;
+    }
+  }
   if (Sender == FBascule) {
     FAfficherCoursSelection = !FAfficherCoursSelection;
     OnBasculeCoursClick(this);

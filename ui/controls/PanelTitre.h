@@ -128,6 +128,13 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   void SetCouleurFinDegrade(TColor couleur);
   std::string HintBoutonAide() const { return FHintBoutonAide; }
   void SetHintBoutonAide(const std::string& hint);
+  // The help topic of the help button. Setting it gives the help button the
+  // sheet's title as hint when the help-tip service is registered and the
+  // topic is not empty, and clears the hint otherwise. A click on the help
+  // button shows the topic through the service in that case, and fires
+  // OnAideClick otherwise.
+  const std::string& IdentifiantAide() const { return FIdentifiantAide; }
+  void SetIdentifiantAide(const std::string& V);
 
   TNotifyEvent OnPleinEcranClick, OnMaximiserClick, OnAssistantClick, OnFermerClick, OnConfigurationClick, OnAideClick,
       OnPhotoClick, OnPunaiseClick, OnContactClick, OnBasculeCoursClick;
@@ -192,6 +199,7 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   TColor FCouleurFinDegrade = 0x008000;
   TAlignementVertical FAlignementVertical = TAlignementVertical::taAlignTop;
   std::string FHintBoutonAide;
+  std::string FIdentifiantAide;
   bool FArrangement = false;
   bool FDestruction = false;
   // Hover tracking and the band's bubble.

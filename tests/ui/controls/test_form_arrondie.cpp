@@ -15,11 +15,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/object/ObjetInterfacable.h"
 #include "tests/ui/commun/ComparaisonImages.h"
+#include "tests/ui/controls/MonsieurFicheEssai.h"
 #include "ui/controls/FormArrondie.h"
 #include "ui/controls/Hint.h"
 #include "ui/controls/skin/GestionSkin.h"
@@ -30,6 +32,7 @@ namespace essai_ui_controls_form_arrondie {
 using namespace kc;
 using namespace kc::ui;
 using TBouton = TNvCustomPanelTitre::TBouton;
+using essai_ui_controls_monsieur_fiche::TMonsieurFicheInstalle;
 
 QRect TravailEcran() {
   QScreen* ecran = QGuiApplication::primaryScreen();
@@ -291,6 +294,46 @@ TEST(FormArrondie, TheHintManagerLeavesTheBandAlone) {
     manager.SurPauseHint();
     EXPECT_EQ(manager.HintVisible(), c.pause);
     manager.CacherHint();
+  }
+}
+
+// The form's help topic: through the service when registered and the topic
+// is set, else the form's event; the band repainted after either.
+TEST(FormArrondie, HelpTopicThroughTheServiceWhenRegisteredElseTheEvent) {
+  struct Compte {
+    int n = 0;
+    void Aide(QObject*) { ++n; }
+  };
+  const struct {
+    const char* nom;
+    bool service;
+    std::string identifiant;
+    std::string hint;
+    int evenements;
+  } cas[] = {
+      {"no service", false, "Planning", "", 1},
+      {"no topic", true, "", "", 1},
+      {"a topic", true, "Planning", "Aide du planning", 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::optional<TMonsieurFicheInstalle> installe;
+    essai_ui_controls_monsieur_fiche::InstallerSi(c.service, installe);
+    TNvSkinFormArrondie forme;
+    forme.SetAide(true);
+    Compte compte;
+    forme.OnBoutonAideTitreClick = TNotifyEvent(&compte, &Compte::Aide);
+    forme.SetIdentifiantAide(c.identifiant);
+    EXPECT_EQ(forme.PanelTitre()->HintBoutonAide(), c.hint);
+    QApplication::processEvents();
+    const int avant = forme.RedessinsBandeau();
+    forme.PanelTitre()->BoutonControle(TBouton::Aide)->Click();
+    QApplication::processEvents();
+    EXPECT_EQ(compte.n, c.evenements);
+    EXPECT_EQ(forme.RedessinsBandeau(), avant + 1);
+    if (installe)
+      EXPECT_EQ(installe->Fiches().Affichees,
+                c.evenements == 0 ? std::vector<std::string>{c.identifiant} : std::vector<std::string>{});
   }
 }
 

@@ -11,11 +11,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/object/ObjetInterfacable.h"
 #include "tests/ui/commun/ComparaisonImages.h"
+#include "tests/ui/controls/MonsieurFicheEssai.h"
 #include "ui/controls/Hint.h"
 #include "ui/controls/PanelTitre.h"
 #include "ui/controls/skin/GestionSkin.h"
@@ -26,6 +28,7 @@ namespace essai_ui_controls_panel_titre {
 using namespace kc;
 using namespace kc::ui;
 using TBouton = TNvCustomPanelTitre::TBouton;
+using essai_ui_controls_monsieur_fiche::TMonsieurFicheInstalle;
 
 // A window of the library: skinnable, nothing else.
 class Fenetre : public QWidget, public TAvecSkinnable {
@@ -39,6 +42,7 @@ struct Journal {
   void Maximiser(QObject*) { Lignes.push_back("maximise"); }
   void Fermer(QObject*) { Lignes.push_back("close"); }
   void Bascule(QObject*) { Lignes.push_back("toggle"); }
+  void Aide(QObject*) { Lignes.push_back("help"); }
   void Hauteur(QObject*, int ancienne, int nouvelle) { Hauteurs.emplace_back(ancienne, nouvelle); }
 };
 
@@ -341,6 +345,42 @@ TEST(PanelTitre, BalloonHintsOfTheButtons) {
     EXPECT_EQ(bande->Bulle(), nullptr);
     EXPECT_FALSE(bande->PauseCacherHintEnCours());
     bande->SuivreSouris(-1, -1);
+  }
+}
+
+// The help topic with and without the help-tip service: the help button's
+// hint, and what a click does.
+TEST(PanelTitre, HelpTopicThroughTheServiceWhenRegisteredElseTheEvent) {
+  const struct {
+    const char* nom;
+    bool service;
+    std::string identifiant;
+    std::string hint;
+    std::vector<std::string> affichees;
+    int evenements;
+  } cas[] = {
+      {"no service", false, "Planning", "", {}, 1},
+      {"no topic", true, "", "", {}, 1},
+      {"a topic with a title", true, "Planning", "Aide du planning", {"Planning"}, 0},
+      {"a topic without a title", true, "Salles", "", {"Salles"}, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::optional<TMonsieurFicheInstalle> installe;
+    essai_ui_controls_monsieur_fiche::InstallerSi(c.service, installe);
+    QWidget parent;
+    auto* bande = new TNvPanelTitre(&parent);
+    bande->SetHintBoutonAide("ancien");
+    bande->SetBouton(TBouton::Aide, true);
+    Journal journal;
+    bande->OnAideClick = TNotifyEvent(&journal, &Journal::Aide);
+    bande->SetIdentifiantAide(c.identifiant);
+    EXPECT_EQ(bande->IdentifiantAide(), c.identifiant);
+    EXPECT_EQ(bande->HintBoutonAide(), c.hint);
+    EXPECT_EQ(bande->BoutonControle(TBouton::Aide)->toolTip().toStdString(), c.hint);
+    bande->BoutonControle(TBouton::Aide)->Click();
+    EXPECT_EQ(static_cast<int>(journal.Lignes.size()), c.evenements);
+    if (installe) EXPECT_EQ(installe->Fiches().Affichees, c.affichees);
   }
 }
 
