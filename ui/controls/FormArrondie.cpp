@@ -325,6 +325,11 @@ void TNvSkinFormArrondie::SetCaption(const std::string& texte) {
   RedessinerBandeau();
 }
 
+void TNvSkinFormArrondie::SetImage(const TGraphic* AGraphic) {
+  Titre()->SetImage(AGraphic);
+  RedessinerBandeau();
+}
+
 void TNvSkinFormArrondie::SetBoutonTitre(TNvCustomPanelTitre::TBouton bouton, bool present) {
   Titre()->SetBouton(bouton, present);
   RedessinerBandeau();

@@ -141,6 +141,8 @@ class TNvSkinFormArrondie : public TNvCustomFormArrondie, public TAvecSkinnable 
   void SetConfiguration(bool present) { SetBoutonTitre(TNvCustomPanelTitre::TBouton::Configuration, present); }
   void SetMaximiser(bool present) { SetBoutonTitre(TNvCustomPanelTitre::TBouton::Maximiser, present); }
   void SetFermer(bool present) { SetBoutonTitre(TNvCustomPanelTitre::TBouton::Fermer, present); }
+  // The band's picture (then the band is repainted).
+  void SetImage(const TGraphic* AGraphic);
 
   TEventInitSkinData OnPostInitSkinData;
 

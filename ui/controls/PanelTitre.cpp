@@ -151,6 +151,25 @@ void TEllipsisLabel::paintEvent(QPaintEvent*) {
   }
 }
 
+// ---------------------------------------------------------------- picture
+
+TImageBandeau::TImageBandeau(QWidget* parent) : QWidget(parent), FBitmap(std::make_unique<TBitmap>()) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  resize(TailleBouton, TailleBouton);
+}
+
+void TImageBandeau::SetBitmap(std::unique_ptr<TBitmap> bitmap) {
+  FBitmap = std::move(bitmap);
+  update();
+}
+
+void TImageBandeau::paintEvent(QPaintEvent*) {
+  if (FBitmap->Empty()) return;
+  QPainter peintre(this);
+  TCanvas canvas(peintre);
+  canvas.Draw(0, 0, *FBitmap);
+}
+
 // ---------------------------------------------------------------- band
 
 TNvCustomPanelTitre::TNvCustomPanelTitre(QWidget* parent)
@@ -406,6 +425,45 @@ void TNvCustomPanelTitre::SetHintBoutonAide(const std::string& hint) {
   if (TNvFlatBoutonImage* aide = BoutonControle(TBouton::Aide)) aide->setToolTip(QString::fromStdString(hint));
 }
 
+void TNvCustomPanelTitre::SetImage(const TGraphic* AGraphic) {
+  if (AGraphic == nullptr || AGraphic->Empty()) {
+    FImage.reset();
+  } else {
+    FImage = AGraphic->Classe().Creer();
+    FImage->Assign(*AGraphic);
+  }
+  ConstruireImage();
+}
+
+void TNvCustomPanelTitre::SetImageTransparentColor(TColor couleur) {
+  if (couleur == FImageTransparentColor) return;
+  FImageTransparentColor = couleur;
+  ConstruireImage();
+}
+
+void TNvCustomPanelTitre::ConstruireImage() {
+  if (!FImage) {
+    delete FControleImage;
+    FControleImage = nullptr;
+    Arranger();
+    return;
+  }
+  auto bitmap = std::make_unique<TBitmap>();
+  if (const auto* png = dynamic_cast<const TNvPngImage*>(FImage.get()))
+    png->InitTransparentBitmap(*bitmap, FImageTransparentColor);
+  else
+    bitmap->Assign(*FImage);
+  bitmap->Transparent = true;
+  bitmap->TransparentColor = FImageTransparentColor;
+  if (!FControleImage) {
+    FControleImage = new TImageBandeau(this);
+    FControleImage->show();
+  }
+  FControleImage->SetBitmap(std::move(bitmap));
+  FControleImage->resize(TailleBouton, TailleBouton);
+  Arranger();
+}
+
 void TNvCustomPanelTitre::SetIdentifiantAide(const std::string& V) {
   FIdentifiantAide = V;
   SetHintBoutonAide(HintAideFiche(V));
@@ -455,15 +513,21 @@ void TNvCustomPanelTitre::Arranger() {
     for (const auto& [nom, bouton] : *FSupplementaires)
       if (bouton->isVisibleTo(this)) placer(bouton);
   if (FRestaurer) places.push_back(FRestaurer);
+  // The picture at the left, the label after it.
+  int gauche = 0;
+  if (FControleImage) {
+    FControleImage->setGeometry(8, FControleImage->y(), TailleBouton, TailleBouton);
+    places.push_back(FControleImage);
+    gauche = PasBouton;
+  }
   // The label takes the room left of the buttons and of any other child.
-  const int gauche = 0;
   FLabel->SetAutoSize(false);
   FLabel->SetWordWrap(false);
   FLabel->move(gauche + 8, FLabel->y());
   int r = x;
   for (QObject* objet : children()) {
     auto* enfant = qobject_cast<QWidget*>(objet);
-    if (enfant && enfant != FLabel && enfant->isVisibleTo(this)) r = std::min(r, enfant->x());
+    if (enfant && enfant != FLabel && enfant != FControleImage && enfant->isVisibleTo(this)) r = std::min(r, enfant->x());
   }
   FLabel->SetWordWrap(r == x);
   const bool debordement = width() < FLabel->x() + FLabel->LargeurCaption();
@@ -472,7 +536,7 @@ void TNvCustomPanelTitre::Arranger() {
   FLabel->resize(largeurLabel, FLabel->height());
   for (QObject* objet : children()) {
     auto* enfant = qobject_cast<QWidget*>(objet);
-    if (!enfant || enfant == FLabel || !enfant->isVisibleTo(this)) continue;
+    if (!enfant || enfant == FLabel || enfant == FControleImage || !enfant->isVisibleTo(this)) continue;
     enfant->move(enfant->x(), debordement ? FLabel->height() + 8 : (height() - enfant->height()) / 2);
   }
   // The height follows the caption.

@@ -37,6 +37,7 @@ class QTimer;
 
 namespace kc::ui {
 
+class TBitmap;
 class TGraphic;
 
 // A caption painted transparent in its font, broken at words when WordWrap,
@@ -72,6 +73,21 @@ class TEllipsisLabel : public QWidget {
   TFont FFont;
   bool FWordWrap = true;
   bool FAutoSize = true;
+};
+
+// The band's picture control: a bitmap drawn at its top-left corner,
+// transparent in its transparent colour.
+class TImageBandeau : public QWidget {
+ public:
+  explicit TImageBandeau(QWidget* parent = nullptr);
+  const TBitmap& Bitmap() const { return *FBitmap; }
+  void SetBitmap(std::unique_ptr<TBitmap> bitmap);
+
+ protected:
+  void paintEvent(QPaintEvent* evenement) override;
+
+ private:
+  std::unique_ptr<TBitmap> FBitmap;
 };
 
 using TChangementHauteurTitreEvent = TPointeurMethode<void(QObject* Sender, int AAncienneHauteur, int ANouvelleHauteur)>;
@@ -126,6 +142,16 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   void SetCouleurDebutDegrade(TColor couleur);
   TColor CouleurFinDegrade() const { return FCouleurFinDegrade; }
   void SetCouleurFinDegrade(TColor couleur);
+  // The picture at the band's left, 18 x 18 (a copy of the one given; null
+  // or empty removes it). A PNG is drawn over ImageTransparentColor, which
+  // then shows nothing, as a bitmap's pixels of that colour.
+  const TGraphic* Image() const { return FImage.get(); }
+  void SetImage(const TGraphic* AGraphic);
+  TColor ImageTransparentColor() const { return FImageTransparentColor; }
+  void SetImageTransparentColor(TColor couleur);
+  // The picture control; null without a picture.
+  TImageBandeau* ControleImage() const { return FControleImage; }
+
   std::string HintBoutonAide() const { return FHintBoutonAide; }
   void SetHintBoutonAide(const std::string& hint);
   // The help topic of the help button. Setting it gives the help button the
@@ -181,6 +207,8 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
 
  private:
   void Clic(QObject* Sender);
+  // The picture control rebuilt from the picture.
+  void ConstruireImage();
   TNvFlatBoutonImage* NouveauBouton();
   static void Grouper(TNvFlatBoutonImage* bouton, int groupe);
   void ApresMaximiser(bool creer);
@@ -200,6 +228,9 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   TAlignementVertical FAlignementVertical = TAlignementVertical::taAlignTop;
   std::string FHintBoutonAide;
   std::string FIdentifiantAide;
+  std::unique_ptr<TGraphic> FImage;
+  TColor FImageTransparentColor = clFuchsia;
+  TImageBandeau* FControleImage = nullptr;
   bool FArrangement = false;
   bool FDestruction = false;
   // Hover tracking and the band's bubble.

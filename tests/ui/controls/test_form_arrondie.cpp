@@ -337,6 +337,24 @@ TEST(FormArrondie, HelpTopicThroughTheServiceWhenRegisteredElseTheEvent) {
   }
 }
 
+// The form's picture goes to its band, which is repainted.
+TEST(SkinFormArrondie, PictureOnTheBand) {
+  TNvSkinFormArrondie forme;
+  forme.SetCaption("Titre");
+  QApplication::processEvents();
+  const int avant = forme.RedessinsBandeau();
+  TBitmap image(18, 18);
+  image.Image().fill(Qt::darkGreen);
+  forme.SetImage(&image);
+  ASSERT_NE(forme.Titre()->ControleImage(), nullptr);
+  EXPECT_EQ(forme.Titre()->ControleImage()->geometry().topLeft().x(), 8);
+  EXPECT_EQ(forme.Titre()->Label()->x(), 34);
+  QApplication::processEvents();
+  EXPECT_EQ(forme.RedessinsBandeau(), avant + 1);
+  forme.SetImage(nullptr);
+  EXPECT_EQ(forme.Titre()->ControleImage(), nullptr);
+}
+
 TEST(SkinFormArrondie, ActiveAndInactiveForms) {
   const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
   TNvbsSkinData* skin = gestion->GetSkinData(0);

@@ -18,6 +18,8 @@
 #include "core/object/ObjetInterfacable.h"
 #include "tests/ui/commun/ComparaisonImages.h"
 #include "tests/ui/controls/MonsieurFicheEssai.h"
+#include "ui/base/CouleursQt.h"
+#include "ui/controls/Graphique.h"
 #include "ui/controls/Hint.h"
 #include "ui/controls/PanelTitre.h"
 #include "ui/controls/skin/GestionSkin.h"
@@ -381,6 +383,64 @@ TEST(PanelTitre, HelpTopicThroughTheServiceWhenRegisteredElseTheEvent) {
     bande->BoutonControle(TBouton::Aide)->Click();
     EXPECT_EQ(static_cast<int>(journal.Lignes.size()), c.evenements);
     if (installe) EXPECT_EQ(installe->Fiches().Affichees, c.affichees);
+  }
+}
+
+// The picture at the band's left: 18 x 18 at 8, the caption moved right of
+// it; what shows through by the picture's kind and the transparent colour;
+// no picture, no control.
+TEST(PanelTitre, PictureAtTheLeftTransparentInItsColour) {
+  constexpr TColor Vert = 0x00FF00;
+  constexpr TColor Bleu = 0xFF0000;
+  const struct {
+    const char* nom;
+    bool png;
+    TColor transparente;
+    TColor cachee;    // painted at (2, 2): does not show
+    TColor montree;   // painted at (5, 5): shows
+  } cas[] = {
+      {"bitmap, magenta", false, clFuchsia, clFuchsia, Vert},
+      {"bitmap, green", false, Vert, Vert, clFuchsia},
+      {"PNG: its clear pixels, not its magenta", true, Vert, Vert, clFuchsia},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QWidget parent;
+    auto* bande = new TNvPanelTitre(&parent);
+    bande->resize(300, 22);
+    bande->SetDegrade(false);
+    bande->SetColor(Bleu);
+    bande->SetCaption("Titre");
+    ASSERT_EQ(bande->Label()->x(), 8);
+    std::unique_ptr<TGraphic> image;
+    if (c.png) {
+      auto png = std::make_unique<TNvPngImage>();
+      png->SetSize(18, 18);
+      png->Image().fill(QColor(0x80, 0x40, 0x20));
+      png->Image().setPixel(2, 2, qRgba(0, 0, 0, 0));
+      png->Image().setPixel(5, 5, VersQColor(c.montree).rgb());
+      image = std::move(png);
+    } else {
+      auto bitmap = std::make_unique<TBitmap>(18, 18);
+      bitmap->Image().fill(QColor(0x80, 0x40, 0x20));
+      bitmap->Image().setPixel(2, 2, VersQColor(c.cachee).rgb());
+      bitmap->Image().setPixel(5, 5, VersQColor(c.montree).rgb());
+      image = std::move(bitmap);
+    }
+    bande->SetImageTransparentColor(c.transparente);
+    bande->SetImage(image.get());
+    image.reset();  // the band keeps its copy
+    TImageBandeau* controle = bande->ControleImage();
+    ASSERT_NE(controle, nullptr);
+    EXPECT_EQ(controle->geometry(), QRect(8, 2, 18, 18));
+    EXPECT_EQ(bande->Label()->x(), 34);
+    const QImage rendu = bande->grab().toImage();
+    EXPECT_EQ(rendu.pixelColor(8 + 2, 2 + 2), VersQColor(Bleu));
+    EXPECT_EQ(rendu.pixelColor(8 + 5, 2 + 5), VersQColor(c.montree));
+    EXPECT_EQ(rendu.pixelColor(8 + 9, 2 + 9), QColor(0x80, 0x40, 0x20));
+    bande->SetImage(nullptr);
+    EXPECT_EQ(bande->ControleImage(), nullptr);
+    EXPECT_EQ(bande->Label()->x(), 8);
   }
 }
 
