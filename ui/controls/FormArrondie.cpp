@@ -208,6 +208,10 @@ void TNvCustomFormArrondie::ClicMaximiser(QObject*) {
   RedessinerBandeau();
 }
 
+void TNvCustomFormArrondie::SetDblClickTitreMaximiser(bool maximiser) {
+  FTitre->OnDblClick = maximiser ? TNotifyEvent(this, &TNvCustomFormArrondie::ClicMaximiser) : TNotifyEvent();
+}
+
 void TNvCustomFormArrondie::SetIdentifiantAide(const std::string& V) {
   FIdentifiantAide = V;
   FTitre->SetHintBoutonAide(HintAideFiche(V));

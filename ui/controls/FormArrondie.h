@@ -67,6 +67,12 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
   TNvFlatBoutonImage* AjouterBoutonTitre(int AIndex, const std::string& ANom);
   void SupprimerBoutonTitre(const std::string& ANom);
 
+  // Whether a double click on the band maximises the form (and restores
+  // it): true when the band's double click is wired to the maximise
+  // button's handling.
+  bool DblClickTitreMaximiser() const { return static_cast<bool>(FTitre->OnDblClick); }
+  void SetDblClickTitreMaximiser(bool maximiser);
+
   // The help topic of the band's help button (the form's own): its hint and
   // its click as for the band's (PanelTitre.h); without the service or a
   // topic the click fires OnBoutonAideTitreClick.

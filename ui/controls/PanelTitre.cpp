@@ -599,6 +599,15 @@ void TNvCustomPanelTitre::changeEvent(QEvent* evenement) {
   if (evenement->type() == QEvent::ParentChange) Arranger();
 }
 
+void TNvCustomPanelTitre::mouseDoubleClickEvent(QMouseEvent* evenement) {
+  if (evenement->button() == Qt::LeftButton && OnDblClick) {
+    evenement->accept();
+    OnDblClick(this);
+    return;
+  }
+  TNvCustomPanelArrondi::mouseDoubleClickEvent(evenement);
+}
+
 // ---------------------------------------------------------------- skinned bands
 
 TNvSkinCustomPanelTitre::TNvSkinCustomPanelTitre(QWidget* parent)

@@ -165,6 +165,8 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   TNotifyEvent OnPleinEcranClick, OnMaximiserClick, OnAssistantClick, OnFermerClick, OnConfigurationClick, OnAideClick,
       OnPhotoClick, OnPunaiseClick, OnContactClick, OnBasculeCoursClick;
   TChangementHauteurTitreEvent SurHauteurChange;
+  // A double click on the band (its caption included, not its buttons).
+  TNotifyEvent OnDblClick;
   // A free reference for the owner.
   void* Information = nullptr;
 
@@ -204,6 +206,7 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   void Paint(TCanvas& canvas) override;
   void resizeEvent(QResizeEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
 
  private:
   void Clic(QObject* Sender);

@@ -337,6 +337,38 @@ TEST(FormArrondie, HelpTopicThroughTheServiceWhenRegisteredElseTheEvent) {
   }
 }
 
+// With DblClickTitreMaximiser a double click on the band maximises the form,
+// a second one restores it, each after the maximise event; without it
+// nothing happens.
+TEST(SkinFormArrondie, DoubleClickOnTheBandMaximisesAndRestores) {
+  struct Compte {
+    int n = 0;
+    void Maximiser(QObject*) { ++n; }
+  };
+  for (const bool maximiser : {true, false}) {
+    SCOPED_TRACE(maximiser);
+    TNvSkinFormArrondie forme;
+    forme.SetMaximiser(true);
+    EXPECT_FALSE(forme.DblClickTitreMaximiser());
+    forme.SetDblClickTitreMaximiser(maximiser);
+    EXPECT_EQ(forme.DblClickTitreMaximiser(), maximiser);
+    Compte compte;
+    forme.OnBoutonMaximiserTitreClick = TNotifyEvent(&compte, &Compte::Maximiser);
+    forme.show();
+    QApplication::processEvents();
+    TNvCustomPanelTitre* bande = forme.PanelTitre();
+    const QPoint legende = bande->Label()->geometry().center();
+    QTest::mouseDClick(bande, Qt::LeftButton, Qt::NoModifier, legende);
+    QApplication::processEvents();
+    EXPECT_EQ(forme.isMaximized(), maximiser);
+    EXPECT_EQ(bande->BoutonRestaurer()->isVisibleTo(bande), maximiser);
+    QTest::mouseDClick(bande, Qt::LeftButton, Qt::NoModifier, legende);
+    QApplication::processEvents();
+    EXPECT_FALSE(forme.isMaximized());
+    EXPECT_EQ(compte.n, maximiser ? 2 : 0);
+  }
+}
+
 // The form's picture goes to its band, which is repainted.
 TEST(SkinFormArrondie, PictureOnTheBand) {
   TNvSkinFormArrondie forme;
