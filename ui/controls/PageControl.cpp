@@ -39,13 +39,13 @@ QImage NouvelleImage(QSize taille, qreal ratio) {
   return image;
 }
 
-TRect VersTRect(const QRect &r) { return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
+TRect VersTRect(const QRect& r) { return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
 
 }  // namespace page_control
 
 // ---------------------------------------------------------------- tab bar
 
-TNvbsSkinTabBar::TNvbsSkinTabBar(TNvbsSkinPageControl *controle) : QTabBar(controle), FControle(controle) {
+TNvbsSkinTabBar::TNvbsSkinTabBar(TNvbsSkinPageControl* controle) : QTabBar(controle), FControle(controle) {
   setMouseTracking(true);
   setUsesScrollButtons(true);
   setElideMode(Qt::ElideNone);
@@ -75,17 +75,17 @@ QSize TNvbsSkinTabBar::tabSizeHint(int index) const {
 
 QSize TNvbsSkinTabBar::minimumTabSizeHint(int index) const { return tabSizeHint(index); }
 
-void TNvbsSkinTabBar::mouseMoveEvent(QMouseEvent *evenement) {
+void TNvbsSkinTabBar::mouseMoveEvent(QMouseEvent* evenement) {
   SetIndexChaud(tabAt(evenement->position().toPoint()));
   QTabBar::mouseMoveEvent(evenement);
 }
 
-void TNvbsSkinTabBar::leaveEvent(QEvent *evenement) {
+void TNvbsSkinTabBar::leaveEvent(QEvent* evenement) {
   SetIndexChaud(-1);
   QTabBar::leaveEvent(evenement);
 }
 
-void TNvbsSkinTabBar::paintEvent(QPaintEvent *evenement) {
+void TNvbsSkinTabBar::paintEvent(QPaintEvent* evenement) {
   if (!FControle->NvMode()) return QTabBar::paintEvent(evenement);
   if (count() == 0 || width() <= 0 || height() <= 0) return;
   QImage image = page_control::NouvelleImage(size(), devicePixelRatioF());
@@ -104,14 +104,14 @@ void TNvbsSkinTabBar::paintEvent(QPaintEvent *evenement) {
   ecran.drawImage(0, 0, image);
 }
 
-void TNvbsSkinTabBar::DessinerOnglet(TCanvas &canvas, int index, const QRect &rect, bool chaud, bool selectionne) {
+void TNvbsSkinTabBar::DessinerOnglet(TCanvas& canvas, int index, const QRect& rect, bool chaud, bool selectionne) {
   if (index >= count()) return;
   const int largeur = rect.width();
   const int hauteur = rect.height();
   if (largeur <= 0 || hauteur <= 0) return;
   const bool skin = FControle->AvecSkin();
   const bool focus = FControle->hasFocus() || hasFocus();
-  QWidget *page = FControle->widget(index);
+  QWidget* page = FControle->widget(index);
   const bool pageActive = FControle->isEnabled() && (page == nullptr || page->isEnabled());
   const int rayon = FControle->NvRayonCourbure();
 
@@ -159,11 +159,11 @@ void TNvbsSkinTabBar::DessinerOnglet(TCanvas &canvas, int index, const QRect &re
 
 // ---------------------------------------------------------------- page control
 
-TNvbsSkinPageControl::TNvbsSkinPageControl(QWidget *parent)
+TNvbsSkinPageControl::TNvbsSkinPageControl(QWidget* parent)
     : QTabWidget(parent), TAvecSkinnablePack(this), TAvecArrondi(this), FBarre(new TNvbsSkinTabBar(this)) {
   setTabBar(FBarre);
   NvSkinInformations().SetOnInitialiseSkinData(TEventInitSkinData(this, &TNvbsSkinPageControl::InitialiserSkinData));
-  TNvCustomArrondi &arrondi = Arrondi();
+  TNvCustomArrondi& arrondi = Arrondi();
   arrondi.SetRayonCourbure(2);
   arrondi.SetCoinsArrondis(Coins({akBasGauche, akHautDroit, akBasDroit}));
   arrondi.SetParentRayonCourbure(false);
@@ -177,15 +177,15 @@ TNvbsSkinPageControl::TNvbsSkinPageControl(QWidget *parent)
 
 TNvbsSkinPageControl::~TNvbsSkinPageControl() = default;
 
-TNvbsSkinTabSheet *TNvbsSkinPageControl::AjouterPage(const std::string &ACaption) {
-  auto *page = new TNvbsSkinTabSheet();
+TNvbsSkinTabSheet* TNvbsSkinPageControl::AjouterPage(const std::string& ACaption) {
+  auto* page = new TNvbsSkinTabSheet();
   addTab(page, QString::fromStdString(ACaption));
   return page;
 }
 
-std::vector<QToolButton *> TNvbsSkinPageControl::BoutonsDefilement() const {
-  std::vector<QToolButton *> boutons;
-  for (QToolButton *bouton : FBarre->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) boutons.push_back(bouton);
+std::vector<QToolButton*> TNvbsSkinPageControl::BoutonsDefilement() const {
+  std::vector<QToolButton*> boutons;
+  for (QToolButton* bouton : FBarre->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) boutons.push_back(bouton);
   return boutons;
 }
 
@@ -194,14 +194,14 @@ void TNvbsSkinPageControl::SetNvMode(bool mode) {
   FBarre->update();
 }
 
-void TNvbsSkinPageControl::SetFont(const TFont &police) {
+void TNvbsSkinPageControl::SetFont(const TFont& police) {
   FFont = police;
   FBarre->updateGeometry();
   FBarre->update();
 }
 
 TFont TNvbsSkinPageControl::PoliceOnglets() const {
-  if (!const_cast<TNvbsSkinPageControl *>(this)->GetUseSkinFont()) return FFont;
+  if (!const_cast<TNvbsSkinPageControl*>(this)->GetUseSkinFont()) return FFont;
   TFont police;
   police.Name = "Arial";
   police.Size = 9;
@@ -210,14 +210,14 @@ TFont TNvbsSkinPageControl::PoliceOnglets() const {
 
 int TNvbsSkinPageControl::HautAffichage() const { return FBarre->geometry().bottom() + 1 + 2; }
 
-void TNvbsSkinPageControl::SetSkinDataPack(TNvbsSkinData *ASkinData) {
+void TNvbsSkinPageControl::SetSkinDataPack(TNvbsSkinData* ASkinData) {
   FSkinData = ASkinData;
   update();
   FBarre->update();
 }
 
-void TNvbsSkinPageControl::InitialiserSkinData(TNvbsSkinData *ASkinData) {
-  const TJeuxCouleurs &jeu = ASkinData->SkinJeuxCouleurs();
+void TNvbsSkinPageControl::InitialiserSkinData(TNvbsSkinData* ASkinData) {
+  const TJeuxCouleurs& jeu = ASkinData->SkinJeuxCouleurs();
   FCouleurFond = jeu.CouleurLight;
   FCouleurOngletSelectionne = jeu.CouleurFoncee;
   FCouleurOnglet = jeu.CouleurMoyen1;
@@ -231,7 +231,7 @@ void TNvbsSkinPageControl::InitialiserSkinData(TNvbsSkinData *ASkinData) {
 }
 
 void TNvbsSkinPageControl::ColorerBoutonsDefilement() {
-  for (QToolButton *bouton : BoutonsDefilement()) {
+  for (QToolButton* bouton : BoutonsDefilement()) {
     QPalette palette = bouton->palette();
     palette.setColor(QPalette::Window, VersQColor(FCouleurFond));
     palette.setColor(QPalette::Button, VersQColor(FCouleurFond));
@@ -245,17 +245,17 @@ void TNvbsSkinPageControl::IndexChange(int) {
   update();
 }
 
-bool TNvbsSkinPageControl::event(QEvent *evenement) {
+bool TNvbsSkinPageControl::event(QEvent* evenement) {
   NvSkinInformations().TraiterEvenement(*evenement);
   return QTabWidget::event(evenement);
 }
 
-void TNvbsSkinPageControl::resizeEvent(QResizeEvent *evenement) {
+void TNvbsSkinPageControl::resizeEvent(QResizeEvent* evenement) {
   QTabWidget::resizeEvent(evenement);
   Arrondi().SetMAJRegion(true);
 }
 
-void TNvbsSkinPageControl::paintEvent(QPaintEvent *) {
+void TNvbsSkinPageControl::paintEvent(QPaintEvent*) {
   if (width() <= 0 || height() <= 0) return;
   QImage image = page_control::NouvelleImage(size(), devicePixelRatioF());
   {
@@ -278,17 +278,17 @@ void TNvbsSkinPageControl::paintEvent(QPaintEvent *) {
 
 // ---------------------------------------------------------------- sheet
 
-TNvbsSkinTabSheet::TNvbsSkinTabSheet(QWidget *parent) : QWidget(parent) { SetBorderWidth(5); }
+TNvbsSkinTabSheet::TNvbsSkinTabSheet(QWidget* parent) : QWidget(parent) { SetBorderWidth(5); }
 
-TNvbsSkinPageControl *TNvbsSkinTabSheet::PageControl() const {
-  for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget())
-    if (auto *controle = dynamic_cast<TNvbsSkinPageControl *>(w)) return controle;
+TNvbsSkinPageControl* TNvbsSkinTabSheet::PageControl() const {
+  for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+    if (auto* controle = dynamic_cast<TNvbsSkinPageControl*>(w)) return controle;
   return nullptr;
 }
 
 void TNvbsSkinTabSheet::SetBorderWidth(int largeur) {
-  if (TNvbsSkinPageControl *controle = PageControl()) {
-    const TNvCustomArrondi &arrondi = controle->Arrondi();
+  if (TNvbsSkinPageControl* controle = PageControl()) {
+    const TNvCustomArrondi& arrondi = controle->Arrondi();
     // Half to even, the default rounding mode.
     const int minimum = static_cast<int>(arrondi.GetLargeurBordure()) +
                         static_cast<int>(std::nearbyint(0.3 * arrondi.GetRayonCourbure()));
@@ -298,18 +298,18 @@ void TNvbsSkinTabSheet::SetBorderWidth(int largeur) {
   setContentsMargins(largeur, largeur, largeur, largeur);
 }
 
-void TNvbsSkinTabSheet::paintEvent(QPaintEvent *) {
+void TNvbsSkinTabSheet::paintEvent(QPaintEvent*) {
   if (width() <= 0 || height() <= 0) return;
-  const TNvbsSkinPageControl *controle = PageControl();
+  const TNvbsSkinPageControl* controle = PageControl();
   if (!controle) return;
   QPainter ecran(this);
   ecran.fillRect(rect(), VersQColor(controle->CouleurFond()));
 }
 
-void TNvbsSkinTabSheet::changeEvent(QEvent *evenement) {
+void TNvbsSkinTabSheet::changeEvent(QEvent* evenement) {
   QWidget::changeEvent(evenement);
   if (evenement->type() == QEvent::EnabledChange)
-    if (TNvbsSkinPageControl *controle = PageControl()) controle->BarreOnglets()->update();
+    if (TNvbsSkinPageControl* controle = PageControl()) controle->BarreOnglets()->update();
 }
 
 }  // namespace kc::ui

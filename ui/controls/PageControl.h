@@ -46,7 +46,7 @@ class TNvbsSkinPageControl;
 // The tab bar of the page control: paints the strip and the tabs.
 class TNvbsSkinTabBar : public QTabBar {
  public:
-  explicit TNvbsSkinTabBar(TNvbsSkinPageControl *controle);
+  explicit TNvbsSkinTabBar(TNvbsSkinPageControl* controle);
 
   // The tab under the pointer; -1 when none.
   int IndexChaud() const { return FIndexChaud; }
@@ -58,15 +58,15 @@ class TNvbsSkinTabBar : public QTabBar {
 
  protected:
   QSize minimumTabSizeHint(int index) const override;
-  void paintEvent(QPaintEvent *evenement) override;
-  void mouseMoveEvent(QMouseEvent *evenement) override;
-  void leaveEvent(QEvent *evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
+  void leaveEvent(QEvent* evenement) override;
 
  private:
   // One tab into the canvas, in its rectangle.
-  void DessinerOnglet(TCanvas &canvas, int index, const QRect &rect, bool chaud, bool selectionne);
+  void DessinerOnglet(TCanvas& canvas, int index, const QRect& rect, bool chaud, bool selectionne);
 
-  TNvbsSkinPageControl *FControle;
+  TNvbsSkinPageControl* FControle;
   int FIndexChaud = -1;
 };
 
@@ -77,20 +77,20 @@ class TNvbsSkinPageControl : public QTabWidget,
                              public IControleSkinPack,
                              public TAvecArrondi {
  public:
-  explicit TNvbsSkinPageControl(QWidget *parent = nullptr);
+  explicit TNvbsSkinPageControl(QWidget* parent = nullptr);
   ~TNvbsSkinPageControl() override;
 
   // A new page at the end, with that caption.
-  TNvbsSkinTabSheet *AjouterPage(const std::string &ACaption);
-  TNvbsSkinTabBar *BarreOnglets() const { return FBarre; }
+  TNvbsSkinTabSheet* AjouterPage(const std::string& ACaption);
+  TNvbsSkinTabBar* BarreOnglets() const { return FBarre; }
   // The tab bar's two scroll buttons.
-  std::vector<QToolButton *> BoutonsDefilement() const;
+  std::vector<QToolButton*> BoutonsDefilement() const;
 
   bool NvMode() const { return FNvMode; }
   void SetNvMode(bool mode);
   int NvRayonCourbure() const { return FNvRayonCourbure; }
-  const TFont &Font() const { return FFont; }
-  void SetFont(const TFont &police);
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& police);
   // The tabs' font (see above).
   TFont PoliceOnglets() const;
 
@@ -104,23 +104,23 @@ class TNvbsSkinPageControl : public QTabWidget,
   // The height between the top and the pages: the tab bar's and 2.
   int HautAffichage() const;
 
-  TNvbsSkinData *GetSkinDataPack() override { return FSkinData; }
-  void SetSkinDataPack(TNvbsSkinData *ASkinData) override;
+  TNvbsSkinData* GetSkinDataPack() override { return FSkinData; }
+  void SetSkinDataPack(TNvbsSkinData* ASkinData) override;
 
  protected:
   // The colours from the skin's colour set (each time a skin comes).
-  virtual void InitialiserSkinData(TNvbsSkinData *ASkinData);
+  virtual void InitialiserSkinData(TNvbsSkinData* ASkinData);
 
-  bool event(QEvent *evenement) override;
-  void paintEvent(QPaintEvent *evenement) override;
-  void resizeEvent(QResizeEvent *evenement) override;
+  bool event(QEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
 
  private:
   void ColorerBoutonsDefilement();
   void IndexChange(int index);
 
-  TNvbsSkinTabBar *FBarre;
-  TNvbsSkinData *FSkinData = nullptr;
+  TNvbsSkinTabBar* FBarre;
+  TNvbsSkinData* FSkinData = nullptr;
   TRegionArrondi FRegion;
   bool FNvMode = true;
   int FNvRayonCourbure = 2;
@@ -134,18 +134,18 @@ class TNvbsSkinPageControl : public QTabWidget,
 
 class TNvbsSkinTabSheet : public QWidget {
  public:
-  explicit TNvbsSkinTabSheet(QWidget *parent = nullptr);
+  explicit TNvbsSkinTabSheet(QWidget* parent = nullptr);
 
   int BorderWidth() const { return FBorderWidth; }
   // At least the page control's outline border plus 30 % of its radius
   // (rounded half to even), once in a page control.
   void SetBorderWidth(int largeur);
   // The page control the sheet is a page of; null when none.
-  TNvbsSkinPageControl *PageControl() const;
+  TNvbsSkinPageControl* PageControl() const;
 
  protected:
-  void paintEvent(QPaintEvent *evenement) override;
-  void changeEvent(QEvent *evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
 
  private:
   int FBorderWidth = 0;

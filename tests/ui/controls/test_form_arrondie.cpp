@@ -331,9 +331,10 @@ TEST(FormArrondie, HelpTopicThroughTheServiceWhenRegisteredElseTheEvent) {
     QApplication::processEvents();
     EXPECT_EQ(compte.n, c.evenements);
     EXPECT_EQ(forme.RedessinsBandeau(), avant + 1);
-    if (installe)
+    if (installe) {
       EXPECT_EQ(installe->Fiches().Affichees,
                 c.evenements == 0 ? std::vector<std::string>{c.identifiant} : std::vector<std::string>{});
+    }
   }
 }
 

@@ -382,7 +382,9 @@ TEST(PanelTitre, HelpTopicThroughTheServiceWhenRegisteredElseTheEvent) {
     EXPECT_EQ(bande->BoutonControle(TBouton::Aide)->toolTip().toStdString(), c.hint);
     bande->BoutonControle(TBouton::Aide)->Click();
     EXPECT_EQ(static_cast<int>(journal.Lignes.size()), c.evenements);
-    if (installe) EXPECT_EQ(installe->Fiches().Affichees, c.affichees);
+    if (installe) {
+      EXPECT_EQ(installe->Fiches().Affichees, c.affichees);
+    }
   }
 }
 
