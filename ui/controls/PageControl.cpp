@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QToolButton>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -59,10 +60,16 @@ void TNvbsSkinTabBar::SetIndexChaud(int index) {
   update();
 }
 
+bool TNvbsSkinTabBar::Vertical() const {
+  return shape() == QTabBar::RoundedWest || shape() == QTabBar::RoundedEast || shape() == QTabBar::TriangularWest ||
+         shape() == QTabBar::TriangularEast;
+}
+
 QRect TNvbsSkinTabBar::RectDessin(int index) const {
   QRect rect = tabRect(index);
-  if (index == currentIndex()) rect.adjust(-page_control::DebordSelection, 0, page_control::DebordSelection, 0);
-  return rect;
+  if (index != currentIndex()) return rect;
+  constexpr int d = page_control::DebordSelection;
+  return Vertical() ? rect.adjusted(0, -d, 0, d) : rect.adjusted(-d, 0, d, 0);
 }
 
 QSize TNvbsSkinTabBar::tabSizeHint(int index) const {
@@ -70,7 +77,8 @@ QSize TNvbsSkinTabBar::tabSizeHint(int index) const {
   TFont police = FControle->PoliceOnglets();
   police.Style |= fsBold;
   const int texte = QFontMetrics(VersQFont(police)).horizontalAdvance(tabText(index));
-  return {texte + 2 * page_control::MargeTexte + FControle->NvRayonCourbure(), page_control::HauteurOnglet};
+  const int longueur = texte + 2 * page_control::MargeTexte + FControle->NvRayonCourbure();
+  return Vertical() ? QSize(page_control::HauteurOnglet, longueur) : QSize(longueur, page_control::HauteurOnglet);
 }
 
 QSize TNvbsSkinTabBar::minimumTabSizeHint(int index) const { return tabSizeHint(index); }
@@ -106,8 +114,10 @@ void TNvbsSkinTabBar::paintEvent(QPaintEvent* evenement) {
 
 void TNvbsSkinTabBar::DessinerOnglet(TCanvas& canvas, int index, const QRect& rect, bool chaud, bool selectionne) {
   if (index >= count()) return;
-  const int largeur = rect.width();
-  const int hauteur = rect.height();
+  // Left and right tabs are drawn as top ones, then turned.
+  const bool vertical = Vertical();
+  const int largeur = vertical ? rect.height() : rect.width();
+  const int hauteur = vertical ? rect.width() : rect.height();
   if (largeur <= 0 || hauteur <= 0) return;
   const bool skin = FControle->AvecSkin();
   const bool focus = FControle->hasFocus() || hasFocus();
@@ -153,6 +163,10 @@ void TNvbsSkinTabBar::DessinerOnglet(TCanvas& canvas, int index, const QRect& re
     onglet.ModeFond = TModeFond::Transparent;
     TRect zone = Rect(0, 0, largeur - rayon, hauteur);
     onglet.DrawText(zone, tabText(index).toStdString(), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  if (vertical) {
+    const bool gauche = shape() == QTabBar::RoundedWest || shape() == QTabBar::TriangularWest;
+    image = image.transformed(QTransform().rotate(gauche ? -90 : 90));
   }
   canvas.Peintre()->drawImage(rect.topLeft(), image);
 }
@@ -208,7 +222,20 @@ TFont TNvbsSkinPageControl::PoliceOnglets() const {
   return police;
 }
 
-int TNvbsSkinPageControl::HautAffichage() const { return FBarre->geometry().bottom() + 1 + 2; }
+QRect TNvbsSkinPageControl::RectBandeOnglets() const {
+  const QRect barre = FBarre->geometry();
+  constexpr int marge = 2;
+  switch (tabPosition()) {
+    case QTabWidget::South:
+      return QRect(0, barre.top() - marge, width(), height() - barre.top() + marge);
+    case QTabWidget::West:
+      return QRect(0, 0, barre.right() + 1 + marge, height());
+    case QTabWidget::East:
+      return QRect(barre.left() - marge, 0, width() - barre.left() + marge, height());
+    default:
+      return QRect(0, 0, width(), barre.bottom() + 1 + marge);
+  }
+}
 
 void TNvbsSkinPageControl::SetSkinDataPack(TNvbsSkinData* ASkinData) {
   FSkinData = ASkinData;
@@ -269,7 +296,7 @@ void TNvbsSkinPageControl::paintEvent(QPaintEvent*) {
     // colour (the tab bar draws the tabs over it).
     if (count() > 0) {
       canvas.Brush.Color = FCouleurFond;
-      canvas.FillRect(Rect(0, 0, width(), HautAffichage()));
+      canvas.FillRect(page_control::VersTRect(RectBandeOnglets()));
     }
   }
   QPainter ecran(this);

@@ -6,10 +6,10 @@
 //    them). Tab layout, hit testing and the hot tab (the tab under the
 //    pointer) are the tab bar's. The control paints its background and its
 //    outline (radius 2, every corner but the top left, border 2); the strip
-//    covers the control's width above the pages, in the background colour,
-//    each tab a rectangle NvRayonCourbure narrower than its place, and the
-//    selected tab is drawn last, 2 pixels wider on each side, over its
-//    neighbours. When not every tab fits, the tab bar's two scroll buttons
+//    covers the control's side where the tabs are, in the background
+//    colour, each tab a rectangle NvRayonCourbure shorter than its place
+//    (left and right tabs drawn turned), and the selected tab is drawn last,
+//    2 pixels longer at each end, over its neighbours. When not every tab fits, the tab bar's two scroll buttons
 //    show at the right end of the row, in the background colour.
 //  - Colours before any skin: background the button face, selected tab
 //    RGB 8592B5 when focused (a dotted focus rectangle inside) and B6BDD2
@@ -51,8 +51,11 @@ class TNvbsSkinTabBar : public QTabBar {
   // The tab under the pointer; -1 when none.
   int IndexChaud() const { return FIndexChaud; }
   void SetIndexChaud(int index);
-  // The place a tab is drawn in: the selected one 2 pixels wider on each side.
+  // The place a tab is drawn in: the selected one 2 pixels longer at each
+  // end.
   QRect RectDessin(int index) const;
+  // Tabs at the left or the right.
+  bool Vertical() const;
   // A tab's size: its caption measured bold with room on each side, 18 high.
   QSize tabSizeHint(int index) const override;
 
@@ -101,8 +104,9 @@ class TNvbsSkinPageControl : public QTabWidget,
   TColor CouleurTexteDesactiveSelectionne() const { return FCouleurTexteDesactiveSelectionne; }
   // Whether a skin gives the colours (else the fixed ones).
   bool AvecSkin() const { return FSkinData != nullptr; }
-  // The height between the top and the pages: the tab bar's and 2.
-  int HautAffichage() const;
+  // The strip: the control's whole side where the tabs are, as deep as the
+  // tab bar and 2 more.
+  QRect RectBandeOnglets() const;
 
   TNvbsSkinData* GetSkinDataPack() override { return FSkinData; }
   void SetSkinDataPack(TNvbsSkinData* ASkinData) override;

@@ -1,4 +1,5 @@
-// The skinned page control: without tabs only its background and outline;
+// The skinned page control: without tabs only its background and outline
+// (before any skin, with its own skin, with its window's); tabs on each side;
 // three tabs under a skin, the selected one drawn last over its neighbours
 // and a disabled sheet's tab text in the disabled colour, not bold (against
 // a reference); the hot tab; the scroll buttons at the right end exactly
@@ -41,15 +42,26 @@ std::set<TColor> Couleurs(const QImage& image, const QRect& zone) {
   return couleurs;
 }
 
+// A window of the library: skinnable, nothing else.
+class Fenetre : public QWidget, public TAvecSkinnable {
+ public:
+  Fenetre() : TAvecSkinnable(this) {}
+};
+
 TEST(PageControl, WithoutTabsOnlyItsBackgroundAndOutline) {
   const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
   TNvbsSkinData* skin = gestion->GetSkinData(0);
   ASSERT_NE(skin, nullptr);
-  for (const bool avecSkin : {false, true}) {
-    SCOPED_TRACE(avecSkin ? "skinned" : "before any skin");
-    TNvbsSkinPageControl controle;
+  enum Skin { Aucun, Direct, DepuisLaFenetre };
+  for (const Skin source : {Aucun, Direct, DepuisLaFenetre}) {
+    SCOPED_TRACE(static_cast<int>(source));
+    const bool avecSkin = source != Aucun;
+    Fenetre fenetre;
+    auto& controle = *new TNvbsSkinPageControl(&fenetre);
     controle.resize(120, 80);
-    if (avecSkin) controle.SetNvSkinData(skin);
+    if (source == Direct) controle.SetNvSkinData(skin);
+    if (source == DepuisLaFenetre) fenetre.SetNvSkinData(skin);
+    EXPECT_EQ(controle.GetNvSkinData(), avecSkin ? skin : nullptr);
     const TColor fond = avecSkin ? skin->SkinJeuxCouleurs().CouleurLight : VersTColor(VersQColor(clBtnFace));
     const TColor bord = avecSkin ? skin->SkinJeuxCouleurs().CouleurFoncee : 0xB3B3B3;
     ASSERT_NE(fond, bord);
@@ -154,6 +166,49 @@ TEST(PageControl, ThreeTabsTheSelectedOneOverItsNeighboursADisabledSheetsTextPla
   QEvent sortie(QEvent::Leave);
   QApplication::sendEvent(barre, &sortie);
   EXPECT_TRUE(kc::essai::ui::ResembleReference(controle, "page_control_trois_onglets"));
+}
+
+// Tabs on each side: the selected tab in its colour along its place (left
+// and right tabs turned), the strip over that whole side in the background
+// colour, the outline on the opposite side.
+TEST(PageControl, TabsOnEachSide) {
+  const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
+  TNvbsSkinData* skin = gestion->GetSkinData(0);
+  ASSERT_NE(skin, nullptr);
+  const TJeuxCouleurs& jeu = skin->SkinJeuxCouleurs();
+  const struct {
+    QTabWidget::TabPosition position;
+    QPoint bande;    // in the strip, away from the tabs
+    QPoint opposee;  // on the outline across
+  } cas[] = {
+      {QTabWidget::North, {195, 4}, {100, 119}},
+      {QTabWidget::South, {195, 115}, {100, 0}},
+      {QTabWidget::West, {4, 115}, {199, 60}},
+      {QTabWidget::East, {195, 115}, {0, 60}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.position));
+    TNvbsSkinPageControl controle;
+    controle.setTabPosition(c.position);
+    controle.resize(200, 120);
+    controle.AjouterPage("Cours");
+    controle.AjouterPage("Salles");
+    controle.SetNvSkinData(skin);
+    controle.show();
+    QApplication::processEvents();
+    TNvbsSkinTabBar* barre = controle.BarreOnglets();
+    const bool vertical = c.position == QTabWidget::West || c.position == QTabWidget::East;
+    EXPECT_EQ(barre->Vertical(), vertical);
+    const QRect onglet = barre->tabRect(0);
+    EXPECT_EQ(vertical ? onglet.width() : onglet.height(), 18);
+    const QImage image = Rendu(controle);
+    for (const QPoint dans : {onglet.topLeft() + QPoint(4, 4), onglet.bottomRight() - QPoint(4, 4)}) {
+      const QPoint p = barre->mapTo(&controle, dans);
+      EXPECT_EQ(CouleurPixel(image, p.x(), p.y()), jeu.CouleurFoncee) << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(CouleurPixel(image, c.bande.x(), c.bande.y()), jeu.CouleurLight);
+    EXPECT_EQ(CouleurPixel(image, c.opposee.x(), c.opposee.y()), jeu.CouleurFoncee);
+  }
 }
 
 // The tab under the pointer is drawn hot; changing the tab forgets it.
