@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -328,6 +329,12 @@ TEST(PanelTitre, BalloonHintsOfTheButtons) {
   EXPECT_FALSE(bande->PauseMontrerHintEnCours());
   EXPECT_EQ(bande->Bulle(), nullptr);
   EXPECT_FALSE(bande->PauseCacherHintEnCours());
+
+  // The show-hint timer itself, once (the pause is half a second).
+  bande->SuivreSouris(250, 10);
+  EXPECT_TRUE(QTest::qWaitFor([bande] { return bande->Bulle() != nullptr; }, 5000));
+  EXPECT_TRUE(bande->PauseCacherHintEnCours());
+  bande->SuivreSouris(-1, -1);
 
   for (const bool parLaPause : {true, false}) {
     SCOPED_TRACE(parLaPause ? "hidden by the pause" : "hidden by moving off");
