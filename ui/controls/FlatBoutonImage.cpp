@@ -91,7 +91,7 @@ void TNvFlatBoutonImage::SetImage(const TGraphic* AGraphic) {
   FGestion = std::move(gestion);
   if (!FGraphic) FGraphic = FGestion->Instancier();
   FGraphic->Assign(*AGraphic);
-  resize(std::max(1, FGraphic->Width() / 6), FGraphic->Height());
+  resize(std::max(1, FGraphic->Width() / NombreCellules()), FGraphic->Height());
   FGraphicEtat.reset();
   Rafraichir();
 }
@@ -107,6 +107,11 @@ void TNvFlatBoutonImage::ChargerBitmapRessource(const std::string& ANom) {
 }
 
 void TNvFlatBoutonImage::ReappliquerImage() { SetImage(FGraphic.get()); }
+
+int TNvFlatBoutonImage::NombreCellules() const {
+  if (!FGraphic) return 0;
+  return FGraphic->Width() == FGraphic->Height() ? 1 : 6;
+}
 
 int TNvFlatBoutonImage::IndexImage() const {
   if (!isEnabled()) return 1;
@@ -166,7 +171,7 @@ void TNvFlatBoutonImage::Click() {
 
 void TNvFlatBoutonImage::ConstruireEtat() {
   if (!FGraphic) return;
-  const int cellule = IndexImage();
+  const int cellule = NombreCellules() == 1 ? 0 : IndexImage();
   if (!FGraphicEtat) FGraphicEtat = FGestion->InstancierGraphicEtat(width(), height(), FTransparent, FTransparentColor);
   FGestion->CopierGraphicEtatDepuisGraphicComplet(*FGraphicEtat, *FGraphic, width(), height(), cellule);
   if (!FCaption.empty()) FGestion->EcrireTexte(*FGraphicEtat, FFont, Rect(0, 0, width(), height()), FCaption);
@@ -209,12 +214,16 @@ void TNvFlatBoutonImage::paintEvent(QPaintEvent*) {
 }
 
 void TNvFlatBoutonImage::enterEvent(QEnterEvent*) {
+  if (FSourisDessus) return;
+  FSourisDessus = true;
   FHot = true;
   Rafraichir();
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TNvFlatBoutonImage::leaveEvent(QEvent*) {
+  if (!FSourisDessus) return;
+  FSourisDessus = false;
   FHot = false;
   Rafraichir();
   if (OnMouseLeave) OnMouseLeave(this);

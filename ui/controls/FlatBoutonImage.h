@@ -10,8 +10,10 @@
 //    while Transparent) and a PNG strip's alpha, per pixel and per cell.
 //  - The strip is a copy of the picture given (SetImage): the caller keeps
 //    and frees its own at once if it likes. Width = strip width div 6 (at
-//    least 1), height = strip height. SetImage(nullptr) leaves a button that
-//    paints nothing.
+//    least 1), height = strip height. A square picture is a single cell,
+//    shown in every state, and the button takes its size (the title bands'
+//    18 x 18 pictures). SetImage(nullptr) leaves a button that paints
+//    nothing.
 //  - What depends on the picture's kind is done by a TGestionGraphic
 //    (TGestionPngImage for a TNvPngImage, TGestionBitmap for the rest).
 //  - Like a speed button it can belong to a group (GroupIndex not 0): among
@@ -117,6 +119,8 @@ class TNvFlatBoutonImage : public QWidget {
 
   // The cell that the state flags choose (see above).
   int IndexImage() const;
+  // The strip's cells: 1 for a square picture, else 6 (0 without a strip).
+  int NombreCellules() const;
   // The strip and the state picture (the cell shown, caption written), or
   // nullptr.
   const TGraphic* Graphic() const { return FGraphic.get(); }
@@ -162,6 +166,9 @@ class TNvFlatBoutonImage : public QWidget {
   TFont FFont;
   bool FTransparent = true;
   bool FMouseDown = false;
+  // The mouse over the button: an enter or a leave told twice (by the
+  // toolkit and by an owner tracking the mouse) acts once.
+  bool FSourisDessus = false;
   // A left press on the enabled button, waiting for its release to click.
   bool FClicEnCours = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -12,6 +13,8 @@
 #include <cmath>
 
 #include "ui/controls/CouleurActive.h"
+#include "ui/controls/Hint.h"
+#include "ui/controls/MonsieurFiche.h"
 #include "ui/controls/skin/SkinData.h"
 
 namespace kc::ui {
@@ -74,6 +77,11 @@ TNvCustomFormArrondie::TNvCustomFormArrondie(QWidget* parent, TNvCustomPanelTitr
   FTitre->OnAideClick = TNotifyEvent(this, &TNvCustomFormArrondie::ClicAide);
   FTitre->OnConfigurationClick = TNotifyEvent(this, &TNvCustomFormArrondie::ClicConfiguration);
   FTitre->SurHauteurChange = TChangementHauteurTitreEvent(this, &TNvCustomFormArrondie::HauteurTitreChange);
+  // The mouse's moves over the band, its children included, come as hover
+  // moves of the band.
+  FTitre->setAttribute(Qt::WA_Hover);
+  FTitre->installEventFilter(this);
+  THintManager::DefinirHintsParProprietaire(FTitre, true);
   FTitre->show();
   resize(424, 211);
   Disposer();
@@ -114,8 +122,8 @@ void TNvCustomFormArrondie::SetBorderWidth(int largeur) {
   Disposer();
 }
 
-TBoutonBandeau* TNvCustomFormArrondie::AjouterBoutonTitre(int AIndex, const std::string& ANom) {
-  TBoutonBandeau* bouton = FTitre->AjouterBouton(AIndex, ANom);
+TNvFlatBoutonImage* TNvCustomFormArrondie::AjouterBoutonTitre(int AIndex, const std::string& ANom) {
+  TNvFlatBoutonImage* bouton = FTitre->AjouterBouton(AIndex, ANom);
   RedessinerBandeau();
   return bouton;
 }
@@ -128,7 +136,7 @@ void TNvCustomFormArrondie::SupprimerBoutonTitre(const std::string& ANom) {
 TZoneForme TNvCustomFormArrondie::CodeZone(QPoint point) const {
   if (FAvecTitre && FTitre->geometry().contains(point)) {
     QWidget* enfant = FTitre->childAt(point - FTitre->pos());
-    return dynamic_cast<TBoutonBandeau*>(enfant) ? TZoneForme::BoutonTitre : TZoneForme::Titre;
+    return dynamic_cast<TNvFlatBoutonImage*>(enfant) ? TZoneForme::BoutonTitre : TZoneForme::Titre;
   }
   if (!FResizeable) return TZoneForme::Client;
   // The bottom-right grip: a scroll bar's width and height.
@@ -200,8 +208,21 @@ void TNvCustomFormArrondie::ClicMaximiser(QObject*) {
   RedessinerBandeau();
 }
 
+void TNvCustomFormArrondie::SetDblClickTitreMaximiser(bool maximiser) {
+  FTitre->OnDblClick = maximiser ? TNotifyEvent(this, &TNvCustomFormArrondie::ClicMaximiser) : TNotifyEvent();
+}
+
+void TNvCustomFormArrondie::SetIdentifiantAide(const std::string& V) {
+  FIdentifiantAide = V;
+  FTitre->SetHintBoutonAide(HintAideFiche(V));
+}
+
 void TNvCustomFormArrondie::ClicAide(QObject*) {
-  OnBoutonAideTitreClick(this);
+  const Intf<IMonsieurFiche> service = FIdentifiantAide.empty() ? nullptr : ServiceMonsieurFiche();
+  if (service && FTitre->Bouton(TNvCustomPanelTitre::TBouton::Aide))
+    service->AfficherFiche(FIdentifiantAide);
+  else
+    OnBoutonAideTitreClick(this);
   RedessinerBandeau();
 }
 
@@ -277,6 +298,19 @@ void TNvCustomFormArrondie::showEvent(QShowEvent* evenement) {
   }
 }
 
+bool TNvCustomFormArrondie::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FTitre && FAvecTitre) {
+    const QEvent::Type type = evenement->type();
+    if (type == QEvent::HoverMove || type == QEvent::HoverLeave) {
+      const QPoint point = type == QEvent::HoverMove ? static_cast<QHoverEvent*>(evenement)->position().toPoint()
+                                                     : QPoint(-1, -1);
+      // A button's hover changed: the band is repainted at once.
+      if (FTitre->SuivreSouris(point.x(), point.y())) FaireRedessinBandeau();
+    }
+  }
+  return TNvCustomPanelArrondi::eventFilter(objet, evenement);
+}
+
 // ---------------------------------------------------------------- skinned form
 
 TNvSkinFormArrondie::TNvSkinFormArrondie(QWidget* parent)
@@ -292,6 +326,11 @@ TNvSkinPanelTitreDlg* TNvSkinFormArrondie::Titre() const { return static_cast<TN
 void TNvSkinFormArrondie::SetCaption(const std::string& texte) {
   Titre()->SetCaption(texte);
   setWindowTitle(QString::fromStdString(texte));
+  RedessinerBandeau();
+}
+
+void TNvSkinFormArrondie::SetImage(const TGraphic* AGraphic) {
+  Titre()->SetImage(AGraphic);
   RedessinerBandeau();
 }
 

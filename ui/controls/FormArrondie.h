@@ -18,6 +18,10 @@
 //  - RedessinerBandeau (posted, so several requests make one repaint after
 //    the current event) repaints the band and shows its maximise or restore
 //    button by the window's state.
+//  - The form follows the mouse over its band (the band's SuivreSouris, a
+//    point off the band when the mouse leaves it) and repaints the band at
+//    once when a button's hover changed; the band shows its buttons' hints
+//    in its own bubbles, so the hint manager leaves the band alone.
 // TNvSkinFormArrondie: skinnable; the skin's CouleurLight as its colour,
 // CouleurFoncee as its border, a dialog band active with the window;
 // minimum size 100 x 100.
@@ -60,8 +64,20 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
   void SetBorderWidth(int largeur);
 
   // The band's extra buttons (then the band is repainted).
-  TBoutonBandeau* AjouterBoutonTitre(int AIndex, const std::string& ANom);
+  TNvFlatBoutonImage* AjouterBoutonTitre(int AIndex, const std::string& ANom);
   void SupprimerBoutonTitre(const std::string& ANom);
+
+  // Whether a double click on the band maximises the form (and restores
+  // it): true when the band's double click is wired to the maximise
+  // button's handling.
+  bool DblClickTitreMaximiser() const { return static_cast<bool>(FTitre->OnDblClick); }
+  void SetDblClickTitreMaximiser(bool maximiser);
+
+  // The help topic of the band's help button (the form's own): its hint and
+  // its click as for the band's (PanelTitre.h); without the service or a
+  // topic the click fires OnBoutonAideTitreClick.
+  const std::string& IdentifiantAide() const { return FIdentifiantAide; }
+  void SetIdentifiantAide(const std::string& V);
 
   // The zone of a point of the form (its own coordinates).
   TZoneForme CodeZone(QPoint point) const;
@@ -89,6 +105,7 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
   void mouseMoveEvent(QMouseEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
   void FaireRedessinBandeau();
@@ -103,6 +120,7 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
   QWidget* FClient;
   bool FAvecTitre = true;
   bool FResizeable = false;
+  std::string FIdentifiantAide;
   int FBorderWidth = 4;
   bool FDejaMontree = false;
   bool FRedessinPoste = false;
@@ -129,6 +147,8 @@ class TNvSkinFormArrondie : public TNvCustomFormArrondie, public TAvecSkinnable 
   void SetConfiguration(bool present) { SetBoutonTitre(TNvCustomPanelTitre::TBouton::Configuration, present); }
   void SetMaximiser(bool present) { SetBoutonTitre(TNvCustomPanelTitre::TBouton::Maximiser, present); }
   void SetFermer(bool present) { SetBoutonTitre(TNvCustomPanelTitre::TBouton::Fermer, present); }
+  // The band's picture (then the band is repainted).
+  void SetImage(const TGraphic* AGraphic);
 
   TEventInitSkinData OnPostInitSkinData;
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QVariant>
 
 #include <algorithm>
 #include <vector>
@@ -74,10 +75,14 @@ void EncadrerRegion(TCanvas& canvas, const QRegion& region, int largeur, int hau
 // nearest ancestor in its window with one (as the toolkit hands an unanswered
 // tooltip to the parent); null when none has one.
 QWidget* ControleAvecHint(QWidget* widget) {
+  if (THintManager::HintsParProprietaire(widget)) return nullptr;
   for (QWidget* w = widget; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
     if (!w->toolTip().isEmpty()) return w;
   return nullptr;
 }
+
+// The dynamic property marking a widget whose owner shows its hints.
+constexpr const char* ProprieteHintsParProprietaire = "kcHintsParProprietaire";
 
 }  // namespace hints
 
@@ -354,6 +359,16 @@ void THintManager::OnShowHint(std::string& hintStr, bool&, THintInfo& hintInfo) 
   hintInfo.HintData = std::make_unique<TNvHintData>(TNvHintData{&FHintPropriete, hintInfo.HintControl});
 }
 
+void THintManager::DefinirHintsParProprietaire(QWidget* AWidget, bool AParProprietaire) {
+  AWidget->setProperty(hints::ProprieteHintsParProprietaire, AParProprietaire);
+}
+
+bool THintManager::HintsParProprietaire(const QWidget* AWidget) {
+  for (const QWidget* w = AWidget; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (w->property(hints::ProprieteHintsParProprietaire).toBool()) return true;
+  return false;
+}
+
 void THintManager::MontrerHint(QWidget* controle, const QPoint& souris) {
   if (!hints::SurFilPrincipal()) return;
   controle = controle != nullptr ? hints::ControleAvecHint(controle) : nullptr;
@@ -422,6 +437,7 @@ bool THintManager::eventFilter(QObject* objet, QEvent* evenement) {
   if (type == QEvent::MouseMove) {
     const auto* souris = static_cast<const QMouseEvent*>(evenement);
     if (souris->buttons() != Qt::NoButton) return false;
+    if (HintsParProprietaire(widget)) return false;
     // A move within the control whose hint shows leaves it; elsewhere the
     // hint goes and the pause starts again.
     if (HintVisible() && FControleHint != nullptr && hints::ControleAvecHint(widget) == FControleHint) return false;

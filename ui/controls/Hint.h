@@ -192,6 +192,13 @@ class THintManager : public QObject {
   void Installer();
   void Desinstaller();
 
+  // Marks (or unmarks) a widget whose owner shows the hints of the widget
+  // and its descendants itself (a rounded form's title band): the manager
+  // leaves them alone.
+  static void DefinirHintsParProprietaire(QWidget* AWidget, bool AParProprietaire);
+  // Whether the widget or an ancestor in its window is so marked.
+  static bool HintsParProprietaire(const QWidget* AWidget);
+
   // Chooses the window class and the data of a hint; an empty text changes
   // nothing.
   void OnShowHint(std::string& hintStr, bool& canShow, THintInfo& hintInfo);

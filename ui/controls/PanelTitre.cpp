@@ -1,16 +1,20 @@
 #include "ui/controls/PanelTitre.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
 
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/Graphique.h"
+#include "ui/controls/MonsieurFiche.h"
 #include "ui/controls/TexteDessin.h"
 #include "ui/controls/UtilitairesAffichage.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
@@ -25,6 +29,9 @@ using TBouton = TNvCustomPanelTitre::TBouton;
 constexpr int TailleBouton = 18;
 constexpr int PasBouton = 26;
 constexpr int NombreBoutons = 9;
+// The band's bubbles: at most this wide, shown at most this long.
+constexpr int LargeurMaxBulle = 250;
+constexpr int PauseCacherHintMax = 2500;
 
 // The picture's name of each button (maximise: see NomRestaurer).
 constexpr std::array<const char*, NombreBoutons> NomsImagesTitre = {
@@ -144,45 +151,40 @@ void TEllipsisLabel::paintEvent(QPaintEvent*) {
   }
 }
 
-// ---------------------------------------------------------------- button
+// ---------------------------------------------------------------- picture
 
-TBoutonBandeau::TBoutonBandeau(QWidget* parent) : QWidget(parent) { resize(TailleBouton, TailleBouton); }
+TImageBandeau::TImageBandeau(QWidget* parent) : QWidget(parent), FBitmap(std::make_unique<TBitmap>()) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  resize(TailleBouton, TailleBouton);
+}
 
-TBoutonBandeau::~TBoutonBandeau() = default;
-
-void TBoutonBandeau::SetImage(std::unique_ptr<TGraphic> image) {
-  FImage = std::move(image);
+void TImageBandeau::SetBitmap(std::unique_ptr<TBitmap> bitmap) {
+  FBitmap = std::move(bitmap);
   update();
 }
 
-void TBoutonBandeau::SetDown(bool enfonce) {
-  if (enfonce == FDown) return;
-  FDown = enfonce;
-  update();
-}
-
-void TBoutonBandeau::Click() {
-  if (GroupIndex != 0) SetDown(AllowAllUp ? !FDown : true);
-  OnClick(this);
-}
-
-void TBoutonBandeau::mouseReleaseEvent(QMouseEvent* evenement) {
-  if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint())) Click();
-}
-
-void TBoutonBandeau::paintEvent(QPaintEvent*) {
-  if (!FImage || FImage->Empty()) return;
+void TImageBandeau::paintEvent(QPaintEvent*) {
+  if (FBitmap->Empty()) return;
   QPainter peintre(this);
   TCanvas canvas(peintre);
-  // A down toggle is drawn one pixel lower right.
-  const int decalage = FDown ? 1 : 0;
-  canvas.Draw((width() - FImage->Width()) / 2 + decalage, (height() - FImage->Height()) / 2 + decalage, *FImage);
+  canvas.Draw(0, 0, *FBitmap);
 }
 
 // ---------------------------------------------------------------- band
 
 TNvCustomPanelTitre::TNvCustomPanelTitre(QWidget* parent)
-    : TNvCustomPanelArrondi(parent), FTransmetteur(this), FSuiviActivation(this), FLabel(new TEllipsisLabel(this)) {
+    : TNvCustomPanelArrondi(parent),
+      FTransmetteur(this),
+      FSuiviActivation(this),
+      FLabel(new TEllipsisLabel(this)),
+      FTimerMontrerHint(new QTimer(this)),
+      FTimerCacherHint(new QTimer(this)) {
+  FTimerMontrerHint->setSingleShot(true);
+  FTimerMontrerHint->setInterval(THintManager::kPauseHint);
+  FTimerCacherHint->setSingleShot(true);
+  FTimerCacherHint->setInterval(std::min(THintManager::kPauseCacher, PauseCacherHintMax));
+  QObject::connect(FTimerMontrerHint, &QTimer::timeout, this, [this] { SurPauseMontrerHint(); });
+  QObject::connect(FTimerCacherHint, &QTimer::timeout, this, [this] { SurPauseCacherHint(); });
   Arrondi().SetLargeurBordure(0);
   TFont police;
   police.Name = "Arial";
@@ -196,21 +198,85 @@ TNvCustomPanelTitre::TNvCustomPanelTitre(QWidget* parent)
   FLabel->move(8, 4);
 }
 
-TNvCustomPanelTitre::~TNvCustomPanelTitre() { FDestruction = true; }
+TNvCustomPanelTitre::~TNvCustomPanelTitre() {
+  FDestruction = true;
+  FControleSurvole = nullptr;
+  FBulle.reset();
+}
 
-TBoutonBandeau* TNvCustomPanelTitre::NouveauBouton() {
-  auto* bouton = new TBoutonBandeau(this);
+bool TNvCustomPanelTitre::SuivreSouris(int X, int Y) {
+  FSouris = QPoint(X, Y);
+  QWidget* trouve = rect().contains(FSouris) ? childAt(FSouris) : nullptr;
+  if (trouve == FControleSurvole) return false;
+  bool bouton = false;
+  if (QWidget* ancien = FControleSurvole) {
+    QEvent sortie(QEvent::Leave);
+    QCoreApplication::sendEvent(ancien, &sortie);
+    bouton = dynamic_cast<TNvFlatBoutonImage*>(ancien) != nullptr;
+  }
+  FTimerMontrerHint->stop();
+  FTimerCacherHint->stop();
+  FBulle.reset();
+  FControleSurvole = trouve;
+  if (!trouve) return bouton;
+  const QPointF local = trouve->mapFrom(this, QPointF(FSouris));
+  QEnterEvent entree(local, local, mapToGlobal(QPointF(FSouris)));
+  QCoreApplication::sendEvent(trouve, &entree);
+  FTimerMontrerHint->start();
+  return bouton || dynamic_cast<TNvFlatBoutonImage*>(trouve) != nullptr;
+}
+
+void TNvCustomPanelTitre::SurPauseMontrerHint() {
+  FTimerMontrerHint->stop();
+  QWidget* controle = FControleSurvole;
+  if (!controle || !controle->isVisible() || controle->toolTip().isEmpty()) return;
+  FTimerCacherHint->start();
+  std::unique_ptr<QObject> objet(HintWindowClass ? HintWindowClass->newInstance() : nullptr);
+  if (qobject_cast<THintWindow*>(objet.get()))
+    FBulle.reset(static_cast<THintWindow*>(objet.release()));
+  else
+    FBulle = std::make_unique<TNvHintBulle>();
+  const std::string texte = controle->toolTip().toStdString();
+  TRect rect = FBulle->CalcHintRect(LargeurMaxBulle, texte);
+  const QPoint souris = mapToGlobal(FSouris);
+  rect = Rect(souris.x() + rect.Left, souris.y() + rect.Top, souris.x() + rect.Right, souris.y() + rect.Bottom);
+  auto data = std::make_unique<TNvHintData>();
+  data->FProprietes = &FHintProprietes;
+  data->FHintControl = controle;
+  FBulle->ActivateHintData(rect, texte, std::move(data));
+}
+
+void TNvCustomPanelTitre::SurPauseCacherHint() {
+  FTimerCacherHint->stop();
+  FBulle.reset();
+}
+
+bool TNvCustomPanelTitre::PauseMontrerHintEnCours() const { return FTimerMontrerHint->isActive(); }
+bool TNvCustomPanelTitre::PauseCacherHintEnCours() const { return FTimerCacherHint->isActive(); }
+int TNvCustomPanelTitre::IntervallePauseMontrerHint() const { return FTimerMontrerHint->interval(); }
+int TNvCustomPanelTitre::IntervallePauseCacherHint() const { return FTimerCacherHint->interval(); }
+
+TNvFlatBoutonImage* TNvCustomPanelTitre::NouveauBouton() {
+  auto* bouton = new TNvFlatBoutonImage(this);
+  bouton->SetTransparent(true);
+  bouton->resize(TailleBouton, TailleBouton);
   bouton->OnClick = TNotifyEvent(this, &TNvCustomPanelTitre::Clic);
   bouton->show();
   return bouton;
 }
 
+// The toggles: their group, the down state kept, every one may be up.
+void TNvCustomPanelTitre::Grouper(TNvFlatBoutonImage* bouton, int groupe) {
+  bouton->SetGroupIndex(groupe);
+  bouton->SetAllowAllUp(true);
+}
+
 bool TNvCustomPanelTitre::Bouton(TBouton bouton) const { return FBoutons[static_cast<int>(bouton)] != nullptr; }
 
-TBoutonBandeau* TNvCustomPanelTitre::BoutonControle(TBouton bouton) const { return FBoutons[static_cast<int>(bouton)]; }
+TNvFlatBoutonImage* TNvCustomPanelTitre::BoutonControle(TBouton bouton) const { return FBoutons[static_cast<int>(bouton)]; }
 
 void TNvCustomPanelTitre::SetBouton(TBouton bouton, bool present) {
-  TBoutonBandeau*& controle = FBoutons[static_cast<int>(bouton)];
+  TNvFlatBoutonImage*& controle = FBoutons[static_cast<int>(bouton)];
   if (present == (controle != nullptr)) return;
   if (!present) {
     delete controle;
@@ -224,14 +290,11 @@ void TNvCustomPanelTitre::SetBouton(TBouton bouton, bool present) {
   }
   controle = NouveauBouton();
   const int groupe = GroupesTitre[static_cast<int>(bouton)];
-  if (groupe != 0) {
-    controle->GroupIndex = groupe;
-    controle->AllowAllUp = true;
-  }
+  if (groupe != 0) Grouper(controle, groupe);
   if (bouton == TBouton::Aide && !FHintBoutonAide.empty()) controle->setToolTip(QString::fromStdString(FHintBoutonAide));
   if (bouton == TBouton::Maximiser) {
     FRestaurer = NouveauBouton();
-    FRestaurer->SetImage(ChargerGraphic(ClassePngImage, NomRestaurer));
+    FRestaurer->SetImage(ChargerGraphic(ClassePngImage, NomRestaurer).get());
     FRestaurer->hide();
   }
   RechargerImage(bouton);
@@ -240,11 +303,11 @@ void TNvCustomPanelTitre::SetBouton(TBouton bouton, bool present) {
 }
 
 void TNvCustomPanelTitre::RechargerImage(TBouton bouton) {
-  TBoutonBandeau*& controle = FBoutons[static_cast<int>(bouton)];
+  TNvFlatBoutonImage*& controle = FBoutons[static_cast<int>(bouton)];
   if (!controle) return;
   std::unique_ptr<TGraphic> image = ChargerImageBouton(bouton);
   if (image) {
-    controle->SetImage(std::move(image));
+    controle->SetImage(image.get());
     return;
   }
   // Without its picture the button goes again.
@@ -265,7 +328,7 @@ std::unique_ptr<TGraphic> TNvCustomPanelTitre::ChargerImageBouton(TBouton bouton
 }
 
 void TNvCustomPanelTitre::AfficherBoutonMaximiser(bool ANormal) {
-  TBoutonBandeau* maximiser = BoutonControle(TBouton::Maximiser);
+  TNvFlatBoutonImage* maximiser = BoutonControle(TBouton::Maximiser);
   if (!maximiser) return;
   maximiser->setVisible(ANormal);
   FRestaurer->setVisible(!ANormal);
@@ -273,20 +336,19 @@ void TNvCustomPanelTitre::AfficherBoutonMaximiser(bool ANormal) {
 }
 
 bool TNvCustomPanelTitre::BoutonConfigurationEnabled() const {
-  const TBoutonBandeau* bouton = BoutonControle(TBouton::Configuration);
+  const TNvFlatBoutonImage* bouton = BoutonControle(TBouton::Configuration);
   return bouton && bouton->isEnabled();
 }
 
 void TNvCustomPanelTitre::SetBoutonConfigurationEnabled(bool actif) {
-  if (TBoutonBandeau* bouton = BoutonControle(TBouton::Configuration)) bouton->setEnabled(actif);
+  if (TNvFlatBoutonImage* bouton = BoutonControle(TBouton::Configuration)) bouton->setEnabled(actif);
 }
 
 void TNvCustomPanelTitre::SetBasculeCours(bool present) {
   if (present == (FBascule != nullptr)) return;
   if (present) {
     FBascule = NouveauBouton();
-    FBascule->GroupIndex = 1;
-    FBascule->AllowAllUp = true;
+    Grouper(FBascule, 1);
     FBascule->SetDown(!FAfficherCoursSelection);
   } else {
     delete FBascule;
@@ -300,8 +362,8 @@ void TNvCustomPanelTitre::SetAfficherCoursSelection(bool afficher) {
   if (FBascule) FBascule->SetDown(!afficher);
 }
 
-TBoutonBandeau* TNvCustomPanelTitre::AjouterBouton(int AIndex, const std::string& ANom) {
-  if (!FSupplementaires) FSupplementaires = std::make_unique<std::vector<std::pair<std::string, TBoutonBandeau*>>>();
+TNvFlatBoutonImage* TNvCustomPanelTitre::AjouterBouton(int AIndex, const std::string& ANom) {
+  if (!FSupplementaires) FSupplementaires = std::make_unique<std::vector<std::pair<std::string, TNvFlatBoutonImage*>>>();
   auto* bouton = NouveauBouton();
   bouton->OnClick = {};
   const auto nombre = static_cast<int>(FSupplementaires->size());
@@ -322,8 +384,8 @@ void TNvCustomPanelTitre::SupprimerBouton(const std::string& ANom) {
   Arranger();
 }
 
-std::vector<std::pair<std::string, TBoutonBandeau*>> TNvCustomPanelTitre::BoutonsSupplementaires() const {
-  return FSupplementaires ? *FSupplementaires : std::vector<std::pair<std::string, TBoutonBandeau*>>{};
+std::vector<std::pair<std::string, TNvFlatBoutonImage*>> TNvCustomPanelTitre::BoutonsSupplementaires() const {
+  return FSupplementaires ? *FSupplementaires : std::vector<std::pair<std::string, TNvFlatBoutonImage*>>{};
 }
 
 void TNvCustomPanelTitre::SetCaption(const std::string& texte) {
@@ -360,10 +422,60 @@ void TNvCustomPanelTitre::SetCouleurFinDegrade(TColor couleur) {
 
 void TNvCustomPanelTitre::SetHintBoutonAide(const std::string& hint) {
   FHintBoutonAide = hint;
-  if (TBoutonBandeau* aide = BoutonControle(TBouton::Aide)) aide->setToolTip(QString::fromStdString(hint));
+  if (TNvFlatBoutonImage* aide = BoutonControle(TBouton::Aide)) aide->setToolTip(QString::fromStdString(hint));
+}
+
+void TNvCustomPanelTitre::SetImage(const TGraphic* AGraphic) {
+  if (AGraphic == nullptr || AGraphic->Empty()) {
+    FImage.reset();
+  } else {
+    FImage = AGraphic->Classe().Creer();
+    FImage->Assign(*AGraphic);
+  }
+  ConstruireImage();
+}
+
+void TNvCustomPanelTitre::SetImageTransparentColor(TColor couleur) {
+  if (couleur == FImageTransparentColor) return;
+  FImageTransparentColor = couleur;
+  ConstruireImage();
+}
+
+void TNvCustomPanelTitre::ConstruireImage() {
+  if (!FImage) {
+    delete FControleImage;
+    FControleImage = nullptr;
+    Arranger();
+    return;
+  }
+  auto bitmap = std::make_unique<TBitmap>();
+  if (const auto* png = dynamic_cast<const TNvPngImage*>(FImage.get()))
+    png->InitTransparentBitmap(*bitmap, FImageTransparentColor);
+  else
+    bitmap->Assign(*FImage);
+  bitmap->Transparent = true;
+  bitmap->TransparentColor = FImageTransparentColor;
+  if (!FControleImage) {
+    FControleImage = new TImageBandeau(this);
+    FControleImage->show();
+  }
+  FControleImage->SetBitmap(std::move(bitmap));
+  FControleImage->resize(TailleBouton, TailleBouton);
+  Arranger();
+}
+
+void TNvCustomPanelTitre::SetIdentifiantAide(const std::string& V) {
+  FIdentifiantAide = V;
+  SetHintBoutonAide(HintAideFiche(V));
 }
 
 void TNvCustomPanelTitre::Clic(QObject* Sender) {
+  if (Sender == BoutonControle(TBouton::Aide) && !FIdentifiantAide.empty()) {
+    if (const Intf<IMonsieurFiche> service = ServiceMonsieurFiche()) {
+      service->AfficherFiche(FIdentifiantAide);
+      return;
+    }
+  }
   if (Sender == FBascule) {
     FAfficherCoursSelection = !FAfficherCoursSelection;
     OnBasculeCoursClick(this);
@@ -401,15 +513,21 @@ void TNvCustomPanelTitre::Arranger() {
     for (const auto& [nom, bouton] : *FSupplementaires)
       if (bouton->isVisibleTo(this)) placer(bouton);
   if (FRestaurer) places.push_back(FRestaurer);
+  // The picture at the left, the label after it.
+  int gauche = 0;
+  if (FControleImage) {
+    FControleImage->setGeometry(8, FControleImage->y(), TailleBouton, TailleBouton);
+    places.push_back(FControleImage);
+    gauche = PasBouton;
+  }
   // The label takes the room left of the buttons and of any other child.
-  const int gauche = 0;
   FLabel->SetAutoSize(false);
   FLabel->SetWordWrap(false);
   FLabel->move(gauche + 8, FLabel->y());
   int r = x;
   for (QObject* objet : children()) {
     auto* enfant = qobject_cast<QWidget*>(objet);
-    if (enfant && enfant != FLabel && enfant->isVisibleTo(this)) r = std::min(r, enfant->x());
+    if (enfant && enfant != FLabel && enfant != FControleImage && enfant->isVisibleTo(this)) r = std::min(r, enfant->x());
   }
   FLabel->SetWordWrap(r == x);
   const bool debordement = width() < FLabel->x() + FLabel->LargeurCaption();
@@ -418,7 +536,7 @@ void TNvCustomPanelTitre::Arranger() {
   FLabel->resize(largeurLabel, FLabel->height());
   for (QObject* objet : children()) {
     auto* enfant = qobject_cast<QWidget*>(objet);
-    if (!enfant || enfant == FLabel || !enfant->isVisibleTo(this)) continue;
+    if (!enfant || enfant == FLabel || enfant == FControleImage || !enfant->isVisibleTo(this)) continue;
     enfant->move(enfant->x(), debordement ? FLabel->height() + 8 : (height() - enfant->height()) / 2);
   }
   // The height follows the caption.
@@ -479,6 +597,15 @@ void TNvCustomPanelTitre::changeEvent(QEvent* evenement) {
   TNvCustomPanelArrondi::changeEvent(evenement);
   if (evenement->type() == QEvent::EnabledChange) FSuiviActivation.Verifier(&FTransmetteur, true);
   if (evenement->type() == QEvent::ParentChange) Arranger();
+}
+
+void TNvCustomPanelTitre::mouseDoubleClickEvent(QMouseEvent* evenement) {
+  if (evenement->button() == Qt::LeftButton && OnDblClick) {
+    evenement->accept();
+    OnDblClick(this);
+    return;
+  }
+  TNvCustomPanelArrondi::mouseDoubleClickEvent(evenement);
 }
 
 // ---------------------------------------------------------------- skinned bands

@@ -21,17 +21,23 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "core/base/PointeurMethode.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Evenements.h"
+#include "ui/controls/FlatBoutonImage.h"
+#include "ui/controls/Hint.h"
 #include "ui/controls/PanelArrondi.h"
 #include "ui/controls/TransmetteurActivation.h"
 #include "ui/controls/skin/CompagnonsSkinnables.h"
 
+class QTimer;
+
 namespace kc::ui {
 
+class TBitmap;
 class TGraphic;
 
 // A caption painted transparent in its font, broken at words when WordWrap,
@@ -69,31 +75,19 @@ class TEllipsisLabel : public QWidget {
   bool FAutoSize = true;
 };
 
-// A picture button of the band: 18 x 18, transparent around its picture, a
-// toggle when in a group (down kept, AllowAllUp lets every one of the group
-// be up); OnClick after a click.
-class TBoutonBandeau : public QWidget {
+// The band's picture control: a bitmap drawn at its top-left corner,
+// transparent in its transparent colour.
+class TImageBandeau : public QWidget {
  public:
-  explicit TBoutonBandeau(QWidget* parent = nullptr);
-  ~TBoutonBandeau() override;
-
-  void SetImage(std::unique_ptr<TGraphic> image);
-  const TGraphic* Image() const { return FImage.get(); }
-  int GroupIndex = 0;
-  bool AllowAllUp = false;
-  bool Down() const { return FDown; }
-  void SetDown(bool enfonce);
-  TNotifyEvent OnClick;
-  // A click as the mouse gives it.
-  void Click();
+  explicit TImageBandeau(QWidget* parent = nullptr);
+  const TBitmap& Bitmap() const { return *FBitmap; }
+  void SetBitmap(std::unique_ptr<TBitmap> bitmap);
 
  protected:
   void paintEvent(QPaintEvent* evenement) override;
-  void mouseReleaseEvent(QMouseEvent* evenement) override;
 
  private:
-  std::unique_ptr<TGraphic> FImage;
-  bool FDown = false;
+  std::unique_ptr<TBitmap> FBitmap;
 };
 
 using TChangementHauteurTitreEvent = TPointeurMethode<void(QObject* Sender, int AAncienneHauteur, int ANouvelleHauteur)>;
@@ -113,8 +107,8 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   bool Bouton(TBouton bouton) const;
   void SetBouton(TBouton bouton, bool present);
   // The button's widget (for maximise, the maximise one); null when absent.
-  TBoutonBandeau* BoutonControle(TBouton bouton) const;
-  TBoutonBandeau* BoutonRestaurer() const { return FRestaurer; }
+  TNvFlatBoutonImage* BoutonControle(TBouton bouton) const;
+  TNvFlatBoutonImage* BoutonRestaurer() const { return FRestaurer; }
   // The maximise button shown when ANormal, the restore button otherwise.
   void AfficherBoutonMaximiser(bool ANormal);
   bool BoutonConfigurationEnabled() const;
@@ -122,16 +116,16 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
 
   bool BasculeCours() const { return FBascule != nullptr; }
   void SetBasculeCours(bool present);
-  TBoutonBandeau* BoutonBasculeCours() const { return FBascule; }
+  TNvFlatBoutonImage* BoutonBasculeCours() const { return FBascule; }
   bool AfficherCoursSelection() const { return FAfficherCoursSelection; }
   void SetAfficherCoursSelection(bool afficher);
 
   // A new extra button stored under ANom at AIndex (appended when negative
   // or past the end); laid out; the caller sets it up.
-  TBoutonBandeau* AjouterBouton(int AIndex, const std::string& ANom);
+  TNvFlatBoutonImage* AjouterBouton(int AIndex, const std::string& ANom);
   void SupprimerBouton(const std::string& ANom);
   // The extra buttons in their order (empty when none).
-  std::vector<std::pair<std::string, TBoutonBandeau*>> BoutonsSupplementaires() const;
+  std::vector<std::pair<std::string, TNvFlatBoutonImage*>> BoutonsSupplementaires() const;
 
   const std::string& Caption() const { return FLabel->Caption(); }
   void SetCaption(const std::string& texte);
@@ -148,17 +142,58 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   void SetCouleurDebutDegrade(TColor couleur);
   TColor CouleurFinDegrade() const { return FCouleurFinDegrade; }
   void SetCouleurFinDegrade(TColor couleur);
+  // The picture at the band's left, 18 x 18 (a copy of the one given; null
+  // or empty removes it). A PNG is drawn over ImageTransparentColor, which
+  // then shows nothing, as a bitmap's pixels of that colour.
+  const TGraphic* Image() const { return FImage.get(); }
+  void SetImage(const TGraphic* AGraphic);
+  TColor ImageTransparentColor() const { return FImageTransparentColor; }
+  void SetImageTransparentColor(TColor couleur);
+  // The picture control; null without a picture.
+  TImageBandeau* ControleImage() const { return FControleImage; }
+
   std::string HintBoutonAide() const { return FHintBoutonAide; }
   void SetHintBoutonAide(const std::string& hint);
+  // The help topic of the help button. Setting it gives the help button the
+  // sheet's title as hint when the help-tip service is registered and the
+  // topic is not empty, and clears the hint otherwise. A click on the help
+  // button shows the topic through the service in that case, and fires
+  // OnAideClick otherwise.
+  const std::string& IdentifiantAide() const { return FIdentifiantAide; }
+  void SetIdentifiantAide(const std::string& V);
 
   TNotifyEvent OnPleinEcranClick, OnMaximiserClick, OnAssistantClick, OnFermerClick, OnConfigurationClick, OnAideClick,
       OnPhotoClick, OnPunaiseClick, OnContactClick, OnBasculeCoursClick;
   TChangementHauteurTitreEvent SurHauteurChange;
+  // A double click on the band (its caption included, not its buttons).
+  TNotifyEvent OnDblClick;
   // A free reference for the owner.
   void* Information = nullptr;
 
   // The layout (after a resize and any change of caption, buttons or alignment).
   virtual void Arranger();
+
+  // Hover tracking for an owner that forwards the mouse's moves over the
+  // band (band coordinates; a point off the band when the mouse leaves it).
+  // The child there becomes the hovered one: the former is told the mouse
+  // left, the new one that it entered, and the show-hint pause starts; a
+  // shown bubble goes. True when a flat image button lost or gained the
+  // hover (the owner then repaints the band); false when nothing changed.
+  bool SuivreSouris(int X, int Y);
+  QWidget* ControleSurvole() const { return FControleSurvole; }
+  // The end of the show-hint pause: the hovered control, visible and with a
+  // hint, gets a bubble of HintWindowClass (at most 250 pixels wide) at the
+  // mouse, and the hide pause starts. The end of the hide pause releases it.
+  void SurPauseMontrerHint();
+  void SurPauseCacherHint();
+  bool PauseMontrerHintEnCours() const;
+  bool PauseCacherHintEnCours() const;
+  int IntervallePauseMontrerHint() const;
+  int IntervallePauseCacherHint() const;
+  // The bubble shown; null when none.
+  THintWindow* Bulle() const { return FBulle.get(); }
+  TNvHintProprietes& HintProprietes() { return FHintProprietes; }
+  TReferenceClasse HintWindowClass = &TNvHintBulle::staticMetaObject;
 
  protected:
   // The button's picture; null when it cannot be had. For maximise, the
@@ -171,19 +206,23 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   void Paint(TCanvas& canvas) override;
   void resizeEvent(QResizeEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
 
  private:
   void Clic(QObject* Sender);
-  TBoutonBandeau* NouveauBouton();
+  // The picture control rebuilt from the picture.
+  void ConstruireImage();
+  TNvFlatBoutonImage* NouveauBouton();
+  static void Grouper(TNvFlatBoutonImage* bouton, int groupe);
   void ApresMaximiser(bool creer);
 
   TNvTransmetteurActivation FTransmetteur;
   TSuiviActivation FSuiviActivation;
   TEllipsisLabel* FLabel;
-  TBoutonBandeau* FBoutons[9] = {};
-  TBoutonBandeau* FRestaurer = nullptr;
-  TBoutonBandeau* FBascule = nullptr;
-  std::unique_ptr<std::vector<std::pair<std::string, TBoutonBandeau*>>> FSupplementaires;
+  TNvFlatBoutonImage* FBoutons[9] = {};
+  TNvFlatBoutonImage* FRestaurer = nullptr;
+  TNvFlatBoutonImage* FBascule = nullptr;
+  std::unique_ptr<std::vector<std::pair<std::string, TNvFlatBoutonImage*>>> FSupplementaires;
   bool FAfficherCoursSelection = true;
   bool FVertAutoSize = true;
   bool FDegrade = true;
@@ -191,8 +230,19 @@ class TNvCustomPanelTitre : public TNvCustomPanelArrondi {
   TColor FCouleurFinDegrade = 0x008000;
   TAlignementVertical FAlignementVertical = TAlignementVertical::taAlignTop;
   std::string FHintBoutonAide;
+  std::string FIdentifiantAide;
+  std::unique_ptr<TGraphic> FImage;
+  TColor FImageTransparentColor = clFuchsia;
+  TImageBandeau* FControleImage = nullptr;
   bool FArrangement = false;
   bool FDestruction = false;
+  // Hover tracking and the band's bubble.
+  QPointer<QWidget> FControleSurvole;
+  QPoint FSouris;
+  QTimer* FTimerMontrerHint;
+  QTimer* FTimerCacherHint;
+  std::unique_ptr<THintWindow> FBulle;
+  TNvHintProprietes FHintProprietes;
 };
 
 class TNvPanelTitre : public TNvCustomPanelTitre {

@@ -91,6 +91,8 @@ TEST(FlatBoutonImage, TailleDepuisLaBande) {
     int LargeurBande, HauteurBande, Largeur, Hauteur;
   } cas[] = {
       {120, 20, 20, 20}, {5, 7, 1, 7}, {6, 3, 1, 3}, {13, 4, 2, 4}, {126, 21, 21, 21},
+      // A square picture is one cell.
+      {18, 18, 18, 18}, {1, 1, 1, 1}, {6, 6, 6, 6},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.LargeurBande);
@@ -134,6 +136,58 @@ TEST(FlatBoutonImage, CelluleSelonLEtat) {
     EXPECT_EQ(CouleurPixel(rendu, 0, 0), CouleursCellules[size_t(c.Cellule)]);
     EXPECT_EQ(CouleurPixel(rendu, 9, 7), CouleursCellules[size_t(c.Cellule)]);
   }
+}
+
+// A square picture, one cell, shows itself whatever the state; the cell
+// chosen by the flags is still reported.
+TEST(FlatBoutonImage, ImageCarreeUneCellulePourTousLesEtats) {
+  const struct {
+    bool Desactive, Enfonce, Survole;
+    int Cellule;
+  } cas[] = {{false, false, false, 0}, {false, false, true, 4}, {false, true, false, 3},
+             {false, true, true, 5},   {true, false, false, 1}, {true, true, true, 1}};
+  TBitmap image(12, 12);
+  image.Image().fill(VersQColor(0x00FF00));
+  image.Image().setPixel(11, 11, VersQColor(0x0000FF).rgb());
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Cellule);
+    QWidget parent;
+    TNvFlatBoutonImage bouton(&parent);
+    bouton.SetGroupIndex(1);
+    bouton.SetImage(&image);
+    EXPECT_EQ(bouton.NombreCellules(), 1);
+    if (c.Enfonce) bouton.SetDown(true);
+    if (c.Survole) Entrer(bouton);
+    if (c.Desactive) bouton.setEnabled(false);
+    EXPECT_EQ(bouton.IndexImage(), c.Cellule);
+    const QImage rendu = Rendu(bouton);
+    ASSERT_EQ(rendu.size(), QSize(12, 12));
+    EXPECT_EQ(CouleurPixel(rendu, 0, 0), 0x00FF00);
+    EXPECT_EQ(CouleurPixel(rendu, 11, 11), 0x0000FF);
+  }
+}
+
+// The mouse entering or leaving told twice (by the toolkit and by an owner
+// following the mouse) acts once.
+TEST(FlatBoutonImage, EntreeEtSortieDoublesUneSeuleFois) {
+  struct Compte {
+    int Entrees = 0, Sorties = 0;
+    void Entree(QObject*) { ++Entrees; }
+    void Sortie(QObject*) { ++Sorties; }
+  } compte;
+  TNvFlatBoutonImage bouton;
+  bouton.SetImage(BandeBitmap(10, 8).get());
+  bouton.OnMouseEnter = {&compte, &Compte::Entree};
+  bouton.OnMouseLeave = {&compte, &Compte::Sortie};
+  Entrer(bouton);
+  Entrer(bouton);
+  EXPECT_EQ(bouton.IndexImage(), 4);
+  Sortir(bouton);
+  Sortir(bouton);
+  EXPECT_EQ(bouton.IndexImage(), 0);
+  Entrer(bouton);
+  EXPECT_EQ(compte.Entrees, 2);
+  EXPECT_EQ(compte.Sorties, 1);
 }
 
 // The release ends the press; the mouse leaving ends the hover.

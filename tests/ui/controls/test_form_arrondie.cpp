@@ -12,14 +12,18 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/object/ObjetInterfacable.h"
 #include "tests/ui/commun/ComparaisonImages.h"
+#include "tests/ui/controls/MonsieurFicheEssai.h"
 #include "ui/controls/FormArrondie.h"
+#include "ui/controls/Hint.h"
 #include "ui/controls/skin/GestionSkin.h"
 #include "ui/controls/skin/SkinData.h"
 
@@ -28,6 +32,7 @@ namespace essai_ui_controls_form_arrondie {
 using namespace kc;
 using namespace kc::ui;
 using TBouton = TNvCustomPanelTitre::TBouton;
+using essai_ui_controls_monsieur_fiche::TMonsieurFicheInstalle;
 
 QRect TravailEcran() {
   QScreen* ecran = QGuiApplication::primaryScreen();
@@ -223,6 +228,164 @@ TEST(FormArrondie, BandRepaintsArePostedAndGathered) {
   // Normal state: the maximise picture.
   EXPECT_TRUE(forme.PanelTitre()->BoutonControle(TBouton::Maximiser)->isVisibleTo(forme.PanelTitre()));
   EXPECT_FALSE(forme.PanelTitre()->BoutonRestaurer()->isVisibleTo(forme.PanelTitre()));
+}
+
+// The mouse moving over the band's buttons: the band follows it and the form
+// repaints the band at once (nothing posted) when a button's hover changes;
+// the mouse leaving the band ends the hover.
+TEST(FormArrondie, TheMouseOverTheBandRepaintsItAtOnceWhenAButtonsHoverChanges) {
+  TNvSkinFormArrondie forme;
+  forme.SetAide(true);
+  forme.show();
+  QApplication::processEvents();
+  TNvCustomPanelTitre* bande = forme.PanelTitre();
+  TNvFlatBoutonImage* fermer = bande->BoutonControle(TBouton::Fermer);
+  TNvFlatBoutonImage* aide = bande->BoutonControle(TBouton::Aide);
+  ASSERT_NE(aide, nullptr);
+  const auto centre = [&forme](QWidget* w) { return w->mapTo(&forme, QPoint(9, 9)); };
+  const struct {
+    const char* nom;
+    QPoint point;
+    QWidget* survole;
+    int redessins;  // at once
+  } etapes[] = {
+      {"over close", centre(fermer), fermer, 1},
+      {"within close", centre(fermer) + QPoint(1, 1), fermer, 0},
+      {"over help", centre(aide), aide, 1},
+      {"over the caption's room", bande->mapTo(&forme, QPoint(30, 5)), nullptr, 1},
+  };
+  for (const auto& e : etapes) {
+    SCOPED_TRACE(e.nom);
+    const int avant = forme.RedessinsBandeau();
+    QTest::mouseMove(&forme, e.point);
+    EXPECT_EQ(bande->ControleSurvole(), e.survole);
+    EXPECT_EQ(forme.RedessinsBandeau() - avant, e.redessins);
+  }
+  QTest::mouseMove(&forme, centre(fermer));
+  ASSERT_EQ(bande->ControleSurvole(), fermer);
+  QTest::mouseMove(&forme, QPoint(forme.width() / 2, forme.height() - 10));
+  EXPECT_EQ(bande->ControleSurvole(), nullptr);
+  EXPECT_EQ(fermer->IndexImage(), 0);
+}
+
+// The hint manager leaves the band's buttons to the band, not the client's
+// controls.
+TEST(FormArrondie, TheHintManagerLeavesTheBandAlone) {
+  THintManager manager;
+  manager.Installer();
+  TNvSkinFormArrondie forme;
+  forme.SetAide(true);
+  forme.PanelTitre()->SetHintBoutonAide("Aide");
+  auto* champ = new QLineEdit(forme.Client());
+  champ->setToolTip("Un champ");
+  forme.show();
+  QApplication::processEvents();
+  const struct {
+    QWidget* cible;
+    bool pause;
+  } cas[] = {{forme.PanelTitre()->BoutonControle(TBouton::Aide), false}, {forme.PanelTitre(), false}, {champ, true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cible->metaObject()->className());
+    const QPointF local(2, 2);
+    QMouseEvent mouvement(QEvent::MouseMove, local, c.cible->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(c.cible, &mouvement);
+    EXPECT_EQ(manager.PauseHintEnCours(), c.pause);
+    manager.SurPauseHint();
+    EXPECT_EQ(manager.HintVisible(), c.pause);
+    manager.CacherHint();
+  }
+}
+
+// The form's help topic: through the service when registered and the topic
+// is set, else the form's event; the band repainted after either.
+TEST(FormArrondie, HelpTopicThroughTheServiceWhenRegisteredElseTheEvent) {
+  struct Compte {
+    int n = 0;
+    void Aide(QObject*) { ++n; }
+  };
+  const struct {
+    const char* nom;
+    bool service;
+    std::string identifiant;
+    std::string hint;
+    int evenements;
+  } cas[] = {
+      {"no service", false, "Planning", "", 1},
+      {"no topic", true, "", "", 1},
+      {"a topic", true, "Planning", "Aide du planning", 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::optional<TMonsieurFicheInstalle> installe;
+    essai_ui_controls_monsieur_fiche::InstallerSi(c.service, installe);
+    TNvSkinFormArrondie forme;
+    forme.SetAide(true);
+    Compte compte;
+    forme.OnBoutonAideTitreClick = TNotifyEvent(&compte, &Compte::Aide);
+    forme.SetIdentifiantAide(c.identifiant);
+    EXPECT_EQ(forme.PanelTitre()->HintBoutonAide(), c.hint);
+    QApplication::processEvents();
+    const int avant = forme.RedessinsBandeau();
+    forme.PanelTitre()->BoutonControle(TBouton::Aide)->Click();
+    QApplication::processEvents();
+    EXPECT_EQ(compte.n, c.evenements);
+    EXPECT_EQ(forme.RedessinsBandeau(), avant + 1);
+    if (installe) {
+      EXPECT_EQ(installe->Fiches().Affichees,
+                c.evenements == 0 ? std::vector<std::string>{c.identifiant} : std::vector<std::string>{});
+    }
+  }
+}
+
+// With DblClickTitreMaximiser a double click on the band maximises the form,
+// a second one restores it, each after the maximise event; without it
+// nothing happens.
+TEST(SkinFormArrondie, DoubleClickOnTheBandMaximisesAndRestores) {
+  struct Compte {
+    int n = 0;
+    void Maximiser(QObject*) { ++n; }
+  };
+  for (const bool maximiser : {true, false}) {
+    SCOPED_TRACE(maximiser);
+    TNvSkinFormArrondie forme;
+    forme.SetMaximiser(true);
+    EXPECT_FALSE(forme.DblClickTitreMaximiser());
+    forme.SetDblClickTitreMaximiser(maximiser);
+    EXPECT_EQ(forme.DblClickTitreMaximiser(), maximiser);
+    Compte compte;
+    forme.OnBoutonMaximiserTitreClick = TNotifyEvent(&compte, &Compte::Maximiser);
+    forme.show();
+    QApplication::processEvents();
+    TNvCustomPanelTitre* bande = forme.PanelTitre();
+    const QPoint legende = bande->Label()->geometry().center();
+    QTest::mouseDClick(bande, Qt::LeftButton, Qt::NoModifier, legende);
+    QApplication::processEvents();
+    EXPECT_EQ(forme.isMaximized(), maximiser);
+    EXPECT_EQ(bande->BoutonRestaurer()->isVisibleTo(bande), maximiser);
+    QTest::mouseDClick(bande, Qt::LeftButton, Qt::NoModifier, legende);
+    QApplication::processEvents();
+    EXPECT_FALSE(forme.isMaximized());
+    EXPECT_EQ(compte.n, maximiser ? 2 : 0);
+  }
+}
+
+// The form's picture goes to its band, which is repainted.
+TEST(SkinFormArrondie, PictureOnTheBand) {
+  TNvSkinFormArrondie forme;
+  forme.SetCaption("Titre");
+  QApplication::processEvents();
+  const int avant = forme.RedessinsBandeau();
+  TBitmap image(18, 18);
+  image.Image().fill(Qt::darkGreen);
+  forme.SetImage(&image);
+  ASSERT_NE(forme.Titre()->ControleImage(), nullptr);
+  EXPECT_EQ(forme.Titre()->ControleImage()->geometry().topLeft().x(), 8);
+  EXPECT_EQ(forme.Titre()->Label()->x(), 34);
+  QApplication::processEvents();
+  EXPECT_EQ(forme.RedessinsBandeau(), avant + 1);
+  forme.SetImage(nullptr);
+  EXPECT_EQ(forme.Titre()->ControleImage(), nullptr);
 }
 
 TEST(SkinFormArrondie, ActiveAndInactiveForms) {
