@@ -201,7 +201,8 @@ class TNvSkinPopupMenu : public TNvPopupMenu {
 
 // A sub-menu built by the program: it tells the menu's style which item comes
 // next, as TNvPopupMenu does (any other QMenu is drawn too, its items found
-// by their place).
+// by their place). Both update their items' actions as they are about to
+// show (InitiateActions, MenuItem.h).
 class TNvSousMenu : public QMenu {
  public:
   explicit TNvSousMenu(const QString& titre = {}, QWidget* parent = nullptr);
