@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -193,6 +195,62 @@ TEST(PopupMenu, PictureWithTitleSeparatorCheckedDisabledAndDefaultItems) {
     const QImage plain = sansDefaut.Montrer();
     EXPECT_GT(PixelsSi(m.Ligne(image, m.defaut), EstSombre),
               PixelsSi(sansDefaut.Ligne(plain, sansDefaut.defaut), EstSombre) + 5);
+  }
+}
+
+// The owner's callbacks: another text, a colour and a style for the items
+// that are not selected.
+struct Rappels {
+  TColor couleur = 0x0000C0;
+  std::string Texte(QObject*) { return "Coller"; }
+  TColor Couleur(QObject*) { return couleur; }
+  TFontStyles Style(QObject*) { return fsBold; }
+};
+
+TEST(PopupMenu, TheOwnersCallbacksGiveTheItemsTextColourAndStyle) {
+  Rappels rappels;
+  // The text: the item "Couper" drawn as an item "Coller".
+  {
+    MenuType m;
+    m.menu.OnCustomText = TypeFunctionQueryText(&rappels, &Rappels::Texte);
+    m.couper->setShortcut(QKeySequence());
+    MenuType reference;
+    reference.couper->setText("Coller");
+    reference.couper->setShortcut(QKeySequence());
+    EXPECT_EQ(m.Ligne(m.Montrer(), m.couper), reference.Ligne(reference.Montrer(), reference.couper));
+  }
+  // The colour, on an enabled item only, and the style.
+  MenuType m;
+  m.Colorer(false);
+  m.menu.OnCustomFontColorNonSelected = TypeFunctionQueryColor(&rappels, &Rappels::Couleur);
+  const QImage sansStyle = m.Montrer();
+  const auto rouge = [](TColor c) { return (c & 0xFF) > 0x90 && ((c >> 8) & 0xFF) < 0x60 && (c >> 16) < 0x60; };
+  const QImage couper = m.Ligne(sansStyle, m.couper);
+  EXPECT_GT(PixelsSi(couper, [](TColor c) { return c == 0x0000C0; }), 0);
+  EXPECT_EQ(PixelsSi(couper.copy(0, 0, 70, couper.height()), EstSombre), 0);
+  EXPECT_EQ(PixelsSi(m.Ligne(sansStyle, m.inactif), rouge), 0);
+  m.menu.OnCustomStyleColorNonSelected = TypeFunctionQueryFontStyle(&rappels, &Rappels::Style);
+  const QImage gras = m.Montrer();
+  EXPECT_GT(PixelsSi(m.Ligne(gras, m.coche), rouge), PixelsSi(m.Ligne(sansStyle, m.coche), rouge) + 5);
+}
+
+TEST(PopupMenu, ACheckedItemWithAPictureIsFramedInTheCheckedColour) {
+  MenuType m;
+  QImage carre(16, 16, QImage::Format_RGB32);
+  carre.fill(qRgb(0, 0, 255));
+  m.coche->setIcon(QIcon(QPixmap::fromImage(carre)));
+  m.menu.SetCheckedColor(0x00FFFF);
+  const QImage ligne = m.Ligne(m.Montrer(), m.coche);
+  struct Cas {
+    int x;
+    int y;
+    TColor couleur;
+  };
+  // The frame from (2, 1) to (20, 19), the colour inside it, the picture at (4, 3).
+  for (const Cas& c : {Cas{2, 10, clBlack}, Cas{20, 10, clBlack}, Cas{10, 1, clBlack}, Cas{10, 19, clBlack},
+                       Cas{3, 10, 0x00FFFF}, Cas{10, 2, 0x00FFFF}, Cas{4, 3, 0xFF0000}, Cas{19, 18, 0xFF0000}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(CouleurPixel(ligne, c.x, c.y), c.couleur);
   }
 }
 
