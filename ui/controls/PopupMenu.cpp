@@ -422,7 +422,6 @@ void TNvPopupMenu::Popup(int X, int Y) {
   OnInitBeforePopup(this);
   Loaded();
   TMenuUtilitaires::Menu_SetBackground(this, CouleurFond());
-  FRepositionnementEnAttente = true;
   const bool fondu = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
   const bool anime = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
   if (fondu) QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);

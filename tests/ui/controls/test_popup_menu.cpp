@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
@@ -254,6 +255,37 @@ TEST(PopupMenu, ACheckedItemWithAPictureIsFramedInTheCheckedColour) {
   }
 }
 
+TEST(PopupMenu, RightToLeftOnlyForARightToLeftMenuInARightToLeftLocale) {
+  struct Cas {
+    Qt::LayoutDirection sens;
+    QLocale::Language langue;
+    bool gouttiereADroite;
+  };
+  const QLocale avant;
+  for (const Cas& c : {Cas{Qt::RightToLeft, QLocale::Arabic, true}, Cas{Qt::RightToLeft, QLocale::French, false},
+                       Cas{Qt::LeftToRight, QLocale::Arabic, false}}) {
+    SCOPED_TRACE(std::to_string(c.sens) + " " + std::to_string(c.langue));
+    QLocale::setDefault(QLocale(c.langue));
+    MenuType m;
+    m.Colorer(false);
+    m.menu.setLayoutDirection(c.sens);
+    const QImage ligne = m.Ligne(m.Montrer(), m.couper);
+    const int gauche = 2;
+    const int droite = ligne.width() - 3;
+    EXPECT_EQ(CouleurPixel(ligne, c.gouttiereADroite ? droite : gauche, 10), 0xC0C0C0);
+    EXPECT_EQ(CouleurPixel(ligne, c.gouttiereADroite ? gauche : droite, 10), 0xF0E0D0);
+    // The caption against the gutter's side.
+    const QRect encre = ZonePixels(ligne, EstSombre);
+    ASSERT_FALSE(encre.isEmpty());
+    if (c.gouttiereADroite) {
+      EXPECT_GE(encre.right(), ligne.width() - 20 - 4 - 12);
+    } else {
+      EXPECT_LE(encre.left(), 20 + 4 + 2);
+    }
+  }
+  QLocale::setDefault(avant);
+}
+
 TEST(PopupMenu, ThePointerOverTheTitleShowsNoSelection) {
   struct Cas {
     const char* nom;
@@ -276,6 +308,16 @@ TEST(PopupMenu, ThePointerOverTheTitleShowsNoSelection) {
 }
 
 TEST(PopupMenu, TheFadeEffectComesBackWhenThePopupRaises) {
+  struct Effets {
+    bool general = QApplication::isEffectEnabled(Qt::UI_General);
+    bool fondu = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
+    bool anime = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
+    ~Effets() {
+      QApplication::setEffectEnabled(Qt::UI_General, general);
+      QApplication::setEffectEnabled(Qt::UI_FadeMenu, fondu);
+      QApplication::setEffectEnabled(Qt::UI_AnimateMenu, anime);
+    }
+  } avant;
   QApplication::setEffectEnabled(Qt::UI_General, true);
   QApplication::setEffectEnabled(Qt::UI_FadeMenu, true);
   ASSERT_TRUE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
@@ -292,8 +334,32 @@ TEST(PopupMenu, TheFadeEffectComesBackWhenThePopupRaises) {
   EXPECT_TRUE(enPopupPendant);
   EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
   EXPECT_FALSE(menu.EnPopup());
-  QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
-  QApplication::setEffectEnabled(Qt::UI_General, false);
+}
+
+TEST(PopupMenu, EventsAroundThePopupAndTheBackgroundFollowingChangesDuringIt) {
+  struct Journal {
+    std::vector<std::string> lignes;
+    void Init(QObject*) { lignes.push_back("init"); }
+    void Ferme(QObject*) { lignes.push_back("closed"); }
+  } journal;
+  MenuEssai<TNvPopupMenu> menu;
+  menu.OnInitBeforePopup = TNotifyEvent(&journal, &Journal::Init);
+  menu.OnPopupClosed = TNotifyEvent(&journal, &Journal::Ferme);
+  menu.Execution = [&journal](TNvPopupMenu& m, const QPoint&) {
+    journal.lignes.push_back("run");
+    EXPECT_EQ(VersTColor(m.palette().color(QPalette::Window)), m.GetColor());
+    // A change of the items while the menu runs takes the new colour.
+    m.SetColor(0x336699);
+    m.addAction("Plus");
+    EXPECT_EQ(VersTColor(m.palette().color(QPalette::Window)), 0x336699);
+  };
+  menu.Popup(0, 0);
+  EXPECT_EQ(journal.lignes, (std::vector<std::string>{"init", "run", "closed"}));
+  // With a gradient the background is its end colour.
+  menu.Execution = [](TNvPopupMenu&, const QPoint&) {};
+  menu.SetDegrade(true);
+  menu.Popup(0, 0);
+  EXPECT_EQ(VersTColor(menu.palette().color(QPalette::Window)), menu.EndGradientColor());
 }
 
 TEST(PopupMenu, ASubMenuAddedAfterLoadingIsDrawnByTheMenusStyle) {
