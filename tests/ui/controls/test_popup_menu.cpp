@@ -425,6 +425,16 @@ TEST(SkinPopupMenu, TakesTheColoursOfTheSkinOfItsControlOrKeepsItsOwn) {
     EXPECT_EQ(menu.GetSelectedBorderColor(), cas.skinne ? menthe.CouleurMoyen1 : 0xFF00FF);
     EXPECT_EQ(menu.GetSeparatorColor(), cas.skinne ? menthe.CouleurFoncee : 0xFF0000);
   }
+  // Popped up on a control without skin after one with, the menu keeps the
+  // colours of its last popup.
+  MenuEssai<TNvSkinPopupMenu> menu;
+  menu.Execution = [](TNvSkinPopupMenu&, const QPoint&) {};
+  menu.PopupComponent = &controleSkinne;
+  menu.Popup(0, 0);
+  menu.PopupComponent = &controleSansSkin;
+  menu.Popup(0, 0);
+  EXPECT_EQ(menu.GetColor(), menthe.CouleurClaire);
+  EXPECT_EQ(menu.GetSelectedColor(), menthe.CouleurFoncee);
 }
 
 // With a gradient the ends are the light and the middle colours, barely moved.
