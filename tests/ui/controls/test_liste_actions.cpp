@@ -80,6 +80,8 @@ TEST(ListeActions, CategoriesBecomeSubMenusWithTheirPictures) {
     EXPECT_FALSE(TMenuUtilitaires::EstTitre(item));
   }
   EXPECT_EQ(dynamic_cast<TNvMenuItem*>(menu.actions()[1])->Action(), l.actions[2]);
+  // The sub-menu is drawn by the menu's style.
+  EXPECT_EQ(reseau->menu()->style(), menu.style());
   // The sub-menu, hidden while empty as it was made, shows once the menu
   // updates its items' actions as it is about to show.
   EXPECT_FALSE(reseau->isVisible());
