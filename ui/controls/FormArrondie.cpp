@@ -21,7 +21,9 @@ namespace {
 constexpr TColor CouleurFonceeSouris = 0x737373;
 constexpr TColor CouleurLightSouris = 0xF5F5F5;
 
-Qt::Edges BordsZone(TZoneForme zone) {
+}  // namespace
+
+Qt::Edges BordsZoneForme(TZoneForme zone) {
   switch (zone) {
     case TZoneForme::Gauche:
       return Qt::LeftEdge;
@@ -37,8 +39,6 @@ Qt::Edges BordsZone(TZoneForme zone) {
       return {};
   }
 }
-
-}  // namespace
 
 TNvCustomFormArrondie::TNvCustomFormArrondie(QWidget* parent) : TNvCustomFormArrondie(parent, nullptr) {}
 
@@ -237,8 +237,8 @@ void TNvCustomFormArrondie::mousePressEvent(QMouseEvent* evenement) {
   if (zone == TZoneForme::Client || zone == TZoneForme::BoutonTitre)
     return TNvCustomPanelArrondi::mousePressEvent(evenement);
   QWindow* fenetre = windowHandle();
-  const bool systeme =
-      fenetre && (zone == TZoneForme::Titre ? fenetre->startSystemMove() : fenetre->startSystemResize(BordsZone(zone)));
+  const bool systeme = fenetre && (zone == TZoneForme::Titre ? fenetre->startSystemMove()
+                                                               : fenetre->startSystemResize(BordsZoneForme(zone)));
   if (systeme) return;
   // The platform refused: the form follows the mouse's deltas itself.
   FZoneGlissee = zone;
@@ -250,7 +250,7 @@ void TNvCustomFormArrondie::mouseMoveEvent(QMouseEvent* evenement) {
   if (FZoneGlissee == TZoneForme::Client) return TNvCustomPanelArrondi::mouseMoveEvent(evenement);
   const QPoint d = evenement->globalPosition().toPoint() - FDepartSouris;
   QRect g = FDepartGeometrie;
-  const Qt::Edges bords = BordsZone(FZoneGlissee);
+  const Qt::Edges bords = BordsZoneForme(FZoneGlissee);
   if (FZoneGlissee == TZoneForme::Titre) g.translate(d);
   if (bords & Qt::LeftEdge) g.setLeft(g.left() + d.x());
   if (bords & Qt::RightEdge) g.setRight(g.right() + d.x());

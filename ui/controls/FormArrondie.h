@@ -42,6 +42,8 @@ enum class TZoneForme : uint8_t {
   BoutonTitre = 18,
   Titre = 19,
 };
+// The edges a press in that zone resizes (none for the other zones).
+Qt::Edges BordsZoneForme(TZoneForme zone);
 
 class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
  public:
