@@ -14,12 +14,12 @@ The script runs itself again under xvfb-run -a; where xvfb-run, xwininfo,
 xdotool or import is missing, the test fails.
 """
 import os
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lanceur_xvfb import OUTILS, RACINE, attendre_fenetre, echec, geometrie, relancer_sous_xvfb  # noqa: E402
+from lanceur_xvfb import (attendre_fenetre, echec, environnement_programme, geometrie,  # noqa: E402
+                          principal_programme)
 
 TITRE = "Boite de dialogue"
 LARGEUR = 360 + 2 * 8
@@ -27,13 +27,8 @@ ECRAN = (1280, 800)
 
 
 def essai(programme, build):
-    e = dict(os.environ)
-    for nom in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
-        e.pop(nom, None)
-    supp = os.path.join(RACINE, "tests", "ui", "lsan.supp")
-    if "LSAN_OPTIONS" not in e and os.path.exists(supp):
-        e["LSAN_OPTIONS"] = "suppressions=" + supp
-    p = subprocess.Popen([programme], env=e, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    p = subprocess.Popen([programme], env=environnement_programme(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         text=True)
     ident = attendre_fenetre(p, TITRE)
     largeur, hauteur = geometrie(ident)
     if largeur != LARGEUR:
@@ -57,21 +52,5 @@ def essai(programme, build):
     print("boîte : %dx%d, image %s, fermée par Échap avec 2" % (largeur, hauteur, image))
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    programme, build = sys.argv[1:]
-    manquants = [o for o in OUTILS if not shutil.which(o)]
-    if manquants:
-        echec("outils absents : " + ", ".join(manquants) + " (scripts/setup les installe)")
-    code = relancer_sous_xvfb("-screen 0 %dx%dx24 -nolisten tcp" % ECRAN)
-    if code is not None:
-        return code
-    essai(programme, build)
-    print("OK")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(principal_programme(__doc__, ECRAN, essai))

@@ -290,6 +290,36 @@ def relancer_sous_xvfb(options_serveur):
     return subprocess.run(["xvfb-run", "-a", "-s", options_serveur, sys.executable] + sys.argv, env=e).returncode
 
 
+def environnement_programme():
+    """The environment of a small test program on the X server: no platform
+    forced, the windowing libraries' leaks at exit suppressed by name."""
+    e = dict(os.environ)
+    for nom in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        e.pop(nom, None)
+    supp = os.path.join(RACINE, "tests", "ui", "lsan.supp")
+    if "LSAN_OPTIONS" not in e and os.path.exists(supp):
+        e["LSAN_OPTIONS"] = "suppressions=" + supp
+    return e
+
+
+def principal_programme(doc, ecran, essai):
+    """The main of a script PROGRAMME BUILD_DIR that runs essai(programme,
+    build) on its own X server of ecran (width, height); its exit code."""
+    if len(sys.argv) != 3:
+        print(doc)
+        return 2
+    programme, build = sys.argv[1:]
+    manquants = [o for o in OUTILS if not shutil.which(o)]
+    if manquants:
+        echec("outils absents : " + ", ".join(manquants) + " (scripts/setup les installe)")
+    code = relancer_sous_xvfb("-screen 0 %dx%dx24 -nolisten tcp" % ecran)
+    if code is not None:
+        return code
+    essai(programme, build)
+    print("OK")
+    return 0
+
+
 def main():
     if len(sys.argv) != 5 or sys.argv[4] not in ("fenetre", "sans_affichage", "service"):
         print(__doc__)
