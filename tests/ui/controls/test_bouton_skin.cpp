@@ -21,6 +21,7 @@
 #include "tests/ui/commun/ComparaisonImages.h"
 #include "tests/ui/controls/PixelsEssai.h"
 #include "ui/controls/BoutonSkin.h"
+#include "ui/controls/Graphique.h"
 #include "ui/controls/PanneauBase.h"
 #include "ui/controls/UtilitairesAffichage.h"
 #include "ui/controls/skin/GestionSkin.h"
@@ -381,6 +382,26 @@ TEST(BoutonSkin, DottedOutlinesOnSmallRectangles) {
     }
     EXPECT_EQ(obtenu, c.attendu) << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << "," << c.rect.Bottom;
   }
+}
+
+TEST(BoutonSkin, TheGlyphCellFollowsTheState) {
+  // Two cells of 10 x 10: red for the normal state, blue for the disabled one.
+  TBitmap glyphe(20, 10);
+  glyphe.Image().fill(QColor(255, 0, 0));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) glyphe.Image().setPixel(x, y, qRgb(0, 0, 255));
+  QWidget parent;
+  auto* bouton = new TNvbsSkinButton(&parent);
+  bouton->SetGlyph(&glyphe);
+  bouton->SetNumGlyphs(2);
+  bouton->SetMargin(4);
+  bouton->SetLayout(TbsButtonLayout::blGlyphLeft);
+  // The glyph at (4, 13 - 5): its centre pixel.
+  EXPECT_EQ(essai_ui_controls_pixels::CouleurPixel(bouton->Dessiner(), 9, 13), 0x0000FFu);
+  bouton->setEnabled(false);
+  EXPECT_EQ(essai_ui_controls_pixels::CouleurPixel(bouton->Dessiner(), 9, 13), 0xFF0000u);
+  bouton->SetLayout(TbsButtonLayout::blGlyphRight);
+  EXPECT_EQ(essai_ui_controls_pixels::CouleurPixel(bouton->Dessiner(), 75 - 4 - 5, 13), 0xFF0000u);
 }
 
 // The five looks of a button side by side over a coloured panel.

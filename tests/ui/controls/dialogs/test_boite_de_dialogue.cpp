@@ -377,6 +377,47 @@ TEST(BoiteDeDialogue, ResizeZones) {
   EXPECT_EQ(boite.ZoneRedimensionnement({100, h - 3}), TZoneForme::Bas);
 }
 
+TEST(BoiteDeDialogue, FocusToAButtonOrTheRow) {
+  TNvSkinBoiteDeDialogue boite(nullptr, BoutonsBD({B::NvBYes, B::NvBNo}), "Focus", nullptr, {});
+  boite.show();
+  boite.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&boite));
+  boite.DonnerFocusBouton(B::NvBNo);
+  EXPECT_TRUE(boite.Bouton(B::NvBNo)->hasFocus());
+  boite.PanelBoutons()->setFocusPolicy(Qt::StrongFocus);
+  boite.DonnerFocusBouton(B::NvBOK);
+  EXPECT_TRUE(boite.PanelBoutons()->hasFocus());
+  // Enter on the focused row button closes the box with its kind.
+  boite.DonnerFocusBouton(B::NvBYes);
+  QTest::keyClick(boite.Bouton(B::NvBYes), Qt::Key_Return);
+  EXPECT_EQ(boite.BoutonFermeture(), B::NvBYes);
+  EXPECT_FALSE(boite.isVisible());
+}
+
+TEST(BoiteDeDialogue, TheSkinnedBandFollowsTheWindowsActivation) {
+  const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
+  TNvbsSkinData* skin = gestion->GetSkinData(0);
+  ASSERT_NE(skin, nullptr);
+  TNvSkinBoiteDeDialogue premiere(nullptr, BoutonsBD({B::NvBOK}), "Premiere", skin, {});
+  TNvSkinBoiteDeDialogue seconde(nullptr, BoutonsBD({B::NvBOK}), "Seconde", skin, {});
+  premiere.setModal(false);
+  seconde.setModal(false);
+  premiere.show();
+  premiere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&premiere));
+  EXPECT_TRUE(premiere.Titre()->Active());
+  seconde.show();
+  seconde.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&seconde));
+  EXPECT_FALSE(premiere.Titre()->Active());
+  EXPECT_TRUE(seconde.Titre()->Active());
+  EXPECT_EQ(premiere.Titre()->Color(), skin->SkinJeuxCouleurs().CouleurMoyen1);
+  premiere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&premiere));
+  EXPECT_TRUE(premiere.Titre()->Active());
+  EXPECT_FALSE(seconde.Titre()->Active());
+}
+
 TEST(BoiteDeDialogue, PicturesOfAPlainAndASkinnedBox) {
   const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
   TNvbsSkinData* skin = gestion->GetSkinData(0);
