@@ -109,10 +109,11 @@ TEST(BoutonSkin, TheAutomaticWidthFollowsTheCaptionInTheButtonsFont) {
       ASSERT_EQ(bouton->geometry(), QRect(300, 10, 75, 26));
       bouton->SetCaption(c.caption);
       EXPECT_EQ(bouton->width(), c.largeur) << c.caption;
-      if (cote == TLeftRight::taRightJustify)
+      if (cote == TLeftRight::taRightJustify) {
         EXPECT_EQ(bouton->x() + bouton->width(), 375) << c.caption;
-      else
+      } else {
         EXPECT_EQ(bouton->x(), 300) << c.caption;
+      }
     }
   }
   // Off, the width stays; on again, it follows.
