@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/controls/BoutonSkin.h"
 #include "ui/controls/CouleurActive.h"
 #include "ui/controls/skin/SkinData.h"
 
@@ -228,6 +229,8 @@ void TNvCustomFormArrondie::keyPressEvent(QKeyEvent* evenement) {
     close();
     return;
   }
+  // Enter and accelerators that the focused control left, for the form's buttons.
+  if (TraiterToucheDialogue(this, evenement)) return;
   TNvCustomPanelArrondi::keyPressEvent(evenement);
 }
 

@@ -9,7 +9,9 @@
 //    with Resizeable, the edges and the bottom-right grip resize it the same
 //    way. CodeZone gives a point's zone by the classic hit codes.
 //  - Escape closes the form. The band's close button closes it, its
-//    maximise button maximises and restores, each after its event.
+//    maximise button maximises and restores, each after its event. Enter
+//    and Alt+letter that the focused control leaves go to the form's push
+//    buttons (TraiterToucheDialogue).
 //  - A change of the band's height changes the form's by as much; hiding
 //    the band (AvecTitre) keeps the client's height.
 //  - Shown: centred on its screen's work area the first time, and scaled

@@ -21,6 +21,7 @@
 #include "tests/ui/commun/ComparaisonImages.h"
 #include "tests/ui/controls/PixelsEssai.h"
 #include "ui/controls/BoutonSkin.h"
+#include "ui/controls/FormArrondie.h"
 #include "ui/controls/Graphique.h"
 #include "ui/controls/PanneauBase.h"
 #include "ui/controls/UtilitairesAffichage.h"
@@ -50,16 +51,11 @@ struct Compteur {
   TNotifyEvent Evenement() { return TNotifyEvent(this, &Compteur::Clic); }
 };
 
+// The key as the application delivers it: up the parents while left.
 void Touche(QWidget* cible, QEvent::Type type, int touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier,
             const QString& texte = {}) {
   QKeyEvent evenement(type, touche, modificateurs, texte);
   QApplication::sendEvent(cible, &evenement);
-  // A key the widget leaves goes up to its parents, as the application would send it.
-  for (QWidget* w = cible; !evenement.isAccepted() && !w->isWindow();) {
-    w = w->parentWidget();
-    evenement.accept();
-    QApplication::sendEvent(w, &evenement);
-  }
 }
 
 void Souris(QWidget& cible, QEvent::Type type, QPoint local) {
@@ -244,6 +240,33 @@ TEST(BoutonSkin, SpaceEnterAndEscapeThroughTheWindow) {
   EXPECT_TRUE(valider->hasFocus());
   Touche(valider, QEvent::KeyPress, Qt::Key_X, Qt::AltModifier, "x");
   EXPECT_EQ(compteur.clics.size(), 1u);
+}
+
+TEST(BoutonSkin, ARoundedFormOffersEnterAndAcceleratorsToItsButtons) {
+  TNvSkinFormArrondie forme;
+  auto* valider = new TNvbsSkinButton(forme.Client());
+  valider->SetCaption("&Valider");
+  valider->SetDefault(true);
+  auto* imprimer = new TNvbsSkinButton(forme.Client());
+  imprimer->SetCaption("&Imprimer");
+  imprimer->move(80, 0);
+  imprimer->Cancel = true;
+  auto* autre = new QWidget(forme.Client());
+  autre->setFocusPolicy(Qt::StrongFocus);
+  autre->setGeometry(0, 40, 50, 20);
+  Compteur compteur;
+  valider->OnClick = compteur.Evenement();
+  imprimer->OnClick = compteur.Evenement();
+  ASSERT_TRUE(Activer(forme));
+  autre->setFocus();
+  ASSERT_TRUE(autre->hasFocus());
+  Touche(autre, QEvent::KeyPress, Qt::Key_Return);
+  Touche(autre, QEvent::KeyPress, Qt::Key_I, Qt::AltModifier, "i");
+  EXPECT_EQ(compteur.clics, (std::vector<std::string>{"&Valider", "&Imprimer"}));
+  // Escape still closes the form, its Cancel button untouched.
+  Touche(autre, QEvent::KeyPress, Qt::Key_Escape);
+  EXPECT_EQ(compteur.clics.size(), 2u);
+  EXPECT_FALSE(forme.isVisible());
 }
 
 TEST(BoutonSkin, AcceleratorsOfCaptions) {
