@@ -41,6 +41,17 @@ Qt::Edges BordsZoneForme(TZoneForme zone) {
   }
 }
 
+TNvPanelTitre* NouveauBandeauSimple(TColor couleur) {
+  auto* plain = new TNvPanelTitre();
+  TFont police = plain->Font();
+  police.Size = 9;
+  police.Style = fsBold;
+  police.Color = clWhite;
+  plain->SetFont(police);
+  plain->SetColor(couleur);
+  return plain;
+}
+
 TNvCustomFormArrondie::TNvCustomFormArrondie(QWidget* parent) : TNvCustomFormArrondie(parent, nullptr) {}
 
 TNvCustomFormArrondie::TNvCustomFormArrondie(QWidget* parent, TNvCustomPanelTitre* titre)
@@ -54,16 +65,7 @@ TNvCustomFormArrondie::TNvCustomFormArrondie(QWidget* parent, TNvCustomPanelTitr
   arrondi.SetLargeurBordure(2);
   arrondi.GetCouleurBordure()->SetCouleurActive(CouleurFonceeSouris);
   SetColor(CouleurLightSouris);
-  if (!FTitre) {
-    auto* plain = new TNvPanelTitre();
-    TFont police = plain->Font();
-    police.Size = 9;
-    police.Style = fsBold;
-    police.Color = clWhite;
-    plain->SetFont(police);
-    plain->SetColor(CouleurFonceeSouris);
-    FTitre = plain;
-  }
+  if (!FTitre) FTitre = NouveauBandeauSimple(CouleurFonceeSouris);
   FTitre->setParent(this);
   FTitre->SetBouton(TNvCustomPanelTitre::TBouton::Fermer, true);
   FTitre->SetVerticalAlignment(TAlignementVertical::taVerticalCenter);

@@ -46,6 +46,9 @@ enum class TZoneForme : uint8_t {
 };
 // The edges a press in that zone resizes (none for the other zones).
 Qt::Edges BordsZoneForme(TZoneForme zone);
+// A new plain band without a parent (the caller gives it one at once): the
+// caption in 9 points, bold, white, on that colour.
+TNvPanelTitre* NouveauBandeauSimple(TColor couleur);
 
 class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
  public:

@@ -142,14 +142,7 @@ void TNvCustomBoiteDeDialogue::Initialiser(TNvBDBoutons ABoutons, const std::str
 
   // The title band.
   if (FTitre == nullptr) {
-    auto* plain = new TNvPanelTitre();
-    TFont police = plain->Font();
-    police.Size = 9;
-    police.Style = fsBold;
-    police.Color = clWhite;
-    plain->SetFont(police);
-    plain->SetColor(violette.CouleurFoncee);
-    FTitre = plain;
+    FTitre = NouveauBandeauSimple(violette.CouleurFoncee);
   } else {
     TFont police = FTitre->Font();
     police.Size = 9;
