@@ -18,8 +18,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lanceur_xvfb import (attendre_fenetre, echec, environnement_programme, geometrie,  # noqa: E402
-                          principal_programme)
+from lanceur_xvfb import (attendre_fenetre, capturer_puis_echap, echec, environnement_programme,  # noqa: E402
+                          geometrie, principal_programme)
 
 TITRE = "Boite de dialogue"
 LARGEUR = 360 + 2 * 8
@@ -34,12 +34,7 @@ def essai(programme, build):
     if largeur != LARGEUR:
         p.kill()
         echec("boîte de %d pixels de large au lieu de %d" % (largeur, LARGEUR))
-    dossier = os.path.join(build, "xvfb")
-    os.makedirs(dossier, exist_ok=True)
-    image = os.path.join(dossier, "boite-dialogue.png")
-    subprocess.run(["import", "-window", "root", image], check=True, timeout=60)
-    subprocess.run(["xdotool", "windowfocus", "--sync", ident], check=True, timeout=30)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True, timeout=30)
+    image = capturer_puis_echap(ident, build, "boite-dialogue.png")
     try:
         sortie, erreur = p.communicate(timeout=60)
     except subprocess.TimeoutExpired:

@@ -19,8 +19,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lanceur_xvfb import (attendre_fenetre, echec, environnement_programme, fin_du_programme, geometrie,  # noqa: E402
-                          principal_programme)
+from lanceur_xvfb import (attendre_fenetre, echec, environnement_programme, fin_du_programme,  # noqa: E402
+                          capturer_puis_echap, geometrie, principal_programme)
 
 TITRE = "Forme arrondie"
 TAILLE = (424, 211)
@@ -44,12 +44,7 @@ def essai(programme, build):
     if position(ident) != attendue:
         p.kill()
         echec("fenêtre en %s au lieu de %s" % (position(ident), attendue))
-    dossier = os.path.join(build, "xvfb")
-    os.makedirs(dossier, exist_ok=True)
-    image = os.path.join(dossier, "forme-arrondie.png")
-    subprocess.run(["import", "-window", "root", image], check=True, timeout=60)
-    subprocess.run(["xdotool", "windowfocus", "--sync", ident], check=True, timeout=30)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True, timeout=30)
+    image = capturer_puis_echap(ident, build, "forme-arrondie.png")
     fin_du_programme(p, "Échap")
     print("forme : %dx%d en %s, image %s, fermée par Échap" % (TAILLE + (attendue, image)))
 

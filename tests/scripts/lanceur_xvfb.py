@@ -302,6 +302,18 @@ def environnement_programme():
     return e
 
 
+def capturer_puis_echap(ident, build, nom):
+    """A picture of the screen kept as BUILD_DIR/xvfb/nom, then Escape typed
+    into the window ident; the picture's path."""
+    dossier = os.path.join(build, "xvfb")
+    os.makedirs(dossier, exist_ok=True)
+    image = os.path.join(dossier, nom)
+    subprocess.run(["import", "-window", "root", image], check=True, timeout=60)
+    subprocess.run(["xdotool", "windowfocus", "--sync", ident], check=True, timeout=30)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True, timeout=30)
+    return image
+
+
 def principal_programme(doc, ecran, essai):
     """The main of a script PROGRAMME BUILD_DIR that runs essai(programme,
     build) on its own X server of ecran (width, height); its exit code."""
