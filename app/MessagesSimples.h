@@ -23,8 +23,11 @@ class TControleFenetre;
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
+inline constexpr int mrRetry = 4;
 inline constexpr int mrYes = 6;
 inline constexpr int mrNo = 7;
+inline constexpr int mrNoToAll = 13;
+inline constexpr int mrYesToAll = 14;
 
 // Kinds of message.
 inline constexpr uint8_t kmInformation = 0;

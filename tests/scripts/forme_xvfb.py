@@ -15,13 +15,12 @@ xdotool or import is missing, the test fails.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lanceur_xvfb import (OUTILS, RACINE, attendre_fenetre, echec, fin_du_programme, geometrie,  # noqa: E402
-                          relancer_sous_xvfb)
+from lanceur_xvfb import (attendre_fenetre, echec, environnement_programme, fin_du_programme,  # noqa: E402
+                          capturer_puis_echap, geometrie, principal_programme)
 
 TITRE = "Forme arrondie"
 TAILLE = (424, 211)
@@ -35,13 +34,8 @@ def position(ident):
 
 
 def essai(programme, build):
-    e = dict(os.environ)
-    for nom in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
-        e.pop(nom, None)
-    supp = os.path.join(RACINE, "tests", "ui", "lsan.supp")
-    if "LSAN_OPTIONS" not in e and os.path.exists(supp):
-        e["LSAN_OPTIONS"] = "suppressions=" + supp
-    p = subprocess.Popen([programme], env=e, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    p = subprocess.Popen([programme], env=environnement_programme(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         text=True)
     ident = attendre_fenetre(p, TITRE)
     if geometrie(ident) != TAILLE:
         p.kill()
@@ -50,31 +44,10 @@ def essai(programme, build):
     if position(ident) != attendue:
         p.kill()
         echec("fenêtre en %s au lieu de %s" % (position(ident), attendue))
-    dossier = os.path.join(build, "xvfb")
-    os.makedirs(dossier, exist_ok=True)
-    image = os.path.join(dossier, "forme-arrondie.png")
-    subprocess.run(["import", "-window", "root", image], check=True, timeout=60)
-    subprocess.run(["xdotool", "windowfocus", "--sync", ident], check=True, timeout=30)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True, timeout=30)
+    image = capturer_puis_echap(ident, build, "forme-arrondie.png")
     fin_du_programme(p, "Échap")
     print("forme : %dx%d en %s, image %s, fermée par Échap" % (TAILLE + (attendue, image)))
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    programme, build = sys.argv[1:]
-    manquants = [o for o in OUTILS if not shutil.which(o)]
-    if manquants:
-        echec("outils absents : " + ", ".join(manquants) + " (scripts/setup les installe)")
-    code = relancer_sous_xvfb("-screen 0 %dx%dx24 -nolisten tcp" % ECRAN)
-    if code is not None:
-        return code
-    essai(programme, build)
-    print("OK")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(principal_programme(__doc__, ECRAN, essai))

@@ -290,6 +290,48 @@ def relancer_sous_xvfb(options_serveur):
     return subprocess.run(["xvfb-run", "-a", "-s", options_serveur, sys.executable] + sys.argv, env=e).returncode
 
 
+def environnement_programme():
+    """The environment of a small test program on the X server: no platform
+    forced, the windowing libraries' leaks at exit suppressed by name."""
+    e = dict(os.environ)
+    for nom in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        e.pop(nom, None)
+    supp = os.path.join(RACINE, "tests", "ui", "lsan.supp")
+    if "LSAN_OPTIONS" not in e and os.path.exists(supp):
+        e["LSAN_OPTIONS"] = "suppressions=" + supp
+    return e
+
+
+def capturer_puis_echap(ident, build, nom):
+    """A picture of the screen kept as BUILD_DIR/xvfb/nom, then Escape typed
+    into the window ident; the picture's path."""
+    dossier = os.path.join(build, "xvfb")
+    os.makedirs(dossier, exist_ok=True)
+    image = os.path.join(dossier, nom)
+    subprocess.run(["import", "-window", "root", image], check=True, timeout=60)
+    subprocess.run(["xdotool", "windowfocus", "--sync", ident], check=True, timeout=30)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True, timeout=30)
+    return image
+
+
+def principal_programme(doc, ecran, essai):
+    """The main of a script PROGRAMME BUILD_DIR that runs essai(programme,
+    build) on its own X server of ecran (width, height); its exit code."""
+    if len(sys.argv) != 3:
+        print(doc)
+        return 2
+    programme, build = sys.argv[1:]
+    manquants = [o for o in OUTILS if not shutil.which(o)]
+    if manquants:
+        echec("outils absents : " + ", ".join(manquants) + " (scripts/setup les installe)")
+    code = relancer_sous_xvfb("-screen 0 %dx%dx24 -nolisten tcp" % ecran)
+    if code is not None:
+        return code
+    essai(programme, build)
+    print("OK")
+    return 0
+
+
 def main():
     if len(sys.argv) != 5 or sys.argv[4] not in ("fenetre", "sans_affichage", "service"):
         print(__doc__)

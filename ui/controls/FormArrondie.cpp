@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/controls/BoutonSkin.h"
 #include "ui/controls/CouleurActive.h"
 #include "ui/controls/Hint.h"
 #include "ui/controls/MonsieurFiche.h"
@@ -24,7 +25,9 @@ namespace {
 constexpr TColor CouleurFonceeSouris = 0x737373;
 constexpr TColor CouleurLightSouris = 0xF5F5F5;
 
-Qt::Edges BordsZone(TZoneForme zone) {
+}  // namespace
+
+Qt::Edges BordsZoneForme(TZoneForme zone) {
   switch (zone) {
     case TZoneForme::Gauche:
       return Qt::LeftEdge;
@@ -41,7 +44,16 @@ Qt::Edges BordsZone(TZoneForme zone) {
   }
 }
 
-}  // namespace
+TNvPanelTitre* NouveauBandeauSimple(TColor couleur) {
+  auto* plain = new TNvPanelTitre();
+  TFont police = plain->Font();
+  police.Size = 9;
+  police.Style = fsBold;
+  police.Color = clWhite;
+  plain->SetFont(police);
+  plain->SetColor(couleur);
+  return plain;
+}
 
 TNvCustomFormArrondie::TNvCustomFormArrondie(QWidget* parent) : TNvCustomFormArrondie(parent, nullptr) {}
 
@@ -56,16 +68,7 @@ TNvCustomFormArrondie::TNvCustomFormArrondie(QWidget* parent, TNvCustomPanelTitr
   arrondi.SetLargeurBordure(2);
   arrondi.GetCouleurBordure()->SetCouleurActive(CouleurFonceeSouris);
   SetColor(CouleurLightSouris);
-  if (!FTitre) {
-    auto* plain = new TNvPanelTitre();
-    TFont police = plain->Font();
-    police.Size = 9;
-    police.Style = fsBold;
-    police.Color = clWhite;
-    plain->SetFont(police);
-    plain->SetColor(CouleurFonceeSouris);
-    FTitre = plain;
-  }
+  if (!FTitre) FTitre = NouveauBandeauSimple(CouleurFonceeSouris);
   FTitre->setParent(this);
   FTitre->SetBouton(TNvCustomPanelTitre::TBouton::Fermer, true);
   FTitre->SetVerticalAlignment(TAlignementVertical::taVerticalCenter);
@@ -249,6 +252,8 @@ void TNvCustomFormArrondie::keyPressEvent(QKeyEvent* evenement) {
     close();
     return;
   }
+  // Enter and accelerators that the focused control left, for the form's buttons.
+  if (TraiterToucheDialogue(this, evenement)) return;
   TNvCustomPanelArrondi::keyPressEvent(evenement);
 }
 
@@ -258,8 +263,8 @@ void TNvCustomFormArrondie::mousePressEvent(QMouseEvent* evenement) {
   if (zone == TZoneForme::Client || zone == TZoneForme::BoutonTitre)
     return TNvCustomPanelArrondi::mousePressEvent(evenement);
   QWindow* fenetre = windowHandle();
-  const bool systeme =
-      fenetre && (zone == TZoneForme::Titre ? fenetre->startSystemMove() : fenetre->startSystemResize(BordsZone(zone)));
+  const bool systeme = fenetre && (zone == TZoneForme::Titre ? fenetre->startSystemMove()
+                                                               : fenetre->startSystemResize(BordsZoneForme(zone)));
   if (systeme) return;
   // The platform refused: the form follows the mouse's deltas itself.
   FZoneGlissee = zone;
@@ -271,7 +276,7 @@ void TNvCustomFormArrondie::mouseMoveEvent(QMouseEvent* evenement) {
   if (FZoneGlissee == TZoneForme::Client) return TNvCustomPanelArrondi::mouseMoveEvent(evenement);
   const QPoint d = evenement->globalPosition().toPoint() - FDepartSouris;
   QRect g = FDepartGeometrie;
-  const Qt::Edges bords = BordsZone(FZoneGlissee);
+  const Qt::Edges bords = BordsZoneForme(FZoneGlissee);
   if (FZoneGlissee == TZoneForme::Titre) g.translate(d);
   if (bords & Qt::LeftEdge) g.setLeft(g.left() + d.x());
   if (bords & Qt::RightEdge) g.setRight(g.right() + d.x());

@@ -9,7 +9,9 @@
 //    with Resizeable, the edges and the bottom-right grip resize it the same
 //    way. CodeZone gives a point's zone by the classic hit codes.
 //  - Escape closes the form. The band's close button closes it, its
-//    maximise button maximises and restores, each after its event.
+//    maximise button maximises and restores, each after its event. Enter
+//    and Alt+letter that the focused control leaves go to the form's push
+//    buttons (TraiterToucheDialogue).
 //  - A change of the band's height changes the form's by as much; hiding
 //    the band (AvecTitre) keeps the client's height.
 //  - Shown: centred on its screen's work area the first time, and scaled
@@ -46,6 +48,11 @@ enum class TZoneForme : uint8_t {
   BoutonTitre = 18,
   Titre = 19,
 };
+// The edges a press in that zone resizes (none for the other zones).
+Qt::Edges BordsZoneForme(TZoneForme zone);
+// A new plain band without a parent (the caller gives it one at once): the
+// caption in 9 points, bold, white, on that colour.
+TNvPanelTitre* NouveauBandeauSimple(TColor couleur);
 
 class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
  public:
