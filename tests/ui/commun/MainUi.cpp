@@ -39,11 +39,13 @@ std::atomic<int> gMessagesHorsEssai{0};
 void SurMessageQt(QtMsgType type, const QMessageLogContext& contexte, const QString& message) {
   // What the offscreen platform cannot do is no fault of the code under test:
   // size hints, raising a window (Qt raises a tooltip window as it shows it),
-  // window masks (the widget keeps its mask, which the tests read).
+  // window masks (the widget keeps its mask, which the tests read), grabbing
+  // the keyboard (a popup grabs it as it shows).
   const bool grave = (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
                      message != QStringLiteral("This plugin does not support propagateSizeHints()") &&
                      message != QStringLiteral("This plugin does not support raise()") &&
-                     message != QStringLiteral("This plugin does not support setting window masks");
+                     message != QStringLiteral("This plugin does not support setting window masks") &&
+                     message != QStringLiteral("This plugin does not support grabbing the keyboard");
   (void)contexte;
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);

@@ -1,0 +1,101 @@
+#include "ui/controls/EditsSkin.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/controls/FormatsFrancais.h"
+
+namespace kc::ui {
+
+TNvbsSkinEdit::TNvbsSkinEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {}
+
+void TNvbsSkinEdit::focusOutEvent(QFocusEvent* evenement) {
+  home(false);
+  TControleSkinPack::focusOutEvent(evenement);
+}
+
+TNvbsSkinMaskEdit::TNvbsSkinMaskEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {}
+
+TNvbsSkinPasswordEdit::TNvbsSkinPasswordEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {
+  setEchoMode(QLineEdit::Password);
+}
+
+TNvbsSkinNumericEdit::TNvbsSkinNumericEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {
+  setText(FormaterNombre(0));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& texte) {
+    double nombre = 0;
+    if (LireNombre(texte, nombre)) FValue = nombre;
+  });
+}
+
+bool TNvbsSkinNumericEdit::LireNombre(const QString& ATexte, double& ANombre) const {
+  const QString texte = ATexte.trimmed();
+  bool lu = false;
+  if (FValueType == TbsValueType::vtInteger) {
+    ANombre = static_cast<double>(texte.toLongLong(&lu));
+  } else {
+    // Read in the C locale once the French separator is a full stop.
+    QString point = texte;
+    point.replace(QChar(SeparateurDecimal()), u'.');
+    ANombre = point.toDouble(&lu);
+    lu = lu && !point.contains(u'e', Qt::CaseInsensitive) && std::isfinite(ANombre);
+  }
+  return lu;
+}
+
+QString TNvbsSkinNumericEdit::FormaterNombre(double ANombre) const {
+  if (FValueType == TbsValueType::vtInteger) return QString::number(static_cast<long long>(std::trunc(ANombre)));
+  QString texte = QString::number(ANombre, 'f', 15);
+  // No trailing zeros nor a separator left alone.
+  while (texte.contains(u'.') && (texte.endsWith(u'0') || texte.endsWith(u'.'))) texte.chop(1);
+  texte.replace(u'.', QChar(SeparateurDecimal()));
+  return texte;
+}
+
+void TNvbsSkinNumericEdit::SetValue(double AValue) {
+  FValue = FValueType == TbsValueType::vtInteger ? std::trunc(AValue) : AValue;
+  setText(FormaterNombre(FValue));
+}
+
+void TNvbsSkinNumericEdit::SetValueType(TbsValueType AValueType) {
+  FValueType = AValueType;
+  SetValue(FValue);
+}
+
+void TNvbsSkinNumericEdit::keyPressEvent(QKeyEvent* evenement) {
+  const QString frappe = evenement->text();
+  if (frappe.size() == 1 && frappe[0].isPrint() && !(evenement->modifiers() & Qt::ControlModifier)) {
+    QChar c = frappe[0];
+    if (c == u'.') c = QChar(SeparateurDecimal());
+    const bool separateur = c == QChar(SeparateurDecimal()) && FValueType == TbsValueType::vtFloat;
+    if (!c.isDigit() && c != u'-' && !separateur) {
+      evenement->accept();
+      return;
+    }
+    if (c != frappe[0]) {
+      insert(QString(c));
+      evenement->accept();
+      return;
+    }
+  }
+  TControleSkinPack::keyPressEvent(evenement);
+}
+
+void TNvbsSkinNumericEdit::focusOutEvent(QFocusEvent* evenement) {
+  home(false);
+  const bool avecBornes = FMinValue != FMaxValue;
+  if (OnAutoCorrectionMinMax || avecBornes) {
+    double nombre = 0;
+    if (!LireNombre(text(), nombre)) nombre = FValue;
+    if ((nombre < FMinValue || nombre > FMaxValue) && OnAutoCorrectionMinMax) OnAutoCorrectionMinMax(this);
+    if (avecBornes) {
+      SetValue(std::max(FMinValue, std::min(nombre, FMaxValue)));
+      home(false);
+    }
+  }
+  TControleSkinPack::focusOutEvent(evenement);
+}
+
+}  // namespace kc::ui
