@@ -75,6 +75,90 @@ def coin(x, y):
     return opaque(dessiner.MAGENTA)
 
 
+def cadre(largeur, hauteur, rim, interieur, marge=0, bouts=None):
+    """A one-pixel rim around a filling; with `bouts`, the `marge` pixels at
+    each end along the longer side are filled with it instead."""
+    def pixel(x, y):
+        if x in (0, largeur - 1) or y in (0, hauteur - 1):
+            return rim
+        if bouts is not None:
+            long = x if largeur >= hauteur else y
+            taille = largeur if largeur >= hauteur else hauteur
+            if long < marge or long >= taille - marge:
+                return bouts
+        return interieur
+    return pixel
+
+
+def fleche(direction, remplissage):
+    """A 16 x 16 button: a dark rim, the filling and a triangle pointing
+    left, right, up or down."""
+    def pixel(x, y):
+        if x in (0, 15) or y in (0, 15):
+            return FONCEE
+        u, v = {"g": (x, y), "d": (15 - x, y), "h": (y, x), "b": (15 - y, x)}[direction]
+        if 5 <= u <= 9 and abs(v - 7.5) <= (u - 4):
+            return SOMBRE
+        return remplissage
+    return pixel
+
+
+def planche(largeur, hauteur, morceaux):
+    """A picture made of pieces: (x, y, width, height, drawing) each; magenta
+    elsewhere."""
+    def pixel(x, y):
+        for mx, my, ml, mh, dessin in morceaux:
+            if mx <= x < mx + ml and my <= y < my + mh:
+                return opaque(dessin(x - mx, y - my))
+        return opaque(dessiner.MAGENTA)
+    return pixel
+
+
+def tourner(dessin):
+    """The same drawing, rows and columns swapped."""
+    return lambda x, y: dessin(y, x)
+
+
+# The scroll bar, 16 pixels thick: the horizontal pieces on top (body normal
+# and disabled, buttons and thumb normal and pressed), the vertical ones
+# below.
+BARRE_DEFILEMENT = planche(96, 80, (
+    (0, 0, 48, 16, cadre(48, 16, MOYEN1, LEGERE, 3, CLAIRE)),
+    (0, 16, 48, 16, cadre(48, 16, CLAIRE, LIGHT, 3, LIGHT)),
+    (48, 0, 16, 16, fleche("g", CLAIRE)),
+    (64, 0, 16, 16, fleche("d", CLAIRE)),
+    (80, 0, 16, 16, cadre(16, 16, FONCEE, MOYEN1, 3, MOYEN2)),
+    (48, 16, 16, 16, fleche("g", MOYEN2)),
+    (64, 16, 16, 16, fleche("d", MOYEN2)),
+    (80, 16, 16, 16, cadre(16, 16, FONCEE, MOYEN2, 3, FONCEE)),
+    (0, 32, 16, 48, tourner(cadre(48, 16, MOYEN1, LEGERE, 3, CLAIRE))),
+    (16, 32, 16, 48, tourner(cadre(48, 16, CLAIRE, LIGHT, 3, LIGHT))),
+    (32, 32, 16, 16, fleche("h", CLAIRE)),
+    (32, 48, 16, 16, fleche("b", CLAIRE)),
+    (32, 64, 16, 16, tourner(cadre(16, 16, FONCEE, MOYEN1, 3, MOYEN2))),
+    (48, 32, 16, 16, fleche("h", MOYEN2)),
+    (48, 48, 16, 16, fleche("b", MOYEN2)),
+    (48, 64, 16, 16, tourner(cadre(16, 16, FONCEE, MOYEN2, 3, FONCEE))),
+))
+
+# The gauge: its body, then its progress part (one shade, the one measured
+# and replaced by the gauge's colour).
+JAUGE = planche(48, 34, (
+    (0, 0, 48, 17, cadre(48, 17, FONCEE, LIGHT)),
+    (0, 17, 48, 17, lambda x, y: MOYEN2),
+))
+
+# The panel: a rim and a light filling, stretched keeping 3-pixel margins.
+PANNEAU = planche(24, 24, ((0, 0, 24, 24, cadre(24, 24, FONCEE, LIGHT)),))
+
+# The slider: its track, then its handle normal and pressed.
+GLISSIERE = planche(48, 16, (
+    (0, 5, 32, 6, cadre(32, 6, MOYEN2, CLAIRE)),
+    (32, 0, 8, 16, cadre(8, 16, FONCEE, MOYEN1)),
+    (40, 0, 8, 16, cadre(8, 16, SOMBRE, FONCEE)),
+))
+
+
 # (name, width, height, drawing)
 IMAGES = (
     ("Fond", 32, 32, fond),
@@ -82,6 +166,10 @@ IMAGES = (
     ("MaskBouton", 24, 18, bouton(MOYEN2)),
     ("Bordure", 8, 32, bordure),
     ("ci_Coin", 12, 12, coin),
+    ("BarreDefilement", 96, 80, BARRE_DEFILEMENT),
+    ("Jauge", 48, 34, JAUGE),
+    ("Panneau", 24, 24, PANNEAU),
+    ("Glissiere", 48, 16, GLISSIERE),
 )
 
 

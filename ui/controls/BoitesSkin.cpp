@@ -1,6 +1,7 @@
 #include "ui/controls/BoitesSkin.h"
 
 #include "ui/base/CouleursQt.h"
+#include "ui/controls/ControlesSkinPack.h"
 #include "ui/controls/skin/SkinData.h"
 
 namespace kc::ui {
@@ -20,9 +21,9 @@ void PeindreFond(QWidget& controle, QWidget& vue, TColor couleur) {
 
 }  // namespace boites_skin
 
-TNvbsSkinSpinEdit::TNvbsSkinSpinEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {}
+TNvbsSkinSpinEdit::TNvbsSkinSpinEdit(QWidget* parent) : TBaseControleSkin(parent, HauteurControleSkin) {}
 
-TNvbsSkinScrollBox::TNvbsSkinScrollBox(QWidget* parent) : TControleSkinPack(parent) {
+TNvbsSkinScrollBox::TNvbsSkinScrollBox(QWidget* parent) : TBaseControleSkin(parent) {
   NvSkinInformations().SetOnInitialiseSkinData(TEventInitSkinData(this, &TNvbsSkinScrollBox::InitialiserSkinData));
 }
 
@@ -30,7 +31,8 @@ void TNvbsSkinScrollBox::InitialiserSkinData(TNvbsSkinData* ASkinData) {
   boites_skin::PeindreFond(*this, *viewport(), ASkinData->SkinJeuxCouleurs().CouleurLight);
 }
 
-TNvbsSkinListBox::TNvbsSkinListBox(QWidget* parent) : TControleSkinPack(parent) {
+TNvbsSkinListBox::TNvbsSkinListBox(QWidget* parent) : TBaseControleSkin(parent) {
+  setVerticalScrollBar(new TNvbsSkinScrollBar(Qt::Vertical, this));
   NvSkinInformations().SetOnInitialiseSkinData(TEventInitSkinData(this, &TNvbsSkinListBox::InitialiserSkinData));
 }
 

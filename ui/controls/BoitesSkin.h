@@ -1,21 +1,22 @@
 #pragma once
-// The other skinned boxes (ControleSkinPack.h):
+// The other skinned boxes (BaseControleSkin.h):
 //  - TNvbsSkinSpinEdit: an integer spin box, 17 pixels high at creation;
 //  - TNvbsSkinScrollBox: a scrolling area whose background takes the skin's
 //    CouleurLight; it keeps the bevel settings of the forms (drawn by
 //    nobody: the forms use none);
 //  - TNvbsSkinListBox: a list whose background takes the skin's
-//    CouleurLight, then OnPostInitSkinData with the skin data.
+//    CouleurLight, then OnPostInitSkinData with the skin data; its vertical
+//    scroll bar is the skinned one.
 
 #include <QListWidget>
 #include <QScrollArea>
 #include <QSpinBox>
 
-#include "ui/controls/ControleSkinPack.h"
+#include "ui/controls/BaseControleSkin.h"
 
 namespace kc::ui {
 
-class TNvbsSkinSpinEdit : public TControleSkinPack<QSpinBox> {
+class TNvbsSkinSpinEdit : public TBaseControleSkin<QSpinBox> {
   Q_OBJECT
 
  public:
@@ -27,7 +28,7 @@ enum class TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 // The edges of a bevel, one bit each: left, top, right, bottom.
 enum TBevelEdge : unsigned { beLeft = 1, beTop = 2, beRight = 4, beBottom = 8 };
 
-class TNvbsSkinScrollBox : public TControleSkinPack<QScrollArea> {
+class TNvbsSkinScrollBox : public TBaseControleSkin<QScrollArea> {
   Q_OBJECT
 
  public:
@@ -43,7 +44,7 @@ class TNvbsSkinScrollBox : public TControleSkinPack<QScrollArea> {
   void InitialiserSkinData(TNvbsSkinData* ASkinData);
 };
 
-class TNvbsSkinListBox : public TControleSkinPack<QListWidget> {
+class TNvbsSkinListBox : public TBaseControleSkin<QListWidget> {
   Q_OBJECT
 
  public:

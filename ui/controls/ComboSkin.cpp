@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ui/controls/ControlesSkinPack.h"
+
 namespace kc::ui {
 
 TNvbsPopupListBox::TNvbsPopupListBox(QWidget* parent) : QListView(parent) {
@@ -14,9 +16,10 @@ TNvbsPopupListBox::TNvbsPopupListBox(QWidget* parent) : QListView(parent) {
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
   viewport()->setAutoFillBackground(true);
+  setVerticalScrollBar(new TNvbsSkinScrollBar(Qt::Vertical, this));
 }
 
-TNvbsSkinComboBox::TNvbsSkinComboBox(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {
+TNvbsSkinComboBox::TNvbsSkinComboBox(QWidget* parent) : TBaseControleSkin(parent, HauteurControleSkin) {
   setView(new TNvbsPopupListBox(this));
 }
 

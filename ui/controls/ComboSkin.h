@@ -1,5 +1,5 @@
 #pragma once
-// TNvbsSkinComboBox: the skinned combo box (ControleSkinPack.h), 17 pixels
+// TNvbsSkinComboBox: the skinned combo box (BaseControleSkin.h), 17 pixels
 // high at creation, whose drop-down list (a TNvbsPopupListBox, white) widens
 // to its longest entry when AutoListSize is on (the default): before each
 // drop-down, ListBoxWidth is computed by LargeurListe from the widest item
@@ -9,11 +9,12 @@
 #include <QComboBox>
 #include <QListView>
 
-#include "ui/controls/ControleSkinPack.h"
+#include "ui/controls/BaseControleSkin.h"
 
 namespace kc::ui {
 
-// The drop-down list of the skinned combo box: a white background.
+// The drop-down list of the skinned combo box: a white background, the
+// skinned scroll bar.
 class TNvbsPopupListBox : public QListView {
   Q_OBJECT
 
@@ -21,7 +22,7 @@ class TNvbsPopupListBox : public QListView {
   explicit TNvbsPopupListBox(QWidget* parent = nullptr);
 };
 
-class TNvbsSkinComboBox : public TControleSkinPack<QComboBox> {
+class TNvbsSkinComboBox : public TBaseControleSkin<QComboBox> {
   Q_OBJECT
 
  public:

@@ -9,20 +9,20 @@
 
 namespace kc::ui {
 
-TNvbsSkinEdit::TNvbsSkinEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {}
+TNvbsSkinEdit::TNvbsSkinEdit(QWidget* parent) : TBaseControleSkin(parent, HauteurControleSkin) {}
 
 void TNvbsSkinEdit::focusOutEvent(QFocusEvent* evenement) {
   home(false);
-  TControleSkinPack::focusOutEvent(evenement);
+  TBaseControleSkin::focusOutEvent(evenement);
 }
 
-TNvbsSkinMaskEdit::TNvbsSkinMaskEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {}
+TNvbsSkinMaskEdit::TNvbsSkinMaskEdit(QWidget* parent) : TBaseControleSkin(parent, HauteurControleSkin) {}
 
-TNvbsSkinPasswordEdit::TNvbsSkinPasswordEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {
+TNvbsSkinPasswordEdit::TNvbsSkinPasswordEdit(QWidget* parent) : TBaseControleSkin(parent, HauteurControleSkin) {
   setEchoMode(QLineEdit::Password);
 }
 
-TNvbsSkinNumericEdit::TNvbsSkinNumericEdit(QWidget* parent) : TControleSkinPack(parent, HauteurControleSkin) {
+TNvbsSkinNumericEdit::TNvbsSkinNumericEdit(QWidget* parent) : TBaseControleSkin(parent, HauteurControleSkin) {
   setText(FormaterNombre(0));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& texte) {
     double nombre = 0;
@@ -80,7 +80,7 @@ void TNvbsSkinNumericEdit::keyPressEvent(QKeyEvent* evenement) {
       return;
     }
   }
-  TControleSkinPack::keyPressEvent(evenement);
+  TBaseControleSkin::keyPressEvent(evenement);
 }
 
 void TNvbsSkinNumericEdit::focusOutEvent(QFocusEvent* evenement) {
@@ -95,7 +95,7 @@ void TNvbsSkinNumericEdit::focusOutEvent(QFocusEvent* evenement) {
       home(false);
     }
   }
-  TControleSkinPack::focusOutEvent(evenement);
+  TBaseControleSkin::focusOutEvent(evenement);
 }
 
 }  // namespace kc::ui

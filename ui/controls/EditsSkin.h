@@ -1,6 +1,6 @@
 #pragma once
 // The skinned edits of the administration windows, one-line Qt edits made
-// skinnable (ControleSkinPack.h), 17 pixels high at creation:
+// skinnable (BaseControleSkin.h), 17 pixels high at creation:
 //  - TNvbsSkinEdit: the text edit; its caret goes back to the start when the
 //    focus leaves, so that a long text shows its beginning;
 //  - TNvbsSkinMaskEdit: an edit with an input mask (Qt's mask letters);
@@ -15,12 +15,12 @@
 
 #include <QLineEdit>
 
-#include "ui/controls/ControleSkinPack.h"
+#include "ui/controls/BaseControleSkin.h"
 #include "ui/controls/Evenements.h"
 
 namespace kc::ui {
 
-class TNvbsSkinEdit : public TControleSkinPack<QLineEdit> {
+class TNvbsSkinEdit : public TBaseControleSkin<QLineEdit> {
   Q_OBJECT
 
  public:
@@ -30,7 +30,7 @@ class TNvbsSkinEdit : public TControleSkinPack<QLineEdit> {
   void focusOutEvent(QFocusEvent* evenement) override;
 };
 
-class TNvbsSkinMaskEdit : public TControleSkinPack<QLineEdit> {
+class TNvbsSkinMaskEdit : public TBaseControleSkin<QLineEdit> {
   Q_OBJECT
 
  public:
@@ -40,7 +40,7 @@ class TNvbsSkinMaskEdit : public TControleSkinPack<QLineEdit> {
   void SetEditMask(const QString& AMasque) { setInputMask(AMasque); }
 };
 
-class TNvbsSkinPasswordEdit : public TControleSkinPack<QLineEdit> {
+class TNvbsSkinPasswordEdit : public TBaseControleSkin<QLineEdit> {
   Q_OBJECT
 
  public:
@@ -49,7 +49,7 @@ class TNvbsSkinPasswordEdit : public TControleSkinPack<QLineEdit> {
 
 enum class TbsValueType { vtInteger, vtFloat };
 
-class TNvbsSkinNumericEdit : public TControleSkinPack<QLineEdit> {
+class TNvbsSkinNumericEdit : public TBaseControleSkin<QLineEdit> {
   Q_OBJECT
 
  public:

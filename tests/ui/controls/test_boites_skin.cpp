@@ -1,7 +1,7 @@
 // The skinned boxes: the list box and the scroll box take their background
 // from the skin's CouleurLight (given directly, or found among the ancestors
 // at the first paint), the list box then telling its owner; the spin edit's
-// height.
+// height; the lists' skinned scroll bars.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,6 +11,8 @@
 #include "tests/ui/controls/PixelsEssai.h"
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/BoitesSkin.h"
+#include "ui/controls/ComboSkin.h"
+#include "ui/controls/ControlesSkinPack.h"
 #include "ui/controls/SkinPanel.h"
 #include "ui/controls/skin/SkinData.h"
 
@@ -50,6 +52,14 @@ TEST(BoitesSkin, CouleurDuSkin) {
   const QImage imageBoite = boite->grab().toImage();
   EXPECT_EQ(boite->GetNvSkinData(), &skin);
   EXPECT_EQ(CouleurPixel(imageBoite, 30, 30), claire);
+}
+
+// The lists scroll with the skinned bar.
+TEST(BoitesSkin, BarresSkinnees) {
+  TNvbsSkinListBox liste;
+  TNvbsPopupListBox deroulante;
+  EXPECT_NE(dynamic_cast<TNvbsSkinScrollBar*>(liste.verticalScrollBar()), nullptr);
+  EXPECT_NE(dynamic_cast<TNvbsSkinScrollBar*>(deroulante.verticalScrollBar()), nullptr);
 }
 
 TEST(BoitesSkin, Hauteur) {

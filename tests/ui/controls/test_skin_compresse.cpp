@@ -82,11 +82,12 @@ std::string Enveloppe(const std::string& flux, uint32_t version = 3, int64_t com
 TEST(SkinCompresse, TheEmbeddedAssetHoldsTheSkinPicturesInNameOrder) {
   const Intf<IGestionSkin> g = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
   const std::unique_ptr<TNvbsSkinData> skin = g->ChargerSkinCommun();
-  const std::vector<std::string> attendus = {"Bordure", "Bouton", "Fond", "MaskBouton", "ci_Coin"};
+  const std::vector<std::string> attendus = {"BarreDefilement", "Bordure", "Bouton",  "Fond",
+                                              "Glissiere",       "Jauge",   "MaskBouton", "Panneau", "ci_Coin"};
   EXPECT_EQ(skin->NomsImages(), attendus);
   ASSERT_EQ(skin->ListeImages().size(), attendus.size());
-  EXPECT_EQ(skin->ListeImages()[2]->Width(), 32);
-  EXPECT_EQ(skin->ListeImages()[2]->Height(), 32);
+  EXPECT_EQ(skin->ListeImages()[3]->Width(), 32);
+  EXPECT_EQ(skin->ListeImages()[3]->Height(), 32);
   EXPECT_FALSE(skin->EnableSkinEffects);
   EXPECT_TRUE(skin->SkinJeuxCouleurs().EstVide());
 }

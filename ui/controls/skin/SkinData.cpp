@@ -114,6 +114,23 @@ void TNvbsSkinData::ChargerSkinCompresse(std::string_view octets, const std::str
   }
   FListeImages = std::move(bitmaps);
   FNomsImages = std::move(noms);
+  FElements.clear();
+  DeclarerElementsCommuns(*this);
+}
+
+void TNvbsSkinData::AjouterElement(TElementSkin element) {
+  for (TElementSkin& present : FElements)
+    if (MemeNom(present.Nom, element.Nom)) {
+      present = std::move(element);
+      return;
+    }
+  FElements.push_back(std::move(element));
+}
+
+const TElementSkin* TNvbsSkinData::Element(std::string_view nom) const {
+  for (const TElementSkin& element : FElements)
+    if (MemeNom(element.Nom, nom)) return &element;
+  return nullptr;
 }
 
 void TNvbsSkinData::SetSkinJeuxCouleurs(const TJeuxCouleurs& jeu) {

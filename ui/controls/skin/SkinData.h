@@ -21,6 +21,7 @@
 #include "model/Couleur.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Graphique.h"
+#include "ui/controls/skin/ElementsSkin.h"
 #include "ui/controls/skin/JeuxCouleurs.h"
 
 namespace kc::ui {
@@ -75,9 +76,18 @@ class TNvbsSkinData {
   const std::vector<std::string>& NomsImages() const { return FNomsImages; }
   // The picture of the skin of that name (ignoring case); null when none.
   TBitmap* ImageSkin(std::string_view nom) const;
-  // Replaces the skin's pictures by those of a skin asset (SkinCompresse.h);
-  // raises, the skin unchanged, when the asset is not sound.
+  // Replaces the skin's pictures by those of a skin asset (SkinCompresse.h)
+  // and its elements by the common skin's for those pictures
+  // (ElementsSkin.h); raises, the skin unchanged, when the asset is not sound.
   void ChargerSkinCompresse(std::string_view octets, const std::string& nomAsset);
+
+  // The elements of the skin (how its controls are drawn from its pictures).
+  // An element added under a name already there replaces it.
+  void AjouterElement(TElementSkin element);
+  // The element of that name (ignoring case); null when none.
+  const TElementSkin* Element(std::string_view nom) const;
+  // The picture of the element; null when the skin does not hold it.
+  TBitmap* ImageElement(const TElementSkin& element) const { return ImageSkin(element.NomImage); }
 
   // The skin's effects switch (turned off by the skin manager).
   bool EnableSkinEffects = true;
@@ -135,6 +145,7 @@ class TNvbsSkinData {
   std::vector<std::unique_ptr<TFont>> FPolices;
   TImagesNommees FImagesNommees;
   TImagesNommees FImagesNommeesOrigine;
+  std::vector<TElementSkin> FElements;
 };
 
 }  // namespace kc::ui

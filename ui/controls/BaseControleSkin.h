@@ -1,5 +1,5 @@
 #pragma once
-// TControleSkinPack<Base>: a Qt control of the skin's own kinds (an edit, a
+// TBaseControleSkin<Base>: a Qt control of the skin's own kinds (an edit, a
 // combo box, a list...) made skinnable: it keeps its skin data itself
 // (IControleSkinPack) and is skinnable through a TNvBSCustomSkinnable
 // companion (NvSkinInformations); its first paint looks the skin up among
@@ -12,7 +12,7 @@
 namespace kc::ui {
 
 template <class Base>
-class TControleSkinPack : public Base, public TAvecSkinnablePack, public IControleSkinPack {
+class TBaseControleSkin : public Base, public TAvecSkinnablePack, public IControleSkinPack {
  public:
   TNvbsSkinData* GetSkinDataPack() override { return FSkinDataPack; }
   void SetSkinDataPack(TNvbsSkinData* ASkinData) override {
@@ -22,7 +22,7 @@ class TControleSkinPack : public Base, public TAvecSkinnablePack, public IContro
 
  protected:
   // AHauteur: the height given at creation (none when 0).
-  explicit TControleSkinPack(QWidget* parent, int AHauteur = 0) : Base(parent), TAvecSkinnablePack(this) {
+  explicit TBaseControleSkin(QWidget* parent, int AHauteur = 0) : Base(parent), TAvecSkinnablePack(this) {
     if (AHauteur > 0) this->resize(this->width(), AHauteur);
   }
 
