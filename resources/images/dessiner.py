@@ -76,6 +76,17 @@ def coche(couleur):
     return pixel
 
 
+def coche_menu(x, y):
+    """13 x 13: the black check mark of the popup menus' checked items, two
+    strokes 2 pixels thick, edges smoothed like the tick's."""
+    segments = ((2.5, 6.5, 5.0, 9.0), (5.0, 9.0, 10.5, 3.5))
+    d = min(distance_segment(x + 0.5, y + 0.5, *s) for s in segments)
+    couverture = max(0.0, min(1.0, 1.0 + 0.5 - d))
+    if couverture == 0.0:
+        return None
+    return (0, 0, 0, round(couverture * 255))
+
+
 def png(dessin):
     """A PNG picture: nothing drawn is transparent (alpha 0, black)."""
     def pixel(x, y):
@@ -102,6 +113,7 @@ IMAGES = (
     ("bitmap", "CarreBlanc16", 16, 16, bitmap(carre_blanc)),
     ("png", "CocheVerte", 16, 16, png(coche(VERT_COCHE))),
     ("png", "DaltonienCocheVerte", 16, 16, png(coche(BLEU_COCHE))),
+    ("png", "CocheMenu", 13, 13, png(coche_menu)),
 )
 
 

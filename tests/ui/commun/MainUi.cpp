@@ -12,7 +12,8 @@
 //  - a Qt warning, critical message or fatal message fails the test that
 //    runs (or the program, when no test runs), but for the offscreen
 //    platform saying it cannot pass size hints on (it has no window manager
-//    to pass them to).
+//    to pass them to), raise a window, set a window mask or grab the
+//    keyboard (as a popup menu does).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -40,12 +41,12 @@ void SurMessageQt(QtMsgType type, const QMessageLogContext& contexte, const QStr
   // What the offscreen platform cannot do is no fault of the code under test:
   // size hints, raising a window (Qt raises a tooltip window as it shows it),
   // window masks (the widget keeps its mask, which the tests read), grabbing
-  // the keyboard (a popup grabs it as it shows).
+  // the keyboard (a popup menu grabs it as it opens).
   const bool grave = (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
                      message != QStringLiteral("This plugin does not support propagateSizeHints()") &&
                      message != QStringLiteral("This plugin does not support raise()") &&
-                     message != QStringLiteral("This plugin does not support setting window masks") &&
-                     message != QStringLiteral("This plugin does not support grabbing the keyboard");
+                     message != QStringLiteral("This plugin does not support grabbing the keyboard") &&
+                     message != QStringLiteral("This plugin does not support setting window masks");
   (void)contexte;
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
