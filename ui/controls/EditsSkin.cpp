@@ -1,15 +1,31 @@
 #include "ui/controls/EditsSkin.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
 
 #include "ui/controls/FormatsFrancais.h"
+#include "ui/controls/MenuEdition.h"
+#include "ui/controls/PopupMenu.h"
 
 namespace kc::ui {
 
 TNvbsSkinEdit::TNvbsSkinEdit(QWidget* parent) : TBaseControleSkin(parent, HauteurControleSkin) {}
+
+TNvbsSkinEdit::~TNvbsSkinEdit() = default;
+
+TNvSkinPopupMenu* TNvbsSkinEdit::ConstruireMenuContextuel() {
+  delete FMenu;
+  FMenu = CreerMenuEdition(this, EtatEdition(*this), CommandesEdition(*this));
+  return FMenu;
+}
+
+void TNvbsSkinEdit::contextMenuEvent(QContextMenuEvent* evenement) {
+  ConstruireMenuContextuel()->Popup(evenement->globalPos().x(), evenement->globalPos().y());
+  evenement->accept();
+}
 
 void TNvbsSkinEdit::focusOutEvent(QFocusEvent* evenement) {
   home(false);

@@ -2,7 +2,9 @@
 // The skinned edits of the administration windows, one-line Qt edits made
 // skinnable (BaseControleSkin.h), 17 pixels high at creation:
 //  - TNvbsSkinEdit: the text edit; its caret goes back to the start when the
-//    focus leaves, so that a long text shows its beginning;
+//    focus leaves, so that a long text shows its beginning; its context
+//    menu is the program's editing menu (MenuEdition.h), built anew each
+//    time;
 //  - TNvbsSkinMaskEdit: an edit with an input mask (Qt's mask letters);
 //  - TNvbsSkinPasswordEdit: an edit that shows its text as bullets;
 //  - TNvbsSkinNumericEdit: a number (Value, integer or floating) in the
@@ -20,14 +22,26 @@
 
 namespace kc::ui {
 
+class TNvSkinPopupMenu;
+
 class TNvbsSkinEdit : public TBaseControleSkin<QLineEdit> {
   Q_OBJECT
 
  public:
   explicit TNvbsSkinEdit(QWidget* parent = nullptr);
+  ~TNvbsSkinEdit() override;
+
+  // Frees the previous context menu and builds it for the edit's state now.
+  TNvSkinPopupMenu* ConstruireMenuContextuel();
+  // The menu last built (null before the first).
+  TNvSkinPopupMenu* MenuContextuel() const { return FMenu; }
 
  protected:
   void focusOutEvent(QFocusEvent* evenement) override;
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
+
+ private:
+  TNvSkinPopupMenu* FMenu = nullptr;
 };
 
 class TNvbsSkinMaskEdit : public TBaseControleSkin<QLineEdit> {

@@ -2,10 +2,15 @@
 // and Qt's default locale set to C), the numeric edit's full stop typed as a
 // comma and its out-of-bounds event fired before the correction (a text that
 // does not convert standing for Value), a long text showing its start once
-// the focus leaves, and the kinds' own settings (mask, password, height).
+// the focus leaves, the kinds' own settings (mask, password, height), and the
+// text edit's context menu: captions, enabled states, commands.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QLocale>
 #include <QTest>
 
@@ -15,6 +20,7 @@
 
 #include "ui/controls/EditsSkin.h"
 #include "ui/controls/FormatsFrancais.h"
+#include "ui/controls/PopupMenu.h"
 
 namespace essai_ui_controls_edits_skin {
 
@@ -161,6 +167,85 @@ TEST(EditsSkin, Genres) {
   QTest::keyClicks(&masque, "1a234");
   EXPECT_EQ(masque.displayText(), "12/34");
   EXPECT_EQ(numerique.text(), "0");
+}
+
+// The menu's items as captions ("-" for a separator) and enabled states.
+std::vector<std::string> Libelles(const QMenu& menu) {
+  std::vector<std::string> libelles;
+  for (QAction* a : menu.actions()) libelles.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  return libelles;
+}
+
+std::vector<bool> Actifs(const QMenu& menu) {
+  std::vector<bool> actifs;
+  for (QAction* a : menu.actions())
+    if (!a->isSeparator()) actifs.push_back(a->isEnabled());
+  return actifs;
+}
+
+void PressePapiers(const QString& texte) {
+  QGuiApplication::clipboard()->setText(texte);
+  ASSERT_EQ(QGuiApplication::clipboard()->text(), texte) << "the clipboard cannot be set";
+}
+
+TEST(EditsSkin, MenuContextuel) {
+  struct Cas {
+    std::string nom;
+    bool lectureSeule;
+    std::string frappe;  // typed (undo possible) after the text
+    std::string texte;
+    int debut, longueur;  // selection; -1: the caret at the end
+    std::string pressePapiers;
+    // Annuler, Couper, Copier, Coller, Supprimer, Sélectionner tout
+    std::vector<bool> actifs;
+  };
+  const std::vector<Cas> cas{
+      {"empty", false, "", "", -1, 0, "", {false, false, false, false, false, false}},
+      {"part selected", false, "", "abcdef", 1, 2, "x", {false, true, true, true, true, true}},
+      {"all selected", false, "", "abcdef", 0, 6, "", {false, true, true, false, true, false}},
+      {"read-only", true, "", "abcdef", 0, 3, "x", {false, false, true, false, false, true}},
+      {"read-only all", true, "", "abcdef", 0, 6, "x", {false, false, true, false, false, false}},
+      {"typed", false, "ab", "", -1, 0, "x", {true, false, false, true, false, true}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TNvbsSkinEdit edit;
+    edit.setText(QString::fromStdString(c.texte));
+    QTest::keyClicks(&edit, QString::fromStdString(c.frappe));
+    edit.setReadOnly(c.lectureSeule);
+    if (c.debut >= 0) edit.setSelection(c.debut, c.longueur);
+    PressePapiers(QString::fromStdString(c.pressePapiers));
+    const TNvSkinPopupMenu* menu = edit.ConstruireMenuContextuel();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Libelles(*menu), (std::vector<std::string>{"Annuler", "-", "Couper", "Copier", "Coller", "Supprimer",
+                                                         "-", "Sélectionner tout"}));
+    EXPECT_EQ(Actifs(*menu), c.actifs);
+    EXPECT_EQ(menu->parent(), &edit);
+  }
+}
+
+TEST(EditsSkin, CommandesDuMenu) {
+  TNvbsSkinEdit edit;
+  edit.setText("abcdef");
+  PressePapiers("XY");
+  auto declencher = [&edit](int indice) { edit.ConstruireMenuContextuel()->actions().at(indice)->trigger(); };
+  edit.setSelection(1, 2);
+  declencher(5);  // Supprimer
+  EXPECT_EQ(edit.text(), "adef");
+  declencher(0);  // Annuler
+  EXPECT_EQ(edit.text(), "abcdef");
+  declencher(7);  // Sélectionner tout
+  EXPECT_EQ(edit.selectedText(), "abcdef");
+  declencher(4);  // Coller
+  EXPECT_EQ(edit.text(), "XY");
+  edit.selectAll();
+  declencher(2);  // Couper
+  EXPECT_EQ(edit.text(), "");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "XY");
+  // Each menu replaces the previous one.
+  QPointer<TNvSkinPopupMenu> ancien = edit.MenuContextuel();
+  edit.ConstruireMenuContextuel();
+  EXPECT_TRUE(ancien.isNull());
 }
 
 }  // namespace essai_ui_controls_edits_skin
