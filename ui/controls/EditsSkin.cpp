@@ -17,9 +17,9 @@ TNvbsSkinEdit::TNvbsSkinEdit(QWidget* parent) : TBaseControleSkin(parent, Hauteu
 TNvbsSkinEdit::~TNvbsSkinEdit() = default;
 
 TNvSkinPopupMenu* TNvbsSkinEdit::ConstruireMenuContextuel() {
-  delete FMenu;
+  FMenu.reset();
   FMenu = CreerMenuEdition(this, EtatEdition(*this), CommandesEdition(*this));
-  return FMenu;
+  return FMenu.get();
 }
 
 void TNvbsSkinEdit::contextMenuEvent(QContextMenuEvent* evenement) {

@@ -17,6 +17,8 @@
 
 #include <QLineEdit>
 
+#include <memory>
+
 #include "ui/controls/BaseControleSkin.h"
 #include "ui/controls/Evenements.h"
 
@@ -34,14 +36,14 @@ class TNvbsSkinEdit : public TBaseControleSkin<QLineEdit> {
   // Frees the previous context menu and builds it for the edit's state now.
   TNvSkinPopupMenu* ConstruireMenuContextuel();
   // The menu last built (null before the first).
-  TNvSkinPopupMenu* MenuContextuel() const { return FMenu; }
+  TNvSkinPopupMenu* MenuContextuel() const { return FMenu.get(); }
 
  protected:
   void focusOutEvent(QFocusEvent* evenement) override;
   void contextMenuEvent(QContextMenuEvent* evenement) override;
 
  private:
-  TNvSkinPopupMenu* FMenu = nullptr;
+  std::unique_ptr<TNvSkinPopupMenu> FMenu;
 };
 
 class TNvbsSkinMaskEdit : public TBaseControleSkin<QLineEdit> {

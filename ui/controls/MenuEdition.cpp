@@ -24,9 +24,10 @@ void AjouterSeparateur(TNvSkinPopupMenu& menu) { menu.addAction(new TNvMenuItem(
 
 }  // namespace menu_edition
 
-TNvSkinPopupMenu* CreerMenuEdition(QWidget* AOwner, const TEtatEdition& AEtat, const TCommandesEdition& ACommandes) {
+std::unique_ptr<TNvSkinPopupMenu> CreerMenuEdition(QWidget* AOwner, const TEtatEdition& AEtat,
+                                                   const TCommandesEdition& ACommandes) {
   using namespace menu_edition;
-  auto* menu = new TNvSkinPopupMenu(AOwner);
+  auto menu = std::make_unique<TNvSkinPopupMenu>(AOwner);
   menu->PopupComponent = AOwner;
   const bool modifiable = !AEtat.LectureSeule;
   AjouterItem(*menu, rs::NvbsUtils_RS_Annuler(), AEtat.PeutAnnuler, ACommandes.Annuler);

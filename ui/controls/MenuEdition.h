@@ -10,6 +10,7 @@
 //  - Sélectionner tout: unless the whole text is selected already.
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QWidget;
@@ -30,9 +31,9 @@ struct TCommandesEdition {
   std::function<void()> Annuler, Couper, Copier, Coller, Supprimer, SelectionnerTout;
 };
 
-// The menu, owned by AOwner (a Qt child of it), its items enabled from
-// AEtat; it pops up on AOwner's skin.
-TNvSkinPopupMenu* CreerMenuEdition(QWidget* AOwner, const TEtatEdition& AEtat, const TCommandesEdition& ACommandes);
+// The menu, a Qt child of AOwner, its items enabled from AEtat; it pops up
+// on AOwner's skin. The caller keeps it (freeing it before AOwner).
+std::unique_ptr<TNvSkinPopupMenu> CreerMenuEdition(QWidget* AOwner, const TEtatEdition& AEtat, const TCommandesEdition& ACommandes);
 // Whether the clipboard holds text.
 bool PressePapiersAvecTexte();
 // A one-line edit's state (the whole text is selected when the selection, or
