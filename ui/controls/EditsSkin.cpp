@@ -62,7 +62,7 @@ bool TNvbsSkinNumericEdit::LireNombre(const QString& ATexte, double& ANombre) co
 }
 
 QString TNvbsSkinNumericEdit::FormaterNombre(double ANombre) const {
-  if (FValueType == TbsValueType::vtInteger) return QString::number(static_cast<long long>(std::trunc(ANombre)));
+  if (FValueType == TbsValueType::vtInteger) return QString::number(std::trunc(ANombre) + 0.0, 'f', 0);  // no "-0"
   QString texte = QString::number(ANombre, 'f', 15);
   // No trailing zeros nor a separator left alone.
   while (texte.contains(u'.') && (texte.endsWith(u'0') || texte.endsWith(u'.'))) texte.chop(1);

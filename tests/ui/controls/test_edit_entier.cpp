@@ -172,22 +172,33 @@ TEST(EditEntier, Bornes) {
   EXPECT_TRUE(edit.DansBornes());
 }
 
-// Escape and Enter stay with the edit; a plain edit leaves them to the dialog.
+// Tab, Escape and Enter stay with the edit; a plain edit leaves them to the
+// dialog (Tab moves the focus, Escape rejects the dialog).
 TEST(EditEntier, ToucheGardeesDuDialogue) {
   for (bool entier : {false, true}) {
+    SCOPED_TRACE(entier ? "integer edit" : "plain edit");
     QDialog dialogue;
     auto* bouton = new QPushButton("OK", &dialogue);
     bouton->setDefault(true);
+    bouton->move(0, 40);
     int clics = 0;
     QObject::connect(bouton, &QPushButton::clicked, [&clics] { ++clics; });
     QLineEdit* edit = entier ? new TNvEditEntier(&dialogue) : new QLineEdit(&dialogue);
     int rejets = 0;
     QObject::connect(&dialogue, &QDialog::rejected, [&rejets] { ++rejets; });
     dialogue.show();
+    dialogue.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogue));
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(edit->hasFocus(), entier);
     QTest::keyClick(edit, Qt::Key_Escape);
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(rejets, entier ? 0 : 1) << (entier ? "integer edit" : "plain edit");
-    if (entier) EXPECT_EQ(clics, 0);
+    EXPECT_EQ(rejets, entier ? 0 : 1);
+    if (entier) {
+      EXPECT_EQ(clics, 0);
+    }
   }
 }
 

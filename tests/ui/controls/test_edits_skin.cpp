@@ -94,6 +94,13 @@ TEST_F(LocaleC, SaisieNumerique) {
   edit.SetValueType(TbsValueType::vtFloat);
   edit.SetValue(1234.5);
   EXPECT_EQ(edit.text(), "1234,5");
+  // An integer value is truncated, never shown as "-0", nor cut at 32 bits.
+  edit.SetValueType(TbsValueType::vtInteger);
+  for (auto [valeur, texte] : std::vector<std::pair<double, std::string>>{
+           {-0.5, "0"}, {-7.9, "-7"}, {1e12, "1000000000000"}}) {
+    edit.SetValue(valeur);
+    EXPECT_EQ(edit.text().toStdString(), texte) << valeur;
+  }
 }
 
 struct Journal {
