@@ -46,8 +46,9 @@ int IndiceOrientation(Qt::Orientation orientation) { return orientation == Qt::H
 // The state of a sub-control: pressed while the left button holds it, hot
 // under the mouse.
 TEtatPartie EtatSousControle(int presse, int survole, QStyle::SubControl sousControle) {
-  if (presse == static_cast<int>(sousControle)) return TEtatPartie::Enfonce;
-  if (presse == QStyle::SC_None && survole == static_cast<int>(sousControle)) return TEtatPartie::Survol;
+  const int partie = static_cast<int>(sousControle);
+  if (presse == partie) return TEtatPartie::Enfonce;
+  if (presse == QStyle::SC_None && survole == partie) return TEtatPartie::Survol;
   return TEtatPartie::Normal;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "ui/controls/Evenements.h"
+#include "ui/controls/Graphique.h"
 #include "ui/controls/skin/CompagnonsSkinnables.h"
 #include "ui/controls/skin/ElementsSkin.h"
 
