@@ -10,7 +10,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <utility>
 
 #include "ui/controls/RegionsFenetre.h"
 #include "ui/controls/TexteCellule.h"
@@ -254,10 +253,10 @@ void ColorerFantomeSelonPosition(TFantome& fantome, TPoint p, TPoint second, int
   fantome.update();
 }
 
-void LibererFantome(TFantome*& fantome) {
-  if (fantome == nullptr) return;
+void LibererFantome(std::unique_ptr<TFantome>& fantome) {
+  if (!fantome) return;
   fantome->hide();
-  delete std::exchange(fantome, nullptr);
+  fantome.reset();
 }
 
 }  // namespace kc::ui

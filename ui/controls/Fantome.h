@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "ui/controls/Canevas.h"
@@ -89,6 +90,6 @@ void PlacerFantomeDans(TFantome& fantome, TPoint p, bool garderDedans, const TRe
 void ColorerFantomeSelonPosition(TFantome& fantome, TPoint p, TPoint second, int largeur, int hauteur);
 
 // Hides and frees the ghost and clears the reference; nothing when null.
-void LibererFantome(TFantome*& fantome);
+void LibererFantome(std::unique_ptr<TFantome>& fantome);
 
 }  // namespace kc::ui

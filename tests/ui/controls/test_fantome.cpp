@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRegion>
 
+#include <memory>
 #include <string>
 
 #include "tests/ui/commun/ComparaisonImages.h"
@@ -149,12 +150,12 @@ TEST(Fantome, DropColourFollowsTheSecondPoint) {
 }
 
 TEST(Fantome, ReleaseHidesFreesAndClears) {
-  TFantome* rien = nullptr;
+  std::unique_ptr<TFantome> rien;
   LibererFantome(rien);
   EXPECT_EQ(rien, nullptr);
-  auto* f = new TFantome;
+  auto f = std::make_unique<TFantome>();
   f->show();
-  QPointer<TFantome> suivi(f);
+  QPointer<TFantome> suivi(f.get());
   LibererFantome(f);
   EXPECT_EQ(f, nullptr);
   EXPECT_TRUE(suivi.isNull());
