@@ -280,6 +280,15 @@ void TVespraCustomAbstractList::SetCreateColor(TColor couleur) {
   viewport()->update();
 }
 
+void TVespraCustomAbstractList::DeplacerEtenduesColonne(int de, int vers) {
+  DeplacerEtendue(FColWidths, de, vers);
+  if (de >= 0 && vers >= 0 && de < int(FTabStops.size()) && vers < int(FTabStops.size())) {
+    const bool arret = FTabStops[size_t(de)];
+    FTabStops.erase(FTabStops.begin() + de);
+    FTabStops.insert(FTabStops.begin() + vers, arret);
+  }
+}
+
 // Skinned colours.
 
 TColor TVespraCustomAbstractList::CouleurSelection() const { return AspectSkinne ? FCouleurSelection : clHighlight; }

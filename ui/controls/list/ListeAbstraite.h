@@ -330,6 +330,10 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   void ChangerTaille(int nouveauNombreColonnes, int nouveauNombreLignes);
   void ReinitialiserPosition();
   void MettreAJourBarres();
+  // RightFixedCols set to 0 without its checks.
+  void AnnulerColonnesFixesDroites() { FRightFixedCols = 0; }
+  // Moves a column's stored width and tab stop.
+  void DeplacerEtenduesColonne(int de, int vers);
 
  private:
   void AppliquerTaille(int colonnes, int lignes);
