@@ -387,6 +387,97 @@ int TVespraCustomAbstractList::VisibleColCount() const {
   return n;
 }
 
+bool TVespraCustomAbstractList::EtendueColonne(int colonne, int& debut, int& fin) const {
+  if (colonne < 0 || colonne >= FColCount) return false;
+  const int largeur = viewport()->width();
+  const int premiereDroite = FColCount - FRightFixedCols;
+  int zoneDroite = largeur;
+  for (int c = premiereDroite; c < FColCount; ++c) zoneDroite -= ColWidths(c) + FListLineWidth;
+  int x = 0;
+  for (int c = 0; c < FFixedCols; ++c) {
+    if (c == colonne) break;
+    x += ColWidths(c) + FListLineWidth;
+  }
+  int limite = largeur;
+  if (colonne >= premiereDroite) {
+    x = std::max(x, zoneDroite);
+    for (int c = premiereDroite; c < colonne; ++c) x += ColWidths(c) + FListLineWidth;
+  } else if (colonne >= FFixedCols) {
+    if (colonne < FColonneGauche) return false;
+    for (int c = FColonneGauche; c < colonne; ++c) x += ColWidths(c) + FListLineWidth;
+    limite = std::min(largeur, zoneDroite);
+  }
+  debut = x;
+  fin = std::min(x + ColWidths(colonne), limite);
+  return fin > debut;
+}
+
+bool TVespraCustomAbstractList::EtendueLigne(int ligne, int& debut, int& fin) const {
+  if (ligne < 0 || ligne >= FRowCount) return false;
+  int y = 0;
+  for (int r = 0; r < FFixedRows && r < ligne; ++r) y += RowHeights(r) + FListLineWidth;
+  if (ligne >= FFixedRows) {
+    if (ligne < FLigneHaut) return false;
+    for (int r = FLigneHaut; r < ligne; ++r) y += RowHeights(r) + FListLineWidth;
+  }
+  debut = y;
+  fin = std::min(y + RowHeights(ligne), viewport()->height());
+  return fin > debut;
+}
+
+TRect TVespraCustomAbstractList::BoxRect(int gauche, int haut, int droite, int bas) const {
+  TRect r{};
+  bool colonnes = false;
+  bool lignes = false;
+  for (int c = gauche; c <= droite; ++c) {
+    int d = 0, f = 0;
+    if (!EtendueColonne(c, d, f)) continue;
+    r.Left = colonnes ? std::min(r.Left, d) : d;
+    r.Right = colonnes ? std::max(r.Right, f) : f;
+    colonnes = true;
+  }
+  for (int l = haut; l <= bas; ++l) {
+    int d = 0, f = 0;
+    if (!EtendueLigne(l, d, f)) continue;
+    r.Top = lignes ? std::min(r.Top, d) : d;
+    r.Bottom = lignes ? std::max(r.Bottom, f) : f;
+    lignes = true;
+  }
+  return colonnes && lignes ? r : TRect{};
+}
+
+TRect TVespraCustomAbstractList::RectangleCellule(int colonne, int ligne) const {
+  return BoxRect(colonne, ligne, colonne, ligne);
+}
+
+TRect TVespraCustomAbstractList::RectangleCelluleEcran(int colonne, int ligne) const {
+  TRect r = RectangleCellule(colonne, ligne);
+  if (r.Vide()) return r;
+  const QPoint origine = viewport()->mapToGlobal(QPoint(0, 0));
+  return Rect(r.Left + origine.x(), r.Top + origine.y(), r.Right + origine.x(), r.Bottom + origine.y());
+}
+
+TListCoord TVespraCustomAbstractList::MouseCoord(int x, int y) const {
+  TListCoord cellule{-1, -1};
+  for (int c = 0; c < FColCount && cellule.X < 0; ++c) {
+    int d = 0, f = 0;
+    // The grid line after a cell belongs to it.
+    if (EtendueColonne(c, d, f) && x >= d && x < f + FListLineWidth) cellule.X = c;
+  }
+  for (int l = 0; l < FRowCount && cellule.Y < 0; ++l) {
+    int d = 0, f = 0;
+    if (EtendueLigne(l, d, f) && y >= d && y < f + FListLineWidth) cellule.Y = l;
+  }
+  if (cellule.X < 0 || cellule.Y < 0) return TListCoord{-1, -1};
+  return cellule;
+}
+
+void TVespraCustomAbstractList::CelluleSousPoint(int x, int y, int& ligne, int& colonne) const {
+  const TListCoord cellule = MouseCoord(x, y);
+  ligne = cellule.Y;
+  colonne = cellule.X;
+}
+
 void TVespraCustomAbstractList::MettreAJourBarres() {
   FSynchroBarres = true;
   const bool verticale = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;

@@ -259,6 +259,16 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   // Columns and rows from the top-left cell up to the last fully visible one.
   int VisibleColCount() const;
   int VisibleRowCount() const;
+  // Client rectangles (of the viewport) of the visible part of a range of
+  // cells, of one cell (empty when not visible), the same in screen
+  // coordinates; the cell under a client point, (-1, -1) when none. The
+  // right-fixed columns sit one after the other against the client area's
+  // right edge.
+  TRect BoxRect(int gauche, int haut, int droite, int bas) const;
+  TRect RectangleCellule(int colonne, int ligne) const;
+  TRect RectangleCelluleEcran(int colonne, int ligne) const;
+  TListCoord MouseCoord(int x, int y) const;
+  void CelluleSousPoint(int x, int y, int& ligne, int& colonne) const;
   uint8_t EtatListe = 0;
   uint8_t EtatSouris = 0;
   bool EnEdition = false;
@@ -337,6 +347,10 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
 
  private:
   void AppliquerTaille(int colonnes, int lignes);
+  // The visible client span [debut, fin) of a column or a row; false when
+  // none of it shows.
+  bool EtendueColonne(int colonne, int& debut, int& fin) const;
+  bool EtendueLigne(int ligne, int& debut, int& fin) const;
   void DeplacerCourante(TListCoord cellule);
   int FColCount = 5;
   int FRowCount = 5;

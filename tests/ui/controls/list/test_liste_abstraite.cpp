@@ -390,15 +390,18 @@ TEST(ListeAbstraite, SelectingARowAsksFirst) {
     l.SurAfficherInfos = TNotifyEvent(&e, &TEcouteur::Infos);
     e.Reponse = c.reponse;
     l.EnEdition = c.enEdition;
-    if (c.enEdition) TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(
-        NouvelleInterface<IControleDynamiqueSaisie, TSaisieEssai>());
+    if (c.enEdition) {
+      TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(
+          NouvelleInterface<IControleDynamiqueSaisie, TSaisieEssai>());
+    }
     l.SelectionnerLigne(c.cellule);
     EXPECT_EQ(l.EstLigneSelectionnee(4), c.selectionnee) << c.nom;
     EXPECT_EQ(l.NombreLignesSelectionnees(), c.selectionnee ? 1 : 0) << c.nom;
-    if (c.selectionnee)
+    if (c.selectionnee) {
       EXPECT_EQ(e.Journal, (std::vector<std::string>{"SurSelection", "SurAfficherInfos"})) << c.nom;
-    else
+    } else {
       EXPECT_TRUE(e.Journal.empty()) << c.nom;
+    }
     if (c.enEdition) {
       // The open edit was ended, validated.
       EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esValidationParSortirSiEnSaisie);
@@ -435,7 +438,9 @@ TEST(ListeAbstraite, RequestsFollowTheirOptionAndHandler) {
     EXPECT_FALSE((l.*c.requete)(c.cellule.X, c.cellule.Y)) << c.nom << " sans l'option";
     l.SetVespraOptions(c.option);
     EXPECT_TRUE((l.*c.requete)(c.cellule.X, c.cellule.Y)) << c.nom << " sans gestionnaire";
-    if (c.refusee.X >= 0) EXPECT_FALSE((l.*c.requete)(c.refusee.X, c.refusee.Y)) << c.nom << " cellule refusée";
+    if (c.refusee.X >= 0) {
+      EXPECT_FALSE((l.*c.requete)(c.refusee.X, c.refusee.Y)) << c.nom << " cellule refusée";
+    }
     l.*c.evenement = TRequeteEvent(&e, &TEcouteur::Requete);
     e.Reponse = false;
     EXPECT_FALSE((l.*c.requete)(c.cellule.X, c.cellule.Y)) << c.nom << " refusé";
@@ -467,6 +472,49 @@ TEST(ListeAbstraite, ScrollBarsFollowTheTopRow) {
   l.DefinirSelection(TypeEnsembleCardinal{60, 70});
   l.RendreSelectionVisible();
   EXPECT_EQ(l.LigneHaut(), 60);
+}
+
+TEST(ListeAbstraite, CellRectanglesAndTheCellUnderAPoint) {
+  TListeEssai l;
+  l.SetBorderStyle(TBorderStyle::bsNone);
+  l.SetScrollBars(TScrollStyle::ssNone);
+  l.resize(300, 100);
+  l.show();  // the viewport is laid out when shown
+  l.SetColCount(6);
+  l.SetRightFixedCols(1);
+  ASSERT_EQ(l.viewport()->size(), QSize(300, 100));
+  // Columns of 64 and rows of 19, lines of 1; the right-fixed column
+  // against the right edge (300 - 65).
+  struct Cas {
+    const char* nom;
+    int colonne, ligne;
+    TRect attendu;
+  };
+  const Cas cas[] = {
+      {"fixe", 0, 0, Rect(0, 0, 64, 19)},
+      {"donnée", 1, 1, Rect(65, 20, 129, 39)},
+      {"fixe à droite", 5, 0, Rect(235, 0, 299, 19)},
+      {"coupée par la zone de droite", 3, 2, Rect(195, 40, 235, 59)},
+      {"cachée sous la zone de droite", 4, 2, TRect{}},
+      {"hors de la grille", 6, 0, TRect{}},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(l.RectangleCellule(c.colonne, c.ligne), c.attendu) << c.nom;
+  EXPECT_EQ(l.BoxRect(0, 0, 5, 1), Rect(0, 0, 299, 39));
+  const QPoint origine = l.viewport()->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(l.RectangleCelluleEcran(1, 1), Rect(65 + origine.x(), 20 + origine.y(), 129 + origine.x(), 39 + origine.y()));
+  const struct {
+    int x, y;
+    TListCoord cellule;
+  } points[] = {{240, 5, {5, 0}}, {10, 25, {0, 1}}, {64, 5, {0, 0}}, {-1, 5, {-1, -1}}, {10, 99, {0, 4}}, {250, 120, {-1, -1}}};
+  for (const auto& p : points) EXPECT_EQ(l.MouseCoord(p.x, p.y), p.cellule) << p.x << "," << p.y;
+  // Scrolled: the columns before the left one are gone.
+  l.DefinirColonneGauche(3);
+  EXPECT_EQ(l.RectangleCellule(1, 1), TRect{});
+  EXPECT_EQ(l.RectangleCellule(3, 1), Rect(65, 20, 129, 39));
+  int ligne = 0, colonne = 0;
+  l.CelluleSousPoint(70, 45, ligne, colonne);
+  EXPECT_EQ(colonne, 3);
+  EXPECT_EQ(ligne, 2);
 }
 
 }  // namespace essai_ui_controls_list_liste_abstraite
