@@ -659,9 +659,17 @@ void TVespraCustomAbstractList::HauteursLignesChangees() {
 
 // Invalidation.
 
-void TVespraCustomAbstractList::InvaliderLigne(int) { viewport()->update(); }
+void TVespraCustomAbstractList::InvaliderZone(int gauche, int haut, int droite, int bas) {
+  // The visible part of the range with the grid line after it.
+  const TRect r = BoxRect(gauche, haut, droite, bas);
+  if (!r.Vide()) viewport()->update(r.Left, r.Top, r.Width() + FListLineWidth, r.Height() + FListLineWidth);
+}
 
-void TVespraCustomAbstractList::InvaliderCellule(int, int) { viewport()->update(); }
+void TVespraCustomAbstractList::InvaliderLigne(int ligne) { InvaliderZone(0, ligne, FColCount - 1, ligne); }
+
+void TVespraCustomAbstractList::InvaliderCellule(int colonne, int ligne) {
+  InvaliderZone(colonne, ligne, colonne, ligne);
+}
 
 void TVespraCustomAbstractList::InvaliderListe() {
   if (FFantome && FFantome->isVisible()) FFantome->hide();

@@ -326,6 +326,8 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   virtual void HauteursLignesChangees();
 
   // --- Invalidation -------------------------------------------------------
+  // Repaint the visible part of a range of cells (and its grid lines).
+  void InvaliderZone(int gauche, int haut, int droite, int bas);
   virtual void InvaliderLigne(int ligne);
   void InvaliderCellule(int colonne, int ligne);
   // Closes a visible ghost, then repaints the whole list.

@@ -4,7 +4,11 @@
 // events with their options.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -515,6 +519,45 @@ TEST(ListeAbstraite, CellRectanglesAndTheCellUnderAPoint) {
   l.CelluleSousPoint(70, 45, ligne, colonne);
   EXPECT_EQ(colonne, 3);
   EXPECT_EQ(ligne, 2);
+}
+
+// The list with the regions its viewport was asked to paint.
+class TListePeinte : public TVespraDrawAbstractList {
+ public:
+  QRegion Peint;
+
+ protected:
+  bool viewportEvent(QEvent* e) override {
+    if (e->type() == QEvent::Paint) Peint += static_cast<QPaintEvent*>(e)->region();
+    return TVespraDrawAbstractList::viewportEvent(e);
+  }
+};
+
+TEST(ListeAbstraite, RepaintingARowOrACellOnlyTouchesItsVisiblePart) {
+  TListePeinte l;
+  l.SetBorderStyle(TBorderStyle::bsNone);
+  l.SetScrollBars(TScrollStyle::ssNone);
+  l.resize(300, 100);
+  l.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&l));
+  QCoreApplication::processEvents();
+  struct Cas {
+    const char* nom;
+    std::function<void(TListePeinte&)> invalider;
+    QRegion attendue;
+  };
+  // Five columns of 64 and their lines: 325 pixels, cut at 300.
+  const Cas cas[] = {
+      {"ligne 2", [](TListePeinte& l) { l.InvaliderLigne(2); }, QRegion(0, 40, 300, 20)},
+      {"cellule (1, 3)", [](TListePeinte& l) { l.InvaliderCellule(1, 3); }, QRegion(65, 60, 65, 20)},
+      {"ligne hors de la grille", [](TListePeinte& l) { l.InvaliderLigne(9); }, QRegion()},
+  };
+  for (const Cas& c : cas) {
+    l.Peint = QRegion();
+    c.invalider(l);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.Peint, c.attendue) << c.nom;
+  }
 }
 
 }  // namespace essai_ui_controls_list_liste_abstraite
