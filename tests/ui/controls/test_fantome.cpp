@@ -3,10 +3,12 @@
 // release, and its bubble painted with the tail on each side.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QScreen>
 
 #include <memory>
 #include <string>
@@ -108,6 +110,8 @@ TEST(Fantome, PlacementAgainstTheMonitorAndTheWorkArea) {
       {"bulle trop bas (moniteur)", true, false, true, false, {100, 790}, 100, 800 - h - 3, tw + 26, false},
       {"bulle levée", true, false, false, false, {100, 100}, 100, 100 - q, tw + 26, false},
       {"bulle levée au-dessus", true, false, false, false, {100, -5}, 100, q, tw + 26, false},
+      {"bulle au-dessus", true, false, true, false, {100, -20}, 100, 3, tw + 26, false},
+      {"bulle levée trop bas", true, false, false, false, {100, 790}, 100, 800 - h - q, tw + 26, false},
       // Kept inside: near the right edge the tail goes right and the window
       // to the left of the point.
       {"bulle gardée, bord droit", true, true, true, true, {990, 100}, 990 - (tw + 26), 105, tw + 26, true},
@@ -142,6 +146,15 @@ TEST(Fantome, DropColourFollowsTheSecondPoint) {
   TFantome f;
   f.Caption = "2 lignes";
   ColorerFantomeSelonPosition(f, {50, 50}, {10, 10}, 320, 95);
+  // Placed (not kept inside) against the screen under the point.
+  QScreen* ecran = QGuiApplication::screenAt(QPoint(50, 50));
+  ASSERT_NE(ecran, nullptr);
+  const QRect zone = ecran->availableGeometry();
+  TFantome temoin;
+  temoin.Caption = f.Caption;
+  PlacerFantomeDans(temoin, {50, 50}, false, Rect(0, 0, 1, 1),
+                    Rect(zone.left(), zone.top(), zone.right() + 1, zone.bottom() + 1));
+  EXPECT_EQ(f.geometry(), temoin.geometry());
   EXPECT_EQ(f.Color, 0x00FFFF);  // yellow
   EXPECT_EQ(f.Font.Color, clBlack);
   for (const TPoint dehors : {TPoint{320, 10}, TPoint{-1, 10}, TPoint{10, 95}}) {
