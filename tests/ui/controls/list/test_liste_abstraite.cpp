@@ -102,8 +102,13 @@ TEST(ListeAbstraite, NewList) {
   // The single border is a 2-pixel frame round the client area.
   EXPECT_EQ(l.BorderStyle(), TBorderStyle::bsSingle);
   EXPECT_EQ(l.frameWidth(), 2);
+  l.SetRowCount(50);  // rows enough for the vertical bar
+  l.show();
+  ASSERT_TRUE(l.verticalScrollBar()->isVisible());
+  EXPECT_EQ(l.viewport()->width(), 320 - 4 - l.verticalScrollBar()->width());
   l.SetBorderStyle(TBorderStyle::bsNone);
   EXPECT_EQ(l.frameWidth(), 0);
+  EXPECT_EQ(l.viewport()->width(), 320 - l.verticalScrollBar()->width());
 }
 
 TEST(ListeAbstraite, SkinnedColoursOnlyWhileSkinned) {
@@ -303,6 +308,13 @@ TEST(ListeAbstraite, RowCountSignalsEvenUnchanged) {
   l.DefinirNombreLignes(20, 0, 0);
   EXPECT_EQ(l.RowCount(), 21);
   EXPECT_EQ(e.Journal, (std::vector<std::string>{"OnRowCountChanged"}));
+  // The row to show (a data row number) goes to the top; mode 2 then brings
+  // the selection back into view.
+  l.DefinirNombreLignes(60, 30, 0);
+  EXPECT_EQ(l.LigneHaut(), 30);
+  l.DefinirSelection(TypeEnsembleCardinal{3});
+  l.DefinirNombreLignes(60, 30, 2);
+  EXPECT_EQ(l.LigneHaut(), 3);
 }
 
 TEST(ListeAbstraite, FailedSizeChangePutsTheCountsBack) {
