@@ -22,6 +22,7 @@
 #include "platform/Xml.h"
 #include "ui/base/ApplicationGraphique.h"
 #include "ui/controls/Hint.h"
+#include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
 
 namespace kc {
@@ -273,8 +274,9 @@ void TApplicationKC::LancerApplication() {
 void TApplicationKC::InitialiserHints() {
   if (!FHintManager) return;
   FHintManager->FDefautTypeHint = &ui::TNvHintBulle::staticMetaObject;
-  // The grid list's class gets the white rounded hint (FAssociationClasseHint)
-  // once the grid list exists: its class is still to be written.
+  // The grid list's own hints are white and rounded.
+  FHintManager->FAssociationClasseHint.SetValeur(&ui::TVespraStringList::staticMetaObject,
+                                                 &ui::TNvHintArrondiBlanc::staticMetaObject);
   FHintManager->Installer();
 }
 

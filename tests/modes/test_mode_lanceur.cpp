@@ -40,6 +40,7 @@
 #include "ui/controls/Curseurs.h"
 #include "ui/controls/Graphique.h"
 #include "ui/controls/Hint.h"
+#include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
 #include "ui/controls/skin/GestionCacheImages.h"
 #include "ui/controls/skin/GestionSkin.h"
@@ -457,6 +458,7 @@ class TLanceurFenetreEssai : public TLanceurEssai {
   // it ate a tooltip event (it filters the application's events).
   bool HintManagerApresInitialize = false;
   TReferenceClasseHint DefautHint = nullptr;
+  TReferenceClasseHint HintListe = nullptr;
   bool InfoBulleMangee = false;
 
   void Initialize() override {
@@ -469,6 +471,7 @@ class TLanceurFenetreEssai : public TLanceurEssai {
     TLanceurEssai::LancerApplication();
     if (ui::THintManager* hints = GetHintManager()) {
       DefautHint = hints->FDefautTypeHint;
+      HintListe = hints->FAssociationClasseHint.GetValeur(&ui::TVespraStringList::staticMetaObject);
       QWidget controle;
       QHelpEvent bulle(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
       InfoBulleMangee = QApplication::sendEvent(&controle, &bulle);
@@ -508,6 +511,7 @@ TEST_F(ModeLanceur, WithAWindowTheSkinsAndTheImageCacheAreRegisteredInOrder) {
   // filtering the application's events once started, freed at Finalize.
   EXPECT_TRUE(app.HintManagerApresInitialize);
   EXPECT_EQ(app.DefautHint, &ui::TNvHintBulle::staticMetaObject);
+  EXPECT_EQ(app.HintListe, &ui::TNvHintArrondiBlanc::staticMetaObject);
   EXPECT_TRUE(app.InfoBulleMangee);
   EXPECT_EQ(app.GetHintManager(), nullptr);
 

@@ -1,0 +1,415 @@
+#pragma once
+// The grid list's model: TVespraCustomAbstractList over a scroll area (its
+// viewport the client area, its scroll bars the list's own, ranges and
+// positions set by the list), rows and cells of its own rather than an item
+// model: the window supplies the content through its column objects and the
+// data-cursor events.
+//  - Geometry: column and row counts, fixed rows and columns at the left and
+//    at the right, default and per-column widths and per-row heights
+//    (stored lazily: nothing until one is set), checked with the messages of
+//    EInvalidListOperation, the old value kept on a refusal.
+//  - Position: current cell, anchor, top-left cell; the options; the set of
+//    selected data rows (numbers from 1: row - FixedRows + 1); the request
+//    events (answering whether an action is allowed) and the notifications.
+// TVespraDrawAbstractList owns the selection-set operations. Main thread
+// only. The painting, the keyboard and mouse, and in-place editing build on
+// this model.
+
+#include <QAbstractScrollArea>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Exception.h"
+#include "core/xi/Listes.h"
+#include "ui/controls/Canevas.h"
+#include "ui/controls/Evenements.h"
+
+namespace kc::ui {
+
+class TFantome;
+
+struct TListCoord {
+  int X = 0;  // column
+  int Y = 0;  // row
+  bool operator==(const TListCoord&) const = default;
+};
+
+// TListOptions: a set of these bits (16 bits).
+enum TListOption : uint16_t {
+  goFixedVertLine = 1 << 0,
+  goFixedHorzLine = 1 << 1,
+  goVertLine = 1 << 2,
+  goHorzLine = 1 << 3,
+  goRangeSelect = 1 << 4,
+  goRowSizing = 1 << 5,
+  goColSizing = 1 << 6,
+  goRowMoving = 1 << 7,
+  goColMoving = 1 << 8,
+  goEditing = 1 << 9,
+  goTabs = 1 << 10,
+  goThumbTracking = 1 << 11,
+};
+using TListOptions = uint16_t;
+inline constexpr TListOptions OptionsListeParDefaut =
+    goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goThumbTracking;  // 2079
+
+// TVespraOptions: a set of these bits (one byte).
+enum TVespraOption : uint8_t {
+  AvecMultiSelec = 1 << 0,
+  AvecCreation = 1 << 1,
+  AvecSuppression = 1 << 2,
+  AvecModification = 1 << 3,
+  SansSelection = 1 << 4,
+  AvecToggle = 1 << 5,
+  AvecDeplacement = 1 << 6,
+  AvecSelectionFixedCol = 1 << 7,
+};
+using TVespraOptions = uint8_t;
+
+// TListVespraDrawState: the state passed to the drawing of a cell.
+enum TListVespraDrawStateBit : uint8_t { gdSelected = 1 << 0, gdFixed = 1 << 1 };
+using TListVespraDrawState = uint8_t;
+
+enum class TBorderStyle : uint8_t { bsNone, bsSingle };
+enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// The states of EtatListe (bits tested by other windows).
+inline constexpr uint8_t EtatListeCreation = 2;
+inline constexpr uint8_t EtatListeGlisserSuppression = 4;
+inline constexpr uint8_t EtatListeModification = 8;
+inline constexpr uint8_t EtatListeGlisserDeplacement = 64;
+
+class EInvalidListOperation : public Exception {
+ public:
+  using Exception::Exception;
+  [[noreturn]] void Lever() const override { throw *this; }
+};
+
+using TSelectEvent = TNotifyEvent;
+using TColEvent = TNotifyEvent;
+using TCountEvent = TNotifyEvent;
+using TSizeEvent = TPointeurMethode<void(QObject* Sender, int Numero)>;
+using TRequeteEvent = TPointeurMethode<bool(QObject* Sender, TListCoord Cellule)>;
+using TCreationEvent = TPointeurMethode<bool(QObject* Sender)>;
+using TDeplacementEvent = TPointeurMethode<void(QObject* Sender, int Bouton, uint32_t Shift, int X, int Y)>;
+using TMovedEvent = TPointeurMethode<void(QObject* Sender, int FromIndex, int ToIndex)>;
+using TVespraDrawCellEvent =
+    TPointeurMethode<void(QObject* Sender, int Col, int Row, TRect& Rect, TListVespraDrawState State)>;
+using TSelectCellEvent = TPointeurMethode<void(QObject* Sender, int Col, int Row, bool& CanSelect)>;
+using TTopLeftEvent = TPointeurMethode<void(QObject* Sender, TListCoord OldTopLeft, TListCoord NewTopLeft)>;
+using THintEvent = TPointeurMethode<std::string(QObject* Sender, int ACol, int ARow)>;
+using TChaineEvent = TPointeurMethode<std::string(QObject* Sender, int ACol, int ARow)>;
+using TColorEvent = TPointeurMethode<void(QObject* Sender, TColor& CouleurFond, TColor& CouleurForme)>;
+using TParseurEvent = TPointeurMethode<int(QObject* Sender, const std::string& Chaine)>;
+using TAutoriserColonneEvent = TPointeurMethode<bool(QObject* Sender, int Index)>;
+using TAutoriserDeplacementEvent = TPointeurMethode<bool(QObject* Sender, int FromIndex, int ToIndex)>;
+using TDecalageEvent = TPointeurMethode<void(QObject* Sender, int Decalage)>;
+
+// A block of extents (column widths or row heights): absent until one is
+// set; its size is its count.
+using TEtendues = std::optional<std::vector<int>>;
+
+// The largest count of an extent block.
+inline constexpr int EtendueMax = 134217725;
+
+// Inserts (montant > 0) or removes (montant < 0) entries at index; every
+// entry from index on takes the default. Raises EInvalidListOperation
+// (index outside 0..count, a negative or too large count); the block is
+// left as it was then. A count of 0 leaves the block absent.
+void ModifierEtendue(TEtendues& bloc, int index, int montant, int defaut);
+// Grows or shrinks the block to that count (new entries take the default).
+void MettreAJourEtendue(TEtendues& bloc, int nombre, int defaut);
+// Moves one entry, shifting those between.
+void DeplacerEtendue(TEtendues& bloc, int de, int vers);
+// Equal when both are absent or hold the same values.
+bool ComparerEtendues(const TEtendues& a, const TEtendues& b);
+
+class TVespraCustomAbstractList : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit TVespraCustomAbstractList(QWidget* parent = nullptr);
+  ~TVespraCustomAbstractList() override;
+
+  // --- Events -----------------------------------------------------------
+  TSelectEvent OnColWidthsChanged;
+  TSelectEvent OnRowHeightsChanged;
+  TSizeEvent SurTailleColonneChangee;
+  TSelectEvent SurAfficherInfos;
+  TRequeteEvent SurRequeteCreation;
+  TRequeteEvent SurRequeteModification;
+  TRequeteEvent SurRequeteSuppression;
+  TRequeteEvent SurRequeteDeplacement;
+  TRequeteEvent SurRequeteSelection;
+  TCreationEvent SurCreation;
+  TColEvent SurModification;
+  TSelectEvent SurSuppression;
+  TDeplacementEvent SurDeplacement;
+  TSelectEvent SurSauverPointeurs;
+  TSelectEvent SurRestaurerPointeurs;
+  TRequeteEvent SurAccederAuPremier;
+  TRequeteEvent SurAvancer;
+  TChaineEvent SurAccederInfoFantome;
+  TColorEvent SurAccederCouleursFantome;
+  TParseurEvent SurParseur;
+  TNotifyEvent OnBeforeScroll;
+  THintEvent OnVespraHint;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TMovedEvent OnColumnMoved;
+  TMovedEvent OnRowMoved;
+  TVespraDrawCellEvent OnDrawCell;
+  TSelectCellEvent OnSelectCell;
+  TNotifyEvent OnTopLeftChanged;
+  TCountEvent OnRowCountChanged;
+  TSelectEvent SurSelection;
+  TTopLeftEvent OnPreTopLeftChanged;
+  // Optional permissions and the pixel offset of a one-column list.
+  TAutoriserColonneEvent SurAutoriserRedimensionnementColonne;
+  TAutoriserDeplacementEvent SurAutoriserDeplacementColonne;
+  TDecalageEvent SurDecalageHorizontal;
+
+  // --- Plain settings -----------------------------------------------------
+  bool ShowVespraHint = false;
+  bool ShowVespraLigne = false;
+  bool Editable = true;
+  // Every cell filled with its background and the font colour set before
+  // it is drawn; SansFillRectImpose keeps the colours but does not fill.
+  bool DefaulTVespraDrawing = true;
+  bool SansFillRectImpose = false;
+  bool RechercherColonneEditable = false;
+  bool PeindreCelluleEditee = true;
+  std::string LibelleCreationCourt;
+  std::string LibelleCreationLong;
+  TColor Color = 0;  // clWindow, set by the constructor
+  TFont Font;
+
+  // --- Geometry -----------------------------------------------------------
+  int ColCount() const { return FColCount; }
+  void SetColCount(int n);
+  int RowCount() const { return FRowCount; }
+  void SetRowCount(int n);
+  int FixedCols() const { return FFixedCols; }
+  void SetFixedCols(int n);
+  int RightFixedCols() const { return FRightFixedCols; }
+  void SetRightFixedCols(int n);
+  int FixedRows() const { return FFixedRows; }
+  void SetFixedRows(int n);
+  int DefaultColWidth() const { return FDefaultColWidth; }
+  void SetDefaultColWidth(int n);
+  int DefaultRowHeight() const { return FDefaultRowHeight; }
+  void SetDefaultRowHeight(int n);
+  int DefaultMinColWidth() const { return FDefaultMinColWidth; }
+  void SetDefaultMinColWidth(int n);
+  int ListLineWidth() const { return FListLineWidth; }
+  void SetListLineWidth(int n);
+  int ColWidths(int index) const;
+  void SetColWidths(int index, int largeur);
+  int RowHeights(int index) const;
+  void SetRowHeights(int index, int hauteur);
+  bool TabStops(int index) const;
+  void SetTabStops(int index, bool valeur);
+  // Whether widths or heights are stored (else every one is the default).
+  bool LargeursStockees() const { return FColWidths.has_value(); }
+  bool HauteursStockees() const { return FRowHeights.has_value(); }
+
+  TListOptions Options() const { return FOptions; }
+  void SetOptions(TListOptions options);
+  TVespraOptions VespraOptions() const { return FVespraOptions; }
+  // SansSelection drops AvecMultiSelec; AvecCreation newly set with no fixed
+  // row makes one.
+  void SetVespraOptions(TVespraOptions options);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  // bsSingle: a 2-pixel frame round the client area.
+  void SetBorderStyle(TBorderStyle style);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle style);
+  TColor FixedColor() const { return FFixedColor; }
+  void SetFixedColor(TColor couleur);
+  TColor CreateColor() const { return FCreateColor; }
+  void SetCreateColor(TColor couleur);
+
+  // Skinned colours: stored only while AspectSkinne, defaults read otherwise.
+  bool AspectSkinne = false;
+  TColor CouleurSelection() const;
+  void SetCouleurSelection(TColor c);
+  TColor CouleurFond() const;
+  void SetCouleurFond(TColor c);
+  TColor CouleurLignes() const;
+  void SetCouleurLignes(TColor c);
+  TColor CouleurLignesFixes() const;
+  void SetCouleurLignesFixes(TColor c);
+  TColor CouleurTexteFixe() const;
+  void SetCouleurTexteFixe(TColor c);
+  TColor CouleurTexteCreation() const;
+  void SetCouleurTexteCreation(TColor c);
+
+  // --- Position -----------------------------------------------------------
+  TListCoord Courante() const { return FCourante; }
+  TListCoord Ancre() const { return FAncre; }
+  int ColonneGauche() const { return FColonneGauche; }
+  int LigneHaut() const { return FLigneHaut; }
+  bool CouranteDefinie() const { return FCouranteDefinie; }
+  void DefinirColonneGauche(int colonne);
+  void DefinirLigneHaut(int ligne);
+  // Columns and rows from the top-left cell up to the last fully visible one.
+  int VisibleColCount() const;
+  int VisibleRowCount() const;
+  // Client rectangles (of the viewport) of the visible part of a range of
+  // cells, of one cell (empty when not visible), the same in screen
+  // coordinates; the cell under a client point, (-1, -1) when none. The
+  // right-fixed columns sit one after the other against the client area's
+  // right edge.
+  TRect BoxRect(int gauche, int haut, int droite, int bas) const;
+  TRect RectangleCellule(int colonne, int ligne) const;
+  TRect RectangleCelluleEcran(int colonne, int ligne) const;
+  TListCoord MouseCoord(int x, int y) const;
+  void CelluleSousPoint(int x, int y, int& ligne, int& colonne) const;
+  uint8_t EtatListe = 0;
+  uint8_t EtatSouris = 0;
+  bool EnEdition = false;
+  TListCoord CelluleEditee{-1, -1};
+  const std::string& TexteRecherche() const { return FTexteRecherche; }
+
+  // The first form, frame or TNvCustomFrame among the ancestors (null).
+  QWidget* FicheProprietaire() const;
+
+  // The canvas the cell drawers draw on: the recording canvas while one is
+  // set (the text export), else the one of the painting under way.
+  TCanvas* GetCanvasDeDessin() const;
+  // Sets (null: clears) the recording canvas; gives the previous one.
+  TCanvas* DefinirCanvasEnregistrement(TCanvas* canvas);
+
+  // --- Selection ------------------------------------------------------------
+  // The index-th smallest selected data row (from 1); 0 outside 1..count.
+  uint32_t LigneSelectionnee(int index) const;
+  // Keeps the union of the old and the new set, stores the new one and
+  // invalidates every row of the union.
+  void DefinirSelection(const TypeEnsembleCardinal& selection);
+  // When the cell's row is a data row that RequeteSelection accepts, that
+  // row alone becomes the selection, signalled.
+  void SelectionnerLigne(TListCoord cellule);
+  // SurSelection, then SurAfficherInfos.
+  void SignalerSelection();
+  // Scrolls so that the first selected row shows when none shows.
+  void RendreSelectionVisible();
+  // n data rows; then the row to show (> 0) at the top; mode 2 makes the
+  // selection visible.
+  void DefinirNombreLignes(int n, int ligneAMontrer, int mode);
+
+  // --- Requests and notifications -----------------------------------------
+  virtual bool EditionPossible() const;
+  virtual void NombreLignesChange();
+  virtual bool Creation();
+  virtual void Modification();
+  virtual void Suppression();
+  virtual void Deplacement(int bouton, uint32_t shift, int x, int y);
+  virtual bool RequeteSuppression(int colonne, int ligne);
+  virtual bool RequeteDeplacement(int colonne, int ligne);
+  virtual bool RequeteSelection(int colonne, int ligne);
+  virtual bool RequeteCreation(int colonne, int ligne);
+  virtual bool RequeteModification(int colonne, int ligne);
+  virtual void AvantChangementCoin(TListCoord ancien, TListCoord nouveau);
+  // Inserts (montant > 0) or removes rows or columns at index.
+  virtual void ModifierNombreLignesColonnes(int index, int montant, bool enLignes);
+  virtual void ColonneDeplacee(int de, int vers);
+  virtual void LigneDeplacee(int de, int vers);
+  virtual void DessinerCellule(int colonne, int ligne, TListVespraDrawState etat, TRect& rect);
+  virtual bool CelluleSelectionnable(int colonne, int ligne);
+  virtual void TailleChangee(int ancienNombreColonnes, int ancienNombreLignes);
+  virtual void CoinChange();
+  virtual void LargeursColonnesChangees();
+  virtual void HauteursLignesChangees();
+
+  // --- Invalidation -------------------------------------------------------
+  // Repaint the visible part of a range of cells (and its grid lines).
+  void InvaliderZone(int gauche, int haut, int droite, int bas);
+  virtual void InvaliderLigne(int ligne);
+  void InvaliderCellule(int colonne, int ligne);
+  // Closes a visible ghost, then repaints the whole list.
+  void InvaliderListe();
+
+ protected:
+  TypeEnsembleCardinal FSelection;
+  std::unique_ptr<TFantome> FFantome;
+
+  // Stores the new counts, clamps the fixed counts, resizes the stored
+  // extents; restores the old counts when that raises.
+  void ChangerTaille(int nouveauNombreColonnes, int nouveauNombreLignes);
+  void ReinitialiserPosition();
+  void MettreAJourBarres();
+  // RightFixedCols set to 0 without its checks.
+  void AnnulerColonnesFixesDroites() { FRightFixedCols = 0; }
+  // Moves a column's stored width and tab stop.
+  void DeplacerEtenduesColonne(int de, int vers);
+
+ private:
+  void AppliquerTaille(int colonnes, int lignes);
+  // The visible client span [debut, fin) of a column or a row; false when
+  // none of it shows.
+  bool EtendueColonne(int colonne, int& debut, int& fin) const;
+  bool EtendueLigne(int ligne, int& debut, int& fin) const;
+  void DeplacerCourante(TListCoord cellule);
+  int FColCount = 5;
+  int FRowCount = 5;
+  int FFixedCols = 1;
+  int FRightFixedCols = 0;
+  int FFixedRows = 1;
+  int FDefaultColWidth = 64;
+  int FDefaultRowHeight = 19;
+  int FDefaultMinColWidth = 5;
+  int FListLineWidth = 1;
+  TEtendues FColWidths;
+  TEtendues FRowHeights;
+  std::vector<bool> FTabStops;
+  TListOptions FOptions = OptionsListeParDefaut;
+  TVespraOptions FVespraOptions = AvecMultiSelec;
+  TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+  TScrollStyle FScrollBars = TScrollStyle::ssBoth;
+  TColor FFixedColor;
+  TColor FCreateColor = 0xFFFF80;  // RGB 128, 255, 255
+  TColor FCouleurSelection;
+  TColor FCouleurFond;
+  TColor FCouleurLignes;
+  TColor FCouleurLignesFixes = 0;
+  TColor FCouleurTexteFixe = 0;
+  TColor FCouleurTexteCreation = 0;
+  TListCoord FCourante;
+  TListCoord FAncre;
+  int FColonneGauche = 1;
+  int FLigneHaut = 1;
+  bool FCouranteDefinie = false;
+  std::string FTexteRecherche;
+  int64_t FTempsRecherche = 0;
+  TCanvas* FCanvasEnregistrement = nullptr;
+  TCanvas* FCanvasPeinture = nullptr;
+  bool FSynchroBarres = false;
+};
+
+// Publishes the generic cell events and owns the selection-set operations.
+class TVespraDrawAbstractList : public TVespraCustomAbstractList {
+  Q_OBJECT
+
+ public:
+  explicit TVespraDrawAbstractList(QWidget* parent = nullptr);
+
+  int NombreLignesSelectionnees() const;
+  // True when the row was not there; no repaint, no event.
+  bool AjouterLigneSelection(uint32_t n);
+  // True when the row was there; no repaint, no event.
+  bool RetirerLigneSelection(uint32_t n);
+  bool EstLigneSelectionnee(uint32_t n) const;
+  // Empties the set, adds each data row number (from 1, stored as given),
+  // repaints the list; no event.
+  void SelectionnerLignes(const std::vector<uint32_t>& valeurs);
+  // Empties the set and returns the old one; no repaint, no event.
+  TypeEnsembleCardinal ViderSelectionSansSignal();
+  // An empty set through DefinirSelection, then signalled.
+  void ViderSelection();
+};
+
+}  // namespace kc::ui
