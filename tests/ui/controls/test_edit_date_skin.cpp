@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/base/DateTime.h"
+#include "ui/controls/CalendrierSkin.h"
+#include "ui/controls/ComboSkin.h"
 #include "ui/controls/EditDateSkin.h"
 
 namespace essai_ui_controls_edit_date_skin {
