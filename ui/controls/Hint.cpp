@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/controls/RegionsFenetre.h"
 #include "ui/controls/TexteDessin.h"
 
 namespace kc::ui {
@@ -32,42 +33,6 @@ void Decaler(TRect& r, int dx, int dy) {
   r.Right += dx;
   r.Top += dy;
   r.Bottom += dy;
-}
-
-// A rounded rectangle from (gauche, haut) to (droite, bas), right and
-// bottom excluded, its corners quarter ellipses of that diameter.
-QRegion RegionArrondie(int gauche, int haut, int droite, int bas, int diametre) {
-  const int largeur = droite - gauche;
-  const int hauteur = bas - haut;
-  if (largeur <= 0 || hauteur <= 0) return {};
-  const int d = std::min({diametre, largeur, hauteur});
-  if (d <= 1) return QRegion(gauche, haut, largeur, hauteur);
-  const int r = d / 2;
-  QRegion region(gauche + r, haut, largeur - 2 * r, hauteur);
-  region += QRegion(gauche, haut + r, largeur, hauteur - 2 * r);
-  region += QRegion(QRect(gauche, haut, d, d), QRegion::Ellipse);
-  region += QRegion(QRect(droite - d, haut, d, d), QRegion::Ellipse);
-  region += QRegion(QRect(gauche, bas - d, d, d), QRegion::Ellipse);
-  region += QRegion(QRect(droite - d, bas - d, d, d), QRegion::Ellipse);
-  return region;
-}
-
-QRegion Triangle(QPoint a, QPoint b, QPoint c) { return QRegion(QPolygon({a, b, c}), Qt::OddEvenFill); }
-
-// A one-pixel frame along the inside of the region: its pixels with a
-// neighbour outside.
-void EncadrerRegion(TCanvas& canvas, const QRegion& region, int largeur, int hauteur, TColor couleur) {
-  std::vector<bool> masque(size_t(std::max(0, largeur)) * size_t(std::max(0, hauteur)), false);
-  for (const QRect& r : region.intersected(QRect(0, 0, largeur, hauteur)))
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) masque[size_t(y) * size_t(largeur) + size_t(x)] = true;
-  const auto dedans = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < largeur && y < hauteur && masque[size_t(y) * size_t(largeur) + size_t(x)];
-  };
-  for (int y = 0; y < hauteur; ++y)
-    for (int x = 0; x < largeur; ++x)
-      if (dedans(x, y) && (!dedans(x - 1, y) || !dedans(x + 1, y) || !dedans(x, y - 1) || !dedans(x, y + 1)))
-        canvas.SetPixel(x, y, couleur);
 }
 
 // The control whose tool tip shows over that widget: itself, else its
@@ -248,23 +213,23 @@ QRegion TNvHintBulle::RegionFenetre() const {
   const int q = kQueue;
   switch (FPositionQueue) {
     case QueueHautDroite:
-      return hints::RegionArrondie(0, q, w - q + 1, h + 1, 2 * r) +
-             hints::Triangle({w - r - q, q}, {w, 0}, {w - q, r + q});
+      return RegionArrondie(0, q, w - q + 1, h + 1, 2 * r) +
+             RegionTriangle({w - r - q, q}, {w, 0}, {w - q, r + q});
     case QueueBasGauche:
-      return hints::RegionArrondie(q, 0, w + 1, h - q + 1, 2 * r) +
-             hints::Triangle({q, h - r - q}, {0, h}, {r + q, h - q});
+      return RegionArrondie(q, 0, w + 1, h - q + 1, 2 * r) +
+             RegionTriangle({q, h - r - q}, {0, h}, {r + q, h - q});
     case QueueBasDroite:
-      return hints::RegionArrondie(0, 0, w - q + 1, h - q + 1, 2 * r) +
-             hints::Triangle({w - q, h - r - q}, {w, h}, {w - r - q, h - q});
+      return RegionArrondie(0, 0, w - q + 1, h - q + 1, 2 * r) +
+             RegionTriangle({w - q, h - r - q}, {w, h}, {w - r - q, h - q});
     default:
-      return hints::RegionArrondie(q, q, w + 1, h + 1, 2 * r) + hints::Triangle({q, r + q}, {0, 0}, {r + q, q});
+      return RegionArrondie(q, q, w + 1, h + 1, 2 * r) + RegionTriangle({q, r + q}, {0, 0}, {r + q, q});
   }
 }
 
 void TNvHintBulle::Paint(TCanvas& canvas) {
   canvas.Brush.Color = Color;
   canvas.FillRect(Rect(0, 0, width(), height()));
-  hints::EncadrerRegion(canvas, RegionFenetre(), width(), height(), clBlack);
+  EncadrerRegion(canvas, RegionFenetre(), width(), height(), clBlack);
   TRect texte = Rect(0, 0, width(), height());
   if (FPositionQueue == QueueHautGauche || FPositionQueue == QueueBasGauche)
     texte.Left += kQueue;
@@ -291,13 +256,13 @@ TRect TNvHintArrondi::CalcHintRect(int largeurMax, const std::string& hint) {
 }
 
 QRegion TNvHintArrondi::RegionFenetre() const {
-  return hints::RegionArrondie(0, 0, width() + 1, height() + 1, 2 * FRayon);
+  return RegionArrondie(0, 0, width() + 1, height() + 1, 2 * FRayon);
 }
 
 void TNvHintArrondi::Paint(TCanvas& canvas) {
   canvas.Brush.Color = Color;
   canvas.FillRect(Rect(0, 0, width(), height()));
-  hints::EncadrerRegion(canvas, RegionFenetre(), width(), height(), clBlack);
+  EncadrerRegion(canvas, RegionFenetre(), width(), height(), clBlack);
   TRect texte = Rect(FRayon, 1, width() - FRayon, height() - 1);
   texte.Top += 1;
   DessinerTexte(canvas, texte);
