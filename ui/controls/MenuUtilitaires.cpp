@@ -134,7 +134,7 @@ bool TMenuUtilitaires::IsLastMenuVisible(const QMenu* AMenu, const QAction* AMen
 bool TMenuUtilitaires::AGestionnaireClic(const QAction* AMenuItem) {
   if (AMenuItem == nullptr) return false;
   const auto* element = dynamic_cast<const TNvMenuItem*>(AMenuItem);
-  if (element != nullptr && element->OnClick) return true;
+  if (element != nullptr && (element->OnClick || element->Action() != nullptr)) return true;
   // The item's own connection (OnClick) and the menus' are no handlers.
   const int propres = (element != nullptr ? 1 : 0) + menu_utilitaires::ConnexionsDesMenus(*AMenuItem);
   return menu_utilitaires::Recepteurs(*AMenuItem) > propres;

@@ -38,8 +38,9 @@ class TMenuUtilitaires {
   // False for an invisible item; otherwise whether no visible item follows
   // it in its menu.
   static bool IsLastMenuVisible(const QMenu* AMenu, const QAction* AMenuItem);
-  // Whether a click on the item does something: an OnClick of a TNvMenuItem,
-  // or anything connected to its triggered signal.
+  // Whether a click on the item does something: an OnClick or an action of a
+  // TNvMenuItem, or anything connected to its triggered signal but the item's
+  // own connection and its menus'.
   static bool AGestionnaireClic(const QAction* AMenuItem);
   // A title item: no click handler, no sub-menu, not a separator.
   static bool EstTitre(const QAction* AMenuItem);

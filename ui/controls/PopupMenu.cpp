@@ -14,6 +14,7 @@
 
 #include "core/base/UtilitairesCouleur.h"
 #include "ui/base/CouleursQt.h"
+#include "ui/controls/MenuItem.h"
 #include "ui/controls/MenuUtilitaires.h"
 #include "ui/controls/TexteDessin.h"
 #include "ui/controls/UtilitairesAffichage.h"
@@ -313,6 +314,7 @@ TNvPopupMenu::TNvPopupMenu(QWidget* AOwner)
   setFont(TMenuUtilitaires::Menu_GetSystemFont());
   TMenuUtilitaires::Menu_SetItemEvent(this, FStyle.get());
   TMenuUtilitaires::Menu_SetBackground(this, CouleurFond());
+  connect(this, &QMenu::aboutToShow, this, [this] { InitiateActions(this); });
 }
 
 // The sub-menus still showing the style fall back to the application's (a
@@ -420,7 +422,6 @@ void TNvPopupMenu::Popup(int X, int Y) {
   OnInitBeforePopup(this);
   Loaded();
   TMenuUtilitaires::Menu_SetBackground(this, CouleurFond());
-  FRepositionnementEnAttente = true;
   const bool fondu = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
   const bool anime = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
   if (fondu) QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
@@ -512,7 +513,9 @@ void TNvSkinPopupMenu::AppliquerCouleursSkin(const TNvbsSkinData& ASkinData) {
   SetSeparatorColor(jeu.CouleurFoncee);
 }
 
-TNvSousMenu::TNvSousMenu(const QString& titre, QWidget* parent) : QMenu(titre, parent) {}
+TNvSousMenu::TNvSousMenu(const QString& titre, QWidget* parent) : QMenu(titre, parent) {
+  connect(this, &QMenu::aboutToShow, this, [this] { InitiateActions(this); });
+}
 
 void TNvSousMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
   QMenu::initStyleOption(option, action);

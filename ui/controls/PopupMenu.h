@@ -17,6 +17,7 @@
 //    sub-menus the style and the menu's background (TMenuUtilitaires).
 //  - Popup(X, Y) runs the menu modally there (exec); the system's menu fade
 //    effect is off meanwhile and comes back afterwards, even on an error.
+//    The menu's frame is none, whatever FlatMenu says.
 // Main thread only.
 
 #include <QMenu>
@@ -96,7 +97,8 @@ class TNvPopupMenu : public QMenu, public ICouleursMenu {
   // The system menu font (QApplication::font("QMenu")) for the items.
   bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool valeur);
-  // Kept; the platform places the menu on its screen.
+  // Kept: Qt's own placement already moves a menu that would go past its
+  // screen's edge back against it, at the same height.
   bool PositionnementLikeBarMenu() const { return FPositionnementLikeBarMenu; }
   void SetPositionnementLikeBarMenu(bool valeur) { FPositionnementLikeBarMenu = valeur; }
   // Only [maNone] is accepted; any other value is ignored.
@@ -180,7 +182,6 @@ class TNvPopupMenu : public QMenu, public ICouleursMenu {
   TMenuAnimation FMenuAnimation = maNone;
   TFont FFontMenuTitre{"Arial", 8, clBlack, fsBold};
   bool FEnPopup = false;
-  bool FRepositionnementEnAttente = false;
 };
 
 // The skinned popup menu: at each popup, the colours of the skin of the
@@ -201,7 +202,8 @@ class TNvSkinPopupMenu : public TNvPopupMenu {
 
 // A sub-menu built by the program: it tells the menu's style which item comes
 // next, as TNvPopupMenu does (any other QMenu is drawn too, its items found
-// by their place).
+// by their place). Both update their items' actions as they are about to
+// show (InitiateActions, MenuItem.h).
 class TNvSousMenu : public QMenu {
  public:
   explicit TNvSousMenu(const QString& titre = {}, QWidget* parent = nullptr);

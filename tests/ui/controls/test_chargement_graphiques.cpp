@@ -135,7 +135,9 @@ TEST(VarianteDaltonien, DeclaredVariantLoadsOnlyWhileTheModeIsOn) {
     std::unique_ptr<TGraphic> g = ChargerGraphic(*c.Genre, c.Nom);
     ASSERT_EQ(g->Width(), c.Cote);
     ASSERT_EQ(g->Height(), c.Cote);
-    if (c.Cote > kYCoche) EXPECT_EQ(Pixel(*g, kXCoche, kYCoche), c.Pixel);
+    if (c.Cote > kYCoche) {
+      EXPECT_EQ(Pixel(*g, kXCoche, kYCoche), c.Pixel);
+    }
   }
   EXPECT_FALSE(ModeDaltonien());
 }

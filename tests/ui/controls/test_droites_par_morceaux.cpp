@@ -38,7 +38,9 @@ TEST(Droite2D, EquationFromAVectorOrFromTwoPoints) {
     EXPECT_DOUBLE_EQ(cc, c.C);
     double y = 0;
     EXPECT_EQ(c.Droite.CalcYFromX(5, y), c.Equation);
-    if (c.Equation) EXPECT_DOUBLE_EQ(y, 5);
+    if (c.Equation) {
+      EXPECT_DOUBLE_EQ(y, 5);
+    }
   }
 }
 

@@ -342,7 +342,9 @@ TEST(GroupBox, CaptionInBlackOrInTheDisabledColour) {
     const QRect texte = ZonePixels(bandeau, [](TColor c) { return c != 0xFFFFFF && c != 0xB3B3B3; });
     EXPECT_LE(texte.left(), 2);
     EXPECT_LT(texte.right(), 60);
-    if (!actif) EXPECT_TRUE(kc::essai::ui::ResembleReference(b.boite, "groupbox_inactive"));
+    if (!actif) {
+      EXPECT_TRUE(kc::essai::ui::ResembleReference(b.boite, "groupbox_inactive"));
+    }
   }
 }
 

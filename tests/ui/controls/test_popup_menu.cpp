@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
@@ -196,6 +199,93 @@ TEST(PopupMenu, PictureWithTitleSeparatorCheckedDisabledAndDefaultItems) {
   }
 }
 
+// The owner's callbacks: another text, a colour and a style for the items
+// that are not selected.
+struct Rappels {
+  TColor couleur = 0x0000C0;
+  std::string Texte(QObject*) { return "Coller"; }
+  TColor Couleur(QObject*) { return couleur; }
+  TFontStyles Style(QObject*) { return fsBold; }
+};
+
+TEST(PopupMenu, TheOwnersCallbacksGiveTheItemsTextColourAndStyle) {
+  Rappels rappels;
+  // The text: the item "Couper" drawn as an item "Coller".
+  {
+    MenuType m;
+    m.menu.OnCustomText = TypeFunctionQueryText(&rappels, &Rappels::Texte);
+    m.couper->setShortcut(QKeySequence());
+    MenuType reference;
+    reference.couper->setText("Coller");
+    reference.couper->setShortcut(QKeySequence());
+    EXPECT_EQ(m.Ligne(m.Montrer(), m.couper), reference.Ligne(reference.Montrer(), reference.couper));
+  }
+  // The colour, on an enabled item only, and the style.
+  MenuType m;
+  m.Colorer(false);
+  m.menu.OnCustomFontColorNonSelected = TypeFunctionQueryColor(&rappels, &Rappels::Couleur);
+  const QImage sansStyle = m.Montrer();
+  const auto rouge = [](TColor c) { return (c & 0xFF) > 0x90 && ((c >> 8) & 0xFF) < 0x60 && (c >> 16) < 0x60; };
+  const QImage couper = m.Ligne(sansStyle, m.couper);
+  EXPECT_GT(PixelsSi(couper, [](TColor c) { return c == 0x0000C0; }), 0);
+  EXPECT_EQ(PixelsSi(couper.copy(0, 0, 70, couper.height()), EstSombre), 0);
+  EXPECT_EQ(PixelsSi(m.Ligne(sansStyle, m.inactif), rouge), 0);
+  m.menu.OnCustomStyleColorNonSelected = TypeFunctionQueryFontStyle(&rappels, &Rappels::Style);
+  const QImage gras = m.Montrer();
+  EXPECT_GT(PixelsSi(m.Ligne(gras, m.coche), rouge), PixelsSi(m.Ligne(sansStyle, m.coche), rouge) + 5);
+}
+
+TEST(PopupMenu, ACheckedItemWithAPictureIsFramedInTheCheckedColour) {
+  MenuType m;
+  QImage carre(16, 16, QImage::Format_RGB32);
+  carre.fill(qRgb(0, 0, 255));
+  m.coche->setIcon(QIcon(QPixmap::fromImage(carre)));
+  m.menu.SetCheckedColor(0x00FFFF);
+  const QImage ligne = m.Ligne(m.Montrer(), m.coche);
+  struct Cas {
+    int x;
+    int y;
+    TColor couleur;
+  };
+  // The frame from (2, 1) to (20, 19), the colour inside it, the picture at (4, 3).
+  for (const Cas& c : {Cas{2, 10, clBlack}, Cas{20, 10, clBlack}, Cas{10, 1, clBlack}, Cas{10, 19, clBlack},
+                       Cas{3, 10, 0x00FFFF}, Cas{10, 2, 0x00FFFF}, Cas{4, 3, 0xFF0000}, Cas{19, 18, 0xFF0000}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(CouleurPixel(ligne, c.x, c.y), c.couleur);
+  }
+}
+
+TEST(PopupMenu, RightToLeftOnlyForARightToLeftMenuInARightToLeftLocale) {
+  struct Cas {
+    Qt::LayoutDirection sens;
+    QLocale::Language langue;
+    bool gouttiereADroite;
+  };
+  const QLocale avant;
+  for (const Cas& c : {Cas{Qt::RightToLeft, QLocale::Arabic, true}, Cas{Qt::RightToLeft, QLocale::French, false},
+                       Cas{Qt::LeftToRight, QLocale::Arabic, false}}) {
+    SCOPED_TRACE(std::to_string(c.sens) + " " + std::to_string(c.langue));
+    QLocale::setDefault(QLocale(c.langue));
+    MenuType m;
+    m.Colorer(false);
+    m.menu.setLayoutDirection(c.sens);
+    const QImage ligne = m.Ligne(m.Montrer(), m.couper);
+    const int gauche = 2;
+    const int droite = ligne.width() - 3;
+    EXPECT_EQ(CouleurPixel(ligne, c.gouttiereADroite ? droite : gauche, 10), 0xC0C0C0);
+    EXPECT_EQ(CouleurPixel(ligne, c.gouttiereADroite ? gauche : droite, 10), 0xF0E0D0);
+    // The caption against the gutter's side.
+    const QRect encre = ZonePixels(ligne, EstSombre);
+    ASSERT_FALSE(encre.isEmpty());
+    if (c.gouttiereADroite) {
+      EXPECT_GE(encre.right(), ligne.width() - 20 - 4 - 12);
+    } else {
+      EXPECT_LE(encre.left(), 20 + 4 + 2);
+    }
+  }
+  QLocale::setDefault(avant);
+}
+
 TEST(PopupMenu, ThePointerOverTheTitleShowsNoSelection) {
   struct Cas {
     const char* nom;
@@ -218,6 +308,16 @@ TEST(PopupMenu, ThePointerOverTheTitleShowsNoSelection) {
 }
 
 TEST(PopupMenu, TheFadeEffectComesBackWhenThePopupRaises) {
+  struct Effets {
+    bool general = QApplication::isEffectEnabled(Qt::UI_General);
+    bool fondu = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
+    bool anime = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
+    ~Effets() {
+      QApplication::setEffectEnabled(Qt::UI_General, general);
+      QApplication::setEffectEnabled(Qt::UI_FadeMenu, fondu);
+      QApplication::setEffectEnabled(Qt::UI_AnimateMenu, anime);
+    }
+  } avant;
   QApplication::setEffectEnabled(Qt::UI_General, true);
   QApplication::setEffectEnabled(Qt::UI_FadeMenu, true);
   ASSERT_TRUE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
@@ -234,8 +334,32 @@ TEST(PopupMenu, TheFadeEffectComesBackWhenThePopupRaises) {
   EXPECT_TRUE(enPopupPendant);
   EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
   EXPECT_FALSE(menu.EnPopup());
-  QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
-  QApplication::setEffectEnabled(Qt::UI_General, false);
+}
+
+TEST(PopupMenu, EventsAroundThePopupAndTheBackgroundFollowingChangesDuringIt) {
+  struct Journal {
+    std::vector<std::string> lignes;
+    void Init(QObject*) { lignes.push_back("init"); }
+    void Ferme(QObject*) { lignes.push_back("closed"); }
+  } journal;
+  MenuEssai<TNvPopupMenu> menu;
+  menu.OnInitBeforePopup = TNotifyEvent(&journal, &Journal::Init);
+  menu.OnPopupClosed = TNotifyEvent(&journal, &Journal::Ferme);
+  menu.Execution = [&journal](TNvPopupMenu& m, const QPoint&) {
+    journal.lignes.push_back("run");
+    EXPECT_EQ(VersTColor(m.palette().color(QPalette::Window)), m.GetColor());
+    // A change of the items while the menu runs takes the new colour.
+    m.SetColor(0x336699);
+    m.addAction("Plus");
+    EXPECT_EQ(VersTColor(m.palette().color(QPalette::Window)), 0x336699);
+  };
+  menu.Popup(0, 0);
+  EXPECT_EQ(journal.lignes, (std::vector<std::string>{"init", "run", "closed"}));
+  // With a gradient the background is its end colour.
+  menu.Execution = [](TNvPopupMenu&, const QPoint&) {};
+  menu.SetDegrade(true);
+  menu.Popup(0, 0);
+  EXPECT_EQ(VersTColor(menu.palette().color(QPalette::Window)), menu.EndGradientColor());
 }
 
 TEST(PopupMenu, ASubMenuAddedAfterLoadingIsDrawnByTheMenusStyle) {
@@ -301,6 +425,16 @@ TEST(SkinPopupMenu, TakesTheColoursOfTheSkinOfItsControlOrKeepsItsOwn) {
     EXPECT_EQ(menu.GetSelectedBorderColor(), cas.skinne ? menthe.CouleurMoyen1 : 0xFF00FF);
     EXPECT_EQ(menu.GetSeparatorColor(), cas.skinne ? menthe.CouleurFoncee : 0xFF0000);
   }
+  // Popped up on a control without skin after one with, the menu keeps the
+  // colours of its last popup.
+  MenuEssai<TNvSkinPopupMenu> menu;
+  menu.Execution = [](TNvSkinPopupMenu&, const QPoint&) {};
+  menu.PopupComponent = &controleSkinne;
+  menu.Popup(0, 0);
+  menu.PopupComponent = &controleSansSkin;
+  menu.Popup(0, 0);
+  EXPECT_EQ(menu.GetColor(), menthe.CouleurClaire);
+  EXPECT_EQ(menu.GetSelectedColor(), menthe.CouleurFoncee);
 }
 
 // With a gradient the ends are the light and the middle colours, barely moved.
