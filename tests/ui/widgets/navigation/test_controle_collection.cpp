@@ -123,6 +123,23 @@ TEST(ControleCollectionAffichage, LibellesCourtsPourTousQuandTropLongs) {
   }
 }
 
+TEST(ControleCollectionAffichage, DispositionsDroiteEtVerticale) {
+  TBande b(900);
+  b.Bande->Alignement = taRightJustify;
+  b.Bande->SetCollection(b.Groupe->GetOnglets());
+  const int largeur = b.Bande->width();
+  // From the right: the last item rightmost, 5 pixels in, overlapping by 5.
+  EXPECT_EQ(b.Onglet("PUB")->x() + b.Onglet("PUB")->width(), largeur - 5);
+  EXPECT_EQ(b.Onglet("USR")->x() + b.Onglet("USR")->width(), b.Onglet("PUB")->x() + 5);
+
+  b.Bande->Orientation = OGT_Vertical;
+  b.Bande->SetHauteurOnglet(200);
+  b.Bande->Disposer();
+  EXPECT_EQ(b.Onglet("PLN")->y(), 5);
+  EXPECT_EQ(b.Onglet("USR")->y(), 5 + b.Onglet("PLN")->height() - 5);
+  for (TGraphicTab* o : b.Bande->Onglets()) EXPECT_EQ(o->width(), largeur);
+}
+
 TEST(ControleCollectionAffichage, ChoixDuCourantEtClics) {
   TBande b;
   ASSERT_TRUE(Actif(b.Fenetre));

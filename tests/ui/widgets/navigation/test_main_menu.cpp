@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,36 @@ TEST(MainMenu, HauteursDesElements) {
   std::vector<int> hauteurs;
   for (QAction* a : f.Items) hauteurs.push_back(f.Fichier->actionGeometry(a).height());
   EXPECT_EQ(hauteurs, (std::vector<int>{25, 21, 21, 10, 21}));
+  f.Fichier->close();
+}
+
+TEST(MainMenu, TitreCentreEnGras) {
+  TFenetreMenu f;
+  f.Barre->Degrade = false;
+  f.Barre->Appliquer();
+  f.Ouvrir();
+  ASSERT_TRUE(f.Fichier->isVisible());
+  const QImage image = f.Fichier->grab().toImage();
+  // The ink of a row: its leftmost and rightmost dark pixels.
+  auto encre = [&image](const QRect& ligne) {
+    int gauche = image.width(), droite = -1;
+    for (int y = ligne.top(); y <= ligne.bottom(); ++y)
+      for (int x = ligne.left(); x <= ligne.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 100) {
+          gauche = std::min(gauche, x);
+          droite = std::max(droite, x);
+        }
+    return std::pair{gauche, droite};
+  };
+  const QRect titre = f.Fichier->actionGeometry(f.Items[0]);
+  const auto [g, d] = encre(titre);
+  ASSERT_LE(g, d) << "no ink in the title item";
+  // Centred in the item's part right of the gutter.
+  const int centre = (f.Barre->BarWidth + titre.right()) / 2;
+  EXPECT_NEAR((g + d) / 2, centre, 3);
+  // A plain item starts at the gutter, 4 pixels in.
+  const auto [g2, d2] = encre(f.Fichier->actionGeometry(f.Items[4]));
+  EXPECT_NEAR(g2, f.Barre->BarWidth + 4, 3);
   f.Fichier->close();
 }
 
