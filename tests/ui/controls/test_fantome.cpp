@@ -123,7 +123,9 @@ TEST(Fantome, PlacementAgainstTheMonitorAndTheWorkArea) {
     f.QueueADroite = !c.queueADroite;  // set by the placement when kept inside
     PlacerFantomeDans(f, c.p, c.garder, moniteur, zone);
     EXPECT_EQ(f.geometry(), QRect(c.gauche, c.haut, c.largeur, h)) << c.nom;
-    if (c.bulle && c.garder) EXPECT_EQ(f.QueueADroite, c.queueADroite) << c.nom;
+    if (c.bulle && c.garder) {
+      EXPECT_EQ(f.QueueADroite, c.queueADroite) << c.nom;
+    }
   }
 }
 
