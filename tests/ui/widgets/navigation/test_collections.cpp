@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AdressesAffichage.h"
+#include "app/langue/ChainesRessources.h"
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/Graphique.h"
 #include "ui/widgets/navigation/CollectionAffichage.h"
@@ -92,6 +93,18 @@ TEST(CollectionAffichage, IdentifiantsSansCasse) {
   EXPECT_EQ(a.Groupes.GetItemFromIndex(-1), nullptr);
   EXPECT_EQ(a.G1->GetOnglets()->GetItemFromID("t2"), a.T2);
   EXPECT_EQ(a.T2->GetAffichages()->GetItemFromID("a3"), a.A3);
+}
+
+TEST(CollectionAffichage, LibellesDesChainesDeRessources) {
+  TOnglets onglets;
+  TOnglet* t = Nouveau<TOnglet>(&onglets, "T");
+  t->SetTextes("long", "court", "aide");
+  // A resource given replaces its caption; none leaves the others.
+  t->SetLibelles(&rs::InformationApplication_RS_Client, nullptr, &rs::InformationApplication_RS_Serveur);
+  EXPECT_EQ(t->Libelle(), rs::InformationApplication_RS_Client());
+  EXPECT_EQ(t->LibelleCourt(), "court");
+  EXPECT_EQ(t->Description(), rs::InformationApplication_RS_Serveur());
+  EXPECT_FALSE(t->Libelle().empty());
 }
 
 TEST(CollectionAffichage, Adresses) {
