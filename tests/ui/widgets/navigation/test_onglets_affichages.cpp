@@ -178,6 +178,28 @@ TEST(ControleOngletsEtAffichages, ActivationsRefuseesPendantLePlacement) {
   EXPECT_TRUE(b.Bande->Boutons()[0]->isVisible());
 }
 
+TEST(ControleOngletsEtAffichages, BoutonsApparaissentUnAUn) {
+  TBandeAffichages b;
+  ASSERT_TRUE(b.Pub->Activer(false, false));
+  b.Bande->SetOnglets(b.Groupe->GetOnglets());
+  // While PLN's three buttons are placed after a click, the messages handled
+  // during the waits see them appear one after the other.
+  std::vector<int> visibles;
+  QTimer releve;
+  QObject::connect(&releve, &QTimer::timeout, [&] {
+    if (!TNvControleCollectionAffichage::PlacementEnCours) return;
+    int n = 0;
+    for (auto* bouton : b.Bande->Boutons()) n += bouton->isVisible() ? 1 : 0;
+    if (visibles.empty() || visibles.back() != n) visibles.push_back(n);
+  });
+  releve.start(0);
+  QTest::mouseClick(b.Onglet("PLN"), Qt::LeftButton, {}, QPoint(5, 5));
+  releve.stop();
+  EXPECT_EQ(visibles, (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(b.Bande->Boutons().size(), 3u);
+  for (auto* bouton : b.Bande->Boutons()) EXPECT_TRUE(bouton->isVisible());
+}
+
 TEST(ControleOngletsEtAffichages, BandeEtTriangles) {
   TBandeAffichages b;
   b.Bande->SetOnglets(b.Groupe->GetOnglets());
