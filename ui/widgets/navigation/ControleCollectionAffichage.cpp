@@ -395,13 +395,15 @@ TNvControleCollectionAffichage::~TNvControleCollectionAffichage() {
   }
 }
 
-void TNvControleCollectionAffichage::SetCouleursPolices() {
+void TNvControleCollectionAffichage::SetCouleursPolices() { CouleursPolices(clBlack, 0x808080, clWhite); }
+
+void TNvControleCollectionAffichage::CouleursPolices(TColor ACourant, TColor AInactif, TColor ASurvol) {
   TFont police = Font();
   police.Color = clBlack;
   SetFont(police);
-  PoliceCourant.Color = clBlack;
-  PoliceInactif.Color = 0x808080;
-  PoliceSurvol.Color = clWhite;
+  PoliceCourant.Color = ACourant;
+  PoliceInactif.Color = AInactif;
+  PoliceSurvol.Color = ASurvol;
 }
 
 void TNvControleCollectionAffichage::SetHauteurOnglet(int AValeur) {

@@ -208,6 +208,8 @@ class TNvControleCollectionAffichage : public TPanneauBase {
   // The tab control for the object (TGraphicTab here).
   virtual TGraphicTab* CreerOnglet(TObjetAffichage* AObjet);
   virtual void SetCouleursPolices();
+  // The control's font black, the three tab fonts in these colours.
+  void CouleursPolices(TColor ACourant, TColor AInactif, TColor ASurvol);
   // Frees every tab.
   virtual void LibererOnglets();
   // After the tabs are brought to the front (the current one last).

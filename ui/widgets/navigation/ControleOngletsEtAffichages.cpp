@@ -110,14 +110,7 @@ void TNvControleOngletsEtAffichages::SetHauteurOnglet(int AValeur) {
   setFixedHeight(AValeur + 18);
 }
 
-void TNvControleOngletsEtAffichages::SetCouleursPolices() {
-  TFont police = Font();
-  police.Color = clBlack;
-  SetFont(police);
-  PoliceCourant.Color = clWhite;
-  PoliceInactif.Color = 0x808080;
-  PoliceSurvol.Color = clBlack;
-}
+void TNvControleOngletsEtAffichages::SetCouleursPolices() { CouleursPolices(clWhite, 0x808080, clBlack); }
 
 TGraphicTab* TNvControleOngletsEtAffichages::CreerOnglet(TObjetAffichage* AObjet) {
   return new TGraphicOnglet(this, AObjet);

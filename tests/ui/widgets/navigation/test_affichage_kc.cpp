@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/widgets/navigation/NavigationEssai.h"
 #include "ui/controls/Graphique.h"
 #include "ui/widgets/navigation/AffichageKC.h"
 
@@ -18,14 +19,7 @@ namespace essai_ui_widgets_navigation_affichage_kc {
 using namespace kc;
 using namespace kc::ui;
 
-class TGroupesEssai : public TGroupesDeTravail {
- public:
-  std::vector<std::string> Demandes;
-  void DemanderActivation(TObjetAffichage* Sender, bool, bool& AAccepte) override {
-    Demandes.push_back(Sender->ID());
-    AAccepte = Sender->ID() != "REFUS";
-  }
-};
+using essai_ui_widgets_navigation_commun::TGroupesEssai;
 
 struct TCible : INotifiableAffichage {
   std::vector<std::pair<bool, int32_t>> Appels;
@@ -54,6 +48,7 @@ TEST(AffichageKC, ImageJamaisPossedee) {
 
 TEST(AffichageKC, DemandeAuxGroupesEtNotifications) {
   TGroupesEssai groupes;
+  groupes.Refus = {"REFUS"};
   auto* groupe = Nouveau<TGroupeDeTravail>(&groupes, "ADM");
   auto* onglet = Nouveau<TOnglet>(groupe->GetOnglets(), "PLN");
   auto* refuse = Nouveau<TNvAffichage>(onglet->GetAffichages(), "REFUS");

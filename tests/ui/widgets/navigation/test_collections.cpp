@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AdressesAffichage.h"
+#include "tests/ui/widgets/navigation/NavigationEssai.h"
 #include "app/langue/ChainesRessources.h"
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/Graphique.h"
@@ -21,16 +22,7 @@ namespace essai_ui_widgets_navigation_collections {
 using namespace kc;
 using namespace kc::ui;
 
-// A work-group collection that accepts or refuses as told and notes the asks.
-class TGroupesEssai : public TGroupesDeTravail {
- public:
-  bool Accepter = true;
-  std::vector<std::string> Demandes;
-  void DemanderActivation(TObjetAffichage* Sender, bool, bool& AAccepte) override {
-    Demandes.push_back(Sender->ID());
-    AAccepte = Accepter;
-  }
-};
+using essai_ui_widgets_navigation_commun::TGroupesEssai;
 
 // Records every request and notification of the objects it is given.
 struct TJournal {
@@ -240,10 +232,10 @@ TEST(NiveauxAffichage, CouleursDuJeuDuGroupe) {
 TEST(NiveauxAffichage, OngletsDuProgrammeDemandentAuxGroupes) {
   TArbre a;
   TNvOnglet* t = Nouveau<TNvOnglet>(a.G2->GetOnglets(), "T4");
-  a.Groupes.Accepter = false;
+  a.Groupes.Refus = {"T4"};
   EXPECT_FALSE(t->Activer(false, true));
   EXPECT_EQ(a.Groupes.Demandes, std::vector<std::string>{"T4"});
-  a.Groupes.Accepter = true;
+  a.Groupes.Refus.clear();
   EXPECT_TRUE(t->Activer(false, true));
 
   // A work group outside a collection lends its own handler.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/widgets/navigation/NavigationEssai.h"
 #include "ui/widgets/navigation/ControleCollectionAffichage.h"
 #include "ui/widgets/navigation/NiveauxAffichage.h"
 
@@ -27,10 +28,7 @@ namespace essai_ui_widgets_navigation_controle_collection {
 using namespace kc;
 using namespace kc::ui;
 
-class TGroupesEssai : public TGroupesDeTravail {
- public:
-  void DemanderActivation(TObjetAffichage*, bool, bool& AAccepte) override { AAccepte = true; }
-};
+using essai_ui_widgets_navigation_commun::TGroupesEssai;
 
 // Notes the strip's events; refuses the identifiers it is told to.
 struct TEvenements {

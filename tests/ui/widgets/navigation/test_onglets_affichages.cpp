@@ -19,6 +19,7 @@
 #include "tests/ui/commun/ComparaisonImages.h"
 #include "tests/ui/controls/PixelsEssai.h"
 #include "ui/controls/Graphique.h"
+#include "tests/ui/widgets/navigation/NavigationEssai.h"
 #include "ui/widgets/navigation/ControleOngletsEtAffichages.h"
 
 namespace essai_ui_widgets_navigation_onglets_affichages {
@@ -27,10 +28,7 @@ using namespace kc;
 using namespace kc::ui;
 using essai_ui_controls_pixels::CouleurPixel;
 
-class TGroupesEssai : public TGroupesDeTravail {
- public:
-  void DemanderActivation(TObjetAffichage*, bool, bool& AAccepte) override { AAccepte = true; }
-};
+using essai_ui_widgets_navigation_commun::TGroupesEssai;
 
 struct TEvenements {
   std::vector<std::string> Lignes;
