@@ -175,4 +175,21 @@ TEST(MainMenu, ImagesDeReference) {
   }
 }
 
+TEST(MainMenu, BarreDeReference) {
+  TFenetreMenu f;
+  f.Barre->Color = 0xF0F0F0;
+  f.Barre->SelectedColor = 0xE0C0A0;
+  f.Barre->SelectedBorderColor = 0x804020;
+  f.Barre->Appliquer();
+  f.Barre->actions()[1]->setEnabled(false);
+  // The first item's drop-down open: the item drawn selected.
+  f.Fenetre.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Fenetre));
+  f.Barre->setActiveAction(f.Barre->actions()[0]);
+  QApplication::processEvents();
+  ASSERT_TRUE(f.Fichier->isVisible()) << "the bar did not open its drop-down";
+  EXPECT_TRUE(kc::essai::ui::ResembleReference(*f.Barre, "navigation_barre_menu"));
+  f.Fichier->close();
+}
+
 }  // namespace essai_ui_widgets_navigation_main_menu
