@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
@@ -313,6 +314,27 @@ TEST(ControleCollectionAffichage, MenuDeSurvol) {
   QApplication::processEvents();
   EXPECT_EQ(b.Groupe->GetOnglets()->OngletCourant(), b.Usr);
   EXPECT_EQ(b.Groupes.ObjetAffichageCourant(), b.Groupe);
+}
+
+TEST(ControleCollectionAffichage, MenuParClicDroitEtCoche) {
+  TBande b;
+  ASSERT_TRUE(Actif(b.Fenetre));
+  ASSERT_TRUE(b.Detail->Activer(true, false));
+  b.Bande->CocheSurMenuObjetCourant = true;
+  b.Bande->SetCollection(b.Groupe->GetOnglets());
+  TGraphicTab* pln = b.Onglet("PLN");
+  // A context-menu request inside the tab opens its menu at once; the
+  // current display's item is checked.
+  QContextMenuEvent demande(QContextMenuEvent::Mouse, QPoint(5, 5), pln->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(pln, &demande);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->pos(), pln->mapToGlobal(QPoint(0, pln->height())));
+  std::vector<bool> coches;
+  for (QAction* a : menu->actions()) coches.push_back(a->isChecked());
+  EXPECT_EQ(coches, (std::vector<bool>{false, true, false}));
+  menu->close();
+  QApplication::processEvents();
 }
 
 TEST(ControleCollectionAffichage, PasDeMenuSansSousElementVisible) {
