@@ -138,6 +138,9 @@ TGraphicTab::~TGraphicTab() {
   FEnDestruction = true;
   if (TUTabTimer::Existe() && TUTabTimer::Instance().Onglet() == this) TUTabTimer::Instance().Arreter();
   if (FMenu) {
+    // Closed without its closing handling: the tab (and maybe its strip) is
+    // going away.
+    QObject::disconnect(FMenu, nullptr, this, nullptr);
     FMenu->close();
     FMenu->deleteLater();
   }
@@ -393,6 +396,8 @@ TNvControleCollectionAffichage::~TNvControleCollectionAffichage() {
     TGraphicTab* onglet = TUTabTimer::Instance().Onglet();
     if (onglet && onglet->Controle() == this) TUTabTimer::Instance().Arreter();
   }
+  // The tabs go while the strip is whole (they call it back).
+  TNvControleCollectionAffichage::LibererOnglets();
 }
 
 void TNvControleCollectionAffichage::SetCouleursPolices() { CouleursPolices(clBlack, 0x808080, clWhite); }

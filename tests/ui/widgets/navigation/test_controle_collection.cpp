@@ -333,8 +333,13 @@ TEST(ControleCollectionAffichage, MenuParClicDroitEtCoche) {
   std::vector<bool> coches;
   for (QAction* a : menu->actions()) coches.push_back(a->isChecked());
   EXPECT_EQ(coches, (std::vector<bool>{false, true, false}));
-  menu->close();
+  // The strip freed with the menu open: the menu goes too.
+  QPointer<QMenu> ouvert = menu;
+  delete b.Bande;
+  b.Bande = nullptr;
   QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(ouvert.isNull());
 }
 
 TEST(ControleCollectionAffichage, PasDeMenuSansSousElementVisible) {
