@@ -53,7 +53,8 @@ char32_t CodePointUtf8(std::string_view s, size_t& p) {
 // Steps over one character: a code point and the non-spacing marks after it.
 size_t CaractereSuivant(std::string_view s, size_t p) {
   CodePointUtf8(s, p);
-  while (p < s.size()) {
+  // Marks are not ASCII: a plain byte ends the character at once.
+  while (p < s.size() && static_cast<unsigned char>(s[p]) >= 0x80) {
     size_t q = p;
     if (!platform::EstMarqueSansChasse(CodePointUtf8(s, q))) break;
     p = q;
@@ -221,8 +222,8 @@ void THtmlContent::GetInheritedStyle(std::string& nom, int& taille, TColorsArray
       if (couleurs[i] == clNone) couleurs[i] = a->FColors[i];
     if (FOlAttribute == TypeOlAttribute::Numeric) FOlAttribute = a->FOlAttribute;
     if (FUlAttribute == TypeUlAttribute::Disc) FUlAttribute = a->FUlAttribute;
-    if (THtmlDocument::TestInLineType(a, {hiSub, hiSup})) abaissement += 3;
-    if (THtmlDocument::TestBlockType(a, {hbTh})) styles |= fsBold;
+    if (a->FTypeInline == hiSub || a->FTypeInline == hiSup) abaissement += 3;
+    if (a->FTypeBloc == hbTh) styles |= fsBold;
   }
   taille -= abaissement;
 }
@@ -387,7 +388,7 @@ std::string THtmlContent::SuffixeDebug() const {
 
 // ---- THtmlInLine
 
-THtmlInLine::THtmlInLine(TypeHtmlInLine type) : FInLineType(type) {}
+THtmlInLine::THtmlInLine(TypeHtmlInLine type) : FInLineType(type) { FTypeInline = type; }
 
 bool THtmlInLine::CanHaveChildren() const {
   return THtmlContent::CanHaveChildren() && FInLineType != hiText && FInLineType != hiInput;
@@ -479,7 +480,7 @@ void THtmlInLine::SetChecked(bool coche) {
 
 // ---- THtmlBlock
 
-THtmlBlock::THtmlBlock(TypeHtmlBlock type) : FBlockType(type) {}
+THtmlBlock::THtmlBlock(TypeHtmlBlock type) : FBlockType(type) { FTypeBloc = type; }
 
 bool THtmlBlock::HasFrame() const {
   return (FBlockType == hbDiv || FBlockType == hbP || FBlockType == hbFieldSet) && THtmlContent::HasFrame();
@@ -531,13 +532,13 @@ void THtmlDocument::Vider() {
 }
 
 bool THtmlDocument::TestBlockType(const THtmlContent* AContent, std::initializer_list<TypeHtmlBlock> ATypes) {
-  const auto* bloc = dynamic_cast<const THtmlBlock*>(AContent);
-  return bloc && std::find(ATypes.begin(), ATypes.end(), bloc->BlockType()) != ATypes.end();
+  return AContent && AContent->FTypeBloc >= 0 &&
+         std::find(ATypes.begin(), ATypes.end(), AContent->FTypeBloc) != ATypes.end();
 }
 
 bool THtmlDocument::TestInLineType(const THtmlContent* AContent, std::initializer_list<TypeHtmlInLine> ATypes) {
-  const auto* element = dynamic_cast<const THtmlInLine*>(AContent);
-  return element && std::find(ATypes.begin(), ATypes.end(), element->InLineType()) != ATypes.end();
+  return AContent && AContent->FTypeInline >= 0 &&
+         std::find(ATypes.begin(), ATypes.end(), AContent->FTypeInline) != ATypes.end();
 }
 
 void THtmlDocument::ShowDebugTable(bool AShow) {

@@ -170,6 +170,9 @@ class THtmlContent {
   int ftSize = 0;
   TFontStyles ftStyles = 0;
   int FProfondeur = 0;  // number of ancestors
+  // The node's type, -1 for the other kind: tested without a cast.
+  int FTypeBloc = -1;
+  int FTypeInline = -1;
 
   friend class THtmlDocument;
 };
