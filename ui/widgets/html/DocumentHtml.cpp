@@ -258,12 +258,12 @@ void THtmlContent::ApplyStyleProperty(std::string_view propriete, std::string_vi
                                                      "font-weight", "border-color",     "text-align"};
   const std::string valeur = platform::MinusculesAscii(brut);
   const auto tailleHeritee = [&] {
-    std::string n;
-    int t;
-    TColorsArray c;
-    TFontStyles s;
-    GetInheritedStyle(n, t, c, s);
-    return t;
+    std::string nom;
+    int taille = 0;
+    TColorsArray couleurs{};
+    TFontStyles styles = 0;
+    GetInheritedStyle(nom, taille, couleurs, styles);
+    return taille;
   };
   const auto couleur = [&](TypeFontColorStyle role, TColor defaut) {
     if (!LireCouleurHtml(valeur, FColors[role])) FColors[role] = defaut;

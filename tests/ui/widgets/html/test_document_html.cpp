@@ -343,7 +343,10 @@ TEST(NoeudHtml, ChildrenOnlyForOpenNodes) {
   span.Fermer();
   EXPECT_THROW(span.AddInlineChild(hiB), Exception);
   THtmlBlock& div = document.AddBlockChild(hbDiv);
-  EXPECT_EQ(&div.AddInlineChild(hiB).Parent()->ChildNodes().front(), &div.ChildNodes().front());
+  THtmlInLine& b = div.AddInlineChild(hiB);
+  EXPECT_EQ(b.Parent(), &div);
+  EXPECT_EQ(div.ChildNodes().front().get(), &b);
+  EXPECT_EQ(b.Profondeur(), 2);
   texte.SetClearText("changé");
   EXPECT_TRUE(texte.Updated());
 }
