@@ -18,6 +18,8 @@ std::string MinusculesAscii(std::string_view s) {
   return r;
 }
 
+bool EstMarqueSansChasse(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK; }
+
 std::string MajusculesSimples(std::string_view s) {
   bool ascii = true;
   for (char c : s)

@@ -18,4 +18,8 @@ constexpr char MinusculeAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cas
 std::string MajusculesAscii(std::string_view s);
 std::string MinusculesAscii(std::string_view s);
 
+// True for a character of the Unicode category Mn (non-spacing mark), which
+// belongs to the character before it when a text is stepped through.
+bool EstMarqueSansChasse(char32_t c);
+
 }  // namespace kc::platform
