@@ -109,7 +109,7 @@ class TStyleMenuNv : public QProxyStyle {
     // The shortcut's width is added by the menu to every item.
     const QFontMetrics metriques(widget != nullptr ? widget->font() : FMenu.font());
     const QString legende = separateur && element->text.isEmpty() ? QStringLiteral("-") : popup_menu::Legende(element->text);
-    return {metriques.horizontalAdvance(legende) + FMenu.BarWidth() + 20, hauteur};
+    return {metriques.horizontalAdvance(legende) + FMenu.BarWidth() + FMenu.SupplementLargeur(), hauteur};
   }
 
   void drawPrimitive(PrimitiveElement primitive, const QStyleOption* option, QPainter* peintre,
@@ -337,6 +337,11 @@ void TNvPopupMenu::SetSeparatorHeight(int valeur) {
 
 void TNvPopupMenu::SetBarWidth(int valeur) {
   FBarWidth = valeur;
+  Redessiner();
+}
+
+void TNvPopupMenu::SetSupplementLargeur(int valeur) {
+  FSupplementLargeur = valeur;
   Redessiner();
 }
 

@@ -71,6 +71,10 @@ class TNvPopupMenu : public QMenu, public ICouleursMenu {
   // The width of the gutter for images and check marks.
   int BarWidth() const { return FBarWidth; }
   void SetBarWidth(int valeur);
+  // What an item's width adds to its caption and the gutter: 20 for a popup
+  // menu, 40 for a drop-down of the menu bar.
+  int SupplementLargeur() const { return FSupplementLargeur; }
+  void SetSupplementLargeur(int valeur);
   TColor EndGradientColor() const { return FEndGradientColor; }
   void SetEndGradientColor(TColor valeur);
   TColor CheckedColor() const { return FCheckedColor; }
@@ -161,6 +165,7 @@ class TNvPopupMenu : public QMenu, public ICouleursMenu {
   int FMenuItemHeight = 21;
   int FSeparatorHeight = 21;
   int FBarWidth = 20;
+  int FSupplementLargeur = 20;
   TColor FBarColor;
   TColor FColor = 0x008000;
   TColor FEndGradientColor = clBlack;

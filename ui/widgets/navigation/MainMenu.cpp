@@ -148,6 +148,7 @@ void TNvMainMenu::AppliquerA(TNvPopupMenu& AMenu) {
   AMenu.SetMenuItemHeight(MenuItemHeight);
   AMenu.SetSeparatorHeight(SeparatorHeight);
   AMenu.SetBarWidth(BarWidth);
+  AMenu.SetSupplementLargeur(40);
   AMenu.SetBarColor(BarColor);
   AMenu.SetColor(Color);
   AMenu.SetEndGradientColor(EndGradientColor);

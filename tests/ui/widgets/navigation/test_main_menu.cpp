@@ -76,6 +76,23 @@ TEST(MainMenu, HauteursDesElements) {
   f.Fichier->close();
 }
 
+// A drop-down of the bar is 20 pixels wider than a popup menu with the same
+// items, font and gutter: its items add 40 to caption and gutter, not 20.
+TEST(MainMenu, LargeurDesElementsDuMenuDeroulant) {
+  TFenetreMenu f;
+  TNvPopupMenu seul;
+  seul.setFont(f.Fichier->font());
+  seul.SetBarWidth(f.Fichier->BarWidth());
+  for (QAction* a : f.Items) {
+    auto* item = new TNvMenuItem(a->text().toStdString(), &seul);
+    QObject::connect(item, &QAction::triggered, [] {});
+    seul.addAction(item);
+  }
+  EXPECT_EQ(f.Fichier->SupplementLargeur(), 40);
+  EXPECT_EQ(seul.SupplementLargeur(), 20);
+  EXPECT_EQ(f.Fichier->sizeHint().width() - seul.sizeHint().width(), 20);
+}
+
 TEST(MainMenu, TitreCentreEnGras) {
   TFenetreMenu f;
   f.Barre->Degrade = false;
