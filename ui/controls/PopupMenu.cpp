@@ -143,7 +143,7 @@ class TStyleMenuNv : public QProxyStyle {
     QImage image(element->rect.width(), element->rect.height() + enPlus, QImage::Format_RGB32);
     {
       TCanvas canevas(image);
-      DessinerElement(canevas, *element, infos);
+      DessinerElement(canevas, *element, infos, widget != nullptr ? widget->height() : image.height());
     }
     peintre->drawImage(element->rect.topLeft(), image);
   }
@@ -174,7 +174,9 @@ class TStyleMenuNv : public QProxyStyle {
     return {};
   }
 
-  void DessinerElement(TCanvas& canevas, const QStyleOptionMenuItem& option, const TInfosElement& infos) const {
+  // AHauteurFenetre: the height of the drop-down the item is in.
+  void DessinerElement(TCanvas& canevas, const QStyleOptionMenuItem& option, const TInfosElement& infos,
+                       int AHauteurFenetre) const {
     const TNvPopupMenu& m = FMenu;
     const bool gaucheADroite =
         !(m.layoutDirection() == Qt::RightToLeft && QLocale().textDirection() == Qt::RightToLeft);
@@ -197,7 +199,13 @@ class TStyleMenuNv : public QProxyStyle {
 
     // The background: the gradient (or the colour) everywhere, then the gutter.
     const auto fond = [&](const TRect& zone) {
-      if (m.GetDegrade()) {
+      if (m.GetDegrade() && m.DegradeVertical()) {
+        // The drop-down's gradient, its top at the item's -top.
+        const std::array<TColor, 2> couleurs{m.GetColor(), m.EndGradientColor()};
+        const int haut = option.rect.top();
+        TNvDessinerObjet::DrawGradient(canevas, TRect{zone.Left, -haut, zone.Right, AHauteurFenetre - haut}, 1,
+                                       couleurs, false);
+      } else if (m.GetDegrade()) {
         const std::array<TColor, 2> couleurs{m.GetColor(), m.EndGradientColor()};
         TNvDessinerObjet::DrawGradient(canevas, zone, 1, couleurs, true);
       } else {
@@ -342,6 +350,11 @@ void TNvPopupMenu::SetBarWidth(int valeur) {
 
 void TNvPopupMenu::SetSupplementLargeur(int valeur) {
   FSupplementLargeur = valeur;
+  Redessiner();
+}
+
+void TNvPopupMenu::SetDegradeVertical(bool valeur) {
+  FDegradeVertical = valeur;
   Redessiner();
 }
 

@@ -75,6 +75,11 @@ class TNvPopupMenu : public QMenu, public ICouleursMenu {
   // menu, 40 for a drop-down of the menu bar.
   int SupplementLargeur() const { return FSupplementLargeur; }
   void SetSupplementLargeur(int valeur);
+  // With `Degrade`: false, each item's own gradient from left to right (a
+  // popup menu); true, one gradient from top to bottom over the whole
+  // drop-down, of which each item shows its slice (a drop-down of the bar).
+  bool DegradeVertical() const { return FDegradeVertical; }
+  void SetDegradeVertical(bool valeur);
   TColor EndGradientColor() const { return FEndGradientColor; }
   void SetEndGradientColor(TColor valeur);
   TColor CheckedColor() const { return FCheckedColor; }
@@ -166,6 +171,7 @@ class TNvPopupMenu : public QMenu, public ICouleursMenu {
   int FSeparatorHeight = 21;
   int FBarWidth = 20;
   int FSupplementLargeur = 20;
+  bool FDegradeVertical = false;
   TColor FBarColor;
   TColor FColor = 0x008000;
   TColor FEndGradientColor = clBlack;

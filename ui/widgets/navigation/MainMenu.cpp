@@ -149,6 +149,7 @@ void TNvMainMenu::AppliquerA(TNvPopupMenu& AMenu) {
   AMenu.SetSeparatorHeight(SeparatorHeight);
   AMenu.SetBarWidth(BarWidth);
   AMenu.SetSupplementLargeur(40);
+  AMenu.SetDegradeVertical(true);
   AMenu.SetBarColor(BarColor);
   AMenu.SetColor(Color);
   AMenu.SetEndGradientColor(EndGradientColor);

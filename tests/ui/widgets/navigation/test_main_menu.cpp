@@ -192,6 +192,32 @@ TEST(MainMenu, ImagesDeReference) {
   }
 }
 
+// With a gradient, a drop-down of the bar is one gradient from top (Color) to
+// bottom (EndGradientColor): each item shows its slice, the same colour
+// across an item's row, darker from one item to the next.
+TEST(MainMenu, DegradeDeHautEnBasSurToutLeMenu) {
+  TFenetreMenu f;
+  f.Barre->Color = 0xFFFFFF;
+  f.Barre->EndGradientColor = 0x000000;
+  f.Barre->Degrade = true;
+  f.Barre->Appliquer();
+  f.Ouvrir();
+  ASSERT_TRUE(f.Fichier->isVisible());
+  const QImage image = f.Fichier->grab().toImage();
+  const int droite = image.width() - 3;
+  std::vector<int> gris;
+  for (int k : {1, 2, 4}) {
+    const int y = f.Fichier->actionGeometry(f.Items[k]).top() + 1;
+    const QRgb loin = image.pixel(droite, y);
+    const QRgb pres = image.pixel(droite - 12, y);
+    EXPECT_EQ(loin, pres) << "item " << k;
+    gris.push_back(qGreen(loin));
+  }
+  EXPECT_GT(gris[0], gris[1]);
+  EXPECT_GT(gris[1], gris[2]);
+  f.Fichier->close();
+}
+
 TEST(MainMenu, BarreDeReference) {
   TFenetreMenu f;
   f.Barre->Color = 0xF0F0F0;
