@@ -30,6 +30,8 @@ constexpr TColor TexteOngletSelectionneSkin = clWhite;
 constexpr int HauteurOnglet = 18;
 // Room on each side of a tab's caption.
 constexpr int MargeTexte = 8;
+// Between a tab's picture and its caption.
+constexpr int EcartImage = 4;
 // How far the selected tab spreads over its neighbours.
 constexpr int DebordSelection = 2;
 
@@ -54,6 +56,11 @@ TNvbsSkinTabBar::TNvbsSkinTabBar(TNvbsSkinPageControl* controle) : QTabBar(contr
   setDrawBase(false);
 }
 
+void TNvbsSkinTabBar::Reagencer() {
+  // Setting the icon size marks the tabs' layout out of date.
+  setIconSize(iconSize());
+}
+
 void TNvbsSkinTabBar::SetIndexChaud(int index) {
   if (index == FIndexChaud) return;
   FIndexChaud = index;
@@ -72,12 +79,21 @@ QRect TNvbsSkinTabBar::RectDessin(int index) const {
   return Vertical() ? rect.adjusted(0, -d, 0, d) : rect.adjusted(-d, 0, d, 0);
 }
 
+const QImage* TNvbsSkinTabBar::ImageOnglet(int index) const {
+  const TCustomImageList* images = FControle->Images();
+  const auto* page = dynamic_cast<const TNvbsSkinTabSheet*>(FControle->widget(index));
+  if (images == nullptr || page == nullptr || !images->IndiceValide(page->ImageIndex())) return nullptr;
+  return &images->Image(page->ImageIndex());
+}
+
 QSize TNvbsSkinTabBar::tabSizeHint(int index) const {
   // Measured bold, as a selected tab shows it.
   TFont police = FControle->PoliceOnglets();
   police.Style |= fsBold;
   const int texte = QFontMetrics(VersQFont(police)).horizontalAdvance(tabText(index));
-  const int longueur = texte + 2 * page_control::MargeTexte + FControle->NvRayonCourbure();
+  const QImage* image = ImageOnglet(index);
+  const int longueur = texte + (image != nullptr ? image->width() + page_control::EcartImage : 0) +
+                       2 * page_control::MargeTexte + FControle->NvRayonCourbure();
   return Vertical() ? QSize(page_control::HauteurOnglet, longueur) : QSize(longueur, page_control::HauteurOnglet);
 }
 
@@ -162,7 +178,22 @@ void TNvbsSkinTabBar::DessinerOnglet(TCanvas& canvas, int index, const QRect& re
     onglet.Font = police;
     onglet.ModeFond = TModeFond::Transparent;
     TRect zone = Rect(0, 0, largeur - rayon, hauteur);
-    onglet.DrawText(zone, tabText(index).toStdString(), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const QImage* imageOnglet = ImageOnglet(index);
+    if (imageOnglet == nullptr) {
+      onglet.DrawText(zone, tabText(index).toStdString(), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    } else {
+      // Picture and caption centred together; the picture grey on a disabled
+      // sheet.
+      const std::string texte = tabText(index).toStdString();
+      const int largeurTexte = QFontMetrics(VersQFont(police)).horizontalAdvance(tabText(index));
+      const int ensemble = imageOnglet->width() + page_control::EcartImage + largeurTexte;
+      const int x = std::max(0, (zone.Right - ensemble) / 2);
+      const QImage dessin =
+          pageActive ? *imageOnglet : imageOnglet->convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_ARGB32);
+      onglet.Peintre()->drawImage(x, (hauteur - dessin.height()) / 2, dessin);
+      TRect zoneTexte = Rect(x + dessin.width() + page_control::EcartImage, 0, zone.Right, hauteur);
+      onglet.DrawText(zoneTexte, texte, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
   }
   if (vertical) {
     const bool gauche = shape() == QTabBar::RoundedWest || shape() == QTabBar::TriangularWest;
@@ -201,6 +232,11 @@ std::vector<QToolButton*> TNvbsSkinPageControl::BoutonsDefilement() const {
   std::vector<QToolButton*> boutons;
   for (QToolButton* bouton : FBarre->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) boutons.push_back(bouton);
   return boutons;
+}
+
+void TNvbsSkinPageControl::SetImages(TCustomImageList* AImages) {
+  FImages = AImages;
+  FBarre->Reagencer();
 }
 
 void TNvbsSkinPageControl::SetNvMode(bool mode) {
@@ -311,6 +347,11 @@ TNvbsSkinPageControl* TNvbsSkinTabSheet::PageControl() const {
   for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
     if (auto* controle = dynamic_cast<TNvbsSkinPageControl*>(w)) return controle;
   return nullptr;
+}
+
+void TNvbsSkinTabSheet::SetImageIndex(int AIndex) {
+  FImageIndex = AIndex;
+  if (TNvbsSkinPageControl* controle = PageControl()) controle->BarreOnglets()->Reagencer();
 }
 
 void TNvbsSkinTabSheet::SetBorderWidth(int largeur) {

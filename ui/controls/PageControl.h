@@ -27,12 +27,14 @@
 //    colour, and disabling it repaints its tab.
 // Main thread only.
 
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 #include <string>
 #include <vector>
 
+#include "ui/controls/Actions.h"
 #include "ui/controls/Arrondi.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/skin/CompagnonsSkinnables.h"
@@ -56,7 +58,13 @@ class TNvbsSkinTabBar : public QTabBar {
   QRect RectDessin(int index) const;
   // Tabs at the left or the right.
   bool Vertical() const;
-  // A tab's size: its caption measured bold with room on each side, 18 high.
+  // Lays the tabs out again (a tab's size changed).
+  void Reagencer();
+  // The picture a tab shows before its caption (its sheet's `ImageIndex` in
+  // the control's `Images`); null when none.
+  const QImage* ImageOnglet(int index) const;
+  // A tab's size: its caption measured bold with room on each side, and its
+  // picture with 4 pixels after it; 18 high.
   QSize tabSizeHint(int index) const override;
 
  protected:
@@ -88,6 +96,10 @@ class TNvbsSkinPageControl : public QTabWidget,
   TNvbsSkinTabBar* BarreOnglets() const { return FBarre; }
   // The tab bar's two scroll buttons.
   std::vector<QToolButton*> BoutonsDefilement() const;
+
+  // The tabs' pictures (not owned); null when none.
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* AImages);
 
   bool NvMode() const { return FNvMode; }
   void SetNvMode(bool mode);
@@ -124,6 +136,7 @@ class TNvbsSkinPageControl : public QTabWidget,
   void IndexChange(int index);
 
   TNvbsSkinTabBar* FBarre;
+  QPointer<TCustomImageList> FImages;
   TNvbsSkinData* FSkinData = nullptr;
   TRegionArrondi FRegion;
   bool FNvMode = true;
@@ -146,6 +159,10 @@ class TNvbsSkinTabSheet : public QWidget {
   void SetBorderWidth(int largeur);
   // The page control the sheet is a page of; null when none.
   TNvbsSkinPageControl* PageControl() const;
+  // The position of its tab's picture in the page control's `Images`; none
+  // when -1 (the default) or beyond the list.
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int AIndex);
 
  protected:
   void paintEvent(QPaintEvent* evenement) override;
@@ -153,6 +170,7 @@ class TNvbsSkinTabSheet : public QWidget {
 
  private:
   int FBorderWidth = 0;
+  int FImageIndex = -1;
 };
 
 }  // namespace kc::ui

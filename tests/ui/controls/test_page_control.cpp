@@ -232,6 +232,50 @@ TEST(PageControl, HotTabUnderThePointer) {
   EXPECT_EQ(barre->IndexChaud(), -1);
 }
 
+// A sheet's picture in the control's list: its tab wider by the picture and
+// 4 pixels, the picture drawn in the tab (grey on a disabled sheet); an index
+// beyond the list, or none, shows no picture.
+TEST(PageControl, TabPicturesFromTheImageList) {
+  TCustomImageList images(12, 12);
+  QImage rouge(12, 12, QImage::Format_ARGB32);
+  rouge.fill(QColor(255, 0, 0));
+  images.Add(rouge);
+  struct Cas {
+    int Index;
+    bool Active;
+    bool Image;
+  };
+  for (const Cas& c : {Cas{0, true, true}, Cas{0, false, true}, Cas{1, true, false}, Cas{-1, true, false}}) {
+    TNvbsSkinPageControl controle;
+    controle.resize(260, 90);
+    TNvbsSkinTabSheet* page = controle.AjouterPage("Cours");
+    controle.AjouterPage("Salles");
+    controle.show();
+    QApplication::processEvents();
+    TNvbsSkinTabBar* barre = controle.BarreOnglets();
+    const int largeurSans = barre->tabSizeHint(0).width();
+    controle.SetImages(&images);
+    page->SetImageIndex(c.Index);
+    page->setEnabled(c.Active);
+    controle.setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(barre->tabSizeHint(0).width() - largeurSans, c.Image ? 16 : 0) << c.Index;
+    EXPECT_EQ(barre->tabRect(0).width(), barre->tabSizeHint(0).width()) << "the tabs were not laid out again";
+    const QImage image = Rendu(controle);
+    const QRect onglet(barre->mapTo(&controle, barre->tabRect(0).topLeft()), barre->tabRect(0).size());
+    int rouges = 0;
+    int gris = 0;
+    for (int y = onglet.top(); y <= onglet.bottom(); ++y)
+      for (int x = onglet.left(); x <= onglet.right(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        if (p == QColor(255, 0, 0)) ++rouges;
+        if (p.red() == p.green() && p.green() == p.blue() && p.red() > 40 && p.red() < 160) ++gris;
+      }
+    EXPECT_EQ(rouges, c.Image && c.Active ? 144 : 0) << c.Index << " " << c.Active;
+    if (c.Image && !c.Active) EXPECT_GE(gris, 144);
+  }
+}
+
 // Narrowed until tabs are hidden: the two scroll buttons at the right end of
 // the row, in the background colour; widened again: gone.
 TEST(PageControl, ScrollButtonsExactlyWhileTabsAreHidden) {
