@@ -10,8 +10,9 @@
 //  - a lookup of a string index (French names), against a std::multimap keyed
 //    by the collator's sort keys, the looked-up key's sort key computed per
 //    lookup;
-//  - the placement of 100,000 pending entries of that index, against sort
-//    keys computed once and a stable sort;
+//  - the placement of 100,000 pending entries of that index, against the
+//    same keys as the index's (the collator's first half, the texts compared
+//    when two are equal) computed once and a stable sort;
 //  - a lookup of the unique Ident index, against a std::unordered_map.
 // Runs alternate (random interleaving) and each pair prints the ratio of the
 // medians, with its limit. Each side hands what it computed (sums, bytes,
@@ -730,11 +731,20 @@ void BM_Placement_Ancre(benchmark::State& state) {
   const auto& noms = NomsPersonnes();
   std::vector<uint32_t> ordre;
   for (auto _ : state) {
+    // The index's key: the collator's half, the texts compared only when
+    // two such keys are equal.
     std::vector<std::pair<std::string, uint32_t>> v;
     v.reserve(noms.size());
     uint32_t n = 0;
-    for (const std::string& nom : noms) v.emplace_back(platform::ClefDeTri(platform::TForceCollation::Secondaire, nom), ++n);
-    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const std::string& nom : noms) {
+      std::string clef;
+      platform::AjouterClefPrincipale(platform::TForceCollation::Secondaire, nom, clef);
+      v.emplace_back(std::move(clef), ++n);
+    }
+    std::stable_sort(v.begin(), v.end(), [&noms](const auto& a, const auto& b) {
+      if (const int c = a.first.compare(b.first); c != 0) return c < 0;
+      return platform::ComparerTextes(platform::TForceCollation::Secondaire, noms[a.second - 1], noms[b.second - 1]) < 0;
+    });
     benchmark::DoNotOptimize(v.data());
     state.PauseTiming();
     ordre.clear();

@@ -489,8 +489,17 @@ void TExportIcalKC::EcrireEvenementCours(uint32_t ACours, int32_t ASemaine, uint
   Horaires(c->Place, c->Duree, jour, e);
 
   TypeSourceTexte source;
+  // The course's resources read once, then parted by genre (each part keeps
+  // the numbers' order).
+  const std::vector<uint32_t> toutes = FBaseXiKC->RequetesCours()->GetRessourcesDuCours(
+      ACours, semainesX, TypeEnsembleGenresRessource{G::Professeur, G::Groupe, G::Classe, G::TD, G::Option, G::Salle},
+      false);
+  TXiRessource* ressources = FBaseXiKC->XiRessource();
   const auto genre = [&](G g) {
-    return FBaseXiKC->RequetesCours()->GetRessourcesDuCours(ACours, semainesX, TypeEnsembleGenresRessource{g}, false);
+    std::vector<uint32_t> r;
+    for (uint32_t n : toutes)
+      if (ressources->GetGenre(n) == g) r.push_back(n);
+    return r;
   };
   RessourcesParCle(source.Ressources, genre);
   std::vector<uint32_t>& sites = source.Ressources[imprimerSites];

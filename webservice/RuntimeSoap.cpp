@@ -667,6 +667,19 @@ TRequeteSoapLue LireRequeteSoap(std::string_view requete, const TLimitesSoap& li
   return lue;
 }
 
+namespace {
+
+// True for an operation that answers nothing but its completion (no result,
+// no part written back): one that changes the base.
+bool EstModificationSoap(const TOperationSoap& AOperation) {
+  if (AOperation.AResultat) return false;
+  for (size_t i = 0; i < AOperation.NbParties; ++i)
+    if (AOperation.Parties[i].Sortie) return false;
+  return true;
+}
+
+}  // namespace
+
 TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, TOptionsConversionSoap options,
                             const TLimitesSoap& limites, std::optional<bool> soap12Annonce) {
   return DispatcherSoap(action, requete, options, limites, LireRequeteSoap(requete, limites), soap12Annonce);
@@ -743,6 +756,12 @@ TReponseSoap DispatcherSoap(std::string_view action, std::string_view requete, T
     if (element.NomLocal() != nomOperation)
       throw ESoapErreur("L'élément " + std::string(element.NomLocal()) + " ne correspond pas à l'action " +
                         std::string(a));
+    // An operation that answers nothing but its completion changes the base:
+    // on a request thread it is put off before it runs (its answer is thrown
+    // away, the main thread runs it again), rather than by the exception of
+    // its first send.
+    if (EstModificationSoap(interface->Interface->Operations[index]) && TSuiviEnvois::DiffererSurLecteur())
+      return reponse;
 
     // The answer in one buffer: the envelope, the operation's parts, the
     // end, reserved from the request's size (answers follow it).

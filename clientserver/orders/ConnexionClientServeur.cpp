@@ -76,8 +76,14 @@ void TSuiviEnvois::DiffererSiLecteur() {
   // A thread that only reads the main thread's data never sends: its piece
   // runs again on the main thread.
   if (!platform::TPartageLectures::EnLecture()) return;
-  for (TSuiviEnvois* s = gSuiviCourant; s; s = s->FParent) s->FDiffere = true;
+  DiffererSurLecteur();  // the pieces marked, when there are
   throw EEnvoiDiffere();
+}
+
+bool TSuiviEnvois::DiffererSurLecteur() {
+  if (!platform::TPartageLectures::EnLecture() || !gSuiviCourant) return false;
+  for (TSuiviEnvois* s = gSuiviCourant; s; s = s->FParent) s->FDiffere = true;
+  return true;
 }
 
 void TSuiviEnvois::DiffererSiAttente() {

@@ -154,6 +154,10 @@ class TSuiviEnvois {
   // from there; the piece is to run on the main thread. DiffererSiAttente
   // checks it first.
   static void DiffererSiLecteur();
+  // The same without raising, for a caller that knows before it starts that
+  // its piece sends: true (the pieces marked) on such a thread inside a
+  // piece, and the caller returns at once; false elsewhere.
+  static bool DiffererSurLecteur();
   // Held by a sender around its wait for a reply: counts the wait, and hides
   // the pieces from the messages the wait runs.
   class TAttente {

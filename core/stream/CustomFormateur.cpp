@@ -1,8 +1,10 @@
 #include "core/stream/CustomFormateur.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "core/text/Format.h"
 #include "platform/Utf16.h"
@@ -401,14 +403,26 @@ int32_t TCustomFormateur::LireObjetInterne(TypeClasseFormatSerialisation format,
     Intf<IMetaInfo> entree;
     total = Ajouter(total, LireMetaInfo(entree));
     if (entree) {
-      if (attendue) {
+      // The class and the instantiator of the entry met last on this
+      // thread, while the registry has not changed: both are held by the
+      // entry, which the registry holds.
+      struct TDerniereEntree {
+        uint32_t generation = 0;
+        IMetaInfo* entree = nullptr;
+        TClasse classe = nullptr;
+        IInstanciateur* instanciateur = nullptr;
+      };
+      thread_local TDerniereEntree derniere;
+      const uint32_t generation = TSingletonMetaInfo::Generation();
+      if (derniere.generation != generation || derniere.entree != entree.get()) {
         Intf<IMetaInfoClasse> classe = entree.Query<IMetaInfoClasse>();
-        if (!classe || !classe->GetClasse() || !classe->GetClasse()->HeriteDe(attendue)) throw EReadError();
+        Intf<IInstanciateur> instanciateur = entree.Query<IInstanciateur>();
+        derniere = {generation, entree.get(), classe ? classe->GetClasse() : nullptr, instanciateur.get()};
       }
-      Intf<IInstanciateur> instanciateur = entree.Query<IInstanciateur>();
-      if (!instanciateur)
+      if (attendue && (!derniere.classe || !derniere.classe->HeriteDe(attendue))) throw EReadError();
+      if (!derniere.instanciateur)
         throw Exception(Format("Pas d'instanciateur pour les méta-informations de nom %s", {entree->GetNom()}));
-      objet = instanciateur->Instancier();
+      objet = derniere.instanciateur->Instancier();
     }
   }
   if (objet) {
@@ -432,7 +446,21 @@ int32_t TCustomFormateur::LireObjet(TypeClasseFormatSerialisation format, Intf<I
   Intf<IInterface> i;
   int32_t n = LireObjetInterne(format, attendue, o, i);
   if (o) {
-    auto* compte = dynamic_cast<TObjetInterfacable*>(o);
+    // Whether the dynamic type is counted and where its counted part lies
+    // from the object built, kept for the type met last on this thread:
+    // objects of one class usually follow one another, and the cast is the
+    // costly step.
+    thread_local const std::type_info* dernierType = nullptr;
+    thread_local bool dernierCompte = false;
+    thread_local std::ptrdiff_t dernierDecalage = 0;
+    if (const std::type_info& type = typeid(*o); &type != dernierType) {
+      auto* c = dynamic_cast<TObjetInterfacable*>(o);
+      dernierCompte = c != nullptr;
+      dernierDecalage = c ? reinterpret_cast<char*>(c) - reinterpret_cast<char*>(o) : 0;
+      dernierType = &type;
+    }
+    auto* compte =
+        dernierCompte ? reinterpret_cast<TObjetInterfacable*>(reinterpret_cast<char*>(o) + dernierDecalage) : nullptr;
     if (!compte) {
       // Only counted objects can be handed out as an interface.
       AbandonnerObjet(o, i);

@@ -173,7 +173,8 @@ void AjouterLigneIcalPliee(std::string& ASortie, std::string_view ALigne) {
 TExportIcal::TExportIcal(bool AGestionFuseauHoraire, bool AAvecDateCreation, std::string ARepertoire)
     : FAvecDateCreation(AAvecDateCreation),
       FRepertoire(std::move(ARepertoire)),
-      FGestionFuseauHoraire(AGestionFuseauHoraire) {}
+      FGestionFuseauHoraire(AGestionFuseauHoraire),
+      FZone(platform::TFuseauHoraire::Machine()) {}
 
 TExportIcal::~TExportIcal() = default;
 
@@ -182,13 +183,16 @@ TDateTime TExportIcal::Maintenant() const {
 }
 
 std::string TExportIcal::TexteHorodatage(TDateTime ALocal) const {
-  const auto zone = platform::TFuseauHoraire::Machine();
   const TDateDecomposee local = DecodeDateTime(ALocal);
-  if (!zone) return TexteUtc(local);
-  return TexteUtc(Decomposer(zone->LocalVersUtcOffsetAvant(Millisecondes(local))));
+  if (!FZone) return TexteUtc(local);
+  return TexteUtc(Decomposer(FZone->LocalVersUtcOffsetAvant(Millisecondes(local))));
 }
 
 std::string TExportIcal::TexteHeureEnUtc(std::string_view ATemps) {
+  return TexteHeureEnUtc(platform::TFuseauHoraire::Machine().get(), ATemps);
+}
+
+std::string TExportIcal::TexteHeureEnUtc(const platform::TFuseauHoraire* AZone, std::string_view ATemps) {
   TDateDecomposee d;
   d.Annee = Nombre(ATemps, 0, 4, ATemps);
   d.Mois = Nombre(ATemps, 4, 2, ATemps);
@@ -197,9 +201,8 @@ std::string TExportIcal::TexteHeureEnUtc(std::string_view ATemps) {
   d.Minute = Nombre(ATemps, 11, 2, ATemps);
   d.Seconde = 0;
   const TDateTime local = Encoder(d);  // EConvertError for a date or time out of range
-  const auto zone = platform::TFuseauHoraire::Machine();
-  if (!zone) return std::string(ATemps);
-  return TexteUtc(DecodeDateTime(TMethodesFuseauHoraire::TempsEnTempsUtc(*zone, local)));
+  if (!AZone) return std::string(ATemps);
+  return TexteUtc(DecodeDateTime(TMethodesFuseauHoraire::TempsEnTempsUtc(*AZone, local)));
 }
 
 void TExportIcal::AjouterLigne(std::string_view ABrut, std::string_view AEchappe, std::string_view ASuffixe) {
@@ -225,14 +228,15 @@ void TExportIcal::EcrireEvenement(const TypeEvenementICal& AEvenement) {
   // The times first: a refused one leaves no half-written event behind.
   auto borne = [this](TDateTime jour, const std::string& texte, std::string_view nom) {
     if (jour.Valeur() > 0) return std::string(nom) + ";VALUE=DATE:" + FormatDateTime("yyyymmdd", jour);
-    return std::string(nom) + ":" + FNomFuseauHoraire + (FGestionFuseauHoraire ? TexteHeureEnUtc(texte) : texte);
+    return std::string(nom) + ":" + FNomFuseauHoraire + (FGestionFuseauHoraire ? TexteHeureEnUtc(FZone.get(), texte) : texte);
   };
   const std::string debut = borne(AEvenement.DateDebut, AEvenement.StrDateDebut, "DTSTART");
   const std::string fin = borne(AEvenement.DateFin, AEvenement.StrDateFin, "DTEND");
 
   AjouterLigne("BEGIN:VEVENT");
   AjouterLigne("CATEGORIES:", AEvenement.Categorie);
-  AjouterLigne("DTSTAMP:" + TexteHorodatage(Maintenant()));
+  if (FHorodatageMaintenant.empty()) FHorodatageMaintenant = TexteHorodatage(Maintenant());
+  AjouterLigne("DTSTAMP:", {}, FHorodatageMaintenant);
   if (AEvenement.DateModification.Valeur() > 0)
     AjouterLigne("LAST-MODIFIED:" + TexteHorodatage(AEvenement.DateModification));
   AjouterLigne("UID:", AEvenement.Identifiant, kSuffixeIdentifiant);
@@ -248,6 +252,7 @@ void TExportIcal::TerminerCalendrier(std::string& AResultat) {
   AjouterLigne("END:VCALENDAR");
   AResultat = std::move(FSourceCalendrier);
   FSourceCalendrier.clear();
+  FHorodatageMaintenant.clear();
 }
 
 std::string TExportIcal::ConcatenerAvecSeparateur(std::string_view ATexte1, std::string_view ATexte2,

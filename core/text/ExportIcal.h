@@ -10,7 +10,10 @@
 // (a time skipped or repeated by a change of offset raises), the stamps
 // (X-CALSTART, X-CALEND, DTSTAMP, LAST-MODIFIED) always, with the offset in
 // force just before such a time. Text values are escaped (EchapperTexteIcal).
+// A writer reads the process's zone once, when it is made; the DTSTAMP of a
+// calendar's events is "now" read once, at its first event.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -92,6 +95,8 @@ class TExportIcal {
   // A local time text ("yyyymmddThhnn...") converted to UTC in the process's
   // zone as "yyyymmddThhnnssZ"; kept as it is when the zone cannot be read.
   static std::string TexteHeureEnUtc(std::string_view ATemps);
+  // The same in the zone given (null: kept as it is).
+  static std::string TexteHeureEnUtc(const platform::TFuseauHoraire* AZone, std::string_view ATemps);
 
  protected:
   // "Now" of DTSTAMP; the descendant gives the model's clock.
@@ -110,6 +115,8 @@ class TExportIcal {
   void AjouterLigne(std::string_view ABrut, std::string_view AEchappe = {}, std::string_view ASuffixe = {});
 
   std::string FLigne;  // the line being made, kept for its capacity
+  std::shared_ptr<const platform::TFuseauHoraire> FZone;  // the process's zone when the writer was made
+  std::string FHorodatageMaintenant;  // the DTSTAMP time of the calendar being written; empty before its first event
 };
 
 }  // namespace kc

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "EssaisHttp.h"
+#include "clientserver/orders/ConnexionClientServeur.h"
 #include "core/object/ObjetInterfacable.h"
+#include "platform/PartageLectures.h"
 #include "tests/commun/Essais.h"
 #include "tests/commun/LocaleFrancaise.h"
 #include "webservice/KcSvcW_Admin_soap.h"
@@ -514,6 +516,38 @@ TEST_F(TRuntimeSoap, AnythingAnOperationRaisesBecomesAFault) {
   TRegistreInvocablesSoap::Instance().DefinirFabrique(
       "TSvcWAdmin", [] { return std::unique_ptr<IInvocableSoap>(std::make_unique<TJette>()); });
   EXPECT_EQ(MessageFaute(Appeler("AnneeComplete", "")), "Exception inconnue");
+}
+
+// On a thread reading the shared data, inside a piece: an operation that
+// answers nothing is put off before its object is made (nothing raised, its
+// answer empty, to be thrown away); a read, or an operation that writes a
+// part back, runs there; outside such a thread the change runs.
+TEST_F(TRuntimeSoap, ChangesPutOffOnAReaderThreadBeforeTheyRun) {
+  struct Cas {
+    const char* operation;
+    const char* parties;
+    bool lecteur;
+    bool differe;
+  };
+  const Cas cas[] = {
+      {"ModifierDeviseCoutsHoraires", "<ADevise>mcEuros</ADevise>", true, true},
+      {"ModifierDeviseCoutsHoraires", "<ADevise>mcEuros</ADevise>", false, false},
+      {"DureeTotale", "<ADomaine><item>1</item><item>2</item></ADomaine>", true, false},
+      {"KcSvcWCouleurEnRGB", "<ACouleur>0</ACouleur>", true, false},
+  };
+  for (const Cas& c : cas) {
+    std::optional<platform::TPartageLectures::TLecture> lecture;
+    if (c.lecteur) lecture.emplace();
+    ASSERT_EQ(platform::TPartageLectures::EnLecture(), c.lecteur);
+    TSuiviEnvois suivi(true);
+    const int crees = TSvcWAdminEssai::Crees;
+    TReponseSoap r;
+    ASSERT_NO_THROW(r = Appeler(c.operation, c.parties)) << c.operation;
+    EXPECT_EQ(suivi.Differe(), c.differe) << c.operation;
+    EXPECT_EQ(TSvcWAdminEssai::Crees - crees, c.differe ? 0 : 1) << c.operation;
+    EXPECT_EQ(r.Octets.empty(), c.differe) << c.operation << " " << r.Octets;
+    if (!c.differe) EXPECT_EQ(r.Octets.find("Fault"), std::string::npos) << r.Octets;
+  }
 }
 
 TEST(ValeursSoap, ScalarsReadStrictlyAndWithinTheirType) {

@@ -278,6 +278,29 @@ TEST_F(Serialisation, ExpectedClassIsCheckedBeforeBuilding) {
   EXPECT_THROW(u.f->LireObjet(TFSTout::Classe(), objet, &TObjetSerialisable::ClasseInfo()), EReadError);
 }
 
+// The checks hold for an object of the class read just before: a class not
+// expected, and a type that is not counted, after one that passed.
+TEST_F(Serialisation, ChecksHoldRightAfterTheSameClassPassed) {
+  TFlux<TBinaryFormatter> a, b;
+  Intf<IInterface> objet(Nouveau<TObjetEssai>(true)->AsIInterface());
+  a.f->EcrireObjet(objet.get(), TFSTout::Classe());
+  EExceptionSerialisable e("x");
+  b.f->EcrireInstance(&e, TFSTout::Classe());
+  Intf<IInterface> lu;
+  a.Relire();
+  EXPECT_GT(a.f->LireObjet(TFSTout::Classe(), lu, &TObjetEssai::ClasseInfo()), 0);
+  EXPECT_NE(dynamic_cast<TObjetEssai*>(lu.get()), nullptr);
+  a.Relire();
+  EXPECT_THROW(a.f->LireObjet(TFSTout::Classe(), lu, &TResultat::ClasseInfo()), EReadError);
+  b.Relire();
+  EXPECT_THROW(b.f->LireObjet(TFSTout::Classe(), lu), Exception);
+  a.Relire();
+  EXPECT_GT(a.f->LireObjet(TFSTout::Classe(), lu), 0);
+  EXPECT_NE(dynamic_cast<TObjetEssai*>(lu.get()), nullptr);
+  b.Relire();
+  EXPECT_THROW(b.f->LireObjet(TFSTout::Classe(), lu), Exception);
+}
+
 TEST_F(Serialisation, HalfReadObjectIsFreed) {
   TObjetSerialisable::GarantirMetaInfoClasse<TObjetQuiEchoue>();
   TFlux<TBinaryFormatter> t;

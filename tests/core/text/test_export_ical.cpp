@@ -357,6 +357,43 @@ TEST(ExportIcal, StampsInAGapOrOverlapTakeTheOffsetBefore) {
   }
 }
 
+// A writer whose clock moves an hour at each reading.
+class TEcrivainHorlogeMobile : public TExportIcal {
+ public:
+  TEcrivainHorlogeMobile() : TExportIcal(true, false, "") {}
+  mutable int FLectures = 0;
+
+ protected:
+  TDateTime Maintenant() const override { return EncodeDateTime(2024, 7, 1, 8 + FLectures++, 0, 0, 0); }
+};
+
+// The zone is the one of the writer's making, "now" is read once a calendar:
+// every event of a calendar has the same DTSTAMP, the next calendar reads it
+// again.
+TEST(ExportIcal, OneZoneAWriterOneStampACalendar) {
+  std::vector<std::vector<std::string>> stamps;
+  {
+    essai::TGardeEnv tz("TZ", "Europe/Paris");
+    TEcrivainHorlogeMobile ecrivain;
+    essai::TGardeEnv tokyo("TZ", "Asia/Tokyo");
+    ASSERT_EQ(platform::TFuseauHoraire::Machine()->Identifiant(), "Asia/Tokyo");
+    for (int calendrier = 0; calendrier < 2; ++calendrier) {
+      for (int i = 0; i < 3; ++i) ecrivain.EcrireEvenement(Evenement());
+      std::string texte;
+      ecrivain.TerminerCalendrier(texte);
+      stamps.emplace_back();
+      for (const std::string& l : Lignes(texte)) {
+        if (l.starts_with("DTSTAMP:")) stamps.back().push_back(l);
+        if (l.starts_with("DTSTART:")) EXPECT_EQ(l, "DTSTART:20240701T080000Z");  // Paris, summer time
+      }
+    }
+    EXPECT_EQ(ecrivain.FLectures, 2);
+  }
+  EXPECT_EQ(stamps, (std::vector<std::vector<std::string>>{
+                        std::vector<std::string>(3, "DTSTAMP:20240701T060000Z"),
+                        std::vector<std::string>(3, "DTSTAMP:20240701T070000Z")}));
+}
+
 TEST(ExportIcal, MalformedTimeTextsRaise) {
   essai::TGardeEnv tz("TZ", "Europe/Paris");
   for (const char* texte : {"", "2024", "2024070", "20240701T10", "2024x701T1000", "20240701T10h0", "-0240701T1000",
