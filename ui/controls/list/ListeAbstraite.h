@@ -128,6 +128,26 @@ void DeplacerEtendue(TEtendues& bloc, int de, int vers);
 // Equal when both are absent or hold the same values.
 bool ComparerEtendues(const TEtendues& a, const TEtendues& b);
 
+// The layout of a paint, in client pixels: line widths (0 when the options
+// draw no line of that direction), the end of the fixed rows and columns,
+// the start of the right-fixed area, the client size, the end of the grid
+// and its last visible column and row.
+struct TInfosDessinListe {
+  int LargeurLigneV = 0;
+  int LargeurLigneH = 0;
+  int LimiteFixeX = 0;
+  int LimiteFixeY = 0;
+  int DebutFixesDroite = 0;
+  int LargeurClient = 0;
+  int HauteurClient = 0;
+  int LimiteGrilleX = 0;
+  int LimiteGrilleY = 0;
+  int DerniereColonneVisible = 0;
+  int DerniereLigneVisible = 0;
+  int FinDerniereColonne = 0;  // right end of the last full column
+  bool operator==(const TInfosDessinListe&) const = default;
+};
+
 class TVespraCustomAbstractList : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -187,6 +207,30 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   std::string LibelleCreationLong;
   TColor Color = 0;  // clWindow, set by the constructor
   TFont Font;
+
+  // Cells of fixed columns get a highlighted top (and left) edge.
+  bool Ctl3D = true;
+
+  // --- Painting (DessinListe.cpp) -------------------------------------------
+  // The whole paint on GetCanvasDeDessin: lines, cells, empty area, labels.
+  void Paint();
+  TInfosDessinListe CalculerInfosDessin() const;
+  TInfosDessinListe CalculerInfosDessinXY(int largeur, int hauteur) const;
+  // Only the line widths, fixed boundaries and right-fixed start.
+  void CalculerInfosFixes(TInfosDessinListe& infos, int largeurControle) const;
+  void DessinerLignes(const TInfosDessinListe& infos, bool drapeauV, bool drapeauH, int colonne, int ligne,
+                      int gauche, int haut, int droite, int bas, TColor couleurLigne, TColor couleurFond);
+  void DessinerCellules(const TInfosDessinListe& infos, int colonne, int ligne, int debutX, int debutY, int finX,
+                        int finY, TColor fond, TListVespraDrawState etatInclus);
+  void DessinerLibellesCreation(const TInfosDessinListe& infos);
+  // The cell under a client point with that layout, (-1, -1) when none.
+  TListCoord CoordDepuisPoint(int x, int y, const TInfosDessinListe& infos) const;
+  // The smallest top-left cell that still shows the cell at the right and bottom.
+  TListCoord CalculerCoinMaximal(TListCoord cellule, const TInfosDessinListe& infos) const;
+  // Page sizes: columns and rows shown from the top-left cell (at least 1).
+  TListCoord NombreVisibles() const;
+  // The horizontal pixel offset of a one-column list.
+  int DecalageHorizontal() const { return FDecalageHorizontal; }
 
   // --- Geometry -----------------------------------------------------------
   int ColCount() const { return FColCount; }
@@ -335,6 +379,9 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
 
  protected:
   TypeEnsembleCardinal FSelection;
+  void paintEvent(QPaintEvent* event) override;
+  // Whether a cell's rectangle meets the region being painted.
+  bool RectangleAPeindre(const TRect& rect) const;
   std::unique_ptr<TFantome> FFantome;
 
   // Stores the new counts, clamps the fixed counts, resizes the stored
@@ -388,6 +435,9 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   TCanvas* FCanvasEnregistrement = nullptr;
   TCanvas* FCanvasPeinture = nullptr;
   bool FSynchroBarres = false;
+  int FDecalageHorizontal = 0;
+  // The region of the paint under way (null: every cell counts as visible).
+  const QRegion* FRegionPeinture = nullptr;
 };
 
 // Publishes the generic cell events and owns the selection-set operations.
