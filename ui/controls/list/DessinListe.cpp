@@ -147,6 +147,7 @@ void TVespraCustomAbstractList::Paint() {
 
   if (AspectSkinne && (FVespraOptions & AvecCreation) != 0 && (EtatListe & EtatListeCreation) == 0)
     DessinerLibellesCreation(i);
+  DessinerMarqueurs(i);
 }
 
 void TVespraCustomAbstractList::DessinerLignes(const TInfosDessinListe& infos, bool drapeauV, bool drapeauH,

@@ -74,12 +74,13 @@ TVespraCustomAbstractList::TVespraCustomAbstractList(QWidget* parent)
   setLineWidth(2);
   setFocusPolicy(Qt::StrongFocus);  // TabStop
   viewport()->setMouseTracking(true);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-    if (!FSynchroBarres) DefinirLigneHaut(v);
-  });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-    if (!FSynchroBarres) DefinirColonneGauche(v);
-  });
+  // The bars' own actions move the top-left cell; their value only follows.
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int a) { ActionAscenseur(true, a); });
+  connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int a) { ActionAscenseur(false, a); });
+  connect(verticalScrollBar(), &QScrollBar::sliderReleased, this,
+          [this] { ActionAscenseur(true, QAbstractSlider::SliderNoAction); });
+  connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+          [this] { ActionAscenseur(false, QAbstractSlider::SliderNoAction); });
   resize(FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
   ReinitialiserPosition();
   MettreAJourBarres();
@@ -328,7 +329,7 @@ void TVespraCustomAbstractList::ReinitialiserPosition() {
   FCourante = FAncre = TListCoord{FFixedCols, FFixedRows};
   FCouranteDefinie = false;
   FTexteRecherche.clear();
-  FTempsRecherche = QDateTime::currentMSecsSinceEpoch();
+  FTempsRecherche = Maintenant();
   MettreAJourBarres();
 }
 
@@ -340,25 +341,9 @@ void TVespraCustomAbstractList::DeplacerCourante(TListCoord cellule) {
   viewport()->update();
 }
 
-void TVespraCustomAbstractList::DefinirColonneGauche(int colonne) {
-  if (colonne == FColonneGauche) return;
-  const TListCoord ancien{FColonneGauche, FLigneHaut};
-  AvantChangementCoin(ancien, TListCoord{colonne, FLigneHaut});
-  FColonneGauche = colonne;
-  MettreAJourBarres();
-  viewport()->update();
-  CoinChange();
-}
+void TVespraCustomAbstractList::DefinirColonneGauche(int colonne) { DeplacerCoin(colonne, FLigneHaut); }
 
-void TVespraCustomAbstractList::DefinirLigneHaut(int ligne) {
-  if (ligne == FLigneHaut) return;
-  const TListCoord ancien{FColonneGauche, FLigneHaut};
-  AvantChangementCoin(ancien, TListCoord{FColonneGauche, ligne});
-  FLigneHaut = ligne;
-  MettreAJourBarres();
-  viewport()->update();
-  CoinChange();
-}
+void TVespraCustomAbstractList::DefinirLigneHaut(int ligne) { DeplacerCoin(FColonneGauche, ligne); }
 
 int TVespraCustomAbstractList::VisibleRowCount() const {
   const int hauteur = viewport()->height();
@@ -479,20 +464,11 @@ void TVespraCustomAbstractList::CelluleSousPoint(int x, int y, int& ligne, int& 
 }
 
 void TVespraCustomAbstractList::MettreAJourBarres() {
-  FSynchroBarres = true;
   const bool verticale = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
   const bool horizontale = FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == TScrollStyle::ssBoth;
   setVerticalScrollBarPolicy(verticale ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(horizontale ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  const int visiblesLignes = std::max(1, VisibleRowCount());
-  verticalScrollBar()->setRange(FFixedRows, std::max(FFixedRows, FRowCount - visiblesLignes));
-  verticalScrollBar()->setPageStep(visiblesLignes);
-  verticalScrollBar()->setValue(FLigneHaut);
-  const int visiblesColonnes = std::max(1, VisibleColCount());
-  horizontalScrollBar()->setRange(FFixedCols, std::max(FFixedCols, FColCount - FRightFixedCols - visiblesColonnes));
-  horizontalScrollBar()->setPageStep(visiblesColonnes);
-  horizontalScrollBar()->setValue(FColonneGauche);
-  FSynchroBarres = false;
+  MettreAJourPlagesAscenseurs();
 }
 
 QWidget* TVespraCustomAbstractList::FicheProprietaire() const {

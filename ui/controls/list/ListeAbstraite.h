@@ -31,6 +31,7 @@
 namespace kc::ui {
 
 class TFantome;
+class TNvPopupMenu;
 
 struct TListCoord {
   int X = 0;  // column
@@ -232,6 +233,40 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   // The horizontal pixel offset of a one-column list.
   int DecalageHorizontal() const { return FDecalageHorizontal; }
 
+  // --- Navigation, selection, scrolling (NavigationListe.cpp) ---------------
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  // Opened by a right click on a selected row (or the menu key).
+  TNvPopupMenu* PopupMenu = nullptr;
+  // The time in milliseconds type-ahead measures its one-second pause on.
+  using THorlogeRecherche = int64_t (*)();
+  THorlogeRecherche HorlogeRecherche = nullptr;  // null: the wall clock
+  // The scroll bars' scale for cell scrolling.
+  static constexpr int EchelleAscenseur = 32767;
+  // Scrolls so that the cell shows (nothing when it already does).
+  void RendreCelluleVisible(TListCoord cellule);
+  // A new top-left cell: scroll positions, scrolled or repainted content.
+  void DeplacerCoin(int colonne, int ligne);
+  // Moves the current cell (and the anchor when asked or without
+  // goRangeSelect), then OnClick. Raises outside the grid.
+  void AllerACellule(int colonne, int ligne, bool ancreAussi);
+  // Removes the row from the set, or adds it when RequeteSelection accepts;
+  // then signalled.
+  void BasculerSelection(TListCoord cellule);
+  // Every accepted row from the selection's first or last one to this row.
+  void EtendreSelectionJusqua(TListCoord cellule);
+  void MettreAJourPlagesAscenseurs();
+  void MettreAJourPositionsAscenseurs();
+  // The column border under a point on a title row (goColSizing): the
+  // sizing state with its index, border and offset; false when none.
+  bool CalculerEtatRedimensionnement(int x, int y);
+  // The mouse states of EtatSouris.
+  static constexpr uint8_t EtatSourisRedimColonne = 2;
+  static constexpr uint8_t EtatSourisDeplacementColonne = 5;
+  int IndexRedimensionnement() const { return FIndexRedim; }
+  int PositionRedimensionnement() const { return FPositionRedim; }
+  int PositionDeplacement() const { return FPositionDeplacement; }
+
   // --- Geometry -----------------------------------------------------------
   int ColCount() const { return FColCount; }
   void SetColCount(int n);
@@ -382,6 +417,31 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   void paintEvent(QPaintEvent* event) override;
   // Whether a cell's rectangle meets the region being painted.
   bool RectangleAPeindre(const TRect& rect) const;
+  // A new top-left cell stored: events, scroll positions, scrolling.
+  virtual void CoinDeplace(TListCoord ancien);
+  // Scrolls the bands of the client area by (dx, dy) pixels.
+  void DefilerDonnees(int dx, int dy);
+  // The sizing line and the move marker, drawn at the end of a paint.
+  void DessinerMarqueurs(const TInfosDessinListe& infos);
+  // The strip a marker at that position covers (repainted when it moves).
+  void InvaliderMarqueur(int position, int largeur);
+  // What a click on the creation row or a double click on a data row
+  // starts; nothing here.
+  virtual void DemarrerCreation(TListCoord cellule);
+  virtual void DemarrerModification(TListCoord cellule);
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   std::unique_ptr<TFantome> FFantome;
 
   // Stores the new counts, clamps the fixed counts, resizes the stored
@@ -436,6 +496,17 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   TCanvas* FCanvasPeinture = nullptr;
   bool FSynchroBarres = false;
   int FDecalageHorizontal = 0;
+  int FIndexRedim = -1;
+  int FPositionRedim = 0;
+  int FDecalageRedim = 0;
+  int FIndexDeplacement = -1;
+  int FPositionDeplacement = -1;
+  int FMarqueurDeplacement = -1;  // the abscissa of the move marker, -1 none
+  bool FSuppressionClavier = false;
+  // The keys' tail: top-left and current cell after a move.
+  void AppliquerDeplacement(TListCoord courante, TListCoord coin, bool deplace, bool ancre, bool viderRecherche);
+  void ActionAscenseur(bool vertical, int action);
+  int64_t Maintenant() const;
   // The region of the paint under way (null: every cell counts as visible).
   const QRegion* FRegionPeinture = nullptr;
 };
