@@ -232,6 +232,12 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   TListCoord NombreVisibles() const;
   // The horizontal pixel offset of a one-column list.
   int DecalageHorizontal() const { return FDecalageHorizontal; }
+  // Sets the top-left cell with no event, scrolling or repaint (the text
+  // export walks the whole grid from the first data cell, then puts it back).
+  void ForcerCoin(TListCoord coin) {
+    FColonneGauche = coin.X;
+    FLigneHaut = coin.Y;
+  }
 
   // --- Navigation, selection, scrolling (NavigationListe.cpp) ---------------
   TNotifyEvent OnClick;
