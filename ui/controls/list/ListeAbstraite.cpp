@@ -374,22 +374,25 @@ int TVespraCustomAbstractList::VisibleColCount() const {
 
 bool TVespraCustomAbstractList::EtendueColonne(int colonne, int& debut, int& fin) const {
   if (colonne < 0 || colonne >= FColCount) return false;
+  // The line width of the paint: 0 when no vertical line is drawn.
+  const int lw = (FOptions & (goFixedVertLine | goVertLine)) != 0 ? FListLineWidth : 0;
   const int largeur = viewport()->width();
   const int premiereDroite = FColCount - FRightFixedCols;
   int zoneDroite = largeur;
-  for (int c = premiereDroite; c < FColCount; ++c) zoneDroite -= ColWidths(c) + FListLineWidth;
+  for (int c = premiereDroite; c < FColCount; ++c) zoneDroite -= ColWidths(c) + lw;
   int x = 0;
   for (int c = 0; c < FFixedCols; ++c) {
     if (c == colonne) break;
-    x += ColWidths(c) + FListLineWidth;
+    x += ColWidths(c) + lw;
   }
   int limite = largeur;
   if (colonne >= premiereDroite) {
     x = std::max(x, zoneDroite);
-    for (int c = premiereDroite; c < colonne; ++c) x += ColWidths(c) + FListLineWidth;
+    for (int c = premiereDroite; c < colonne; ++c) x += ColWidths(c) + lw;
   } else if (colonne >= FFixedCols) {
     if (colonne < FColonneGauche) return false;
-    for (int c = FColonneGauche; c < colonne; ++c) x += ColWidths(c) + FListLineWidth;
+    for (int c = FColonneGauche; c < colonne; ++c) x += ColWidths(c) + lw;
+    x -= FDecalageHorizontal;
     limite = std::min(largeur, zoneDroite);
   }
   debut = x;
@@ -399,11 +402,12 @@ bool TVespraCustomAbstractList::EtendueColonne(int colonne, int& debut, int& fin
 
 bool TVespraCustomAbstractList::EtendueLigne(int ligne, int& debut, int& fin) const {
   if (ligne < 0 || ligne >= FRowCount) return false;
+  const int lw = (FOptions & (goFixedHorzLine | goHorzLine)) != 0 ? FListLineWidth : 0;
   int y = 0;
-  for (int r = 0; r < FFixedRows && r < ligne; ++r) y += RowHeights(r) + FListLineWidth;
+  for (int r = 0; r < FFixedRows && r < ligne; ++r) y += RowHeights(r) + lw;
   if (ligne >= FFixedRows) {
     if (ligne < FLigneHaut) return false;
-    for (int r = FLigneHaut; r < ligne; ++r) y += RowHeights(r) + FListLineWidth;
+    for (int r = FLigneHaut; r < ligne; ++r) y += RowHeights(r) + lw;
   }
   debut = y;
   fin = std::min(y + RowHeights(ligne), viewport()->height());
@@ -443,18 +447,7 @@ TRect TVespraCustomAbstractList::RectangleCelluleEcran(int colonne, int ligne) c
 }
 
 TListCoord TVespraCustomAbstractList::MouseCoord(int x, int y) const {
-  TListCoord cellule{-1, -1};
-  for (int c = 0; c < FColCount && cellule.X < 0; ++c) {
-    int d = 0, f = 0;
-    // The grid line after a cell belongs to it.
-    if (EtendueColonne(c, d, f) && x >= d && x < f + FListLineWidth) cellule.X = c;
-  }
-  for (int l = 0; l < FRowCount && cellule.Y < 0; ++l) {
-    int d = 0, f = 0;
-    if (EtendueLigne(l, d, f) && y >= d && y < f + FListLineWidth) cellule.Y = l;
-  }
-  if (cellule.X < 0 || cellule.Y < 0) return TListCoord{-1, -1};
-  return cellule;
+  return CoordDepuisPoint(x, y, CalculerInfosDessin());
 }
 
 void TVespraCustomAbstractList::CelluleSousPoint(int x, int y, int& ligne, int& colonne) const {

@@ -229,6 +229,34 @@ TEST(DessinListe, InformationsDeDessin) {
   }
 }
 
+// Without lines the cells touch: their rectangles and the cell under a
+// point follow the paint's layout.
+TEST(DessinListe, RectanglesEtPointsSansLignes) {
+  struct Cas {
+    TListOptions options;
+    TRect rect;        // of cell (2, 1)
+    TListCoord point;  // under (100, 20)
+  };
+  const Cas cas[] = {
+      {goRangeSelect, {100, 20, 150, 40}, {2, 1}},
+      {OptionsListeParDefaut, {102, 21, 152, 41}, {1, 0}},
+  };
+  for (const auto& k : cas) {
+    TVespraDrawAbstractList l;
+    l.SetBorderStyle(TBorderStyle::bsNone);
+    l.SetScrollBars(TScrollStyle::ssNone);
+    l.SetColCount(4);
+    l.SetRowCount(4);
+    l.SetDefaultColWidth(50);
+    l.SetDefaultRowHeight(20);
+    l.SetOptions(k.options);
+    l.resize(300, 200);
+    l.show();
+    EXPECT_EQ(l.RectangleCellule(2, 1), k.rect) << k.options;
+    EXPECT_EQ(l.MouseCoord(100, 20), k.point) << k.options;
+  }
+}
+
 // Pictures: a string list of 3 named columns with written texts.
 void EcrireTexte(TVespraStringList* l, int c, int r, TRect& rect, TListVespraDrawState) {
   TCanvas* cv = l->GetCanvasDeDessin();
