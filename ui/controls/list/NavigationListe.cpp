@@ -178,6 +178,7 @@ void TVespraCustomAbstractList::MettreAJourPlagesAscenseurs() {
     h->setSingleStep(std::max(1, EtendueTexte(Font, "0").cx));
     h->setPageStep(std::max(1, i.LargeurClient));
     FDecalageHorizontal = std::min(FDecalageHorizontal, h->maximum());
+    coin.X = 0;  // the only column (no longer fixed when the count fell to 1)
   } else {
     h->setRange(0, maximal.X > FFixedCols ? EchelleAscenseur : 0);
     h->setPageStep(1);

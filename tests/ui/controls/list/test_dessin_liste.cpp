@@ -6,9 +6,11 @@
 #include <QImage>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/xi/Xi.h"
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/list/ListeAbstraite.h"
@@ -255,6 +257,46 @@ TEST(DessinListe, RectanglesEtPointsSansLignes) {
     EXPECT_EQ(l.RectangleCellule(2, 1), k.rect) << k.options;
     EXPECT_EQ(l.MouseCoord(100, 20), k.point) << k.options;
   }
+}
+
+// A drawer whose element is gone leaves its cell blank; any other error
+// goes through. OnDrawCell follows every drawn cell.
+int gLigneSansArticle = -1;
+bool gAutreErreur = false;
+void DessinerOuLever(TVespraStringList* l, int, int r, TRect& rect, TListVespraDrawState) {
+  if (r == gLigneSansArticle) throw EExceptionArticleInexistant(nullptr, 7);
+  if (gAutreErreur) throw std::runtime_error("autre");
+  l->GetCanvasDeDessin()->TextOut(rect.Left, rect.Top, "x");
+}
+
+struct TCellulesDessinees {
+  std::vector<std::pair<int, int>> Cellules;
+  void Dessinee(QObject*, int c, int r, TRect&, TListVespraDrawState) { Cellules.emplace_back(c, r); }
+};
+
+TEST(DessinListe, ArticleInexistantLaisseLaCelluleVide) {
+  TVespraStringList l;
+  l.AjouterColonneAvecProcedures("A", 40, "", nullptr, &DessinerOuLever, nullptr, nullptr);
+  l.SetFixedCols(0);
+  l.SetRowCount(4);
+  l.SetScrollBars(TScrollStyle::ssNone);
+  l.resize(100, 100);
+  TCellulesDessinees dessinees;
+  l.OnDrawCell = TVespraDrawCellEvent(&dessinees, &TCellulesDessinees::Dessinee);
+  TCanvasTrace cv;
+  l.DefinirCanvasEnregistrement(&cv);
+  gLigneSansArticle = 2;
+  EXPECT_NO_THROW(l.Paint());
+  gLigneSansArticle = -1;
+  const TRect r = l.RectangleCellule(0, 2);
+  int remplie = 0;
+  for (const auto& f : cv.Remplissages) remplie += f.R == r;
+  EXPECT_EQ(remplie, 2);  // the background, then the blank after the error
+  EXPECT_EQ(dessinees.Cellules, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
+  gAutreErreur = true;
+  EXPECT_THROW(l.Paint(), std::runtime_error);
+  gAutreErreur = false;
+  l.DefinirCanvasEnregistrement(nullptr);
 }
 
 // Pictures: a string list of 3 named columns with written texts.

@@ -111,6 +111,34 @@ TEST(ExportListe, LignesDesTitresEtDesDonneesSansLaLigneDeCreation) {
   EXPECT_EQ(manquantes, (std::vector<std::string>{"Etat (col 3)"}));
 }
 
+struct TJournal {
+  std::vector<std::string> Evenements;
+  void Sauver(QObject*) { Evenements.push_back("sauver"); }
+  void Restaurer(QObject*) { Evenements.push_back("restaurer"); }
+  bool Premier(QObject*, TListCoord c) {
+    Evenements.push_back("premier " + std::to_string(c.Y));
+    return true;
+  }
+  bool Avancer(QObject*, TListCoord c) {
+    Evenements.push_back("avancer " + std::to_string(c.Y));
+    return true;
+  }
+};
+
+TEST(ExportListe, CurseurDeDonneesCommeALaPeinture) {
+  TListeExport e;
+  TJournal j;
+  e.l.SurSauverPointeurs = TSelectEvent(&j, &TJournal::Sauver);
+  e.l.SurRestaurerPointeurs = TSelectEvent(&j, &TJournal::Restaurer);
+  e.l.SurAccederAuPremier = TRequeteEvent(&j, &TJournal::Premier);
+  e.l.SurAvancer = TRequeteEvent(&j, &TJournal::Avancer);
+  std::vector<std::string> lignes;
+  int colonnes = 0;
+  ExporterTexteListe(e.l, '\t', &e.l, lignes, nullptr, colonnes, {}, nullptr);
+  EXPECT_EQ(j.Evenements,
+            (std::vector<std::string>{"sauver", "premier 2", "avancer 3", "avancer 4", "avancer 5", "restaurer"}));
+}
+
 TEST(ExportListe, SansAccesseurNiFournisseur) {
   TListeExport e;
   std::vector<std::string> lignes;
