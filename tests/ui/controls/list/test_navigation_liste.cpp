@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -360,6 +361,24 @@ TEST(NavigationListe, ListeDUneColonneDefileAuPixel) {
   h->triggerAction(QAbstractSlider::SliderToMinimum);
   EXPECT_EQ(n.l.DecalageHorizontal(), 0);
   EXPECT_EQ(n.t.Decalages, (std::vector<int>{zero, 600 - largeurClient, 0}));
+}
+
+struct TCompteurs {
+  std::vector<std::string> Vus;
+  void Entree(QObject*) { Vus.push_back("entree"); }
+  void Sortie(QObject*) { Vus.push_back("sortie"); }
+};
+
+TEST(NavigationListe, EntreeEtSortieDuPointeur) {
+  TListeNav n;
+  TCompteurs c;
+  n.l.OnMouseEnter = TNotifyEvent(&c, &TCompteurs::Entree);
+  n.l.OnMouseLeave = TNotifyEvent(&c, &TCompteurs::Sortie);
+  QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(n.l.mapToGlobal(QPoint(5, 5))));
+  QApplication::sendEvent(&n.l, &entree);
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(&n.l, &sortie);
+  EXPECT_EQ(c.Vus, (std::vector<std::string>{"entree", "sortie"}));
 }
 
 class TMenuTemoin : public TNvPopupMenu {
