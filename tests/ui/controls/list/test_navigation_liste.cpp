@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/xi/Listes.h"
+#include "ui/controls/Canevas.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/controls/TexteDessin.h"
 #include "ui/controls/list/ListeAbstraite.h"
@@ -257,6 +258,46 @@ TEST(NavigationListe, LargeurDeColonneALaSouris) {
   n.l.SetOptions(TListOptions(OptionsListeParDefaut | goColSizing));
   n.Souris(QEvent::MouseButtonPress, QPoint(90, 10));
   EXPECT_EQ(n.l.EtatSouris, 0);
+}
+
+// Keeps the dotted lines drawn, with their abscissa and pen width.
+class TCanvasPointilles : public TCanvas {
+ public:
+  std::vector<std::pair<int, int>> Traits;
+  void MoveTo(int x, int) override { FX = x; }
+  void LineTo(int x, int) override {
+    if (Pen.Style == TPenStyle::psDot && x == FX) Traits.emplace_back(x, Pen.Width);
+  }
+  void FillRect(const TRect&) override {}
+  void TextOut(int, int, const std::string&) override {}
+  int DrawText(TRect&, const std::string&, uint32_t) override { return 0; }
+
+ private:
+  int FX = 0;
+};
+
+TEST(NavigationListe, LigneDeRedimensionnementEtMarqueurDeDeplacement) {
+  TListeNav n;
+  n.l.SetOptions(TListOptions(OptionsListeParDefaut | goColSizing | goColMoving));
+  const auto traits = [&] {
+    TCanvasPointilles cv;
+    n.l.DefinirCanvasEnregistrement(&cv);
+    n.l.Paint();
+    n.l.DefinirCanvasEnregistrement(nullptr);
+    return cv.Traits;
+  };
+  EXPECT_TRUE(traits().empty());
+  n.Souris(QEvent::MouseButtonPress, QPoint(100, 10));
+  n.Souris(QEvent::MouseMove, QPoint(120, 10));
+  EXPECT_EQ(traits(), (std::vector<std::pair<int, int>>{{121, 1}}));
+  n.Souris(QEvent::MouseButtonRelease, QPoint(120, 10));
+  EXPECT_TRUE(traits().empty());
+  // Column 1 (51..121 now) moved over column 3 (173..223): the marker at its right edge.
+  n.Souris(QEvent::MouseButtonPress, QPoint(80, 10));
+  n.Souris(QEvent::MouseMove, QPoint(190, 10));
+  EXPECT_EQ(traits(), (std::vector<std::pair<int, int>>{{223, 5}}));
+  n.Souris(QEvent::MouseButtonRelease, QPoint(190, 10));
+  EXPECT_TRUE(traits().empty());
 }
 
 TEST(NavigationListe, DeplacementDeColonneALaSouris) {
