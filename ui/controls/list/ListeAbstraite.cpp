@@ -74,12 +74,13 @@ TVespraCustomAbstractList::TVespraCustomAbstractList(QWidget* parent)
   setLineWidth(2);
   setFocusPolicy(Qt::StrongFocus);  // TabStop
   viewport()->setMouseTracking(true);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-    if (!FSynchroBarres) DefinirLigneHaut(v);
-  });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-    if (!FSynchroBarres) DefinirColonneGauche(v);
-  });
+  // The bars' own actions move the top-left cell; their value only follows.
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int a) { ActionAscenseur(true, a); });
+  connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int a) { ActionAscenseur(false, a); });
+  connect(verticalScrollBar(), &QScrollBar::sliderReleased, this,
+          [this] { ActionAscenseur(true, QAbstractSlider::SliderNoAction); });
+  connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+          [this] { ActionAscenseur(false, QAbstractSlider::SliderNoAction); });
   resize(FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
   ReinitialiserPosition();
   MettreAJourBarres();
@@ -328,7 +329,7 @@ void TVespraCustomAbstractList::ReinitialiserPosition() {
   FCourante = FAncre = TListCoord{FFixedCols, FFixedRows};
   FCouranteDefinie = false;
   FTexteRecherche.clear();
-  FTempsRecherche = QDateTime::currentMSecsSinceEpoch();
+  FTempsRecherche = Maintenant();
   MettreAJourBarres();
 }
 
@@ -340,25 +341,9 @@ void TVespraCustomAbstractList::DeplacerCourante(TListCoord cellule) {
   viewport()->update();
 }
 
-void TVespraCustomAbstractList::DefinirColonneGauche(int colonne) {
-  if (colonne == FColonneGauche) return;
-  const TListCoord ancien{FColonneGauche, FLigneHaut};
-  AvantChangementCoin(ancien, TListCoord{colonne, FLigneHaut});
-  FColonneGauche = colonne;
-  MettreAJourBarres();
-  viewport()->update();
-  CoinChange();
-}
+void TVespraCustomAbstractList::DefinirColonneGauche(int colonne) { DeplacerCoin(colonne, FLigneHaut); }
 
-void TVespraCustomAbstractList::DefinirLigneHaut(int ligne) {
-  if (ligne == FLigneHaut) return;
-  const TListCoord ancien{FColonneGauche, FLigneHaut};
-  AvantChangementCoin(ancien, TListCoord{FColonneGauche, ligne});
-  FLigneHaut = ligne;
-  MettreAJourBarres();
-  viewport()->update();
-  CoinChange();
-}
+void TVespraCustomAbstractList::DefinirLigneHaut(int ligne) { DeplacerCoin(FColonneGauche, ligne); }
 
 int TVespraCustomAbstractList::VisibleRowCount() const {
   const int hauteur = viewport()->height();
@@ -389,22 +374,25 @@ int TVespraCustomAbstractList::VisibleColCount() const {
 
 bool TVespraCustomAbstractList::EtendueColonne(int colonne, int& debut, int& fin) const {
   if (colonne < 0 || colonne >= FColCount) return false;
+  // The line width of the paint: 0 when no vertical line is drawn.
+  const int lw = (FOptions & (goFixedVertLine | goVertLine)) != 0 ? FListLineWidth : 0;
   const int largeur = viewport()->width();
   const int premiereDroite = FColCount - FRightFixedCols;
   int zoneDroite = largeur;
-  for (int c = premiereDroite; c < FColCount; ++c) zoneDroite -= ColWidths(c) + FListLineWidth;
+  for (int c = premiereDroite; c < FColCount; ++c) zoneDroite -= ColWidths(c) + lw;
   int x = 0;
   for (int c = 0; c < FFixedCols; ++c) {
     if (c == colonne) break;
-    x += ColWidths(c) + FListLineWidth;
+    x += ColWidths(c) + lw;
   }
   int limite = largeur;
   if (colonne >= premiereDroite) {
     x = std::max(x, zoneDroite);
-    for (int c = premiereDroite; c < colonne; ++c) x += ColWidths(c) + FListLineWidth;
+    for (int c = premiereDroite; c < colonne; ++c) x += ColWidths(c) + lw;
   } else if (colonne >= FFixedCols) {
     if (colonne < FColonneGauche) return false;
-    for (int c = FColonneGauche; c < colonne; ++c) x += ColWidths(c) + FListLineWidth;
+    for (int c = FColonneGauche; c < colonne; ++c) x += ColWidths(c) + lw;
+    x -= FDecalageHorizontal;
     limite = std::min(largeur, zoneDroite);
   }
   debut = x;
@@ -414,11 +402,12 @@ bool TVespraCustomAbstractList::EtendueColonne(int colonne, int& debut, int& fin
 
 bool TVespraCustomAbstractList::EtendueLigne(int ligne, int& debut, int& fin) const {
   if (ligne < 0 || ligne >= FRowCount) return false;
+  const int lw = (FOptions & (goFixedHorzLine | goHorzLine)) != 0 ? FListLineWidth : 0;
   int y = 0;
-  for (int r = 0; r < FFixedRows && r < ligne; ++r) y += RowHeights(r) + FListLineWidth;
+  for (int r = 0; r < FFixedRows && r < ligne; ++r) y += RowHeights(r) + lw;
   if (ligne >= FFixedRows) {
     if (ligne < FLigneHaut) return false;
-    for (int r = FLigneHaut; r < ligne; ++r) y += RowHeights(r) + FListLineWidth;
+    for (int r = FLigneHaut; r < ligne; ++r) y += RowHeights(r) + lw;
   }
   debut = y;
   fin = std::min(y + RowHeights(ligne), viewport()->height());
@@ -458,18 +447,7 @@ TRect TVespraCustomAbstractList::RectangleCelluleEcran(int colonne, int ligne) c
 }
 
 TListCoord TVespraCustomAbstractList::MouseCoord(int x, int y) const {
-  TListCoord cellule{-1, -1};
-  for (int c = 0; c < FColCount && cellule.X < 0; ++c) {
-    int d = 0, f = 0;
-    // The grid line after a cell belongs to it.
-    if (EtendueColonne(c, d, f) && x >= d && x < f + FListLineWidth) cellule.X = c;
-  }
-  for (int l = 0; l < FRowCount && cellule.Y < 0; ++l) {
-    int d = 0, f = 0;
-    if (EtendueLigne(l, d, f) && y >= d && y < f + FListLineWidth) cellule.Y = l;
-  }
-  if (cellule.X < 0 || cellule.Y < 0) return TListCoord{-1, -1};
-  return cellule;
+  return CoordDepuisPoint(x, y, CalculerInfosDessin());
 }
 
 void TVespraCustomAbstractList::CelluleSousPoint(int x, int y, int& ligne, int& colonne) const {
@@ -479,20 +457,11 @@ void TVespraCustomAbstractList::CelluleSousPoint(int x, int y, int& ligne, int& 
 }
 
 void TVespraCustomAbstractList::MettreAJourBarres() {
-  FSynchroBarres = true;
   const bool verticale = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
   const bool horizontale = FScrollBars == TScrollStyle::ssHorizontal || FScrollBars == TScrollStyle::ssBoth;
   setVerticalScrollBarPolicy(verticale ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(horizontale ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  const int visiblesLignes = std::max(1, VisibleRowCount());
-  verticalScrollBar()->setRange(FFixedRows, std::max(FFixedRows, FRowCount - visiblesLignes));
-  verticalScrollBar()->setPageStep(visiblesLignes);
-  verticalScrollBar()->setValue(FLigneHaut);
-  const int visiblesColonnes = std::max(1, VisibleColCount());
-  horizontalScrollBar()->setRange(FFixedCols, std::max(FFixedCols, FColCount - FRightFixedCols - visiblesColonnes));
-  horizontalScrollBar()->setPageStep(visiblesColonnes);
-  horizontalScrollBar()->setValue(FColonneGauche);
-  FSynchroBarres = false;
+  MettreAJourPlagesAscenseurs();
 }
 
 QWidget* TVespraCustomAbstractList::FicheProprietaire() const {

@@ -31,6 +31,7 @@
 namespace kc::ui {
 
 class TFantome;
+class TNvPopupMenu;
 
 struct TListCoord {
   int X = 0;  // column
@@ -128,6 +129,26 @@ void DeplacerEtendue(TEtendues& bloc, int de, int vers);
 // Equal when both are absent or hold the same values.
 bool ComparerEtendues(const TEtendues& a, const TEtendues& b);
 
+// The layout of a paint, in client pixels: line widths (0 when the options
+// draw no line of that direction), the end of the fixed rows and columns,
+// the start of the right-fixed area, the client size, the end of the grid
+// and its last visible column and row.
+struct TInfosDessinListe {
+  int LargeurLigneV = 0;
+  int LargeurLigneH = 0;
+  int LimiteFixeX = 0;
+  int LimiteFixeY = 0;
+  int DebutFixesDroite = 0;
+  int LargeurClient = 0;
+  int HauteurClient = 0;
+  int LimiteGrilleX = 0;
+  int LimiteGrilleY = 0;
+  int DerniereColonneVisible = 0;
+  int DerniereLigneVisible = 0;
+  int FinDerniereColonne = 0;  // right end of the last full column
+  bool operator==(const TInfosDessinListe&) const = default;
+};
+
 class TVespraCustomAbstractList : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -187,6 +208,70 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   std::string LibelleCreationLong;
   TColor Color = 0;  // clWindow, set by the constructor
   TFont Font;
+
+  // Cells of fixed columns get a highlighted top (and left) edge.
+  bool Ctl3D = true;
+
+  // --- Painting (DessinListe.cpp) -------------------------------------------
+  // The whole paint on GetCanvasDeDessin: lines, cells, empty area, labels.
+  void Paint();
+  TInfosDessinListe CalculerInfosDessin() const;
+  TInfosDessinListe CalculerInfosDessinXY(int largeur, int hauteur) const;
+  // Only the line widths, fixed boundaries and right-fixed start.
+  void CalculerInfosFixes(TInfosDessinListe& infos, int largeurControle) const;
+  void DessinerLignes(const TInfosDessinListe& infos, bool drapeauV, bool drapeauH, int colonne, int ligne,
+                      int gauche, int haut, int droite, int bas, TColor couleurLigne, TColor couleurFond);
+  void DessinerCellules(const TInfosDessinListe& infos, int colonne, int ligne, int debutX, int debutY, int finX,
+                        int finY, TColor fond, TListVespraDrawState etatInclus);
+  void DessinerLibellesCreation(const TInfosDessinListe& infos);
+  // The cell under a client point with that layout, (-1, -1) when none.
+  TListCoord CoordDepuisPoint(int x, int y, const TInfosDessinListe& infos) const;
+  // The smallest top-left cell that still shows the cell at the right and bottom.
+  TListCoord CalculerCoinMaximal(TListCoord cellule, const TInfosDessinListe& infos) const;
+  // Page sizes: columns and rows shown from the top-left cell (at least 1).
+  TListCoord NombreVisibles() const;
+  // The horizontal pixel offset of a one-column list.
+  int DecalageHorizontal() const { return FDecalageHorizontal; }
+  // Sets the top-left cell with no event, scrolling or repaint (the text
+  // export walks the whole grid from the first data cell, then puts it back).
+  void ForcerCoin(TListCoord coin) {
+    FColonneGauche = coin.X;
+    FLigneHaut = coin.Y;
+  }
+
+  // --- Navigation, selection, scrolling (NavigationListe.cpp) ---------------
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  // Opened by a right click on a selected row (or the menu key).
+  TNvPopupMenu* PopupMenu = nullptr;
+  // The time in milliseconds type-ahead measures its one-second pause on.
+  using THorlogeRecherche = int64_t (*)();
+  THorlogeRecherche HorlogeRecherche = nullptr;  // null: the wall clock
+  // The scroll bars' scale for cell scrolling.
+  static constexpr int EchelleAscenseur = 32767;
+  // Scrolls so that the cell shows (nothing when it already does).
+  void RendreCelluleVisible(TListCoord cellule);
+  // A new top-left cell: scroll positions, scrolled or repainted content.
+  void DeplacerCoin(int colonne, int ligne);
+  // Moves the current cell (and the anchor when asked or without
+  // goRangeSelect), then OnClick. Raises outside the grid.
+  void AllerACellule(int colonne, int ligne, bool ancreAussi);
+  // Removes the row from the set, or adds it when RequeteSelection accepts;
+  // then signalled.
+  void BasculerSelection(TListCoord cellule);
+  // Every accepted row from the selection's first or last one to this row.
+  void EtendreSelectionJusqua(TListCoord cellule);
+  void MettreAJourPlagesAscenseurs();
+  void MettreAJourPositionsAscenseurs();
+  // The column border under a point on a title row (goColSizing): the
+  // sizing state with its index, border and offset; false when none.
+  bool CalculerEtatRedimensionnement(int x, int y);
+  // The mouse states of EtatSouris.
+  static constexpr uint8_t EtatSourisRedimColonne = 2;
+  static constexpr uint8_t EtatSourisDeplacementColonne = 5;
+  int IndexRedimensionnement() const { return FIndexRedim; }
+  int PositionRedimensionnement() const { return FPositionRedim; }
+  int PositionDeplacement() const { return FPositionDeplacement; }
 
   // --- Geometry -----------------------------------------------------------
   int ColCount() const { return FColCount; }
@@ -335,6 +420,34 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
 
  protected:
   TypeEnsembleCardinal FSelection;
+  void paintEvent(QPaintEvent* event) override;
+  // Whether a cell's rectangle meets the region being painted.
+  bool RectangleAPeindre(const TRect& rect) const;
+  // A new top-left cell stored: events, scroll positions, scrolling.
+  virtual void CoinDeplace(TListCoord ancien);
+  // Scrolls the bands of the client area by (dx, dy) pixels.
+  void DefilerDonnees(int dx, int dy);
+  // The sizing line and the move marker, drawn at the end of a paint.
+  void DessinerMarqueurs(const TInfosDessinListe& infos);
+  // The strip a marker at that position covers (repainted when it moves).
+  void InvaliderMarqueur(int position, int largeur);
+  // What a click on the creation row or a double click on a data row
+  // starts; nothing here.
+  virtual void DemarrerCreation(TListCoord cellule);
+  virtual void DemarrerModification(TListCoord cellule);
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   std::unique_ptr<TFantome> FFantome;
 
   // Stores the new counts, clamps the fixed counts, resizes the stored
@@ -388,6 +501,20 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   TCanvas* FCanvasEnregistrement = nullptr;
   TCanvas* FCanvasPeinture = nullptr;
   bool FSynchroBarres = false;
+  int FDecalageHorizontal = 0;
+  int FIndexRedim = -1;
+  int FPositionRedim = 0;
+  int FDecalageRedim = 0;
+  int FIndexDeplacement = -1;
+  int FPositionDeplacement = -1;
+  int FMarqueurDeplacement = -1;  // the abscissa of the move marker, -1 none
+  bool FSuppressionClavier = false;
+  // The keys' tail: top-left and current cell after a move.
+  void AppliquerDeplacement(TListCoord courante, TListCoord coin, bool deplace, bool ancre, bool viderRecherche);
+  void ActionAscenseur(bool vertical, int action);
+  int64_t Maintenant() const;
+  // The region of the paint under way (null: every cell counts as visible).
+  const QRegion* FRegionPeinture = nullptr;
 };
 
 // Publishes the generic cell events and owns the selection-set operations.

@@ -6,6 +6,7 @@
 #include "app/MessagesSimples.h"
 #include "app/langue/ChainesRessources.h"
 #include "core/text/Format.h"
+#include "core/xi/Xi.h"
 
 namespace kc::ui {
 
@@ -380,14 +381,23 @@ std::string TVespraStringList::HintCellule(int ACol, int ARow) const {
 }
 
 void TVespraStringList::DessinerCellule(int colonne, int ligne, TListVespraDrawState etat, TRect& rect) {
-  TInfoColonne* c = Colonne(NumColParRangAffiche(colonne + 1));
-  if (c == nullptr) return;
-  if (ligne >= FixedRows())
-    c->DessinerCellule(colonne, ligne, rect, etat);
-  else if ((VespraOptions() & AvecCreation) != 0 && ligne == FixedRows() - 1)
-    c->DessinerCelluleCreation(colonne, ligne, rect, etat);
-  else
-    c->DessinerCelluleTitre(colonne, ligne, rect, etat);
+  TInfoColonne* c = colonne < NombreColonnes() ? Colonne(NumColParRangAffiche(colonne + 1)) : nullptr;
+  if (c != nullptr) {
+    try {
+      if (ligne >= FixedRows()) {
+        c->DessinerCellule(colonne, ligne, rect, etat);
+      } else if ((VespraOptions() & AvecCreation) != 0 && ligne == FixedRows() - 1) {
+        TRect copie = rect;
+        c->DessinerCelluleCreation(colonne, ligne, copie, etat);
+      } else {
+        c->DessinerCelluleTitre(colonne, ligne, rect, etat);
+      }
+    } catch (const EExceptionArticleInexistant&) {
+      // The element behind the row is gone: the cell stays blank.
+      if (TCanvas* canevas = GetCanvasDeDessin()) canevas->FillRect(rect);
+    }
+  }
+  OnDrawCell(this, colonne, ligne, rect, etat);
 }
 
 QWidget* TVespraStringList::GetFicheParente(QObject* sender) {

@@ -481,9 +481,12 @@ TEST(ListeAbstraite, ScrollBarsFollowTheTopRow) {
   TListeEssai l;
   l.SetRowCount(100);
   l.DefinirLigneHaut(40);
-  EXPECT_EQ(l.verticalScrollBar()->value(), 40);
-  l.verticalScrollBar()->setValue(10);
-  EXPECT_EQ(l.LigneHaut(), 10);
+  // Positions on the 0..32767 scale from the first data row to the largest top row.
+  const int maximal = l.CalculerCoinMaximal(TListCoord{l.ColCount() - 1, 99}, l.CalculerInfosDessin()).Y;
+  EXPECT_EQ(l.verticalScrollBar()->value(), (40 - 1) * 32767 / (maximal - 1));
+  l.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+  EXPECT_EQ(l.LigneHaut(), 1);
+  EXPECT_EQ(l.verticalScrollBar()->value(), 0);
   // The selection made visible again: its first row at the top.
   l.DefinirSelection(TypeEnsembleCardinal{60, 70});
   l.RendreSelectionVisible();
