@@ -41,7 +41,13 @@ void TNvCustomDrawingZone::Repaint() {
 }
 
 void TNvCustomDrawingZone::RedrawFromBuffer() {
+  FSurEcran = nullptr;
   if (FDoubleBuffered) repaint();
+}
+
+void TNvCustomDrawingZone::DrawOnScreen(std::function<void(TCanvas&)> dessin) {
+  FSurEcran = std::move(dessin);
+  repaint();
 }
 
 void TNvCustomDrawingZone::paintEvent(QPaintEvent*) {
@@ -55,10 +61,15 @@ void TNvCustomDrawingZone::paintEvent(QPaintEvent*) {
   }
   if (!FBufferValid) DrawContent();
   peintre.drawPixmap(0, 0, FBuffer);
+  if (FSurEcran) {
+    TCanvas canvas(peintre);
+    FSurEcran(canvas);
+  }
 }
 
 void TNvCustomDrawingZone::DrawContent() {
   FBufferValid = true;
+  FSurEcran = nullptr;
   SurCanvas([this](TCanvas& canvas) { PaintBackground(canvas); });
   SizeBuffer(width(), height());
 }

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 #include "core/base/PointeurMethode.h"
 #include "ui/controls/Canevas.h"
@@ -41,8 +42,12 @@ class TNvCustomDrawingZone : public QWidget {
   // Draws the content again (into the picture when double-buffered), then
   // repaints the screen.
   void Repaint();
-  // Copies the picture to the screen without drawing anything new.
+  // Copies the picture to the screen without drawing anything new; what was
+  // drawn over it on the screen (DrawOnScreen) goes.
   void RedrawFromBuffer();
+  // Draws over the picture on the screen only (highlights, a pressed
+  // button), until the next RedrawFromBuffer or drawing of the content.
+  void DrawOnScreen(std::function<void(TCanvas&)> dessin);
   // The content drawn for a drag (dcDrag in the draw context), at the
   // picture's size; the picture is drawn again without it afterwards.
   QPixmap GetDragImages();
@@ -85,6 +90,7 @@ class TNvCustomDrawingZone : public QWidget {
   TColor FColor = clWhite;
   TFont FFont;
   TCanvas* FCanvasEcran = nullptr;  // the screen's, during a paint
+  std::function<void(TCanvas&)> FSurEcran;
 };
 
 class TNvDrawingZone : public TNvCustomDrawingZone {
