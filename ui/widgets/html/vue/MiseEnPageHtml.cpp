@@ -284,7 +284,15 @@ void TMiseEnPageHtml::LayoutFieldSet(THtmlBlock& ANode, const TRect& ARect, int&
   FCanvas.Pen = crayon;
   for (const auto& enfant : ANode.ChildNodes()) {
     if (!TDoc::TestInLineType(enfant.get(), {hiLegend})) continue;
-    // Again over the frame's top line, on the fieldset's own background.
+    // Again over the frame's top line, on the document's background so that
+    // the line does not cross the legend.
+    const TRect fond = enfant->ZoneRect();
+    if (!fond.Vide()) {
+      FCanvas.Brush.Style = TBrushStyle::bsSolid;
+      FCanvas.Brush.Color = FDocument.ColorBack() != clNone ? FDocument.ColorBack() : clWhite;
+      FCanvas.FillRect({fond.Left - 2, fond.Top, fond.Right + 2, fond.Bottom});
+      FCanvas.Brush = pinceau;
+    }
     TRect penLegende{x0, hautInterieur, x0, hautInterieur};
     int m = 0;
     ApplyFont(*enfant);
