@@ -63,7 +63,8 @@ TFHtmlDebugger::TFHtmlDebugger(TNvHTMLViewer& viewer) : QWidget(nullptr, Qt::Win
   FArbre->setHeaderHidden(true);
   FArbre->setFont(VersQFont(TFont{"Courier", 8}));
   FArbre->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FArbre->setItemDelegate(new TDelegueNoeud(FArbre));
+  auto* delegue = new TDelegueNoeud(FArbre);
+  FArbre->setItemDelegate(delegue);
   disposition->addWidget(FArbre);
   FMenu = new QMenu(this);
   QObject::connect(FMenu->addAction(QString::fromStdString(rs::FHtmlDebugger_RS_ToutDeployer())), &QAction::triggered,

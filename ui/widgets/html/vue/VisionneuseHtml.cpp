@@ -58,7 +58,7 @@ TNvHTMLViewer::TNvHTMLViewer(QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(false);
-  FZone = new TNvDrawingZone();
+  FZone = new TNvDrawingZone(this);
   FZone->setMouseTracking(true);
   FZone->OnCustomDraw = TNvCustomDrawEvent(this, &TNvHTMLViewer::DessinerDocument);
   FZone->installEventFilter(this);
