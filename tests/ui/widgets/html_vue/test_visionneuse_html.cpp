@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,29 @@ TEST(VisionneuseHtml, TheDebugWindowShowsTheTreeAndClosesOnReload) {
   EXPECT_EQ(s.V.Debugger(), nullptr);
   EXPECT_FALSE(voir->isChecked());
   EXPECT_FALSE(menu.actions()[2]->isEnabled());
+}
+
+TEST(VisionneuseHtml, TheDebugTreeFollowsTheMouseAndScrollsTheViewer) {
+  Visionneuse s(TexteLong(400) + "<b>cible</b>");
+  s.V.MenuDebug().actions()[1]->trigger();
+  ASSERT_NE(s.V.Debugger(), nullptr);
+  THtmlContent* cible = nullptr;
+  for (THtmlContent* n : s.V.Document().FlatChildNodes())
+    if (n->ClearText() == "cible") cible = n;
+  ASSERT_NE(cible, nullptr);
+  QTreeWidget& arbre = s.V.Debugger()->Arbre();
+  // Selected in the tree: the viewer scrolls to 20 pixels above the node.
+  for (QTreeWidgetItemIterator it(&arbre); *it; ++it)
+    if (TFHtmlDebugger::Noeud(*it) == cible) arbre.setCurrentItem(*it);
+  QScrollBar* barre = s.V.verticalScrollBar();
+  EXPECT_EQ(barre->value(), std::min(barre->maximum(), cible->Rects().at(0).Top - 20));
+  // Under the mouse, with automatic navigation: selected in the tree.
+  THtmlContent* premier = s.V.Document().FlatChildNodes().front();
+  barre->setValue(0);
+  QTest::mouseMove(&s.V.Zone(), s.Centre(premier));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TFHtmlDebugger::Noeud(arbre.currentItem()), premier);
+  EXPECT_EQ(barre->value(), 0) << "a selection from the viewer does not scroll it";
 }
 
 }  // namespace essai_ui_widgets_html_vue_visionneuse_html
