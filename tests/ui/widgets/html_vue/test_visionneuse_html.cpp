@@ -187,6 +187,7 @@ TEST(VisionneuseHtml, TheHandOnlyOverInputsAndLinks) {
   ASSERT_TRUE(texte && lien);
   const Cas cas[] = {{texte, false}, {lien, true}, {s.Premier(hiInput), true}, {texte, false}};
   for (const Cas& c : cas) {
+    QTest::mouseMove(&s.V.Zone(), s.Centre(c.Noeud) + QPoint(0, 1));
     QTest::mouseMove(&s.V.Zone(), s.Centre(c.Noeud));
     QCoreApplication::processEvents();
     EXPECT_EQ(s.V.Zone().cursor().shape() == Qt::PointingHandCursor, c.Main) << c.Noeud->ClearText();
@@ -253,6 +254,8 @@ TEST(VisionneuseHtml, TheDebugTreeFollowsTheMouseAndScrollsTheViewer) {
   // Under the mouse, with automatic navigation: selected in the tree.
   THtmlContent* premier = s.V.Document().FlatChildNodes().front();
   barre->setValue(0);
+  // From elsewhere first: a move to where the pointer already is sends nothing.
+  QTest::mouseMove(&s.V.Zone(), s.Centre(premier) + QPoint(0, 1));
   QTest::mouseMove(&s.V.Zone(), s.Centre(premier));
   QCoreApplication::processEvents();
   EXPECT_EQ(TFHtmlDebugger::Noeud(arbre.currentItem()), premier);
