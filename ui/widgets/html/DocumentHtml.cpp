@@ -11,6 +11,25 @@
 
 namespace kc::ui {
 
+bool THtmlDocument::HitTest(int AX, int AY, THtmlContent*& AHtmlContent) const {
+  const auto contient = [AX, AY](const TRect& r) { return AX >= r.Left && AX < r.Right && AY >= r.Top && AY < r.Bottom; };
+  const auto unContient = [&](const THtmlContent* n) {
+    for (const TRect& r : n->FRects)
+      if (contient(r)) return true;
+    return false;
+  };
+  const auto chercher = [&](auto&& accepte) -> THtmlContent* {
+    for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
+      if (accepte(*it)) return *it;
+    return nullptr;
+  };
+  AHtmlContent = chercher([&](const THtmlContent* n) { return TestInLineType(n, {hiInput, hiSelect}) && unContient(n); });
+  if (!AHtmlContent) AHtmlContent = chercher([&](const THtmlContent* n) { return n->FTypeInline >= 0 && unContient(n); });
+  if (!AHtmlContent)
+    AHtmlContent = chercher([&](const THtmlContent* n) { return n->FTypeBloc >= 0 && !n->FRects.empty() && contient(n->FRects.front()); });
+  return AHtmlContent != nullptr;
+}
+
 namespace document_html {
 
 constexpr std::string_view kNomsBlocs[] = {"div", "p",  "table", "tr", "td", "th", "head",       "meta",    "script",

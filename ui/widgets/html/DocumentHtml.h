@@ -250,6 +250,19 @@ class THtmlDocument : public THtmlBlock {
   // are hidden again.
   void ShowDebugTable(bool AShow);
 
+  // The node at (AX, AY) in the rectangles of the last layout, searched from
+  // the last created node: inputs and selects first, then any inline node,
+  // then the blocks by their first rectangle. False (nullptr) when none.
+  bool HitTest(int AX, int AY, THtmlContent*& AHtmlContent) const;
+
+  // What a drawing leaves for the next one (kept by the layout): the line at
+  // which a paged drawing stopped (0 = none) and the size a measuring pass
+  // stored (empty = none).
+  int LastLine() const { return FLastLine; }
+  void SetLastLine(int ligne) { FLastLine = ligne; }
+  const TRect& StoredRect() const { return FStoredRect; }
+  void SetStoredRect(const TRect& r) { FStoredRect = r; }
+
  private:
   void Vider();
   THtmlContent* OpenTag(std::string_view AName);
@@ -264,6 +277,8 @@ class THtmlDocument : public THtmlBlock {
   void Enregistrer(THtmlContent& noeud, bool bloc, int type);
 
   std::string FHTMLString;
+  int FLastLine = 0;
+  TRect FStoredRect;
   std::vector<THtmlContent*> FFlatChildNodes;  // not owned
   std::unique_ptr<TEntitesHtml> FEntitesHtml;
   // The nodes still open, in creation order: all of them, the blocks, and by

@@ -1,0 +1,296 @@
+// In-place editing: the text edit's modal loop driven by keys and clicks
+// sent from inside the loop, what each ending gives back (result, the
+// caller's text, the final key), the password variant, and an exception
+// raised by a key handler.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MessagesSimples.h"
+#include "core/base/Exception.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/object/ObjetInterfacable.h"
+#include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/list/GestionSaisies.h"
+#include "ui/controls/list/SaisieEnPlace.h"
+
+namespace essai_ui_controls_list_saisie_en_place {
+
+using namespace kc;
+using namespace kc::ui;
+using G = TSingletonGestionSaisies;
+
+// One thing the person does while the edit runs.
+struct Geste {
+  enum Genre { Touche, Frappe, ClicAilleurs, EncoreEnCours } genre;
+  int touche = 0;
+  Qt::KeyboardModifiers mods = Qt::NoModifier;
+  const char* texte = "";
+};
+Geste T(int touche, Qt::KeyboardModifiers mods = Qt::NoModifier) { return {Geste::Touche, touche, mods}; }
+Geste Frappe(const char* texte) { return {Geste::Frappe, 0, Qt::NoModifier, texte}; }
+const Geste Clic{Geste::ClicAilleurs};
+const Geste EnCours{Geste::EncoreEnCours};
+
+// A window with room for the edit and another control to click on.
+struct Scene {
+  QWidget fenetre;
+  QWidget* autre = new QWidget(&fenetre);
+
+  Scene() {
+    fenetre.setGeometry(20, 20, 300, 200);
+    autre->setGeometry(10, 150, 100, 30);
+    fenetre.show();
+    fenetre.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+  }
+  // The plays still waiting end without an edit.
+  ~Scene() { QCoreApplication::processEvents(); }
+};
+
+QWidget* SaisieOuverte() {
+  auto controle = G::ControleDynamiqueSaisie();
+  return controle ? controle->HandleSaisie() : nullptr;
+}
+
+// Plays the gestures one per turn of the edit's loop; when the edit still
+// runs after the last one, the test fails and the edit is abandoned. The
+// play stops when the edit it started on has ended.
+void Jouer(std::vector<Geste> gestes, QWidget* autre, size_t i = 0, QPointer<QWidget> cible = nullptr) {
+  QTimer::singleShot(0, [gestes = std::move(gestes), autre, i, cible]() mutable {
+    QWidget* saisie = SaisieOuverte();
+    if (i == 0) cible = saisie;
+    if (saisie == nullptr || saisie != cible || !saisie->isVisible() || G::EtatSaisie() != esInit) return;
+    if (i == gestes.size()) {
+      ADD_FAILURE() << "the edit still runs after the last gesture";
+      G::SortirSiEnSaisie(true);
+      return;
+    }
+    const Geste& g = gestes[i];
+    switch (g.genre) {
+      case Geste::Touche:
+        QTest::keyClick(saisie, static_cast<Qt::Key>(g.touche), g.mods);
+        break;
+      case Geste::Frappe:
+        QTest::keyClicks(saisie, g.texte);
+        break;
+      case Geste::ClicAilleurs:
+        QTest::mouseClick(autre, Qt::LeftButton);
+        break;
+      case Geste::EncoreEnCours:
+        EXPECT_TRUE(G::EstEnSaisie()) << "at gesture " << i;
+        break;
+    }
+    if (G::EtatSaisie() == esInit) Jouer(std::move(gestes), autre, i + 1, cible);
+  });
+}
+
+// Left and Right validate, with Enter.
+bool FiltreFleches(int k, Qt::KeyboardModifiers s, bool d, bool f, TypeToucheDeValidation& t) {
+  return TraduireToucheDeValidation({Qt::Key_Return, Qt::Key_Left, Qt::Key_Right}, k, s, d, f, t);
+}
+
+TEST(SaisieEnPlace, TextEditEndings) {
+  struct Cas {
+    const char* nom;
+    TFiltreToucheDeValidation filtre;
+    bool videInterdit;
+    bool annulerSiInchange;
+    bool autoSelect;
+    const char* initial;
+    std::vector<Geste> gestes;
+    bool resultat;
+    const char* texte;
+    TypeToucheDeValidation touche;
+  };
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+  const std::vector<Cas> cas = {
+      {"escape, default filter", nullptr, false, false, false, "abc", {Frappe("x"), T(Qt::Key_Escape)}, false,
+       "abc", tvAucune},
+      {"escape, enter or tab", ToucheDeValidationEntreeOuTabulation, false, false, false, "abc",
+       {Frappe("x"), T(Qt::Key_Escape)}, false, "abc", tvAucune},
+      {"escape, chained", ToucheDeValidationEditionChainee, false, false, false, "abc", {T(Qt::Key_Escape)}, false,
+       "abc", tvAucune},
+      {"enter", nullptr, false, false, false, "abc", {Frappe("x"), T(Qt::Key_Return)}, true, "xabc", tvRetour},
+      {"keypad enter", nullptr, false, false, false, "abc", {T(Qt::Key_Enter, Qt::KeypadModifier)}, true, "abc",
+       tvRetour},
+      {"tab is ordinary by default", nullptr, false, false, false, "abc",
+       {T(Qt::Key_Tab), EnCours, Frappe("y"), T(Qt::Key_Return)}, true, "yabc", tvRetour},
+      {"tab, enter or tab", ToucheDeValidationEntreeOuTabulation, false, false, false, "abc", {T(Qt::Key_Tab)}, true,
+       "abc", tvTabulationAvant},
+      {"shift+tab, enter or tab", ToucheDeValidationEntreeOuTabulation, false, false, false, "abc",
+       {T(Qt::Key_Backtab, shift)}, true, "abc", tvTabulationArriere},
+      {"shift+tab as tab with shift", ToucheDeValidationEntreeOuTabulation, false, false, false, "abc",
+       {T(Qt::Key_Tab, shift)}, true, "abc", tvTabulationArriere},
+      {"tab, chained", ToucheDeValidationEditionChainee, false, false, false, "abc", {T(Qt::Key_Tab)}, true, "abc",
+       tvRetour},
+      {"shift+tab, chained", ToucheDeValidationEditionChainee, false, false, false, "abc",
+       {T(Qt::Key_Backtab, shift)}, true, "abc", tvRetour},
+      {"right at the end, chained", ToucheDeValidationEditionChainee, false, false, false, "abc",
+       {T(Qt::Key_Right), EnCours, T(Qt::Key_End), T(Qt::Key_Right)}, true, "abc", tvRetour},
+      {"shift+enter never validates", nullptr, false, false, false, "abc",
+       {T(Qt::Key_Return, shift), EnCours, T(Qt::Key_Escape)}, false, "abc", tvAucune},
+      {"left at the start", FiltreFleches, false, false, false, "abc", {T(Qt::Key_Left)}, true, "abc",
+       tvFlecheGauche},
+      {"left inside moves the caret", FiltreFleches, false, false, false, "abc",
+       {T(Qt::Key_End), T(Qt::Key_Left), EnCours, Frappe("z"), T(Qt::Key_Return)}, true, "abzc", tvRetour},
+      {"ctrl+left inside", FiltreFleches, false, false, false, "abc", {T(Qt::Key_End), T(Qt::Key_Left, ctrl)}, true,
+       "abc", tvFlecheGauche},
+      {"right inside moves the caret", FiltreFleches, false, false, false, "abc",
+       {T(Qt::Key_Right), EnCours, Frappe("z"), T(Qt::Key_Return)}, true, "azbc", tvRetour},
+      {"right at the end", FiltreFleches, false, false, false, "abc", {T(Qt::Key_End), T(Qt::Key_Right)}, true,
+       "abc", tvFlecheDroite},
+      {"ctrl+right at the start", FiltreFleches, false, false, false, "abc", {T(Qt::Key_Right, ctrl)}, true, "abc",
+       tvFlecheDroite},
+      {"right over a whole selection", FiltreFleches, false, false, true, "abc",
+       {T(Qt::Key_Right), EnCours, T(Qt::Key_Right)}, true, "abc", tvFlecheDroite},
+      {"empty forbidden: enter does nothing, a click abandons", nullptr, true, false, false, "",
+       {T(Qt::Key_Return), EnCours, Clic}, false, "", tvAucune},
+      {"emptied and forbidden: enter does nothing", nullptr, true, false, true, "abc",
+       {T(Qt::Key_Delete), T(Qt::Key_Return), EnCours, Frappe("q"), T(Qt::Key_Return)}, true, "q", tvRetour},
+      {"empty allowed: enter validates", nullptr, false, false, false, "", {T(Qt::Key_Return)}, true, "", tvRetour},
+      {"click, unchanged, cancel if unchanged", nullptr, false, true, false, "abc", {Clic}, false, "abc", tvAucune},
+      {"click, unchanged, kept", nullptr, false, false, false, "abc", {Clic}, true, "abc", tvAucune},
+      {"click, changed, cancel if unchanged", nullptr, false, true, false, "abc", {Frappe("x"), Clic}, true, "xabc",
+       tvAucune},
+      {"click, changed", nullptr, false, false, false, "abc", {Frappe("x"), Clic}, true, "xabc", tvAucune},
+      {"enter, unchanged, cancel if unchanged", nullptr, false, true, false, "abc", {T(Qt::Key_Return)}, true, "abc",
+       tvRetour},
+  };
+  Scene s;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::string texte = c.initial;
+    TypeToucheDeValidation touche = tvPageBas;
+    Jouer(c.gestes, s.autre);
+    const bool resultat = SaisirTexteEnPlace(&s.fenetre, Rect(10, 10, 110, 30), 50, c.autoSelect, c.videInterdit,
+                                             c.filtre, touche, texte, {}, c.annulerSiInchange);
+    EXPECT_EQ(resultat, c.resultat);
+    EXPECT_EQ(texte, c.texte);
+    EXPECT_EQ(touche, c.touche);
+    // The edit is gone and the tracker free.
+    EXPECT_FALSE(G::ControleDynamiqueSaisie());
+    EXPECT_FALSE(G::EstEnSaisie());
+    EXPECT_EQ(s.fenetre.findChildren<QLineEdit*>().size(), 0);
+  }
+}
+
+TEST(SaisieEnPlace, EditIsPlacedOverTheRectangleWithTheLengthLimit) {
+  Scene s;
+  QRect place;
+  int longueur = -1;
+  bool focus = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* saisie = SaisieOuverte();
+    ASSERT_NE(saisie, nullptr);
+    place = saisie->geometry();
+    longueur = static_cast<QLineEdit*>(saisie)->maxLength();
+    focus = saisie->hasFocus();
+    QTest::keyClicks(saisie, "123456");
+    QTest::keyClick(saisie, Qt::Key_Return);
+  });
+  Jouer({}, s.autre);
+  std::string texte = "ab";
+  TypeToucheDeValidation touche{};
+  EXPECT_TRUE(SaisirTexteEnPlace(&s.fenetre, Rect(15, 12, 95, 31), 4, false, false, nullptr, touche, texte));
+  EXPECT_EQ(place, QRect(15, 12, 80, 19));
+  EXPECT_EQ(longueur, 4);
+  EXPECT_TRUE(focus);
+  EXPECT_EQ(texte, "12ab");
+}
+
+TEST(SaisieEnPlace, KeyListenerSeesEveryTypedCharacterFirst) {
+  Scene s;
+  std::string vus;
+  Jouer({Frappe("a-b"), T(Qt::Key_Return)}, s.autre);
+  std::string texte;
+  TypeToucheDeValidation touche{};
+  EXPECT_TRUE(SaisirTexteEnPlace(&s.fenetre, Rect(10, 10, 110, 30), 0, false, false, nullptr, touche, texte,
+                                 [&vus](QChar& c) {
+                                   vus += static_cast<char>(c.unicode());
+                                   if (c == u'-') c = u'_';  // changed
+                                   if (c == u'b') c = QChar();  // dropped
+                                 }));
+  EXPECT_EQ(vus, "a-b");
+  EXPECT_EQ(texte, "a_");
+}
+
+// The messages shown, answered OK.
+class TGestionEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
+ public:
+  std::vector<std::string> Messages;
+  int AfficherMessage(bool, const std::string& message, const std::string&, uint8_t, uint16_t, TControleFenetre*,
+                      uint8_t, uint8_t, uint8_t) override {
+    Messages.push_back(message);
+    return mrOk;
+  }
+  int AfficherMessageAvecDelai(const std::string&, const std::string&, uint32_t, uint8_t, uint16_t, uint8_t,
+                               uint8_t) override {
+    return mrOk;
+  }
+  bool MessageEnCours() override { return false; }
+};
+
+TEST(SaisieEnPlace, ExceptionInAKeyHandlerEndsTheEditAndIsShown) {
+  Scene s;
+  auto gestion = NouvelleInterface<IGestionMessageSimple, TGestionEssai>();
+  auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(gestion);
+  TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
+  // The application's hook before the edit: the default one.
+  auto avant = DefinirSurException({});
+  Jouer({Frappe("q")}, s.autre);
+  std::string texte = "abc";
+  TypeToucheDeValidation touche{};
+  const bool resultat = SaisirTexteEnPlace(&s.fenetre, Rect(10, 10, 110, 30), 0, false, false, nullptr, touche, texte,
+                                           [](QChar&) { throw Exception("Touche refusée"); });
+  const TEtatSaisie etat = G::EtatSaisie();
+  // The hook is the application's again.
+  auto apres = DefinirSurException(std::move(avant));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  EXPECT_FALSE(resultat);
+  EXPECT_EQ(etat, esError);
+  EXPECT_EQ(texte, "abc");
+  EXPECT_FALSE(apres);
+  EXPECT_EQ(static_cast<TGestionEssai*>(gestion.get())->Messages, std::vector<std::string>{"Touche refusée"});
+}
+
+TEST(SaisieEnPlace, PasswordEditShowsStarsAndKeepsTheSecretFromTheClipboard) {
+  Scene s;
+  QString affiche, presse;
+  QTimer::singleShot(0, [&] {
+    auto* saisie = static_cast<QLineEdit*>(SaisieOuverte());
+    ASSERT_NE(saisie, nullptr);
+    QTest::keyClicks(saisie, "sec");
+    affiche = saisie->displayText();
+    QApplication::clipboard()->setText("avant");
+    saisie->selectAll();
+    QTest::keyClick(saisie, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(saisie, Qt::Key_X, Qt::ControlModifier);
+    presse = QApplication::clipboard()->text();
+    QTest::keyClicks(saisie, "sec");
+    QTest::keyClick(saisie, Qt::Key_Tab);
+  });
+  Jouer({}, s.autre);
+  std::string texte = "old";
+  TypeToucheDeValidation touche{};
+  // AutoSelect: the old secret is replaced by what is typed.
+  EXPECT_TRUE(SaisirMotDePasseEnPlace(&s.fenetre, Rect(10, 10, 110, 30), 0, false,
+                                      ToucheDeValidationEntreeOuTabulation, touche, texte));
+  EXPECT_EQ(affiche, "***");
+  EXPECT_EQ(presse, "avant");
+  EXPECT_EQ(texte, "sec");
+  EXPECT_EQ(touche, tvTabulationAvant);
+}
+
+}  // namespace essai_ui_controls_list_saisie_en_place

@@ -1,0 +1,363 @@
+#include "ui/controls/list/SaisieEnPlace.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
+
+#include <memory>
+#include <utility>
+
+#include "core/object/ObjetInterfacable.h"
+#include "ui/base/ApplicationGraphique.h"
+
+namespace kc::ui {
+
+using G = TSingletonGestionSaisies;
+
+namespace saisie_en_place {
+
+// The keys an in-place edit keeps from focus navigation and shortcuts.
+bool ToucheSpeciale(int touche) {
+  switch (touche) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <class Base>
+TChampsSaisie<Base>::TChampsSaisie(QWidget* parent) : Base(parent) {
+  this->hide();
+  this->setFrame(false);
+  G::SetEtatSaisie(esInit);
+}
+
+template <class Base>
+TChampsSaisie<Base>::~TChampsSaisie() = default;
+
+template <class Base>
+void TChampsSaisie<Base>::Placer(const TRect& ARect, bool AInvalider) {
+  if (ARect.Vide()) {
+    this->hide();
+    return;
+  }
+  this->setGeometry(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  if (AInvalider) this->update();
+  if (this->isVisible() && this->isEnabled()) this->setFocus(Qt::OtherFocusReason);
+}
+
+template <class Base>
+bool TChampsSaisie<Base>::EstVide() const {
+  return this->text().isEmpty();
+}
+
+template <class Base>
+bool TChampsSaisie<Base>::event(QEvent* evenement) {
+  // What a handler of the edit raises goes to the exception hook here,
+  // without unwinding through the toolkit's frames.
+  try {
+    return Evenement(evenement);
+  } catch (...) {
+    TransmettreException(std::current_exception());
+    return true;
+  }
+}
+
+template <class Base>
+bool TChampsSaisie<Base>::Evenement(QEvent* evenement) {
+  if (evenement->type() == QEvent::KeyPress) {
+    auto* touche = static_cast<QKeyEvent*>(evenement);
+    // Tab would move the focus before the key reaches the edit.
+    if (touche->key() == Qt::Key_Tab || touche->key() == Qt::Key_Backtab) {
+      keyPressEvent(touche);
+      return true;
+    }
+  }
+  if (evenement->type() == QEvent::ShortcutOverride && ToucheSpeciale(static_cast<QKeyEvent*>(evenement)->key())) {
+    evenement->accept();
+    return true;
+  }
+  return Base::event(evenement);
+}
+
+template <class Base>
+void TChampsSaisie<Base>::keyPressEvent(QKeyEvent* evenement) {
+  int touche = evenement->key();
+  if (TraiterToucheSaisie(touche, evenement->modifiers(), FiltreTouche, VideInterdit, this, ToucheFinale)) {
+    evenement->accept();
+    return;
+  }
+  Base::keyPressEvent(evenement);
+}
+
+template <class Base>
+void TChampsSaisie<Base>::focusInEvent(QFocusEvent* evenement) {
+  Base::focusInEvent(evenement);
+  if (AutoSelect) this->selectAll();
+}
+
+template <class Base>
+void TChampsSaisie<Base>::focusOutEvent(QFocusEvent* evenement) {
+  // A window losing its activation or a context menu opening keeps the edit.
+  const Qt::FocusReason raison = evenement->reason();
+  if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason && this->isVisible() &&
+      G::EtatSaisie() == esInit)
+    G::SetEtatSaisie(esValidationParClickAilleurs);
+  Base::focusOutEvent(evenement);
+}
+
+template class TChampsSaisie<QLineEdit>;
+template class TChampsSaisie<TNvEditHeure>;
+template class TChampsSaisie<TNvEditEntier>;
+
+// The edit as the tracker sees it; it outlives neither the edit's widget
+// (checked) nor the edit's run.
+class TControleSaisie : public TImplemente<TObjetInterfacable, IControleDynamiqueSaisie> {
+ public:
+  TControleSaisie(QWidget* widget, const IChampsSaisie* champ) : FWidget(widget), FChamp(champ) {}
+  bool EstVisible() override { return FWidget && FWidget->isVisible(); }
+  QWidget* HandleSaisie() override { return FWidget.data(); }
+  bool EstVide() override { return !FWidget || FChamp->EstVide(); }
+
+ private:
+  QPointer<QWidget> FWidget;
+  const IChampsSaisie* FChamp;
+};
+
+// One run of an edit, from registration to release: the edit registered
+// with the tracker, the exception hook replaced; on the way out (also on an
+// exception) the hook put back, the edit unregistered and freed.
+class TCadreSaisie {
+ public:
+  template <class Champ>
+  explicit TCadreSaisie(Champ* champ) : FChamp(champ) {
+    G::AffecterControleDynamiqueSaisie(NouvelleInterface<IControleDynamiqueSaisie, TControleSaisie>(
+        static_cast<QWidget*>(champ), static_cast<const IChampsSaisie*>(champ)));
+    auto precedent = FPrecedent;
+    *FPrecedent = DefinirSurException([precedent](std::exception_ptr exception) {
+      G::SetEtatSaisie(esError);
+      // Shown as the application would: through the hook replaced.
+      auto propre = DefinirSurException(*precedent);
+      TransmettreException(exception);
+      DefinirSurException(std::move(propre));
+    });
+    FHookRemplace = true;
+  }
+  ~TCadreSaisie() {
+    RestaurerException();
+    G::AffecterControleDynamiqueSaisie(nullptr);
+    delete FChamp;
+  }
+  TCadreSaisie(const TCadreSaisie&) = delete;
+  TCadreSaisie& operator=(const TCadreSaisie&) = delete;
+
+  void RestaurerException() {
+    if (!FHookRemplace) return;
+    FHookRemplace = false;
+    DefinirSurException(std::move(*FPrecedent));
+  }
+
+ private:
+  QWidget* FChamp;
+  std::shared_ptr<std::function<void(std::exception_ptr)>> FPrecedent =
+      std::make_shared<std::function<void(std::exception_ptr)>>();
+  bool FHookRemplace = false;
+};
+
+// The modal loop: one batch of events at a time, waiting for more, until
+// the edit has ended.
+void BoucleSaisie() {
+  while (G::EtatSaisie() == esInit) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Ended by a click elsewhere or by SortirSiEnSaisie validating.
+bool FinSansClavier() {
+  const TEtatSaisie etat = G::EtatSaisie();
+  return etat == esValidationParClickAilleurs || etat == esValidationParSortirSiEnSaisie;
+}
+
+bool Validee() { return G::EtatSaisie() >= esValidationParClavier; }
+
+// The password edit's character.
+class TStyleMotDePasse : public QProxyStyle {
+ public:
+  int styleHint(StyleHint indication, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* retour) const override {
+    if (indication == SH_LineEdit_PasswordCharacter) return u'*';
+    return QProxyStyle::styleHint(indication, option, widget, retour);
+  }
+};
+
+// The text edits' common run; AAnnulerSiInchange only for a plain text.
+bool ExecuterSaisieTexte(TChampsSaisieSimple* champ, const TRect& ARect, int AMaxLength, bool AAutoSelect,
+                         bool AVideInterdit, TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
+                         std::string& ATexte, bool AAnnulerSiInchange) {
+  TCadreSaisie cadre(champ);
+  const QString initial = QString::fromStdString(ATexte);
+  champ->setMaxLength(AMaxLength > 0 ? AMaxLength : 32767);
+  champ->setText(initial);
+  champ->setCursorPosition(0);
+  champ->AutoSelect = AAutoSelect;
+  champ->VideInterdit = AVideInterdit;
+  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
+  champ->Placer(ARect);
+  champ->show();
+  if (champ->isEnabled()) champ->setFocus(Qt::OtherFocusReason);
+  BoucleSaisie();
+  champ->hide();
+  cadre.RestaurerException();
+  AToucheFinale = champ->ToucheFinale;
+  if (FinSansClavier() &&
+      ((champ->VideInterdit && champ->text().isEmpty()) || (AAnnulerSiInchange && champ->text() == initial)))
+    G::SetEtatSaisie(esAnnulation);
+  if (!Validee()) return false;
+  ATexte = champ->text().toStdString();
+  return true;
+}
+
+}  // namespace saisie_en_place
+
+using namespace saisie_en_place;
+
+bool TraduireToucheDeValidation(std::initializer_list<int> ATouches, int AKey, Qt::KeyboardModifiers AShift,
+                                bool AEnDebut, bool AEnFin, TypeToucheDeValidation& ATouche) {
+  // Shift+Tab arrives as its own key, keypad Enter as another.
+  if (AKey == Qt::Key_Backtab) {
+    AKey = Qt::Key_Tab;
+    AShift |= Qt::ShiftModifier;
+  }
+  if (AKey == Qt::Key_Enter) AKey = Qt::Key_Return;
+  bool presente = false;
+  for (const int t : ATouches) presente = presente || t == AKey;
+  if (!presente) return false;
+  const bool shift = AShift.testFlag(Qt::ShiftModifier);
+  const bool ctrl = AShift.testFlag(Qt::ControlModifier);
+  const auto si = [&ATouche](bool condition, TypeToucheDeValidation touche) {
+    if (condition) ATouche = touche;
+    return condition;
+  };
+  switch (AKey) {
+    case Qt::Key_Tab:
+      return si(true, shift ? tvTabulationArriere : tvTabulationAvant);
+    case Qt::Key_Return:
+      return si(!shift, tvRetour);
+    case Qt::Key_PageUp:
+      return si(true, tvPageHaut);
+    case Qt::Key_PageDown:
+      return si(true, tvPageBas);
+    case Qt::Key_End:
+      return si(ctrl, tvFin);
+    case Qt::Key_Home:
+      return si(ctrl, tvDebut);
+    case Qt::Key_Left:
+      return si(ctrl || AEnDebut, tvFlecheGauche);
+    case Qt::Key_Up:
+      return si(!shift, tvFlecheHaut);
+    case Qt::Key_Right:
+      return si(ctrl || AEnFin, tvFlecheDroite);
+    case Qt::Key_Down:
+      return si(!shift, tvFlecheBas);
+    default:
+      return false;
+  }
+}
+
+bool ToucheDeValidationParDefaut(int AKey, Qt::KeyboardModifiers AShift, bool AEnDebut, bool AEnFin,
+                                 TypeToucheDeValidation& ATouche) {
+  return TraduireToucheDeValidation({Qt::Key_Return}, AKey, AShift, AEnDebut, AEnFin, ATouche);
+}
+
+bool ToucheDeValidationEntreeOuTabulation(int AKey, Qt::KeyboardModifiers AShift, bool AEnDebut, bool AEnFin,
+                                          TypeToucheDeValidation& ATouche) {
+  return TraduireToucheDeValidation({Qt::Key_Return, Qt::Key_Tab}, AKey, AShift, AEnDebut, AEnFin, ATouche);
+}
+
+bool ToucheDeValidationEditionChainee(int AKey, Qt::KeyboardModifiers AShift, bool AEnDebut, bool AEnFin,
+                                      TypeToucheDeValidation& ATouche) {
+  if (!TraduireToucheDeValidation({Qt::Key_Return, Qt::Key_Tab, Qt::Key_Right}, AKey, AShift, AEnDebut, AEnFin,
+                                  ATouche))
+    return false;
+  ATouche = tvRetour;
+  return true;
+}
+
+bool TraiterToucheSaisie(int& AKey, Qt::KeyboardModifiers AShift, TFiltreToucheDeValidation AFiltre,
+                         bool AVideInterdit, QLineEdit* AControle, TypeToucheDeValidation& ATouche) {
+  if (AKey == Qt::Key_Escape) {
+    G::SetEtatSaisie(esAnnulation);
+    AKey = 0;
+    return true;
+  }
+  const bool sansSelection = !AControle->hasSelectedText();
+  const bool enFin = sansSelection && AControle->cursorPosition() == AControle->text().size();
+  const bool enDebut = sansSelection && AControle->cursorPosition() == 0;
+  if (AFiltre == nullptr) AFiltre = &ToucheDeValidationParDefaut;
+  TypeToucheDeValidation touche = ATouche;
+  if (!AFiltre(AKey, AShift, enDebut, enFin, touche)) return false;
+  const auto* champ = dynamic_cast<const IChampsSaisie*>(AControle);
+  const bool vide = champ != nullptr ? champ->EstVide() : AControle->text().isEmpty();
+  if (AVideInterdit && vide) return false;
+  ATouche = touche;
+  G::SetEtatSaisie(esValidationParClavier);
+  AKey = 0;
+  return true;
+}
+
+TChampsSaisieSimple::TChampsSaisieSimple(QWidget* parent) : TChampsSaisie<QLineEdit>(parent) {}
+
+void TChampsSaisieSimple::keyPressEvent(QKeyEvent* evenement) {
+  const QString texte = evenement->text();
+  if (EcouteurTouches && texte.size() == 1 && texte[0].isPrint()) {
+    QChar caractere = texte[0];
+    EcouteurTouches(caractere);
+    if (caractere.isNull()) {
+      evenement->accept();
+      return;
+    }
+    if (caractere != texte[0]) {
+      QKeyEvent autre(evenement->type(), evenement->key(), evenement->modifiers(), QString(caractere));
+      TChampsSaisie<QLineEdit>::keyPressEvent(&autre);
+      return;
+    }
+  }
+  TChampsSaisie<QLineEdit>::keyPressEvent(evenement);
+}
+
+TChampsSaisieHeure::TChampsSaisieHeure(QWidget* parent) : TChampsSaisie<TNvEditHeure>(parent) {}
+
+bool TChampsSaisieHeure::EstVide() const { return TNvEditHeure::EstVide(); }
+
+TChampsSaisieEntier::TChampsSaisieEntier(QWidget* parent) : TChampsSaisie<TNvEditEntier>(parent) {}
+
+bool SaisirTexteEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLength, bool AAutoSelect, bool AVideInterdit,
+                        TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, std::string& ATexte,
+                        std::function<void(QChar&)> AEcouteurTouches, bool AAnnulerSiInchange) {
+  auto* champ = new TChampsSaisieSimple(AParent);
+  champ->EcouteurTouches = std::move(AEcouteurTouches);
+  return ExecuterSaisieTexte(champ, ARect, AMaxLength, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale, ATexte,
+                             AAnnulerSiInchange);
+}
+
+bool SaisirMotDePasseEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLength, bool AVideInterdit,
+                             TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
+                             std::string& ATexte) {
+  auto* champ = new TChampsSaisieSimple(AParent);
+  auto* style = new TStyleMotDePasse;
+  style->setParent(champ);
+  champ->setStyle(style);
+  // In that mode the edit refuses copy and cut.
+  champ->setEchoMode(QLineEdit::Password);
+  return ExecuterSaisieTexte(champ, ARect, AMaxLength, true, AVideInterdit, AFiltre, AToucheFinale, ATexte, false);
+}
+
+}  // namespace kc::ui
