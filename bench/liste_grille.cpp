@@ -10,18 +10,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
 #include <QTableView>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/ApplicationQtBanc.h"
 #include "bench/Ratios.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/TexteDessin.h"
@@ -53,20 +52,10 @@ const std::vector<std::string>& Donnees() {
 }
 std::string Titre(int c) { return "Colonne " + std::to_string(c + 1); }
 
-std::unique_ptr<QApplication>& Application() {
-  static std::unique_ptr<QApplication> a;
-  return a;
-}
 void CreerApplication() {
-  if (QApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char nom[] = "bench_liste_grille";
-  static char* argv[] = {nom, nullptr};
-  Application() = std::make_unique<QApplication>(argc, argv);
+  kc::bench::CreerApplicationQt("bench_liste_grille");
   Donnees();
 }
-void LibererApplication() { Application().reset(); }
 
 // --- Ours -------------------------------------------------------------------
 
@@ -238,4 +227,4 @@ BENCHMARK(BM_ListeGrilleExport_Ancre)->Unit(benchmark::kMillisecond)->UseRealTim
 
 KC_BENCHMARK_RATIOS({{"BM_ListeGrillePages/real_time", "BM_ListeGrillePages_Ancre/real_time"},
                      {"BM_ListeGrilleExport/real_time", "BM_ListeGrilleExport_Ancre/real_time"}},
-                    nullptr, banc_liste_grille::LibererApplication)
+                    nullptr, kc::bench::LibererApplicationQt)
