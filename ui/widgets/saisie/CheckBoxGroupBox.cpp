@@ -25,7 +25,10 @@ TNvCustomCheckBoxGroupBox::TNvCustomCheckBoxGroupBox(QWidget* parent)
   PlacerCase();
 }
 
-TNvCustomCheckBoxGroupBox::~TNvCustomCheckBoxGroupBox() { FCheckBox->OnClick = TNotifyEvent(); }
+TNvCustomCheckBoxGroupBox::~TNvCustomCheckBoxGroupBox() {
+  FCheckBox->removeEventFilter(this);
+  FCheckBox->OnClick = TNotifyEvent();
+}
 
 void TNvCustomCheckBoxGroupBox::SetCaption(const std::string& texte) {
   FCheckBox->SetCaption(texte);
