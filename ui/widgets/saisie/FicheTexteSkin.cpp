@@ -1,7 +1,5 @@
 #include "ui/widgets/saisie/FicheTexteSkin.h"
 
-#include <QDynamicPropertyChangeEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -40,7 +38,7 @@ void AppliquerMasqueEtoile(QLineEdit& edit, QObject& proprietaire) {
 }
 
 TFicheTexteSkin::TFicheTexteSkin(QWidget* parent)
-    : TNvSkinFormArrondie(parent),
+    : TFicheModaleSkin(parent),
       FLabelAffecter(new QLabel(Client())),
       FEditTexte(new TNvbsSkinMaskEdit(Client())),
       FBtnValider(new TNvbsSkinButton(Client())),
@@ -86,26 +84,17 @@ void TFicheTexteSkin::SetMotDePasse(bool motDePasse) {
 }
 
 void TFicheTexteSkin::showEvent(QShowEvent* evenement) {
-  TNvSkinFormArrondie::showEvent(evenement);
+  TFicheModaleSkin::showEvent(evenement);
   FEditTexte->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFicheTexteSkin::event(QEvent* evenement) {
-  // A button's modal result closes the form.
-  if (evenement->type() == QEvent::DynamicPropertyChange &&
-      static_cast<QDynamicPropertyChangeEvent*>(evenement)->propertyName() == "ModalResult" &&
-      ModalResultForme(this) != 0 && isVisible())
-    close();
-  return TNvSkinFormArrondie::event(evenement);
-}
-
 void TFicheTexteSkin::resizeEvent(QResizeEvent* evenement) {
-  TNvSkinFormArrondie::resizeEvent(evenement);
+  TFicheModaleSkin::resizeEvent(evenement);
   Ancrer();
 }
 
 void TFicheTexteSkin::SetTailleClient(int largeur, int hauteur) {
-  TNvSkinFormArrondie::SetTailleClient(largeur, hauteur);
+  TFicheModaleSkin::SetTailleClient(largeur, hauteur);
   Ancrer();
 }
 
@@ -116,16 +105,6 @@ void TFicheTexteSkin::Ancrer() {
   FEditTexte->move(largeur - (LargeurInitiale - 287), 8);
   FBtnValider->move(largeur - (LargeurInitiale - 499), hauteur - (HauteurInitiale - 55));
   FBtnAnnule->move(largeur - (LargeurInitiale - 424), hauteur - (HauteurInitiale - 55));
-}
-
-int TFicheTexteSkin::ShowModal() {
-  SetModalResultForme(this, 0);
-  setWindowModality(Qt::ApplicationModal);
-  QEventLoop boucle;
-  show();
-  // Closed (by a modal result, Escape or the close button): hidden.
-  while (isVisible()) boucle.processEvents(QEventLoop::WaitForMoreEvents);
-  return ModalResultForme(this);
 }
 
 std::string TexteSaisiNettoye(const std::string& texte) {

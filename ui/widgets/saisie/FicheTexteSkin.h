@@ -5,9 +5,7 @@
 //  - Client area 576 x 82 at first: the label at (3, 11), the edit 281 x 22
 //    at (287, 8), the buttons 75 x 25 at (424, 55) and (499, 55), the edit
 //    and buttons kept at the right (and the buttons at the bottom).
-//  - ShowModal: the form shown application-modal until it is closed (a
-//    button's modal result, Escape, the title's close button); the edit has
-//    the focus. Answers the modal result (0 when closed without one).
+//  - Run modally (FicheModaleSkin.h); the edit has the focus when shown.
 //  - A password edit echoes "*", copies, cuts and drags nothing out.
 // SaisirTexteSkin builds the form through the registered skin manager (skin
 // 1), widens its client to label left + label width + edit width + 15, and
@@ -17,7 +15,7 @@
 
 #include <string>
 
-#include "ui/controls/FormArrondie.h"
+#include "ui/widgets/saisie/FicheModaleSkin.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,7 +26,7 @@ namespace kc::ui {
 class TNvbsSkinButton;
 class TNvbsSkinMaskEdit;
 
-class TFicheTexteSkin : public TNvSkinFormArrondie {
+class TFicheTexteSkin : public TFicheModaleSkin {
  public:
   explicit TFicheTexteSkin(QWidget* parent = nullptr);
   ~TFicheTexteSkin() override;
@@ -42,12 +40,10 @@ class TFicheTexteSkin : public TNvSkinFormArrondie {
   void SetMotDePasse(bool motDePasse);
   // The client area's size; the edit and the buttons follow the right edge.
   void SetTailleClient(int largeur, int hauteur);
-  int ShowModal();
 
  protected:
   void showEvent(QShowEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
-  bool event(QEvent* evenement) override;
 
  private:
   static constexpr int LargeurInitiale = 576, HauteurInitiale = 82;
@@ -59,7 +55,6 @@ class TFicheTexteSkin : public TNvSkinFormArrondie {
   TNvbsSkinMaskEdit* FEditTexte;
   TNvbsSkinButton* FBtnValider;
   TNvbsSkinButton* FBtnAnnule;
-  bool FEnBoucle = false;
 };
 
 // Makes the edit mask a password with "*"; the style it needs is owned by
