@@ -21,6 +21,7 @@
 #include "platform/VerrouFichier.h"
 #include "platform/Xml.h"
 #include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/FichesAide.h"
 #include "ui/controls/Hint.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
@@ -254,6 +255,9 @@ void TApplicationKC::Initialize() {
     auto cache = NouvelleInterface<ui::IGestionCacheImages, ui::TGestionCacheImages>();
     TSingletonDictionnaireExtensions::AjouterExtension(ui::IGestionCacheImages::IID, Intf<IInterface>(cache.get()));
     FFournisseurTexteRemplacement = cache.Query<ui::IFournisseurTexteRemplacementImage>();
+    // The help-tip service: the help buttons' hints and sheets.
+    TSingletonDictionnaireExtensions::AjouterExtension(ui::IMonsieurFiche::IID,
+                                                       NouvelleInterface<ui::IMonsieurFiche, ui::TMonsieurFiche>());
   }
   if (FInformation) InitialiserRegistre(*FInformation);
 }
@@ -338,6 +342,7 @@ void TApplicationKC::Finalize() {
   FHintManager.reset();
   FFournisseurTexteRemplacement = nullptr;
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IGestionCacheImages::IID);
+  TSingletonDictionnaireExtensions::SupprimerExtension(ui::IMonsieurFiche::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
   TApplicationCommuneGraphique::Finalize();

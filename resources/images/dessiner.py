@@ -302,6 +302,28 @@ IMAGES = IMAGES + tuple(
     for nom, couleur, cote, demi in CARRES_TRAITEMENTS)
 
 
+def attention_petit(x, y):
+    """12 x 12: a warning sign, an orange triangle with a dark outline and a
+    dark exclamation mark (a bar over a dot) in its middle column pair."""
+    cx = 6.0
+    haut, bas = 0.5, 11.5
+    px, py = x + 0.5, y + 0.5
+    if py < haut or py > bas:
+        return None
+    demi = (py - haut) / (bas - haut) * 6.0
+    if abs(px - cx) > demi:
+        return None
+    sombre = (0x40, 0x30, 0x10, 255)
+    if abs(px - cx) > demi - 1.0 or py > bas - 1.0:
+        return sombre
+    if x in (5, 6) and (4 <= y <= 7 or y == 9):
+        return sombre
+    return (0xF5, 0xA6, 0x23, 255)
+
+
+IMAGES = IMAGES + (("png", "AttentionPetit", 12, 12, png(attention_petit)),)
+
+
 def main():
     for genre, nom, largeur, hauteur, pixel in IMAGES:
         ecrire_png(os.path.join(DOSSIER, genre, nom + ".png"), largeur, hauteur, pixel, genre != "bitmap")

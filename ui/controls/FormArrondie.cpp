@@ -96,6 +96,11 @@ int TNvCustomFormArrondie::HauteurNonClient() const {
   return 2 * FBorderWidth + (FAvecTitre ? FTitre->height() + 4 : 0);
 }
 
+void TNvCustomFormArrondie::SetTailleClient(int largeur, int hauteur) {
+  resize(largeur + 2 * FBorderWidth, hauteur + HauteurNonClient());
+  Disposer();
+}
+
 void TNvCustomFormArrondie::Disposer() {
   if (FAvecTitre) {
     FTitre->setGeometry(4, 4, std::max(0, width() - 8), FTitre->height());

@@ -64,6 +64,8 @@ class TNvCustomFormArrondie : public TNvCustomPanelArrondi {
 
   bool AvecTitre() const { return FAvecTitre; }
   void SetAvecTitre(bool avec);
+  // Sizes the form so that its client area is largeur x hauteur.
+  void SetTailleClient(int largeur, int hauteur);
   bool Resizeable() const { return FResizeable; }
   void SetResizeable(bool redimensionnable) { FResizeable = redimensionnable; }
   int BorderWidth() const { return FBorderWidth; }

@@ -42,7 +42,7 @@ class TNvCustomGroupBox : public TPanneauBase, public TAvecArrondi, public ITran
   void SetBorderWidth(int largeur);
 
   // The caption band's height: the height of "W" in the box's font.
-  int HauteurBandeau() const;
+  virtual int HauteurBandeau() const;
   const TRegionArrondi& Region() const { return FRegion; }
 
   // The activation event of the transmitter (ITransmetteurActivable).
@@ -56,9 +56,10 @@ class TNvCustomGroupBox : public TPanneauBase, public TAvecArrondi, public ITran
   void resizeEvent(QResizeEvent* evenement) override;
   void Paint(TCanvas& canvas) override;
   void FontChanged() override;
+  // The contents margins for the border width and the band's height.
+  void AjusterMarges();
 
  private:
-  void AjusterMarges();
 
   TRegionArrondi FRegion;
   TNvTransmetteurActivation FTransmetteur;

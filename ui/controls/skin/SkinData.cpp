@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
 #include "core/base/UtilitairesCouleur.h"
@@ -87,7 +89,21 @@ TNvbsSkinData::TNvbsSkinData() {
   }
 }
 
-TNvbsSkinData::~TNvbsSkinData() = default;
+TNvbsSkinData::~TNvbsSkinData() {
+  // Moved out first: an action may withdraw its own registration.
+  const auto suivis = std::move(FSuivisLiberation);
+  FSuivisLiberation.clear();
+  for (const auto& suivi : suivis) suivi.second();
+}
+
+void TNvbsSkinData::AjouterSuiviLiberation(const void* cle, std::function<void()> action) {
+  RetirerSuiviLiberation(cle);
+  FSuivisLiberation.emplace_back(cle, std::move(action));
+}
+
+void TNvbsSkinData::RetirerSuiviLiberation(const void* cle) {
+  std::erase_if(FSuivisLiberation, [cle](const auto& suivi) { return suivi.first == cle; });
+}
 
 TBitmap* TNvbsSkinData::ImageSkin(std::string_view nom) const {
   for (size_t i = 0; i < FNomsImages.size() && i < FListeImages.size(); ++i)

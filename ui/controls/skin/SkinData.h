@@ -11,6 +11,7 @@
 // (in any case) keep their pixels.
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,11 @@ class TNvbsSkinData {
   // data. A negative index raises ERangeError.
   TFont& GetPolice(int indice);
 
+  // The holders of a pointer to this skin data are told when it is
+  // destroyed: each action, registered under its holder's key, runs then.
+  void AjouterSuiviLiberation(const void* cle, std::function<void()> action);
+  void RetirerSuiviLiberation(const void* cle);
+
   // Makes the bitmap transparent on magenta, copies it to the pristine named
   // images when the pristine copies exist, recolours it from *jeuSource
   // ("Olive" when null) to the current set when `changer` and the skin has a
@@ -137,6 +143,7 @@ class TNvbsSkinData {
                             TColor couleurDestination);
 
  private:
+  std::vector<std::pair<const void*, std::function<void()>>> FSuivisLiberation;
   TListeBitmaps FListeImages;
   std::vector<std::string> FNomsImages;
   TJeuxCouleurs FSkinJeuxCouleurs;

@@ -1,0 +1,61 @@
+// The help sheets: the title line decoded (plain, with character codes,
+// continued with "+", malformed), the sheets read only by a plain name, and
+// the help-tip service on a known and an unknown sheet.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/object/ObjetInterfacable.h"
+#include "ui/controls/FichesAide.h"
+
+namespace essai_ui_controls_fiches_aide {
+
+using namespace kc;
+using namespace kc::ui;
+
+TEST(FichesAide, TitleLinesDecoded) {
+  struct Cas {
+    const char* texte;
+    const char* titre;
+  };
+  const Cas cas[] = {
+      {"object E: T\r\n  Titre = 'Aide'\r\nend", "Aide"},
+      {"object E: T\n  Titre = 'Aide'\nend", "Aide"},
+      {"object E: T\r\n  Titre = 'El'#232've'\r\nend", "El\xC3\xA8ve"},
+      {"object E: T\r\n  Titre = 'A'#233#232\r\nend", "A\xC3\xA9\xC3\xA8"},
+      {"object E: T\r\n  Titre = 'Premi'#232're partie '+\r\n    'suite'\r\nend", ""},
+      {"object E: T\r\n  Titre = 'L''aide'\r\nend", ""},
+      {"object E: T\r\n  Texte = 'Aide'\r\nend", ""},
+      {"  Titre = 'sans saut de ligne avant'\r\n", ""},
+      {"object E: T\r\n  Titre = 'coup", ""},
+      {"object E: T\r\n  Titre = 'A'#x\r\n", ""},
+      {"object E: T\r\n  Titre = 'A'#55296\r\n", ""},
+      {"object E: T\r\n  Titre = 'A'#99999999999\r\n", ""},
+      {"object E: T\r\n  Titre = 'Fin'", "Fin"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte);
+    EXPECT_EQ(DecoderTitreFiche(c.texte), c.titre);
+  }
+}
+
+TEST(FichesAide, SheetsAreReadOnlyByAPlainName) {
+  ASSERT_TRUE(LireFicheAide("FicheIdentification"));
+  for (const char* nom : {"", "../fiches/FicheIdentification", "sous/FicheIdentification", "..", "Inconnue"}) {
+    SCOPED_TRACE(nom);
+    EXPECT_FALSE(LireFicheAide(nom));
+  }
+}
+
+TEST(MonsieurFiche, TitleOfAKnownSheetAndNothingForAnUnknownOne) {
+  const Intf<IMonsieurFiche> service = NouvelleInterface<IMonsieurFiche, TMonsieurFiche>();
+  std::string titre = "avant";
+  service->TitreFiche("FicheIdentification", titre);
+  EXPECT_EQ(titre, "Identification");
+  service->TitreFiche("Inconnue", titre);
+  EXPECT_EQ(titre, "");
+  EXPECT_EQ(service->AfficherFiche("Inconnue"), 0);
+  EXPECT_EQ(service->AfficherFiche(""), 0);
+}
+
+}  // namespace essai_ui_controls_fiches_aide
