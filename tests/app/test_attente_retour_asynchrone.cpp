@@ -33,7 +33,20 @@ std::string AbandonDesPas(IAttenteRetourAsynchrone& attente, int pasMax) {
   return {};
 }
 
-TEST(AttenteRetourAsynchrone, InterruptionFromAnotherThreadWakesTheWait) {
+// Each test starts on a running loop with nothing waiting (an earlier test
+// of the program may have ended it).
+class AttenteRetourAsynchrone : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto& boucle = platform::TBouclePrincipale::Instance();
+    while (boucle.TraiterUnMessage()) {
+    }
+    boucle.Reprendre();
+    ASSERT_FALSE(boucle.Termine());
+  }
+};
+
+TEST_F(AttenteRetourAsynchrone, InterruptionFromAnotherThreadWakesTheWait) {
   Intf<IAttenteRetourAsynchrone> attente = InstancierAttenteRetourAsynchrone();
   // Nothing is waiting: the first step blocks until the other thread's call.
   std::thread autre([&] {
@@ -45,7 +58,7 @@ TEST(AttenteRetourAsynchrone, InterruptionFromAnotherThreadWakesTheWait) {
   EXPECT_EQ(message, "Le traitement a été interrompu.");
 }
 
-TEST(AttenteRetourAsynchrone, InterruptedBeforeTheFirstStepRaisesAtOnce) {
+TEST_F(AttenteRetourAsynchrone, InterruptedBeforeTheFirstStepRaisesAtOnce) {
   Intf<IAttenteRetourAsynchrone> attente = InstancierAttenteRetourAsynchrone();
   bool execute = false;
   platform::TBouclePrincipale::Instance().Poster([&] { execute = true; });
@@ -56,7 +69,7 @@ TEST(AttenteRetourAsynchrone, InterruptedBeforeTheFirstStepRaisesAtOnce) {
   while (!execute) platform::TBouclePrincipale::Instance().TraiterUnMessage();
 }
 
-TEST(AttenteRetourAsynchrone, AStepHandlesOneMessage) {
+TEST_F(AttenteRetourAsynchrone, AStepHandlesOneMessage) {
   Intf<IAttenteRetourAsynchrone> attente = InstancierAttenteRetourAsynchrone();
   int executes = 0;
   auto& boucle = platform::TBouclePrincipale::Instance();
@@ -72,7 +85,7 @@ TEST(AttenteRetourAsynchrone, AStepHandlesOneMessage) {
   EXPECT_EQ(executes, 2);
 }
 
-TEST(AttenteRetourAsynchrone, AStepAfterTheLoopEndedRaises) {
+TEST_F(AttenteRetourAsynchrone, AStepAfterTheLoopEndedRaises) {
   auto& boucle = platform::TBouclePrincipale::Instance();
   Intf<IAttenteRetourAsynchrone> attente = InstancierAttenteRetourAsynchrone();
   boucle.DemanderFin();
@@ -96,7 +109,7 @@ struct CompteurFenetres {
   int Reactivations = 0;
 };
 
-TEST(AttenteRetourAsynchrone, WindowsDisabledAndEnabledThroughTheHook) {
+TEST_F(AttenteRetourAsynchrone, WindowsDisabledAndEnabledThroughTheHook) {
   CompteurFenetres compteur;
   Intf<IAttenteRetourAsynchrone> attente = InstancierAttenteRetourAsynchrone();
   attente->DesactiverFenetres(false);  // no earlier true: enables nothing
@@ -111,7 +124,7 @@ TEST(AttenteRetourAsynchrone, WindowsDisabledAndEnabledThroughTheHook) {
   EXPECT_EQ(compteur.Reactivations, 1);
 }
 
-TEST(AttenteRetourAsynchrone, WithoutWindowsDisablingDoesNothing) {
+TEST_F(AttenteRetourAsynchrone, WithoutWindowsDisablingDoesNothing) {
   InstallerDesactivationFenetres({});
   EXPECT_EQ(DesactiverFenetresTache(), nullptr);
   Intf<IAttenteRetourAsynchrone> attente = InstancierAttenteRetourAsynchrone();
