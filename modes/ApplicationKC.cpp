@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "app/Assertions.h"
+#include "app/AttenteRetourAsynchrone.h"
 #include "app/Dossiers.h"
 #include "app/JournalEvenements.h"
 #include "app/MessagesSimples.h"
