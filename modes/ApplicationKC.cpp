@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "app/Assertions.h"
+#include "app/AttenteRetourAsynchrone.h"
 #include "app/Dossiers.h"
 #include "app/JournalEvenements.h"
 #include "app/MessagesSimples.h"
@@ -23,6 +24,7 @@
 #include "ui/base/ApplicationGraphique.h"
 #include "ui/controls/FichesAide.h"
 #include "ui/controls/Hint.h"
+#include "ui/controls/dialogs/DesactivationFenetres.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
 
@@ -251,6 +253,8 @@ void TApplicationKC::Initialize() {
   // The pictures and the hints are the windows': a process without them has
   // neither cache nor hint manager.
   if (ui::ApplicationGraphiqueCreee()) {
+    // Waits for other threads and programs disable the windows meanwhile.
+    ui::InstallerDesactivationFenetresQt();
     FHintManager.reset(new ui::THintManager());
     auto cache = NouvelleInterface<ui::IGestionCacheImages, ui::TGestionCacheImages>();
     TSingletonDictionnaireExtensions::AjouterExtension(ui::IGestionCacheImages::IID, Intf<IInterface>(cache.get()));
@@ -339,6 +343,7 @@ void TApplicationKC::InitTraitementsImage(ui::IGestionCacheImages& cache) {
 }
 
 void TApplicationKC::Finalize() {
+  InstallerDesactivationFenetres({});
   FHintManager.reset();
   FFournisseurTexteRemplacement = nullptr;
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IGestionCacheImages::IID);

@@ -238,6 +238,14 @@ CURLcode ContexteSsl(CURL*, void* contexte, void* utilisateur) {
 }
 
 // The failure of a libcurl step as the session's exception.
+// One step of the caller's waiter, when there is one (it keeps the windows
+// alive and raises on an interruption).
+void PasAttente(TClientSmtp::TEtat& e) {
+  if (!e.Attente) return;
+  bool traitee = false;
+  e.Attente->Patienter(traitee);
+}
+
 [[noreturn]] void LeverEchec(TClientSmtp::TEtat& e, CURLcode r) {
   std::string texte = e.ErreurCurl[0] ? e.ErreurCurl : curl_easy_strerror(r);
   if (e.CertificatDemande && e.OptionsTls.FichierCertificatClient.empty() &&
@@ -374,7 +382,7 @@ void TClientSmtp::DebutSessionSmtp() {
           fini = true;
         }
       if (fini) break;
-      if (e.Attente) e.Attente->Attendre();
+      PasAttente(e);
       curl_multi_poll(e.Multi, nullptr, 0, 100, nullptr);
     }
     if (r != CURLE_OK) LeverEchec(e, r);
@@ -489,7 +497,7 @@ void TClientSmtp::Attendre(uint64_t debut) {
   if (limite != 0 && limite - ecoule < 100) attente = static_cast<int>(limite - ecoule) + 1;
   pollfd pf{static_cast<int>(e.Socket), POLLIN, 0};
   ::poll(&pf, 1, attente);
-  if (e.Attente) e.Attente->Attendre();
+  PasAttente(e);
 }
 
 std::string TClientSmtp::LireReponse() {
@@ -539,7 +547,7 @@ std::string TClientSmtp::CommandeSurSession(const std::string& ligne, const char
       if (limite != 0 && Maintenant() - debut > limite) throw Exception(rs::ClientSmtp_RS_DelaiDepasse());
       pollfd pf{static_cast<int>(e.Socket), POLLOUT, 0};
       ::poll(&pf, 1, 100);
-      if (e.Attente) e.Attente->Attendre();
+      PasAttente(e);
       continue;
     }
     if (r != CURLE_OK) throw Exception(rs::ClientSmtp_RS_Deconnecte());

@@ -14,18 +14,6 @@
 
 namespace kc {
 
-// ---- the waiter over the main loop
-
-void TAttenteBouclePrincipale::Attendre() {
-  if (FInterrompu) throw EAbort(rs::ClientHttp_RS_TraitementInterrompu());
-  platform::TBouclePrincipale::Instance().TraiterMessage();
-  if (FInterrompu) throw EAbort(rs::ClientHttp_RS_TraitementInterrompu());
-}
-
-void TAttenteBouclePrincipale::Signaler() {
-  platform::TBouclePrincipale::Instance().Poster([] {});
-}
-
 // ---- EExceptionWinhttp
 
 EExceptionWinhttp::EExceptionWinhttp() { FMessage = rs::ClientHttp_RS_EchecRequete(); }
@@ -217,7 +205,7 @@ platform::TResultatTransfertHttp TRequeteHttp::Envoyer(const platform::TTransfer
       partage.Erreur = erreur;
       partage.Traitee = true;
     }
-    attente->Signaler();
+    attente->Reveiller();
   });
   for (;;) {
     {
@@ -226,7 +214,8 @@ platform::TResultatTransfertHttp TRequeteHttp::Envoyer(const platform::TTransfer
     }
     try {
       if (FInterrompreExterne && FInterrompreExterne->load()) partage.Abandon = true;
-      attente->Attendre();
+      bool traitee = false;
+      attente->Patienter(traitee);
     } catch (...) {
       partage.Abandon = true;  // stops the transfer
       fil.join();

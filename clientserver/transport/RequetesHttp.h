@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AttenteRetourAsynchrone.h"
 #include "core/base/Exception.h"
 #include "core/object/Interface.h"
 #include "core/object/ObjetInterfacable.h"
@@ -18,27 +19,6 @@
 namespace kc {
 
 struct ICertificat;
-
-// A waiter for an asynchronous answer on the main thread. Attendre turns the
-// main loop once, or raises EAbort "Le traitement a été interrompu." once the
-// wait was interrupted; Signaler (any thread) wakes the main thread.
-struct IAttenteRetourAsynchrone : IInterface {
-  static constexpr TGUID IID = TGUID::Parse("{6E0B3A52-91C4-4D7F-8A26-D35F0C7B1E94}");
-  virtual void Attendre() = 0;
-  virtual void Signaler() = 0;
-};
-
-// The waiter over the main loop; Interrompre stands for the user's interruption.
-class TAttenteBouclePrincipale : public TImplemente<TObjetInterfacable, IAttenteRetourAsynchrone> {
- public:
-  TAttenteBouclePrincipale() : TImplemente(true) {}
-  void Attendre() override;
-  void Signaler() override;
-  void Interrompre() { FInterrompu = true; }
-
- private:
-  std::atomic<bool> FInterrompu{false};
-};
 
 // A failed HTTP exchange: with a code, "Échec de la requête http (0x%.8x) :
 // text" (libcurl's code and detailed text, "Erreur non précisée." when none);

@@ -391,11 +391,14 @@ TEST_F(FiltreDestinataires, ADomainWithOrWithoutItsAtMatchesTheWholeDomainOnly) 
 class TAttenteEssai : public TImplemente<TObjetInterfacable, IAttenteRetourAsynchrone> {
  public:
   explicit TAttenteEssai(int abandon) : TImplemente(true), Abandon(abandon) {}
-  void Attendre() override {
+  void DesactiverFenetres(bool) override {}
+  void Patienter(bool& traitee) override {
+    traitee = false;
     ++Pas;
     if (Abandon > 0 && Pas >= Abandon) throw EAbort("Le traitement a été interrompu.");
   }
-  void Signaler() override {}
+  void Reveiller() override {}
+  void Interrompre() override {}
   int Pas = 0;
   int Abandon;
 };

@@ -36,8 +36,8 @@ std::string Motif(size_t n) {
 }
 
 
-Intf<IAttenteRetourAsynchrone> Attente(TAttenteBouclePrincipale** brut = nullptr) {
-  auto* a = Nouveau<TAttenteBouclePrincipale>();
+Intf<IAttenteRetourAsynchrone> Attente(TAttenteRetourAsynchrone** brut = nullptr) {
+  auto* a = Nouveau<TAttenteRetourAsynchrone>();
   if (brut) *brut = a;
   return Intf<IAttenteRetourAsynchrone>(a);
 }
@@ -183,7 +183,7 @@ TEST(RequetesHttp, RenvoiLimiteATroisEnvois) {
 TEST(RequetesHttp, AttenteInterrompueArreteLeTransfert) {
   TServeurHttpEssai serveur;
   serveur.Definir("/lent", "");
-  TAttenteBouclePrincipale* attente = nullptr;
+  TAttenteRetourAsynchrone* attente = nullptr;
   TClientHttp client(Attente(&attente), "127.0.0.1", uint16_t(serveur.Port()));
   TRequeteHttp requete(client, "GET", "/lent", false, false);
   // The user's interruption arrives through the main loop once the request waits.
