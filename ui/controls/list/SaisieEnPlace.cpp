@@ -4,14 +4,21 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 
 #include <memory>
 #include <utility>
 
+#include "app/MessagesSimples.h"
+#include "app/langue/ChainesRessources.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/text/Format.h"
 #include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/ControlesSkinPack.h"
+#include "ui/controls/TexteDessin.h"
+#include "ui/controls/list/ListeAbstraite.h"
 
 namespace kc::ui {
 
@@ -198,6 +205,23 @@ class TStyleMotDePasse : public QProxyStyle {
   }
 };
 
+// Shows the edit over its rectangle and gives it the focus.
+template <class Champ>
+void Montrer(Champ* champ, const TRect& ARect) {
+  champ->show();
+  champ->Placer(ARect);
+  if (champ->isEnabled()) champ->setFocus(Qt::OtherFocusReason);
+}
+
+// Password mode, "*" from the edit's own style; in that mode the edit
+// refuses copy and cut.
+void PreparerMotDePasse(QLineEdit* champ) {
+  auto* style = new TStyleMotDePasse;
+  style->setParent(champ);
+  champ->setStyle(style);
+  champ->setEchoMode(QLineEdit::Password);
+}
+
 // The text edits' common run; AAnnulerSiInchange only for a plain text.
 bool ExecuterSaisieTexte(TChampsSaisieSimple* champ, const TRect& ARect, int AMaxLength, bool AAutoSelect,
                          bool AVideInterdit, TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
@@ -210,9 +234,7 @@ bool ExecuterSaisieTexte(TChampsSaisieSimple* champ, const TRect& ARect, int AMa
   champ->AutoSelect = AAutoSelect;
   champ->VideInterdit = AVideInterdit;
   champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
-  champ->Placer(ARect);
-  champ->show();
-  if (champ->isEnabled()) champ->setFocus(Qt::OtherFocusReason);
+  Montrer(champ, ARect);
   BoucleSaisie();
   champ->hide();
   cadre.RestaurerException();
@@ -223,6 +245,44 @@ bool ExecuterSaisieTexte(TChampsSaisieSimple* champ, const TRect& ARect, int AMa
   if (!Validee()) return false;
   ATexte = champ->text().toStdString();
   return true;
+}
+
+// The facade's zone, unless an edit was running (then only ended).
+bool ZoneFacade(TNvbsSkinPanelEdit* AFacade, TRect& AZone) {
+  if (G::SortirSiEnSaisie(false)) return false;
+  AZone = static_cast<IControleFacadeEdition*>(AFacade)->RectangleZone(2);
+  return true;
+}
+
+// The integer edit's checks after each batch of events: the placeholder
+// validated abandons; a value out of bounds is refused.
+void ControlerEntier(TChampsSaisieEntier* champ, const QString& initial, bool AIndetermine, int AMin, int AMax,
+                     const std::string& AMessageHorsBornes) {
+  const TEtatSaisie etat = G::EtatSaisie();
+  if (etat < esError) return;
+  if (champ->EstIndetermine()) {
+    G::SetEtatSaisie(esAnnulation);
+    return;
+  }
+  if (champ->DansBornes()) return;
+  if (etat == esValidationParSortirSiEnSaisie) {
+    G::SetEtatSaisie(esAnnulation);
+    return;
+  }
+  const std::string message = !AMessageHorsBornes.empty()
+                                  ? AMessageHorsBornes
+                                  : Format(rs::SaisieEnPlace_RS_ErreurMinMaxEntier(), {AMin, AMax});
+  AfficherMessageSimple(true, message, rs::SaisieEnPlace_RS_TitreEntreeInvalide(), kmErreur, kbOk, nullptr, 0, 0, 0);
+  if (!champ->hasFocus()) {
+    G::SetEtatSaisie(esAnnulation);
+    return;
+  }
+  if (AIndetermine)
+    champ->AfficherIndetermine();
+  else
+    champ->setText(initial);
+  G::SetEtatSaisie(esInit);
+  champ->selectAll();
 }
 
 }  // namespace saisie_en_place
@@ -352,12 +412,125 @@ bool SaisirMotDePasseEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLengt
                              TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
                              std::string& ATexte) {
   auto* champ = new TChampsSaisieSimple(AParent);
-  auto* style = new TStyleMotDePasse;
-  style->setParent(champ);
-  champ->setStyle(style);
-  // In that mode the edit refuses copy and cut.
-  champ->setEchoMode(QLineEdit::Password);
+  PreparerMotDePasse(champ);
   return ExecuterSaisieTexte(champ, ARect, AMaxLength, true, AVideInterdit, AFiltre, AToucheFinale, ATexte, false);
+}
+
+bool SaisirHeureEnPlace(QWidget* AParent, const TRect& ARect, QChar ASeparateur, bool AAutoSelect, bool AVideInterdit,
+                        TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, TDateTime& AHeure,
+                        std::string& ATexte) {
+  ATexte.clear();
+  auto* champ = new TChampsSaisieHeure(AParent);
+  TCadreSaisie cadre(champ);
+  champ->SetSeparateur(ASeparateur);
+  champ->AutoSelect = AAutoSelect;
+  champ->SetHeure(AHeure);
+  champ->setCursorPosition(champ->text().size());
+  champ->VideInterdit = AVideInterdit;
+  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
+  Montrer(champ, ARect);
+  BoucleSaisie();
+  champ->hide();
+  cadre.RestaurerException();
+  AToucheFinale = champ->ToucheFinale;
+  if (FinSansClavier() && champ->VideInterdit && champ->EstVide()) G::SetEtatSaisie(esAnnulation);
+  if (!Validee()) return false;
+  AHeure = champ->GetHeure();
+  ATexte = champ->text().toStdString();
+  return true;
+}
+
+bool SaisirEntierEnPlace(QWidget* AParent, const TRect& ARect, bool AAvecNegatif, int AMin, int AMax, bool AAutoSelect,
+                         bool AVideInterdit, TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
+                         int& AValeur, bool& AEstVide, bool AAutoriserVide, bool AIndetermine,
+                         const std::string& AMessageHorsBornes, bool AAnnulerSiInchange) {
+  auto* champ = new TChampsSaisieEntier(AParent);
+  TCadreSaisie cadre(champ);
+  champ->SetVideAutorise(AAutoriserVide);
+  champ->SetBornes(AAvecNegatif, AMin, AMax);
+  if (AIndetermine)
+    champ->AfficherIndetermine();
+  else if (AAutoriserVide && AEstVide)
+    champ->setText(QString());
+  else
+    champ->SetValeur(AValeur);
+  const QString initial = champ->text();
+  champ->AutoSelect = AAutoSelect;
+  champ->VideInterdit = AVideInterdit;
+  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
+  Montrer(champ, ARect);
+  while (G::EtatSaisie() == esInit) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ControlerEntier(champ, initial, AIndetermine, AMin, AMax, AMessageHorsBornes);
+  }
+  champ->hide();
+  cadre.RestaurerException();
+  AToucheFinale = champ->ToucheFinale;
+  if (FinSansClavier() &&
+      ((champ->VideInterdit && champ->text().isEmpty()) || (AAnnulerSiInchange && champ->Valeur() == AValeur)))
+    G::SetEtatSaisie(esAnnulation);
+  if (!Validee()) return false;
+  AValeur = champ->Valeur();
+  AEstVide = champ->text().isEmpty();
+  return true;
+}
+
+bool SaisirEntierEnPlaceSansVide(QWidget* AParent, const TRect& ARect, bool AAvecNegatif, int AMin, int AMax,
+                                 bool AAutoSelect, bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                                 TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AIndetermine,
+                                 const std::string& AMessageHorsBornes, bool AAnnulerSiInchange) {
+  bool vide = false;
+  return SaisirEntierEnPlace(AParent, ARect, AAvecNegatif, AMin, AMax, AAutoSelect, AVideInterdit, AFiltre,
+                             AToucheFinale, AValeur, vide, false, AIndetermine, AMessageHorsBornes,
+                             AAnnulerSiInchange);
+}
+
+bool SaisirHeureSurFacade(TNvbsSkinPanelEdit* AFacade, QChar ASeparateur, bool AAutoSelect, bool AVideInterdit,
+                          TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, TDateTime& AHeure,
+                          std::string& ATexte) {
+  TRect zone;
+  if (!ZoneFacade(AFacade, zone)) return false;
+  return SaisirHeureEnPlace(AFacade, zone, ASeparateur, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale, AHeure,
+                            ATexte);
+}
+
+bool SaisirEntierSurFacade(TNvbsSkinPanelEdit* AFacade, bool AAvecNegatif, int AMin, int AMax, bool AAutoSelect,
+                           bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                           TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AIndetermine,
+                           const std::string& AMessageHorsBornes) {
+  TRect zone;
+  if (!ZoneFacade(AFacade, zone)) return false;
+  return SaisirEntierEnPlaceSansVide(AFacade, zone, AAvecNegatif, AMin, AMax, AAutoSelect, AVideInterdit, AFiltre,
+                                     AToucheFinale, AValeur, AIndetermine, AMessageHorsBornes, true);
+}
+
+bool SaisirTexteCelluleListe(TVespraCustomAbstractList* AListe, int ACol, int ARow, int AMaxLength, bool AAutoSelect,
+                             bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                             TypeToucheDeValidation& AToucheFinale, std::string& ATexte,
+                             std::function<void(QChar&)> AEcouteurTouches) {
+  const TRect cellule = AListe->RectangleCellule(ACol, ARow);
+  const bool creation = (AListe->EtatListe & EtatListeCreation) != 0;
+  return SaisirTexteEnPlace(AListe->viewport(), cellule, AMaxLength, AAutoSelect, AVideInterdit,
+                            creation ? &ToucheDeValidationEditionChainee : AFiltre, AToucheFinale, ATexte,
+                            std::move(AEcouteurTouches), !creation);
+}
+
+bool SaisirMotDePasseCelluleListe(TVespraCustomAbstractList* AListe, int ACol, int ARow, int AMaxLength,
+                                  bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                                  TypeToucheDeValidation& AToucheFinale, std::string& ATexte) {
+  TRect cellule = AListe->RectangleCellule(ACol, ARow);
+  cellule.Bottom = cellule.Top + AListe->RowHeights(ARow);
+  const bool creation = (AListe->EtatListe & EtatListeCreation) != 0;
+  auto* champ = new TChampsSaisieSimple(AListe->viewport());
+  TFont police = AListe->Font;
+  police.Color = clBlack;
+  champ->setFont(VersQFont(police));
+  QPalette palette = champ->palette();
+  palette.setColor(QPalette::Text, Qt::black);
+  champ->setPalette(palette);
+  PreparerMotDePasse(champ);
+  return ExecuterSaisieTexte(champ, cellule, AMaxLength, true, AVideInterdit,
+                             creation ? &ToucheDeValidationEditionChainee : AFiltre, AToucheFinale, ATexte, false);
 }
 
 }  // namespace kc::ui
