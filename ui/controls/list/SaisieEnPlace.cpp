@@ -147,9 +147,10 @@ class TControleSaisie : public TImplemente<TObjetInterfacable, IControleDynamiqu
 class TCadreSaisie {
  public:
   template <class Champ>
-  explicit TCadreSaisie(Champ* champ) : FChamp(champ) {
+  explicit TCadreSaisie(std::unique_ptr<Champ> champ) : FChamp(champ.release()) {
+    auto* ce = static_cast<Champ*>(FChamp.get());
     G::AffecterControleDynamiqueSaisie(NouvelleInterface<IControleDynamiqueSaisie, TControleSaisie>(
-        static_cast<QWidget*>(champ), static_cast<const IChampsSaisie*>(champ)));
+        static_cast<QWidget*>(ce), static_cast<const IChampsSaisie*>(ce)));
     auto precedent = FPrecedent;
     *FPrecedent = DefinirSurException([precedent](std::exception_ptr exception) {
       G::SetEtatSaisie(esError);
@@ -163,7 +164,6 @@ class TCadreSaisie {
   ~TCadreSaisie() {
     RestaurerException();
     G::AffecterControleDynamiqueSaisie(nullptr);
-    delete FChamp;
   }
   TCadreSaisie(const TCadreSaisie&) = delete;
   TCadreSaisie& operator=(const TCadreSaisie&) = delete;
@@ -175,7 +175,8 @@ class TCadreSaisie {
   }
 
  private:
-  QWidget* FChamp;
+  // Freed after the tracker let it go.
+  std::unique_ptr<QWidget> FChamp;
   std::shared_ptr<std::function<void(std::exception_ptr)>> FPrecedent =
       std::make_shared<std::function<void(std::exception_ptr)>>();
   bool FHookRemplace = false;
@@ -216,17 +217,18 @@ void Montrer(Champ* champ, const TRect& ARect) {
 // Password mode, "*" from the edit's own style; in that mode the edit
 // refuses copy and cut.
 void PreparerMotDePasse(QLineEdit* champ) {
-  auto* style = new TStyleMotDePasse;
-  style->setParent(champ);
-  champ->setStyle(style);
+  auto style = std::make_unique<TStyleMotDePasse>();
+  champ->setStyle(style.get());
+  style.release()->setParent(champ);  // freed with the edit
   champ->setEchoMode(QLineEdit::Password);
 }
 
 // The text edits' common run; AAnnulerSiInchange only for a plain text.
-bool ExecuterSaisieTexte(TChampsSaisieSimple* champ, const TRect& ARect, int AMaxLength, bool AAutoSelect,
+bool ExecuterSaisieTexte(std::unique_ptr<TChampsSaisieSimple> possede, const TRect& ARect, int AMaxLength, bool AAutoSelect,
                          bool AVideInterdit, TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
                          std::string& ATexte, bool AAnnulerSiInchange) {
-  TCadreSaisie cadre(champ);
+  TChampsSaisieSimple* champ = possede.get();
+  TCadreSaisie cadre(std::move(possede));
   const QString initial = QString::fromStdString(ATexte);
   champ->setMaxLength(AMaxLength > 0 ? AMaxLength : 32767);
   champ->setText(initial);
@@ -402,26 +404,27 @@ TChampsSaisieEntier::TChampsSaisieEntier(QWidget* parent) : TChampsSaisie<TNvEdi
 bool SaisirTexteEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLength, bool AAutoSelect, bool AVideInterdit,
                         TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, std::string& ATexte,
                         std::function<void(QChar&)> AEcouteurTouches, bool AAnnulerSiInchange) {
-  auto* champ = new TChampsSaisieSimple(AParent);
+  auto champ = std::unique_ptr<TChampsSaisieSimple>(new TChampsSaisieSimple(AParent));
   champ->EcouteurTouches = std::move(AEcouteurTouches);
-  return ExecuterSaisieTexte(champ, ARect, AMaxLength, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale, ATexte,
+  return ExecuterSaisieTexte(std::move(champ), ARect, AMaxLength, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale, ATexte,
                              AAnnulerSiInchange);
 }
 
 bool SaisirMotDePasseEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLength, bool AVideInterdit,
                              TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
                              std::string& ATexte) {
-  auto* champ = new TChampsSaisieSimple(AParent);
-  PreparerMotDePasse(champ);
-  return ExecuterSaisieTexte(champ, ARect, AMaxLength, true, AVideInterdit, AFiltre, AToucheFinale, ATexte, false);
+  auto champ = std::unique_ptr<TChampsSaisieSimple>(new TChampsSaisieSimple(AParent));
+  PreparerMotDePasse(champ.get());
+  return ExecuterSaisieTexte(std::move(champ), ARect, AMaxLength, true, AVideInterdit, AFiltre, AToucheFinale, ATexte, false);
 }
 
 bool SaisirHeureEnPlace(QWidget* AParent, const TRect& ARect, QChar ASeparateur, bool AAutoSelect, bool AVideInterdit,
                         TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, TDateTime& AHeure,
                         std::string& ATexte) {
   ATexte.clear();
-  auto* champ = new TChampsSaisieHeure(AParent);
-  TCadreSaisie cadre(champ);
+  auto possede = std::unique_ptr<TChampsSaisieHeure>(new TChampsSaisieHeure(AParent));
+  TChampsSaisieHeure* champ = possede.get();
+  TCadreSaisie cadre(std::move(possede));
   champ->SetSeparateur(ASeparateur);
   champ->AutoSelect = AAutoSelect;
   champ->SetHeure(AHeure);
@@ -444,8 +447,9 @@ bool SaisirEntierEnPlace(QWidget* AParent, const TRect& ARect, bool AAvecNegatif
                          bool AVideInterdit, TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
                          int& AValeur, bool& AEstVide, bool AAutoriserVide, bool AIndetermine,
                          const std::string& AMessageHorsBornes, bool AAnnulerSiInchange) {
-  auto* champ = new TChampsSaisieEntier(AParent);
-  TCadreSaisie cadre(champ);
+  auto possede = std::unique_ptr<TChampsSaisieEntier>(new TChampsSaisieEntier(AParent));
+  TChampsSaisieEntier* champ = possede.get();
+  TCadreSaisie cadre(std::move(possede));
   champ->SetVideAutorise(AAutoriserVide);
   champ->SetBornes(AAvecNegatif, AMin, AMax);
   if (AIndetermine)
@@ -521,15 +525,15 @@ bool SaisirMotDePasseCelluleListe(TVespraCustomAbstractList* AListe, int ACol, i
   TRect cellule = AListe->RectangleCellule(ACol, ARow);
   cellule.Bottom = cellule.Top + AListe->RowHeights(ARow);
   const bool creation = (AListe->EtatListe & EtatListeCreation) != 0;
-  auto* champ = new TChampsSaisieSimple(AListe->viewport());
+  auto champ = std::unique_ptr<TChampsSaisieSimple>(new TChampsSaisieSimple(AListe->viewport()));
   TFont police = AListe->Font;
   police.Color = clBlack;
   champ->setFont(VersQFont(police));
   QPalette palette = champ->palette();
   palette.setColor(QPalette::Text, Qt::black);
   champ->setPalette(palette);
-  PreparerMotDePasse(champ);
-  return ExecuterSaisieTexte(champ, cellule, AMaxLength, true, AVideInterdit,
+  PreparerMotDePasse(champ.get());
+  return ExecuterSaisieTexte(std::move(champ), cellule, AMaxLength, true, AVideInterdit,
                              creation ? &ToucheDeValidationEditionChainee : AFiltre, AToucheFinale, ATexte, false);
 }
 
