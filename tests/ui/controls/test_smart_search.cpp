@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -192,6 +194,38 @@ TEST(SmartSearch, KeysInTheEditAndInTheList) {
   QTest::keyClick(liste, Qt::Key_Escape);
   EXPECT_FALSE(s.edit->Fenetre()->isVisible());
   EXPECT_EQ(s.edit->cursorPosition(), 2);
+}
+
+TEST(SmartSearch, HighlightChangeIsToldAndTheWatchHidesWithoutFocus) {
+  Scene s;
+  std::vector<std::string> changes;
+  s.edit->OnDropDownChange = [&changes](TNvbsSkinSmartSearch*, const std::string& texte, void*, QObject* apercu) {
+    EXPECT_EQ(apercu, nullptr);
+    changes.push_back(texte);
+  };
+  s.Taper("ab");
+  EXPECT_TRUE(s.edit->Fenetre()->Minuterie()->isActive());
+  EXPECT_EQ(s.edit->Fenetre()->Minuterie()->interval(), 50);
+  QTest::keyClick(s.edit, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  QTest::keyClick(s.edit->Fenetre()->Liste(), Qt::Key_Down);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changes, V{"CAB"});
+  // The edit keeps the focus: a tick keeps the window; once the focus is
+  // elsewhere in the edit's window, a tick hides it and stops the timer.
+  auto* autre = new QLineEdit(&s.fenetre);
+  autre->setGeometry(10, 35, 100, 20);
+  autre->show();
+  s.edit->activateWindow();
+  s.edit->setFocus();
+  QCoreApplication::processEvents();
+  s.edit->Fenetre()->Surveiller();
+  EXPECT_TRUE(s.edit->Fenetre()->isVisible());
+  autre->setFocus();
+  QCoreApplication::processEvents();
+  s.edit->Fenetre()->Surveiller();
+  EXPECT_FALSE(s.edit->Fenetre()->isVisible());
+  EXPECT_FALSE(s.edit->Fenetre()->Minuterie()->isActive());
 }
 
 TEST(SmartSearch, DropDownSizesHaveMinimums) {
