@@ -15,6 +15,8 @@
 #include "app/langue/ChainesRessources.h"
 #include "core/text/Format.h"
 #include "ui/controls/BoitesSkin.h"
+#include "ui/controls/DessinCanevas.h"
+#include "ui/controls/Graphique.h"
 
 namespace kc::ui {
 
@@ -58,7 +60,8 @@ TRect PlacementResultats(int x, int y, int largeur, int hauteur, const TRect& mo
 // with the matches on the highlight colour.
 class TDessinResultats : public QStyledItemDelegate {
  public:
-  explicit TDessinResultats(TNvSkinListBoxForm* fenetre) : QStyledItemDelegate(fenetre), FFenetre(fenetre) {}
+  TDessinResultats(TNvSkinListBoxForm* fenetre, TNvbsSkinSmartSearch* edit)
+      : QStyledItemDelegate(fenetre), FFenetre(fenetre), FEdit(edit) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool choisi = option.state.testFlag(QStyle::State_Selected);
     const QPalette& pal = QApplication::palette();
@@ -69,6 +72,27 @@ class TDessinResultats : public QStyledItemDelegate {
     const QFontMetrics mesure(option.font);
     int x = option.rect.left() + 2;
     const int y = option.rect.top() + (option.rect.height() - mesure.height()) / 2;
+    if (FEdit->OnDropDownDrawItem) {
+      TCanvas canevas(*p);
+      const QRect& r = option.rect;
+      TRect rectTexte = Rect(x, r.top(), r.right() + 1, r.bottom() + 1);
+      const TGraphic* image = nullptr;
+      bool parDefaut = true;
+      const size_t i = static_cast<size_t>(index.row());
+      void* objet = i < FFenetre->Resultats().size() ? FFenetre->Resultats()[i].FObject : nullptr;
+      FEdit->OnDropDownDrawItem(FEdit, canevas, index.row(), texte.toStdString(), objet, rectTexte, choisi, image,
+                                parDefaut);
+      if (!parDefaut) {
+        p->restore();
+        return;
+      }
+      x = rectTexte.Left;
+      if (image != nullptr) {
+        TRect utilise;
+        DessinerImageAjustee(canevas, Rect(x, r.top(), x + r.height(), r.bottom() + 1), image, utilise, 2, 2);
+        x += r.height() + 2;
+      }
+    }
     if (!choisi) {
       const std::vector<bool> couvert = Couverture(texte, FFenetre->MotsRecherche());
       int xc = x;
@@ -91,6 +115,7 @@ class TDessinResultats : public QStyledItemDelegate {
 
  private:
   TNvSkinListBoxForm* FFenetre;
+  TNvbsSkinSmartSearch* FEdit;
 };
 
 }  // namespace smart_search
@@ -105,7 +130,7 @@ TNvSkinListBoxForm::TNvSkinListBoxForm(TNvbsSkinSmartSearch* edit)
   disposition->setSpacing(0);
   FListe = new TNvbsSkinListBox(this);
   FListe->setSelectionMode(QAbstractItemView::SingleSelection);
-  FListe->setItemDelegate(new TDessinResultats(this));
+  FListe->setItemDelegate(new TDessinResultats(this, edit));
   FListe->setUniformItemSizes(true);
   FListe->installEventFilter(this);
   FListe->viewport()->installEventFilter(this);

@@ -34,8 +34,20 @@ class QTimer;
 
 namespace kc::ui {
 
+class TCanvas;
+class TGraphic;
 class TNvbsSkinListBox;
 class TNvbsSkinSmartSearch;
+
+// Drawing an entry of the result list, given to the owner first: it may
+// change the text's rectangle, give a picture (drawn in a square of the
+// row's height at the text's start, the text moved right by that height
+// + 2; the picture must outlive the call) or draw the row itself
+// (ADefaultDrawing false).
+using TDropDownDrawItemEvent =
+    std::function<void(TNvbsSkinSmartSearch* ASender, TCanvas& ACnvs, int AItemIndex, const std::string& AItemString,
+                       void* AItemObject, TRect& ATxtRect, bool ASelectionne, const TGraphic*& AItemGraphic,
+                       bool& ADefaultDrawing)>;
 
 // An entry: its text and the caller's object.
 struct TStringItem {
@@ -135,6 +147,7 @@ class TNvbsSkinSmartSearch : public TNvbsSkinEdit {
   TNotifyEvent OnItemSelected;
   std::function<void(TNvbsSkinSmartSearch*, const std::string&, void*, QObject*)> OnDropDownChange;
   std::function<void(TNvbsSkinSmartSearch*, int, std::string&)> OnStatusBarInfo;
+  TDropDownDrawItemEvent OnDropDownDrawItem;
 
  protected:
   void keyPressEvent(QKeyEvent* evenement) override;

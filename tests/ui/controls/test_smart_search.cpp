@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -17,6 +18,8 @@
 
 #include "tests/ui/commun/ComparaisonImages.h"
 #include "ui/controls/BoitesSkin.h"
+#include "ui/controls/Canevas.h"
+#include "ui/controls/Graphique.h"
 #include "ui/controls/SmartSearch.h"
 
 namespace essai_ui_controls_smart_search {
@@ -272,6 +275,32 @@ TEST(SmartSearch, ResultListWithHighlightedMatches) {
   liste->setCurrentRow(1);
   s.edit->Fenetre()->resize(200, 100);
   EXPECT_TRUE(ResembleReference(*s.edit->Fenetre(), "smart_search_resultats"));
+}
+
+TEST(SmartSearch, OwnerDrawingOfTheRows) {
+  Scene s({"Le Grand Bleu", "bleu grandiose"});
+  s.edit->SetDropDownItemHeight(18);
+  TNvPngImage carre;
+  carre.Image() = QImage(18, 18, QImage::Format_ARGB32);
+  carre.Image().fill(QColor(0, 160, 0));
+  std::vector<int> vus;
+  s.edit->OnDropDownDrawItem = [&](TNvbsSkinSmartSearch*, TCanvas&, int i, const std::string&, void*, TRect&, bool,
+                                   const TGraphic*& image, bool& parDefaut) {
+    vus.push_back(i);
+    if (i == 0) image = &carre;
+    if (i == 1) parDefaut = false;
+  };
+  s.Taper("bleu");
+  s.edit->Fenetre()->resize(200, 100);
+  const QImage vue = s.edit->Fenetre()->Liste()->viewport()->grab().toImage();
+  ASSERT_FALSE(vus.empty());
+  const QRect r0 = s.edit->Fenetre()->Liste()->visualItemRect(s.edit->Fenetre()->Liste()->item(0));
+  const QRect r1 = s.edit->Fenetre()->Liste()->visualItemRect(s.edit->Fenetre()->Liste()->item(1));
+  // The picture in a square of the row's height at the text's start.
+  EXPECT_EQ(vue.pixelColor(r0.left() + 2 + 9, r0.center().y()), QColor(0, 160, 0));
+  // The row the owner drew itself stays as the background left it: white, no text.
+  for (int x = r1.left(); x < r1.left() + 60; ++x)
+    ASSERT_EQ(vue.pixelColor(x, r1.center().y()), QColor(Qt::white)) << x;
 }
 
 }  // namespace essai_ui_controls_smart_search

@@ -101,6 +101,7 @@ int TFicheSmartSearch::OuvrirFicheSmartSearch(const std::vector<TStringItem>& AE
   fiche->SetResizeable(true);
   fiche->SetCaption(ASettings.FCaption);
   edit->OnItemSelected = ASettings.FOnItemSelected;
+  edit->OnDropDownDrawItem = ASettings.FOnDropDownDrawItem;
   edit->SetDropDownItemHeight(ASettings.FDropDownItemHeight);
   edit->SetDropDownCount(ASettings.FDropDownCount);
   edit->Elements() = AElements;

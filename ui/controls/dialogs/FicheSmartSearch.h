@@ -26,6 +26,7 @@ struct TSmartSearchSettings {
   std::string FCaption;
   std::string FInitText;
   TNotifyEvent FOnItemSelected;
+  TDropDownDrawItemEvent FOnDropDownDrawItem;
   int FDropDownItemHeight = 0;
   int FDropDownCount = 0;
   // Everything empty, the default caption and initial text.
