@@ -105,6 +105,8 @@ void TChampsSaisie<Base>::keyPressEvent(QKeyEvent* evenement) {
     return;
   }
   Base::keyPressEvent(evenement);
+  // An ordinary Tab or Enter stays with the edit: its parent never sees it.
+  if (ToucheSpeciale(evenement->key())) evenement->accept();
 }
 
 template <class Base>

@@ -25,6 +25,8 @@
 #include "ui/base/ApplicationGraphique.h"
 #include "ui/controls/ControlesSkinPack.h"
 #include "ui/controls/list/GestionSaisies.h"
+#include "ui/controls/list/ListeAbstraite.h"
+#include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/list/SaisieEnPlace.h"
 
 namespace essai_ui_controls_list_saisie_en_place {
@@ -498,6 +500,55 @@ TEST(SaisieEnPlace, FacadeEditCalledDuringAnEditOnlyEndsIt) {
   EXPECT_TRUE(SaisirTexteEnPlace(&s.fenetre, Rect(10, 10, 110, 30), 0, false, false, nullptr, touche, texte));
   EXPECT_FALSE(reponseEntier);
   EXPECT_FALSE(entierOuvert);
+}
+
+TEST(SaisieEnPlace, ListCellEditsFollowTheCreationLoop) {
+  Scene s;
+  auto* liste = new TVespraStringList(&s.fenetre);
+  liste->setGeometry(10, 10, 250, 120);
+  liste->SetColCount(3);
+  liste->SetRowCount(4);
+  liste->SetDefaultColWidth(60);
+  liste->SetDefaultRowHeight(20);
+  liste->show();
+  QRect place;
+  const auto noter = Faire([&](QLineEdit* e) { place = e->geometry(); });
+  TypeToucheDeValidation touche{};
+  struct Cas {
+    const char* nom;
+    bool creation;
+    std::vector<Geste> gestes;
+    bool resultat;
+    TypeToucheDeValidation touche;
+  };
+  const std::vector<Cas> cas = {
+      // In the creation loop Tab validates as Enter, and an unchanged text is kept.
+      {"creation, tab", true, {noter, T(Qt::Key_Tab)}, true, tvRetour},
+      {"creation, click unchanged", true, {noter, Clic}, true, tvAucune},
+      // Otherwise the caller's filter, and an unchanged text clicked away cancels.
+      {"plain, tab is ordinary", false, {noter, T(Qt::Key_Tab), EnCours, T(Qt::Key_Return)}, true, tvRetour},
+      {"plain, click unchanged", false, {noter, Clic}, false, tvAucune},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    liste->EtatListe = c.creation ? EtatListeCreation : 0;
+    std::string texte = "abc";
+    place = {};
+    Jouer(c.gestes, s.autre);
+    EXPECT_EQ(SaisirTexteCelluleListe(liste, 1, 2, 0, false, false, nullptr, touche, texte), c.resultat);
+    EXPECT_EQ(touche, c.touche);
+    const TRect cellule = liste->RectangleCellule(1, 2);
+    EXPECT_EQ(place, QRect(cellule.Left, cellule.Top, cellule.Width(), cellule.Height()));
+  }
+  // The password cell: the row's height, the old secret wholly selected.
+  liste->EtatListe = EtatListeCreation;
+  std::string secret = "old";
+  Jouer({noter, Frappe("neu"), T(Qt::Key_Right)}, s.autre);
+  EXPECT_TRUE(SaisirMotDePasseCelluleListe(liste, 0, 1, 0, false, nullptr, touche, secret));
+  EXPECT_EQ(secret, "neu");
+  EXPECT_EQ(touche, tvRetour);
+  EXPECT_EQ(place.height(), liste->RowHeights(1));
+  liste->EtatListe = 0;
 }
 
 }  // namespace essai_ui_controls_list_saisie_en_place
