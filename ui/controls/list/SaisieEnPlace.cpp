@@ -184,11 +184,6 @@ class TCadreSaisie {
   bool FHookRemplace = false;
 };
 
-// The modal loop: one batch of events at a time, waiting for more, until
-// the edit has ended.
-void BoucleSaisie() {
-  while (G::EtatSaisie() == esInit) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // Ended by a click elsewhere or by SortirSiEnSaisie validating.
 bool FinSansClavier() {
@@ -216,6 +211,27 @@ void Montrer(Champ* champ, const TRect& ARect) {
   if (champ->isEnabled()) champ->setFocus(Qt::OtherFocusReason);
 }
 
+// The run shared by the edits: the options set, the edit shown, then the
+// modal loop, one batch of events at a time, waiting for more (apresLot
+// after each), until the edit has ended; then the edit hidden, the
+// exception hook put back and the final key given.
+template <class Champ>
+void Executer(Champ* champ, TCadreSaisie& cadre, const TRect& ARect, bool AAutoSelect, bool AVideInterdit,
+              TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
+              const std::function<void()>& apresLot = {}) {
+  champ->AutoSelect = AAutoSelect;
+  champ->VideInterdit = AVideInterdit;
+  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
+  Montrer(champ, ARect);
+  while (G::EtatSaisie() == esInit) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (apresLot) apresLot();
+  }
+  champ->hide();
+  cadre.RestaurerException();
+  AToucheFinale = champ->ToucheFinale;
+}
+
 // Password mode, "*" from the edit's own style; in that mode the edit
 // refuses copy and cut.
 void PreparerMotDePasse(QLineEdit* champ) {
@@ -235,14 +251,7 @@ bool ExecuterSaisieTexte(std::unique_ptr<TChampsSaisieSimple> possede, const TRe
   champ->setMaxLength(AMaxLength > 0 ? AMaxLength : 32767);
   champ->setText(initial);
   champ->setCursorPosition(0);
-  champ->AutoSelect = AAutoSelect;
-  champ->VideInterdit = AVideInterdit;
-  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
-  Montrer(champ, ARect);
-  BoucleSaisie();
-  champ->hide();
-  cadre.RestaurerException();
-  AToucheFinale = champ->ToucheFinale;
+  Executer(champ, cadre, ARect, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale);
   if (FinSansClavier() &&
       ((champ->VideInterdit && champ->text().isEmpty()) || (AAnnulerSiInchange && champ->text() == initial)))
     G::SetEtatSaisie(esAnnulation);
@@ -428,16 +437,9 @@ bool SaisirHeureEnPlace(QWidget* AParent, const TRect& ARect, QChar ASeparateur,
   TChampsSaisieHeure* champ = possede.get();
   TCadreSaisie cadre(std::move(possede));
   champ->SetSeparateur(ASeparateur);
-  champ->AutoSelect = AAutoSelect;
   champ->SetHeure(AHeure);
-  champ->setCursorPosition(champ->text().size());
-  champ->VideInterdit = AVideInterdit;
-  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
-  Montrer(champ, ARect);
-  BoucleSaisie();
-  champ->hide();
-  cadre.RestaurerException();
-  AToucheFinale = champ->ToucheFinale;
+  champ->setCursorPosition(static_cast<int>(champ->text().size()));
+  Executer(champ, cadre, ARect, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale);
   if (FinSansClavier() && champ->VideInterdit && champ->EstVide()) G::SetEtatSaisie(esAnnulation);
   if (!Validee()) return false;
   AHeure = champ->GetHeure();
@@ -461,17 +463,8 @@ bool SaisirEntierEnPlace(QWidget* AParent, const TRect& ARect, bool AAvecNegatif
   else
     champ->SetValeur(AValeur);
   const QString initial = champ->text();
-  champ->AutoSelect = AAutoSelect;
-  champ->VideInterdit = AVideInterdit;
-  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
-  Montrer(champ, ARect);
-  while (G::EtatSaisie() == esInit) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    ControlerEntier(champ, initial, AIndetermine, AMin, AMax, AMessageHorsBornes);
-  }
-  champ->hide();
-  cadre.RestaurerException();
-  AToucheFinale = champ->ToucheFinale;
+  Executer(champ, cadre, ARect, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale,
+           [&] { ControlerEntier(champ, initial, AIndetermine, AMin, AMax, AMessageHorsBornes); });
   if (FinSansClavier() &&
       ((champ->VideInterdit && champ->text().isEmpty()) || (AAnnulerSiInchange && champ->Valeur() == AValeur)))
     G::SetEtatSaisie(esAnnulation);
