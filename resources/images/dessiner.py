@@ -324,6 +324,32 @@ def attention_petit(x, y):
 IMAGES = IMAGES + (("png", "AttentionPetit", 12, 12, png(attention_petit)),)
 
 
+def loupe_bande():
+    """108 x 18: six 18 x 18 frames of a magnifying glass (normal, disabled,
+    pressed, down, hot, down and hot): a ring and a handle, edges smoothed
+    by coverage, the lens lightly tinted."""
+    teintes = ((0x2A, 0x4D, 0x8C), (0x9A, 0x9A, 0x9A), (0x1A, 0x33, 0x66),
+               (0x1A, 0x33, 0x66), (0x3C, 0x6E, 0xC8), (0x2A, 0x5A, 0xB0))
+
+    def pixel(x, y):
+        cadre, cx = divmod(x, 18)
+        couleur = teintes[cadre]
+        px, py = cx + 0.5, y + 0.5
+        d_anneau = abs(math.hypot(px - 7.0, py - 7.0) - 5.0)
+        d_manche = distance_segment(px, py, 10.8, 10.8, 15.5, 15.5)
+        couverture = max(max(0.0, min(1.0, 0.9 + 0.5 - d_anneau)), max(0.0, min(1.0, 1.4 + 0.5 - d_manche)))
+        if couverture > 0.0:
+            return couleur + (round(couverture * 255),)
+        if math.hypot(px - 7.0, py - 7.0) < 5.0:
+            return (0xD8, 0xE8, 0xF8, 160)
+        return None
+
+    return pixel
+
+
+IMAGES = IMAGES + (("png", "SystemeRechercher", 108, 18, png(loupe_bande())),)
+
+
 def main():
     for genre, nom, largeur, hauteur, pixel in IMAGES:
         ecrire_png(os.path.join(DOSSIER, genre, nom + ".png"), largeur, hauteur, pixel, genre != "bitmap")

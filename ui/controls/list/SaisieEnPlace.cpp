@@ -4,14 +4,21 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 
 #include <memory>
 #include <utility>
 
+#include "app/MessagesSimples.h"
+#include "app/langue/ChainesRessources.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/text/Format.h"
 #include "ui/base/ApplicationGraphique.h"
+#include "ui/controls/ControlesSkinPack.h"
+#include "ui/controls/TexteDessin.h"
+#include "ui/controls/list/ListeAbstraite.h"
 
 namespace kc::ui {
 
@@ -98,6 +105,8 @@ void TChampsSaisie<Base>::keyPressEvent(QKeyEvent* evenement) {
     return;
   }
   Base::keyPressEvent(evenement);
+  // An ordinary Tab or Enter stays with the edit: its parent never sees it.
+  if (ToucheSpeciale(evenement->key())) evenement->accept();
 }
 
 template <class Base>
@@ -140,9 +149,10 @@ class TControleSaisie : public TImplemente<TObjetInterfacable, IControleDynamiqu
 class TCadreSaisie {
  public:
   template <class Champ>
-  explicit TCadreSaisie(Champ* champ) : FChamp(champ) {
+  explicit TCadreSaisie(std::unique_ptr<Champ> champ) : FChamp(champ.release()) {
+    auto* ce = static_cast<Champ*>(FChamp.get());
     G::AffecterControleDynamiqueSaisie(NouvelleInterface<IControleDynamiqueSaisie, TControleSaisie>(
-        static_cast<QWidget*>(champ), static_cast<const IChampsSaisie*>(champ)));
+        static_cast<QWidget*>(ce), static_cast<const IChampsSaisie*>(ce)));
     auto precedent = FPrecedent;
     *FPrecedent = DefinirSurException([precedent](std::exception_ptr exception) {
       G::SetEtatSaisie(esError);
@@ -156,7 +166,6 @@ class TCadreSaisie {
   ~TCadreSaisie() {
     RestaurerException();
     G::AffecterControleDynamiqueSaisie(nullptr);
-    delete FChamp;
   }
   TCadreSaisie(const TCadreSaisie&) = delete;
   TCadreSaisie& operator=(const TCadreSaisie&) = delete;
@@ -168,17 +177,13 @@ class TCadreSaisie {
   }
 
  private:
-  QWidget* FChamp;
+  // Freed after the tracker let it go.
+  std::unique_ptr<QWidget> FChamp;
   std::shared_ptr<std::function<void(std::exception_ptr)>> FPrecedent =
       std::make_shared<std::function<void(std::exception_ptr)>>();
   bool FHookRemplace = false;
 };
 
-// The modal loop: one batch of events at a time, waiting for more, until
-// the edit has ended.
-void BoucleSaisie() {
-  while (G::EtatSaisie() == esInit) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // Ended by a click elsewhere or by SortirSiEnSaisie validating.
 bool FinSansClavier() {
@@ -198,31 +203,99 @@ class TStyleMotDePasse : public QProxyStyle {
   }
 };
 
+// Shows the edit over its rectangle and gives it the focus.
+template <class Champ>
+void Montrer(Champ* champ, const TRect& ARect) {
+  champ->show();
+  champ->Placer(ARect);
+  if (champ->isEnabled()) champ->setFocus(Qt::OtherFocusReason);
+}
+
+// The run shared by the edits: the options set, the edit shown, then the
+// modal loop, one batch of events at a time, waiting for more (apresLot
+// after each), until the edit has ended; then the edit hidden, the
+// exception hook put back and the final key given.
+template <class Champ>
+void Executer(Champ* champ, TCadreSaisie& cadre, const TRect& ARect, bool AAutoSelect, bool AVideInterdit,
+              TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
+              const std::function<void()>& apresLot = {}) {
+  champ->AutoSelect = AAutoSelect;
+  champ->VideInterdit = AVideInterdit;
+  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
+  Montrer(champ, ARect);
+  while (G::EtatSaisie() == esInit) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (apresLot) apresLot();
+  }
+  champ->hide();
+  cadre.RestaurerException();
+  AToucheFinale = champ->ToucheFinale;
+}
+
+// Password mode, "*" from the edit's own style; in that mode the edit
+// refuses copy and cut.
+void PreparerMotDePasse(QLineEdit* champ) {
+  auto style = std::make_unique<TStyleMotDePasse>();
+  champ->setStyle(style.get());
+  style.release()->setParent(champ);  // freed with the edit
+  champ->setEchoMode(QLineEdit::Password);
+}
+
 // The text edits' common run; AAnnulerSiInchange only for a plain text.
-bool ExecuterSaisieTexte(TChampsSaisieSimple* champ, const TRect& ARect, int AMaxLength, bool AAutoSelect,
+bool ExecuterSaisieTexte(std::unique_ptr<TChampsSaisieSimple> possede, const TRect& ARect, int AMaxLength, bool AAutoSelect,
                          bool AVideInterdit, TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
                          std::string& ATexte, bool AAnnulerSiInchange) {
-  TCadreSaisie cadre(champ);
+  TChampsSaisieSimple* champ = possede.get();
+  TCadreSaisie cadre(std::move(possede));
   const QString initial = QString::fromStdString(ATexte);
   champ->setMaxLength(AMaxLength > 0 ? AMaxLength : 32767);
   champ->setText(initial);
   champ->setCursorPosition(0);
-  champ->AutoSelect = AAutoSelect;
-  champ->VideInterdit = AVideInterdit;
-  champ->FiltreTouche = AFiltre != nullptr ? AFiltre : &ToucheDeValidationParDefaut;
-  champ->Placer(ARect);
-  champ->show();
-  if (champ->isEnabled()) champ->setFocus(Qt::OtherFocusReason);
-  BoucleSaisie();
-  champ->hide();
-  cadre.RestaurerException();
-  AToucheFinale = champ->ToucheFinale;
+  Executer(champ, cadre, ARect, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale);
   if (FinSansClavier() &&
       ((champ->VideInterdit && champ->text().isEmpty()) || (AAnnulerSiInchange && champ->text() == initial)))
     G::SetEtatSaisie(esAnnulation);
   if (!Validee()) return false;
   ATexte = champ->text().toStdString();
   return true;
+}
+
+// The facade's zone, unless an edit was running (then only ended).
+bool ZoneFacade(TNvbsSkinPanelEdit* AFacade, TRect& AZone) {
+  if (G::SortirSiEnSaisie(false)) return false;
+  AZone = static_cast<IControleFacadeEdition*>(AFacade)->RectangleZone(2);
+  return true;
+}
+
+// The integer edit's checks after each batch of events: the placeholder
+// validated abandons; a value out of bounds is refused.
+void ControlerEntier(TChampsSaisieEntier* champ, const QString& initial, bool AIndetermine, int AMin, int AMax,
+                     const std::string& AMessageHorsBornes) {
+  const TEtatSaisie etat = G::EtatSaisie();
+  if (etat < esError) return;
+  if (champ->EstIndetermine()) {
+    G::SetEtatSaisie(esAnnulation);
+    return;
+  }
+  if (champ->DansBornes()) return;
+  if (etat == esValidationParSortirSiEnSaisie) {
+    G::SetEtatSaisie(esAnnulation);
+    return;
+  }
+  const std::string message = !AMessageHorsBornes.empty()
+                                  ? AMessageHorsBornes
+                                  : Format(rs::SaisieEnPlace_RS_ErreurMinMaxEntier(), {AMin, AMax});
+  AfficherMessageSimple(true, message, rs::SaisieEnPlace_RS_TitreEntreeInvalide(), kmErreur, kbOk, nullptr, 0, 0, 0);
+  if (!champ->hasFocus()) {
+    G::SetEtatSaisie(esAnnulation);
+    return;
+  }
+  if (AIndetermine)
+    champ->AfficherIndetermine();
+  else
+    champ->setText(initial);
+  G::SetEtatSaisie(esInit);
+  champ->selectAll();
 }
 
 }  // namespace saisie_en_place
@@ -342,22 +415,121 @@ TChampsSaisieEntier::TChampsSaisieEntier(QWidget* parent) : TChampsSaisie<TNvEdi
 bool SaisirTexteEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLength, bool AAutoSelect, bool AVideInterdit,
                         TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, std::string& ATexte,
                         std::function<void(QChar&)> AEcouteurTouches, bool AAnnulerSiInchange) {
-  auto* champ = new TChampsSaisieSimple(AParent);
+  auto champ = std::unique_ptr<TChampsSaisieSimple>(new TChampsSaisieSimple(AParent));
   champ->EcouteurTouches = std::move(AEcouteurTouches);
-  return ExecuterSaisieTexte(champ, ARect, AMaxLength, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale, ATexte,
+  return ExecuterSaisieTexte(std::move(champ), ARect, AMaxLength, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale, ATexte,
                              AAnnulerSiInchange);
 }
 
 bool SaisirMotDePasseEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLength, bool AVideInterdit,
                              TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
                              std::string& ATexte) {
-  auto* champ = new TChampsSaisieSimple(AParent);
-  auto* style = new TStyleMotDePasse;
-  style->setParent(champ);
-  champ->setStyle(style);
-  // In that mode the edit refuses copy and cut.
-  champ->setEchoMode(QLineEdit::Password);
-  return ExecuterSaisieTexte(champ, ARect, AMaxLength, true, AVideInterdit, AFiltre, AToucheFinale, ATexte, false);
+  auto champ = std::unique_ptr<TChampsSaisieSimple>(new TChampsSaisieSimple(AParent));
+  PreparerMotDePasse(champ.get());
+  return ExecuterSaisieTexte(std::move(champ), ARect, AMaxLength, true, AVideInterdit, AFiltre, AToucheFinale, ATexte, false);
+}
+
+bool SaisirHeureEnPlace(QWidget* AParent, const TRect& ARect, QChar ASeparateur, bool AAutoSelect, bool AVideInterdit,
+                        TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, TDateTime& AHeure,
+                        std::string& ATexte) {
+  ATexte.clear();
+  auto possede = std::unique_ptr<TChampsSaisieHeure>(new TChampsSaisieHeure(AParent));
+  TChampsSaisieHeure* champ = possede.get();
+  TCadreSaisie cadre(std::move(possede));
+  champ->SetSeparateur(ASeparateur);
+  champ->SetHeure(AHeure);
+  champ->setCursorPosition(static_cast<int>(champ->text().size()));
+  Executer(champ, cadre, ARect, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale);
+  if (FinSansClavier() && champ->VideInterdit && champ->EstVide()) G::SetEtatSaisie(esAnnulation);
+  if (!Validee()) return false;
+  AHeure = champ->GetHeure();
+  ATexte = champ->text().toStdString();
+  return true;
+}
+
+bool SaisirEntierEnPlace(QWidget* AParent, const TRect& ARect, bool AAvecNegatif, int AMin, int AMax, bool AAutoSelect,
+                         bool AVideInterdit, TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
+                         int& AValeur, bool& AEstVide, bool AAutoriserVide, bool AIndetermine,
+                         const std::string& AMessageHorsBornes, bool AAnnulerSiInchange) {
+  auto possede = std::unique_ptr<TChampsSaisieEntier>(new TChampsSaisieEntier(AParent));
+  TChampsSaisieEntier* champ = possede.get();
+  TCadreSaisie cadre(std::move(possede));
+  champ->SetVideAutorise(AAutoriserVide);
+  champ->SetBornes(AAvecNegatif, AMin, AMax);
+  if (AIndetermine)
+    champ->AfficherIndetermine();
+  else if (AAutoriserVide && AEstVide)
+    champ->setText(QString());
+  else
+    champ->SetValeur(AValeur);
+  const QString initial = champ->text();
+  Executer(champ, cadre, ARect, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale,
+           [&] { ControlerEntier(champ, initial, AIndetermine, AMin, AMax, AMessageHorsBornes); });
+  if (FinSansClavier() &&
+      ((champ->VideInterdit && champ->text().isEmpty()) || (AAnnulerSiInchange && champ->Valeur() == AValeur)))
+    G::SetEtatSaisie(esAnnulation);
+  if (!Validee()) return false;
+  AValeur = champ->Valeur();
+  AEstVide = champ->text().isEmpty();
+  return true;
+}
+
+bool SaisirEntierEnPlaceSansVide(QWidget* AParent, const TRect& ARect, bool AAvecNegatif, int AMin, int AMax,
+                                 bool AAutoSelect, bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                                 TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AIndetermine,
+                                 const std::string& AMessageHorsBornes, bool AAnnulerSiInchange) {
+  bool vide = false;
+  return SaisirEntierEnPlace(AParent, ARect, AAvecNegatif, AMin, AMax, AAutoSelect, AVideInterdit, AFiltre,
+                             AToucheFinale, AValeur, vide, false, AIndetermine, AMessageHorsBornes,
+                             AAnnulerSiInchange);
+}
+
+bool SaisirHeureSurFacade(TNvbsSkinPanelEdit* AFacade, QChar ASeparateur, bool AAutoSelect, bool AVideInterdit,
+                          TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, TDateTime& AHeure,
+                          std::string& ATexte) {
+  TRect zone;
+  if (!ZoneFacade(AFacade, zone)) return false;
+  return SaisirHeureEnPlace(AFacade, zone, ASeparateur, AAutoSelect, AVideInterdit, AFiltre, AToucheFinale, AHeure,
+                            ATexte);
+}
+
+bool SaisirEntierSurFacade(TNvbsSkinPanelEdit* AFacade, bool AAvecNegatif, int AMin, int AMax, bool AAutoSelect,
+                           bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                           TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AIndetermine,
+                           const std::string& AMessageHorsBornes) {
+  TRect zone;
+  if (!ZoneFacade(AFacade, zone)) return false;
+  return SaisirEntierEnPlaceSansVide(AFacade, zone, AAvecNegatif, AMin, AMax, AAutoSelect, AVideInterdit, AFiltre,
+                                     AToucheFinale, AValeur, AIndetermine, AMessageHorsBornes, true);
+}
+
+bool SaisirTexteCelluleListe(TVespraCustomAbstractList* AListe, int ACol, int ARow, int AMaxLength, bool AAutoSelect,
+                             bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                             TypeToucheDeValidation& AToucheFinale, std::string& ATexte,
+                             std::function<void(QChar&)> AEcouteurTouches) {
+  const TRect cellule = AListe->RectangleCellule(ACol, ARow);
+  const bool creation = (AListe->EtatListe & EtatListeCreation) != 0;
+  return SaisirTexteEnPlace(AListe->viewport(), cellule, AMaxLength, AAutoSelect, AVideInterdit,
+                            creation ? &ToucheDeValidationEditionChainee : AFiltre, AToucheFinale, ATexte,
+                            std::move(AEcouteurTouches), !creation);
+}
+
+bool SaisirMotDePasseCelluleListe(TVespraCustomAbstractList* AListe, int ACol, int ARow, int AMaxLength,
+                                  bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                                  TypeToucheDeValidation& AToucheFinale, std::string& ATexte) {
+  TRect cellule = AListe->RectangleCellule(ACol, ARow);
+  cellule.Bottom = cellule.Top + AListe->RowHeights(ARow);
+  const bool creation = (AListe->EtatListe & EtatListeCreation) != 0;
+  auto champ = std::unique_ptr<TChampsSaisieSimple>(new TChampsSaisieSimple(AListe->viewport()));
+  TFont police = AListe->Font;
+  police.Color = clBlack;
+  champ->setFont(VersQFont(police));
+  QPalette palette = champ->palette();
+  palette.setColor(QPalette::Text, Qt::black);
+  champ->setPalette(palette);
+  PreparerMotDePasse(champ.get());
+  return ExecuterSaisieTexte(std::move(champ), cellule, AMaxLength, true, AVideInterdit,
+                             creation ? &ToucheDeValidationEditionChainee : AFiltre, AToucheFinale, ATexte, false);
 }
 
 }  // namespace kc::ui

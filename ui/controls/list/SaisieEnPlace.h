@@ -31,7 +31,8 @@
 
 namespace kc::ui {
 
-class IControleFacadeEdition;
+class TNvbsSkinPanelEdit;
+class TVespraCustomAbstractList;
 
 // Whether a key validates the edit, and which validating key it is. AKey is
 // a Qt key (Key_Backtab is Tab with Shift); AEnDebut / AEnFin: the caret at
@@ -140,5 +141,50 @@ bool SaisirTexteEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLength, bo
 bool SaisirMotDePasseEnPlace(QWidget* AParent, const TRect& ARect, int AMaxLength, bool AVideInterdit,
                              TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
                              std::string& ATexte);
+
+// Time: ATexte the edit's text (empty when abandoned); AHeure the hours and
+// minutes as a fraction of a day. An unchanged time is no reason to cancel.
+bool SaisirHeureEnPlace(QWidget* AParent, const TRect& ARect, QChar ASeparateur, bool AAutoSelect, bool AVideInterdit,
+                        TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, TDateTime& AHeure,
+                        std::string& ATexte);
+// Integer: bounds apply when AMin differs from AMax. A value outside them,
+// validated, shows "Saisie incorrecte" with AMessageHorsBornes (or the
+// bounds' message) and the edit goes on from its initial text, wholly
+// selected; it is abandoned instead, without a message, when the edit lost
+// the focus or SortirSiEnSaisie ended it. AIndetermine shows the edit's
+// placeholder, which validated abandons; with AAutoriserVide and AEstVide
+// the edit starts empty, and AEstVide tells whether it ended so.
+bool SaisirEntierEnPlace(QWidget* AParent, const TRect& ARect, bool AAvecNegatif, int AMin, int AMax, bool AAutoSelect,
+                         bool AVideInterdit, TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale,
+                         int& AValeur, bool& AEstVide, bool AAutoriserVide, bool AIndetermine,
+                         const std::string& AMessageHorsBornes, bool AAnnulerSiInchange);
+bool SaisirEntierEnPlaceSansVide(QWidget* AParent, const TRect& ARect, bool AAvecNegatif, int AMin, int AMax,
+                                 bool AAutoSelect, bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                                 TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AIndetermine,
+                                 const std::string& AMessageHorsBornes, bool AAnnulerSiInchange);
+
+// Over a facade edit: an edit already running is only ended (validated) and
+// the answer is false; otherwise the edit runs in the facade's zone, the
+// facade as parent. The integer one cancels an unchanged value.
+bool SaisirHeureSurFacade(TNvbsSkinPanelEdit* AFacade, QChar ASeparateur, bool AAutoSelect, bool AVideInterdit,
+                          TFiltreToucheDeValidation AFiltre, TypeToucheDeValidation& AToucheFinale, TDateTime& AHeure,
+                          std::string& ATexte);
+bool SaisirEntierSurFacade(TNvbsSkinPanelEdit* AFacade, bool AAvecNegatif, int AMin, int AMax, bool AAutoSelect,
+                           bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                           TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AIndetermine,
+                           const std::string& AMessageHorsBornes);
+
+// A grid list's cell (over its client area). While the list runs its
+// creation loop the filter is the chained one and an unchanged text is
+// kept; otherwise the caller's filter and an unchanged text cancels.
+bool SaisirTexteCelluleListe(TVespraCustomAbstractList* AListe, int ACol, int ARow, int AMaxLength, bool AAutoSelect,
+                             bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                             TypeToucheDeValidation& AToucheFinale, std::string& ATexte,
+                             std::function<void(QChar&)> AEcouteurTouches = {});
+// A password cell: the list's font in black, the row's height, the whole
+// text selected; the chained filter during the creation loop.
+bool SaisirMotDePasseCelluleListe(TVespraCustomAbstractList* AListe, int ACol, int ARow, int AMaxLength,
+                                  bool AVideInterdit, TFiltreToucheDeValidation AFiltre,
+                                  TypeToucheDeValidation& AToucheFinale, std::string& ATexte);
 
 }  // namespace kc::ui
