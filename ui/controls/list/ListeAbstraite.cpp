@@ -641,7 +641,7 @@ void TVespraCustomAbstractList::InvaliderCellule(int colonne, int ligne) {
 }
 
 void TVespraCustomAbstractList::InvaliderListe() {
-  if (FFantome && FFantome->isVisible()) FFantome->hide();
+  if (FFantome && FFantome->isVisible()) FermerFantome();
   viewport()->update();
 }
 

@@ -16,8 +16,10 @@
 // this model.
 
 #include <QAbstractScrollArea>
+#include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@
 #include "core/xi/Listes.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Evenements.h"
+#include "ui/controls/list/GestionSaisies.h"
 
 namespace kc::ui {
 
@@ -84,6 +87,24 @@ inline constexpr uint8_t EtatListeGlisserSuppression = 4;
 inline constexpr uint8_t EtatListeModification = 8;
 inline constexpr uint8_t EtatListeGlisserDeplacement = 64;
 
+// The drag-start timer: armed by a press on a data cell, it holds the press
+// point (screen) and the pressed cell; the drag starts when it fires.
+class TListTimer : public QTimer {
+  Q_OBJECT
+
+ public:
+  TListTimer(TPoint pointEcran, TListCoord cellule, int delai, std::function<void()> surDeclenchement);
+  TPoint PointEcran;
+  TListCoord Cellule;
+  // Until the drag starts or is refused.
+  bool Arme = true;
+  // What the timeout does (tests fire it without waiting).
+  void Declencher();
+
+ private:
+  std::function<void()> FSurDeclenchement;
+};
+
 class EInvalidListOperation : public Exception {
  public:
   using Exception::Exception;
@@ -109,6 +130,10 @@ using TParseurEvent = TPointeurMethode<int(QObject* Sender, const std::string& C
 using TAutoriserColonneEvent = TPointeurMethode<bool(QObject* Sender, int Index)>;
 using TAutoriserDeplacementEvent = TPointeurMethode<bool(QObject* Sender, int FromIndex, int ToIndex)>;
 using TDecalageEvent = TPointeurMethode<void(QObject* Sender, int Decalage)>;
+using TVespraContinuerEditionProc = TPointeurMethode<void(QObject* Sender, TListCoord Cellule,
+                                                          TypeToucheDeValidation ToucheFinale, TListCoord& OffsetSuivant)>;
+using TVespraTerminerEditionProc = TNotifyEvent;
+using TVespraTerminerCreationProc = TPointeurMethode<bool(QObject* Sender)>;
 
 // A block of extents (column widths or row heights): absent until one is
 // set; its size is its count.
@@ -193,10 +218,18 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   TAutoriserColonneEvent SurAutoriserRedimensionnementColonne;
   TAutoriserDeplacementEvent SurAutoriserDeplacementColonne;
   TDecalageEvent SurDecalageHorizontal;
+  // After an in-place edit ended with a key: the offset of the next cell.
+  TVespraContinuerEditionProc SurContinuerEdition;
+  // An in-place creation or modification loop ended.
+  TVespraTerminerEditionProc SurTerminerEdition;
+  // After each element created in place: true creates another (absent: true).
+  TVespraTerminerCreationProc SurTerminerCreation;
 
   // --- Plain settings -----------------------------------------------------
   bool ShowVespraHint = false;
   bool ShowVespraLigne = false;
+  // Whether the list shows its hints (off while a ghost is out).
+  bool ShowHint = true;
   bool Editable = true;
   // Every cell filled with its background and the font colour set before
   // it is drawn; SansFillRectImpose keeps the colours but does not fill.
@@ -410,6 +443,36 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   virtual void LargeursColonnesChangees();
   virtual void HauteursLignesChangees();
 
+  // --- In-place loops and drag (GlisserListe.cpp) ---------------------------
+  // SurContinuerEdition when set, else DecalageSuivantParDefaut.
+  virtual void ContinuerEdition(TListCoord cellule, TypeToucheDeValidation touche, TListCoord& decalage);
+  // The next cell's offset for the key: during a creation loop one column on
+  // for Enter and Tab, else none; otherwise by the key's direction.
+  void DecalageSuivantParDefaut(TListCoord cellule, TypeToucheDeValidation touche, TListCoord& decalage) const;
+  virtual void TerminerEdition();
+  virtual bool TerminerCreation();
+  // Suspends (false) or restores (true) the hints; a repeated call in the
+  // same direction does nothing.
+  void SuspendreBulles(bool restaurer);
+  bool BullesSuspendues() const { return FBullesSuspendues; }
+  // Frees the ghost, clears the drag and title-hint flags, restores the hints.
+  void FermerFantome();
+  // The drag ghost's colours for the pointer at that screen point: white
+  // text; green for a move; navy inside the client area, red outside it for
+  // a delete.
+  void CouleursFantome(TPoint pointEcran, TColor& fond, TColor& texte) const;
+  // The drag start: the ghost when the pressed cell may be deleted or moved;
+  // the timer is freed in every case.
+  void DebuterGlisser();
+  // The armed drag-start timer (null when none waits).
+  TListTimer* MinuterieGlisser() const { return FMinuterie && FMinuterie->Arme ? FMinuterie.get() : nullptr; }
+  TFantome* Fantome() const { return FFantome.get(); }
+  bool GlisserEnCours() const { return FGlisser; }
+  bool BulleTitreAffichee() const { return FBulleTitre; }
+  // Delays of the drag-start timer: plain press, Ctrl+Alt.
+  static constexpr int DelaiGlisser = 400;
+  static constexpr int DelaiGlisserRapide = 10;
+
   // --- Invalidation -------------------------------------------------------
   // Repaint the visible part of a range of cells (and its grid lines).
   void InvaliderZone(int gauche, int haut, int droite, int bas);
@@ -435,6 +498,9 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   // starts; nothing here.
   virtual void DemarrerCreation(TListCoord cellule);
   virtual void DemarrerModification(TListCoord cellule);
+  // Runs a loop from a mouse handler: what it raises goes to the
+  // application's exception hook.
+  static void LancerBoucle(const std::function<void()>& boucle);
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -449,6 +515,22 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   std::unique_ptr<TFantome> FFantome;
+  std::unique_ptr<TListTimer> FMinuterie;
+  bool FGlisser = false;
+  bool FBulleTitre = false;
+  bool FBullesSuspendues = false;
+  bool FShowHintSauve = true;
+  // The cell a row-following ghost shows.
+  TListCoord FCelluleFantome{-1, -1};
+  // Arms the drag-start timer at that press.
+  void ArmerGlisser(TPoint pointEcran, TListCoord cellule, int delai);
+  // The ghost follows the pointer during a drag; false when no drag runs.
+  bool SuivreGlisser(TPoint pointEcran, TPoint pointClient);
+  // The release of a drag: ghost closed, move or delete, state back to 0;
+  // false when no drag ran (the timer is freed in every case).
+  bool TerminerGlisser(int bouton, uint32_t shift, TPoint pointClient, TPoint pointEcran);
+  // Colours and places the drag ghost for the pointer at that screen point.
+  void ColorerFantomeGlisser(TPoint pointEcran);
 
   // Stores the new counts, clamps the fixed counts, resizes the stored
   // extents; restores the old counts when that raises.

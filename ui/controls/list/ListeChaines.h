@@ -180,6 +180,25 @@ class TVespraStringList : public TVespraDrawAbstractList {
   // The owning form or frame of sender when it is a grid list, else null.
   static QWidget* GetFicheParente(QObject* sender);
 
+  // --- In-place loops (EditionListe.cpp) -------------------------------------
+  // The creation loop from a click on the creation row: each column in the
+  // creation order is edited on that row, element after element, while the
+  // edits ask to go on and TerminerCreation agrees.
+  void EditionCreation(TListCoord cellule);
+  // The modification loop from a double click on a data row: the clicked
+  // (or, with RechercherColonneEditable, the nearest) editable column, then
+  // the cells ContinuerEdition points to.
+  void EditionModification(TListCoord cellule);
+  // The column's edit routine on that cell.
+  void EditerCellule(TInfoColonne* colonne, int ACol, bool& AContinuerEdition, TypeToucheDeValidation& AToucheFinale,
+                     int ARow);
+  // Whether the column at that grid column is shown and has an edit routine.
+  bool ColonneEditable(int colonneGrille) const;
+
+ protected:
+  void DemarrerCreation(TListCoord cellule) override;
+  void DemarrerModification(TListCoord cellule) override;
+
  private:
   std::vector<std::unique_ptr<TInfoColonne>> FColonnes;
   std::vector<int> FOrdreRang;       // numbers by rank

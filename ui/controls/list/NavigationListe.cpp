@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
+#include "ui/base/ApplicationGraphique.h"
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Fantome.h"
@@ -29,6 +31,9 @@ namespace navigation_liste {
 bool Maj(Qt::KeyboardModifiers m) { return (m & Qt::ShiftModifier) != 0; }
 bool Ctrl(Qt::KeyboardModifiers m) { return (m & Qt::ControlModifier) != 0; }
 bool Alt(Qt::KeyboardModifiers m) { return (m & Qt::AltModifier) != 0; }
+// The button as the move and delete events number it: left 0, right 1,
+// middle 2.
+int BoutonSouris(Qt::MouseButton b) { return b == Qt::RightButton ? 1 : b == Qt::MiddleButton ? 2 : 0; }
 
 }  // namespace navigation_liste
 
@@ -532,6 +537,16 @@ void TVespraCustomAbstractList::DessinerMarqueurs(const TInfosDessinListe& i) {
   if (EtatSouris == EtatSourisDeplacementColonne && FMarqueurDeplacement >= 0) trait(FMarqueurDeplacement, 5);
 }
 
+void TVespraCustomAbstractList::LancerBoucle(const std::function<void()>& boucle) {
+  // What the loop raises goes to the application's hook here, rather than
+  // unwinding through the toolkit's frames.
+  try {
+    boucle();
+  } catch (...) {
+    TransmettreException(std::current_exception());
+  }
+}
+
 void TVespraCustomAbstractList::DemarrerCreation(TListCoord) {}
 void TVespraCustomAbstractList::DemarrerModification(TListCoord) {}
 
@@ -541,7 +556,7 @@ void TVespraCustomAbstractList::mousePressEvent(QMouseEvent* event) {
     setFocus();
     return;
   }
-  if (event->button() != Qt::LeftButton) {
+  if (event->button() != Qt::LeftButton || FBulleTitre) {
     QAbstractScrollArea::mousePressEvent(event);
     return;
   }
@@ -563,12 +578,12 @@ void TVespraCustomAbstractList::mousePressEvent(QMouseEvent* event) {
       (FVespraOptions & AvecModification) != 0 && Editable && !Maj(m) && !Ctrl(m) && !Alt(m)) {
     const uint32_t n = uint32_t(cellule.Y - FFixedRows + 1);
     if (FSelection.Count() == 0 || !FSelection.Contains(n)) SelectionnerLigne(cellule);
-    DemarrerModification(cellule);
+    LancerBoucle([&] { DemarrerModification(cellule); });
     return;
   }
   if (!ligneDonnees || (cellule.X < FFixedCols && (FVespraOptions & AvecSelectionFixedCol) == 0)) {
     if (cellule.Y == FFixedRows - 1 && (FVespraOptions & AvecCreation) != 0 && Editable) {
-      DemarrerCreation(cellule);
+      LancerBoucle([&] { DemarrerCreation(cellule); });
     } else if (!ligneDonnees && cellule.X >= FFixedCols && (FOptions & goColMoving) != 0 &&
                (!SurAutoriserDeplacementColonne || SurAutoriserDeplacementColonne(this, cellule.X, cellule.X))) {
       EtatSouris = EtatSourisDeplacementColonne;
@@ -582,8 +597,14 @@ void TVespraCustomAbstractList::mousePressEvent(QMouseEvent* event) {
   const bool multi = (FVespraOptions & AvecMultiSelec) != 0;
   const uint32_t n = uint32_t(cellule.Y - FFixedRows + 1);
   const bool dejaSelectionnee = FSelection.Count() != 0 && FSelection.Contains(n);
+  const QPoint global = event->globalPosition().toPoint();
+  const TPoint pointEcran{global.x(), global.y()};
+  FMinuterie.reset();
   if (Ctrl(m) && Alt(m)) {
-    if ((FVespraOptions & AvecDeplacement) != 0) EtatListe = EtatListeGlisserDeplacement;
+    if ((FVespraOptions & AvecDeplacement) != 0) {
+      EtatListe = EtatListeGlisserDeplacement;
+      ArmerGlisser(pointEcran, cellule, DelaiGlisserRapide);
+    }
   } else if (Maj(m) && multi) {
     EtendreSelectionJusqua(cellule);
   } else if ((Ctrl(m) || (FVespraOptions & AvecToggle) != 0) && (multi || dejaSelectionnee)) {
@@ -594,6 +615,7 @@ void TVespraCustomAbstractList::mousePressEvent(QMouseEvent* event) {
       EtatListe = EtatListeGlisserSuppression;
     else if ((FVespraOptions & AvecDeplacement) != 0)
       EtatListe = EtatListeGlisserDeplacement;
+    if (EtatListe != 0) ArmerGlisser(pointEcran, cellule, DelaiGlisser);
   }
   OnClick(this);
 }
@@ -605,6 +627,11 @@ void TVespraCustomAbstractList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TVespraCustomAbstractList::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
+  const QPoint global = event->globalPosition().toPoint();
+  if (SuivreGlisser(TPoint{global.x(), global.y()}, TPoint{p.x(), p.y()})) {
+    QAbstractScrollArea::mouseMoveEvent(event);
+    return;
+  }
   if (EtatSouris == EtatSourisRedimColonne) {
     InvaliderMarqueur(FPositionRedim, 1);
     FPositionRedim = p.x() + FDecalageRedim;
@@ -640,6 +667,15 @@ void TVespraCustomAbstractList::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TVespraCustomAbstractList::mouseReleaseEvent(QMouseEvent* event) {
+  using namespace navigation_liste;
+  const QPoint p = event->position().toPoint();
+  const QPoint global = event->globalPosition().toPoint();
+  if (TerminerGlisser(BoutonSouris(event->button()), uint32_t(event->modifiers().toInt()), TPoint{p.x(), p.y()},
+                      TPoint{global.x(), global.y()})) {
+    EtatSouris = 0;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    return;
+  }
   const uint8_t etat = std::exchange(EtatSouris, uint8_t(0));
   if (etat == EtatSourisRedimColonne) {
     InvaliderMarqueur(FPositionRedim, 1);
@@ -691,7 +727,10 @@ void TVespraCustomAbstractList::focusInEvent(QFocusEvent* event) {
 
 void TVespraCustomAbstractList::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
-  if (FFantome && FFantome->isVisible() && !FFantome->hasFocus()) FFantome->hide();
+  if (FFantome && FFantome->isVisible() && !FFantome->hasFocus() && !FGlisser) {
+    viewport()->releaseMouse();
+    FermerFantome();
+  }
   viewport()->update();
 }
 
@@ -702,7 +741,8 @@ void TVespraCustomAbstractList::enterEvent(QEnterEvent* event) {
 
 void TVespraCustomAbstractList::leaveEvent(QEvent* event) {
   QAbstractScrollArea::leaveEvent(event);
-  if (FFantome && FFantome->isVisible()) FFantome->hide();
+  // A drag's ghost stays until the release.
+  if (FFantome && !FGlisser) FermerFantome();
   OnMouseLeave(this);
 }
 
