@@ -41,11 +41,13 @@ void SurMessageQt(QtMsgType type, const QMessageLogContext& contexte, const QStr
   // What the offscreen platform cannot do is no fault of the code under test:
   // size hints, raising a window (Qt raises a tooltip window as it shows it),
   // window masks (the widget keeps its mask, which the tests read), grabbing
-  // the keyboard (a popup menu grabs it as it opens).
+  // the keyboard (a popup menu grabs it as it opens) or the mouse (a grid
+  // list's title hint captures it).
   const bool grave = (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
                      message != QStringLiteral("This plugin does not support propagateSizeHints()") &&
                      message != QStringLiteral("This plugin does not support raise()") &&
                      message != QStringLiteral("This plugin does not support grabbing the keyboard") &&
+                     message != QStringLiteral("This plugin does not support grabbing the mouse") &&
                      message != QStringLiteral("This plugin does not support setting window masks");
   (void)contexte;
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

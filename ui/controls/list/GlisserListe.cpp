@@ -90,6 +90,7 @@ void TVespraCustomAbstractList::SuspendreBulles(bool restaurer) {
 }
 
 void TVespraCustomAbstractList::FermerFantome() {
+  if (FBulleTitre) viewport()->releaseMouse();
   LibererFantome(FFantome);
   FGlisser = false;
   FBulleTitre = false;
@@ -150,7 +151,7 @@ void TVespraCustomAbstractList::DebuterGlisser() {
     f.Font.Color = clWhite;
     if (SurAccederInfoFantome) f.Caption = SurAccederInfoFantome(this, c.X, c.Y);
     if (f.Caption.empty()) f.Caption = glisser_liste::kTexteVide;
-    f.raise();
+    // A window above all others: shown, it is in front.
     if (ShowVespraLigne && SurAccederInfoFantome) FCelluleFantome = c;
     ColorerFantomeGlisser(point);
     f.show();

@@ -195,9 +195,23 @@ class TVespraStringList : public TVespraDrawAbstractList {
   // Whether the column at that grid column is shown and has an edit routine.
   bool ColonneEditable(int colonneGrille) const;
 
+  // --- Title hints (BullesListe.cpp), with ShowVespraHint ---------------------
+  // Whether the row is a title row that shows hints: row 0, or a fixed row
+  // that is not the creation row.
+  bool LigneAvecBulleTitre(int ligne) const;
+  // The right-button press on a cell: the hint ghost shown over a title
+  // cell whose column has a hint or for which OnVespraHint gives a text.
+  void AfficherBulleTitre(TListCoord cellule);
+  // The pointer at a client point: the hint cursor and the ghost's text
+  // follow the title cell under it; elsewhere the ghost is hidden.
+  void SuivreBulleTitre(int x, int y);
+
  protected:
   void DemarrerCreation(TListCoord cellule) override;
   void DemarrerModification(TListCoord cellule) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   std::vector<std::unique_ptr<TInfoColonne>> FColonnes;
@@ -205,6 +219,8 @@ class TVespraStringList : public TVespraDrawAbstractList {
   std::vector<int> FOrdreAffichage;  // visible numbers by display rank
   std::vector<int> FOrdreCreation;   // number edited at each creation step
   bool FGardeLargeurs = false;
+  // Places the hint ghost for that title cell.
+  void PlacerBulleTitre(TListCoord cellule);
 };
 
 }  // namespace kc::ui
