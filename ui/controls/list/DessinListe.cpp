@@ -258,6 +258,12 @@ void TVespraCustomAbstractList::DessinerCellules(const TInfosDessinListe& infos,
             canevas->LineTo(garde.Right, garde.Top);
           }
         }
+        if (c == FCelluleBlanche.X && r == FCelluleBlanche.Y) {
+          // The cell under an in-place edit.
+          canevas->Brush.Style = TBrushStyle::bsSolid;
+          canevas->Brush.Color = clWhite;
+          canevas->FillRect(garde);
+        }
         if (DefaulTVespraDrawing) {
           canevas->Brush.Color = couleurFond;
           canevas->Font.Color = couleurTexte;

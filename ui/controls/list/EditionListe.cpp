@@ -35,6 +35,7 @@ class TCelluleEnEdition {
  public:
   TCelluleEnEdition(TVespraStringList& liste, TListCoord cellule, bool suspendre)
       : FListe(liste), FSuspendre(suspendre) {
+    if (FListe.PeindreCelluleEditee) FListe.DefinirCelluleBlanche(cellule);
     FListe.EnEdition = true;
     if (FSuspendre) {
       FListe.SuspendreBulles(false);
@@ -46,6 +47,7 @@ class TCelluleEnEdition {
   ~TCelluleEnEdition() {
     if (FSuspendre) FListe.CelluleEditee = TListCoord{-1, -1};
     FListe.EnEdition = false;
+    FListe.DefinirCelluleBlanche(TListCoord{-1, -1});
     if (FSuspendre) FListe.SuspendreBulles(true);
   }
 
@@ -108,7 +110,6 @@ void TVespraStringList::EditionCreation(TListCoord clic) {
         const TListCoord cellule{RangAfficheColParNum(numero) - 1, clic.Y};
         AllerACellule(cellule.X, cellule.Y, true);
         RendreCelluleVisible(cellule);
-        InvaliderCellule(cellule.X, cellule.Y);
         TypeToucheDeValidation touche = tvRetour;
         {
           TCelluleEnEdition enEdition(*this, cellule, false);
@@ -157,7 +158,6 @@ void TVespraStringList::EditionModification(TListCoord clic) {
   TListCoord cellule{colonne, clic.Y};
   while (cellule.X >= 0) {
     AllerACellule(cellule.X, cellule.Y, true);
-    InvaliderCellule(cellule.X, cellule.Y);
     TypeToucheDeValidation touche = tvRetour;
     bool continuer = false;
     {

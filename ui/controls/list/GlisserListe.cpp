@@ -71,6 +71,16 @@ void TVespraCustomAbstractList::TerminerEdition() { SurTerminerEdition(this); }
 
 bool TVespraCustomAbstractList::TerminerCreation() { return SurTerminerCreation ? SurTerminerCreation(this) : true; }
 
+void TVespraCustomAbstractList::DefinirCelluleBlanche(TListCoord cellule) {
+  const TListCoord ancienne = std::exchange(FCelluleBlanche, cellule);
+  if (ancienne == cellule) return;
+  const auto repeindre = [this](TListCoord c) {
+    if (c.X >= 0 && c.Y >= 0 && c.X < ColCount() && c.Y < RowCount()) InvaliderCellule(c.X, c.Y);
+  };
+  repeindre(ancienne);
+  repeindre(cellule);
+}
+
 // --- Hints and ghost ----------------------------------------------------------------
 
 void TVespraCustomAbstractList::SuspendreBulles(bool restaurer) {
@@ -149,6 +159,7 @@ void TVespraCustomAbstractList::DebuterGlisser() {
     f.resize(DefaultColWidth() + (AspectSkinne ? 16 : 0), DefaultRowHeight());
     f.Font = Font;
     f.Font.Color = clWhite;
+    f.Bulle = AspectSkinne;
     if (SurAccederInfoFantome) f.Caption = SurAccederInfoFantome(this, c.X, c.Y);
     if (f.Caption.empty()) f.Caption = glisser_liste::kTexteVide;
     // A window above all others: shown, it is in front.

@@ -469,6 +469,10 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   TFantome* Fantome() const { return FFantome.get(); }
   bool GlisserEnCours() const { return FGlisser; }
   bool BulleTitreAffichee() const { return FBulleTitre; }
+  // The cell painted white under an in-place edit ((-1, -1): none); the old
+  // and new cells are repainted.
+  TListCoord CelluleBlanche() const { return FCelluleBlanche; }
+  void DefinirCelluleBlanche(TListCoord cellule);
   // Delays of the drag-start timer: plain press, Ctrl+Alt.
   static constexpr int DelaiGlisser = 400;
   static constexpr int DelaiGlisserRapide = 10;
@@ -520,6 +524,7 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   bool FBulleTitre = false;
   bool FBullesSuspendues = false;
   bool FShowHintSauve = true;
+  TListCoord FCelluleBlanche{-1, -1};
   // The cell a row-following ghost shows.
   TListCoord FCelluleFantome{-1, -1};
   // Arms the drag-start timer at that press.

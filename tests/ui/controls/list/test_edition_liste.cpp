@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -60,6 +62,7 @@ struct TListeEssai {
   std::vector<uint8_t> etats;
   std::vector<TListOptions> options;
   std::vector<bool> enEdition;
+  std::vector<QColor> couleurs;  // of the edited cell, during the edit
   int terminerEdition = 0;
   int terminerCreation = 0;
   std::vector<bool> reponsesCreation;
@@ -109,6 +112,7 @@ struct TListeEssai {
     etats.push_back(l.EtatListe);
     options.push_back(l.Options());
     enEdition.push_back(l.EnEdition);
+    couleurs.push_back(Couleur(col, row));
     EXPECT_EQ(touche, tvRetour) << "the final key is preset to Enter";
     if (pas >= script.size()) {
       touche = tvAucune;
@@ -125,6 +129,10 @@ struct TListeEssai {
     const Qt::MouseButtons boutons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(p), QPointF(l.viewport()->mapToGlobal(p)), Qt::LeftButton, boutons, Qt::NoModifier);
     QApplication::sendEvent(l.viewport(), &e);
+  }
+  // The colour inside a cell, as the list paints now.
+  QColor Couleur(int col, int row) {
+    return l.viewport()->grab().toImage().pixelColor(Point(col, row) - QPoint(15, 5));
   }
   // The centre of a cell.
   static QPoint Point(int col, int row) { return QPoint(col * 51 + 25, row * 21 + 10); }
@@ -270,6 +278,36 @@ TEST(EditionListe, CreationLoopEditsTakeTheChainedKeys) {
   ASSERT_EQ(vue->vus.size(), 1u);
   EXPECT_TRUE(vue->vus[0].first);
   EXPECT_EQ(vue->vus[0].second, tvRetour);
+}
+
+TEST(EditionListe, EditedCellIsPaintedWhite) {
+  const QColor blanc(255, 255, 255);
+  const QColor creation(128, 255, 255);
+  for (const bool peindre : {true, false}) {
+    SCOPED_TRACE(peindre ? "painted" : "not painted");
+    {
+      TListeEssai t;
+      t.l.PeindreCelluleEditee = peindre;
+      t.script = {{tvRetour, true}, {tvRetour, false}};
+      t.CliquerCreation();
+      ASSERT_EQ(t.couleurs.size(), 2u);
+      for (const QColor& c : t.couleurs) EXPECT_EQ(c, peindre ? blanc : creation);
+      // Back to the creation row's colour afterwards.
+      EXPECT_EQ(t.Couleur(0, 1), creation);
+      EXPECT_EQ(t.Couleur(1, 1), creation);
+    }
+    {
+      // A selected row's cell, white only under the edit.
+      TListeEssai t;
+      t.l.PeindreCelluleEditee = peindre;
+      t.script = {{tvRetour, false}};
+      t.DoubleCliquer(2, 3);
+      const QColor selection = t.Couleur(2, 3);
+      ASSERT_NE(selection, blanc);
+      ASSERT_EQ(t.couleurs.size(), 1u);
+      EXPECT_EQ(t.couleurs[0], peindre ? blanc : selection);
+    }
+  }
 }
 
 TEST(EditionListe, RaisingEditRoutinePutsTheListBackAtRest) {

@@ -219,7 +219,17 @@ TEST(GlisserListe, RowGhostShowsThePointedRowAndColoursCanBeChanged) {
   ASSERT_NE(u.l.Fantome(), nullptr);
   EXPECT_EQ(u.l.Fantome()->Color, TColor(0x123456));
   EXPECT_EQ(u.l.Fantome()->Font.Color, clBlack);
+  EXPECT_FALSE(u.l.Fantome()->Bulle);
   u.Relacher(TListeGlisser::Point(1, 2));
+
+  // A skinned list's ghost is a bubble.
+  TListeGlisser v(AvecSuppression);
+  v.l.AspectSkinne = true;
+  v.Appuyer(TListeGlisser::Point(1, 2));
+  ASSERT_TRUE(v.Declencher());
+  ASSERT_NE(v.l.Fantome(), nullptr);
+  EXPECT_TRUE(v.l.Fantome()->Bulle);
+  v.Relacher(TListeGlisser::Point(1, 2));
 }
 
 TEST(GlisserListe, ReleaseDeletesOutsideAndMovesWithThePoint) {
