@@ -151,6 +151,17 @@ TEST(GlisserListe, DragStartsByTheTimerOrAMoveBeyondFivePixels) {
   }
 }
 
+TEST(GlisserListe, TheTimerItselfStartsTheDrag) {
+  // The 10 ms of Ctrl+Alt, waited for once: the timeout is wired.
+  TListeGlisser t(AvecDeplacement);
+  t.Appuyer(TListeGlisser::Point(1, 2), Qt::ControlModifier | Qt::AltModifier);
+  ASSERT_NE(t.l.MinuterieGlisser(), nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(t.l.GlisserEnCours(), 2000);
+  EXPECT_EQ(t.l.MinuterieGlisser(), nullptr);
+  t.Relacher(TListeGlisser::Point(2, 4));
+  EXPECT_EQ(t.deplacements.size(), 1u);
+}
+
 TEST(GlisserListe, GhostColoursFollowThePointer) {
   struct Cas {
     const char* nom;
