@@ -272,7 +272,9 @@ TEST(PageControl, TabPicturesFromTheImageList) {
         if (p.red() == p.green() && p.green() == p.blue() && p.red() > 40 && p.red() < 160) ++gris;
       }
     EXPECT_EQ(rouges, c.Image && c.Active ? 144 : 0) << c.Index << " " << c.Active;
-    if (c.Image && !c.Active) EXPECT_GE(gris, 144);
+    if (c.Image && !c.Active) {
+      EXPECT_GE(gris, 144);
+    }
   }
 }
 
