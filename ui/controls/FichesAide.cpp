@@ -1,5 +1,7 @@
 #include "ui/controls/FichesAide.h"
 
+#include "ui/controls/FormeTexte.h"
+
 #include <QFile>
 
 #include <cstdint>
@@ -14,27 +16,6 @@ bool NomAdmis(const std::string& nom) {
   return !nom.empty() && nom.find('/') == std::string::npos && nom.find('\\') == std::string::npos &&
          nom.find("..") == std::string::npos;
 }
-
-void AjouterCode(std::string& texte, uint32_t code) {
-  // UTF-8 of a code point (checked by the caller).
-  if (code < 0x80) {
-    texte += static_cast<char>(code);
-  } else if (code < 0x800) {
-    texte += static_cast<char>(0xC0 | (code >> 6));
-    texte += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    texte += static_cast<char>(0xE0 | (code >> 12));
-    texte += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    texte += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    texte += static_cast<char>(0xF0 | (code >> 18));
-    texte += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    texte += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    texte += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-bool CodeAdmis(uint32_t code) { return code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF); }
 
 }  // namespace fiches_aide
 
@@ -61,8 +42,7 @@ std::string DecoderTitreFiche(std::string_view ATexte) {
   bool chiffres = false;
   // Emits the code read; false when it is not a character.
   auto emettre = [&] {
-    if (!chiffres || !CodeAdmis(code)) return false;
-    AjouterCode(titre, code);
+    if (!chiffres || !AjouterCodeCaractere(titre, code)) return false;
     code = 0;
     chiffres = false;
     return true;
