@@ -1,6 +1,11 @@
 #include "ui/controls/FichesAide.h"
 
+#include "core/base/Exception.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "ui/controls/FormeTexte.h"
+#include "ui/controls/dialogs/BoiteDeDialogue.h"
+#include "ui/controls/dialogs/TraductionEditeur.h"
+#include "ui/controls/skin/GestionSkin.h"
 
 #include <QFile>
 
@@ -91,9 +96,18 @@ std::string DecoderTitreFiche(std::string_view ATexte) {
 }
 
 int TMonsieurFiche::AfficherFiche(const std::string& ANom) {
-  if (ANom.empty() || !LireFicheAide(ANom)) return 0;
-  // The sheet viewer does not exist yet: nothing is shown.
-  return 0;
+  if (ANom.empty()) return 0;
+  const Intf<IGestionSkin> gestion = TSingletonDictionnaireExtensions::TryGet<IGestionSkin>();
+  // The sheet's box is a window of its own, freed with the editor.
+  TNvTraductionEditeur editeur(nullptr, true, gestion ? gestion->GetSkinDataDefaut() : nullptr);
+  try {
+    editeur.ChargerDepuisRessourceDFM(ANom);
+  } catch (const EReadError&) {
+    // A missing or unreadable sheet shows nothing.
+    return 0;
+  }
+  TNvCustomBoiteDeDialogue* boite = editeur.Boite();
+  return boite ? boite->Afficher() : 0;
 }
 
 void TMonsieurFiche::TitreFiche(const std::string& ANom, std::string& ATitre) {

@@ -20,9 +20,9 @@
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/ControlesSkinPack.h"
 #include "ui/controls/FichesAide.h"
-#include "ui/controls/FormeTexte.h"
 #include "ui/controls/PanelTitre.h"
 #include "ui/controls/TexteDessin.h"
+#include "ui/controls/dialogs/TraductionEditeur.h"
 
 namespace kc::ui {
 
@@ -43,53 +43,21 @@ bool CommencePar(std::string_view texte, std::string_view debut) {
   return true;
 }
 
-// The sheet's text and page; nothing when it cannot be read.
-struct TPageFiche {
-  std::string Html;
-  TFormatPage Page;
-  bool AvecPage = false;
-};
-std::optional<TPageFiche> LirePageFiche(const std::string& nom) {
+// The sheet's text and page (the page given when it has none); nothing
+// when it cannot be read.
+std::optional<TFicheEditeur> LirePageFiche(const std::string& nom, const TFormatPage& page) {
   const std::optional<std::string> texte = LireFicheAide(nom);
   if (!texte) return std::nullopt;
   try {
-    const TObjetFormeTexte objet = LireFormeTexte(*texte);
-    TPageFiche page;
-    for (const TProprieteFormeTexte& p : objet.Proprietes) {
-      if (p.Nom == "TexteRiche") {
-        const auto* html = std::get_if<std::string>(&p.Valeur);
-        if (html == nullptr) return std::nullopt;
-        page.Html = *html;
-      } else if (LireProprieteFormatPage(page.Page, p)) {
-        page.AvecPage = true;
-      }
-    }
-    return page;
+    TFicheEditeur valeurs;
+    valeurs.Header = page;
+    return LireFicheEditeur(*texte, std::move(valeurs));
   } catch (const EReadError&) {
     return std::nullopt;
   }
 }
 
 }  // namespace cadre_editeur
-
-bool LireProprieteFormatPage(TFormatPage& APage, const TProprieteFormeTexte& APropriete) {
-  static constexpr std::pair<const char*, int TFormatPage::*> kChamps[] = {
-      {"Header.Largeur", &TFormatPage::Largeur},         {"Header.Hauteur", &TFormatPage::Hauteur},
-      {"Header.MargeGauche", &TFormatPage::MargeGauche}, {"Header.MargeHaut", &TFormatPage::MargeHaut},
-      {"Header.MargeDroite", &TFormatPage::MargeDroite}, {"Header.MargeBas", &TFormatPage::MargeBas},
-  };
-  for (const auto& [nom, champ] : kChamps) {
-    if (APropriete.Nom != nom) continue;
-    const auto* valeur = std::get_if<int32_t>(&APropriete.Valeur);
-    // A page of 0 to 10,000 pixels, margins included.
-    if (valeur == nullptr || *valeur < 0 || *valeur > 10000)
-      throw EReadError(Format(rs::FormeTexte_RS_FicheIncorrecte(),
-                              {APropriete.Ligne, Format(rs::FormeTexte_RS_ValeurIncorrecte(), {APropriete.Nom})}));
-    APage.*champ = *valeur;
-    return true;
-  }
-  return false;
-}
 
 bool LienOuvrable(std::string_view ALien) {
   return cadre_editeur::CommencePar(ALien, "http://") || cadre_editeur::CommencePar(ALien, "https://");
@@ -162,18 +130,24 @@ void TNvSkinCadreEditeur::SetMode(TNvModeEditeur AMode) {
 void TNvSkinCadreEditeur::SetFichierRTF(const std::string& ANom) {
   FFichierRTF = ANom;
   if (!ANom.empty()) {
-    if (const std::optional<cadre_editeur::TPageFiche> page = cadre_editeur::LirePageFiche(ANom)) {
-      FEditeur->setHtml(QString::fromStdString(page->Html));
-      if (page->AvecPage) {
-        FFormatPage = page->Page;
-        AppliquerMarges();
-      }
+    if (const std::optional<TFicheEditeur> fiche = cadre_editeur::LirePageFiche(ANom, FFormatPage)) {
+      FEditeur->setHtml(QString::fromStdString(fiche->TexteRiche));
+      FFormatPage = fiche->Header;
+      AppliquerMarges();
     } else {
       FFichierRTF.clear();
     }
   }
   AjusterAPage();
   update();
+}
+
+TFormatPage TNvSkinCadreEditeur::FormatPage() const {
+  // A hidden frame gets its resize events only when shown: its size is the page.
+  TFormatPage page = FFormatPage;
+  page.Largeur = width();
+  page.Hauteur = height();
+  return page;
 }
 
 void TNvSkinCadreEditeur::SetFormatPage(const TFormatPage& APage) {

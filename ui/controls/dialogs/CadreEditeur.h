@@ -35,7 +35,6 @@ class QTextEdit;
 namespace kc::ui {
 
 class TNvbsSkinScrollBar;
-struct TProprieteFormeTexte;
 
 enum class TNvModeEditeur : uint8_t { NvMVisualisation, NvMConception };
 enum class TNvTypeEditeur : uint8_t { NvAucun, NvBoite, NvInformation, NvConfirmation, NvAide };
@@ -50,10 +49,6 @@ struct TFormatPage {
   int MargeBas = 0;
   bool operator==(const TFormatPage&) const = default;
 };
-// Reads a "Header.<field>" property of a sheet into the page; false when the
-// property is not one of the page's (raises EReadError on a bad value).
-bool LireProprieteFormatPage(TFormatPage& APage, const TProprieteFormeTexte& APropriete);
-
 // Whether a link is one the frames open: it starts with "http://" or "https://".
 bool LienOuvrable(std::string_view ALien);
 // What opens the links; answers the previous one. Empty: the desktop's browser.
@@ -78,8 +73,9 @@ class TNvSkinCadreEditeur : public TNvSkinFrame {
   const std::string& FichierRTF() const { return FFichierRTF; }
   void SetFichierRTF(const std::string& ANom);
 
-  // The page format; writing it sizes the frame (or its box) to the page.
-  const TFormatPage& FormatPage() const { return FFormatPage; }
+  // The page format, the page being the frame's size; writing it sizes the
+  // frame (or its box) to the page.
+  TFormatPage FormatPage() const;
   void SetFormatPage(const TFormatPage& APage);
   std::string TexteRiche() const;
   void SetTexteRiche(const std::string& AHtml);
