@@ -9,9 +9,9 @@ namespace kc::ui {
 
 namespace forme_texte {
 
-constexpr size_t kProprietesMax = 256;
-constexpr size_t kElementsMax = 64;
-constexpr size_t kNomMax = 64;
+constexpr size_t kProprietesMax = ProprietesMaxFormeTexte;
+constexpr size_t kElementsMax = ElementsMaxFormeTexte;
+constexpr size_t kNomMax = LongueurMaxNomFormeTexte;
 
 bool Lettre(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool Chiffre(char c) { return c >= '0' && c <= '9'; }
@@ -110,7 +110,7 @@ class TLecteur {
       ++FPos;
       const std::string suite = Mot();
       if (suite.empty()) Attendu("propriété");
-      if (nom.size() + 1 + suite.size() > 2 * kNomMax) Echec(rs::FormeTexte_RS_TexteTropLong());
+      if (nom.size() + 1 + suite.size() > 2 * kNomMax + 1) Echec(rs::FormeTexte_RS_TexteTropLong());
       nom += '.';
       nom += suite;
     }

@@ -42,6 +42,10 @@ struct TObjetFormeTexte {
 };
 
 inline constexpr size_t TailleMaxFormeTexte = 1 << 20;
+inline constexpr size_t ProprietesMaxFormeTexte = 256;
+inline constexpr size_t ElementsMaxFormeTexte = 64;
+// A name's length; a dotted property name is two of them and its dot.
+inline constexpr size_t LongueurMaxNomFormeTexte = 64;
 
 TObjetFormeTexte LireFormeTexte(std::string_view ATexte);
 

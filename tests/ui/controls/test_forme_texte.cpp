@@ -106,6 +106,8 @@ TEST(FormeTexte, CutAndMalformedTextsAreRefusedWithTheirLine) {
   for (int i = 0; i < 64; ++i) ensemble += (i ? ", E" : "E");
   EXPECT_EQ(std::get<TEnsembleFormeTexte>(LireFormeTexte(ensemble + "]\nend\n").Proprietes[0].Valeur).size(), 64u);
   EXPECT_EQ(LireFormeTexte(debut + "  X = -2147483648\nend\n").Proprietes.size(), 1u);
+  const std::string nomLong = std::string(64, 'N') + "." + std::string(64, 'M');
+  EXPECT_EQ(LireFormeTexte(debut + "  " + nomLong + " = 1\nend\n").Proprietes[0].Nom, nomLong);
 }
 
 }  // namespace essai_ui_controls_forme_texte

@@ -93,6 +93,13 @@ TNvSkinCadreEditeur::TNvSkinCadreEditeur(QWidget* parent, TNvbsSkinData* ASkinDa
   // The editor's scrolling moves the skin's bars.
   QObject::connect(FEditeur->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { SuivreEditeur(); });
   QObject::connect(FEditeur->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { SuivreEditeur(); });
+  // What the editor can scroll is the skin's bars' range.
+  QObject::connect(FEditeur->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    if (!FEnRedimensionnement) AjusterScrollBars();
+  });
+  QObject::connect(FEditeur->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    if (!FEnRedimensionnement) AjusterScrollBars();
+  });
   QObject::connect(FEditeur, &QTextEdit::cursorPositionChanged, this, [this] { EditeurChangeCursorPos(); });
   QObject::connect(FEditeur->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                    [this] { EditeurChangeCursorPos(); });
@@ -210,6 +217,9 @@ int TNvSkinCadreEditeur::HauteurDocument() const {
 }
 
 void TNvSkinCadreEditeur::AjusterScrollBars() {
+  // The editor's resizing below changes its range: read after it.
+  if (FEnAjustement) return;
+  FEnAjustement = true;
   const int hauteurDocument = std::max(1, HauteurDocument());
   FDerniereHauteur = hauteurDocument;
   const bool visible = height() < hauteurDocument;
@@ -223,7 +233,7 @@ void TNvSkinCadreEditeur::AjusterScrollBars() {
     FScrollBarVert->setGeometry(width() - LargeurScrollBar, 0, LargeurScrollBar,
                                 std::max(0, height() - LargeurScrollBar));
     FGardeVert = true;
-    FScrollBarVert->setRange(0, std::max(0, hauteurDocument - FEditeur->height()));
+    FScrollBarVert->setRange(0, FEditeur->verticalScrollBar()->maximum());
     FScrollBarVert->setPageStep(std::max(1, FScrollBarVert->height() * height() / hauteurDocument));
     FScrollBarVert->setValue(FEditeur->verticalScrollBar()->value());
     FGardeVert = false;
@@ -236,6 +246,7 @@ void TNvSkinCadreEditeur::AjusterScrollBars() {
     FScrollBarHor->setValue(FEditeur->horizontalScrollBar()->value());
     FGardeHor = false;
   }
+  FEnAjustement = false;
 }
 
 void TNvSkinCadreEditeur::SuivreEditeur() {

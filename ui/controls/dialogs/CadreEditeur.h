@@ -113,6 +113,7 @@ class TNvSkinCadreEditeur : public TNvSkinFrame {
   bool FGardeVert = false;
   bool FApercu = false;
   bool FEnRedimensionnement = false;
+  bool FEnAjustement = false;
 };
 
 class TNvMrFicheEditeur : public TNvSkinBoiteDeDialogue {

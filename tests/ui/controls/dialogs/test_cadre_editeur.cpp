@@ -162,6 +162,25 @@ TEST(CadreEditeur, TallPageShowsBothBarsThatDriveTheEditor) {
   EXPECT_EQ(cadre.Editeur()->size(), cadre.size());
 }
 
+TEST(CadreEditeur, SkinnedBarsAgainstTheirReference) {
+  const Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
+  TNvbsSkinData* skin = gestion->GetSkinData(0);
+  ASSERT_NE(skin, nullptr);
+  TNvSkinCadreEditeur cadre(nullptr, skin);
+  cadre.resize(220, 110);
+  std::string texte;
+  for (int i = 1; i <= 12; ++i) texte += "<p>Paragraphe " + std::to_string(i) + "</p>";
+  cadre.SetTexteRiche(texte);
+  cadre.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cadre));
+  ASSERT_EQ(cadre.ScrollBarVert()->GetSkinDataPack(), skin);
+  ASSERT_TRUE(cadre.ScrollBarVert()->isVisible());
+  // At the end: the last paragraph shown, the thumb at the bottom.
+  cadre.ScrollBarVert()->setValue(cadre.ScrollBarVert()->maximum());
+  EXPECT_EQ(cadre.Editeur()->verticalScrollBar()->value(), cadre.ScrollBarVert()->maximum());
+  EXPECT_TRUE(kc::essai::ui::ResembleReference(cadre, "cadre_editeur_barres"));
+}
+
 TEST(CadreEditeur, ConceptionEditsVisualisationOnlyShows) {
   TNvSkinCadreEditeur cadre;
   cadre.resize(300, 100);
