@@ -195,14 +195,14 @@ void TNvSkinCadreEditeur::FrameResize() {
   FScrollBarHor->setGeometry(0, height() - LargeurScrollBar, width(), LargeurScrollBar);
   FFormatPage.Largeur = width();
   FFormatPage.Hauteur = height();
-  FEditeur->resize(size());
+  TaillerEditeur(size());
   AjusterScrollBars();
   FEnRedimensionnement = false;
 }
 
 void TNvSkinCadreEditeur::AjusterAPage() {
   const QSize page(FFormatPage.Largeur, FFormatPage.Hauteur);
-  FEditeur->resize(page);
+  TaillerEditeur(page);
   TNvCustomBoiteDeDialogue* boite = FTypeEditeur == TNvTypeEditeur::NvAucun
                                         ? nullptr
                                         : TNvCustomBoiteDeDialogue::BoiteDeDialogueParente(this);
@@ -210,6 +210,13 @@ void TNvSkinCadreEditeur::AjusterAPage() {
   // A box takes the page as its content size.
   if (boite) boite->AjusterTailleAuCadre();
   FrameResize();
+}
+
+void TNvSkinCadreEditeur::TaillerEditeur(QSize taille) {
+  FEditeur->resize(taille);
+  // The text wraps at the new width at once: a hidden editor gets its
+  // resize event only when shown, and would keep laying out at the old one.
+  FEditeur->document()->setTextWidth(taille.width());
 }
 
 int TNvSkinCadreEditeur::HauteurDocument() const {
@@ -227,7 +234,7 @@ void TNvSkinCadreEditeur::AjusterScrollBars() {
   FScrollBarVert->setVisible(visible);
   FScrollBarHor->setVisible(visible);
   if (change)
-    FEditeur->resize(width() - (visible ? LargeurScrollBar : 0), height() - (visible ? LargeurScrollBar : 0));
+    TaillerEditeur(QSize(width() - (visible ? LargeurScrollBar : 0), height() - (visible ? LargeurScrollBar : 0)));
   if (visible) {
     // Vertical: its height leaves the horizontal bar's corner.
     FScrollBarVert->setGeometry(width() - LargeurScrollBar, 0, LargeurScrollBar,

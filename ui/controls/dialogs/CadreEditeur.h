@@ -91,6 +91,7 @@ class TNvSkinCadreEditeur : public TNvSkinFrame {
 
  private:
   void FrameResize();
+  void TaillerEditeur(QSize taille);
   void AjusterAPage();
   void AppliquerMarges();
   void AjusterScrollBars();

@@ -137,6 +137,9 @@ TEST(CadreEditeur, TallPageShowsBothBarsThatDriveTheEditor) {
   EXPECT_EQ(cadre.ScrollBarVert()->geometry(), QRect(200 - 18, 0, 18, 120 - 18));
   EXPECT_EQ(cadre.ScrollBarHor()->geometry(), QRect(0, 120 - 18, 200 - 18, 18));
   EXPECT_EQ(cadre.Editeur()->size(), QSize(200 - 18, 120 - 18));
+  // The text wraps at the editor's width, never under the bar.
+  EXPECT_EQ(cadre.Editeur()->document()->textWidth(), 200 - 18);
+  EXPECT_EQ(cadre.Editeur()->horizontalScrollBar()->maximum(), 0);
   QScrollBar& barre = *cadre.ScrollBarVert();
   QScrollBar& interne = *cadre.Editeur()->verticalScrollBar();
   ASSERT_GT(barre.maximum(), 0);
@@ -175,6 +178,7 @@ TEST(CadreEditeur, SkinnedBarsAgainstTheirReference) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&cadre));
   ASSERT_EQ(cadre.ScrollBarVert()->GetSkinDataPack(), skin);
   ASSERT_TRUE(cadre.ScrollBarVert()->isVisible());
+  EXPECT_EQ(cadre.Editeur()->document()->textWidth(), 220 - 18);
   // At the end: the last paragraph shown, the thumb at the bottom.
   cadre.ScrollBarVert()->setValue(cadre.ScrollBarVert()->maximum());
   EXPECT_EQ(cadre.Editeur()->verticalScrollBar()->value(), cadre.ScrollBarVert()->maximum());
