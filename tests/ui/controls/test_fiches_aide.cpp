@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/object/ObjetInterfacable.h"
+#include "ui/controls/BoutonSkin.h"
 #include "ui/controls/FichesAide.h"
 #include "ui/controls/dialogs/BoiteDeDialogue.h"
 #include "ui/controls/dialogs/CadreEditeur.h"
@@ -66,18 +67,20 @@ TEST(MonsieurFiche, TitleOfAKnownSheetAndNothingForAnUnknownOne) {
 
 TEST(MonsieurFiche, ShowsTheSheetModallyAndAnswersItsClosingButton) {
   const Intf<IMonsieurFiche> service = NouvelleInterface<IMonsieurFiche, TMonsieurFiche>();
-  bool vue = false;
+  bool vue = false, focus = false;
   std::string titre, texte;
   QTimer::singleShot(0, [&] {
     auto* boite = dynamic_cast<TNvMrFicheEditeur*>(QApplication::activeModalWidget());
     if (boite == nullptr) return;
     vue = boite->isVisible();
+    focus = boite->focusWidget() == boite->Bouton(TNvBDBouton::NvBFermer);
     titre = boite->Caption();
     texte = boite->CadreEditeur()->Editeur()->toPlainText().toStdString();
     QTest::mouseClick(boite->Bouton(TNvBDBouton::NvBFermer), Qt::LeftButton);
   });
   EXPECT_EQ(service->AfficherFiche("FicheIdentification"), BoutonVersModalResult(TNvBDBouton::NvBFermer));
   EXPECT_TRUE(vue);
+  EXPECT_TRUE(focus);
   EXPECT_EQ(titre, "Identification");
   EXPECT_NE(texte.find("Valider"), std::string::npos) << texte;
   // Closed by Escape: the box's escape kind, Fermer.

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -20,6 +21,7 @@
 #include "ui/base/CouleursQt.h"
 #include "ui/controls/ControlesSkinPack.h"
 #include "ui/controls/FichesAide.h"
+#include "ui/controls/PanelArrondi.h"
 #include "ui/controls/PanelTitre.h"
 #include "ui/controls/TexteDessin.h"
 #include "ui/controls/dialogs/TraductionEditeur.h"
@@ -362,6 +364,12 @@ void TNvMrFicheEditeur::SetCaption(const std::string& ACaption) {
 void TNvMrFicheEditeur::resizeEvent(QResizeEvent* evenement) {
   TNvSkinBoiteDeDialogue::resizeEvent(evenement);
   PlacerEditTitre();
+}
+
+void TNvMrFicheEditeur::showEvent(QShowEvent* evenement) {
+  TNvSkinBoiteDeDialogue::showEvent(evenement);
+  DonnerFocusBouton(TNvBDBouton::NvBFermer);
+  PanelContenu()->update();
 }
 
 void TNvMrFicheEditeur::PlacerEditTitre() {

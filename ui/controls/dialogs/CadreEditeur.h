@@ -137,6 +137,8 @@ class TNvMrFicheEditeur : public TNvSkinBoiteDeDialogue {
 
  protected:
   void resizeEvent(QResizeEvent* evenement) override;
+  // The focus to Fermer, then the content repainted.
+  void showEvent(QShowEvent* evenement) override;
 
  private:
   void PlacerEditTitre();
