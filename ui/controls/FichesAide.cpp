@@ -1,5 +1,12 @@
 #include "ui/controls/FichesAide.h"
 
+#include "core/base/Exception.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "ui/controls/FormeTexte.h"
+#include "ui/controls/dialogs/BoiteDeDialogue.h"
+#include "ui/controls/dialogs/TraductionEditeur.h"
+#include "ui/controls/skin/GestionSkin.h"
+
 #include <QFile>
 
 #include <cstdint>
@@ -14,27 +21,6 @@ bool NomAdmis(const std::string& nom) {
   return !nom.empty() && nom.find('/') == std::string::npos && nom.find('\\') == std::string::npos &&
          nom.find("..") == std::string::npos;
 }
-
-void AjouterCode(std::string& texte, uint32_t code) {
-  // UTF-8 of a code point (checked by the caller).
-  if (code < 0x80) {
-    texte += static_cast<char>(code);
-  } else if (code < 0x800) {
-    texte += static_cast<char>(0xC0 | (code >> 6));
-    texte += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    texte += static_cast<char>(0xE0 | (code >> 12));
-    texte += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    texte += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    texte += static_cast<char>(0xF0 | (code >> 18));
-    texte += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    texte += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    texte += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-bool CodeAdmis(uint32_t code) { return code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF); }
 
 }  // namespace fiches_aide
 
@@ -61,8 +47,7 @@ std::string DecoderTitreFiche(std::string_view ATexte) {
   bool chiffres = false;
   // Emits the code read; false when it is not a character.
   auto emettre = [&] {
-    if (!chiffres || !CodeAdmis(code)) return false;
-    AjouterCode(titre, code);
+    if (!chiffres || !AjouterCodeCaractere(titre, code)) return false;
     code = 0;
     chiffres = false;
     return true;
@@ -111,9 +96,18 @@ std::string DecoderTitreFiche(std::string_view ATexte) {
 }
 
 int TMonsieurFiche::AfficherFiche(const std::string& ANom) {
-  if (ANom.empty() || !LireFicheAide(ANom)) return 0;
-  // The sheet viewer does not exist yet: nothing is shown.
-  return 0;
+  if (ANom.empty()) return 0;
+  const Intf<IGestionSkin> gestion = TSingletonDictionnaireExtensions::TryGet<IGestionSkin>();
+  // The sheet's box is a window of its own, freed with the editor.
+  TNvTraductionEditeur editeur(nullptr, true, gestion ? gestion->GetSkinDataDefaut() : nullptr);
+  try {
+    editeur.ChargerDepuisRessourceDFM(ANom);
+  } catch (const EReadError&) {
+    // A missing or unreadable sheet shows nothing.
+    return 0;
+  }
+  TNvCustomBoiteDeDialogue* boite = editeur.Boite();
+  return boite ? boite->Afficher() : 0;
 }
 
 void TMonsieurFiche::TitreFiche(const std::string& ANom, std::string& ATitre) {

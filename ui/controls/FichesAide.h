@@ -8,9 +8,12 @@
 //  - DecoderTitreFiche: the title of a sheet's text; empty without a title
 //    line, for a title continued on the next line ("+"), a doubled quote or
 //    any malformed literal.
-//  - TMonsieurFiche: the help-tip service (MonsieurFiche.h) over them. The
-//    sheet viewer is not built yet: AfficherFiche shows nothing and answers
-//    0 for every sheet.
+//  - TMonsieurFiche: the help-tip service (MonsieurFiche.h) over them.
+//    AfficherFiche reads the sheet into a translatable-text editor
+//    (dialogs/TraductionEditeur.h) and shows its box modally, in the skin
+//    manager's default skin when one is registered; it answers the modal
+//    result of the button that closed it, and 0, nothing shown, for an empty
+//    name, a missing or unreadable sheet, or one previewed without a box.
 
 #include <optional>
 #include <string>
