@@ -1,6 +1,7 @@
 #include "output/ObjetMime.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
@@ -174,19 +175,22 @@ std::string TObjetMime::EnChaine(const std::vector<std::string>& entetesSuppleme
 }
 
 std::string TObjetMime::EncoderEnBase64(std::string_view octets) {
-  std::string r;
-  const size_t lignes = octets.size() / objet_mime::kOctetsParLigneBase64;
-  r.reserve((octets.size() + 2) / 3 * 4 + (lignes + 1) * objet_mime::kCrLf.size());
+  const size_t caracteres = (octets.size() + 2) / 3 * 4;
+  std::string r(caracteres + caracteres / objet_mime::kLongueurLigneBase64 * objet_mime::kCrLf.size(), '\0');
+  char* sortie = r.data();
   // Whole lines by blocks, so that the encoder runs over long stretches.
   constexpr size_t kLignesParBloc = 1024;
-  size_t position = 0;
-  while (position < octets.size()) {
+  for (size_t position = 0; position < octets.size();) {
     const size_t taille = std::min(octets.size() - position, kLignesParBloc * objet_mime::kOctetsParLigneBase64);
     const std::string code = platform::EncoderBase64(octets.substr(position, taille));
     for (size_t i = 0; i < code.size(); i += objet_mime::kLongueurLigneBase64) {
       const size_t n = std::min(objet_mime::kLongueurLigneBase64, code.size() - i);
-      r.append(code, i, n);
-      if (n == objet_mime::kLongueurLigneBase64) r += objet_mime::kCrLf;
+      std::memcpy(sortie, code.data() + i, n);
+      sortie += n;
+      if (n == objet_mime::kLongueurLigneBase64) {
+        *sortie++ = '\r';
+        *sortie++ = '\n';
+      }
     }
     position += taille;
   }

@@ -123,6 +123,8 @@ TEST(ObjetMime, Base64BreaksLinesAfterEvery76Characters) {
                                        {"ab", "YWI="},
                                        {"a", "YQ=="},
                                        {std::string(57, 'a'), ligneA + "\r\n"},
+                                       // 56 bytes also fill a line: it ends with CR LF.
+                                       {std::string(56, 'a'), ligneA.substr(0, 72) + "YWE=\r\n"},
                                        {std::string(58, 'a'), ligneA + "\r\nYQ=="},
                                        {std::string(114, 'a'), ligneA + "\r\n" + ligneA + "\r\n"}}) {
     SCOPED_TRACE(c.octets.size());
@@ -309,11 +311,7 @@ TEST(CourrierHtml, AControlCharacterInAnyHeaderValueIsRefused) {
 }
 
 TEST(CourrierHtml, AnAttachmentOverTheLimitIsNotReadAndFailsTheMail) {
-  struct TLimite {
-    int64_t avant = TCourrierHtml::TaillePieceJointeMax();
-    ~TLimite() { TCourrierHtml::DefinirTaillePieceJointeMax(avant); }
-  } limite;
-  TCourrierHtml::DefinirTaillePieceJointeMax(10);
+  essai::TLimitePieceJointeEssai limite(10);
   TMemoryStream dix(std::string(10, 'x')), onze(std::string(11, 'x'));
   TCourrierHtml admis("S");
   admis.AjouterPieceJointe(&dix, "dix.txt");

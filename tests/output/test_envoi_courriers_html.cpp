@@ -186,11 +186,7 @@ TEST(EnvoiCourriersHtml, ASecondSendDuringASendIsRefused) {
 }
 
 TEST(EnvoiCourriersHtml, ABadHeaderOrAnOversizedAttachmentFailsOnlyItsMail) {
-  struct TLimite {
-    int64_t avant = TCourrierHtml::TaillePieceJointeMax();
-    ~TLimite() { TCourrierHtml::DefinirTaillePieceJointeMax(avant); }
-  } limite;
-  TCourrierHtml::DefinirTaillePieceJointeMax(100);
+  essai::TLimitePieceJointeEssai limite(100);
   TServeurSmtpEssai serveur;
   TEnvoiCourriersHtml envoi("Produit", "Produit 1.0");
   Preparer(envoi, {"un@exemple.fr", "deux@exemple.fr", "trois@exemple.fr"});
