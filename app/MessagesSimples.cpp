@@ -1,5 +1,8 @@
 #include "app/MessagesSimples.h"
 
+#include "app/langue/ChainesRessources.h"
+#include "core/stream/Resultat.h"
+
 #include "core/object/DictionnaireExtensions.h"
 #include "platform/ThreadPrincipal.h"
 
@@ -92,6 +95,17 @@ int MessageErreur(const std::string& message) { return MessageErreurAvecTitre(me
 
 int MessageErreurAvecTitre(const std::string& message, const std::string& titre) {
   return AfficherMessageSimple(true, message, titre, kmErreur, kbOk, nullptr, 0, 1, 0);
+}
+
+std::string FormaterResultat(const Intf<IResultat>& resultat) {
+  if (!resultat) return {};
+  std::string texte = resultat->GetMessage();
+  IResultats details = resultat->GetTousLesResultats();
+  if (!details.empty()) {
+    texte += "\r\n\r\n" + rs::ApplicationKC_RS_Detail() + "\r\n";
+    for (const Intf<IResultat>& r : details) texte += "\r\n" + (r ? r->GetMessage() : std::string());
+  }
+  return texte;
 }
 
 }  // namespace kc

@@ -16,6 +16,8 @@
 
 namespace kc {
 
+struct IResultat;
+
 // A window control shown inside a dialog (defined by the window subsystems).
 class TControleFenetre;
 
@@ -95,5 +97,9 @@ int MessageConfirmation(const std::string& message, const std::string& titre);
 int MessageInformation(const std::string& message, const std::string& titre);
 int MessageErreur(const std::string& message);
 int MessageErreurAvecTitre(const std::string& message, const std::string& titre);
+
+// The text of a result for a message: its message, then, when it has
+// sub-results, a blank line, "Détail :" and one line per sub-result.
+std::string FormaterResultat(const Intf<IResultat>& resultat);
 
 }  // namespace kc

@@ -51,4 +51,15 @@ TColor ColorToRGB(TColor couleur) {
   return indice < kCouleursSysteme.size() ? static_cast<TColor>(kCouleursSysteme[indice]) : 0;
 }
 
+std::string CouleurVersHtml(TColor couleur) {
+  const uint32_t v = couleur < 0 ? 0xF0F0F0u : static_cast<uint32_t>(couleur);
+  static constexpr char kHexa[] = "0123456789ABCDEF";
+  std::string r = "#";
+  for (uint32_t octet : {v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF}) {
+    r += kHexa[octet >> 4];
+    r += kHexa[octet & 15];
+  }
+  return r;
+}
+
 }  // namespace kc

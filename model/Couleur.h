@@ -6,6 +6,7 @@
 // platform.
 
 #include <cstdint>
+#include <string>
 
 namespace kc {
 
@@ -16,5 +17,10 @@ inline constexpr TColor clGris = 0x808080;  // default colour of new resources, 
 // The red-green-blue value of a colour: itself when not negative, else the
 // default of the system colour of its low byte (0 for an unknown one).
 TColor ColorToRGB(TColor couleur);
+
+// The HTML text of a colour: "#" and RRGGBB in upper-case hexadecimal. A
+// system colour gives the light grey "#F0F0F0" (what a page shows behind
+// the windows whatever the desktop's colours).
+std::string CouleurVersHtml(TColor couleur);
 
 }  // namespace kc

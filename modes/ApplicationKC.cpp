@@ -94,17 +94,6 @@ bool AutreInstanceEnCours(const std::string& nom, const std::string& /*classeFen
   throw Exception(Format(rs::ApplicationKC_RS_DossierInstanceInaccessible_SS(), {fichier, erreur}));
 }
 
-std::string FormaterResultat(const Intf<IResultat>& resultat) {
-  if (!resultat) return {};
-  std::string texte = resultat->GetMessage();
-  IResultats details = resultat->GetTousLesResultats();
-  if (!details.empty()) {
-    texte += "\r\n\r\n" + rs::ApplicationKC_RS_Detail() + "\r\n";
-    for (const Intf<IResultat>& r : details) texte += "\r\n" + (r ? r->GetMessage() : std::string());
-  }
-  return texte;
-}
-
 int32_t CreerRaccourci(const std::string&, const std::string&, const std::string&, const std::string&, uint8_t,
                        const std::string&, const std::string&, const std::string&) {
   // No desktop, quick-launch, send-to or start-menu folder is known here.

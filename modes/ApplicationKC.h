@@ -62,10 +62,6 @@ bool AutreInstanceEnCours(const std::string& nom, const std::string& classeFenet
 // The lock file of an instance name (in the all-users data folder).
 std::string FichierInstanceUnique(const std::string& nom);
 
-// The result's message, then, when it has sub-results, a blank line,
-// "Détail :" and one line per sub-result.
-std::string FormaterResultat(const Intf<IResultat>& resultat);
-
 // A desktop shortcut: the folder of every kind is unknown on this system, so
 // nothing is created and the answer is kRaccourciCree.
 int32_t CreerRaccourci(const std::string& nom, const std::string& cible, const std::string& arguments,

@@ -503,27 +503,25 @@ bool LirePartie(CURLU* url, CURLUPart partie, std::string& valeur, unsigned flag
 
 std::string EncoderBase64(std::string_view octets) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string r;
-  r.reserve((octets.size() + 2) / 3 * 4);
+  // Written in place: attachments of mails run to tens of megabytes.
+  std::string r((octets.size() + 2) / 3 * 4, '\0');
+  char* p = r.data();
+  const auto* o = reinterpret_cast<const uint8_t*>(octets.data());
   size_t i = 0;
-  for (; i + 2 < octets.size(); i += 3) {
-    const uint32_t v = (uint8_t(octets[i]) << 16) | (uint8_t(octets[i + 1]) << 8) | uint8_t(octets[i + 2]);
-    r += kAlphabet[v >> 18];
-    r += kAlphabet[(v >> 12) & 63];
-    r += kAlphabet[(v >> 6) & 63];
-    r += kAlphabet[v & 63];
+  for (; i + 2 < octets.size(); i += 3, p += 4) {
+    const uint32_t v = (uint32_t(o[i]) << 16) | (uint32_t(o[i + 1]) << 8) | o[i + 2];
+    p[0] = kAlphabet[v >> 18];
+    p[1] = kAlphabet[(v >> 12) & 63];
+    p[2] = kAlphabet[(v >> 6) & 63];
+    p[3] = kAlphabet[v & 63];
   }
-  if (i + 1 == octets.size()) {
-    const uint32_t v = uint8_t(octets[i]) << 16;
-    r += kAlphabet[v >> 18];
-    r += kAlphabet[(v >> 12) & 63];
-    r += "==";
-  } else if (i + 2 == octets.size()) {
-    const uint32_t v = (uint8_t(octets[i]) << 16) | (uint8_t(octets[i + 1]) << 8);
-    r += kAlphabet[v >> 18];
-    r += kAlphabet[(v >> 12) & 63];
-    r += kAlphabet[(v >> 6) & 63];
-    r += '=';
+  if (i < octets.size()) {
+    const bool deux = i + 1 < octets.size();
+    const uint32_t v = (uint32_t(o[i]) << 16) | (deux ? uint32_t(o[i + 1]) << 8 : 0);
+    p[0] = kAlphabet[v >> 18];
+    p[1] = kAlphabet[(v >> 12) & 63];
+    p[2] = deux ? kAlphabet[(v >> 6) & 63] : '=';
+    p[3] = '=';
   }
   return r;
 }

@@ -45,4 +45,11 @@ class TEntitesXml : public TEntitesSgml {
   TEntitesXml();
 };
 
+// The SGML table plus the 248 other entities of HTML 4.01: 252 in all, each
+// with its standard code point.
+class TEntitesHtml : public TEntitesSgml {
+ public:
+  TEntitesHtml();
+};
+
 }  // namespace kc

@@ -4,6 +4,7 @@
 
 #include "app/MessagesSimples.h"
 #include "core/object/DictionnaireExtensions.h"
+#include "core/stream/Resultat.h"
 
 // The file's own names, apart from those of the units compiled with it.
 namespace essai_app_messages_simples {
@@ -122,6 +123,20 @@ TEST_F(Messages, OffTheMainThreadNothingIsShown) {
   t.join();
   EXPECT_EQ(reponse, mrNo);
   EXPECT_EQ(h->Appels, 0);
+}
+
+Intf<IResultat> Erreur(const char* message) {
+  return Intf<IResultat>(static_cast<IErreur*>(Nouveau<TErreur>(std::string(message))));
+}
+
+TEST(FormaterResultat, DetailOnlyWithSubResults) {
+  auto seul = Erreur("Refus.");
+  EXPECT_EQ(FormaterResultat(seul), "Refus.");
+  auto parent = Erreur("Refus.");
+  parent->AjouterResultat(Erreur("Premier").get());
+  parent->AjouterResultat(Erreur("Second").get());
+  EXPECT_EQ(FormaterResultat(parent), "Refus.\r\n\r\nDétail :\r\n\r\nPremier\r\nSecond");
+  EXPECT_EQ(FormaterResultat(nullptr), "");
 }
 
 }  // namespace essai_app_messages_simples

@@ -254,19 +254,6 @@ TEST_F(ApplicationKC, XmlSelfTestPasses) {
   EXPECT_NO_THROW(app.VerifierMSXML());
 }
 
-Intf<IResultat> Erreur(const char* message) {
-  return Intf<IResultat>(static_cast<IErreur*>(Nouveau<TErreur>(std::string(message))));
-}
-
-TEST(FormaterResultat, DetailOnlyWithSubResults) {
-  auto seul = Erreur("Refus.");
-  EXPECT_EQ(FormaterResultat(seul), "Refus.");
-  auto parent = Erreur("Refus.");
-  parent->AjouterResultat(Erreur("Premier").get());
-  parent->AjouterResultat(Erreur("Second").get());
-  EXPECT_EQ(FormaterResultat(parent), "Refus.\r\n\r\nDétail :\r\n\r\nPremier\r\nSecond");
-}
-
 TEST(ModeModification, SubscribersAreCalledUntilTheyLeave) {
   int appels = 0;
   const int ticket = AbonnerChangementModeModification([&] { ++appels; });

@@ -4,7 +4,8 @@
 // included, as sent) and the data of each accepted message (dots unstuffed).
 // Options: the greeting (written in pieces when it holds "|": a pause at each),
 // whether EHLO announces STARTTLS, silence (accepts and never answers), and
-// recipients containing "refuse" get 550.
+// recipients containing "refuse" get 550, and optionally the password is
+// refused (535).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -43,6 +44,8 @@ class TServeurSmtpEssai {
     std::string FichierAutoritesClients;
     // EHLO offers no AUTH.
     bool SansAuthentification = false;
+    // AUTH LOGIN ends with 535 instead of 235.
+    bool RefuserMotDePasse = false;
   };
 
   TServeurSmtpEssai() : TServeurSmtpEssai(TOptions()) {}
@@ -182,7 +185,9 @@ class TServeurSmtpEssai {
     while (Ligne(c, tampon, ligne)) {
       Noter(ligne);
       if (authentification > 0) {
-        Ecrire(c, --authentification > 0 ? "334 UGFzc3dvcmQ6\r\n" : "235 ok\r\n");
+        Ecrire(c, --authentification > 0 ? "334 UGFzc3dvcmQ6\r\n"
+                  : FOptions.RefuserMotDePasse ? "535 5.7.8 identifiants refuses\r\n"
+                                               : "235 ok\r\n");
         continue;
       }
       std::string verbe = ligne.substr(0, ligne.find(' '));

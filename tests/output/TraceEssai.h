@@ -1,6 +1,7 @@
 #pragma once
 // What the SMTP tests share: a tracer in memory keeping its lines, the
-// message of the exception a call raises, complete settings for a local server.
+// message of the exception a call raises, complete settings for a local
+// server, the attachment size limit of a test.
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "core/base/Exception.h"
 #include "core/stream/Traces.h"
+#include "output/CourrierHtml.h"
 #include "output/ParametresSmtp.h"
 
 namespace kc::essai {
@@ -45,5 +47,17 @@ inline TypeParametresSmtp ParametresSmtpEssai(uint16_t port) {
   p.AdresseExpediteur = "scolarite@exemple.fr";
   return p;
 }
+
+// The attachment size limit set for the life of the object, then restored.
+class TLimitePieceJointeEssai {
+ public:
+  explicit TLimitePieceJointeEssai(int64_t octets) { TCourrierHtml::DefinirTaillePieceJointeMax(octets); }
+  ~TLimitePieceJointeEssai() { TCourrierHtml::DefinirTaillePieceJointeMax(FAvant); }
+  TLimitePieceJointeEssai(const TLimitePieceJointeEssai&) = delete;
+  TLimitePieceJointeEssai& operator=(const TLimitePieceJointeEssai&) = delete;
+
+ private:
+  int64_t FAvant = TCourrierHtml::TaillePieceJointeMax();
+};
 
 }  // namespace kc::essai
