@@ -16,6 +16,7 @@
 #include "app/MessagesSimples.h"
 #include "app/langue/ChainesRessources.h"
 #include "core/text/Format.h"
+#include "output/impression/CiblesRapport.h"
 #include "output/impression/ConvertisseurUnitesImp.h"
 #include "output/impression/EcrivainPDF.h"
 #include "output/impression/ExceptionsImpression.h"
@@ -83,9 +84,7 @@ void TCibleRapportImprimante::CreerMetafileEtCanvas(std::unique_ptr<QPicture>& m
                                                     std::unique_ptr<QPainter>& canevas) {
   TTailleImp taille;
   TaillePageImprimable(taille);
-  metafile = std::make_unique<QPicture>();
-  metafile->setBoundingRect(QRect(0, 0, taille.cx, taille.cy));
-  canevas = std::make_unique<QPainter>(metafile.get());
+  CreerImagePage(taille, metafile, canevas);
 }
 
 void TCibleRapportImprimante::ConfigurerCible() {

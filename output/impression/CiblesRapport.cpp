@@ -46,6 +46,12 @@ int32_t MulDivImp(int32_t a, int32_t b, int32_t c) {
   return static_cast<int32_t>(resultat);
 }
 
+void CreerImagePage(const TTailleImp& taille, std::unique_ptr<QPicture>& metafile, std::unique_ptr<QPainter>& canevas) {
+  metafile = std::make_unique<QPicture>();
+  metafile->setBoundingRect(QRect(0, 0, taille.cx, taille.cy));
+  canevas = std::make_unique<QPainter>(metafile.get());
+}
+
 void InstallerEnregistrerLeFichierSous(TypeEnregistrerLeFichierSous fonction) { gEnregistrerLeFichierSous = fonction; }
 void InstallerOuvertureDossier(TypeOuvrirDossier fonction) { gOuvrirDossier = fonction; }
 
@@ -108,9 +114,7 @@ void TCibleRapportImage::CreerMetafileEtCanvas(std::unique_ptr<QPicture>& metafi
                                                std::unique_ptr<QPainter>& canevas) {
   TTailleImp taille;
   TaillePageImprimable(taille);
-  metafile = std::make_unique<QPicture>();
-  metafile->setBoundingRect(QRect(0, 0, taille.cx, taille.cy));
-  canevas = std::make_unique<QPainter>(metafile.get());
+  CreerImagePage(taille, metafile, canevas);
 }
 
 // --- PDF generation

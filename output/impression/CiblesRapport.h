@@ -32,6 +32,9 @@ enum TypeCibleRapport : uint8_t {
 };
 inline constexpr int kNbTypesCibleRapport = 7;
 
+// A page picture of that size (device pixels) with its painter.
+void CreerImagePage(const TTailleImp& taille, std::unique_ptr<QPicture>& metafile, std::unique_ptr<QPainter>& canevas);
+
 // Rounded a × b ÷ c (halves away from zero), 0 when c is 0.
 int32_t MulDivImp(int32_t a, int32_t b, int32_t c);
 

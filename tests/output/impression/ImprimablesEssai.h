@@ -1,9 +1,12 @@
 #pragma once
 // What the tests of the report targets share: a printable of numbered lines
 // filed under named documents, and a recorder of the simple messages.
+#include <gtest/gtest.h>
+
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <map>
 #include <string>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "app/MessagesSimples.h"
+#include "core/object/DictionnaireExtensions.h"
 #include "core/object/ObjetInterfacable.h"
 #include "output/impression/Rapport.h"
 
@@ -95,6 +99,23 @@ class TImprimableLignes : public TImprimable {
   int FLigne = 0;
   bool FSautPage = false;
   std::map<int32_t, std::string> FDocumentDePage;
+};
+
+// A fixture with a temporary folder and the messages recorded.
+class TEssaiCible : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    FVus = NouvelleInterface<IGestionMessageSimple, TMessagesVus>();
+    auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(FVus);
+    TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
+  }
+  void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
+  TMessagesVus& Messages() const { return *static_cast<TMessagesVus*>(FVus.get()); }
+  const std::vector<std::string>& Vus() const { return Messages().Vus; }
+
+  QTemporaryDir FDossier;
+  Intf<IGestionMessageSimple> FVus;
 };
 
 }  // namespace essai_output_impression_imprimables

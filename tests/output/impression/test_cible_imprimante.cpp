@@ -35,17 +35,8 @@ using kc::essais::ExecuterCommande;
 // Lines that fill eight A4 pages at 300 dots per inch.
 constexpr int kLignesHuitPages = 8 * 31 - 5;
 
-class CibleImprimante : public ::testing::Test {
+class CibleImprimante : public essai_output_impression_imprimables::TEssaiCible {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(FDossier.isValid());
-    FVus = NouvelleInterface<IGestionMessageSimple, TMessagesVus>();
-    auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(FVus);
-    TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
-  }
-  void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
-  TMessagesVus& Messages() const { return *static_cast<TMessagesVus*>(FVus.get()); }
-
   // A portrait report of eight pages whose printer writes a PDF file; the
   // pages are generated and validated.
   void Preparer(TRapport& rapport, TCibleRapportImprimante& cible) {
@@ -63,9 +54,6 @@ class CibleImprimante : public ::testing::Test {
     ASSERT_EQ(rapport.NumeroDernierePage(), 8);
   }
   std::string Sortie() const { return FDossier.filePath("sortie.pdf").toStdString(); }
-
-  QTemporaryDir FDossier;
-  Intf<IGestionMessageSimple> FVus;
 };
 
 // The first numbered line of a page.

@@ -87,21 +87,17 @@ std::map<std::string, std::string> ChampsPdfinfo(const std::string& sortie) {
 // The exit status of a command run by ExecuterCommande.
 int Sortie(int code) { return code >= 0 && WIFEXITED(code) ? WEXITSTATUS(code) : -1; }
 
-class CiblesPDF : public ::testing::Test {
+class CiblesPDF : public essai_output_impression_imprimables::TEssaiCible {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FDossier.isValid());
-    FVus = NouvelleInterface<IGestionMessageSimple, TMessagesVus>();
-    auto pile = NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>(FVus);
-    TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, Intf<IInterface>(pile.get()));
+    TEssaiCible::SetUp();
+    if (HasFatalFailure()) return;
     int code = 0;
     for (const char* outil : {"qpdf --version", "pdfinfo -v", "pdftoppm -v"}) {
       ExecuterCommande(outil, code);
       ASSERT_EQ(code, 0) << outil << " manque (scripts/setup)";
     }
   }
-  void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
-  const std::vector<std::string>& Vus() const { return static_cast<TMessagesVus*>(FVus.get())->Vus; }
 
   // A portrait A4 report named "Rapport" without date (its header stays the
   // same from one run to the next) writing into dossier.
@@ -115,9 +111,6 @@ class CiblesPDF : public ::testing::Test {
   }
 
   std::string Chemin(const std::string& nom) const { return FDossier.filePath(QString::fromStdString(nom)).toStdString(); }
-
-  QTemporaryDir FDossier;
-  Intf<IGestionMessageSimple> FVus;
 };
 
 TEST_F(CiblesPDF, ThreePageA4ReportPassesTheToolsAndLooksRight) {
