@@ -1,6 +1,6 @@
 #include "output/impression/DefinitionImpression.h"
 
-#include <QGuiApplication>
+#include <QtGui/QGuiApplication>
 #include <QPrinterInfo>
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
-#include <QSaveFile>
+#include <QtCore/QSaveFile>
 
 // libqpdf's C interface: its C++ headers do not compile in C++20 with this
 // standard library (a vector of an incomplete type).

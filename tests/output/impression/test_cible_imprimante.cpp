@@ -3,6 +3,7 @@
 // the settings applied before a generation and put back after it.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPicture>
@@ -146,6 +147,43 @@ TEST_F(CibleImprimante, AlertAskedOnlyAboveTheLimit) {
                   : std::vector<std::string>{};
     EXPECT_EQ(Messages().Vus, attendu);
   }
+}
+
+// A portrait page on a landscape sheet is turned +90°: its top lines land
+// along the sheet's right edge, nothing on the left half.
+TEST_F(CibleImprimante, PortraitPageTurnedOntoALandscapeSheet) {
+  TRapport rapport;
+  TCibleRapportImprimante cible(rapport);
+  rapport.Options().FOrientation = poPortrait;
+  rapport.Options().FAvecDate = false;
+  rapport.Options().FAvecPage = false;
+  rapport.SetCibleRapport(&cible);
+  cible.Imprimante().setOutputFormat(QPrinter::PdfFormat);
+  cible.Imprimante().setOutputFileName(QString::fromStdString(Sortie()));
+  cible.Imprimante().setPageSize(QPageSize(QPageSize::A4));
+  cible.OptionsImprimante().FQualite = 100;
+  rapport.Creer<TImprimableLignes>(std::vector<std::string>{}, 3);
+  rapport.GenererPages();
+  rapport.ValiderGenerationPage();
+  ASSERT_EQ(rapport.NumeroDernierePage(), 1);
+  cible.Imprimante().setPageOrientation(QPageLayout::Landscape);
+  ASSERT_TRUE(cible.ImprimerDocument(cible.ListeDocuments().DocumentUnique(), 1, 1));
+  rapport.LibererPages();
+
+  int code = 0;
+  const std::string image = FDossier.filePath("feuille").toStdString();
+  const std::string rendu =
+      ExecuterCommande("pdftoppm -png -r 20 -singlefile '" + Sortie() + "' '" + image + "'", code);
+  ASSERT_EQ(code, 0) << rendu;
+  const QImage feuille(QString::fromStdString(image + ".png"));
+  ASSERT_FALSE(feuille.isNull());
+  ASSERT_GT(feuille.width(), feuille.height());
+  int gauche = 0, droite = 0;
+  for (int y = 0; y < feuille.height(); ++y)
+    for (int x = 0; x < feuille.width(); ++x)
+      if (qGray(feuille.pixel(x, y)) < 160) (x < feuille.width() / 2 ? gauche : droite) += 1;
+  EXPECT_EQ(gauche, 0);
+  EXPECT_GT(droite, 20);
 }
 
 TEST(CibleImprimantePapier, PaperCheckFallsBackToA4ThenToTheFirstPaper) {
