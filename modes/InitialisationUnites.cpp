@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ErreursActivationDesactivationServeur.h"
+#include "app/Journaliseurs.h"
 #include "clientserver/InitialisationClientServeur.h"
 #include "clientserver/orders/ActionDifferee.h"
 #include "clientserver/orders/NotificationsReseau.h"
@@ -86,6 +87,7 @@ void Exceptions() {
 std::vector<TUniteProgramme> Unites() {
   return {
       {"CryptographieMS", [] { TSingletonCryptographieMS::Initialiser(); }, nullptr},
+      {"Logger", [] { InitialiserJournaliseurs(); }, [] { FinaliserJournaliseurs(); }},
       {"FSTout", [] { Interfaces({{IFSTout::IID, "IFSTout"}}); }, nullptr},
       {"FSPourTrace", [] { Interfaces({{IFSPourTrace::IID, "IFSPourTrace"}}); }, nullptr},
       {"ObjetSerialisable",

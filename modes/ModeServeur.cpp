@@ -38,6 +38,7 @@
 #include "core/rpc/ServiceInvocable.h"
 #include "core/text/Format.h"
 #include "modes/GestionSkinKC.h"
+#include "output/impression/DefinitionImpression.h"
 #include "ui/base/ApplicationGraphique.h"
 #include "model/services/ServeurDonnees_idl.h"
 #include "netbase/Commandes.h"
@@ -193,6 +194,11 @@ void TApplicationServiceWebModeServeur::Initialize() {
   Recenser(NouvelleInterface<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
       persistance, uint8_t{0}, evenementsClients, login, service));
   Recenser(utilisateur);
+  // 14: the print definitions, under both of their interfaces.
+  auto definitions = Intf<TDefinitionImpressionKC>(Nouveau<TDefinitionImpressionKC>());
+  TSingletonDictionnaireExtensions::AjouterExtensions(
+      {IDefinitionImpression::IID, IDefinitionImpressionKC::IID},
+      Intf<IInterface>(static_cast<IDefinitionImpressionKC*>(definitions.get())));
   // 15, 16: the state machine and what it tells the windows.
   auto informations = NouvelleInterface<IInformationsMachineAEtats, TInformationsMachineAEtats>();
   Recenser(informations);
@@ -435,7 +441,8 @@ void TApplicationServiceWebModeServeur::Finalize() {
   DefinirTestLanceSurDisqueDistant(nullptr);
   Retirer({IConsultationEtatModeExclusif::IID, IManipulationEtatModeExclusif::IID, IGestionTraitementDiffere::IID,
            IGestionCacheNetBase::IID, IGestionReponseLogin::IID, IGestionMemorisationServeurPourMaj::IID, IStockageConnexionServeurPourMaj::IID, IMachineEtatClients::IID, IInformationsMachineAEtats::IID,
-           IGestionnaireTransfertFluxClient::IID, IServiceTransfertFlux::IID, IGestionUtilisateurConnecte::IID,
+           IGestionnaireTransfertFluxClient::IID, IServiceTransfertFlux::IID, IDefinitionImpressionKC::IID, IDefinitionImpression::IID,
+           IGestionUtilisateurConnecte::IID,
            IGestionParametresConnexionClientKC::IID, IParametresConnexionServiceNTClient::IID,
            IGestionnaireLoginClient::IID});
   TSingletonServiceNTNorvel::ResetParametresServiceNT();

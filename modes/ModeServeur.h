@@ -8,9 +8,9 @@
 // interlocutors and the idle step, and logs in by itself when run as a
 // service or restarted by the update service; TerminerApplication and
 // Finalize undo it in a fixed order. Components whose classes come with the
-// graphical subsystems or with their own work (skins, print definitions,
-// graphical error report, update client and its storage, exclusive mode)
-// are not registered. Main thread only.
+// graphical subsystems or with their own work (skins, graphical error
+// report, update client and its storage, exclusive mode) are not registered.
+// The print definitions are, headless too. Main thread only.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,8 @@
 // The print-format service.
 #include "services/ServiceFormatImpression.h"
 
+#include <string_view>
+
 #include "core/base/DateTime.h"
 #include "model/AccesseursServices.h"
 #include "model/BaseXiKC.h"
@@ -21,8 +23,16 @@ bool EstModele(TypeGenreFormatImpression genre) { return genre == TypeGenreForma
 
 uint32_t GenreFichier(TypeGenreFormatImpression genre) { return EstModele(genre) ? kGenreModele : kGenreFormatPerso; }
 
-// The stored name: refused unless the name is one plain file name.
+// The folder of the users' own formats: a personal format's name may be
+// this folder followed by one plain name, and nothing else with a separator.
+constexpr std::string_view kDossierFormatsUtilisateurs = "UTILISATEURS\\";
+
+// The stored name: refused unless the name is one plain file name (or, for a
+// personal format, the users' folder and one plain file name).
 std::string NomFichier(const std::string& nom, TypeGenreFormatImpression genre) {
+  if (!EstModele(genre) && nom.starts_with(kDossierFormatsUtilisateurs))
+    return std::string(kDossierFormatsUtilisateurs) +
+           TXiFormatImpression::GetNomFichier(nom.substr(kDossierFormatsUtilisateurs.size()), true);
   return TXiFormatImpression::GetNomFichier(nom, !EstModele(genre));
 }
 

@@ -7,7 +7,9 @@
 //
 // A format's name becomes a stored file name: it must be one plain file
 // name (no separator, not "." or ".."), else the call is refused before the
-// store sees it and nothing is written. A failure of the store rolls the
+// store sees it and nothing is written. A personal format may also be named
+// "UTILISATEURS\" followed by one plain file name (the per-user print
+// format of the print definitions), kept in that folder of the store. A failure of the store rolls the
 // transaction back. A format that does not exist raises
 // EExceptionArticleInexistant, except in VerifierStreamFichier.
 

@@ -52,6 +52,7 @@
 #include "tests/modes/EnregistrementsEssai.h"
 #include "tests/tools/BoucleOisive.h"
 #include "tests/tools/NotifieurMiseAJourEssai.h"
+#include "output/impression/DefinitionImpression.h"
 #include "tools/AdministrationADistance.h"
 #include "tools/CanalLocal.h"
 #include "tools/ClientSvcMaj.h"
@@ -258,6 +259,8 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
                                      IGestionnaireLoginClient::IID,
                                      IParametresConnexionServiceNTClient::IID,
                                      IGestionUtilisateurConnecte::IID,
+                                     IDefinitionImpression::IID,
+                                     IDefinitionImpressionKC::IID,
                                      IInformationsMachineAEtats::IID,
                                      IMachineEtatClients::IID,
                                      IStockageConnexionServeurPourMaj::IID,
@@ -294,6 +297,8 @@ TEST_F(ModeServeur, RegistrationsAreMadeAndRemovedInOrder) {
                                        IInformationsMachineAEtats::IID,
                                        IGestionnaireTransfertFluxClient::IID,
                                        IServiceTransfertFlux::IID,
+                                       IDefinitionImpressionKC::IID,
+                                       IDefinitionImpression::IID,
                                        IGestionUtilisateurConnecte::IID,
                                        IGestionParametresConnexionClientKC::IID,
                                        IParametresConnexionServiceNTClient::IID,

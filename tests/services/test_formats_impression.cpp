@@ -152,4 +152,42 @@ TEST_F(FormatsImpression, NomsQuiQuittentLeDossierRefuses) {
   EXPECT_FALSE(TransactionOuverte());
 }
 
+// A personal format may live in the users' folder: exactly that folder and
+// one plain name; a model may not, nor any other folder or form.
+TEST_F(FormatsImpression, FormatPersonnelDansLeDossierDesUtilisateurs) {
+  const std::string nom = "UTILISATEURS\\01_0000002a_04.imp";
+  const uint32_t p = Format(nom, GF::GFI_FormatPerso, "<FormatImpression/>");
+  ASSERT_NE(p, 0u);
+  EXPECT_EQ(Fichier(p)->CheminRelatif, nom);
+  EXPECT_EQ(Lu(p), "<FormatImpression/>");
+  EXPECT_TRUE(Synchrone(p));
+  EXPECT_NE(Chemin(p).find("/UTILISATEURS/01_0000002a_04.imp"), std::string::npos) << Chemin(p);
+  EXPECT_TRUE(std::filesystem::exists(Chemin(p)));
+
+  const auto disque = SurDisque();
+  const size_t fichiers = NbFichiers();
+  struct Cas {
+    std::string nom;
+    GF genre;
+  };
+  const std::vector<Cas> refuses = {
+      {nom, GF::GFI_Modele},
+      {"UTILISATEURS\\", GF::GFI_FormatPerso},
+      {"UTILISATEURS\\..", GF::GFI_FormatPerso},
+      {"UTILISATEURS\\a\\b", GF::GFI_FormatPerso},
+      {"UTILISATEURS\\a/b", GF::GFI_FormatPerso},
+      {"UTILISATEURS/a", GF::GFI_FormatPerso},
+      {"utilisateurs\\a", GF::GFI_FormatPerso},
+      {"AUTRES\\a", GF::GFI_FormatPerso},
+      {"\\UTILISATEURS\\a", GF::GFI_FormatPerso},
+  };
+  for (const Cas& c : refuses) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_NE(Issue([&] { S->Creer(c.nom, c.genre, Flux("y").get()); }), "");
+  }
+  EXPECT_EQ(NbFichiers(), fichiers);
+  EXPECT_EQ(SurDisque(), disque);
+  EXPECT_FALSE(TransactionOuverte());
+}
+
 }  // namespace kc::essai_formats_impression
