@@ -106,21 +106,14 @@ bool AccederRelationRessources(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource1, u
 }
 
 std::vector<TypeRessourceImp> RessourcesImpParRelation(TBaseXiKC* ABaseXi, std::span<const uint32_t> ARessources) {
+  // The relation is looked up in its index: the relations' cursor is shared
+  // by every thread and may hold an edit, so it is never moved here.
   std::vector<TypeRessourceImp> elements;
-  TXiRelationRessources* relations = ABaseXi->XiRelationRessources();
-  const uint32_t avant = relations->Courant()->NumeroCourant();
-  struct Remettre {
-    TXiRelationRessources* t;
-    uint32_t n;
-    ~Remettre() {
-      if (n != 0) t->Courant()->Acceder(n);
-    }
-  } remettre{relations, avant};
   for (uint32_t r : ARessources) {
     const TypeRessource* ressource = ABaseXi->XiRessource()->Donnees(r);
-    if (!ressource || !AccederRelationRessources(ABaseXi, r, r)) continue;
-    elements.push_back(TypeRessourceImp{relations->Courant()->NumeroCourant(),
-                                        TConvertGenreImp::GenreRessourceToGenreImp(ressource->Genre)});
+    uint32_t relation = 0, inverse = 0;
+    if (!ressource || !RelationsRessources(ABaseXi, r, r, relation, inverse) || relation == 0) continue;
+    elements.push_back(TypeRessourceImp{relation, TConvertGenreImp::GenreRessourceToGenreImp(ressource->Genre)});
   }
   return elements;
 }

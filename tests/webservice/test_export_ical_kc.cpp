@@ -603,6 +603,22 @@ TEST_F(ExportIcalKC, RelationsDesRessourcesEtCurseur) {
   EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), relationA1);
 }
 
+// The resources named by their relations leave the relations' cursor alone:
+// it is shared by the request threads and may hold an edit in progress,
+// which a move and a move back would drop.
+TEST_F(ExportIcalKC, RelationsDesRessourcesSansToucherAuCurseur) {
+  const uint32_t relationA1 = relationsRessources->ChercherRelationEntre(A, a1);
+  ASSERT_TRUE(relationsRessources->Courant()->Acceder(relationA1));
+  TypeRelationRessources& fenetre = relationsRessources->Courant()->Fenetre();
+  ASSERT_EQ(fenetre.NumeroRessource2, a1);
+  fenetre.NumeroRessource2 = salle;  // not written back
+  const std::vector<TypeRessourceImp> v = RessourcesImpParRelation(racine.get(), std::vector<uint32_t>{prof, salle});
+  EXPECT_EQ(v, (std::vector<TypeRessourceImp>{{relationsRessources->ChercherRelationEntre(prof, prof), ProfesseurImp},
+                                              {relationsRessources->ChercherRelationEntre(salle, salle), SalleImp}}));
+  EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), relationA1);
+  EXPECT_EQ(relationsRessources->Courant()->Fenetre().NumeroRessource2, salle);
+}
+
 // The "IcalEmploiDuTemps..." operations of the teachers, students, rooms,
 // promotions and TD/options interfaces, through SOAP requests over the same base.
 struct IcalEmploisDuTempsSvcW : ExportIcalKC {
