@@ -12,6 +12,7 @@
 //
 //   bench_charge_service_web [--salles 100|1000|10000]   (or KC_BANC_SALLES; 1000 by default)
 //   bench_charge_service_web --memoire [--salles N]      (c) only, 10000 rooms by default
+//   bench_charge_service_web --ecole                     (e) only, on the demo base
 //
 // Set-up: the demo base grown to N rooms by CreerSalle (4 connections),
 // then the data server killed and started again on the same folder and
@@ -28,6 +29,17 @@
 //  (c) the resident memory of ServiceWeb per room added (after the download
 //      of N rooms, minus before the base was grown), and its growth over a
 //      second download of the same base.
+//  (e) a school's portal: the base grown through SOAP calls by 150
+//      teachers, 40 classes of 50 students, 80 rooms, 3,000 courses of one
+//      hour created and placed (no two of a teacher, class or room at one
+//      time), assignments marked for a student; then, on 16 connections, a
+//      teacher's week (CoursEnseignantEntre2Dates), a class's courses
+//      (CoursPromotion) and students (EtudiantsPromotion), a student's marks
+//      (NotesTableauDeDevoirsDeLEtudiant) and a class's calendar of one week
+//      (IcalEmploiDuTempsPromotion), each beside a bare responder giving our
+//      bytes (the calendar's DTSTAMP masked when answers are compared); and
+//      a course moved back and forth (ModifierPlaceCours) beside a one-key
+//      read, one connection each.
 // Every answer is read and its names compared with those expected (ours
 // and gSOAP's give the same names in the same order); the renamed room's
 // last name is read back. Prints the figures, "ratio OURS / ANCHOR = r"
@@ -46,6 +58,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -228,22 +241,31 @@ std::string AttendreLigne(int fd, const std::string& motif, std::chrono::seconds
 
 // ---- SOAP over keep-alive sockets -------------------------------------------
 
-// A SOAP 1.1 POST of the rooms port.
-std::string Requete(const std::string& autorisation, const std::string& operation, const std::string& parties) {
+// A SOAP 1.1 POST of the port `port` (its interface "IKcSvcW" + port).
+std::string RequetePort(const std::string& autorisation, const std::string& port, const std::string& operation,
+                        const std::string& parties) {
   const std::string corps =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\">"
       "<e:Body><k:" + operation + " xmlns:k=\"urn:kaleidochrone:kcsvcw\">" + parties + "</k:" + operation +
       "></e:Body></e:Envelope>";
-  return "POST /kc/Salles HTTP/1.1\r\nHost: 127.0.0.1\r\n" + autorisation +
-         "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"urn:KcSvcW2014:IKcSvcWSalles#" + operation +
+  return "POST /kc/" + port + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + autorisation +
+         "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"urn:KcSvcW2014:IKcSvcW" + port + "#" + operation +
          "\"\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
 }
 
-std::string Cles(const std::vector<uint32_t>& cles) {
-  std::string t = "<ATableau>";
-  for (uint32_t c : cles) t += "<k:TKcSvcWCleSalle>" + std::to_string(c) + "</k:TKcSvcWCleSalle>";
-  return t + "</ATableau>";
+// A SOAP 1.1 POST of the rooms port.
+std::string Requete(const std::string& autorisation, const std::string& operation, const std::string& parties) {
+  return RequetePort(autorisation, "Salles", operation, parties);
 }
+
+// The array part `partie` of items `type` ("TKcSvcWCleSalle").
+std::string Tableau(const std::string& partie, const std::string& type, const std::vector<uint32_t>& valeurs) {
+  std::string t = "<" + partie + ">";
+  for (uint32_t c : valeurs) t += "<k:" + type + ">" + std::to_string(c) + "</k:" + type + ">";
+  return t + "</" + partie + ">";
+}
+
+std::string Cles(const std::vector<uint32_t>& cles) { return Tableau("ATableau", "TKcSvcWCleSalle", cles); }
 
 // A keep-alive connection on a blocking socket; connected again when the
 // server closes it after an answer ("Connection: close").
@@ -570,8 +592,10 @@ class TAncreNue {
     if (::pipe2(aller, O_CLOEXEC) != 0 || ::pipe2(retour, O_CLOEXEC) != 0) return;
     Pid = ::fork();
     if (Pid == 0) {
-      ::close(aller[1]);
-      ::close(retour[0]);
+      // Only its own ends: a responder forked before holds the write end of
+      // its pipe open otherwise, and its body would never end.
+      for (int fd = 3; fd < 1024; ++fd)
+        if (fd != aller[0] && fd != retour[1]) ::close(fd);
       std::string corps;
       char t[65536];
       for (ssize_t n; (n = ::read(aller[0], t, sizeof t)) > 0;) corps.append(t, static_cast<size_t>(n));
@@ -726,11 +750,313 @@ double LecturesPendantRenommage(uint16_t port, const std::string& autorisation, 
   return echec ? 0 : static_cast<double>(lectures) / secondes;
 }
 
-bool OptionMemoire(int argc, char** argv) {
+// ---- (e) A school's portal -------------------------------------------------
+
+// The school grown through SOAP calls: teachers, classes of students, rooms
+// and placed courses, as the portal reads them.
+constexpr int kEnseignants = 150;
+constexpr int kPromotions = 40;
+constexpr int kEtudiantsParPromotion = 50;
+constexpr int kSallesEcole = 80;
+constexpr int kCoursParPromotion = 75;  // 3,000 courses
+constexpr int kDevoirs = 10;
+constexpr int kConnexionsPortail = 16;
+constexpr int kDeplacements = 300;
+// The portal's reads and their bare responders (forked before any thread).
+constexpr int kLecturesPortail = 6;
+
+// `n` calls on 4 connections, call i being `requete(i)`; the values of each
+// answer by index, or nullopt with the first failure in `erreur`.
+std::optional<std::vector<std::vector<std::string>>> Creer(uint16_t port, int n,
+                                                           const std::function<std::string(int)>& requete,
+                                                           std::string& erreur) {
+  std::vector<std::vector<std::string>> valeurs(static_cast<size_t>(n));
+  std::atomic<int> suivant{0};
+  std::atomic<bool> echec{false};
+  std::mutex m;
+  std::vector<std::thread> t;
+  for (int c = 0; c < 4; ++c)
+    t.emplace_back([&] {
+      TConnexion connexion(port);
+      std::string corps;
+      for (int i; !echec && (i = suivant++) < n;) {
+        const std::string r = requete(i);
+        const int statut = connexion.Envoyer(r, corps);
+        std::optional<std::vector<std::string>> v = statut == 200 ? Valeurs(corps) : std::nullopt;
+        if (!v && statut == 200 && corps.find("Response") != std::string::npos) v.emplace();  // a procedure
+        if (!v) {
+          std::lock_guard l(m);
+          if (!echec.exchange(true))
+            erreur = r.substr(r.find("SOAPAction")) + "\n-> HTTP " + std::to_string(statut) + " : " + corps.substr(0, 600);
+          return;
+        }
+        valeurs[static_cast<size_t>(i)] = std::move(*v);
+      }
+    });
+  for (std::thread& x : t) x.join();
+  if (echec) return std::nullopt;
+  return valeurs;
+}
+
+// The first value of each answer, as keys.
+std::vector<uint32_t> Premieres(const std::vector<std::vector<std::string>>& valeurs) {
+  std::vector<uint32_t> r;
+  for (const std::vector<std::string>& v : valeurs) r.push_back(v.empty() ? 0 : static_cast<uint32_t>(std::stoul(v[0])));
+  return r;
+}
+
+// An answer with its stamps masked (a calendar's DTSTAMP is the time of
+// the call): what two answers of the same read must share.
+std::string SansHorodatage(std::string corps) {
+  for (size_t p = 0; (p = corps.find("DTSTAMP:", p)) != std::string::npos; p += 8)
+    for (size_t i = p + 8; i < corps.size() && corps[i] != '&' && corps[i] != '\r' && corps[i] != '\n'; ++i) corps[i] = '0';
+  return corps;
+}
+
+// (e): the school grown, then the portal's reads on 16 connections beside
+// the bare responder giving our bytes, and the move of a course beside a
+// one-key read, both on one connection.
+bool Ecole(uint16_t port, pid_t pid, const std::string& auth, std::array<TAncreNue, kLecturesPortail>& nues) {
+  std::string erreur;
+  const auto stop = [&](const std::string& e) {
+    Echouer(e);
+    return false;
+  };
+  const auto appel = [&](const std::string& p, const std::string& op, const std::string& parties) {
+    return Appeler(port, RequetePort(auth, p, op, parties), &erreur);
+  };
+  const auto debut = Horloge::now();
+  std::optional<std::vector<std::string>> v = appel("Matieres", "ToutesLesMatieres", "");
+  if (!v || v->empty()) return stop("ToutesLesMatieres : " + erreur);
+  const std::string matiere = (*v)[0];
+  v = appel("Promotions", "ToutesLesPromotions", "");
+  if (!v || v->empty()) return stop("ToutesLesPromotions : " + erreur);
+  const std::string promotionDemo = (*v)[0];
+  const auto creer = [&](int n, const std::function<std::string(int)>& r, const char* quoi) {
+    std::optional<std::vector<std::vector<std::string>>> c = Creer(port, n, r, erreur);
+    if (!c) Echouer(std::string(quoi) + " : " + erreur);
+    return c;
+  };
+  const auto ens = creer(kEnseignants, [&](int i) {
+    return RequetePort(auth, "Enseignants", "CreerEnseignant",
+                       "<ANom>Enseignant " + std::to_string(i) + "</ANom><APrenom>Banc</APrenom><ACode>E" +
+                           std::to_string(i) + "</ACode>");
+  }, "CreerEnseignant");
+  if (!ens) return false;
+  const auto promos = creer(kPromotions, [&](int i) {
+    return RequetePort(auth, "Promotions", "CreerPromotion",
+                       "<ANom>Promotion " + std::to_string(i) + "</ANom><ACode>P" + std::to_string(i) + "</ACode>");
+  }, "CreerPromotion");
+  if (!promos) return false;
+  const auto salles = creer(kSallesEcole, [&](int i) {
+    return Requete(auth, "CreerSalle", "<ANom>Salle école " + std::to_string(i) + "</ANom><ACode></ACode>");
+  }, "CreerSalle");
+  if (!salles) return false;
+  const std::vector<uint32_t> e = Premieres(*ens), p = Premieres(*promos), s = Premieres(*salles);
+  const auto etudiants = creer(kPromotions * kEtudiantsParPromotion, [&](int i) {
+    return RequetePort(auth, "Etudiants", "CreerEtudiant",
+                       "<ANom>Étudiant " + std::to_string(i) + "</ANom><APrenom>Banc</APrenom>"
+                       "<ADateDeNaissance>2004-05-06</ADateDeNaissance>");
+  }, "CreerEtudiant");
+  if (!etudiants) return false;
+  const std::vector<uint32_t> et = Premieres(*etudiants);
+  if (!creer(static_cast<int>(et.size()), [&](int i) {
+        return RequetePort(auth, "Etudiants", "AjouterEtudiantALaPromotion",
+                           "<AEtudiant>" + std::to_string(et[static_cast<size_t>(i)]) + "</AEtudiant><APromotion>" +
+                               std::to_string(p[static_cast<size_t>(i / kEtudiantsParPromotion)]) + "</APromotion>");
+      }, "AjouterEtudiantALaPromotion"))
+    return false;
+  // Course j of class c: week 1 + j / 5, day j % 5, hour 8 + c % 8; the
+  // classes of one hour take their teachers and rooms from sets of their own.
+  const auto semaine = [](int j) { return 1 + j / 5; };
+  const auto place = [](int c, int j) { return (j % 5) + (8.0 + c % 8) / 24; };
+  const auto duree = [](double x) {
+    char t[40];
+    std::snprintf(t, sizeof t, "%.17g", x);
+    return std::string(t);
+  };
+  const int nCours = kPromotions * kCoursParPromotion;
+  const auto cours = creer(nCours, [&](int i) {
+    const int c = i / kCoursParPromotion, j = i % kCoursParPromotion;
+    const uint32_t enseignant = e[static_cast<size_t>((c / 8) * 30 + j % 30)];
+    const uint32_t salle = s[static_cast<size_t>((c / 8) * 16 + j % 16)];
+    return RequetePort(auth, "Cours", "CreerCoursFixe",
+                       "<AMatiere>" + matiere + "</AMatiere><ADuree>" + duree(1.0 / 24) + "</ADuree>" +
+                           Tableau("ATableauEnseignant", "TKcSvcWCleEnseignant", {enseignant}) +
+                           "<ATableauGroupe></ATableauGroupe>" +
+                           Tableau("ATableauPromotion", "TKcSvcWClePromotion", {p[static_cast<size_t>(c)]}) +
+                           "<ATableauTDOption></ATableauTDOption>" +
+                           Tableau("ATableauSalle", "TKcSvcWCleSalle", {salle}) +
+                           Tableau("ADomaineCours", "TKcSvcWSemaine", {static_cast<uint32_t>(semaine(j))}));
+  }, "CreerCoursFixe");
+  if (!cours) return false;
+  const std::vector<uint32_t> co = Premieres(*cours);
+  const auto placer = [&](uint32_t cle, double x, int w) {
+    return RequetePort(auth, "Cours", "ModifierPlaceCours",
+                       "<ACours>" + std::to_string(cle) + "</ACours><APlace>" + duree(x) + "</APlace>" +
+                           Tableau("ADomaine", "TKcSvcWSemaine", {static_cast<uint32_t>(w)}) +
+                           "<AMemeSurJourFerie>false</AMemeSurJourFerie>");
+  };
+  if (!creer(nCours, [&](int i) {
+        const int c = i / kCoursParPromotion, j = i % kCoursParPromotion;
+        return placer(co[static_cast<size_t>(i)], place(c, j), semaine(j));
+      }, "ModifierPlaceCours"))
+    return false;
+  // Marks: assignments of the demo's marking service, marked for one of
+  // its class's students.
+  v = appel("Notation", "TousLesServicesNotation", "");
+  if (!v || v->empty()) return stop("TousLesServicesNotation : " + erreur);
+  const std::string service = (*v)[0];
+  v = appel("Etudiants", "EtudiantsPromotion", "<APromotion>" + promotionDemo + "</APromotion>");
+  if (!v || v->empty()) return stop("EtudiantsPromotion de la promotion de démonstration : " + erreur);
+  const std::string etudiantNote = (*v)[0];
+  const auto devoirs = creer(kDevoirs, [&](int) {
+    return RequetePort(auth, "Notation", "CreerDevoir", "<AService>" + service + "</AService>");
+  }, "CreerDevoir");
+  if (!devoirs) return false;
+  const std::vector<uint32_t> d = Premieres(*devoirs);
+  if (!creer(kDevoirs, [&](int i) {
+        return RequetePort(auth, "Notation", "ModifierNoteDuDevoirDeLEtudiant",
+                           "<ADevoir>" + std::to_string(d[static_cast<size_t>(i)]) + "</ADevoir><AEtudiant>" +
+                               etudiantNote + "</AEtudiant><ANote>" + std::to_string(8 + i) + "</ANote>");
+      }, "ModifierNoteDuDevoirDeLEtudiant"))
+    return false;
+  std::printf("\n(e) école de %d enseignants, %d promotions de %d étudiants, %d salles, %d cours placés, faite en %.1f s\n",
+              kEnseignants, kPromotions, kEtudiantsParPromotion, kSallesEcole, nCours,
+              std::chrono::duration<double>(Horloge::now() - debut).count());
+
+  // The reads: a teacher's week, a class's courses and students, a
+  // student's marks, a class's calendar of one week.
+  const int w = 3;
+  v = appel("Cours", "SemaineEnDate", "<ASemaine>" + std::to_string(w) + "</ASemaine>");
+  if (!v || v->size() != 1) return stop("SemaineEnDate : " + erreur);
+  const std::string date1 = (*v)[0];
+  v = appel("Cours", "SemaineEnDate", "<ASemaine>" + std::to_string(w + 1) + "</ASemaine>");
+  if (!v || v->size() != 1) return stop("SemaineEnDate : " + erreur);
+  const std::string date2 = (*v)[0];
+  struct TLecture {
+    const char* nom;
+    std::string requete;
+    size_t valeursMin;  // an answer giving fewer values measures nothing
+    // Requests sent in turn instead of `requete` (the same answer each).
+    std::vector<std::string> variantes = {};
+  };
+  const std::string promo0 = std::to_string(p[0]);
+  // The calendar's request; a rooms' format number from 7 up puts every part
+  // of a room in, so each value is another request with the same answer:
+  // the calendar computed at each call, whatever the server keeps.
+  const auto calendrier = [&](uint32_t formatSalles) {
+    return RequetePort(
+        auth, "Promotions", "IcalEmploiDuTempsPromotion",
+        "<APromotion>" + promo0 + "</APromotion>" + Tableau("ADomaine", "TKcSvcWSemaine", {w}) +
+            "<AAvecFuseauHoraire>true</AAvecFuseauHoraire><AAvecDateSeances>false</AAvecDateSeances>"
+            "<AAvecType>true</AAvecType><AAvecPonderation>false</AAvecPonderation><AAvecMemo>true</AAvecMemo>"
+            "<AAvecEffectif>false</AAvecEffectif><AAvecSites>false</AAvecSites>"
+            "<AFormatTexteMatiere>1</AFormatTexteMatiere><AFormatTexteEnseignants>1</AFormatTexteEnseignants>"
+            "<AFormatTexteRegroupements>1</AFormatTexteRegroupements>"
+            "<AFormatTexteAutresPromotions>1</AFormatTexteAutresPromotions><AFormatTexteTD>1</AFormatTexteTD>"
+            "<AFormatTexteOptions>1</AFormatTexteOptions><AFormatTexteSalles>" +
+            std::to_string(formatSalles) +
+            "</AFormatTexteSalles>"
+            "<AAvecCoursDeLaPromotion>true</AAvecCoursDeLaPromotion><AAvecCoursDesTD>false</AAvecCoursDesTD>"
+            "<AAvecCoursDesOptions>false</AAvecCoursDesOptions>");
+  };
+  std::vector<std::string> calendriersDistincts;
+  for (uint32_t k = 0; k < static_cast<uint32_t>(kRequetesParMesure * (kRepetitions + 1)); ++k)
+    calendriersDistincts.push_back(calendrier(8 + k));
+  const std::array<TLecture, kLecturesPortail> lectures{{
+      {"CoursEnseignantEntre2Dates", RequetePort(auth, "Enseignants", "CoursEnseignantEntre2Dates",
+                                                 "<AEnseignant>" + std::to_string(e[0]) + "</AEnseignant><ADate1>" +
+                                                     date1 + "</ADate1><ADate2>" + date2 + "</ADate2>"), 1},
+      {"CoursPromotion", RequetePort(auth, "Promotions", "CoursPromotion", "<APromotion>" + promo0 + "</APromotion>"),
+       static_cast<size_t>(kCoursParPromotion)},
+      {"EtudiantsPromotion",
+       RequetePort(auth, "Etudiants", "EtudiantsPromotion", "<APromotion>" + promo0 + "</APromotion>"),
+       static_cast<size_t>(kEtudiantsParPromotion)},
+      {"NotesTableauDeDevoirsDeLEtudiant",
+       RequetePort(auth, "Notation", "NotesTableauDeDevoirsDeLEtudiant",
+                   Tableau("ATableau", "TKcSvcWCleDevoir", d) + "<AEtudiant>" + etudiantNote + "</AEtudiant>"),
+       static_cast<size_t>(kDevoirs)},
+      {"IcalEmploiDuTempsPromotion", calendrier(7), 1},
+      {"IcalEmploiDuTempsPromotion_calcule", calendrier(7), 1, calendriersDistincts},
+  }};
+  std::printf("(e) lectures du portail sur %d connexions, %d requêtes par mesure, médiane de %d, "
+              "à côté du répondeur nu donnant nos octets\n",
+              kConnexionsPortail, kRequetesParMesure, kRepetitions);
+  for (size_t i = 0; i < lectures.size(); ++i) {
+    const TLecture& l = lectures[i];
+    std::string corps;
+    v = Appeler(port, l.requete, &erreur, &corps);
+    if (!v) return stop(std::string(l.nom) + " : " + erreur);
+    const bool estCalendrier = i >= 4;
+    if (estCalendrier && (v->size() != 1 || (*v)[0].find("BEGIN:VEVENT") == std::string::npos))
+      return stop(std::string(l.nom) + " : aucun événement dans le calendrier");
+    if (!estCalendrier && v->size() < l.valeursMin)
+      return stop(std::string(l.nom) + " : " + std::to_string(v->size()) + " valeurs, au moins " +
+                  std::to_string(l.valeursMin) + " attendues");
+    if (!nues[i].Demarrer(corps)) return stop("le répondeur nu n'a pas démarré");
+    const std::string attendu = SansHorodatage(corps);
+    const auto verifier = [&](const std::string& c) { return SansHorodatage(c) == attendu; };
+    const int par = kRequetesParMesure / kConnexionsPortail;
+    std::atomic<size_t> suivante{0};
+    const auto fixe = [&](int, int) -> const std::string& {
+      return l.variantes.empty() ? l.requete : l.variantes[suivante++ % l.variantes.size()];
+    };
+    const TMesure nous = Mediane([&] { return Charger(port, pid, kConnexionsPortail, par, fixe, verifier, erreur); });
+    if (nous.Requetes == 0) return stop(std::string(l.nom) + " ServiceWeb : " + erreur);
+    const TMesure b =
+        Mediane([&] { return Charger(nues[i].Port, nues[i].Pid, kConnexionsPortail, par, fixe, verifier, erreur); });
+    if (b.Requetes == 0) return stop(std::string(l.nom) + " répondeur nu : " + erreur);
+    const auto us = [](const TMesure& m, double x) { return 1e6 * x / static_cast<double>(m.Requetes); };
+    std::printf("%s (%zu octets) : us_par_requete ServiceWeb %.1f, nu %.1f ; us_cpu_serveur_par_requete ServiceWeb "
+                "%.1f, nu %.1f ; cpu_par_s ServiceWeb %.2f\n",
+                l.nom, corps.size(), us(nous, nous.Secondes), us(b, b.Secondes), us(nous, nous.Cpu), us(b, b.Cpu),
+                nous.Cpu / nous.Secondes);
+    const std::string n = l.nom;
+    Ratio("temps_" + n + "/ServiceWeb", "temps_" + n + "/nu", us(nous, nous.Secondes), us(b, b.Secondes),
+          estCalendrier ? "<= 2" : "(gSOAP : <= 1.0)");
+    Ratio("cpu_" + n + "/ServiceWeb", "cpu_" + n + "/nu", us(nous, nous.Cpu), us(b, b.Cpu), "<= 1.5");
+  }
+
+  // The move: one course of the last class back and forth between two free
+  // places of its week, beside a one-key read, one connection each.
+  {
+    const int c = kPromotions - 1, j = 0;
+    const uint32_t cle = co[static_cast<size_t>(c * kCoursParPromotion + j)];
+    const std::string allers[2] = {placer(cle, place(c, j) + 1.0 / 24, semaine(j)), placer(cle, place(c, j), semaine(j))};
+    const auto deplacer = [&](int, int k) -> const std::string& { return allers[k % 2]; };
+    const auto reponseVide = [](const std::string& corps) {
+      return corps.find("ModifierPlaceCoursResponse") != std::string::npos;
+    };
+    const TMesure dep = Mediane([&] { return Charger(port, pid, 1, kDeplacements, deplacer, reponseVide, erreur); });
+    if (dep.Requetes == 0) return stop("ModifierPlaceCours : " + erreur);
+    const std::string lecture = Requete(auth, "NomSalle", "<ASalle>" + std::to_string(s[0]) + "</ASalle>");
+    const auto lire = [&](int, int) -> const std::string& { return lecture; };
+    const auto nomLu = [](const std::string& corps) {
+      const std::optional<std::vector<std::string>> n = Valeurs(corps);
+      return n && n->size() == 1 && (*n)[0] == "Salle école 0";
+    };
+    const TMesure lu = Mediane([&] { return Charger(port, pid, 1, kDeplacements * 10, lire, nomLu, erreur); });
+    if (lu.Requetes == 0) return stop("NomSalle : " + erreur);
+    v = appel("Cours", "PlaceCours", "<ACours>" + std::to_string(cle) + "</ACours>");
+    const auto us = [](const TMesure& m, double x) { return 1e6 * x / static_cast<double>(m.Requetes); };
+    std::printf("ModifierPlaceCours : us_par_requete %.1f, us_cpu_serveur %.1f ; NomSalle : us_par_requete %.1f, "
+                "us_cpu_serveur %.1f ; place relue %s\n",
+                us(dep, dep.Secondes), us(dep, dep.Cpu), us(lu, lu.Secondes), us(lu, lu.Cpu),
+                v && v->size() == 1 ? (*v)[0].c_str() : erreur.c_str());
+    Ratio("temps_ModifierPlaceCours/ServiceWeb", "temps_NomSalle/ServiceWeb", us(dep, dep.Secondes),
+          us(lu, lu.Secondes), "<= 4");
+  }
+  return true;
+}
+
+bool Option(int argc, char** argv, const char* nom) {
   for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--memoire") return true;
+    if (std::string(argv[i]) == nom) return true;
   return false;
 }
+
+bool OptionMemoire(int argc, char** argv) { return Option(argc, argv, "--memoire"); }
 
 int NombreSalles(int argc, char** argv) {
   const char* defaut = OptionMemoire(argc, argv) ? "10000" : "1000";
@@ -739,7 +1065,7 @@ int NombreSalles(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--salles" && i + 1 < argc) {
       texte = argv[++i];
-    } else if (a != "--memoire") {
+    } else if (a != "--memoire" && a != "--ecole") {
       return -1;
     }
   }
@@ -749,7 +1075,8 @@ int NombreSalles(int argc, char** argv) {
 
 // The whole run, or only (c) when `memoire`; false at the first failure
 // that stops it (the reason printed).
-bool Derouler(int n, bool memoire, TAncreNue& nue, const std::string& dossier) {
+bool Derouler(int n, bool memoire, bool ecoleSeule, TAncreNue& nue, std::array<TAncreNue, kLecturesPortail>& nues,
+              const std::string& dossier) {
   const auto stop = [](const std::string& e) {
     Echouer(e);
     return false;
@@ -760,6 +1087,7 @@ bool Derouler(int n, bool memoire, TAncreNue& nue, const std::string& dossier) {
   const uint16_t port = programme.Port;
   const std::string& auth = programme.Autorisation;
   std::printf("ServiceWeb : pid %d, port %u\n", programme.ServiceWeb, port);
+  if (ecoleSeule) return Ecole(port, programme.ServiceWeb, auth, nues);
 
   // The gSOAP anchor built meanwhile.
   TServeurGsoap gsoap;
@@ -927,7 +1255,7 @@ bool Derouler(int n, bool memoire, TAncreNue& nue, const std::string& dossier) {
     else
       std::printf("%s : nom relu de la salle renommée \"%s\" (%ld renommages)\n", nom.c_str(), dernier.c_str(), renommages);
   }
-  return true;
+  return Ecole(port, programme.ServiceWeb, auth, nues);
 }
 
 }  // namespace
@@ -935,13 +1263,14 @@ bool Derouler(int n, bool memoire, TAncreNue& nue, const std::string& dossier) {
 int main(int argc, char** argv) {
   const int n = NombreSalles(argc, argv);
   if (n < 0) {
-    std::fprintf(stderr, "usage : %s [--memoire] [--salles 100|1000|10000]  (ou KC_BANC_SALLES)\n", argv[0]);
+    std::fprintf(stderr, "usage : %s [--memoire | --ecole] [--salles 100|1000|10000]  (ou KC_BANC_SALLES)\n", argv[0]);
     return 2;
   }
   ::signal(SIGPIPE, SIG_IGN);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // Forked first, while this process has one thread.
   TAncreNue nue;
+  std::array<TAncreNue, kLecturesPortail> nues;
   char modele[] = "/tmp/kc_banc_charge_XXXXXX";
   if (!::mkdtemp(modele)) {
     std::perror("mkdtemp");
@@ -949,7 +1278,7 @@ int main(int argc, char** argv) {
   }
   std::printf("bench_charge_service_web : %d salles (machine partagée : les chiffres valent pour sa charge du moment)\n",
               n);
-  const bool fini = Derouler(n, OptionMemoire(argc, argv), nue, modele);
+  const bool fini = Derouler(n, OptionMemoire(argc, argv), Option(argc, argv, "--ecole"), nue, nues, modele);
   std::error_code ec;
   fs::remove_all(modele, ec);
   if (!fini || GEchec) {

@@ -21,6 +21,7 @@
 #include "placement/GestionSeanceDeService.h"
 #include "placement/InfosTransactionsBase.h"
 #include "platform/Chemins.h"
+#include "webservice/CacheEmploisDuTempsICal.h"
 #include "webservice/CacheSeancesProfesseur.h"
 
 namespace kc {
@@ -82,6 +83,8 @@ void TInstanciateurBaseServiceWeb::CreerBase(int32_t rang, TPossede<TBaseXi>& ba
   // demand.
   TGestionSeanceDeService::Creer(xi.get(), net.get(), nullptr);
   TCacheSeancesProfesseur::Creer(xi.get(), net.get());
+  // The calendars served, kept until the base changes.
+  TCacheEmploisDuTempsICal::Creer(xi.get(), net.get());
   TCacheLiens* liens = TCacheLiens::Creer(net.get(), nullptr, FEvenements, xi.get());
   TRequetesGestionLiensEleves::Creer(xi.get(), liens);
   TCacheEffectifCalcule::Creer(net.get(), xi.get(), nullptr);

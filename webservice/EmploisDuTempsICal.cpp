@@ -1,13 +1,19 @@
 #include "webservice/EmploisDuTempsICal.h"
 
+#include <cmath>
+
 #include "app/langue/ChainesRessources.h"
 #include "core/base/Exception.h"
+#include "core/text/ExportIcal.h"
 #include "model/BaseXiKC.h"
+#include "model/Horloge.h"
 #include "model/Partitions.h"
 #include "model/Ressources.h"
 #include "placement/RelationsRessources.h"
 #include "placement/RenduCours.h"
 #include "placement/RessourcesExport.h"
+#include "platform/FuseauHoraire.h"
+#include "webservice/CacheEmploisDuTempsICal.h"
 #include "webservice/ConversionsSvcW.h"
 #include "webservice/ExportIcalKC.h"
 
@@ -30,6 +36,34 @@ void MettreRenduDeNombre(uint32_t AValeur, const std::array<E, N>& AParties, Met
       AMettre(AParties[i], false);
     }
   }
+}
+
+// What a calendar depends on besides the base: the resources, the weeks
+// as asked, the options and the day (the description names it).
+std::string CleEmploisDuTempsICal(std::span<const TypeRessourceImp> ARessources,
+                                  const TKcSvcWTableauSemaines& ASemaines, const TOptionsEmploisDuTempsICal& AOptions,
+                                  TDateTime AMaintenant) {
+  std::string cle;
+  const auto ajouter = [&](uint64_t v) {
+    cle += std::to_string(v);
+    cle += ',';
+  };
+  ajouter(static_cast<uint64_t>(std::floor(AMaintenant.Valeur())));
+  for (const TypeRessourceImp& r : ARessources) {
+    ajouter(r.Numero);
+    ajouter(static_cast<uint64_t>(r.Genre));
+  }
+  cle += ';';
+  for (const TKcSvcWSemaine s : ASemaines) ajouter(s);
+  cle += ';';
+  for (const bool b : {AOptions.AvecFuseauHoraire, AOptions.AvecDateSeances, AOptions.AvecType,
+                       AOptions.AvecPonderation, AOptions.AvecMemo, AOptions.AvecEffectif, AOptions.AvecSites,
+                       AOptions.EstEleve})
+    cle += b ? '1' : '0';
+  for (const bool b : AOptions.Liens) cle += b ? '1' : '0';
+  cle += ';';
+  for (const uint32_t f : AOptions.Formats) ajouter(f);
+  return cle;
 }
 
 }  // namespace
@@ -95,10 +129,22 @@ void ConstruireEmploisDuTempsICal(std::span<const TypeRessourceImp> ARessources,
   mettre(impAvecPartiePourOption, AOptions.Liens[lciCoursPartiesLiees]);
   const TypeDomaine semaines = DomaineDeTableauSemaines(ASemaines);
 
-  TExportIcalKC export_(GetBaseXiKC(), semaines, rendu, std::string(), false, AOptions.AvecFuseauHoraire,
-                        AOptions.EstEleve, false);
+  // The calendars kept for the same request on the same day, stamped now.
+  TBaseXiKC* base = GetBaseXiKC();
+  TCacheEmploisDuTempsICal* cache = TCacheEmploisDuTempsICal::De(base);
+  const TDateTime maintenant = MaintenantModele();
+  std::string cle;
+  if (cache) {
+    cle = CleEmploisDuTempsICal(ARessources, ASemaines, AOptions, maintenant);
+    const std::string horodatage =
+        TExportIcal::TexteHorodatage(platform::TFuseauHoraire::Machine().get(), maintenant);
+    if (cache->Trouver(cle, horodatage, ACalendriers)) return;
+  }
+  TExportIcalKC export_(base, semaines, rendu, std::string(), false, AOptions.AvecFuseauHoraire, AOptions.EstEleve,
+                        false);
   if (!export_.GenererFluxICAL(ARessources, filtre, ACalendriers))
     throw Exception(rs::ExportIcalKC_RS_ProblemeConstruction());
+  if (cache) cache->Garder(cle, ACalendriers);
 }
 
 bool AccederRelationRessources(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource1, uint32_t ANumeroRessource2) {
@@ -106,21 +152,14 @@ bool AccederRelationRessources(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource1, u
 }
 
 std::vector<TypeRessourceImp> RessourcesImpParRelation(TBaseXiKC* ABaseXi, std::span<const uint32_t> ARessources) {
+  // The relation is looked up in its index: the relations' cursor is shared
+  // by every thread and may hold an edit, so it is never moved here.
   std::vector<TypeRessourceImp> elements;
-  TXiRelationRessources* relations = ABaseXi->XiRelationRessources();
-  const uint32_t avant = relations->Courant()->NumeroCourant();
-  struct Remettre {
-    TXiRelationRessources* t;
-    uint32_t n;
-    ~Remettre() {
-      if (n != 0) t->Courant()->Acceder(n);
-    }
-  } remettre{relations, avant};
   for (uint32_t r : ARessources) {
     const TypeRessource* ressource = ABaseXi->XiRessource()->Donnees(r);
-    if (!ressource || !AccederRelationRessources(ABaseXi, r, r)) continue;
-    elements.push_back(TypeRessourceImp{relations->Courant()->NumeroCourant(),
-                                        TConvertGenreImp::GenreRessourceToGenreImp(ressource->Genre)});
+    uint32_t relation = 0, inverse = 0;
+    if (!ressource || !RelationsRessources(ABaseXi, r, r, relation, inverse) || relation == 0) continue;
+    elements.push_back(TypeRessourceImp{relation, TConvertGenreImp::GenreRessourceToGenreImp(ressource->Genre)});
   }
   return elements;
 }

@@ -76,7 +76,8 @@ bool AccederRelationRessources(TBaseXiKC* ABaseXi, uint32_t ANumeroRessource1, u
 // The elements of the export for resources of the resource interfaces:
 // each resource's relation with itself (its number is what the export reads
 // back), with the printing genre of the resource's genre; a resource
-// without such a relation is left out. The relations' cursor is put back.
+// without such a relation is left out. The relations' cursor is not moved
+// (request threads call it at once).
 std::vector<TypeRessourceImp> RessourcesImpParRelation(TBaseXiKC* ABaseXi, std::span<const uint32_t> ARessources);
 
 // The switches and formats every "IcalEmploiDuTemps..." operation takes, in

@@ -182,10 +182,12 @@ TDateTime TExportIcal::Maintenant() const {
   return Now();
 }
 
-std::string TExportIcal::TexteHorodatage(TDateTime ALocal) const {
+std::string TExportIcal::TexteHorodatage(TDateTime ALocal) const { return TexteHorodatage(FZone.get(), ALocal); }
+
+std::string TExportIcal::TexteHorodatage(const platform::TFuseauHoraire* AZone, TDateTime ALocal) {
   const TDateDecomposee local = DecodeDateTime(ALocal);
-  if (!FZone) return TexteUtc(local);
-  return TexteUtc(Decomposer(FZone->LocalVersUtcOffsetAvant(Millisecondes(local))));
+  if (!AZone) return TexteUtc(local);
+  return TexteUtc(Decomposer(AZone->LocalVersUtcOffsetAvant(Millisecondes(local))));
 }
 
 std::string TExportIcal::TexteHeureEnUtc(std::string_view ATemps) {

@@ -97,6 +97,9 @@ class TExportIcal {
   static std::string TexteHeureEnUtc(std::string_view ATemps);
   // The same in the zone given (null: kept as it is).
   static std::string TexteHeureEnUtc(const platform::TFuseauHoraire* AZone, std::string_view ATemps);
+  // A stamp (DTSTAMP...) of a local time in the zone given: UTC with the
+  // offset in force just before a skipped or repeated time (null: as it is).
+  static std::string TexteHorodatage(const platform::TFuseauHoraire* AZone, TDateTime ALocal);
 
  protected:
   // "Now" of DTSTAMP; the descendant gives the model's clock.

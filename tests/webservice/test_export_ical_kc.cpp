@@ -14,6 +14,7 @@
 #include "model/Horloge.h"
 #include "model/ParametresConfiguration.h"
 #include "model/ParametresLibelleHeure.h"
+#include "model/PublisherBase.h"
 #include "placement/CacheLiens.h"
 #include "placement/ChoixRendu.h"
 #include "placement/RenduCours.h"
@@ -21,6 +22,7 @@
 #include "tests/commun/Essais.h"
 #include "tests/model/BaseEssai.h"
 #include "tests/webservice/AppelSoapEssai.h"
+#include "webservice/CacheEmploisDuTempsICal.h"
 #include "webservice/EmploisDuTempsICal.h"
 #include "webservice/ExportIcalKC.h"
 #include "webservice/KcSvcW_soap.h"
@@ -601,6 +603,99 @@ TEST_F(ExportIcalKC, RelationsDesRessourcesEtCurseur) {
   EXPECT_EQ(v, (std::vector<TypeRessourceImp>{{relationProf, ProfesseurImp},
                                               {relationsRessources->ChercherRelationEntre(a1, a1), TDImp}}));
   EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), relationA1);
+}
+
+// The calendars kept by the base: served again with the stamp of the call,
+// apart per request and per day, dropped by any change of the base (the
+// commands of a broadcast reach the publisher as this change does).
+TEST_F(ExportIcalKC, CalendriersGardesJusquAUnChangement) {
+  ::kc::essai::TGardeEnv paris{"TZ", "Europe/Paris"};
+  TCacheEmploisDuTempsICal* cache = TCacheEmploisDuTempsICal::Creer(racine.get());
+  ASSERT_EQ(TCacheEmploisDuTempsICal::De(racine.get()), cache);
+  const uint32_t c = CoursDe({prof, salle}, 2, 2, Domaine({1}));
+  TOptionsEmploisDuTempsICal o;
+  o.AvecFuseauHoraire = true;
+  const auto construire = [&](const TKcSvcWTableauSemaines& semaines) {
+    VS cal;
+    Construire({ParRelation(prof)}, semaines, o, cal);
+    EXPECT_EQ(cal.size(), 1u);
+    return cal.empty() ? VS{} : cal;
+  };
+  const auto horodatages = [](const VS& cal) {
+    VS h;
+    for (const VS& e : Evenements(cal.at(0))) h.push_back(Valeur(e, "DTSTAMP"));
+    return h;
+  };
+  const auto sansHorodatages = [](VS cal) {
+    for (std::string& t : cal) TCacheEmploisDuTempsICal::RemplacerHorodatages(t, "-");
+    return cal;
+  };
+  const VS premier = construire({1});
+  EXPECT_EQ(cache->Nombre(), 1u);
+  EXPECT_EQ(horodatages(premier), VS{"20251006T100000Z"});
+  {
+    // Five seconds later: the kept text, stamped now; other weeks asked are
+    // another entry.
+    THorlogeFixe plusTard{EncodeDateTime(2025, 10, 6, 12, 0, 5, 0)};
+    const VS garde = construire({1});
+    EXPECT_EQ(horodatages(garde), VS{"20251006T100005Z"});
+    EXPECT_EQ(sansHorodatages(garde), sansHorodatages(premier));
+    construire({1, 2});
+    EXPECT_EQ(cache->Nombre(), 2u);
+  }
+  {
+    // The next day: made again (the description names the day).
+    THorlogeFixe lendemain{EncodeDateTime(2025, 10, 7, 9, 0, 0, 0)};
+    const VS suivant = construire({1});
+    EXPECT_EQ(cache->Nombre(), 3u);
+    EXPECT_EQ(horodatages(suivant), VS{"20251007T070000Z"});
+    EXPECT_NE(sansHorodatages(suivant), sansHorodatages(premier));
+  }
+  // The course moved, as a broadcast's command moves it (the network table
+  // tells the publisher): every calendar dropped, the next one shows the move.
+  ModifierCours(c, [](TypeCours& k) { k.Place = 3; });
+  EXPECT_EQ(cache->Nombre(), 3u);  // the test base's own tables tell nobody
+  racine->Publisher()->NotifierTable(cours, cNotifApresModification, c, nullptr);
+  EXPECT_EQ(cache->Nombre(), 0u);
+  const VS apres = construire({1});
+  ASSERT_EQ(Evenements(apres.at(0)).size(), 1u);
+  EXPECT_EQ(Valeur(Evenements(apres.at(0))[0], "DTSTART"), "20250901T073000Z");
+  EXPECT_EQ(Valeur(Evenements(premier.at(0))[0], "DTSTART"), "20250901T070000Z");
+  EXPECT_EQ(cache->Nombre(), 1u);
+}
+
+// The stamp lines of a text written anew, whatever their length; the other
+// lines untouched.
+TEST(CacheEmploisDuTempsICal, RemplacerHorodatages) {
+  struct Cas {
+    std::string avant, apres;
+  } cas[] = {
+      {"BEGIN:VEVENT\r\nDTSTAMP:20250101T000000Z\r\nUID:a\r\n", "BEGIN:VEVENT\r\nDTSTAMP:N\r\nUID:a\r\n"},
+      {"X\r\nDTSTAMP:1\r\nY\r\nDTSTAMP:22\r\n", "X\r\nDTSTAMP:N\r\nY\r\nDTSTAMP:N\r\n"},
+      {"SUMMARY:DTSTAMP:1\r\n", "SUMMARY:DTSTAMP:1\r\n"},  // not a stamp line
+      {"X\r\nDTSTAMP:1", "X\r\nDTSTAMP:1"},                // no line end: left
+  };
+  for (const Cas& c : cas) {
+    std::string t = c.avant;
+    TCacheEmploisDuTempsICal::RemplacerHorodatages(t, "N");
+    EXPECT_EQ(t, c.apres) << c.avant;
+  }
+}
+
+// The resources named by their relations leave the relations' cursor alone:
+// it is shared by the request threads and may hold an edit in progress,
+// which a move and a move back would drop.
+TEST_F(ExportIcalKC, RelationsDesRessourcesSansToucherAuCurseur) {
+  const uint32_t relationA1 = relationsRessources->ChercherRelationEntre(A, a1);
+  ASSERT_TRUE(relationsRessources->Courant()->Acceder(relationA1));
+  TypeRelationRessources& fenetre = relationsRessources->Courant()->Fenetre();
+  ASSERT_EQ(fenetre.NumeroRessource2, a1);
+  fenetre.NumeroRessource2 = salle;  // not written back
+  const std::vector<TypeRessourceImp> v = RessourcesImpParRelation(racine.get(), std::vector<uint32_t>{prof, salle});
+  EXPECT_EQ(v, (std::vector<TypeRessourceImp>{{relationsRessources->ChercherRelationEntre(prof, prof), ProfesseurImp},
+                                              {relationsRessources->ChercherRelationEntre(salle, salle), SalleImp}}));
+  EXPECT_EQ(relationsRessources->Courant()->NumeroCourant(), relationA1);
+  EXPECT_EQ(relationsRessources->Courant()->Fenetre().NumeroRessource2, salle);
 }
 
 // The "IcalEmploiDuTemps..." operations of the teachers, students, rooms,
