@@ -25,7 +25,7 @@ TFont PoliceArial9(bool gras) {
   police.Name = "Arial";
   police.Size = 9;
   police.Color = clBlack;
-  police.Style = gras ? fsBold : TFontStyles(0);
+  police.Style = gras ? TFontStyles(fsBold) : TFontStyles(0);
   return police;
 }
 
