@@ -80,6 +80,9 @@ class TPileGestionMessageSimple : public TImplemente<TObjetInterfacable, IPileGe
   bool MessageEnCours() override { return false; }
   void Empiler(const Intf<IGestionMessageSimple>& gestionnaire) override;
   void Depiler() override;
+  // The handlers on the stack, and the top one (null when empty).
+  size_t Nombre() const { return FPile.size(); }
+  Intf<IGestionMessageSimple> Sommet() const { return FPile.empty() ? nullptr : FPile.back(); }
 
  private:
   std::vector<Intf<IGestionMessageSimple>> FPile;
