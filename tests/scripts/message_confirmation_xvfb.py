@@ -18,8 +18,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lanceur_xvfb import (attendre_fenetre, capturer_puis_echap, echec, environnement_programme,  # noqa: E402
-                          geometrie, principal_programme)
+from lanceur_xvfb import (attendre_fenetre, capturer_puis_echap, environnement_programme,  # noqa: E402
+                          fin_apres_echap, geometrie, principal_programme)
 
 TITRE = "Confirmation"
 ECRAN = (1280, 800)
@@ -31,15 +31,7 @@ def essai(programme, build):
     ident = attendre_fenetre(p, TITRE)
     largeur, hauteur = geometrie(ident)
     image = capturer_puis_echap(ident, build, "message-confirmation.png")
-    try:
-        sortie, erreur = p.communicate(timeout=60)
-    except subprocess.TimeoutExpired:
-        p.kill()
-        echec("la boîte ne s'est pas fermée après Échap", p.communicate()[1])
-    if p.returncode != 0:
-        echec("code de sortie %d après Échap" % p.returncode, erreur)
-    if "MessageConfirmation 7" not in sortie.splitlines():
-        echec("réponse inattendue : %r" % sortie, erreur)
+    fin_apres_echap(p, "MessageConfirmation 7")
     print("confirmation : %dx%d, image %s, fermée par Échap avec 7" % (largeur, hauteur, image))
 
 
