@@ -37,11 +37,15 @@ inline constexpr uint8_t kmConfirmation = 1;
 inline constexpr uint8_t kmErreur = 3;
 inline constexpr uint8_t kmFiche = 4;
 
-// Buttons (bits of a 16-bit set).
+// Buttons (bits of a 16-bit set). The windows show kbOk as Fermer, or as
+// Valider when the set is exactly kbAnnuler | kbOk; bits 5 and 8 show nothing.
 inline constexpr uint16_t kbOui = 1 << 0;
 inline constexpr uint16_t kbNon = 1 << 1;
+inline constexpr uint16_t kbAnnuler = 1 << 2;
 inline constexpr uint16_t kbOk = 1 << 3;
-inline constexpr uint16_t kbAnnuler = 1 << 4;
+inline constexpr uint16_t kbReessayer = 1 << 4;
+inline constexpr uint16_t kbOuiPourTous = 1 << 6;
+inline constexpr uint16_t kbNonPourTous = 1 << 7;
 
 struct IGestionMessageSimple : IInterface {
   static constexpr TGUID IID = TGUID::Parse("{EA0808FA-1677-44C4-83C8-C5A7B6E6B68E}");
@@ -78,6 +82,9 @@ class TPileGestionMessageSimple : public TImplemente<TObjetInterfacable, IPileGe
   bool MessageEnCours() override { return false; }
   void Empiler(const Intf<IGestionMessageSimple>& gestionnaire) override;
   void Depiler() override;
+  // The handlers on the stack, and the top one (null when empty).
+  size_t Nombre() const { return FPile.size(); }
+  Intf<IGestionMessageSimple> Sommet() const { return FPile.empty() ? nullptr : FPile.back(); }
 
  private:
   std::vector<Intf<IGestionMessageSimple>> FPile;

@@ -27,6 +27,7 @@
 #include "ui/controls/dialogs/DesactivationFenetres.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
+#include "ui/widgets/messages/GestionMessageSimpleSkin.h"
 
 namespace kc {
 
@@ -202,6 +203,9 @@ void TApplicationCommuneGraphique::Initialize() {
   // graphical layer pushes its handler.
   TSingletonDictionnaireExtensions::AjouterExtension(
       IPileGestionMessageSimple::IID, NouvelleInterface<IPileGestionMessageSimple, TPileGestionMessageSimple>());
+  // With windows (the application object exists), every message from here
+  // on is a message box; headless and as a service, never.
+  if (ui::ApplicationGraphiqueCreee()) ui::EmpilerGestionMessageSimpleSkin();
   TApplicationCommuneNorvel::Initialize();
   InstallerInterceptionAssertions();
   // The all-users data folder holds settings, caches and credentials: its

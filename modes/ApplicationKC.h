@@ -3,7 +3,8 @@
 // (app/Application.h) and the web-service modes:
 //  - TApplicationCommuneNorvel: the checks of the environment at start, the
 //    interlocutor manager, the default commit mode, the single-instance lock;
-//  - TApplicationCommuneGraphique: the message-handler stack, the assertion
+//  - TApplicationCommuneGraphique: the message-handler stack (with the
+//    skinned handler on it when the application object exists), the assertion
 //    hook, the write-access check of the all-users data folder, the display
 //    of service errors;
 //  - TApplicationKC: the event journals and their categories, the image

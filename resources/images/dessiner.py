@@ -350,6 +350,44 @@ def loupe_bande():
 IMAGES = IMAGES + (("png", "SystemeRechercher", 108, 18, png(loupe_bande())),)
 
 
+def rond_message(couleur, signe):
+    """18 x 18: the message boxes' title pictures, a disc of the colour with a
+    white sign in it, edges smoothed by coverage. signe(px, py) gives the
+    distance from the pixel's centre to the sign's strokes."""
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        couverture = max(0.0, min(1.0, 8.5 + 0.5 - math.hypot(px - 9.0, py - 9.0)))
+        if couverture <= 0.0:
+            return None
+        trait = max(0.0, min(1.0, 1.1 + 0.5 - signe(px, py)))
+        rgb = tuple(round(c + (255 - c) * trait) for c in couleur)
+        return rgb + (round(couverture * 255),)
+
+    return pixel
+
+
+def signe_information(px, py):
+    """An "i": a dot over a stem."""
+    return min(math.hypot(px - 9.0, py - 4.8) - 0.3, distance_segment(px, py, 9.0, 8.0, 9.0, 13.5))
+
+
+def signe_question(px, py):
+    """A "?": an open arc, a short stem and a dot."""
+    angle = math.atan2(py - 6.5, px - 9.0)
+    d_arc = abs(math.hypot(px - 9.0, py - 6.5) - 2.8)
+    # The arc leaves out its lower left quarter, where the stem starts.
+    if math.pi / 2 <= angle <= math.pi:
+        d_arc = min(math.hypot(px - 6.2, py - 6.5), math.hypot(px - 9.0, py - 9.3))
+    d_tige = distance_segment(px, py, 9.0, 9.3, 9.0, 11.0)
+    return min(d_arc, d_tige, math.hypot(px - 9.0, py - 13.8) - 0.3)
+
+
+IMAGES = IMAGES + (
+    ("png", "MessageInformationIcone", 18, 18, png(rond_message((0x2E, 0x7D, 0x32), signe_information))),
+    ("png", "MessageConfirmationIcone", 18, 18, png(rond_message((0xA8, 0x3A, 0x4A), signe_question))),
+)
+
+
 def main():
     for genre, nom, largeur, hauteur, pixel in IMAGES:
         ecrire_png(os.path.join(DOSSIER, genre, nom + ".png"), largeur, hauteur, pixel, genre != "bitmap")

@@ -68,6 +68,33 @@ TEST_F(Messages, WithoutHandlerNothingUnseenIsConfirmed) {
   EXPECT_EQ(AfficherMessageSimple(false, "m", "", kmConfirmation, kbOk | kbAnnuler, nullptr, 0, 0, 0), mrCancel);
 }
 
+// Each button bit on its own and in the sets the program uses: the unseen
+// answer never confirms, and retry alone is not a cancel.
+TEST(ReponseSansAffichage, FollowsTheButtonBits) {
+  const struct {
+    uint16_t boutons;
+    int reponse;
+  } cas[] = {
+      {0, mrOk},
+      {kbOui, mrOk},
+      {kbNon, mrNo},
+      {kbAnnuler, mrCancel},
+      {kbOk, mrOk},
+      {kbReessayer, mrOk},
+      {kbOuiPourTous, mrOk},
+      {kbNonPourTous, mrOk},
+      {kbOui | kbNon, mrNo},
+      {kbOk | kbAnnuler, mrCancel},
+      {kbReessayer | kbOk, mrOk},
+      {kbOui | kbNon | kbAnnuler, mrNo},
+  };
+  for (const auto& c : cas) EXPECT_EQ(ReponseSansAffichage(c.boutons), c.reponse) << "boutons " << c.boutons;
+  // The bits the windows translate one to one.
+  EXPECT_EQ(kbAnnuler, 1 << 2);
+  EXPECT_EQ(kbOk, 1 << 3);
+  EXPECT_EQ(kbReessayer, 1 << 4);
+}
+
 TEST_F(Messages, UnseenMessagesGoToStandardError) {
   testing::internal::CaptureStderr();
   MessageErreurAvecTitre("Base introuvable", "ServiceWeb");

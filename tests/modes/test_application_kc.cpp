@@ -51,13 +51,18 @@ class TApplicationEssai : public TApplicationKCBase {
   using TApplicationKCBase::TApplicationKCBase;
   std::function<void(TApplicationEssai&)> AuLancement;
   std::vector<std::string> Vus;
+  size_t GestionnairesMessages = 99;
 
   void LancerApplication() override {
     TApplicationKCBase::LancerApplication();
     // What the layers registered, seen from the running mode.
     if (TSingletonDictionnaireExtensions::TryGet<IGestionnaireInterlocuteurs>()) Vus.push_back("interlocuteurs");
     if (TSingletonDictionnaireExtensions::TryGet<IModeCommit>()) Vus.push_back("mode commit");
-    if (TSingletonDictionnaireExtensions::TryGet<IPileGestionMessageSimple>()) Vus.push_back("pile");
+    if (auto pile = TSingletonDictionnaireExtensions::TryGet<IPileGestionMessageSimple>()) {
+      Vus.push_back("pile");
+      // Headless, no handler: messages go to standard error.
+      if (auto* p = dynamic_cast<TPileGestionMessageSimple*>(pile.get())) GestionnairesMessages = p->Nombre();
+    }
     if (TSingletonDictionnaireExtensions::TryGet<IJournauxEvenements>()) Vus.push_back("journaux");
     TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>()->Empiler(
         Intf<IGestionMessageSimple>(Nouveau<TGestionnaireEssai>()));
@@ -92,6 +97,7 @@ TEST_F(ApplicationKC, LayersRegisterTheirComponentsAndRemoveThem) {
   TApplicationEssai app(CreerInformationApplication(), nullptr);
   app.Execute();
   EXPECT_EQ(app.Vus, (std::vector<std::string>{"interlocuteurs", "mode commit", "pile", "journaux"}));
+  EXPECT_EQ(app.GestionnairesMessages, 0u);
   for (const TGUID& g : {IGestionnaireInterlocuteurs::IID, IModeCommit::IID, IPileGestionMessageSimple::IID,
                          IJournauxEvenements::IID}) {
     Intf<IInterface> reste;

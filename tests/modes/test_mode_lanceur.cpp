@@ -44,6 +44,7 @@
 #include "ui/controls/skin/ChargementGraphiques.h"
 #include "ui/controls/skin/GestionCacheImages.h"
 #include "ui/controls/skin/GestionSkin.h"
+#include "ui/widgets/messages/GestionMessageSimpleSkin.h"
 #include "ui/controls/skin/JeuxCouleurs.h"
 #include "ui/windows/EcranClientModeLanceur.h"
 
@@ -457,6 +458,9 @@ class TLanceurFenetreEssai : public TLanceurEssai {
   // The hint manager once the mode started: its default class, and whether
   // it ate a tooltip event (it filters the application's events).
   bool HintManagerApresInitialize = false;
+  // The message handlers on the stack once started, the top one skinned.
+  size_t GestionnairesMessages = 0;
+  bool GestionnaireSkin = false;
   TReferenceClasseHint DefautHint = nullptr;
   TReferenceClasseHint HintListe = nullptr;
   bool InfoBulleMangee = false;
@@ -466,6 +470,11 @@ class TLanceurFenetreEssai : public TLanceurEssai {
     ApplicationApresInitialize = ui::ApplicationGraphiqueCreee();
     CurseursApresInitialize = ui::CurseursEnregistres();
     HintManagerApresInitialize = GetHintManager() != nullptr;
+    if (auto* pile = dynamic_cast<TPileGestionMessageSimple*>(
+            TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>().get())) {
+      GestionnairesMessages = pile->Nombre();
+      GestionnaireSkin = dynamic_cast<ui::TGestionMessageSimpleSkin*>(pile->Sommet().get()) != nullptr;
+    }
   }
   void LancerApplication() override {
     TLanceurEssai::LancerApplication();
@@ -510,6 +519,9 @@ TEST_F(ModeLanceur, WithAWindowTheSkinsAndTheImageCacheAreRegisteredInOrder) {
   // The hint manager: created at Initialize, the balloon its default,
   // filtering the application's events once started, freed at Finalize.
   EXPECT_TRUE(app.HintManagerApresInitialize);
+  // Every message of the mode is a message box.
+  EXPECT_EQ(app.GestionnairesMessages, 1u);
+  EXPECT_TRUE(app.GestionnaireSkin);
   EXPECT_EQ(app.DefautHint, &ui::TNvHintBulle::staticMetaObject);
   EXPECT_EQ(app.HintListe, &ui::TNvHintArrondiBlanc::staticMetaObject);
   EXPECT_TRUE(app.InfoBulleMangee);

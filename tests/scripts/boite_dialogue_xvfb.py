@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lanceur_xvfb import (attendre_fenetre, capturer_puis_echap, echec, environnement_programme,  # noqa: E402
-                          geometrie, principal_programme)
+                          fin_apres_echap, geometrie, principal_programme)
 
 TITRE = "Boite de dialogue"
 LARGEUR = 360 + 2 * 8
@@ -35,15 +35,7 @@ def essai(programme, build):
         p.kill()
         echec("boîte de %d pixels de large au lieu de %d" % (largeur, LARGEUR))
     image = capturer_puis_echap(ident, build, "boite-dialogue.png")
-    try:
-        sortie, erreur = p.communicate(timeout=60)
-    except subprocess.TimeoutExpired:
-        p.kill()
-        echec("la boîte ne s'est pas fermée après Échap", p.communicate()[1])
-    if p.returncode != 0:
-        echec("code de sortie %d après Échap" % p.returncode, erreur)
-    if "ShowModal 2" not in sortie.splitlines():
-        echec("réponse de ShowModal inattendue : %r" % sortie, erreur)
+    fin_apres_echap(p, "ShowModal 2")
     print("boîte : %dx%d, image %s, fermée par Échap avec 2" % (largeur, hauteur, image))
 
 

@@ -314,6 +314,21 @@ def capturer_puis_echap(ident, build, nom):
     return image
 
 
+def fin_apres_echap(p, ligne):
+    """Waits for the program p once Escape was typed: it must end with exit
+    code 0 and write the line ligne; its output."""
+    try:
+        sortie, erreur = p.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        echec("la boîte ne s'est pas fermée après Échap", p.communicate()[1])
+    if p.returncode != 0:
+        echec("code de sortie %d après Échap" % p.returncode, erreur)
+    if ligne not in sortie.splitlines():
+        echec("réponse inattendue : %r au lieu de %r" % (sortie, ligne), erreur)
+    return sortie
+
+
 def principal_programme(doc, ecran, essai):
     """The main of a script PROGRAMME BUILD_DIR that runs essai(programme,
     build) on its own X server of ecran (width, height); its exit code."""
