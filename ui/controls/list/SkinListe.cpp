@@ -1,0 +1,322 @@
+#include "ui/controls/list/SkinListe.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVariant>
+
+#include <algorithm>
+
+#include "app/langue/ChainesRessources.h"
+#include "core/object/DictionnaireExtensions.h"
+#include "core/text/Format.h"
+#include "ui/controls/ControlesSkinPack.h"
+#include "ui/controls/FlatBoutonImage.h"
+#include "ui/controls/Graphique.h"
+#include "ui/controls/SmartSearch.h"
+#include "ui/controls/dialogs/FicheSmartSearch.h"
+#include "ui/controls/skin/BitmapChangeColor.h"
+#include "ui/controls/skin/GestionCacheImages.h"
+
+namespace kc::ui {
+
+namespace skin_liste {
+
+QPalette PaletteLabel(TColor fond, TColor texte) {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(fond & 0xFF, (fond >> 8) & 0xFF, (fond >> 16) & 0xFF));
+  p.setColor(QPalette::WindowText, QColor(texte & 0xFF, (texte >> 8) & 0xFF, (texte >> 16) & 0xFF));
+  return p;
+}
+
+void ColorerWidget(QWidget& w, TColor fond) {
+  w.setAutoFillBackground(true);
+  QPalette p = w.palette();
+  p.setColor(QPalette::Window, QColor(fond & 0xFF, (fond >> 8) & 0xFF, (fond >> 16) & 0xFF));
+  w.setPalette(p);
+}
+
+}  // namespace skin_liste
+
+TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
+  SetParentCoinsArrondis(false);
+  SetParentRayonCourbure(false);
+  SetRayonCourbure(8);
+  SetCoinsArrondis(Coins({akBasDroit}));
+  FBandeTri = new QWidget(this);
+  FBandeTri->hide();
+  FGrille = CreerListe();
+  FGrille->setParent(this);
+  FGrille->SetScrollBars(TScrollStyle::ssNone);
+  FGrille->AspectSkinne = true;
+  FPanneauV = new TNvAscenseurVListe(this, this);
+  FPanneauH = new TNvAscenseurHListe(this, this);
+  FJeu = JeuCouleursOlive();
+  FPanneauV->AfficherBouton(TypeBoutonListe::Copie, true);
+  resize(FGrille->ColCount() * FGrille->DefaultColWidth(), FGrille->RowCount() * FGrille->DefaultRowHeight());
+  FGrille->setFocusPolicy(Qt::NoFocus);
+  FGrille->SetBorderStyle(TBorderStyle::bsNone);
+  FGrille->OnTopLeftChanged = TNotifyEvent(this, &TNvSkinListe::RelaisTopLeftChanged);
+  FGrille->OnRowCountChanged = TCountEvent(this, &TNvSkinListe::RelaisRowCountChanged);
+  FGrille->OnColWidthsChanged = TSelectEvent(this, &TNvSkinListe::RelaisColWidthsChanged);
+  FGrille->SurDecalageHorizontal = TDecalageEvent(this, &TNvSkinListe::RelaisDecalageHorizontal);
+  AppliquerCouleurs(FJeu);
+  DisposerControles();
+}
+
+TNvSkinListe::~TNvSkinListe() {
+  // The grid's events point here: it goes first.
+  FGrille.reset();
+}
+
+std::unique_ptr<TVespraStringList> TNvSkinListe::CreerListe() { return std::make_unique<TVespraStringList>(); }
+
+void TNvSkinListe::AppliquerCouleurs(const TJeuxCouleurs& jeu) {
+  using namespace skin_liste;
+  FJeu = jeu;
+  SetColor(jeu.CouleurMoyen1);
+  FGrille->SetFixedColor(jeu.CouleurLight);
+  FGrille->SetCouleurTexteFixe(jeu.CouleurFoncee);
+  FGrille->Color = clWhite;
+  FGrille->SetCouleurSelection(clHighlight);
+  FGrille->SetCouleurFond(jeu.CouleurLight);
+  FGrille->SetCouleurLignes(jeu.CouleurMoyen1);
+  FGrille->SetCouleurLignesFixes(jeu.CouleurMoyen1);
+  FGrille->SetCreateColor(clWhite);
+  FPanneauV->SetColor(jeu.CouleurMoyen1);
+  FPanneauH->SetColor(jeu.CouleurMoyen1);
+  FPanneauH->LabelLarge()->setPalette(PaletteLabel(jeu.CouleurFoncee, clWhite));
+  FPanneauH->LabelEtroit()->setPalette(PaletteLabel(0x808080, clWhite));
+  ColorerWidget(*FBandeTri, jeu.CouleurLight);
+  for (TNvFlatBoutonImage* b : FPanneauV->TousLesBoutons()) RecolorerBouton(*b);
+  FGrille->viewport()->update();
+  update();
+}
+
+void TNvSkinListe::RecolorerBouton(TNvFlatBoutonImage& bouton) const {
+  // Each button keeps the name of its picture: it is read again, then
+  // recoloured from the base set, so that successive sets never compound.
+  const QVariant nom = bouton.property("kcImage");
+  if (!nom.isValid()) return;
+  bouton.ChargerBitmapRessource(nom.toString().toStdString());
+  const TJeuxCouleurs olive = JeuCouleursOlive();
+  if (FJeu.Nom == olive.Nom || bouton.Graphic() == nullptr) return;
+  TBitmap copie;
+  copie.Assign(*bouton.Graphic());
+  TBitmapChangeColor changeur;
+  AjouterCorrespondancesJeux(changeur, olive, FJeu);
+  changeur.ChangeImage(copie);
+  bouton.SetImage(&copie);
+}
+
+// --- Layout ---------------------------------------------------------------------
+
+void TNvSkinListe::resizeEvent(QResizeEvent* evenement) {
+  TNvPanelArrondi::resizeEvent(evenement);
+  DisposerControles();
+  FPanneauH->ActualiserBornes();
+  FPanneauV->ActualiserBornes();
+}
+
+void TNvSkinListe::showEvent(QShowEvent* evenement) {
+  TNvPanelArrondi::showEvent(evenement);
+  FPanneauH->ActualiserBornes();
+  FPanneauV->ActualiserBornes();
+}
+
+void TNvSkinListe::DisposerControles() {
+  if (FGrille == nullptr || FPanneauV == nullptr || FPanneauH == nullptr) return;
+  const int W = width();
+  const int H = height();
+  const bool avecV = !FPanneauV->isHidden();
+  const bool avecH = !FPanneauH->isHidden();
+  const bool avecBande = !FBandeTri->isHidden();
+  const int v = avecV ? LargeurPanneau : 0;
+  const int h = avecH ? LargeurPanneau : 0;
+  const int b = avecBande ? HauteurBandeTri : 0;
+  const int t = 1 + b + (avecBande ? 1 : 0);
+  FBandeTri->setGeometry(1, 1, W - 2, b);
+  FPanneauV->setGeometry(W - v, t - 1, v, H - h - (avecBande ? b + 1 : 0));
+  FPanneauH->setGeometry(0, H - h, W - v, h);
+  FGrille->setGeometry(1, t, avecV ? W - 18 : W - 2, avecH ? H - t - 17 : H - t - 1);
+  AppliquerRegleCoins();
+}
+
+void TNvSkinListe::AppliquerRegleCoins() {
+  const bool deux = !FPanneauV->isHidden() && !FPanneauH->isHidden();
+  SetCoinsArrondis(deux ? Coins({akBasDroit}) : TCoinsArrondis(0));
+}
+
+TScrollStyle TNvSkinListe::ScrollBars() const {
+  const bool v = !FPanneauV->ScrollBar()->isHidden();
+  const bool h = !FPanneauH->ScrollBar()->isHidden();
+  return v && h ? TScrollStyle::ssBoth
+         : v    ? TScrollStyle::ssVertical
+         : h    ? TScrollStyle::ssHorizontal
+                : TScrollStyle::ssNone;
+}
+
+void TNvSkinListe::SetScrollBars(TScrollStyle style) {
+  FPanneauV->ScrollBar()->setVisible(style == TScrollStyle::ssVertical || style == TScrollStyle::ssBoth);
+  FPanneauH->ScrollBar()->setVisible(style == TScrollStyle::ssHorizontal || style == TScrollStyle::ssBoth);
+  FPanneauV->ActualiserVisibilite();
+  FPanneauH->ActualiserVisibilite();
+}
+
+int TNvSkinListe::GetLargeurHorsColonnes() const {
+  int largeur = 1;
+  const int ligne = FGrille->CalculerInfosDessin().LargeurLigneV;
+  if (FGrille->ColCount() > 0) largeur += ligne * (FGrille->ColCount() - 1);
+  largeur += FPanneauV->isHidden() ? 1 : FPanneauV->width();
+  if (BorderStyle() == TBorderStyle::bsSingle) largeur += 4;
+  return largeur;
+}
+
+int TNvSkinListe::GetLargeurIdeale() const {
+  int largeur = GetLargeurHorsColonnes();
+  for (int c = 0; c < FGrille->ColCount(); ++c) largeur += FGrille->ColWidths(c);
+  return largeur;
+}
+
+int TNvSkinListe::GetLargeurColIdealeParNum(int n) const {
+  return width() + FGrille->LargeurColParNum(n) - GetLargeurIdeale();
+}
+
+int TNvSkinListe::GetLargeurColIdealeParNom(const std::string& nom) const {
+  const int n = FGrille->NumColParNom(nom);
+  return n < 1 ? 0 : GetLargeurColIdealeParNum(n);
+}
+
+// --- Buttons, levels and sorts ------------------------------------------------------
+
+bool TNvSkinListe::EstDeployee() const {
+  const TNvFlatBoutonImage* b = FPanneauV->Bouton(TypeBoutonListe::Deploiement);
+  return b != nullptr && b->GetDown();
+}
+
+void TNvSkinListe::SetEstDeployee(bool valeur) {
+  if (TNvFlatBoutonImage* b = FPanneauV->Bouton(TypeBoutonListe::Deploiement)) b->SetDown(valeur);
+}
+
+bool TNvSkinListe::EstStatistique() const {
+  const TNvFlatBoutonImage* b = FPanneauV->Bouton(TypeBoutonListe::Stat);
+  return b != nullptr && b->GetDown();
+}
+
+void TNvSkinListe::SetEstStatistique(bool valeur) {
+  if (TNvFlatBoutonImage* b = FPanneauV->Bouton(TypeBoutonListe::Stat)) b->SetDown(valeur);
+}
+
+void TNvSkinListe::SetNombreNiveaux(int n) {
+  if (n < 0 || n > TNvAscenseurVListe::NombreNiveauxMax || n == FNombreNiveaux) return;
+  FNombreNiveaux = n;
+  FPanneauV->LibererNiveaux();
+  if (n == 0) {
+    FPanneauV->AfficherSansCumul(false);
+  } else {
+    FPanneauV->CreerNiveaux(n);
+  }
+  FPanneauV->ActualiserLibellesNiveaux();
+  SetNiveauCourant(std::min(1, n));
+}
+
+void TNvSkinListe::SetNiveauCourant(int v) {
+  if (v < 0 || v > FNombreNiveaux || v == FNiveauCourant) return;
+  if (v == 0 && !AvecBoutonSansCumul()) return;
+  FNiveauCourant = v;
+}
+
+bool TNvSkinListe::AvecBoutonSansCumul() const {
+  const TNvFlatBoutonImage* b = FPanneauV->BoutonSansCumul();
+  return b != nullptr && !b->isHidden();
+}
+
+void TNvSkinListe::SetAvecBoutonSansCumul(bool avec) { FPanneauV->AfficherSansCumul(avec); }
+
+void TNvSkinListe::SetNombreTris(int n) {
+  n = std::clamp(n, 0, 2);
+  FNombreTris = n;
+  FBandeTri->setVisible(n > 0);
+  DisposerControles();
+}
+
+// --- Relays ----------------------------------------------------------------------------
+
+void TNvSkinListe::RelaisTopLeftChanged(QObject*) {
+  FGrille->viewport()->update();
+  DisposerControles();
+  FPanneauH->ActualiserPosition();
+  FPanneauV->ActualiserPosition();
+  OnTopLeftChanged(this);
+}
+
+void TNvSkinListe::RelaisRowCountChanged(QObject*) {
+  FPanneauV->ActualiserBornes();
+  OnRowCountChanged(this);
+}
+
+void TNvSkinListe::RelaisColWidthsChanged(QObject*) {
+  DisposerControles();
+  FPanneauH->ActualiserBornes();
+  OnColWidthsChanged(this);
+}
+
+void TNvSkinListe::RelaisDecalageHorizontal(QObject*, int decalage) {
+  if (FPanneauH->DefilementSouris) return;
+  const QSignalBlocker bloqueur(FPanneauH->ScrollBar());
+  FPanneauH->ScrollBar()->setValue(decalage);
+}
+
+// --- Copy and search -------------------------------------------------------------------
+
+std::vector<std::string> TNvSkinListe::ExporterLignes(char separateur) {
+  std::vector<std::string> lignes;
+  int nombreColonnes = 0;
+  Intf<IFournisseurTexteRemplacementImage> fournisseur;
+  if (Intf<IGestionCacheImages> cache = TSingletonDictionnaireExtensions::TryGet<IGestionCacheImages>())
+    fournisseur = cache.Query<IFournisseurTexteRemplacementImage>();
+  ExporterTexteListe(*FGrille, separateur, this, lignes, nullptr, nombreColonnes, SurAccederHint, fournisseur.get());
+  return lignes;
+}
+
+void TNvSkinListe::CopierListe() {
+  std::string texte;
+  for (const std::string& ligne : ExporterLignes('\t')) texte += ligne + "\r\n";
+  QGuiApplication::clipboard()->setText(QString::fromStdString(texte));
+}
+
+void TNvSkinListe::OuvrirRecherche() {
+  const std::vector<std::string> lignes = ExporterLignes(' ');
+  const int fixes = FGrille->FixedRows();
+  const bool avecCreation = fixes >= 2 && (FGrille->VespraOptions() & AvecCreation) != 0;
+  const int premiere = avecCreation ? fixes - 1 : fixes;
+  std::vector<TStringItem> elements;
+  for (int i = premiere; i < int(lignes.size()); ++i) {
+    const int ligne = avecCreation ? i + 1 : i;
+    elements.push_back(TStringItem{lignes[i], reinterpret_cast<void*>(intptr_t(ligne))});
+  }
+  const QPoint origine = FGrille->mapToGlobal(QPoint(0, 0));
+  const int gauche = origine.x() + (FGrille->width() - GetLargeurHorsColonnes() - 500) / 2;
+  const int haut = origine.y() + (FGrille->height() - 17 - 60) / 2;
+  TSmartSearchSettings reglages;
+  reglages.SetDefault();
+  reglages.FInitText = Format("<%s>", {rs::SkinListe_RS_HintRechercher()});
+  reglages.FDropDownCount = 12;
+  reglages.FOnItemSelected = TNotifyEvent(this, &TNvSkinListe::ResultatRecherche);
+  TStringItem resultat;
+  TFicheSmartSearch::OuvrirFicheSmartSearch(elements, TRect{gauche, haut, gauche + 500, haut + 60}, resultat,
+                                            reglages);
+}
+
+void TNvSkinListe::ResultatRecherche(QObject* Sender) {
+  const auto* edit = dynamic_cast<TNvbsSkinSmartSearch*>(Sender);
+  if (edit == nullptr) return;
+  const int ligne = int(reinterpret_cast<intptr_t>(edit->ElementChoisi().FObject));
+  if (ligne == 0) return;
+  FGrille->DefinirLigneHaut(ligne);
+  FGrille->SelectionnerLigne(TListCoord{1, ligne});
+}
+
+}  // namespace kc::ui

@@ -1,0 +1,146 @@
+#pragma once
+// TNvSkinListe: the list of the administration windows. A rounded skinned
+// panel holding one grid list without scroll bars of its own, surrounded by
+// the two scroll-bar panels (AscenseursListe.h: a vertical one stacking the
+// command buttons, a horizontal one with the two counter labels), with an
+// optional band of sort cursors above the grid.
+//  - Layout (DisposerControles), with W x H the list's size, v and h 17 when
+//    the vertical or the horizontal panel shows (else 0), b 13 when the
+//    sort band shows (else 0) and t = 1 + b + (1 with the band): band
+//    (1, 1, W - 2, b); vertical panel (W - v, t - 1, v, H - h - band
+//    height - 1 with the band); horizontal panel (0, H - h, W - v, h); grid
+//    (1, t, W - 18 or W - 2, H - t - 17 or H - t - 1). The bottom-right
+//    corner is rounded only while both panels show.
+//  - ScrollBars shows the panels' bars, never the grid's.
+//  - Levels: NombreNiveaux 0 to 5 (other values ignored) level buttons;
+//    NiveauCourant accepts 0 <= v <= NombreNiveaux, v changed, and v > 0
+//    only unless the without-cumulation button shows; that button is
+//    refused without levels.
+//  - NombreTris is clamped to 0 .. 2; the band shows above 0.
+//  - CopierListe puts the grid's export on the clipboard, TAB between
+//    items and CR LF after each line.
+#include <memory>
+#include <string>
+
+#include "ui/controls/PanelArrondi.h"
+#include "ui/controls/list/AscenseursListe.h"
+#include "ui/controls/list/ExportListe.h"
+#include "ui/controls/list/ListeChaines.h"
+#include "ui/controls/skin/JeuxCouleurs.h"
+
+namespace kc::ui {
+
+// The cursor numbers (1 and 2) changed by the last action, as bits 1 << n.
+using TTrisChanges = uint8_t;
+using TTrisChangesEvent = TPointeurMethode<void(QObject* Sender, TTrisChanges Changes)>;
+
+class TNvSkinListe : public TNvPanelArrondi {
+ public:
+  static constexpr int LargeurPanneau = 17;
+  static constexpr int HauteurBandeTri = 13;
+
+  explicit TNvSkinListe(QWidget* parent = nullptr);
+  ~TNvSkinListe() override;
+
+  // --- Events ---------------------------------------------------------------
+  TNotifyEvent OnBoutonCleClick;
+  TNotifyEvent OnBoutonCrayonClick;
+  TNotifyEvent OnBoutonPoubelleClick;
+  TNotifyEvent OnBoutonPlusClick;
+  TNotifyEvent OnBoutonDeploiementClick;
+  TNotifyEvent OnBoutonStatClick;
+  TNotifyEvent OnBoutonNiveauClick;
+  // When set, the copy button calls it instead of copying.
+  TNotifyEvent SurCopierListe;
+  // A panel's bar pressed or released (Sender the panel).
+  TNotifyEvent OnScrollBarMouseDown;
+  TNotifyEvent OnScrollBarMouseUp;
+  TNotifyEvent OnTopLeftChanged;
+  TCountEvent OnRowCountChanged;
+  TSelectEvent OnColWidthsChanged;
+  TSurAccederHintEvent SurAccederHint;
+
+  // --- Parts ------------------------------------------------------------------
+  TVespraStringList* Grille() const { return FGrille.get(); }
+  TNvAscenseurVListe* PanneauV() const { return FPanneauV; }
+  TNvAscenseurHListe* PanneauH() const { return FPanneauH; }
+  QWidget* BandeTri() const { return FBandeTri; }
+
+  // --- Layout -------------------------------------------------------------------
+  void DisposerControles();
+  TScrollStyle ScrollBars() const;
+  void SetScrollBars(TScrollStyle style);
+  // 1 + the columns' widths and lines (none after the last) + the vertical
+  // panel's width when it shows (else 1) + 4 with a single border.
+  int GetLargeurIdeale() const;
+  int GetLargeurHorsColonnes() const;
+  // The width column n must take for the list to fill its own width.
+  int GetLargeurColIdealeParNum(int n) const;
+  // 0 for an unknown name.
+  int GetLargeurColIdealeParNom(const std::string& nom) const;
+  // The grid's (bsNone once created).
+  TBorderStyle BorderStyle() const { return FGrille->BorderStyle(); }
+  void SetBorderStyle(TBorderStyle style) { FGrille->SetBorderStyle(style); }
+
+  // --- Buttons ------------------------------------------------------------------
+  bool AvecBouton(TypeBoutonListe type) const { return FPanneauV->BoutonVisible(type); }
+  void SetAvecBouton(TypeBoutonListe type, bool avec) { FPanneauV->AfficherBouton(type, avec); }
+  bool EstDeployee() const;
+  void SetEstDeployee(bool valeur);
+  bool EstStatistique() const;
+  void SetEstStatistique(bool valeur);
+
+  // --- Levels and sorts ---------------------------------------------------------
+  int NombreNiveaux() const { return FNombreNiveaux; }
+  void SetNombreNiveaux(int n);
+  int NiveauCourant() const { return FNiveauCourant; }
+  void SetNiveauCourant(int v);
+  bool AvecBoutonSansCumul() const;
+  void SetAvecBoutonSansCumul(bool avec);
+  int NombreTris() const { return FNombreTris; }
+  void SetNombreTris(int n);
+
+  // --- Commands -----------------------------------------------------------------
+  void CopierListe();
+  // The search window over the grid; a line chosen becomes the top row,
+  // selected alone.
+  void OuvrirRecherche();
+  // The grid exported with that separator (the hint accessor and the image
+  // text supplier answering picture cells).
+  std::vector<std::string> ExporterLignes(char separateur);
+
+  // The colours of a set (the base set "Olive" until a skin applies).
+  // The buttons' pictures (drawn in "Olive") are recoloured to it.
+  void AppliquerCouleurs(const TJeuxCouleurs& jeu);
+  const TJeuxCouleurs& JeuCouleurs() const { return FJeu; }
+  // The button's picture, drawn in "Olive", recoloured to the list's set.
+  void RecolorerBouton(TNvFlatBoutonImage& bouton) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
+  // Creates the inner list (a descendant may create a subclass).
+  virtual std::unique_ptr<TVespraStringList> CreerListe();
+
+ private:
+  void RelaisTopLeftChanged(QObject* Sender);
+  void RelaisRowCountChanged(QObject* Sender);
+  void RelaisColWidthsChanged(QObject* Sender);
+  void RelaisDecalageHorizontal(QObject* Sender, int decalage);
+  void AppliquerRegleCoins();
+
+  // A Qt child held here, so that it goes before the list's own parts.
+  std::unique_ptr<TVespraStringList> FGrille;
+  QWidget* FBandeTri = nullptr;
+  TNvAscenseurVListe* FPanneauV = nullptr;
+  TNvAscenseurHListe* FPanneauH = nullptr;
+  int FNombreNiveaux = 0;
+  int FNiveauCourant = 0;
+  int FNombreTris = 0;
+  TJeuxCouleurs FJeu;
+  // The data row a search chose.
+  void ResultatRecherche(QObject* Sender);
+  int FLigneRecherche = 0;
+};
+
+}  // namespace kc::ui
