@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QAction>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVariant>
@@ -12,9 +14,11 @@
 #include "app/langue/ChainesRessources.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/text/Format.h"
+#include "ui/base/ApplicationGraphique.h"
 #include "ui/controls/ControlesSkinPack.h"
 #include "ui/controls/FlatBoutonImage.h"
 #include "ui/controls/Graphique.h"
+#include "ui/controls/PopupMenu.h"
 #include "ui/controls/SmartSearch.h"
 #include "ui/controls/dialogs/FicheSmartSearch.h"
 #include "ui/controls/skin/BitmapChangeColor.h"
@@ -47,6 +51,7 @@ TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
   SetCoinsArrondis(Coins({akBasDroit}));
   FBandeTri = new QWidget(this);
   FBandeTri->hide();
+  FBandeTri->installEventFilter(this);
   FGrille = CreerListe();
   FGrille->setParent(this);
   FGrille->SetScrollBars(TScrollStyle::ssNone);
@@ -91,6 +96,14 @@ void TNvSkinListe::AppliquerCouleurs(const TJeuxCouleurs& jeu) {
   FPanneauH->LabelEtroit()->setPalette(PaletteLabel(0x808080, clWhite));
   ColorerWidget(*FBandeTri, jeu.CouleurLight);
   for (TNvFlatBoutonImage* b : FPanneauV->TousLesBoutons()) RecolorerBouton(*b);
+  for (TCurseurTri* c : FCurseurs)
+    if (c != nullptr) c->RecolorerImage();
+  if (FMenuTris != nullptr) {
+    FMenuTris->SetColor(jeu.CouleurMoyen1);
+    FMenuTris->SetBarColor(jeu.CouleurMoyen1);
+    FMenuTris->SetSelectedBorderColor(jeu.CouleurMoyen1);
+    FMenuTris->SetSelectedColor(jeu.CouleurFoncee);
+  }
   FGrille->viewport()->update();
   update();
 }
@@ -101,14 +114,18 @@ void TNvSkinListe::RecolorerBouton(TNvFlatBoutonImage& bouton) const {
   const QVariant nom = bouton.property("kcImage");
   if (!nom.isValid()) return;
   bouton.ChargerBitmapRessource(nom.toString().toStdString());
-  const TJeuxCouleurs olive = JeuCouleursOlive();
-  if (FJeu.Nom == olive.Nom || bouton.Graphic() == nullptr) return;
+  if (FJeu.Nom == JeuCouleursOlive().Nom || bouton.Graphic() == nullptr) return;
   TBitmap copie;
   copie.Assign(*bouton.Graphic());
-  TBitmapChangeColor changeur;
-  AjouterCorrespondancesJeux(changeur, olive, FJeu);
-  changeur.ChangeImage(copie);
+  RecolorerImage(copie);
   bouton.SetImage(&copie);
+}
+
+void TNvSkinListe::RecolorerImage(TBitmap& image) const {
+  if (FJeu.Nom == JeuCouleursOlive().Nom) return;
+  TBitmapChangeColor changeur;
+  AjouterCorrespondancesJeux(changeur, JeuCouleursOlive(), FJeu);
+  changeur.ChangeImage(image);
 }
 
 // --- Layout ---------------------------------------------------------------------
@@ -142,6 +159,19 @@ void TNvSkinListe::DisposerControles() {
   FPanneauH->setGeometry(0, H - h, W - v, h);
   FGrille->setGeometry(1, t, avecV ? W - 18 : W - 2, avecH ? H - t - 17 : H - t - 1);
   AppliquerRegleCoins();
+  PlacerCurseurs();
+}
+
+void TNvSkinListe::PlacerCurseurs() {
+  for (int i = 0; i < 2; ++i) {
+    TCurseurTri* c = FCurseurs[i];
+    // The cursor being dragged stays under the pointer.
+    if (c == nullptr || c->Deplacement()) continue;
+    TCurseurTri* autre = FCurseurs[1 - i];
+    c->ColonneExclue = FNombreTris == 2 && autre != nullptr ? autre->Colonne() : 0;
+    c->PlacerSurColonne(c->Colonne());
+    c->ColonneExclue = 0;
+  }
 }
 
 void TNvSkinListe::AppliquerRegleCoins() {
@@ -238,8 +268,152 @@ void TNvSkinListe::SetAvecBoutonSansCumul(bool avec) { FPanneauV->AfficherSansCu
 void TNvSkinListe::SetNombreTris(int n) {
   n = std::clamp(n, 0, 2);
   FNombreTris = n;
+  for (int i = 1; i <= 2; ++i) {
+    if (i > n) {
+      if (FCurseurs[i - 1] != nullptr) FCurseurs[i - 1]->hide();
+    } else {
+      GetCurseurTri(i)->show();
+    }
+  }
   FBandeTri->setVisible(n > 0);
   DisposerControles();
+  ConstruireMenuTris();
+}
+
+void TNvSkinListe::ConstruireMenuTris() {
+  if (FMenuTris == nullptr) {
+    if (FNombreTris != 2) return;
+    FMenuTris = new TNvSkinPopupMenu(this);
+    FMenuTris->SetDegrade(false);
+    FMenuTris->SetBarWidth(10);
+    FMenuTris->SetColor(FJeu.CouleurMoyen1);
+    FMenuTris->SetBarColor(FJeu.CouleurMoyen1);
+    FMenuTris->SetSelectedBorderColor(FJeu.CouleurMoyen1);
+    FMenuTris->SetSelectedColor(FJeu.CouleurFoncee);
+  }
+  FMenuTris->clear();
+  for (int i = 1; i <= FNombreTris; ++i) {
+    const std::string libelle = GetLibelleParNumTri(i);
+    QAction* action = FMenuTris->addAction(
+        QString::fromStdString(libelle.empty() ? rs::SkinListe_RS_Trier() : libelle));
+    action->setData(i);
+    connect(action, &QAction::triggered, this, [this, i] { ClicMenuTri(i); });
+  }
+}
+
+void TNvSkinListe::ClicMenuTri(int numero) {
+  TCurseurTri* c = GetCurseurTri(numero);
+  if (c == nullptr) return;
+  // What the form's handler raises goes to the application's hook here,
+  // not through the toolkit's frames.
+  ActionUtilisateurTri = true;
+  try {
+    c->PlacerSurNom(FNomColonneBande);
+  } catch (...) {
+    ActionUtilisateurTri = false;
+    TransmettreException(std::current_exception());
+  }
+  ActionUtilisateurTri = false;
+}
+
+TCurseurTri* TNvSkinListe::GetCurseurTri(int n) {
+  if (n < 1 || n > 2) return nullptr;
+  if (FCurseurs[n - 1] == nullptr) {
+    FCurseurs[n - 1] = new TCurseurTri(FBandeTri, n, this, "TriCurseur");
+    FCurseurs[n - 1]->hide();
+  }
+  return FCurseurs[n - 1];
+}
+
+std::string TNvSkinListe::GetNomColParNumTri(int n) const {
+  if (n < 1 || n > 2 || FCurseurs[n - 1] == nullptr || FCurseurs[n - 1]->Colonne() <= 0) return {};
+  return FGrille->NomColParNum(FCurseurs[n - 1]->Colonne());
+}
+
+std::string TNvSkinListe::GetLibelleParNumTri(int n) const {
+  if (n < 1 || n > 2 || FCurseurs[n - 1] == nullptr) return {};
+  return FCurseurs[n - 1]->Libelle();
+}
+
+void TNvSkinListe::SetNomColParNumTri(int n, const std::string& nom) {
+  if (TCurseurTri* c = GetCurseurTri(n)) c->PlacerSurNom(nom);
+}
+
+void TNvSkinListe::SetLibelleParNumTri(int n, const std::string& texte) {
+  if (TCurseurTri* c = GetCurseurTri(n)) {
+    c->SetLibelle(texte);
+    ConstruireMenuTris();
+  }
+}
+
+void TNvSkinListe::TrisChanges(TCurseurTri* ACurseur, bool AForcer, int ANouvelle, int AAncienne) {
+  if (FNombreTris == 0 || ACurseur == nullptr) return;
+  if (ACurseur->Numero() == 2 && FNombreTris == 1) return;
+  const bool memeColonne = !AForcer && ANouvelle == AAncienne;
+  const auto placee = [](const TCurseurTri* c) { return c != nullptr && c->Colonne() > 0; };
+  bool triable = placee(FCurseurs[0]) && (FNombreTris < 2 || placee(FCurseurs[1]));
+  if (FNombreTris == 2) {
+    TCurseurTri* autre = FCurseurs[ACurseur->Numero() == 1 ? 1 : 0];
+    if (autre != nullptr && autre->Colonne() == ANouvelle && ANouvelle != AAncienne) {
+      // The other cursor takes the old column; its own notification is the
+      // one the form hears.
+      autre->ColonneExclue = ANouvelle;
+      autre->PlacerSurColonne(AAncienne);
+      autre->ColonneExclue = 0;
+      triable = false;
+    }
+  }
+  if (!triable && !memeColonne) return;
+  if (memeColonne && ActionUtilisateurTri)
+    SurInverserTri(this, FTrisChanges);
+  else
+    SurTrierColonnes(this, FTrisChanges);
+  ActionUtilisateurTri = false;
+  update();
+  FGrille->viewport()->update();
+  FGrille->RendreSelectionVisible();
+}
+
+int TNvSkinListe::DecalageBande() const {
+  return FGrille->AbscisseColonne(FGrille->NomColParRangAffiche(FGrille->ColonneGauche() + 1)) -
+         FGrille->AbscisseColonne(FGrille->NomColParRangAffiche(FGrille->FixedCols() + 1));
+}
+
+int TNvSkinListe::AbscisseBandeVersGrille(int x) const {
+  return x < FGrille->CalculerInfosDessin().LimiteFixeX ? x : x + DecalageBande();
+}
+
+int TNvSkinListe::AbscisseGrilleVersBande(int x) const {
+  return x < FGrille->CalculerInfosDessin().LimiteFixeX ? x : x - DecalageBande();
+}
+
+void TNvSkinListe::SetColVisibleParNom(const std::string& nom, bool visible) {
+  FGrille->SetColVisibleParNom(nom, visible);
+  DisposerControles();
+  FPanneauH->ActualiserBornes();
+}
+
+bool TNvSkinListe::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FBandeTri) {
+    if (evenement->type() == QEvent::Resize) {
+      for (TCurseurTri* c : FCurseurs)
+        if (c != nullptr) c->resize(c->width(), std::max(1, FBandeTri->height() - 2));
+    } else if (evenement->type() == QEvent::MouseButtonRelease) {
+      const auto* souris = static_cast<QMouseEvent*>(evenement);
+      if (souris->button() == Qt::LeftButton)
+        SourisBande(int(souris->position().x()), souris->globalPosition().toPoint());
+    }
+  }
+  return TNvPanelArrondi::eventFilter(objet, evenement);
+}
+
+void TNvSkinListe::SourisBande(int x, QPoint global) {
+  FNomColonneBande = FGrille->NomColonneSousAbscisse(AbscisseBandeVersGrille(x));
+  if (FNombreTris == 1) {
+    ClicMenuTri(1);
+  } else if (FNombreTris == 2 && FMenuTris != nullptr) {
+    FMenuTris->Popup(global.x(), global.y());
+  }
 }
 
 // --- Relays ----------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 
 #include "ui/controls/PanelArrondi.h"
 #include "ui/controls/list/AscenseursListe.h"
+#include "ui/controls/list/CurseurTri.h"
 #include "ui/controls/list/ExportListe.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/JeuxCouleurs.h"
@@ -33,6 +34,8 @@ namespace kc::ui {
 // The cursor numbers (1 and 2) changed by the last action, as bits 1 << n.
 using TTrisChanges = uint8_t;
 using TTrisChangesEvent = TPointeurMethode<void(QObject* Sender, TTrisChanges Changes)>;
+
+class TNvSkinPopupMenu;
 
 class TNvSkinListe : public TNvPanelArrondi {
  public:
@@ -59,6 +62,10 @@ class TNvSkinListe : public TNvPanelArrondi {
   TCountEvent OnRowCountChanged;
   TSelectEvent OnColWidthsChanged;
   TSurAccederHintEvent SurAccederHint;
+  // The form sorts again (cursors moved, a double click) or inverts the sort
+  // (a cursor dropped back on its own column).
+  TTrisChangesEvent SurTrierColonnes;
+  TTrisChangesEvent SurInverserTri;
 
   // --- Parts ------------------------------------------------------------------
   TVespraStringList* Grille() const { return FGrille.get(); }
@@ -98,7 +105,36 @@ class TNvSkinListe : public TNvPanelArrondi {
   bool AvecBoutonSansCumul() const;
   void SetAvecBoutonSansCumul(bool avec);
   int NombreTris() const { return FNombreTris; }
+  // Hides the cursors above n, shows the others, then rebuilds the sort
+  // popup (created only for 2 cursors: one item per cursor).
   void SetNombreTris(int n);
+  // Cursor 1 or 2, created on first use (null for another number).
+  TCurseurTri* GetCurseurTri(int n);
+  // Column name and label of cursor 1 or 2 (empty otherwise).
+  std::string GetNomColParNumTri(int n) const;
+  std::string GetLibelleParNumTri(int n) const;
+  void SetNomColParNumTri(int n, const std::string& nom);
+  void SetLibelleParNumTri(int n, const std::string& texte);
+  TNvSkinPopupMenu* MenuTris() const { return FMenuTris; }
+  // The column last clicked in the band.
+  const std::string& NomColonneBande() const { return FNomColonneBande; }
+  // Set while the user moves a cursor.
+  bool ActionUtilisateurTri = false;
+  // The cursors changed by the last action.
+  TTrisChanges TrisChangesCourants() const { return FTrisChanges; }
+  void AjouterTriChange(int numero) { FTrisChanges |= TTrisChanges(1u << numero); }
+  void ViderTrisChanges() { FTrisChanges = 0; }
+  // A cursor moved from column ancienne to nouvelle (AForcer: sort again):
+  // dropped on the other cursor's column, the two swap and the form hears
+  // of it once; dropped by the user on its own column, SurInverserTri;
+  // otherwise SurTrierColonnes once the cursors sit on columns.
+  void TrisChanges(TCurseurTri* ACurseur, bool AForcer, int ANouvelle, int AAncienne);
+  // Band and grid abscissas (the scrolled columns shifted by the scroll).
+  int AbscisseBandeVersGrille(int x) const;
+  int AbscisseGrilleVersBande(int x) const;
+  // Shows or hides a column, then lays the list out (cursors moved off a
+  // hidden column).
+  void SetColVisibleParNom(const std::string& nom, bool visible);
 
   // --- Commands -----------------------------------------------------------------
   void CopierListe();
@@ -115,9 +151,12 @@ class TNvSkinListe : public TNvPanelArrondi {
   const TJeuxCouleurs& JeuCouleurs() const { return FJeu; }
   // The button's picture, drawn in "Olive", recoloured to the list's set.
   void RecolorerBouton(TNvFlatBoutonImage& bouton) const;
+  // A picture drawn in "Olive" recoloured to the list's set.
+  void RecolorerImage(TBitmap& image) const;
 
  protected:
   void resizeEvent(QResizeEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
   // Creates the inner list (a descendant may create a subclass).
   virtual std::unique_ptr<TVespraStringList> CreerListe();
@@ -128,6 +167,14 @@ class TNvSkinListe : public TNvPanelArrondi {
   void RelaisColWidthsChanged(QObject* Sender);
   void RelaisDecalageHorizontal(QObject* Sender, int decalage);
   void AppliquerRegleCoins();
+  // Both cursors back on their columns, each excluding the other's.
+  void PlacerCurseurs();
+  // The scrolled columns' shift: left of the first one shown less left of
+  // the first non-fixed one.
+  int DecalageBande() const;
+  void ConstruireMenuTris();
+  void ClicMenuTri(int numero);
+  void SourisBande(int x, QPoint global);
 
   // A Qt child held here, so that it goes before the list's own parts.
   std::unique_ptr<TVespraStringList> FGrille;
@@ -138,6 +185,10 @@ class TNvSkinListe : public TNvPanelArrondi {
   int FNiveauCourant = 0;
   int FNombreTris = 0;
   TJeuxCouleurs FJeu;
+  TCurseurTri* FCurseurs[2] = {};
+  TNvSkinPopupMenu* FMenuTris = nullptr;
+  std::string FNomColonneBande;
+  TTrisChanges FTrisChanges = 0;
   // The data row a search chose.
   void ResultatRecherche(QObject* Sender);
   int FLigneRecherche = 0;
