@@ -68,7 +68,28 @@ TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
   FGrille->OnColWidthsChanged = TSelectEvent(this, &TNvSkinListe::RelaisColWidthsChanged);
   FGrille->SurDecalageHorizontal = TDecalageEvent(this, &TNvSkinListe::RelaisDecalageHorizontal);
   AppliquerCouleurs(FJeu);
+  FAvecSkin = false;
   DisposerControles();
+}
+
+TNvSkinListe* TNvSkinListe::GetListeProprietaire(const TVespraCustomAbstractList* AListe) {
+  if (AListe == nullptr || !AListe->AspectSkinne) return nullptr;
+  return dynamic_cast<TNvSkinListe*>(AListe->parentWidget());
+}
+
+TColor TNvSkinListe::GetCouleurLegereListe(const TVespraCustomAbstractList* AListe) {
+  const TNvSkinListe* l = GetListeProprietaire(AListe);
+  if (l == nullptr) return clWhite;
+  return l->FAvecSkin ? l->FJeu.CouleurLegere : TColor(0x808080);
+}
+
+void TNvSkinListe::GetJeuxCouleursListe(const TVespraCustomAbstractList* AListe, TJeuxCouleurs& AJeu) {
+  const TNvSkinListe* l = GetListeProprietaire(AListe);
+  AJeu = l != nullptr && l->FAvecSkin ? l->FJeu : JeuCouleursPredefini(TypeJeuCouleursPredefini::jcSouris);
+}
+
+TColor TNvSkinListe::GetCouleurSelectionListe(const TVespraCustomAbstractList* AListe) {
+  return AListe != nullptr ? AListe->CouleurSelection() : clHighlight;
 }
 
 TNvSkinListe::~TNvSkinListe() {
@@ -81,6 +102,7 @@ std::unique_ptr<TVespraStringList> TNvSkinListe::CreerListe() { return std::make
 void TNvSkinListe::AppliquerCouleurs(const TJeuxCouleurs& jeu) {
   using namespace skin_liste;
   FJeu = jeu;
+  FAvecSkin = true;
   SetColor(jeu.CouleurMoyen1);
   FGrille->SetFixedColor(jeu.CouleurLight);
   FGrille->SetCouleurTexteFixe(jeu.CouleurFoncee);

@@ -149,6 +149,17 @@ class TNvSkinListe : public TNvPanelArrondi {
   // The buttons' pictures (drawn in "Olive") are recoloured to it.
   void AppliquerCouleurs(const TJeuxCouleurs& jeu);
   const TJeuxCouleurs& JeuCouleurs() const { return FJeu; }
+  // Whether a skin's set was applied (the base set alone until then).
+  bool AvecSkin() const { return FAvecSkin; }
+
+  // On a grid list whose owner is a skinned list (AspectSkinne set): that
+  // list, else null; its skin's CouleurLegere (grey 128,128,128 before a
+  // skin applies, white without a skinned owner); its colour set (else the
+  // fallback set "Souris"); the grid's CouleurSelection.
+  static TNvSkinListe* GetListeProprietaire(const TVespraCustomAbstractList* AListe);
+  static TColor GetCouleurLegereListe(const TVespraCustomAbstractList* AListe);
+  static void GetJeuxCouleursListe(const TVespraCustomAbstractList* AListe, TJeuxCouleurs& AJeu);
+  static TColor GetCouleurSelectionListe(const TVespraCustomAbstractList* AListe);
   // The button's picture, drawn in "Olive", recoloured to the list's set.
   void RecolorerBouton(TNvFlatBoutonImage& bouton) const;
   // A picture drawn in "Olive" recoloured to the list's set.
@@ -185,6 +196,7 @@ class TNvSkinListe : public TNvPanelArrondi {
   int FNiveauCourant = 0;
   int FNombreTris = 0;
   TJeuxCouleurs FJeu;
+  bool FAvecSkin = false;
   TCurseurTri* FCurseurs[2] = {};
   TNvSkinPopupMenu* FMenuTris = nullptr;
   std::string FNomColonneBande;
