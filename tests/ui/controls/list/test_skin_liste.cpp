@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/commun/ComparaisonImages.h"
 #include "ui/controls/Arrondi.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/ControlesSkinPack.h"
@@ -23,6 +24,7 @@
 #include "ui/controls/list/AscenseursListe.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/list/SkinListe.h"
+#include "ui/controls/skin/JeuxCouleurs.h"
 
 namespace essai_ui_controls_list_skin_liste {
 
@@ -285,6 +287,48 @@ TEST(SkinListe, CopyPutsTheExportOnTheClipboard) {
   l.SurCopierListe = {};
   QTest::mouseClick(copie, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_NE(QGuiApplication::clipboard()->text().toStdString(), "avant");
+}
+
+void Ville(TVespraStringList* l, int, int ligne, TRect& r, TListVespraDrawState) {
+  l->GetCanvasDeDessin()->TextOut(r.Left + 2, r.Top + 2, ligne == 1 ? "Lyon" : "Nantes");
+}
+
+// Three columns, two sort cursors, both counters, the key, pencil and copy
+// buttons; in the base set "Olive" and in a skin's set.
+TEST(SkinListe, PictureInBothColourSets) {
+  const struct {
+    const char* reference;
+    bool skin;
+  } cas[] = {{"skin_liste_olive", false}, {"skin_liste_bleuet", true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.reference);
+    TNvSkinListe l;
+    l.resize(260, 130);
+    TVespraStringList& g = *l.Grille();
+    g.AjouterColonneAvecProcedures("Code", 60, "", nullptr, &Code, nullptr, &Titre);
+    g.AjouterColonneAvecProcedures("Nom", 80, "", nullptr, &Nom, nullptr, &Titre);
+    g.AjouterColonneAvecProcedures("Ville", 70, "", nullptr, &Ville, nullptr, &Titre);
+    g.SetFixedCols(0);
+    g.SetRowCount(4);
+    l.SetAvecBouton(TypeBoutonListe::Cle, true);
+    l.SetAvecBouton(TypeBoutonListe::Crayon, true);
+    l.PanneauH()->LabelLarge()->setText("3");
+    l.PanneauH()->LabelEtroit()->setText("1");
+    l.SetNombreTris(2);
+    if (c.skin) l.AppliquerCouleurs(JeuCouleursPredefini(TypeJeuCouleursPredefini::jcBleuet));
+    l.show();
+    QApplication::processEvents();
+    l.DisposerControles();
+    l.PanneauH()->ActualiserBornes();
+    l.PanneauV()->ActualiserBornes();
+    l.SetNomColParNumTri(1, "Nom");
+    l.SetNomColParNumTri(2, "Code");
+    ASSERT_EQ(l.GetNomColParNumTri(1), "Nom");
+    ASSERT_EQ(l.GetNomColParNumTri(2), "Code");
+    g.AjouterLigneSelection(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(kc::essai::ui::ResembleReference(l, c.reference));
+  }
 }
 
 }  // namespace essai_ui_controls_list_skin_liste
