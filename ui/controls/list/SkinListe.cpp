@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QAction>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "ui/controls/FlatBoutonImage.h"
 #include "ui/controls/Graphique.h"
 #include "ui/controls/PopupMenu.h"
+#include "ui/controls/TexteDessin.h"
 #include "ui/controls/SmartSearch.h"
 #include "ui/controls/dialogs/FicheSmartSearch.h"
 #include "ui/controls/skin/BitmapChangeColor.h"
@@ -42,6 +44,15 @@ void ColorerWidget(QWidget& w, TColor fond) {
   w.setPalette(p);
 }
 
+// The free zone's text: Arial 9 bold, black.
+TFont PoliceZoneLibre() {
+  TFont police;
+  police.Name = "Arial";
+  police.Size = 9;
+  police.Style = fsBold;
+  return police;
+}
+
 }  // namespace skin_liste
 
 TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
@@ -58,6 +69,9 @@ TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
   FGrille->AspectSkinne = true;
   FPanneauV = new TNvAscenseurVListe(this, this);
   FPanneauH = new TNvAscenseurHListe(this, this);
+  FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
+  FGrille->viewport()->installEventFilter(this);
+  FGrille->installEventFilter(this);
   FJeu = JeuCouleursOlive();
   FPanneauV->AfficherBouton(TypeBoutonListe::Copie, true);
   resize(FGrille->ColCount() * FGrille->DefaultColWidth(), FGrille->RowCount() * FGrille->DefaultRowHeight());
@@ -117,6 +131,7 @@ void TNvSkinListe::AppliquerCouleurs(const TJeuxCouleurs& jeu) {
   FPanneauH->LabelLarge()->setPalette(PaletteLabel(jeu.CouleurFoncee, clWhite));
   FPanneauH->LabelEtroit()->setPalette(PaletteLabel(0x808080, clWhite));
   ColorerWidget(*FBandeTri, jeu.CouleurLight);
+  if (FZoneLibre) ColorerWidget(*FZoneLibre->Panneau(), jeu.CouleurLight);
   for (TNvFlatBoutonImage* b : FPanneauV->TousLesBoutons()) RecolorerBouton(*b);
   for (TCurseurTri* c : FCurseurs)
     if (c != nullptr) c->RecolorerImage();
@@ -181,6 +196,7 @@ void TNvSkinListe::DisposerControles() {
   FPanneauH->setGeometry(0, H - h, W - v, h);
   FGrille->setGeometry(1, t, avecV ? W - 18 : W - 2, avecH ? H - t - 17 : H - t - 1);
   AppliquerRegleCoins();
+  FZoneLibre->Actualiser();
   PlacerCurseurs();
 }
 
@@ -415,7 +431,58 @@ void TNvSkinListe::SetColVisibleParNom(const std::string& nom, bool visible) {
   FPanneauH->ActualiserBornes();
 }
 
+std::string TNvSkinListe::HintCelluleSous(QPoint point) {
+  const TListCoord cellule = FGrille->MouseCoord(point.x(), point.y());
+  const int ligne = cellule.Y - FGrille->FixedRows() + 1;
+  if (!FGrille->ShowHint || cellule.X < 0 || ligne <= 0) {
+    AnnulerHint();
+    return {};
+  }
+  if (cellule.X == FDerniereCelluleHint.X && cellule.Y == FDerniereCelluleHint.Y)
+    return FGrille->viewport()->toolTip().toStdString();
+  std::string nom = FGrille->NomColParRangAffiche(cellule.X + 1);
+  int retrait = 0;
+  const std::string texte = SurAccederHint ? SurAccederHint(this, cellule.X + 1, ligne, nom, retrait) : std::string();
+  const bool autorise = SurAutoriserHint && SurAutoriserHint(this, ligne, nom);
+  if (texte.empty() ||
+      (!autorise && FGrille->ColWidths(cellule.X) - 4 >= EtendueTexte(FGrille->Font, texte).cx + retrait)) {
+    AnnulerHint();
+    return {};
+  }
+  FDerniereCelluleHint = cellule;
+  FGrille->viewport()->setToolTip(QString::fromStdString(texte));
+  return texte;
+}
+
+void TNvSkinListe::AnnulerHint() {
+  FGrille->viewport()->setToolTip(QString());
+  FDerniereCelluleHint = TListCoord{-1, -1};
+}
+
 bool TNvSkinListe::eventFilter(QObject* objet, QEvent* evenement) {
+  if (FGrille && objet == FGrille->viewport()) {
+    if (evenement->type() == QEvent::MouseMove)
+      HintCelluleSous(static_cast<QMouseEvent*>(evenement)->position().toPoint());
+    else if (evenement->type() == QEvent::Enter)
+      AnnulerHint();
+  } else if (FGrille && objet == FGrille.get() &&
+             (evenement->type() == QEvent::KeyPress || evenement->type() == QEvent::KeyRelease)) {
+    const int touche = static_cast<QKeyEvent*>(evenement)->key();
+    const bool navigation = touche == Qt::Key_PageUp || touche == Qt::Key_PageDown || touche == Qt::Key_End ||
+                            touche == Qt::Key_Home || touche == Qt::Key_Up || touche == Qt::Key_Down;
+    if (evenement->type() == QEvent::KeyRelease) {
+      if (navigation) OnScrollBarMouseUp(this);
+    } else if (navigation) {
+      OnScrollBarMouseDown(this);
+    } else if (touche == Qt::Key_F3 && AvecBouton(TypeBoutonListe::Recherche)) {
+      try {
+        OuvrirRecherche();
+      } catch (...) {
+        TransmettreException(std::current_exception());
+      }
+      return true;
+    }
+  }
   if (objet == FBandeTri) {
     if (evenement->type() == QEvent::Resize) {
       for (TCurseurTri* c : FCurseurs)
@@ -451,6 +518,7 @@ void TNvSkinListe::RelaisTopLeftChanged(QObject*) {
 void TNvSkinListe::RelaisRowCountChanged(QObject*) {
   FPanneauV->ActualiserBornes();
   OnRowCountChanged(this);
+  FZoneLibre->Actualiser();
 }
 
 void TNvSkinListe::RelaisColWidthsChanged(QObject*) {
@@ -513,6 +581,45 @@ void TNvSkinListe::ResultatRecherche(QObject* Sender) {
   if (ligne == 0) return;
   FGrille->DefinirLigneHaut(ligne);
   FGrille->SelectionnerLigne(TListCoord{1, ligne});
+}
+
+// --- Free zone -----------------------------------------------------------------------
+
+TInfosZoneLibre::TInfosZoneLibre(TNvSkinListe* AListe) : FListeMere(AListe) {
+  FPanel = new QWidget(AListe);
+  FPanel->hide();
+  FLabel = new QLabel(FPanel);
+  FLabel->setFont(VersQFont(skin_liste::PoliceZoneLibre()));
+  FLabel->setWordWrap(true);
+  FLabel->setAlignment(Qt::AlignCenter);
+}
+
+void TInfosZoneLibre::SetCaption(const std::string& texte) {
+  if (texte == FCaption) return;
+  FCaption = texte;
+  FLabel->setText(QString::fromStdString(texte));
+  Actualiser();
+}
+
+void TInfosZoneLibre::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  Actualiser();
+}
+
+void TInfosZoneLibre::Actualiser() {
+  FPanel->hide();
+  TVespraStringList* g = FListeMere->Grille();
+  if (g == nullptr || !FVisible || FCaption.empty()) return;
+  const TInfosDessinListe i = g->CalculerInfosDessin();
+  const QRect zone(QPoint(i.LargeurLigneV, i.LimiteGrilleY + i.LargeurLigneH),
+                   QPoint(i.LargeurClient - 1, i.HauteurClient - 1));
+  const int hauteurTexte = EtendueTexte(skin_liste::PoliceZoneLibre(), FCaption).cy;
+  if (g->LigneHaut() != g->FixedRows() || zone.height() < hauteurTexte + 4) return;
+  FPanel->setGeometry(QRect(g->viewport()->mapTo(FListeMere, zone.topLeft()), zone.size()));
+  FLabel->setGeometry(2, 2, zone.width() - 4, zone.height() - 4);
+  FPanel->show();
+  FPanel->raise();
 }
 
 }  // namespace kc::ui

@@ -34,6 +34,32 @@ namespace kc::ui {
 // The cursor numbers (1 and 2) changed by the last action, as bits 1 << n.
 using TTrisChanges = uint8_t;
 using TTrisChangesEvent = TPointeurMethode<void(QObject* Sender, TTrisChanges Changes)>;
+// True shows the hint of data row ALigne in that column even when it fits.
+using TSurAutoriserHintEvent = TPointeurMethode<bool(QObject* Sender, int ALigne, const std::string& ANomCol)>;
+
+class TNvSkinListe;
+
+// The text shown in the grid's empty area under the last row: Arial 9 bold,
+// centred both ways, only while the grid shows its first data row and the
+// space is at least the text's height + 4.
+class TInfosZoneLibre {
+ public:
+  explicit TInfosZoneLibre(TNvSkinListe* AListe);
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& texte);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool visible);
+  void Actualiser();
+  QWidget* Panneau() const { return FPanel; }
+  QLabel* Label() const { return FLabel; }
+
+ private:
+  TNvSkinListe* FListeMere;
+  QWidget* FPanel;
+  QLabel* FLabel;
+  std::string FCaption;
+  bool FVisible = false;
+};
 
 class TNvSkinPopupMenu;
 
@@ -62,6 +88,7 @@ class TNvSkinListe : public TNvPanelArrondi {
   TCountEvent OnRowCountChanged;
   TSelectEvent OnColWidthsChanged;
   TSurAccederHintEvent SurAccederHint;
+  TSurAutoriserHintEvent SurAutoriserHint;
   // The form sorts again (cursors moved, a double click) or inverts the sort
   // (a cursor dropped back on its own column).
   TTrisChangesEvent SurTrierColonnes;
@@ -136,6 +163,17 @@ class TNvSkinListe : public TNvPanelArrondi {
   // hidden column).
   void SetColVisibleParNom(const std::string& nom, bool visible);
 
+  TInfosZoneLibre& LibelleZoneLibre() { return *FZoneLibre; }
+
+  // The hint of the data cell under a point of the grid's viewport: the
+  // text (from SurAccederHint) when it does not fit its column (column
+  // width - 4 < text width + indent) or SurAutoriserHint allows it; empty
+  // otherwise, or outside the data cells, or while the grid shows no hint.
+  // The grid's tool tip takes it (the hint manager shows the tool tip).
+  std::string HintCelluleSous(QPoint point);
+  // The last cell that showed a hint ((-1, -1) when none).
+  TListCoord DerniereCelluleHint() const { return FDerniereCelluleHint; }
+
   // --- Commands -----------------------------------------------------------------
   void CopierListe();
   // The search window over the grid; a line chosen becomes the top row,
@@ -196,6 +234,9 @@ class TNvSkinListe : public TNvPanelArrondi {
   int FNiveauCourant = 0;
   int FNombreTris = 0;
   TJeuxCouleurs FJeu;
+  std::unique_ptr<TInfosZoneLibre> FZoneLibre;
+  TListCoord FDerniereCelluleHint{-1, -1};
+  void AnnulerHint();
   bool FAvecSkin = false;
   TCurseurTri* FCurseurs[2] = {};
   TNvSkinPopupMenu* FMenuTris = nullptr;

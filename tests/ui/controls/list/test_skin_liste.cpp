@@ -2,7 +2,8 @@
 // ScrollBars with and without buttons and sorts (and the rounded corner),
 // the ideal widths, the level buttons and the current level's rules, the
 // sort count, the scroll-bar panels' range, page, enabled state, steps and
-// thumb drags (by cells and, for one column, by pixels), and the copy.
+// thumb drags (by cells and, for one column, by pixels), the copy, the cell
+// hints, the free zone, and pictures in two colour sets.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -267,12 +268,17 @@ TEST(SkinListe, OneColumnGridScrollsByPixels) {
   EXPECT_LT(g.DecalageHorizontal(), 137 + 30);
 }
 
-TEST(SkinListe, CopyPutsTheExportOnTheClipboard) {
-  ListeEssai l;
+// Two columns Code and Nom, 40 pixels wide, and that many data rows.
+void DeuxColonnes(TNvSkinListe& l, int lignes) {
   TVespraStringList& g = *l.Grille();
   g.AjouterColonneAvecProcedures("Code", 40, "", nullptr, &Code, nullptr, &Titre);
   g.AjouterColonneAvecProcedures("Nom", 40, "", nullptr, &Nom, nullptr, &Titre);
-  g.SetRowCount(3);
+  g.SetRowCount(lignes + 1);
+}
+
+TEST(SkinListe, CopyPutsTheExportOnTheClipboard) {
+  ListeEssai l;
+  DeuxColonnes(l, 2);
   QGuiApplication::clipboard()->setText("avant");
   l.CopierListe();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Code\tNom\r\nC1\tN1\r\nC2\t\"a b\"\r\n");
@@ -291,6 +297,87 @@ TEST(SkinListe, CopyPutsTheExportOnTheClipboard) {
 
 void Ville(TVespraStringList* l, int, int ligne, TRect& r, TListVespraDrawState) {
   l->GetCanvasDeDessin()->TextOut(r.Left + 2, r.Top + 2, ligne == 1 ? "Lyon" : "Nantes");
+}
+
+// The hint accessor's texts by data row, and the rows it allows anyway.
+struct ListeHints : ListeEssai {
+  std::string Texte(QObject*, int, int ligne, std::string& nom, int& retrait) {
+    nom = "Code";
+    retrait = ligne == 4 ? 30 : 0;
+    return ligne == 2 ? "un texte bien trop long pour la colonne" : ligne == 5 ? "" : "ab";
+  }
+  bool Autoriser(QObject*, int ligne, const std::string&) { return ligne == 3; }
+};
+
+TEST(SkinListe, CellHintOnlyWhenTheTextDoesNotFit) {
+  ListeHints l;
+  TVespraStringList& g = *l.Grille();
+  DeuxColonnes(l, 5);
+  l.Montrer();
+  l.SurAccederHint = TSurAccederHintEvent(static_cast<ListeHints*>(&l), &ListeHints::Texte);
+  l.SurAutoriserHint = TSurAutoriserHintEvent(static_cast<ListeHints*>(&l), &ListeHints::Autoriser);
+  const auto centre = [&](int ligne) {
+    const TRect r = g.RectangleCellule(0, ligne);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  struct Cas {
+    int ligne;  // grid row
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {0, ""},                                         // title row
+      {1, ""},                                         // fits
+      {2, "un texte bien trop long pour la colonne"},  // does not fit
+      {3, "ab"},                                       // allowed although it fits
+      {4, "ab"},                                       // the indent makes it too wide
+      {5, ""},                                         // no text
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(l.HintCelluleSous(centre(c.ligne)), c.attendu) << c.ligne;
+    EXPECT_EQ(g.viewport()->toolTip().toStdString(), c.attendu) << c.ligne;
+  }
+  // A hidden hint leaves no cell remembered; the grid's hints off: none.
+  EXPECT_EQ(l.DerniereCelluleHint().X, -1);
+  g.ShowHint = false;
+  EXPECT_EQ(l.HintCelluleSous(centre(2)), "");
+}
+
+TEST(SkinListe, FreeZoneOnlyAtTheTopWithRoomForItsText) {
+  struct Cas {
+    const char* nom;
+    int lignes;
+    int hauteurLigne;
+    bool defiler;
+    bool visible;
+  };
+  const Cas cas[] = {
+      {"room under three rows", 3, 0, false, true},
+      {"no room under eight rows", 8, 0, false, false},
+      {"scrolled to the end", 5, 60, true, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ListeEssai l;
+    TVespraStringList& g = *l.Grille();
+    g.AjouterColonneAvecProcedures("Code", 60, "", nullptr, &Code, nullptr, &Titre);
+    g.SetRowCount(c.lignes + 1);
+    if (c.hauteurLigne > 0)
+      for (int r = 1; r <= c.lignes; ++r) g.SetRowHeights(r, c.hauteurLigne);
+    l.LibelleZoneLibre().SetCaption("Aucun cours");
+    l.LibelleZoneLibre().SetVisible(true);
+    l.Montrer();
+    if (c.defiler) g.DefinirLigneHaut(c.lignes);
+    l.DisposerControles();
+    const QWidget* zone = l.LibelleZoneLibre().Panneau();
+    EXPECT_EQ(!zone->isHidden(), c.visible);
+    if (c.visible) {
+      const TInfosDessinListe i = g.CalculerInfosDessin();
+      EXPECT_EQ(zone->geometry(), QRect(g.mapTo(&l, QPoint(i.LargeurLigneV, i.LimiteGrilleY + i.LargeurLigneH)),
+                                        g.mapTo(&l, QPoint(i.LargeurClient - 1, i.HauteurClient - 1))));
+      EXPECT_EQ(l.LibelleZoneLibre().Label()->text().toStdString(), "Aucun cours");
+      EXPECT_TRUE(l.LibelleZoneLibre().Label()->font().bold());
+    }
+  }
 }
 
 // Three columns, two sort cursors, both counters, the key, pencil and copy
