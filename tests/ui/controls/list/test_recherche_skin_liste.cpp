@@ -12,6 +12,7 @@
 
 #include "core/object/DictionnaireExtensions.h"
 #include "core/object/ObjetInterfacable.h"
+#include "tests/ui/controls/FicheSmartSearchEssai.h"
 #include "ui/controls/BoitesSkin.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/SmartSearch.h"
@@ -29,17 +30,8 @@ void Texte(TVespraStringList* l, int c, int ligne, TRect& r, TListVespraDrawStat
   l->GetCanvasDeDessin()->TextOut(r.Left, r.Top, (c == 0 ? "C" : "N") + std::to_string(ligne));
 }
 
-struct Skins {
-  Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
-  Skins() { TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID, Intf<IInterface>(gestion.get())); }
-  ~Skins() { TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID); }
-};
-
-TFicheSmartSearch* FicheOuverte() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = dynamic_cast<TFicheSmartSearch*>(w); f != nullptr && f->isVisible()) return f;
-  return nullptr;
-}
+using essai_ui_controls_fiche_smart_search::FicheOuverte;
+using essai_ui_controls_fiche_smart_search::Skins;
 
 void F3(QWidget& w) {
   QKeyEvent e(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
