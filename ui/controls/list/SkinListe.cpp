@@ -70,6 +70,9 @@ TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
   FPanneauV = new TNvAscenseurVListe(this, this);
   FPanneauH = new TNvAscenseurHListe(this, this);
   FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
+  FLibelleExtraction = std::make_unique<TInfosLibelle>(this, FPanneauH->LabelLarge());
+  FLibelleSelection = std::make_unique<TInfosLibelle>(this, FPanneauH->LabelEtroit());
+  FGrille->SurAfficherInfos = TSelectEvent(this, &TNvSkinListe::RelaisAfficherInfos);
   FGrille->viewport()->installEventFilter(this);
   FGrille->installEventFilter(this);
   FJeu = JeuCouleursOlive();
@@ -581,6 +584,49 @@ void TNvSkinListe::ResultatRecherche(QObject* Sender) {
   if (ligne == 0) return;
   FGrille->DefinirLigneHaut(ligne);
   FGrille->SelectionnerLigne(TListCoord{1, ligne});
+}
+
+void TNvSkinListe::RelaisAfficherInfos(QObject*) {
+  if (FLibelleExtraction->Visible() && FLibelleExtraction->Automatique)
+    FLibelleExtraction->SetCaption(std::to_string(FGrille->RowCount() - FGrille->FixedRows()));
+  if (FLibelleSelection->Visible() && FLibelleSelection->Automatique &&
+      (FGrille->VespraOptions() & SansSelection) == 0)
+    FLibelleSelection->SetCaption(std::to_string(FGrille->NombreLignesSelectionnees()));
+  SurAfficherInfos(this);
+}
+
+// --- Counter labels --------------------------------------------------------------------
+
+std::string TInfosLibelle::Caption() const { return FLabel->text().toStdString(); }
+
+void TInfosLibelle::SetCaption(const std::string& texte) {
+  FLabel->setText(QString::fromStdString(texte));
+  if (FAutosize) {
+    FLabel->resize(EtendueTexte(TFont{}, texte).cx + 10, FLabel->height());
+    FListeMere->PanneauH()->Disposer();
+  }
+}
+
+int TInfosLibelle::Width() const { return FLabel->width(); }
+
+void TInfosLibelle::SetWidth(int largeur) {
+  if (FAutosize) return;
+  FLabel->resize(largeur, FLabel->height());
+  FListeMere->PanneauH()->Disposer();
+}
+
+bool TInfosLibelle::Visible() const { return !FLabel->isHidden(); }
+
+void TInfosLibelle::SetVisible(bool visible) {
+  FLabel->setVisible(visible);
+  FListeMere->PanneauH()->ActualiserVisibilite();
+}
+
+void TInfosLibelle::SetAutosize(bool valeur) {
+  FAutosize = valeur;
+  if (!valeur) return;
+  FLabel->resize(EtendueTexte(TFont{}, Caption()).cx, FLabel->height());
+  FListeMere->PanneauH()->Disposer();
 }
 
 // --- Free zone -----------------------------------------------------------------------

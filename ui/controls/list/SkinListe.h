@@ -39,6 +39,30 @@ using TSurAutoriserHintEvent = TPointeurMethode<bool(QObject* Sender, int ALigne
 
 class TNvSkinListe;
 
+// A counter label of the horizontal panel (LibelleExtraction: the data rows,
+// LibelleSelection: the selected rows), written by the list at each
+// SurAfficherInfos of its grid while Automatique and shown. With Autosize
+// the label's width follows its text (+ 10 when set through SetCaption).
+class TInfosLibelle {
+ public:
+  TInfosLibelle(TNvSkinListe* AListe, QLabel* ALabel) : FListeMere(AListe), FLabel(ALabel) {}
+  std::string Caption() const;
+  void SetCaption(const std::string& texte);
+  int Width() const;
+  // Ignored with Autosize.
+  void SetWidth(int largeur);
+  bool Visible() const;
+  void SetVisible(bool visible);
+  bool Automatique = true;
+  bool Autosize() const { return FAutosize; }
+  void SetAutosize(bool valeur);
+
+ private:
+  TNvSkinListe* FListeMere;
+  QLabel* FLabel;
+  bool FAutosize = false;
+};
+
 // The text shown in the grid's empty area under the last row: Arial 9 bold,
 // centred both ways, only while the grid shows its first data row and the
 // space is at least the text's height + 4.
@@ -164,6 +188,10 @@ class TNvSkinListe : public TNvPanelArrondi {
   void SetColVisibleParNom(const std::string& nom, bool visible);
 
   TInfosZoneLibre& LibelleZoneLibre() { return *FZoneLibre; }
+  TInfosLibelle& LibelleExtraction() { return *FLibelleExtraction; }
+  TInfosLibelle& LibelleSelection() { return *FLibelleSelection; }
+  // After the grid's own: the counters written, then the event.
+  TSelectEvent SurAfficherInfos;
 
   // The hint of the data cell under a point of the grid's viewport: the
   // text (from SurAccederHint) when it does not fit its column (column
@@ -235,6 +263,9 @@ class TNvSkinListe : public TNvPanelArrondi {
   int FNombreTris = 0;
   TJeuxCouleurs FJeu;
   std::unique_ptr<TInfosZoneLibre> FZoneLibre;
+  std::unique_ptr<TInfosLibelle> FLibelleExtraction;
+  std::unique_ptr<TInfosLibelle> FLibelleSelection;
+  void RelaisAfficherInfos(QObject* Sender);
   TListCoord FDerniereCelluleHint{-1, -1};
   void AnnulerHint();
   bool FAvecSkin = false;

@@ -22,6 +22,7 @@
 #include "ui/controls/Canevas.h"
 #include "ui/controls/ControlesSkinPack.h"
 #include "ui/controls/FlatBoutonImage.h"
+#include "ui/controls/TexteDessin.h"
 #include "ui/controls/list/AscenseursListe.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/list/SkinListe.h"
@@ -378,6 +379,41 @@ TEST(SkinListe, FreeZoneOnlyAtTheTopWithRoomForItsText) {
       EXPECT_TRUE(l.LibelleZoneLibre().Label()->font().bold());
     }
   }
+}
+
+TEST(SkinListe, CountersFollowTheRowsAndTheSelection) {
+  ListeEssai l;
+  DeuxColonnes(l, 7);
+  int infos = 0;
+  struct Compteur {
+    int* n;
+    void Compter(QObject*) { ++*n; }
+  } compteur{&infos};
+  l.SurAfficherInfos = TSelectEvent(&compteur, &Compteur::Compter);
+  l.Grille()->AjouterLigneSelection(2);
+  l.Grille()->AjouterLigneSelection(5);
+  l.Montrer();
+  l.Grille()->viewport()->repaint();
+  EXPECT_EQ(l.LibelleExtraction().Caption(), "7");
+  EXPECT_EQ(l.LibelleSelection().Caption(), "2");
+  EXPECT_GE(infos, 1);
+  // Not automatic, or hidden: left as it is; a hidden label may hide the panel.
+  l.LibelleExtraction().Automatique = false;
+  l.LibelleExtraction().SetCaption("12 cours");
+  l.Grille()->SetRowCount(4);
+  l.Grille()->viewport()->repaint();
+  EXPECT_EQ(l.LibelleExtraction().Caption(), "12 cours");
+  l.SetScrollBars(TScrollStyle::ssVertical);
+  EXPECT_FALSE(l.PanneauH()->isHidden());
+  l.LibelleExtraction().SetVisible(false);
+  l.LibelleSelection().SetVisible(false);
+  EXPECT_TRUE(l.PanneauH()->isHidden());
+  // Autosize: the text's width + 10.
+  l.LibelleExtraction().SetVisible(true);
+  l.LibelleExtraction().SetAutosize(true);
+  l.LibelleExtraction().SetWidth(3);
+  l.LibelleExtraction().SetCaption("123456");
+  EXPECT_EQ(l.LibelleExtraction().Width(), EtendueTexte(TFont{}, "123456").cx + 10);
 }
 
 // Three columns, two sort cursors, both counters, the key, pencil and copy
