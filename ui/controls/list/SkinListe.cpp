@@ -550,7 +550,10 @@ std::vector<std::string> TNvSkinListe::ExporterLignes(char separateur) {
 
 void TNvSkinListe::CopierListe() {
   std::string texte;
-  for (const std::string& ligne : ExporterLignes('\t')) texte += ligne + "\r\n";
+  if (GestionExportCSVMultiListes)
+    GestionExportCSVMultiListes->ExporterTexte('\t', texte);
+  else
+    for (const std::string& ligne : ExporterLignes('\t')) texte += ligne + "\r\n";
   QGuiApplication::clipboard()->setText(QString::fromStdString(texte));
 }
 
@@ -593,6 +596,20 @@ void TNvSkinListe::RelaisAfficherInfos(QObject*) {
       (FGrille->VespraOptions() & SansSelection) == 0)
     FLibelleSelection->SetCaption(std::to_string(FGrille->NombreLignesSelectionnees()));
   SurAfficherInfos(this);
+}
+
+TRestaurationVisibilite::~TRestaurationVisibilite() {
+  if (FVisible && FControle) FControle->show();
+}
+
+void TNvSkinListe::SupprimerToutesLesColonnes(bool ACacher, Intf<IRestaurationVisibilite>& ARestauration) {
+  ARestauration = nullptr;
+  if (ACacher && isVisible()) {
+    ARestauration = NouvelleInterface<IRestaurationVisibilite, TRestaurationVisibilite>(this, true);
+    hide();
+  }
+  FGrille->SupprimerToutesLesColonnes();
+  FPanneauH->ActualiserBornes();
 }
 
 // --- Counter labels --------------------------------------------------------------------

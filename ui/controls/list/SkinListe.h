@@ -19,9 +19,11 @@
 //  - NombreTris is clamped to 0 .. 2; the band shows above 0.
 //  - CopierListe puts the grid's export on the clipboard, TAB between
 //    items and CR LF after each line.
+#include <QPointer>
 #include <memory>
 #include <string>
 
+#include "core/object/ObjetInterfacable.h"
 #include "ui/controls/PanelArrondi.h"
 #include "ui/controls/list/AscenseursListe.h"
 #include "ui/controls/list/CurseurTri.h"
@@ -38,6 +40,30 @@ using TTrisChangesEvent = TPointeurMethode<void(QObject* Sender, TTrisChanges Ch
 using TSurAutoriserHintEvent = TPointeurMethode<bool(QObject* Sender, int ALigne, const std::string& ANomCol)>;
 
 class TNvSkinListe;
+
+// Exports several lists as one text (no class of the program implements it;
+// without one the copy exports the grid).
+struct IGestionExportCSVMultiListes : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{319927A3-9A49-45B0-83EF-A3C4A8AD8A54}");
+  // The exported lines, items separated by ASeparateur.
+  virtual void ExporterTexte(char ASeparateur, std::string& ATexte) = 0;
+};
+
+// Held while a control must stay hidden; its release shows the control
+// again when it was visible.
+struct IRestaurationVisibilite : IInterface {
+  static constexpr TGUID IID = TGUID::Parse("{CF872633-D6C4-4C7F-9D33-D6E6A770DD31}");
+};
+
+class TRestaurationVisibilite : public TImplemente<TObjetInterfacable, IRestaurationVisibilite> {
+ public:
+  TRestaurationVisibilite(QWidget* AControle, bool AVisible) : FControle(AControle), FVisible(AVisible) {}
+  ~TRestaurationVisibilite() override;
+
+ private:
+  QPointer<QWidget> FControle;
+  bool FVisible;
+};
 
 // A counter label of the horizontal panel (LibelleExtraction: the data rows,
 // LibelleSelection: the selected rows), written by the list at each
@@ -113,6 +139,8 @@ class TNvSkinListe : public TNvPanelArrondi {
   TSelectEvent OnColWidthsChanged;
   TSurAccederHintEvent SurAccederHint;
   TSurAutoriserHintEvent SurAutoriserHint;
+  // Used by the copy when set.
+  Intf<IGestionExportCSVMultiListes> GestionExportCSVMultiListes;
   // The form sorts again (cursors moved, a double click) or inverts the sort
   // (a cursor dropped back on its own column).
   TTrisChangesEvent SurTrierColonnes;
@@ -201,6 +229,10 @@ class TNvSkinListe : public TNvPanelArrondi {
   std::string HintCelluleSous(QPoint point);
   // The last cell that showed a hint ((-1, -1) when none).
   TListCoord DerniereCelluleHint() const { return FDerniereCelluleHint; }
+
+  // Removes the grid's columns; with ACacher, a list shown is hidden first
+  // and ARestauration shows it again when released (else null).
+  void SupprimerToutesLesColonnes(bool ACacher, Intf<IRestaurationVisibilite>& ARestauration);
 
   // --- Commands -----------------------------------------------------------------
   void CopierListe();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/ui/commun/ComparaisonImages.h"
+#include "core/object/ObjetInterfacable.h"
 #include "ui/controls/Arrondi.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/ControlesSkinPack.h"
@@ -414,6 +415,44 @@ TEST(SkinListe, CountersFollowTheRowsAndTheSelection) {
   l.LibelleExtraction().SetWidth(3);
   l.LibelleExtraction().SetCaption("123456");
   EXPECT_EQ(l.LibelleExtraction().Width(), EtendueTexte(TFont{}, "123456").cx + 10);
+}
+
+// The lists' own export, as a window holding several lists gives it.
+class TExportPlusieurs : public TImplemente<TObjetInterfacable, IGestionExportCSVMultiListes> {
+ public:
+  char Separateur = 0;
+  void ExporterTexte(char ASeparateur, std::string& ATexte) override {
+    Separateur = ASeparateur;
+    ATexte = "deux listes";
+  }
+};
+
+TEST(SkinListe, CopyTakesTheMultiListExportWhenSet) {
+  ListeEssai l;
+  DeuxColonnes(l, 2);
+  auto exportateur = NouvelleInterface<IGestionExportCSVMultiListes, TExportPlusieurs>();
+  l.GestionExportCSVMultiListes = exportateur;
+  l.CopierListe();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "deux listes");
+  EXPECT_EQ(static_cast<TExportPlusieurs*>(exportateur.get())->Separateur, '\t');
+}
+
+TEST(SkinListe, RemovingAllColumnsCanHideTheListUntilReleased) {
+  ListeEssai l;
+  DeuxColonnes(l, 2);
+  Intf<IRestaurationVisibilite> restauration;
+  // Not shown: nothing to restore.
+  l.SupprimerToutesLesColonnes(true, restauration);
+  EXPECT_EQ(restauration.get(), nullptr);
+  EXPECT_EQ(l.Grille()->NombreColonnes(), 0);
+  DeuxColonnes(l, 2);
+  l.Montrer();
+  l.SupprimerToutesLesColonnes(true, restauration);
+  ASSERT_NE(restauration.get(), nullptr);
+  EXPECT_FALSE(l.isVisible());
+  EXPECT_EQ(l.Grille()->NombreColonnes(), 0);
+  restauration = nullptr;
+  EXPECT_TRUE(l.isVisible());
 }
 
 // Three columns, two sort cursors, both counters, the key, pencil and copy
