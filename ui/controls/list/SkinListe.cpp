@@ -598,6 +598,14 @@ void TNvSkinListe::RelaisAfficherInfos(QObject*) {
   SurAfficherInfos(this);
 }
 
+void TNvSkinListe::ChangeScale(int M, int D) {
+  if (D == 0) return;
+  const auto echelle = [M, D](int v) { return int((int64_t(v) * M + (int64_t(D) / 2)) / D); };
+  for (int c = 0; c < FGrille->ColCount(); ++c) FGrille->SetColWidths(c, echelle(FGrille->ColWidths(c)));
+  for (int r = 0; r < FGrille->RowCount(); ++r) FGrille->SetRowHeights(r, echelle(FGrille->RowHeights(r)));
+  DisposerControles();
+}
+
 TRestaurationVisibilite::~TRestaurationVisibilite() {
   if (FVisible && FControle) FControle->show();
 }

@@ -230,6 +230,9 @@ class TNvSkinListe : public TNvPanelArrondi {
   // The last cell that showed a hint ((-1, -1) when none).
   TListCoord DerniereCelluleHint() const { return FDerniereCelluleHint; }
 
+  // Every column width and row height of the grid times M / D (rounded).
+  void ChangeScale(int M, int D);
+
   // Removes the grid's columns; with ACacher, a list shown is hidden first
   // and ARestauration shows it again when released (else null).
   void SupprimerToutesLesColonnes(bool ACacher, Intf<IRestaurationVisibilite>& ARestauration);

@@ -455,6 +455,16 @@ TEST(SkinListe, RemovingAllColumnsCanHideTheListUntilReleased) {
   EXPECT_TRUE(l.isVisible());
 }
 
+TEST(SkinListe, ChangeScaleScalesWidthsAndHeights) {
+  ListeEssai l;
+  DeuxColonnes(l, 2);
+  const int hauteur = l.Grille()->RowHeights(1);
+  l.ChangeScale(3, 2);
+  EXPECT_EQ(l.Grille()->ColWidths(0), 60);
+  EXPECT_EQ(l.Grille()->ColWidths(1), 60);
+  EXPECT_EQ(l.Grille()->RowHeights(1), (hauteur * 3 + 1) / 2);
+}
+
 // Three columns, two sort cursors, both counters, the key, pencil and copy
 // buttons; in the base set "Olive" and in a skin's set.
 TEST(SkinListe, PictureInBothColourSets) {
