@@ -87,9 +87,15 @@ TEST(SkinListe, LayoutFollowsBarsButtonsAndSorts) {
         EXPECT_EQ(!l.PanneauV()->isHidden(), avecV);
         EXPECT_EQ(!l.PanneauH()->isHidden(), avecH);
         EXPECT_EQ(!l.BandeTri()->isHidden(), tris > 0);
-        if (tris > 0) EXPECT_EQ(Geo(l.BandeTri()), QRect(1, 1, 298, 13));
-        if (avecV) EXPECT_EQ(Geo(l.PanneauV()), QRect(300 - v, t - 1, v, 200 - h - (tris > 0 ? b + 1 : 0)));
-        if (avecH) EXPECT_EQ(Geo(l.PanneauH()), QRect(0, 200 - h, 300 - v, h));
+        if (tris > 0) {
+          EXPECT_EQ(Geo(l.BandeTri()), QRect(1, 1, 298, 13));
+        }
+        if (avecV) {
+          EXPECT_EQ(Geo(l.PanneauV()), QRect(300 - v, t - 1, v, 200 - h - (tris > 0 ? b + 1 : 0)));
+        }
+        if (avecH) {
+          EXPECT_EQ(Geo(l.PanneauH()), QRect(0, 200 - h, 300 - v, h));
+        }
         EXPECT_EQ(Geo(l.Grille()), QRect(1, t, avecV ? 282 : 298, avecH ? 200 - t - 17 : 200 - t - 1));
         EXPECT_EQ(l.GetCoinsArrondis(), avecV && avecH ? Coins({akBasDroit}) : TCoinsArrondis(0));
       }
