@@ -388,6 +388,25 @@ IMAGES = IMAGES + (
 )
 
 
+# --- the skinned list's command buttons, drawn like the skin pictures ---
+
+GLYPHES.update({
+    "K": ("10001", "10010", "10100", "11000", "10100", "10010", "10001"),
+    "+": ("00000", "00100", "00100", "11111", "00100", "00100", "00000"),
+    "-": ("00000", "00000", "00000", "11111", "00000", "00000", "00000"),
+    "L": ("10000", "10000", "10000", "10000", "10000", "10000", "11111"),
+})
+
+# Name, letter, disc (True) or square.
+IMAGES_LISTE = (
+    ("ClefPourListe", "K", True), ("CrayonPourListe", "E", False), ("PoubellePourListe", "X", False),
+    ("PlusPourListe", "+", False), ("RecherchePourListe", "R", True), ("CopierPourListe", "C", False),
+    ("CumulSans", "-", False),
+)
+
+IMAGES = IMAGES + tuple(("bitmap", nom, 16, 16, bitmap(bouton_skin(lettre, rond))) for nom, lettre, rond in IMAGES_LISTE)
+
+
 def main():
     for genre, nom, largeur, hauteur, pixel in IMAGES:
         ecrire_png(os.path.join(DOSSIER, genre, nom + ".png"), largeur, hauteur, pixel, genre != "bitmap")

@@ -296,6 +296,11 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   void EtendreSelectionJusqua(TListCoord cellule);
   void MettreAJourPlagesAscenseurs();
   void MettreAJourPositionsAscenseurs();
+  // A scroll step from outside the list (the panels of a skinned list):
+  // code 0 line back, 1 line on, 2 page back, 3 page on, 4 and 5 the thumb
+  // at valeur (the bars' scale; pixels for a one-column list's horizontal
+  // offset), applied whatever goThumbTracking.
+  void DefilerParCode(bool vertical, int code, int valeur);
   // The column border under a point on a title row (goColSizing): the
   // sizing state with its index, border and offset; false when none.
   bool CalculerEtatRedimensionnement(int x, int y);
@@ -598,7 +603,8 @@ class TVespraCustomAbstractList : public QAbstractScrollArea {
   bool FSuppressionClavier = false;
   // The keys' tail: top-left and current cell after a move.
   void AppliquerDeplacement(TListCoord courante, TListCoord coin, bool deplace, bool ancre, bool viderRecherche);
-  void ActionAscenseur(bool vertical, int action);
+  // positionImposee: a thumb position applied without goThumbTracking.
+  void ActionAscenseur(bool vertical, int action, bool positionImposee = false);
   int64_t Maintenant() const;
   // The region of the paint under way (null: every cell counts as visible).
   const QRegion* FRegionPeinture = nullptr;

@@ -215,10 +215,28 @@ void TVespraCustomAbstractList::MettreAJourPositionsAscenseurs() {
   if (verticalScrollBar()->value() != pv) verticalScrollBar()->setValue(pv);
 }
 
-void TVespraCustomAbstractList::ActionAscenseur(bool vertical, int action) {
+void TVespraCustomAbstractList::DefilerParCode(bool vertical, int code, int valeur) {
+  QScrollBar* barre = vertical ? verticalScrollBar() : horizontalScrollBar();
+  switch (code) {
+    case 0: ActionAscenseur(vertical, QAbstractSlider::SliderSingleStepSub); break;
+    case 1: ActionAscenseur(vertical, QAbstractSlider::SliderSingleStepAdd); break;
+    case 2: ActionAscenseur(vertical, QAbstractSlider::SliderPageStepSub); break;
+    case 3: ActionAscenseur(vertical, QAbstractSlider::SliderPageStepAdd); break;
+    case 4:
+    case 5: {
+      const QSignalBlocker bloqueur(barre);
+      barre->setSliderPosition(valeur);
+      ActionAscenseur(vertical, QAbstractSlider::SliderNoAction, true);
+      break;
+    }
+    default: break;
+  }
+}
+
+void TVespraCustomAbstractList::ActionAscenseur(bool vertical, int action, bool positionImposee) {
   if (EnEdition) return;
   QScrollBar* barre = vertical ? verticalScrollBar() : horizontalScrollBar();
-  const bool suivi = (FOptions & goThumbTracking) != 0;
+  const bool suivi = (FOptions & goThumbTracking) != 0 && !positionImposee;
   // A thumb release applies the position only when the thumb did not track.
   if (action == QAbstractSlider::SliderNoAction && suivi) return;
   OnBeforeScroll(this);

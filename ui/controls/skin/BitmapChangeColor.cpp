@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/controls/Graphique.h"
+#include "ui/controls/skin/JeuxCouleurs.h"
 
 namespace kc::ui {
 
@@ -133,6 +134,18 @@ bool TBitmapChangeColor::ChangeImage(TBitmap& bitmap) {
   // Nothing to rebuild for the transparency: a bitmap's transparent colour
   // becomes transparent only when it is drawn (TBitmap::PourDessin).
   return true;
+}
+
+void AjouterCorrespondancesJeux(TBitmapChangeColor& changeur, const TJeuxCouleurs& source,
+                                const TJeuxCouleurs& destination) {
+  if (TUtilitairesCouleur::EstUnNiveauDeGris(destination.CouleurSombre)) changeur.FIgnoreGris = false;
+  changeur.AjouterCouleursEnCorrespondance(source.CouleurSombre, destination.CouleurSombre);
+  changeur.AjouterCouleursEnCorrespondance(source.CouleurFoncee, destination.CouleurFoncee);
+  changeur.AjouterCouleursEnCorrespondance(source.CouleurMoyen2, destination.CouleurMoyen2);
+  changeur.AjouterCouleursEnCorrespondance(source.CouleurMoyen1, destination.CouleurMoyen1);
+  changeur.AjouterCouleursEnCorrespondance(source.CouleurClaire, destination.CouleurClaire);
+  changeur.AjouterCouleursEnCorrespondance(source.CouleurLegere, destination.CouleurLegere);
+  changeur.AjouterCouleursEnCorrespondance(source.CouleurLight, destination.CouleurLight);
 }
 
 }  // namespace kc::ui

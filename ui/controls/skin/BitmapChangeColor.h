@@ -16,6 +16,7 @@
 namespace kc::ui {
 
 class TBitmap;
+struct TJeuxCouleurs;
 
 class TBitmapChangeColor {
  public:
@@ -59,5 +60,11 @@ class TBitmapChangeColor {
   TDroitesParMorceaux FCourbeSaturation;
   TAssociationCardinalCardinal FAssociationCouleurs;
 };
+
+// Declares every colour of one set as becoming the same colour of the other
+// (CouleurLegere2 excepted); grey levels are changed too when the
+// destination's darkest colour is a grey.
+void AjouterCorrespondancesJeux(TBitmapChangeColor& changeur, const TJeuxCouleurs& source,
+                                const TJeuxCouleurs& destination);
 
 }  // namespace kc::ui

@@ -261,15 +261,8 @@ bool TNvbsSkinData::ChangerCouleursImages(const TObjetImages& objet, const TJeux
                                           bool changeSeulementCouleursDuJeu, const TJeuxCouleurs* jeuDestination) {
   const TJeuxCouleurs destination = jeuDestination != nullptr ? *jeuDestination : FSkinJeuxCouleurs;
   TBitmapChangeColor changeur;
-  if (TUtilitairesCouleur::EstUnNiveauDeGris(destination.CouleurSombre)) changeur.FIgnoreGris = false;
   changeur.FChangeSeulementCouleursDuJeuDeCouleur = changeSeulementCouleursDuJeu;
-  changeur.AjouterCouleursEnCorrespondance(jeuSource.CouleurSombre, destination.CouleurSombre);
-  changeur.AjouterCouleursEnCorrespondance(jeuSource.CouleurFoncee, destination.CouleurFoncee);
-  changeur.AjouterCouleursEnCorrespondance(jeuSource.CouleurMoyen2, destination.CouleurMoyen2);
-  changeur.AjouterCouleursEnCorrespondance(jeuSource.CouleurMoyen1, destination.CouleurMoyen1);
-  changeur.AjouterCouleursEnCorrespondance(jeuSource.CouleurClaire, destination.CouleurClaire);
-  changeur.AjouterCouleursEnCorrespondance(jeuSource.CouleurLegere, destination.CouleurLegere);
-  changeur.AjouterCouleursEnCorrespondance(jeuSource.CouleurLight, destination.CouleurLight);
+  AjouterCorrespondancesJeux(changeur, jeuSource, destination);
   return std::visit(TRecoloriage{changeur, &FListeImages, FNomsImages}, objet);
 }
 

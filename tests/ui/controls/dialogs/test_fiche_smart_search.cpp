@@ -15,6 +15,7 @@
 #include "app/MessagesSimples.h"
 #include "core/object/DictionnaireExtensions.h"
 #include "core/object/ObjetInterfacable.h"
+#include "tests/ui/controls/FicheSmartSearchEssai.h"
 #include "ui/controls/BoitesSkin.h"
 #include "ui/controls/Graphique.h"
 #include "ui/controls/SmartSearch.h"
@@ -26,18 +27,8 @@ namespace essai_ui_controls_dialogs_fiche_smart_search {
 using namespace kc;
 using namespace kc::ui;
 
-// The skin manager registered for the life of a test.
-struct Skins {
-  Intf<IGestionSkin> gestion = NouvelleInterface<IGestionSkin, TGestionSkinOutils>();
-  Skins() { TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID, Intf<IInterface>(gestion.get())); }
-  ~Skins() { TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID); }
-};
-
-TFicheSmartSearch* FicheOuverte() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = dynamic_cast<TFicheSmartSearch*>(w); f != nullptr && f->isVisible()) return f;
-  return nullptr;
-}
+using essai_ui_controls_fiche_smart_search::FicheOuverte;
+using essai_ui_controls_fiche_smart_search::Skins;
 
 const std::vector<TStringItem> kEntrees = {{"Abbey Road", nullptr}, {"CAB", nullptr}, {"Other", nullptr}};
 
