@@ -11,6 +11,7 @@
 #include "core/text/Format.h"
 #include "ui/controls/FichesAide.h"
 #include "ui/controls/FormeTexte.h"
+#include "ui/controls/dialogs/Messages.h"
 #include "ui/controls/skin/CompagnonsSkinnables.h"
 
 namespace kc::ui {
@@ -204,10 +205,10 @@ void TNvTraductionEditeur::ConstruireApercu(bool ASauver) {
       FApercu = std::make_unique<TNvSkinBoiteDeDialogue>(this, editeurs[1].Boutons, FFiche.Titre, skin, cadre);
       break;
     case TNvTypeEditeur::NvInformation:
-      FApercu = std::make_unique<TNvSkinBoiteDeDialogue>(this, BoutonsBD({TNvBDBouton::NvBFermer}), "", skin, cadre);
+      FApercu = std::make_unique<TNvInformation>(this, skin, cadre);
       break;
     case TNvTypeEditeur::NvConfirmation:
-      FApercu = std::make_unique<TNvSkinBoiteDeDialogue>(this, editeurs[3].Boutons, "", skin, cadre);
+      FApercu = std::make_unique<TNvConfirmation>(this, editeurs[3].Boutons, skin, cadre);
       break;
     case TNvTypeEditeur::NvAide: {
       auto aide = std::make_unique<TNvMrFicheEditeur>(this, "", skin, FMode);

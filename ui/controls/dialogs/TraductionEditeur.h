@@ -3,7 +3,8 @@
 // and the kind of box that will show it, previewed as that box. It is how
 // the help sheets are kept (FichesAide.h) and shown.
 //  - The kinds (TNvTypeEditeur): a bare rich-text frame (NvAucun), a general
-//    dialog box (NvBoite), an information box, a confirmation box, a help
+//    dialog box (NvBoite), an information box and a confirmation box (the
+//    message boxes of Messages.h, their captions and band colours), a help
 //    box (NvAide, TNvMrFicheEditeur). Each has a TEditeurPossible: whether it
 //    may be chosen and the buttons of its box (by default only NvAide may,
 //    with Fermer; NvBoite and NvInformation have Fermer, NvConfirmation

@@ -16,6 +16,7 @@
 #include "ui/controls/PanelTitre.h"
 #include "ui/controls/dialogs/BoiteDeDialogue.h"
 #include "ui/controls/dialogs/CadreEditeur.h"
+#include "ui/controls/dialogs/Messages.h"
 #include "ui/controls/dialogs/TraductionEditeur.h"
 
 namespace essai_ui_controls_dialogs_traduction_editeur {
@@ -69,9 +70,14 @@ TEST(TraductionEditeur, KindsThatMayNotBeChosen) {
   ASSERT_NE(editeur.Boite(), nullptr);
   EXPECT_EQ(editeur.Boite()->Boutons(), BoutonsBD({B::NvBFermer}));
   EXPECT_EQ(editeur.Cadre()->TypeEditeur(), T::NvInformation);
+  // The information and confirmation kinds preview the message boxes themselves.
+  EXPECT_NE(dynamic_cast<TNvInformation*>(editeur.Boite()), nullptr);
+  EXPECT_EQ(editeur.Boite()->Caption().rfind("Information - ", 0), 0u) << editeur.Boite()->Caption();
   // None possible: the bare frame.
   editeur.SetEditeur(Num(T::NvInformation), {false, BoutonsBD({B::NvBFermer})});
   EXPECT_EQ(editeur.TypeCourant(), T::NvConfirmation);
+  EXPECT_NE(dynamic_cast<TNvConfirmation*>(editeur.Boite()), nullptr);
+  EXPECT_EQ(editeur.Boite()->Boutons(), BoutonsBD({B::NvBYes, B::NvBNo}));
   editeur.SetEditeur(Num(T::NvConfirmation), {false, BoutonsBD({B::NvBYes, B::NvBNo})});
   EXPECT_EQ(editeur.TypeCourant(), T::NvAucun);
   EXPECT_EQ(editeur.Boite(), nullptr);
