@@ -25,8 +25,10 @@
 #include "ui/controls/FichesAide.h"
 #include "ui/controls/Hint.h"
 #include "ui/controls/dialogs/DesactivationFenetres.h"
+#include "ui/controls/dialogs/FichePatience.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
+#include "ui/controls/skin/GestionSkin.h"
 #include "ui/widgets/messages/GestionMessageSimpleSkin.h"
 
 namespace kc {
@@ -226,7 +228,10 @@ void TApplicationCommuneGraphique::Finalize() {
 }
 
 void TApplicationCommuneGraphique::AfficherMessage(const std::string& titre, const std::string& message) {
-  MessageInformation(message, titre);
+  if (FAffichageMessage)
+    FAffichageMessage(titre, message);
+  else
+    MessageInformation(message, titre);
 }
 
 void TApplicationCommuneGraphique::SurErreurService(const Intf<IResultat>& resultat) {
@@ -248,6 +253,13 @@ void TApplicationKC::Initialize() {
   if (ui::ApplicationGraphiqueCreee()) {
     // Waits for other threads and programs disable the windows meanwhile.
     ui::InstallerDesactivationFenetresQt();
+    // Messages show in a wait window until the user closes it.
+    SetAffichageMessage([this](const std::string& titre, const std::string& message) {
+      const Intf<ui::IGestionSkin> skins = TSingletonDictionnaireExtensions::TryGet<ui::IGestionSkin>();
+      ui::AfficherMessageFichePatience(skins ? skins->GetSkinDataDefaut() : nullptr,
+                                       FInformation ? FInformation->GetNomApplication() : std::string(), titre,
+                                       message);
+    });
     FHintManager.reset(new ui::THintManager());
     auto cache = NouvelleInterface<ui::IGestionCacheImages, ui::TGestionCacheImages>();
     TSingletonDictionnaireExtensions::AjouterExtension(ui::IGestionCacheImages::IID, Intf<IInterface>(cache.get()));
@@ -337,6 +349,7 @@ void TApplicationKC::InitTraitementsImage(ui::IGestionCacheImages& cache) {
 
 void TApplicationKC::Finalize() {
   InstallerDesactivationFenetres({});
+  SetAffichageMessage({});
   FHintManager.reset();
   FFournisseurTexteRemplacement = nullptr;
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IGestionCacheImages::IID);

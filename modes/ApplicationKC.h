@@ -117,9 +117,17 @@ class TApplicationCommuneGraphique : public TApplicationCommuneNorvel {
   // (its rights are left as installed).
   void Initialize() override;
   void Finalize() override;
-  // The message through the handler stack (standard error without handler).
+  // The message through the display installed (the windows' wait window),
+  // else through the handler stack (standard error without handler).
   void AfficherMessage(const std::string& titre, const std::string& message) override;
   void SurErreurService(const Intf<IResultat>& resultat) override;
+
+  using TAffichageMessage = std::function<void(const std::string& titre, const std::string& message)>;
+  // Installed by the windowed modes; empty: the handler stack.
+  void SetAffichageMessage(TAffichageMessage affichage) { FAffichageMessage = std::move(affichage); }
+
+ private:
+  TAffichageMessage FAffichageMessage;
 };
 
 class TApplicationKC : public TApplicationCommuneGraphique {

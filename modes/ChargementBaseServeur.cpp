@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/object/Progression.h"
 #include "modes/BaseServiceWeb.h"
 #include "modes/InstanciateurBaseServiceWeb.h"
 #include "core/object/DictionnaireExtensions.h"
@@ -23,16 +24,16 @@ class TRecepteurProgressionChargement : public IRecepteurProgressionTransfert {
  public:
   explicit TRecepteurProgressionChargement(IProgression* progression) : FProgression(progression) {}
   void SetTexte(const std::string& texte) override {
-    if (FProgression) FProgression->SetTexte(texte);
+    if (FProgression) FProgression->SetMessage(texte);
   }
   void SetMaximum(int64_t maximum) override {
     FPosition = 0;
     if (FProgression)
-      FProgression->SetMaximum(static_cast<int32_t>(std::clamp<int64_t>(maximum, 0, std::numeric_limits<int32_t>::max())));
+      FProgression->SetValeurMax(PasProgression(maximum));
   }
   void SetPosition(int64_t position) override {
     if (FProgression && position > FPosition)
-      FProgression->Avancer(static_cast<int32_t>(std::min<int64_t>(position - FPosition, std::numeric_limits<int32_t>::max())));
+      FProgression->Avancer(PasProgression(position - FPosition));
     FPosition = std::max(FPosition, position);
   }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/object/Progression.h"
 #include "modes/BaseServiceWeb.h"
 #include "clientserver/orders/ActionDifferee.h"
 #include "clientserver/orders/GestionnaireInterlocuteurs.h"
@@ -57,9 +58,9 @@ void TNetBaseClientServeurKC::ApresEcritureFichier(const std::string& chemin, IP
   // The base's own folder is the source: the copy takes the external files
   // and the original keeps its own.
   if (NomFichier().empty() || chemin.empty()) return;
-  TProgressionCopie copie{[progression](const std::string& titre) { progression->SetTexte(titre); },
+  TProgressionCopie copie{[progression](const std::string& titre) { progression->SetMessage(titre); },
                           [progression](int64_t, int64_t total) {
-                            progression->SetMaximum(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+                            progression->SetValeurMax(PasProgression(total));
                           }};
   CopierFichiersExternes(platform::CheminLinux(NomFichier()), platform::CheminLinux(chemin),
                          DossiersDonneesProgramme(), progression ? &copie : nullptr);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/object/Progression.h"
 #include "core/settings/FichiersDisques.h"
 #include "core/text/Format.h"
 #include "netbase/Commandes.h"
@@ -492,7 +493,7 @@ void TFichierNetBase::Lire(const TRecepteurLegende& legende, IProgression* progr
     Intf<IResultat> e;
     LireParametres(*formateur, e);
     AjouterErreurSous(erreur, entete, e.get());
-    if (progression && FBase && FBase->EstLectureFlux()) progression->SetMaximum(GetNombreNetDonnees() + 1);
+    if (progression && FBase && FBase->EstLectureFlux()) progression->SetValeurMax(PasProgression(int64_t{GetNombreNetDonnees()} + 1));
     e = nullptr;
     try {
       LireNetDonnees(*formateur, legende, progression, e);

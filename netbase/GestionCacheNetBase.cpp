@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/object/DictionnaireExtensions.h"
+#include "core/object/Progression.h"
 #include "core/stream/BinaryFormatter.h"
 #include "core/text/Format.h"
 #include "netbase/ChiffrementRsa.h"
@@ -133,7 +134,7 @@ void TGestionCacheNetBase::EcrireCache(TNetBase* base, IProgression* progression
   std::string chemin;
   base->EntrerEtat(ENB_EcritureCache);
   try {
-    if (progression) progression->SetTexte(kTexteEcritureCache);
+    if (progression) progression->SetMessage(kTexteEcritureCache);
     TMemoryStream image;
     Intf<IResultat> erreurs;
     base->EcrireDansStream(image, progression, erreurs);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/base/Guid.h"
+#include "core/object/Progression.h"
 #include "core/settings/FichiersDisques.h"
 #include "core/settings/Path.h"
 #include "core/stream/BinaryFormatter.h"
@@ -406,8 +407,8 @@ void TNetBase::LireBaseDepuisFichiers(const std::string& nom, const std::vector<
     ReinitialiserBaseXi();
     PreparerLecture(false);
     if (progression) {
-      progression->SetTexte(TexteLecture());
-      progression->SetMaximum(static_cast<int32_t>(FTables.size()) + 1);
+      progression->SetMessage(TexteLecture());
+      progression->SetValeurMax(PasProgression(static_cast<int64_t>(FTables.size()) + 1));
     }
     // 3.
     {
@@ -521,11 +522,11 @@ void TNetBase::CreerBase(const std::string& nom, const std::vector<TypeModeOuver
   EntrerEtat(ENB_Creation);
   try {
     OuvrirFichiers(ModesOuParDefaut(modes), ecouteur, nullptr);
-    if (progression) progression->SetTexte(Format("Création de la base %s", {nom.empty() ? FNomFichier : nom}));
+    if (progression) progression->SetMessage(Format("Création de la base %s", {nom.empty() ? FNomFichier : nom}));
     Intf<IResultat> e;
     Enregistrer(genre, utilisateur, option, nullptr, 1, e);
     AjouterErreurSous(erreurs, kErreurEcriture, e.get());
-    if (progression) progression->SetTexte(TexteLecture());
+    if (progression) progression->SetMessage(TexteLecture());
     if (FInstanciateur) FInstanciateur->BaseLiberee(this);
     ReinitialiserBaseXi();
     PreparerLecture(false);
@@ -595,7 +596,7 @@ void TNetBase::EcrireBase(IFormatter* formateur, IProgression* progression, Intf
       FVersionEcrite = FVersionFichier;
     }
     // 2.
-    if (progression) progression->SetMaximum(static_cast<int32_t>(FTables.size()) + 1);
+    if (progression) progression->SetValeurMax(PasProgression(static_cast<int64_t>(FTables.size()) + 1));
     Intf<IResultat> e;
     Controler(10, e);
     AjouterErreurSous(erreurs, kErreurEcriture, e.get());
@@ -615,7 +616,7 @@ void TNetBase::Enregistrer(uint8_t genre, uint32_t utilisateur, uint8_t option, 
                            int32_t modeParametresUtilisateurs, Intf<IResultat>& erreurs) {
   erreurs = nullptr;
   Evenement(evt_DebutEnregistrer);
-  if (progression) progression->SetTexte("Enregistrement base en cours");
+  if (progression) progression->SetMessage("Enregistrement base en cours");
   try {
     EcrireBase(nullptr, progression, erreurs);
   } catch (...) {
@@ -819,7 +820,7 @@ void TNetBase::LireParametresUtilisateursFichier(uint8_t genre, uint32_t utilisa
         Format("Exception (%s) en accédant aux fichiers des paramètres utilisateurs.", {std::string(e.what())}));
   }
   if (!erreur && !contenu.empty()) {
-    if (progression) progression->SetTexte("Chargement des paramètres utilisateur");
+    if (progression) progression->SetMessage("Chargement des paramètres utilisateur");
     TMemoryStream flux(TMemoryStream::Vue, contenu);
     TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);
     LireParametresUtilisateursFlux(&formateur, progression, erreur);
@@ -850,7 +851,7 @@ void TNetBase::LireParametresUtilisateursFlux(IFormatter* formateur, IProgressio
 void TNetBase::EcrireParametresUtilisateursUtilisateur(uint8_t genre, uint32_t utilisateur, uint8_t option,
                                                        IProgression* progression) {
   const std::string nom = GetNomFichierParametresUtilisateurs(genre, utilisateur, option);
-  if (progression) progression->SetTexte("Enregistrement des paramètres utilisateurs");
+  if (progression) progression->SetMessage("Enregistrement des paramètres utilisateurs");
   if (!TDisqueInfos::LeDisqueEstPret(nom, nullptr, false)) return;
   TMemoryStream flux;
   TBinaryFormatter formateur(TEncodage::UTF8(), false, &flux);

@@ -217,7 +217,7 @@ void TCacheEffectifCalcule::ReconstruireTout() {
   if (!GereEleves()) return;
   TXiRelationRessourceEleve* relations = FBaseXi->XiRelationRessourceEleve();
   std::vector<uint32_t> tous = relations->GetNumerosArticles();
-  if (FPatience) FPatience->SetMaximum(static_cast<int32_t>(tous.size()));
+  if (FPatience) FPatience->SetValeurMax(PasProgression(static_cast<int64_t>(tous.size())));
   ConstruirePeriodes(std::move(tous));
 }
 
@@ -271,7 +271,7 @@ void TCacheEffectifCalcule::ConstruirePeriodes(std::vector<uint32_t> ARelations)
       FXiEffectifCalcule->Creer(periode);
       debut = c;
     }
-    if (FPatience) FPatience->Avancer(static_cast<int32_t>(groupe.size()));
+    if (FPatience) FPatience->Avancer(PasProgression(static_cast<int64_t>(groupe.size())));
   }
 }
 

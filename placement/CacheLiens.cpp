@@ -471,7 +471,7 @@ void TCacheLiens::CalculerLiensAutomatiques(uint32_t R) {
 void TCacheLiens::CalculerTout() {
   if (FCalculEnCours) return;
   TXiLiensCalcules* t = FXiLiensCalcules.get();
-  if (t->FProgression) t->FProgression->SetTexte(rs::CacheLiens_RS_CalculEnCours());
+  if (t->FProgression) t->FProgression->SetMessage(rs::CacheLiens_RS_CalculEnCours());
   FCalculEnCours = true;
   TypeTransactionXi transaction;
   transaction.Debuter(t);
@@ -493,7 +493,7 @@ void TCacheLiens::CalculerTout() {
     for (uint32_t n : liens->Numeros())
       if (const TypeLiensPartie* l = liens->Donnees(n)) AjouterLienManuel(l->NumeroRessource1, l->NumeroRessource2);
     if (FBaseXi->ParametresConfiguration()->GetGestionParEleves()) {
-      if (t->FProgression) t->FProgression->SetMaximum(static_cast<int32_t>(aCalculer.size()));
+      if (t->FProgression) t->FProgression->SetValeurMax(PasProgression(static_cast<int64_t>(aCalculer.size())));
       for (uint32_t R : aCalculer) {
         const TypeReglesAuto regles = ReglesAuto(FBaseXi, R);
         // Each pair once: the rules give the same answer from either side.

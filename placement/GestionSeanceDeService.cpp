@@ -181,12 +181,12 @@ void TXiSeanceDeService::AjouterSeancesDuCours(uint32_t ANumeroCours) {
 }
 
 void TXiSeanceDeService::Reconstruire() {
-  if (FProgression) FProgression->SetTexte(rs::GestionSeanceDeService_RS_GestionEnCours());
+  if (FProgression) FProgression->SetMessage(rs::GestionSeanceDeService_RS_GestionEnCours());
   // Emptied first: each reading of the base rebuilds from the courses, so
   // the lessons of an earlier reading are not kept twice.
   Vider();
   const std::vector<uint32_t> cours = FBase->XiCours()->GetNumerosArticles();
-  if (FProgression) FProgression->SetMaximum(static_cast<int32_t>(cours.size()));
+  if (FProgression) FProgression->SetValeurMax(PasProgression(static_cast<int64_t>(cours.size())));
   for (uint32_t n : cours) {
     AjouterSeancesDuCours(n);
     if (FProgression) FProgression->Avancer(1);

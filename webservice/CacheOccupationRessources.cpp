@@ -552,8 +552,8 @@ void TCacheOccupationRessources::SurEvenementNetBase(TNetBase*, TypeEvenementNet
   CacheOccupationAMettreAjour();
   const std::vector<uint32_t> numeros = FBase->XiRessource()->GetNumerosArticles();
   if (FAttente) {
-    FAttente->SetTexte(rs::CacheOccupationRessources_RS_CalculEnCours());
-    FAttente->SetMaximum(static_cast<int32_t>(numeros.size()));
+    FAttente->SetMessage(rs::CacheOccupationRessources_RS_CalculEnCours());
+    FAttente->SetValeurMax(PasProgression(static_cast<int64_t>(numeros.size())));
   }
   for (uint32_t n : numeros) {
     Entree(n);

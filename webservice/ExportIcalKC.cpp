@@ -254,8 +254,8 @@ bool TExportIcalKC::GenererICAL(std::span<const TypeRessourceImp> AListeAExporte
   std::filesystem::create_directories(dossier, erreur);
   if (!std::filesystem::is_directory(dossier, erreur)) return false;
   if (AProgression) {
-    AProgression->SetTexte(progression);
-    AProgression->SetMaximum(static_cast<int32_t>(calendriers.size()));
+    AProgression->SetMessage(progression);
+    AProgression->SetValeurMax(PasProgression(static_cast<int64_t>(calendriers.size())));
   }
   std::string texte;
   for (const auto& [r, l] : calendriers) {

@@ -5,6 +5,7 @@
 #include "app/parametres/ParametresConnexion.h"
 #include "app/parametres/ParametresReseau.h"
 #include "app/TransfertFlux.h"
+#include "core/object/Progression.h"
 #include "platform/BouclePrincipale.h"
 #include "clientserver/session/CompatibiliteApplications.h"
 #include "clientserver/session/FenetresServeur.h"
@@ -365,8 +366,8 @@ void TModuleClientDonneesKC::ChargerBase(TNetBase* base, const TTelechargementBa
     telecharger(progression.get(), demande, fluxBase, fluxParametres);
     if (!base) throw Exception("Aucune base à charger");
     if (progression) {
-      progression->SetTexte("Lecture de la base...");
-      progression->SetMaximum(10);
+      progression->SetMessage("Lecture de la base...");
+      progression->SetValeurMax(10);
     }
     fluxBase.SetPosition(0);
     fluxParametres.SetPosition(0);

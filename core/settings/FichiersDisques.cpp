@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "core/base/Guid.h"
+#include "core/object/Progression.h"
 #include "core/stream/Stream.h"
 #include "core/text/Format.h"
 #include "platform/Casse.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/langue/ChainesRessources.h"
+#include "core/object/Progression.h"
 #include "core/settings/Proprietes.h"
 #include "core/text/FormatDateTime.h"
 #include "output/impression/ConvertisseurUnitesImp.h"
@@ -265,29 +266,26 @@ QPainter* TRapport::CanevasCourant() const {
 }
 
 void TRapport::InitProgression(int32_t maximum) {
-  if (FProgression) FProgression->SetMaximum(maximum);
+  if (FProgression) FProgression->SetValeurMax(PasProgression(maximum));
 }
 
 void TRapport::Progresser(int32_t variation) {
   if (!FProgression) return;
-  Intf<IProgressionImpression> p;
-  if (Supports(FProgression, p) && p->EstInterrompu())
+  if (FProgression->EstInterrompu())
     throw EExceptionImpressionInterruption(rs::Rapport_RS_InterruptionUtilisateur());
-  FProgression->Avancer(variation);
+  FProgression->Avancer(PasProgression(variation));
 }
 
 void TRapport::TitreInfoProgression(const std::string& titre) {
-  if (FProgression) FProgression->SetTexte(titre);
+  if (FProgression) FProgression->SetMessage(titre);
 }
 
 void TRapport::MasquerProgression() {
-  Intf<IProgressionImpression> p;
-  if (FProgression && Supports(FProgression, p)) p->Masquer();
+  if (FProgression) FProgression->Masquer();
 }
 
 void TRapport::AfficherProgression() {
-  Intf<IProgressionImpression> p;
-  if (FProgression && Supports(FProgression, p)) p->Afficher();
+  if (FProgression) FProgression->Afficher();
 }
 
 // --- blocks

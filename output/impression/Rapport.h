@@ -34,15 +34,6 @@ class TConvertisseurUnitesImp;
 class TProprietes;
 class TRapport;
 
-// A progress window that the user can interrupt, shown and hidden by the
-// report (an IProgression that does not answer it is never interrupted).
-struct IProgressionImpression : IProgression {
-  static constexpr TGUID IID = TGUID::Parse("{D27CF5E3-EA11-4964-B752-32496CA108CD}");
-  virtual bool EstInterrompu() = 0;
-  virtual void Afficher() = 0;
-  virtual void Masquer() = 0;
-};
-
 // Options of one block, combined as flags.
 using TypeOptionsBloc = uint8_t;
 // The block starts a new page.

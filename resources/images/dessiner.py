@@ -363,6 +363,50 @@ def rond_message(couleur, signe):
         rgb = tuple(round(c + (255 - c) * trait) for c in couleur)
         return rgb + (round(couverture * 255),)
 
+def sablier(cote, fond):
+    """cote x cote: an hourglass, two sand-coloured triangles in a dark blue
+    frame (bars at top and bottom), the upper bulb half emptied; `fond` a
+    colour for an opaque square, None for a transparent background. The
+    edges are smoothed by supersampling 4 x 4."""
+    bleu = (0x1F, 0x3A, 0x6E)
+    sable = (0xE8, 0xB8, 0x4A)
+    verre = (0xF2, 0xF6, 0xFA)
+
+    def teinte(u, v):
+        # u, v in 0..1 over the square.
+        if 0.18 <= u <= 0.82 and (0.10 <= v <= 0.16 or 0.84 <= v <= 0.90):
+            return bleu
+        if 0.16 < v < 0.84:
+            demi = abs(v - 0.5) / 0.34 * 0.27 + 0.03  # half width of the glass
+            if abs(u - 0.5) <= demi:
+                if abs(u - 0.5) >= demi - 0.035:
+                    return bleu
+                if v < 0.5 and v > 0.34:
+                    return sable  # what is left above
+                if v > 0.5 and v > 0.70:
+                    return sable  # the heap below
+                if v >= 0.5 and abs(u - 0.5) < 0.012:
+                    return sable  # the running thread
+                return verre
+        return None
+
+    def pixel(x, y):
+        somme = [0, 0, 0]
+        couvert = 0
+        for i in range(4):
+            for j in range(4):
+                c = teinte((x + (i + 0.5) / 4) / cote, (y + (j + 0.5) / 4) / cote)
+                if c is None:
+                    c = fond
+                    if c is None:
+                        continue
+                couvert += 1
+                for k in range(3):
+                    somme[k] += c[k]
+        if couvert == 0:
+            return None
+        return tuple(round(v / couvert) for v in somme) + (round(couvert * 255 / 16),)
+
     return pixel
 
 
@@ -405,6 +449,13 @@ IMAGES_LISTE = (
 )
 
 IMAGES = IMAGES + tuple(("bitmap", nom, 16, 16, bitmap(bouton_skin(lettre, rond))) for nom, lettre, rond in IMAGES_LISTE)
+
+
+
+IMAGES = IMAGES + (
+    ("png", "LogoNorvelFairePatienter", 64, 64, png(sablier(64, None))),
+    ("png", "ImagePatienter", 168, 168, png(sablier(168, BLANC))),
+)
 
 
 def main():

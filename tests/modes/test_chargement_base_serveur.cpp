@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "modes/ChargementBaseServeur.h"
+#include "core/object/Progression.h"
 #include "clientserver/session/MessagesEvenementsReseau.h"
 #include "clientserver/session/ModeExclusif.h"
 #include "clientserver/session/ModulesClientsKC.h"
@@ -74,12 +75,16 @@ class TTransfertEssai : public TImplemente<TObjetInterfacable, IGestionnaireTran
   std::string Parametres;
 };
 
-class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgression> {
+class TProgressionEssai : public TProgressionSilencieuse {
  public:
-  TProgressionEssai() : TImplemente(true) {}
-  void SetMaximum(int32_t maximum) override { Maximum = maximum; }
-  void Avancer(int32_t pas) override { Position += pas; }
-  void SetTexte(const std::string&) override {}
+  void SetValeurMax(uint32_t maximum) override {
+    Maximum = static_cast<int32_t>(maximum);
+    TProgressionSilencieuse::SetValeurMax(maximum);
+  }
+  void Avancer(uint32_t pas) override {
+    Position += static_cast<int32_t>(pas);
+    TProgressionSilencieuse::Avancer(pas);
+  }
   int32_t Maximum = 0, Position = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -40,6 +41,8 @@
 #include "ui/controls/Curseurs.h"
 #include "ui/controls/Graphique.h"
 #include "ui/controls/Hint.h"
+#include "ui/controls/PanelTitre.h"
+#include "ui/controls/dialogs/FichePatience.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
 #include "ui/controls/skin/GestionCacheImages.h"
@@ -464,6 +467,8 @@ class TLanceurFenetreEssai : public TLanceurEssai {
   TReferenceClasseHint DefautHint = nullptr;
   TReferenceClasseHint HintListe = nullptr;
   bool InfoBulleMangee = false;
+  // What the message display showed: the fiche's caption, text line and trace.
+  std::string CaptionMessage, TitreMessage, TraceMessage, NomApplication;
 
   void Initialize() override {
     TLanceurEssai::Initialize();
@@ -495,6 +500,18 @@ class TLanceurFenetreEssai : public TLanceurEssai {
     const char* bases[] = {"CarreOrange16", "DiagFicheCoursMauveDemi", "AbsProfMotifPersonnel"};
     for (size_t i = 0; i < Traitees.size(); ++i)
       Traitees[i].second = ui::ChargerGraphic(ui::ClassePngImage, bases[i])->Image();
+    // A message shows in a wait window until it is closed (hiding it ends the wait).
+    NomApplication = FInformation->GetNomApplication();
+    QTimer::singleShot(0, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* fiche = dynamic_cast<ui::TFichePatience*>(w); fiche && fiche->isVisible()) {
+          CaptionMessage = fiche->Titre()->Caption();
+          TitreMessage = fiche->PanelTexte()->Caption();
+          TraceMessage = fiche->Trace();
+          fiche->hide();
+        }
+    });
+    AfficherMessage("Erreur Base de données", "La base est verrouillée.");
     Ecran()->Fermer();
   }
 };
@@ -526,6 +543,11 @@ TEST_F(ModeLanceur, WithAWindowTheSkinsAndTheImageCacheAreRegisteredInOrder) {
   EXPECT_EQ(app.HintListe, &ui::TNvHintArrondiBlanc::staticMetaObject);
   EXPECT_TRUE(app.InfoBulleMangee);
   EXPECT_EQ(app.GetHintManager(), nullptr);
+  // With windows, a message waits in a wait window for the user.
+  ASSERT_FALSE(app.NomApplication.empty());
+  EXPECT_EQ(app.CaptionMessage, app.NomApplication);
+  EXPECT_EQ(app.TitreMessage, "Erreur Base de données");
+  EXPECT_EQ(app.TraceMessage, "La base est verrouillée.\nFin de traitement\n");
 
   const std::vector<TGUID> ajouts = {IJournauxEvenements::IID, ui::IGestionCacheImages::IID,
                                      IGestionMessagesEvenementsReseau::IID, ui::IGestionSkin::IID,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object/Progression.h"
 #include "netbase/FichierNetBase.h"
 #include "tests/netbase/BaseNetEssai.h"
 
@@ -132,12 +133,18 @@ struct TEvenementsBase {
 };
 
 // Records what a progress is told.
-class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgression> {
+class TProgressionEssai : public TProgressionSilencieuse {
  public:
-  TProgressionEssai() : TImplemente(false) {}
-  void SetMaximum(int32_t m) override { Maximum = m; }
-  void Avancer(int32_t pas) override { Position += pas; }
-  void SetTexte(const std::string& t) override { Textes.push_back(t); }
+  TProgressionEssai() : TProgressionSilencieuse(false) {}
+  void SetValeurMax(uint32_t m) override {
+    Maximum = static_cast<int32_t>(m);
+    TProgressionSilencieuse::SetValeurMax(m);
+  }
+  void Avancer(uint32_t pas) override {
+    Position += static_cast<int32_t>(pas);
+    TProgressionSilencieuse::Avancer(pas);
+  }
+  void SetMessage(const std::string& t) override { Textes.push_back(t); }
   int32_t Maximum = 0;
   int32_t Position = 0;
   std::vector<std::string> Textes;

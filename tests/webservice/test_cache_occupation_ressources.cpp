@@ -395,12 +395,17 @@ TEST(EvenementUtilitaire, UserParameterPaths) {
 }
 
 // Counts what the computation of every resource shows.
-class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgression> {
+class TProgressionEssai : public TProgressionSilencieuse {
  public:
-  TProgressionEssai() : TImplemente(true) {}
-  void SetMaximum(int32_t maximum) override { Maximum = maximum; }
-  void Avancer(int32_t pas) override { Pas += pas; }
-  void SetTexte(const std::string& texte) override { Texte = texte; }
+  void SetValeurMax(uint32_t maximum) override {
+    Maximum = static_cast<int32_t>(maximum);
+    TProgressionSilencieuse::SetValeurMax(maximum);
+  }
+  void Avancer(uint32_t pas) override {
+    Pas += static_cast<int32_t>(pas);
+    TProgressionSilencieuse::Avancer(pas);
+  }
+  void SetMessage(const std::string& texte) override { Texte = texte; }
   int32_t Maximum = 0, Pas = 0;
   std::string Texte;
 };

@@ -14,6 +14,7 @@
 
 #include "core/base/DateTime.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/object/Progression.h"
 #include "core/settings/FichiersDisques.h"
 #include "tests/commun/Essais.h"
 
@@ -46,12 +47,10 @@ std::vector<std::string> Tries(std::vector<std::string> v) {
   return v;
 }
 
-class TProgression : public TImplemente<TObjetInterfacable, IProgression> {
+class TProgression : public TProgressionSilencieuse {
  public:
-  TProgression() : TImplemente(false) {}
-  void SetMaximum(int32_t) override {}
-  void Avancer(int32_t pas) override { Pas += pas; }
-  void SetTexte(const std::string&) override {}
+  TProgression() : TProgressionSilencieuse(false) {}
+  void Avancer(uint32_t pas) override { Pas += static_cast<int32_t>(pas); }
   int32_t Pas = 0;
 };
 

@@ -19,6 +19,7 @@
 
 #include "../../ui/commun/ComparaisonImages.h"
 #include "core/object/ObjetInterfacable.h"
+#include "core/object/Progression.h"
 #include "core/settings/Proprietes.h"
 #include "output/impression/ConvertisseurUnitesImp.h"
 #include "output/impression/ExceptionsImpression.h"
@@ -484,15 +485,14 @@ TEST(RapportEssai, AbortSourceSauteUneSource) {
 }
 
 // A progress window that the user interrupts after `Limite` steps.
-class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgressionImpression> {
+class TProgressionEssai : public TProgressionSilencieuse {
  public:
-  TProgressionEssai() : TImplemente(true) {}
-  void SetMaximum(int32_t maximum) override { Maximums.push_back(maximum); }
-  void Avancer(int32_t pas) override { Pas += pas; }
-  void SetTexte(const std::string&) override {}
+  void SetValeurMax(uint32_t maximum) override {
+    Maximums.push_back(static_cast<int32_t>(maximum));
+    TProgressionSilencieuse::SetValeurMax(maximum);
+  }
+  void Avancer(uint32_t pas) override { Pas += static_cast<int32_t>(pas); }
   bool EstInterrompu() override { return Pas >= Limite; }
-  void Afficher() override {}
-  void Masquer() override {}
   std::vector<int32_t> Maximums;
   int32_t Pas = 0, Limite = 2;
 };

@@ -13,9 +13,9 @@ namespace kc::ui {
 namespace desactivation_fenetres {
 
 struct TListeFenetresDesactivees {
-  TListeFenetresDesactivees() {
+  explicit TListeFenetresDesactivees(QWidget* sauf) {
     for (QWidget* fenetre : QApplication::topLevelWidgets())
-      if (fenetre->isEnabled()) {
+      if (fenetre != sauf && fenetre->isEnabled()) {
         fenetre->setEnabled(false);
         Fenetres.push_back(fenetre);
       }
@@ -31,10 +31,12 @@ struct TListeFenetresDesactivees {
 
 }  // namespace desactivation_fenetres
 
-std::shared_ptr<void> DesactiverFenetresQt() {
-  return std::make_shared<desactivation_fenetres::TListeFenetresDesactivees>();
+std::shared_ptr<void> DesactiverFenetresQt(QWidget* sauf) {
+  return std::make_shared<desactivation_fenetres::TListeFenetresDesactivees>(sauf);
 }
 
-void InstallerDesactivationFenetresQt() { InstallerDesactivationFenetres(DesactiverFenetresQt); }
+void InstallerDesactivationFenetresQt() {
+  InstallerDesactivationFenetres([] { return DesactiverFenetresQt(); });
+}
 
 }  // namespace kc::ui

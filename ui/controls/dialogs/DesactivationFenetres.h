@@ -4,11 +4,14 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace kc::ui {
 
-// Every enabled top-level widget disabled; the answer enables exactly those
-// again (the ones still alive) when it is destroyed.
-std::shared_ptr<void> DesactiverFenetresQt();
+// Every enabled top-level widget but `sauf` (a wait window showing itself)
+// disabled; the answer enables exactly those again (the ones still alive)
+// when it is destroyed.
+std::shared_ptr<void> DesactiverFenetresQt(QWidget* sauf = nullptr);
 
 // Makes DesactiverFenetresQt the hook of IAttenteRetourAsynchrone's
 // DesactiverFenetres (app/AttenteRetourAsynchrone.h); a windowed mode calls
