@@ -25,6 +25,7 @@
 #include "ui/controls/Evenements.h"
 #include "ui/controls/MenuEdition.h"
 #include "ui/controls/PanelArrondi.h"
+#include "ui/controls/StyleDefilement.h"
 
 class QMenu;
 
@@ -33,7 +34,6 @@ namespace kc::ui {
 class TNvbsSkinScrollBar;
 class TNvSkinPopupMenu;
 
-enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // The lines a memo shows: its viewport's height divided by its font's line
 // height (1 when that is 0).

@@ -29,6 +29,7 @@
 #include "core/xi/Listes.h"
 #include "ui/controls/Canevas.h"
 #include "ui/controls/Evenements.h"
+#include "ui/controls/StyleDefilement.h"
 #include "ui/controls/list/GestionSaisies.h"
 
 namespace kc::ui {
@@ -79,7 +80,6 @@ enum TListVespraDrawStateBit : uint8_t { gdSelected = 1 << 0, gdFixed = 1 << 1 }
 using TListVespraDrawState = uint8_t;
 
 enum class TBorderStyle : uint8_t { bsNone, bsSingle };
-enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // The states of EtatListe (bits tested by other windows).
 inline constexpr uint8_t EtatListeCreation = 2;
