@@ -107,7 +107,11 @@ Intf<IResultat> TEnvoiCourriersHtml::EnvoyerTout(const TypeParametresSmtp& param
     for (const std::unique_ptr<TCourrierHtml>& c : FCourriers) c->Finaliser(date);
     FClientSmtp = std::make_unique<TClientSmtp>(parametres, traceur, attente);
     FClientSmtp->DebutSessionSmtp();
-    if (FProgression) FProgression->SetMaximum(static_cast<int32_t>(FCourriers.size()) - 1);
+    if (FProgression) {
+      FProgression->SetValeurMin(0);
+      FProgression->SetValeurMax(static_cast<uint32_t>(FCourriers.size() - 1));
+      FProgression->SetValeur(0);
+    }
     for (const std::unique_ptr<TCourrierHtml>& c : FCourriers) {
       const std::vector<std::string> destinataires = c->AdressesDestinataires();
       try {

@@ -220,13 +220,14 @@ TEST(EnvoiCourriersHtml, TwoBatchesOfTheSameSecondGiveDifferentIdentifiers) {
   EXPECT_EQ(a.NouveauCourrierHtml().Identifiant().rfind(a.PartieVariable() + "1.", 0), 0u);
 }
 
-class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgression> {
+// Counts the steps asked for, beside the silent progression's values.
+class TProgressionEssai : public TProgressionSilencieuse {
  public:
-  TProgressionEssai() : TImplemente(true) {}
-  void SetMaximum(int32_t maximum) override { Maximum = maximum; }
-  void Avancer(int32_t pas) override { Position += pas; }
-  void SetTexte(const std::string&) override {}
-  int32_t Maximum = -1, Position = 0;
+  void Avancer(uint32_t pas) override {
+    Pas += pas;
+    TProgressionSilencieuse::Avancer(pas);
+  }
+  uint32_t Pas = 0;
 };
 
 TEST(EnvoiCourriersHtml, TheProgressGoesOneStepPerMail) {
@@ -237,8 +238,10 @@ TEST(EnvoiCourriersHtml, TheProgressGoesOneStepPerMail) {
   Preparer(envoi, {"un@exemple.fr", "refuse@exemple.fr", "trois@exemple.fr"});
   envoi.EnvoyerTout(essai::ParametresSmtpEssai(serveur.Port()), nullptr, nullptr);
   auto* p = static_cast<TProgressionEssai*>(progression.get());
-  EXPECT_EQ(p->Maximum, 2);
-  EXPECT_EQ(p->Position, 3);
+  EXPECT_EQ(p->GetValeurMin(), 0u);
+  EXPECT_EQ(p->GetValeurMax(), 2u);
+  EXPECT_EQ(p->Pas, 3u);
+  EXPECT_EQ(p->GetValeur(), 2u);
 }
 
 // Records the last message asked for.
