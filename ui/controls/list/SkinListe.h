@@ -29,6 +29,7 @@
 #include "ui/controls/list/CurseurTri.h"
 #include "ui/controls/list/ExportListe.h"
 #include "ui/controls/list/ListeChaines.h"
+#include "ui/controls/skin/CompagnonsSkinnables.h"
 #include "ui/controls/skin/JeuxCouleurs.h"
 
 namespace kc::ui {
@@ -38,6 +39,14 @@ using TTrisChanges = uint8_t;
 using TTrisChangesEvent = TPointeurMethode<void(QObject* Sender, TTrisChanges Changes)>;
 // True shows the hint of data row ALigne in that column even when it fits.
 using TSurAutoriserHintEvent = TPointeurMethode<bool(QObject* Sender, int ALigne, const std::string& ANomCol)>;
+
+// The context menu asked for at MousePos (list coordinates); Handled set
+// by a handler that took it.
+using TContextPopupEvent = TPointeurMethode<void(QObject* Sender, QPoint MousePos, bool& Handled)>;
+// A drag over the list at (X, Y) (list coordinates): Accept says whether a
+// drop would be taken (false before the handler).
+using TDragOverEvent = TPointeurMethode<void(QObject* Sender, QObject* Source, int X, int Y, bool& Accept)>;
+using TDragDropEvent = TPointeurMethode<void(QObject* Sender, QObject* Source, int X, int Y)>;
 
 class TNvSkinListe;
 
@@ -113,7 +122,10 @@ class TInfosZoneLibre {
 
 class TNvSkinPopupMenu;
 
-class TNvSkinListe : public TNvPanelArrondi {
+// Skinnable through its companion (NvSkinInformations): a skin data given
+// to it, or found among its ancestors at its first paint, applies its
+// colour set (AppliquerSkinData).
+class TNvSkinListe : public TNvPanelArrondi, public TAvecSkinnable {
  public:
   static constexpr int LargeurPanneau = 17;
   static constexpr int HauteurBandeTri = 13;
@@ -139,6 +151,15 @@ class TNvSkinListe : public TNvPanelArrondi {
   TSelectEvent OnColWidthsChanged;
   TSurAccederHintEvent SurAccederHint;
   TSurAutoriserHintEvent SurAutoriserHint;
+  // The colours of the grid's drag ghost (Sender the list); without a
+  // handler CouleursFantomeParDefaut.
+  TColorEvent SurAccederCouleursFantome;
+  // Before the list's own popup menu.
+  TContextPopupEvent OnContextPopup;
+  // Drags over the list or any of its parts, in the list's coordinates, the
+  // source standing for the list when it is one of its parts.
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
   // Used by the copy when set.
   Intf<IGestionExportCSVMultiListes> GestionExportCSVMultiListes;
   // The form sorts again (cursors moved, a double click) or inverts the sort
@@ -151,6 +172,27 @@ class TNvSkinListe : public TNvPanelArrondi {
   TNvAscenseurVListe* PanneauV() const { return FPanneauV; }
   TNvAscenseurHListe* PanneauH() const { return FPanneauH; }
   QWidget* BandeTri() const { return FBandeTri; }
+
+  // --- Context menu -------------------------------------------------------------
+  // The list's popup: a request from the keyboard opens it at the list's
+  // top-left corner; one from the mouse only over a selected data row.
+  // Requests it does not take go on to the parent only from inside the
+  // grid's client area.
+  TNvPopupMenu* PopupMenu = nullptr;
+  // The context popup, created (a skinned popup) and made PopupMenu on the
+  // first call.
+  TNvPopupMenu* GetMenuContextuel();
+  // Only stores the reference.
+  void SetMenuContextuel(TNvPopupMenu* AMenu) { FMenuContextuel = AMenu; }
+
+  // --- Drag -----------------------------------------------------------------------
+  // The ghost's colours without a handler: the grid's CouleurSelection while
+  // the point (screen) is over the grid's client area, else red during a
+  // drag to delete and green otherwise; the text white.
+  void CouleursFantomeParDefaut(QPoint pointEcran, TColor& fond, TColor& texte) const;
+  // A drag's source as the list's handlers see it: the list itself for one
+  // of its parts.
+  QObject* SourceGlisser(QObject* source);
 
   // --- Layout -------------------------------------------------------------------
   void DisposerControles();
@@ -246,6 +288,15 @@ class TNvSkinListe : public TNvPanelArrondi {
   // text supplier answering picture cells).
   std::vector<std::string> ExporterLignes(char separateur);
 
+  // The skin's colour set applied, then the creation row's colours
+  // (CouleurCreation, CouleurTexteCreationSkin) written to the grid.
+  void AppliquerSkinData(TNvbsSkinData* ASkinData);
+  // The grid's CreateColor at each skin application (white).
+  TColor CouleurCreation = clWhite;
+  // The grid's CouleurTexteCreation at each skin application (the grid's
+  // own when the list is made).
+  TColor CouleurTexteCreationSkin = clBlack;
+
   // The colours of a set (the base set "Olive" until a skin applies).
   // The buttons' pictures (drawn in "Olive") are recoloured to it.
   void AppliquerCouleurs(const TJeuxCouleurs& jeu);
@@ -267,6 +318,11 @@ class TNvSkinListe : public TNvPanelArrondi {
   void RecolorerImage(TBitmap& image) const;
 
  protected:
+  bool event(QEvent* evenement) override;
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
+  void dragEnterEvent(QDragEnterEvent* evenement) override;
+  void dragMoveEvent(QDragMoveEvent* evenement) override;
+  void dropEvent(QDropEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
@@ -306,6 +362,9 @@ class TNvSkinListe : public TNvPanelArrondi {
   bool FAvecSkin = false;
   TCurseurTri* FCurseurs[2] = {};
   TNvSkinPopupMenu* FMenuTris = nullptr;
+  TNvPopupMenu* FMenuContextuel = nullptr;
+  void RelaisCouleursFantome(QObject* Sender, TColor& fond, TColor& texte);
+  bool AccepterGlisser(QDropEvent& evenement);
   std::string FNomColonneBande;
   TTrisChanges FTrisChanges = 0;
   // The data row a search chose.
