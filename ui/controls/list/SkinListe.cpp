@@ -91,6 +91,7 @@ TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent), TAvecSkin
   FGrille->OnColWidthsChanged = TSelectEvent(this, &TNvSkinListe::RelaisColWidthsChanged);
   FGrille->SurDecalageHorizontal = TDecalageEvent(this, &TNvSkinListe::RelaisDecalageHorizontal);
   FGrille->SurAccederCouleursFantome = TColorEvent(this, &TNvSkinListe::RelaisCouleursFantome);
+  RelierEvenements();
   // Drops on any part reach the list (its parts take none themselves).
   setAcceptDrops(true);
   AppliquerCouleurs(FJeu);
@@ -119,6 +120,7 @@ TColor TNvSkinListe::GetCouleurSelectionListe(const TVespraCustomAbstractList* A
 }
 
 TNvSkinListe::~TNvSkinListe() {
+  FDestruction = true;
   // The grid's events point here: it goes first.
   FGrille.reset();
 }
@@ -540,6 +542,69 @@ void TNvSkinListe::RelaisTopLeftChanged(QObject*) {
   FPanneauH->ActualiserPosition();
   FPanneauV->ActualiserPosition();
   OnTopLeftChanged(this);
+}
+
+void TNvSkinListe::RelierEvenements() {
+  using L = TNvSkinListe;
+  TVespraStringList& g = *FGrille;
+  g.OnClick = TNotifyEvent(this, &L::RelaisClick);
+  g.OnDblClick = TNotifyEvent(this, &L::RelaisDblClick);
+  g.OnMouseEnter = TNotifyEvent(this, &L::RelaisMouseEnter);
+  g.OnMouseLeave = TNotifyEvent(this, &L::RelaisMouseLeave);
+  g.OnSelectCell = TSelectCellEvent(this, &L::RelaisSelectCell);
+  g.OnRowMoved = TMovedEvent(this, &L::RelaisRowMoved);
+  g.OnColumnMoved = TMovedEvent(this, &L::RelaisColumnMoved);
+  g.SurTailleColonneChangee = TSizeEvent(this, &L::RelaisTailleColonneChangee);
+  g.OnRowHeightsChanged = TSelectEvent(this, &L::RelaisRowHeightsChanged);
+  g.OnPreTopLeftChanged = TTopLeftEvent(this, &L::RelaisPreTopLeftChanged);
+  g.OnVespraHint = THintEvent(this, &L::RelaisVespraHint);
+  g.SurSelection = TSelectEvent(this, &L::RelaisSelection);
+  g.SurSuppression = TSelectEvent(this, &L::RelaisSuppression);
+  g.SurModification = TColEvent(this, &L::RelaisModification);
+  g.SurDeplacement = TDeplacementEvent(this, &L::RelaisDeplacement);
+  g.SurCreation = TCreationEvent(this, &L::RelaisCreation);
+  g.SurSauverPointeurs = TSelectEvent(this, &L::RelaisSauverPointeurs);
+  g.SurRestaurerPointeurs = TSelectEvent(this, &L::RelaisRestaurerPointeurs);
+  g.SurAccederAuPremier = TRequeteEvent(this, &L::RelaisAccederAuPremier);
+  g.SurAvancer = TRequeteEvent(this, &L::RelaisAvancer);
+  g.SurRequeteSelection = TRequeteEvent(this, &L::RelaisRequeteSelection);
+  g.SurRequeteSuppression = TRequeteEvent(this, &L::RelaisRequeteSuppression);
+  g.SurRequeteModification = TRequeteEvent(this, &L::RelaisRequeteModification);
+  g.SurRequeteCreation = TRequeteEvent(this, &L::RelaisRequeteCreation);
+  g.SurRequeteDeplacement = TRequeteEvent(this, &L::RelaisRequeteDeplacement);
+  g.SurTerminerEdition = TVespraTerminerEditionProc(this, &L::RelaisTerminerEdition);
+  g.SurTerminerCreation = TVespraTerminerCreationProc(this, &L::RelaisTerminerCreation);
+}
+
+void TNvSkinListe::RelaisMouseEnter(QObject*) {
+  AnnulerHint();
+  OnMouseEnter(this);
+}
+
+void TNvSkinListe::RelaisColumnMoved(QObject*, int de, int vers) {
+  DisposerControles();
+  FPanneauH->ActualiserBornes();
+  OnColumnMoved(this, de, vers);
+}
+
+void TNvSkinListe::RelaisTailleColonneChangee(QObject*, int numero) {
+  DisposerControles();
+  FPanneauH->ActualiserBornes();
+  SurTailleColonneChangee(this, numero);
+}
+
+void TNvSkinListe::RelaisRowHeightsChanged(QObject*) {
+  DisposerControles();
+  FPanneauV->ActualiserBornes();
+  OnRowHeightsChanged(this);
+}
+
+bool TNvSkinListe::RelaisRequeteDeplacement(QObject*, TListCoord c) {
+  // Nothing moves in a list that is going or not shown.
+  if (FDestruction) return false;
+  for (const QWidget* w = this; w != nullptr; w = w->parentWidget())
+    if (w->isHidden()) return false;
+  return !SurRequeteDeplacement || SurRequeteDeplacement(this, c);
 }
 
 void TNvSkinListe::RelaisRowCountChanged(QObject*) {

@@ -154,6 +154,40 @@ class TNvSkinListe : public TNvPanelArrondi, public TAvecSkinnable {
   // The colours of the grid's drag ghost (Sender the list); without a
   // handler CouleursFantomeParDefaut.
   TColorEvent SurAccederCouleursFantome;
+  // The grid's events, relayed with the list as Sender. A request is
+  // granted without a handler; a move (SurRequeteDeplacement) is refused
+  // while the list is being destroyed or it or a parent is hidden.
+  // OnColumnMoved, SurTailleColonneChangee and OnRowHeightsChanged come
+  // after the layout and the panel's range.
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TSelectCellEvent OnSelectCell;
+  TMovedEvent OnRowMoved;
+  TMovedEvent OnColumnMoved;
+  TSizeEvent SurTailleColonneChangee;
+  TSelectEvent OnRowHeightsChanged;
+  TTopLeftEvent OnPreTopLeftChanged;
+  THintEvent OnVespraHint;
+  TSelectEvent SurSelection;
+  TSelectEvent SurSuppression;
+  TColEvent SurModification;
+  TDeplacementEvent SurDeplacement;
+  // False without a handler.
+  TCreationEvent SurCreation;
+  TSelectEvent SurSauverPointeurs;
+  TSelectEvent SurRestaurerPointeurs;
+  TRequeteEvent SurAccederAuPremier;
+  TRequeteEvent SurAvancer;
+  TRequeteEvent SurRequeteSelection;
+  TRequeteEvent SurRequeteSuppression;
+  TRequeteEvent SurRequeteModification;
+  TRequeteEvent SurRequeteCreation;
+  TRequeteEvent SurRequeteDeplacement;
+  // With the grid as Sender; SurTerminerCreation true without a handler.
+  TVespraTerminerEditionProc SurTerminerEdition;
+  TVespraTerminerCreationProc SurTerminerCreation;
   // Before the list's own popup menu.
   TContextPopupEvent OnContextPopup;
   // Drags over the list or any of its parts, in the list's coordinates, the
@@ -364,6 +398,39 @@ class TNvSkinListe : public TNvPanelArrondi, public TAvecSkinnable {
   TNvSkinPopupMenu* FMenuTris = nullptr;
   TNvPopupMenu* FMenuContextuel = nullptr;
   void RelaisCouleursFantome(QObject* Sender, TColor& fond, TColor& texte);
+  void RelierEvenements();
+  void RelaisClick(QObject*) { OnClick(this); }
+  void RelaisDblClick(QObject*) { OnDblClick(this); }
+  void RelaisMouseEnter(QObject*);
+  void RelaisMouseLeave(QObject*) { OnMouseLeave(this); }
+  void RelaisSelectCell(QObject*, int c, int r, bool& possible) { OnSelectCell(this, c, r, possible); }
+  void RelaisRowMoved(QObject*, int de, int vers) { OnRowMoved(this, de, vers); }
+  void RelaisColumnMoved(QObject*, int de, int vers);
+  void RelaisTailleColonneChangee(QObject*, int numero);
+  void RelaisRowHeightsChanged(QObject*);
+  void RelaisPreTopLeftChanged(QObject*, TListCoord a, TListCoord n) { OnPreTopLeftChanged(this, a, n); }
+  std::string RelaisVespraHint(QObject*, int c, int r) { return OnVespraHint(this, c, r); }
+  void RelaisSelection(QObject*) { SurSelection(this); }
+  void RelaisSuppression(QObject*) { SurSuppression(this); }
+  void RelaisModification(QObject*) { SurModification(this); }
+  void RelaisDeplacement(QObject*, int b, uint32_t shift, int x, int y) { SurDeplacement(this, b, shift, x, y); }
+  bool RelaisCreation(QObject*) { return SurCreation(this); }
+  void RelaisSauverPointeurs(QObject*) { SurSauverPointeurs(this); }
+  void RelaisRestaurerPointeurs(QObject*) { SurRestaurerPointeurs(this); }
+  bool RelaisAccederAuPremier(QObject*, TListCoord c) { return SurAccederAuPremier(this, c); }
+  bool RelaisAvancer(QObject*, TListCoord c) { return SurAvancer(this, c); }
+  bool RelaisRequeteSelection(QObject*, TListCoord c) { return !SurRequeteSelection || SurRequeteSelection(this, c); }
+  bool RelaisRequeteSuppression(QObject*, TListCoord c) {
+    return !SurRequeteSuppression || SurRequeteSuppression(this, c);
+  }
+  bool RelaisRequeteModification(QObject*, TListCoord c) {
+    return !SurRequeteModification || SurRequeteModification(this, c);
+  }
+  bool RelaisRequeteCreation(QObject*, TListCoord c) { return !SurRequeteCreation || SurRequeteCreation(this, c); }
+  bool RelaisRequeteDeplacement(QObject*, TListCoord c);
+  void RelaisTerminerEdition(QObject*) { SurTerminerEdition(FGrille.get()); }
+  bool RelaisTerminerCreation(QObject*) { return !SurTerminerCreation || SurTerminerCreation(FGrille.get()); }
+  bool FDestruction = false;
   bool AccepterGlisser(QDropEvent& evenement);
   std::string FNomColonneBande;
   TTrisChanges FTrisChanges = 0;

@@ -9,11 +9,13 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
 
 #include <string>
 #include <vector>
 
 #include "ui/controls/Canevas.h"
+#include "ui/controls/ControlesSkinPack.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/controls/SkinPanel.h"
 #include "ui/controls/list/AscenseursListe.h"
@@ -350,6 +352,146 @@ TEST(RelaisSkinListe, ResizeBringsTheTopLeftCellBack) {
     EXPECT_EQ(g.ColonneGauche(), g.FixedCols());
     EXPECT_EQ(g.LigneHaut(), g.FixedRows());
   }
+}
+
+// Records the Sender of every event and answers what it is told.
+struct Temoin {
+  std::vector<QObject*> Senders;
+  bool Reponse = false;
+  void Notifie(QObject* s) { Senders.push_back(s); }
+  bool Question(QObject* s) {
+    Senders.push_back(s);
+    return Reponse;
+  }
+  bool Requete(QObject* s, TListCoord) {
+    Senders.push_back(s);
+    return Reponse;
+  }
+  void Deplace(QObject* s, int, int) { Senders.push_back(s); }
+  std::string Hint(QObject* s, int, int) {
+    Senders.push_back(s);
+    return "h";
+  }
+};
+
+// The grid's events reach the list's handlers with the list (or, for the
+// end of an edit, the grid) as Sender; requests are granted without one.
+TEST(RelaisSkinListe, GridEventsReachTheListsHandlers) {
+  struct Cas {
+    const char* nom;
+    // Sets the list's handler (null: leaves it unset).
+    void (*relier)(TNvSkinListe&, Temoin*);
+    // Fires the grid's event; its answer (true for a notification).
+    bool (*declencher)(TVespraStringList&);
+    bool sansHandler;
+    bool grilleSender;
+    bool question = false;
+  };
+  using L = TNvSkinListe;
+  using G = TVespraStringList;
+  const Cas cas[] = {
+      {"OnClick", [](L& l, Temoin* t) { l.OnClick = TNotifyEvent(t, &Temoin::Notifie); },
+       [](G& g) { return g.OnClick(&g), true; }, true, false},
+      {"OnDblClick", [](L& l, Temoin* t) { l.OnDblClick = TNotifyEvent(t, &Temoin::Notifie); },
+       [](G& g) { return g.OnDblClick(&g), true; }, true, false},
+      {"OnMouseLeave", [](L& l, Temoin* t) { l.OnMouseLeave = TNotifyEvent(t, &Temoin::Notifie); },
+       [](G& g) { return g.OnMouseLeave(&g), true; }, true, false},
+      {"OnRowMoved", [](L& l, Temoin* t) { l.OnRowMoved = TMovedEvent(t, &Temoin::Deplace); },
+       [](G& g) { return g.OnRowMoved(&g, 1, 2), true; }, true, false},
+      {"OnColumnMoved", [](L& l, Temoin* t) { l.OnColumnMoved = TMovedEvent(t, &Temoin::Deplace); },
+       [](G& g) { return g.OnColumnMoved(&g, 1, 2), true; }, true, false},
+      {"SurSelection", [](L& l, Temoin* t) { l.SurSelection = TSelectEvent(t, &Temoin::Notifie); },
+       [](G& g) { return g.SurSelection(&g), true; }, true, false},
+      {"SurSuppression", [](L& l, Temoin* t) { l.SurSuppression = TSelectEvent(t, &Temoin::Notifie); },
+       [](G& g) { return g.SurSuppression(&g), true; }, true, false},
+      {"SurModification", [](L& l, Temoin* t) { l.SurModification = TColEvent(t, &Temoin::Notifie); },
+       [](G& g) { return g.SurModification(&g), true; }, true, false},
+      {"SurSauverPointeurs", [](L& l, Temoin* t) { l.SurSauverPointeurs = TSelectEvent(t, &Temoin::Notifie); },
+       [](G& g) { return g.SurSauverPointeurs(&g), true; }, true, false},
+      {"SurRestaurerPointeurs", [](L& l, Temoin* t) { l.SurRestaurerPointeurs = TSelectEvent(t, &Temoin::Notifie); },
+       [](G& g) { return g.SurRestaurerPointeurs(&g), true; }, true, false},
+      {"SurCreation: false without a handler", [](L& l, Temoin* t) { l.SurCreation = TCreationEvent(t, &Temoin::Question); },
+       [](G& g) { return g.SurCreation(&g); }, false, false, true},
+      {"SurRequeteSelection", [](L& l, Temoin* t) { l.SurRequeteSelection = TRequeteEvent(t, &Temoin::Requete); },
+       [](G& g) { return g.SurRequeteSelection(&g, TListCoord{1, 2}); }, true, false, true},
+      {"SurRequeteSuppression", [](L& l, Temoin* t) { l.SurRequeteSuppression = TRequeteEvent(t, &Temoin::Requete); },
+       [](G& g) { return g.SurRequeteSuppression(&g, TListCoord{1, 2}); }, true, false, true},
+      {"SurRequeteModification",
+       [](L& l, Temoin* t) { l.SurRequeteModification = TRequeteEvent(t, &Temoin::Requete); },
+       [](G& g) { return g.SurRequeteModification(&g, TListCoord{1, 2}); }, true, false, true},
+      {"SurRequeteCreation", [](L& l, Temoin* t) { l.SurRequeteCreation = TRequeteEvent(t, &Temoin::Requete); },
+       [](G& g) { return g.SurRequeteCreation(&g, TListCoord{1, 2}); }, true, false, true},
+      {"SurRequeteDeplacement (shown)",
+       [](L& l, Temoin* t) { l.SurRequeteDeplacement = TRequeteEvent(t, &Temoin::Requete); },
+       [](G& g) { return g.SurRequeteDeplacement(&g, TListCoord{1, 2}); }, true, false, true},
+      {"OnVespraHint", [](L& l, Temoin* t) { l.OnVespraHint = THintEvent(t, &Temoin::Hint); },
+       [](G& g) { return g.OnVespraHint(&g, 1, 2) == "h"; }, false, false},
+      {"SurTerminerEdition: the grid as Sender",
+       [](L& l, Temoin* t) { l.SurTerminerEdition = TVespraTerminerEditionProc(t, &Temoin::Notifie); },
+       [](G& g) { return g.SurTerminerEdition(&g), true; }, true, true},
+      {"SurTerminerCreation: the grid as Sender, true without a handler",
+       [](L& l, Temoin* t) { l.SurTerminerCreation = TVespraTerminerCreationProc(t, &Temoin::Question); },
+       [](G& g) { return g.SurTerminerCreation(&g); }, true, true, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ListeEssai l;
+    l.Montrer();
+    TVespraStringList& g = *l.Grille();
+    EXPECT_EQ(c.declencher(g), c.sansHandler);
+    for (bool reponse : {false, true}) {
+      Temoin t;
+      t.Reponse = reponse;
+      c.relier(l, &t);
+      const bool rendu = c.declencher(g);
+      ASSERT_EQ(t.Senders.size(), 1u);
+      EXPECT_EQ(t.Senders[0], c.grilleSender ? static_cast<QObject*>(&g) : static_cast<QObject*>(&l));
+      // A question answers the handler's answer.
+      if (c.question) EXPECT_EQ(rendu, reponse);
+    }
+  }
+}
+
+TEST(RelaisSkinListe, MovesAreRefusedWhileTheListOrAParentIsHidden) {
+  QWidget parent;
+  auto* l = new ListeEssai(&parent);
+  Temoin t;
+  t.Reponse = true;
+  l->SurRequeteDeplacement = TRequeteEvent(&t, &Temoin::Requete);
+  TVespraStringList& g = *l->Grille();
+  const auto demander = [&] { return g.SurRequeteDeplacement(&g, TListCoord{0, 1}); };
+  EXPECT_FALSE(demander());
+  parent.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(demander());
+  l->hide();
+  EXPECT_FALSE(demander());
+  l->show();
+  parent.hide();
+  EXPECT_FALSE(demander());
+  EXPECT_EQ(t.Senders.size(), 1u);
+}
+
+// A column moved or resized, or rows resized, lays the list out before the
+// form hears of it: the horizontal bar already follows the new widths.
+TEST(RelaisSkinListe, ColumnChangesLayTheListOutBeforeTheEvent) {
+  ListeEssai l;
+  l.SetScrollBars(TScrollStyle::ssBoth);
+  l.Montrer();
+  TVespraStringList& g = *l.Grille();
+  ASSERT_FALSE(l.PanneauH()->ScrollBar()->isEnabled()) << "the three columns must fit at first";
+  bool barreActive = false;
+  struct Ecoute {
+    TNvSkinListe* l;
+    bool* vu;
+    void Taille(QObject*, int) { *vu = l->PanneauH()->ScrollBar()->isEnabled(); }
+  } ecoute{&l, &barreActive};
+  l.SurTailleColonneChangee = TSizeEvent(&ecoute, &Ecoute::Taille);
+  g.SurTailleColonneChangee(&g, 1);
+  EXPECT_FALSE(barreActive);
+  g.SetColWidths(1, 400);
+  g.SurTailleColonneChangee(&g, 1);
+  EXPECT_TRUE(barreActive);
 }
 
 }  // namespace essai_ui_controls_list_relais_skin_liste
