@@ -576,6 +576,11 @@ void TNvSkinListe::RelierEvenements() {
   g.SurTerminerCreation = TVespraTerminerCreationProc(this, &L::RelaisTerminerCreation);
 }
 
+void TNvSkinListe::SetColCount(int n) {
+  FGrille->SetColCount(n);
+  FPanneauH->ActualiserBornes();
+}
+
 void TNvSkinListe::RelaisMouseEnter(QObject*) {
   AnnulerHint();
   OnMouseEnter(this);

@@ -228,6 +228,29 @@ class TNvSkinListe : public TNvPanelArrondi, public TAvecSkinnable {
   // of its parts.
   QObject* SourceGlisser(QObject* source);
 
+  // --- The grid's properties -----------------------------------------------------
+  // Setting ColCount also refreshes the horizontal panel's range.
+  int ColCount() const { return FGrille->ColCount(); }
+  void SetColCount(int n);
+  int RowCount() const { return FGrille->RowCount(); }
+  void SetRowCount(int n) { FGrille->SetRowCount(n); }
+  int FixedCols() const { return FGrille->FixedCols(); }
+  void SetFixedCols(int n) { FGrille->SetFixedCols(n); }
+  int FixedRows() const { return FGrille->FixedRows(); }
+  void SetFixedRows(int n) { FGrille->SetFixedRows(n); }
+  int DefaultColWidth() const { return FGrille->DefaultColWidth(); }
+  void SetDefaultColWidth(int n) { FGrille->SetDefaultColWidth(n); }
+  int DefaultRowHeight() const { return FGrille->DefaultRowHeight(); }
+  void SetDefaultRowHeight(int n) { FGrille->SetDefaultRowHeight(n); }
+  TListOptions Options() const { return FGrille->Options(); }
+  void SetOptions(TListOptions options) { FGrille->SetOptions(options); }
+  TVespraOptions VespraOptions() const { return FGrille->VespraOptions(); }
+  void SetVespraOptions(TVespraOptions options) { FGrille->SetVespraOptions(options); }
+  // The grid's state; the list itself stays enabled (its panels and band
+  // keep working).
+  bool Enabled() const { return FGrille->isEnabled(); }
+  void SetEnabled(bool valeur) { FGrille->setEnabled(valeur); }
+
   // --- Layout -------------------------------------------------------------------
   void DisposerControles();
   TScrollStyle ScrollBars() const;

@@ -494,4 +494,26 @@ TEST(RelaisSkinListe, ColumnChangesLayTheListOutBeforeTheEvent) {
   EXPECT_TRUE(barreActive);
 }
 
+// The list's column count is the grid's, and the horizontal bar follows it
+// at once; disabling the list disables the grid only.
+TEST(RelaisSkinListe, ColumnCountAndEnabledAreTheGrids) {
+  TNvSkinListe l;
+  l.resize(300, 200);
+  l.SetScrollBars(TScrollStyle::ssBoth);
+  l.SetRowCount(10);
+  l.show();
+  QApplication::processEvents();
+  l.SetColCount(2);
+  EXPECT_EQ(l.Grille()->ColCount(), 2);
+  EXPECT_FALSE(l.PanneauH()->ScrollBar()->isEnabled());
+  l.SetColCount(12);
+  EXPECT_EQ(l.ColCount(), 12);
+  EXPECT_TRUE(l.PanneauH()->ScrollBar()->isEnabled());
+  l.SetEnabled(false);
+  EXPECT_FALSE(l.Enabled());
+  EXPECT_FALSE(l.Grille()->isEnabled());
+  EXPECT_TRUE(l.isEnabled());
+  EXPECT_TRUE(l.PanneauV()->isEnabled());
+}
+
 }  // namespace essai_ui_controls_list_relais_skin_liste
