@@ -447,7 +447,9 @@ TEST(RelaisSkinListe, GridEventsReachTheListsHandlers) {
       ASSERT_EQ(t.Senders.size(), 1u);
       EXPECT_EQ(t.Senders[0], c.grilleSender ? static_cast<QObject*>(&g) : static_cast<QObject*>(&l));
       // A question answers the handler's answer.
-      if (c.question) EXPECT_EQ(rendu, reponse);
+      if (c.question) {
+        EXPECT_EQ(rendu, reponse);
+      }
     }
   }
 }
