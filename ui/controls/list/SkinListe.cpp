@@ -573,12 +573,22 @@ void TNvSkinListe::RelierEvenements() {
   g.SurRequeteCreation = TRequeteEvent(this, &L::RelaisRequeteCreation);
   g.SurRequeteDeplacement = TRequeteEvent(this, &L::RelaisRequeteDeplacement);
   g.SurTerminerEdition = TVespraTerminerEditionProc(this, &L::RelaisTerminerEdition);
+  g.OnDrawCell = TVespraDrawCellEvent(this, &L::RelaisDrawCell);
+  g.SurContinuerEdition = TVespraContinuerEditionProc(this, &L::RelaisContinuerEdition);
   g.SurTerminerCreation = TVespraTerminerCreationProc(this, &L::RelaisTerminerCreation);
 }
 
 void TNvSkinListe::SetColCount(int n) {
   FGrille->SetColCount(n);
   FPanneauH->ActualiserBornes();
+}
+
+void TNvSkinListe::RelaisContinuerEdition(QObject*, TListCoord c, TypeToucheDeValidation touche,
+                                          TListCoord& decalage) {
+  if (SurContinuerEdition)
+    SurContinuerEdition(FGrille.get(), c, touche, decalage);
+  else
+    FGrille->DecalageSuivantParDefaut(c, touche, decalage);
 }
 
 void TNvSkinListe::RelaisMouseEnter(QObject*) {

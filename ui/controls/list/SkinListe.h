@@ -170,6 +170,7 @@ class TNvSkinListe : public TNvPanelArrondi, public TAvecSkinnable {
   TSelectEvent OnRowHeightsChanged;
   TTopLeftEvent OnPreTopLeftChanged;
   THintEvent OnVespraHint;
+  TVespraDrawCellEvent OnDrawCell;
   TSelectEvent SurSelection;
   TSelectEvent SurSuppression;
   TColEvent SurModification;
@@ -185,7 +186,9 @@ class TNvSkinListe : public TNvPanelArrondi, public TAvecSkinnable {
   TRequeteEvent SurRequeteModification;
   TRequeteEvent SurRequeteCreation;
   TRequeteEvent SurRequeteDeplacement;
-  // With the grid as Sender; SurTerminerCreation true without a handler.
+  // With the grid as Sender; SurTerminerCreation true without a handler,
+  // SurContinuerEdition the grid's own continuation.
+  TVespraContinuerEditionProc SurContinuerEdition;
   TVespraTerminerEditionProc SurTerminerEdition;
   TVespraTerminerCreationProc SurTerminerCreation;
   // Before the list's own popup menu.
@@ -451,6 +454,10 @@ class TNvSkinListe : public TNvPanelArrondi, public TAvecSkinnable {
   }
   bool RelaisRequeteCreation(QObject*, TListCoord c) { return !SurRequeteCreation || SurRequeteCreation(this, c); }
   bool RelaisRequeteDeplacement(QObject*, TListCoord c);
+  void RelaisDrawCell(QObject*, int c, int r, TRect& rect, TListVespraDrawState etat) {
+    OnDrawCell(this, c, r, rect, etat);
+  }
+  void RelaisContinuerEdition(QObject*, TListCoord c, TypeToucheDeValidation touche, TListCoord& decalage);
   void RelaisTerminerEdition(QObject*) { SurTerminerEdition(FGrille.get()); }
   bool RelaisTerminerCreation(QObject*) { return !SurTerminerCreation || SurTerminerCreation(FGrille.get()); }
   bool FDestruction = false;

@@ -496,6 +496,54 @@ TEST(RelaisSkinListe, ColumnChangesLayTheListOutBeforeTheEvent) {
   EXPECT_TRUE(barreActive);
 }
 
+struct Suite {
+  QObject* Sender = nullptr;
+  void Continuer(QObject* s, TListCoord, TypeToucheDeValidation, TListCoord& d) {
+    Sender = s;
+    d = TListCoord{3, 4};
+  }
+  int Dessins = 0;
+  QObject* SenderDessin = nullptr;
+  void Dessin(QObject* s, int, int, TRect&, TListVespraDrawState) {
+    SenderDessin = s;
+    ++Dessins;
+  }
+};
+
+// After an in-place edit the list's handler gives the next cell's offset
+// (the grid as Sender); without one the grid's own rule applies. Each
+// cell painted reaches the list's OnDrawCell.
+TEST(RelaisSkinListe, EditContinuationAndCellDrawing) {
+  ListeEssai l;
+  TVespraStringList& g = *l.Grille();
+  struct Cas {
+    TypeToucheDeValidation touche;
+    TListCoord attendu;
+  };
+  for (const Cas& c : {Cas{tvRetour, {0, 1}}, Cas{tvFlecheGauche, {-1, 0}}, Cas{tvTabulationAvant, {1, 0}}}) {
+    TListCoord d{9, 9};
+    TListCoord parDefaut{8, 8};
+    g.SurContinuerEdition(&g, TListCoord{1, 2}, c.touche, d);
+    g.DecalageSuivantParDefaut(TListCoord{1, 2}, c.touche, parDefaut);
+    EXPECT_EQ(d.X, parDefaut.X);
+    EXPECT_EQ(d.Y, parDefaut.Y);
+    EXPECT_EQ(d.X, c.attendu.X);
+    EXPECT_EQ(d.Y, c.attendu.Y);
+  }
+  Suite suite;
+  l.SurContinuerEdition = TVespraContinuerEditionProc(&suite, &Suite::Continuer);
+  l.OnDrawCell = TVespraDrawCellEvent(&suite, &Suite::Dessin);
+  TListCoord d{0, 0};
+  g.SurContinuerEdition(&g, TListCoord{1, 2}, tvRetour, d);
+  EXPECT_EQ(suite.Sender, &g);
+  EXPECT_EQ(d.X, 3);
+  EXPECT_EQ(d.Y, 4);
+  l.Montrer();
+  g.viewport()->repaint();
+  EXPECT_GT(suite.Dessins, 0);
+  EXPECT_EQ(suite.SenderDessin, &l);
+}
+
 // The list's column count is the grid's, and the horizontal bar follows it
 // at once; disabling the list disables the grid only.
 TEST(RelaisSkinListe, ColumnCountAndEnabledAreTheGrids) {
