@@ -1,7 +1,8 @@
 // The skinned list's skin (its companion, reached through ISkinnable, and
 // the skin found among its ancestors), its context menu, the drag ghost's
-// colours, drops on its parts, and the top-left cell brought back after a
-// resize.
+// colours, drops on its parts, the top-left cell brought back after a
+// resize, the grid's events relayed to the list's handlers, and the grid's
+// properties on the list.
 #include <gtest/gtest.h>
 
 #include <QApplication>
