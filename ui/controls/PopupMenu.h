@@ -133,6 +133,9 @@ class TNvPopupMenu : public QMenu, public ICouleursMenu {
 
   // The control the menu pops up on (null: the owner stands for it).
   QPointer<QWidget> PopupComponent;
+  // Whether the control owning it as its popup opens it on a context
+  // request by itself.
+  bool AutoPopup = true;
 
   TNotifyEvent OnPopupClosed;
   TNotifyEvent OnInitBeforePopup;

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "app/MessagesSimples.h"
@@ -76,6 +77,11 @@ void TFicheSmartSearch::closeEvent(QCloseEvent* evenement) {
   TNvSkinFormArrondie::closeEvent(evenement);
 }
 
+void TFicheSmartSearch::showEvent(QShowEvent* evenement) {
+  TNvSkinFormArrondie::showEvent(evenement);
+  if (FRectangleDemande) setGeometry(*FRectangleDemande);
+}
+
 int TFicheSmartSearch::ShowModal() {
   FModalResult = mrNone;
   setWindowModality(Qt::ApplicationModal);
@@ -105,6 +111,7 @@ int TFicheSmartSearch::OuvrirFicheSmartSearch(const std::vector<TStringItem>& AE
   edit->SetDropDownItemHeight(ASettings.FDropDownItemHeight);
   edit->SetDropDownCount(ASettings.FDropDownCount);
   edit->Elements() = AElements;
+  fiche->SetRectangleDemande(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()));
   fiche->setGeometry(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
   const int resultat = fiche->ShowModal();
   AResultat = resultat == mrOk ? edit->ElementChoisi() : TStringItem{};

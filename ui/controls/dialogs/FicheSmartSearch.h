@@ -7,8 +7,10 @@
 // search); the form sees Enter and Escape before the edit does.
 
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,14 @@ class TFicheSmartSearch : public TNvSkinFormArrondie {
   // Shows the form modally until Enter, Escape or its closing.
   int ShowModal();
   int ModalResult() const { return FModalResult; }
+  // Where the form shows: once set, every show puts it there rather than
+  // where a rounded form first shows (the centre of the screen).
+  void SetRectangleDemande(const QRect& ARect) { FRectangleDemande = ARect; }
 
  protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void closeEvent(QCloseEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
 
  private:
   void Terminer(int resultat);
@@ -58,6 +64,7 @@ class TFicheSmartSearch : public TNvSkinFormArrondie {
   bool FEffacerAuPremierClic = true;
   int FModalResult = 0;
   QPointer<QEventLoop> FBoucle;
+  std::optional<QRect> FRectangleDemande;
 };
 
 }  // namespace kc::ui

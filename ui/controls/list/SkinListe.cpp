@@ -1,6 +1,9 @@
 #include "ui/controls/list/SkinListe.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QAction>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include "ui/controls/dialogs/FicheSmartSearch.h"
 #include "ui/controls/skin/BitmapChangeColor.h"
 #include "ui/controls/skin/GestionCacheImages.h"
+#include "ui/controls/skin/SkinData.h"
 
 namespace kc::ui {
 
@@ -55,7 +59,8 @@ TFont PoliceZoneLibre() {
 
 }  // namespace skin_liste
 
-TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
+TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent), TAvecSkinnable(this) {
+  NvSkinInformations().SetOnInitialiseSkinData(TEventInitSkinData(this, &TNvSkinListe::AppliquerSkinData));
   SetParentCoinsArrondis(false);
   SetParentRayonCourbure(false);
   SetRayonCourbure(8);
@@ -67,6 +72,7 @@ TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
   FGrille->setParent(this);
   FGrille->SetScrollBars(TScrollStyle::ssNone);
   FGrille->AspectSkinne = true;
+  CouleurTexteCreationSkin = FGrille->CouleurTexteCreation();
   FPanneauV = new TNvAscenseurVListe(this, this);
   FPanneauH = new TNvAscenseurHListe(this, this);
   FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
@@ -84,6 +90,10 @@ TNvSkinListe::TNvSkinListe(QWidget* parent) : TNvPanelArrondi(parent) {
   FGrille->OnRowCountChanged = TCountEvent(this, &TNvSkinListe::RelaisRowCountChanged);
   FGrille->OnColWidthsChanged = TSelectEvent(this, &TNvSkinListe::RelaisColWidthsChanged);
   FGrille->SurDecalageHorizontal = TDecalageEvent(this, &TNvSkinListe::RelaisDecalageHorizontal);
+  FGrille->SurAccederCouleursFantome = TColorEvent(this, &TNvSkinListe::RelaisCouleursFantome);
+  RelierEvenements();
+  // Drops on any part reach the list (its parts take none themselves).
+  setAcceptDrops(true);
   AppliquerCouleurs(FJeu);
   FAvecSkin = false;
   DisposerControles();
@@ -110,6 +120,7 @@ TColor TNvSkinListe::GetCouleurSelectionListe(const TVespraCustomAbstractList* A
 }
 
 TNvSkinListe::~TNvSkinListe() {
+  FDestruction = true;
   // The grid's events point here: it goes first.
   FGrille.reset();
 }
@@ -148,6 +159,18 @@ void TNvSkinListe::AppliquerCouleurs(const TJeuxCouleurs& jeu) {
   update();
 }
 
+void TNvSkinListe::AppliquerSkinData(TNvbsSkinData* ASkinData) {
+  if (ASkinData == nullptr) return;
+  AppliquerCouleurs(ASkinData->SkinJeuxCouleurs());
+  FGrille->SetCreateColor(CouleurCreation);
+  FGrille->SetCouleurTexteCreation(CouleurTexteCreationSkin);
+}
+
+bool TNvSkinListe::event(QEvent* evenement) {
+  NvSkinInformations().TraiterEvenement(*evenement);
+  return TNvPanelArrondi::event(evenement);
+}
+
 void TNvSkinListe::RecolorerBouton(TNvFlatBoutonImage& bouton) const {
   // Each button keeps the name of its picture: it is read again, then
   // recoloured from the base set, so that successive sets never compound.
@@ -172,6 +195,8 @@ void TNvSkinListe::RecolorerImage(TBitmap& image) const {
 
 void TNvSkinListe::resizeEvent(QResizeEvent* evenement) {
   TNvPanelArrondi::resizeEvent(evenement);
+  // The grid's own resize (in the layout) brings its top-left cell back
+  // when it lies beyond the largest one that still fills it.
   DisposerControles();
   FPanneauH->ActualiserBornes();
   FPanneauV->ActualiserBornes();
@@ -325,6 +350,7 @@ void TNvSkinListe::ConstruireMenuTris() {
   if (FMenuTris == nullptr) {
     if (FNombreTris != 2) return;
     FMenuTris = new TNvSkinPopupMenu(this);
+    FMenuTris->AutoPopup = false;
     FMenuTris->SetDegrade(false);
     FMenuTris->SetBarWidth(10);
     FMenuTris->SetColor(FJeu.CouleurMoyen1);
@@ -518,6 +544,84 @@ void TNvSkinListe::RelaisTopLeftChanged(QObject*) {
   OnTopLeftChanged(this);
 }
 
+void TNvSkinListe::RelierEvenements() {
+  using L = TNvSkinListe;
+  TVespraStringList& g = *FGrille;
+  g.OnClick = TNotifyEvent(this, &L::RelaisClick);
+  g.OnDblClick = TNotifyEvent(this, &L::RelaisDblClick);
+  g.OnMouseEnter = TNotifyEvent(this, &L::RelaisMouseEnter);
+  g.OnMouseLeave = TNotifyEvent(this, &L::RelaisMouseLeave);
+  g.OnSelectCell = TSelectCellEvent(this, &L::RelaisSelectCell);
+  g.OnRowMoved = TMovedEvent(this, &L::RelaisRowMoved);
+  g.OnColumnMoved = TMovedEvent(this, &L::RelaisColumnMoved);
+  g.SurTailleColonneChangee = TSizeEvent(this, &L::RelaisTailleColonneChangee);
+  g.OnRowHeightsChanged = TSelectEvent(this, &L::RelaisRowHeightsChanged);
+  g.OnPreTopLeftChanged = TTopLeftEvent(this, &L::RelaisPreTopLeftChanged);
+  g.OnVespraHint = THintEvent(this, &L::RelaisVespraHint);
+  g.SurSelection = TSelectEvent(this, &L::RelaisSelection);
+  g.SurSuppression = TSelectEvent(this, &L::RelaisSuppression);
+  g.SurModification = TColEvent(this, &L::RelaisModification);
+  g.SurDeplacement = TDeplacementEvent(this, &L::RelaisDeplacement);
+  g.SurCreation = TCreationEvent(this, &L::RelaisCreation);
+  g.SurSauverPointeurs = TSelectEvent(this, &L::RelaisSauverPointeurs);
+  g.SurRestaurerPointeurs = TSelectEvent(this, &L::RelaisRestaurerPointeurs);
+  g.SurAccederAuPremier = TRequeteEvent(this, &L::RelaisAccederAuPremier);
+  g.SurAvancer = TRequeteEvent(this, &L::RelaisAvancer);
+  g.SurRequeteSelection = TRequeteEvent(this, &L::RelaisRequeteSelection);
+  g.SurRequeteSuppression = TRequeteEvent(this, &L::RelaisRequeteSuppression);
+  g.SurRequeteModification = TRequeteEvent(this, &L::RelaisRequeteModification);
+  g.SurRequeteCreation = TRequeteEvent(this, &L::RelaisRequeteCreation);
+  g.SurRequeteDeplacement = TRequeteEvent(this, &L::RelaisRequeteDeplacement);
+  g.SurTerminerEdition = TVespraTerminerEditionProc(this, &L::RelaisTerminerEdition);
+  g.OnDrawCell = TVespraDrawCellEvent(this, &L::RelaisDrawCell);
+  g.SurContinuerEdition = TVespraContinuerEditionProc(this, &L::RelaisContinuerEdition);
+  g.SurTerminerCreation = TVespraTerminerCreationProc(this, &L::RelaisTerminerCreation);
+}
+
+void TNvSkinListe::SetColCount(int n) {
+  FGrille->SetColCount(n);
+  FPanneauH->ActualiserBornes();
+}
+
+void TNvSkinListe::RelaisContinuerEdition(QObject*, TListCoord c, TypeToucheDeValidation touche,
+                                          TListCoord& decalage) {
+  if (SurContinuerEdition)
+    SurContinuerEdition(FGrille.get(), c, touche, decalage);
+  else
+    FGrille->DecalageSuivantParDefaut(c, touche, decalage);
+}
+
+void TNvSkinListe::RelaisMouseEnter(QObject*) {
+  AnnulerHint();
+  OnMouseEnter(this);
+}
+
+void TNvSkinListe::RelaisColumnMoved(QObject*, int de, int vers) {
+  DisposerControles();
+  FPanneauH->ActualiserBornes();
+  OnColumnMoved(this, de, vers);
+}
+
+void TNvSkinListe::RelaisTailleColonneChangee(QObject*, int numero) {
+  DisposerControles();
+  FPanneauH->ActualiserBornes();
+  SurTailleColonneChangee(this, numero);
+}
+
+void TNvSkinListe::RelaisRowHeightsChanged(QObject*) {
+  DisposerControles();
+  FPanneauV->ActualiserBornes();
+  OnRowHeightsChanged(this);
+}
+
+bool TNvSkinListe::RelaisRequeteDeplacement(QObject*, TListCoord c) {
+  // Nothing moves in a list that is going or not shown.
+  if (FDestruction) return false;
+  for (const QWidget* w = this; w != nullptr; w = w->parentWidget())
+    if (w->isHidden()) return false;
+  return !SurRequeteDeplacement || SurRequeteDeplacement(this, c);
+}
+
 void TNvSkinListe::RelaisRowCountChanged(QObject*) {
   FPanneauV->ActualiserBornes();
   OnRowCountChanged(this);
@@ -534,6 +638,95 @@ void TNvSkinListe::RelaisDecalageHorizontal(QObject*, int decalage) {
   if (FPanneauH->DefilementSouris) return;
   const QSignalBlocker bloqueur(FPanneauH->ScrollBar());
   FPanneauH->ScrollBar()->setValue(decalage);
+}
+
+// --- Ghost, drag and context menu -----------------------------------------------------
+
+void TNvSkinListe::CouleursFantomeParDefaut(QPoint pointEcran, TColor& fond, TColor& texte) const {
+  texte = clWhite;
+  const QWidget* client = FGrille->viewport();
+  if (client->rect().contains(client->mapFromGlobal(pointEcran)))
+    fond = FGrille->CouleurSelection();
+  else
+    fond = FGrille->EtatListe == EtatListeGlisserSuppression ? TColor(0x0000FF) : TColor(0x008000);
+}
+
+void TNvSkinListe::RelaisCouleursFantome(QObject*, TColor& fond, TColor& texte) {
+  if (SurAccederCouleursFantome)
+    SurAccederCouleursFantome(this, fond, texte);
+  else
+    CouleursFantomeParDefaut(QCursor::pos(), fond, texte);
+}
+
+QObject* TNvSkinListe::SourceGlisser(QObject* source) {
+  auto* widget = qobject_cast<QWidget*>(source);
+  return widget != nullptr && isAncestorOf(widget) ? this : source;
+}
+
+bool TNvSkinListe::AccepterGlisser(QDropEvent& evenement) {
+  bool accepte = false;
+  const QPoint p = evenement.position().toPoint();
+  OnDragOver(this, SourceGlisser(evenement.source()), p.x(), p.y(), accepte);
+  if (accepte)
+    evenement.acceptProposedAction();
+  else
+    evenement.ignore();
+  return accepte;
+}
+
+void TNvSkinListe::dragEnterEvent(QDragEnterEvent* evenement) { AccepterGlisser(*evenement); }
+
+void TNvSkinListe::dragMoveEvent(QDragMoveEvent* evenement) { AccepterGlisser(*evenement); }
+
+void TNvSkinListe::dropEvent(QDropEvent* evenement) {
+  const QPoint p = evenement->position().toPoint();
+  OnDragDrop(this, SourceGlisser(evenement->source()), p.x(), p.y());
+  evenement->acceptProposedAction();
+}
+
+TNvPopupMenu* TNvSkinListe::GetMenuContextuel() {
+  if (FMenuContextuel == nullptr) {
+    FMenuContextuel = new TNvSkinPopupMenu(this);
+    PopupMenu = FMenuContextuel;
+  }
+  return FMenuContextuel;
+}
+
+void TNvSkinListe::contextMenuEvent(QContextMenuEvent* evenement) {
+  const bool clavier = evenement->reason() == QContextMenuEvent::Keyboard;
+  const QPoint point = clavier ? QPoint(0, 0) : evenement->pos();
+  if (!rect().contains(point)) {
+    evenement->ignore();
+    return;
+  }
+  bool traite = false;
+  OnContextPopup(this, point, traite);
+  if (traite) {
+    evenement->accept();
+    return;
+  }
+  const QWidget* client = FGrille->viewport();
+  const QPoint dansGrille = client->mapFrom(this, point);
+  if (PopupMenu != nullptr && PopupMenu->AutoPopup) {
+    bool surSelection = false;
+    if (!clavier && client->rect().contains(dansGrille)) {
+      const TListCoord cellule = FGrille->MouseCoord(dansGrille.x(), dansGrille.y());
+      surSelection = cellule.Y >= FGrille->FixedRows() &&
+                     FGrille->EstLigneSelectionnee(uint32_t(cellule.Y - FGrille->FixedRows() + 1));
+    }
+    if (clavier || surSelection) {
+      PopupMenu->PopupComponent = this;
+      const QPoint ecran = mapToGlobal(point);
+      PopupMenu->Popup(ecran.x(), ecran.y());
+    }
+    evenement->accept();
+    return;
+  }
+  // Taken by no menu: on to the parent only from inside the grid.
+  if (client->rect().contains(dansGrille))
+    evenement->ignore();
+  else
+    evenement->accept();
 }
 
 // --- Copy and search -------------------------------------------------------------------

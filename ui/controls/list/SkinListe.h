@@ -29,6 +29,7 @@
 #include "ui/controls/list/CurseurTri.h"
 #include "ui/controls/list/ExportListe.h"
 #include "ui/controls/list/ListeChaines.h"
+#include "ui/controls/skin/CompagnonsSkinnables.h"
 #include "ui/controls/skin/JeuxCouleurs.h"
 
 namespace kc::ui {
@@ -38,6 +39,14 @@ using TTrisChanges = uint8_t;
 using TTrisChangesEvent = TPointeurMethode<void(QObject* Sender, TTrisChanges Changes)>;
 // True shows the hint of data row ALigne in that column even when it fits.
 using TSurAutoriserHintEvent = TPointeurMethode<bool(QObject* Sender, int ALigne, const std::string& ANomCol)>;
+
+// The context menu asked for at MousePos (list coordinates); Handled set
+// by a handler that took it.
+using TContextPopupEvent = TPointeurMethode<void(QObject* Sender, QPoint MousePos, bool& Handled)>;
+// A drag over the list at (X, Y) (list coordinates): Accept says whether a
+// drop would be taken (false before the handler).
+using TDragOverEvent = TPointeurMethode<void(QObject* Sender, QObject* Source, int X, int Y, bool& Accept)>;
+using TDragDropEvent = TPointeurMethode<void(QObject* Sender, QObject* Source, int X, int Y)>;
 
 class TNvSkinListe;
 
@@ -113,7 +122,10 @@ class TInfosZoneLibre {
 
 class TNvSkinPopupMenu;
 
-class TNvSkinListe : public TNvPanelArrondi {
+// Skinnable through its companion (NvSkinInformations): a skin data given
+// to it, or found among its ancestors at its first paint, applies its
+// colour set (AppliquerSkinData).
+class TNvSkinListe : public TNvPanelArrondi, public TAvecSkinnable {
  public:
   static constexpr int LargeurPanneau = 17;
   static constexpr int HauteurBandeTri = 13;
@@ -139,6 +151,52 @@ class TNvSkinListe : public TNvPanelArrondi {
   TSelectEvent OnColWidthsChanged;
   TSurAccederHintEvent SurAccederHint;
   TSurAutoriserHintEvent SurAutoriserHint;
+  // The colours of the grid's drag ghost (Sender the list); without a
+  // handler CouleursFantomeParDefaut.
+  TColorEvent SurAccederCouleursFantome;
+  // The grid's events, relayed with the list as Sender. A request is
+  // granted without a handler; a move (SurRequeteDeplacement) is refused
+  // while the list is being destroyed or it or a parent is hidden.
+  // OnColumnMoved, SurTailleColonneChangee and OnRowHeightsChanged come
+  // after the layout and the panel's range.
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TSelectCellEvent OnSelectCell;
+  TMovedEvent OnRowMoved;
+  TMovedEvent OnColumnMoved;
+  TSizeEvent SurTailleColonneChangee;
+  TSelectEvent OnRowHeightsChanged;
+  TTopLeftEvent OnPreTopLeftChanged;
+  THintEvent OnVespraHint;
+  TVespraDrawCellEvent OnDrawCell;
+  TSelectEvent SurSelection;
+  TSelectEvent SurSuppression;
+  TColEvent SurModification;
+  TDeplacementEvent SurDeplacement;
+  // False without a handler.
+  TCreationEvent SurCreation;
+  TSelectEvent SurSauverPointeurs;
+  TSelectEvent SurRestaurerPointeurs;
+  TRequeteEvent SurAccederAuPremier;
+  TRequeteEvent SurAvancer;
+  TRequeteEvent SurRequeteSelection;
+  TRequeteEvent SurRequeteSuppression;
+  TRequeteEvent SurRequeteModification;
+  TRequeteEvent SurRequeteCreation;
+  TRequeteEvent SurRequeteDeplacement;
+  // With the grid as Sender; SurTerminerCreation true without a handler,
+  // SurContinuerEdition the grid's own continuation.
+  TVespraContinuerEditionProc SurContinuerEdition;
+  TVespraTerminerEditionProc SurTerminerEdition;
+  TVespraTerminerCreationProc SurTerminerCreation;
+  // Before the list's own popup menu.
+  TContextPopupEvent OnContextPopup;
+  // Drags over the list or any of its parts, in the list's coordinates, the
+  // source standing for the list when it is one of its parts.
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
   // Used by the copy when set.
   Intf<IGestionExportCSVMultiListes> GestionExportCSVMultiListes;
   // The form sorts again (cursors moved, a double click) or inverts the sort
@@ -151,6 +209,50 @@ class TNvSkinListe : public TNvPanelArrondi {
   TNvAscenseurVListe* PanneauV() const { return FPanneauV; }
   TNvAscenseurHListe* PanneauH() const { return FPanneauH; }
   QWidget* BandeTri() const { return FBandeTri; }
+
+  // --- Context menu -------------------------------------------------------------
+  // The list's popup: a request from the keyboard opens it at the list's
+  // top-left corner; one from the mouse only over a selected data row.
+  // Requests it does not take go on to the parent only from inside the
+  // grid's client area.
+  TNvPopupMenu* PopupMenu = nullptr;
+  // The context popup, created (a skinned popup) and made PopupMenu on the
+  // first call.
+  TNvPopupMenu* GetMenuContextuel();
+  // Only stores the reference.
+  void SetMenuContextuel(TNvPopupMenu* AMenu) { FMenuContextuel = AMenu; }
+
+  // --- Drag -----------------------------------------------------------------------
+  // The ghost's colours without a handler: the grid's CouleurSelection while
+  // the point (screen) is over the grid's client area, else red during a
+  // drag to delete and green otherwise; the text white.
+  void CouleursFantomeParDefaut(QPoint pointEcran, TColor& fond, TColor& texte) const;
+  // A drag's source as the list's handlers see it: the list itself for one
+  // of its parts.
+  QObject* SourceGlisser(QObject* source);
+
+  // --- The grid's properties -----------------------------------------------------
+  // Setting ColCount also refreshes the horizontal panel's range.
+  int ColCount() const { return FGrille->ColCount(); }
+  void SetColCount(int n);
+  int RowCount() const { return FGrille->RowCount(); }
+  void SetRowCount(int n) { FGrille->SetRowCount(n); }
+  int FixedCols() const { return FGrille->FixedCols(); }
+  void SetFixedCols(int n) { FGrille->SetFixedCols(n); }
+  int FixedRows() const { return FGrille->FixedRows(); }
+  void SetFixedRows(int n) { FGrille->SetFixedRows(n); }
+  int DefaultColWidth() const { return FGrille->DefaultColWidth(); }
+  void SetDefaultColWidth(int n) { FGrille->SetDefaultColWidth(n); }
+  int DefaultRowHeight() const { return FGrille->DefaultRowHeight(); }
+  void SetDefaultRowHeight(int n) { FGrille->SetDefaultRowHeight(n); }
+  TListOptions Options() const { return FGrille->Options(); }
+  void SetOptions(TListOptions options) { FGrille->SetOptions(options); }
+  TVespraOptions VespraOptions() const { return FGrille->VespraOptions(); }
+  void SetVespraOptions(TVespraOptions options) { FGrille->SetVespraOptions(options); }
+  // The grid's state; the list itself stays enabled (its panels and band
+  // keep working).
+  bool Enabled() const { return FGrille->isEnabled(); }
+  void SetEnabled(bool valeur) { FGrille->setEnabled(valeur); }
 
   // --- Layout -------------------------------------------------------------------
   void DisposerControles();
@@ -246,6 +348,15 @@ class TNvSkinListe : public TNvPanelArrondi {
   // text supplier answering picture cells).
   std::vector<std::string> ExporterLignes(char separateur);
 
+  // The skin's colour set applied, then the creation row's colours
+  // (CouleurCreation, CouleurTexteCreationSkin) written to the grid.
+  void AppliquerSkinData(TNvbsSkinData* ASkinData);
+  // The grid's CreateColor at each skin application (white).
+  TColor CouleurCreation = clWhite;
+  // The grid's CouleurTexteCreation at each skin application (the grid's
+  // own when the list is made).
+  TColor CouleurTexteCreationSkin = clBlack;
+
   // The colours of a set (the base set "Olive" until a skin applies).
   // The buttons' pictures (drawn in "Olive") are recoloured to it.
   void AppliquerCouleurs(const TJeuxCouleurs& jeu);
@@ -267,6 +378,11 @@ class TNvSkinListe : public TNvPanelArrondi {
   void RecolorerImage(TBitmap& image) const;
 
  protected:
+  bool event(QEvent* evenement) override;
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
+  void dragEnterEvent(QDragEnterEvent* evenement) override;
+  void dragMoveEvent(QDragMoveEvent* evenement) override;
+  void dropEvent(QDropEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
@@ -306,6 +422,46 @@ class TNvSkinListe : public TNvPanelArrondi {
   bool FAvecSkin = false;
   TCurseurTri* FCurseurs[2] = {};
   TNvSkinPopupMenu* FMenuTris = nullptr;
+  TNvPopupMenu* FMenuContextuel = nullptr;
+  void RelaisCouleursFantome(QObject* Sender, TColor& fond, TColor& texte);
+  void RelierEvenements();
+  void RelaisClick(QObject*) { OnClick(this); }
+  void RelaisDblClick(QObject*) { OnDblClick(this); }
+  void RelaisMouseEnter(QObject*);
+  void RelaisMouseLeave(QObject*) { OnMouseLeave(this); }
+  void RelaisSelectCell(QObject*, int c, int r, bool& possible) { OnSelectCell(this, c, r, possible); }
+  void RelaisRowMoved(QObject*, int de, int vers) { OnRowMoved(this, de, vers); }
+  void RelaisColumnMoved(QObject*, int de, int vers);
+  void RelaisTailleColonneChangee(QObject*, int numero);
+  void RelaisRowHeightsChanged(QObject*);
+  void RelaisPreTopLeftChanged(QObject*, TListCoord a, TListCoord n) { OnPreTopLeftChanged(this, a, n); }
+  std::string RelaisVespraHint(QObject*, int c, int r) { return OnVespraHint(this, c, r); }
+  void RelaisSelection(QObject*) { SurSelection(this); }
+  void RelaisSuppression(QObject*) { SurSuppression(this); }
+  void RelaisModification(QObject*) { SurModification(this); }
+  void RelaisDeplacement(QObject*, int b, uint32_t shift, int x, int y) { SurDeplacement(this, b, shift, x, y); }
+  bool RelaisCreation(QObject*) { return SurCreation(this); }
+  void RelaisSauverPointeurs(QObject*) { SurSauverPointeurs(this); }
+  void RelaisRestaurerPointeurs(QObject*) { SurRestaurerPointeurs(this); }
+  bool RelaisAccederAuPremier(QObject*, TListCoord c) { return SurAccederAuPremier(this, c); }
+  bool RelaisAvancer(QObject*, TListCoord c) { return SurAvancer(this, c); }
+  bool RelaisRequeteSelection(QObject*, TListCoord c) { return !SurRequeteSelection || SurRequeteSelection(this, c); }
+  bool RelaisRequeteSuppression(QObject*, TListCoord c) {
+    return !SurRequeteSuppression || SurRequeteSuppression(this, c);
+  }
+  bool RelaisRequeteModification(QObject*, TListCoord c) {
+    return !SurRequeteModification || SurRequeteModification(this, c);
+  }
+  bool RelaisRequeteCreation(QObject*, TListCoord c) { return !SurRequeteCreation || SurRequeteCreation(this, c); }
+  bool RelaisRequeteDeplacement(QObject*, TListCoord c);
+  void RelaisDrawCell(QObject*, int c, int r, TRect& rect, TListVespraDrawState etat) {
+    OnDrawCell(this, c, r, rect, etat);
+  }
+  void RelaisContinuerEdition(QObject*, TListCoord c, TypeToucheDeValidation touche, TListCoord& decalage);
+  void RelaisTerminerEdition(QObject*) { SurTerminerEdition(FGrille.get()); }
+  bool RelaisTerminerCreation(QObject*) { return !SurTerminerCreation || SurTerminerCreation(FGrille.get()); }
+  bool FDestruction = false;
+  bool AccepterGlisser(QDropEvent& evenement);
   std::string FNomColonneBande;
   TTrisChanges FTrisChanges = 0;
   // The data row a search chose.

@@ -91,4 +91,26 @@ TEST(FicheSmartSearch, EscapeAnswersCancelWithAnEmptyItem) {
   EXPECT_EQ(resultat, TStringItem{});
 }
 
+// The form shows over the rectangle it is given (not where a rounded form
+// first shows), also after it has shown once.
+TEST(FicheSmartSearch, ShowsOverTheRectangleGiven) {
+  Skins s;
+  TSmartSearchSettings reglages;
+  reglages.SetDefault();
+  for (const QRect attendu : {QRect(10, 20, 500, 60), QRect(230, 410, 420, 80), QRect(0, 0, 500, 60)}) {
+    SCOPED_TRACE(attendu.x());
+    QRect vu;
+    QTimer::singleShot(0, [&] {
+      TFicheSmartSearch* f = FicheOuverte();
+      ASSERT_NE(f, nullptr);
+      vu = f->geometry();
+      QTest::keyClick(f->SmartSearch(), Qt::Key_Escape);
+    });
+    TStringItem resultat;
+    TFicheSmartSearch::OuvrirFicheSmartSearch(
+        kEntrees, Rect(attendu.left(), attendu.top(), attendu.right() + 1, attendu.bottom() + 1), resultat, reglages);
+    EXPECT_EQ(vu, attendu);
+  }
+}
+
 }  // namespace essai_ui_controls_dialogs_fiche_smart_search

@@ -1,5 +1,5 @@
 // The skinned list's search window: F3 in the grid (with the search button
-// shown) opens it 500 x 60 with its initial text, and
+// shown) opens it 500 x 60 centred on the grid with its initial text, and
 // the line chosen becomes the grid's top row, selected alone.
 #include <gtest/gtest.h>
 
@@ -71,8 +71,12 @@ TEST(RechercheSkinListe, F3OpensTheSearchAndTheChosenLineGoesToTheTop) {
   });
   F3(g);
   EXPECT_EQ(initial, "<Rechercher dans la liste>");
-  // The window's size; where it shows is the search window's own choice.
-  EXPECT_EQ(geometrie.size(), QSize(500, 60));
+  // Centred on the grid less its panels: the vertical one (its width from
+  // the columns' width) and the horizontal one (17).
+  const QPoint origine = g.mapToGlobal(QPoint(0, 0));
+  const QRect attendu(origine.x() + (g.width() - l.GetLargeurHorsColonnes() - 500) / 2,
+                      origine.y() + (g.height() - 17 - 60) / 2, 500, 60);
+  EXPECT_EQ(geometrie, attendu);
   EXPECT_EQ(g.LigneHaut(), 12);
   EXPECT_EQ(g.NombreLignesSelectionnees(), 1);
   EXPECT_TRUE(g.EstLigneSelectionnee(12));
