@@ -357,11 +357,12 @@ bool TListeSelec::eventFilter(QObject* objet, QEvent* evenement) {
 void TListeSelec::SurSelectionGrille(QObject*) {
   if (!FContenu || (Options & oslCoches) != 0 || FSynchroSelection) return;
   TVespraStringList* g = Grille();
-  const int courante = g->CouranteDefinie() ? LigneDeRangee(g->Courante().Y) : -1;
+  // The line last requested for selection.
+  const int courante = LigneCourante;
   const std::vector<int32_t> avant = GetSelection();
   std::vector<int32_t> selection;
   std::vector<uint32_t> retirees;
-  for (int i = 0; i < g->NombreLignesSelectionnees(); ++i) {
+  for (int i = 1; i <= g->NombreLignesSelectionnees(); ++i) {
     const uint32_t n = g->LigneSelectionnee(i);
     const int ligne = int(n) - 1;
     if (ligne >= NbLignes || (ligne != courante && courante >= 0 && !FContenu->Compatibles(this, ligne, courante)))

@@ -806,10 +806,8 @@ void TListeSelec::SurTrierColonnesListe(QObject*, uint8_t) {
 namespace kc::ui {
 
 void ViderMenuPopup(QMenu& menu) {
-  const QList<QAction*> actions = menu.actions();
+  // The items the menu owns are freed with it.
   menu.clear();
-  for (QAction* a : actions)
-    if (a->parent() == &menu) delete a;
 }
 
 }  // namespace kc::ui

@@ -3,6 +3,7 @@
 // the content's lines have texts, states and answers set by each test, and
 // every call worth checking is written to a shared journal.
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,7 @@ class ContenuEssai : public TContenuSelec {
   int NouveauxAvantAbandon = 1000;
   int Nouveaux = 0;
   TypeEtatCoche Global = cEtatPseudoCoche;
+  bool Ajuster = false;
   std::vector<int32_t> ToutCocher;
 
   bool Valider(TListeSelec*, const std::vector<int32_t>& c, const std::vector<int32_t>& d) override {
@@ -93,6 +95,10 @@ class ContenuEssai : public TContenuSelec {
     return it == Etats.end() ? cEtatDecoche : it->second;
   }
   TypeEtatCoche EtatCocheGlobal(TListeSelec*) override { return Global; }
+  bool AjusterSelection(TListeSelec*, bool change, std::vector<int32_t>&, std::vector<int32_t>&) override {
+    FJ(std::string("Ajuster ") + (change ? "1" : "0"));
+    return Ajuster;
+  }
   bool AutoriserSelection(TListeSelec*, int ligne, int, bool) override { return !Refusees.contains(ligne); }
   void SurDecocheExclusive(TListeSelec*, int ligne) override { FJ("exclusive " + std::to_string(ligne)); }
   void SurClicEntete(TListeSelec*, int entete, int colonne) override {
@@ -157,6 +163,31 @@ class ContenuEssai : public TContenuSelec {
   }
   bool LigneRecherchable(TListeSelec*, int ligne) override { return !NonRecherchables.contains(ligne); }
   void SurLigneTrouvee(TListeSelec*, int ligne) override { FJ("trouvee " + std::to_string(ligne)); }
+};
+
+// A list of two columns (0 and 1, 60 and 40 wide) over a test content and
+// a recording container (none when avecContainer is false).
+struct Banc {
+  Journal j;
+  Intf<IContainerListeSelec> container;
+  TPossede<ContenuEssai> contenu;
+  std::unique_ptr<TListeSelec> liste;
+  explicit Banc(TypeOptionsListeSelec options, std::vector<double> entetes = {1.0},
+                std::vector<std::string> textes = {"Alpha", "Beta", "Gamma", "Delta"}, bool avecContainer = true) {
+    if (avecContainer) container = NouvelleInterface<IContainerListeSelec, ContainerEssai>(j);
+    contenu.reset(Nouveau<ContenuEssai>(j, textes));
+    liste = std::make_unique<TListeSelec>(nullptr, container.get());
+    liste->SetLignesEntete(entetes);
+    liste->SetColonnes({0, 1}, {60, 40});
+    EXPECT_TRUE(liste->SetContenu(contenu.get(), options));
+    j.lignes.clear();
+  }
+  ~Banc() {
+    liste.reset();
+    contenu.reset();
+  }
+  std::string Coches() const { return Liste(liste->Coches.Items()); }
+  std::string Decoches() const { return Liste(liste->Decoches.Items()); }
 };
 
 }  // namespace essai_ui_widgets_selection_liste

@@ -31,30 +31,8 @@ using essai_ui_controls_pixels::CouleurPixel;
 using essai_ui_widgets_selection_liste::ContainerEssai;
 using essai_ui_widgets_selection_liste::ContenuEssai;
 using essai_ui_widgets_selection_liste::Journal;
+using essai_ui_widgets_selection_liste::Banc;
 using essai_ui_widgets_selection_liste::Liste;
-
-struct Banc {
-  Journal j;
-  Intf<IContainerListeSelec> container;
-  TPossede<ContenuEssai> contenu;
-  std::unique_ptr<TListeSelec> liste;
-  explicit Banc(TypeOptionsListeSelec options, std::vector<double> entetes = {1.0},
-                std::vector<std::string> textes = {"Alpha", "Beta", "Gamma", "Delta"}, bool avecContainer = true) {
-    if (avecContainer) container = NouvelleInterface<IContainerListeSelec, ContainerEssai>(j);
-    contenu.reset(Nouveau<ContenuEssai>(j, textes));
-    liste = std::make_unique<TListeSelec>(nullptr, container.get());
-    liste->SetLignesEntete(entetes);
-    liste->SetColonnes({0, 1}, {60, 40});
-    EXPECT_TRUE(liste->SetContenu(contenu.get(), options));
-    j.lignes.clear();
-  }
-  ~Banc() {
-    liste.reset();
-    contenu.reset();
-  }
-  std::string Coches() const { return Liste(liste->Coches.Items()); }
-  std::string Decoches() const { return Liste(liste->Decoches.Items()); }
-};
 
 TEST(ListeSelec, OptionsAndTheirImplications) {
   struct Cas {
