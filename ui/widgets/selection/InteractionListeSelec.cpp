@@ -2,7 +2,10 @@
 // in-place editing, creation, deletion, dragging, typed-text search and
 // scrolling with the lazy embedded controls.
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -14,6 +17,7 @@
 #include "core/settings/OptionsLibrairies.h"
 #include "platform/Casse.h"
 #include "platform/Collation.h"
+#include "ui/controls/Fantome.h"
 #include "ui/controls/Hint.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/list/SkinListe.h"
@@ -332,6 +336,11 @@ bool TListeSelec::eventFilter(QObject* objet, QEvent* evenement) {
     g->viewport()->setCursor(forme);
     return false;
   }
+  if (type == QEvent::ContextMenu && (objet == g || objet == g->viewport()) && FournirPopupMenu) {
+    QMenu* menu = FournirPopupMenu(this, Coches.Items(), Decoches.Items());
+    if (menu) menu->popup(static_cast<QContextMenuEvent*>(evenement)->globalPos());
+    return true;
+  }
   if (objet == g->viewport() && type == QEvent::MouseButtonRelease) {
     delete FBulle;
     FBulle = nullptr;
@@ -425,6 +434,65 @@ bool TListeSelec::SurRequeteDeplacementGrille(QObject*, TListCoord) {
 }
 
 std::string TListeSelec::SurInfoFantomeGrille(QObject*, int, int) { return TexteFantome; }
+
+bool TListeSelec::CibleDepot(QPoint ecran, int& ligne, bool& dansLaListe) const {
+  const TVespraStringList* g = Grille();
+  QWidget* cible = QApplication::widgetAt(ecran);
+  if (!cible) return false;
+  const QWidget* fantome = g->Fantome();
+  if (fantome && (cible == fantome || fantome->isAncestorOf(cible))) return false;
+  dansLaListe = cible == g || g->isAncestorOf(cible);
+  ligne = -1;
+  if (dansLaListe) {
+    const QPoint p = g->viewport()->mapFromGlobal(ecran);
+    const TListCoord cellule = g->MouseCoord(p.x(), p.y());
+    ligne = cellule.X < 0 || cellule.Y < 0 ? NbLignes : LigneDeRangee(cellule.Y);
+  }
+  return true;
+}
+
+void TListeSelec::SurDeplacementGrille(QObject*, int, uint32_t, int x, int y) {
+  if (!FContenu) return;
+  const QPoint ecran = Grille()->viewport()->mapToGlobal(QPoint(x, y));
+  int ligne = -1;
+  bool dansLaListe = false;
+  if (!CibleDepot(ecran, ligne, dansLaListe)) return;
+  FContenu->Deplacer(this, GetSelection(), ligne, TPoint{ecran.x(), ecran.y()}, dansLaListe);
+}
+
+void TListeSelec::SurCouleursFantomeGrille(QObject*, TColor& fond, TColor& texte) {
+  if (!FContenu) return;
+  const QPoint ecran = QCursor::pos();
+  int ligne = -1;
+  bool dansLaListe = false;
+  if (!CibleDepot(ecran, ligne, dansLaListe)) return;
+  FContenu->CouleursFantome(this, ligne, TPoint{ecran.x(), ecran.y()}, dansLaListe, fond, texte);
+}
+
+// The hint of a cell: the content's with oslBulles (the check column asks with -1).
+std::string TListeSelec::SurAccederHintListe(QObject*, int colonne, int ligne, std::string& nomCol, int&) {
+  if (!FContenu || (Options & oslBulles) == 0) return {};
+  const int id = IdDeColonneGrille(colonne);
+  if (id == -2) return {};
+  nomCol = Grille()->NomColParRangAffiche(colonne + 1);
+  bool option = false;
+  std::string texte;
+  FContenu->TexteBulle(this, id, LigneDeRangee(ligne), option, texte);
+  return texte;
+}
+
+bool TListeSelec::SurAutoriserHintListe(QObject*, int ligne, const std::string& nomCol) {
+  if (!FContenu || (Options & oslBulles) == 0) return false;
+  const TVespraStringList* g = Grille();
+  for (int i = 0; i < g->ColCount(); ++i)
+    if (g->NomColParRangAffiche(i + 1) == nomCol) {
+      bool option = false;
+      std::string texte;
+      FContenu->TexteBulle(this, IdDeColonneGrille(i), LigneDeRangee(ligne), option, texte);
+      return option;
+    }
+  return false;
+}
 
 void TListeSelec::SurBoutonCrayon(QObject*) { ModifierLigne(); }
 

@@ -21,6 +21,7 @@
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/list/SkinListe.h"
 #include "ui/controls/skin/JeuxCouleurs.h"
+#include "ui/controls/skin/SkinData.h"
 #include "ui/widgets/NvLabel.h"
 #include "ui/widgets/selection/ColonneListeSelec.h"
 #include "ui/widgets/selection/VespraPanel.h"
@@ -117,6 +118,10 @@ TListeSelec::TListeSelec(QWidget* owner, IContainerListeSelec* container) : TNvS
   g->SurAccederInfoFantome = TChaineEvent(this, &TListeSelec::SurInfoFantomeGrille);
   g->SurParseur = TParseurEvent(this, &TListeSelec::SurParseurGrille);
   g->OnDblClick = TNotifyEvent(this, &TListeSelec::SurDoubleClicGrille);
+  g->SurDeplacement = TDeplacementEvent(this, &TListeSelec::SurDeplacementGrille);
+  g->SurAccederCouleursFantome = TColorEvent(this, &TListeSelec::SurCouleursFantomeGrille);
+  FListeChoix->SurAccederHint = TSurAccederHintEvent(this, &TListeSelec::SurAccederHintListe);
+  FListeChoix->SurAutoriserHint = TSurAutoriserHintEvent(this, &TListeSelec::SurAutoriserHintListe);
   g->viewport()->installEventFilter(this);
   g->installEventFilter(this);
   FListeChoix->SurTrierColonnes = TTrisChangesEvent(this, &TListeSelec::SurTrierColonnesListe);
@@ -398,6 +403,17 @@ void TListeSelec::AfficherBulle(const std::string& texte) {
   const TRect r = FBulle->CalcHintRect(2 * width(), texte);
   const QPoint p = QCursor::pos();
   FBulle->ActivateHint(Rect(p.x(), p.y(), p.x() + r.Right - r.Left, p.y() + r.Bottom - r.Top), texte);
+}
+
+void TListeSelec::InitialiserSkinData(TNvbsSkinData* ASkinData) {
+  TNvSkinFrame::InitialiserSkinData(ASkinData);
+  if (!ASkinData) return;
+  FBoutonPopupTri->ChargerBitmapRessource("ChoixFamille");
+  FBoutonPopupTri->resize(25, 17);
+  const TColor c = ASkinData->SkinJeuxCouleurs().CouleurMoyen1;
+  FPanelTri->BevelOuterLightColor = c;
+  FPanelTri->BevelOuterShadowColor = c;
+  FPanelTri->update();
 }
 
 // --- Content ------------------------------------------------------------------------

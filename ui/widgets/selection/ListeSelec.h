@@ -186,6 +186,10 @@ class TListeSelec : public TNvSkinFrame {
   int ColonneGrilleDeId(int id) const;
 
   // --- Interaction --------------------------------------------------------------------
+  // The drop target under a point of the screen: a line of the grid (after
+  // the last one outside the cells) with dansLaListe, -1 over another
+  // control; false over the drag ghost or no control (no drop).
+  bool CibleDepot(QPoint ecran, int& ligne, bool& dansLaListe) const;
   bool Valider();
   bool PeutValider();
   // True when an edit was accepted.
@@ -229,6 +233,9 @@ class TListeSelec : public TNvSkinFrame {
   const TNvPngImage& ImageCoche(int index) const { return FImagesCoche[index]; }
 
  protected:
+  // The sort button's picture and the sort bar's bevels in CouleurMoyen1 of
+  // the skin's colour set.
+  void InitialiserSkinData(TNvbsSkinData* ASkinData) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void resizeEvent(QResizeEvent* evenement) override;
 
@@ -246,6 +253,10 @@ class TListeSelec : public TNvSkinFrame {
   void SurSuppressionGrille(QObject* sender);
   bool SurRequeteDeplacementGrille(QObject* sender, TListCoord cellule);
   std::string SurInfoFantomeGrille(QObject* sender, int col, int row);
+  void SurDeplacementGrille(QObject* sender, int bouton, uint32_t shift, int x, int y);
+  void SurCouleursFantomeGrille(QObject* sender, TColor& fond, TColor& texte);
+  std::string SurAccederHintListe(QObject* sender, int colonne, int ligne, std::string& nomCol, int& largeurSup);
+  bool SurAutoriserHintListe(QObject* sender, int ligne, const std::string& nomCol);
   int SurParseurGrille(QObject* sender, const std::string& texte);
   void SurDoubleClicGrille(QObject* sender);
   void SurTrierColonnesListe(QObject* sender, uint8_t tris);

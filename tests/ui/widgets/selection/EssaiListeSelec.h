@@ -78,6 +78,7 @@ class ContenuEssai : public TContenuSelec {
   int Nouveaux = 0;
   TypeEtatCoche Global = cEtatPseudoCoche;
   bool Ajuster = false;
+  std::string MessageDepl;
   std::vector<int32_t> ToutCocher;
 
   bool Valider(TListeSelec*, const std::vector<int32_t>& c, const std::vector<int32_t>& d) override {
@@ -140,6 +141,12 @@ class ContenuEssai : public TContenuSelec {
   }
   void MessageSuppression(TListeSelec*, const std::vector<int32_t>& lignes, std::string& texte) override {
     texte = "Supprimer " + Liste(lignes) + " ?";
+  }
+  void MessageDeplacement(TListeSelec*, const std::vector<int32_t>&, std::string& texte) override {
+    texte = MessageDepl;
+  }
+  void Deplacer(TListeSelec*, const std::vector<int32_t>& lignes, int cible, TPoint, bool dans) override {
+    FJ("Deplacer " + Liste(lignes) + " " + std::to_string(cible) + (dans ? " dans" : " hors"));
   }
   void SetTri(TListeSelec*, int t1, int t2) override {
     FJ("SetTri " + std::to_string(t1) + " " + std::to_string(t2));

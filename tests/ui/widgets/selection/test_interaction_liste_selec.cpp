@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -441,6 +442,48 @@ TEST(ListeSelecInteraction, SortBarAndSortCursors) {
   EXPECT_EQ(t.liste->ColonneTri1, 7);
   EXPECT_EQ(t.liste->ColonneTri2, 4);
   EXPECT_TRUE(t.j.Contient("Remplir 1"));
+}
+
+TEST(ListeSelecInteraction, DragDropHintsAndContextMenu) {
+  Banc b(oslDeplacement | oslBulles | oslMultiSelection);
+  Montrer(b);
+  TVespraStringList* g = b.liste->Grille();
+  b.liste->SetSelection({1});
+  b.j.lignes.clear();
+  // Dragging needs the content's message, kept for the ghost.
+  EXPECT_FALSE(g->SurRequeteDeplacement(g, TListCoord{0, b.liste->RangeeDeLigne(1)}));
+  b.contenu->MessageDepl = "Deplacer 1 ligne";
+  EXPECT_TRUE(g->SurRequeteDeplacement(g, TListCoord{0, b.liste->RangeeDeLigne(1)}));
+  EXPECT_EQ(g->SurAccederInfoFantome(g, 0, 0), "Deplacer 1 ligne");
+  // The drop: a line of the grid, after the last one outside the cells.
+  const QPoint sur = Centre(*b.liste, 0, 3);
+  g->SurDeplacement(g, 1, 0, sur.x(), sur.y());
+  EXPECT_TRUE(b.j.Contient("Deplacer 1 3 dans"));
+  const TRect derniere = g->RectangleCellule(0, b.liste->RangeeDeLigne(3));
+  ASSERT_LT(derniere.Bottom + 5, g->viewport()->height());
+  g->SurDeplacement(g, 1, 0, sur.x(), derniere.Bottom + 5);
+  EXPECT_TRUE(b.j.Contient("Deplacer 1 4 dans"));
+
+  // Hints from the content with oslBulles.
+  std::string nom;
+  int sup = 0;
+  EXPECT_EQ(b.liste->ListeChoix()->SurAccederHint(g, b.liste->ColonneGrilleDeId(1), b.liste->RangeeDeLigne(2), nom, sup),
+            "Gamma#");
+  Banc sans(0);
+  EXPECT_EQ(sans.liste->ListeChoix()->SurAccederHint(sans.liste->Grille(), 0, 1, nom, sup), "");
+
+  // The context menu comes from FournirPopupMenu with the overrides.
+  struct Menu {
+    std::vector<std::string> appels;
+    QMenu* Fournir(TListeSelec*, const std::vector<int32_t>& coches, const std::vector<int32_t>& decoches) {
+      appels.push_back(Liste(coches) + "/" + Liste(decoches));
+      return nullptr;
+    }
+  } menu;
+  b.liste->FournirPopupMenu = TFournirPopupMenuListeSelec(&menu, &Menu::Fournir);
+  QContextMenuEvent e(QContextMenuEvent::Mouse, sur, g->viewport()->mapToGlobal(sur));
+  QApplication::sendEvent(g->viewport(), &e);
+  EXPECT_EQ(menu.appels, (std::vector<std::string>{"1/"}));
 }
 
 // Lazy controls: a line edit made by the factory; kept when the keeper says so.
