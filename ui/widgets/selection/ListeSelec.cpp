@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/langue/ChainesRessources.h"
 #include "core/base/MethodesMathematique.h"
 #include "ui/controls/FlatBoutonImage.h"
 #include "ui/controls/Hint.h"
@@ -64,6 +65,7 @@ using namespace liste_selec;
 
 TListeSelec::TListeSelec(QWidget* owner, IContainerListeSelec* container) : TNvSkinFrame(owner), FContainer(container) {
   resize(226, 304);
+  LibelleCreationCourt = LibelleCreationLong = rs::ListeSelec_RS_Nouveau();
   FPanelTri = new TVespraPanel(this);
   FPanelTri->setGeometry(0, 0, 226, 17);
   FPanelTri->SetCaption("");
@@ -81,7 +83,7 @@ TListeSelec::TListeSelec(QWidget* owner, IContainerListeSelec* container) : TNvS
   FLabelTri->SetFont(tahoma);
   FLabelTri->SetTransparent(true);
   FLabelTri->SetAutoSize(true);
-  SetLibelleTri("Cumul par : ");
+  SetLibelleTri(rs::ListeSelec_RS_CumulPar());
   FPanelTri->hide();
 
   FPopupTri = new TNvSkinPopupMenu(this);

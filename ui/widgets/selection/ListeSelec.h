@@ -102,8 +102,9 @@ class TListeSelec : public TNvSkinFrame {
   int32_t ColonneTri1 = -1;
   int32_t ColonneTri2 = -1;
   int32_t NbLignesMin = 2;
-  std::string LibelleCreationCourt = "Nouveau";
-  std::string LibelleCreationLong = "Nouveau";
+  // "Nouveau" both.
+  std::string LibelleCreationCourt;
+  std::string LibelleCreationLong;
   int32_t LargeurMinColonne = 10;
   bool RechercheOrdonnee = true;
   int32_t RechercheDebut = 0;

@@ -340,6 +340,8 @@ TEST(ListeSelec, Picture) {
   QApplication::processEvents();
   EXPECT_EQ(b.liste->PanelTri()->isVisible(), true);
   EXPECT_EQ(b.liste->LabelTri()->Caption(), "Nom");
+  EXPECT_EQ(b.liste->LabelPar()->Caption(), "Cumul par : ");
+  EXPECT_EQ(b.liste->LibelleCreationCourt, "Nouveau");
   EXPECT_TRUE(kc::essai::ui::ResembleReference(*b.liste, "liste_selec_coches"));
 }
 
