@@ -526,10 +526,7 @@ void TListeSelec::Exclusivite(int ligne) {
     if (e == cEtatDecoche) continue;
     if (FContenu->Compatibles(this, autre, ligne)) continue;
     FContenu->SurDecocheExclusive(this, autre);
-    // Unchecked without its own line-change step.
-    Coches.Remove(autre);
-    const TypeEtatCoche c = FContenu->EtatCoche(this, autre);
-    if (c == cEtatCoche || c == cEtatMixte) Decoches.Add(autre);
+    Cocher(autre, 0);
     Grille()->InvaliderLigne(RangeeDeLigne(autre));
   }
 }
