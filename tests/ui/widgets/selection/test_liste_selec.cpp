@@ -18,6 +18,9 @@
 #include "tests/ui/widgets/selection/EssaiListeSelec.h"
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/list/SkinListe.h"
+#include "ui/controls/skin/CompagnonsSkinnables.h"
+#include "ui/controls/skin/JeuxCouleurs.h"
+#include "ui/controls/skin/SkinData.h"
 #include "ui/widgets/NvLabel.h"
 #include "ui/widgets/selection/ContenuSelec.h"
 #include "ui/widgets/selection/ListeSelec.h"
@@ -321,6 +324,17 @@ TEST(ListeSelec, GlobalBoxAndSelectionLabel) {
   // Another header cell goes to the content.
   b.liste->ClicCellule(-1, 1, false);
   EXPECT_TRUE(b.j.Contient("entete 0 1"));
+}
+
+TEST(ListeSelec, SkinColoursOfTheSortBar) {
+  Banc b(0);
+  auto skin = std::make_unique<TNvbsSkinData>();
+  TJeuxCouleurs jeu = JeuCouleursPredefini(TypeJeuCouleursPredefini::jcMenthe);
+  skin->SetSkinJeuxCouleurs(jeu);
+  b.liste->NvSkinInformations().SetNvSkinData(skin.get());
+  EXPECT_EQ(b.liste->PanelTri()->BevelOuterLightColor, jeu.CouleurMoyen1);
+  EXPECT_EQ(b.liste->PanelTri()->BevelOuterShadowColor, jeu.CouleurMoyen1);
+  b.liste->NvSkinInformations().SetNvSkinData(nullptr);
 }
 
 // A content with two header lines, check boxes, a creation line and
