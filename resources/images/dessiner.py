@@ -450,6 +450,41 @@ IMAGES_LISTE = (
 
 IMAGES = IMAGES + tuple(("bitmap", nom, 16, 16, bitmap(bouton_skin(lettre, rond))) for nom, lettre, rond in IMAGES_LISTE)
 
+# --- the selection list's check boxes and its sort button ---
+
+GRIS_COCHE = (0x80, 0x80, 0x80)
+
+
+def avec_cadre(dessin):
+    """16 x 16: a white box with a grey frame (2..13), the drawing over it."""
+    def pixel(x, y):
+        if 2 <= x <= 13 and 2 <= y <= 13:
+            if x in (2, 13) or y in (2, 13):
+                return GRIS_COCHE + (255,)
+            p = dessin(x, y) if dessin else None
+            if p is not None and p[3] == 255:
+                return p
+            fond = (255, 255, 255)
+            if p is None:
+                return fond + (255,)
+            a = p[3]
+            return tuple(round((p[i] * a + fond[i] * (255 - a)) / 255) for i in range(3)) + (255,)
+        return None
+    return pixel
+
+
+# The sort button's picture: a square with a downward triangle.
+GLYPHES["v"] = ("00000", "00000", "11111", "01110", "00100", "00000", "00000")
+
+IMAGES = IMAGES + (
+    ("png", "CocheGrise", 16, 16, png(coche(GRIS_COCHE))),
+    ("png", "COCHEVERTE", 16, 16, png(coche(VERT_COCHE))),
+    ("png", "CocheGriseAvecCadre", 16, 16, png(avec_cadre(coche(GRIS_COCHE)))),
+    ("png", "COCHEVERTEAVECCADRE", 16, 16, png(avec_cadre(coche(VERT_COCHE)))),
+    ("png", "CocheVideAvecCadre", 16, 16, png(avec_cadre(None))),
+    ("bitmap", "ChoixFamille", 16, 16, bitmap(bouton_skin("v", False))),
+)
+
 
 
 IMAGES = IMAGES + (
