@@ -33,6 +33,7 @@
 #include "netbase/BaseUtilisateurs.h"
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/ListeNetBases.h"
+#include "output/impression/CiblesRapport.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/modes/EnregistrementsEssai.h"
@@ -464,9 +465,14 @@ class TLanceurFenetreEssai : public TLanceurEssai {
   TReferenceClasseHint DefautHint = nullptr;
   TReferenceClasseHint HintListe = nullptr;
   bool InfoBulleMangee = false;
+  // The report targets' save dialog and folder opening, once started.
+  bool DialogueFichiersInstalle = false;
+  bool OuvertureDossierInstallee = false;
 
   void Initialize() override {
     TLanceurEssai::Initialize();
+    DialogueFichiersInstalle = EnregistrerLeFichierSousInstalle() != nullptr;
+    OuvertureDossierInstallee = kc::OuvertureDossierInstallee() != nullptr;
     ApplicationApresInitialize = ui::ApplicationGraphiqueCreee();
     CurseursApresInitialize = ui::CurseursEnregistres();
     HintManagerApresInitialize = GetHintManager() != nullptr;
@@ -526,6 +532,11 @@ TEST_F(ModeLanceur, WithAWindowTheSkinsAndTheImageCacheAreRegisteredInOrder) {
   EXPECT_EQ(app.HintListe, &ui::TNvHintArrondiBlanc::staticMetaObject);
   EXPECT_TRUE(app.InfoBulleMangee);
   EXPECT_EQ(app.GetHintManager(), nullptr);
+  // The report targets' hooks: installed with the windows, removed at the end.
+  EXPECT_TRUE(app.DialogueFichiersInstalle);
+  EXPECT_TRUE(app.OuvertureDossierInstallee);
+  EXPECT_EQ(EnregistrerLeFichierSousInstalle(), nullptr);
+  EXPECT_EQ(OuvertureDossierInstallee(), nullptr);
 
   const std::vector<TGUID> ajouts = {IJournauxEvenements::IID, ui::IGestionCacheImages::IID,
                                      IGestionMessagesEvenementsReseau::IID, ui::IGestionSkin::IID,

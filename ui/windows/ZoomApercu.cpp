@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/crypto/LoginChiffre.h"
 #include "core/text/Conversions.h"
 
 namespace kc::ui {
@@ -12,15 +13,9 @@ namespace zoom_apercu {
 
 int32_t Borner(int32_t zoom) { return std::clamp(zoom, kZoomApercuMin, kZoomApercuMax); }
 
-std::string_view SansBlancs(std::string_view texte) {
-  while (!texte.empty() && static_cast<unsigned char>(texte.front()) <= ' ') texte.remove_prefix(1);
-  while (!texte.empty() && static_cast<unsigned char>(texte.back()) <= ' ') texte.remove_suffix(1);
-  return texte;
-}
-
 // A whole number, nothing else (blanks trimmed).
 bool LireEntierSeul(std::string_view texte, int32_t& valeur) {
-  texte = SansBlancs(texte);
+  texte = TrimClassique(texte);
   return !texte.empty() && TryStrToInt(texte, valeur);
 }
 
@@ -51,7 +46,7 @@ bool LireZoomSaisi(const std::string& texte, int32_t& zoom) {
 }
 
 bool LirePageSaisie(const std::string& texte, const std::string& motPage, int32_t nombrePages, int32_t& page) {
-  std::string_view reste = zoom_apercu::SansBlancs(texte);
+  std::string_view reste = TrimClassique(texte);
   if (!motPage.empty() && reste.substr(0, motPage.size()) == motPage) reste.remove_prefix(motPage.size());
   if (reste.size() > 9) reste = reste.substr(reste.size() - 9);
   int32_t valeur = 0;

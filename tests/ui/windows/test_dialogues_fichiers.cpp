@@ -72,12 +72,23 @@ void Repondre(TDialogueVu& vu, std::function<void(QFileDialog&)> reponse) {
   minuterie->start();
 }
 
+// Each test's own folder, its path without links (as the dialog shows it).
+class DialoguesFichiers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    FRacine = QDir(FDossier.path()).canonicalPath();
+  }
+  QTemporaryDir FDossier;
+  QString FRacine;
+};
+
 void Choisir(QFileDialog& dialogue, const QString& chemin) {
   dialogue.selectFile(chemin);
   static_cast<QDialog&>(dialogue).accept();
 }
 
-TEST(DialoguesFichiers, FiltersBecomeQtNameFilters) {
+TEST_F(DialoguesFichiers, FiltersBecomeQtNameFilters) {
   struct Cas {
     std::string FEntree;
     std::string FAttendu;
@@ -92,10 +103,8 @@ TEST(DialoguesFichiers, FiltersBecomeQtNameFilters) {
   for (const Cas& c : cas) EXPECT_EQ(FiltreVersFiltresQt(c.FEntree), c.FAttendu) << c.FEntree;
 }
 
-TEST(DialoguesFichiers, SaveDialogShowsItsLabelTitleFilterAndFolder) {
-  QTemporaryDir dossier;
-  ASSERT_TRUE(dossier.isValid());
-  const QString racine = QDir(dossier.path()).canonicalPath();
+TEST_F(DialoguesFichiers, SaveDialogShowsItsLabelTitleFilterAndFolder) {
+  const QString& racine = FRacine;
   TDialogueVu vu;
   Repondre(vu, [&](QFileDialog& d) { Choisir(d, racine + QStringLiteral("/sortie.txt")); });
   std::string nom = (racine + QStringLiteral("/propose.txt")).toStdString();
@@ -113,10 +122,8 @@ TEST(DialoguesFichiers, SaveDialogShowsItsLabelTitleFilterAndFolder) {
   EXPECT_EQ(nom, (racine + QStringLiteral("/sortie.txt")).toStdString());
 }
 
-TEST(DialoguesFichiers, OpenDialogStartsInTheGivenFolderAndCancelKeepsTheName) {
-  QTemporaryDir dossier;
-  ASSERT_TRUE(dossier.isValid());
-  const QString racine = QDir(dossier.path()).canonicalPath();
+TEST_F(DialoguesFichiers, OpenDialogStartsInTheGivenFolderAndCancelKeepsTheName) {
+  const QString& racine = FRacine;
   TDialogueVu vu;
   Repondre(vu, [](QFileDialog& d) { d.reject(); });
   std::string nom = "base.kcb";
@@ -128,10 +135,8 @@ TEST(DialoguesFichiers, OpenDialogStartsInTheGivenFolderAndCancelKeepsTheName) {
   EXPECT_EQ(nom, "base.kcb");
 }
 
-TEST(DialoguesFichiers, SaveAsTitleAndFilterAreExact) {
-  QTemporaryDir dossier;
-  ASSERT_TRUE(dossier.isValid());
-  const QString racine = QDir(dossier.path()).canonicalPath();
+TEST_F(DialoguesFichiers, SaveAsTitleAndFilterAreExact) {
+  const QString& racine = FRacine;
   TDialogueVu vu;
   Repondre(vu, [&](QFileDialog& d) { Choisir(d, racine + QStringLiteral("/choisi.pdf")); });
   std::string dossierChoisi = racine.toStdString();
@@ -150,7 +155,7 @@ TEST(DialoguesFichiers, SaveAsTitleAndFilterAreExact) {
 }
 
 // A folder missing before the dialog: what remains of it after each answer.
-TEST(DialoguesFichiers, SaveAsRemovesTheFolderItCreatedWhenUnused) {
+TEST_F(DialoguesFichiers, SaveAsRemovesTheFolderItCreatedWhenUnused) {
   struct Cas {
     const char* FNom;
     int FReponse;  // 0 cancel, 1 a file in the new folder, 2 a file elsewhere
@@ -192,10 +197,8 @@ TEST(DialoguesFichiers, SaveAsRemovesTheFolderItCreatedWhenUnused) {
   }
 }
 
-TEST(DialoguesFichiers, SaveAsKeepsAFolderThatExistedBefore) {
-  QTemporaryDir temporaire;
-  ASSERT_TRUE(temporaire.isValid());
-  const QString racine = QDir(temporaire.path()).canonicalPath();
+TEST_F(DialoguesFichiers, SaveAsKeepsAFolderThatExistedBefore) {
+  const QString& racine = FRacine;
   const QString existant = racine + QStringLiteral("/existant");
   ASSERT_TRUE(QDir().mkpath(existant));
   TDialogueVu vu;
@@ -207,10 +210,8 @@ TEST(DialoguesFichiers, SaveAsKeepsAFolderThatExistedBefore) {
   EXPECT_TRUE(QDir(existant).exists());
 }
 
-TEST(DialoguesFichiers, DeletingAFile) {
-  QTemporaryDir temporaire;
-  ASSERT_TRUE(temporaire.isValid());
-  const QString fichier = temporaire.path() + QStringLiteral("/a.txt");
+TEST_F(DialoguesFichiers, DeletingAFile) {
+  const QString fichier = FRacine + QStringLiteral("/a.txt");
   {
     QFile f(fichier);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -220,8 +221,8 @@ TEST(DialoguesFichiers, DeletingAFile) {
   EXPECT_FALSE(QFile::exists(fichier));
   EXPECT_FALSE(TNvDialogueFichiers::SupprimerFichierExistant(fichier.toStdString()));
   // A folder is not a file: left alone.
-  EXPECT_FALSE(TNvDialogueFichiers::SupprimerFichierExistant(temporaire.path().toStdString()));
-  EXPECT_TRUE(QDir(temporaire.path()).exists());
+  EXPECT_FALSE(TNvDialogueFichiers::SupprimerFichierExistant(FRacine.toStdString()));
+  EXPECT_TRUE(QDir(FRacine).exists());
 }
 
 // Records the URLs the desktop is asked to open: the handler is called by
@@ -234,7 +235,7 @@ class TOuvreurEnregistreur : public QTextBrowser {
   void doSetSource(const QUrl& url, QTextDocument::ResourceType) override { FOuverts.push_back(url); }
 };
 
-TEST(DialoguesFichiers, OpeningAFolderAsksTheDesktopForItsUrl) {
+TEST_F(DialoguesFichiers, OpeningAFolderAsksTheDesktopForItsUrl) {
   TOuvreurEnregistreur ouvreur;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &ouvreur, "setSource");
   TNvDialogueFichiers::OuvertureExplorateur("/tmp/des rapports");
