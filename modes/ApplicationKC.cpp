@@ -18,6 +18,7 @@
 #include "core/settings/FichiersDisques.h"
 #include "core/text/Hexa.h"
 #include "core/text/Format.h"
+#include "output/impression/CiblesRapport.h"
 #include "platform/Hachage.h"
 #include "platform/VerrouFichier.h"
 #include "platform/Xml.h"
@@ -30,6 +31,7 @@
 #include "ui/controls/skin/ChargementGraphiques.h"
 #include "ui/controls/skin/GestionSkin.h"
 #include "ui/widgets/messages/GestionMessageSimpleSkin.h"
+#include "ui/windows/DialoguesFichiers.h"
 
 namespace kc {
 
@@ -244,6 +246,21 @@ void TApplicationKC::TLibererHintManager::operator()(ui::THintManager* manager) 
   std::unique_ptr<ui::THintManager> libere(manager);
 }
 
+namespace application_kc_impression {
+
+// The PDF targets' folder choice: the save dialog, the name handed back
+// without its folder (the target joins the folder and the name).
+bool EnregistrerFichiersSous(std::string& dossier, std::string& nom, const std::string& extension,
+                             const std::string& typeFichier, bool confirmerEcrasement) {
+  if (!ui::TNvDialogueFichiers::EnregistrerLeFichierSous(dossier, nom, extension, typeFichier, confirmerEcrasement))
+    return false;
+  const size_t separateur = nom.find_last_of('/');
+  if (separateur != std::string::npos) nom.erase(0, separateur + 1);
+  return true;
+}
+
+}  // namespace application_kc_impression
+
 void TApplicationKC::Initialize() {
   TApplicationCommuneGraphique::Initialize();
   TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
@@ -267,6 +284,9 @@ void TApplicationKC::Initialize() {
     // The help-tip service: the help buttons' hints and sheets.
     TSingletonDictionnaireExtensions::AjouterExtension(ui::IMonsieurFiche::IID,
                                                        NouvelleInterface<ui::IMonsieurFiche, ui::TMonsieurFiche>());
+    // The report targets' save dialog and folder opening.
+    InstallerEnregistrerLeFichierSous(&application_kc_impression::EnregistrerFichiersSous);
+    InstallerOuvertureDossier(&ui::TNvDialogueFichiers::OuvertureExplorateur);
   }
   if (FInformation) InitialiserRegistre(*FInformation);
 }
@@ -350,6 +370,8 @@ void TApplicationKC::InitTraitementsImage(ui::IGestionCacheImages& cache) {
 void TApplicationKC::Finalize() {
   InstallerDesactivationFenetres({});
   SetAffichageMessage({});
+  InstallerEnregistrerLeFichierSous(nullptr);
+  InstallerOuvertureDossier(nullptr);
   FHintManager.reset();
   FFournisseurTexteRemplacement = nullptr;
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IGestionCacheImages::IID);

@@ -54,6 +54,8 @@ void CreerImagePage(const TTailleImp& taille, std::unique_ptr<QPicture>& metafil
 
 void InstallerEnregistrerLeFichierSous(TypeEnregistrerLeFichierSous fonction) { gEnregistrerLeFichierSous = fonction; }
 void InstallerOuvertureDossier(TypeOuvrirDossier fonction) { gOuvrirDossier = fonction; }
+TypeEnregistrerLeFichierSous EnregistrerLeFichierSousInstalle() { return gEnregistrerLeFichierSous; }
+TypeOuvrirDossier OuvertureDossierInstallee() { return gOuvrirDossier; }
 
 // --- image target
 

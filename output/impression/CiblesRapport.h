@@ -107,9 +107,11 @@ using TypeEnregistrerLeFichierSous = bool (*)(std::string& dossier, std::string&
 // The windows install their dialog; null: none (a folder to confirm is then
 // taken as cancelled).
 void InstallerEnregistrerLeFichierSous(TypeEnregistrerLeFichierSous fonction);
+TypeEnregistrerLeFichierSous EnregistrerLeFichierSousInstalle();
 // Opens a folder in the desktop's file manager.
 using TypeOuvrirDossier = void (*)(const std::string& dossier);
 void InstallerOuvertureDossier(TypeOuvrirDossier fonction);
+TypeOuvrirDossier OuvertureDossierInstallee();
 
 class TCibleRapportPDF : public TCibleRapportGenerationPDF {
  public:

@@ -34,6 +34,7 @@
 #include "netbase/BaseUtilisateurs.h"
 #include "netbase/GestionCacheNetBase.h"
 #include "netbase/ListeNetBases.h"
+#include "output/impression/CiblesRapport.h"
 #include "tests/clientserver/session/SessionEssai.h"
 #include "tests/commun/Essais.h"
 #include "tests/modes/EnregistrementsEssai.h"
@@ -469,9 +470,14 @@ class TLanceurFenetreEssai : public TLanceurEssai {
   bool InfoBulleMangee = false;
   // What the message display showed: the fiche's caption, text line and trace.
   std::string CaptionMessage, TitreMessage, TraceMessage, NomApplication;
+  // The report targets' save dialog and folder opening, once started.
+  bool DialogueFichiersInstalle = false;
+  bool OuvertureDossierInstallee = false;
 
   void Initialize() override {
     TLanceurEssai::Initialize();
+    DialogueFichiersInstalle = EnregistrerLeFichierSousInstalle() != nullptr;
+    OuvertureDossierInstallee = kc::OuvertureDossierInstallee() != nullptr;
     ApplicationApresInitialize = ui::ApplicationGraphiqueCreee();
     CurseursApresInitialize = ui::CurseursEnregistres();
     HintManagerApresInitialize = GetHintManager() != nullptr;
@@ -548,6 +554,11 @@ TEST_F(ModeLanceur, WithAWindowTheSkinsAndTheImageCacheAreRegisteredInOrder) {
   EXPECT_EQ(app.CaptionMessage, app.NomApplication);
   EXPECT_EQ(app.TitreMessage, "Erreur Base de données");
   EXPECT_EQ(app.TraceMessage, "La base est verrouillée.\nFin de traitement\n");
+  // The report targets' hooks: installed with the windows, removed at the end.
+  EXPECT_TRUE(app.DialogueFichiersInstalle);
+  EXPECT_TRUE(app.OuvertureDossierInstallee);
+  EXPECT_EQ(EnregistrerLeFichierSousInstalle(), nullptr);
+  EXPECT_EQ(OuvertureDossierInstallee(), nullptr);
 
   const std::vector<TGUID> ajouts = {IJournauxEvenements::IID, ui::IGestionCacheImages::IID,
                                      IGestionMessagesEvenementsReseau::IID, ui::IGestionSkin::IID,
