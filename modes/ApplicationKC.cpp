@@ -21,6 +21,7 @@
 #include "platform/Hachage.h"
 #include "platform/VerrouFichier.h"
 #include "platform/Xml.h"
+#include "output/ParametresSmtp.h"
 #include "ui/base/ApplicationGraphique.h"
 #include "ui/controls/FichesAide.h"
 #include "ui/controls/Hint.h"
@@ -28,6 +29,7 @@
 #include "ui/controls/list/ListeChaines.h"
 #include "ui/controls/skin/ChargementGraphiques.h"
 #include "ui/widgets/messages/GestionMessageSimpleSkin.h"
+#include "ui/windows/ParametresMessagerie.h"
 
 namespace kc {
 
@@ -255,6 +257,8 @@ void TApplicationKC::Initialize() {
     // The help-tip service: the help buttons' hints and sheets.
     TSingletonDictionnaireExtensions::AjouterExtension(ui::IMonsieurFiche::IID,
                                                        NouvelleInterface<ui::IMonsieurFiche, ui::TMonsieurFiche>());
+    // The mail settings are asked for in their form.
+    ui::InstallerEditeurParametresSmtp();
   }
   if (FInformation) InitialiserRegistre(*FInformation);
 }
@@ -341,6 +345,8 @@ void TApplicationKC::Finalize() {
   FFournisseurTexteRemplacement = nullptr;
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IGestionCacheImages::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IMonsieurFiche::IID);
+  // No form to ask in once the windows are gone.
+  TDemandeParametresInternet::DefinirEditeur(nullptr);
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
   TApplicationCommuneGraphique::Finalize();
