@@ -29,6 +29,7 @@
 #include "core/object/ObjetInterfacable.h"
 #include "output/ParametresSmtp.h"
 #include "tests/output/ServeurSmtpEssai.h"
+#include "tests/output/TraceEssai.h"
 #include "tests/ui/commun/ComparaisonImages.h"
 #include "ui/controls/BoutonSkin.h"
 #include "ui/controls/CasesACocher.h"
@@ -101,10 +102,7 @@ struct Monde {
 };
 
 TypeParametresSmtp Complets(uint16_t port = 25) {
-  TypeParametresSmtp p = ParametresSmtpParDefaut();
-  p.Confirmes = true;
-  p.NomServeur = "127.0.0.1";
-  p.PortTcpServeur = port;
+  TypeParametresSmtp p = kc::essai::ParametresSmtpEssai(port);
   p.NomExpediteur = "Marie Curie";
   p.AdresseExpediteur = "marie@exemple.fr";
   p.IgnorerStartTls = true;
