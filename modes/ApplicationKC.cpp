@@ -22,6 +22,7 @@
 #include "platform/Hachage.h"
 #include "platform/VerrouFichier.h"
 #include "platform/Xml.h"
+#include "output/ParametresSmtp.h"
 #include "ui/base/ApplicationGraphique.h"
 #include "ui/controls/FichesAide.h"
 #include "ui/controls/Hint.h"
@@ -32,6 +33,7 @@
 #include "ui/controls/skin/GestionSkin.h"
 #include "ui/widgets/messages/GestionMessageSimpleSkin.h"
 #include "ui/windows/DialoguesFichiers.h"
+#include "ui/windows/ParametresMessagerie.h"
 
 namespace kc {
 
@@ -287,6 +289,8 @@ void TApplicationKC::Initialize() {
     // The report targets' save dialog and folder opening.
     InstallerEnregistrerLeFichierSous(&application_kc_impression::EnregistrerFichiersSous);
     InstallerOuvertureDossier(&ui::TNvDialogueFichiers::OuvertureExplorateur);
+    // The mail settings are asked for in their form.
+    ui::InstallerEditeurParametresSmtp();
   }
   if (FInformation) InitialiserRegistre(*FInformation);
 }
@@ -376,6 +380,8 @@ void TApplicationKC::Finalize() {
   FFournisseurTexteRemplacement = nullptr;
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IGestionCacheImages::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(ui::IMonsieurFiche::IID);
+  // No form to ask in once the windows are gone.
+  TDemandeParametresInternet::DefinirEditeur(nullptr);
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
   TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
   TApplicationCommuneGraphique::Finalize();
