@@ -380,6 +380,11 @@ void TListeSelec::Placer(QWidget* panel, int left, int top) {
 
 void TListeSelec::AppliquerStyleCompact(bool deuxAscenseurs) {
   setMinimumWidth(0);
+  // The frame's own font at 9 points too (in pixels at 96 DPI, as TFont does).
+  TFont police;
+  police.Name = font().family().toStdString();
+  police.Size = 9;
+  setFont(VersQFont(police));
   TVespraStringList* g = Grille();
   g->SetDefaultRowHeight(19);
   g->Font.Size = 9;

@@ -337,6 +337,22 @@ TEST(ListeSelec, SkinColoursOfTheSortBar) {
   b.liste->NvSkinInformations().SetNvSkinData(nullptr);
 }
 
+// The compact style: no minimum width, 9-point fonts for the frame and the
+// grid, 19-pixel rows, and both scroll bars only when asked.
+TEST(ListeSelec, CompactStyle) {
+  for (const bool deux : {false, true}) {
+    Banc b(0);
+    b.liste->setMinimumWidth(120);
+    const TScrollStyle avant = b.liste->ListeChoix()->ScrollBars();
+    b.liste->AppliquerStyleCompact(deux);
+    EXPECT_EQ(b.liste->minimumWidth(), 0);
+    EXPECT_EQ(b.liste->font().pixelSize(), 12) << "9 points at 96 DPI";
+    EXPECT_EQ(b.liste->Grille()->Font.Size, 9);
+    EXPECT_EQ(b.liste->Grille()->DefaultRowHeight(), 19);
+    EXPECT_EQ(b.liste->ListeChoix()->ScrollBars(), deux ? TScrollStyle::ssBoth : avant) << deux;
+  }
+}
+
 // A content with two header lines, check boxes, a creation line and
 // non-editable cells, in a list with a sort bar.
 TEST(ListeSelec, Picture) {
